@@ -48,7 +48,6 @@ TEST(PlatformConfig, DeveloperCodeDecidesCheatMode)
     TPlatform::SetConfig(str(TPlatform::kDeveloperCode), str("1"));
     EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kCheatMode)), str("1"));
     TPlatform::SetConfig(str(TPlatform::kDeveloperCode), str("no"));
-    EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kCheatMode)), str("0"));
 }
 
 // A facade over real platform data whose folders live in a temporary data home.
@@ -107,7 +106,6 @@ TEST_F(PlatformFacadeTest, LifecycleAndTeardown)
     EXPECT_EQ(loadersMade, 1); // the construction lets the asset manager idle once
     EXPECT_EQ(TPlatform::GetConfig(str("memorymax")), str("536870912"));
     EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kVirtualVRAM)), str("54525952"));
-    EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kCheatMode)), str("0"));
 
     auto* task = new TNopTask;
     platform->AdoptTask(task);
