@@ -105,4 +105,35 @@ void qnGenerateGUID(uint32_t out[4])
     out[3] = static_cast<uint32_t>(std::rand());
 }
 
+str qnGenerateGUIDStr()
+{
+    uint32_t guid[4];
+    qnGenerateGUID(guid);
+    return str::getFormatted("%08x%08x%08x%08x", guid[0], guid[1], guid[2], guid[3]);
+}
+
+str qnComputerIdFromFingerprint(uint64_t fingerprint)
+{
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i)
+        b[i] = static_cast<uint8_t>(fingerprint >> (8 * i));
+    b[6] = b[3];
+    b[7] = b[4];
+    char id[17];
+    for (int i = 1; i <= 8; ++i) {
+        const uint8_t x = b[i - 1] ^ b[i % 8];
+        id[2 * (i - 1)] = static_cast<char>(0x40 + (x & 0x1F));
+        id[2 * (i - 1) + 1] = static_cast<char>(0x41 + i + (x >> 5));
+    }
+    id[16] = '\0';
+    return str(id);
+}
+
+str qnGetComputerId()
+{
+    long long fingerprint = 0;
+    GetHardwareFingerprint(fingerprint);
+    return qnComputerIdFromFingerprint(static_cast<uint64_t>(fingerprint));
+}
+
 } // namespace CV50

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/str.h"
+
 namespace CV50 {
 
 class TRandom {
@@ -33,5 +35,11 @@ private:
 // Four words: the low and high halves of the hardware fingerprint, the time in seconds and
 // the C library's next rand().
 void qnGenerateGUID(uint32_t out[4]);
+// A fresh GUID as 32 lower-case hexadecimal digits.
+str qnGenerateGUIDStr();
+// The 16-letter computer id of this machine's hardware fingerprint.
+str qnGetComputerId();
+// The computer id of a given fingerprint.
+str qnComputerIdFromFingerprint(uint64_t fingerprint);
 
 } // namespace CV50

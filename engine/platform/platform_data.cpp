@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "core/debug.h"
 
 namespace CV50 {
 
@@ -136,10 +137,14 @@ void TPlatformData::GetUserCommonAndDesktopDirs(const char* publisher, const cha
     std::string game = gameName ? gameName : "";
     if (game.empty() || game == kPlatformDefaultGameName) {
         game = kPlatformDefaultGameName;
+        qnWriteDbg("kGameName not set when creating user data directories.  They will have the name "
+                   "Corvane App.  Please set kGameName in qnPreInit.");
     }
     std::string pub = publisher ? publisher : "";
     if (pub.empty() || pub == kPlatformDefaultPublisher) {
         pub = kPlatformDefaultPublisher;
+        qnWriteDbg("kPublisherName not set when creating user data directories.  They will have the name "
+                   "Quarnel.  Please set kPublisherName in qnPreInit.");
     }
     const std::string dataHome = PlatformXdgFolder("XDG_DATA_HOME", ".local/share");
     mUserDataDir = dataHome + "/" + pub + "/" + game;
@@ -152,8 +157,8 @@ void TPlatformData::GetUserCommonAndDesktopDirs(const char* publisher, const cha
 void qnPlatformEarlySetup()
 {
     const std::string folder = TPlatformData::GetResourcesFolder();
-    if (!folder.empty())
-        chdir(folder.c_str());
+    if (!folder.empty() && chdir(folder.c_str()) != 0)
+        qnWriteDbg(("ERROR: Cannot enter the resources folder " + folder).c_str());
 }
 
 } // namespace CV50

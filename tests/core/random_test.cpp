@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <random>
+#include <string>
 
 using CV50::TRandom;
 
@@ -72,4 +73,28 @@ TEST(Random, RealNumbersStayBelowOne)
         ASSERT_TRUE(f >= 0.0f && f < 1.0f);
         ASSERT_TRUE(d >= 0.0 && d < 1.0);
     }
+}
+
+TEST(Random, ComputerIdFromTheFingerprint)
+{
+    struct Case {
+        uint64_t fingerprint;
+        const char* id;
+    };
+    const Case cases[] = {
+        {0, "@B@C@D@E@F@G@H@I"},
+        {0x0000554433221100ull, "QBSDQDWHQFFJWKDK"},
+        {0x0000030201ccbbaaull, "QBWFMJCEAFBGCHHN"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CV50::qnComputerIdFromFingerprint(c.fingerprint), c.id) << std::hex << c.fingerprint;
+    EXPECT_EQ(CV50::qnGetComputerId().bytes(), 16);
+}
+
+TEST(Random, GuidTextIs32LowerCaseHexDigits)
+{
+    const CV50::str guid = CV50::qnGenerateGUIDStr();
+    const std::string text = guid.get_utf8();
+    EXPECT_EQ(text.size(), 32u);
+    EXPECT_EQ(text.find_first_not_of("0123456789abcdef"), std::string::npos) << text;
 }

@@ -107,8 +107,12 @@ TEST(TaskList, AdoptedTaskRunsInThePassUnlessTheLastTaskAdoptedIt)
             adopted = true;
             return true;
         };
-        for (const char* name : {"a", "b"})
-            list.AdoptTask(new LogTask(name, log, std::string(name) == c.adopter ? std::function<bool()>(adoptOnce) : nullptr));
+        for (const char* name : {"a", "b"}) {
+            std::function<bool()> body;
+            if (std::string(name) == c.adopter)
+                body = adoptOnce;
+            list.AdoptTask(new LogTask(name, log, body));
+        }
         list.DoAll(TTask::kUpdate);
         EXPECT_EQ(log, c.firstPass);
         log.clear();

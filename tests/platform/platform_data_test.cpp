@@ -79,7 +79,13 @@ TEST_F(PlatformDataTest, DataFoldersFollowXdgDataHomeAndAreCreated0755)
 TEST_F(PlatformDataTest, RelativeXdgDataHomeIsIgnoredAndEmptyNamesTakeTheDefaults)
 {
     Set("XDG_DATA_HOME", "relative/data");
+    testing::internal::CaptureStderr();
     TPlatformData data("", "");
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warnings.find("kGameName not set when creating user data directories.  They will have the name "
+                            "Corvane App.  Please set kGameName in qnPreInit.\n"),
+              std::string::npos);
+    EXPECT_NE(warnings.find("kPublisherName not set"), std::string::npos);
     EXPECT_EQ(std::string(data.GetUserDataDir()), mRoot + "/home/.local/share/Quarnel/Corvane App");
     EXPECT_TRUE(fs::is_directory(data.GetUserDataDir()));
 }
