@@ -81,6 +81,9 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager)
         for (int guid = 0; guid < 3; ++guid)
             GenerateGUID(seed + 4 * guid);
         mPlatformData->GetRandom().SeedArray(seed, 12);
+    }
+    SetConfig(str(kComputerId), qnGetComputerId());
+    if (mPlatformData) {
         TFile::SetUserDataDirs(str(mPlatformData->GetUserDataDir()), str(mPlatformData->GetCommonDataDir()),
                                str(mPlatformData->GetDesktopDir()));
     }

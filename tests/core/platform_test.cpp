@@ -4,6 +4,8 @@
 #include "assets/asset_manager.h"
 #include "core/cv_init.h"
 #include "core/task.h"
+#include "fs/file.h"
+#include "fs/fs_test_support.h"
 #include "platform/platform_data.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,7 @@ TEST_F(PlatformFacadeTest, LifecycleAndTeardown)
     EXPECT_EQ(loadersMade, 1); // the construction lets the asset manager idle once
     EXPECT_EQ(TPlatform::GetConfig(str("memorymax")), str("536870912"));
     EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kVirtualVRAM)), str("54525952"));
+    EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kComputerId)).length_u(), 16);
 
     auto* task = new TNopTask;
     platform->AdoptTask(task);
@@ -176,4 +179,32 @@ TEST(PlatformFacade, WithoutPlatformData)
     TNopTask task;
     EXPECT_FALSE(platform.OrphanTask(&task));
     platform.Exit(0); // nothing to tell, nothing breaks
+}
+
+// The facade hands the data folders and the early-access choice to the file system and scans.
+class PlatformFilesTest : public fstest::ScratchFolderTest {};
+
+TEST_F(PlatformFilesTest, ScansWithTheChosenMaskAndTheDataFolders)
+{
+    fstest::WriteBytes(mRoot / "assets/menu.png", "m");
+    fstest::WriteBytes(mRoot / "assets/teaser.png", "t");
+    fstest::WriteBytes(mRoot / "final.txt", "teaser.png");
+    fstest::WriteBytes(mRoot / "earlyglance.txt", "menu.png");
+    TPlatformData::SetResourcesFolder(mRoot.string()); // no "resources" inside: the folder stays
+    setenv("XDG_DATA_HOME", (mRoot / "data").c_str(), 1);
+
+    for (bool earlyglance : {false, true}) {
+        SCOPED_TRACE(earlyglance);
+        TFile::InternalAddFileMask("-*", true); // the exclusions outlive a shut-down file system
+        TPlatform::SetConfig(str(TPlatform::kEarlyglance), str(earlyglance ? "1" : "0"));
+        auto* data = new TPlatformData("fhtest", "files");
+        TPlatform platform(data, nullptr);
+        EXPECT_EQ(TFile::Exists(str("menu.png")), !earlyglance);
+        EXPECT_EQ(TFile::Exists(str("teaser.png")), earlyglance);
+        EXPECT_EQ(TFile::TranslateResource(str("user:save.dat"), false),
+                  str((std::string(data->GetUserDataDir()) + "/save.dat").c_str()));
+    }
+    // Torn down with the facade.
+    EXPECT_FALSE(TFile::Exists(str("teaser.png")));
+    TPlatformData::SetResourcesFolder("");
 }
