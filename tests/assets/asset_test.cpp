@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace CV50;
 
 namespace {
@@ -92,4 +94,15 @@ TEST(AssetNames, CollectAndConcatFlags)
     CollectFlags(str("p.png?b,,a?"), words);
     EXPECT_EQ(words, (std::set<str>{str(""), str("a"), str("b")}));
     EXPECT_EQ(ConcatFlags(words), str("?,a,b"));
+}
+
+TEST(AssetLoading, QueueingWithoutAManagerIsAnErrorNotACrash)
+{
+    auto asset = std::make_shared<TPictureAsset>();
+    asset->SetLoadState(TAsset::kFailed);
+    testing::internal::CaptureStderr();
+    asset->InternalLoadNow();
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.rfind("ERROR: TAsset::QueueToLoad: TPictureAsset", 0), 0u) << out;
+    EXPECT_EQ(asset->GetLoadState(), TAsset::kNotLoaded);
 }

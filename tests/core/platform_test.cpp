@@ -178,7 +178,8 @@ TEST(PlatformFacade, WithoutPlatformData)
     EXPECT_EQ(platform.GetTaskList(), nullptr);
     TNopTask task;
     EXPECT_FALSE(platform.OrphanTask(&task));
-    platform.Exit(0); // nothing to tell, nothing breaks
+    platform.AdoptTask(new TNopTask); // no list to own it: freed at once, not leaked
+    platform.Exit(0);                 // nothing to tell, nothing breaks
 }
 
 // The facade hands the data folders and the early-access choice to the file system and scans.
