@@ -73,21 +73,21 @@ struct PlatformFacadeTest : testing::Test {
 
 namespace {
 
-class TWatchedManager : public TAssetManager {
+class TFacadeWatchedManager : public TAssetManager {
 public:
-    explicit TWatchedManager(TAssetLoaderFactory makeLoader) : TAssetManager(std::move(makeLoader)) {}
-    ~TWatchedManager() override { sFacadeSeenAtTeardown = TPlatform::GetInstance(); }
+    explicit TFacadeWatchedManager(TAssetLoaderFactory makeLoader) : TAssetManager(std::move(makeLoader)) {}
+    ~TFacadeWatchedManager() override { sFacadeSeenAtTeardown = TPlatform::GetInstance(); }
     static inline TPlatform* sFacadeSeenAtTeardown = reinterpret_cast<TPlatform*>(1);
 };
 
-class TNullLoader : public TAssetLoader {
+class TFacadeNullLoader : public TAssetLoader {
 public:
     void QueueToLoad(const std::shared_ptr<TAsset>&, bool) override {}
     void BackgroundReleaseAsset(std::shared_ptr<TAsset>) override {}
     void Idle() override {}
 };
 
-class TNopTask : public TTask {
+class TFacadeNopTask : public TTask {
 public:
     bool DoTask() override { return true; }
 };
@@ -98,9 +98,9 @@ TEST_F(PlatformFacadeTest, LifecycleAndTeardown)
 {
     EXPECT_EQ(TPlatform::GetInstance(), nullptr);
     int loadersMade = 0;
-    auto* manager = new TWatchedManager([&] {
+    auto* manager = new TFacadeWatchedManager([&] {
         ++loadersMade;
-        return std::make_unique<TNullLoader>();
+        return std::make_unique<TFacadeNullLoader>();
     });
     auto* platform = new TPlatform(new TPlatformData("fhtest", "facade"), manager);
     EXPECT_EQ(TPlatform::GetInstance(), platform);
@@ -110,17 +110,17 @@ TEST_F(PlatformFacadeTest, LifecycleAndTeardown)
     EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kVirtualVRAM)), str("54525952"));
     EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kComputerId)).length_u(), 16);
 
-    auto* task = new TNopTask;
+    auto* task = new TFacadeNopTask;
     platform->AdoptTask(task);
     EXPECT_TRUE(platform->OrphanTask(task));
     EXPECT_FALSE(platform->OrphanTask(task));
     delete task;
-    platform->AdoptTask(new TNopTask); // owned by the list: freed at teardown
+    platform->AdoptTask(new TFacadeNopTask); // owned by the list: freed at teardown
 
     TPlatform::SetConfig(str("cfgtest.teardown"), str("x"));
     delete platform;
     // The manager went after the facade stopped answering.
-    EXPECT_EQ(TWatchedManager::sFacadeSeenAtTeardown, nullptr);
+    EXPECT_EQ(TFacadeWatchedManager::sFacadeSeenAtTeardown, nullptr);
     EXPECT_EQ(TPlatform::GetInstance(), nullptr);
     EXPECT_EQ(TPlatform::GetConfig(str("cfgtest.teardown"), str("absent")), str("absent"));
     EXPECT_EQ(TPlatform::GetConfig(str("memorymax"), str("absent")), str("absent"));
@@ -176,9 +176,10 @@ TEST(PlatformFacade, WithoutPlatformData)
     TPlatform platform(nullptr, nullptr);
     EXPECT_EQ(TPlatform::GetInstance(), &platform);
     EXPECT_EQ(platform.GetTaskList(), nullptr);
-    TNopTask task;
+    TFacadeNopTask task;
     EXPECT_FALSE(platform.OrphanTask(&task));
-    platform.Exit(0); // nothing to tell, nothing breaks
+    platform.AdoptTask(new TFacadeNopTask); // no list to own it: freed at once, not leaked
+    platform.Exit(0);                 // nothing to tell, nothing breaks
 }
 
 // The facade hands the data folders and the early-access choice to the file system and scans.
