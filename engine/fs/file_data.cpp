@@ -58,6 +58,7 @@ void TDiskFileData::Seek(long offset, _eFileSeek origin)
         return;
     int whence = origin == kSeekCurrent ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
     std::fseek(mStream, offset, whence);
+    mLastByte = -1; // the byte before the new position is not the one read last
 }
 
 long TDiskFileData::Size()
@@ -103,7 +104,6 @@ bool TDiskFileData::AtEOF()
 bool TMemoryFile::Open(str const& reference, _eFileMode mode)
 {
     Close();
-    mMode = mode;
     if (mode != kFileRead)
         return false;
     char const* text = reference.get_utf8();
@@ -175,11 +175,10 @@ TStringFileData::~TStringFileData()
     Close();
 }
 
-bool TStringFileData::Open(str const&, _eFileMode mode)
+bool TStringFileData::Open(str const&, _eFileMode)
 {
     Close();
     mEOF = false;
-    mMode = mode;
     return true;
 }
 

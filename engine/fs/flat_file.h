@@ -14,8 +14,6 @@
 
 namespace CV50 {
 
-class TFile;
-
 class TFlatFile final : public TFileData {
 public:
     using TResourceMap = std::map<std::string, std::string>;
@@ -42,8 +40,7 @@ public:
     bool AtEOF() override;
 
 private:
-    std::unique_ptr<TFile> mArchive;
-    _eFileMode mMode = kFileRead;
+    std::unique_ptr<TDiskFileData> mArchive; // this member's own handle on the archive
     uint32_t mOffset = 0;
     uint32_t mSize = 0;
     uint32_t mPosition = 0;

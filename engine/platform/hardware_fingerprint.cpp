@@ -25,7 +25,8 @@ std::string FingerprintDefaultInterface(const std::string& root)
         std::istringstream fields(line);
         std::string iface, destination, gateway, mask;
         unsigned long flags = 0, refCount = 0, use = 0, metric = 0;
-        if (!(fields >> iface >> destination >> gateway >> std::hex >> flags >> std::dec >> refCount >> use >> metric >> mask))
+        fields >> iface >> destination >> gateway >> std::hex >> flags >> std::dec >> refCount >> use >> metric >> mask;
+        if (!fields)
             continue;
         const bool up = flags & 0x1;
         if (!up || destination != "00000000" || mask != "00000000")
