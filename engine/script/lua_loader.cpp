@@ -62,9 +62,9 @@ const char* LoaderFindFile(lua_State* L, const char* name, const char* pathField
         lua_getfield(L, -1, pathField);
     else
         lua_pushnil(L);
-    const char* path = lua_tostring(L, -1);
-    if (!path || lua_type(L, -1) != LUA_TSTRING)
+    if (lua_type(L, -1) != LUA_TSTRING)
         luaL_error(L, "'package.%s' must be a string", pathField);
+    const char* path = lua_tostring(L, -1);
     lua_pushliteral(L, "");
     while (*path) {
         if (*path == ';') {
