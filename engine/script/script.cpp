@@ -182,7 +182,6 @@ void TScript::SetLuaPath(str const& path)
     ScriptRunQuiet(mLuaState, "package.path=" + qnLuaQuote(path) + " ;", "SetLuaPath");
     if (mThread)
         mThread->SetLuaPath(path);
-    mLuaPathSet = true;
 }
 
 TScript* TScript::FromState(lua_State* L)

@@ -20,6 +20,7 @@ namespace CV50 {
 
 class TLuaObjectWrapper;
 class TLuaTable;
+class TLuaThread;
 
 class TScript : public TAnimTask, public TLuaBindable {
 public:
@@ -58,7 +59,7 @@ public:
     virtual bool IsThread() const { return false; }
     // A coroutine thread of this script's state (a negative stack size also turns the JIT
     // off for it).
-    class TLuaThread* NewThread(int cstack);
+    TLuaThread* NewThread(int cstack);
 
     // Deletes the tables deferred by bound calls of the script that owns this state.
     void CleanTables();
@@ -96,6 +97,7 @@ public:
 protected:
     lua_State* mLuaState = nullptr;
     std::unique_ptr<TScript> mThread;
+    // The engine thread that made the script; scripts run on the main thread only.
     int32_t mOwnerThreadId;
 
 private:
@@ -109,7 +111,6 @@ private:
 
     std::vector<std::unique_ptr<TLuaTable>> mDeferredTables;
     str mLuaPath;
-    bool mLuaPathSet = false;
     // True while the coroutine runs: replacing or resuming it then would free a running thread.
     bool mResuming = false;
 };
