@@ -11,7 +11,7 @@ end
 function dofile(name)
     local chunk, message = loadchunk(name)
     if not chunk then
-        error(message, 2)
+        error(message, 0)
     end
     return chunk()
 end

@@ -116,7 +116,7 @@ TEST_F(ScriptCodeTest, DofileAndLoadfileReadTheEngineFiles)
     EXPECT_EQ(Run("local f = loadfile('SCRIPTS/values.lua'); return tostring(f())"), "1");
     EXPECT_EQ(Run("local f, message = loadfile('missing.lua'); return tostring(f) .. ' ' .. message"),
               "nil cannot open missing.lua: No such file or directory");
-    EXPECT_EQ(Run("local ok, message = pcall(dofile, 'missing.lua'); return message"),
+    EXPECT_EQ(Run("local ok, message = pcall(function() dofile('missing.lua') end); return message"),
               "cannot open missing.lua: No such file or directory");
 }
 

@@ -262,6 +262,14 @@ TEST(ScriptInjectTest, CallsReachTheWaitingCoroutine)
     EXPECT_TRUE(script.PopString().bytes() == 0);
     lua_getglobal(script.GetState(), "ranInside");
     EXPECT_TRUE(script.PopBool());
+
+    // The handed-over call may itself wait: the yield crosses only Lua frames.
+    EXPECT_EQ(script.DoLuaString("local m = Wait(); waitedFor = m"), 0);
+    EXPECT_TRUE(script.CoroutineWaiting());
+    lua_pushstring(script.GetState(), "later");
+    EXPECT_EQ(script.Resume(1), LUA_YIELD);
+    lua_getglobal(script.GetState(), "waitedFor");
+    EXPECT_EQ(script.PopString(), str("later"));
 }
 
 TEST(ScriptInjectTest, ACallThatEndsTheCoroutineStillRuns)

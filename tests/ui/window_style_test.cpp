@@ -3,7 +3,7 @@
 #include "script/script.h"
 #include "ui/window_style.h"
 
-#include "../script/script_test_support.h"
+#include "script/script_test_support.h"
 
 using namespace CV50;
 using scripttest::ScriptTest;
