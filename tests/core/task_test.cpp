@@ -29,36 +29,36 @@ struct LogTask : TTask {
     int mContexts = 3;
 };
 
-using Log = std::vector<std::string>;
+using TaskLog = std::vector<std::string>;
 
 } // namespace
 
 TEST(TaskList, FinishedTaskIsDeletedInThePassAndNotRunAgain)
 {
-    Log log;
+    TaskLog log;
     TTaskList list;
     list.AdoptTask(new LogTask("a", log, [] { return false; }));
     list.AdoptTask(new LogTask("b", log));
     list.DoAll(TTask::kUpdate);
     list.DoAll(TTask::kUpdate);
-    EXPECT_EQ(log, (Log{"a", "~a", "b", "b"}));
+    EXPECT_EQ(log, (TaskLog{"a", "~a", "b", "b"}));
 }
 
 TEST(TaskList, ReadyChoosesTheContext)
 {
-    Log log;
+    TaskLog log;
     TTaskList list;
     auto* drawOnly = new LogTask("draw", log);
     drawOnly->mContexts = 1 << TTask::kDraw;
     list.AdoptTask(drawOnly);
     list.DoAll(TTask::kUpdate);
     list.DoAll(TTask::kDraw);
-    EXPECT_EQ(log, (Log{"draw"}));
+    EXPECT_EQ(log, (TaskLog{"draw"}));
 }
 
 TEST(TaskList, TaskThatOrphansItselfSurvivesOutsideTheList)
 {
-    Log log;
+    TaskLog log;
     TTaskList list;
     LogTask self("self", log);
     self.mBody = [&] { return list.OrphanTask(&self); };
@@ -67,12 +67,12 @@ TEST(TaskList, TaskThatOrphansItselfSurvivesOutsideTheList)
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_FALSE(list.OrphanTask(&self));
     list.DoAll(TTask::kUpdate);
-    EXPECT_EQ(log, (Log{"self"})); // not run again and not deleted by the list
+    EXPECT_EQ(log, (TaskLog{"self"})); // not run again and not deleted by the list
 }
 
 TEST(TaskList, TaskOrphanedByAnotherIsSkippedForTheRestOfThePass)
 {
-    Log log;
+    TaskLog log;
     TTaskList list;
     LogTask later("later", log);
     list.AdoptTask(new LogTask("first", log, [&] {
@@ -82,15 +82,15 @@ TEST(TaskList, TaskOrphanedByAnotherIsSkippedForTheRestOfThePass)
     list.AdoptTask(&later);
     list.DoAll(TTask::kUpdate);
     list.DoAll(TTask::kUpdate);
-    EXPECT_EQ(log, (Log{"first", "first"}));
+    EXPECT_EQ(log, (TaskLog{"first", "first"}));
 }
 
 TEST(TaskList, AdoptedTaskRunsInThePassUnlessTheLastTaskAdoptedIt)
 {
     struct Case {
         const char* adopter;
-        Log firstPass;
-        Log secondPass;
+        TaskLog firstPass;
+        TaskLog secondPass;
     };
     const Case cases[] = {
         {"a", {"a", "b", "new"}, {"a", "b", "new"}},
@@ -98,7 +98,7 @@ TEST(TaskList, AdoptedTaskRunsInThePassUnlessTheLastTaskAdoptedIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.adopter);
-        Log log;
+        TaskLog log;
         TTaskList list;
         bool adopted = false;
         auto adoptOnce = [&] {
@@ -123,7 +123,7 @@ TEST(TaskList, AdoptedTaskRunsInThePassUnlessTheLastTaskAdoptedIt)
 
 TEST(TaskList, DestroyAllInsideAPassDeletesEveryTaskOnce)
 {
-    Log log;
+    TaskLog log;
     TTaskList list;
     list.AdoptTask(new LogTask("a", log));
     list.AdoptTask(new LogTask("killer", log, [&] {
@@ -134,12 +134,12 @@ TEST(TaskList, DestroyAllInsideAPassDeletesEveryTaskOnce)
     list.AdoptTask(new LogTask("d", log, [] { return false; }));
     list.DoAll(TTask::kUpdate);
     EXPECT_TRUE(list.IsEmpty());
-    EXPECT_EQ(log, (Log{"a", "killer", "~a", "~killer", "~c", "~d"}));
+    EXPECT_EQ(log, (TaskLog{"a", "killer", "~a", "~killer", "~c", "~d"}));
 }
 
 TEST(TaskList, FinishingAfterDestroyAllDeletesOnce)
 {
-    Log log;
+    TaskLog log;
     TTaskList list;
     list.AdoptTask(new LogTask("killer", log, [&] {
         list.DestroyAll();
@@ -147,17 +147,17 @@ TEST(TaskList, FinishingAfterDestroyAllDeletesOnce)
     }));
     list.DoAll(TTask::kUpdate);
     EXPECT_TRUE(list.IsEmpty());
-    EXPECT_EQ(log, (Log{"killer", "~killer"}));
+    EXPECT_EQ(log, (TaskLog{"killer", "~killer"}));
 }
 
 TEST(TaskList, OrphanOfAStrangerFailsAndDestructionDeletesTheRest)
 {
-    Log log;
+    TaskLog log;
     LogTask stranger("stranger", log);
     {
         TTaskList list;
         EXPECT_FALSE(list.OrphanTask(&stranger));
         list.AdoptTask(new LogTask("owned", log));
     }
-    EXPECT_EQ(log, (Log{"~owned"}));
+    EXPECT_EQ(log, (TaskLog{"~owned"}));
 }

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kRouteTitles =
     "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
-constexpr uint64_t kFallback = 0xDEADBEEFDEADBEEFull;
+constexpr uint64_t kFingerprintFallbackValue = 0xDEADBEEFDEADBEEFull;
 
 
 const FingerprintCase kFingerprintCases[] = {
@@ -33,14 +33,14 @@ const FingerprintCase kFingerprintCases[] = {
      "eth0\t00000000\t0101A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
      "wlan0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
      "00:11:22:33:44:55\n", "aa:bb:cc:dd:ee:ff\n", 0x0000ffeeddccbbaaull},
-    {"NoRouteTable", nullptr, "00:11:22:33:44:55\n", nullptr, kFallback},
+    {"NoRouteTable", nullptr, "00:11:22:33:44:55\n", nullptr, kFingerprintFallbackValue},
     {"NoDefaultRoute", "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n", "00:11:22:33:44:55\n",
-     nullptr, kFallback},
+     nullptr, kFingerprintFallbackValue},
     {"DefaultRouteDown", "eth0\t00000000\t0101A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n", "00:11:22:33:44:55\n",
-     nullptr, kFallback},
-    {"NoAddressFile", "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", nullptr, nullptr, kFallback},
+     nullptr, kFingerprintFallbackValue},
+    {"NoAddressFile", "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", nullptr, nullptr, kFingerprintFallbackValue},
     {"MalformedAddress", "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", "00:11:22\n", nullptr,
-     kFallback},
+     kFingerprintFallbackValue},
 };
 
 void WriteFingerprintFile(const fs::path& path, const std::string& text)

@@ -56,7 +56,7 @@ protected:
 
 namespace {
 
-mode_t FolderMode(const std::string& path)
+mode_t PlatformFolderMode(const std::string& path)
 {
     struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
@@ -71,8 +71,8 @@ TEST_F(PlatformDataTest, DataFoldersFollowXdgDataHomeAndAreCreated0755)
     TPlatformData data("Pub", "Game");
     EXPECT_EQ(std::string(data.GetUserDataDir()), mRoot + "/data/Pub/Game");
     EXPECT_EQ(std::string(data.GetCommonDataDir()), mRoot + "/data/common/Pub/Game");
-    EXPECT_EQ(FolderMode(data.GetUserDataDir()), 0755u);
-    EXPECT_EQ(FolderMode(data.GetCommonDataDir()), 0755u);
+    EXPECT_EQ(PlatformFolderMode(data.GetUserDataDir()), 0755u);
+    EXPECT_EQ(PlatformFolderMode(data.GetCommonDataDir()), 0755u);
     EXPECT_EQ(std::string(data.GetDesktopDir()), mRoot + "/home/Desktop");
 }
 
