@@ -170,3 +170,25 @@ TEST(StrFormat, UnsafeFormattingTakesTheSecondPassForLongResults)
     EXPECT_EQ(longer[4095], static_cast<unsigned>('!'));
     EXPECT_STREQ(str::getFormattedUnsafe("%d-%s", 3, "x").get_utf8(), "3-x");
 }
+
+// Random conversion texts built from every character that means something to printf: the
+// formatter must neither crash nor read a missing argument, whatever the text.
+TEST(StrFormat, RandomConversionTextsAreSafe)
+{
+    static char const alphabet[] = "%%%-+ #0123456789.*hlLqjzZtcdieEfgGosuxXpnaSCmw";
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    FakeTexture texture{};
+    for (int round = 0; round < 3000; ++round) {
+        std::string fmt;
+        for (uint32_t i = 0, n = 1 + next(12); i < n; ++i)
+            fmt += alphabet[next(sizeof alphabet - 1)];
+        str f(fmt.c_str());
+        (void)str::getFormatted(f, -7, 2.5, str("t\xC3\xA9xt"), "c", &texture, 1ULL << 63, 'x', 0.1f);
+        (void)str::getFormatted(f, nullptr);
+        (void)str::getFormatted(f);
+    }
+}

@@ -241,6 +241,10 @@ TEST(Str, FindsSubstrings)
         // Bytes that match inside a character are no match.
         {"\xC3\xA9", "\xA9", 0, 0, -1},
         {"\xE2\x82\xAC\xAC", "\xAC", 0, 0, 1},
+        // A broken needle does not match the start of a longer sequence.
+        {"\xC3\xA9\xC3", "\xC3", 0, 0, 1},
+        {"\xC3\xA9\xC3", "\xC3", str::kBackwards, str::kDefaultStart, 1},
+        {"\xC3\xA9", "\xC3", str::kAnchored, 0, -1},
     };
     for (Case const& c : cases)
         EXPECT_EQ(str(c.text).find(str(c.what), c.flags, c.start), c.want)
@@ -483,4 +487,72 @@ TEST(Str, NonOwnerThreadCopiesASharedRecordBeforeWalking)
     EXPECT_NE(walkerText, originalText);
     std::vector<unsigned> want = {'a', 0xE9, 0x20AC, 'b', 'c', 'd', 'e', 'f'};
     EXPECT_EQ(seen, want);
+}
+
+// Random edits on random bytes (valid and invalid UTF-8 alike): every cached length must match a
+// fresh count of the resulting text, and nothing may read outside a buffer.
+TEST(Str, RandomEditsKeepCachedLengthsTrue)
+{
+    static char const* const pieces[] = {"a", "Z", "%", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                         "\x80", "\xC3", "\xE2\x82", "\xF0\x9F", "\xFF", " "};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto randomText = [&](int maxPieces) {
+        str s;
+        for (uint32_t i = 0, n = next(static_cast<uint32_t>(maxPieces)); i < n; ++i)
+            s += str(pieces[next(12)]);
+        return s;
+    };
+    auto randomPos = [&](str const& s) {
+        static int const extremes[] = {INT_MIN, -1000, INT_MAX, str::kDefaultStart};
+        if (next(8) == 0)
+            return extremes[next(4)];
+        return static_cast<int>(next(static_cast<uint32_t>(s.length_u() * 2 + 3))) - s.length_u() - 1;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        str s = randomText(12);
+        str keep = s; // a second handle forces copy before change
+        str what = randomText(3);
+        switch (next(8)) {
+        case 0: s.erase(randomPos(s), randomPos(s)); break;
+        case 1: s.insert(randomPos(s), what); break;
+        case 2: s.replace(what, randomText(3), next(32), randomPos(s)); break;
+        case 3: s = s.substr(randomPos(s), randomPos(s)); break;
+        case 4: s += s; break;
+        case 5: s += static_cast<int>(next(0x120000)); break;
+        case 6: {
+            (void)s.find(what, next(32), randomPos(s));
+            // A plain scan of whole-character substrings is the reference for exact searches.
+            int nl = what.length_u();
+            int first = -1;
+            int last = -1;
+            for (int i = 0; nl > 0 && i + nl <= s.length_u(); ++i) {
+                if (s.substr(i, nl) == what) {
+                    first = first < 0 ? i : first;
+                    last = i;
+                }
+            }
+            if (nl > 0) {
+                ASSERT_EQ(s.find(what, 0, 0), first) << "round " << round;
+                ASSERT_EQ(s.find(what, str::kBackwards), last) << "round " << round;
+            }
+            break;
+        }
+        default: (void)s.find(static_cast<int>(s[randomPos(s)]), next(32), randomPos(s)); break;
+        }
+        std::vector<unsigned> walked;
+        for (int i = -2; i <= s.length_u() + 1; ++i)
+            walked.push_back(s[i]);
+        str recount(s.get_utf8());
+        ASSERT_EQ(s.bytes(), recount.bytes()) << "round " << round;
+        ASSERT_EQ(s.length_u(), recount.length_u()) << "round " << round;
+        std::vector<unsigned> want;
+        for (int i = -2; i <= recount.length_u() + 1; ++i)
+            want.push_back(recount[i]);
+        ASSERT_EQ(walked, want) << "round " << round;
+        ASSERT_EQ(keep, str(keep.get_utf8()));
+    }
 }
