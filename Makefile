@@ -1,11 +1,13 @@
 # One-command entry points: 'make run' plays the game, 'make test' runs every test.
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
+FUZZ_BUILD  ?= build-fuzz
+FUZZ_TIME   ?= 60
 GENERATOR   ?= Ninja
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-fast test-asan bench clean
+.PHONY: all deps configure build run test test-fast test-asan bench fuzz clean
 
 all: build
 
@@ -17,6 +19,10 @@ $(BUILD)/build.ninja: | deps
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFRYHAVEN_SANITIZE=ON $(CMAKE_FLAGS)
+
+$(FUZZ_BUILD)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFRYHAVEN_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 $(CMAKE_FLAGS)
 
 configure: $(BUILD)/build.ninja
 
@@ -30,11 +36,11 @@ run: build
 test: test-fast test-asan
 
 test-fast: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target fryhaven fryhaven_tests
+	cmake --build $(BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
@@ -43,5 +49,17 @@ bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven_bench
 	$(BUILD)/bench/fryhaven_bench
 
+# Each fuzz target for FUZZ_TIME seconds; new inputs go to $(FUZZ_BUILD)/corpus/<name>, the
+# seeds in fuzz/corpus/<name> are only read.
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@set -e; for target in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
+	  name=$$(basename $$target _fuzz); \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  echo "fuzz: $$name for $(FUZZ_TIME) s"; \
+	  $$target -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,99 @@
+// File data kinds behind a TFile handle: the abstract TFileData and the kinds that need no
+// archive: a disk file (C stream), a registered memory block and the growable "buffer:" text.
+// Archive members (TFlatFile) live in flat_file.h.
+#pragma once
+#include "core/str.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace CV50 {
+
+enum _eFileMode { kFileRead = 0, kFileWrite = 1, kFileAppend = 2, kFileUpdate = 3 };
+enum _eFileSeek { kSeekCurrent = 0, kSeekStart = 1, kSeekEnd = 2 };
+
+class TFileData {
+public:
+    virtual ~TFileData() = default;
+    virtual bool Open(str const& name, _eFileMode mode) = 0;
+    virtual void Close() = 0;
+    virtual void Unget() = 0;
+    virtual void Seek(long offset, _eFileSeek origin) = 0;
+    virtual long Size() = 0;
+    virtual long Tell() = 0;
+    virtual unsigned long Read(void* buffer, unsigned long count) = 0;
+    virtual unsigned long Write(void const* buffer, unsigned long count) = 0;
+    virtual bool AtEOF() = 0;
+    virtual void* GetBase() { return nullptr; }
+};
+
+// Moves the position of a bounded file (memory blocks, buffers, archive members) relative to
+// the current position, the start or the size; a target past the size or before the start
+// lands on the size. True when the target lay within the file (the size itself included).
+bool qnClampedSeek(uint32_t& position, uint32_t size, long offset, _eFileSeek origin);
+
+class TDiskFileData final : public TFileData {
+public:
+    ~TDiskFileData() override;
+    bool Open(str const& path, _eFileMode mode) override;
+    void Close() override;
+    void Unget() override;
+    void Seek(long offset, _eFileSeek origin) override;
+    long Size() override;
+    long Tell() override;
+    unsigned long Read(void* buffer, unsigned long count) override;
+    unsigned long Write(void const* buffer, unsigned long count) override;
+    bool AtEOF() override;
+
+private:
+    FILE* mStream = nullptr;
+    int mLastByte = -1;
+};
+
+// A block of memory registered with TFile::AddMemoryFile, opened from its "&address,size"
+// reference. Read-only; the block belongs to whoever registered it.
+class TMemoryFile final : public TFileData {
+public:
+    bool Open(str const& reference, _eFileMode mode) override;
+    void Close() override;
+    void Unget() override;
+    void Seek(long offset, _eFileSeek origin) override;
+    long Size() override;
+    long Tell() override;
+    unsigned long Read(void* buffer, unsigned long count) override;
+    unsigned long Write(void const* buffer, unsigned long count) override;
+    bool AtEOF() override;
+
+private:
+    unsigned char const* mAddress = nullptr;
+    uint32_t mSize = 0;
+    uint32_t mPosition = 0;
+    _eFileMode mMode = kFileRead;
+};
+
+// The growable in-memory file behind the reserved name "buffer:".
+class TStringFileData final : public TFileData {
+public:
+    ~TStringFileData() override;
+    bool Open(str const& name, _eFileMode mode) override;
+    void Close() override;
+    void Unget() override;
+    void Seek(long offset, _eFileSeek origin) override;
+    long Size() override;
+    long Tell() override;
+    unsigned long Read(void* buffer, unsigned long count) override;
+    unsigned long Write(void const* buffer, unsigned long count) override;
+    bool AtEOF() override;
+    void* GetBase() override { return mBuffer; }
+    uint32_t Capacity() const { return mCapacity; }
+
+private:
+    _eFileMode mMode = kFileRead;
+    unsigned char* mBuffer = nullptr;
+    uint32_t mCapacity = 0;
+    uint32_t mSize = 0;
+    uint32_t mPosition = 0;
+    bool mEOF = true;
+};
+
+} // namespace CV50

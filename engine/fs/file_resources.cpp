@@ -1,0 +1,312 @@
+// The resource map: scanning the assets, user and common folders, the exclusion mask, and
+// turning resource names into locations. Keys are lower-case names; values keep each file's
+// real path, so files with upper-case letters open on case-sensitive disks.
+#include "fs/file.h"
+
+#include "fs/directory_search.h"
+#include "fs/flat_file.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace CV50 {
+
+namespace {
+
+struct ResourceState {
+    std::recursive_mutex mapMutex; // taken before ignoredMutex when both are needed
+    std::recursive_mutex ignoredMutex;
+    TFlatFile::TResourceMap map;
+    std::set<std::string> ignored;
+    std::string userDir, commonDir, desktopDir;
+    bool earlyglance = false;
+};
+
+ResourceState& Resources()
+{
+    static ResourceState* state = new ResourceState; // used by threads until exit
+    return *state;
+}
+
+std::string ResLower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return out;
+}
+
+std::string ResText(str const& s)
+{
+    return std::string(s.get_utf8(), s.bytes());
+}
+
+bool ResStartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// A name below a root folder may not climb out of it: no absolute path, no ".." component.
+bool ResStaysInside(std::string_view rest)
+{
+    if (!rest.empty() && (rest[0] == '/' || rest[0] == '\\'))
+        return false;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        if (rest.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ResIgnored(std::string const& key)
+{
+    auto& state = Resources();
+    std::lock_guard lock(state.ignoredMutex);
+    return state.ignored.count(key) != 0;
+}
+
+} // namespace
+
+void TFile::SetUserDataDirs(str const& user, str const& common, str const& desktop)
+{
+    auto& state = Resources();
+    std::lock_guard lock(state.mapMutex);
+    state.userDir = ResText(user);
+    state.commonDir = ResText(common);
+    state.desktopDir = ResText(desktop);
+}
+
+void TFile::SetEarlyglance(bool earlyglance)
+{
+    auto& state = Resources();
+    std::lock_guard lock(state.mapMutex);
+    state.earlyglance = earlyglance;
+}
+
+void TFile::ScanForResources(bool assetsOnly)
+{
+    auto& state = Resources();
+    std::string userDir, commonDir;
+    bool earlyglance;
+    {
+        std::lock_guard lock(state.mapMutex);
+        userDir = state.userDir;
+        commonDir = state.commonDir;
+        earlyglance = state.earlyglance;
+    }
+
+    // The mask file is optional; one of 100,000 bytes or more is ignored.
+    if (FILE* mask = std::fopen(earlyglance ? "earlyglance.txt" : "final.txt", "rb")) {
+        std::string text(100000, '\0');
+        size_t got = std::fread(text.data(), 1, text.size(), mask);
+        bool whole = std::feof(mask) != 0;
+        std::fclose(mask);
+        if (whole && got < text.size()) {
+            text.resize(got);
+            InternalAddFileMask(text.c_str(), true);
+        }
+    }
+
+    ScanFolderForResources(str("assets"), str(""));
+    if (assetsOnly)
+        return;
+    if (!userDir.empty())
+        ScanFolderForResources(str(userDir.c_str()), str("user:"));
+    if (!commonDir.empty())
+        ScanFolderForResources(str(commonDir.c_str()), str("common:"));
+}
+
+void TFile::ScanFolderForResources(str const& folder, str const& prefix)
+{
+    auto& state = Resources();
+    std::lock_guard lock(state.mapMutex);
+
+    // Archives first, so that loose files registered below replace their members.
+    TFlatFile::InitFlatFiles(folder, state.map);
+
+    std::string const realFolder = ResText(folder);
+    std::string const keyPrefix = ResLower(ResText(prefix));
+    std::string relative;
+    if (keyPrefix.empty()) {
+        std::string lower = ResLower(realFolder);
+        relative = ResStartsWith(lower, "assets") ? lower.substr(std::min<size_t>(7, lower.size()))
+                                                  : lower;
+        if (!relative.empty())
+            relative += "/";
+    }
+
+    TDirectorySearch search(folder);
+    str entry;
+    bool isFolder = false;
+    while (search.GetNextFile(&entry, &isFolder)) {
+        std::string const realName = ResText(entry);
+        std::string const name = ResLower(realName);
+        std::string const key = keyPrefix + relative + name;
+        if (ResIgnored(key))
+            continue;
+        std::string const path = realFolder + "/" + realName;
+        if (isFolder) {
+            if (name == ".svn" || name == ".cvs")
+                continue;
+            std::string subPrefix = keyPrefix.empty() ? "" : keyPrefix + name + "/";
+            ScanFolderForResources(str(path.c_str()), str(subPrefix.c_str()));
+        } else {
+            state.map[key] = path;
+        }
+    }
+}
+
+bool TFile::InternalAddFileMask(char const* text, bool add)
+{
+    if (!text)
+        return false;
+    auto& state = Resources();
+    std::lock_guard lock(state.ignoredMutex);
+    bool clearedAll = false;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        size_t start = rest.find_first_not_of(" \t\n\r");
+        if (start == std::string_view::npos)
+            break;
+        rest.remove_prefix(start);
+        size_t end = std::min(rest.find_first_of(" \t\n\r"), rest.size());
+        std::string token = ResLower(rest.substr(0, end));
+        rest.remove_prefix(end);
+        if (token == "-*") {
+            state.ignored.clear();
+            clearedAll = true;
+        } else if (add) {
+            state.ignored.insert(token);
+        } else {
+            state.ignored.erase(token);
+        }
+    }
+    return clearedAll;
+}
+
+bool TFile::FileAllowed(str const& name)
+{
+    return !ResIgnored(ResLower(ResText(name)));
+}
+
+str TFile::TranslateResource(str const& name, bool check)
+{
+    return Resolve(name, check, nullptr);
+}
+
+str TFile::Resolve(str const& name, bool check, bool* isReference)
+{
+    auto& state = Resources();
+    std::lock_guard lock(state.mapMutex);
+    if (isReference)
+        *isReference = false;
+
+    std::string const original = ResText(name);
+    std::string const lower = ResLower(original);
+    auto found = state.map.find(lower);
+    if (found != state.map.end() && !found->second.empty()) {
+        if (isReference)
+            *isReference = found->second[0] == '@' || found->second[0] == '&';
+        return str(found->second.c_str());
+    }
+
+    // "::" is a literal path for the program's own use, kept in its own case.
+    if (ResStartsWith(lower, "::")) {
+        std::string path = original.substr(2);
+        return access(path.c_str(), R_OK) == 0 ? str(path.c_str()) : str();
+    }
+
+    if (check && ResIgnored(lower))
+        return str();
+
+    struct Root {
+        std::string_view prefix;
+        std::string const& folder;
+    };
+    for (Root const& root : {Root{"user:", state.userDir}, Root{"common:", state.commonDir},
+                             Root{"desktop:", state.desktopDir}}) {
+        if (!ResStartsWith(lower, root.prefix))
+            continue;
+        std::string_view rest = std::string_view(lower).substr(root.prefix.size());
+        if (root.folder.empty() || !ResStaysInside(rest))
+            return str();
+        std::string path = root.folder + "/" + std::string(rest);
+        if (check && access(path.c_str(), R_OK | W_OK) != 0)
+            return str();
+        state.map[lower] = path; // remembered: later lookups skip the access test
+        return str(path.c_str());
+    }
+
+    if (ResStartsWith(lower, "assets/") || ResStartsWith(lower, "assets\\")) {
+        std::string_view rest = std::string_view(lower).substr(7);
+        if (ResStartsWith(rest, "::") || !ResStaysInside(rest))
+            return str();
+        return Resolve(str(std::string(rest).c_str()), false, isReference);
+    }
+    return str();
+}
+
+bool TFile::Exists(str const& name)
+{
+    return TranslateResource(name, true).bytes() != 0;
+}
+
+bool TFile::GetNextFile(str const& folder, str* cursor, bool recursive)
+{
+    if (!cursor)
+        return false;
+    auto& state = Resources();
+    std::lock_guard lock(state.mapMutex);
+
+    std::string const dir = ResLower(ResText(folder));
+    std::string const from = cursor->bytes() ? ResText(*cursor) : dir;
+    auto it = state.map.lower_bound(from);
+    if (it != state.map.end() && cursor->bytes() && it->first == from)
+        ++it;
+    for (; it != state.map.end() && ResStartsWith(it->first, dir); ++it) {
+        // Without recursion, names in subfolders are passed over.
+        std::string_view rest = std::string_view(it->first).substr(std::min(dir.size() + 1, it->first.size()));
+        if (recursive || rest.find('/') == std::string_view::npos) {
+            *cursor = str(it->first.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFile::AddMemoryFile(str const& name, void const* address, uint32_t size)
+{
+    auto& state = Resources();
+    std::lock_guard lock(state.mapMutex);
+    std::string key = ResLower(ResText(name));
+    if (!address) {
+        state.map.erase(key);
+        return;
+    }
+    char reference[64];
+    std::snprintf(reference, sizeof reference, "&%" PRIuPTR ",%" PRIu32,
+                  reinterpret_cast<uintptr_t>(address), size);
+    state.map[key] = reference;
+}
+
+void TFile::ShutDownFileSystem()
+{
+    auto& state = Resources();
+    std::lock_guard lock(state.mapMutex);
+    state.map.clear();
+}
+
+} // namespace CV50

@@ -1,0 +1,223 @@
+// Packed archive directories and archive members.
+#include "fs/flat_file.h"
+
+#include "core/debug.h"
+#include "fs/directory_search.h"
+#include "fs/file.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace CV50 {
+
+namespace {
+
+// Archive paths by index; append-only, so member references stay valid for the process.
+struct FlatFileTable {
+    std::recursive_mutex mutex;
+    std::vector<std::string> paths;
+};
+
+FlatFileTable& FlatFiles()
+{
+    static FlatFileTable* table = new FlatFileTable; // lives until exit, like the references
+    return *table;
+}
+
+uint32_t FlatLe32(unsigned char const* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool FlatReadExact(TFile& file, void* buffer, unsigned long count)
+{
+    return file.Read(buffer, count) == count;
+}
+
+void FlatError(str const& path, char const* what)
+{
+    qnWriteDbg(str((std::string("ERROR: archive ") + path.get_utf8() + ": " + what).c_str()));
+}
+
+} // namespace
+
+TFlatFile::TFlatFile() = default;
+
+TFlatFile::~TFlatFile()
+{
+    Close();
+}
+
+void TFlatFile::InitFlatFiles(str const& folder, TResourceMap& map)
+{
+    std::vector<std::string> names;
+    TDirectorySearch search(folder);
+    str entry;
+    while (search.GetNextFile(&entry, nullptr))
+        if (std::strstr(entry.get_utf8(), ".qnp"))
+            names.emplace_back(entry.get_utf8());
+    std::sort(names.begin(), names.end());
+    // The archive is read where it was found (its folder may be any scanned folder).
+    for (auto const& name : names)
+        ReadFlatFile(map, str((std::string(folder.get_utf8()) + "/" + name).c_str()));
+}
+
+bool TFlatFile::ReadFlatFile(TResourceMap& map, str const& path)
+{
+    auto& table = FlatFiles();
+    std::lock_guard lock(table.mutex);
+
+    TFile file;
+    if (!file.Open(str(("::" + std::string(path.get_utf8())).c_str()), kFileRead))
+        return false;
+    unsigned char header[8];
+    if (file.Read(header, 4) != 4 || std::memcmp(header, "QNPK", 4) != 0)
+        return false; // not an archive: skipped quietly
+
+    // Everything below is checked against the file before a single member is registered.
+    uint64_t fileSize = uint64_t(file.Size());
+    if (!FlatReadExact(file, header + 4, 4)) {
+        FlatError(path, "truncated header");
+        return false;
+    }
+    int32_t count = int32_t(FlatLe32(header + 4));
+    if (count < 0 || uint64_t(count) > (fileSize - 8) / 9) {
+        FlatError(path, "entry count does not fit the file");
+        return false;
+    }
+    std::vector<std::pair<std::string, std::pair<uint32_t, uint32_t>>> members;
+    members.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        unsigned char length = 0;
+        char name[256];
+        unsigned char range[8];
+        if (!FlatReadExact(file, &length, 1) || !FlatReadExact(file, name, length) ||
+            !FlatReadExact(file, range, 8)) {
+            FlatError(path, "truncated directory");
+            return false;
+        }
+        uint32_t offset = FlatLe32(range);
+        uint32_t size = FlatLe32(range + 4);
+        if (uint64_t(offset) + size > fileSize) {
+            FlatError(path, "member lies outside the file");
+            return false;
+        }
+        str key(name, length);
+        key.downcase();
+        members.push_back({std::string(key.get_utf8(), key.bytes()), {offset, size}});
+    }
+
+    size_t index = table.paths.size();
+    table.paths.emplace_back(path.get_utf8());
+    char reference[64];
+    for (auto const& [key, range] : members) {
+        std::snprintf(reference, sizeof reference, "@%zu:%" PRIu32 ",%" PRIu32, index,
+                      range.first, range.second);
+        map[key] = reference;
+    }
+    return true;
+}
+
+bool TFlatFile::Open(str const& reference, _eFileMode mode)
+{
+    Close();
+    char const* text = reference.get_utf8();
+    char const* colon = std::strchr(text, ':');
+    char const* comma = colon ? std::strchr(colon, ',') : nullptr;
+    if (text[0] != '@' || !comma)
+        return false;
+    unsigned long long index = std::strtoull(text + 1, nullptr, 10);
+    unsigned long long offset = std::strtoull(colon + 1, nullptr, 10);
+    unsigned long long size = std::strtoull(comma + 1, nullptr, 10);
+    if (offset > UINT32_MAX || size > UINT32_MAX)
+        return false;
+
+    std::string path;
+    {
+        auto& table = FlatFiles();
+        std::lock_guard lock(table.mutex);
+        if (index >= table.paths.size())
+            return false;
+        path = "::" + table.paths[index];
+    }
+    auto archive = std::make_unique<TFile>();
+    if (!archive->Open(str(path.c_str()), kFileRead))
+        return false;
+    mArchive = std::move(archive);
+    mMode = mode;
+    mOffset = uint32_t(offset);
+    mSize = uint32_t(size);
+    mPosition = 0;
+    mEOF = false;
+    mArchive->Seek(long(mOffset), kSeekStart);
+    return true;
+}
+
+void TFlatFile::Close()
+{
+    mSize = 0;
+    mPosition = 0;
+    mArchive.reset();
+    mEOF = true;
+}
+
+void TFlatFile::Unget()
+{
+    if (!mArchive || mPosition == 0)
+        return;
+    --mPosition;
+    mArchive->Unget();
+    mEOF = false;
+}
+
+void TFlatFile::Seek(long offset, _eFileSeek origin)
+{
+    if (!mArchive)
+        return;
+    if (qnClampedSeek(mPosition, mSize, offset, origin))
+        mEOF = false;
+    mArchive->Seek(long(uint64_t(mOffset) + mPosition), kSeekStart);
+}
+
+long TFlatFile::Size()
+{
+    return mSize;
+}
+
+long TFlatFile::Tell()
+{
+    return mPosition;
+}
+
+unsigned long TFlatFile::Read(void* buffer, unsigned long count)
+{
+    if (!mArchive)
+        return 0;
+    if (uint64_t(mPosition) + count > mSize) {
+        mEOF = true;
+        count = mSize - mPosition;
+    }
+    // The archive may deliver less than asked (a file cut short after mounting): count what came.
+    unsigned long got = count > 0 ? mArchive->Read(buffer, count) : 0;
+    mPosition += uint32_t(got);
+    if (got < count)
+        mEOF = true;
+    return got;
+}
+
+unsigned long TFlatFile::Write(void const*, unsigned long)
+{
+    return 0;
+}
+
+bool TFlatFile::AtEOF()
+{
+    return mEOF;
+}
+
+} // namespace CV50

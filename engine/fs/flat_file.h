@@ -1,0 +1,53 @@
+// Packed ".qnp" archives: reading an archive's directory into the resource map, and
+// TFlatFile, the file data kind that reads one member through its own archive handle.
+//
+// Format (little-endian): "QNPK", int32 entry count, then per entry a uint8 name length n,
+// n name bytes, uint32 data offset from the file start and uint32 data size.
+#pragma once
+#include "core/str.h"
+#include "fs/file_data.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace CV50 {
+
+class TFile;
+
+class TFlatFile final : public TFileData {
+public:
+    using TResourceMap = std::map<std::string, std::string>;
+
+    TFlatFile();
+    ~TFlatFile() override;
+
+    // Registers the members of every archive (a file whose name contains ".qnp") directly in
+    // the folder, in ascending name order, so later archives win.
+    static void InitFlatFiles(str const& folder, TResourceMap& map);
+    // Reads one archive's directory and maps each lower-cased member name to its reference.
+    // A missing file or wrong magic is skipped quietly; a directory that does not fit the file
+    // is an error and registers nothing. True when the archive was mounted.
+    static bool ReadFlatFile(TResourceMap& map, str const& path);
+
+    bool Open(str const& reference, _eFileMode mode) override;
+    void Close() override;
+    void Unget() override;
+    void Seek(long offset, _eFileSeek origin) override;
+    long Size() override;
+    long Tell() override;
+    unsigned long Read(void* buffer, unsigned long count) override;
+    unsigned long Write(void const* buffer, unsigned long count) override;
+    bool AtEOF() override;
+
+private:
+    std::unique_ptr<TFile> mArchive;
+    _eFileMode mMode = kFileRead;
+    uint32_t mOffset = 0;
+    uint32_t mSize = 0;
+    uint32_t mPosition = 0;
+    bool mEOF = false;
+};
+
+} // namespace CV50

@@ -1,0 +1,56 @@
+// Unpacking "ZXML" containers.
+#include "fs/zxml.h"
+
+#include "core/debug.h"
+
+#include <cstdint>
+#include <cstring>
+#include <zlib.h>
+
+namespace CV50 {
+
+namespace {
+
+constexpr size_t kZxmlHeader = 12;
+// zlib cannot inflate beyond about 1032:1; a larger claim is a damaged header, not a reason
+// to allocate gigabytes.
+constexpr uint64_t kZxmlMaxRatio = 1032;
+
+uint32_t ZxmlLe32(unsigned char const* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+} // namespace
+
+bool ZxmlIsContainer(void const* data, size_t size)
+{
+    return data && size >= 4 && std::memcmp(data, "ZXML", 4) == 0;
+}
+
+bool ZxmlUnpack(void const* data, size_t size, std::string& text)
+{
+    auto const* bytes = static_cast<unsigned char const*>(data);
+    if (!ZxmlIsContainer(data, size) || size < kZxmlHeader) {
+        qnWriteDbg(str("ERROR: ZXML container too short"));
+        return false;
+    }
+    uint32_t packed = ZxmlLe32(bytes + 4);
+    uint32_t unpacked = ZxmlLe32(bytes + 8);
+    if (packed > size - kZxmlHeader || uint64_t(unpacked) > uint64_t(packed) * kZxmlMaxRatio) {
+        qnWriteDbg(str("ERROR: ZXML container lengths do not match its data"));
+        return false;
+    }
+    text.assign(unpacked, '\0');
+    uLongf produced = unpacked;
+    int status = uncompress(reinterpret_cast<Bytef*>(text.data()), &produced, bytes + kZxmlHeader,
+                            packed);
+    if (status != Z_OK || produced != unpacked) {
+        qnWriteDbg(str("ERROR: ZXML container holds a damaged stream"));
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace CV50
