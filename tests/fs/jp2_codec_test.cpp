@@ -24,7 +24,7 @@ int Jp2Sample(int component, int x, int y)
 // Writes a lossless picture whose component c holds Jp2Sample(c, x, y).
 bool WriteJpeg2000(const std::string& path, OPJ_CODEC_FORMAT format, int components, OPJ_COLOR_SPACE space)
 {
-    std::vector<opj_image_cmptparm_t> parameters(size_t(components));
+    std::vector<opj_image_cmptparm_t> parameters(static_cast<size_t>(components));
     for (auto& p : parameters) {
         p = {};
         p.dx = p.dy = 1;
@@ -45,6 +45,10 @@ bool WriteJpeg2000(const std::string& path, OPJ_CODEC_FORMAT format, int compone
     opj_cparameters_t settings;
     opj_set_default_encoder_parameters(&settings);
     settings.tcp_mct = components >= 3 ? 1 : 0;
+    settings.numresolution = 2; // a tiny picture has room for few resolution levels
+    settings.tcp_numlayers = 1;
+    settings.tcp_rates[0] = 0; // lossless
+    settings.cp_disto_alloc = 1;
     opj_codec_t* codec = opj_create_compress(format);
     opj_stream_t* stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE);
     const bool ok = codec && stream && opj_setup_encoder(codec, &settings, image) &&
@@ -133,8 +137,9 @@ TEST(Jp2Codec, AnyTruncationIsSafe)
             MemoryResource resource("cut.j2k", std::vector<uint8_t>(good.begin(), good.begin() + cut));
             unsigned char* out = nullptr;
             int w = 0, h = 0, alpha = 0;
-            if (EzJp2LoadImage(resource.Name(), &out, &w, &h, &alpha))
+            if (EzJp2LoadImage(resource.Name(), &out, &w, &h, &alpha)) {
                 EXPECT_EQ(w, kJp2Width);
+            }
             EzJp2FreeImage(out);
         }
     });

@@ -169,9 +169,11 @@ TEST(JpegCodec, SaveErrorsReturnFalse)
     DebugOutputOf([&] {
         EXPECT_FALSE(EzJpegSaveImage(file.Name(), 0.5f, size, size, size * 4, nullptr));
         EXPECT_FALSE(EzJpegSaveImage(file.Name(), 0.5f, 0, size, size * 4, noise.data()));
-        // A full device: the encoder's write error comes back instead of ending the process.
-        EXPECT_FALSE(EzJpegSaveImage(str("::/dev/full"), 1.0f, size, size, size * 4, noise.data()));
     });
+    // A full device: the encoder's write error comes back instead of ending the process.
+    const std::string log = DebugOutputOf(
+        [&] { EXPECT_FALSE(EzJpegSaveImage(str("::/dev/full"), 1.0f, size, size, size * 4, noise.data())); });
+    EXPECT_NE(log.find("write error"), std::string::npos) << log;
 }
 
 } // namespace

@@ -149,10 +149,12 @@ TEST(PngCodec, SaveReportsFailures)
     DebugOutputOf([&] {
         EXPECT_FALSE(EzPngSaveImage(file.Name(), 0, 64, 64, 64 * 4, nullptr));
         EXPECT_FALSE(EzPngSaveImage(file.Name(), 0, 64, 64, 10, pixels.data())) << "pitch shorter than a row";
-        // Writes past the device's end fail (the stream's buffer may take the first few).
-        const auto big = TestPicture(512, 512, 512 * 4);
-        EXPECT_FALSE(EzPngSaveImage(str("::/dev/full"), 0, 512, 512, 512 * 4, big.data()));
     });
+    // Writes past the device's end fail (the stream's buffer may take the first few).
+    const auto big = TestPicture(512, 512, 512 * 4);
+    const std::string log =
+        DebugOutputOf([&] { EXPECT_FALSE(EzPngSaveImage(str("::/dev/full"), 0, 512, 512, 512 * 4, big.data())); });
+    EXPECT_NE(log.find("Write Error"), std::string::npos) << log;
 }
 
 } // namespace
