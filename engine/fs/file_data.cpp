@@ -58,6 +58,7 @@ void TDiskFileData::Seek(long offset, _eFileSeek origin)
         return;
     int whence = origin == kSeekCurrent ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
     std::fseek(mStream, offset, whence);
+    mLastByte = -1; // the byte before the new position is not the one read last
 }
 
 long TDiskFileData::Size()

@@ -171,7 +171,7 @@ void TFlatFile::Unget()
     if (!mArchive || mPosition == 0)
         return;
     --mPosition;
-    mArchive->Unget();
+    mArchive->Seek(long(uint64_t(mOffset) + mPosition), kSeekStart);
     mEOF = false;
 }
 

@@ -185,7 +185,7 @@ TEST_F(ResourceTest, NamesCannotLeaveTheirFolder)
     TFile::ScanForResources();
     std::string const absolute = (mRoot / "secret.txt").string();
 
-    for (std::string name : {"user:../secret.txt", "user:inside/../../secret.txt", "common:..\\secret.txt",
+    for (std::string const& name : std::vector<std::string>{"user:../secret.txt", "user:inside/../../secret.txt", "common:..\\secret.txt",
                              "desktop:../secret.txt", "user:" + absolute, "assets/../secret.txt",
                              "assets/::" + absolute, "assets\\..\\secret.txt", "user:.."}) {
         SCOPED_TRACE(name);
