@@ -118,7 +118,7 @@ public:
     {
         return a.bytes() == b.bytes() && a.compare(b) == 0;
     }
-    friend bool operator!=(str const& a, str const& b) { return a.compare(b) != 0; }
+    friend bool operator!=(str const& a, str const& b) { return !(a == b); }
 
     int find(int ch, StrFlag flags = 0, int start = kDefaultStart) const;
     int find(str const& what, StrFlag flags = 0, int start = kDefaultStart) const;

@@ -37,8 +37,8 @@ int StrFmtAddDigit(int value, char digit)
     return std::min(value * 10 + (digit - '0'), kStrFmtMaxWidth);
 }
 
-// Reads the conversion leniently: "*" and any character that is no flag, digit, "." or length
-// letter are dropped.
+// Reads the conversion leniently: any character that is no flag, digit, ".", "*" or length
+// letter is dropped.
 StrFmtParts StrFmtParse(str const& spec)
 {
     StrFmtParts parts;
@@ -68,6 +68,13 @@ StrFmtParts StrFmtParse(str const& spec)
             inPrecision = true;
             if (parts.precision < 0)
                 parts.precision = 0;
+        } else if (c == '*') {
+            // A width or precision taken from the arguments is left out.
+            flagsDone = true;
+            if (inPrecision)
+                parts.precision = -1;
+            else
+                parts.width = -1;
         } else if (c == 'h') {
             ++parts.shortCount;
             if (parts.length == StrFmtLength::kNone)

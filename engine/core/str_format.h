@@ -67,6 +67,7 @@ public:
     static str FloatText(long double value);
     static long long FloatToInteger(long double value);
     static long long CodePointFromFloat(long double value);
+    static char const* TextOrEmpty(char const* text) { return text ? text : ""; }
 };
 
 template <class T>
@@ -86,7 +87,7 @@ str qnStrFormat::HandleType(TFormatInfo& info, T const& value)
             return FormatText(info, value.get_utf8());
         }
     } else if constexpr (std::is_same_v<D, char const*> || std::is_same_v<D, char*>) {
-        char const* text = value ? static_cast<char const*>(value) : "";
+        char const* text = TextOrEmpty(value);
         switch (info.mKind) {
         case kChar:
             return FormatChar(qn_utf8::to_utf32(text));

@@ -3,7 +3,6 @@
 
 #include "core/debug.h"
 #include "fs/directory_search.h"
-#include "fs/file.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -34,7 +33,7 @@ uint32_t FlatLe32(unsigned char const* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-bool FlatReadExact(TFile& file, void* buffer, unsigned long count)
+bool FlatReadExact(TDiskFileData& file, void* buffer, unsigned long count)
 {
     return file.Read(buffer, count) == count;
 }
@@ -72,8 +71,8 @@ bool TFlatFile::ReadFlatFile(TResourceMap& map, str const& path)
     auto& table = FlatFiles();
     std::lock_guard lock(table.mutex);
 
-    TFile file;
-    if (!file.Open(str(("::" + std::string(path.get_utf8())).c_str()), kFileRead))
+    TDiskFileData file;
+    if (!file.Open(path, kFileRead))
         return false;
     unsigned char header[8];
     if (file.Read(header, 4) != 4 || std::memcmp(header, "QNPK", 4) != 0)
@@ -137,16 +136,16 @@ bool TFlatFile::Open(str const& reference, _eFileMode mode)
     if (offset > UINT32_MAX || size > UINT32_MAX)
         return false;
 
-    std::string path;
+    str path;
     {
         auto& table = FlatFiles();
         std::lock_guard lock(table.mutex);
         if (index >= table.paths.size())
             return false;
-        path = "::" + table.paths[index];
+        path = str(table.paths[index].c_str());
     }
-    auto archive = std::make_unique<TFile>();
-    if (!archive->Open(str(path.c_str()), kFileRead))
+    auto archive = std::make_unique<TDiskFileData>();
+    if (!archive->Open(path, kFileRead))
         return false;
     mArchive = std::move(archive);
     mMode = mode;

@@ -14,8 +14,6 @@
 
 namespace CV50 {
 
-class TFile;
-
 class TFlatFile final : public TFileData {
 public:
     using TResourceMap = std::map<std::string, std::string>;
@@ -42,7 +40,7 @@ public:
     bool AtEOF() override;
 
 private:
-    std::unique_ptr<TFile> mArchive;
+    std::unique_ptr<TDiskFileData> mArchive; // this member's own handle on the archive
     _eFileMode mMode = kFileRead;
     uint32_t mOffset = 0;
     uint32_t mSize = 0;

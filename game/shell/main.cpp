@@ -1,6 +1,9 @@
-// Fryhaven: the program's entry. Until the application shell exists it assembles the engine
-// core that is built so far and exits.
-int main(int, char**)
+// Fryhaven: the program's entry. Until the application shell exists it runs the engine's
+// pre-initialisation and exits.
+#include "core/cv_init.h"
+
+int main(int argc, char** argv)
 {
+    CV50::qnCVInit(argc, argv);
     return 0;
 }

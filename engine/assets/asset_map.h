@@ -1,0 +1,79 @@
+// TAssetMap: a named set of assets that game code keeps alive together and fetches by name with
+// the right type. Names use "/" as the folder separator ("\" is turned into "/"). With auto-load
+// set, a name that is not in the map is loaded on lookup.
+#pragma once
+#include "assets/asset.h"
+#include "core/debug.h"
+#include "core/str.h"
+
+#include <map>
+#include <memory>
+
+namespace CV50 {
+
+class TSound;
+class TTexture;
+class TAnimatedTexture;
+
+class TAssetMap {
+public:
+    TAssetMap() = default;
+    virtual ~TAssetMap() = default;
+
+    // Stores the asset under the name; an empty asset is loaded through the asset manager first.
+    void AddAsset(const str& name, std::shared_ptr<TAsset> asset, bool quiet);
+    // AddAsset(name, empty, false) for each name of a null-terminated array.
+    void AddAssets(const char* const* names);
+    // Drops every stored reference.
+    void Release() { mAssets.clear(); }
+
+    void SetAutoLoad(bool autoLoad) { mAutoLoad = autoLoad; }
+    bool GetAutoLoad() const { return mAutoLoad; }
+
+    // The stored asset as the kind, empty (with a debug line) when absent or of another kind.
+    // Templates only so that the map needs none of the kinds' headers: the types are complete
+    // wherever a caller uses them.
+    template <class T = TSound>
+    std::shared_ptr<T> GetSound(const str& name)
+    {
+        std::shared_ptr<T> sound = Cast<T>(Find(name));
+        if (!sound)
+            qnWriteDbg(str::getFormatted("Sound asset not found: %s", name));
+        return sound;
+    }
+
+    template <class T = TTexture>
+    std::shared_ptr<T> GetTexture(const str& name)
+    {
+        std::shared_ptr<T> texture = Cast<T>(Find(name));
+        if (!texture)
+            qnWriteDbg(str::getFormatted("Texture asset not found: %s (auto load set to %s)", name,
+                                         mAutoLoad ? "true" : "false"));
+        return texture;
+    }
+
+    template <class T = TAnimatedTexture>
+    std::shared_ptr<T> GetAnimatedTexture(const str& name)
+    {
+        std::shared_ptr<T> animated = Cast<T>(Find(name));
+        if (!animated)
+            qnWriteDbg(str::getFormatted("Animated texture asset not found: %s (auto load set to %s)", name,
+                                         mAutoLoad ? "true" : "false"));
+        return animated;
+    }
+
+private:
+    template <class T>
+    static std::shared_ptr<T> Cast(const std::shared_ptr<TAsset>& asset)
+    {
+        return asset ? asset->GetCast<T>() : nullptr;
+    }
+
+    // The entry under the name (created empty when missing), auto-loaded when empty.
+    std::shared_ptr<TAsset> Find(const str& name);
+
+    std::map<str, std::shared_ptr<TAsset>> mAssets;
+    bool mAutoLoad = false;
+};
+
+} // namespace CV50

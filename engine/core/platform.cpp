@@ -1,0 +1,162 @@
+// TPlatform: the configuration map, the facade's start-up and teardown, and its forwarding to
+// the platform data.
+#include "core/platform.h"
+
+#include "assets/asset_manager.h"
+#include "core/cv_init.h"
+#include "core/random.h"
+#include "core/task.h"
+#include "fs/file.h"
+#include "platform/platform_data.h"
+
+#include <map>
+#include <string_view>
+
+namespace CV50 {
+
+namespace {
+
+// One map for the whole process, ordered by str::operator< and compared exactly. Changed on
+// the main thread only.
+std::map<str, str>& PlatformConfigMap()
+{
+    static std::map<str, str> map;
+    return map;
+}
+
+// Reads the options of the command line that the engine itself understands.
+void PlatformApplyCommandLine(const str& commandLine)
+{
+    const std::string_view text(commandLine.get_utf8(), commandLine.bytes());
+    constexpr std::string_view urlOption = "-url=";
+    if (const size_t url = text.find(urlOption); url != std::string_view::npos) {
+        const std::string_view rest = text.substr(url + urlOption.size());
+        const std::string_view address = rest.substr(0, rest.find(' '));
+        TPlatform::SetConfig(str(TPlatform::kDownloadURL), str(address.data(), address.size()));
+    }
+    if (text.find("--stringtest") != std::string_view::npos)
+        TPlatform::SetConfig(str("stringtest"), str("1"));
+}
+
+} // namespace
+
+TPlatform* TPlatform::mPlatform = nullptr;
+
+void TPlatform::SetConfig(const str& key, const str& value)
+{
+    PlatformConfigMap()[key] = value;
+    if (key == str(kDeveloperCode))
+        DecideCheatMode();
+}
+
+str TPlatform::GetConfig(const str& key, const str& defaultValue)
+{
+    const std::map<str, str>& map = PlatformConfigMap();
+    const auto found = map.find(key);
+    return found == map.end() ? defaultValue : found->second;
+}
+
+bool TPlatform::IsEnabled(const str& key)
+{
+    return GetConfig(key).to_int(0) != 0;
+}
+
+void TPlatform::DecideCheatMode()
+{
+    PlatformConfigMap()[str(kCheatMode)] = str(IsEnabled(str(kDeveloperCode)) ? "1" : "0");
+}
+
+TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager)
+{
+    DecideCheatMode();
+    mPlatform = this;
+    SetConfig(str("memorymax"), str::getFormatted("%d", 536870912));
+    SetConfig(str(kVirtualVRAM), str::getFormatted("%d", 54525952));
+    PlatformApplyCommandLine(qnGetCommandLine());
+    mPlatformData = platformData;
+    mAssetManager = assetManager;
+
+    if (mPlatformData) {
+        uint32_t seed[12];
+        for (int guid = 0; guid < 3; ++guid)
+            GenerateGUID(seed + 4 * guid);
+        mPlatformData->GetRandom().SeedArray(seed, 12);
+        TFile::SetUserDataDirs(str(mPlatformData->GetUserDataDir()), str(mPlatformData->GetCommonDataDir()),
+                               str(mPlatformData->GetDesktopDir()));
+    }
+    TFile::SetEarlyglance(IsEnabled(str(kEarlyglance)));
+    // With "activex" the user and common folders are not scanned (their names still resolve).
+    TFile::ScanForResources(GetConfig(str("activex")) == str("1"));
+
+    if (mAssetManager)
+        mAssetManager->Idle();
+}
+
+TPlatform::~TPlatform()
+{
+    if (mPlatformData)
+        mPlatformData->GetTaskList().DestroyAll();
+    mPlatform = nullptr;
+    delete mAssetManager;
+    mAssetManager = nullptr;
+    delete mPlatformData;
+    mPlatformData = nullptr;
+    PlatformConfigMap().clear();
+    TFile::ShutDownFileSystem();
+}
+
+TTaskList* TPlatform::GetTaskList() const
+{
+    return mPlatformData ? &mPlatformData->GetTaskList() : nullptr;
+}
+
+void TPlatform::AdoptTask(TTask* task)
+{
+    if (mPlatformData)
+        mPlatformData->GetTaskList().AdoptTask(task);
+    else
+        delete task; // nobody could ever run or free it
+}
+
+bool TPlatform::OrphanTask(TTask* task)
+{
+    return mPlatformData && mPlatformData->GetTaskList().OrphanTask(task);
+}
+
+uint32_t TPlatform::Rand()
+{
+    return mPlatformData ? mPlatformData->GetRandom().Rand32() : 0;
+}
+
+int TPlatform::RandRange(int lo, int hi)
+{
+    return mPlatformData ? mPlatformData->GetRandom().RandRange(lo, hi) : lo;
+}
+
+float TPlatform::RandFloat()
+{
+    return mPlatformData ? mPlatformData->GetRandom().RandFloat() : 0.0f;
+}
+
+void TPlatform::GenerateGUID(uint32_t out[4])
+{
+    qnGenerateGUID(out);
+}
+
+unsigned TPlatform::GetTime() const
+{
+    return TPlatformData::GetMsSinceStart();
+}
+
+void TPlatform::Sleep(unsigned ms) const
+{
+    TPlatformData::Sleep(ms);
+}
+
+void TPlatform::Exit(int code)
+{
+    if (mPlatformData)
+        mPlatformData->Exit(code);
+}
+
+} // namespace CV50

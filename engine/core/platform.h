@@ -1,0 +1,100 @@
+// TPlatform: the engine's facade and its process-wide configuration map. Game and engine code
+// reach the services (asset manager, task list, time, folders, configuration) through it; every
+// platform operation is forwarded to the platform data, which holds the services. The
+// configuration (text keys to text values) exists for the whole process and is filled from
+// "::assets/settings.xml", the game's pre-init, the facade's construction and anyone later.
+#pragma once
+#include "core/str.h"
+
+#include <cstdint>
+
+namespace CV50 {
+
+class TAssetManager;
+class TPlatformData;
+class TTask;
+class TTaskList;
+
+class TPlatform {
+public:
+    // Configuration keys read or written by the engine.
+    static constexpr const char* kFixDrawSprite = "fixdrawsprite";
+    static constexpr const char* kVsyncWindowedMode = "vsyncwinmode";
+    static constexpr const char* kLegacyTextureDrawFlipAroundImageCenter = "noflipcenter";
+    static constexpr const char* kScriptJITDisable = "nojit";
+    static constexpr const char* kCmdLineApp = "nowindow";
+    static constexpr const char* kSoftwareTextureCulling = "softwaretextureculling";
+    static constexpr const char* kKeepOGGUncompressed = "keepogguncompressed";
+    static constexpr const char* kQNGameMedalName = "qngamemedalname";
+    static constexpr const char* kQNGameModeName = "qngamemodename";
+    static constexpr const char* kQNGameHandle = "qngamehandle";
+    static constexpr const char* kVerboseDebug = "verbosedebug";
+    static constexpr const char* kHiscoreAnonymous = "hiscoreanon";
+    static constexpr const char* kHiscoreLocalOnly = "hiscorelocal";
+    static constexpr const char* kWindowTitle = "windowtitle";
+    static constexpr const char* kEncryptionKey = "encryptionkey";
+    static constexpr const char* kGameVersion = "version";
+    static constexpr const char* kPublisherName = "publisher";
+    static constexpr const char* kGameName = "gamename";
+    static constexpr const char* kVirtualVRAM = "virtualvram";
+    static constexpr const char* kInstallKey = "installkey";
+    static constexpr const char* kPostMetrics = "postmetrics";
+    static constexpr const char* kEarlyglance = "earlyglance";
+    static constexpr const char* kComputerId = "computerid";
+    static constexpr const char* kDownloadURL = "downloadurl";
+    static constexpr const char* kCheatMode = "cheatmode";
+    // The developer code: set by the developer option of the command line ("-developer=") or
+    // by a developer's own settings; while it is enabled "cheatmode" is "1".
+    static constexpr const char* kDeveloperCode = "developer";
+
+    // Stores the value under the key, replacing an earlier one, and tells the platform data.
+    static void SetConfig(const str& key, const str& value);
+    // The stored value (also when it is empty), or the default when the key is absent.
+    static str GetConfig(const str& key, const str& defaultValue = str());
+    // True when the value read as a decimal integer is not 0 ("1", "2", " 1", "-1"; not "0",
+    // "yes", empty or absent).
+    static bool IsEnabled(const str& key);
+    // Sets "cheatmode" to "1" while a developer is entitled to cheats, else to "0".
+    static void DecideCheatMode();
+
+    // Completes the engine's start-up around the services that exist: takes ownership of the
+    // platform data and the asset manager (either may be null) and becomes the one facade.
+    TPlatform(TPlatformData* platformData, TAssetManager* assetManager);
+    // Tears the engine down: the tasks, the asset manager, the platform data, then the
+    // configuration.
+    ~TPlatform();
+    TPlatform(const TPlatform&) = delete;
+    TPlatform& operator=(const TPlatform&) = delete;
+
+    // The facade, or null before its construction and once its destruction has begun.
+    static TPlatform* GetInstance() { return mPlatform; }
+
+    TAssetManager* GetAssetManager() const { return mAssetManager; }
+    TTaskList* GetTaskList() const;
+    // The per-frame task list takes ownership of the task.
+    void AdoptTask(TTask* task);
+    // Gives the task up without deleting it; false when it is not in the list.
+    bool OrphanTask(TTask* task);
+
+    // The platform's random generator.
+    uint32_t Rand();
+    int RandRange(int lo, int hi);
+    float RandFloat();
+    // Four words: the hardware fingerprint's halves, the time in seconds and the C library's rand().
+    static void GenerateGUID(uint32_t out[4]);
+
+    // Milliseconds since the application started (32 bits); any thread may call it.
+    unsigned GetTime() const;
+    // Suspends the calling thread.
+    void Sleep(unsigned ms) const;
+    // Asks the application to quit; the code is not used.
+    void Exit(int code);
+
+private:
+    static TPlatform* mPlatform;
+
+    TPlatformData* mPlatformData = nullptr;
+    TAssetManager* mAssetManager = nullptr;
+};
+
+} // namespace CV50

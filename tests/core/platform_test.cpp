@@ -1,0 +1,179 @@
+// The configuration map and the platform facade.
+#include "core/platform.h"
+
+#include "assets/asset_manager.h"
+#include "core/cv_init.h"
+#include "core/task.h"
+#include "platform/platform_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace CV50;
+
+TEST(PlatformConfig, GetConfigDistinguishesAbsentFromEmpty)
+{
+    EXPECT_EQ(TPlatform::GetConfig(str("cfgtest.absent"), str("fallback")), str("fallback"));
+    EXPECT_EQ(TPlatform::GetConfig(str("cfgtest.absent")), str());
+
+    TPlatform::SetConfig(str("cfgtest.empty"), str());
+    EXPECT_EQ(TPlatform::GetConfig(str("cfgtest.empty"), str("fallback")), str());
+
+    TPlatform::SetConfig(str("cfgtest.value"), str("one"));
+    TPlatform::SetConfig(str("cfgtest.value"), str("two"));
+    EXPECT_EQ(TPlatform::GetConfig(str("cfgtest.value"), str("fallback")), str("two"));
+    // Keys compare exactly.
+    EXPECT_EQ(TPlatform::GetConfig(str("CFGTEST.value"), str("fallback")), str("fallback"));
+}
+
+TEST(PlatformConfig, IsEnabledReadsADecimalNumber)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"1", true},  {"2", true},   {"-1", true},  {" 1", true}, {"12abc", true}, {"0", false},
+        {"yes", false}, {"", false}, {"00", false}, {"x1", false}, {"0x10", false},
+    };
+    for (const auto& [value, enabled] : cases) {
+        TPlatform::SetConfig(str("cfgtest.flag"), str(value));
+        EXPECT_EQ(TPlatform::IsEnabled(str("cfgtest.flag")), enabled) << '"' << value << '"';
+    }
+    EXPECT_FALSE(TPlatform::IsEnabled(str("cfgtest.neverset")));
+}
+
+TEST(PlatformConfig, DeveloperCodeDecidesCheatMode)
+{
+    TPlatform::SetConfig(str(TPlatform::kDeveloperCode), str("1"));
+    EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kCheatMode)), str("1"));
+    TPlatform::SetConfig(str(TPlatform::kDeveloperCode), str("no"));
+}
+
+// A facade over real platform data whose folders live in a temporary data home.
+struct PlatformFacadeTest : testing::Test {
+    void SetUp() override
+    {
+        char folder[] = "/tmp/fryhaven-platform-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        mHome = folder;
+        setenv("XDG_DATA_HOME", mHome.c_str(), 1);
+        TPlatformData::SetResourcesFolder(mHome); // no "resources" inside: the folder stays
+    }
+    void TearDown() override
+    {
+        TPlatformData::SetResourcesFolder("");
+        std::filesystem::remove_all(mHome);
+    }
+
+    std::string mHome;
+};
+
+namespace {
+
+class TWatchedManager : public TAssetManager {
+public:
+    explicit TWatchedManager(TAssetLoaderFactory makeLoader) : TAssetManager(std::move(makeLoader)) {}
+    ~TWatchedManager() override { sFacadeSeenAtTeardown = TPlatform::GetInstance(); }
+    static inline TPlatform* sFacadeSeenAtTeardown = reinterpret_cast<TPlatform*>(1);
+};
+
+class TNullLoader : public TAssetLoader {
+public:
+    void QueueToLoad(const std::shared_ptr<TAsset>&, bool) override {}
+    void BackgroundReleaseAsset(std::shared_ptr<TAsset>) override {}
+    void Idle() override {}
+};
+
+class TNopTask : public TTask {
+public:
+    bool DoTask() override { return true; }
+};
+
+} // namespace
+
+TEST_F(PlatformFacadeTest, LifecycleAndTeardown)
+{
+    EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+    int loadersMade = 0;
+    auto* manager = new TWatchedManager([&] {
+        ++loadersMade;
+        return std::make_unique<TNullLoader>();
+    });
+    auto* platform = new TPlatform(new TPlatformData("fhtest", "facade"), manager);
+    EXPECT_EQ(TPlatform::GetInstance(), platform);
+    EXPECT_EQ(TAssetManager::GetInstance(), manager);
+    EXPECT_EQ(loadersMade, 1); // the construction lets the asset manager idle once
+    EXPECT_EQ(TPlatform::GetConfig(str("memorymax")), str("536870912"));
+    EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kVirtualVRAM)), str("54525952"));
+
+    auto* task = new TNopTask;
+    platform->AdoptTask(task);
+    EXPECT_TRUE(platform->OrphanTask(task));
+    EXPECT_FALSE(platform->OrphanTask(task));
+    delete task;
+    platform->AdoptTask(new TNopTask); // owned by the list: freed at teardown
+
+    TPlatform::SetConfig(str("cfgtest.teardown"), str("x"));
+    delete platform;
+    // The manager went after the facade stopped answering.
+    EXPECT_EQ(TWatchedManager::sFacadeSeenAtTeardown, nullptr);
+    EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+    EXPECT_EQ(TPlatform::GetConfig(str("cfgtest.teardown"), str("absent")), str("absent"));
+    EXPECT_EQ(TPlatform::GetConfig(str("memorymax"), str("absent")), str("absent"));
+}
+
+TEST_F(PlatformFacadeTest, ReadsTheEngineOptionsOfTheCommandLine)
+{
+    struct Case {
+        std::vector<const char*> args;
+        const char* url; // null: not set
+        bool stringTest;
+    };
+    const Case cases[] = {
+        {{"fryhaven", "-url=https://example.org/get?a=1", "-windowed"}, "https://example.org/get?a=1", false},
+        {{"fryhaven", "--stringtest", "-url=http://x"}, "http://x", true},
+        {{"fryhaven", "--stringtest"}, nullptr, true},
+        {{"fryhaven"}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        qnSetCommandLine(static_cast<int>(c.args.size()), c.args.data());
+        TPlatform platform(new TPlatformData("fhtest", "cmdline"), nullptr);
+        EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kDownloadURL), str("unset")), str(c.url ? c.url : "unset"));
+        EXPECT_EQ(TPlatform::IsEnabled(str("stringtest")), c.stringTest);
+    }
+    qnSetCommandLine(0, nullptr);
+}
+
+TEST_F(PlatformFacadeTest, ForwardsToThePlatformData)
+{
+    auto* data = new TPlatformData("fhtest", "forward");
+    TPlatform platform(data, nullptr);
+    EXPECT_EQ(platform.GetTaskList(), &data->GetTaskList());
+    EXPECT_EQ(TAssetManager::GetInstance(), nullptr);
+
+    const unsigned before = platform.GetTime();
+    platform.Sleep(20);
+    EXPECT_GE(platform.GetTime() - before, 20u);
+
+    EXPECT_FALSE(data->IsQuitRequested());
+    platform.Exit(3);
+    EXPECT_TRUE(data->IsQuitRequested());
+
+    for (int i = 0; i < 100; ++i) {
+        const int value = platform.RandRange(-2, 2);
+        EXPECT_GE(value, -2);
+        EXPECT_LE(value, 2);
+    }
+}
+
+TEST(PlatformFacade, WithoutPlatformData)
+{
+    TPlatform platform(nullptr, nullptr);
+    EXPECT_EQ(TPlatform::GetInstance(), &platform);
+    EXPECT_EQ(platform.GetTaskList(), nullptr);
+    TNopTask task;
+    EXPECT_FALSE(platform.OrphanTask(&task));
+    platform.Exit(0); // nothing to tell, nothing breaks
+}
