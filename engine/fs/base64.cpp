@@ -2,6 +2,7 @@
 #include "fs/base64.h"
 
 #include <array>
+#include <cstddef>
 
 namespace CV50 {
 namespace {

@@ -1,6 +1,7 @@
 // TEncrypt: key normalisation, the buffer-size protocol and the string helpers.
 #include "fs/encrypt.h"
 
+#include "core/platform.h"
 #include "fs/base64.h"
 
 #include <cstring>
@@ -13,16 +14,10 @@ constexpr const char* kEncryptDefaultFallbackKey = "QQQQQQQQQQQQ";
 constexpr int kEncryptKeyChars = 12;
 constexpr int kEncryptKeyTailAt = 9;
 
-// Configuration the cipher reads.
-str EncryptConfig(const char* key, const char* defaultValue)
-{
-    return str(defaultValue);
-}
-
 // The fallback key text: configurable (it used to be built in), 12 ASCII characters.
 str EncryptFallbackKey()
 {
-    const str key = EncryptConfig("encryptionfallbackkey", kEncryptDefaultFallbackKey);
+    const str key = TPlatform::GetConfig(str("encryptionfallbackkey"), str(kEncryptDefaultFallbackKey));
     return key.bytes() == kEncryptKeyChars && key.is_ascii() ? key : str(kEncryptDefaultFallbackKey);
 }
 
@@ -44,7 +39,7 @@ str EncryptNormaliseKey(str key)
 
 TEncrypt::TEncrypt(str const& key)
 {
-    const str text = EncryptConfig("encryption", "") == str("morethan12") ? key : EncryptNormaliseKey(key);
+    const str text = TPlatform::GetConfig(str("encryption")) == str("morethan12") ? key : EncryptNormaliseKey(key);
     const int length = Base64DecodeGetLength(text.bytes());
     std::vector<uint8_t> bytes(size_t(length) + 1, 0);
     Base64Decode(bytes.data(), text.get_utf8(), text.bytes());

@@ -3,6 +3,7 @@
 #include "fs/string_table.h"
 
 #include "core/debug.h"
+#include "core/platform.h"
 #include "fs/qn_file.h"
 #include "fs/xml.h"
 #include "fs/zxml.h"
@@ -16,12 +17,6 @@ namespace CV50 {
 namespace {
 
 constexpr const char* kMissingString = "#####";
-
-// Configuration the table reads.
-bool StringTableFlag(const char* key)
-{
-    return false;
-}
 
 // Reads a whole resource; false when it cannot be opened.
 bool StringTableReadFile(str const& name, std::string& bytes)
@@ -187,7 +182,7 @@ str TStringTable::GetString(str const& label, unsigned count, str const* argumen
     }
 
     if (mStringTest < 0)
-        mStringTest = StringTableFlag("stringtest") ? 1 : 0;
+        mStringTest = TPlatform::IsEnabled(str("stringtest")) ? 1 : 0;
     if (mStringTest == 1) {
         str masked;
         for (int i = 0, n = result.length_u(); i < n; ++i)

@@ -1,6 +1,7 @@
 // TEncrypt: key normalisation, the size protocol of the buffer calls and string round trips.
 #include "fs/encrypt.h"
 
+#include "core/platform.h"
 #include "fs/base64.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,37 @@ TEST(Encrypt, SchedulesTheDecodedKeyBytes)
     std::vector<uint8_t> out(8);
     ASSERT_EQ(cipher.EncryptBinary(plain, 3, out.data(), 8, false), 0);
     EXPECT_EQ(out, expected);
+}
+
+// Sets a configuration value for one scope; the empty value reads as unset to the cipher.
+struct ScopedConfig {
+    ScopedConfig(const char* key, const char* value) : mKey(key) { TPlatform::SetConfig(str(key), str(value)); }
+    ~ScopedConfig() { TPlatform::SetConfig(str(mKey), str("")); }
+    const char* mKey;
+};
+
+TEST(Encrypt, LongKeysAreUsedWholeWhenConfigured)
+{
+    ScopedConfig config("encryption", "morethan12");
+    const char* text = "ABCDEFGHIJKLMNOP"; // 16 characters: 12 key bytes
+    uint8_t key[12];
+    ASSERT_EQ(Base64Decode(key, text, 16), 12);
+    TBlowfish reference;
+    reference.Init(key, 12);
+    const uint8_t plain[1] = {'z'};
+    std::vector<uint8_t> out(8);
+    TEncrypt cipher{str(text)};
+    ASSERT_EQ(cipher.EncryptBinary(plain, 1, out.data(), 8, false), 0);
+    EXPECT_EQ(out, reference.EncryptString(plain, 1));
+}
+
+TEST(Encrypt, FallbackKeyIsAConfigurationSetting)
+{
+    const std::string builtIn = Fingerprint("");
+    ScopedConfig config("encryptionfallbackkey", "ABCDEFGHIJKL");
+    EXPECT_EQ(Fingerprint(""), Fingerprint("ABCDEFGHIJKL"));
+    EXPECT_EQ(Fingerprint("abc"), Fingerprint("abcABCDEFJKL"));
+    EXPECT_NE(Fingerprint(""), builtIn);
 }
 
 TEST(Encrypt, BufferCallsReportTheCapacityTheyNeed)

@@ -2,6 +2,8 @@
 // the compressed container.
 #include "fs/string_table.h"
 
+#include "core/platform.h"
+
 #include "codec_test_files.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,19 @@ TEST_F(StringTableTest, LaterFilesReplaceLabelsAndKeepTheRest)
     EXPECT_STREQ(mTable.GetString(str("extra")).get_utf8(), "New");
     EXPECT_FALSE(mTable.LoadStringTable(str("no_such_strings.xml")));
     DebugOutputOf([&] { EXPECT_STREQ(mTable.GetString(str("extra")).get_utf8(), "#####"); });
+}
+
+// The layout test mode masks every character but spaces; a table reads the flag once.
+TEST_F(StringTableTest, StringTestModeMasksTexts)
+{
+    TPlatform::SetConfig(str("stringtest"), str("1"));
+    TStringTable table;
+    ASSERT_TRUE(table.LoadStringTable(mStrings.Name()));
+    EXPECT_STREQ(table.GetString(str("greeting"), str("Ann")).get_utf8(), "xxxxx xxxx");
+    EXPECT_STREQ(table.GetString(str("unicode")).get_utf8(), "xxxx");
+    TPlatform::SetConfig(str("stringtest"), str("0"));
+    EXPECT_STREQ(table.GetString(str("score")).get_utf8(), "xxxxxx xxxx");
+    EXPECT_STREQ(mTable.GetString(str("score")).get_utf8(), "Score: 100%");
 }
 
 // Only "<Row" and "<Data" are looked for: a row without a label is skipped, a row without a
