@@ -103,12 +103,13 @@ void Jp2ToBgra(const opj_image_t& image, unsigned char* pixels, uint32_t width, 
         const opj_image_comp_t* value = Jp2Usable(image, 0);
         if (value) {
             Jp2FillChannel(pixels, width, height, 0, *value);
-            for (size_t i = 0; i < count; ++i)
+            for (size_t i = 0; i < count; ++i) {
                 pixels[i * 4 + 1] = pixels[i * 4 + 2] = pixels[i * 4];
+                pixels[i * 4 + 3] = 255;
+            }
         } else {
             std::memset(pixels, 0, count * 4);
         }
-        Jp2FillConstant(pixels, count, 3, 255);
         if (alpha) {
             Jp2FillChannel(pixels, width, height, 3, *alpha);
             *hasAlpha = 1;
