@@ -1,2 +1,95 @@
+// Benchmark entry: runs every registered benchmark, then prints the ratio of each engine
+// benchmark to its baseline. Pairs are found by name: register "<Comparison>/engine" and
+// "<Comparison>/baseline" (with the same arguments, if any) and the summary prints
+// "<Comparison>: engine/baseline = X.XX" from the real time per iteration.
+// Runs are kept short with a small default minimum time; --benchmark_min_time overrides it.
 #include <benchmark/benchmark.h>
-BENCHMARK_MAIN();
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kBenchEngineSuffix[] = "/engine";
+constexpr char kBenchBaselineSuffix[] = "/baseline";
+
+struct BenchPair {
+    double engine = -1;
+    double baseline = -1;
+};
+
+bool BenchEndsWith(std::string const& s, char const* suffix, size_t n)
+{
+    return s.size() > n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// Shows every run as the console does and keeps the engine and baseline times by comparison.
+class BenchPairingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(std::vector<Run> const& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (Run const& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            std::string name = run.run_name.function_name;
+            double* slot = nullptr;
+            if (BenchEndsWith(name, kBenchEngineSuffix, sizeof kBenchEngineSuffix - 1)) {
+                name.resize(name.size() - (sizeof kBenchEngineSuffix - 1));
+                slot = &mPairs[Key(name, run)].engine;
+            } else if (BenchEndsWith(name, kBenchBaselineSuffix, sizeof kBenchBaselineSuffix - 1)) {
+                name.resize(name.size() - (sizeof kBenchBaselineSuffix - 1));
+                slot = &mPairs[Key(name, run)].baseline;
+            }
+            if (slot)
+                *slot = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+
+    void PrintRatios() const
+    {
+        std::printf("\n");
+        for (auto const& [name, pair] : mPairs) {
+            if (pair.engine > 0 && pair.baseline > 0)
+                std::printf("%s: engine/baseline = %.2f\n", name.c_str(), pair.engine / pair.baseline);
+            else
+                std::printf("%s: missing its %s run\n", name.c_str(),
+                            pair.engine > 0 ? "baseline" : "engine");
+        }
+    }
+
+private:
+    static std::string Key(std::string const& comparison, Run const& run)
+    {
+        return run.run_name.args.empty() ? comparison : comparison + "/" + run.run_name.args;
+    }
+
+    std::map<std::string, BenchPair> mPairs;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> args(argv, argv + argc);
+    bool hasMinTime = false;
+    for (char* a : args)
+        hasMinTime = hasMinTime || std::strncmp(a, "--benchmark_min_time", 20) == 0;
+    static char minTime[] = "--benchmark_min_time=0.1";
+    if (!hasMinTime)
+        args.insert(args.begin() + 1, minTime);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    BenchPairingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -17,12 +17,13 @@ void TAsset::QueueToLoad(bool now)
 {
     SetLoadState(kNotLoaded);
     TAssetManager* manager = TAssetManager::GetInstance();
-    if (!manager) {
-        qnWriteDbg(str::getFormatted("ERROR: TAsset::QueueToLoad: no asset manager to load %s",
-                                     GetTypeName()));
+    std::shared_ptr<TAsset> self = weak_from_this().lock();
+    if (!manager || !self) {
+        qnWriteDbg(str::getFormatted("ERROR: TAsset::QueueToLoad: %s cannot be loaded (%s)", GetTypeName(),
+                                     manager ? "not shared" : "no asset manager"));
         return;
     }
-    manager->QueueToLoad(weak_from_this().lock(), now);
+    manager->QueueToLoad(self, now);
 }
 
 str TAsset::BaseName(const str& name)

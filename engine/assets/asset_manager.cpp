@@ -205,9 +205,10 @@ void TAssetManager::RestoreAssets()
 
 void TAssetManager::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)
 {
+    if (!asset)
+        return;
     if (!mLoader) {
-        qnWriteDbg(str::getFormatted("ERROR: TAssetManager::QueueToLoad: no asset loader for %s",
-                                     asset ? asset->GetTypeName() : "(null)"));
+        qnWriteDbg(str::getFormatted("ERROR: TAssetManager::QueueToLoad: no asset loader for %s", asset->GetTypeName()));
         return;
     }
     mLoader->QueueToLoad(asset, now);

@@ -46,9 +46,9 @@ std::shared_ptr<TClock> TClock::Create()
     return std::shared_ptr<TClock>(new TClock());
 }
 
-intptr_t TClock::ClassId()
+TClassId TClock::ClassId()
 {
-    return reinterpret_cast<intptr_t>(&TClock::ClassId);
+    return reinterpret_cast<TClassId>(&TClock::ClassId);
 }
 
 void TClock::Start()

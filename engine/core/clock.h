@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/str.h"
+#include "core/class_id.h"
 
 namespace CV50 {
 
@@ -32,10 +32,10 @@ public:
     static std::shared_ptr<TClock> Create();
     virtual ~TClock() = default;
 
-    static intptr_t ClassId();
-    virtual str GetTypeName() const { return "TClock"; }
-    virtual bool IsKindOf(intptr_t id) const { return _IsKindOf(id); }
-    virtual bool _IsKindOf(intptr_t id) const { return id == ClassId(); }
+    static TClassId ClassId();
+    virtual const char* GetTypeName() const { return "TClock"; }
+    virtual bool IsKindOf(TClassId id) const { return _IsKindOf(id); }
+    virtual bool _IsKindOf(TClassId id) const { return id == ClassId(); }
 
     // Runs the clock; the first start ever sets it to 0, a later one continues from the paused value.
     virtual void Start();

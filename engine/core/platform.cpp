@@ -18,14 +18,14 @@ namespace {
 
 // One map for the whole process, ordered by str::operator< and compared exactly. Changed on
 // the main thread only.
-std::map<str, str>& PlatformConfigMap()
+std::map<str, str>& FacadeConfigMap()
 {
     static std::map<str, str> map;
     return map;
 }
 
 // Reads the options of the command line that the engine itself understands.
-void PlatformApplyCommandLine(const str& commandLine)
+void FacadeApplyCommandLine(const str& commandLine)
 {
     const std::string_view text(commandLine.get_utf8(), commandLine.bytes());
     constexpr std::string_view urlOption = "-url=";
@@ -44,14 +44,14 @@ TPlatform* TPlatform::mPlatform = nullptr;
 
 void TPlatform::SetConfig(const str& key, const str& value)
 {
-    PlatformConfigMap()[key] = value;
+    FacadeConfigMap()[key] = value;
     if (key == str(kDeveloperCode))
         DecideCheatMode();
 }
 
 str TPlatform::GetConfig(const str& key, const str& defaultValue)
 {
-    const std::map<str, str>& map = PlatformConfigMap();
+    const std::map<str, str>& map = FacadeConfigMap();
     const auto found = map.find(key);
     return found == map.end() ? defaultValue : found->second;
 }
@@ -63,7 +63,7 @@ bool TPlatform::IsEnabled(const str& key)
 
 void TPlatform::DecideCheatMode()
 {
-    PlatformConfigMap()[str(kCheatMode)] = str(IsEnabled(str(kDeveloperCode)) ? "1" : "0");
+    FacadeConfigMap()[str(kCheatMode)] = str(IsEnabled(str(kDeveloperCode)) ? "1" : "0");
 }
 
 TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager)
@@ -72,7 +72,7 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager)
     mPlatform = this;
     SetConfig(str("memorymax"), str::getFormatted("%d", 536870912));
     SetConfig(str(kVirtualVRAM), str::getFormatted("%d", 54525952));
-    PlatformApplyCommandLine(qnGetCommandLine());
+    FacadeApplyCommandLine(qnGetCommandLine());
     mPlatformData = platformData;
     mAssetManager = assetManager;
 
@@ -81,6 +81,9 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager)
         for (int guid = 0; guid < 3; ++guid)
             GenerateGUID(seed + 4 * guid);
         mPlatformData->GetRandom().SeedArray(seed, 12);
+    }
+    SetConfig(str(kComputerId), qnGetComputerId());
+    if (mPlatformData) {
         TFile::SetUserDataDirs(str(mPlatformData->GetUserDataDir()), str(mPlatformData->GetCommonDataDir()),
                                str(mPlatformData->GetDesktopDir()));
     }
@@ -101,7 +104,7 @@ TPlatform::~TPlatform()
     mAssetManager = nullptr;
     delete mPlatformData;
     mPlatformData = nullptr;
-    PlatformConfigMap().clear();
+    FacadeConfigMap().clear();
     TFile::ShutDownFileSystem();
 }
 

@@ -31,27 +31,25 @@ bool StrIsContinuation(unsigned char c)
     return c >= 0x80 && c <= 0xBF;
 }
 
-unsigned StrLeadLength(unsigned char c)
+// Counts the characters from p up to the first boundary at or after end (no zero byte lies
+// before end) and moves p to that boundary. Runs of ASCII are skipped eight bytes at a time.
+int StrCountUpTo(char const*& p, char const* end)
 {
-    if (c > 0xEF)
-        return 4;
-    if (c > 0xDF)
-        return 3;
-    if (c < 0xC0)
-        return 1;
-    return 2;
-}
-
-// Steps over the character at p (p[0] != 0). A lead byte takes only the continuation bytes
-// that follow it, so a sequence cut short by the terminator or by another lead byte ends
-// there: the walk never passes the terminator and stepping back finds the same boundaries.
-char const* StrNextChar(char const* p)
-{
-    unsigned n = StrLeadLength(static_cast<unsigned char>(*p));
-    ++p;
-    while (--n > 0 && StrIsContinuation(static_cast<unsigned char>(*p)))
-        ++p;
-    return p;
+    int n = 0;
+    while (p < end) {
+        uint64_t word;
+        if (end - p >= 8) {
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                n += 8;
+                continue;
+            }
+        }
+        p = str_detail::NextChar(p);
+        ++n;
+    }
+    return n;
 }
 
 // The character boundary just before byte offset b (b > 0 and itself a boundary).
@@ -60,7 +58,7 @@ unsigned StrPrevOffset(char const* text, unsigned b)
     unsigned p = b - 1;
     for (int k = 0; k < 3 && p > 0 && StrIsContinuation(static_cast<unsigned char>(text[p])); ++k)
         --p;
-    if (StrNextChar(text + p) == text + b)
+    if (str_detail::NextChar(text + p) == text + b)
         return p;
     return b - 1; // a stray continuation byte is a character of its own
 }
@@ -124,27 +122,6 @@ int qn_utf8::to_utf8(unsigned cp, char* out)
     out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out[3] = static_cast<char>(0x80 | (cp & 0x3F));
     return 4;
-}
-
-unsigned qn_utf8::to_utf32(char const* text)
-{
-    if (!text)
-        return 0;
-    auto const* p = reinterpret_cast<unsigned char const*>(text);
-    unsigned lead = p[0];
-    if (lead < 0x80)
-        return lead;
-    if (lead < 0xC0)
-        return 0;
-    static constexpr unsigned kOffsets[5] = {0, 0, 0x3080, 0xE2080, 0x3C82080};
-    unsigned n = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    unsigned value = lead;
-    for (unsigned i = 1; i < n; ++i) {
-        if ((p[i] & 0x80) == 0) // includes the terminator: nothing beyond it is read
-            return 0;
-        value = (value << 6) + p[i];
-    }
-    return value - kOffsets[n];
 }
 
 bool qn_utf8::is_space(unsigned cp)
@@ -217,7 +194,7 @@ int32_t str::TStringData::CalcLength_B() const
 int32_t str::TStringData::CalcLength_U() const
 {
     int32_t n = 0;
-    for (char const* p = mText; *p; p = StrNextChar(p))
+    for (char const* p = mText; *p; p = str_detail::NextChar(p))
         ++n;
     return n;
 }
@@ -264,7 +241,7 @@ unsigned str::TStringData::GetBfromU(unsigned n)
     }
     char const* p = mText + b;
     while (index < n && *p) {
-        p = StrNextChar(p);
+        p = str_detail::NextChar(p);
         ++index;
     }
     b = static_cast<unsigned>(p - mText);
@@ -278,7 +255,7 @@ unsigned str::TStringData::WalkBfromU(unsigned n) const
 {
     char const* p = mText;
     for (unsigned i = 0; i < n && *p; ++i)
-        p = StrNextChar(p);
+        p = str_detail::NextChar(p);
     return static_cast<unsigned>(p - mText);
 }
 
@@ -433,7 +410,7 @@ bool str::is_ascii() const
     return true;
 }
 
-unsigned str::operator[](int index) const
+unsigned str::IndexAt(int index) const
 {
     if (!mData)
         return 0;
@@ -511,7 +488,7 @@ int str::find(int ch, StrFlag flags, int start) const
         } else {
             if (!text[b])
                 return -1;
-            b = static_cast<unsigned>(StrNextChar(text + b) - text);
+            b = static_cast<unsigned>(str_detail::NextChar(text + b) - text);
             if (++i >= len)
                 return -1;
         }
@@ -546,7 +523,7 @@ int str::find(str const& what, StrFlag flags, int start) const
         str lowered = what;
         lowered.downcase();
         needleChars.reserve(static_cast<size_t>(nl));
-        for (char const* p = lowered.get_utf8(); *p; p = StrNextChar(p))
+        for (char const* p = lowered.get_utf8(); *p; p = str_detail::NextChar(p))
             needleChars.push_back(qn_utf8::to_utf32(p));
     }
     char const* needle = what.get_utf8();
@@ -558,7 +535,7 @@ int str::find(str const& what, StrFlag flags, int start) const
         for (unsigned want : needleChars) {
             if (!*p || StrCaseFold(qn_utf8::to_utf32(p)) != want)
                 return false;
-            p = StrNextChar(p);
+            p = str_detail::NextChar(p);
         }
         return true;
     };
@@ -585,7 +562,7 @@ int str::find(str const& what, StrFlag flags, int start) const
     if (flags.Has(kAnchored))
         return matchesAt(p) ? s + hitExtra : -1;
     if (fold) {
-        for (int i = s; i <= last; ++i, p = StrNextChar(p))
+        for (int i = s; i <= last; ++i, p = str_detail::NextChar(p))
             if (matchesAt(p))
                 return i + hitExtra;
         return -1;
@@ -596,10 +573,7 @@ int str::find(str const& what, StrFlag flags, int start) const
         char const* hit = std::strstr(p, needle);
         if (!hit)
             return -1;
-        while (p < hit && *p) {
-            p = StrNextChar(p);
-            ++i;
-        }
+        i += StrCountUpTo(p, hit);
         if (p == hit)
             return i <= last ? i + hitExtra : -1;
         // The bytes matched inside a character: go on from the next boundary.
@@ -612,7 +586,7 @@ namespace {
 std::vector<unsigned> StrSortedCodePoints(str const& set)
 {
     std::vector<unsigned> cps;
-    for (char const* p = set.get_utf8(); *p; p = StrNextChar(p))
+    for (char const* p = set.get_utf8(); *p; p = str_detail::NextChar(p))
         cps.push_back(qn_utf8::to_utf32(p));
     std::sort(cps.begin(), cps.end());
     return cps;
@@ -629,7 +603,7 @@ int str::find_first_of(str const& set, int start) const
     std::vector<unsigned> cps = StrSortedCodePoints(set);
     char const* text = mData->mText;
     char const* p = text + PeekOffset(s);
-    for (int i = s; i < len && *p; ++i, p = StrNextChar(p))
+    for (int i = s; i < len && *p; ++i, p = str_detail::NextChar(p))
         if (std::binary_search(cps.begin(), cps.end(), qn_utf8::to_utf32(p)))
             return i;
     return -1;
@@ -646,7 +620,7 @@ int str::find_first_not_of(str const& set, int start) const
     std::vector<unsigned> cps = StrSortedCodePoints(set);
     char const* text = mData->mText;
     char const* p = text + PeekOffset(s);
-    for (int i = s; i < len && *p; ++i, p = StrNextChar(p))
+    for (int i = s; i < len && *p; ++i, p = str_detail::NextChar(p))
         if (!std::binary_search(cps.begin(), cps.end(), qn_utf8::to_utf32(p)))
             return i;
     return -1;

@@ -27,6 +27,24 @@ public:
     static unsigned to_lower(unsigned cp);
 };
 
+namespace str_detail {
+
+// Steps over the character at p (p[0] != 0). A lead byte takes only the continuation bytes
+// (0x80 to 0xBF) that follow it, so a sequence cut short by the terminator or by another lead
+// byte ends there: walks never pass the terminator and stepping back finds the same boundaries.
+inline char const* NextChar(char const* p)
+{
+    unsigned c = static_cast<unsigned char>(*p++);
+    if (c >= 0xC0) {
+        unsigned more = c > 0xEF ? 3 : c > 0xDF ? 2 : 1;
+        while (more-- > 0 && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+            ++p;
+    }
+    return p;
+}
+
+} // namespace str_detail
+
 class str {
 public:
     // Search options, OR-ed into a StrFlag.
@@ -164,9 +182,50 @@ private:
     unsigned PeekOffset(int n) const;
     int ResolveConversionStart(int pos) const;
 
+    unsigned IndexAt(int index) const;
+
     // Mutable so that const walks can swap in a private copy (thread rule).
     mutable TStringData* mData = nullptr;
 };
+
+inline unsigned qn_utf8::to_utf32(char const* text)
+{
+    if (!text)
+        return 0;
+    auto const* p = reinterpret_cast<unsigned char const*>(text);
+    unsigned lead = p[0];
+    if (lead < 0x80)
+        return lead;
+    if (lead < 0xC0)
+        return 0;
+    unsigned n = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    unsigned value = lead;
+    for (unsigned i = 1; i < n; ++i) {
+        if ((p[i] & 0x80) == 0) // includes the terminator: nothing beyond it is read
+            return 0;
+        value = (value << 6) + p[i];
+    }
+    // Remove the lead and continuation marker bits accumulated above.
+    return value - (n == 2 ? 0x3080u : n == 3 ? 0xE2080u : 0x3C82080u);
+}
+
+// Walking a private string one index further is the common case: one step from the cached
+// position, done here so that it inlines. Anything else goes through IndexAt.
+inline unsigned str::operator[](int index) const
+{
+    TStringData* d = mData;
+    if (d && static_cast<uint32_t>(index) == d->mCacheU + 1u &&
+        d->mRefs.load(std::memory_order_relaxed) == 1) {
+        char const* p = d->mText + d->mCacheB;
+        if (*p) {
+            p = str_detail::NextChar(p);
+            d->mCacheU = static_cast<uint32_t>(index);
+            d->mCacheB = static_cast<uint32_t>(p - d->mText);
+            return qn_utf8::to_utf32(p);
+        }
+    }
+    return IndexAt(index);
+}
 
 } // namespace CV50
 

@@ -104,7 +104,6 @@ bool TDiskFileData::AtEOF()
 bool TMemoryFile::Open(str const& reference, _eFileMode mode)
 {
     Close();
-    mMode = mode;
     if (mode != kFileRead)
         return false;
     char const* text = reference.get_utf8();
@@ -176,11 +175,10 @@ TStringFileData::~TStringFileData()
     Close();
 }
 
-bool TStringFileData::Open(str const&, _eFileMode mode)
+bool TStringFileData::Open(str const&, _eFileMode)
 {
     Close();
     mEOF = false;
-    mMode = mode;
     return true;
 }
 

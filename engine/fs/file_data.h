@@ -68,7 +68,6 @@ private:
     unsigned char const* mAddress = nullptr;
     uint32_t mSize = 0;
     uint32_t mPosition = 0;
-    _eFileMode mMode = kFileRead;
 };
 
 // The growable in-memory file behind the reserved name "buffer:".
@@ -88,7 +87,6 @@ public:
     uint32_t Capacity() const { return mCapacity; }
 
 private:
-    _eFileMode mMode = kFileRead;
     unsigned char* mBuffer = nullptr;
     uint32_t mCapacity = 0;
     uint32_t mSize = 0;

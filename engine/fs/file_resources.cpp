@@ -226,7 +226,7 @@ str TFile::Resolve(str const& name, bool check, bool* isReference)
     // "::" is a literal path for the program's own use, kept in its own case.
     if (ResStartsWith(lower, "::")) {
         std::string path = original.substr(2);
-        return access(path.c_str(), R_OK) == 0 ? str(path.c_str()) : str();
+        return qnAccess(str(path.c_str()), R_OK) ? str(path.c_str()) : str();
     }
 
     if (check && ResIgnored(lower))
@@ -244,7 +244,7 @@ str TFile::Resolve(str const& name, bool check, bool* isReference)
         if (root.folder.empty() || !ResStaysInside(rest))
             return str();
         std::string path = root.folder + "/" + std::string(rest);
-        if (check && access(path.c_str(), R_OK | W_OK) != 0)
+        if (check && !qnAccess(str(path.c_str()), R_OK | W_OK))
             return str();
         state.map[lower] = path; // remembered: later lookups skip the access test
         return str(path.c_str());

@@ -122,7 +122,7 @@ bool TFlatFile::ReadFlatFile(TResourceMap& map, str const& path)
     return true;
 }
 
-bool TFlatFile::Open(str const& reference, _eFileMode mode)
+bool TFlatFile::Open(str const& reference, _eFileMode)
 {
     Close();
     char const* text = reference.get_utf8();
@@ -147,8 +147,7 @@ bool TFlatFile::Open(str const& reference, _eFileMode mode)
     auto archive = std::make_unique<TDiskFileData>();
     if (!archive->Open(path, kFileRead))
         return false;
-    mArchive = std::move(archive);
-    mMode = mode;
+    mArchive = std::move(archive); // members are read-only whatever the mode
     mOffset = uint32_t(offset);
     mSize = uint32_t(size);
     mPosition = 0;

@@ -41,7 +41,6 @@ public:
 
 private:
     std::unique_ptr<TDiskFileData> mArchive; // this member's own handle on the archive
-    _eFileMode mMode = kFileRead;
     uint32_t mOffset = 0;
     uint32_t mSize = 0;
     uint32_t mPosition = 0;

@@ -221,5 +221,12 @@ TEST_F(AssetLoadTest, LoadingAtOnceGoesThroughTheFacadesManager)
     EXPECT_EQ(map.GetTexture<TLoadTestTexture>(str("ui\\logo")), logo);
     const std::string out = AssetLoadStderrOf([&] { EXPECT_FALSE(map.GetTexture<TLoadTestTexture>(str("sfx/ding"))); });
     EXPECT_EQ(out, "Texture asset not found: sfx/ding (auto load set to true)\n");
+
+    TAssetMap listed;
+    const char* names[] = {"ui/logo", "sfx\\ding", nullptr};
+    listed.AddAssets(names);
+    EXPECT_EQ(listed.GetTexture<TLoadTestTexture>(str("ui/logo")), logo);
+    EXPECT_EQ(listed.GetSound<TLoadTestAsset>(str("sfx/ding")), manager->GetAsset(str("sfx/ding")));
+    EXPECT_TRUE(manager->GetAsset(str("sfx/ding")));
     TPlatformData::SetResourcesFolder("");
 }

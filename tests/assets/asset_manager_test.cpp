@@ -10,7 +10,7 @@ using namespace CV50;
 
 namespace {
 
-class TCountingAsset : public TAsset {
+class TMgrCountingAsset : public TAsset {
 public:
     void Release() override { ++mReleased; }
     void Restore() override { ++mRestored; }
@@ -94,9 +94,9 @@ TEST_F(AssetManagerTest, RegistryNeverKeepsAnAssetAlive)
 
 TEST_F(AssetManagerTest, ReleaseAndRestoreReachLiveAssetsOnce)
 {
-    auto live = std::make_shared<TCountingAsset>();
+    auto live = std::make_shared<TMgrCountingAsset>();
     mManager.AddAsset(str("a.png"), live, false);
-    mManager.AddAsset(str("gone.png"), std::make_shared<TCountingAsset>(), false);
+    mManager.AddAsset(str("gone.png"), std::make_shared<TMgrCountingAsset>(), false);
 
     mManager.ReleaseAssets();
     mManager.RestoreAssets();

@@ -3,26 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace CV50;
 
 namespace {
 
-class TPictureAsset : public TAsset {
+class TIdPictureAsset : public TAsset {
 public:
-    static TClassId ClassId() { return reinterpret_cast<TClassId>(&TPictureAsset::ClassId); }
-    const char* GetTypeName() const override { return "TPictureAsset"; }
+    static TClassId ClassId() { return reinterpret_cast<TClassId>(&TIdPictureAsset::ClassId); }
+    const char* GetTypeName() const override { return "TIdPictureAsset"; }
     bool IsKindOf(TClassId id) const override { return id == ClassId() || TAsset::IsKindOf(id); }
 };
 
-class TTunePicture : public TPictureAsset {
+class TIdTunePicture : public TIdPictureAsset {
 public:
-    static TClassId ClassId() { return reinterpret_cast<TClassId>(&TTunePicture::ClassId); }
-    bool IsKindOf(TClassId id) const override { return id == ClassId() || TPictureAsset::IsKindOf(id); }
+    static TClassId ClassId() { return reinterpret_cast<TClassId>(&TIdTunePicture::ClassId); }
+    bool IsKindOf(TClassId id) const override { return id == ClassId() || TIdPictureAsset::IsKindOf(id); }
 };
 
-class TSoundAsset : public TAsset {
+class TIdSoundAsset : public TAsset {
 public:
-    static TClassId ClassId() { return reinterpret_cast<TClassId>(&TSoundAsset::ClassId); }
+    static TClassId ClassId() { return reinterpret_cast<TClassId>(&TIdSoundAsset::ClassId); }
     bool IsKindOf(TClassId id) const override { return id == ClassId() || TAsset::IsKindOf(id); }
 };
 
@@ -30,15 +32,15 @@ public:
 
 TEST(AssetIdentity, KindsFollowTheClassChain)
 {
-    auto tune = std::make_shared<TTunePicture>();
-    EXPECT_TRUE(tune->IsKindOf(TTunePicture::ClassId()));
-    EXPECT_TRUE(tune->_IsKindOf(TPictureAsset::ClassId()));
+    auto tune = std::make_shared<TIdTunePicture>();
+    EXPECT_TRUE(tune->IsKindOf(TIdTunePicture::ClassId()));
+    EXPECT_TRUE(tune->_IsKindOf(TIdPictureAsset::ClassId()));
     EXPECT_TRUE(tune->IsKindOf(TAsset::ClassId()));
-    EXPECT_FALSE(tune->IsKindOf(TSoundAsset::ClassId()));
-    EXPECT_STREQ(tune->GetTypeName(), "TPictureAsset");
+    EXPECT_FALSE(tune->IsKindOf(TIdSoundAsset::ClassId()));
+    EXPECT_STREQ(tune->GetTypeName(), "TIdPictureAsset");
 
     TAsset plain;
-    EXPECT_FALSE(plain.IsKindOf(TPictureAsset::ClassId()));
+    EXPECT_FALSE(plain.IsKindOf(TIdPictureAsset::ClassId()));
     EXPECT_STREQ(plain.GetTypeName(), "TAsset");
     EXPECT_FALSE(plain.Process());
     EXPECT_EQ(plain.GetLoadState(), TAsset::kNotLoaded);
@@ -46,16 +48,16 @@ TEST(AssetIdentity, KindsFollowTheClassChain)
 
 TEST(AssetIdentity, GetCastSharesOwnershipOrIsEmpty)
 {
-    std::shared_ptr<TAsset> asset = std::make_shared<TTunePicture>();
-    std::shared_ptr<TPictureAsset> picture = asset->GetCast<TPictureAsset>();
+    std::shared_ptr<TAsset> asset = std::make_shared<TIdTunePicture>();
+    std::shared_ptr<TIdPictureAsset> picture = asset->GetCast<TIdPictureAsset>();
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture.get(), asset.get());
     EXPECT_EQ(asset.use_count(), 2);
-    EXPECT_FALSE(asset->GetCast<TSoundAsset>());
+    EXPECT_FALSE(asset->GetCast<TIdSoundAsset>());
 
     // An asset that no shared pointer owns cannot hand out one.
-    TTunePicture loose;
-    EXPECT_FALSE(loose.GetCast<TPictureAsset>());
+    TIdTunePicture loose;
+    EXPECT_FALSE(loose.GetCast<TIdPictureAsset>());
 }
 
 TEST(AssetNames, OptionListHelpers)
@@ -92,4 +94,15 @@ TEST(AssetNames, CollectAndConcatFlags)
     CollectFlags(str("p.png?b,,a?"), words);
     EXPECT_EQ(words, (std::set<str>{str(""), str("a"), str("b")}));
     EXPECT_EQ(ConcatFlags(words), str("?,a,b"));
+}
+
+TEST(AssetLoading, QueueingWithoutAManagerIsAnErrorNotACrash)
+{
+    auto asset = std::make_shared<TIdPictureAsset>();
+    asset->SetLoadState(TAsset::kFailed);
+    testing::internal::CaptureStderr();
+    asset->InternalLoadNow();
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.rfind("ERROR: TAsset::QueueToLoad: TIdPictureAsset", 0), 0u) << out;
+    EXPECT_EQ(asset->GetLoadState(), TAsset::kNotLoaded);
 }

@@ -78,7 +78,7 @@ TEST(Clock, AnswersItsClassIdentity)
     auto clock = TClock::Create();
     EXPECT_TRUE(clock->IsKindOf(TClock::ClassId()));
     EXPECT_FALSE(clock->IsKindOf(TClock::ClassId() + 1));
-    EXPECT_EQ(clock->GetTypeName(), "TClock");
+    EXPECT_STREQ(clock->GetTypeName(), "TClock");
     EXPECT_EQ(clock->shared_from_this(), clock);
 }
 

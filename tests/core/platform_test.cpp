@@ -4,6 +4,8 @@
 #include "assets/asset_manager.h"
 #include "core/cv_init.h"
 #include "core/task.h"
+#include "fs/file.h"
+#include "fs/fs_test_support.h"
 #include "platform/platform_data.h"
 
 #include <gtest/gtest.h>
@@ -71,21 +73,21 @@ struct PlatformFacadeTest : testing::Test {
 
 namespace {
 
-class TWatchedManager : public TAssetManager {
+class TFacadeWatchedManager : public TAssetManager {
 public:
-    explicit TWatchedManager(TAssetLoaderFactory makeLoader) : TAssetManager(std::move(makeLoader)) {}
-    ~TWatchedManager() override { sFacadeSeenAtTeardown = TPlatform::GetInstance(); }
+    explicit TFacadeWatchedManager(TAssetLoaderFactory makeLoader) : TAssetManager(std::move(makeLoader)) {}
+    ~TFacadeWatchedManager() override { sFacadeSeenAtTeardown = TPlatform::GetInstance(); }
     static inline TPlatform* sFacadeSeenAtTeardown = reinterpret_cast<TPlatform*>(1);
 };
 
-class TNullLoader : public TAssetLoader {
+class TFacadeNullLoader : public TAssetLoader {
 public:
     void QueueToLoad(const std::shared_ptr<TAsset>&, bool) override {}
     void BackgroundReleaseAsset(std::shared_ptr<TAsset>) override {}
     void Idle() override {}
 };
 
-class TNopTask : public TTask {
+class TFacadeNopTask : public TTask {
 public:
     bool DoTask() override { return true; }
 };
@@ -96,9 +98,9 @@ TEST_F(PlatformFacadeTest, LifecycleAndTeardown)
 {
     EXPECT_EQ(TPlatform::GetInstance(), nullptr);
     int loadersMade = 0;
-    auto* manager = new TWatchedManager([&] {
+    auto* manager = new TFacadeWatchedManager([&] {
         ++loadersMade;
-        return std::make_unique<TNullLoader>();
+        return std::make_unique<TFacadeNullLoader>();
     });
     auto* platform = new TPlatform(new TPlatformData("fhtest", "facade"), manager);
     EXPECT_EQ(TPlatform::GetInstance(), platform);
@@ -106,18 +108,19 @@ TEST_F(PlatformFacadeTest, LifecycleAndTeardown)
     EXPECT_EQ(loadersMade, 1); // the construction lets the asset manager idle once
     EXPECT_EQ(TPlatform::GetConfig(str("memorymax")), str("536870912"));
     EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kVirtualVRAM)), str("54525952"));
+    EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kComputerId)).length_u(), 16);
 
-    auto* task = new TNopTask;
+    auto* task = new TFacadeNopTask;
     platform->AdoptTask(task);
     EXPECT_TRUE(platform->OrphanTask(task));
     EXPECT_FALSE(platform->OrphanTask(task));
     delete task;
-    platform->AdoptTask(new TNopTask); // owned by the list: freed at teardown
+    platform->AdoptTask(new TFacadeNopTask); // owned by the list: freed at teardown
 
     TPlatform::SetConfig(str("cfgtest.teardown"), str("x"));
     delete platform;
     // The manager went after the facade stopped answering.
-    EXPECT_EQ(TWatchedManager::sFacadeSeenAtTeardown, nullptr);
+    EXPECT_EQ(TFacadeWatchedManager::sFacadeSeenAtTeardown, nullptr);
     EXPECT_EQ(TPlatform::GetInstance(), nullptr);
     EXPECT_EQ(TPlatform::GetConfig(str("cfgtest.teardown"), str("absent")), str("absent"));
     EXPECT_EQ(TPlatform::GetConfig(str("memorymax"), str("absent")), str("absent"));
@@ -173,7 +176,36 @@ TEST(PlatformFacade, WithoutPlatformData)
     TPlatform platform(nullptr, nullptr);
     EXPECT_EQ(TPlatform::GetInstance(), &platform);
     EXPECT_EQ(platform.GetTaskList(), nullptr);
-    TNopTask task;
+    TFacadeNopTask task;
     EXPECT_FALSE(platform.OrphanTask(&task));
-    platform.Exit(0); // nothing to tell, nothing breaks
+    platform.AdoptTask(new TFacadeNopTask); // no list to own it: freed at once, not leaked
+    platform.Exit(0);                 // nothing to tell, nothing breaks
+}
+
+// The facade hands the data folders and the early-access choice to the file system and scans.
+class PlatformFilesTest : public fstest::ScratchFolderTest {};
+
+TEST_F(PlatformFilesTest, ScansWithTheChosenMaskAndTheDataFolders)
+{
+    fstest::WriteBytes(mRoot / "assets/menu.png", "m");
+    fstest::WriteBytes(mRoot / "assets/teaser.png", "t");
+    fstest::WriteBytes(mRoot / "final.txt", "teaser.png");
+    fstest::WriteBytes(mRoot / "earlyglance.txt", "menu.png");
+    TPlatformData::SetResourcesFolder(mRoot.string()); // no "resources" inside: the folder stays
+    setenv("XDG_DATA_HOME", (mRoot / "data").c_str(), 1);
+
+    for (bool earlyglance : {false, true}) {
+        SCOPED_TRACE(earlyglance);
+        TFile::InternalAddFileMask("-*", true); // the exclusions outlive a shut-down file system
+        TPlatform::SetConfig(str(TPlatform::kEarlyglance), str(earlyglance ? "1" : "0"));
+        auto* data = new TPlatformData("fhtest", "files");
+        TPlatform platform(data, nullptr);
+        EXPECT_EQ(TFile::Exists(str("menu.png")), !earlyglance);
+        EXPECT_EQ(TFile::Exists(str("teaser.png")), earlyglance);
+        EXPECT_EQ(TFile::TranslateResource(str("user:save.dat"), false),
+                  str((std::string(data->GetUserDataDir()) + "/save.dat").c_str()));
+    }
+    // Torn down with the facade.
+    EXPECT_FALSE(TFile::Exists(str("teaser.png")));
+    TPlatformData::SetResourcesFolder("");
 }

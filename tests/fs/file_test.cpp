@@ -121,6 +121,9 @@ TEST_F(FileTest, DiskFilesWriteReadSeekThroughTheCApi)
     EXPECT_EQ(qn_getc(in), 'c');
     qn_ungetc(in);
     EXPECT_EQ(qn_getc(in), 'c');
+    qn_seek(in, 0, 1); // after a seek there is nothing to give back
+    qn_ungetc(in);
+    EXPECT_EQ(qn_getc(in), 'a');
     qn_seek(in, -1, 2);
     EXPECT_EQ(qn_getc(in), 'h');
     EXPECT_FALSE(qn_eof(in));

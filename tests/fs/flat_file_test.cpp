@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace CV50;
 using fstest::MakeArchive;
@@ -123,6 +125,29 @@ TEST_F(FlatFileTest, DamagedArchivesAreNotMounted)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(TFlatFile::ReadFlatFile(map, str((mRoot / "plain.qnp").c_str())));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Every open member reads through its own archive handle, so threads do not disturb each other.
+TEST_F(FlatFileTest, ThreadsReadDifferentMembersAtOnce)
+{
+    std::vector<std::pair<std::string, std::string>> members;
+    for (int i = 0; i < 4; ++i)
+        members.push_back({"m" + std::to_string(i), std::string(5000 + i, char('a' + i))});
+    Mount(MakeArchive(members));
+
+    std::vector<int> mismatches(members.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < members.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round) {
+                TFile file;
+                if (!file.Open(str(members[t].first.c_str()), kFileRead) || ReadAll(file) != members[t].second)
+                    ++mismatches[t];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(members.size(), 0));
 }
 
 TEST_F(FlatFileTest, BadMemberReferencesDoNotOpen)
