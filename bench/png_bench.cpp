@@ -80,10 +80,7 @@ void PngDecodeBaseline(benchmark::State& state)
     }
 }
 
-const bool kPngBenchRegistered = [] {
-    benchmark::RegisterBenchmark("PngDecode/engine", PngDecodeEngine)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("PngDecode/baseline", PngDecodeBaseline)->Unit(benchmark::kMicrosecond);
-    return true;
-}();
-
 } // namespace
+
+BENCHMARK(PngDecodeEngine)->Name("PngDecode/engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PngDecodeBaseline)->Name("PngDecode/baseline")->Unit(benchmark::kMicrosecond);
