@@ -10,8 +10,9 @@ namespace CV50 {
 
 class TEncrypt {
 public:
-    // Normalises the key text to 12 Base64 characters (unless "encryption" is "morethan12")
-    // and runs the key schedule over its decoded bytes.
+    // Normalises the key text to 12 Base64 characters (unless the setting "encryption" is
+    // "morethan12"), filling or replacing it from the setting "encryptionfallbackkey"
+    // (default "QQQQQQQQQQQQ"), and runs the key schedule over its decoded bytes.
     explicit TEncrypt(str const& key);
 
     // Encrypts n bytes into dst (as zero-terminated Base64 text when base64 is set).
