@@ -52,6 +52,13 @@ int StrCountUpTo(char const*& p, char const* end)
     return n;
 }
 
+// Whether joining text in front of `right` keeps both character counts: a leading continuation
+// byte could complete a sequence cut short at the end of the left part.
+bool StrJoinKeepsCounts(char const* right)
+{
+    return !StrIsContinuation(static_cast<unsigned char>(*right));
+}
+
 // The character boundary just before byte offset b (b > 0 and itself a boundary).
 unsigned StrPrevOffset(char const* text, unsigned b)
 {
@@ -378,7 +385,7 @@ unsigned str::PeekOffset(int n) const
 {
     if (n <= 0)
         return 0;
-    if (mData->mOwnerThread == qnThreadId())
+    if (mData->mOwnerThread == qnThreadId() || mData->mRefs.load(std::memory_order_acquire) == 1)
         return mData->GetBfromU(static_cast<unsigned>(n));
     return mData->WalkBfromU(static_cast<unsigned>(n));
 }
@@ -529,9 +536,17 @@ int str::find(str const& what, StrFlag flags, int start) const
     char const* needle = what.get_utf8();
     size_t needleBytes = std::strlen(needle);
 
+    // Matching bytes are a match only when they make up whole characters of the text: a needle
+    // of broken UTF-8 must not match the start of a longer sequence.
+    auto endsOnBoundary = [&](char const* p) {
+        char const* q = p;
+        for (int k = 0; k < nl && *q; ++k)
+            q = str_detail::NextChar(q);
+        return q == p + needleBytes;
+    };
     auto matchesAt = [&](char const* p) {
         if (!fold)
-            return std::strncmp(p, needle, needleBytes) == 0;
+            return std::strncmp(p, needle, needleBytes) == 0 && endsOnBoundary(p);
         for (unsigned want : needleChars) {
             if (!*p || StrCaseFold(qn_utf8::to_utf32(p)) != want)
                 return false;
@@ -574,9 +589,15 @@ int str::find(str const& what, StrFlag flags, int start) const
         if (!hit)
             return -1;
         i += StrCountUpTo(p, hit);
-        if (p == hit)
-            return i <= last ? i + hitExtra : -1;
-        // The bytes matched inside a character: go on from the next boundary.
+        if (p == hit) {
+            if (i > last)
+                return -1;
+            if (endsOnBoundary(p))
+                return i + hitExtra;
+            p = str_detail::NextChar(p);
+            ++i;
+        }
+        // Otherwise the bytes matched inside a character: go on from the next boundary.
     }
     return -1;
 }
@@ -641,7 +662,8 @@ str str::Concat(str const& other) const
     d->mLength_B.store(static_cast<int32_t>(a + b), std::memory_order_relaxed);
     int32_t ua = mData ? mData->mLength_U.load(std::memory_order_relaxed) : 0;
     int32_t ub = other.mData ? other.mData->mLength_U.load(std::memory_order_relaxed) : 0;
-    d->mLength_U.store(ua < 0 || ub < 0 ? -1 : ua + ub, std::memory_order_relaxed);
+    bool known = ua >= 0 && ub >= 0 && StrJoinKeepsCounts(other.get_utf8());
+    d->mLength_U.store(known ? ua + ub : -1, std::memory_order_relaxed);
     return str(d);
 }
 
@@ -662,7 +684,8 @@ str& str::operator+=(str const& other)
     mData->mLength_B.store(static_cast<int32_t>(a + b), std::memory_order_relaxed);
     int32_t ua = mData->mLength_U.load(std::memory_order_relaxed);
     int32_t ub = keep.mData->mLength_U.load(std::memory_order_relaxed);
-    mData->mLength_U.store(ua < 0 || ub < 0 ? -1 : ua + ub, std::memory_order_relaxed);
+    bool known = ua >= 0 && ub >= 0 && StrJoinKeepsCounts(keep.get_utf8());
+    mData->mLength_U.store(known ? ua + ub : -1, std::memory_order_relaxed);
     return *this;
 }
 
@@ -717,7 +740,8 @@ str& str::erase(int pos, int count)
         int32_t total = d->Bytes();
         std::memmove(d->mText + b0, d->mText + b1, static_cast<size_t>(total) - b1 + 1);
         d->mLength_B.store(total - static_cast<int32_t>(b1 - b0), std::memory_order_relaxed);
-        d->mLength_U.store(len - static_cast<int32_t>(end - pos), std::memory_order_relaxed);
+        bool known = StrJoinKeepsCounts(d->mText + b0);
+        d->mLength_U.store(known ? len - static_cast<int32_t>(end - pos) : -1, std::memory_order_relaxed);
     } else {
         d->mText[b0] = 0;
         d->mLength_B.store(static_cast<int32_t>(b0), std::memory_order_relaxed);
@@ -753,7 +777,9 @@ str& str::insert(int pos, str const& value)
     d->mLength_B.store(static_cast<int32_t>(total + vb), std::memory_order_relaxed);
     int32_t ua = d->mLength_U.load(std::memory_order_relaxed);
     int32_t ub = keep.mData->mLength_U.load(std::memory_order_relaxed);
-    d->mLength_U.store(ua < 0 || ub < 0 ? -1 : ua + ub, std::memory_order_relaxed);
+    bool known = ua >= 0 && ub >= 0 && StrJoinKeepsCounts(d->mText + b) &&
+                 StrJoinKeepsCounts(d->mText + b + vb);
+    d->mLength_U.store(known ? ua + ub : -1, std::memory_order_relaxed);
     if (static_cast<unsigned>(pos) <= d->mCacheU)
         d->mCacheU = d->mCacheB = 0;
     return *this;
@@ -794,8 +820,8 @@ str& str::replace(str const& what, str const& with, StrFlag flags, int start)
         std::memcpy(d->mText + b0, repl.get_utf8(), static_cast<size_t>(rb));
         d->mLength_B.store(static_cast<int32_t>(grown), std::memory_order_relaxed);
         int32_t u = d->mLength_U.load(std::memory_order_relaxed);
-        if (u >= 0)
-            d->mLength_U.store(u - nl + rl, std::memory_order_relaxed);
+        bool known = u >= 0 && StrJoinKeepsCounts(d->mText + b0) && StrJoinKeepsCounts(d->mText + b0 + rb);
+        d->mLength_U.store(known ? u - nl + rl : -1, std::memory_order_relaxed);
         if (static_cast<unsigned>(pos) <= d->mCacheU)
             d->mCacheU = d->mCacheB = 0;
         if (!all)

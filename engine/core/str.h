@@ -178,10 +178,11 @@ private:
     void MakeUnique();
     // Thread rule: a non-owner thread copies a shared record before using its position cache.
     void MakeWalkable() const;
-    // Byte offset of a character for reads that may not own the cache.
+    // Byte offset of a character for reads outside the thread rule: through the cache only for
+    // the owner thread or the sole holder, otherwise by a walk from the start.
     unsigned PeekOffset(int n) const;
     int ResolveConversionStart(int pos) const;
-
+    // operator[] beyond its inline sequential step.
     unsigned IndexAt(int index) const;
 
     // Mutable so that const walks can swap in a private copy (thread rule).

@@ -108,7 +108,9 @@ void StrFmtBuild(char (&buf)[48], StrFmtParts const& parts, char const* allowedF
 str StrFmtLiteral(str const& fmt, int from, int count)
 {
     str text = fmt.substr(from, count);
-    return text.replace("%%", "%", str::kAll);
+    if (text.find('%') >= 0)
+        text.replace("%%", "%", str::kAll);
+    return text;
 }
 
 } // namespace
@@ -281,8 +283,7 @@ long long qnStrFormat::CodePointFromFloat(long double value)
 
 str str::getFormatted(str const& fmt)
 {
-    str out = fmt;
-    return out.replace("%%", "%", kAll);
+    return StrFmtLiteral(fmt, 0, -1);
 }
 
 } // namespace CV50

@@ -57,6 +57,7 @@ public:
         return out;
     }
 
+private:
     // Per-kind workers shared by every argument type.
     static str FormatChar(long long codePoint);
     static str FormatInteger(TFormatInfo const& info, long long value);

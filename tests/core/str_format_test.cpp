@@ -13,23 +13,23 @@ using CV50::str;
 
 namespace {
 
-struct FakeTexture {
+struct FormatFakeTexture {
     int unused;
 };
 
-int sAnyObject;
-enum ESoundGroup { kMusic = 3 };
-enum class EWide : long long { kBig = 1LL << 40 };
+int sFormatAnyObject;
+enum EFormatSoundGroup { kFormatMusic = 3 };
+enum class EFormatWide : long long { kBig = 1LL << 40 };
 
-struct Case {
+struct FormatCase {
     int line;
     str got;
     std::string want;
 };
 
-void ExpectAll(std::initializer_list<Case> cases)
+void ExpectFormats(std::initializer_list<FormatCase> cases)
 {
-    for (Case const& c : cases)
+    for (FormatCase const& c : cases)
         EXPECT_EQ(std::string(c.got.get_utf8()), c.want) << "case at line " << c.line;
 }
 
@@ -37,7 +37,7 @@ void ExpectAll(std::initializer_list<Case> cases)
 
 TEST(StrFormat, ConversionsByArgumentType)
 {
-    ExpectAll({
+    ExpectFormats({
         {__LINE__, str::getFormatted("%d%%", 50), "50%"},
         {__LINE__, str::getFormatted("%2% then %1%", str("a"), str("b")), "b then a"},
         {__LINE__, str::getFormatted("%1%%1%", 7), "77"},
@@ -48,7 +48,7 @@ TEST(StrFormat, ConversionsByArgumentType)
         {__LINE__, str::getFormatted("%c", str("\xC3\xA9t\xC3\xA9")), "\xC3\xA9"},
         {__LINE__, str::getFormatted("%c", "\xE2\x82\xAC!"), "\xE2\x82\xAC"},
         {__LINE__, str::getFormatted("%c", 65.9f), "A"},
-        {__LINE__, str::getFormatted("%c", &sAnyObject), "#"},
+        {__LINE__, str::getFormatted("%c", &sFormatAnyObject), "#"},
         {__LINE__, str::getFormatted("%s", 7u), "7"},
         {__LINE__, str::getFormatted("%Lf", str("2.5")), "2.500000"},
         {__LINE__, str::getFormatted("%Lf", "0.25"), "0.250000"},
@@ -62,8 +62,8 @@ TEST(StrFormat, ConversionsByArgumentType)
         {__LINE__, str::getFormatted("%s", std::numeric_limits<unsigned long long>::max()),
          "18446744073709551615"},
         {__LINE__, str::getFormatted("%s %s", true, static_cast<short>(-2)), "1 -2"},
-        {__LINE__, str::getFormatted("%s %d", kMusic, kMusic), "3 3"},
-        {__LINE__, str::getFormatted("%s", EWide::kBig), "1099511627776"},
+        {__LINE__, str::getFormatted("%s %d", kFormatMusic, kFormatMusic), "3 3"},
+        {__LINE__, str::getFormatted("%s", EFormatWide::kBig), "1099511627776"},
         {__LINE__, str::getFormatted("%s", 0.5), "0.500000"},
         {__LINE__, str::getFormatted("%-6s|%6s|%.2s", "ab", str("cd"), "efgh"), "ab    |    cd|ef"},
         {__LINE__, str::getFormatted("%x %X %o %u", 255, 255, 8, -1), "ff FF 10 4294967295"},
@@ -75,7 +75,7 @@ TEST(StrFormat, ConversionsByArgumentType)
 
 TEST(StrFormat, FormatTextsWithoutConversions)
 {
-    ExpectAll({
+    ExpectFormats({
         {__LINE__, str::getFormatted("no conversions here", 1), "no conversions here"},
         {__LINE__, str::getFormatted("100%% sure %d"), "100% sure %d"},
         {__LINE__, str::getFormatted("rate %d %", 9), "rate 9 %"},
@@ -88,7 +88,7 @@ TEST(StrFormat, FormatTextsWithoutConversions)
 
 TEST(StrFormat, ChoosesArguments)
 {
-    ExpectAll({
+    ExpectFormats({
         {__LINE__, str::getFormatted("%0%", "first", "second"), "first"},
         {__LINE__, str::getFormatted("%9%-%2%", "first", "second"), "first-second"},
         {__LINE__, str::getFormatted("%s %2% %s", "a", "b"), "a b b"},
@@ -107,9 +107,9 @@ TEST(StrFormat, ChoosesArguments)
 
 TEST(StrFormat, PrintsPointersWithTheirFullAddress)
 {
-    auto* high = reinterpret_cast<FakeTexture*>(uintptr_t{0x7f12345678ab});
-    FakeTexture* none = nullptr;
-    ExpectAll({
+    auto* high = reinterpret_cast<FormatFakeTexture*>(uintptr_t{0x7f12345678ab});
+    FormatFakeTexture* none = nullptr;
+    ExpectFormats({
         {__LINE__, str::getFormatted("%s", high), "[7f12345678ab]"},
         {__LINE__, str::getFormatted("%s", none), "[null]"},
         {__LINE__, str::getFormatted("%s", static_cast<void*>(nullptr)), "[null]"},
@@ -125,7 +125,7 @@ TEST(StrFormat, PrintsPointersWithTheirFullAddress)
 // argument, a write through an argument, or an enormous allocation.
 TEST(StrFormat, HostileConversionTextsAreSafe)
 {
-    ExpectAll({
+    ExpectFormats({
         {__LINE__, str::getFormatted("%lld", 5), "5"},
         {__LINE__, str::getFormatted("%lld", 1LL << 40), "1099511627776"},
         {__LINE__, str::getFormatted("%d", 1LL << 40), "0"}, // a plain %d takes 32 bits
@@ -169,4 +169,26 @@ TEST(StrFormat, UnsafeFormattingTakesTheSecondPassForLongResults)
     EXPECT_EQ(longer.bytes(), 4096);
     EXPECT_EQ(longer[4095], static_cast<unsigned>('!'));
     EXPECT_STREQ(str::getFormattedUnsafe("%d-%s", 3, "x").get_utf8(), "3-x");
+}
+
+// Random conversion texts built from every character that means something to printf: the
+// formatter must neither crash nor read a missing argument, whatever the text.
+TEST(StrFormat, RandomConversionTextsAreSafe)
+{
+    static char const alphabet[] = "%%%-+ #0123456789.*hlLqjzZtcdieEfgGosuxXpnaSCmw";
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    FormatFakeTexture texture{};
+    for (int round = 0; round < 3000; ++round) {
+        std::string fmt;
+        for (uint32_t i = 0, n = 1 + next(12); i < n; ++i)
+            fmt += alphabet[next(sizeof alphabet - 1)];
+        str f(fmt.c_str());
+        (void)str::getFormatted(f, -7, 2.5, str("t\xC3\xA9xt"), "c", &texture, 1ULL << 63, 'x', 0.1f);
+        (void)str::getFormatted(f, nullptr);
+        (void)str::getFormatted(f);
+    }
 }

@@ -17,13 +17,13 @@ using CV50::str;
 
 namespace {
 
-std::string S(str const& s)
+std::string StrText(str const& s)
 {
     return std::string(s.get_utf8());
 }
 
 // Code points of s read through increasing indices.
-std::vector<unsigned> ForwardWalk(str const& s)
+std::vector<unsigned> StrForwardWalk(str const& s)
 {
     std::vector<unsigned> out;
     for (int i = 0; i < s.length_u(); ++i)
@@ -124,7 +124,7 @@ TEST(Str, InvalidTextCountsAndWalksConsistently)
         SCOPED_TRACE(c.text);
         str s(c.text);
         ASSERT_EQ(s.length_u(), c.length);
-        std::vector<unsigned> forward = ForwardWalk(s);
+        std::vector<unsigned> forward = StrForwardWalk(s);
         // Walking down from the end steps back through the cache and must meet the same
         // characters at the same indices.
         str fresh(c.text);
@@ -151,7 +151,7 @@ TEST(Str, IndexingEdges)
 
     str mixed("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z"); // a é € 😀 z
     std::vector<unsigned> want = {'a', 0xE9, 0x20AC, 0x1F600, 'z'};
-    EXPECT_EQ(ForwardWalk(mixed), want);
+    EXPECT_EQ(StrForwardWalk(mixed), want);
     EXPECT_EQ(mixed[2], 0x20ACu); // backwards through the cache
     EXPECT_EQ(mixed[4], static_cast<unsigned>('z'));
     EXPECT_EQ(mixed[1], 0xE9u);
@@ -241,6 +241,10 @@ TEST(Str, FindsSubstrings)
         // Bytes that match inside a character are no match.
         {"\xC3\xA9", "\xA9", 0, 0, -1},
         {"\xE2\x82\xAC\xAC", "\xAC", 0, 0, 1},
+        // A broken needle does not match the start of a longer sequence.
+        {"\xC3\xA9\xC3", "\xC3", 0, 0, 1},
+        {"\xC3\xA9\xC3", "\xC3", str::kBackwards, str::kDefaultStart, 1},
+        {"\xC3\xA9", "\xC3", str::kAnchored, 0, -1},
     };
     for (Case const& c : cases)
         EXPECT_EQ(str(c.text).find(str(c.what), c.flags, c.start), c.want)
@@ -290,13 +294,13 @@ TEST(Str, Replaces)
     for (Case const& c : cases) {
         str s(c.text);
         s.replace(c.what, c.with, c.flags, c.start);
-        EXPECT_EQ(S(s), c.want) << c.text << " " << c.what << "->" << c.with;
+        EXPECT_EQ(StrText(s), c.want) << c.text << " " << c.what << "->" << c.with;
         EXPECT_EQ(s.length_u(), str(c.want).length_u());
         EXPECT_EQ(s.bytes(), str(c.want).bytes());
     }
     str self("ab");
     self.replace(self, "x"); // the search text is the string itself
-    EXPECT_EQ(S(self), "x");
+    EXPECT_EQ(StrText(self), "x");
 }
 
 TEST(Str, Substrings)
@@ -315,12 +319,12 @@ TEST(Str, Substrings)
     for (Case const& c : cases) {
         str sub = s.substr(c.pos, c.count);
         if (c.want)
-            EXPECT_EQ(S(sub), c.want) << c.pos << "," << c.count;
+            EXPECT_EQ(StrText(sub), c.want) << c.pos << "," << c.count;
         else
             EXPECT_EQ(sub.get_utf8(), str().get_utf8()) << c.pos << "," << c.count;
     }
     str u("\xC3\xA9t\xC3\xA9!");
-    EXPECT_EQ(S(u.substr(2, 1)), "\xC3\xA9");
+    EXPECT_EQ(StrText(u.substr(2, 1)), "\xC3\xA9");
     EXPECT_EQ(u.substr(1, 2).length_u(), 2);
 }
 
@@ -344,7 +348,7 @@ TEST(Str, Erases)
     for (Case const& c : cases) {
         str s(c.text);
         s.erase(c.pos, c.count);
-        EXPECT_EQ(S(s), c.want) << c.text << " " << c.pos << "," << c.count;
+        EXPECT_EQ(StrText(s), c.want) << c.text << " " << c.pos << "," << c.count;
         EXPECT_EQ(s.length_u(), str(c.want).length_u());
         EXPECT_EQ(s.bytes(), str(c.want).bytes());
     }
@@ -363,13 +367,13 @@ TEST(Str, InsertsAndAppends)
     for (Case const& c : cases) {
         str s("abc");
         s.insert(c.pos, "XY");
-        EXPECT_EQ(S(s), c.want) << c.pos;
+        EXPECT_EQ(StrText(s), c.want) << c.pos;
         EXPECT_EQ(s.length_u(), 5);
     }
 
     str twice("ab\xC3\xA9");
     twice += twice;
-    EXPECT_EQ(S(twice), "ab\xC3\xA9" "ab\xC3\xA9");
+    EXPECT_EQ(StrText(twice), "ab\xC3\xA9" "ab\xC3\xA9");
     EXPECT_EQ(twice.bytes(), 8);
     EXPECT_EQ(twice.length_u(), 6);
 
@@ -377,19 +381,19 @@ TEST(Str, InsertsAndAppends)
     cp += 0;
     cp += 0x110000;
     cp += 0xFEFF;
-    EXPECT_EQ(S(cp), "x");
+    EXPECT_EQ(StrText(cp), "x");
     EXPECT_EQ(cp.bytes(), 1);
     cp += 0x1F600;
     EXPECT_EQ(cp.length_u(), 2);
-    EXPECT_EQ(S(cp + 'y'), "x\xF0\x9F\x98\x80y");
+    EXPECT_EQ(StrText(cp + 'y'), "x\xF0\x9F\x98\x80y");
 
     str built;
     for (int i = 0; i < 100; ++i)
         built += str("\xE2\x82\xAC");
     EXPECT_EQ(built.length_u(), 100);
     EXPECT_EQ(built[99], 0x20ACu);
-    EXPECT_EQ(S(str("ab").append("cdef", 2)), "abcd");
-    EXPECT_EQ(S("pre" + str("fix")), "prefix");
+    EXPECT_EQ(StrText(str("ab").append("cdef", 2)), "abcd");
+    EXPECT_EQ(StrText("pre" + str("fix")), "prefix");
 }
 
 TEST(Str, CopiesBeforeChangingASharedRecord)
@@ -405,8 +409,8 @@ TEST(Str, CopiesBeforeChangingASharedRecord)
     b.erase(0, 1);
     b.insert(1, "-");
     EXPECT_EQ(a.get_utf8(), text);
-    EXPECT_EQ(S(a), "shared text");
-    EXPECT_EQ(S(b), "h-ared words!");
+    EXPECT_EQ(StrText(a), "shared text");
+    EXPECT_EQ(StrText(b), "h-ared words!");
 }
 
 TEST(Str, ReserveKeepsTheTextAndCounts)
@@ -415,7 +419,7 @@ TEST(Str, ReserveKeepsTheTextAndCounts)
     int remallocs = CV50::strremallocs;
     str s("longer than sixteen bytes of text");
     s._reserve(4); // less than the text needs: the text must survive whole
-    EXPECT_EQ(S(s), "longer than sixteen bytes of text");
+    EXPECT_EQ(StrText(s), "longer than sixteen bytes of text");
     str empty;
     empty._reserve(0);
     EXPECT_STREQ(empty.get_utf8(), "");
@@ -427,8 +431,8 @@ TEST(Str, DowncasesAsciiOnly)
 {
     str s("\xC3\x89TAGE Two");
     s.downcase();
-    EXPECT_EQ(S(s), "\xC3\x89tage two");
-    EXPECT_EQ(S(str::dupchar(3, '-')), "---");
+    EXPECT_EQ(StrText(s), "\xC3\x89tage two");
+    EXPECT_EQ(StrText(str::dupchar(3, '-')), "---");
     EXPECT_EQ(str::dupchar(0, '-').bytes(), 0);
 }
 
@@ -483,4 +487,72 @@ TEST(Str, NonOwnerThreadCopiesASharedRecordBeforeWalking)
     EXPECT_NE(walkerText, originalText);
     std::vector<unsigned> want = {'a', 0xE9, 0x20AC, 'b', 'c', 'd', 'e', 'f'};
     EXPECT_EQ(seen, want);
+}
+
+// Random edits on random bytes (valid and invalid UTF-8 alike): every cached length must match a
+// fresh count of the resulting text, and nothing may read outside a buffer.
+TEST(Str, RandomEditsKeepCachedLengthsTrue)
+{
+    static char const* const pieces[] = {"a", "Z", "%", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                         "\x80", "\xC3", "\xE2\x82", "\xF0\x9F", "\xFF", " "};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto randomText = [&](int maxPieces) {
+        str s;
+        for (uint32_t i = 0, n = next(static_cast<uint32_t>(maxPieces)); i < n; ++i)
+            s += str(pieces[next(12)]);
+        return s;
+    };
+    auto randomPos = [&](str const& s) {
+        static int const extremes[] = {INT_MIN, -1000, INT_MAX, str::kDefaultStart};
+        if (next(8) == 0)
+            return extremes[next(4)];
+        return static_cast<int>(next(static_cast<uint32_t>(s.length_u() * 2 + 3))) - s.length_u() - 1;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        str s = randomText(12);
+        str keep = s; // a second handle forces copy before change
+        str what = randomText(3);
+        switch (next(8)) {
+        case 0: s.erase(randomPos(s), randomPos(s)); break;
+        case 1: s.insert(randomPos(s), what); break;
+        case 2: s.replace(what, randomText(3), next(32), randomPos(s)); break;
+        case 3: s = s.substr(randomPos(s), randomPos(s)); break;
+        case 4: s += s; break;
+        case 5: s += static_cast<int>(next(0x120000)); break;
+        case 6: {
+            (void)s.find(what, next(32), randomPos(s));
+            // A plain scan of whole-character substrings is the reference for exact searches.
+            int nl = what.length_u();
+            int first = -1;
+            int last = -1;
+            for (int i = 0; nl > 0 && i + nl <= s.length_u(); ++i) {
+                if (s.substr(i, nl) == what) {
+                    first = first < 0 ? i : first;
+                    last = i;
+                }
+            }
+            if (nl > 0) {
+                ASSERT_EQ(s.find(what, 0, 0), first) << "round " << round;
+                ASSERT_EQ(s.find(what, str::kBackwards), last) << "round " << round;
+            }
+            break;
+        }
+        default: (void)s.find(static_cast<int>(s[randomPos(s)]), next(32), randomPos(s)); break;
+        }
+        std::vector<unsigned> walked;
+        for (int i = -2; i <= s.length_u() + 1; ++i)
+            walked.push_back(s[i]);
+        str recount(s.get_utf8());
+        ASSERT_EQ(s.bytes(), recount.bytes()) << "round " << round;
+        ASSERT_EQ(s.length_u(), recount.length_u()) << "round " << round;
+        std::vector<unsigned> want;
+        for (int i = -2; i <= recount.length_u() + 1; ++i)
+            want.push_back(recount[i]);
+        ASSERT_EQ(walked, want) << "round " << round;
+        ASSERT_EQ(keep, str(keep.get_utf8()));
+    }
 }

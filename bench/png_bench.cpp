@@ -1,0 +1,86 @@
+// PNG decoding through the engine (TFile reads, BGRA conversion, buffer ownership) against a
+// bare libpng decode of the same file with the same output layout.
+#include "fs/png_codec.h"
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace CV50;
+
+constexpr int kPngBenchSize = 512;
+
+// A 512 x 512 RGBA picture (gradients with some noise), written once per run.
+const std::string& PngBenchPath()
+{
+    static const std::string path = [] {
+        const std::string file = (std::filesystem::temp_directory_path() / "fryhaven_png_bench.png").string();
+        std::FILE* touch = std::fopen(file.c_str(), "wb");
+        if (touch)
+            std::fclose(touch);
+        std::vector<unsigned char> pixels(size_t(kPngBenchSize) * kPngBenchSize * 4);
+        uint32_t seed = 1;
+        for (int y = 0; y < kPngBenchSize; ++y)
+            for (int x = 0; x < kPngBenchSize; ++x) {
+                unsigned char* px = &pixels[(size_t(y) * kPngBenchSize + x) * 4];
+                seed = seed * 1664525u + 1013904223u;
+                px[0] = uint8_t(x / 2 + (seed >> 29));
+                px[1] = uint8_t(y / 2);
+                px[2] = uint8_t((x + y) / 4);
+                px[3] = uint8_t(255 - x / 4);
+            }
+        EzPngSaveImage(str(("::" + file).c_str()), 0, kPngBenchSize, kPngBenchSize, kPngBenchSize * 4, pixels.data());
+        return file;
+    }();
+    return path;
+}
+
+void PngDecodeEngine(benchmark::State& state)
+{
+    const str name(("::" + PngBenchPath()).c_str());
+    for (auto _ : state) {
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0, hasAlpha = 0;
+        unsigned long unused = 0;
+        if (!EzPngLoadImage(name, &pixels, &width, &height, &unused, &hasAlpha))
+            state.SkipWithError("engine decode failed");
+        benchmark::DoNotOptimize(pixels);
+        EzPngFreeImage(pixels);
+    }
+}
+
+void PngDecodeBaseline(benchmark::State& state)
+{
+    std::vector<unsigned char> pixels(size_t(kPngBenchSize) * kPngBenchSize * 4);
+    std::vector<png_bytep> rows(kPngBenchSize);
+    for (int y = 0; y < kPngBenchSize; ++y)
+        rows[size_t(y)] = &pixels[size_t(y) * kPngBenchSize * 4];
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(PngBenchPath().c_str(), "rb");
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png))) {
+            state.SkipWithError("baseline decode failed");
+        } else {
+            png_init_io(png, file);
+            png_read_info(png, info);
+            png_set_bgr(png);
+            png_read_update_info(png, info);
+            png_read_image(png, rows.data());
+        }
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(PngDecodeEngine)->Name("PngDecode/engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PngDecodeBaseline)->Name("PngDecode/baseline")->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,226 @@
+// JPEG-2000 glue: an OpenJPEG stream over a TFile, and the mapping of decoded components
+// (gray, gray + alpha, RGB, RGB + alpha, any precision or subsampling) to BGRA bytes.
+#include "fs/jp2_codec.h"
+
+#include "core/debug.h"
+#include "fs/qn_file.h"
+#include "fs/picture_size.h"
+
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace CV50 {
+namespace {
+
+constexpr unsigned char kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
+constexpr unsigned char kJ2kSignature[4] = {0xFF, 0x4F, 0xFF, 0x51};
+
+OPJ_SIZE_T jp2_read(void* buffer, OPJ_SIZE_T count, void* user)
+{
+    const unsigned long got = qn_read(static_cast<TFile*>(user), buffer, count);
+    return got > 0 ? OPJ_SIZE_T(got) : OPJ_SIZE_T(-1);
+}
+
+OPJ_OFF_T jp2_skip(OPJ_OFF_T count, void* user)
+{
+    auto* file = static_cast<TFile*>(user);
+    const long before = qn_tell(file);
+    qn_seek(file, long(count), kSeekCurrent);
+    return qn_tell(file) - before == count ? count : OPJ_OFF_T(-1);
+}
+
+OPJ_BOOL jp2_seek(OPJ_OFF_T position, void* user)
+{
+    auto* file = static_cast<TFile*>(user);
+    qn_seek(file, long(position), kSeekStart);
+    return qn_tell(file) == position ? OPJ_TRUE : OPJ_FALSE;
+}
+
+void jp2_error_message(const char* message, void*)
+{
+    str text(message ? message : "");
+    while (text.bytes() > 0 && text.get_utf8()[text.bytes() - 1] == '\n')
+        text = str(text.get_utf8(), text.bytes() - 1);
+    qnWriteDbg(str("ERROR: JPEG-2000: ") + text);
+}
+
+// A component usable as a channel of a width x height picture: decoded and sane.
+bool Jp2ComponentUsable(const opj_image_comp_t& c)
+{
+    return c.data && c.w > 0 && c.h > 0 && c.dx > 0 && c.dy > 0 && c.prec >= 1 && c.prec <= 31;
+}
+
+// Writes one channel (byte `channel` of every pixel) from a component, scaled to 8 bits;
+// subsampled components are stretched over the picture.
+void Jp2FillChannel(unsigned char* pixels, uint32_t width, uint32_t height, int channel,
+                    const opj_image_comp_t& c)
+{
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint32_t sy = std::min(y / c.dy, c.h - 1);
+        const OPJ_INT32* row = c.data + size_t(sy) * c.w;
+        unsigned char* out = pixels + size_t(y) * width * 4 + channel;
+        for (uint32_t x = 0; x < width; ++x, out += 4) {
+            const uint32_t v = uint32_t(row[std::min(x / c.dx, c.w - 1)]);
+            *out = uint8_t(c.prec <= 8 ? v << (8 - c.prec) : v >> (c.prec - 8));
+        }
+    }
+}
+
+void Jp2FillConstant(unsigned char* pixels, size_t count, int channel, unsigned char value)
+{
+    for (size_t i = 0; i < count; ++i)
+        pixels[i * 4 + channel] = value;
+}
+
+// The alpha component: the one flagged as alpha, else the first one after the colours.
+const opj_image_comp_t* Jp2Alpha(const opj_image_t& image, uint32_t colours)
+{
+    for (uint32_t i = 0; i < image.numcomps; ++i)
+        if (image.comps[i].alpha)
+            return &image.comps[i];
+    return image.numcomps > colours ? &image.comps[colours] : nullptr;
+}
+
+const opj_image_comp_t* Jp2Usable(const opj_image_t& image, uint32_t index)
+{
+    return index < image.numcomps && Jp2ComponentUsable(image.comps[index]) ? &image.comps[index] : nullptr;
+}
+
+void Jp2ToBgra(const opj_image_t& image, unsigned char* pixels, uint32_t width, uint32_t height, int* hasAlpha)
+{
+    const size_t count = size_t(width) * height;
+    const bool gray = image.color_space == OPJ_CLRSPC_GRAY ||
+                      (image.color_space != OPJ_CLRSPC_SRGB && image.color_space != OPJ_CLRSPC_SYCC &&
+                       image.numcomps <= 2);
+    const uint32_t colours = gray ? 1 : 3;
+    const opj_image_comp_t* alpha = Jp2Alpha(image, colours);
+    if (alpha && !Jp2ComponentUsable(*alpha))
+        alpha = nullptr;
+
+    if (gray) {
+        const opj_image_comp_t* value = Jp2Usable(image, 0);
+        if (value) {
+            Jp2FillChannel(pixels, width, height, 0, *value);
+            for (size_t i = 0; i < count; ++i) {
+                pixels[i * 4 + 1] = pixels[i * 4 + 2] = pixels[i * 4];
+                pixels[i * 4 + 3] = 255;
+            }
+        } else {
+            std::memset(pixels, 0, count * 4);
+        }
+        if (alpha) {
+            Jp2FillChannel(pixels, width, height, 3, *alpha);
+            *hasAlpha = 1;
+        }
+        return;
+    }
+
+    // Blue, green and red bytes come from the third, second and first components.
+    for (int channel = 0; channel < 3; ++channel) {
+        const opj_image_comp_t* c = Jp2Usable(image, uint32_t(2 - channel));
+        if (c)
+            Jp2FillChannel(pixels, width, height, channel, *c);
+        else
+            Jp2FillConstant(pixels, count, channel, 0);
+    }
+    if (alpha)
+        Jp2FillChannel(pixels, width, height, 3, *alpha);
+    else
+        Jp2FillConstant(pixels, count, 3, 255);
+    *hasAlpha = alpha ? 1 : 0;
+}
+
+// Owns the OpenJPEG objects of one load.
+struct Jp2Decoder {
+    opj_codec_t* codec = nullptr;
+    opj_stream_t* stream = nullptr;
+    opj_image_t* image = nullptr;
+    ~Jp2Decoder()
+    {
+        if (image)
+            opj_image_destroy(image);
+        if (stream)
+            opj_stream_destroy(stream);
+        if (codec)
+            opj_destroy_codec(codec);
+    }
+};
+
+bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int* hasAlpha)
+{
+    unsigned char head[12] = {};
+    const unsigned long headBytes = qn_read(file, head, sizeof head);
+    OPJ_CODEC_FORMAT format;
+    if (headBytes == sizeof head && std::memcmp(head, kJp2Signature, sizeof kJp2Signature) == 0)
+        format = OPJ_CODEC_JP2;
+    else if (headBytes >= sizeof kJ2kSignature && std::memcmp(head, kJ2kSignature, sizeof kJ2kSignature) == 0)
+        format = OPJ_CODEC_J2K;
+    else {
+        qnWriteDbg(str("ERROR: JPEG-2000: not a JP2 file or J2K code stream"));
+        return false;
+    }
+    qn_seek(file, 0, kSeekEnd);
+    const long size = qn_tell(file);
+    qn_seek(file, 0, kSeekStart);
+
+    Jp2Decoder d;
+    d.codec = opj_create_decompress(format);
+    d.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+    if (!d.codec || !d.stream)
+        return false;
+    opj_set_error_handler(d.codec, jp2_error_message, nullptr);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    if (!opj_setup_decoder(d.codec, &parameters))
+        return false;
+    opj_stream_set_read_function(d.stream, jp2_read);
+    opj_stream_set_skip_function(d.stream, jp2_skip);
+    opj_stream_set_seek_function(d.stream, jp2_seek);
+    opj_stream_set_user_data(d.stream, file, nullptr);
+    opj_stream_set_user_data_length(d.stream, OPJ_UINT64(size > 0 ? size : 0));
+
+    if (!opj_read_header(d.stream, d.codec, &d.image) || !d.image || d.image->numcomps == 0)
+        return false;
+    const opj_image_t& image = *d.image;
+    const uint64_t w = image.x1 > image.x0 ? image.x1 - image.x0 : 0;
+    const uint64_t h = image.y1 > image.y0 ? image.y1 - image.y0 : 0;
+    const size_t bytes = qnPictureBytes(w, h);
+    if (bytes == 0) {
+        qnWriteDbg(str("ERROR: JPEG-2000: picture size out of range"));
+        return false;
+    }
+    if (!opj_decode(d.codec, d.stream, d.image) || !opj_end_decompress(d.codec, d.stream))
+        return false;
+
+    *pixels = new unsigned char[bytes];
+    Jp2ToBgra(image, *pixels, uint32_t(w), uint32_t(h), hasAlpha);
+    *width = int(w);
+    *height = int(h);
+    return true;
+}
+
+} // namespace
+
+bool EzJp2LoadImage(str const& name, unsigned char** pixels, int* width, int* height, int* hasAlpha)
+{
+    *pixels = nullptr;
+    TFile* file = qn_open(name, kFileRead);
+    if (!file) {
+        qnWriteDbg(str("ERROR: EzJp2LoadImage '") + name + "': cannot open");
+        return false;
+    }
+    const bool ok = Jp2Decode(file, pixels, width, height, hasAlpha);
+    qn_close(file);
+    if (!ok)
+        qnWriteDbg(str("ERROR: EzJp2LoadImage '") + name + "': cannot decode");
+    return ok;
+}
+
+void EzJp2FreeImage(unsigned char* pixels)
+{
+    delete[] pixels;
+}
+
+} // namespace CV50

@@ -1,0 +1,148 @@
+// JPEG-2000 loading into BGRA from JP2 files and J2K code streams written by OpenJPEG here:
+// gray, RGB and RGB with alpha, and damaged input.
+#include "fs/jp2_codec.h"
+
+#include "codec_test_files.h"
+
+#include <gtest/gtest.h>
+#include <openjpeg.h>
+
+#include <functional>
+
+namespace {
+
+using namespace CV50;
+using namespace codec_test;
+
+constexpr int kJp2Width = 9, kJp2Height = 6;
+
+int Jp2Sample(int component, int x, int y)
+{
+    return (x * 25 + y * 40 + component * 60) % 256;
+}
+
+// Writes a lossless picture whose component c holds Jp2Sample(c, x, y).
+bool WriteJpeg2000(const std::string& path, OPJ_CODEC_FORMAT format, int components, OPJ_COLOR_SPACE space)
+{
+    std::vector<opj_image_cmptparm_t> parameters(static_cast<size_t>(components));
+    for (auto& p : parameters) {
+        p = {};
+        p.dx = p.dy = 1;
+        p.w = kJp2Width;
+        p.h = kJp2Height;
+        p.prec = 8;
+    }
+    opj_image_t* image = opj_image_create(OPJ_UINT32(components), parameters.data(), space);
+    if (!image)
+        return false;
+    image->x1 = kJp2Width;
+    image->y1 = kJp2Height;
+    for (int c = 0; c < components; ++c)
+        for (int y = 0; y < kJp2Height; ++y)
+            for (int x = 0; x < kJp2Width; ++x)
+                image->comps[c].data[y * kJp2Width + x] = Jp2Sample(c, x, y);
+
+    opj_cparameters_t settings;
+    opj_set_default_encoder_parameters(&settings);
+    settings.tcp_mct = components >= 3 ? 1 : 0;
+    settings.numresolution = 2; // a tiny picture has room for few resolution levels
+    settings.tcp_numlayers = 1;
+    settings.tcp_rates[0] = 0; // lossless
+    settings.cp_disto_alloc = 1;
+    opj_codec_t* codec = opj_create_compress(format);
+    opj_stream_t* stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE);
+    const bool ok = codec && stream && opj_setup_encoder(codec, &settings, image) &&
+                    opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+                    opj_end_compress(codec, stream);
+    if (stream)
+        opj_stream_destroy(stream);
+    if (codec)
+        opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    return ok;
+}
+
+struct Jp2Case {
+    const char* what;
+    OPJ_CODEC_FORMAT format;
+    int components;
+    OPJ_COLOR_SPACE space;
+    int expectedAlpha; // has-alpha after the load; the caller's 7 stays for gray without alpha
+};
+
+TEST(Jp2Codec, LoadsComponentsAsBgra)
+{
+    const Jp2Case cases[] = {
+        {"RGB JP2", OPJ_CODEC_JP2, 3, OPJ_CLRSPC_SRGB, 0},
+        {"RGBA JP2", OPJ_CODEC_JP2, 4, OPJ_CLRSPC_SRGB, 1},
+        {"RGB code stream", OPJ_CODEC_J2K, 3, OPJ_CLRSPC_SRGB, 0},
+        {"gray JP2", OPJ_CODEC_JP2, 1, OPJ_CLRSPC_GRAY, 7},
+        {"gray with alpha JP2", OPJ_CODEC_JP2, 2, OPJ_CLRSPC_GRAY, 1},
+    };
+    for (const auto& c : cases) {
+        ScratchFile file(c.format == OPJ_CODEC_JP2 ? ".jp2" : ".j2k");
+        ASSERT_TRUE(WriteJpeg2000(file.Path(), c.format, c.components, c.space)) << c.what;
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0, hasAlpha = 7;
+        ASSERT_TRUE(EzJp2LoadImage(file.Name(), &pixels, &width, &height, &hasAlpha)) << c.what;
+        ASSERT_EQ(width, kJp2Width) << c.what;
+        ASSERT_EQ(height, kJp2Height) << c.what;
+        EXPECT_EQ(hasAlpha, c.expectedAlpha) << c.what;
+        const bool gray = c.components <= 2;
+        const int alphaComponent = gray ? 1 : 3;
+        for (int y = 0; y < kJp2Height; ++y)
+            for (int x = 0; x < kJp2Width; ++x) {
+                const unsigned char* px = pixels + (y * kJp2Width + x) * 4;
+                const int b = Jp2Sample(gray ? 0 : 2, x, y), g = Jp2Sample(gray ? 0 : 1, x, y), r = Jp2Sample(0, x, y);
+                const int a = c.components > alphaComponent ? Jp2Sample(alphaComponent, x, y) : 255;
+                EXPECT_EQ(std::vector<int>(px, px + 4), (std::vector<int>{b, g, r, a})) << c.what << " at " << x << "," << y;
+            }
+        EzJp2FreeImage(pixels);
+    }
+}
+
+TEST(Jp2Codec, DamagedFilesFailCleanly)
+{
+    ScratchFile file(".jp2");
+    ASSERT_TRUE(WriteJpeg2000(file.Path(), OPJ_CODEC_JP2, 3, OPJ_CLRSPC_SRGB));
+    const auto good = ReadBytes(file.Path());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"not JPEG-2000", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}},
+        {"signature only", std::vector<uint8_t>(good.begin(), good.begin() + 12)},
+        {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 60)},
+    };
+    for (auto& c : cases) {
+        MemoryResource resource("damaged.jp2", c.bytes);
+        unsigned char* out = nullptr;
+        int w = 0, h = 0, alpha = 0;
+        const std::string log = DebugOutputOf([&] { EXPECT_FALSE(EzJp2LoadImage(resource.Name(), &out, &w, &h, &alpha)) << c.what; });
+        EXPECT_EQ(out, nullptr) << c.what;
+        EXPECT_NE(log.find("ERROR: "), std::string::npos) << c.what;
+    }
+}
+
+// Cut anywhere, a file either loads or fails; it never reads past its data (the sanitizer
+// build watches that).
+TEST(Jp2Codec, AnyTruncationIsSafe)
+{
+    ScratchFile file(".j2k");
+    ASSERT_TRUE(WriteJpeg2000(file.Path(), OPJ_CODEC_J2K, 4, OPJ_CLRSPC_SRGB));
+    const auto good = ReadBytes(file.Path());
+    DebugOutputOf([&] {
+        for (size_t cut = 0; cut < good.size(); cut += 7) {
+            MemoryResource resource("cut.j2k", std::vector<uint8_t>(good.begin(), good.begin() + cut));
+            unsigned char* out = nullptr;
+            int w = 0, h = 0, alpha = 0;
+            if (EzJp2LoadImage(resource.Name(), &out, &w, &h, &alpha)) {
+                EXPECT_EQ(w, kJp2Width);
+            }
+            EzJp2FreeImage(out);
+        }
+    });
+}
+
+} // namespace
