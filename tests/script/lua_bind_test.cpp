@@ -12,9 +12,9 @@ using scripttest::TDebugCapture;
 
 namespace {
 
-class TProbe : public TLuaBindable {
+class TBindProbe : public TLuaBindable {
 public:
-    explicit TProbe(int id = 0) : mId(id) {}
+    explicit TBindProbe(int id = 0) : mId(id) {}
 
     void Take(str text, int a, int b)
     {
@@ -47,7 +47,7 @@ public:
     TLuaTable* mKept = nullptr;
 };
 
-class TDerivedProbe : public TProbe {
+class TBindDerivedProbe : public TBindProbe {
 public:
     str Kind() override { return "derived"; }
 };
@@ -60,18 +60,18 @@ int BindTestTwice(int value)
 class LuaBindTest : public ScriptTest {
 protected:
     template <class M>
-    void Publish(const char* name, TProbe* probe, M method)
+    void Publish(const char* name, TBindProbe* probe, M method)
     {
         lua_pushdirectclosure(L(), probe, method);
         lua_setglobal(L(), name);
     }
 
-    TProbe mProbe{7};
+    TBindProbe mProbe{7};
 };
 
 TEST_F(LuaBindTest, ArgumentsConvertByPosition)
 {
-    Publish("Take", &mProbe, &TProbe::Take);
+    Publish("Take", &mProbe, &TBindProbe::Take);
     Run("Take('a', '12', nil)");
     EXPECT_EQ(mProbe.mText, str("a"));
     EXPECT_EQ(mProbe.mA, 12);
@@ -86,10 +86,10 @@ TEST_F(LuaBindTest, ArgumentsConvertByPosition)
 
 TEST_F(LuaBindTest, NumberAndTruthConversions)
 {
-    Publish("Int", &mProbe, &TProbe::Int);
-    Publish("Unsigned", &mProbe, &TProbe::Unsigned);
-    Publish("Bool", &mProbe, &TProbe::Bool);
-    Publish("Half", &mProbe, &TProbe::Half);
+    Publish("Int", &mProbe, &TBindProbe::Int);
+    Publish("Unsigned", &mProbe, &TBindProbe::Unsigned);
+    Publish("Bool", &mProbe, &TBindProbe::Bool);
+    Publish("Half", &mProbe, &TBindProbe::Half);
     struct Case {
         const char* call;
         const char* expected;
@@ -119,7 +119,7 @@ TEST_F(LuaBindTest, NumberAndTruthConversions)
 
 TEST_F(LuaBindTest, ResultsFreeFunctionsConstAndVirtualMembers)
 {
-    Publish("Echo", &mProbe, &TProbe::Echo);
+    Publish("Echo", &mProbe, &TBindProbe::Echo);
     EXPECT_EQ(Eval("Echo('a\\0b') == 'a\\0b'"), "true") << "text keeps zero bytes";
     EXPECT_EQ(Eval("select('#', Echo('x'))"), "1");
 
@@ -127,31 +127,31 @@ TEST_F(LuaBindTest, ResultsFreeFunctionsConstAndVirtualMembers)
     lua_setglobal(L(), "Twice");
     EXPECT_EQ(Eval("Twice(21)"), "42");
 
-    TDerivedProbe derived;
-    Publish("Kind", &derived, &TProbe::Kind);
+    TBindDerivedProbe derived;
+    Publish("Kind", &derived, &TBindProbe::Kind);
     EXPECT_EQ(Eval("Kind()"), "derived");
 
-    lua_pushfunctorclosureex(L(), &mProbe, &TProbe::Raw);
+    lua_pushfunctorclosureex(L(), &mProbe, &TBindProbe::Raw);
     lua_setglobal(L(), "Raw");
     EXPECT_EQ(Eval("Raw(1, 2)"), "27") << "raw functions see the stack themselves";
 
-    Publish("Take", &mProbe, &TProbe::Take);
+    Publish("Take", &mProbe, &TBindProbe::Take);
     EXPECT_EQ(Eval("select('#', Take('x'))"), "0") << "void methods return nothing";
 }
 
 TEST_F(LuaBindTest, ALaterObjectReplacesTheGlobal)
 {
-    TProbe second(8);
-    Publish("Id", &mProbe, &TProbe::Id);
-    Publish("Id", &second, &TProbe::Id);
+    TBindProbe second(8);
+    Publish("Id", &mProbe, &TBindProbe::Id);
+    Publish("Id", &second, &TBindProbe::Id);
     EXPECT_EQ(Eval("Id()"), "8");
 }
 
 TEST_F(LuaBindTest, CallingAfterTheObjectIsGoneAnswersNil)
 {
-    auto probe = std::make_unique<TProbe>(3);
-    Publish("Id", probe.get(), &TProbe::Id);
-    lua_pushfunctorclosureex(L(), probe.get(), &TProbe::Raw);
+    auto probe = std::make_unique<TBindProbe>(3);
+    Publish("Id", probe.get(), &TBindProbe::Id);
+    lua_pushfunctorclosureex(L(), probe.get(), &TBindProbe::Raw);
     lua_setglobal(L(), "Raw");
     EXPECT_EQ(Eval("Id()"), "3");
     probe.reset();
@@ -167,7 +167,7 @@ TEST_F(LuaBindTest, CallingAfterTheObjectIsGoneAnswersNil)
 
 TEST_F(LuaBindTest, TableArgumentsLiveUntilTheNextRun)
 {
-    Publish("Sum", &mProbe, &TProbe::SumAndKeep);
+    Publish("Sum", &mProbe, &TBindProbe::SumAndKeep);
     Run("weak = setmetatable({}, {__mode = 'v'})"
         "do local t = {1, 2.5}; weak[1] = t; total = Sum(t) end "
         "collectgarbage(); keptAfterCall = weak[1] ~= nil");
@@ -182,7 +182,7 @@ TEST_F(LuaBindTest, TableArgumentsLiveUntilTheNextRun)
 
 TEST_F(LuaBindTest, MessageArgumentsAreChecked)
 {
-    Publish("IsNull", &mProbe, &TProbe::IsNull);
+    Publish("IsNull", &mProbe, &TBindProbe::IsNull);
     lua_pushdirectclosure(L(), &CreateNamedMessage);
     lua_setglobal(L(), "CreateNamedMessage");
     EXPECT_EQ(Eval("IsNull(nil)"), "true");

@@ -11,10 +11,10 @@ namespace {
 
 int gMessageTestDeleted = 0;
 
-class TCountedMessage : public TMessage {
+class TMessageTestCounted : public TMessage {
 public:
-    TCountedMessage() : TMessage(TMessage::kUserMessageBase, "counted") {}
-    ~TCountedMessage() override { ++gMessageTestDeleted; }
+    TMessageTestCounted() : TMessage(TMessage::kUserMessageBase, "counted") {}
+    ~TMessageTestCounted() override { ++gMessageTestDeleted; }
 };
 
 class MessageTest : public ScriptTest {
@@ -44,7 +44,7 @@ TEST_F(MessageTest, LuaReadsTypeAndNameAndCannotWrite)
 TEST_F(MessageTest, LuaOwnsPushedMessages)
 {
     gMessageTestDeleted = 0;
-    qnPushMessage(L(), new TCountedMessage);
+    qnPushMessage(L(), new TMessageTestCounted);
     lua_pop(L(), 1);
     Run("CreateNamedMessage(1, 'dropped')");
     Run("collectgarbage()");

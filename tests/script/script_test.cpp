@@ -20,7 +20,7 @@ int ScriptTestWait(lua_State* L)
     return lua_yield(L, 0);
 }
 
-void PublishWait(lua_State* L)
+void ScriptTestPublishWait(lua_State* L)
 {
     lua_pushfunctorclosure(L, &ScriptTestWait);
     lua_setglobal(L, "Wait");
@@ -176,7 +176,7 @@ TEST_F(ScriptTest, PackagePathIsSetAsLiteralText)
 
 TEST_F(ScriptTest, ReturnedFunctionBecomesACoroutineThatWaitsForMessages)
 {
-    PublishWait(L());
+    ScriptTestPublishWait(L());
     lua_State* main = L();
     EXPECT_EQ(mScript->GetTimeUntilReady(), -1) << "the task sleeps while no coroutine runs";
     Run("return function()"
@@ -202,7 +202,7 @@ TEST_F(ScriptTest, ReturnedFunctionBecomesACoroutineThatWaitsForMessages)
 
 TEST_F(ScriptTest, ACoroutineThatFailsEndsSilently)
 {
-    PublishWait(L());
+    ScriptTestPublishWait(L());
     Run("return function() Wait(); error('inside') end");
     ASSERT_TRUE(mScript->CoroutineWaiting());
     TDebugCapture capture;
@@ -214,7 +214,7 @@ TEST_F(ScriptTest, ACoroutineThatFailsEndsSilently)
 
 TEST_F(ScriptTest, CallsWhileTheCoroutineWaitsRunAndLeaveItWaiting)
 {
-    PublishWait(L());
+    ScriptTestPublishWait(L());
     Run("return function() got = select('#', Wait()) .. ':' .. tostring(Wait()) end");
     ASSERT_TRUE(mScript->CoroutineWaiting());
 
@@ -235,7 +235,7 @@ TEST_F(ScriptTest, CallsWhileTheCoroutineWaitsRunAndLeaveItWaiting)
 
 // A host that hands calls to its coroutine, as the window script does: the waiting call
 // returns (nil, function) and the screen code runs the function.
-class TInjectingScript : public TScript {
+class TScriptTestInjecting : public TScript {
 public:
     bool InjectFunction() override
     {
@@ -248,8 +248,8 @@ public:
 
 TEST(ScriptInjectTest, CallsReachTheWaitingCoroutine)
 {
-    TInjectingScript script;
-    PublishWait(script.GetState());
+    TScriptTestInjecting script;
+    ScriptTestPublishWait(script.GetState());
     ASSERT_EQ(script.DoLuaString("return function()"
                                  "  while true do local m, f = Wait(); if f then f() end end "
                                  "end"),
@@ -274,8 +274,8 @@ TEST(ScriptInjectTest, CallsReachTheWaitingCoroutine)
 
 TEST(ScriptInjectTest, ACallThatEndsTheCoroutineStillRuns)
 {
-    TInjectingScript script;
-    PublishWait(script.GetState());
+    TScriptTestInjecting script;
+    ScriptTestPublishWait(script.GetState());
     ASSERT_EQ(script.DoLuaString("return function() local m, f = Wait() end"), 0);
     // The coroutine ends without running the function, so the host runs it itself.
     EXPECT_EQ(script.DoLuaString("ran = true"), 0);
@@ -286,7 +286,7 @@ TEST(ScriptInjectTest, ACallThatEndsTheCoroutineStillRuns)
 
 TEST_F(ScriptTest, ACoroutineCannotBeReplacedOrResumedFromInsideItself)
 {
-    PublishWait(L());
+    ScriptTestPublishWait(L());
     lua_pushdirectclosure(L(), mScript.get(), &TScript::DoLuaString);
     lua_setglobal(L(), "Do");
     lua_pushdirectclosure(L(), mScript.get(), &TScript::Resume);
@@ -309,7 +309,7 @@ TEST(ScriptJitTest, NoJitLeavesTheJitLibraryOut)
     TScript::RefreshJitSetting();
     {
         TScript script;
-        PublishWait(script.GetState());
+        ScriptTestPublishWait(script.GetState());
         script.DoLuaString("return tostring(jit)", -1, 1);
         EXPECT_EQ(script.PopString(), str("nil"));
         ASSERT_EQ(script.DoLuaString("return function() Wait(); done = true end"), 0);
@@ -337,7 +337,7 @@ protected:
         fstest::WriteBytes(mRoot / "assets/scripts/fails.lua", "error('at run time')\n");
         TFile::ScanForResources();
         mScript = std::make_unique<TScript>();
-        PublishWait(mScript->GetState());
+        ScriptTestPublishWait(mScript->GetState());
     }
 
     void TearDown() override

@@ -9,9 +9,9 @@ using namespace CV50;
 
 namespace {
 
-class TCountingTask : public TAnimTask {
+class TAnimCountingTask : public TAnimTask {
 public:
-    explicit TCountingTask(std::shared_ptr<TClock> clock, bool keepGoing = true)
+    explicit TAnimCountingTask(std::shared_ptr<TClock> clock, bool keepGoing = true)
         : TAnimTask(std::move(clock)), mKeepGoing(keepGoing)
     {
     }
@@ -28,7 +28,7 @@ class AnimTaskTest : public ::testing::Test {
 protected:
     void At(unsigned t) { mClock->SetTime(t); }
     // One frame: DoTask when ready; the number of Animate calls it made.
-    int Frame(TCountingTask& task)
+    int Frame(TAnimCountingTask& task)
     {
         const int before = task.mCalls;
         if (task.Ready(TTask::kUpdate)) {
@@ -42,7 +42,7 @@ protected:
 
 TEST(AnimTaskPlatformClockTest, ANewTaskIsDueAtOnce)
 {
-    TCountingTask task(nullptr);
+    TAnimCountingTask task(nullptr);
     EXPECT_TRUE(task.Ready(TTask::kUpdate));
     EXPECT_GE(task.GetTimeUntilReady(), 0);
     EXPECT_TRUE(task.DoTask());
@@ -69,7 +69,7 @@ TEST_F(AnimTaskTest, RepeatRules)
     for (Case const& c : cases) {
         SCOPED_TRACE(int(c.type));
         At(0);
-        TCountingTask task(mClock);
+        TAnimCountingTask task(mClock);
         EXPECT_EQ(task.SetDelay(10, c.type), 10);
         for (int i = 0; i < 4; ++i) {
             At(c.frames[i]);
@@ -81,7 +81,7 @@ TEST_F(AnimTaskTest, RepeatRules)
 TEST_F(AnimTaskTest, ABacklogOverASecondIsDropped)
 {
     At(0);
-    TCountingTask task(mClock);
+    TAnimCountingTask task(mClock);
     task.SetDelay(10, TAnimTask::kRepeatCatchUp);
     At(1011); // 1001 ms late: fires once and counts from now
     EXPECT_EQ(Frame(task), 1);
@@ -93,7 +93,7 @@ TEST_F(AnimTaskTest, ABacklogOverASecondIsDropped)
 TEST_F(AnimTaskTest, PauseDrawContextAndEnding)
 {
     At(100);
-    TCountingTask task(mClock);
+    TAnimCountingTask task(mClock);
     task.SetDelay(20, TAnimTask::kRepeatFromNow);
     EXPECT_EQ(task.GetTimeUntilReady(), -20);
     EXPECT_FALSE(task.Ready(TTask::kDraw));
@@ -108,14 +108,14 @@ TEST_F(AnimTaskTest, PauseDrawContextAndEnding)
     task.SetDelay(5, TAnimTask::kRepeatFixedRate); // a paused task counts from now
     EXPECT_EQ(task.GetTimeUntilReady(), -5);
 
-    TCountingTask finishing(mClock, false);
+    TAnimCountingTask finishing(mClock, false);
     EXPECT_FALSE(finishing.DoTask()) << "Animate's false ends the task";
 }
 
 TEST_F(AnimTaskTest, ChangingTheClockKeepsTheTimeLeft)
 {
     At(100);
-    TCountingTask task(mClock);
+    TAnimCountingTask task(mClock);
     task.SetDelay(20, TAnimTask::kRepeatFromNow);
     auto other = TClock::Create();
     other->SetTime(500);
