@@ -42,9 +42,10 @@ public:
     // stack is left as it was; otherwise that many results are pushed (nil on failure).
     // Returns the Lua status.
     int DoLuaString(str const& text, int length = -1, int nresults = 0);
-    // Calls the function below its nargs arguments, leaving nresults results in its place;
-    // returns the Lua status. A call made while a coroutine waits is handed to the coroutine
-    // (InjectFunction); a single function result starts a coroutine.
+    // Calls the function below its nargs arguments, leaving nresults results in its place (on
+    // failure one error value, nil for runtime errors); returns the Lua status. A call made
+    // while a coroutine waits is offered to the coroutine (InjectFunction; the results are then
+    // nil); a single function result starts a coroutine.
     int RunFunction(int nargs, int nresults);
     // Resumes the coroutine with nargs values from the top of its stack; the resume status
     // (LUA_YIELD when it waits again).

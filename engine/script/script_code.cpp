@@ -70,4 +70,10 @@ std::shared_ptr<TScriptCode> TScriptCode::Get(str const& fullName, str const& pa
     return code;
 }
 
+void TScriptCode::InstallFactory(TAssetManager& manager)
+{
+    manager.SetFactory(TAssetManager::EKind::kScript,
+                       [](str const& name) -> std::shared_ptr<TAsset> { return Get(name, str(), nullptr); });
+}
+
 } // namespace CV50

@@ -8,6 +8,8 @@
 
 namespace CV50 {
 
+class TAssetManager;
+
 class TScriptCode : public TAsset {
 public:
     // Copies the bytes; the code is loaded from the start.
@@ -21,6 +23,8 @@ public:
     // is cut at its first "?"; an empty path means the default package path. Empty on failure,
     // with Lua's message in errorOut when given.
     static std::shared_ptr<TScriptCode> Get(str const& name, str const& path, str* errorOut);
+    // Makes the manager create ".lua" assets through Get (with the default path).
+    static void InstallFactory(TAssetManager& manager);
 
     const char* GetCode() const { return mCode.get_utf8(); }
     int32_t GetCodeLength() const { return mCodeLength; }

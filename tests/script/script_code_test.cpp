@@ -1,6 +1,9 @@
 // Chunks through the engine's files: the loader (a "#" first line, compiled chunks, failures),
 // the package searcher, dofile and loadfile, and compiling scripts to shared bytecode.
+#include "assets/asset_manager.h"
+#include "core/platform.h"
 #include "fs/fs_test_support.h"
+#include "platform/platform_data.h"
 #include "script/lua_loader.h"
 #include "script/script.h"
 #include "script/script_code.h"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstdlib>
 #include <string>
 
 using namespace CV50;
@@ -160,6 +164,31 @@ TEST_F(ScriptCodeTest, GetCompilesStrippedBytecodeUnderTheNameWithoutOptions)
     EXPECT_FALSE(TScriptCode::Get("scripts/bad.lua", "", &error));
     EXPECT_EQ(error, str("scripts/bad.lua:1: unexpected symbol near '='"));
     EXPECT_FALSE(TScriptCode::Get("", "", nullptr));
+}
+
+TEST_F(ScriptCodeTest, TheAssetManagerSharesCompiledCodeWhileItIsHeld)
+{
+    Asset("scripts/menu.lua", "return 1\n");
+    TFile::ScanForResources();
+    auto* manager = new TAssetManager;
+    TScriptCode::InstallFactory(*manager);
+    TPlatformData::SetResourcesFolder(mRoot.string());
+    setenv("XDG_DATA_HOME", (mRoot / "data").c_str(), 1);
+    TPlatform platform(new TPlatformData("fhtest", "script"), manager);
+
+    std::shared_ptr<TAsset> asset = manager->LoadAsset("scripts/menu", true, false);
+    ASSERT_TRUE(asset);
+    std::shared_ptr<TScriptCode> code = asset->GetCast<TScriptCode>();
+    ASSERT_TRUE(code);
+    // Registered under the name without options, so every form of the name shares it.
+    EXPECT_EQ(TScriptCode::Get("scripts/menu.lua?again", "", nullptr), code);
+    EXPECT_EQ(TScriptCode::Get("scripts/menu.lua", "", nullptr), code);
+    asset.reset();
+    code.reset();
+    EXPECT_FALSE(manager->GetAsset("scripts/menu.lua")) << "the registry does not keep it alive";
+    code = TScriptCode::Get("scripts/menu.lua", "", nullptr);
+    ASSERT_TRUE(code) << "compiled again once nobody held it";
+    EXPECT_GT(code->GetCodeLength(), 0);
 }
 
 } // namespace
