@@ -26,7 +26,7 @@ constexpr int kScriptCoroutineStack = 50000;
 
 std::optional<bool> gScriptJitDisabled;
 
-void ScriptAlert(str const& text)
+void ScriptAlertText(str const& text)
 {
     qnWriteDbg("Lua error: " + text);
 }
@@ -36,10 +36,30 @@ void ScriptAlert(str const& text)
 int ScriptLuaError(lua_State* L)
 {
     if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER)
-        ScriptAlert(qnLuaText(L, 1));
+        ScriptAlertText(qnLuaText(L, 1));
     else
-        ScriptAlert(str::getFormatted("(error object is a %s value)", str(luaL_typename(L, 1))));
+        ScriptAlertText(str::getFormatted("(error object is a %s value)", str(luaL_typename(L, 1))));
     return 0;
+}
+
+// Pushes the error handler: the global _ALERT (which the Lua console wraps), or the
+// engine's own when a script has replaced it with something else.
+void ScriptPushAlert(lua_State* L)
+{
+    lua_getglobal(L, "_ALERT");
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushcfunction(L, &ScriptLuaError);
+    }
+}
+
+// Calls _ALERT with the text; a failure is ignored.
+void ScriptAlert(lua_State* L, str const& text)
+{
+    ScriptPushAlert(L);
+    lua_pushlstring(L, text.get_utf8(), size_t(text.bytes()));
+    if (lua_pcall(L, 1, 0, 0) != 0)
+        lua_pop(L, 1);
 }
 
 // DebugOut: silent unless the Lua console replaces it.
@@ -228,7 +248,7 @@ bool TScript::CoroutineWaiting()
 int TScript::ProtectedCall(lua_State* L, int nargs, int nresults)
 {
     const int handler = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, &ScriptLuaError);
+    ScriptPushAlert(L);
     lua_insert(L, handler);
     const int status = lua_pcall(L, nargs, nresults, handler);
     lua_remove(L, handler);
@@ -310,7 +330,7 @@ bool TScript::RunScript(str const& name)
             error = qnLuaText(L, -1);
         if (code)
             lua_pop(L, 1);
-        ScriptAlert(error);
+        ScriptAlert(TLuaObjectWrapper::MainState(L), error);
         return false;
     }
     const int status = RunFunction(0, 1);

@@ -75,11 +75,24 @@ TEST_F(ScriptTest, ParseErrorWritesTheDoLuaStringLineAndCallsLuaErrorMessage)
     EXPECT_NE(Eval("last").find("\twhen parsing"), std::string::npos);
 }
 
-TEST_F(ScriptTest, ErrorObjectsThatAreNotTextAreNamed)
+TEST_F(ScriptTest, ErrorsGoThroughTheGlobalAlertHandler)
 {
+    {
+        TDebugCapture capture;
+        mScript->DoLuaString("error({})");
+        EXPECT_NE(capture.Take().find("Lua error: (error object is a table value)"), std::string::npos);
+    }
+    // A wrapped handler (as the Lua console installs) sees every error and can pass it on.
+    Run("local old = _ALERT; function _ALERT(m) seen = m; old(m) end");
     TDebugCapture capture;
-    mScript->DoLuaString("error({})");
-    EXPECT_NE(capture.Take().find("Lua error: (error object is a table value)"), std::string::npos);
+    mScript->DoLuaString("error('wrapped', 0)");
+    EXPECT_EQ(Eval("seen"), "wrapped");
+    EXPECT_EQ(capture.Take(), "Lua error: wrapped\n");
+    // A handler that is no function falls back to the engine's.
+    Run("_ALERT = 5");
+    TDebugCapture again;
+    mScript->DoLuaString("error('still reported', 0)");
+    EXPECT_EQ(again.Take(), "Lua error: still reported\n");
 }
 
 TEST_F(ScriptTest, PopBoolFollowsLuaTypes)
