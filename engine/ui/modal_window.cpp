@@ -19,7 +19,7 @@ TClassId TModalWindow::ClassId()
 
 TModalWindow::TModalWindow() : mClock(TClock::Create())
 {
-    MarkModal();
+    AddFixedFlags(kWindowModal);
 }
 
 TModalWindow::~TModalWindow()

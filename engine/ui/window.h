@@ -213,8 +213,8 @@ public:
     void StopWindowAnimation();
 
 protected:
-    // Modal windows are modal from birth: the bit cannot be set through SetFlags.
-    void MarkModal() { mFlags |= kWindowModal; }
+    // For constructors: sets bits that SetFlags cannot change (kWindowModal, kWindowFocusable).
+    void AddFixedFlags(uint32_t bits) { mFlags |= bits; }
     // Deletes the children at once (each destructor deleting its own subtree). Modal windows
     // call it first in their destructor, while their layer data is still whole.
     void DeleteChildren();
