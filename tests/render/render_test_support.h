@@ -42,13 +42,16 @@ public:
     CV50::str Name(const std::string& file) const { return CV50::str(("::" + (mRoot / file).string()).c_str()); }
     std::string Path(const std::string& file) const { return (mRoot / file).string(); }
 
+    // "::" names resolve only to files that exist, so each picture starts as an empty file.
     void Png(const std::string& file, int width, int height, const std::vector<CV50::TColor32>& pixels) const
     {
+        Bytes(file, "");
         ASSERT_TRUE(CV50::EzPngSaveImage(Name(file), 1, width, height, width * 4,
                                          reinterpret_cast<const unsigned char*>(pixels.data())));
     }
     void Jpeg(const std::string& file, int width, int height, const std::vector<CV50::TColor32>& pixels) const
     {
+        Bytes(file, "");
         ASSERT_TRUE(CV50::EzJpegSaveImage(Name(file), 1, width, height, width * 4,
                                           reinterpret_cast<const unsigned char*>(pixels.data())));
     }

@@ -19,6 +19,7 @@ protected:
         mRenderer->SetOption(CV50::str("width"), CV50::str("64"));
         mRenderer->SetOption(CV50::str("height"), CV50::str("64"));
         mRenderer->SetViewport(CV50::TRect(0, 0, kGLTestSize, kGLTestSize));
+        mRenderer->PushClippingRectangle(CV50::TURect(0, 0, kGLTestSize, kGLTestSize));
     }
     void TearDown() override
     {

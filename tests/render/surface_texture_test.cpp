@@ -166,16 +166,17 @@ TEST_F(SurfaceTextureTest, UVFixFollowsTheAllocatedSize)
     mPictures.Png("wide.png", 100, 60, MakePixels(100, 60, [](int, int) { return kRed; }));
     std::shared_ptr<TSurfaceTexture> fixed = Picture("wide?mipmap");
     std::shared_ptr<TSurfaceTexture> exact = Picture("wide");
+    // Asking for the size loads the picture; the coordinates are known from then on.
+    EXPECT_EQ(fixed->GetInternalSize(), std::make_pair(128u, 64u));
+    EXPECT_EQ(exact->GetInternalSize(), std::make_pair(100u, 60u));
     float uv[4];
     bool rotated = true;
     ASSERT_TRUE(fixed->GetUV(uv, &rotated));
-    EXPECT_EQ(fixed->GetInternalSize(), std::make_pair(128u, 64u));
     EXPECT_FLOAT_EQ(uv[0], 0);
     EXPECT_FLOAT_EQ(uv[1], 0);
     EXPECT_FLOAT_EQ(uv[2], 0.78125f);
     EXPECT_FLOAT_EQ(uv[3], 0.9375f);
     EXPECT_FALSE(exact->GetUV(uv, &rotated));
-    EXPECT_EQ(exact->GetInternalSize(), std::make_pair(100u, 60u));
 }
 
 TEST_F(SurfaceTextureTest, LockHoldsTheRendererLockUntilUnlock)
@@ -256,6 +257,7 @@ TEST_F(SurfaceTextureTest, CapturedFrameSavesToPngAndLoadsBackEqual)
         ASSERT_EQ(0, std::memcmp(pixels + y * pitch, frame.data() + y * 64, 64 * 4)) << "row " << y;
     capture->Unlock();
 
+    mPictures.Bytes("capture.png", "");
     const str file = mPictures.Name("capture.png");
     ASSERT_TRUE(capture->Save(file, 1));
     unsigned char* loaded = nullptr;
