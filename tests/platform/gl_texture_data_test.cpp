@@ -278,3 +278,92 @@ TEST_F(GLTextureData, SlowCopyToTheTargetSkipsWhatLiesOffTheTopLeft)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GLTextureData, MipmappedUploadBuildsTheChain)
+{
+    auto data = Make(kGLTexAlpha | TTextureData::kFlagMipmap, 100, 60);
+    std::vector<TColor32> image(100 * 60, TColor32(10, 20, 30, 255));
+    data->FillSurface(100, 60, image.data());
+    glBindTexture(GL_TEXTURE_2D, data->GetGLTexture());
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 7, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 7, GL_TEXTURE_HEIGHT, &height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(height, 1);
+}
+
+struct GLTexCopyCase {
+    const char* name;
+    bool sourceSlow, targetSlow;
+    bool honoursMask; // a GPU texture read back into memory writes every channel
+};
+
+const GLTexCopyCase kGLTexCopyCases[] = {
+    {"GpuToGpu", false, false, true},
+    {"GpuToSlow", false, true, false},
+    {"SlowToGpu", true, false, true},
+    {"SlowToSlow", true, true, true},
+};
+
+class GLTextureDataCopy : public GLTextureData, public ::testing::WithParamInterface<GLTexCopyCase> {};
+
+// A 6 x 4 source copied from the rectangle (3, 1, 9, 6), which runs past its right and bottom
+// edges, to (2, 3) of an 8 x 8 target: pixels whose source lies outside keep their value.
+TEST_P(GLTextureDataCopy, CopiesTheRectangleAndLeavesTheRestAlone)
+{
+    const GLTexCopyCase& c = GetParam();
+    const std::vector<TColor32> image = Pattern(6, 4);
+    const TColor32 background(1, 2, 3, 4);
+    for (bool alphaWrite : {true, false}) {
+        SCOPED_TRACE(alphaWrite ? "all channels" : "alpha write off");
+        std::shared_ptr<TTexture> source = GLTestTexture(6, 4, c.sourceSlow, image);
+        std::shared_ptr<TTexture> target = GLTestTexture(8, 8, c.targetSlow, std::vector<TColor32>(64, background));
+        ASSERT_TRUE(source && target);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alphaWrite);
+        const TRect rect(3, 1, 9, 6);
+        TGLTextureData::FromTexture(source)->CopyPixels(2, 3, &rect, target);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+        const std::vector<TColor32> back = LockedPixels(*TGLTextureData::FromTexture(target));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const int sx = x - 2 + 3, sy = y - 3 + 1;
+                TColor32 expected = background;
+                if (x >= 2 && y >= 3 && sx < 6 && sy < 4) {
+                    expected = image[sy * 6 + sx];
+                    if (!alphaWrite && c.honoursMask)
+                        expected.SetAlpha(background.Alpha());
+                }
+                ASSERT_EQ(GLTestHex(back[y * 8 + x]), GLTestHex(expected)) << x << "," << y;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GLTextureDataCopy, ::testing::ValuesIn(kGLTexCopyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GLTextureData, CopyOntoItselfReadsTheSourceBeforeWriting)
+{
+    for (uint32_t flags : kGLTexKinds) {
+        const std::vector<TColor32> image = Pattern(6, 1);
+        std::shared_ptr<TTexture> texture = GLTestTexture(6, 1, flags & TTextureData::kFlagSlow, image);
+        const TRect rect(0, 0, 4, 1);
+        TGLTextureData::FromTexture(texture)->CopyPixels(2, 0, &rect, texture);
+        const std::vector<TColor32> back = LockedPixels(*TGLTextureData::FromTexture(texture));
+        const int from[6] = {0, 1, 0, 1, 2, 3};
+        for (int x = 0; x < 6; ++x)
+            ASSERT_EQ(back[x].value, image[from[x]].value) << flags << " at " << x;
+    }
+}
+
+TEST_F(GLTextureData, OnlySurfaceTexturesHaveGLData)
+{
+    EXPECT_EQ(TGLTextureData::FromTexture(nullptr), nullptr);
+    EXPECT_EQ(TGLTextureData::FromTexture(GetInvalidTexture()), nullptr);
+    EXPECT_NE(TGLTextureData::FromTexture(GLTestTexture(1, 1, false, {})), nullptr);
+}
+
+} // namespace
