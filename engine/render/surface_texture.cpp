@@ -177,6 +177,12 @@ void TSurfaceTexture::FreeImage(unsigned char* pixels, const str& file)
         EzJp2FreeImage(pixels);
 }
 
+void TSurfaceTexture::InstallFactory(TAssetManager& manager)
+{
+    manager.SetFactory(TAssetManager::EKind::kTexture,
+                       [](const str& name) -> std::shared_ptr<TAsset> { return Get(name, false); });
+}
+
 void TSurfaceTexture::LoadNow()
 {
     // Loads on the calling thread; the asset-loader thread takes this over once it exists.
