@@ -3,7 +3,7 @@
 // The tree decides hit testing, event fall-through and bubbling, message climbing, drawing
 // order and layout from Lua styles (window_layout.cpp). Also the window visitors
 // (TWindowSpider) and TWindowAnim. Depends on core (str, lists, rect), script/message.h,
-// ui/anim_task.h, ui/window_style.h and the drawing seam ui/window_canvas.h.
+// ui/anim_task.h, ui/window_style.h and the window canvas (ui/window_canvas.h).
 #pragma once
 #include "core/class_id.h"
 #include "core/event.h"

@@ -4,10 +4,11 @@
 // It routes platform events into the top layer, turns untaken keys and releases into
 // "kPressAnyKey" messages, delivers messages in order and deletes windows only between
 // events. Main thread only. Depends on ui/window.h, ui/modal_window.h, script/message.h and
-// the drawing seam ui/window_canvas.h.
+// the window canvas (ui/window_canvas.h; the renderer's by default).
 #pragma once
 #include "core/event.h"
 #include "core/qn_link_list.h"
+#include "ui/renderer_canvas.h"
 #include "ui/window.h"
 
 #include <deque>
@@ -36,9 +37,10 @@ public:
     // Pops every layer, deletes the waiting windows, the overlays and the queued messages.
     void BeginShutdown();
 
-    // ---- drawing seam ----
-    // The canvas the layers draw through (not owned; null: nothing draws).
-    void SetCanvas(TWindowCanvas* canvas) { mCanvas = canvas; }
+    // ---- drawing ----
+    // The canvas the layers draw through: the renderer's unless another is given (not owned;
+    // null restores the renderer's).
+    void SetCanvas(TWindowCanvas* canvas) { mCanvas = canvas ? canvas : &mRendererCanvas; }
     TWindowCanvas* GetCanvas() const { return mCanvas; }
 
     // ---- modal stack ----
@@ -115,7 +117,8 @@ private:
     bool mDirty = true;
     TWindow* mFocus = nullptr;
     std::deque<TMessage*> mMessages;
-    TWindowCanvas* mCanvas = nullptr;
+    TRendererCanvas mRendererCanvas;
+    TWindowCanvas* mCanvas = &mRendererCanvas;
 };
 
 } // namespace CV50
