@@ -210,10 +210,12 @@ void TRendererImpl::ClearZBuffer(float)
     // which as a depth would fail every later depth test.
     GLboolean depthWrite = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
-    ApplyClipRectangle(mClipRect);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
     glDepthMask(depthWrite);
 }
 

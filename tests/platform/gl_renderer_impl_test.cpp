@@ -44,8 +44,19 @@ protected:
         impl.DrawVertices(kDrawTriangleFan, TVertexSet(v, 4));
     }
 
-    // The set of lit pixels after a draw, as a 64 x 64 picture of 0/1 for compact checks.
+    // A pixel differs from the opaque black the tests clear to.
     bool Lit(int x, int y) { return GL().ReadPixel(x, y).value != 0xFF000000u; }
+
+    // Exactly the pixels inside the rectangle are lit.
+    void ExpectLitExactly(const TRect& r)
+    {
+        const std::vector<TColor32> frame = GL().ReadAll();
+        for (int y = 0; y < kImplSize; ++y)
+            for (int x = 0; x < kImplSize; ++x)
+                ASSERT_EQ(frame[size_t(y) * kImplSize + x].value != 0xFF000000u,
+                          x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                    << x << "," << y;
+    }
 
     TRendererImpl impl;
 };
@@ -179,9 +190,7 @@ TEST_F(GLRendererImpl, ClipRectangleLimitsDrawingInEngineCoordinates)
     GL().Clear(TColor32(0, 0, 0, 255));
     impl.SetClipRectangle(TURect(10, 5, 20, 15));
     Quad(TRect(0, 0, kImplSize, kImplSize), TColor32(255, 255, 255, 255));
-    for (int y = 0; y < kImplSize; ++y)
-        for (int x = 0; x < kImplSize; ++x)
-            ASSERT_EQ(Lit(x, y), x >= 10 && x < 20 && y >= 5 && y < 15) << x << "," << y;
+    ExpectLitExactly(TRect(10, 5, 20, 15));
 }
 
 TEST_F(GLRendererImpl, ViewportIsClampedForGLButReportedAsGiven)
@@ -221,11 +230,7 @@ TEST_P(GLRendererImplViewport, OrthogonalProjectionIsOnePixelPerUnit)
     impl.SetViewport(c.viewport.left, c.viewport.top, c.viewport.right, c.viewport.bottom);
     impl.SetOrthogonalProjection(0, 1);
     Quad(c.quad, TColor32(255, 255, 255, 255));
-    for (int y = 0; y < kImplSize; ++y)
-        for (int x = 0; x < kImplSize; ++x)
-            ASSERT_EQ(Lit(x, y), x >= c.expected.left && x < c.expected.right && y >= c.expected.top &&
-                                     y < c.expected.bottom)
-                << x << "," << y;
+    ExpectLitExactly(c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GLRendererImplViewport, ::testing::ValuesIn(kViewportCases),
@@ -488,10 +493,11 @@ TEST_F(GLRendererImpl, FillRectReplacesPixelsWithRightAndBottomInclusive)
     impl.SetViewport(8, 8, 40, 40); // fills ignore the viewport: they cover target pixels
     impl.FillRect(10, 5, 20, 15, TColor(0.2f, 0.4f, 0.6f, 0.0f), nullptr);
     const TColor32 filled(51, 102, 153, 0);
+    const std::vector<TColor32> frame = GL().ReadAll();
     for (int y = 0; y < kImplSize; ++y)
         for (int x = 0; x < kImplSize; ++x) {
             const bool inside = x >= 10 && x <= 20 && y >= 5 && y <= 15;
-            ASSERT_EQ(GL().ReadPixel(x, y).value, (inside ? filled : background).value) << x << "," << y;
+            ASSERT_EQ(frame[size_t(y) * kImplSize + x].value, (inside ? filled : background).value) << x << "," << y;
         }
     // Blending, alpha test and the viewport are as before.
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
@@ -614,6 +620,28 @@ TEST_F(GLRendererImplTexture, FillRectIntoATargetTextureFillsItsPixels)
     EXPECT_EQ(GL().ReadPixel(32 + 8, 16 + 8).value, TColor32(255, 0, 0, 255).value);
     EXPECT_EQ(GL().ReadPixel(48 + 8, 16 + 8).value, Texels()[7].value);
     EXPECT_EQ(GL().ReadPixel(16 + 8, 32 + 8).value, Texels()[9].value);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GLRendererImplFrame, NeedsAContextAndLeavesAnUnsetClipOpen)
+{
+    TRendererImpl impl;
+    EXPECT_EQ(TRendererImpl::msRendererImplInstance, &impl);
+    EXPECT_FALSE(impl.BeginDraw()); // no GL context yet
+
+    TGLTestContext gl(32, 32);
+    ASSERT_EQ(gl.Error(), "");
+    gl.Clear(TColor32(0, 0, 0, 255));
+    ASSERT_TRUE(impl.BeginDraw());
+    ASSERT_TRUE(impl.Begin2d());
+    impl.SetViewport(0, 0, 32, 32);
+    impl.SetOrthogonalProjection(0, 1);
+    impl.FillRect(0, 0, 31, 31, TColor(1, 1, 1, 1), nullptr);
+    impl.EndDraw(true);
+    EXPECT_EQ(gl.ReadPixel(31, 31).value, 0xFFFFFFFFu);
 }
 
 } // namespace
