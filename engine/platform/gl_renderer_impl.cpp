@@ -13,7 +13,7 @@
 
 namespace CV50 {
 
-TRendererImpl* TRendererImpl::msRendererImplInstance = nullptr;
+std::atomic<TRendererImpl*> TRendererImpl::msRendererImplInstance{nullptr};
 
 namespace {
 
@@ -62,8 +62,8 @@ TRendererImpl::TRendererImpl()
 
 TRendererImpl::~TRendererImpl()
 {
-    if (msRendererImplInstance == this)
-        msRendererImplInstance = nullptr;
+    TRendererImpl* self = this;
+    msRendererImplInstance.compare_exchange_strong(self, nullptr);
 }
 
 bool TRendererImpl::BeginDraw()
