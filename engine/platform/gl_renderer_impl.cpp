@@ -118,8 +118,9 @@ void TRendererImpl::SetViewport(int left, int top, int right, int bottom)
     ApplyViewport(mViewport);
 }
 
-void TRendererImpl::ApplyClipRectangle(const TURect& rect)
+void TRendererImpl::SetClipRectangle(const TURect& rect)
 {
+    mClipRect = rect;
     unsigned width, height;
     GetRenderTargetDims(width, height);
     if (rect.left > 0 || rect.top > 0 || rect.right < width || rect.bottom < height)
@@ -130,12 +131,6 @@ void TRendererImpl::ApplyClipRectangle(const TURect& rect)
     auto edge = [](uint32_t v) { return int32_t(std::min<uint32_t>(v, INT32_MAX)); };
     const TRect gl = FlipToGL(TRect(edge(rect.left), edge(rect.top), edge(rect.right), edge(rect.bottom)));
     glScissor(gl.left, gl.top, gl.right - gl.left, gl.bottom - gl.top);
-}
-
-void TRendererImpl::SetClipRectangle(const TURect& rect)
-{
-    mClipRect = rect;
-    ApplyClipRectangle(rect);
 }
 
 void TRendererImpl::LoadModelView()
