@@ -117,14 +117,15 @@ TEST_F(TextureDataTest, MaskRedBecomesAlpha)
     EXPECT_EQ(std::string(mData.mMask.get_utf8()), std::string(mPictures.Name("m.png").get_utf8()));
 
     // Named in the options: the option is cut from the name, the others stay.
-    TRecordingTextureData named;
-    const std::string name = std::string(mPictures.Name("pic").get_utf8()) + "?mask=" + mPictures.Name("m").get_utf8() +
-                             ",mipmap";
-    ASSERT_TRUE(named.LoadFile(name.c_str(), ""));
-    EXPECT_EQ(TextureDataAlphaOf(named.mUploaded), expected);
-    EXPECT_TRUE(named.HasFlag(TTextureData::kFlagAlpha));
-    EXPECT_TRUE(named.HasFlag(TTextureData::kFlagMipmap));
-    EXPECT_EQ(std::string(named.mName.get_utf8()), std::string(mPictures.Name("pic").get_utf8()) + "?mipmap");
+    const std::string pic = mPictures.Name("pic").get_utf8(), mask = mPictures.Name("m").get_utf8();
+    for (const std::string& options : {"?mask=" + mask + ",mipmap", "?mipmap,mask=" + mask}) {
+        TRecordingTextureData named;
+        ASSERT_TRUE(named.LoadFile((pic + options).c_str(), "")) << options;
+        EXPECT_EQ(TextureDataAlphaOf(named.mUploaded), expected);
+        EXPECT_TRUE(named.HasFlag(TTextureData::kFlagAlpha));
+        EXPECT_TRUE(named.HasFlag(TTextureData::kFlagMipmap));
+        EXPECT_EQ(std::string(named.mName.get_utf8()), pic + "?mipmap");
+    }
 }
 
 TEST_F(TextureDataTest, JpegTakesAlphaFromItsMaskPng)
