@@ -1,6 +1,7 @@
-// Input events of the engine. So far only the special key codes and their names, which
-// messages and scripts use to speak of keys.
+// Input events of the engine: the event record the platform hands to the game, the special key
+// codes and their names, which messages and scripts use to speak of keys.
 #pragma once
+#include "core/rect.h"
 #include "core/str.h"
 
 #include <cstdint>
@@ -9,6 +10,25 @@ namespace CV50 {
 
 class TEvent {
 public:
+    // The event types the platform produces.
+    enum EType : int {
+        kCloseRequest = 0,     // the window's close button
+        kLeftButtonDown = 1,
+        kExtendedMouse = 2,    // right button and wheel; the code says which
+        kLeftButtonUp = 3,
+        kMouseMoved = 4,
+        kKeyDown = 7,
+        kKeyUp = 8,
+        kCharacter = 9,
+        kActivate = 12,        // code 1 activated, 0 deactivated
+        kFullscreenChanged = 13,
+    };
+
+    int mType = -1;
+    unsigned int mCode = 0;
+    TPoint mPoint;            // window pixels, origin top left
+    unsigned int mModifiers = 0; // 1 shift, 2 control, 4 alt
+
     static constexpr int32_t kEnter = 13;
     static constexpr int32_t kEscape = 27;
     static constexpr int32_t kTab = 9;
@@ -31,5 +51,15 @@ public:
     // one-character string of that code point (empty for 0 and codes without a UTF-8 form).
     static str GetKeyName(int key);
 };
+
+inline TEvent MakeTEvent(int type, unsigned int code, TPoint point, unsigned int modifiers)
+{
+    TEvent event;
+    event.mType = type;
+    event.mCode = code;
+    event.mPoint = point;
+    event.mModifiers = modifiers;
+    return event;
+}
 
 } // namespace CV50
