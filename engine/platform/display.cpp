@@ -207,6 +207,8 @@ void TDisplay::ReleaseLoaderContext()
 {
     if (mLoaderSurface && SDL_GL_GetCurrentContext() == mLoaderContext)
         SDL_GL_MakeCurrent(mLoaderSurface, nullptr);
+    // SDL keeps per-thread data for threads it did not start until asked to free it.
+    SDL_TLSCleanup();
 }
 
 } // namespace CV50

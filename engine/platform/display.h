@@ -60,7 +60,7 @@ public:
     // exists or opening it failed or was skipped; with waitForWindow false it does not wait.
     // Then makes the loader context current on the calling thread; false when there is none.
     bool MakeLoaderContextCurrent(bool waitForWindow);
-    // Releases the loader context on the calling thread.
+    // Releases the loader context and SDL's data for the calling thread.
     void ReleaseLoaderContext();
 
 private:
