@@ -45,8 +45,7 @@ int TApplication::Run()
     AppClock::time_point nextTick = AppClock::now() + kAppFramePeriod;
 
     mBootstrapper.AssembleServices();
-    mWindowless = TPlatform::IsEnabled(str(TPlatform::kCmdLineApp));
-    if (!mWindowless) {
+    if (!TPlatform::IsEnabled(str(TPlatform::kCmdLineApp))) {
         if (!TDisplay::GetInstance()->OpenWindow()) {
             mBootstrapper.DestroyServices();
             return 1;
@@ -55,8 +54,8 @@ int TApplication::Run()
         DrawIfRequested();
     }
     mBootstrapper.GetPlatformData()->HandleAppStartup();
-    mLaunched = true;
-    // A game that failed to start, or a command-line run, ends here.
+    // Events are handled only from here on, when the services and the game are ready. A game
+    // that failed to start, or a command-line run, ends at once.
     if (mBootstrapper.GetPlatformData()->IsQuitRequested())
         Terminate();
 
@@ -89,6 +88,7 @@ void TApplication::HandleEvent(const SDL_Event& event)
         RequestClose();
         return;
     }
+    // Only the game window's events count: a windowless run reports no activation.
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != TDisplay::GetInstance()->GetWindowId())
         return;
     switch (event.window.event) {
@@ -96,10 +96,10 @@ void TApplication::HandleEvent(const SDL_Event& event)
         RequestClose();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        SetActive(true);
+        mBootstrapper.GetPlatformData()->HandleActivate(true);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        SetActive(false);
+        mBootstrapper.GetPlatformData()->HandleActivate(false);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         TDisplay::GetInstance()->Redraw();
@@ -148,27 +148,9 @@ void TApplication::DrawIfRequested()
     display->SwapBuffers();
 }
 
-void TApplication::SetActive(bool active)
-{
-    TPlatformData* data = mBootstrapper.GetPlatformData();
-    if (active) {
-        mActive = true;
-        if (mLaunched && !mWindowless && data)
-            data->HandleActivate(true);
-    } else if (!mLaunched) {
-        mActive = false;
-    } else if (mActive) {
-        mActive = false;
-        if (!mWindowless && data)
-            data->HandleActivate(false);
-    }
-}
-
 void TApplication::RequestClose()
 {
     TPlatformData* data = mBootstrapper.GetPlatformData();
-    if (!data || !mLaunched)
-        return;
     if (data->IsQuitRequested()) {
         Terminate();
         return;

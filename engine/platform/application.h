@@ -33,17 +33,13 @@ private:
     void Tick();
     // Draws and presents the window when a redraw was asked for.
     void DrawIfRequested();
-    void SetActive(bool active);
     // The window's close button or the system's quit request.
     void RequestClose();
     // Game shutdown, then the engine's teardown.
     void Terminate();
 
     TBootstrapper mBootstrapper;
-    bool mWindowless = false;
     bool mSdlStarted = false;
-    bool mLaunched = false;
-    bool mActive = false;
     bool mTerminated = false;
     unsigned mTimeOfLastTickMs = 0;
 

@@ -26,6 +26,7 @@ struct ExecGame {
     std::string commandLine;
     std::vector<float> seconds;
     std::vector<int> eventTypes;
+    std::vector<unsigned> eventCodes;
     bool facadeAtShutdown = false;
     bool contextCurrentInCallbacks = true;
 
@@ -59,6 +60,7 @@ bool ExecEvent(const TEvent& event)
 {
     ExecNoteContext();
     ExecState().eventTypes.push_back(event.mType);
+    ExecState().eventCodes.push_back(event.mCode);
     ExecState().onEvent(event);
     return true;
 }
@@ -202,15 +204,19 @@ TEST_F(QuarnelExecTest, TicksUpdateUntilTheGameQuitsThenStop)
     EXPECT_EQ(game.shutdowns, 1);
 }
 
-TEST_F(QuarnelExecTest, ClosingTheWindowAsksTheGameWhichQuits)
+TEST_F(QuarnelExecTest, WindowEventsReachTheGameAndClosingAsksItToQuit)
 {
-    // The close button is a request: the game answers it by asking to quit.
+    // Focus changes become activation events (each change once); the close button is a
+    // request, which the game answers by asking to quit.
     ExecState().onInit = [] {
-        SDL_Event close{};
-        close.type = SDL_WINDOWEVENT;
-        close.window.event = SDL_WINDOWEVENT_CLOSE;
-        close.window.windowID = TDisplay::GetInstance()->GetWindowId();
-        SDL_PushEvent(&close);
+        for (Uint8 change : {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST,
+                             SDL_WINDOWEVENT_CLOSE}) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = change;
+            event.window.windowID = TDisplay::GetInstance()->GetWindowId();
+            SDL_PushEvent(&event);
+        }
         return true;
     };
     ExecState().onEvent = [](const TEvent& event) {
@@ -223,13 +229,15 @@ TEST_F(QuarnelExecTest, ClosingTheWindowAsksTheGameWhichQuits)
     };
     EXPECT_EQ(Run("0"), 0);
     const ExecGame& game = ExecState();
-    std::vector<int> closes;
-    for (int type : game.eventTypes)
-        if (type == TEvent::kCloseRequest)
-            closes.push_back(type);
-    EXPECT_EQ(closes.size(), 1u);
+    // The pushed events come first; a real window system may add focus changes of its own.
+    ASSERT_GE(game.eventTypes.size(), 3u);
+    EXPECT_EQ(std::vector<int>(game.eventTypes.begin(), game.eventTypes.begin() + 3),
+              (std::vector<int>{TEvent::kActivate, TEvent::kActivate, TEvent::kCloseRequest}));
+    EXPECT_EQ(std::vector<unsigned>(game.eventCodes.begin(), game.eventCodes.begin() + 3),
+              (std::vector<unsigned>{1, 0, 0}));
     EXPECT_EQ(game.shutdowns, 1);
     EXPECT_TRUE(game.contextCurrentInCallbacks);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
     EXPECT_FALSE(TDisplay::GetInstance()->HasWindow());
     EXPECT_EQ(TPlatform::GetInstance(), nullptr);
 }
