@@ -1,0 +1,23 @@
+# Turns the built-in Lua sources into one C++ source of byte arrays and a name table.
+# Run with -DOUTPUT=<file.cpp> -DINPUTS=<a.lua;b.lua;...> -P embed_lua.cmake.
+set(body "// Generated from engine/lua/*.lua by embed_lua.cmake; do not edit.\n")
+string(APPEND body "#include \"script/builtin_lua.h\"\n\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(input ${INPUTS})
+  get_filename_component(name ${input} NAME_WE)
+  file(READ ${input} hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  # Two hex digits per byte; a line break every 32 bytes keeps the source readable.
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){32})" "\\1\n" bytes "${bytes}")
+  string(APPEND body "const unsigned char kLua${index}[] = {\n${bytes}0};\n")
+  string(APPEND table "    {\"${name}\", kLua${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "} // namespace\n\nnamespace CV50 {\n\nconst TBuiltInLua kBuiltInLuaFiles[] = {\n")
+string(APPEND body "${table}    {nullptr, nullptr, 0},\n};\n\n} // namespace CV50\n")
+file(WRITE ${OUTPUT}.tmp "${body}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUTPUT}.tmp ${OUTPUT})
+file(REMOVE ${OUTPUT}.tmp)
