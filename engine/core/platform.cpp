@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "core/task.h"
 #include "fs/file.h"
+#include "fs/string_table.h"
 #include "platform/platform_data.h"
 
 #include <map>
@@ -38,6 +39,14 @@ void FacadeApplyCommandLine(const str& commandLine)
         TPlatform::SetConfig(str("stringtest"), str("1"));
 }
 
+// A string file of the user or common folder: its file name begins "string" and holds ".xml".
+bool FacadeIsStringFile(const str& name)
+{
+    std::string_view text(name.get_utf8(), name.bytes());
+    text = text.substr(text.find_last_of(":/") + 1);
+    return text.starts_with("string") && text.find(".xml") != std::string_view::npos;
+}
+
 } // namespace
 
 TPlatform* TPlatform::mPlatform = nullptr;
@@ -47,6 +56,8 @@ void TPlatform::SetConfig(const str& key, const str& value)
     FacadeConfigMap()[key] = value;
     if (key == str(kDeveloperCode))
         DecideCheatMode();
+    if (mPlatform && mPlatform->mPlatformData)
+        mPlatform->mPlatformData->HandleSetConfig(key, value);
 }
 
 str TPlatform::GetConfig(const str& key, const str& defaultValue)
@@ -66,7 +77,7 @@ void TPlatform::DecideCheatMode()
     FacadeConfigMap()[str(kCheatMode)] = str(IsEnabled(str(kDeveloperCode)) ? "1" : "0");
 }
 
-TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager)
+TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, TStringTable* stringTable)
 {
     DecideCheatMode();
     mPlatform = this;
@@ -75,6 +86,7 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager)
     FacadeApplyCommandLine(qnGetCommandLine());
     mPlatformData = platformData;
     mAssetManager = assetManager;
+    mStringTable = stringTable;
 
     if (mPlatformData) {
         uint32_t seed[12];
@@ -90,6 +102,7 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager)
     TFile::SetEarlyglance(IsEnabled(str(kEarlyglance)));
     // With "activex" the user and common folders are not scanned (their names still resolve).
     TFile::ScanForResources(GetConfig(str("activex")) == str("1"));
+    LoadStringTables();
 
     if (mAssetManager)
         mAssetManager->Idle();
@@ -100,12 +113,28 @@ TPlatform::~TPlatform()
     if (mPlatformData)
         mPlatformData->GetTaskList().DestroyAll();
     mPlatform = nullptr;
+    delete mStringTable;
+    mStringTable = nullptr;
     delete mAssetManager;
     mAssetManager = nullptr;
     delete mPlatformData;
     mPlatformData = nullptr;
     FacadeConfigMap().clear();
     TFile::ShutDownFileSystem();
+}
+
+void TPlatform::LoadStringTables()
+{
+    if (!mStringTable)
+        return;
+    mStringTableLoaded = mStringTable->LoadStringTable(str("strings.xml"));
+    // Translations and additions the player or an installer put beside the saved games.
+    for (const char* folder : {"user:", "common:"}) {
+        str cursor;
+        while (TFile::GetNextFile(str(folder), &cursor, false))
+            if (FacadeIsStringFile(cursor))
+                mStringTable->MergeStringTable(cursor);
+    }
 }
 
 TTaskList* TPlatform::GetTaskList() const
@@ -160,6 +189,17 @@ void TPlatform::Exit(int code)
 {
     if (mPlatformData)
         mPlatformData->Exit(code);
+}
+
+bool TPlatform::IsForeground() const
+{
+    return mPlatformData && mPlatformData->IsForeground();
+}
+
+void TPlatform::OpenBrowser(const str& address)
+{
+    if (mPlatformData)
+        mPlatformData->OpenBrowser(address.get_utf8());
 }
 
 } // namespace CV50

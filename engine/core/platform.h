@@ -12,6 +12,7 @@ namespace CV50 {
 
 class TAssetManager;
 class TPlatformData;
+class TStringTable;
 class TTask;
 class TTaskList;
 
@@ -68,10 +69,12 @@ public:
     static void DecideCheatMode();
 
     // Completes the engine's start-up around the services that exist: takes ownership of the
-    // platform data and the asset manager (either may be null) and becomes the one facade.
-    TPlatform(TPlatformData* platformData, TAssetManager* assetManager);
-    // Tears the engine down: the tasks, the asset manager, the platform data, then the
-    // configuration.
+    // platform data, the asset manager and the string table (any may be null), becomes the one
+    // facade, scans the resources and loads "strings.xml" plus the "string*.xml" files of the
+    // user and common folders.
+    TPlatform(TPlatformData* platformData, TAssetManager* assetManager, TStringTable* stringTable = nullptr);
+    // Tears the engine down: the tasks, the string table, the asset manager, the platform
+    // data, then the configuration.
     ~TPlatform();
     TPlatform(const TPlatform&) = delete;
     TPlatform& operator=(const TPlatform&) = delete;
@@ -79,7 +82,11 @@ public:
     // The facade, or null before its construction and once its destruction has begun.
     static TPlatform* GetInstance() { return mPlatform; }
 
+    TPlatformData* GetPlatformData() const { return mPlatformData; }
     TAssetManager* GetAssetManager() const { return mAssetManager; }
+    TStringTable* GetStringTable() const { return mStringTable; }
+    // True when "strings.xml" was loaded, so string lookups are meaningful.
+    bool IsStringTableLoaded() const { return mStringTableLoaded; }
     TTaskList* GetTaskList() const;
     // The per-frame task list takes ownership of the task.
     void AdoptTask(TTask* task);
@@ -99,12 +106,20 @@ public:
     void Sleep(unsigned ms) const;
     // Asks the application to quit; the code is not used.
     void Exit(int code);
+    // True while the application is the active one.
+    bool IsForeground() const;
+    // Opens an http or https address in the system's browser.
+    void OpenBrowser(const str& address);
 
 private:
+    void LoadStringTables();
+
     static TPlatform* mPlatform;
 
     TPlatformData* mPlatformData = nullptr;
     TAssetManager* mAssetManager = nullptr;
+    TStringTable* mStringTable = nullptr;
+    bool mStringTableLoaded = false;
 };
 
 } // namespace CV50

@@ -1,17 +1,27 @@
-// TPlatformData on Linux: steady_clock time, XDG data folders, the executable's resources folder.
+// TPlatformData on Linux: steady_clock time, XDG data folders, the executable's resources
+// folder, the game callbacks around the display's context, web pages through xdg-open.
 #include "platform/platform_data.h"
 
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <thread>
 
 #include "core/debug.h"
+#include "core/platform.h"
+#include "platform/display.h"
+#include "platform/game_routines.h"
+
+extern char** environ;
 
 namespace CV50 {
 
@@ -75,6 +85,50 @@ std::string PlatformDesktopFolder()
             return value;
     }
     return home + "/Desktop";
+}
+
+// Makes the display's context current for a call into the game and releases it on every exit.
+class TPlatformGLScope {
+public:
+    TPlatformGLScope() : mCurrent(TDisplay::GetInstance()->MakeGLContextCurrent()) {}
+    ~TPlatformGLScope() { TDisplay::ReleaseCurrentGLContext(); }
+    TPlatformGLScope(const TPlatformGLScope&) = delete;
+    TPlatformGLScope& operator=(const TPlatformGLScope&) = delete;
+    bool IsCurrent() const { return mCurrent; }
+
+private:
+    bool mCurrent;
+};
+
+// posix_spawnp with the argument vector as given; the child is reaped by a detached thread.
+bool PlatformSpawn(const std::vector<std::string>& argv)
+{
+    if (argv.empty())
+        return false;
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        return false;
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+TPlatformData::TLauncher& PlatformLauncher()
+{
+    static TPlatformData::TLauncher launcher;
+    return launcher;
+}
+
+bool PlatformIsUrlCharacter(unsigned char c)
+{
+    if (std::isalnum(c))
+        return true;
+    // Unreserved and reserved characters of a web address and the percent sign, less "$",
+    // "'" and ";" (which only a shell would care about, and real addresses hardly use).
+    return c != 0 && std::strchr("-._~:/?#[]@!&()*+,=%", c) != nullptr;
 }
 
 } // namespace
@@ -152,6 +206,128 @@ void TPlatformData::GetUserCommonAndDesktopDirs(const char* publisher, const cha
     PlatformMakeFolders(mUserDataDir);
     PlatformMakeFolders(mCommonDataDir);
     mDesktopDir = PlatformDesktopFolder();
+}
+
+void TPlatformData::HandleAppStartup()
+{
+    TPlatformGLScope context;
+    if (gGameRoutines.initFn && !gGameRoutines.initFn(gGameRoutines.commandLine.get_utf8()))
+        Exit(0);
+    if (TPlatform::GetConfig(str(TPlatform::kCmdLineApp)) == str("1"))
+        Exit(0);
+}
+
+void TPlatformData::HandleAppShutdown()
+{
+    TPlatformGLScope context;
+    // The window script's close notice joins here once the window manager exists.
+    if (gGameRoutines.shutDownFn)
+        gGameRoutines.shutDownFn();
+}
+
+void TPlatformData::HandleFrameUpdate(float seconds)
+{
+    // The sound manager's frame update comes first, outside the context, once sound exists.
+    TPlatformGLScope context;
+    mTaskList.DoAll(TTask::kUpdate);
+    if (gGameRoutines.updateFn)
+        gGameRoutines.updateFn(seconds);
+    TDisplay::GetInstance()->Redraw();
+    mUpdateHasBeenCalled = true;
+}
+
+void TPlatformData::HandleFrameDraw()
+{
+    TPlatformGLScope context;
+    if (mUpdateHasBeenCalled && gGameRoutines.drawFn)
+        gGameRoutines.drawFn();
+    else if (!mUpdateHasBeenCalled && context.IsCurrent())
+        TDisplay::ClearToBlack();
+}
+
+void TPlatformData::SendEvent(const TEvent& event)
+{
+    TPlatformGLScope context;
+    if (gGameRoutines.eventFn)
+        gGameRoutines.eventFn(event);
+}
+
+void TPlatformData::HandleActivate(bool active)
+{
+    // The window and the application may both report one change.
+    if (active == mActive)
+        return;
+    mActive = active;
+    SendEvent(MakeTEvent(TEvent::kActivate, active ? 1 : 0, TPoint(0, 0), 0));
+    // Pausing the sound system and returning to fullscreen join here with sound and display modes.
+}
+
+bool TPlatformData::IsForeground() const
+{
+    return TDisplay::GetInstance()->HasInputFocus();
+}
+
+void TPlatformData::HandleSetConfig(const str& key, const str& value)
+{
+    if (key != str(TPlatform::kWindowTitle))
+        return;
+    str title = value;
+    if (TPlatform::GetConfig(str(TPlatform::kCheatMode)) == str("1"))
+        title += str(" - CHEAT");
+    TDisplay::GetInstance()->SetWindowTitle(title);
+}
+
+bool TPlatformData::IsWebAddress(const char* url)
+{
+    if (!url)
+        return false;
+    const std::string text(url);
+    std::string scheme = text.substr(0, text.find("://"));
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if ((scheme != "http" && scheme != "https") || text.size() == scheme.size())
+        return false;
+    const size_t host = scheme.size() + 3;
+    if (host >= text.size() || std::strchr("/?#", text[host]))
+        return false;
+    for (unsigned char c : text)
+        if (!PlatformIsUrlCharacter(c))
+            return false;
+    return true;
+}
+
+void TPlatformData::SetLauncher(TLauncher launcher)
+{
+    PlatformLauncher() = std::move(launcher);
+}
+
+void TPlatformData::OpenBrowser(const char* url)
+{
+    if (!IsWebAddress(url)) {
+        qnWriteDbg(str("ERROR: Not opening a web page: only http and https addresses are opened."));
+        return;
+    }
+    const std::vector<std::string> argv = {"xdg-open", url};
+    const TLauncher& launcher = PlatformLauncher();
+    if (!(launcher ? launcher(argv) : PlatformSpawn(argv)))
+        qnWriteDbg(str("ERROR: Cannot start xdg-open to open a web page."));
+}
+
+bool TPlatformData::InitializeLoadThread()
+{
+    Sleep(1000);
+    // A windowless run has no window context to share; the loader then works without one.
+    const bool windowless = TPlatform::IsEnabled(str(TPlatform::kCmdLineApp));
+    if (!TDisplay::GetInstance()->MakeLoaderContextCurrent(!windowless))
+        return false;
+    // Waiting for the renderer's back end and making this thread's frame buffer record join
+    // here with the renderer.
+    return true;
+}
+
+void TPlatformData::FinalizeLoadThread()
+{
+    TDisplay::GetInstance()->ReleaseLoaderContext();
 }
 
 void qnPlatformEarlySetup()

@@ -1,11 +1,18 @@
-// TPlatformData: the Linux platform layer behind the engine's platform facade. For now it holds
-// the millisecond clock, sleeping, the quit flag, the resources and data folders, the platform's
-// random generator and the per-frame task list. Depends on core/random and core/task.
+// TPlatformData: the Linux platform layer behind the engine's platform facade. It holds the
+// millisecond clock, sleeping, the quit flag, the resources and data folders, the platform's
+// random generator and the per-frame task list; it carries the application's start-up, frames,
+// events, activation and shutdown to the game's callbacks (gGameRoutines) with the display's
+// OpenGL context current, opens web pages and prepares the asset-loader thread's context.
+// Depends on core/random, core/task, the display and the game routines.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "core/event.h"
 #include "core/random.h"
+#include "core/str.h"
 #include "core/task.h"
 
 namespace CV50 {
@@ -43,6 +50,51 @@ public:
 
     TRandom& GetRandom() { return mRandom; }
     TTaskList& GetTaskList() { return mTaskList; }
+    // Absolute pointer positions; the only mode of this platform.
+    int GetCursorMode() const { return 0; }
+
+    // The application's side, each with the display's context current and none current after
+    // (also when a game callback throws). Start-up runs the game's init callback and asks to
+    // quit when it fails or when "nowindow" is exactly "1"; shutdown runs the game's shutdown.
+    void HandleAppStartup();
+    void HandleAppShutdown();
+    // One frame update: the per-frame tasks, the game's update, then a redraw request.
+    void HandleFrameUpdate(float seconds);
+    // One frame draw: the game's drawing once an update has run, opaque black before.
+    void HandleFrameDraw();
+    // Hands the event to the game's event callback; its answer is not used.
+    void SendEvent(const TEvent& event);
+    // Reports a change of activation to the game once (an unchanged state is ignored).
+    void HandleActivate(bool active);
+    // True while the game window has the input focus.
+    bool IsForeground() const;
+
+    // The facade's configuration hook: "windowtitle" becomes the window title (marked in
+    // cheat mode); other keys are ignored.
+    void HandleSetConfig(const str& key, const str& value);
+
+    // Opens an http or https address in the desktop's browser ("xdg-open" with the address as
+    // its one argument, never through a shell). Anything else is refused with an "ERROR: " line.
+    void OpenBrowser(const char* url);
+    // An absolute http or https address with a host, made only of the characters a web address
+    // may hold, and none that a shell or a launcher script could read as syntax (white space,
+    // quotes, back-quote, back-slash, "$", ";", "|", "<", ">", controls, non-ASCII).
+    static bool IsWebAddress(const char* url);
+    // Starts a program from an argument vector (argv[0] is looked up on the PATH); true when it
+    // started. Replaceable for tests; an empty launcher restores the default.
+    using TLauncher = std::function<bool(const std::vector<std::string>& argv)>;
+    static void SetLauncher(TLauncher launcher);
+
+    // The clipboard is not supported on this platform.
+    bool StringToClipboard(const str&) { return false; }
+    str StringFromClipboard() { return str(); }
+
+    // On the asset-loader thread, first: waits 1 s, then for the window's shared context
+    // (unless the program runs without a window) and makes it current on the thread. False
+    // when there is no context for it; the loader then loads nothing.
+    static bool InitializeLoadThread();
+    // On the asset-loader thread, last: releases its context.
+    static void FinalizeLoadThread();
 
 private:
     void GetUserCommonAndDesktopDirs(const char* publisher, const char* gameName);
@@ -50,6 +102,8 @@ private:
     TRandom mRandom;
     TTaskList mTaskList;
     std::atomic<bool> mQuit{false};
+    bool mActive = false;
+    bool mUpdateHasBeenCalled = false;
     std::string mUserDataDir;
     std::string mCommonDataDir;
     std::string mDesktopDir;

@@ -1,9 +1,12 @@
-// Fryhaven: the program's entry. Until the application shell exists it runs the engine's
-// pre-initialisation and exits.
+// Fryhaven: the program's entry. It prepares the engine and the game's configuration, then
+// hands the run to the engine with the game's callbacks.
 #include "core/cv_init.h"
+#include "platform/quarnel_exec.h"
+#include "shell/entry_callbacks.h"
 
 int main(int argc, char** argv)
 {
     CV50::qnCVInit(argc, argv);
-    return 0;
+    qnPreInit();
+    return CV50::QuarnelExec(argc, argv, qnInit, qnEvent, qnDraw, qnUpdate, qnShutDown, false);
 }

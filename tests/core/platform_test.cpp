@@ -6,6 +6,7 @@
 #include "core/task.h"
 #include "fs/file.h"
 #include "fs/fs_test_support.h"
+#include "platform/display.h"
 #include "platform/platform_data.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,11 @@ TEST_F(PlatformFacadeTest, ForwardsToThePlatformData)
     EXPECT_FALSE(data->IsQuitRequested());
     platform.Exit(3);
     EXPECT_TRUE(data->IsQuitRequested());
+
+    // Configuration changes reach the platform data: the title goes to the window.
+    TPlatform::SetConfig(str(TPlatform::kWindowTitle), str("Kitchen"));
+    EXPECT_EQ(TDisplay::GetInstance()->GetWindowTitle(), str("Kitchen"));
+    EXPECT_FALSE(platform.IsForeground()); // no window, no focus
 
     for (int i = 0; i < 100; ++i) {
         const int value = platform.RandRange(-2, 2);

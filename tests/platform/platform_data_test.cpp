@@ -1,5 +1,11 @@
-// Platform data: data folders from the XDG variables, the resources folder, the clock, quit flag.
+// Platform data: data folders from the XDG variables, the resources folder, the clock, quit flag,
+// web pages, activation and the window title. Frames and the loader context: display_test.cpp.
 #include "platform/platform_data.h"
+
+#include "core/event.h"
+#include "core/platform.h"
+#include "platform/display.h"
+#include "platform/game_routines.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -140,4 +146,133 @@ TEST_F(PlatformDataTest, ExitSetsTheQuitFlag)
     EXPECT_FALSE(data.IsQuitRequested());
     data.Exit(3);
     EXPECT_TRUE(data.IsQuitRequested());
+}
+
+// ---- web pages ----
+
+TEST(PlatformDataWeb, OnlyHttpAndHttpsAddressesWithoutShellSyntaxAreWebAddresses)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"http://example.org", true},
+        {"https://example.org/path/page.html?a=1&b=(2)#top", true},
+        {"HTTPS://Example.org/%20x", true},
+        {"https://user@example.org:8080/~me/", true},
+        {"ftp://example.org", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert('http://x')", false},
+        {"example.org", false},
+        {"http://", false},
+        {"http:///path", false},
+        {"", false},
+        {"https://example.org/\"; rm -rf ~; \"", false},
+        {"https://example.org/$(reboot)", false},
+        {"https://example.org/`id`", false},
+        {"https://example.org/a|b", false},
+        {"https://example.org/a;b", false},
+        {"https://example.org/it's", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/a\nb", false},
+        {"https://example.org/a\\b", false},
+        {"https://example.org/<b>", false},
+        {"https://exämple.org", false},
+    };
+    for (const auto& [url, accepted] : cases)
+        EXPECT_EQ(TPlatformData::IsWebAddress(url), accepted) << url;
+    EXPECT_FALSE(TPlatformData::IsWebAddress(nullptr));
+}
+
+TEST_F(PlatformDataTest, OpenBrowserStartsXdgOpenWithTheAddressAsItsOneArgument)
+{
+    std::vector<std::vector<std::string>> launches;
+    bool launchSucceeds = true;
+    TPlatformData::SetLauncher([&](const std::vector<std::string>& argv) {
+        launches.push_back(argv);
+        return launchSucceeds;
+    });
+    TPlatformData data("Pub", "Game");
+
+    const char* address = "https://example.org/get?a=1&b=2";
+    testing::internal::CaptureStderr();
+    data.OpenBrowser(address);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // No shell in between: the program and the address, unquoted, as the whole vector.
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0], (std::vector<std::string>{"xdg-open", address}));
+
+    for (const char* refused : {"mailto:me@example.org", "https://example.org/\"$(id)\"", (const char*)nullptr}) {
+        testing::internal::CaptureStderr();
+        data.OpenBrowser(refused);
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out.rfind("ERROR: ", 0), 0u) << out;
+    }
+    EXPECT_EQ(launches.size(), 1u);
+
+    launchSucceeds = false;
+    testing::internal::CaptureStderr();
+    data.OpenBrowser(address);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("ERROR: ", 0), 0u);
+    TPlatformData::SetLauncher({});
+}
+
+// ---- the game's callbacks: activation, window title, frames ----
+
+namespace {
+
+std::vector<CV50::TEvent>& PlatformDataEvents()
+{
+    static std::vector<CV50::TEvent> events;
+    return events;
+}
+
+bool PlatformDataRecordEvent(const CV50::TEvent& event)
+{
+    PlatformDataEvents().push_back(event);
+    return true;
+}
+
+} // namespace
+
+TEST_F(PlatformDataTest, ActivationIsReportedOncePerChange)
+{
+    PlatformDataEvents().clear();
+    CV50::gGameRoutines.eventFn = PlatformDataRecordEvent;
+    TPlatformData data("Pub", "Game");
+    data.HandleActivate(false); // not active yet: nothing to report
+    data.HandleActivate(true);
+    data.HandleActivate(true);
+    data.HandleActivate(false);
+    CV50::gGameRoutines.eventFn = nullptr;
+
+    const auto& events = PlatformDataEvents();
+    ASSERT_EQ(events.size(), 2u);
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].mType, CV50::TEvent::kActivate);
+        EXPECT_EQ(events[i].mCode, i == 0 ? 1u : 0u);
+        EXPECT_EQ(events[i].mPoint, CV50::TPoint(0, 0));
+        EXPECT_EQ(events[i].mModifiers, 0u);
+    }
+}
+
+TEST_F(PlatformDataTest, TheWindowTitleSettingTitlesTheWindowMarkedInCheatMode)
+{
+    using CV50::str;
+    TPlatformData data("Pub", "Game");
+    CV50::TDisplay* display = CV50::TDisplay::GetInstance();
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* developer;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"windowtitle", "Fryhaven", "0", "Fryhaven"},
+        {"windowtitle", "Fryhaven", "1", "Fryhaven - CHEAT"},
+        {"gamename", "Other", "0", "Fryhaven - CHEAT"}, // other keys leave it alone
+    };
+    for (const Case& c : cases) {
+        CV50::TPlatform::SetConfig(str(CV50::TPlatform::kDeveloperCode), str(c.developer));
+        data.HandleSetConfig(str(c.key), str(c.value));
+        EXPECT_EQ(display->GetWindowTitle(), str(c.title)) << c.key << " " << c.developer;
+    }
+    CV50::TPlatform::SetConfig(str(CV50::TPlatform::kDeveloperCode), str("0"));
 }

@@ -1,0 +1,18 @@
+// CV50::QuarnelExec: the engine's run-the-application entry. The game's main hands it the
+// command line and its callbacks; it records them in gGameRoutines, runs the application
+// (services, window, frame loop, teardown) and returns the process's exit code. An exception
+// that escapes is logged and ends the run with -1.
+#pragma once
+#include "core/event.h"
+#include "core/str.h"
+
+namespace CV50 {
+
+int QuarnelExec(int argc, char** argv, bool (*init)(const char*), bool (*event)(const TEvent&), void (*draw)(),
+                void (*update)(float), void (*shutDown)(), bool flag);
+
+// The arguments joined by single spaces, the program path first, without quoting. An argument
+// holding the developer option also stores its value as the developer code.
+str ProcessCommandLine(int argc, char** argv);
+
+} // namespace CV50
