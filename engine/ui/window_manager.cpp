@@ -386,7 +386,7 @@ void TWindowManager::HandleEvent(TEvent const* event)
         if (TAssetManager* assets = platform->GetAssetManager())
             assets->Idle();
     DispatchMessages();
-    // A close request resumes the window script's waiting screens, which join with the script.
+    // A close request (type 0) is the window script's to answer; the manager has none attached yet.
     ClearDestroyedWindows();
     if (mModalStack.empty())
         return;
