@@ -31,6 +31,9 @@ TGLTestContext::TGLTestContext(int width, int height) : mWidth(width), mHeight(h
                  " (set SDL_VIDEODRIVER=offscreen or run under xvfb-run -a)";
         return;
     }
+    // One extra hold on the GL library for the whole process, see the destructor.
+    static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLibraryHeld;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -72,7 +75,8 @@ TGLTestContext::~TGLTestContext()
     }
     if (mWindow)
         SDL_DestroyWindow(mWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem (and with it the GL driver) stays for the rest of the process:
+    // unloading the driver would hide the memory its globals still hold from the leak check.
 }
 
 CV50::TColor32 TGLTestContext::ReadPixel(int x, int y) const
