@@ -44,7 +44,8 @@ enum : uint32_t {
     kDrawRotated = 0x20,      // the source rectangle lies turned a quarter in an atlas
 };
 
-struct TDrawSpec {
+class TDrawSpec {
+public:
     // A point (x, y) maps as the row vector (x, y, 1) times the matrix.
     TMat3 mMatrix;
     TVec2 mOrigin;
