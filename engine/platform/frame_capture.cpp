@@ -3,8 +3,7 @@
 
 #include "render/texture.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "platform/gl_headers.h"
 
 #include <algorithm>
 
