@@ -7,7 +7,6 @@
 #include "render/texture.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace CV50 {
 
@@ -176,7 +175,7 @@ bool TSprite::HitTest(const TPoint& point, const TDrawSpec& parent, int threshol
     unsigned pitch = 0;
     if (!gPickTarget->Lock(&pixels, &pitch, TTexture::kLockRead))
         return false;
-    if (std::atoi(renderer->GetOption(str("16bitmode")).get_utf8()) != 0 && threshold > 240)
+    if (renderer->GetOption(str("16bitmode")).to_int(0) != 0 && threshold > 240)
         threshold &= ~0xF;
     const bool hit = int(pixels[pitch + 1].Alpha()) >= threshold;
     gPickTarget->Unlock();
