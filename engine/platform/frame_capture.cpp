@@ -1,9 +1,8 @@
 // Frame capture by read-back: the drawable's pixels go through the texture's write lock.
 #include "platform/frame_capture.h"
 
-#include "render/texture.h"
-
 #include "platform/gl_headers.h"
+#include "render/texture.h"
 
 #include <algorithm>
 

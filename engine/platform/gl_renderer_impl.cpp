@@ -311,8 +311,13 @@ void TRendererImpl::SetTextureMapMode(ETextureMapMode u, ETextureMapMode v, unsi
 
 void TRendererImpl::ActivateTexture()
 {
+    if (!mTexture)
+        return;
+    if (mTexture->GetLoadState() == TAsset::kNotLoaded)
+        mTexture->InternalLoadNow();
+    // A texture without GL storage (slow, or failed to load) draws untextured.
     TGLTextureData* data = TGLTextureData::FromTexture(mTexture);
-    if (!data)
+    if (!data || !data->GetGLTexture())
         return;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);

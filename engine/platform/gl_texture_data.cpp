@@ -7,6 +7,7 @@
 #include "core/debug.h"
 #include "fs/picture_size.h"
 #include "platform/gl_headers.h"
+#include "render/surface_texture.h"
 
 namespace CV50 {
 
@@ -422,9 +423,10 @@ void TGLTextureData::DrawPixelsOnCurrentTarget(int x, int y, const TRect& source
         glEnable(GL_BLEND);
 }
 
-TGLTextureData* TGLTextureData::FromTexture(const std::shared_ptr<TTexture>&)
+TGLTextureData* TGLTextureData::FromTexture(const std::shared_ptr<TTexture>& texture)
 {
-    return nullptr;
+    const std::shared_ptr<TSurfaceTexture> surface = TSurfaceTexture::FromTexture(texture);
+    return surface ? dynamic_cast<TGLTextureData*>(surface->GetData()) : nullptr;
 }
 
 } // namespace CV50

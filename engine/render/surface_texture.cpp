@@ -79,8 +79,10 @@ str TSurfaceTexture::Find(const str& name)
 
 std::shared_ptr<TSurfaceTexture> TSurfaceTexture::Get(const str& name, bool loadNow)
 {
-    if (Find(name).bytes() == 0)
+    if (Find(name).bytes() == 0) {
+        qnWriteDbg(str::getFormatted("ERROR: No picture for the texture %s", name));
         return {};
+    }
     if (std::shared_ptr<TTexture> registered = InternalGet(name))
         return FromTexture(registered);
     const int question = name.find('?');
@@ -104,8 +106,10 @@ std::shared_ptr<TSurfaceTexture> TSurfaceTexture::Get(const str& name, bool load
 
 std::shared_ptr<TSurfaceTexture> TSurfaceTexture::GetMerged(const str& name, const str& mask, bool loadNow)
 {
-    if (Find(name).bytes() == 0 || Find(mask).bytes() == 0)
+    if (Find(name).bytes() == 0 || Find(mask).bytes() == 0) {
+        qnWriteDbg(str::getFormatted("ERROR: No picture for the texture %s with the mask %s", name, mask));
         return {};
+    }
     const str key = name + str("?mask=") + mask;
     if (std::shared_ptr<TTexture> registered = InternalGet(key))
         return FromTexture(registered);
@@ -211,7 +215,7 @@ void TSurfaceTexture::DrawSprite(const TDrawSpec& spec)
 {
     LoadNow();
     TRenderer* renderer = TRenderer::PeekInstance();
-    if (!mData || GetLoadState() == kFailed || !renderer || !renderer->In2d() || IsSlow())
+    if (!HasPixels() || !renderer || !renderer->In2d() || IsSlow())
         return;
     TVec2 corners[4], uv[2];
     GetRenderVerts(spec, corners, uv);
@@ -250,7 +254,7 @@ void TSurfaceTexture::DrawSprite(const TDrawSpec& spec)
 void TSurfaceTexture::CopyPixels(int x, int y, const TRect* source, const std::shared_ptr<TTexture>& target)
 {
     LoadNow();
-    if (!mData)
+    if (!HasPixels())
         return;
     THoldMutex hold(SurfaceRendererLock());
     const std::shared_ptr<TSurfaceTexture> to = FromTexture(target);
@@ -289,7 +293,7 @@ bool TSurfaceTexture::Lock(TColor32** pixels, unsigned* pitch, ELockModes mode)
         return false;
     if (qnThreadId() == 0)
         LoadNow();
-    if (!mData)
+    if (!HasPixels())
         return false;
     if (IsRenderTarget() && mode != kLockRead)
         return false;
@@ -345,7 +349,7 @@ unsigned TSurfaceTexture::GetHeight()
 void TSurfaceTexture::Clear()
 {
     LoadNow();
-    if (!mData)
+    if (!HasPixels())
         return;
     if (IsRenderTarget()) {
         if (TRenderer* renderer = TRenderer::PeekInstance())

@@ -79,6 +79,8 @@ public:
 
 private:
     bool Flag(uint32_t flag) const { return mData && mData->HasFlag(flag); }
+    // A texture whose load failed has data but no storage: it is treated as having none.
+    bool HasPixels() const { return mData && GetLoadState() != kFailed; }
 
     std::unique_ptr<TTextureData> mData;
     // The renderer lock a successful Lock holds until Unlock.

@@ -497,3 +497,103 @@ TEST_F(GLRendererImpl, OptionsAreIgnored)
 }
 
 } // namespace
+
+namespace {
+
+// ---- texture binding ---------------------------------------------------------------------
+
+class GLRendererImplTexture : public GLRendererImpl {
+protected:
+    // A 4 x 4 texture of distinct opaque texels.
+    static std::vector<TColor32> Texels()
+    {
+        std::vector<TColor32> texels(16);
+        for (int i = 0; i < 16; ++i)
+            texels[i] = TColor32(uint8_t(16 * i), uint8_t(255 - 16 * i), uint8_t(i % 2 ? 255 : 0), 255);
+        return texels;
+    }
+
+    // A full-target quad with texture coordinates (0, 0) to (uvMax, uvMax).
+    void TexturedQuad(float uvMax, TColor32 color)
+    {
+        TTransformedLitVert v[4];
+        const TVec2 corners[4] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+        for (int i = 0; i < 4; ++i) {
+            v[i].mPosition = TVec3(corners[i], 0.1f);
+            v[i].mUV = TVec2(corners[i].x / 64 * uvMax, corners[i].y / 64 * uvMax);
+            v[i].mColor = color;
+        }
+        impl.DrawVertices(kDrawTriangleFan, TVertexSet(v, 4));
+    }
+};
+
+TEST_F(GLRendererImplTexture, NearestFilteringSamplesTexelsAndVertexColourModulates)
+{
+    const std::vector<TColor32> texels = Texels();
+    impl.SetTexture(GLTestTexture(4, 4, false, texels));
+    impl.SetFilteringMode(kFilterNearest);
+    TexturedQuad(1, TColor32(255, 255, 255, 255));
+    for (int y = 0; y < kImplSize; y += 5)
+        for (int x = 0; x < kImplSize; x += 5)
+            ASSERT_EQ(GLTestHex(GL().ReadPixel(x, y)), GLTestHex(texels[(y / 16) * 4 + x / 16])) << x << "," << y;
+
+    TexturedQuad(1, TColor32(255, 0, 255, 255));
+    const TColor32 texel = texels[5];
+    EXPECT_TRUE(GLTestNear(GL().ReadPixel(20, 20), TColor32(texel.Red(), 0, texel.Blue(), 255), 1));
+    // Drawing leaves texturing off for untextured work.
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(GLRendererImplTexture, AddressingModesOfStageZero)
+{
+    const std::vector<TColor32> texels = Texels();
+    impl.SetTexture(GLTestTexture(4, 4, false, texels));
+    impl.SetFilteringMode(kFilterNearest);
+    struct {
+        ETextureMapMode mode;
+        int texelColumn; // sampled at x = 44 with u running 0..2 across the target: u = 1.375
+    } cases[] = {{kTexMapClamp, 3}, {kTexMapWrap, 1}, {kTexMapMirror, 2}};
+    for (const auto& c : cases) {
+        impl.SetTextureMapMode(c.mode, kTexMapClamp, 0);
+        impl.SetTextureMapMode(kTexMapWrap, kTexMapWrap, 8); // no such stage: ignored
+        TexturedQuad(2, TColor32(255, 255, 255, 255));
+        EXPECT_EQ(GLTestHex(GL().ReadPixel(44, 2)), GLTestHex(texels[c.texelColumn])) << "mode " << c.mode;
+    }
+}
+
+TEST_F(GLRendererImplTexture, LinearFilteringBlendsNeighbouringTexels)
+{
+    impl.SetTexture(GLTestTexture(2, 1, false, {TColor32(0, 0, 0, 255), TColor32(255, 255, 255, 255)}));
+    impl.SetFilteringMode(kFilterLinear);
+    TexturedQuad(1, TColor32(255, 255, 255, 255));
+    const int middle = GL().ReadPixel(32, 10).Red();
+    EXPECT_GT(middle, 64);
+    EXPECT_LT(middle, 192);
+}
+
+TEST_F(GLRendererImplTexture, SlowOrEmptyTexturesDrawUntextured)
+{
+    for (std::shared_ptr<TTexture> texture : {GLTestTexture(4, 4, true, Texels()), std::shared_ptr<TTexture>()}) {
+        impl.SetTexture(texture);
+        EXPECT_EQ(impl.GetTexture(), texture);
+        TexturedQuad(1, TColor32(0, 128, 255, 255));
+        EXPECT_EQ(GL().ReadPixel(3, 3).value, TColor32(0, 128, 255, 255).value);
+    }
+}
+
+TEST_F(GLRendererImplTexture, FillRectIntoATargetTextureFillsItsPixels)
+{
+    std::shared_ptr<TTexture> texture = GLTestTexture(4, 4, false, Texels());
+    GL().Clear(TColor32(0, 0, 0, 255));
+    impl.FillRect(1, 1, 3, 2, TColor(1, 0, 0, 1), texture);
+    EXPECT_EQ(GL().ReadPixel(1, 1).value, 0xFF000000u); // the screen is untouched
+    impl.SetTexture(texture);
+    impl.SetFilteringMode(kFilterNearest);
+    TexturedQuad(1, TColor32(255, 255, 255, 255));
+    EXPECT_EQ(GL().ReadPixel(16 + 8, 16 + 8).value, TColor32(255, 0, 0, 255).value);
+    EXPECT_EQ(GL().ReadPixel(32 + 8, 16 + 8).value, TColor32(255, 0, 0, 255).value);
+    EXPECT_EQ(GL().ReadPixel(48 + 8, 16 + 8).value, Texels()[7].value);
+    EXPECT_EQ(GL().ReadPixel(16 + 8, 32 + 8).value, Texels()[9].value);
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "render/surface_texture.h"
+
 TGLTestContext::TGLTestContext(int width, int height) : mWidth(width), mHeight(height)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -85,6 +87,17 @@ void GLTestBase::SetUp()
 {
     mGL = std::make_unique<TGLTestContext>(kGLTestSize, kGLTestSize);
     ASSERT_EQ(mGL->Error(), "");
+}
+
+std::shared_ptr<CV50::TTexture> GLTestTexture(unsigned width, unsigned height, bool slow,
+                                              std::vector<CV50::TColor32> pixels)
+{
+    using CV50::TTexture;
+    std::shared_ptr<CV50::TSurfaceTexture> texture = CV50::TSurfaceTexture::Create(
+        width, height, true, slow ? TTexture::kTypeSlow : TTexture::kTypePlain, true, false);
+    if (texture && pixels.size() == size_t(width) * height)
+        texture->GetData()->FillSurface(width, height, pixels.data());
+    return texture;
 }
 
 std::string GLTestHex(CV50::TColor32 color)

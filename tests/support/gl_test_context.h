@@ -5,13 +5,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/color.h"
+
+namespace CV50 {
+class TTexture;
+}
 
 struct SDL_Window;
 
@@ -53,6 +56,10 @@ protected:
 
     std::unique_ptr<TGLTestContext> mGL;
 };
+
+// A private surface texture (slow: memory only) holding the pixels (rows of width).
+std::shared_ptr<CV50::TTexture> GLTestTexture(unsigned width, unsigned height, bool slow,
+                                              std::vector<CV50::TColor32> pixels);
 
 // "#AARRGGBB" for readable pixel mismatches.
 std::string GLTestHex(CV50::TColor32 color);
