@@ -3,16 +3,37 @@
 #include "render/sprite.h"
 
 #include "core/platform.h"
-#include "render/render_frame_support.h"
+#include "render/renderer_fixture.h"
+#include "render/surface_texture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 using namespace CV50;
 
 namespace {
+
+// A private surface texture of one colour or of the given pixels: in memory only when slow
+// (no GL needed), otherwise a GL texture.
+std::shared_ptr<TSurfaceTexture> SpriteTexture(unsigned width, unsigned height,
+                                               const std::function<TColor32(unsigned x, unsigned y)>& pixel,
+                                               bool slow = false)
+{
+    auto texture = TSurfaceTexture::Create(width, height, true, slow ? TTexture::kTypeSlow : TTexture::kTypePlain,
+                                           true, true);
+    TColor32* pixels = nullptr;
+    unsigned pitch = 0;
+    if (!texture || !texture->Lock(&pixels, &pitch, TTexture::kLockWrite))
+        return nullptr;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            pixels[y * pitch + x] = pixel(x, y);
+    texture->Unlock();
+    return texture;
+}
 
 // Records the order in which sprites draw themselves and the spec each one gets.
 class TRecordedSprite : public TSprite {
@@ -52,7 +73,7 @@ protected:
 
 std::shared_ptr<TSprite> SpriteWithTexture(unsigned width, unsigned height, float x, float y)
 {
-    auto sprite = TSprite::Create(0, rendertest::MakeTexture(width, height, [](unsigned, unsigned) { return TColor32(); }, true));
+    auto sprite = TSprite::Create(0, SpriteTexture(width, height, [](unsigned, unsigned) { return TColor32(); }, true));
     sprite->GetDrawSpec() = TDrawSpec(TVec2(x, y), 1, 1, 0);
     return sprite;
 }
@@ -235,11 +256,11 @@ TEST(SpriteHitTest, RectangleOnlyWithANegativeThreshold)
 
 // ---- on real frames ----
 
-class SpriteFrameTest : public rendertest::RenderFrameTest {
+class SpriteFrameTest : public RendererTest {
 protected:
     static std::shared_ptr<TSprite> Square(int layer, TColor32 colour, float x, float y)
     {
-        auto sprite = TSprite::Create(layer, rendertest::MakeTexture(16, 16, [colour](unsigned, unsigned) { return colour; }));
+        auto sprite = TSprite::Create(layer, SpriteTexture(16, 16, [colour](unsigned, unsigned) { return colour; }));
         sprite->GetDrawSpec() = TDrawSpec(TVec2(x, y), 1, 1, 0);
         return sprite;
     }
@@ -253,7 +274,7 @@ TEST_F(SpriteFrameTest, LayersOverlapInDrawingOrder)
     auto parent = Square(0, red, 32, 32);
     parent->AddChild(Square(1, blue, -4, -4));
     parent->AddChild(Square(-1, green, 4, 4));
-    Frame([&] { parent->Draw(TDrawSpec(), TSprite::kWholeTree); });
+    DrawFrame(TColor32(0, 0, 0, 0), [&] { parent->Draw(TDrawSpec(), TSprite::kWholeTree); });
     EXPECT_TRUE(GLTestNear(GL().ReadPixel(22, 22), blue, 0));  // only the top child
     EXPECT_TRUE(GLTestNear(GL().ReadPixel(30, 30), blue, 0));  // top child over everything
     EXPECT_TRUE(GLTestNear(GL().ReadPixel(38, 38), red, 0));   // parent over the lower child
@@ -261,7 +282,7 @@ TEST_F(SpriteFrameTest, LayersOverlapInDrawingOrder)
     EXPECT_TRUE(GLTestNear(GL().ReadPixel(45, 45), TColor32(0, 0, 0, 0), 0));
 
     // Depth 0 draws the parent alone.
-    Frame([&] { parent->Draw(TDrawSpec(), 0); });
+    DrawFrame(TColor32(0, 0, 0, 0), [&] { parent->Draw(TDrawSpec(), 0); });
     EXPECT_TRUE(GLTestNear(GL().ReadPixel(30, 30), red, 0));
     EXPECT_TRUE(GLTestNear(GL().ReadPixel(22, 22), TColor32(0, 0, 0, 0), 0));
 }
@@ -277,7 +298,7 @@ TEST_F(SpriteFrameTest, AlphaHitTestReadsTheDrawnPixels)
             GTEST_SKIP() << "the GL back end draws into no textures yet";
     }
     // Left half alpha 255, right half alpha 100; the sprite covers (24, 24) to (40, 40).
-    auto texture = rendertest::MakeTexture(16, 16, [](unsigned x, unsigned) {
+    auto texture = SpriteTexture(16, 16, [](unsigned x, unsigned) {
         return TColor32(255, 255, 255, x < 8 ? 255 : 100);
     });
     auto sprite = TSprite::Create(0, texture);
