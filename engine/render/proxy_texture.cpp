@@ -85,6 +85,8 @@ void TProxyTexture::GetRenderVerts(const TDrawSpec& spec, TVec2 corners[4], TVec
 
 void TProxyTexture::DrawSprite(const TDrawSpec& spec)
 {
+    if (!mBacking)
+        return;
     TDrawSpec drawn = spec;
     if (!(spec.mFlags & kDrawSourceRect)) {
         drawn.mSourceRect = mRect;

@@ -40,9 +40,9 @@ public:
     unsigned GetWidth() override;
     unsigned GetHeight() override;
     str GetName() override { return mName; }
-    bool IsSlow() override { return mBacking->IsSlow(); }
-    bool IsRenderTarget() override { return mBacking->IsRenderTarget(); }
-    bool HasAlpha() override { return mBacking->HasAlpha(); }
+    bool IsSlow() override { return mBacking && mBacking->IsSlow(); }
+    bool IsRenderTarget() override { return mBacking && mBacking->IsRenderTarget(); }
+    bool HasAlpha() override { return mBacking && mBacking->HasAlpha(); }
     void Clear() override {}
     bool Save(const str&, float) override { return false; }
     void GetRenderVerts(const TDrawSpec& spec, TVec2 corners[4], TVec2 uv[2]) override;
@@ -56,7 +56,7 @@ private:
     // relative to the proxy's rectangle.
     TRect ToStored(const TRect& pictureRect);
 
-    std::shared_ptr<TTexture> mBacking; // never empty once created
+    std::shared_ptr<TTexture> mBacking; // empty only in a proxy that Create did not make
     float mUV[4] = {0, 0, 0, 0};
     TRect mRect;
     bool mRotated = false;

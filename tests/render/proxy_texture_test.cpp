@@ -66,6 +66,13 @@ TEST(ProxyTexture, NoRotateOptionAndEmptyBacking)
 
     EXPECT_FALSE(TProxyTexture::Create(str("frames/none"), TRect(0, 0, 8, 8), nullptr, false));
     EXPECT_FALSE(TProxyTexture::Get(str("frames/none")));
+
+    // A proxy nobody gave a backing texture is inert.
+    TProxyTexture bare;
+    bare.DrawSprite(TDrawSpec());
+    EXPECT_FALSE(bare.IsSlow() || bare.HasAlpha() || bare.IsRenderTarget());
+    EXPECT_EQ(bare.GetWidth(), 0u);
+    EXPECT_FALSE(bare.GetBackingTexture());
 }
 
 class ProxyTextureFrameTest : public RendererTest {
