@@ -177,6 +177,12 @@ void TSurfaceTexture::FreeImage(unsigned char* pixels, const str& file)
         EzJp2FreeImage(pixels);
 }
 
+void TSurfaceTexture::InstallFactory(TAssetManager& manager)
+{
+    manager.SetFactory(TAssetManager::EKind::kTexture,
+                       [](const str& name) -> std::shared_ptr<TAsset> { return Get(name, false); });
+}
+
 void TSurfaceTexture::LoadNow()
 {
     // Loads on the calling thread; the asset-loader thread takes this over once it exists.
@@ -242,7 +248,8 @@ void TSurfaceTexture::DrawSprite(const TDrawSpec& spec)
     }
 
     T2dEffect& effect = *renderer->GetDefault2dEffect();
-    effect.SetTexture(GetRef());
+    if (effect.GetTextureRef().get() != this)
+        effect.SetTexture(GetRef());
     const EBlendMode saved = effect.GetBlendMode();
     if (spec.mBlendMode != kBlendInherit)
         effect.SetBlendMode(EBlendMode(spec.mBlendMode));

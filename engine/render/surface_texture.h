@@ -12,6 +12,7 @@
 
 namespace CV50 {
 
+class TAssetManager;
 class TMutex;
 
 class TSurfaceTexture : public TTexture {
@@ -38,6 +39,8 @@ public:
     static std::shared_ptr<TSurfaceTexture> FromTexture(const std::shared_ptr<TTexture>& texture);
     // Frees decoded pixels with the codec that the file's name picks.
     static void FreeImage(unsigned char* pixels, const str& file);
+    // Makes the manager create picture files as surface textures queued for loading.
+    static void InstallFactory(TAssetManager& manager);
 
     bool Process() override;
     void Release() override;
