@@ -57,6 +57,11 @@ struct BlendCase {
     TColor32 (*expected)(TColor32 s, TColor32 d);
 };
 
+void PrintTo(const BlendCase& c, std::ostream* os)
+{
+    *os << "blend mode " << c.mode;
+}
+
 int BlendCh(double v)
 {
     return int(std::lround(std::clamp(v, 0.0, 255.0)));
@@ -135,6 +140,11 @@ struct ClipCase {
     GLint box[4]; // x, y from the bottom, width, height
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os)
+{
+    *os << "clip " << c.clip.left << "," << c.clip.top << "," << c.clip.right << "," << c.clip.bottom;
+}
+
 const ClipCase kClipCases[] = {
     {{0, 0, 64, 64}, false, {0, 0, 64, 64}},
     {{0, 0, 100, 100}, false, {0, 0, 64, 64}},
@@ -189,6 +199,11 @@ struct ViewportCase {
     TRect quad;      // in viewport coordinates
     TRect expected;  // lit screen pixels
 };
+
+void PrintTo(const ViewportCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ViewportCase kViewportCases[] = {
     {"Inside", {8, 4, 40, 36}, {0, 0, 4, 4}, {8, 4, 12, 8}},
@@ -328,6 +343,11 @@ struct DrawTypeCase {
     std::vector<TVec2> points;
     std::vector<TPoint> lit, unlit;
 };
+
+void PrintTo(const DrawTypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const DrawTypeCase kDrawTypeCases[] = {
     {"Points", kDrawPoints, {{10.5f, 10.5f}, {40.5f, 20.5f}}, {{10, 10}, {40, 20}}, {{20, 15}, {11, 10}}},

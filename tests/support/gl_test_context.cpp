@@ -3,11 +3,26 @@
 
 #include <SDL2/SDL.h>
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "render/surface_texture.h"
+
+namespace {
+
+int GLTestPinLibrary(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && info->dlpi_name[0]) {
+        if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+            dlclose(handle);
+    }
+    return 0;
+}
+
+} // namespace
 
 TGLTestContext::TGLTestContext(int width, int height) : mWidth(width), mHeight(height)
 {
@@ -35,6 +50,10 @@ TGLTestContext::TGLTestContext(int width, int height) : mWidth(width), mHeight(h
         mError = std::string("GL context: ") + SDL_GetError();
         return;
     }
+    // The GL driver keeps allocations for its whole life in its own globals. SDL unloads it at
+    // teardown, which hides those pointers from the leak checker of sanitizer builds; keeping
+    // every loaded library mapped keeps them reachable.
+    dl_iterate_phdr(GLTestPinLibrary, nullptr);
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(mWindow, &drawableWidth, &drawableHeight);
     if (drawableWidth != width || drawableHeight != height)
