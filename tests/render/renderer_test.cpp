@@ -2,6 +2,7 @@
 // messages, render-target refusal, viewport and clipping stacks, effects in 2D, fills,
 // batching of quads by texture and the frame statistics.
 #include "core/platform.h"
+#include "platform/gl_renderer_impl.h"
 #include "platform/platform_data.h"
 #include "render/effect.h"
 #include "render/texture_tracker.h"
@@ -188,6 +189,24 @@ TEST_F(RendererTest, QuadsOfOneTextureBatchAndATextureChangeFlushes)
     mRenderer->EndDraw(true);
     EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u);
     EXPECT_EQ(GL().ReadPixel(2, 2).value, kRendererBlack.value);
+}
+
+TEST_F(RendererTest, SlowTexturesBindNothingSoGeometryDrawsUntextured)
+{
+    std::shared_ptr<TSurfaceTexture> slow = TSurfaceTexture::Create(4, 4, true, TTexture::kTypeSlow, true, true);
+    ASSERT_TRUE(slow);
+    TTransformedLitVert quad[4];
+    const float corners[4][2] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    for (int i = 0; i < 4; ++i) {
+        quad[i].mPosition = TVec3(corners[i][0], corners[i][1], 0.1f);
+        quad[i].mColor = TColor32(0, 255, 0, 255);
+    }
+    DrawFrame(kRendererBlack, [&] {
+        mRenderer->GetDefault2dEffect()->SetTexture(slow);
+        mRenderer->DrawVertices(kDrawTriangleFan, TVertexSet(quad, 4));
+        EXPECT_FALSE(mRenderer->GetImpl()->GetTexture());
+    });
+    EXPECT_EQ(GL().ReadPixel(4, 4).value, TColor32(0, 255, 0, 255).value);
 }
 
 TEST_F(RendererTest, FrameRateUpdatesEverySixtiethFrame)
