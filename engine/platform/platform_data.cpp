@@ -317,7 +317,9 @@ void TPlatformData::OpenBrowser(const char* url)
 bool TPlatformData::InitializeLoadThread(const std::atomic<bool>* exitFlag)
 {
     const auto stopping = [exitFlag] { return exitFlag && exitFlag->load(); };
-    Sleep(1000);
+    // A second's grace for the window to come up, cut short by a stop.
+    for (int waited = 0; waited < 1000 && !stopping(); waited += 10)
+        Sleep(10);
     // A windowless run has no window context to share; the loader then works without one.
     const bool windowless = TPlatform::IsEnabled(str(TPlatform::kCmdLineApp));
     if (stopping() || !TDisplay::GetInstance()->MakeLoaderContextCurrent(!windowless, exitFlag))

@@ -56,12 +56,13 @@ TLoader::~TLoader()
 
 bool TLoader::IsLoaderThread() const
 {
-    return mLoaderThreadId.load() == int(qnThreadId());
+    return mLoaderThread.load() == std::this_thread::get_id();
 }
 
 void TLoader::Task(const std::atomic<bool>* exitFlag)
 {
     mLoaderThreadId.store(int(qnThreadId()));
+    mLoaderThread.store(std::this_thread::get_id());
     if (!mContext.prepare || !mContext.prepare(exitFlag)) {
         mThreadState.store(EThreadState::kEnded);
         return;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace CV50 {
@@ -72,6 +73,9 @@ public:
     // Asks the thread to end and wakes it.
     void ExitRequest() override;
 
+    // Held by the loader thread for the whole load of one asset: while another thread holds
+    // it, no asset is being processed.
+    std::mutex& GetLoadLock() { return mLoadLock; }
     // The engine thread id of the loader thread; -1 until it runs.
     int GetLoaderThreadId() const { return mLoaderThreadId.load(); }
     bool IsLoaderThread() const;
@@ -92,13 +96,14 @@ private:
     static std::atomic<TLoader*> mInstance;
 
     TThreadContext mContext;
-    // Held by the loader thread for the whole load of one asset.
     std::mutex mLoadLock;
     // Guards every field below it.
     std::mutex mQueueLock;
     // One release per request; the thread takes one per pass.
     TQnSemaphore mWakeUp;
     std::atomic<int> mLoaderThreadId{-1};
+    // Also the system's id: threads the engine did not start may share engine id 0.
+    std::atomic<std::thread::id> mLoaderThread{};
     std::atomic<EThreadState> mThreadState{EThreadState::kStarting};
     bool mDirty = false;
     std::shared_ptr<TAsset> mCurrent;
