@@ -121,7 +121,6 @@ private:
 
     void ActivateTexture();
     void DeactivateTexture();
-    void ApplyClipRectangle(const TURect& rect);
     void ApplyViewport(const TRect& rect);
     // The rectangle in GL's bottom-left origin, intersected with the target.
     TRect FlipToGL(const TRect& rect) const;
