@@ -1,12 +1,13 @@
 // The asset-loader thread: queue order and the priority slot, requests from the loader thread
 // itself, reloading after a display change, the release list, waiting without the renderer
-// lock, a loader thread that cannot start, and pictures decoded and uploaded in a GL context
-// shared with the main one (read back whole on the main context).
+// lock, a loader thread that cannot start, pictures decoded and uploaded in a GL context
+// shared with the main one (read back whole on the main context) and atlases built there.
 #include "assets/asset_manager.h"
 #include "core/platform.h"
 #include "core/thread_id.h"
 #include "platform/gl_renderer_impl.h"
 #include "render/loader.h"
+#include "render/texture_atlas.h"
 #include "render_test_support.h"
 #include "renderer_fixture.h"
 
@@ -368,6 +369,31 @@ TEST_F(LoaderGLTest, PicturesUploadedOnTheLoaderThreadReadBackWholeOnTheMainCont
                 wrong += pixels[y * pitch + x].value != pixelOf(i, int(x), int(y)).value;
         textures[i]->Unlock();
         EXPECT_EQ(wrong, 0) << "picture " << i;
+    }
+}
+
+TEST_F(LoaderGLTest, AtlasBuiltOnTheLoaderThreadDrawsEachMemberFromItsProxy)
+{
+    rendertest::ScratchPictures pictures;
+    const TColor32 colors[] = {TColor32(200, 30, 30, 255), TColor32(30, 200, 30, 255), TColor32(30, 30, 200, 255)};
+    auto atlas = TTextureAtlas::Create(str("loaderatlas"));
+    ASSERT_TRUE(atlas);
+    std::vector<str> names;
+    for (int i = 0; i < 3; ++i) {
+        const std::string file = "m" + std::to_string(i) + ".png";
+        pictures.Png(file, 6 + 4 * i, 5, rendertest::MakePixels(6 + 4 * i, 5, [&](int, int) { return colors[i]; }));
+        names.push_back(pictures.Name(file));
+        atlas->Add(names.back());
+    }
+    atlas->BuildAtlas(false);
+    ASSERT_TRUE(LoaderWaitUntil([&] { return atlas->GetLoadState() != TAsset::kNotLoaded; }));
+    ASSERT_EQ(atlas->GetLoadState(), TAsset::kLoaded);
+    for (int i = 0; i < 3; ++i) {
+        const std::shared_ptr<TTexture> proxy = TTexture::Get(names[i]);
+        ASSERT_TRUE(proxy);
+        DrawFrame(TColor32(0, 0, 0, 255), [&] { proxy->DrawSprite(SpecTopLeftAt(0, 0)); });
+        EXPECT_EQ(GLTestHex(GL().ReadPixel(2, 2)), GLTestHex(colors[i])) << i;
+        EXPECT_EQ(GLTestHex(GL().ReadPixel(int(proxy->GetWidth()) + 1, 2)), GLTestHex(TColor32(0, 0, 0, 255))) << i;
     }
 }
 
