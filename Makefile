@@ -50,13 +50,15 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# The loader thread and the threading primitives under ThreadSanitizer.
+# The loader thread and the threading primitives under ThreadSanitizer (without the mutex test
+# that unlocks from the wrong thread on purpose).
 TSAN_TESTS ?= ^(Loader|LoaderStart|LoaderGL|Thread|Mutex|Semaphore|Tls)[A-Za-z]*\.
+TSAN_SKIP  ?= UnlockByAnotherThread
 
 test-tsan: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target fryhaven_tests
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
+	  ctest --output-on-failure --timeout 300 -j $(JOBS) -R '$(TSAN_TESTS)' -E '$(TSAN_SKIP)'
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven_bench

@@ -259,11 +259,14 @@ TEST_F(LoaderTest, WaitingCallerGivesUpTheRendererLockAndGetsItBack)
     TRenderer* renderer = TRenderer::GetInstance();
     TMutex& lock = renderer->GetData()->mLock;
     auto asset = Asset("pixels");
-    // As pixel access on the loader thread does; a time-out fails the load instead of hanging.
+    // Pixel access on the loader thread takes the lock. A caller that kept it would make this
+    // wait for ever: the load fails instead once the lock has stayed held for 5 s.
     asset->mProcess = [&] {
-        if (!lock.Lock(5000))
+        for (int i = 0; i < 1000 && lock.GetLockCount() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (lock.GetLockCount() != 0)
             return false;
-        lock.Unlock();
+        THoldMutex hold(&lock);
         return true;
     };
     ASSERT_TRUE(lock.Lock(-1));
