@@ -36,7 +36,7 @@ TLoader::TLoader()
     : TLoader(TThreadContext{[](const std::atomic<bool>* exitFlag) {
                                  return TPlatformData::InitializeLoadThread(exitFlag);
                              },
-                             [] { TPlatformData::FinalizeLoadThread(); }})
+                             [] { TPlatformData::FinalizeLoadThread(); }, [] { glFinish(); }})
 {
 }
 
@@ -102,8 +102,8 @@ void TLoader::LoadNextFile()
         loaded = asset->Process();
     // Another context draws with what was uploaded here: it must be complete before the
     // state says so.
-    if (SDL_GL_GetCurrentContext())
-        glFinish();
+    if (mContext.fence)
+        mContext.fence();
     if (loaded)
         asset->SetLoadState(TAsset::kLoaded);
     else if (asset->GetLoadState() != TAsset::kLoaded)

@@ -46,9 +46,11 @@ public:
     // How the loader thread gets its GL context and gives it back; by default the platform
     // data's (which waits for the window and the renderer). Prepare sees the exit flag so that
     // a stop during its waits ends it; false means the thread ends without loading anything.
+    // Fence runs after each load so that what it uploaded is complete for the other contexts.
     struct TThreadContext {
         std::function<bool(const std::atomic<bool>* exitFlag)> prepare;
         std::function<void()> finish;
+        std::function<void()> fence;
     };
 
     // Starts the thread. There is one loader at a time.

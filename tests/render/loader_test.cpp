@@ -5,6 +5,7 @@
 #include "assets/asset_manager.h"
 #include "core/platform.h"
 #include "core/thread_id.h"
+#include "platform/gl_headers.h"
 #include "platform/gl_renderer_impl.h"
 #include "render/loader.h"
 #include "render/texture_atlas.h"
@@ -112,7 +113,7 @@ public:
 
 TLoader::TThreadContext LoaderWithoutGL()
 {
-    return {[](const std::atomic<bool>*) { return true; }, {}};
+    return {[](const std::atomic<bool>*) { return true; }, {}, {}};
 }
 
 // The asset manager of a platform facade, whose loader runs with the given thread context.
@@ -284,7 +285,7 @@ TEST(LoaderStartTest, WaitEndsWhenTheLoaderThreadCannotGetItsContext)
 {
     TLoaderTestLog log;
     auto asset = std::make_shared<TLoaderTestAsset>("never", &log);
-    TLoader loader(TLoader::TThreadContext{[](const std::atomic<bool>*) { return false; }, {}});
+    TLoader loader(TLoader::TThreadContext{[](const std::atomic<bool>*) { return false; }, {}, {}});
     const std::string output = rendertest::RenderLogOf([&] { loader.QueueToLoad(asset, true); });
     EXPECT_NE(output.find("ERROR: "), std::string::npos) << output;
     EXPECT_EQ(asset->GetLoadState(), TAsset::kNotLoaded);
@@ -315,7 +316,8 @@ protected:
                 TRendererImpl::DestroyFrameBuffer();
                 SDL_GL_MakeCurrent(mLoaderWindow, nullptr);
                 SDL_TLSCleanup();
-            }});
+            },
+            [] { glFinish(); }});
     }
     void TearDown() override
     {
