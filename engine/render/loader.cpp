@@ -91,6 +91,9 @@ void TLoader::LoadNextFile()
         } else if (!mQueue.empty()) {
             mCurrent = std::move(mQueue.front());
             mQueue.pop_front();
+        } else {
+            // A spare wake-up: nothing waits (an asset queued again stays in the queue).
+            mCurrent.reset();
         }
         asset = mCurrent;
     }
