@@ -78,6 +78,17 @@ constexpr TVec2 operator-(const TVec2& a) { return {-a.x, -a.y}; }
 // True when any component differs, so also when either holds a NaN.
 constexpr bool operator!=(const TVec2& a, const TVec2& b) { return a.x != b.x || a.y != b.y; }
 constexpr float DotProduct(const TVec2& a, const TVec2& b) { return a.x * b.x + a.y * b.y; }
+// The smallest and the largest coordinates of `count` points (at least one).
+constexpr void BoundsOf(const TVec2* points, int count, TVec2& low, TVec2& high)
+{
+    low = high = points[0];
+    for (int i = 1; i < count; ++i) {
+        low.x = points[i].x < low.x ? points[i].x : low.x;
+        low.y = points[i].y < low.y ? points[i].y : low.y;
+        high.x = points[i].x > high.x ? points[i].x : high.x;
+        high.y = points[i].y > high.y ? points[i].y : high.y;
+    }
+}
 
 // TVec3
 constexpr TVec3 operator+(TVec3 a, const TVec3& b) { return a += b; }

@@ -126,14 +126,9 @@ TRect TSprite::GetRect(const TDrawSpec& parent, int depth)
     if (mTexture) {
         TVec2 corners[4];
         mTexture->GetRenderVerts(rel, corners, nullptr);
-        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-        for (const TVec2& corner : corners) {
-            minX = std::min(minX, corner.x);
-            maxX = std::max(maxX, corner.x);
-            minY = std::min(minY, corner.y);
-            maxY = std::max(maxY, corner.y);
-        }
-        rect = TRect(int32_t(minX), int32_t(minY), int32_t(maxX), int32_t(maxY));
+        TVec2 low, high;
+        BoundsOf(corners, 4, low, high);
+        rect = TRect(int32_t(low.x), int32_t(low.y), int32_t(high.x), int32_t(high.y));
     }
     if (depth != 0)
         for (auto it = mChildren.begin(), end = mChildren.end(); it != end; ++it)

@@ -243,14 +243,9 @@ void TSurfaceTexture::DrawSprite(const TDrawSpec& spec)
             const TRect viewport = renderer->GetViewport();
             const float left = float(int(clip.left) - viewport.left), right = float(int(clip.right) - viewport.left);
             const float top = float(int(clip.top) - viewport.top), bottom = float(int(clip.bottom) - viewport.top);
-            float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-            for (const TVec2& corner : corners) {
-                minX = std::min(minX, corner.x);
-                maxX = std::max(maxX, corner.x);
-                minY = std::min(minY, corner.y);
-                maxY = std::max(maxY, corner.y);
-            }
-            if (minX > right || maxX < left || minY > bottom || maxY < top)
+            TVec2 low, high;
+            BoundsOf(corners, 4, low, high);
+            if (low.x > right || high.x < left || low.y > bottom || high.y < top)
                 return;
         }
     }
