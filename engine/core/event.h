@@ -1,33 +1,45 @@
-// Input events of the engine: the event record the platform hands to the game, the special key
-// codes and their names, which messages and scripts use to speak of keys.
+// TEvent: an input event of the engine (pointer, key, character, window state), as the
+// platform layer builds it and the window manager routes it; plus the special key codes and
+// their names, which messages and scripts use to speak of keys.
 #pragma once
+#include "core/qn_list.h"
 #include "core/rect.h"
 #include "core/str.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace CV50 {
 
 class TEvent {
 public:
-    // The event types the platform produces.
+    // Event types.
     enum EType : int {
-        kCloseRequest = 0,     // the window's close button
-        kLeftButtonDown = 1,
-        kExtendedMouse = 2,    // right button and wheel; the code says which
-        kLeftButtonUp = 3,
-        kMouseMoved = 4,
+        kNone = -1,
+        kCloseRequest = 0,
+        kLeftMouseDown = 1,
+        kExtendedMouse = 2, // the code says which: right button up/down or a wheel direction
+        kLeftMouseUp = 3,
+        kMouseMove = 4,
+        kMouseLeft = 5, // the pointer left the application window
+        kMouseHover = 6,
         kKeyDown = 7,
         kKeyUp = 8,
-        kCharacter = 9,
-        kActivate = 12,        // code 1 activated, 0 deactivated
+        kChar = 9,
+        kActivation = 12,
         kFullscreenChanged = 13,
     };
+    // Modifier bits.
+    static constexpr unsigned kShiftBit = 1;
+    static constexpr unsigned kControlBit = 2;
+    static constexpr unsigned kAltBit = 4;
 
-    int mType = -1;
-    unsigned int mCode = 0;
-    TPoint mPoint;            // window pixels, origin top left
-    unsigned int mModifiers = 0; // 1 shift, 2 control, 4 alt
+    // One touch of a touch screen; no desktop platform produces them.
+    struct TTouchInfo {
+        int32_t mId = 0;
+        TPoint mPoint;
+    };
+    using TTouchList = std::shared_ptr<TQnList<TTouchInfo>>;
 
     static constexpr int32_t kEnter = 13;
     static constexpr int32_t kEscape = 27;
@@ -50,16 +62,24 @@ public:
     // The name of a key code: a special key's name, "F1" to "F12", or otherwise the
     // one-character string of that code point (empty for 0 and codes without a UTF-8 form).
     static str GetKeyName(int key);
+
+    TEvent() = default;
+    TEvent(int type, unsigned code, TPoint point, unsigned modifiers = 0)
+        : mType(type), mCode(code), mPoint(point), mModifiers(modifiers) {}
+
+    int mType = kNone;
+    // Button, wheel, key or character code, or a state, by type. Key codes of special keys
+    // may be negative and are stored in their two's-complement form.
+    unsigned mCode = 0;
+    TPoint mPoint; // window pixels, origin top left
+    unsigned mModifiers = 0;
+    // Copies of an event share its touch records.
+    TTouchList mTouches;
 };
 
 inline TEvent MakeTEvent(int type, unsigned int code, TPoint point, unsigned int modifiers)
 {
-    TEvent event;
-    event.mType = type;
-    event.mCode = code;
-    event.mPoint = point;
-    event.mModifiers = modifiers;
-    return event;
+    return TEvent(type, code, point, modifiers);
 }
 
 } // namespace CV50

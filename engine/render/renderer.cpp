@@ -1,0 +1,564 @@
+// TRenderer: frames and passes under the renderer lock, the 2D bracket, the viewport and
+// clipping stacks, texture resolution, the draw path through the effect chain and the draw
+// cache, fills, capture and the per-frame statistics.
+#include "render/renderer.h"
+
+#include "core/debug.h"
+#include "core/platform.h"
+#include "platform/frame_capture.h"
+#include "platform/gl_renderer_impl.h"
+#include "platform/platform_data.h"
+#include "render/draw_cache.h"
+#include "render/effect.h"
+#include "render/surface_texture.h"
+#include "render/texture_tracker.h"
+
+#include <algorithm>
+
+namespace CV50 {
+
+TRendererData* TRendererData::mRendererData = nullptr;
+TRenderer* TRenderer::mInstance = nullptr;
+
+TRendererData::TRendererData()
+{
+    mRendererData = this;
+}
+
+TRendererData::~TRendererData()
+{
+    mDrawCache.reset();
+    mRendererData = nullptr;
+}
+
+std::shared_ptr<TTexture> TRendererData::SetTexture(std::shared_ptr<TTexture> texture)
+{
+    if (texture) {
+        if (texture->GetLoadState() == TAsset::kNotLoaded) {
+            if (auto surface = TSurfaceTexture::FromTexture(texture))
+                surface->LoadNow();
+            else
+                texture->InternalLoadNow();
+        }
+        if (texture->IsSlow())
+            texture.reset();
+    }
+    if (texture == mRequestedTexture)
+        return texture;
+    // Atlas proxies and animated textures resolve to the texture that owns their pixels here
+    // once they exist; every texture so far owns its pixels.
+    mDrawCache->Flush();
+    mBoundTexture = texture;
+    mRequestedTexture = texture;
+    return texture;
+}
+
+TRenderer* TRenderer::GetInstance()
+{
+    if (!mInstance)
+        mInstance = new TRenderer();
+    return mInstance;
+}
+
+void TRenderer::ShutDown()
+{
+    delete mInstance;
+    mInstance = nullptr;
+}
+
+TRenderer::TRenderer()
+{
+    mData = std::make_unique<TRendererData>();
+    mImpl = std::make_unique<TRendererImpl>();
+    mData->mDrawCache = std::make_unique<TDrawCache>(mData.get(), mImpl.get());
+    mData->mDefault2dEffect = T2dEffect::Create();
+}
+
+TRenderer::~TRenderer()
+{
+    TTextureTracker::GetInstance()->Release();
+    mImpl.reset();
+    mData.reset();
+}
+
+// ---- frames and passes ----
+
+bool TRenderer::BeginDraw()
+{
+    TTextureTracker::GetInstance()->StartFrame();
+    mData->mDrawCache->ResetCounts();
+    mData->mLock.Lock(-1);
+    mData->mDraw = mImpl->BeginDraw();
+    if (!mData->mDraw)
+        mData->mLock.Unlock();
+    return mData->mDraw;
+}
+
+void TRenderer::EndDraw(bool present)
+{
+    mData->mDrawCache->Flush();
+    UpdateStatistics();
+    if (mData->mOverlayVisible)
+        DrawOverlay();
+    mImpl->EndDraw(present);
+    mData->mDraw = false;
+    mData->mLock.Unlock();
+    // One frame per request, copied once the frame is complete and the lock is free.
+    if (std::shared_ptr<TTexture> capture = std::move(mData->mCaptureTexture)) {
+        unsigned width = 0, height = 0;
+        mImpl->GetRenderTargetDims(width, height);
+        CopyFrameToTexture(capture, width, height);
+    }
+}
+
+bool TRenderer::BeginRenderTarget(const std::shared_ptr<TTexture>& target)
+{
+    mData->mDrawCache->Flush();
+    if (mData->mDraw || mData->mRenderTarget)
+        return false;
+    mData->mLock.Lock(-1);
+    mData->mRenderTarget = true;
+    // The back end draws into textures once it has frame buffers; until then it refuses
+    // every pass, which leaves the lock released and the pass closed.
+    const bool began = false;
+    mData->mDraw = mData->mRenderTarget = began;
+    if (!began)
+        mData->mLock.Unlock();
+    ClearZBuffer(0.0f);
+    return mData->mRenderTarget;
+}
+
+void TRenderer::EndRenderTarget()
+{
+    mData->mDrawCache->Flush();
+    mData->mRenderTarget = false;
+    mData->mDraw = false;
+    mData->mLock.Unlock();
+}
+
+bool TRenderer::RenderTargetIsScreen() const
+{
+    return !mData->mRenderTarget;
+}
+
+bool TRenderer::InDraw() const
+{
+    return mData->mDraw || mData->mRenderTarget;
+}
+
+bool TRenderer::In2d() const
+{
+    return mData->m2d;
+}
+
+bool TRenderer::Begin2d()
+{
+    if (mData->m2d) {
+        qnWriteDbg(str("Begin2d called when already in Begin2d state"));
+        return false;
+    }
+    if (!mData->mDraw && !mData->mRenderTarget) {
+        qnWriteDbg(str("ERROR: Calling Begin2d outside of a BeginDraw or BeginRenderTarget block!"));
+        return false;
+    }
+    SetEffect(mData->mDefault2dEffect);
+    T2dEffect& effect = *mData->mDefault2dEffect;
+    effect.SetColorWrite(true);
+    effect.SetAlphaWrite(true);
+    effect.SetTextureMapMode(kTexMapClamp, kTexMapClamp);
+    effect.SetBlendMode(kBlendNormal);
+    effect.SetFilteringMode(kFilterLinear);
+    effect.SetZBufferTest(false);
+    effect.SetZBufferWrite(false);
+    effect.SetCullMode(kCullNone);
+    if (!mData->mViewIdentity) {
+        SetViewMatrix(TMat4());
+        mData->mViewIdentity = true;
+    }
+    if (!mData->mWorldIdentity) {
+        SetWorldMatrix(TMat4());
+        mData->mWorldIdentity = true;
+    }
+    // The back end's 2D state is set once for the renderer's life.
+    if (!mData->mBackEnd2d)
+        mData->mBackEnd2d = mImpl->Begin2d();
+    mData->m2d = mData->mBackEnd2d;
+    if (!mData->mProjection) {
+        SetOrthogonalProjection(0, 1);
+        mData->mProjection = true;
+    }
+    return mData->m2d;
+}
+
+void TRenderer::End2d()
+{
+    if (!mData->m2d) {
+        qnWriteDbg(str("End2d called when not in Begin2d state"));
+        return;
+    }
+    if (!mData->mDraw && !mData->mRenderTarget)
+        qnWriteDbg(str("ERROR: Calling End2d after EndDraw or EndRenderTarget!"));
+    mImpl->End2d();
+    if (!mData->mViewIdentity)
+        SetViewMatrix(TMat4());
+    if (!mData->mWorldIdentity)
+        SetWorldMatrix(TMat4());
+    mData->m2d = false;
+}
+
+// ---- state ----
+
+void TRenderer::SetEffect(const std::shared_ptr<TEffect>& effect)
+{
+    if (mData->m2d)
+        return;
+    if (effect != mData->mCurrentEffect)
+        mData->mDrawCache->Flush();
+    mData->mCurrentEffect = effect;
+}
+
+std::shared_ptr<T2dEffect> TRenderer::GetDefault2dEffect() const
+{
+    return mData->mDefault2dEffect;
+}
+
+void TRenderer::SetWorldMatrix(const TMat4& matrix)
+{
+    mData->mDrawCache->Flush();
+    mData->mWorldIdentity = false;
+    mImpl->SetWorldMatrix(matrix);
+}
+
+void TRenderer::SetViewMatrix(const TMat4& matrix)
+{
+    mData->mDrawCache->Flush();
+    mData->mViewIdentity = false;
+    mImpl->SetViewMatrix(matrix);
+}
+
+void TRenderer::SetProjectionMatrix(const TMat4& matrix)
+{
+    mData->mDrawCache->Flush();
+    mData->mProjection = false;
+    mImpl->SetProjectionMatrix(matrix);
+}
+
+void TRenderer::SetOrthogonalProjection(float nearPlane, float farPlane)
+{
+    mData->mDrawCache->Flush();
+    mData->mProjection = false;
+    mImpl->SetOrthogonalProjection(nearPlane, farPlane);
+}
+
+void TRenderer::GetWorldMatrix(TMat4* matrix) const
+{
+    mImpl->GetWorldMatrix(matrix);
+}
+
+void TRenderer::GetViewMatrix(TMat4* matrix) const
+{
+    mImpl->GetViewMatrix(matrix);
+}
+
+void TRenderer::GetProjectionMatrix(TMat4* matrix) const
+{
+    mImpl->GetProjectionMatrix(matrix);
+}
+
+TRect TRenderer::GetViewport() const
+{
+    return mImpl->GetViewport();
+}
+
+void TRenderer::ClearZBuffer(float value)
+{
+    mData->mDrawCache->Flush();
+    mImpl->ClearZBuffer(value);
+}
+
+TColor TRenderer::GetAmbientColor() const
+{
+    return mData->mRenderState.mAmbientColor;
+}
+
+void TRenderer::SetViewport(const TRect& rect)
+{
+    std::vector<TRect>& stack = mData->mViewportStack;
+    if (stack.empty()) {
+        stack.push_back(rect);
+        mData->mProjection = false;
+        mData->mDrawCache->Flush();
+    } else if (!(stack.back() == rect)) {
+        mData->mProjection = false;
+        mData->mDrawCache->Flush();
+        stack.back() = rect;
+    }
+    mImpl->SetViewport(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void TRenderer::PushViewport(const TRect& rect)
+{
+    mData->mViewportStack.push_back(mImpl->GetViewport());
+    SetViewport(rect);
+}
+
+void TRenderer::PopViewport()
+{
+    std::vector<TRect>& stack = mData->mViewportStack;
+    if (stack.size() < 2)
+        return;
+    SetViewport(stack[stack.size() - 2]);
+    stack.pop_back();
+}
+
+void TRenderer::PushClippingRectangle(const TURect& rect)
+{
+    mData->mDrawCache->Flush();
+    mData->mClipStack.push_back(rect);
+    mImpl->SetClipRectangle(rect);
+}
+
+void TRenderer::PopClippingRectangle()
+{
+    std::vector<TURect>& stack = mData->mClipStack;
+    if (stack.size() < 2)
+        return;
+    mData->mDrawCache->Flush();
+    stack.pop_back();
+    mImpl->SetClipRectangle(stack.back());
+}
+
+TURect TRenderer::GetClippingRectangle() const
+{
+    return mData->mClipStack.empty() ? TURect() : mData->mClipStack.back();
+}
+
+void TRenderer::SetOption(const str& name, const str& value)
+{
+    if (name == str("fps"))
+        mData->mFrameRate = value.to_int() != 0;
+    else if (name == str("initcache"))
+        mData->mDrawCache->CheckBuffer();
+    else if (name == str("width"))
+        mData->mScreenWidth = value.to_int();
+    else if (name == str("height"))
+        mData->mScreenHeight = value.to_int();
+    mImpl->SetOption(name, value);
+}
+
+str TRenderer::GetOption(const str& name) const
+{
+    return mImpl->GetOption(name);
+}
+
+bool TRenderer::ToggleHUD()
+{
+    const bool was = mData->mOverlayVisible;
+    mData->mOverlayVisible = !was;
+    return was;
+}
+
+void TRenderer::SetCaptureTexture(const std::shared_ptr<TTexture>& texture)
+{
+    if (!texture) {
+        mData->mCaptureTexture.reset();
+        return;
+    }
+    // The root window covers the screen, so the screen size stands for it.
+    if (!TSurfaceTexture::FromTexture(texture) || int(texture->GetWidth()) != mData->mScreenWidth ||
+        int(texture->GetHeight()) != mData->mScreenHeight)
+        return;
+    mData->mCaptureTexture = texture;
+}
+
+std::shared_ptr<TTexture> TRenderer::GetCaptureTexture() const
+{
+    return mData->mCaptureTexture;
+}
+
+// ---- drawing ----
+
+void TRenderer::DrawVertices(EDrawType type, const TVertexSet& set)
+{
+    Draw(type, set, nullptr, 0, false);
+}
+
+void TRenderer::DrawIndexedVertices(EDrawType type, const TVertexSet& set, const unsigned short* indices,
+                                    unsigned count)
+{
+    Draw(type, set, indices, count, true);
+}
+
+void TRenderer::Draw(EDrawType type, const TVertexSet& set, const unsigned short* indices, unsigned count,
+                     bool indexed)
+{
+    if (!mData->m2d && !mData->m3d) {
+        qnWriteDbg(str(indexed ? "DrawIndexedVertices called when not in Begin2d or Begin3d state"
+                               : "DrawVertices called when not in Begin2d or Begin3d state"));
+        return;
+    }
+    std::shared_ptr<TEffect> effect = mData->mCurrentEffect;
+    if (!effect)
+        return;
+    if (effect->CheckDirty())
+        mData->mDrawCache->Flush();
+    for (; effect; effect = effect->GetNext()) {
+        mImpl->SetTexture(mData->SetTexture(effect->GetTexture()));
+        if (effect->Commit(mImpl.get(), mData.get())) {
+            if (indexed)
+                mData->mDrawCache->DrawIndexedVertices(type, set, indices, count);
+            else
+                mData->mDrawCache->DrawVertices(type, set);
+        } else {
+            effect->Draw(mData.get(), type, set, indices, count);
+        }
+        if (effect->GetNext())
+            mData->mDrawCache->Flush();
+    }
+}
+
+void TRenderer::FillRect(const TURect& rect, const TColor& color, const std::shared_ptr<TTexture>& target)
+{
+    mData->mDrawCache->Flush();
+    if (target && target->IsRenderTarget()) {
+        const TRect whole(0, 0, int32_t(target->GetWidth()), int32_t(target->GetHeight()));
+        PushViewport(whole);
+        PushClippingRectangle(TURect(0, 0, target->GetWidth(), target->GetHeight()));
+        if (BeginRenderTarget(target)) {
+            FillRect(rect, color, nullptr);
+            EndRenderTarget();
+        } else {
+            qnWriteDbg(str("Attempt to draw to a render target texture with FillRect, and BeginRenderTarget() failed"));
+        }
+        PopClippingRectangle();
+        PopViewport();
+        return;
+    }
+    // Unsigned edges past 2^31 would wrap to negative and are treated as far out.
+    const auto edge = [](uint32_t value) { return int32_t(std::min<uint32_t>(value, INT32_MAX)); };
+    TRect area(edge(rect.left), edge(rect.top), edge(rect.right), edge(rect.bottom));
+    int width = mData->mScreenWidth, height = mData->mScreenHeight;
+    if (target) {
+        width = int(target->GetWidth());
+        height = int(target->GetHeight());
+    } else {
+        const TRect viewport = mImpl->GetViewport();
+        const TRect moved(area.left + viewport.left, area.top + viewport.top, area.right + viewport.left,
+                          area.bottom + viewport.top);
+        area.Intersect(moved, viewport);
+    }
+    if (area.left > width || area.top > height || area.right < 0 || area.bottom < 0)
+        return;
+    area = TRect(std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width),
+                 std::min(area.bottom, height));
+    // An empty overlap with the viewport fills nothing.
+    if (area.right < area.left || area.bottom < area.top)
+        return;
+    FillWithBackEnd(area, color, target);
+}
+
+void TRenderer::FillWithBackEnd(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& target)
+{
+    mImpl->FillRect(unsigned(rect.left), unsigned(rect.top), unsigned(rect.right), unsigned(rect.bottom), color,
+                    target);
+    mData->mProjection = false;
+}
+
+// ---- statistics ----
+
+void TRenderer::UpdateStatistics()
+{
+    TRendererData& d = *mData;
+    const uint32_t now = TPlatformData::GetMsSinceStart();
+    d.mLastFrameTime = now - d.mFrameTimes[(d.mRingIndex + TRendererData::kRing - 1) % TRendererData::kRing];
+    d.mFrameTimes[d.mRingIndex] = now;
+    d.mFrameThrash[d.mRingIndex] = uint32_t(TTextureTracker::GetInstance()->GetFrameThrash());
+    d.mRingIndex = (d.mRingIndex + 1) % TRendererData::kRing;
+    if (d.mRingIndex != 0)
+        return;
+    const uint32_t elapsed = now - d.mFrameTimes[0];
+    if (elapsed > 0)
+        d.mFramesPerSecond = 60000.0f / float(elapsed);
+    if (now - d.mLastStatisticsTime <= 1000)
+        return;
+    uint64_t sum = 0;
+    d.mMaxThrash = 0;
+    for (uint32_t thrash : d.mFrameThrash) {
+        sum += thrash;
+        d.mMaxThrash = std::max(d.mMaxThrash, thrash);
+    }
+    d.mAverageThrash = float(sum) / float(TRendererData::kRing);
+    const int vram = TPlatform::GetConfig(str(TPlatform::kVirtualVRAM)).to_int();
+    if (d.mFrameRate)
+        d.mStatisticsLine =
+            str::getFormattedUnsafe("fps: %5.2f | avg thrash: %9.1fkB  max thrash: %dkB @ virtual VRAM capacity %dMb",
+                                    double(d.mFramesPerSecond), double(d.mAverageThrash / 1024.0f),
+                                    int(d.mMaxThrash >> 10), vram / 1048576);
+    d.mLastStatisticsTime = now;
+}
+
+void TRenderer::DrawOverlay()
+{
+    TRendererData& d = *mData;
+    d.mOverlayText = str::getFormattedUnsafe(
+        "Corvane Version %d.%d.%d.%d %s<br>%4.1f FPS<tab pos='75'>%dms<tab pos='140'>Sprites: %d<br>Mem: "
+        "%dkB<tab pos='140'>AvgTexThrash: %dkB<br>MaxMem: %dkB<tab pos='140'>MaxTexThrash: %dkB<br>",
+        5, 0, 8, 0, TPlatform::IsEnabled(str(TPlatform::kCheatMode)) ? "CHEAT" : "", double(d.mFramesPerSecond),
+        int(d.mLastFrameTime), TPlatform::GetConfig(str("current_sprite_count")).to_int(),
+        int(qnGetTotalAllocated() / 1024), int(d.mAverageThrash / 1024.0f), int(qnGetMaxAllocated() / 1024),
+        int(d.mMaxThrash >> 10));
+    // The text itself is drawn by the text graphics once they exist; the backdrop is here.
+    TBegin2d scope;
+    FillRect(TURect(0, 0, 320, 64), TColor(0, 0, 0, 0), nullptr);
+}
+
+float TRenderer::GetFramesPerSecond() const
+{
+    return mData->mFramesPerSecond;
+}
+
+uint32_t TRenderer::GetLastFrameTime() const
+{
+    return mData->mLastFrameTime;
+}
+
+float TRenderer::GetAverageThrash() const
+{
+    return mData->mAverageThrash;
+}
+
+uint32_t TRenderer::GetMaxThrash() const
+{
+    return mData->mMaxThrash;
+}
+
+unsigned TRenderer::GetDrawCallCount() const
+{
+    return mData->mDrawCache->GetDrawCallCount();
+}
+
+unsigned TRenderer::GetTriangleCount() const
+{
+    return mData->mDrawCache->GetTriangleCount();
+}
+
+str TRenderer::GetStatisticsLine() const
+{
+    return mData->mStatisticsLine;
+}
+
+str TRenderer::GetOverlayText() const
+{
+    return mData->mOverlayText;
+}
+
+TBegin2d::TBegin2d() : mBegan(TRenderer::GetInstance()->Begin2d()) {}
+
+void TBegin2d::Done()
+{
+    if (mBegan)
+        TRenderer::GetInstance()->End2d();
+    mBegan = false;
+}
+
+} // namespace CV50

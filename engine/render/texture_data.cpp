@@ -1,0 +1,210 @@
+// TTextureData: loading a picture file with its options and mask, the size limit, and the
+// registry name of textures made in code.
+#include "render/texture_data.h"
+
+#include "core/debug.h"
+#include "core/platform.h"
+#include "fs/file.h"
+#include "fs/jp2_codec.h"
+#include "fs/jpeg_codec.h"
+#include "fs/png_codec.h"
+#include "render/surface_texture.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <string>
+
+namespace CV50 {
+
+namespace {
+
+// A decoded picture that frees itself with the codec that made it, unless released.
+class TTextureDataPicture {
+public:
+    explicit TTextureDataPicture(str file) : mFile(std::move(file)) {}
+    ~TTextureDataPicture() { Free(); }
+    TTextureDataPicture(const TTextureDataPicture&) = delete;
+    TTextureDataPicture& operator=(const TTextureDataPicture&) = delete;
+
+    void Free()
+    {
+        if (mPixels)
+            TSurfaceTexture::FreeImage(mPixels, mFile);
+        mPixels = nullptr;
+    }
+    TColor32* Pixels() const { return reinterpret_cast<TColor32*>(mPixels); }
+
+    unsigned char* mPixels = nullptr;
+    int mWidth = 0, mHeight = 0;
+
+private:
+    str mFile;
+};
+
+bool TextureDataContains(const std::string& text, const char* what)
+{
+    return text.find(what) != std::string::npos;
+}
+
+} // namespace
+
+bool TTextureData::PvrLoadImage(const str& colourFile, const str& alphaFile)
+{
+    qnWriteDbg(str::getFormatted("PVR textures can not be loaded on devices other than iPhone. Color = %s\tAlpha = %s",
+                                 colourFile, alphaFile));
+    return false;
+}
+
+str TTextureData::RawTextureHandle(const TTexture* texture)
+{
+    // The whole address: unique among live textures, and the destructor unregisters it.
+    return str::getFormattedUnsafe("%" PRIxPTR ":tex:r", reinterpret_cast<uintptr_t>(texture));
+}
+
+bool TTextureData::LoadFile(const char* nameArg, const char* maskArg)
+{
+    std::string name = nameArg ? nameArg : "";
+    std::string maskName = maskArg ? maskArg : "";
+    bool maskWanted = !maskName.empty();
+    bool noAlpha = false;
+
+    // Options after "?": each is recognised wherever it occurs in the list.
+    std::string options;
+    const size_t question = name.find('?');
+    if (question != std::string::npos) {
+        options = name.substr(question);
+        if (TextureDataContains(options, "slow") || TextureDataContains(options, "simple"))
+            SetFlag(kFlagSlow, true);
+        if (TextureDataContains(options, "norotate"))
+            SetFlag(kFlagNoRotate, true);
+        if (TextureDataContains(options, "noalpha")) {
+            SetFlag(kFlagAlpha | kFlagAlphaFromFile, false);
+            noAlpha = true;
+        } else if (TextureDataContains(options, "alpha")) {
+            SetFlag(kFlagAlpha, true);
+            SetFlag(kFlagAlphaFromFile, false);
+        }
+        if (TextureDataContains(options, "mipmap"))
+            SetFlag(kFlagMipmap, true);
+        const size_t maskAt = options.find("mask=");
+        if (maskAt != std::string::npos) {
+            SetFlag(kFlagAlpha, true);
+            SetFlag(kFlagAlphaFromFile, false);
+            const size_t from = maskAt + 5;
+            const size_t end = std::min(options.find_first_of(",?", from), options.size());
+            maskName = options.substr(from, end - from);
+            maskWanted = true;
+            // Cut the option, with the separator that follows it, out of the list.
+            options.erase(maskAt, end < options.size() && options[end] == ',' ? end + 1 - maskAt : end - maskAt);
+            if (options == "?")
+                options.clear();
+        }
+        name.resize(question);
+    }
+    const str nameWithOptions((name + options).c_str());
+
+    const str file = TSurfaceTexture::Find(str(name.c_str()));
+    if (file.bytes() == 0) {
+        qnWriteDbg(str::getFormatted("ERROR: Texture file not found: %s", nameWithOptions));
+        return false;
+    }
+    str maskFile;
+    if (maskWanted) {
+        maskFile = TSurfaceTexture::Find(str(maskName.c_str()));
+        if (maskFile.bytes() == 0) {
+            qnWriteDbg(str::getFormatted("ERROR: Texture mask file not found: %s", str(maskName.c_str())));
+            return false;
+        }
+    }
+
+    const std::string path = file.get_utf8();
+    TTextureDataPicture image(file);
+    bool decoded = false;
+    if (TextureDataContains(path, ".pvr")) {
+        mName = nameWithOptions;
+        mMask = maskFile;
+        return PvrLoadImage(file, maskFile);
+    } else if (TextureDataContains(path, ".png")) {
+        int hasAlpha = 0;
+        decoded = EzPngLoadImage(file, &image.mPixels, &image.mWidth, &image.mHeight, nullptr, &hasAlpha);
+        if (HasFlag(kFlagAlphaFromFile))
+            SetFlag(kFlagAlpha, hasAlpha != 0);
+    } else if (TextureDataContains(path, ".jpg")) {
+        if (!maskWanted) {
+            const str sibling((path.substr(0, path.rfind(".jpg")) + ".mask.png").c_str());
+            if (TFile::Exists(sibling)) {
+                maskFile = sibling;
+                maskWanted = true;
+                SetFlag(kFlagAlpha, !noAlpha);
+            }
+        }
+        decoded = EzJpegLoadImage(file, &image.mPixels, &image.mWidth, &image.mHeight);
+    } else if (TextureDataContains(path, ".jp2")) {
+        int hasAlpha = 0;
+        decoded = EzJp2LoadImage(file, &image.mPixels, &image.mWidth, &image.mHeight, &hasAlpha);
+        if (HasFlag(kFlagAlphaFromFile))
+            SetFlag(kFlagAlpha, hasAlpha != 0);
+        SetFlag(kFlagKeep, true);
+    } else {
+        qnWriteDbg(str::getFormatted("ERROR: Unsupported texture file type: %s", file));
+        return false;
+    }
+    if (!decoded || !image.mPixels || image.mWidth <= 0 || image.mHeight <= 0) {
+        qnWriteDbg(str::getFormatted("ERROR: Texture file could not be decoded: %s", file));
+        return false;
+    }
+
+    if (maskWanted) {
+        const std::string maskPath = maskFile.get_utf8();
+        TTextureDataPicture mask(maskFile);
+        bool maskDecoded = true; // a mask of another kind counts as 0 x 0 pixels
+        if (TextureDataContains(maskPath, ".png"))
+            maskDecoded = EzPngLoadImage(maskFile, &mask.mPixels, &mask.mWidth, &mask.mHeight, nullptr, nullptr);
+        else if (TextureDataContains(maskPath, ".jpg"))
+            maskDecoded = EzJpegLoadImage(maskFile, &mask.mPixels, &mask.mWidth, &mask.mHeight);
+        if (!maskDecoded) {
+            qnWriteDbg(str::getFormatted("ERROR: Texture mask could not be decoded: %s", maskFile));
+            return false;
+        }
+        if (mask.mWidth != image.mWidth || mask.mHeight != image.mHeight)
+            qnWriteDbg(str::getFormatted(
+                "ERROR: Attempting to merge two textures that don't have identical dimensions! [%s][%s]",
+                nameWithOptions, str(maskName.c_str())));
+        // The rows and columns both pictures have take their alpha from the mask's red.
+        const int width = std::min(image.mWidth, mask.mWidth);
+        const int height = std::min(image.mHeight, mask.mHeight);
+        for (int y = 0; y < height; ++y) {
+            TColor32* row = image.Pixels() + size_t(y) * size_t(image.mWidth);
+            const TColor32* maskRow = mask.Pixels() + size_t(y) * size_t(mask.mWidth);
+            for (int x = 0; x < width; ++x)
+                row[x].SetAlpha(maskRow[x].Red());
+        }
+    }
+
+    const int maxSize = TTexture::GetMaxTextureSize();
+    if ((image.mWidth > maxSize || image.mHeight > maxSize) && !HasFlag(kFlagSlow)) {
+        if (!TPlatform::IsEnabled(str("autoslow"))) {
+            qnWriteDbg(str::getFormatted("ERROR: Texture %s is %dx%d, larger than %d pixels", nameWithOptions,
+                                         image.mWidth, image.mHeight, maxSize));
+            return false;
+        }
+        SetFlag(kFlagSlow, true);
+    }
+
+    mName = nameWithOptions;
+    mMask = maskFile;
+    const unsigned width = unsigned(image.mWidth), height = unsigned(image.mHeight);
+    const bool created = CreateTexture(width, height, false);
+    mWidth = width;
+    mHeight = height;
+    if (!created) {
+        // The pictures are freed on the way out; a texture without storage must not count as loaded.
+        qnWriteDbg(str::getFormatted("ERROR: The back end could not create the texture %s (%dx%d)", nameWithOptions,
+                                     image.mWidth, image.mHeight));
+        return false;
+    }
+    FillSurface(width, height, image.Pixels());
+    return true;
+}
+
+} // namespace CV50

@@ -1,0 +1,223 @@
+// The renderer facade on a real GL context: the frame and 2D brackets with their misuse
+// messages, render-target refusal, viewport and clipping stacks, effects in 2D, fills,
+// batching of quads by texture and the frame statistics.
+#include "core/platform.h"
+#include "platform/platform_data.h"
+#include "render/effect.h"
+#include "render/texture_tracker.h"
+#include "render_test_support.h"
+#include "renderer_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace CV50;
+using rendertest::RenderLogOf;
+
+namespace {
+
+const TColor32 kBlack(0, 0, 0, 255);
+
+std::shared_ptr<TSurfaceTexture> SolidTexture(unsigned width, unsigned height, TColor32 color)
+{
+    std::shared_ptr<TSurfaceTexture> texture = TSurfaceTexture::Create(width, height, true, TTexture::kTypePlain, true, true);
+    TColor32* pixels = nullptr;
+    unsigned pitch = 0;
+    if (texture && texture->Lock(&pixels, &pitch, TTexture::kLockWrite)) {
+        for (unsigned i = 0; i < pitch * height; ++i)
+            pixels[i] = color;
+        texture->Unlock();
+    }
+    return texture;
+}
+
+TEST_F(RendererTest, MisusedBracketsSayWhatWentWrong)
+{
+    std::string log = RenderLogOf([&] { EXPECT_FALSE(mRenderer->Begin2d()); });
+    EXPECT_EQ(log, "ERROR: Calling Begin2d outside of a BeginDraw or BeginRenderTarget block!\n");
+    log = RenderLogOf([&] { mRenderer->End2d(); });
+    EXPECT_EQ(log, "End2d called when not in Begin2d state\n");
+
+    ASSERT_TRUE(mRenderer->BeginDraw());
+    EXPECT_TRUE(mRenderer->InDraw());
+    EXPECT_TRUE(mRenderer->Begin2d());
+    log = RenderLogOf([&] { EXPECT_FALSE(mRenderer->Begin2d()); });
+    EXPECT_EQ(log, "Begin2d called when already in Begin2d state\n");
+    mRenderer->End2d();
+    TTransformedLitVert quad[4];
+    log = RenderLogOf([&] { mRenderer->DrawVertices(kDrawTriangleFan, TVertexSet(quad, 4)); });
+    EXPECT_EQ(log, "DrawVertices called when not in Begin2d or Begin3d state\n");
+    mRenderer->EndDraw(true);
+    EXPECT_FALSE(mRenderer->InDraw());
+
+    // The 2D bracket left open past the frame is reported when it closes.
+    ASSERT_TRUE(mRenderer->BeginDraw());
+    ASSERT_TRUE(mRenderer->Begin2d());
+    mRenderer->EndDraw(true);
+    log = RenderLogOf([&] { mRenderer->End2d(); });
+    EXPECT_EQ(log, "ERROR: Calling End2d after EndDraw or EndRenderTarget!\n");
+    EXPECT_FALSE(mRenderer->In2d());
+}
+
+TEST_F(RendererTest, FramesHoldTheLockAndPassesDoNotNest)
+{
+    TMutex& lock = mRenderer->GetData()->mLock;
+    const std::shared_ptr<TTexture> target = TTexture::Create(8, 8, true, TTexture::kTypeRenderTarget);
+    ASSERT_TRUE(mRenderer->BeginDraw());
+    EXPECT_EQ(lock.GetLockCount(), 1);
+    EXPECT_FALSE(mRenderer->BeginRenderTarget(target));
+    EXPECT_EQ(lock.GetLockCount(), 1);
+    EXPECT_TRUE(mRenderer->RenderTargetIsScreen());
+    mRenderer->EndDraw(true);
+    EXPECT_EQ(lock.GetLockCount(), 0);
+    // This back end cannot draw into textures yet: the pass is refused and nothing is held.
+    EXPECT_FALSE(mRenderer->BeginRenderTarget(target));
+    EXPECT_EQ(lock.GetLockCount(), 0);
+    EXPECT_FALSE(mRenderer->InDraw());
+}
+
+TEST_F(RendererTest, ViewportAndClippingStacksKeepTheirBase)
+{
+    // The fixture set the viewport on an empty stack and pushed one clipping rectangle.
+    mRenderer->PushViewport(TRect(10, 10, 30, 30));
+    EXPECT_EQ(mRenderer->GetViewport(), TRect(10, 10, 30, 30));
+    mRenderer->PopViewport();
+    EXPECT_EQ(mRenderer->GetViewport(), TRect(0, 0, 64, 64));
+    mRenderer->PopViewport();
+    EXPECT_EQ(mRenderer->GetViewport(), TRect(0, 0, 64, 64));
+    EXPECT_EQ(mRenderer->GetData()->mViewportStack.size(), 1u);
+
+    mRenderer->PushClippingRectangle(TURect(1, 2, 3, 4));
+    EXPECT_EQ(mRenderer->GetClippingRectangle(), TURect(1, 2, 3, 4));
+    mRenderer->PopClippingRectangle();
+    mRenderer->PopClippingRectangle();
+    EXPECT_EQ(mRenderer->GetClippingRectangle(), TURect(0, 0, 64, 64));
+    mRenderer->GetData()->mClipStack.clear();
+    EXPECT_EQ(mRenderer->GetClippingRectangle(), TURect(0, 0, 0, 0));
+}
+
+TEST_F(RendererTest, FirstViewportPushOnAnEmptyStackStays)
+{
+    TRenderer::ShutDown();
+    mRenderer = TRenderer::GetInstance();
+    mRenderer->PushViewport(TRect(0, 0, 32, 16));
+    mRenderer->PopViewport();
+    EXPECT_EQ(mRenderer->GetViewport(), TRect(0, 0, 32, 16));
+    EXPECT_EQ(mRenderer->GetData()->mViewportStack.size(), 1u);
+}
+
+TEST_F(RendererTest, EffectCannotChangeInside2d)
+{
+    const std::shared_ptr<TEffect> other = T2dEffect::Create();
+    ASSERT_TRUE(mRenderer->BeginDraw());
+    ASSERT_TRUE(mRenderer->Begin2d());
+    mRenderer->SetEffect(other);
+    EXPECT_EQ(mRenderer->GetData()->mCurrentEffect, mRenderer->GetDefault2dEffect());
+    mRenderer->End2d();
+    mRenderer->SetEffect(other);
+    EXPECT_EQ(mRenderer->GetData()->mCurrentEffect, other);
+    mRenderer->EndDraw(true);
+}
+
+TEST_F(RendererTest, FillRectCoversItsPixelsInTheViewport)
+{
+    GL().Clear(kBlack);
+    ASSERT_TRUE(mRenderer->BeginDraw());
+    mRenderer->PushViewport(TRect(10, 20, 40, 50));
+    // Moved by the viewport's corner; right and bottom are filled too.
+    mRenderer->FillRect(TURect(2, 3, 5, 6), TColor(1, 0, 0, 1), nullptr);
+    // Cut at the viewport's edge.
+    mRenderer->FillRect(TURect(25, 25, 100, 100), TColor(0, 0, 1, 1), nullptr);
+    mRenderer->PopViewport();
+    mRenderer->EndDraw(true);
+    EXPECT_EQ(GL().ReadPixel(12, 23).value, TColor32(255, 0, 0, 255).value);
+    EXPECT_EQ(GL().ReadPixel(15, 26).value, TColor32(255, 0, 0, 255).value);
+    EXPECT_EQ(GL().ReadPixel(16, 26).value, kBlack.value);
+    EXPECT_EQ(GL().ReadPixel(11, 23).value, kBlack.value);
+    EXPECT_EQ(GL().ReadPixel(38, 48).value, TColor32(0, 0, 255, 255).value);
+    EXPECT_EQ(GL().ReadPixel(41, 48).value, kBlack.value);
+    EXPECT_EQ(GL().ReadPixel(38, 51).value, kBlack.value);
+}
+
+TEST_F(RendererTest, FillRectIntoATextureClipsToIt)
+{
+    std::shared_ptr<TSurfaceTexture> texture = SolidTexture(8, 8, kBlack);
+    ASSERT_TRUE(texture);
+    mRenderer->FillRect(TURect(9, 0, 12, 4), TColor(1, 1, 1, 1), texture); // left past the width
+    mRenderer->FillRect(TURect(6, 6, 100, 100), TColor(1, 0, 0, 1), texture);
+    TColor32* pixels = nullptr;
+    unsigned pitch = 0;
+    ASSERT_TRUE(texture->Lock(&pixels, &pitch, TTexture::kLockRead));
+    for (unsigned y = 0; y < 8; ++y)
+        for (unsigned x = 0; x < 8; ++x)
+            EXPECT_EQ(pixels[y * pitch + x].value, (x >= 6 && y >= 6 ? TColor32(255, 0, 0, 255) : kBlack).value)
+                << x << "," << y;
+    texture->Unlock();
+}
+
+TEST_F(RendererTest, QuadsOfOneTextureBatchAndATextureChangeFlushes)
+{
+    std::shared_ptr<TSurfaceTexture> red = SolidTexture(4, 4, TColor32(255, 0, 0, 255));
+    std::shared_ptr<TSurfaceTexture> blue = SolidTexture(4, 4, TColor32(0, 0, 255, 255));
+    ASSERT_TRUE(red && blue);
+
+    DrawFrame(kBlack, [&] {
+        red->DrawSprite(SpecTopLeftAt(0, 0));
+        red->DrawSprite(SpecTopLeftAt(10, 0));
+        EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u) << "still batched";
+    });
+    EXPECT_EQ(mRenderer->GetDrawCallCount(), 1u);
+    EXPECT_EQ(mRenderer->GetTriangleCount(), 4u);
+
+    DrawFrame(kBlack, [&] {
+        red->DrawSprite(SpecTopLeftAt(0, 0));
+        blue->DrawSprite(SpecTopLeftAt(10, 0));
+        red->DrawSprite(SpecTopLeftAt(20, 0));
+    });
+    EXPECT_EQ(mRenderer->GetDrawCallCount(), 3u);
+    EXPECT_EQ(mRenderer->GetTriangleCount(), 6u);
+    EXPECT_EQ(GL().ReadPixel(1, 1).value, TColor32(255, 0, 0, 255).value);
+    EXPECT_EQ(GL().ReadPixel(11, 1).value, TColor32(0, 0, 255, 255).value);
+    EXPECT_EQ(GL().ReadPixel(21, 1).value, TColor32(255, 0, 0, 255).value);
+
+    // Outside the 2D bracket a sprite draws nothing.
+    GL().Clear(kBlack);
+    ASSERT_TRUE(mRenderer->BeginDraw());
+    red->DrawSprite(2, 2, 1, 1, 0, 0);
+    mRenderer->EndDraw(true);
+    EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u);
+    EXPECT_EQ(GL().ReadPixel(2, 2).value, kBlack.value);
+}
+
+TEST_F(RendererTest, FrameRateUpdatesEverySixtiethFrame)
+{
+    TPlatform::SetConfig(str(TPlatform::kVirtualVRAM), str("1048576"));
+    for (int frame = 1; frame <= 59; ++frame) {
+        ASSERT_TRUE(mRenderer->BeginDraw());
+        mRenderer->EndDraw(false);
+    }
+    EXPECT_EQ(mRenderer->GetFramesPerSecond(), 0.0f);
+    EXPECT_EQ(mRenderer->GetStatisticsLine(), str());
+    // The rate needs the ring to span some time, the line a second since the last one
+    // (the first counts from the clock's start).
+    const uint32_t first = mRenderer->GetData()->mFrameTimes[0];
+    while (TPlatformData::GetMsSinceStart() <= 1001 || TPlatformData::GetMsSinceStart() == first)
+        TPlatformData::Sleep(5);
+    ASSERT_TRUE(mRenderer->BeginDraw());
+    mRenderer->EndDraw(false);
+    EXPECT_GT(mRenderer->GetFramesPerSecond(), 0.0f);
+    const std::string line = mRenderer->GetStatisticsLine().get_utf8();
+    EXPECT_EQ(line.rfind("fps: ", 0), 0u) << line;
+    EXPECT_NE(line.find("@ virtual VRAM capacity 1Mb"), std::string::npos) << line;
+    EXPECT_EQ(mRenderer->GetData()->mRingIndex, 0u);
+
+    EXPECT_FALSE(mRenderer->ToggleHUD());
+    ASSERT_TRUE(mRenderer->BeginDraw());
+    mRenderer->EndDraw(false);
+    EXPECT_NE(std::string(mRenderer->GetOverlayText().get_utf8()).find("Corvane Version 5.0.8.0"), std::string::npos);
+    EXPECT_TRUE(mRenderer->ToggleHUD());
+    TPlatform::SetConfig(str(TPlatform::kVirtualVRAM), str("0"));
+}
+
+} // namespace
