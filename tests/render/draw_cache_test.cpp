@@ -11,8 +11,8 @@ using namespace CV50;
 
 namespace {
 
-const TColor32 kBlack(0, 0, 0, 255);
-const TColor32 kRed(255, 0, 0, 255);
+const TColor32 kCacheBlack(0, 0, 0, 255);
+const TColor32 kCacheRed(255, 0, 0, 255);
 const TColor32 kBlue(0, 0, 255, 255);
 
 TTransformedLitVert Vertex(float x, float y, TColor32 color)
@@ -40,9 +40,9 @@ protected:
 
 TEST_F(DrawCacheTest, QuadAfterIndexedTrianglesStartsAnUnindexedBatch)
 {
-    std::vector<TTransformedLitVert> triangle = {Vertex(0, 0, kRed), Vertex(8, 0, kRed), Vertex(0, 8, kRed)};
+    std::vector<TTransformedLitVert> triangle = {Vertex(0, 0, kCacheRed), Vertex(8, 0, kCacheRed), Vertex(0, 8, kCacheRed)};
     const unsigned short indices[] = {0, 1, 2};
-    DrawFrame(kBlack, [&] {
+    DrawFrame(kCacheBlack, [&] {
         mRenderer->DrawIndexedVertices(kDrawTriangles, TVertexSet(triangle.data(), 3), indices, 3);
         EXPECT_EQ(Pending(), 3u);
         DrawQuad(Quad(10, 0, 20, 10, kBlue));
@@ -50,22 +50,22 @@ TEST_F(DrawCacheTest, QuadAfterIndexedTrianglesStartsAnUnindexedBatch)
         EXPECT_EQ(Pending(), 6u);
     });
     EXPECT_EQ(mRenderer->GetDrawCallCount(), 2u);
-    EXPECT_EQ(GL().ReadPixel(1, 1).value, kRed.value);
+    EXPECT_EQ(GL().ReadPixel(1, 1).value, kCacheRed.value);
     EXPECT_EQ(GL().ReadPixel(15, 5).value, kBlue.value);
 }
 
 TEST_F(DrawCacheTest, OtherPrimitivesDrawAtOnce)
 {
-    std::vector<TTransformedLitVert> fan5 = Quad(0, 0, 10, 10, kRed);
-    fan5.push_back(Vertex(0, 5, kRed));
+    std::vector<TTransformedLitVert> fan5 = Quad(0, 0, 10, 10, kCacheRed);
+    fan5.push_back(Vertex(0, 5, kCacheRed));
     std::vector<TLitVert> litFan(4);
     const float corners[4][2] = {{20, 0}, {30, 0}, {30, 10}, {20, 10}};
     for (int i = 0; i < 4; ++i) {
         litFan[i].mPosition = TVec3(corners[i][0], corners[i][1], 0.1f);
         litFan[i].mColor = kBlue;
     }
-    DrawFrame(kBlack, [&] {
-        DrawQuad(Quad(40, 0, 50, 10, kRed));
+    DrawFrame(kCacheBlack, [&] {
+        DrawQuad(Quad(40, 0, 50, 10, kCacheRed));
         mRenderer->DrawVertices(kDrawTriangleFan, TVertexSet(fan5.data(), 5));
         EXPECT_EQ(mRenderer->GetDrawCallCount(), 2u) << "the pending quad, then the fan itself";
         EXPECT_EQ(Pending(), 0u);
@@ -73,9 +73,9 @@ TEST_F(DrawCacheTest, OtherPrimitivesDrawAtOnce)
         EXPECT_EQ(mRenderer->GetDrawCallCount(), 3u);
         EXPECT_EQ(Pending(), 0u);
     });
-    EXPECT_EQ(GL().ReadPixel(2, 5).value, kRed.value);
+    EXPECT_EQ(GL().ReadPixel(2, 5).value, kCacheRed.value);
     EXPECT_EQ(GL().ReadPixel(25, 5).value, kBlue.value);
-    EXPECT_EQ(GL().ReadPixel(45, 5).value, kRed.value);
+    EXPECT_EQ(GL().ReadPixel(45, 5).value, kCacheRed.value);
 }
 
 TEST_F(DrawCacheTest, AppendedIndicesAreShiftedPastTheBatch)
@@ -84,13 +84,13 @@ TEST_F(DrawCacheTest, AppendedIndicesAreShiftedPastTheBatch)
     std::vector<TTransformedLitVert> first;
     std::vector<unsigned short> firstIndices;
     for (int i = 0; i < 10; ++i)
-        first.push_back(Vertex(float(i), 40, kRed));
+        first.push_back(Vertex(float(i), 40, kCacheRed));
     for (unsigned short i = 0; i < 8; ++i)
         firstIndices.push_back(i);
     firstIndices.push_back(9);
     std::vector<TTransformedLitVert> second = {Vertex(30, 0, kBlue), Vertex(40, 0, kBlue), Vertex(30, 10, kBlue)};
     const unsigned short secondIndices[] = {0, 1, 2};
-    DrawFrame(kBlack, [&] {
+    DrawFrame(kCacheBlack, [&] {
         mRenderer->DrawIndexedVertices(kDrawTriangles, TVertexSet(first.data(), 10), firstIndices.data(), 9);
         mRenderer->DrawIndexedVertices(kDrawTriangles, TVertexSet(second.data(), 3), secondIndices, 3);
         EXPECT_EQ(Pending(), 13u);
@@ -101,13 +101,13 @@ TEST_F(DrawCacheTest, AppendedIndicesAreShiftedPastTheBatch)
 
 TEST_F(DrawCacheTest, FullBatchFlushesBeforeTheNextQuad)
 {
-    DrawFrame(kBlack, [&] {
+    DrawFrame(kCacheBlack, [&] {
         // 10,922 quads are 65,532 vertices: the next one does not fit in 65,535.
         for (int i = 0; i < 10922; ++i)
-            DrawQuad(Quad(0, 0, 1, 1, kRed));
+            DrawQuad(Quad(0, 0, 1, 1, kCacheRed));
         EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u);
         EXPECT_EQ(Pending(), 65532u);
-        DrawQuad(Quad(0, 0, 1, 1, kRed));
+        DrawQuad(Quad(0, 0, 1, 1, kCacheRed));
         EXPECT_EQ(mRenderer->GetDrawCallCount(), 1u);
         EXPECT_EQ(Pending(), 6u);
     });
@@ -116,9 +116,9 @@ TEST_F(DrawCacheTest, FullBatchFlushesBeforeTheNextQuad)
 
 TEST_F(DrawCacheTest, BadIndicesAndDrawsBeforeTheCacheExistAreDropped)
 {
-    std::vector<TTransformedLitVert> triangle = {Vertex(0, 0, kRed), Vertex(8, 0, kRed), Vertex(0, 8, kRed)};
+    std::vector<TTransformedLitVert> triangle = {Vertex(0, 0, kCacheRed), Vertex(8, 0, kCacheRed), Vertex(0, 8, kCacheRed)};
     const unsigned short pastTheEnd[] = {0, 1, 3};
-    DrawFrame(kBlack, [&] {
+    DrawFrame(kCacheBlack, [&] {
         mRenderer->DrawIndexedVertices(kDrawTriangles, TVertexSet(triangle.data(), 3), pastTheEnd, 3);
     });
     EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u);
@@ -127,9 +127,9 @@ TEST_F(DrawCacheTest, BadIndicesAndDrawsBeforeTheCacheExistAreDropped)
     mRenderer = TRenderer::GetInstance(); // no "initcache"
     mRenderer->SetViewport(TRect(0, 0, kGLTestSize, kGLTestSize));
     mRenderer->PushClippingRectangle(TURect(0, 0, kGLTestSize, kGLTestSize));
-    DrawFrame(kBlack, [&] { DrawQuad(Quad(0, 0, 10, 10, kRed)); });
+    DrawFrame(kCacheBlack, [&] { DrawQuad(Quad(0, 0, 10, 10, kCacheRed)); });
     EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u);
-    EXPECT_EQ(GL().ReadPixel(5, 5).value, kBlack.value);
+    EXPECT_EQ(GL().ReadPixel(5, 5).value, kCacheBlack.value);
 }
 
 } // namespace
