@@ -88,6 +88,9 @@ void TApplication::HandleEvent(const SDL_Event& event)
         RequestClose();
         return;
     }
+    TDisplay* display = TDisplay::GetInstance();
+    if (display->HasWindow() && display->GetInputView().HandleEvent(event, *mBootstrapper.GetPlatformData()))
+        return;
     // Only the game window's events count: a windowless run reports no activation.
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != TDisplay::GetInstance()->GetWindowId())
         return;

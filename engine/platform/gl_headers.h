@@ -8,16 +8,15 @@
 #include <GL/glext.h>
 #include <SDL2/SDL_video.h>
 
+#include "platform/display.h"
+
 namespace CV50 {
 
-// The pixel size of the window whose GL context is current on this thread; 0 x 0 when none.
+// The pixel size the game draws at on the window whose GL context is current on this thread
+// (the game's size while its picture is letterboxed); 0 x 0 when none.
 inline void qnGLDrawableSize(unsigned& width, unsigned& height)
 {
-    int w = 0, h = 0;
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-        SDL_GL_GetDrawableSize(window, &w, &h);
-    width = w > 0 ? unsigned(w) : 0;
-    height = h > 0 ? unsigned(h) : 0;
+    TDisplay::GetDrawingSize(SDL_GL_GetCurrentWindow(), width, height);
 }
 
 } // namespace CV50
