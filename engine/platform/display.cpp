@@ -49,18 +49,18 @@ void DisplayReportSdlError(const char* what)
     qnWriteDbg(str::getFormatted("ERROR: %s: %s", str(what), str(SDL_GetError())));
 }
 
-// Draws a quad over the whole current viewport in window pixels; the caller sets colour and
-// texturing.
-void DisplayDrawQuad(float x0, float y0, float x1, float y1)
+// Draws a quad in window pixels with texture coordinates from (0, 0) to (u, v); the caller
+// sets colour and texturing.
+void DisplayDrawQuad(float x0, float y0, float x1, float y1, float u = 1, float v = 1)
 {
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2f(x0, y0);
-    glTexCoord2f(1, 0);
+    glTexCoord2f(u, 0);
     glVertex2f(x1, y0);
-    glTexCoord2f(1, 1);
+    glTexCoord2f(u, v);
     glVertex2f(x1, y1);
-    glTexCoord2f(0, 1);
+    glTexCoord2f(0, v);
     glVertex2f(x0, y1);
     glEnd();
 }
@@ -121,8 +121,11 @@ TDisplay::~TDisplay()
 
 bool TDisplay::CreateGameWindow(int samples)
 {
-    const Uint32 flags = SDL_WINDOW_OPENGL | (TPlatform::IsEnabled(str(TPlatform::kCmdLineApp)) ? SDL_WINDOW_HIDDEN
-                                                                                                  : SDL_WINDOW_SHOWN);
+    // A fullscreen window is made fullscreen from the start (some drivers never grow a surface).
+    Uint32 flags = SDL_WINDOW_OPENGL |
+                   (TPlatform::IsEnabled(str(TPlatform::kCmdLineApp)) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (mMode.mFullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const bool share = SDL_GL_GetCurrentContext() != nullptr;
     // Fewer samples until the system offers a pixel format.
     for (int n = samples; n >= 0; n -= 2) {
@@ -149,9 +152,9 @@ bool TDisplay::CreateGameWindow(int samples)
 void TDisplay::DestroyGameWindow()
 {
     mLetterboxWindow = nullptr;
-    if (mComposeTexture && MakeGLContextCurrent())
-        glDeleteTextures(1, &mComposeTexture);
-    mComposeTexture = 0;
+    mDesktopFullscreen = false;
+    if (MakeGLContextCurrent())
+        DeleteComposeObjects();
     ReleaseCurrentGLContext();
     if (mCursor) {
         SDL_SetCursor(SDL_GetDefaultCursor());
@@ -299,12 +302,13 @@ void TDisplay::SetDisplayMode(const TMode& mode)
             mMode = previous;
             ReleaseCurrentGLContext();
             qnWriteDbg(str("Failed to allocate valid pixel format!"));
+            if (fade)
+                StartFadeIn();
             return;
         }
-        if (mComposeTexture) {
-            glDeleteTextures(1, &mComposeTexture);
-            mComposeTexture = 0;
-        }
+        // The frame buffer object belonged to the old context alone.
+        SDL_GL_MakeCurrent(oldWindow, oldContext);
+        DeleteComposeObjects();
         SDL_GL_DeleteContext(oldContext);
         SDL_DestroyWindow(oldWindow);
         mMode = previous;
@@ -312,6 +316,7 @@ void TDisplay::SetDisplayMode(const TMode& mode)
     ApplyWindowPlacement(mode);
 
     if (MakeGLContextCurrent()) {
+        DeleteComposeObjects(); // made again at the new game size when needed
         if (mode.mFullscreen || TPlatform::IsEnabled(str(TPlatform::kVsyncWindowedMode)))
             SDL_GL_SetSwapInterval(1);
         if (mSamples > 0) {
@@ -326,14 +331,20 @@ void TDisplay::SetDisplayMode(const TMode& mode)
     mMode = mode;
     UpdateDrawingSize();
     mRedrawRequested = true;
-    if (fade) {
-        mFadeInStart = std::chrono::steady_clock::now();
-        mFadingIn = true;
-    }
+    if (fade)
+        StartFadeIn();
+}
+
+void TDisplay::StartFadeIn()
+{
+    mFadeInStart = std::chrono::steady_clock::now();
+    mFadingIn = true;
+    mRedrawRequested = true;
 }
 
 void TDisplay::ApplyWindowPlacement(const TMode& mode)
 {
+    mDesktopFullscreen = false;
     if (!mode.mFullscreen) {
         SDL_SetWindowFullscreen(mWindow, 0);
         SDL_SetWindowSize(mWindow, mode.Width(), mode.Height());
@@ -343,12 +354,23 @@ void TDisplay::ApplyWindowPlacement(const TMode& mode)
         return;
     }
     if (!mode.mLetterbox) {
-        // Exact fullscreen: a screen mode of the game's size.
-        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, mode.Width(), mode.Height(), 0, nullptr}, got;
+        // Exact fullscreen: a screen mode of exactly the game's size, 32 bits per pixel preferred.
         const int index = std::max(SDL_GetWindowDisplayIndex(mWindow), 0);
-        if (SDL_GetClosestDisplayMode(index, &want, &got) && got.w == want.w && got.h == want.h) {
-            SDL_SetWindowSize(mWindow, got.w, got.h);
-            if (SDL_SetWindowDisplayMode(mWindow, &got) == 0 &&
+        SDL_DisplayMode chosen{};
+        bool found = false;
+        // The desktop's own mode counts too (some drivers list no others).
+        for (int i = -1, n = SDL_GetNumDisplayModes(index); i < n; ++i) {
+            SDL_DisplayMode candidate;
+            if ((i < 0 ? SDL_GetDesktopDisplayMode(index, &candidate) : SDL_GetDisplayMode(index, i, &candidate)) != 0 ||
+                candidate.w != mode.Width() || candidate.h != mode.Height())
+                continue;
+            if (!found || (SDL_BITSPERPIXEL(candidate.format) >= 24 && SDL_BITSPERPIXEL(chosen.format) < 24))
+                chosen = candidate;
+            found = true;
+        }
+        if (found) {
+            SDL_SetWindowSize(mWindow, chosen.w, chosen.h);
+            if (SDL_SetWindowDisplayMode(mWindow, &chosen) == 0 &&
                 SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN) == 0)
                 return;
         }
@@ -358,19 +380,17 @@ void TDisplay::ApplyWindowPlacement(const TMode& mode)
     // Desktop fullscreen; the picture is letterboxed into the window.
     if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         DisplayReportSdlError("Cannot switch to fullscreen");
+    else
+        mDesktopFullscreen = true;
 }
 
 void TDisplay::UpdateDrawingSize()
 {
     mGameWidth = mMode.Width();
     mGameHeight = mMode.Height();
-    const TRect picture = GetPictureRect();
-    int width = 0, height = 0;
-    if (mWindow)
-        SDL_GL_GetDrawableSize(mWindow, &width, &height);
-    const bool letterboxed = mWindow && (picture.left != 0 || picture.top != 0 || picture.right != width ||
-                                         picture.bottom != height || width != mGameWidth || height != mGameHeight);
-    mLetterboxWindow = letterboxed ? mWindow : nullptr;
+    // The window's size may follow later (window systems resize asynchronously), so the
+    // picture's rectangle is worked out afresh for each frame and each pointer event.
+    mLetterboxWindow = mDesktopFullscreen ? mWindow : nullptr;
 }
 
 TRect TDisplay::GetPictureRect() const
@@ -438,12 +458,13 @@ void TDisplay::ComposeFrame()
     if (!mWindow || mLetterboxWindow.load() != mWindow)
         return;
     // The game drew its picture at its own size in the bottom-left corner of the buffer; it is
-    // copied out, the buffer cleared, and the copy scaled into the letterbox rectangle.
+    // copied out (resolving multisampling), the buffer cleared, and the copy scaled into the
+    // letterbox rectangle.
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(mWindow, &width, &height);
     const int gameWidth = std::min(mMode.Width(), width), gameHeight = std::min(mMode.Height(), height);
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLint boundTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
     if (!mComposeTexture) {
         glGenTextures(1, &mComposeTexture);
         glBindTexture(GL_TEXTURE_2D, mComposeTexture);
@@ -451,23 +472,40 @@ void TDisplay::ComposeFrame()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mMode.Width(), mMode.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &mComposeFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, mComposeFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mComposeTexture, 0);
     }
-    glBindTexture(GL_TEXTURE_2D, mComposeTexture);
-    glReadBuffer(GL_BACK);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, gameWidth, gameHeight, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mComposeFramebuffer);
+    glBlitFramebuffer(0, 0, gameWidth, gameHeight, 0, 0, gameWidth, gameHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     {
         TDisplayPixelSpace space(width, height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_BLEND);
         glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, mComposeTexture);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         const TRect picture = GetPictureRect();
+        const float u = float(gameWidth) / mMode.Width(), v = float(gameHeight) / mMode.Height();
         // GL rows count from the bottom.
         DisplayDrawQuad(float(picture.left), float(height - picture.bottom), float(picture.right),
-                        float(height - picture.top));
+                        float(height - picture.top), u, v);
     }
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    glBindTexture(GL_TEXTURE_2D, GLuint(boundTexture));
+}
+
+void TDisplay::DeleteComposeObjects()
+{
+    if (mComposeFramebuffer)
+        glDeleteFramebuffers(1, &mComposeFramebuffer);
+    if (mComposeTexture)
+        glDeleteTextures(1, &mComposeTexture);
+    mComposeFramebuffer = 0;
+    mComposeTexture = 0;
 }
 
 float TDisplay::GetFadeLevel() const

@@ -141,6 +141,8 @@ private:
     void UpdateDrawingSize();
     // Darkens the screen to black over half a second.
     void FadeOut();
+    // The screen fades back in over three seconds, frame by frame.
+    void StartFadeIn();
     void DrawBlack(float alpha);
 
     SDL_Window* mWindow = nullptr;
@@ -154,11 +156,15 @@ private:
 
     TMode mMode = INVALID_DISPLAY_MODE;
     int mSamples = 0;
+    bool mDesktopFullscreen = false;
     // The letterboxed window and the game's size, read by GetDrawingSize on any thread.
     std::atomic<SDL_Window*> mLetterboxWindow{nullptr};
     std::atomic<int> mGameWidth{kDefaultWidth};
     std::atomic<int> mGameHeight{kDefaultHeight};
+    // The letterboxed picture's copy (main context only); needs that context current to delete.
+    void DeleteComposeObjects();
     unsigned mComposeTexture = 0;
+    unsigned mComposeFramebuffer = 0;
     std::chrono::steady_clock::time_point mFadeInStart;
     bool mFadingIn = false;
 

@@ -42,10 +42,24 @@ protected:
     }
 
     SDL_Window* Window() const { return SDL_GetWindowFromID(mDisplay->GetWindowId()); }
+    // The window's size once the window system has carried the last switch out (at once on the
+    // offscreen driver; a real X server resizes asynchronously): the desktop in fullscreen,
+    // the game's size in a window.
     std::pair<int, int> DrawableSize() const
     {
+        const TDisplay::TMode& mode = mDisplay->GetDisplayMode();
+        SDL_DisplayMode desktop{};
+        SDL_GetDesktopDisplayMode(0, &desktop);
+        const std::pair<int, int> expected =
+            mode.mFullscreen ? std::make_pair(desktop.w, desktop.h) : std::make_pair(mode.Width(), mode.Height());
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(Window(), &w, &h);
+        for (int tries = 0; tries < 200; ++tries) {
+            SDL_PumpEvents();
+            SDL_GL_GetDrawableSize(Window(), &w, &h);
+            if (std::make_pair(w, h) == expected)
+                break;
+            SDL_Delay(10);
+        }
         return {w, h};
     }
 
@@ -53,6 +67,7 @@ protected:
     // callback adds), composes it and reads the whole window back, rows from the top.
     std::vector<unsigned char> Frame(const std::function<void()>& draw = {})
     {
+        const auto [w, h] = DrawableSize();
         EXPECT_TRUE(mDisplay->MakeGLContextCurrent());
         unsigned width = 0, height = 0;
         qnGLDrawableSize(width, height);
@@ -67,7 +82,6 @@ protected:
         if (draw)
             draw();
         mDisplay->ComposeFrame();
-        auto [w, h] = DrawableSize();
         std::vector<unsigned char> pixels(size_t(w) * h * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
@@ -142,6 +156,130 @@ TEST_F(DisplayModeTest, WindowedFullscreenLetterboxAndBackShowTheCentredPicture)
     frame = Frame();
     EXPECT_EQ(At(frame, 0, 0), kModeWhite);
     EXPECT_EQ(At(frame, 799, 499), kModeWhite);
+}
+
+TEST_F(DisplayModeTest, ExactFullscreenTakesAScreenModeOfTheGamesSizeOrFallsBackToTheDesktop)
+{
+    // The offscreen desktop has one mode, 1024 x 768: an exact match fills the screen.
+    mData->SetDisplay(1024, 768, true, false, 0);
+    EXPECT_TRUE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(mDisplay->GetPictureRect(), TRect(0, 0, 1024, 768));
+
+    // No screen mode of 640 x 480: fullscreen on the desktop's mode, the picture letterboxed.
+    testing::internal::CaptureStderr();
+    mData->SetDisplay(640, 480, false, false, 0);
+    mData->SetDisplay(640, 480, true, false, 0);
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("No screen mode of 640 x 480"), std::string::npos) << out;
+    EXPECT_TRUE(mData->IsFullscreen());
+    EXPECT_EQ(DrawableSize(), std::make_pair(1024, 768));
+    EXPECT_EQ(mDisplay->GetPictureRect(), TRect(0, 0, 1024, 768)); // same proportions: no bars
+    auto frame = Frame();
+    EXPECT_EQ(At(frame, 0, 0), kModeWhite);
+    EXPECT_EQ(At(frame, 1023, 767), kModeWhite);
+}
+
+TEST_F(DisplayModeTest, AWindowLargerThanTheDesktopIsRefused)
+{
+    // Asked for as a window, it becomes fullscreen; from there a window is refused.
+    mData->SetDisplay(1600, 1000, false, true, 0);
+    EXPECT_TRUE(mData->IsFullscreen());
+    EXPECT_FALSE(mData->IsWindowedOK());
+    EXPECT_FALSE(mData->SetFullscreen(false));
+    EXPECT_TRUE(mData->IsFullscreen());
+    // The letterbox shrinks the picture to fit: 1024 x 640, centred.
+    EXPECT_EQ(mDisplay->GetPictureRect(), TRect(0, 64, 1024, 704));
+    // The display itself ignores a window that does not fit.
+    mDisplay->SetDisplayMode(TDisplay::TMode{false, false, 1600, 1000, 0});
+    EXPECT_TRUE(mDisplay->GetDisplayMode().mFullscreen);
+}
+
+TEST_F(DisplayModeTest, AntiAliasFallsBackAndTexturesOfTheOldContextDrawAgain)
+{
+    // A red 4 x 4 texture made in the first context.
+    ASSERT_TRUE(mDisplay->MakeGLContextCurrent());
+    TGLTextureData texture;
+    std::vector<TColor32> red(16, TColor32(255, 0, 0, 255));
+    ASSERT_TRUE(texture.CreateTexture(4, 4, false));
+    ASSERT_TRUE(texture.FillSurface(4, 4, red.data()));
+    TDisplay::ReleaseCurrentGLContext();
+
+    struct Case {
+        int asked;
+        bool fullscreen;
+        const char* message;
+    };
+    const Case cases[] = {
+        {4, true, nullptr},
+        {6, false, nullptr},
+        {3, false, "Invalud FSAA mode requested : 3"},
+        {2, true, nullptr},
+        {0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        testing::internal::CaptureStderr();
+        mData->SetDisplay(512, 384, c.fullscreen, true, c.asked);
+        const std::string out = testing::internal::GetCapturedStderr();
+        if (c.message)
+            EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        // The mode says what was asked; the window has what the system offers, at most that.
+        EXPECT_EQ(mDisplay->GetDisplayMode().mAntiAlias, c.asked);
+        const int samples = mDisplay->GetObtainedSamples();
+        EXPECT_TRUE(samples == 0 || samples == 2 || samples == 4 || samples == 6) << samples;
+        EXPECT_LE(samples, c.message ? 0 : c.asked);
+        EXPECT_EQ(mData->IsFullscreen(), c.fullscreen);
+
+        // The texture drawn at the game's (8, 8) lands where the picture puts it: at 2x in
+        // fullscreen (1024 x 768 from 512 x 384), 1:1 in the window.
+        const auto frame = Frame([&] { texture.CopyPixels(8, 8, nullptr, {}); });
+        const int scale = c.fullscreen ? 2 : 1;
+        EXPECT_EQ(At(frame, 9 * scale, 9 * scale), kModeRed);
+        EXPECT_EQ(At(frame, 11 * scale, 11 * scale), kModeRed);
+        EXPECT_EQ(At(frame, 13 * scale, 13 * scale), kModeWhite);
+    }
+}
+
+TEST_F(DisplayModeTest, SwitchesToOrFromFullscreenFadeButOthersDoNot)
+{
+    mData->SetDisplay(800, 600, false, false, 0);
+    EXPECT_EQ(mDisplay->GetFadeLevel(), 0.0f);
+
+    mData->SetDisplay(800, 600, true, true, 0);
+    const float level = mDisplay->GetFadeLevel();
+    EXPECT_GT(level, 0.5f); // three seconds back in, just begun
+    // The frame is drawn darkened while the fade lasts.
+    auto frame = Frame([&] { mDisplay->DrawFadeOverlay(); });
+    EXPECT_LT(At(frame, 512, 384).r, 128);
+
+    // The same fullscreen mode again (a new anti-alias value alone included) changes nothing.
+    SDL_Window* window = Window();
+    mData->SetDisplay(800, 600, true, true, 4);
+    EXPECT_EQ(Window(), window);
+    EXPECT_EQ(mDisplay->GetDisplayMode().mAntiAlias, 0);
+}
+
+TEST_F(DisplayModeTest, PointerPositionsMapThroughTheLetterbox)
+{
+    // 800 x 500 letterboxed on 1024 x 768: scale 1.28, picture rows 64 to 703.
+    mData->SetDisplay(800, 500, true, true, 0);
+    struct Case {
+        int x, y;
+        TPoint game;
+    };
+    const Case cases[] = {
+        {0, 64, TPoint(0, 0)},
+        {1023, 703, TPoint(799, 499)},
+        {512, 384, TPoint(400, 250)},
+        {128, 192, TPoint(100, 100)},
+        {0, 0, TPoint(0, -50)}, // on the bar above: outside the picture, truncated toward zero
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mDisplay->WindowToGame(c.x, c.y), c.game) << c.x << "," << c.y;
+
+    // In a window the point is the window pixel.
+    mData->SetDisplay(800, 500, false, false, 0);
+    EXPECT_EQ(mDisplay->WindowToGame(799, 0), TPoint(799, 0));
 }
 
 } // namespace
