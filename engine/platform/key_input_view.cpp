@@ -170,9 +170,11 @@ bool TKeyInputView::HandleEvent(const SDL_Event& event, TPlatformData& platform)
         return true;
     }
     case SDL_KEYDOWN:
+        mLastModifiers = event.key.keysym.mod;
         KeyDown(event.key.keysym.sym, event.key.keysym.mod, platform);
         return true;
     case SDL_KEYUP:
+        mLastModifiers = event.key.keysym.mod;
         KeyUp(event.key.keysym.sym, event.key.keysym.mod, platform);
         return true;
     case SDL_TEXTINPUT:
@@ -252,7 +254,7 @@ void TKeyInputView::KeyUp(int32_t sdlKey, unsigned sdlModifiers, TPlatformData& 
 
 void TKeyInputView::Text(const char* utf8, TPlatformData& platform)
 {
-    const unsigned modifiers = ModifierBits(SDL_GetModState());
+    const unsigned modifiers = ModifierBits(mLastModifiers);
     const TPoint point = PointerPosition();
     // One character event per UTF-16 code unit; a broken sequence ends the text.
     for (const char* p = utf8; *p; p = str_detail::NextChar(p)) {

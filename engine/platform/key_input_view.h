@@ -50,6 +50,8 @@ private:
     bool mIgnoreNextHKeyUp = false;
     bool mSetFullscreenOnNextActivate = false;
     bool mWasRightMouseDown = false;
+    // SDL modifiers of the last key event; typed text carries them.
+    unsigned mLastModifiers = 0;
 };
 
 } // namespace CV50
