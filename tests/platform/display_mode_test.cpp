@@ -1,13 +1,15 @@
 // Display modes on the offscreen video driver (its desktop is 1024 x 768): windowed, exact and
 // letterboxed fullscreen and back, with read-back frames showing the picture centred between
 // black bars and a texture of the old context drawing again after a new context was made;
-// window-size checks, anti-alias fallback, the fade and pointer mapping through the letterbox.
+// window-size checks, anti-alias fallback, vsync, the fade, pointer mapping through the
+// letterbox, and the mouse cursor made from a texture.
 #include "platform/display.h"
 
 #include "core/platform.h"
 #include "platform/gl_headers.h"
 #include "platform/gl_texture_data.h"
 #include "platform/platform_data.h"
+#include "render/texture.h"
 #include "platform_test_support.h"
 
 #include <SDL.h>
@@ -280,6 +282,66 @@ TEST_F(DisplayModeTest, PointerPositionsMapThroughTheLetterbox)
     // In a window the point is the window pixel.
     mData->SetDisplay(800, 500, false, false, 0);
     EXPECT_EQ(mDisplay->WindowToGame(799, 0), TPoint(799, 0));
+}
+
+TEST_F(DisplayModeTest, TheVsyncSettingMakesAWindowWaitForTheRetrace)
+{
+    TPlatform::SetConfig(str(TPlatform::kVsyncWindowedMode), str("1"));
+    mData->SetDisplay(800, 600, false, false, 0);
+    ASSERT_TRUE(mDisplay->MakeGLContextCurrent());
+    const int interval = SDL_GL_GetSwapInterval();
+    TDisplay::ReleaseCurrentGLContext();
+    TPlatform::SetConfig(str(TPlatform::kVsyncWindowedMode), str("0"));
+    EXPECT_EQ(interval, 1);
+}
+
+// An 8 x 8 picture that counts its locks.
+class TModeCursorTexture : public TNullTexture {
+public:
+    bool Lock(TColor32** pixels, unsigned* pitch, ELockModes mode) override
+    {
+        ++mLocks;
+        *pixels = mPixels.data();
+        *pitch = 8;
+        return mode == kLockRead;
+    }
+    void Unlock() override { ++mUnlocks; }
+    unsigned GetWidth() override { return 8; }
+    unsigned GetHeight() override { return 8; }
+
+    std::vector<TColor32> mPixels = std::vector<TColor32>(64, TColor32(255, 255, 0, 255));
+    int mLocks = 0, mUnlocks = 0;
+};
+
+TEST_F(DisplayModeTest, TheCursorIsMadeFromATexture)
+{
+    mDisplay->ShowMouseCursor(false);
+    EXPECT_FALSE(mDisplay->IsShowingMouseCursor());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    mDisplay->ShowMouseCursor(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    auto texture = std::make_shared<TModeCursorTexture>();
+    testing::internal::CaptureStderr();
+    mData->SetCursor(texture, TPoint(3, 4));
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(texture->mLocks, 1);
+    EXPECT_EQ(texture->mUnlocks, 1);
+    if (!SDL_GetDefaultCursor()) {
+        EXPECT_EQ(out.rfind("ERROR: Cannot make the mouse cursor", 0), 0u) << out;
+        GTEST_SKIP() << "the video driver has no cursors (run under xvfb-run with SDL_VIDEODRIVER=x11)";
+    }
+    EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+    SDL_Cursor* made = SDL_GetCursor();
+
+    // The platform ignores an empty texture; the display gives the system's cursor back.
+    mData->SetCursor(nullptr, TPoint(0, 0));
+    EXPECT_EQ(SDL_GetCursor(), made);
+    mDisplay->SetCursor(nullptr, TPoint(0, 0));
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+    // A texture without pixels to read gives the system's cursor too.
+    mDisplay->SetCursor(std::make_shared<TNullTexture>(), TPoint(0, 0));
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
 }
 
 } // namespace
