@@ -1,0 +1,25 @@
+// Keeps SDL's video system and the OpenGL driver loaded for the whole test run. The Mesa
+// driver is unloaded whenever the last GL window closes; memory it keeps for itself would then
+// be reported as leaked by the sanitizer build, under no library name a suppression could
+// match. Loaded once here, it stays until the process ends, as in the game.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class TGraphicsStackEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0); // headless unless the caller chose a driver
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            SDL_GL_LoadLibrary(nullptr);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kGraphicsStackEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TGraphicsStackEnvironment);
+
+} // namespace
