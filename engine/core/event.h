@@ -1,6 +1,6 @@
-// TEvent: an input event of the engine (pointer, key, character, window state), as the
-// platform layer builds it and the window manager routes it; plus the special key codes and
-// their names, which messages and scripts use to speak of keys.
+// Input events of the engine: the event record the platform hands to the game and the window
+// manager routes, the special key codes and their names, which messages and scripts use to
+// speak of keys.
 #pragma once
 #include "core/qn_list.h"
 #include "core/rect.h"
@@ -13,33 +13,39 @@ namespace CV50 {
 
 class TEvent {
 public:
-    // Event types.
+    // The event types the platform produces.
     enum EType : int {
-        kNone = -1,
-        kCloseRequest = 0,
-        kLeftMouseDown = 1,
-        kExtendedMouse = 2, // the code says which: right button up/down or a wheel direction
-        kLeftMouseUp = 3,
-        kMouseMove = 4,
-        kMouseLeft = 5, // the pointer left the application window
+        kCloseRequest = 0,     // the window's close button
+        kLeftButtonDown = 1,
+        kExtendedMouse = 2,    // right button and wheel; the code says which
+        kLeftButtonUp = 3,
+        kMouseMoved = 4,
+        // Routed by the window manager, not produced by this platform: the pointer left the
+        // application window, and the pointer rests on a window.
+        kPointerLeft = 5,
         kMouseHover = 6,
         kKeyDown = 7,
         kKeyUp = 8,
-        kChar = 9,
-        kActivation = 12,
+        kCharacter = 9,
+        kActivate = 12,        // code 1 activated, 0 deactivated
         kFullscreenChanged = 13,
     };
-    // Modifier bits.
-    static constexpr unsigned kShiftBit = 1;
-    static constexpr unsigned kControlBit = 2;
-    static constexpr unsigned kAltBit = 4;
 
-    // One touch of a touch screen; no desktop platform produces them.
+    int mType = -1;
+    unsigned int mCode = 0;
+    TPoint mPoint;            // window pixels, origin top left
+    unsigned int mModifiers = 0; // 1 shift, 2 control, 4 alt
+    // Copies of an event share its touch records (none on this platform).
     struct TTouchInfo {
         int32_t mId = 0;
         TPoint mPoint;
     };
-    using TTouchList = std::shared_ptr<TQnList<TTouchInfo>>;
+    std::shared_ptr<TQnList<TTouchInfo>> mTouches;
+
+    // Modifier bits.
+    static constexpr unsigned int kShiftBit = 1;
+    static constexpr unsigned int kControlBit = 2;
+    static constexpr unsigned int kAltBit = 4;
 
     static constexpr int32_t kEnter = 13;
     static constexpr int32_t kEscape = 27;
@@ -62,24 +68,16 @@ public:
     // The name of a key code: a special key's name, "F1" to "F12", or otherwise the
     // one-character string of that code point (empty for 0 and codes without a UTF-8 form).
     static str GetKeyName(int key);
-
-    TEvent() = default;
-    TEvent(int type, unsigned code, TPoint point, unsigned modifiers = 0)
-        : mType(type), mCode(code), mPoint(point), mModifiers(modifiers) {}
-
-    int mType = kNone;
-    // Button, wheel, key or character code, or a state, by type. Key codes of special keys
-    // may be negative and are stored in their two's-complement form.
-    unsigned mCode = 0;
-    TPoint mPoint; // window pixels, origin top left
-    unsigned mModifiers = 0;
-    // Copies of an event share its touch records.
-    TTouchList mTouches;
 };
 
 inline TEvent MakeTEvent(int type, unsigned int code, TPoint point, unsigned int modifiers)
 {
-    return TEvent(type, code, point, modifiers);
+    TEvent event;
+    event.mType = type;
+    event.mCode = code;
+    event.mPoint = point;
+    event.mModifiers = modifiers;
+    return event;
 }
 
 } // namespace CV50

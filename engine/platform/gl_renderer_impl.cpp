@@ -13,7 +13,7 @@
 
 namespace CV50 {
 
-TRendererImpl* TRendererImpl::msRendererImplInstance = nullptr;
+std::atomic<TRendererImpl*> TRendererImpl::msRendererImplInstance{nullptr};
 
 namespace {
 
@@ -62,8 +62,8 @@ TRendererImpl::TRendererImpl()
 
 TRendererImpl::~TRendererImpl()
 {
-    if (msRendererImplInstance == this)
-        msRendererImplInstance = nullptr;
+    TRendererImpl* self = this;
+    msRendererImplInstance.compare_exchange_strong(self, nullptr);
 }
 
 bool TRendererImpl::BeginDraw()
@@ -118,8 +118,9 @@ void TRendererImpl::SetViewport(int left, int top, int right, int bottom)
     ApplyViewport(mViewport);
 }
 
-void TRendererImpl::ApplyClipRectangle(const TURect& rect)
+void TRendererImpl::SetClipRectangle(const TURect& rect)
 {
+    mClipRect = rect;
     unsigned width, height;
     GetRenderTargetDims(width, height);
     if (rect.left > 0 || rect.top > 0 || rect.right < width || rect.bottom < height)
@@ -130,12 +131,6 @@ void TRendererImpl::ApplyClipRectangle(const TURect& rect)
     auto edge = [](uint32_t v) { return int32_t(std::min<uint32_t>(v, INT32_MAX)); };
     const TRect gl = FlipToGL(TRect(edge(rect.left), edge(rect.top), edge(rect.right), edge(rect.bottom)));
     glScissor(gl.left, gl.top, gl.right - gl.left, gl.bottom - gl.top);
-}
-
-void TRendererImpl::SetClipRectangle(const TURect& rect)
-{
-    mClipRect = rect;
-    ApplyClipRectangle(rect);
 }
 
 void TRendererImpl::LoadModelView()
@@ -210,10 +205,12 @@ void TRendererImpl::ClearZBuffer(float)
     // which as a depth would fail every later depth test.
     GLboolean depthWrite = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
-    ApplyClipRectangle(mClipRect);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
     glDepthMask(depthWrite);
 }
 

@@ -5,6 +5,7 @@
 // array drawing of the four vertex formats and rectangle fills. Depends on a current GL 2.1
 // compatibility context on the calling thread.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,8 +25,8 @@ class TTexture;
 class TRendererImpl {
 public:
     // The one back end, set by the constructor and cleared by the destructor (the asset
-    // loader waits for it).
-    static TRendererImpl* msRendererImplInstance;
+    // loader thread waits for it).
+    static std::atomic<TRendererImpl*> msRendererImplInstance;
 
     TRendererImpl();
     ~TRendererImpl();
@@ -106,7 +107,6 @@ private:
 
     void ActivateTexture();
     void DeactivateTexture();
-    void ApplyClipRectangle(const TURect& rect);
     void ApplyViewport(const TRect& rect);
     // The rectangle in GL's bottom-left origin, intersected with the target.
     TRect FlipToGL(const TRect& rect) const;

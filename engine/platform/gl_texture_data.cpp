@@ -205,7 +205,6 @@ bool TGLTextureData::Lock(TColor32** pixels, unsigned* pitch, TTexture::ELockMod
         qnWriteDbg("ERROR: Called Lock() with NULL data or pitch.");
         return false;
     }
-    mLockMode = mode;
     *pitch = mInternalWidth;
     if (IsSlow()) {
         mLocked = mMemory.data();

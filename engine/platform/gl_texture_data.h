@@ -63,7 +63,6 @@ private:
     std::vector<TColor32> mShadow;   // a GPU texture's lock buffer, kept between locks
     std::vector<TColor32> mMemory;   // a slow texture's pixels
     TColor32* mLocked = nullptr;     // what the current lock handed out
-    TTexture::ELockModes mLockMode = TTexture::kLockReadWrite;
 };
 
 } // namespace CV50

@@ -140,7 +140,7 @@ bool TKeyInputView::HandleEvent(const SDL_Event& event, TPlatformData& platform)
                 mWasRightMouseDown = false;
                 platform.SendEvent(MakeTEvent(TEvent::kExtendedMouse, TPlatform::kRightMouseUp, point, 0));
             } else {
-                platform.SendEvent(MakeTEvent(down ? TEvent::kLeftMouseDown : TEvent::kLeftMouseUp, 0, point, 0));
+                platform.SendEvent(MakeTEvent(down ? TEvent::kLeftButtonDown : TEvent::kLeftButtonUp, 0, point, 0));
             }
         } else if (event.button.button == SDL_BUTTON_RIGHT) {
             if (!down)
@@ -152,7 +152,7 @@ bool TKeyInputView::HandleEvent(const SDL_Event& event, TPlatformData& platform)
     }
     case SDL_MOUSEMOTION:
         platform.SendEvent(
-            MakeTEvent(TEvent::kMouseMove, 0, display->WindowToGame(event.motion.x, event.motion.y), 0));
+            MakeTEvent(TEvent::kMouseMoved, 0, display->WindowToGame(event.motion.x, event.motion.y), 0));
         return true;
     case SDL_MOUSEWHEEL: {
         // One wheel event may scroll both ways: horizontal first.
@@ -226,7 +226,7 @@ void TKeyInputView::KeyDown(int32_t sdlKey, unsigned sdlModifiers, TPlatformData
     const TPoint point = PointerPosition();
     platform.SendEvent(MakeTEvent(TEvent::kKeyDown, InputCode(*key), point, modifiers));
     if (InputTypesControlCharacter(*key))
-        platform.SendEvent(MakeTEvent(TEvent::kChar, InputCode(*key), point, modifiers));
+        platform.SendEvent(MakeTEvent(TEvent::kCharacter, InputCode(*key), point, modifiers));
 }
 
 void TKeyInputView::KeyUp(int32_t sdlKey, unsigned sdlModifiers, TPlatformData& platform)
@@ -263,10 +263,10 @@ void TKeyInputView::Text(const char* utf8, TPlatformData& platform)
             return;
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            platform.SendEvent(MakeTEvent(TEvent::kChar, 0xD800 + (cp >> 10), point, modifiers));
-            platform.SendEvent(MakeTEvent(TEvent::kChar, 0xDC00 + (cp & 0x3FF), point, modifiers));
+            platform.SendEvent(MakeTEvent(TEvent::kCharacter, 0xD800 + (cp >> 10), point, modifiers));
+            platform.SendEvent(MakeTEvent(TEvent::kCharacter, 0xDC00 + (cp & 0x3FF), point, modifiers));
         } else {
-            platform.SendEvent(MakeTEvent(TEvent::kChar, cp, point, modifiers));
+            platform.SendEvent(MakeTEvent(TEvent::kCharacter, cp, point, modifiers));
         }
     }
 }

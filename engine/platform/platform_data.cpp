@@ -259,7 +259,7 @@ void TPlatformData::HandleActivate(bool active)
     if (active == mActive)
         return;
     mActive = active;
-    SendEvent(MakeTEvent(TEvent::kActivation, active ? 1 : 0, TPoint(0, 0), 0));
+    SendEvent(MakeTEvent(TEvent::kActivate, active ? 1 : 0, TPoint(0, 0), 0));
     // Pausing the sound system joins here with sound.
     if (active)
         TDisplay::GetInstance()->GetInputView().OnAppRestore(*this);

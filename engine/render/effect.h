@@ -94,6 +94,7 @@ public:
 
     // The texture is bound by the renderer per draw: changing it marks nothing.
     void SetTexture(const std::shared_ptr<TTexture>& texture) { mTexture = texture; }
+    const std::shared_ptr<TTexture>& GetTextureRef() const { return mTexture; }
     void SetFilteringMode(EFilteringMode mode) { Update(mFiltering, mode); }
     void SetTextureMapMode(ETextureMapMode u, ETextureMapMode v)
     {

@@ -31,8 +31,9 @@ TRendererData::~TRendererData()
     mRendererData = nullptr;
 }
 
-std::shared_ptr<TTexture> TRendererData::SetTexture(std::shared_ptr<TTexture> texture)
+const std::shared_ptr<TTexture>& TRendererData::SetTexture(const std::shared_ptr<TTexture>& texture)
 {
+    bool bindNothing = !texture;
     if (texture) {
         if (texture->GetLoadState() == TAsset::kNotLoaded) {
             if (auto surface = TSurfaceTexture::FromTexture(texture))
@@ -40,17 +41,17 @@ std::shared_ptr<TTexture> TRendererData::SetTexture(std::shared_ptr<TTexture> te
             else
                 texture->InternalLoadNow();
         }
-        if (texture->IsSlow())
-            texture.reset();
+        bindNothing = texture->IsSlow();
     }
-    if (texture == mRequestedTexture)
-        return texture;
+    const std::shared_ptr<TTexture>& resolved = bindNothing ? mNoTexture : texture;
+    if (resolved == mRequestedTexture)
+        return mRequestedTexture;
     // Atlas proxies and animated textures resolve to the texture that owns their pixels here
     // once they exist; every texture so far owns its pixels.
     mDrawCache->Flush();
-    mBoundTexture = texture;
-    mRequestedTexture = texture;
-    return texture;
+    mBoundTexture = resolved;
+    mRequestedTexture = resolved;
+    return mRequestedTexture;
 }
 
 TRenderer* TRenderer::GetInstance()
@@ -217,7 +218,7 @@ void TRenderer::SetEffect(const std::shared_ptr<TEffect>& effect)
     mData->mCurrentEffect = effect;
 }
 
-std::shared_ptr<T2dEffect> TRenderer::GetDefault2dEffect() const
+const std::shared_ptr<T2dEffect>& TRenderer::GetDefault2dEffect() const
 {
     return mData->mDefault2dEffect;
 }
@@ -397,13 +398,17 @@ void TRenderer::Draw(EDrawType type, const TVertexSet& set, const unsigned short
                                : "DrawVertices called when not in Begin2d or Begin3d state"));
         return;
     }
-    std::shared_ptr<TEffect> effect = mData->mCurrentEffect;
+    TEffect* effect = mData->mCurrentEffect.get();
     if (!effect)
         return;
     if (effect->CheckDirty())
         mData->mDrawCache->Flush();
-    for (; effect; effect = effect->GetNext()) {
-        mImpl->SetTexture(mData->SetTexture(effect->GetTexture()));
+    for (; effect; effect = effect->GetNext().get()) {
+        // The back end's texture follows the requested one; it is handed over on a change.
+        const TTexture* before = mData->mRequestedTexture.get();
+        const std::shared_ptr<TTexture>& texture = mData->SetTexture(effect->GetTexture());
+        if (texture.get() != before)
+            mImpl->SetTexture(texture);
         if (effect->Commit(mImpl.get(), mData.get())) {
             if (indexed)
                 mData->mDrawCache->DrawIndexedVertices(type, set, indices, count);

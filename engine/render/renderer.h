@@ -49,7 +49,7 @@ public:
 
     // Loads the texture when needed and returns what to bind: empty for none or a slow
     // texture. Flushes the draw cache when the texture that owns the bound pixels changes.
-    std::shared_ptr<TTexture> SetTexture(std::shared_ptr<TTexture> texture);
+    const std::shared_ptr<TTexture>& SetTexture(const std::shared_ptr<TTexture>& texture);
 
     // Statistics: rings over the last 60 frames.
     static constexpr unsigned kRing = 60;
@@ -68,6 +68,8 @@ public:
     bool mOverlayVisible = false;
 
     std::shared_ptr<TTexture> mRequestedTexture;
+    // What a slow texture or no texture resolves to.
+    const std::shared_ptr<TTexture> mNoTexture;
     std::shared_ptr<TTexture> mBoundTexture;
     std::shared_ptr<TTexture> mCaptureTexture;
     std::vector<TURect> mClipStack;
@@ -114,7 +116,7 @@ public:
 
     // State.
     void SetEffect(const std::shared_ptr<TEffect>& effect);
-    std::shared_ptr<T2dEffect> GetDefault2dEffect() const;
+    const std::shared_ptr<T2dEffect>& GetDefault2dEffect() const;
     void SetWorldMatrix(const TMat4& matrix);
     void SetViewMatrix(const TMat4& matrix);
     void SetProjectionMatrix(const TMat4& matrix);

@@ -248,7 +248,8 @@ void TSurfaceTexture::DrawSprite(const TDrawSpec& spec)
     }
 
     T2dEffect& effect = *renderer->GetDefault2dEffect();
-    effect.SetTexture(GetRef());
+    if (effect.GetTextureRef().get() != this)
+        effect.SetTexture(GetRef());
     const EBlendMode saved = effect.GetBlendMode();
     if (spec.mBlendMode != kBlendInherit)
         effect.SetBlendMode(EBlendMode(spec.mBlendMode));

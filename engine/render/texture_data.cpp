@@ -94,8 +94,13 @@ bool TTextureData::LoadFile(const char* nameArg, const char* maskArg)
             const size_t end = std::min(options.find_first_of(",?", from), options.size());
             maskName = options.substr(from, end - from);
             maskWanted = true;
-            // Cut the option, with the separator that follows it, out of the list.
-            options.erase(maskAt, end < options.size() && options[end] == ',' ? end + 1 - maskAt : end - maskAt);
+            // Cut the option out of the list with one of the separators around it.
+            size_t cutFrom = maskAt, cutTo = end;
+            if (end < options.size() && options[end] == ',')
+                ++cutTo;
+            else if (options[maskAt - 1] == ',')
+                --cutFrom;
+            options.erase(cutFrom, cutTo - cutFrom);
             if (options == "?")
                 options.clear();
         }

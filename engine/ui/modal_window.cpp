@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/debug.h"
+#include "core/platform.h"
 #include "script/message.h"
 #include "ui/window_manager.h"
 
@@ -57,10 +58,8 @@ bool TModalWindow::OnMessage(TMessage* message)
     }
     const std::string text = name.get_utf8();
     if (text.rfind("http=", 0) == 0) {
-        // Opening the address needs the platform's browser hand-off, which the platform layer
-        // does not offer yet; the message counts as handled, as it would with a browser.
-        if (text.size() > 5)
-            qnWriteDbg(str::getFormatted("ERROR: No browser to open '%s'", name.substr(5)));
+        if (TPlatform* platform = TPlatform::GetInstance(); platform && text.size() > 5)
+            platform->OpenBrowser(name.substr(5));
         return true;
     }
     return false;

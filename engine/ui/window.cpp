@@ -42,8 +42,8 @@ bool WindowPointIn(TRect const& r, TPoint const& p)
 
 bool WindowIsPositional(int type)
 {
-    return type == TEvent::kLeftMouseDown || type == TEvent::kExtendedMouse || type == TEvent::kLeftMouseUp ||
-           type == TEvent::kMouseMove || type == TEvent::kMouseHover;
+    return type == TEvent::kLeftButtonDown || type == TEvent::kExtendedMouse || type == TEvent::kLeftButtonUp ||
+           type == TEvent::kMouseMoved || type == TEvent::kMouseHover;
 }
 
 // Records the largest right and bottom edge of the windows visited.
@@ -443,16 +443,16 @@ bool TWindow::HandleEvent(TEvent const* event, bool skipFocus)
 {
     bool handled = false;
     switch (event->mType) {
-    case TEvent::kLeftMouseDown:
+    case TEvent::kLeftButtonDown:
         handled = OnMouseDown(event->mPoint);
         break;
     case TEvent::kExtendedMouse:
         handled = OnExtendedMouseEvent(event->mPoint, static_cast<TPlatform::ExtendedMouseEvents>(event->mCode));
         break;
-    case TEvent::kLeftMouseUp:
+    case TEvent::kLeftButtonUp:
         handled = OnMouseUp(event->mPoint);
         break;
-    case TEvent::kMouseMove:
+    case TEvent::kMouseMoved:
         handled = OnMouseMove(event->mPoint);
         break;
     case TEvent::kMouseHover:
@@ -464,7 +464,7 @@ bool TWindow::HandleEvent(TEvent const* event, bool skipFocus)
     case TEvent::kKeyUp:
         handled = OnKeyUp(static_cast<signed char>(event->mCode));
         break;
-    case TEvent::kChar:
+    case TEvent::kCharacter:
         if (gIgnoreNextChar) {
             gIgnoreNextChar = false;
             return true;
@@ -475,7 +475,7 @@ bool TWindow::HandleEvent(TEvent const* event, bool skipFocus)
         break;
     }
 
-    if (event->mType == TEvent::kLeftMouseDown && !skipFocus) {
+    if (event->mType == TEvent::kLeftButtonDown && !skipFocus) {
         TWindow* focusable = this;
         while (focusable && !((focusable->mFlags & kWindowFocusable) && focusable->IsEnabled()))
             focusable = focusable->mParent;

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/debug.h"
 #include "core/platform.h"
+#include "platform/platform_data.h"
 #include "script/message.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
@@ -33,11 +34,12 @@ bool ManagerRectContains(TRect const& outer, TRect const& inner)
            outer.bottom >= inner.bottom;
 }
 
-// The platform's cursor mode: 0 is the system cursor. The custom cursor modes (which keep
-// listeners from seeing the pointer leave) come with the display layer.
+// The platform's cursor mode (0: absolute pointer positions).
 int ManagerCursorMode()
 {
-    return 0;
+    TPlatform* platform = TPlatform::GetInstance();
+    TPlatformData* data = platform ? platform->GetPlatformData() : nullptr;
+    return data ? data->GetCursorMode() : 0;
 }
 
 TTaskList* ManagerPlatformTasks()
@@ -384,7 +386,7 @@ void TWindowManager::HandleEvent(TEvent const* event)
         if (TAssetManager* assets = platform->GetAssetManager())
             assets->Idle();
     DispatchMessages();
-    // A close request resumes the window script's waiting screens, which join with the script.
+    // A close request (type 0) is the window script's to answer; the manager has none attached yet.
     ClearDestroyedWindows();
     if (mModalStack.empty())
         return;
@@ -392,14 +394,14 @@ void TWindowManager::HandleEvent(TEvent const* event)
     TEvent copy = *event; // shares the touch records
     const TPoint screenPoint = event->mPoint;
     switch (event->mType) {
-    case TEvent::kLeftMouseDown:
+    case TEvent::kLeftButtonDown:
     case TEvent::kExtendedMouse:
-    case TEvent::kLeftMouseUp:
-    case TEvent::kMouseMove:
+    case TEvent::kLeftButtonUp:
+    case TEvent::kMouseMoved:
     case TEvent::kMouseHover:
         HandlePointerEvent(copy, screenPoint);
         break;
-    case TEvent::kMouseLeft: {
+    case TEvent::kPointerLeft: {
         TModalWindow* top = GetTopModalWindow();
         WalkListeners(top, [&](TWindow* listener) {
             listener->OnMouseLeave();
@@ -410,7 +412,7 @@ void TWindowManager::HandleEvent(TEvent const* event)
     }
     case TEvent::kKeyDown:
     case TEvent::kKeyUp:
-    case TEvent::kChar:
+    case TEvent::kCharacter:
         if (TWindow* focus = mFocus) {
             if (!focus->HandleEvent(&copy, false) && event->mType == TEvent::kKeyDown) {
                 const int code = static_cast<int>(event->mCode);
@@ -423,7 +425,7 @@ void TWindowManager::HandleEvent(TEvent const* event)
         }
         DispatchMessages();
         break;
-    case TEvent::kActivation:
+    case TEvent::kActivate:
         break;
     default:
         DispatchMessages();
@@ -436,7 +438,7 @@ void TWindowManager::HandleEvent(TEvent const* event)
 void TWindowManager::HandlePointerEvent(TEvent& copy, TPoint screenPoint)
 {
     TModalWindow* top = GetTopModalWindow();
-    const bool isMove = copy.mType == TEvent::kMouseMove;
+    const bool isMove = copy.mType == TEvent::kMouseMoved;
     const int cursorMode = ManagerCursorMode();
 
     // Listeners of the top layer see pointer events first.
@@ -490,7 +492,7 @@ void TWindowManager::HandlePointerEvent(TEvent& copy, TPoint screenPoint)
         hit = top;
     copy.mPoint = screenPoint;
     hit->ScreenToClient(&copy.mPoint);
-    if (!hit->HandleEvent(&copy, false) && copy.mType == TEvent::kLeftMouseUp)
+    if (!hit->HandleEvent(&copy, false) && copy.mType == TEvent::kLeftButtonUp)
         PostWindowMessage(new TMessage(TMessage::kPressAnyKey, str("mouse:up")));
     DispatchMessages();
 }

@@ -44,62 +44,78 @@ protected:
         impl.DrawVertices(kDrawTriangleFan, TVertexSet(v, 4));
     }
 
-    // The set of lit pixels after a draw, as a 64 x 64 picture of 0/1 for compact checks.
+    // A pixel differs from the opaque black the tests clear to.
     bool Lit(int x, int y) { return GL().ReadPixel(x, y).value != 0xFF000000u; }
+
+    // Exactly the pixels inside the rectangle are lit.
+    void ExpectLitExactly(const TRect& r)
+    {
+        const std::vector<TColor32> frame = GL().ReadAll();
+        for (int y = 0; y < kImplSize; ++y)
+            for (int x = 0; x < kImplSize; ++x)
+                ASSERT_EQ(frame[size_t(y) * kImplSize + x].value != 0xFF000000u,
+                          x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                    << x << "," << y;
+    }
 
     TRendererImpl impl;
 };
 
 // ---- blend modes -------------------------------------------------------------------------
 
-struct BlendCase {
+struct GLImplBlendCase {
     EBlendMode mode;
     TColor32 (*expected)(TColor32 s, TColor32 d);
 };
 
-int BlendCh(double v)
+void PrintTo(const GLImplBlendCase& c, std::ostream* os)
+{
+    *os << "blend mode " << c.mode;
+}
+
+int GLImplBlendCh(double v)
 {
     return int(std::lround(std::clamp(v, 0.0, 255.0)));
 }
 
 // The documented formulas, per channel on 0..255 values.
-TColor32 BlendFormula(TColor32 s, TColor32 d, double (*colour)(double s, double sa, double d),
+TColor32 GLImplBlendFormula(TColor32 s, TColor32 d, double (*colour)(double s, double sa, double d),
                       double (*alpha)(double sa, double da))
 {
     auto ch = [&](int shift) {
         return colour(double(s.value >> shift & 0xFF) / 255, double(s.Alpha()) / 255,
                       double(d.value >> shift & 0xFF) / 255) * 255;
     };
-    return TColor32(uint8_t(BlendCh(ch(16))), uint8_t(BlendCh(ch(8))), uint8_t(BlendCh(ch(0))),
-                    uint8_t(BlendCh(alpha(double(s.Alpha()) / 255, double(d.Alpha()) / 255) * 255)));
+    return TColor32(uint8_t(GLImplBlendCh(ch(16))), uint8_t(GLImplBlendCh(ch(8))), uint8_t(GLImplBlendCh(ch(0))),
+                    uint8_t(GLImplBlendCh(alpha(double(s.Alpha()) / 255, double(d.Alpha()) / 255) * 255)));
 }
 
-const BlendCase kBlendCases[] = {
+const GLImplBlendCase kGLImplBlendCases[] = {
     {kBlendNormal, [](TColor32 s, TColor32 d) {
-         return BlendFormula(s, d, [](double s, double sa, double d) { return s * sa + d * (1 - sa); },
+         return GLImplBlendFormula(s, d, [](double s, double sa, double d) { return s * sa + d * (1 - sa); },
                              [](double sa, double da) { return sa * sa + da * (1 - sa); });
      }},
     {kBlendOpaque, [](TColor32 s, TColor32) { return s; }},
     {kBlendAdditiveAlpha, [](TColor32 s, TColor32 d) {
-         return BlendFormula(s, d, [](double s, double sa, double d) { return s * sa + d; },
+         return GLImplBlendFormula(s, d, [](double s, double sa, double d) { return s * sa + d; },
                              [](double sa, double da) { return sa * sa + da; });
      }},
     {kBlendSubtractive, [](TColor32 s, TColor32 d) {
-         return BlendFormula(s, d, [](double s, double, double d) { return d * (1 - s); },
+         return GLImplBlendFormula(s, d, [](double s, double, double d) { return d * (1 - s); },
                              [](double sa, double da) { return da * (1 - sa); });
      }},
     {kBlendMultiplicative, [](TColor32 s, TColor32 d) {
-         return BlendFormula(s, d, [](double s, double, double d) { return d * s; },
+         return GLImplBlendFormula(s, d, [](double s, double, double d) { return d * s; },
                              [](double sa, double da) { return da * sa; });
      }},
     {kBlendCopy, [](TColor32 s, TColor32) { return s; }},
     {kBlendAlphaAdd, [](TColor32 s, TColor32 d) {
-         return BlendFormula(s, d, [](double s, double sa, double d) { return s * sa + d * (1 - sa); },
+         return GLImplBlendFormula(s, d, [](double s, double sa, double d) { return s * sa + d * (1 - sa); },
                              [](double sa, double da) { return sa + da; });
      }},
 };
 
-class GLRendererImplBlend : public GLRendererImpl, public ::testing::WithParamInterface<BlendCase> {};
+class GLRendererImplBlend : public GLRendererImpl, public ::testing::WithParamInterface<GLImplBlendCase> {};
 
 TEST_P(GLRendererImplBlend, ReadBackFollowsTheFormula)
 {
@@ -114,7 +130,7 @@ TEST_P(GLRendererImplBlend, ReadBackFollowsTheFormula)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GLRendererImplBlend, ::testing::ValuesIn(kBlendCases),
+INSTANTIATE_TEST_SUITE_P(Modes, GLRendererImplBlend, ::testing::ValuesIn(kGLImplBlendCases),
                          [](const auto& info) { return "Mode" + std::to_string(int(info.param.mode)); });
 
 TEST_F(GLRendererImpl, UnknownBlendModeIsRecordedAndKeepsTheGLState)
@@ -129,13 +145,18 @@ TEST_F(GLRendererImpl, UnknownBlendModeIsRecordedAndKeepsTheGLState)
 
 // ---- clipping, viewport, projection ------------------------------------------------------
 
-struct ClipCase {
+struct GLImplClipCase {
     TURect clip;
     bool scissorOn;
     GLint box[4]; // x, y from the bottom, width, height
 };
 
-const ClipCase kClipCases[] = {
+void PrintTo(const GLImplClipCase& c, std::ostream* os)
+{
+    *os << "clip " << c.clip.left << "," << c.clip.top << "," << c.clip.right << "," << c.clip.bottom;
+}
+
+const GLImplClipCase kGLImplClipCases[] = {
     {{0, 0, 64, 64}, false, {0, 0, 64, 64}},
     {{0, 0, 100, 100}, false, {0, 0, 64, 64}},
     {{1, 0, 64, 64}, true, {1, 0, 63, 64}},
@@ -147,11 +168,11 @@ const ClipCase kClipCases[] = {
     {{30, 20, 10, 10}, true, {30, 54, 0, 0}},  // inverted: an empty box, nothing passes
 };
 
-class GLRendererImplClip : public GLRendererImpl, public ::testing::WithParamInterface<ClipCase> {};
+class GLRendererImplClip : public GLRendererImpl, public ::testing::WithParamInterface<GLImplClipCase> {};
 
 TEST_P(GLRendererImplClip, MapsToTheFlippedScissor)
 {
-    const ClipCase& c = GetParam();
+    const GLImplClipCase& c = GetParam();
     impl.SetClipRectangle(c.clip);
     EXPECT_EQ(impl.GetClipRectangle(), c.clip);
     EXPECT_EQ(bool(glIsEnabled(GL_SCISSOR_TEST)), c.scissorOn);
@@ -162,16 +183,14 @@ TEST_P(GLRendererImplClip, MapsToTheFlippedScissor)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rects, GLRendererImplClip, ::testing::ValuesIn(kClipCases));
+INSTANTIATE_TEST_SUITE_P(Rects, GLRendererImplClip, ::testing::ValuesIn(kGLImplClipCases));
 
 TEST_F(GLRendererImpl, ClipRectangleLimitsDrawingInEngineCoordinates)
 {
     GL().Clear(TColor32(0, 0, 0, 255));
     impl.SetClipRectangle(TURect(10, 5, 20, 15));
     Quad(TRect(0, 0, kImplSize, kImplSize), TColor32(255, 255, 255, 255));
-    for (int y = 0; y < kImplSize; ++y)
-        for (int x = 0; x < kImplSize; ++x)
-            ASSERT_EQ(Lit(x, y), x >= 10 && x < 20 && y >= 5 && y < 15) << x << "," << y;
+    ExpectLitExactly(TRect(10, 5, 20, 15));
 }
 
 TEST_F(GLRendererImpl, ViewportIsClampedForGLButReportedAsGiven)
@@ -183,37 +202,38 @@ TEST_F(GLRendererImpl, ViewportIsClampedForGLButReportedAsGiven)
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 14, 64, 50}));
 }
 
-struct ViewportCase {
+struct GLImplViewportCase {
     const char* name;
     TRect viewport;
     TRect quad;      // in viewport coordinates
     TRect expected;  // lit screen pixels
 };
 
-const ViewportCase kViewportCases[] = {
+void PrintTo(const GLImplViewportCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const GLImplViewportCase kGLImplViewportCases[] = {
     {"Inside", {8, 4, 40, 36}, {0, 0, 4, 4}, {8, 4, 12, 8}},
     {"PartlyOffTheTopLeft", {-10, -10, 54, 54}, {10, 10, 20, 20}, {0, 0, 10, 10}},
     {"PartlyOffTheBottomRight", {32, 32, 96, 96}, {0, 0, 8, 8}, {32, 32, 40, 40}},
     {"CutByItsOwnEdge", {8, 4, 40, 36}, {28, 28, 60, 60}, {36, 32, 40, 36}},
 };
 
-class GLRendererImplViewport : public GLRendererImpl, public ::testing::WithParamInterface<ViewportCase> {};
+class GLRendererImplViewport : public GLRendererImpl, public ::testing::WithParamInterface<GLImplViewportCase> {};
 
 TEST_P(GLRendererImplViewport, OrthogonalProjectionIsOnePixelPerUnit)
 {
-    const ViewportCase& c = GetParam();
+    const GLImplViewportCase& c = GetParam();
     GL().Clear(TColor32(0, 0, 0, 255));
     impl.SetViewport(c.viewport.left, c.viewport.top, c.viewport.right, c.viewport.bottom);
     impl.SetOrthogonalProjection(0, 1);
     Quad(c.quad, TColor32(255, 255, 255, 255));
-    for (int y = 0; y < kImplSize; ++y)
-        for (int x = 0; x < kImplSize; ++x)
-            ASSERT_EQ(Lit(x, y), x >= c.expected.left && x < c.expected.right && y >= c.expected.top &&
-                                     y < c.expected.bottom)
-                << x << "," << y;
+    ExpectLitExactly(c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GLRendererImplViewport, ::testing::ValuesIn(kViewportCases),
+INSTANTIATE_TEST_SUITE_P(Cases, GLRendererImplViewport, ::testing::ValuesIn(kGLImplViewportCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GLRendererImpl, WorldAndViewMatricesCombineAsModelView)
@@ -322,14 +342,19 @@ TEST_F(GLRendererImpl, DepthTestAndWriteAndTheFrameClear)
 
 // ---- draw types and vertex formats -------------------------------------------------------
 
-struct DrawTypeCase {
+struct GLImplDrawTypeCase {
     const char* name;
     EDrawType type;
     std::vector<TVec2> points;
     std::vector<TPoint> lit, unlit;
 };
 
-const DrawTypeCase kDrawTypeCases[] = {
+void PrintTo(const GLImplDrawTypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const GLImplDrawTypeCase kGLImplDrawTypeCases[] = {
     {"Points", kDrawPoints, {{10.5f, 10.5f}, {40.5f, 20.5f}}, {{10, 10}, {40, 20}}, {{20, 15}, {11, 10}}},
     {"Lines", kDrawLines, {{0, 10.5f}, {64, 10.5f}, {20.5f, 30}, {20.5f, 64}},
      {{5, 10}, {60, 10}, {20, 40}}, {{5, 20}, {20, 20}}},
@@ -339,11 +364,11 @@ const DrawTypeCase kDrawTypeCases[] = {
     {"TriangleFan", kDrawTriangleFan, {{0, 0}, {64, 0}, {64, 32}, {0, 32}}, {{5, 5}, {60, 30}}, {{5, 40}}},
 };
 
-class GLRendererImplDrawType : public GLRendererImpl, public ::testing::WithParamInterface<DrawTypeCase> {};
+class GLRendererImplDrawType : public GLRendererImpl, public ::testing::WithParamInterface<GLImplDrawTypeCase> {};
 
 TEST_P(GLRendererImplDrawType, DrawsItsPrimitive)
 {
-    const DrawTypeCase& c = GetParam();
+    const GLImplDrawTypeCase& c = GetParam();
     GL().Clear(TColor32(0, 0, 0, 255));
     std::vector<TTransformedLitVert> v(c.points.size());
     for (size_t i = 0; i < v.size(); ++i) {
@@ -357,7 +382,7 @@ TEST_P(GLRendererImplDrawType, DrawsItsPrimitive)
         EXPECT_FALSE(Lit(p.x, p.y)) << p.x << "," << p.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, GLRendererImplDrawType, ::testing::ValuesIn(kDrawTypeCases),
+INSTANTIATE_TEST_SUITE_P(Types, GLRendererImplDrawType, ::testing::ValuesIn(kGLImplDrawTypeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GLRendererImpl, IllegalDrawTypesAndEmptySetsDrawNothing)
@@ -468,10 +493,11 @@ TEST_F(GLRendererImpl, FillRectReplacesPixelsWithRightAndBottomInclusive)
     impl.SetViewport(8, 8, 40, 40); // fills ignore the viewport: they cover target pixels
     impl.FillRect(10, 5, 20, 15, TColor(0.2f, 0.4f, 0.6f, 0.0f), nullptr);
     const TColor32 filled(51, 102, 153, 0);
+    const std::vector<TColor32> frame = GL().ReadAll();
     for (int y = 0; y < kImplSize; ++y)
         for (int x = 0; x < kImplSize; ++x) {
             const bool inside = x >= 10 && x <= 20 && y >= 5 && y <= 15;
-            ASSERT_EQ(GL().ReadPixel(x, y).value, (inside ? filled : background).value) << x << "," << y;
+            ASSERT_EQ(frame[size_t(y) * kImplSize + x].value, (inside ? filled : background).value) << x << "," << y;
         }
     // Blending, alpha test and the viewport are as before.
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
@@ -594,6 +620,28 @@ TEST_F(GLRendererImplTexture, FillRectIntoATargetTextureFillsItsPixels)
     EXPECT_EQ(GL().ReadPixel(32 + 8, 16 + 8).value, TColor32(255, 0, 0, 255).value);
     EXPECT_EQ(GL().ReadPixel(48 + 8, 16 + 8).value, Texels()[7].value);
     EXPECT_EQ(GL().ReadPixel(16 + 8, 32 + 8).value, Texels()[9].value);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GLRendererImplFrame, NeedsAContextAndLeavesAnUnsetClipOpen)
+{
+    TRendererImpl impl;
+    EXPECT_EQ(TRendererImpl::msRendererImplInstance.load(), &impl);
+    EXPECT_FALSE(impl.BeginDraw()); // no GL context yet
+
+    TGLTestContext gl(32, 32);
+    ASSERT_EQ(gl.Error(), "");
+    gl.Clear(TColor32(0, 0, 0, 255));
+    ASSERT_TRUE(impl.BeginDraw());
+    ASSERT_TRUE(impl.Begin2d());
+    impl.SetViewport(0, 0, 32, 32);
+    impl.SetOrthogonalProjection(0, 1);
+    impl.FillRect(0, 0, 31, 31, TColor(1, 1, 1, 1), nullptr);
+    impl.EndDraw(true);
+    EXPECT_EQ(gl.ReadPixel(31, 31).value, 0xFFFFFFFFu);
 }
 
 } // namespace

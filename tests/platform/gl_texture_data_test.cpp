@@ -200,6 +200,11 @@ struct GLTexFillCase {
     TRect expected; // filled pixels of an 8 x 6 texture; empty: nothing
 };
 
+void PrintTo(const GLTexFillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const GLTexFillCase kGLTexFillCases[] = {
     {"Inside", {1, 2, 4, 5}, {1, 2, 4, 5}},
     {"ClippedToTheImage", {-3, 4, 20, 20}, {0, 4, 8, 6}},
@@ -300,6 +305,11 @@ struct GLTexCopyCase {
     bool sourceSlow, targetSlow;
     bool honoursMask; // a GPU texture read back into memory writes every channel
 };
+
+void PrintTo(const GLTexCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const GLTexCopyCase kGLTexCopyCases[] = {
     {"GpuToGpu", false, false, true},

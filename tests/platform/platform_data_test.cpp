@@ -246,7 +246,7 @@ TEST_F(PlatformDataTest, ActivationIsReportedOncePerChange)
     const auto& events = PlatformDataEvents();
     ASSERT_EQ(events.size(), 2u);
     for (size_t i = 0; i < events.size(); ++i) {
-        EXPECT_EQ(events[i].mType, CV50::TEvent::kActivation);
+        EXPECT_EQ(events[i].mType, CV50::TEvent::kActivate);
         EXPECT_EQ(events[i].mCode, i == 0 ? 1u : 0u);
         EXPECT_EQ(events[i].mPoint, CV50::TPoint(0, 0));
         EXPECT_EQ(events[i].mModifiers, 0u);

@@ -232,7 +232,7 @@ TEST_F(QuarnelExecTest, WindowEventsReachTheGameAndClosingAsksItToQuit)
     // The pushed events come first; a real window system may add focus changes of its own.
     ASSERT_GE(game.eventTypes.size(), 3u);
     EXPECT_EQ(std::vector<int>(game.eventTypes.begin(), game.eventTypes.begin() + 3),
-              (std::vector<int>{TEvent::kActivation, TEvent::kActivation, TEvent::kCloseRequest}));
+              (std::vector<int>{TEvent::kActivate, TEvent::kActivate, TEvent::kCloseRequest}));
     EXPECT_EQ(std::vector<unsigned>(game.eventCodes.begin(), game.eventCodes.begin() + 3),
               (std::vector<unsigned>{1, 0, 0}));
     EXPECT_EQ(game.shutdowns, 1);

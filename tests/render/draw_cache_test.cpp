@@ -13,9 +13,9 @@ namespace {
 
 const TColor32 kCacheBlack(0, 0, 0, 255);
 const TColor32 kCacheRed(255, 0, 0, 255);
-const TColor32 kBlue(0, 0, 255, 255);
+const TColor32 kCacheBlue(0, 0, 255, 255);
 
-TTransformedLitVert Vertex(float x, float y, TColor32 color)
+TTransformedLitVert CacheVertex(float x, float y, TColor32 color)
 {
     TTransformedLitVert v;
     v.mPosition = TVec3(x, y, 0.1f);
@@ -24,9 +24,9 @@ TTransformedLitVert Vertex(float x, float y, TColor32 color)
 }
 
 // A quad as sprites send it: a four-vertex fan, corners clockwise from the top left.
-std::vector<TTransformedLitVert> Quad(float left, float top, float right, float bottom, TColor32 color)
+std::vector<TTransformedLitVert> CacheQuad(float left, float top, float right, float bottom, TColor32 color)
 {
-    return {Vertex(left, top, color), Vertex(right, top, color), Vertex(right, bottom, color), Vertex(left, bottom, color)};
+    return {CacheVertex(left, top, color), CacheVertex(right, top, color), CacheVertex(right, bottom, color), CacheVertex(left, bottom, color)};
 }
 
 class DrawCacheTest : public RendererTest {
@@ -40,32 +40,32 @@ protected:
 
 TEST_F(DrawCacheTest, QuadAfterIndexedTrianglesStartsAnUnindexedBatch)
 {
-    std::vector<TTransformedLitVert> triangle = {Vertex(0, 0, kCacheRed), Vertex(8, 0, kCacheRed), Vertex(0, 8, kCacheRed)};
+    std::vector<TTransformedLitVert> triangle = {CacheVertex(0, 0, kCacheRed), CacheVertex(8, 0, kCacheRed), CacheVertex(0, 8, kCacheRed)};
     const unsigned short indices[] = {0, 1, 2};
     DrawFrame(kCacheBlack, [&] {
         mRenderer->DrawIndexedVertices(kDrawTriangles, TVertexSet(triangle.data(), 3), indices, 3);
         EXPECT_EQ(Pending(), 3u);
-        DrawQuad(Quad(10, 0, 20, 10, kBlue));
+        DrawQuad(CacheQuad(10, 0, 20, 10, kCacheBlue));
         EXPECT_EQ(mRenderer->GetDrawCallCount(), 1u);
         EXPECT_EQ(Pending(), 6u);
     });
     EXPECT_EQ(mRenderer->GetDrawCallCount(), 2u);
     EXPECT_EQ(GL().ReadPixel(1, 1).value, kCacheRed.value);
-    EXPECT_EQ(GL().ReadPixel(15, 5).value, kBlue.value);
+    EXPECT_EQ(GL().ReadPixel(15, 5).value, kCacheBlue.value);
 }
 
 TEST_F(DrawCacheTest, OtherPrimitivesDrawAtOnce)
 {
-    std::vector<TTransformedLitVert> fan5 = Quad(0, 0, 10, 10, kCacheRed);
-    fan5.push_back(Vertex(0, 5, kCacheRed));
+    std::vector<TTransformedLitVert> fan5 = CacheQuad(0, 0, 10, 10, kCacheRed);
+    fan5.push_back(CacheVertex(0, 5, kCacheRed));
     std::vector<TLitVert> litFan(4);
     const float corners[4][2] = {{20, 0}, {30, 0}, {30, 10}, {20, 10}};
     for (int i = 0; i < 4; ++i) {
         litFan[i].mPosition = TVec3(corners[i][0], corners[i][1], 0.1f);
-        litFan[i].mColor = kBlue;
+        litFan[i].mColor = kCacheBlue;
     }
     DrawFrame(kCacheBlack, [&] {
-        DrawQuad(Quad(40, 0, 50, 10, kCacheRed));
+        DrawQuad(CacheQuad(40, 0, 50, 10, kCacheRed));
         mRenderer->DrawVertices(kDrawTriangleFan, TVertexSet(fan5.data(), 5));
         EXPECT_EQ(mRenderer->GetDrawCallCount(), 2u) << "the pending quad, then the fan itself";
         EXPECT_EQ(Pending(), 0u);
@@ -74,7 +74,7 @@ TEST_F(DrawCacheTest, OtherPrimitivesDrawAtOnce)
         EXPECT_EQ(Pending(), 0u);
     });
     EXPECT_EQ(GL().ReadPixel(2, 5).value, kCacheRed.value);
-    EXPECT_EQ(GL().ReadPixel(25, 5).value, kBlue.value);
+    EXPECT_EQ(GL().ReadPixel(25, 5).value, kCacheBlue.value);
     EXPECT_EQ(GL().ReadPixel(45, 5).value, kCacheRed.value);
 }
 
@@ -84,11 +84,11 @@ TEST_F(DrawCacheTest, AppendedIndicesAreShiftedPastTheBatch)
     std::vector<TTransformedLitVert> first;
     std::vector<unsigned short> firstIndices;
     for (int i = 0; i < 10; ++i)
-        first.push_back(Vertex(float(i), 40, kCacheRed));
+        first.push_back(CacheVertex(float(i), 40, kCacheRed));
     for (unsigned short i = 0; i < 8; ++i)
         firstIndices.push_back(i);
     firstIndices.push_back(9);
-    std::vector<TTransformedLitVert> second = {Vertex(30, 0, kBlue), Vertex(40, 0, kBlue), Vertex(30, 10, kBlue)};
+    std::vector<TTransformedLitVert> second = {CacheVertex(30, 0, kCacheBlue), CacheVertex(40, 0, kCacheBlue), CacheVertex(30, 10, kCacheBlue)};
     const unsigned short secondIndices[] = {0, 1, 2};
     DrawFrame(kCacheBlack, [&] {
         mRenderer->DrawIndexedVertices(kDrawTriangles, TVertexSet(first.data(), 10), firstIndices.data(), 9);
@@ -96,7 +96,7 @@ TEST_F(DrawCacheTest, AppendedIndicesAreShiftedPastTheBatch)
         EXPECT_EQ(Pending(), 13u);
     });
     EXPECT_EQ(mRenderer->GetDrawCallCount(), 1u);
-    EXPECT_EQ(GL().ReadPixel(32, 2).value, kBlue.value) << "the second triangle drew its own vertices";
+    EXPECT_EQ(GL().ReadPixel(32, 2).value, kCacheBlue.value) << "the second triangle drew its own vertices";
 }
 
 TEST_F(DrawCacheTest, FullBatchFlushesBeforeTheNextQuad)
@@ -104,10 +104,10 @@ TEST_F(DrawCacheTest, FullBatchFlushesBeforeTheNextQuad)
     DrawFrame(kCacheBlack, [&] {
         // 10,922 quads are 65,532 vertices: the next one does not fit in 65,535.
         for (int i = 0; i < 10922; ++i)
-            DrawQuad(Quad(0, 0, 1, 1, kCacheRed));
+            DrawQuad(CacheQuad(0, 0, 1, 1, kCacheRed));
         EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u);
         EXPECT_EQ(Pending(), 65532u);
-        DrawQuad(Quad(0, 0, 1, 1, kCacheRed));
+        DrawQuad(CacheQuad(0, 0, 1, 1, kCacheRed));
         EXPECT_EQ(mRenderer->GetDrawCallCount(), 1u);
         EXPECT_EQ(Pending(), 6u);
     });
@@ -116,7 +116,7 @@ TEST_F(DrawCacheTest, FullBatchFlushesBeforeTheNextQuad)
 
 TEST_F(DrawCacheTest, BadIndicesAndDrawsBeforeTheCacheExistAreDropped)
 {
-    std::vector<TTransformedLitVert> triangle = {Vertex(0, 0, kCacheRed), Vertex(8, 0, kCacheRed), Vertex(0, 8, kCacheRed)};
+    std::vector<TTransformedLitVert> triangle = {CacheVertex(0, 0, kCacheRed), CacheVertex(8, 0, kCacheRed), CacheVertex(0, 8, kCacheRed)};
     const unsigned short pastTheEnd[] = {0, 1, 3};
     DrawFrame(kCacheBlack, [&] {
         mRenderer->DrawIndexedVertices(kDrawTriangles, TVertexSet(triangle.data(), 3), pastTheEnd, 3);
@@ -127,7 +127,7 @@ TEST_F(DrawCacheTest, BadIndicesAndDrawsBeforeTheCacheExistAreDropped)
     mRenderer = TRenderer::GetInstance(); // no "initcache"
     mRenderer->SetViewport(TRect(0, 0, kGLTestSize, kGLTestSize));
     mRenderer->PushClippingRectangle(TURect(0, 0, kGLTestSize, kGLTestSize));
-    DrawFrame(kCacheBlack, [&] { DrawQuad(Quad(0, 0, 10, 10, kCacheRed)); });
+    DrawFrame(kCacheBlack, [&] { DrawQuad(CacheQuad(0, 0, 10, 10, kCacheRed)); });
     EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u);
     EXPECT_EQ(GL().ReadPixel(5, 5).value, kCacheBlack.value);
 }

@@ -40,6 +40,11 @@ struct DrawSpecComposeCase {
     int32_t childBlend, parentBlend, expectedBlend;
 };
 
+void PrintTo(const DrawSpecComposeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const DrawSpecComposeCase kDrawSpecComposeCases[] = {
     {"MirrorUnderMirrorCancels", kDrawMirrorX, kDrawMirrorX, 0, kBlendInherit, kBlendInherit, kBlendInherit},
     {"MirrorBitsToggleEach", kDrawMirrorX, kDrawMirrorY, kDrawMirrorX | kDrawMirrorY, kBlendNormal, kBlendOpaque,

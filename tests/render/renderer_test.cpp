@@ -2,6 +2,7 @@
 // messages, render-target refusal, viewport and clipping stacks, effects in 2D, fills,
 // batching of quads by texture and the frame statistics.
 #include "core/platform.h"
+#include "platform/gl_renderer_impl.h"
 #include "platform/platform_data.h"
 #include "render/effect.h"
 #include "render/texture_tracker.h"
@@ -17,9 +18,9 @@ using rendertest::RenderLogOf;
 
 namespace {
 
-const TColor32 kBlack(0, 0, 0, 255);
+const TColor32 kRendererBlack(0, 0, 0, 255);
 
-std::shared_ptr<TSurfaceTexture> SolidTexture(unsigned width, unsigned height, TColor32 color)
+std::shared_ptr<TSurfaceTexture> RendererSolidTexture(unsigned width, unsigned height, TColor32 color)
 {
     std::shared_ptr<TSurfaceTexture> texture = TSurfaceTexture::Create(width, height, true, TTexture::kTypePlain, true, true);
     TColor32* pixels = nullptr;
@@ -122,7 +123,7 @@ TEST_F(RendererTest, EffectCannotChangeInside2d)
 
 TEST_F(RendererTest, FillRectCoversItsPixelsInTheViewport)
 {
-    GL().Clear(kBlack);
+    GL().Clear(kRendererBlack);
     ASSERT_TRUE(mRenderer->BeginDraw());
     mRenderer->PushViewport(TRect(10, 20, 40, 50));
     // Moved by the viewport's corner; right and bottom are filled too.
@@ -133,16 +134,16 @@ TEST_F(RendererTest, FillRectCoversItsPixelsInTheViewport)
     mRenderer->EndDraw(true);
     EXPECT_EQ(GL().ReadPixel(12, 23).value, TColor32(255, 0, 0, 255).value);
     EXPECT_EQ(GL().ReadPixel(15, 26).value, TColor32(255, 0, 0, 255).value);
-    EXPECT_EQ(GL().ReadPixel(16, 26).value, kBlack.value);
-    EXPECT_EQ(GL().ReadPixel(11, 23).value, kBlack.value);
+    EXPECT_EQ(GL().ReadPixel(16, 26).value, kRendererBlack.value);
+    EXPECT_EQ(GL().ReadPixel(11, 23).value, kRendererBlack.value);
     EXPECT_EQ(GL().ReadPixel(38, 48).value, TColor32(0, 0, 255, 255).value);
-    EXPECT_EQ(GL().ReadPixel(41, 48).value, kBlack.value);
-    EXPECT_EQ(GL().ReadPixel(38, 51).value, kBlack.value);
+    EXPECT_EQ(GL().ReadPixel(41, 48).value, kRendererBlack.value);
+    EXPECT_EQ(GL().ReadPixel(38, 51).value, kRendererBlack.value);
 }
 
 TEST_F(RendererTest, FillRectIntoATextureClipsToIt)
 {
-    std::shared_ptr<TSurfaceTexture> texture = SolidTexture(8, 8, kBlack);
+    std::shared_ptr<TSurfaceTexture> texture = RendererSolidTexture(8, 8, kRendererBlack);
     ASSERT_TRUE(texture);
     mRenderer->FillRect(TURect(9, 0, 12, 4), TColor(1, 1, 1, 1), texture); // left past the width
     mRenderer->FillRect(TURect(6, 6, 100, 100), TColor(1, 0, 0, 1), texture);
@@ -151,18 +152,18 @@ TEST_F(RendererTest, FillRectIntoATextureClipsToIt)
     ASSERT_TRUE(texture->Lock(&pixels, &pitch, TTexture::kLockRead));
     for (unsigned y = 0; y < 8; ++y)
         for (unsigned x = 0; x < 8; ++x)
-            EXPECT_EQ(pixels[y * pitch + x].value, (x >= 6 && y >= 6 ? TColor32(255, 0, 0, 255) : kBlack).value)
+            EXPECT_EQ(pixels[y * pitch + x].value, (x >= 6 && y >= 6 ? TColor32(255, 0, 0, 255) : kRendererBlack).value)
                 << x << "," << y;
     texture->Unlock();
 }
 
 TEST_F(RendererTest, QuadsOfOneTextureBatchAndATextureChangeFlushes)
 {
-    std::shared_ptr<TSurfaceTexture> red = SolidTexture(4, 4, TColor32(255, 0, 0, 255));
-    std::shared_ptr<TSurfaceTexture> blue = SolidTexture(4, 4, TColor32(0, 0, 255, 255));
+    std::shared_ptr<TSurfaceTexture> red = RendererSolidTexture(4, 4, TColor32(255, 0, 0, 255));
+    std::shared_ptr<TSurfaceTexture> blue = RendererSolidTexture(4, 4, TColor32(0, 0, 255, 255));
     ASSERT_TRUE(red && blue);
 
-    DrawFrame(kBlack, [&] {
+    DrawFrame(kRendererBlack, [&] {
         red->DrawSprite(SpecTopLeftAt(0, 0));
         red->DrawSprite(SpecTopLeftAt(10, 0));
         EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u) << "still batched";
@@ -170,7 +171,7 @@ TEST_F(RendererTest, QuadsOfOneTextureBatchAndATextureChangeFlushes)
     EXPECT_EQ(mRenderer->GetDrawCallCount(), 1u);
     EXPECT_EQ(mRenderer->GetTriangleCount(), 4u);
 
-    DrawFrame(kBlack, [&] {
+    DrawFrame(kRendererBlack, [&] {
         red->DrawSprite(SpecTopLeftAt(0, 0));
         blue->DrawSprite(SpecTopLeftAt(10, 0));
         red->DrawSprite(SpecTopLeftAt(20, 0));
@@ -182,12 +183,30 @@ TEST_F(RendererTest, QuadsOfOneTextureBatchAndATextureChangeFlushes)
     EXPECT_EQ(GL().ReadPixel(21, 1).value, TColor32(255, 0, 0, 255).value);
 
     // Outside the 2D bracket a sprite draws nothing.
-    GL().Clear(kBlack);
+    GL().Clear(kRendererBlack);
     ASSERT_TRUE(mRenderer->BeginDraw());
     red->DrawSprite(2, 2, 1, 1, 0, 0);
     mRenderer->EndDraw(true);
     EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u);
-    EXPECT_EQ(GL().ReadPixel(2, 2).value, kBlack.value);
+    EXPECT_EQ(GL().ReadPixel(2, 2).value, kRendererBlack.value);
+}
+
+TEST_F(RendererTest, SlowTexturesBindNothingSoGeometryDrawsUntextured)
+{
+    std::shared_ptr<TSurfaceTexture> slow = TSurfaceTexture::Create(4, 4, true, TTexture::kTypeSlow, true, true);
+    ASSERT_TRUE(slow);
+    TTransformedLitVert quad[4];
+    const float corners[4][2] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    for (int i = 0; i < 4; ++i) {
+        quad[i].mPosition = TVec3(corners[i][0], corners[i][1], 0.1f);
+        quad[i].mColor = TColor32(0, 255, 0, 255);
+    }
+    DrawFrame(kRendererBlack, [&] {
+        mRenderer->GetDefault2dEffect()->SetTexture(slow);
+        mRenderer->DrawVertices(kDrawTriangleFan, TVertexSet(quad, 4));
+        EXPECT_FALSE(mRenderer->GetImpl()->GetTexture());
+    });
+    EXPECT_EQ(GL().ReadPixel(4, 4).value, TColor32(0, 255, 0, 255).value);
 }
 
 TEST_F(RendererTest, FrameRateUpdatesEverySixtiethFrame)

@@ -20,8 +20,8 @@ using rendertest::ScratchPictures;
 
 namespace {
 
-const TColor32 kGreen(0, 255, 0, 255);
-const TColor32 kRed(255, 0, 0, 255);
+const TColor32 kSurfaceGreen(0, 255, 0, 255);
+const TColor32 kSurfaceRed(255, 0, 0, 255);
 
 class SurfaceTextureTest : public RendererTest {
 protected:
@@ -30,7 +30,7 @@ protected:
         RendererTest::SetUp();
         // 8 x 4: the left half opaque red, the right half blue at alpha 128.
         mPictures.Png("pic.png", 8, 4, MakePixels(8, 4, [](int x, int) {
-                          return x < 4 ? kRed : TColor32(0, 0, 255, 128);
+                          return x < 4 ? kSurfaceRed : TColor32(0, 0, 255, 128);
                       }));
     }
 
@@ -46,7 +46,7 @@ TEST_F(SurfaceTextureTest, PictureDrawsAtItsPlaceSizeBlendAndAlpha)
 {
     std::shared_ptr<TSurfaceTexture> pic = Picture("pic");
     ASSERT_TRUE(pic);
-    DrawFrame(kGreen, [&] {
+    DrawFrame(kSurfaceGreen, [&] {
         pic->DrawSprite(SpecTopLeftAt(20, 30));
         TDrawSpec faded = SpecTopLeftAt(40, 10);
         faded.mAlpha = 0.5f;
@@ -61,20 +61,20 @@ TEST_F(SurfaceTextureTest, PictureDrawsAtItsPlaceSizeBlendAndAlpha)
         int x, y;
         TColor32 expected;
     } probes[] = {
-        {20, 30, kRed},
-        {23, 33, kRed},
+        {20, 30, kSurfaceRed},
+        {23, 33, kSurfaceRed},
         {24, 30, TColor32(0, 127, 128, 191)}, // blue at 128/255 over green, alpha 128²/255 + 127
         {27, 33, TColor32(0, 127, 128, 191)},
-        {19, 30, kGreen},
-        {28, 30, kGreen},
-        {20, 29, kGreen},
-        {20, 34, kGreen},
+        {19, 30, kSurfaceGreen},
+        {28, 30, kSurfaceGreen},
+        {20, 29, kSurfaceGreen},
+        {20, 34, kSurfaceGreen},
         {40, 10, TColor32(127, 128, 0, 191)}, // red at half opacity
         {4, 50, TColor32(255, 255, 0, 255)},   // additive
-        {50, 52, kRed},
+        {50, 52, kSurfaceRed},
         {54, 52, TColor32(0, 127, 128, 191)},
-        {49, 52, kGreen},
-        {50, 56, kGreen},
+        {49, 52, kSurfaceGreen},
+        {50, 56, kSurfaceGreen},
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(GLTestNear(GL().ReadPixel(p.x, p.y), p.expected, 2)) << p.x << "," << p.y;
@@ -110,22 +110,22 @@ TEST_F(SurfaceTextureTest, OptionsShapeTheTexture)
     EXPECT_FLOAT_EQ(uv[2], 0.75f);
     EXPECT_FALSE(plain->GetUV(uv, &rotated));
 
-    DrawFrame(kGreen, [&] {
+    DrawFrame(kSurfaceGreen, [&] {
         slow->DrawSprite(SpecTopLeftAt(0, 0));
         mipmap->DrawSprite(SpecTopLeftAt(10, 0));
         masked->DrawSprite(SpecTopLeftAt(20, 0));
     });
-    EXPECT_TRUE(GLTestNear(GL().ReadPixel(0, 0), kGreen, 0)) << "a slow texture draws nothing";
+    EXPECT_TRUE(GLTestNear(GL().ReadPixel(0, 0), kSurfaceGreen, 0)) << "a slow texture draws nothing";
     // The mipmapped picture sits in the corner of its 4 x 4 texture and still draws 1:1.
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_TRUE(GLTestNear(GL().ReadPixel(10 + x, y), TColor32(uint8_t(80 * x), uint8_t(80 * y), 0, 255), 2))
                 << x << "," << y;
-    EXPECT_TRUE(GLTestNear(GL().ReadPixel(13, 0), kGreen, 0));
+    EXPECT_TRUE(GLTestNear(GL().ReadPixel(13, 0), kSurfaceGreen, 0));
     // Alpha from the mask's red: the first two columns show, the rest is transparent.
-    EXPECT_TRUE(GLTestNear(GL().ReadPixel(21, 1), kRed, 2));
-    EXPECT_TRUE(GLTestNear(GL().ReadPixel(22, 1), kGreen, 2));
-    EXPECT_TRUE(GLTestNear(GL().ReadPixel(26, 1), kGreen, 2));
+    EXPECT_TRUE(GLTestNear(GL().ReadPixel(21, 1), kSurfaceRed, 2));
+    EXPECT_TRUE(GLTestNear(GL().ReadPixel(22, 1), kSurfaceGreen, 2));
+    EXPECT_TRUE(GLTestNear(GL().ReadPixel(26, 1), kSurfaceGreen, 2));
 }
 
 TEST_F(SurfaceTextureTest, JpegDrawsWithTheAlphaOfItsMaskPng)
@@ -135,15 +135,15 @@ TEST_F(SurfaceTextureTest, JpegDrawsWithTheAlphaOfItsMaskPng)
     std::shared_ptr<TSurfaceTexture> food = Picture("food");
     ASSERT_TRUE(food);
     EXPECT_TRUE(food->HasAlpha());
-    DrawFrame(kGreen, [&] { food->DrawSprite(SpecTopLeftAt(8, 8)); });
+    DrawFrame(kSurfaceGreen, [&] { food->DrawSprite(SpecTopLeftAt(8, 8)); });
     EXPECT_TRUE(GLTestNear(GL().ReadPixel(9, 9), TColor32(200, 100, 50, 255), 6));
-    EXPECT_TRUE(GLTestNear(GL().ReadPixel(14, 9), kGreen, 2));
+    EXPECT_TRUE(GLTestNear(GL().ReadPixel(14, 9), kSurfaceGreen, 2));
 }
 
 TEST_F(SurfaceTextureTest, BadPicturesReportAndDrawNothing)
 {
     mPictures.Bytes("broken.png", "\x89PNG\r\n\x1a\n broken");
-    mPictures.Png("wide.png", 2049, 2, MakePixels(2049, 2, [](int, int) { return kRed; }));
+    mPictures.Png("wide.png", 2049, 2, MakePixels(2049, 2, [](int, int) { return kSurfaceRed; }));
     for (const char* name : {"missing", "broken", "wide"}) {
         std::string log = RenderLogOf([&] { EXPECT_FALSE(TSurfaceTexture::Get(mPictures.Name(name), true)) << name; });
         EXPECT_NE(log.find("ERROR: "), std::string::npos) << name;
@@ -151,11 +151,11 @@ TEST_F(SurfaceTextureTest, BadPicturesReportAndDrawNothing)
     for (const char* name : {"broken", "wide"}) {
         std::shared_ptr<TSurfaceTexture> bad = Picture(name);
         ASSERT_TRUE(bad) << name;
-        const std::string log = RenderLogOf([&] { DrawFrame(kGreen, [&] { bad->DrawSprite(SpecTopLeftAt(0, 0)); }); });
+        const std::string log = RenderLogOf([&] { DrawFrame(kSurfaceGreen, [&] { bad->DrawSprite(SpecTopLeftAt(0, 0)); }); });
         EXPECT_NE(log.find("ERROR: "), std::string::npos) << name;
         EXPECT_EQ(bad->GetLoadState(), TAsset::kFailed) << name;
         EXPECT_EQ(mRenderer->GetDrawCallCount(), 0u) << name;
-        EXPECT_TRUE(GLTestNear(GL().ReadPixel(0, 0), kGreen, 0)) << name;
+        EXPECT_TRUE(GLTestNear(GL().ReadPixel(0, 0), kSurfaceGreen, 0)) << name;
         EXPECT_EQ(bad->GetWidth(), 0u);
         TColor32* pixels = nullptr;
         unsigned pitch = 0;
@@ -165,7 +165,7 @@ TEST_F(SurfaceTextureTest, BadPicturesReportAndDrawNothing)
 
 TEST_F(SurfaceTextureTest, UVFixFollowsTheAllocatedSize)
 {
-    mPictures.Png("wide.png", 100, 60, MakePixels(100, 60, [](int, int) { return kRed; }));
+    mPictures.Png("wide.png", 100, 60, MakePixels(100, 60, [](int, int) { return kSurfaceRed; }));
     std::shared_ptr<TSurfaceTexture> fixed = Picture("wide?mipmap");
     std::shared_ptr<TSurfaceTexture> exact = Picture("wide");
     // Asking for the size loads the picture; the coordinates are known from then on.
@@ -192,7 +192,7 @@ TEST_F(SurfaceTextureTest, LockHoldsTheRendererLockUntilUnlock)
     EXPECT_EQ(lock.GetLockCount(), before + 1);
     EXPECT_TRUE(pic->IsLocked());
     EXPECT_EQ(pitch, 8u);
-    EXPECT_EQ(pixels[0].value, kRed.value);
+    EXPECT_EQ(pixels[0].value, kSurfaceRed.value);
     EXPECT_EQ(pixels[5].value, TColor32(0, 0, 255, 128).value);
     TColor32* again = nullptr;
     EXPECT_FALSE(pic->Lock(&again, &pitch, TTexture::kLockRead));

@@ -41,7 +41,7 @@ public:
     std::vector<TColor32> mUploaded;
 };
 
-std::vector<uint8_t> AlphaOf(const std::vector<TColor32>& pixels)
+std::vector<uint8_t> TextureDataAlphaOf(const std::vector<TColor32>& pixels)
 {
     std::vector<uint8_t> alpha;
     for (TColor32 p : pixels)
@@ -113,18 +113,19 @@ TEST_F(TextureDataTest, MaskRedBecomesAlpha)
     const std::vector<uint8_t> expected = {0, 50, 100, 150, 0, 50, 100, 150};
 
     ASSERT_TRUE(Load("pic", "m"));
-    EXPECT_EQ(AlphaOf(mData.mUploaded), expected);
+    EXPECT_EQ(TextureDataAlphaOf(mData.mUploaded), expected);
     EXPECT_EQ(std::string(mData.mMask.get_utf8()), std::string(mPictures.Name("m.png").get_utf8()));
 
     // Named in the options: the option is cut from the name, the others stay.
-    TRecordingTextureData named;
-    const std::string name = std::string(mPictures.Name("pic").get_utf8()) + "?mask=" + mPictures.Name("m").get_utf8() +
-                             ",mipmap";
-    ASSERT_TRUE(named.LoadFile(name.c_str(), ""));
-    EXPECT_EQ(AlphaOf(named.mUploaded), expected);
-    EXPECT_TRUE(named.HasFlag(TTextureData::kFlagAlpha));
-    EXPECT_TRUE(named.HasFlag(TTextureData::kFlagMipmap));
-    EXPECT_EQ(std::string(named.mName.get_utf8()), std::string(mPictures.Name("pic").get_utf8()) + "?mipmap");
+    const std::string pic = mPictures.Name("pic").get_utf8(), mask = mPictures.Name("m").get_utf8();
+    for (const std::string& options : {"?mask=" + mask + ",mipmap", "?mipmap,mask=" + mask}) {
+        TRecordingTextureData named;
+        ASSERT_TRUE(named.LoadFile((pic + options).c_str(), "")) << options;
+        EXPECT_EQ(TextureDataAlphaOf(named.mUploaded), expected);
+        EXPECT_TRUE(named.HasFlag(TTextureData::kFlagAlpha));
+        EXPECT_TRUE(named.HasFlag(TTextureData::kFlagMipmap));
+        EXPECT_EQ(std::string(named.mName.get_utf8()), pic + "?mipmap");
+    }
 }
 
 TEST_F(TextureDataTest, JpegTakesAlphaFromItsMaskPng)
@@ -136,13 +137,13 @@ TEST_F(TextureDataTest, JpegTakesAlphaFromItsMaskPng)
 
     ASSERT_TRUE(Load("food"));
     EXPECT_TRUE(mData.HasFlag(TTextureData::kFlagAlpha));
-    EXPECT_EQ(AlphaOf(mData.mUploaded), expected);
+    EXPECT_EQ(TextureDataAlphaOf(mData.mUploaded), expected);
 
     // "noalpha" still merges the mask but the texture has no alpha.
     TRecordingTextureData opaque;
     ASSERT_TRUE(opaque.LoadFile((std::string(mPictures.Name("food").get_utf8()) + "?noalpha").c_str(), ""));
     EXPECT_FALSE(opaque.HasFlag(TTextureData::kFlagAlpha));
-    EXPECT_EQ(AlphaOf(opaque.mUploaded), expected);
+    EXPECT_EQ(TextureDataAlphaOf(opaque.mUploaded), expected);
 }
 
 TEST_F(TextureDataTest, MaskOfAnotherSizeMergesTheOverlapAndSaysSo)
@@ -151,7 +152,7 @@ TEST_F(TextureDataTest, MaskOfAnotherSizeMergesTheOverlapAndSaysSo)
     std::string log = RenderLogOf([&] { ASSERT_TRUE(Load("pic", "small")); });
     EXPECT_NE(log.find("ERROR: Attempting to merge two textures that don't have identical dimensions!"), std::string::npos)
         << log;
-    EXPECT_EQ(AlphaOf(mData.mUploaded), (std::vector<uint8_t>{77, 77, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40}));
+    EXPECT_EQ(TextureDataAlphaOf(mData.mUploaded), (std::vector<uint8_t>{77, 77, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40}));
 }
 
 TEST_F(TextureDataTest, PicturesOverTheLimitNeedSlow)

@@ -24,7 +24,7 @@ private:
     unsigned mWidth, mHeight;
 };
 
-TDrawSpec SpecAt(float x, float y, unsigned flags)
+TDrawSpec TextureSpecAt(float x, float y, unsigned flags)
 {
     return TDrawSpec(TVec2(x, y), 1, 1, flags);
 }
@@ -38,15 +38,15 @@ TEST(TextureRenderVerts, SpecsGiveCornersAndCoordinates)
         TVec2 corners[4];
         TVec2 uv[2];
     };
-    TDrawSpec source = SpecAt(0, 0, kDrawSourceRect | kDrawOwnOrigin);
+    TDrawSpec source = TextureSpecAt(0, 0, kDrawSourceRect | kDrawOwnOrigin);
     source.mSourceRect = TRect(10, 20, 30, 60);
     TDrawSpec rotated = source;
     rotated.mFlags |= kDrawRotated;
-    TDrawSpec mirrored = SpecAt(100, 0, kDrawOwnOrigin | kDrawMirrorX);
-    TDrawSpec inPlace = SpecAt(100, 0, kDrawOwnOrigin | kDrawMirrorX | kDrawFlipInPlace);
-    TDrawSpec flippedY = SpecAt(0, 0, kDrawMirrorY | kDrawFlipInPlace);
+    TDrawSpec mirrored = TextureSpecAt(100, 0, kDrawOwnOrigin | kDrawMirrorX);
+    TDrawSpec inPlace = TextureSpecAt(100, 0, kDrawOwnOrigin | kDrawMirrorX | kDrawFlipInPlace);
+    TDrawSpec flippedY = TextureSpecAt(0, 0, kDrawMirrorY | kDrawFlipInPlace);
     const Case cases[] = {
-        {"centred", 100, 50, SpecAt(200, 100, 0), {{150, 75}, {250, 75}, {250, 125}, {150, 125}}, {{0, 0}, {1, 1}}},
+        {"centred", 100, 50, TextureSpecAt(200, 100, 0), {{150, 75}, {250, 75}, {250, 125}, {150, 125}}, {{0, 0}, {1, 1}}},
         {"source rectangle", 64, 64, source, {{0, 0}, {20, 0}, {20, 40}, {0, 40}}, {{0.15625f, 0.3125f}, {0.46875f, 0.9375f}}},
         {"rotated source", 64, 64, rotated, {{40, 0}, {40, 20}, {0, 20}, {0, 0}}, {{0.15625f, 0.3125f}, {0.46875f, 0.9375f}}},
         {"mirrored about the anchor", 10, 4, mirrored, {{100, 0}, {90, 0}, {90, 4}, {100, 4}}, {{0, 0}, {1, 1}}},

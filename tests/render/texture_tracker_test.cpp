@@ -11,7 +11,7 @@ using namespace CV50;
 
 namespace {
 
-constexpr int kMiB = 1 << 20;
+constexpr int kTrackerMiB = 1 << 20;
 
 class TextureTrackerTest : public GLTestBase {
 protected:
@@ -47,8 +47,8 @@ protected:
 TEST_F(TextureTrackerTest, ResidentTexturesCostNothing)
 {
     const std::shared_ptr<TTexture> a = MiB();
-    ASSERT_EQ(TTextureTracker::GetTextureSize(a), kMiB);
-    EXPECT_EQ(Frame({a, a}), kMiB);
+    ASSERT_EQ(TTextureTracker::GetTextureSize(a), kTrackerMiB);
+    EXPECT_EQ(Frame({a, a}), kTrackerMiB);
     EXPECT_EQ(Frame({a}), 0);
     // Other kinds hold no pixels of their own.
     EXPECT_EQ(TTextureTracker::GetTextureSize(GetInvalidTexture()), 0);
@@ -59,24 +59,24 @@ TEST_F(TextureTrackerTest, LeastRecentlyUsedIsEvicted)
 {
     SetCapacity("2097152");
     const std::shared_ptr<TTexture> a = MiB(), b = MiB(), c = MiB();
-    EXPECT_EQ(Frame({a, b}), 2 * kMiB);
-    EXPECT_EQ(Frame({c}), kMiB);     // evicts a
+    EXPECT_EQ(Frame({a, b}), 2 * kTrackerMiB);
+    EXPECT_EQ(Frame({c}), kTrackerMiB);     // evicts a
     EXPECT_EQ(Frame({b, c}), 0);     // both resident
-    EXPECT_EQ(Frame({a}), kMiB);     // back again, evicting b
+    EXPECT_EQ(Frame({a}), kTrackerMiB);     // back again, evicting b
     EXPECT_EQ(Frame({c, a}), 0);
-    EXPECT_EQ(Frame({b}), kMiB);
+    EXPECT_EQ(Frame({b}), kTrackerMiB);
 }
 
 TEST_F(TextureTrackerTest, CapacityChangeEmptiesTheModel)
 {
     const std::shared_ptr<TTexture> a = MiB();
-    EXPECT_EQ(Frame({a}), kMiB);
+    EXPECT_EQ(Frame({a}), kTrackerMiB);
     EXPECT_EQ(Frame({a}), 0);
     SetCapacity("4194304");
-    EXPECT_EQ(Frame({a}), kMiB);
+    EXPECT_EQ(Frame({a}), kTrackerMiB);
     // A texture larger than the whole capacity evicts itself too.
     SetCapacity("1000");
-    EXPECT_EQ(Frame({a, a}), 2 * kMiB);
+    EXPECT_EQ(Frame({a, a}), 2 * kTrackerMiB);
 }
 
 } // namespace

@@ -3,11 +3,26 @@
 
 #include <SDL2/SDL.h>
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "render/surface_texture.h"
+
+namespace {
+
+int GLTestPinLibrary(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && info->dlpi_name[0]) {
+        if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+            dlclose(handle);
+    }
+    return 0;
+}
+
+} // namespace
 
 TGLTestContext::TGLTestContext(int width, int height) : mWidth(width), mHeight(height)
 {
@@ -16,6 +31,9 @@ TGLTestContext::TGLTestContext(int width, int height) : mWidth(width), mHeight(h
                  " (set SDL_VIDEODRIVER=offscreen or run under xvfb-run -a)";
         return;
     }
+    // One extra hold on the GL library for the whole process, see the destructor.
+    static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLibraryHeld;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -35,6 +53,10 @@ TGLTestContext::TGLTestContext(int width, int height) : mWidth(width), mHeight(h
         mError = std::string("GL context: ") + SDL_GetError();
         return;
     }
+    // The GL driver keeps allocations for its whole life in its own globals. SDL unloads it at
+    // teardown, which hides those pointers from the leak checker of sanitizer builds; keeping
+    // every loaded library mapped keeps them reachable.
+    dl_iterate_phdr(GLTestPinLibrary, nullptr);
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(mWindow, &drawableWidth, &drawableHeight);
     if (drawableWidth != width || drawableHeight != height)
@@ -53,7 +75,8 @@ TGLTestContext::~TGLTestContext()
     }
     if (mWindow)
         SDL_DestroyWindow(mWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem (and with it the GL driver) stays for the rest of the process:
+    // unloading the driver would hide the memory its globals still hold from the leak check.
 }
 
 CV50::TColor32 TGLTestContext::ReadPixel(int x, int y) const

@@ -1,12 +1,10 @@
-// The test run's graphics and sound set-up: headless drivers (offscreen video, null sound)
-// unless the caller chose others, and SDL's video system with the OpenGL driver loaded for the
-// whole run. The Mesa driver is unloaded whenever the last GL window closes; memory it keeps
-// for itself would then be reported as leaked by the sanitizer build, under no library name a
-// suppression could match. Loaded once here, it stays until the process ends, as in the game.
+// Keeps SDL's video system and the OpenGL driver loaded for the whole test run. The Mesa
+// driver is unloaded whenever the last GL window closes (the display's tests open and close
+// the game window again and again); memory it keeps for itself would then be reported as
+// leaked by the sanitizer build, under no library name a suppression could match. Loaded once
+// here, it stays until the process ends, as in the game.
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -14,8 +12,6 @@ class TGraphicsStackEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("ALSOFT_DRIVERS", "null", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
             SDL_GL_LoadLibrary(nullptr);
     }

@@ -58,7 +58,7 @@ TEST_F(ModalWindowTest, HotkeysMatchExactlyThenByAnyModifierAndSwallowTheNextCha
     for (Case const& c : cases) {
         SCOPED_TRACE(c.key);
         TDebugCapture capture;
-        TEvent down(TEvent::kKeyDown, static_cast<unsigned>(c.key), {0, 0}, c.modifiers);
+        TEvent down = MakeTEvent(TEvent::kKeyDown, static_cast<unsigned>(c.key), {0, 0}, c.modifiers);
         EXPECT_EQ(dialog->HandleEvent(&down, false), c.button != nullptr);
         const std::string out = capture.Take();
         if (c.button) {
@@ -66,7 +66,7 @@ TEST_F(ModalWindowTest, HotkeysMatchExactlyThenByAnyModifierAndSwallowTheNextCha
             EXPECT_NE(out.find(std::string("ERROR: Hot key button not found. Button:'") + c.button + "'"),
                       std::string::npos)
                 << out;
-            TEvent character(TEvent::kChar, static_cast<unsigned>(c.key), {0, 0});
+            TEvent character = MakeTEvent(TEvent::kCharacter, static_cast<unsigned>(c.key), {0, 0}, 0);
             EXPECT_TRUE(dialog->HandleEvent(&character, false));
             EXPECT_EQ(Take(), (Log{"dialog:key" + std::to_string(c.key)})) << "the character was swallowed";
             EXPECT_FALSE(gIgnoreNextChar);
@@ -89,13 +89,13 @@ TEST_F(ModalWindowTest, EnterAndEscapeSendOneDefaultActionFromTheFocusWindow)
     for (int key : {TEvent::kEnter, TEvent::kEscape}) {
         mManager->SetFocus(field);
         Take();
-        Send(TEvent::kChar, {0, 0}, static_cast<unsigned>(key));
+        Send(TEvent::kCharacter, {0, 0}, static_cast<unsigned>(key));
         EXPECT_EQ(Take(), (Log{"field:char:" + std::string(1, char(key)), "dialog:char:" + std::string(1, char(key)),
                                "field:msg2:", "dialog:msg2:"}))
             << "the character climbs to the layer, whose default action climbs from the focus";
     }
     mManager->SetFocus(nullptr);
-    Send(TEvent::kChar, {0, 0}, 'a');
+    Send(TEvent::kCharacter, {0, 0}, 'a');
     EXPECT_EQ(Take(), (Log{"dialog:char:a"})) << "other characters are not the layer's";
 }
 
@@ -125,6 +125,24 @@ TEST_F(ModalWindowTest, CloseWindowMessagesPopLayersAndEachPopAnnouncesItself)
                            "keeper:msg6:" + std::string(firstId.get_utf8())}));
 }
 
+TEST_F(ModalWindowTest, AddressMessagesOpenTheBrowser)
+{
+    std::vector<std::vector<std::string>> launches;
+    TPlatformData::SetLauncher([&](const std::vector<std::string>& argv) {
+        launches.push_back(argv);
+        return true;
+    });
+    TProbeModal* dialog = Push("dialog", Settings());
+    TMessage open(TMessage::kButtonPress, "http=https://example.org/help");
+    TMessage empty(TMessage::kButtonPress, "http=");
+    TMessage other(TMessage::kButtonPress, "help");
+    EXPECT_TRUE(dialog->OnMessage(&open));
+    EXPECT_TRUE(dialog->OnMessage(&empty)) << "handled, with nothing to open";
+    EXPECT_FALSE(dialog->OnMessage(&other));
+    TPlatformData::SetLauncher({});
+    EXPECT_EQ(launches, (std::vector<std::vector<std::string>>{{"xdg-open", "https://example.org/help"}}));
+}
+
 TEST_F(ModalWindowTest, TheLayerHandsTheFocusToItsDefaultOnAPress)
 {
     TProbeModal* dialog = Push("dialog", Settings());
@@ -132,7 +150,7 @@ TEST_F(ModalWindowTest, TheLayerHandsTheFocusToItsDefaultOnAPress)
     dialog->SetDefaultFocus(field);
     mManager->SetFocus(nullptr);
     Take();
-    Send(TEvent::kLeftMouseDown, {500, 500});
+    Send(TEvent::kLeftButtonDown, {500, 500});
     EXPECT_EQ(mManager->GetFocus(), field);
     EXPECT_EQ(Take(), (Log{"dialog:down(500,500)", "field:focus"}));
 }

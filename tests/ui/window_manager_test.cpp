@@ -81,7 +81,7 @@ TEST_F(WindowManagerTest, MisnestedPushesAndPopsDegrade)
     mManager->_PopModal();
     EXPECT_NE(empty.Take().find("ERROR: PopModal with an empty modal stack"), std::string::npos);
     Take();
-    Send(TEvent::kLeftMouseDown, {5, 5}); // an empty stack ignores events
+    Send(TEvent::kLeftButtonDown, {5, 5}); // an empty stack ignores events
     EXPECT_TRUE(Take().empty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(WindowManagerTest, WindowsAreDeletedOnlyAtTheNextUpdateEvenWhenTheyDestro
         Take();
 
         TDebugCapture capture;
-        Send(TEvent::kLeftMouseDown, {10, 10});
+        Send(TEvent::kLeftButtonDown, {10, 10});
         const std::string out = capture.Take();
         EXPECT_NE(out.find("Warning:: Calling SafeDestroyWindow twice on the same window"), std::string::npos);
         EXPECT_EQ(out.find("ERROR: SafeDestroyWindow of") != std::string::npos, !orphanFirst) << out;
@@ -204,7 +204,7 @@ TEST_F(WindowManagerTest, UntakenKeysBecomePressAnyKeyMessages)
     }
     // Key up and characters give no message.
     Send(TEvent::kKeyUp, {0, 0}, 97);
-    Send(TEvent::kChar, {0, 0}, 97);
+    Send(TEvent::kCharacter, {0, 0}, 97);
     EXPECT_EQ(Take(), (Log{"dialog:char:a"}));
 
     // A focus window that takes the key: no message.
@@ -232,12 +232,12 @@ TEST_F(WindowManagerTest, LeftReleaseOverNothingQueuesOneMouseUp)
 
     // A listener outside the point is left and still hears the release; untaken, it climbs to
     // the layer; then the window under the point (the layer itself) gets it; one message.
-    Send(TEvent::kLeftMouseUp, {500, 500});
+    Send(TEvent::kLeftButtonUp, {500, 500});
     EXPECT_EQ(Take(), (Log{"button:leave", "button:up(400,400)", "dialog:up(500,500)", "dialog:up(500,500)",
                            "dialog:msg4:mouse:up"}));
 
     button->mSettings.takeUp = true;
-    Send(TEvent::kLeftMouseUp, {110, 120});
+    Send(TEvent::kLeftButtonUp, {110, 120});
     EXPECT_EQ(Take(), (Log{"button:up(10,20)"})) << "a listener that takes the release: no message";
 }
 
@@ -256,10 +256,10 @@ TEST_F(WindowManagerTest, PointerEventsGoToTheTopLayerOnly)
 
     // Overlap: the later child is hit first; untaken, the press falls to the sibling below,
     // then climbs to the layer, which ends the walk.
-    Send(TEvent::kLeftMouseDown, {150, 150});
+    Send(TEvent::kLeftButtonDown, {150, 150});
     EXPECT_EQ(Take(), (Log{"b:down(10,10)", "a:down(40,40)", "dialog:down(50,50)"}));
     // Outside the dialog: still only the top layer.
-    Send(TEvent::kLeftMouseDown, {5, 5});
+    Send(TEvent::kLeftButtonDown, {5, 5});
     EXPECT_EQ(Take(), (Log{"dialog:down(-95,-95)"}));
     (void)a;
     (void)b;
@@ -290,12 +290,12 @@ TEST_F(WindowManagerTest, ReleaseOnAButtonThatPopsItsDialogEndsTheEvent)
     other->SetMouseListen(true);
     Take();
 
-    Send(TEvent::kLeftMouseUp, {10, 10});
+    Send(TEvent::kLeftButtonUp, {10, 10});
     EXPECT_EQ(Take(), (Log{"closer:up(10,10)", "other:popped", "closer:popped", "dialog:up(10,10)"}))
         << "the top layer changed: no other listener and no message";
     EXPECT_FALSE(deleted);
     EXPECT_EQ(mManager->GetTopModalWindow(), mScreen);
-    Send(TEvent::kMouseMove, {1, 1});
+    Send(TEvent::kMouseMoved, {1, 1});
     EXPECT_TRUE(deleted) << "deleted before the next event is routed";
     (void)dialog;
 }
@@ -315,10 +315,10 @@ TEST_F(WindowManagerTest, FocusablePressMovesTheFocusAndDefaultFocusFollowsTheLa
     TProbeWindow* caret = Child(edit, "caret", {0, 0, 5, 20}, Settings());
     Take();
 
-    Send(TEvent::kLeftMouseDown, {2, 2});
+    Send(TEvent::kLeftButtonDown, {2, 2});
     EXPECT_EQ(Take(), (Log{"caret:down(2,2)", "edit:focus"})) << "the focus change consumes the press";
     EXPECT_EQ(mManager->GetFocus(), edit);
-    Send(TEvent::kLeftMouseDown, {2, 2});
+    Send(TEvent::kLeftButtonDown, {2, 2});
     EXPECT_EQ(Take(), (Log{"caret:down(2,2)", "edit:down(2,2)", "dialog:down(2,2)"}));
 
     // A default focus takes effect when the layer receives the focus.
@@ -378,7 +378,7 @@ TEST_F(WindowManagerTest, OverlaysDrawLastAndSeePointerEventsBeforeTheLayer)
     TProbeWindow* item = Child(overlay, "item", {0, 0, 50, 50}, down);
     Take();
 
-    Send(TEvent::kLeftMouseDown, {10, 10});
+    Send(TEvent::kLeftButtonDown, {10, 10});
     EXPECT_EQ(Take(), (Log{"item:down(10,10)"}));
     ASSERT_TRUE(mManager->DrawStack());
     EXPECT_EQ(Take(), (Log{"fill", "overlay:draw", "item:draw", "end"}));

@@ -112,7 +112,7 @@ TEST_F(WindowTreeTest, ModalWindowsStopBubblingAndMessagesMeetTheDefaultFocus)
 {
     TProbeModal* dialog = Push("dialog", Settings());
     TProbeWindow* a = Child(dialog, "a", {0, 0, 10, 10}, Settings());
-    TEvent down(TEvent::kLeftMouseDown, 0, {1, 1});
+    TEvent down = MakeTEvent(TEvent::kLeftButtonDown, 0, {1, 1}, 0);
     EXPECT_FALSE(dialog->HandleEvent(&down, false));
     Take();
 

@@ -166,7 +166,7 @@ protected:
     }
     void Send(int type, CV50::TPoint p, unsigned code = 0, unsigned modifiers = 0)
     {
-        CV50::TEvent event(type, code, p, modifiers);
+        CV50::TEvent event = CV50::MakeTEvent(type, code, p, modifiers);
         mManager->HandleEvent(&event);
     }
     // The log since the last call.
