@@ -635,10 +635,13 @@ void TDisplay::ShowMouseCursor(bool show)
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-bool TDisplay::MakeLoaderContextCurrent(bool waitForWindow)
+bool TDisplay::MakeLoaderContextCurrent(bool waitForWindow, const std::atomic<bool>* stop)
 {
-    while (waitForWindow && mWindowState == EWindowState::kNotOpened)
+    while (waitForWindow && mWindowState == EWindowState::kNotOpened) {
+        if (stop && stop->load())
+            return false;
         TPlatformData::Sleep(1);
+    }
     if (mWindowState != EWindowState::kOpen || !mLoaderContext)
         return false;
     return SDL_GL_MakeCurrent(mLoaderSurface, mLoaderContext) == 0;
