@@ -13,7 +13,9 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libGLdispatch\n"
            "leak:libEGL\n"
            "leak:libGLX\n"
-           "leak:libdbus-1\n";
+           "leak:libdbus-1\n"
+           // The Mesa software driver keeps memory of its own after a multisampled context goes.
+           "leak:swrast_dri\n";
 }
 
 int main(int argc, char** argv)

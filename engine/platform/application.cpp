@@ -23,8 +23,9 @@ TApplication::~TApplication()
 {
     // Also reached when an exception ends the run: the window and SDL go, the services stay.
     TDisplay::DestroyInstance();
+    // By subsystem: a process that started SDL's video itself (the tests) keeps it.
     if (mSdlStarted)
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
 int TApplication::Run()
@@ -34,7 +35,7 @@ int TApplication::Run()
 
     // Closing the window is a request to the game, never an automatic quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         qnWriteDbg(str::getFormatted("ERROR: Cannot start SDL: %s", str(SDL_GetError())));
         return 1;
     }
@@ -88,6 +89,9 @@ void TApplication::HandleEvent(const SDL_Event& event)
         RequestClose();
         return;
     }
+    TDisplay* display = TDisplay::GetInstance();
+    if (display->HasWindow() && display->GetInputView().HandleEvent(event, *mBootstrapper.GetPlatformData()))
+        return;
     // Only the game window's events count: a windowless run reports no activation.
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != TDisplay::GetInstance()->GetWindowId())
         return;

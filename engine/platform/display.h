@@ -1,22 +1,46 @@
-// TDisplay: the game's window and its OpenGL contexts on SDL2. It opens one window of
-// 1024 by 768 pixels with an OpenGL 2.1 compatibility context for all main-thread drawing,
-// plus a second context sharing objects with it for the asset-loader thread (bound to a
-// hidden 1 by 1 window of its own, so that no surface is ever current on two threads).
-// Display modes and fullscreen are not handled here yet. Depends on SDL2 and OpenGL.
+// TDisplay: the game's window, its display mode and its OpenGL contexts on SDL2. It opens one
+// window with an OpenGL 2.1 compatibility context for all main-thread drawing, plus a second
+// context sharing objects with it for the asset-loader thread (bound to a hidden 1 by 1 window
+// of its own, so that no surface is ever current on two threads). Display modes: a window of
+// the game's size, exact fullscreen (a screen mode of the game's size) or desktop fullscreen
+// with the picture letterboxed (scaled to fit, centred, black bars); anti-aliasing falls back to
+// fewer samples; switches to or from fullscreen fade to black and back. It also keeps the mouse
+// cursor and the input view. Depends on SDL2, OpenGL and the input view.
 #pragma once
+#include "core/rect.h"
 #include "core/str.h"
+#include "platform/key_input_view.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 
 struct SDL_Window;
+struct SDL_Cursor;
 
 namespace CV50 {
+
+class TTexture;
 
 class TDisplay {
 public:
     static constexpr int kDefaultWidth = 1024;
     static constexpr int kDefaultHeight = 768;
+
+    // A display mode: -1 for the width or height means the default 1024 by 768; anti-alias is
+    // the number of samples per pixel (0, 2, 4 or 6).
+    struct TMode {
+        bool mFullscreen = false;
+        bool mLetterbox = false; // fullscreen on the desktop's mode with the picture letterboxed
+        int mWidth = -1;
+        int mHeight = -1;
+        int mAntiAlias = 0;
+
+        int Width() const { return mWidth == -1 ? kDefaultWidth : mWidth; }
+        int Height() const { return mHeight == -1 ? kDefaultHeight : mHeight; }
+    };
+    static const TMode INVALID_DISPLAY_MODE;
 
     // The display, created by the first call; it has no window until OpenWindow.
     static TDisplay* GetInstance();
@@ -26,14 +50,37 @@ public:
     TDisplay(const TDisplay&) = delete;
     TDisplay& operator=(const TDisplay&) = delete;
 
-    // Opens the window with its context and the loader's shared context (none is left
-    // current). False, with an "ERROR: " line, when the window or its context cannot be made.
+    // Opens the window in the current mode's size with its context and the loader's shared
+    // context (none is left current). False, with an "ERROR: " line, when the window or its
+    // context cannot be made.
     bool OpenWindow();
     void CloseWindow();
     bool HasWindow() const { return mWindow != nullptr; }
     // The SDL id of the game window (0 without one), to route window events.
     uint32_t GetWindowId() const;
     bool HasInputFocus() const;
+    void MinimizeWindow();
+
+    // Applies a mode to the open window (nothing without one, or for a window that does not fit
+    // the desktop). A switch to or from fullscreen fades to black first and back in afterwards.
+    // The mode is recorded as asked, also when fewer anti-alias samples were obtained. Objects of
+    // the old context (textures) stay valid when a new context is needed.
+    void SetDisplayMode(const TMode& mode);
+    const TMode& GetDisplayMode() const { return mMode; }
+    bool IsValidDisplayMode(const TMode& mode) const;
+    // True when a window of the current mode's size fits the desktop.
+    bool IsWindowedOK() const;
+    // The anti-alias samples the window's pixel format has.
+    int GetObtainedSamples() const { return mSamples; }
+
+    // Where the game's picture lies in the window, in window pixels: the whole window, or the
+    // centred letterbox rectangle.
+    TRect GetPictureRect() const;
+    // A point in window pixels as a point of the game's picture (truncated toward zero).
+    TPoint WindowToGame(int x, int y) const;
+    // The size the game draws at on the given window: the game's size for the letterboxed game
+    // window, else the window's drawable size. Any thread.
+    static void GetDrawingSize(SDL_Window* window, unsigned& width, unsigned& height);
 
     // Main thread: makes the window's context current (false without one) or releases the
     // thread's current context.
@@ -42,7 +89,14 @@ public:
 
     // Clears the current drawing buffer to opaque black (the picture before the game draws).
     static void ClearToBlack();
-    // Presents the frame drawn into the back buffer; leaves no context current.
+    // With the window's context current: scales the game's picture into the letterbox
+    // rectangle with black bars around it (nothing to do otherwise).
+    void ComposeFrame();
+    // With the window's context current: darkens the frame while the screen fades back in.
+    void DrawFadeOverlay();
+    // How dark the fade-in still is: 1 black, 0 done.
+    float GetFadeLevel() const;
+    // Composes and presents the frame drawn into the back buffer; leaves no context current.
     void SwapBuffers();
     // The largest red, green or blue value (0 to 255) in the back buffer, -1 without a window.
     // For start-up checks of the first frame; leaves no context current.
@@ -55,6 +109,14 @@ public:
     // Kept when there is no window yet and applied when it opens.
     void SetWindowTitle(const str& title);
     const str& GetWindowTitle() const { return mTitle; }
+
+    // The mouse cursor: the texture's picture with the hot spot in pixels from its top left;
+    // an empty texture gives the system's cursor back.
+    void SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint& hotSpot);
+    void ShowMouseCursor(bool show);
+    bool IsShowingMouseCursor() const { return mCursorVisible; }
+
+    TKeyInputView& GetInputView() { return mInputView; }
 
     // The asset-loader thread's side. Waits (1 ms steps) until the window's shared context
     // exists or opening it failed or was skipped; with waitForWindow false it does not wait.
@@ -71,6 +133,19 @@ private:
     // The window's state as the loader thread sees it.
     enum class EWindowState { kNotOpened, kOpen, kClosed };
 
+    // Makes the game window and its context with the most samples up to the given number that
+    // the system offers, sharing objects with the context current on the thread (if any).
+    bool CreateGameWindow(int samples);
+    void DestroyGameWindow();
+    // Windowed, exact fullscreen, or desktop fullscreen (also when no exact mode exists).
+    void ApplyWindowPlacement(const TMode& mode);
+    void UpdateDrawingSize();
+    // Darkens the screen to black over half a second.
+    void FadeOut();
+    // The screen fades back in over three seconds, frame by frame.
+    void StartFadeIn();
+    void DrawBlack(float alpha);
+
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     SDL_Window* mLoaderSurface = nullptr;
@@ -79,6 +154,24 @@ private:
     bool mStartedVideo = false;
     bool mRedrawRequested = false;
     str mTitle;
+
+    TMode mMode = INVALID_DISPLAY_MODE;
+    int mSamples = 0;
+    bool mDesktopFullscreen = false;
+    // The letterboxed window and the game's size, read by GetDrawingSize on any thread.
+    std::atomic<SDL_Window*> mLetterboxWindow{nullptr};
+    std::atomic<int> mGameWidth{kDefaultWidth};
+    std::atomic<int> mGameHeight{kDefaultHeight};
+    // The letterboxed picture's copy (main context only); needs that context current to delete.
+    void DeleteComposeObjects();
+    unsigned mComposeTexture = 0;
+    unsigned mComposeFramebuffer = 0;
+    std::chrono::steady_clock::time_point mFadeInStart;
+    bool mFadingIn = false;
+
+    SDL_Cursor* mCursor = nullptr;
+    bool mCursorVisible = true;
+    TKeyInputView mInputView;
 };
 
 } // namespace CV50

@@ -9,6 +9,8 @@
 #include <GL/glext.h>
 #include <SDL2/SDL_video.h>
 
+#include "platform/display.h"
+
 namespace CV50 {
 
 // The texture the calling thread draws into (kept by its frame buffer, platform/frame_buffer.h):
@@ -25,8 +27,9 @@ inline TGLTextureTarget& qnGLTextureTarget()
     return target;
 }
 
-// The pixel size of what the calling thread draws into: its texture target, else the window
-// whose GL context is current on this thread; 0 x 0 when none.
+// The pixel size of what the calling thread draws into: its texture target, else the size the
+// game draws at on the window whose GL context is current on this thread (the game's size while
+// its picture is letterboxed); 0 x 0 when none.
 inline void qnGLDrawableSize(unsigned& width, unsigned& height)
 {
     if (const TGLTextureTarget& target = qnGLTextureTarget(); target.active) {
@@ -34,11 +37,7 @@ inline void qnGLDrawableSize(unsigned& width, unsigned& height)
         height = target.height;
         return;
     }
-    int w = 0, h = 0;
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-        SDL_GL_GetDrawableSize(window, &w, &h);
-    width = w > 0 ? unsigned(w) : 0;
-    height = h > 0 ? unsigned(h) : 0;
+    TDisplay::GetDrawingSize(SDL_GL_GetCurrentWindow(), width, height);
 }
 
 // The GL row (counted from the bottom, as GL counts) of the lowest of `rows` rows that start at

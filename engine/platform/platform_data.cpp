@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -260,7 +261,73 @@ void TPlatformData::HandleActivate(bool active)
         return;
     mActive = active;
     SendEvent(MakeTEvent(TEvent::kActivate, active ? 1 : 0, TPoint(0, 0), 0));
-    // Pausing the sound system and returning to fullscreen join here with sound and display modes.
+    // Pausing the sound system joins here with sound.
+    if (active)
+        TDisplay::GetInstance()->GetInputView().OnAppRestore(*this);
+}
+
+void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen, bool letterbox, int antiAlias)
+{
+    TDisplay* display = TDisplay::GetInstance();
+    TDisplay::TMode mode{fullscreen, letterbox, int(std::min(width, 65535u)), int(std::min(height, 65535u)),
+                         antiAlias};
+    if (!fullscreen && !display->IsValidDisplayMode(mode))
+        mode.mFullscreen = true;
+    display->SetDisplayMode(mode);
+}
+
+void TPlatformData::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen, bool* letterbox,
+                               int* antiAlias) const
+{
+    const TDisplay::TMode& mode = TDisplay::GetInstance()->GetDisplayMode();
+    if (width)
+        *width = unsigned(mode.Width());
+    if (height)
+        *height = unsigned(mode.Height());
+    if (fullscreen)
+        *fullscreen = mode.mFullscreen;
+    if (letterbox)
+        *letterbox = mode.mLetterbox;
+    if (antiAlias)
+        *antiAlias = mode.mAntiAlias;
+}
+
+bool TPlatformData::SetFullscreen(bool fullscreen)
+{
+    if (!fullscreen && !IsWindowedOK())
+        return false;
+    const TDisplay::TMode mode = TDisplay::GetInstance()->GetDisplayMode();
+    if (mode.mFullscreen != fullscreen)
+        SetDisplay(unsigned(mode.Width()), unsigned(mode.Height()), fullscreen, mode.mLetterbox, mode.mAntiAlias);
+    return true;
+}
+
+bool TPlatformData::SetLetterbox(bool letterbox)
+{
+    const TDisplay::TMode mode = TDisplay::GetInstance()->GetDisplayMode();
+    SetDisplay(unsigned(mode.Width()), unsigned(mode.Height()), mode.mFullscreen, letterbox, mode.mAntiAlias);
+    return true;
+}
+
+bool TPlatformData::IsWindowedOK() const
+{
+    return TDisplay::GetInstance()->IsWindowedOK();
+}
+
+bool TPlatformData::IsFullscreen() const
+{
+    return TDisplay::GetInstance()->GetDisplayMode().mFullscreen;
+}
+
+bool TPlatformData::IsLetterbox() const
+{
+    return TDisplay::GetInstance()->GetDisplayMode().mLetterbox;
+}
+
+void TPlatformData::SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint& hotSpot)
+{
+    if (texture)
+        TDisplay::GetInstance()->SetCursor(texture, hotSpot);
 }
 
 bool TPlatformData::IsForeground() const

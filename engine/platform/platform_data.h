@@ -7,6 +7,7 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "core/task.h"
 
 namespace CV50 {
+
+class TTexture;
 
 class TPlatformData {
 public:
@@ -84,6 +87,20 @@ public:
     // started. Replaceable for tests; an empty launcher restores the default.
     using TLauncher = std::function<bool(const std::vector<std::string>& argv)>;
     static void SetLauncher(TLauncher launcher);
+
+    // The display's mode. A window that does not fit the desktop becomes fullscreen instead.
+    // Anti-alias is the number of samples per pixel (0, 2, 4 or 6).
+    void SetDisplay(unsigned width, unsigned height, bool fullscreen, bool letterbox, int antiAlias);
+    // The current mode; any output may be null.
+    void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen, bool* letterbox, int* antiAlias) const;
+    // False, changing nothing, when a window is asked for and does not fit the desktop.
+    bool SetFullscreen(bool fullscreen);
+    bool SetLetterbox(bool letterbox);
+    bool IsWindowedOK() const;
+    bool IsFullscreen() const;
+    bool IsLetterbox() const;
+    // The texture becomes the mouse cursor; an empty texture is ignored.
+    void SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint& hotSpot);
 
     // The clipboard is not supported on this platform.
     bool StringToClipboard(const str&) { return false; }
