@@ -1,10 +1,13 @@
-// Input events of the engine: the event record the platform hands to the game, the special key
-// codes and their names, which messages and scripts use to speak of keys.
+// Input events of the engine: the event record the platform hands to the game and the window
+// manager routes, the special key codes and their names, which messages and scripts use to
+// speak of keys.
 #pragma once
+#include "core/qn_list.h"
 #include "core/rect.h"
 #include "core/str.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace CV50 {
 
@@ -17,6 +20,10 @@ public:
         kExtendedMouse = 2,    // right button and wheel; the code says which
         kLeftButtonUp = 3,
         kMouseMoved = 4,
+        // Routed by the window manager, not produced by this platform: the pointer left the
+        // application window, and the pointer rests on a window.
+        kPointerLeft = 5,
+        kMouseHover = 6,
         kKeyDown = 7,
         kKeyUp = 8,
         kCharacter = 9,
@@ -28,6 +35,17 @@ public:
     unsigned int mCode = 0;
     TPoint mPoint;            // window pixels, origin top left
     unsigned int mModifiers = 0; // 1 shift, 2 control, 4 alt
+    // Copies of an event share its touch records (none on this platform).
+    struct TTouchInfo {
+        int32_t mId = 0;
+        TPoint mPoint;
+    };
+    std::shared_ptr<TQnList<TTouchInfo>> mTouches;
+
+    // Modifier bits.
+    static constexpr unsigned int kShiftBit = 1;
+    static constexpr unsigned int kControlBit = 2;
+    static constexpr unsigned int kAltBit = 4;
 
     static constexpr int32_t kEnter = 13;
     static constexpr int32_t kEscape = 27;

@@ -18,6 +18,16 @@ class TTaskList;
 
 class TPlatform {
 public:
+    // The codes of extended mouse events: right button and wheels.
+    enum ExtendedMouseEvents {
+        kRightMouseUp = 0,
+        kRightMouseDown = 1,
+        kHorizontalWheelPositive = 4,
+        kHorizontalWheelNegative = 5,
+        kVerticalWheelPositive = 6,
+        kVerticalWheelNegative = 7,
+    };
+
     // Configuration keys read or written by the engine.
     static constexpr const char* kFixDrawSprite = "fixdrawsprite";
     static constexpr const char* kVsyncWindowedMode = "vsyncwinmode";

@@ -1,0 +1,124 @@
+// TWindowManager: the engine's one window manager. It keeps the modal stack (the screen at the
+// bottom, each screen or dialog pushed above it), the queue of window messages, the keyboard
+// focus, the overlay windows drawn above every layer and the windows waiting to be deleted.
+// It routes platform events into the top layer, turns untaken keys and releases into
+// "kPressAnyKey" messages, delivers messages in order and deletes windows only between
+// events. Main thread only. Depends on ui/window.h, ui/modal_window.h, script/message.h and
+// the window canvas (ui/window_canvas.h; the renderer's by default).
+#pragma once
+#include "core/event.h"
+#include "core/qn_link_list.h"
+#include "ui/renderer_canvas.h"
+#include "ui/window.h"
+
+#include <deque>
+#include <list>
+
+namespace CV50 {
+
+class TLuaFunction;
+class TMessage;
+class TModalWindow;
+class TScreen;
+class TWindowCanvas;
+
+class TWindowManager {
+public:
+    // Becomes the instance; a second manager while one lives is refused with an "ERROR: "
+    // line and stays inactive.
+    TWindowManager();
+    virtual ~TWindowManager();
+    TWindowManager(const TWindowManager&) = delete;
+    TWindowManager& operator=(const TWindowManager&) = delete;
+
+    // The manager, or null when none exists.
+    static TWindowManager* GetInstance() { return sInstance; }
+
+    // Pops every layer, deletes the waiting windows, the overlays and the queued messages.
+    void BeginShutdown();
+
+    // ---- drawing ----
+    // The canvas the layers draw through: the renderer's unless another is given (not owned;
+    // null restores the renderer's).
+    void SetCanvas(TWindowCanvas* canvas) { mCanvas = canvas ? canvas : &mRendererCanvas; }
+    TWindowCanvas* GetCanvas() const { return mCanvas; }
+
+    // ---- modal stack ----
+    TModalWindow* GetTopModalWindow() const { return mModalStack.empty() ? nullptr : mModalStack.front(); }
+    TScreen* GetScreen() const { return mScreen; }
+    bool IsOnModalStack(TWindow const* window) const;
+    // Puts the layer on top: it becomes the child of the old top layer, whose clock pauses,
+    // and takes the focus.
+    void PushModal(TModalWindow* modal);
+    // Pops the layers down to and including the one whose name or id text is the given one,
+    // then (also when none matched) starts the clock of the top layer.
+    void PopModal(str const& nameOrId);
+    // Pops the top layer; its windows are deleted at the next update.
+    void _PopModal();
+    // The screen becomes the bottom layer, sized to the canvas's viewport.
+    void SetScreen(TScreen* screen);
+    void SetTopModalOnly(bool topOnly) { mTopModalOnly = topOnly; }
+    // Overlays are owned by the manager and drawn above every layer.
+    void AdoptOverlayWindow(TWindow* window);
+
+    // ---- focus and state ----
+    TWindow* GetFocus() const { return mFocus; }
+    // True when the focus window changed (OnSetFocus may move it on).
+    bool SetFocus(TWindow* window);
+    void InvalidateScreen() { mDirty = true; }
+    bool IsDirty() const { return mDirty; }
+    bool OnMouseHover(TWindow*, TPoint const&) { return false; }
+
+    // ---- messages ----
+    // The manager owns the message from then on.
+    void PostWindowMessage(TMessage* message);
+    // Delivers queued messages in order, also those posted meanwhile.
+    void DispatchMessages();
+    void DispatchWindowMessage(TMessage* message);
+    // The script level of message delivery; without a window script the message is dropped.
+    void OnScriptMessage(TMessage* message, TLuaFunction* function);
+    int GetQueuedMessageCount() const { return static_cast<int>(mMessages.size()); }
+
+    // ---- deferred deletion ----
+    // Queues the window for deletion at the next update or event.
+    void SafeDestroyWindow(TWindow* window);
+    void ClearDestroyedWindows();
+    bool IsDestroyPending(TWindow const* window) const;
+    // Every window destructor reports here: references to the window are dropped.
+    void OnDestroyWindow(TWindow* window);
+    void PurgeWindowListener(TWindow* window);
+
+    // ---- frame ----
+    // Runs the tasks, delivers messages, deletes waiting windows; false without a platform.
+    bool Update(float seconds);
+    bool DrawStack();
+    void DrawLayer(TWindow::EDrawMode mode);
+    void HandleEvent(TEvent const* event);
+    // The listener walk's resynchronisation: the next snapshot entry still in the live list;
+    // entries no longer live are dropped from the snapshot.
+    std::list<TWindow*>::iterator NextListenerWindow(TQnLinkList<TWindow*> const& live, std::list<TWindow*>& snapshot,
+                                                     std::list<TWindow*>::iterator position);
+
+private:
+    void HandlePointerEvent(TEvent& copy, TPoint screenPoint);
+    // Calls the visit on each listener of the top layer over a snapshot; the visit answers
+    // false to end the walk. The walk ends too when the top layer changes, unless asked not to.
+    template <class Visit>
+    void WalkListeners(TModalWindow* modal, Visit visit);
+
+    static TWindowManager* sInstance;
+
+    TScreen* mScreen = nullptr;
+    bool mAbortDraw = false;
+    std::list<TModalWindow*> mModalStack; // top first
+    std::list<TWindow*> mDestroyed;
+    TQnLinkList<TWindow*> mOverlays;
+    bool mTopModalOnly = false;
+    bool mDirty = true;
+    TWindow* mFocus = nullptr;
+    std::deque<TMessage*> mMessages;
+    TRendererCanvas mRendererCanvas;
+    TWindowCanvas* mCanvas = &mRendererCanvas;
+};
+
+} // namespace CV50
