@@ -6,16 +6,23 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
 
 namespace CV50 {
 
 void TBootstrapper::AssembleServices()
 {
+    mWindowManager = new TWindowManager;
     mAssetManager = new TAssetManager;
     mStringTable = new TStringTable;
     mPlatformData = new TPlatformData(TPlatform::GetConfig(str(TPlatform::kPublisherName)).get_utf8(),
                                       TPlatform::GetConfig(str(TPlatform::kGameName)).get_utf8());
     mPlatform = new TPlatform(mPlatformData, mAssetManager, mStringTable);
+    // The platform's task list runs (and owns) the script.
+    mWindowManager->AttachWindowScript(new TWindowScript);
+    if (mPlatform->IsStringTableLoaded())
+        mWindowManager->EnableStringTable(true);
     if (TGameState* states = TGameState::GetInstance()) {
         states->SetState(str("commondatadir"), str(mPlatformData->GetCommonDataDir()));
         states->SetState(str("userdatadir"), str(mPlatformData->GetUserDataDir()));
@@ -24,8 +31,12 @@ void TBootstrapper::AssembleServices()
 
 void TBootstrapper::DestroyServices()
 {
-    // The window manager's shutdown notice comes first once it exists.
+    if (mWindowManager)
+        mWindowManager->BeginShutdown();
     TGameState::Delete();
+    // The manager goes before the platform's tasks, the window script among them.
+    delete mWindowManager;
+    mWindowManager = nullptr;
     delete mPlatform;
     mPlatform = nullptr;
     mPlatformData = nullptr;
