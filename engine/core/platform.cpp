@@ -9,6 +9,7 @@
 #include "fs/file.h"
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
+#include "ui/window_manager.h"
 
 #include <map>
 #include <string_view>
@@ -110,6 +111,9 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
 
 TPlatform::~TPlatform()
 {
+    // The windows go before the tasks: the window script among them outlives its screens.
+    delete mWindowManager;
+    mWindowManager = nullptr;
     if (mPlatformData)
         mPlatformData->GetTaskList().DestroyAll();
     mPlatform = nullptr;

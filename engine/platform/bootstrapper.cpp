@@ -19,6 +19,7 @@ void TBootstrapper::AssembleServices()
     mPlatformData = new TPlatformData(TPlatform::GetConfig(str(TPlatform::kPublisherName)).get_utf8(),
                                       TPlatform::GetConfig(str(TPlatform::kGameName)).get_utf8());
     mPlatform = new TPlatform(mPlatformData, mAssetManager, mStringTable);
+    mPlatform->AdoptWindowManager(mWindowManager);
     // The platform's task list runs (and owns) the script.
     mWindowManager->AttachWindowScript(new TWindowScript);
     if (mPlatform->IsStringTableLoaded())
@@ -34,10 +35,8 @@ void TBootstrapper::DestroyServices()
     if (mWindowManager)
         mWindowManager->BeginShutdown();
     TGameState::Delete();
-    // The manager goes before the platform's tasks, the window script among them.
-    delete mWindowManager;
+    delete mPlatform; // with the window manager and every other service
     mWindowManager = nullptr;
-    delete mPlatform;
     mPlatform = nullptr;
     mPlatformData = nullptr;
     mStringTable = nullptr;

@@ -1,6 +1,6 @@
 // TBootstrapper: builds the engine's services in a fixed order when the application has
 // launched and destroys them at the end. It only keeps pointers: the platform facade owns
-// the services once it exists, and tears them down when DestroyServices deletes it.
+// the services (the window manager among them) once it exists, and tears them down when DestroyServices deletes it.
 #pragma once
 
 namespace CV50 {
@@ -19,8 +19,8 @@ public:
     // when "strings.xml" loaded); then the data folders as the game states "commondatadir" and
     // "userdatadir".
     void AssembleServices();
-    // Tells the window manager that shutdown begins, deletes the game-state store, the window
-    // manager, then the facade with every other service; clears the pointers.
+    // Tells the window manager that shutdown begins, deletes the game-state store, then the
+    // facade with every service (the window manager first); clears the pointers.
     void DestroyServices();
 
     TPlatformData* GetPlatformData() const { return mPlatformData; }
