@@ -39,10 +39,12 @@ test-fast: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker
+# threads, still alive at exit, can crash the leak checker's walk over the threads.
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: deps $(BUILD)/build.ninja

@@ -28,12 +28,14 @@ bool TLayeredWindow::AdoptChild(TWindow* child, bool callOnNewParent)
 void TLayeredWindow::OrphanChild(TWindow* child)
 {
     TWindow::OrphanChild(child);
-    for (auto& layer : mLayers)
-        for (auto it = layer.begin(), end = layer.end(); it != end; ++it)
-            if (*it == child) {
-                layer.erase(it);
-                break;
-            }
+    // A window adopted twice into one layer is listed twice; every entry goes.
+    for (auto& layer : mLayers) {
+        for (auto it = layer.begin(); it != layer.end();) {
+            auto at = it++;
+            if (*at == child)
+                layer.erase(at);
+        }
+    }
 }
 
 void TLayeredWindow::SetCurrentLayer(int32_t layer)

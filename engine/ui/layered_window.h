@@ -28,7 +28,6 @@ public:
     // Shows exactly the direct children of that layer (of layer 0 for kAllLayers).
     void SetCurrentLayer(int32_t layer);
     int32_t GetCurrentLayer() const { return mCurrentLayer; }
-    unsigned GetLayerCount() const { return static_cast<unsigned>(mLayers.size()); }
 
 private:
     int32_t mCurrentLayer = 0;

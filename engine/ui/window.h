@@ -148,7 +148,6 @@ public:
     str const& GetName() const { return mName; }
     void SetName(str const& name) { mName = name; }
     TWindow* GetParent() const { return mParent; }
-    TQnLinkList<TWindow*>& GetChildren() { return mChildren; }
 
     // ---- geometry, in pixels ----
     void SetWindowPos(int x, int y);

@@ -438,6 +438,7 @@ void TWindowManager::HandleEvent(TEvent const* event)
         if (TAssetManager* assets = platform->GetAssetManager())
             assets->Idle();
     DispatchMessages();
+    // A close request is the window script's to answer: its waiting screen resumes.
     if (event->mType == TEvent::kCloseRequest && mScript)
         mScript->Resume(0);
     ClearDestroyedWindows();

@@ -79,7 +79,6 @@ public:
     // True when the focus window changed (OnSetFocus may move it on).
     bool SetFocus(TWindow* window);
     void InvalidateScreen() { mDirty = true; }
-    bool IsDirty() const { return mDirty; }
     bool OnMouseHover(TWindow*, TPoint const&) { return false; }
 
     // ---- messages ----
