@@ -133,14 +133,14 @@ int TWindowScript::CreateCustomWindow(lua_State* L)
     // InitWindow reads the table from the top of the stack.
     const size_t depth = mParentStack.size();
     lua_pushvalue(L, 1);
-    InitWindow(window);
+    InitWindowFrom(L, window);
     lua_settop(L, 1);
     // True tells DoWindow that a window (the new one or its stand-in) is the current parent.
     lua_pushboolean(L, mParentStack.size() > depth);
     return 1;
 }
 
-bool TWindowScript::AdoptAndInit(TWindow* window)
+bool TWindowScript::AdoptAndInit(lua_State* L, TWindow* window)
 {
     TWindow* parent = GetTopWindow();
     if (!parent) {
@@ -150,7 +150,6 @@ bool TWindowScript::AdoptAndInit(TWindow* window)
     }
     if (!parent->AdoptChild(window, true))
         return false; // AdoptChild handed the refused window to deferred deletion
-    lua_State* L = GetState();
     lua_pushvalue(L, -1);
     TLuaTable table(L);
     TWindowStyle style(&table);
@@ -166,17 +165,22 @@ bool TWindowScript::AdoptAndInit(TWindow* window)
 
 bool TWindowScript::InitWindow(TWindow* window)
 {
+    return InitWindowFrom(GetState(), window);
+}
+
+bool TWindowScript::InitWindowFrom(lua_State* L, TWindow* window)
+{
     if (!GetTopWindow()) {
-        AdoptAndInit(window);
+        AdoptAndInit(L, window);
         return false;
     }
-    if (AdoptAndInit(window))
+    if (AdoptAndInit(L, window))
         return true;
     // A plain window takes the refused one's place, so that the table's children still have
     // a parent.
     auto* placeholder = new TWindow;
     placeholder->AddFlags(TWindow::kWindowNeedsInit | TWindow::kWindowNeedsPostInit);
-    if (!AdoptAndInit(placeholder))
+    if (!AdoptAndInit(L, placeholder))
         qnWriteDbg("ERROR: the parent window refuses even a plain window");
     return false;
 }

@@ -124,9 +124,11 @@ public:
 
 private:
     void PublishFunctions();
+    // InitWindow with the table on top of L's stack (the state GenericCreate was called on).
+    bool InitWindowFrom(lua_State* L, TWindow* window);
     // Adopts the window into the current parent and initialises it from the table on top of
-    // the stack; false when there is no parent (the window is deleted) or it refused.
-    bool AdoptAndInit(TWindow* window);
+    // L's stack; false when there is no parent (the window is deleted) or it refused.
+    bool AdoptAndInit(lua_State* L, TWindow* window);
     // Pushes a message for Lua: a Lua-made message unwrapped, a plain one as Lua-owned
     // userdata, none as a new "kCommandOnly" message.
     void PushMessage(lua_State* L, TMessage* message);
