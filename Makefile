@@ -1,13 +1,14 @@
 # One-command entry points: 'make run' plays the game, 'make test' runs every test.
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
+TSAN_BUILD  ?= build-tsan
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_TIME   ?= 60
 GENERATOR   ?= Ninja
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-fast test-asan bench fuzz clean
+.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean
 
 all: build
 
@@ -19,6 +20,9 @@ $(BUILD)/build.ninja: | deps
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFRYHAVEN_SANITIZE=ON $(CMAKE_FLAGS)
+
+$(TSAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(TSAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFRYHAVEN_TSAN=ON $(CMAKE_FLAGS)
 
 $(FUZZ_BUILD)/build.ninja: | deps
 	cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFRYHAVEN_FUZZ=ON \
@@ -32,8 +36,9 @@ build: deps $(BUILD)/build.ninja
 run: build
 	cd $(BUILD) && ./fryhaven
 
-# Every test, in the normal build and again under AddressSanitizer and UBSan.
-test: test-fast test-asan
+# Every test, in the normal build and again under AddressSanitizer and UBSan; the threading
+# tests also under ThreadSanitizer.
+test: test-fast test-asan test-tsan
 
 test-fast: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays
@@ -46,6 +51,16 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The loader thread and the threading primitives under ThreadSanitizer (without the mutex test
+# that unlocks from the wrong thread on purpose).
+TSAN_TESTS ?= ^(Loader|LoaderStart|LoaderGL|Thread|Mutex|Semaphore|Tls)[A-Za-z]*\.
+TSAN_SKIP  ?= UnlockByAnotherThread
+
+test-tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target fryhaven_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
+	  ctest --output-on-failure --timeout 300 -j $(JOBS) -R '$(TSAN_TESTS)' -E '$(TSAN_SKIP)'
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven_bench
@@ -64,4 +79,4 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -9,6 +9,7 @@
 #include "fs/file.h"
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
+#include "render/loader.h"
 #include "ui/window_manager.h"
 
 #include <map>
@@ -116,6 +117,12 @@ TPlatform::~TPlatform()
     mWindowManager = nullptr;
     if (mPlatformData)
         mPlatformData->GetTaskList().DestroyAll();
+    // The loader thread ends before the services it loads for; what it hands back is dropped here.
+    if (TLoader* loader = TLoader::GetInstance()) {
+        loader->KillThreadAndWait();
+        loader->ExitRequest();
+        loader->Idle();
+    }
     mPlatform = nullptr;
     delete mStringTable;
     mStringTable = nullptr;

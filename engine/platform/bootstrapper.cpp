@@ -6,6 +6,8 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
+#include "render/loader.h"
+#include "render/surface_texture.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -14,7 +16,8 @@ namespace CV50 {
 void TBootstrapper::AssembleServices()
 {
     mWindowManager = new TWindowManager;
-    mAssetManager = new TAssetManager;
+    mAssetManager = new TAssetManager([] { return std::make_unique<TLoader>(); });
+    TSurfaceTexture::InstallFactory(*mAssetManager);
     mStringTable = new TStringTable;
     mPlatformData = new TPlatformData(TPlatform::GetConfig(str(TPlatform::kPublisherName)).get_utf8(),
                                       TPlatform::GetConfig(str(TPlatform::kGameName)).get_utf8());

@@ -194,10 +194,13 @@ void TDisplay::SetWindowTitle(const str& title)
         SDL_SetWindowTitle(mWindow, mTitle.get_utf8());
 }
 
-bool TDisplay::MakeLoaderContextCurrent(bool waitForWindow)
+bool TDisplay::MakeLoaderContextCurrent(bool waitForWindow, const std::atomic<bool>* stop)
 {
-    while (waitForWindow && mWindowState == EWindowState::kNotOpened)
+    while (waitForWindow && mWindowState == EWindowState::kNotOpened) {
+        if (stop && stop->load())
+            return false;
         TPlatformData::Sleep(1);
+    }
     if (mWindowState != EWindowState::kOpen || !mLoaderContext)
         return false;
     return SDL_GL_MakeCurrent(mLoaderSurface, mLoaderContext) == 0;

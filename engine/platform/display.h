@@ -59,7 +59,8 @@ public:
     // The asset-loader thread's side. Waits (1 ms steps) until the window's shared context
     // exists or opening it failed or was skipped; with waitForWindow false it does not wait.
     // Then makes the loader context current on the calling thread; false when there is none.
-    bool MakeLoaderContextCurrent(bool waitForWindow);
+    // A set stop flag ends the wait with false.
+    bool MakeLoaderContextCurrent(bool waitForWindow, const std::atomic<bool>* stop = nullptr);
     // Releases the loader context and SDL's data for the calling thread.
     void ReleaseLoaderContext();
 

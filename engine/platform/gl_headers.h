@@ -1,5 +1,6 @@
 // The OpenGL declarations the back end uses (the GL 2.1 compatibility entry points exported
-// by the system's libGL, with their prototypes) and the size of the current drawable.
+// by the system's libGL, with their prototypes), the size and row order of what the calling
+// thread draws into (the window or a texture target).
 #pragma once
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
@@ -10,14 +11,50 @@
 
 namespace CV50 {
 
-// The pixel size of the window whose GL context is current on this thread; 0 x 0 when none.
+// The texture the calling thread draws into (kept by its frame buffer, platform/frame_buffer.h):
+// its allocated size while one is attached. Texture rows count from the top in GL's own row
+// order, so drawing into a texture needs no flip, unlike drawing into the window.
+struct TGLTextureTarget {
+    bool active = false;
+    unsigned width = 0, height = 0;
+};
+
+inline TGLTextureTarget& qnGLTextureTarget()
+{
+    static thread_local TGLTextureTarget target;
+    return target;
+}
+
+// The pixel size of what the calling thread draws into: its texture target, else the window
+// whose GL context is current on this thread; 0 x 0 when none.
 inline void qnGLDrawableSize(unsigned& width, unsigned& height)
 {
+    if (const TGLTextureTarget& target = qnGLTextureTarget(); target.active) {
+        width = target.width;
+        height = target.height;
+        return;
+    }
     int w = 0, h = 0;
     if (SDL_Window* window = SDL_GL_GetCurrentWindow())
         SDL_GL_GetDrawableSize(window, &w, &h);
     width = w > 0 ? unsigned(w) : 0;
     height = h > 0 ? unsigned(h) : 0;
+}
+
+// The GL row (counted from the bottom, as GL counts) of the lowest of `rows` rows that start at
+// the engine's row `top` (counted from the top) of a target `targetHeight` rows high.
+inline long long qnGLBottomRow(long long top, long long rows, unsigned targetHeight)
+{
+    return qnGLTextureTarget().active ? top : (long long)targetHeight - top - rows;
+}
+
+// Replaces the current GL matrix with the target's orientation: the identity on the window, a
+// vertical mirror in a texture (whose rows run the other way). Projections multiply onto it.
+inline void qnGLLoadTargetOrientation()
+{
+    glLoadIdentity();
+    if (qnGLTextureTarget().active)
+        glScalef(1, -1, 1);
 }
 
 } // namespace CV50

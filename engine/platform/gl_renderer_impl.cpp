@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "core/debug.h"
+#include "platform/frame_buffer.h"
 #include "platform/gl_headers.h"
 #include "platform/gl_texture_data.h"
+#include "render/renderer.h"
 #include "render/texture.h"
 
 namespace CV50 {
@@ -16,6 +18,9 @@ namespace CV50 {
 std::atomic<TRendererImpl*> TRendererImpl::msRendererImplInstance{nullptr};
 
 namespace {
+
+// Each thread that draws into textures has its own frame-buffer object in its own context.
+thread_local std::unique_ptr<TFrameBuffer> gRendererImplFrameBuffer;
 
 // GL wants vertex colours as red, green, blue, alpha bytes; TColor32 words hold blue, green,
 // red, alpha in memory, so red and blue swap.
@@ -62,8 +67,58 @@ TRendererImpl::TRendererImpl()
 
 TRendererImpl::~TRendererImpl()
 {
+    DestroyFrameBuffer();
     TRendererImpl* self = this;
     msRendererImplInstance.compare_exchange_strong(self, nullptr);
+}
+
+TFrameBuffer* TRendererImpl::GetFrameBuffer()
+{
+    if (!gRendererImplFrameBuffer)
+        gRendererImplFrameBuffer = std::make_unique<TFrameBuffer>();
+    return gRendererImplFrameBuffer.get();
+}
+
+void TRendererImpl::DestroyFrameBuffer()
+{
+    gRendererImplFrameBuffer.reset();
+}
+
+bool TRendererImpl::BeginRenderTarget(const std::shared_ptr<TTexture>& texture)
+{
+    mRenderTarget = texture;
+    if (!texture)
+        return false;
+    TGLTextureData* data = TGLTextureData::FromTexture(texture);
+    if (!data) {
+        qnWriteDbg(str::getFormatted("ERROR: A %s cannot be a render target.", texture->GetTypeName()));
+        return false;
+    }
+    if (!GetFrameBuffer()->PushRenderTarget(data))
+        return false;
+    mTargetPushed = true;
+    // The loaded projection was made for the previous target's row order.
+    SetProjectionMatrix(mProjection);
+    if (TRenderer* renderer = TRenderer::PeekInstance()) {
+        const unsigned width = texture->GetWidth(), height = texture->GetHeight();
+        renderer->PushViewport(TRect(0, 0, int32_t(width), int32_t(height)));
+        renderer->PushClippingRectangle(TURect(0, 0, width, height));
+    }
+    return true;
+}
+
+void TRendererImpl::EndRenderTarget()
+{
+    mRenderTarget.reset();
+    if (!mTargetPushed)
+        return;
+    mTargetPushed = false;
+    GetFrameBuffer()->PopRenderTarget();
+    if (TRenderer* renderer = TRenderer::PeekInstance()) {
+        renderer->PopClippingRectangle();
+        renderer->PopViewport();
+    }
+    SetProjectionMatrix(mProjection);
 }
 
 bool TRendererImpl::BeginDraw()
@@ -97,10 +152,11 @@ TRect TRendererImpl::FlipToGL(const TRect& rect) const
     unsigned width, height;
     GetRenderTargetDims(width, height);
     const int w = int(width), h = int(height);
-    // GL counts rows from the bottom: engine row y is GL row h - 1 - y, so the rectangle's
-    // rows [top, bottom) become [h - bottom, h - top).
-    TRect gl(GLClampInt(rect.left, w), GLClampInt(h - (long long)rect.bottom, h), GLClampInt(rect.right, w),
-             GLClampInt(h - (long long)rect.top, h));
+    // GL counts the window's rows from the bottom: engine row y is GL row h - 1 - y, so the
+    // rectangle's rows [top, bottom) become [h - bottom, h - top). A texture's rows need no flip.
+    const long long rows = (long long)rect.bottom - rect.top;
+    const long long low = qnGLBottomRow(rect.top, rows, height);
+    TRect gl(GLClampInt(rect.left, w), GLClampInt(low, h), GLClampInt(rect.right, w), GLClampInt(low + rows, h));
     gl.right = std::max(gl.right, gl.left);
     gl.bottom = std::max(gl.bottom, gl.top);
     return gl;
@@ -157,7 +213,8 @@ void TRendererImpl::SetProjectionMatrix(const TMat4& matrix)
 {
     mProjection = matrix;
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(&mProjection.m[0][0]);
+    qnGLLoadTargetOrientation();
+    glMultMatrixf(&mProjection.m[0][0]);
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -187,7 +244,7 @@ void TRendererImpl::PushOrthographicProjection(bool viewportSized)
     }
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glLoadIdentity();
+    qnGLLoadTargetOrientation();
     glOrtho(0, width, height, 0, mNear, mFar);
     glMatrixMode(GL_MODELVIEW);
 }
@@ -461,10 +518,11 @@ void TRendererImpl::FillRect(unsigned left, unsigned top, unsigned right, unsign
         const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_2D);
         glColor4f(color.r, color.g, color.b, color.a);
-        // Right and bottom are inclusive: engine rows top..bottom are GL rows
+        // Right and bottom are inclusive: on the window, engine rows top..bottom are GL rows
         // height - 1 - bottom .. height - 1 - top.
+        const long long rows = (long long)bottom - top + 1;
         const double x0 = left, x1 = double(right) + 1;
-        const double y0 = double(height) - 1 - double(bottom), y1 = double(height) - double(top);
+        const double y0 = double(qnGLBottomRow(top, rows, height)), y1 = y0 + double(rows);
         glRectd(x0, y0, x1, y1);
         if (texturing)
             glEnable(GL_TEXTURE_2D);

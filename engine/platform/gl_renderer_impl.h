@@ -3,7 +3,8 @@
 // engine's top-left origin to GL's bottom-left one), the three matrices, blend and write
 // state, alpha test, culling, depth, texture binding with filtering and addressing, vertex
 // array drawing of the four vertex formats and rectangle fills. Depends on a current GL 2.1
-// compatibility context on the calling thread.
+// compatibility context on the calling thread. Render targets go through each thread's
+// frame buffer (platform/frame_buffer.h).
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 namespace CV50 {
 
+class TFrameBuffer;
 class TTexture;
 
 class TRendererImpl {
@@ -27,6 +29,11 @@ public:
     // The one back end, set by the constructor and cleared by the destructor (the asset
     // loader thread waits for it).
     static std::atomic<TRendererImpl*> msRendererImplInstance;
+
+    // The calling thread's frame-buffer stack, made on first request; Destroy deletes it
+    // (with the thread's context current) and clears the thread's slot.
+    static TFrameBuffer* GetFrameBuffer();
+    static void DestroyFrameBuffer();
 
     TRendererImpl();
     ~TRendererImpl();
@@ -37,6 +44,12 @@ public:
     bool BeginDraw();
     // With flush the GL command stream is flushed.
     void EndDraw(bool flush);
+    // Draws into the texture until EndRenderTarget: pushes it on the calling thread's frame
+    // buffer, then a viewport and a clipping rectangle of its size through the facade. False
+    // for an empty texture or one that cannot be drawn into (nothing is pushed then).
+    bool BeginRenderTarget(const std::shared_ptr<TTexture>& texture);
+    // Pops what BeginRenderTarget pushed; drawing returns to the previous target.
+    void EndRenderTarget();
     // Lighting and face culling off; true.
     bool Begin2d();
     void End2d() {}
@@ -49,7 +62,8 @@ public:
     // some side.
     void SetClipRectangle(const TURect& rect);
     TURect GetClipRectangle() const { return mClipRect; }
-    // The size of what is drawn into: the screen's drawable size.
+    // The size of what is drawn into: the render target's allocated size, else the screen's
+    // drawable size.
     void GetRenderTargetDims(unsigned& width, unsigned& height) const;
 
     void SetWorldMatrix(const TMat4& matrix);
@@ -114,6 +128,9 @@ private:
     void DrawArrays(EDrawType type, const TVertexSet& set, const unsigned short* indices, int count);
 
     std::shared_ptr<TTexture> mTexture;
+    std::shared_ptr<TTexture> mRenderTarget;
+    // BeginRenderTarget pushed a target that EndRenderTarget pops.
+    bool mTargetPushed = false;
     TURect mClipRect;
     TRect mViewport;
     EBlendMode mBlendMode = kBlendNormal;

@@ -337,7 +337,7 @@ void TGLTextureData::DrawOnCurrentTarget(int x, int y, const TRect& source) cons
     const GLboolean blend = glIsEnabled(GL_BLEND), texturing = glIsEnabled(GL_TEXTURE_2D);
 
     // The scissor box is the destination (in GL's bottom-up rows).
-    glScissor(x, int(targetHeight) - (y + height), width, height);
+    glScissor(x, int(qnGLBottomRow(y, height, targetHeight)), width, height);
     glViewport(0, 0, GLsizei(targetWidth), GLsizei(targetHeight));
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
@@ -348,7 +348,7 @@ void TGLTextureData::DrawOnCurrentTarget(int x, int y, const TRect& source) cons
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glLoadIdentity();
+    qnGLLoadTargetOrientation();
     glOrtho(0, targetWidth, targetHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -406,9 +406,11 @@ void TGLTextureData::DrawPixelsOnCurrentTarget(int x, int y, const TRect& source
     const GLboolean blend = glIsEnabled(GL_BLEND), texturing = glIsEnabled(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
-    // Rows go down the screen from the window position of the destination's top edge.
-    glWindowPos2i(int(dx), int(targetHeight - dy));
-    glPixelZoom(1, -1);
+    // Rows go down the screen from the window position of the destination's top edge; a
+    // texture's rows already run downwards.
+    const bool texture = qnGLTextureTarget().active;
+    glWindowPos2i(int(dx), int(texture ? dy : targetHeight - dy));
+    glPixelZoom(1, texture ? 1 : -1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(mInternalWidth));
     glDrawPixels(rect.right - rect.left, rect.bottom - rect.top, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,

@@ -20,6 +20,7 @@
 #include "core/platform.h"
 #include "platform/display.h"
 #include "platform/game_routines.h"
+#include "platform/gl_renderer_impl.h"
 
 extern char** environ;
 
@@ -313,20 +314,30 @@ void TPlatformData::OpenBrowser(const char* url)
         qnWriteDbg(str("ERROR: Cannot start xdg-open to open a web page."));
 }
 
-bool TPlatformData::InitializeLoadThread()
+bool TPlatformData::InitializeLoadThread(const std::atomic<bool>* exitFlag)
 {
-    Sleep(1000);
+    const auto stopping = [exitFlag] { return exitFlag && exitFlag->load(); };
+    // A second's grace for the window to come up, cut short by a stop.
+    for (int waited = 0; waited < 1000 && !stopping(); waited += 10)
+        Sleep(10);
     // A windowless run has no window context to share; the loader then works without one.
     const bool windowless = TPlatform::IsEnabled(str(TPlatform::kCmdLineApp));
-    if (!TDisplay::GetInstance()->MakeLoaderContextCurrent(!windowless))
+    if (stopping() || !TDisplay::GetInstance()->MakeLoaderContextCurrent(!windowless, exitFlag))
         return false;
-    // Waiting for the renderer's back end and making this thread's frame buffer record join
-    // here with the renderer.
+    while (!TRendererImpl::msRendererImplInstance.load()) {
+        if (stopping()) {
+            FinalizeLoadThread();
+            return false;
+        }
+        Sleep(1);
+    }
+    TRendererImpl::GetFrameBuffer();
     return true;
 }
 
 void TPlatformData::FinalizeLoadThread()
 {
+    TRendererImpl::DestroyFrameBuffer();
     TDisplay::GetInstance()->ReleaseLoaderContext();
 }
 

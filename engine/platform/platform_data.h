@@ -90,10 +90,11 @@ public:
     str StringFromClipboard() { return str(); }
 
     // On the asset-loader thread, first: waits 1 s, then for the window's shared context
-    // (unless the program runs without a window) and makes it current on the thread. False
-    // when there is no context for it; the loader then loads nothing.
-    static bool InitializeLoadThread();
-    // On the asset-loader thread, last: releases its context.
+    // (unless the program runs without a window), makes it current on the thread, waits for
+    // the renderer's back end and makes the thread's frame buffer. False when there is no
+    // context for it or the exit flag is set during a wait; the loader then loads nothing.
+    static bool InitializeLoadThread(const std::atomic<bool>* exitFlag = nullptr);
+    // On the asset-loader thread, last: deletes its frame buffer and releases its context.
     static void FinalizeLoadThread();
 
 private:

@@ -119,9 +119,7 @@ bool TRenderer::BeginRenderTarget(const std::shared_ptr<TTexture>& target)
         return false;
     mData->mLock.Lock(-1);
     mData->mRenderTarget = true;
-    // The back end draws into textures once it has frame buffers; until then it refuses
-    // every pass, which leaves the lock released and the pass closed.
-    const bool began = false;
+    const bool began = mImpl->BeginRenderTarget(target);
     mData->mDraw = mData->mRenderTarget = began;
     if (!began)
         mData->mLock.Unlock();
@@ -132,6 +130,7 @@ bool TRenderer::BeginRenderTarget(const std::shared_ptr<TTexture>& target)
 void TRenderer::EndRenderTarget()
 {
     mData->mDrawCache->Flush();
+    mImpl->EndRenderTarget();
     mData->mRenderTarget = false;
     mData->mDraw = false;
     mData->mLock.Unlock();

@@ -13,6 +13,7 @@
 #include "fs/png_codec.h"
 #include "render/draw_spec.h"
 #include "render/effect.h"
+#include "render/loader.h"
 #include "render/renderer.h"
 
 #include <algorithm>
@@ -185,9 +186,16 @@ void TSurfaceTexture::InstallFactory(TAssetManager& manager)
 
 void TSurfaceTexture::LoadNow()
 {
-    // Loads on the calling thread; the asset-loader thread takes this over once it exists.
-    if (GetLoadState() == kNotLoaded)
-        SetLoadState(Process() ? kLoaded : kFailed);
+    if (GetLoadState() != kNotLoaded)
+        return;
+    // While the loader thread runs, it alone loads: the caller waits for it, so no texture is
+    // processed on two threads at once. On the loader thread itself, or without one, here.
+    const TLoader* loader = TLoader::GetInstance();
+    if (loader && loader->IsRunning() && !loader->IsLoaderThread() && !weak_from_this().expired()) {
+        InternalLoadNow();
+        return;
+    }
+    SetLoadState(Process() ? kLoaded : kFailed);
 }
 
 bool TSurfaceTexture::Process()

@@ -5,6 +5,7 @@
 #include "assets/asset_manager.h"
 #include "core/debug.h"
 #include "platform/platform_data.h"
+#include "render/loader.h"
 #include "render/proxy_texture.h"
 #include "render/renderer.h"
 #include "render/surface_texture.h"
@@ -72,9 +73,9 @@ void TTextureImageInfo::Validate()
 
 bool TTextureAtlasData::Abort() const
 {
-    // The build runs on the calling thread until the asset-loader thread takes atlases over;
-    // that thread's exit request will answer here.
-    return false;
+    // Shutting the loader thread down stops a build it runs.
+    const TLoader* loader = TLoader::GetInstance();
+    return loader && loader->IsLoaderThread() && loader->ExitRequested();
 }
 
 bool TTextureAtlasData::Process()
@@ -334,8 +335,13 @@ void TTextureAtlas::BuildAtlas(bool loadNow)
         for (const auto& texture : mData->mMemberTextures)
             if (texture->GetLoadState() == kNotLoaded)
                 texture->InternalLoadNow();
-    // Built on the calling thread until the asset-loader thread takes atlases over (it will
-    // queue the atlas with loadNow instead).
+    // The loader thread builds it, and loads the members it still needs there too. Without a
+    // running loader (or on its own thread) it is built here.
+    const TLoader* loader = TLoader::GetInstance();
+    if (loader && loader->IsRunning() && !loader->IsLoaderThread() && TAssetManager::GetInstance()) {
+        QueueToLoad(loadNow);
+        return;
+    }
     SetLoadState(kNotLoaded);
     SetLoadState(Process() ? kLoaded : kFailed);
 }

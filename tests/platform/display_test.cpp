@@ -7,6 +7,7 @@
 #include "core/task.h"
 #include "platform/game_routines.h"
 #include "platform/platform_data.h"
+#include "render/renderer.h"
 #include "platform_test_support.h"
 
 #include <GL/gl.h>
@@ -143,6 +144,8 @@ TEST_F(DisplayTest, TheLoaderThreadSharesObjectsWithTheWindowsContext)
 {
     TDisplay* display = TDisplay::GetInstance();
     ASSERT_TRUE(display->OpenWindow());
+    // The loader thread waits for the renderer's back end.
+    TRenderer::GetInstance();
     bool initialised = false;
     GLuint texture = 0;
     const void* contextAfterFinalize = &texture;
@@ -164,6 +167,7 @@ TEST_F(DisplayTest, TheLoaderThreadSharesObjectsWithTheWindowsContext)
     ASSERT_TRUE(display->MakeGLContextCurrent());
     EXPECT_TRUE(glIsTexture(texture));
     glDeleteTextures(1, &texture);
+    TRenderer::ShutDown();
     TDisplay::ReleaseCurrentGLContext();
 }
 

@@ -72,8 +72,11 @@ TEST_F(RendererTest, FramesHoldTheLockAndPassesDoNotNest)
     EXPECT_TRUE(mRenderer->RenderTargetIsScreen());
     mRenderer->EndDraw(true);
     EXPECT_EQ(lock.GetLockCount(), 0);
-    // This back end cannot draw into textures yet: the pass is refused and nothing is held.
-    EXPECT_FALSE(mRenderer->BeginRenderTarget(target));
+    // Outside a frame the pass opens and holds the lock until it ends.
+    EXPECT_TRUE(mRenderer->BeginRenderTarget(target));
+    EXPECT_EQ(lock.GetLockCount(), 1);
+    EXPECT_FALSE(mRenderer->RenderTargetIsScreen());
+    mRenderer->EndRenderTarget();
     EXPECT_EQ(lock.GetLockCount(), 0);
     EXPECT_FALSE(mRenderer->InDraw());
 }

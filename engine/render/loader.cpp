@@ -1,0 +1,209 @@
+// TLoader: the loader thread's body, its queue with the priority slot, waiting for an asset
+// and the release list; TReleaseAndGrabMutex.
+#include "render/loader.h"
+
+#include "assets/asset.h"
+#include "assets/asset_manager.h"
+#include "core/debug.h"
+#include "core/thread_id.h"
+#include "platform/gl_headers.h"
+#include "platform/platform_data.h"
+#include "render/renderer.h"
+
+#include <algorithm>
+
+namespace CV50 {
+
+std::atomic<TLoader*> TLoader::mInstance{nullptr};
+
+TReleaseAndGrabMutex::TReleaseAndGrabMutex(TMutex* mutex) : mMutex(mutex)
+{
+    // The count first: while it is above 0 only its holder can change the owner.
+    if (!mMutex || mMutex->GetLockCount() <= 0 || mMutex->GetOwner() != qnThreadId())
+        return;
+    mCount = mMutex->GetLockCount();
+    for (int i = 0; i < mCount; ++i)
+        mMutex->Unlock();
+}
+
+TReleaseAndGrabMutex::~TReleaseAndGrabMutex()
+{
+    for (int i = 0; i < mCount; ++i)
+        mMutex->Lock(-1);
+}
+
+TLoader::TLoader()
+    : TLoader(TThreadContext{[](const std::atomic<bool>* exitFlag) {
+                                 return TPlatformData::InitializeLoadThread(exitFlag);
+                             },
+                             [] { TPlatformData::FinalizeLoadThread(); }, [] { glFinish(); }})
+{
+}
+
+TLoader::TLoader(TThreadContext context) : mContext(std::move(context))
+{
+    mInstance.store(this);
+    StartTask(kPriorityLow);
+}
+
+TLoader::~TLoader()
+{
+    KillThreadAndWait();
+    TLoader* self = this;
+    mInstance.compare_exchange_strong(self, nullptr);
+    // The references still held go with the members, on the thread that owns the loader.
+}
+
+bool TLoader::IsLoaderThread() const
+{
+    return mLoaderThread.load() == std::this_thread::get_id();
+}
+
+void TLoader::Task(const std::atomic<bool>* exitFlag)
+{
+    mLoaderThreadId.store(int(qnThreadId()));
+    mLoaderThread.store(std::this_thread::get_id());
+    if (!mContext.prepare || !mContext.prepare(exitFlag)) {
+        mThreadState.store(EThreadState::kEnded);
+        return;
+    }
+    mThreadState.store(EThreadState::kRunning);
+    while (!exitFlag->load()) {
+        mWakeUp.Acquire();
+        if (exitFlag->load())
+            break;
+        std::lock_guard load(mLoadLock);
+        LoadNextFile();
+    }
+    if (mContext.finish)
+        mContext.finish();
+    mThreadState.store(EThreadState::kEnded);
+}
+
+void TLoader::LoadNextFile()
+{
+    std::shared_ptr<TAsset> asset;
+    {
+        std::lock_guard lock(mQueueLock);
+        if (mPriority) {
+            mCurrent = std::move(mPriority);
+            mPriority.reset();
+        } else if (!mQueue.empty()) {
+            mCurrent = std::move(mQueue.front());
+            mQueue.pop_front();
+        } else {
+            // A spare wake-up: nothing waits (an asset queued again stays in the queue).
+            mCurrent.reset();
+        }
+        asset = mCurrent;
+    }
+    if (!asset)
+        return;
+
+    bool loaded = false;
+    if (asset->GetLoadState() == TAsset::kNotLoaded)
+        loaded = asset->Process();
+    // Another context draws with what was uploaded here: it must be complete before the
+    // state says so.
+    if (mContext.fence)
+        mContext.fence();
+    if (loaded)
+        asset->SetLoadState(TAsset::kLoaded);
+    else if (asset->GetLoadState() != TAsset::kLoaded)
+        asset->SetLoadState(TAsset::kFailed);
+
+    std::lock_guard lock(mQueueLock);
+    if (mDirty) {
+        // The display changed under the load: load it again after what is waiting.
+        asset->SetLoadState(TAsset::kNotLoaded);
+        mQueue.push_back(std::move(asset));
+        return;
+    }
+    mReleaseList.push_back(std::move(asset));
+    mCurrent.reset();
+}
+
+void TLoader::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)
+{
+    if (!asset)
+        return;
+    if (!now) {
+        {
+            std::lock_guard lock(mQueueLock);
+            mDirty = false;
+            mQueue.push_back(asset);
+        }
+        mWakeUp.Release();
+        return;
+    }
+    if (IsLoaderThread())
+        return;
+    {
+        std::lock_guard lock(mQueueLock);
+        mDirty = false;
+        if (asset != mCurrent) {
+            mPriority = asset;
+            const auto queued = std::find(mQueue.begin(), mQueue.end(), asset);
+            if (queued != mQueue.end())
+                mQueue.erase(queued);
+        }
+    }
+    mWakeUp.Release();
+    WaitFor(asset);
+}
+
+void TLoader::WaitFor(const std::shared_ptr<TAsset>& asset)
+{
+    TRenderer* renderer = TRenderer::PeekInstance();
+    // The loader thread uploads through the renderer while this thread waits.
+    TReleaseAndGrabMutex released(renderer ? &renderer->GetData()->mLock : nullptr);
+    const bool noGraphics = renderer && renderer->GetOption(str("gfxnull")) == str("1");
+    TAssetManager* manager = TAssetManager::GetInstance();
+    while (!noGraphics && asset->GetLoadState() == TAsset::kNotLoaded) {
+        // A loader thread that ended (or never got its context) loads nothing more.
+        if (mThreadState.load() == EThreadState::kEnded) {
+            qnWriteDbg(str::getFormatted("ERROR: The asset loader is not running; a %s stays unloaded.",
+                                         asset->GetTypeName()));
+            break;
+        }
+        if (manager)
+            manager->Idle();
+        else
+            Idle();
+        if (asset->GetLoadState() != TAsset::kNotLoaded)
+            break;
+        TPlatformData::Sleep(5);
+    }
+}
+
+void TLoader::BackgroundReleaseAsset(std::shared_ptr<TAsset> asset)
+{
+    std::lock_guard lock(mQueueLock);
+    mReleaseList.push_back(std::move(asset));
+}
+
+void TLoader::Idle()
+{
+    if (IsLoaderThread())
+        return;
+    std::vector<std::shared_ptr<TAsset>> released;
+    {
+        std::lock_guard lock(mQueueLock);
+        released.swap(mReleaseList);
+    }
+    // Dropped outside the lock: a destroyed asset may unregister itself or queue others.
+}
+
+void TLoader::SetDirty()
+{
+    std::lock_guard lock(mQueueLock);
+    mDirty = true;
+}
+
+void TLoader::ExitRequest()
+{
+    TThread::ExitRequest();
+    mWakeUp.Release();
+}
+
+} // namespace CV50

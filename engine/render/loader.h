@@ -1,0 +1,117 @@
+// TLoader: the asset-loader thread. Assets queued by the asset manager are loaded here (their
+// Process runs, pictures decode and upload) in a GL context that shares textures with the
+// window's, so the main thread keeps drawing meanwhile. A caller that needs an asset at once
+// moves it to the front and polls for it every 5 ms with the renderer lock given up. The
+// loader thread never drops the last reference to an asset: references go to a release list
+// that the main thread empties in Idle. TReleaseAndGrabMutex gives up a TMutex the calling
+// thread holds for the life of a scope.
+// Depends on core/thread, core/mutex, core/semaphore, assets/asset_loader, render/renderer and
+// the platform data (the loader thread's GL context).
+#pragma once
+#include "assets/asset_loader.h"
+#include "core/mutex.h"
+#include "core/semaphore.h"
+#include "core/thread.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace CV50 {
+
+class TAsset;
+
+// Unlocks a mutex the calling thread holds completely and locks it again (as often, without a
+// time limit) at the end of the scope; on a mutex the thread does not hold it does nothing.
+class TReleaseAndGrabMutex {
+public:
+    explicit TReleaseAndGrabMutex(TMutex* mutex);
+    ~TReleaseAndGrabMutex();
+    TReleaseAndGrabMutex(const TReleaseAndGrabMutex&) = delete;
+    TReleaseAndGrabMutex& operator=(const TReleaseAndGrabMutex&) = delete;
+
+    int GetReleasedCount() const { return mCount; }
+
+private:
+    TMutex* mMutex;
+    int mCount = 0;
+};
+
+class TLoader : public TThread, public TAssetLoader {
+public:
+    // How the loader thread gets its GL context and gives it back; by default the platform
+    // data's (which waits for the window and the renderer). Prepare sees the exit flag so that
+    // a stop during its waits ends it; false means the thread ends without loading anything.
+    // Fence runs after each load so that what it uploaded is complete for the other contexts.
+    struct TThreadContext {
+        std::function<bool(const std::atomic<bool>* exitFlag)> prepare;
+        std::function<void()> finish;
+        std::function<void()> fence;
+    };
+
+    // Starts the thread. There is one loader at a time.
+    TLoader();
+    explicit TLoader(TThreadContext context);
+    // Stops and joins the thread, then drops what is left on the calling (main) thread.
+    ~TLoader() override;
+
+    static TLoader* GetInstance() { return mInstance.load(); }
+
+    // Queues the asset. With now, on any thread but the loader's: moves it into the priority
+    // slot (unless it is loading already) and waits until its state leaves "not loaded", with
+    // the renderer lock given up meanwhile. On the loader thread itself a request with now does
+    // nothing: the thread cannot wait for itself.
+    void QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now) override;
+    // Loader thread: keeps the reference until the main thread's next Idle.
+    void BackgroundReleaseAsset(std::shared_ptr<TAsset> asset) override;
+    // Main thread: drops the references on the release list; nothing on the loader thread.
+    void Idle() override;
+    // The display changed: an asset loading now is loaded again after the queue.
+    void SetDirty();
+    // Asks the thread to end and wakes it.
+    void ExitRequest() override;
+
+    // Held by the loader thread for the whole load of one asset: while another thread holds
+    // it, no asset is being processed.
+    std::mutex& GetLoadLock() { return mLoadLock; }
+    // The engine thread id of the loader thread; -1 until it runs.
+    int GetLoaderThreadId() const { return mLoaderThreadId.load(); }
+    bool IsLoaderThread() const;
+    // False once the thread has ended (or could not get its GL context): nothing loads then.
+    bool IsRunning() const { return mThreadState.load() != EThreadState::kEnded; }
+
+protected:
+    void Task(const std::atomic<bool>* exitFlag) override;
+
+private:
+    // Where the thread is: waiting waiters give up once it has ended.
+    enum class EThreadState { kStarting, kRunning, kEnded };
+
+    // Loads the priority asset, else the front of the queue (load lock held).
+    void LoadNextFile();
+    void WaitFor(const std::shared_ptr<TAsset>& asset);
+
+    static std::atomic<TLoader*> mInstance;
+
+    TThreadContext mContext;
+    std::mutex mLoadLock;
+    // Guards every field below it.
+    std::mutex mQueueLock;
+    // One release per request; the thread takes one per pass.
+    TQnSemaphore mWakeUp;
+    std::atomic<int> mLoaderThreadId{-1};
+    // Also the system's id: threads the engine did not start may share engine id 0.
+    std::atomic<std::thread::id> mLoaderThread{};
+    std::atomic<EThreadState> mThreadState{EThreadState::kStarting};
+    bool mDirty = false;
+    std::shared_ptr<TAsset> mCurrent;
+    std::shared_ptr<TAsset> mPriority;
+    std::deque<std::shared_ptr<TAsset>> mQueue;
+    std::vector<std::shared_ptr<TAsset>> mReleaseList;
+};
+
+} // namespace CV50

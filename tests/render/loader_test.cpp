@@ -1,0 +1,405 @@
+// The asset-loader thread: queue order and the priority slot, requests from the loader thread
+// itself, reloading after a display change, the release list, waiting without the renderer
+// lock, a loader thread that cannot start, pictures decoded and uploaded in a GL context
+// shared with the main one (read back whole on the main context) and atlases built there.
+#include "assets/asset_manager.h"
+#include "core/platform.h"
+#include "core/thread_id.h"
+#include "platform/gl_headers.h"
+#include "platform/gl_renderer_impl.h"
+#include "render/loader.h"
+#include "render/texture_atlas.h"
+#include "render_test_support.h"
+#include "renderer_fixture.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace CV50;
+
+namespace {
+
+using TLoaderTestNames = std::vector<std::string>;
+
+// Polls for up to 20 s; generous for a loaded machine, short of a hung test.
+bool LoaderWaitUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 4000; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+// A one-shot signal between the test and the loader thread.
+class TLoaderTestGate {
+public:
+    void Open()
+    {
+        std::call_once(mOnce, [this] { mPromise.set_value(); });
+    }
+    bool Wait() const { return mFuture.wait_for(std::chrono::seconds(20)) == std::future_status::ready; }
+
+private:
+    std::promise<void> mPromise;
+    std::shared_future<void> mFuture = mPromise.get_future().share();
+    std::once_flag mOnce;
+};
+
+// Names of the assets in the order their Process ran.
+class TLoaderTestLog {
+public:
+    void Add(const std::string& name)
+    {
+        std::lock_guard lock(mMutex);
+        mNames.push_back(name);
+    }
+    TLoaderTestNames Names()
+    {
+        std::lock_guard lock(mMutex);
+        return mNames;
+    }
+
+private:
+    std::mutex mMutex;
+    TLoaderTestNames mNames;
+};
+
+class TLoaderTestAsset : public TAsset {
+public:
+    TLoaderTestAsset(std::string name, TLoaderTestLog* log) : mName(std::move(name)), mLog(log) {}
+    bool Process() override
+    {
+        mLog->Add(mName);
+        return mProcess ? mProcess() : true;
+    }
+    // Runs on the loader thread inside Process; set before the asset is queued.
+    std::function<bool()> mProcess;
+
+private:
+    std::string mName;
+    TLoaderTestLog* mLog;
+};
+
+// Forwards to the loader and shows the test when a waiting caller polls.
+class TLoaderTestFront : public TAssetLoader {
+public:
+    explicit TLoaderTestFront(TLoader::TThreadContext context) : mLoader(std::move(context)) {}
+    void QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now) override { mLoader.QueueToLoad(asset, now); }
+    void BackgroundReleaseAsset(std::shared_ptr<TAsset> asset) override
+    {
+        mLoader.BackgroundReleaseAsset(std::move(asset));
+    }
+    void Idle() override
+    {
+        if (mOnIdle)
+            mOnIdle();
+        mLoader.Idle();
+    }
+
+    TLoader mLoader;
+    std::function<void()> mOnIdle;
+};
+
+TLoader::TThreadContext LoaderWithoutGL()
+{
+    return {[](const std::atomic<bool>*) { return true; }, {}, {}};
+}
+
+// The asset manager of a platform facade, whose loader runs with the given thread context.
+class LoaderFacade {
+public:
+    explicit LoaderFacade(TLoader::TThreadContext context)
+    {
+        mManager = new TAssetManager([this, context] {
+            auto front = std::make_unique<TLoaderTestFront>(context);
+            mFront = front.get();
+            return front;
+        });
+        mPlatform = std::make_unique<TPlatform>(nullptr, mManager); // its first Idle makes the loader
+    }
+
+    TLoaderTestFront* mFront = nullptr;
+
+private:
+    TAssetManager* mManager = nullptr;
+    std::unique_ptr<TPlatform> mPlatform;
+};
+
+class LoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // As the engine's start-up does: the main thread's id is its own.
+        qnSetThreadId();
+        mFacade = std::make_unique<LoaderFacade>(LoaderWithoutGL());
+        ASSERT_TRUE(mFacade->mFront);
+    }
+    void TearDown() override { mFacade.reset(); }
+
+    std::shared_ptr<TLoaderTestAsset> Asset(const std::string& name)
+    {
+        return std::make_shared<TLoaderTestAsset>(name, &mLog);
+    }
+    TLoader& Loader() { return mFacade->mFront->mLoader; }
+    void OnWaiterPoll(std::function<void()> call) { mFacade->mFront->mOnIdle = std::move(call); }
+    // Waits until no asset is being processed, then reads the log.
+    TLoaderTestNames SettledNames()
+    {
+        std::lock_guard hold(Loader().GetLoadLock());
+        return mLog.Names();
+    }
+
+    TLoaderTestLog mLog;
+    std::unique_ptr<LoaderFacade> mFacade;
+};
+
+TEST_F(LoaderTest, QueueIsFirstInFirstOutAndARequestForNowIsTakenNext)
+{
+    TLoaderTestGate started, release;
+    auto a = Asset("a"), b = Asset("b"), c = Asset("c"), d = Asset("d");
+    a->mProcess = [&] {
+        started.Open();
+        return release.Wait();
+    };
+    for (const auto& asset : {a, b, c})
+        asset->QueueToLoad(false);
+    ASSERT_TRUE(started.Wait());
+
+    // The waiting caller's first poll lets "a" finish: "d" is in the priority slot by then.
+    OnWaiterPoll([&] { release.Open(); });
+    d->QueueToLoad(true);
+    EXPECT_EQ(d->GetLoadState(), TAsset::kLoaded);
+
+    ASSERT_TRUE(LoaderWaitUntil([&] { return c->GetLoadState() != TAsset::kNotLoaded; }));
+    EXPECT_EQ(SettledNames(), (TLoaderTestNames{"a", "d", "b", "c"}));
+    for (const auto& asset : {a, b, c})
+        EXPECT_EQ(asset->GetLoadState(), TAsset::kLoaded);
+}
+
+TEST_F(LoaderTest, ProcessOutcomeBecomesTheLoadState)
+{
+    auto good = Asset("good"), bad = Asset("bad");
+    bad->mProcess = [] { return false; };
+    good->QueueToLoad(true);
+    bad->QueueToLoad(true);
+    EXPECT_EQ(good->GetLoadState(), TAsset::kLoaded);
+    EXPECT_EQ(bad->GetLoadState(), TAsset::kFailed);
+}
+
+TEST_F(LoaderTest, RequestForNowOnTheLoaderThreadReturnsAtOnceAndLoadsNothing)
+{
+    auto inner = Asset("inner"), outer = Asset("outer");
+    outer->mProcess = [&] {
+        inner->QueueToLoad(true);
+        return true;
+    };
+    outer->QueueToLoad(true);
+    EXPECT_EQ(outer->GetLoadState(), TAsset::kLoaded);
+    EXPECT_EQ(inner->GetLoadState(), TAsset::kNotLoaded);
+    EXPECT_EQ(SettledNames(), (TLoaderTestNames{"outer"}));
+}
+
+TEST_F(LoaderTest, DisplayChangeDuringALoadQueuesTheAssetAgain)
+{
+    auto a = Asset("a"), b = Asset("b");
+    int calls = 0; // loader thread only
+    a->mProcess = [&] {
+        if (++calls == 1)
+            Loader().SetDirty();
+        return true;
+    };
+    a->QueueToLoad(false);
+    ASSERT_TRUE(LoaderWaitUntil([&] { return mLog.Names().size() == 1; }));
+    {
+        std::lock_guard hold(Loader().GetLoadLock());
+        EXPECT_EQ(a->GetLoadState(), TAsset::kNotLoaded) << "back in the queue";
+    }
+    // The next request clears the flag and wakes the thread, which takes "a" from the front.
+    b->QueueToLoad(false);
+    ASSERT_TRUE(LoaderWaitUntil([&] { return a->GetLoadState() == TAsset::kLoaded; }));
+    EXPECT_EQ(SettledNames(), (TLoaderTestNames{"a", "a"}));
+}
+
+TEST_F(LoaderTest, LoaderThreadNeverDropsTheLastReference)
+{
+    std::weak_ptr<TAsset> loose;
+    {
+        auto asset = Asset("loose");
+        loose = asset;
+        asset->QueueToLoad(false);
+    }
+    bool aliveAfterIdleOnLoaderThread = false;
+    auto probe = Asset("probe");
+    probe->mProcess = [&] {
+        Loader().Idle(); // does nothing on this thread
+        aliveAfterIdleOnLoaderThread = !loose.expired();
+        return true;
+    };
+    probe->QueueToLoad(false);
+    ASSERT_TRUE(LoaderWaitUntil([&] { return probe->GetLoadState() == TAsset::kLoaded; }));
+    SettledNames();
+    EXPECT_TRUE(aliveAfterIdleOnLoaderThread);
+    EXPECT_FALSE(loose.expired()) << "kept on the release list";
+    Loader().Idle();
+    EXPECT_TRUE(loose.expired());
+}
+
+TEST_F(LoaderTest, WaitingCallerGivesUpTheRendererLockAndGetsItBack)
+{
+    TRenderer* renderer = TRenderer::GetInstance();
+    TMutex& lock = renderer->GetData()->mLock;
+    auto asset = Asset("pixels");
+    // Pixel access on the loader thread takes the lock. A caller that kept it would make this
+    // wait for ever: the load fails instead once the lock has stayed held for 5 s.
+    asset->mProcess = [&] {
+        for (int i = 0; i < 1000 && lock.GetLockCount() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (lock.GetLockCount() != 0)
+            return false;
+        THoldMutex hold(&lock);
+        return true;
+    };
+    ASSERT_TRUE(lock.Lock(-1));
+    ASSERT_TRUE(lock.Lock(-1));
+    asset->QueueToLoad(true);
+    EXPECT_EQ(asset->GetLoadState(), TAsset::kLoaded);
+    EXPECT_EQ(lock.GetLockCount(), 2);
+    EXPECT_EQ(lock.GetOwner(), qnThreadId());
+    lock.Unlock();
+    lock.Unlock();
+    TRenderer::ShutDown();
+}
+
+TEST(LoaderStartTest, WaitEndsWhenTheLoaderThreadCannotGetItsContext)
+{
+    TLoaderTestLog log;
+    auto asset = std::make_shared<TLoaderTestAsset>("never", &log);
+    TLoader loader(TLoader::TThreadContext{[](const std::atomic<bool>*) { return false; }, {}, {}});
+    const std::string output = rendertest::RenderLogOf([&] { loader.QueueToLoad(asset, true); });
+    EXPECT_NE(output.find("ERROR: "), std::string::npos) << output;
+    EXPECT_EQ(asset->GetLoadState(), TAsset::kNotLoaded);
+    EXPECT_FALSE(loader.IsRunning());
+    EXPECT_TRUE(log.Names().empty());
+}
+
+// Pictures queued to a loader whose thread draws in a GL context shared with the test's.
+class LoaderGLTest : public RendererTest {
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        qnSetThreadId();
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        SDL_GLContext context = SDL_GL_GetCurrentContext();
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        mLoaderWindow = SDL_CreateWindow("loader", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        mLoaderContext = mLoaderWindow ? SDL_GL_CreateContext(mLoaderWindow) : nullptr;
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        ASSERT_EQ(SDL_GL_MakeCurrent(window, context), 0) << SDL_GetError();
+        ASSERT_TRUE(mLoaderContext) << SDL_GetError();
+        mFacade = std::make_unique<LoaderFacade>(TLoader::TThreadContext{
+            [this](const std::atomic<bool>*) { return SDL_GL_MakeCurrent(mLoaderWindow, mLoaderContext) == 0; },
+            [this] {
+                TRendererImpl::DestroyFrameBuffer();
+                SDL_GL_MakeCurrent(mLoaderWindow, nullptr);
+                SDL_TLSCleanup();
+            },
+            [] { glFinish(); }});
+    }
+    void TearDown() override
+    {
+        mFacade.reset();
+        if (mLoaderContext)
+            SDL_GL_DeleteContext(mLoaderContext);
+        if (mLoaderWindow)
+            SDL_DestroyWindow(mLoaderWindow);
+        RendererTest::TearDown();
+    }
+
+    SDL_Window* mLoaderWindow = nullptr;
+    SDL_GLContext mLoaderContext = nullptr;
+    std::unique_ptr<LoaderFacade> mFacade;
+};
+
+TEST_F(LoaderGLTest, PicturesUploadedOnTheLoaderThreadReadBackWholeOnTheMainContext)
+{
+    constexpr int kCount = 24;
+    rendertest::ScratchPictures pictures;
+    const auto pixelOf = [](int picture, int x, int y) {
+        return TColor32(uint8_t(picture * 10), uint8_t(x * 7), uint8_t(y * 9), uint8_t(255 - picture));
+    };
+    std::vector<std::shared_ptr<TSurfaceTexture>> textures;
+    for (int i = 0; i < kCount; ++i) {
+        // Sizes that are not powers of two and differ, so each upload has its own shape.
+        const int width = 9 + i, height = 5 + (i % 7) * 3;
+        const std::string file = "p" + std::to_string(i) + ".png";
+        pictures.Png(file, width, height,
+                     rendertest::MakePixels(width, height, [&](int x, int y) { return pixelOf(i, x, y); }));
+        textures.push_back(TSurfaceTexture::Get(pictures.Name(file), false));
+        ASSERT_TRUE(textures.back());
+    }
+
+    std::vector<int> order(kCount);
+    for (int i = 0; i < kCount; ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(20261212));
+    for (const int i : order) {
+        // Needed now in the middle of a frame, as a draw would: the frame holds the renderer lock.
+        ASSERT_TRUE(mRenderer->BeginDraw());
+        textures[i]->LoadNow();
+        mRenderer->EndDraw(false);
+        ASSERT_EQ(textures[i]->GetLoadState(), TAsset::kLoaded) << i;
+
+        const unsigned width = textures[i]->GetWidth(), height = textures[i]->GetHeight();
+        ASSERT_EQ(width, unsigned(9 + i));
+        TColor32* pixels = nullptr;
+        unsigned pitch = 0;
+        ASSERT_TRUE(textures[i]->Lock(&pixels, &pitch, TTexture::kLockRead));
+        int wrong = 0;
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                wrong += pixels[y * pitch + x].value != pixelOf(i, int(x), int(y)).value;
+        textures[i]->Unlock();
+        EXPECT_EQ(wrong, 0) << "picture " << i;
+    }
+}
+
+TEST_F(LoaderGLTest, AtlasBuiltOnTheLoaderThreadDrawsEachMemberFromItsProxy)
+{
+    rendertest::ScratchPictures pictures;
+    const TColor32 colors[] = {TColor32(200, 30, 30, 255), TColor32(30, 200, 30, 255), TColor32(30, 30, 200, 255)};
+    auto atlas = TTextureAtlas::Create(str("loaderatlas"));
+    ASSERT_TRUE(atlas);
+    std::vector<str> names;
+    for (int i = 0; i < 3; ++i) {
+        const std::string file = "m" + std::to_string(i) + ".png";
+        pictures.Png(file, 6 + 4 * i, 5, rendertest::MakePixels(6 + 4 * i, 5, [&](int, int) { return colors[i]; }));
+        names.push_back(pictures.Name(file));
+        atlas->Add(names.back());
+    }
+    atlas->BuildAtlas(false);
+    ASSERT_TRUE(LoaderWaitUntil([&] { return atlas->GetLoadState() != TAsset::kNotLoaded; }));
+    ASSERT_EQ(atlas->GetLoadState(), TAsset::kLoaded);
+    for (int i = 0; i < 3; ++i) {
+        const std::shared_ptr<TTexture> proxy = TTexture::Get(names[i]);
+        ASSERT_TRUE(proxy);
+        DrawFrame(TColor32(0, 0, 0, 255), [&] { proxy->DrawSprite(SpecTopLeftAt(0, 0)); });
+        EXPECT_EQ(GLTestHex(GL().ReadPixel(2, 2)), GLTestHex(colors[i])) << i;
+        EXPECT_EQ(GLTestHex(GL().ReadPixel(int(proxy->GetWidth()) + 1, 2)), GLTestHex(TColor32(0, 0, 0, 255))) << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+// The test program's entry: headless defaults for the window and sound libraries, then
+// GoogleTest. A variable already set in the environment (say, to run under Xvfb) wins.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// Leak reports to ignore in the sanitizer build: memory that the system's window and graphics
+// stack (SDL, the GL dispatch, EGL/GLX, and D-Bus on the X11 driver) keeps until the process
+// ends. Our own code frees what it allocates; these frames are never ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libSDL2\n"
+           "leak:libGLdispatch\n"
+           "leak:libEGL\n"
+           "leak:libGLX\n"
+           "leak:libdbus-1\n";
+}
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
