@@ -10,6 +10,7 @@
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
 #include "render/loader.h"
+#include "ui/window_manager.h"
 
 #include <map>
 #include <string_view>
@@ -111,6 +112,9 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
 
 TPlatform::~TPlatform()
 {
+    // The windows go before the tasks: the window script among them outlives its screens.
+    delete mWindowManager;
+    mWindowManager = nullptr;
     if (mPlatformData)
         mPlatformData->GetTaskList().DestroyAll();
     // The loader thread ends before the services it loads for; what it hands back is dropped here.

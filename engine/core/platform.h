@@ -15,6 +15,7 @@ class TPlatformData;
 class TStringTable;
 class TTask;
 class TTaskList;
+class TWindowManager;
 
 class TPlatform {
 public:
@@ -73,7 +74,7 @@ public:
     // facade, scans the resources and loads "strings.xml" plus the "string*.xml" files of the
     // user and common folders.
     TPlatform(TPlatformData* platformData, TAssetManager* assetManager, TStringTable* stringTable = nullptr);
-    // Tears the engine down: the tasks, the string table, the asset manager, the platform
+    // Tears the engine down: the window manager, the tasks, the string table, the asset manager, the platform
     // data, then the configuration.
     ~TPlatform();
     TPlatform(const TPlatform&) = delete;
@@ -85,6 +86,9 @@ public:
     TPlatformData* GetPlatformData() const { return mPlatformData; }
     TAssetManager* GetAssetManager() const { return mAssetManager; }
     TStringTable* GetStringTable() const { return mStringTable; }
+    // The facade owns the window manager handed to it and deletes it first when it goes.
+    void AdoptWindowManager(TWindowManager* manager) { mWindowManager = manager; }
+    TWindowManager* GetWindowManager() const { return mWindowManager; }
     // True when "strings.xml" was loaded, so string lookups are meaningful.
     bool IsStringTableLoaded() const { return mStringTableLoaded; }
     TTaskList* GetTaskList() const;
@@ -119,6 +123,7 @@ private:
     TPlatformData* mPlatformData = nullptr;
     TAssetManager* mAssetManager = nullptr;
     TStringTable* mStringTable = nullptr;
+    TWindowManager* mWindowManager = nullptr;
     bool mStringTableLoaded = false;
 };
 

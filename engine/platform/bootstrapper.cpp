@@ -8,17 +8,25 @@
 #include "platform/platform_data.h"
 #include "render/loader.h"
 #include "render/surface_texture.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
 
 namespace CV50 {
 
 void TBootstrapper::AssembleServices()
 {
+    mWindowManager = new TWindowManager;
     mAssetManager = new TAssetManager([] { return std::make_unique<TLoader>(); });
     TSurfaceTexture::InstallFactory(*mAssetManager);
     mStringTable = new TStringTable;
     mPlatformData = new TPlatformData(TPlatform::GetConfig(str(TPlatform::kPublisherName)).get_utf8(),
                                       TPlatform::GetConfig(str(TPlatform::kGameName)).get_utf8());
     mPlatform = new TPlatform(mPlatformData, mAssetManager, mStringTable);
+    mPlatform->AdoptWindowManager(mWindowManager);
+    // The platform's task list runs (and owns) the script.
+    mWindowManager->AttachWindowScript(new TWindowScript);
+    if (mPlatform->IsStringTableLoaded())
+        mWindowManager->EnableStringTable(true);
     if (TGameState* states = TGameState::GetInstance()) {
         states->SetState(str("commondatadir"), str(mPlatformData->GetCommonDataDir()));
         states->SetState(str("userdatadir"), str(mPlatformData->GetUserDataDir()));
@@ -27,9 +35,11 @@ void TBootstrapper::AssembleServices()
 
 void TBootstrapper::DestroyServices()
 {
-    // The window manager's shutdown notice comes first once it exists.
+    if (mWindowManager)
+        mWindowManager->BeginShutdown();
     TGameState::Delete();
-    delete mPlatform;
+    delete mPlatform; // with the window manager and every other service
+    mWindowManager = nullptr;
     mPlatform = nullptr;
     mPlatformData = nullptr;
     mStringTable = nullptr;

@@ -1,6 +1,6 @@
 // TBootstrapper: builds the engine's services in a fixed order when the application has
 // launched and destroys them at the end. It only keeps pointers: the platform facade owns
-// the services once it exists, and tears them down when DestroyServices deletes it.
+// the services (the window manager among them) once it exists, and tears them down when DestroyServices deletes it.
 #pragma once
 
 namespace CV50 {
@@ -9,22 +9,27 @@ class TAssetManager;
 class TPlatform;
 class TPlatformData;
 class TStringTable;
+class TWindowManager;
 
 class TBootstrapper {
 public:
-    // The asset manager, the string table, the platform data (its folders named from the
-    // configured "publisher" and "gamename"), the platform facade over them; then the data
-    // folders as the game states "commondatadir" and "userdatadir".
+    // The window manager, the asset manager, the string table, the platform data (its folders
+    // named from the configured "publisher" and "gamename"), the platform facade over them
+    // with the window script attached to the manager (looking labels up in the string table
+    // when "strings.xml" loaded); then the data folders as the game states "commondatadir" and
+    // "userdatadir".
     void AssembleServices();
-    // Deletes the game-state store, then the facade with every service; clears the pointers.
+    // Tells the window manager that shutdown begins, deletes the game-state store, then the
+    // facade with every service (the window manager first); clears the pointers.
     void DestroyServices();
 
     TPlatformData* GetPlatformData() const { return mPlatformData; }
     TPlatform* GetPlatform() const { return mPlatform; }
+    TWindowManager* GetWindowManager() const { return mWindowManager; }
 
 private:
-    // The window manager is created first and the sound manager and renderer last, once they
-    // exist in the engine.
+    // The sound manager and renderer come last, once they exist in the engine.
+    TWindowManager* mWindowManager = nullptr;
     TAssetManager* mAssetManager = nullptr;
     TStringTable* mStringTable = nullptr;
     TPlatformData* mPlatformData = nullptr;

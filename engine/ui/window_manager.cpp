@@ -11,6 +11,7 @@
 #include "ui/modal_window.h"
 #include "ui/screen.h"
 #include "ui/window_canvas.h"
+#include "ui/window_script.h"
 
 #include <vector>
 
@@ -46,6 +47,13 @@ TTaskList* ManagerPlatformTasks()
 {
     TPlatform* platform = TPlatform::GetInstance();
     return platform ? platform->GetTaskList() : nullptr;
+}
+
+// Lua "SetTopModalOnly(on)" for the manager of the day.
+void ManagerSetTopModalOnly(bool topOnly)
+{
+    if (TWindowManager* manager = TWindowManager::GetInstance())
+        manager->SetTopModalOnly(topOnly);
 }
 
 } // namespace
@@ -123,6 +131,8 @@ void TWindowManager::PushModal(TModalWindow* modal)
         below->AdoptChild(modal, false);
         below->GetClock()->Pause();
     }
+    if (mScript)
+        mScript->NewModalWindow(modal);
     TWindow* previous = mFocus;
     mFocus = modal;
     modal->OnSetFocus(previous);
@@ -145,6 +155,8 @@ void TWindowManager::_PopModal()
     mModalStack.pop_front();
     SafeDestroyWindow(top);
     top->DestroyTasks();
+    if (mScript)
+        mScript->NewModalWindow(GetTopModalWindow());
     if (TModalWindow* next = GetTopModalWindow()) {
         TWindow* previous = mFocus;
         mFocus = next;
@@ -178,6 +190,42 @@ void TWindowManager::PopModal(str const& nameOrId)
     }
     if (TModalWindow* top = GetTopModalWindow())
         top->GetClock()->Start();
+}
+
+// ---- the window script ----
+
+void TWindowManager::AttachWindowScript(TWindowScript* script)
+{
+    mScript = script;
+    if (!script)
+        return;
+    if (TModalWindow* top = GetTopModalWindow())
+        script->PushWindow(top);
+    lua_State* L = script->GetState();
+    lua_pushdirectclosure(L, &ManagerSetTopModalOnly);
+    lua_setglobal(L, "SetTopModalOnly");
+    if (TPlatform* platform = TPlatform::GetInstance())
+        platform->AdoptTask(script);
+}
+
+void TWindowManager::AddWindowType(str const& name, TClassId id)
+{
+    if (mScript)
+        mScript->AddWindowType(name, id);
+}
+
+bool TWindowManager::EnableStringTable(bool enable)
+{
+    return mScript ? mScript->EnableStringTable(enable) : false;
+}
+
+void TWindowManager::DoLuaString(TWindow* window, str const& text)
+{
+    if (!mScript)
+        return;
+    mScript->PushWindow(window);
+    mScript->DoLuaString(text, -1, 0);
+    mScript->PopWindow();
 }
 
 void TWindowManager::SetScreen(TScreen* screen)
@@ -252,8 +300,10 @@ void TWindowManager::DispatchWindowMessage(TMessage* message)
 
 void TWindowManager::OnScriptMessage(TMessage* message, TLuaFunction* function)
 {
-    // The window script joins the manager with the screen library; until then the script level
-    // has nobody to give messages to.
+    if (mScript) {
+        mScript->OnMessage(message, function);
+        return;
+    }
     qnWriteDbg(str::getFormatted(
         "TWindowManager::OnScriptMessage dumps message[%p] command[%p] without processing [no script]", message,
         function));
@@ -321,6 +371,8 @@ void TWindowManager::OnDestroyWindow(TWindow* window)
     if (mScreen == window)
         mScreen = nullptr;
     PurgeWindowListener(window);
+    if (mScript)
+        mScript->ForgetWindow(window);
     for (TModalWindow* modal : mModalStack)
         if (modal->GetDefaultFocus() == window)
             modal->SetDefaultFocus(nullptr);
@@ -386,7 +438,9 @@ void TWindowManager::HandleEvent(TEvent const* event)
         if (TAssetManager* assets = platform->GetAssetManager())
             assets->Idle();
     DispatchMessages();
-    // A close request (type 0) is the window script's to answer; the manager has none attached yet.
+    // A close request is the window script's to answer: its waiting screen resumes.
+    if (event->mType == TEvent::kCloseRequest && mScript)
+        mScript->Resume(0);
     ClearDestroyedWindows();
     if (mModalStack.empty())
         return;

@@ -21,6 +21,7 @@ class TMessage;
 class TModalWindow;
 class TScreen;
 class TWindowCanvas;
+class TWindowScript;
 
 class TWindowManager {
 public:
@@ -36,6 +37,18 @@ public:
 
     // Pops every layer, deletes the waiting windows, the overlays and the queued messages.
     void BeginShutdown();
+
+    // ---- the window script ----
+    // Attaches the screens' script (not owned; null detaches): it gets the top modal window
+    // as its current parent, the "SetTopModalOnly" global, and runs in the platform's task
+    // list, which owns it from then on.
+    void AttachWindowScript(TWindowScript* script);
+    TWindowScript* GetScript() const { return mScript; }
+    void AddWindowType(str const& name, TClassId id);
+    // Whether text windows look their labels up in the string table; the previous setting.
+    bool EnableStringTable(bool enable);
+    // Runs Lua text in the script with the window as the current parent.
+    void DoLuaString(TWindow* window, str const& text);
 
     // ---- drawing ----
     // The canvas the layers draw through: the renderer's unless another is given (not owned;
@@ -108,6 +121,7 @@ private:
     static TWindowManager* sInstance;
 
     TScreen* mScreen = nullptr;
+    TWindowScript* mScript = nullptr;
     bool mAbortDraw = false;
     std::list<TModalWindow*> mModalStack; // top first
     std::list<TWindow*> mDestroyed;

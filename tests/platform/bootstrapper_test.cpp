@@ -8,6 +8,8 @@
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
 #include "platform_test_support.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
 
 #include <gtest/gtest.h>
 
@@ -58,12 +60,18 @@ TEST_F(BootstrapperTest, AssemblesTheServicesAndTearsThemAllDown)
     EXPECT_TRUE(platform->IsStringTableLoaded());
     EXPECT_EQ(strings->GetString(str("windowtitle")), str("Fryhaven"));
     EXPECT_EQ(strings->GetString(str("farewell")), str("Tschuess"));
+    // The window manager comes with the screens' script, which looks labels up in the table.
+    ASSERT_NE(boot.GetWindowManager(), nullptr);
+    EXPECT_EQ(TWindowManager::GetInstance(), boot.GetWindowManager());
+    ASSERT_NE(boot.GetWindowManager()->GetScript(), nullptr);
+    EXPECT_TRUE(boot.GetWindowManager()->GetScript()->IsStringTableEnabled());
     testing::internal::CaptureStderr();
     EXPECT_EQ(strings->GetString(str("note")), str("#####"));
     testing::internal::GetCapturedStderr();
 
     boot.DestroyServices();
     EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+    EXPECT_EQ(TWindowManager::GetInstance(), nullptr);
     EXPECT_EQ(TGameState::GetInstance(), nullptr);
     EXPECT_EQ(boot.GetPlatformData(), nullptr);
     EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kGameName), str("absent")), str("absent"));
@@ -76,5 +84,6 @@ TEST_F(BootstrapperTest, WithoutAStringFileLookupsAreMarkedUnavailable)
     boot.AssembleServices();
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(TPlatform::GetInstance()->IsStringTableLoaded());
+    EXPECT_FALSE(boot.GetWindowManager()->GetScript()->IsStringTableEnabled());
     boot.DestroyServices();
 }
