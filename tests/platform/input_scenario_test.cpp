@@ -23,7 +23,7 @@ struct ScenarioGame {
     Log log;
     Log logBeforeShutdown;
     std::unique_ptr<wintest::TLogCanvas> canvas;
-    std::unique_ptr<TWindowManager> manager;
+    TWindowManager* manager = nullptr; // the engine's, made by the bootstrapper
     int updates = 0;
 };
 
@@ -63,7 +63,9 @@ bool ScenarioInit(const char*)
 {
     ScenarioGame& game = Scenario();
     game.canvas = std::make_unique<wintest::TLogCanvas>(&game.log);
-    game.manager = std::make_unique<TWindowManager>();
+    game.manager = TWindowManager::GetInstance();
+    if (!game.manager)
+        return false;
     game.manager->SetCanvas(game.canvas.get());
     game.manager->SetScreen(new TScreen);
 
@@ -113,7 +115,6 @@ void ScenarioUpdate(float seconds)
 void ScenarioShutDown()
 {
     Scenario().logBeforeShutdown = Scenario().log;
-    Scenario().manager.reset();
 }
 
 class InputScenarioTest : public platformtest::ScratchHomeTest {};
