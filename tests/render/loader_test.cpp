@@ -5,14 +5,12 @@
 #include "assets/asset_manager.h"
 #include "core/platform.h"
 #include "core/thread_id.h"
-#include "platform/gl_headers.h"
-#include "platform/gl_renderer_impl.h"
 #include "render/loader.h"
 #include "render/texture_atlas.h"
 #include "render_test_support.h"
 #include "renderer_fixture.h"
+#include "support/gl_shared_context.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -302,35 +300,18 @@ protected:
         if (HasFatalFailure())
             return;
         qnSetThreadId();
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        SDL_GLContext context = SDL_GL_GetCurrentContext();
-        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-        mLoaderWindow = SDL_CreateWindow("loader", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        mLoaderContext = mLoaderWindow ? SDL_GL_CreateContext(mLoaderWindow) : nullptr;
-        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-        ASSERT_EQ(SDL_GL_MakeCurrent(window, context), 0) << SDL_GetError();
-        ASSERT_TRUE(mLoaderContext) << SDL_GetError();
-        mFacade = std::make_unique<LoaderFacade>(TLoader::TThreadContext{
-            [this](const std::atomic<bool>*) { return SDL_GL_MakeCurrent(mLoaderWindow, mLoaderContext) == 0; },
-            [this] {
-                TRendererImpl::DestroyFrameBuffer();
-                SDL_GL_MakeCurrent(mLoaderWindow, nullptr);
-                SDL_TLSCleanup();
-            },
-            [] { glFinish(); }});
+        mShared = std::make_unique<TGLSharedContext>();
+        ASSERT_EQ(mShared->Error(), "");
+        mFacade = std::make_unique<LoaderFacade>(mShared->LoaderThreadContext());
     }
     void TearDown() override
     {
         mFacade.reset();
-        if (mLoaderContext)
-            SDL_GL_DeleteContext(mLoaderContext);
-        if (mLoaderWindow)
-            SDL_DestroyWindow(mLoaderWindow);
+        mShared.reset();
         RendererTest::TearDown();
     }
 
-    SDL_Window* mLoaderWindow = nullptr;
-    SDL_GLContext mLoaderContext = nullptr;
+    std::unique_ptr<TGLSharedContext> mShared;
     std::unique_ptr<LoaderFacade> mFacade;
 };
 

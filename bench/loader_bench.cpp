@@ -1,0 +1,230 @@
+// Loading a folder of 200 PNG pictures (64 x 64 to 256 x 256) as textures through the loader
+// thread, which decodes and uploads them in a GL context shared with the main one while the
+// main thread keeps drawing frames, against the main thread decoding and uploading each one
+// itself. Frames are paced at 60 per second as the game's vsync'd swap paces them (a main
+// thread drawing empty frames flat out mostly measures the software GL driver's contention
+// between the two contexts). "main_blocked_ms" is the main thread's time per iteration inside
+// calls that can wait on the loader (queueing, its Idle, the renderer lock a frame takes) for
+// the engine, and every load for the baseline.
+#include "assets/asset_manager.h"
+#include "core/platform.h"
+#include "core/thread_id.h"
+#include "platform/gl_headers.h"
+#include "render/asset_platform_support.h"
+#include "render/loader.h"
+#include "render/render_test_support.h"
+#include "render/renderer.h"
+#include "render/surface_texture.h"
+#include "support/gl_shared_context.h"
+#include "support/gl_test_context.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace CV50;
+
+constexpr int kLoaderBenchPictures = 200;
+constexpr int kLoaderBenchScreen = 256;
+constexpr int kLoaderBenchIterations = 3;
+constexpr std::chrono::microseconds kLoaderBenchFrame(16667);
+
+using TLoaderBenchClock = std::chrono::steady_clock;
+
+double LoaderBenchMs(TLoaderBenchClock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// The pictures' names, written once for the whole run; sizes differ and the pixels vary so
+// that every decode does real work.
+const std::vector<str>& LoaderBenchFolder()
+{
+    static const rendertest::ScratchPictures pictures;
+    static const std::vector<str> names = [] {
+        std::vector<str> result;
+        uint32_t seed = 11;
+        for (int i = 0; i < kLoaderBenchPictures; ++i) {
+            const int width = 64 + (i * 37) % 193, height = 64 + (i * 71) % 193;
+            const std::string file = "picture" + std::to_string(i) + ".png";
+            pictures.Png(file, width, height, rendertest::MakePixels(width, height, [&](int x, int y) {
+                seed = seed * 1664525u + 1013904223u;
+                return TColor32(uint8_t(x * 3 + i), uint8_t(y * 5), uint8_t(seed >> 24), 255);
+            }));
+            result.push_back(pictures.Name(file));
+        }
+        return result;
+    }();
+    return names;
+}
+
+// The main GL context with the renderer made on it; with a loader, also the loader thread's
+// shared context and an asset manager whose loader runs on it. Without one, each queued
+// texture loads on the spot on the calling thread.
+class TLoaderBenchScene {
+public:
+    explicit TLoaderBenchScene(bool withLoaderThread)
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        qnSetThreadId();
+        mGL = std::make_unique<TGLTestContext>(kLoaderBenchScreen, kLoaderBenchScreen);
+        if (!mGL->Error().empty()) {
+            mError = mGL->Error();
+            return;
+        }
+        mRenderer = TRenderer::GetInstance();
+        mRenderer->SetOption(str("initcache"), str("1"));
+        mRenderer->SetOption(str("width"), str::getFormatted("%d", kLoaderBenchScreen));
+        mRenderer->SetOption(str("height"), str::getFormatted("%d", kLoaderBenchScreen));
+        mRenderer->SetViewport(TRect(0, 0, kLoaderBenchScreen, kLoaderBenchScreen));
+        mRenderer->PushClippingRectangle(TURect(0, 0, kLoaderBenchScreen, kLoaderBenchScreen));
+
+        TAssetManager* manager = nullptr;
+        if (withLoaderThread) {
+            mShared = std::make_unique<TGLSharedContext>();
+            if (!mShared->Error().empty()) {
+                mError = mShared->Error();
+                return;
+            }
+            manager = new TAssetManager([this] { return std::make_unique<TLoader>(mShared->LoaderThreadContext()); });
+        } else {
+            manager = new TAssetManager([] { return std::make_unique<rendertest::TLoadOnTheSpot>(); });
+        }
+        mPlatform = std::make_unique<TPlatform>(nullptr, manager);
+        manager->Idle(); // makes the loader
+    }
+    ~TLoaderBenchScene()
+    {
+        // The loader thread ends before its context, the renderer's GL state before the main context.
+        mPlatform.reset();
+        mShared.reset();
+        if (mRenderer)
+            TRenderer::ShutDown();
+    }
+
+    const std::string& Error() const { return mError; }
+    TRenderer* Renderer() const { return mRenderer; }
+
+private:
+    std::string mError;
+    std::unique_ptr<TGLTestContext> mGL;
+    TRenderer* mRenderer = nullptr;
+    std::unique_ptr<TGLSharedContext> mShared;
+    std::unique_ptr<TPlatform> mPlatform;
+};
+
+bool LoaderBenchAllDone(const std::vector<std::shared_ptr<TSurfaceTexture>>& textures)
+{
+    for (const auto& texture : textures)
+        if (texture->GetLoadState() == TAsset::kNotLoaded)
+            return false;
+    return true;
+}
+
+// Drops the textures (their registry entries go with them) so the next iteration loads anew;
+// loads that failed spoil the run.
+bool LoaderBenchRelease(std::vector<std::shared_ptr<TSurfaceTexture>>& textures)
+{
+    bool ok = true;
+    for (const auto& texture : textures)
+        ok = ok && texture->GetLoadState() == TAsset::kLoaded;
+    textures.clear();
+    TAssetManager::GetInstance()->Idle();
+    return ok;
+}
+
+void LoaderBench_Engine(benchmark::State& state)
+{
+    const std::vector<str>& names = LoaderBenchFolder();
+    TLoaderBenchScene scene(true);
+    if (!scene.Error().empty()) {
+        state.SkipWithError(scene.Error().c_str());
+        return;
+    }
+    TRenderer* renderer = scene.Renderer();
+    TAssetManager* manager = TAssetManager::GetInstance();
+    TMutex& rendererLock = renderer->GetData()->mLock;
+    std::vector<std::shared_ptr<TSurfaceTexture>> textures;
+    double blockedMs = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        TLoaderBenchClock::time_point start = TLoaderBenchClock::now();
+        for (const str& name : names)
+            textures.push_back(TSurfaceTexture::Get(name, false));
+        blockedMs += LoaderBenchMs(TLoaderBenchClock::now() - start);
+        TLoaderBenchClock::time_point nextFrame = TLoaderBenchClock::now();
+        while (!LoaderBenchAllDone(textures)) {
+            if (!TLoader::GetInstance() || !TLoader::GetInstance()->IsRunning()) {
+                state.SkipWithError("the loader thread is not running");
+                return;
+            }
+            start = TLoaderBenchClock::now();
+            manager->Idle();
+            // The frame's own lock taken first, so that only the wait for it is counted.
+            rendererLock.Lock(-1);
+            blockedMs += LoaderBenchMs(TLoaderBenchClock::now() - start);
+            if (renderer->BeginDraw())
+                renderer->EndDraw(true);
+            rendererLock.Unlock();
+            ++frames;
+            nextFrame += kLoaderBenchFrame;
+            std::this_thread::sleep_until(nextFrame);
+        }
+        state.PauseTiming();
+        const bool ok = LoaderBenchRelease(textures);
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("a picture failed to load");
+            break;
+        }
+    }
+    state.counters["main_blocked_ms"] = benchmark::Counter(blockedMs, benchmark::Counter::kAvgIterations);
+    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+}
+
+void LoaderBench_Baseline(benchmark::State& state)
+{
+    const std::vector<str>& names = LoaderBenchFolder();
+    TLoaderBenchScene scene(false);
+    if (!scene.Error().empty()) {
+        state.SkipWithError(scene.Error().c_str());
+        return;
+    }
+    std::vector<std::shared_ptr<TSurfaceTexture>> textures;
+    double blockedMs = 0;
+    for (auto _ : state) {
+        const TLoaderBenchClock::time_point start = TLoaderBenchClock::now();
+        for (const str& name : names)
+            textures.push_back(TSurfaceTexture::Get(name, false));
+        glFinish();
+        blockedMs += LoaderBenchMs(TLoaderBenchClock::now() - start);
+        state.PauseTiming();
+        const bool ok = LoaderBenchRelease(textures);
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("a picture failed to load");
+            break;
+        }
+    }
+    state.counters["main_blocked_ms"] = benchmark::Counter(blockedMs, benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+BENCHMARK(LoaderBench_Engine)
+    ->Name("LoaderFolder200/engine")
+    ->Iterations(kLoaderBenchIterations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(LoaderBench_Baseline)
+    ->Name("LoaderFolder200/baseline")
+    ->Iterations(kLoaderBenchIterations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
