@@ -55,7 +55,7 @@ public:
     virtual bool HasAlpha() = 0;
     virtual void Clear() = 0;
     virtual bool Save(const str& file, float quality) = 0;
-    // The four screen corners of the quad the spec draws (top left, top right, bottom right,
+    // The four screen corners of the quad the draw specification draws (top left, top right, bottom right,
     // bottom left of the image) and, when uv is not null, the top-left and bottom-right
     // texture coordinates of the drawn part in this texture's 0-to-1 space.
     virtual void GetRenderVerts(const TDrawSpec& spec, TVec2 corners[4], TVec2 uv[2]);

@@ -85,7 +85,7 @@ TEST(CreateVertsFromRect, CornersUVAndColour)
     const TVec2 corners[4] = {{0, 0}, {10, 0}, {10, 20}, {0, 20}};
     const TVec2 uv[2] = {{0.25f, 0.5f}, {0.75f, 1}};
     TTransformedLitVert verts[4];
-    // The colour's own alpha does not fade the quad; the spec's alpha does, clamped.
+    // The colour's own alpha does not fade the quad; the draw specification's alpha does, clamped.
     CreateVertsFromRect(verts, corners, uv, 2.0f, TColor(1, 0.5f, 0, 0));
     const TVec2 expectedUV[4] = {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.75f, 1}, {0.25f, 1}};
     for (int i = 0; i < 4; ++i) {

@@ -35,7 +35,7 @@ std::shared_ptr<TSurfaceTexture> SpriteTexture(unsigned width, unsigned height,
     return texture;
 }
 
-// Records the order in which sprites draw themselves and the spec each one gets.
+// Records the order in which sprites draw themselves and the draw specification each one gets.
 class TRecordedSprite : public TSprite {
 public:
     TRecordedSprite(int layer, std::string id, std::vector<std::string>* log) : TSprite(layer), mId(std::move(id)), mLog(log) {}
