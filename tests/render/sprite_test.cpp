@@ -289,14 +289,6 @@ TEST_F(SpriteFrameTest, LayersOverlapInDrawingOrder)
 
 TEST_F(SpriteFrameTest, AlphaHitTestReadsTheDrawnPixels)
 {
-    {
-        auto probe = TTexture::Create(4, 4, true, TTexture::kTypeRenderTarget);
-        const bool passes = probe && mRenderer->BeginRenderTarget(probe);
-        if (passes)
-            mRenderer->EndRenderTarget();
-        if (!passes)
-            GTEST_SKIP() << "the GL back end draws into no textures yet";
-    }
     // Left half alpha 255, right half alpha 100; the sprite covers (24, 24) to (40, 40).
     auto texture = SpriteTexture(16, 16, [](unsigned x, unsigned) {
         return TColor32(255, 255, 255, x < 8 ? 255 : 100);
