@@ -152,6 +152,7 @@ str::TStringData::TStringData(unsigned capacity)
     : mCapacity(std::max(capacity, 16u)), mOwnerThread(qnThreadId())
 {
     mText = StrAlloc(mCapacity);
+    mCacheBase = mText;
     mText[0] = 0;
 }
 
@@ -160,6 +161,7 @@ str::TStringData::TStringData(char const* text) : mOwnerThread(qnThreadId())
     if (!text) {
         mCapacity = 16;
         mText = StrAlloc(mCapacity);
+        mCacheBase = mText;
         mText[0] = 0;
         mLength_B.store(0, std::memory_order_relaxed);
         mLength_U.store(0, std::memory_order_relaxed);
@@ -170,6 +172,7 @@ str::TStringData::TStringData(char const* text) : mOwnerThread(qnThreadId())
         n = 0;
     mCapacity = static_cast<uint32_t>(n + 1);
     mText = StrAlloc(mCapacity);
+    mCacheBase = mText;
     std::memcpy(mText, text, n);
     mText[n] = 0;
     mLength_B.store(static_cast<int32_t>(n), std::memory_order_relaxed);
@@ -182,6 +185,7 @@ str::TStringData::TStringData(char const* bytes, unsigned long count) : mOwnerTh
         count = 0;
     mCapacity = static_cast<uint32_t>(count + 1);
     mText = StrAlloc(mCapacity);
+    mCacheBase = mText;
     if (count > 0)
         std::memcpy(mText, bytes, count);
     mText[count] = 0;
@@ -234,13 +238,12 @@ unsigned str::TStringData::GetBfromU(unsigned n)
     unsigned b;
     if (n >= mCacheU) {
         index = mCacheU;
-        b = mCacheB;
+        b = CacheB();
     } else if (n > mCacheU / 2) {
-        b = mCacheB;
+        b = CacheB();
         for (unsigned i = mCacheU; i > n; --i)
             b = StrPrevOffset(mText, b);
-        mCacheU = n;
-        mCacheB = b;
+        SetCache(n, b);
         return b;
     } else {
         index = 0;
@@ -253,8 +256,7 @@ unsigned str::TStringData::GetBfromU(unsigned n)
     }
     b = static_cast<unsigned>(p - mText);
     // Past the end the walk stops at the terminator; remember only where it really got to.
-    mCacheU = index;
-    mCacheB = b;
+    SetCache(index, b);
     return b;
 }
 
@@ -429,8 +431,16 @@ unsigned str::IndexAt(int index) const
     if (index == 0)
         return qn_utf8::to_utf32(mData->mText);
     MakeWalkable();
+    TStringData* d = mData;
+    unsigned b = d->GetBfromU(static_cast<unsigned>(index));
     // Past the end the lookup stops at the terminator, which decodes as 0.
-    return qn_utf8::to_utf32(mData->mText + mData->GetBfromU(static_cast<unsigned>(index)));
+    if (!d->mText[b])
+        return 0;
+    unsigned cp;
+    char const* end = str_detail::DecodeChar(d->mText + b, cp);
+    // Leave the cache on the next character: a sequential walk finds it there.
+    d->SetCache(static_cast<unsigned>(index) + 1u, static_cast<unsigned>(end - d->mText));
+    return cp;
 }
 
 int str::absolutepos(int pos) const
@@ -686,6 +696,8 @@ str& str::operator+=(str const& other)
     int32_t ub = keep.mData->mLength_U.load(std::memory_order_relaxed);
     bool known = ua >= 0 && ub >= 0 && StrJoinKeepsCounts(keep.get_utf8());
     mData->mLength_U.store(known ? ua + ub : -1, std::memory_order_relaxed);
+    if (mData->CacheB() >= a) // a cut-short last character may go on in the appended bytes
+        mData->SetCache(0, 0);
     return *this;
 }
 
@@ -714,6 +726,8 @@ str& str::operator+=(int codePoint)
     int32_t u = mData->mLength_U.load(std::memory_order_relaxed);
     if (u >= 0)
         mData->mLength_U.store(u + 1, std::memory_order_relaxed);
+    if (mData->CacheB() >= a) // a cut-short last character may go on in the appended bytes
+        mData->SetCache(0, 0);
     return *this;
 }
 
@@ -748,7 +762,7 @@ str& str::erase(int pos, int count)
         d->mLength_U.store(pos, std::memory_order_relaxed);
     }
     if (static_cast<unsigned>(pos) <= d->mCacheU)
-        d->mCacheU = d->mCacheB = 0;
+        d->SetCache(0, 0);
     return *this;
 }
 
@@ -781,7 +795,7 @@ str& str::insert(int pos, str const& value)
                  StrJoinKeepsCounts(d->mText + b + vb);
     d->mLength_U.store(known ? ua + ub : -1, std::memory_order_relaxed);
     if (static_cast<unsigned>(pos) <= d->mCacheU)
-        d->mCacheU = d->mCacheB = 0;
+        d->SetCache(0, 0);
     return *this;
 }
 
@@ -823,7 +837,7 @@ str& str::replace(str const& what, str const& with, StrFlag flags, int start)
         bool known = u >= 0 && StrJoinKeepsCounts(d->mText + b0) && StrJoinKeepsCounts(d->mText + b0 + rb);
         d->mLength_U.store(known ? u - nl + rl : -1, std::memory_order_relaxed);
         if (static_cast<unsigned>(pos) <= d->mCacheU)
-            d->mCacheU = d->mCacheB = 0;
+            d->SetCache(0, 0);
         if (!all)
             break;
         if (backwards) {

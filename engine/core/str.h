@@ -43,6 +43,31 @@ inline char const* NextChar(char const* p)
     return p;
 }
 
+// Steps over the character at text exactly as NextChar does and decodes it in the same pass into
+// cp: 0 for a stray continuation byte, a sequence cut short or the terminator.
+inline char const* DecodeChar(char const* text, unsigned& cp)
+{
+    auto const* p = reinterpret_cast<unsigned char const*>(text);
+    unsigned lead = p[0];
+    if (lead < 0x80) [[likely]] {
+        cp = lead;
+        return text + 1;
+    }
+    if (lead < 0xC0) {
+        cp = 0;
+        return text + 1;
+    }
+    unsigned more = lead > 0xEF ? 3 : lead > 0xDF ? 2 : 1;
+    unsigned value = lead - (more == 1 ? 0xC0u : more == 2 ? 0xE0u : 0xF0u);
+    unsigned got = 0;
+    while (got < more && (p[got + 1] & 0xC0) == 0x80) {
+        value = (value << 6) | (p[got + 1] & 0x3Fu);
+        ++got;
+    }
+    cp = got == more ? value : 0;
+    return text + 1 + got;
+}
+
 } // namespace str_detail
 
 class str {
@@ -82,9 +107,12 @@ public:
         std::atomic<int32_t> mLength_U{-1}; // characters, -1 while not counted
         std::atomic<int32_t> mLength_B{-1}; // bytes without the terminator, -1 while not counted
         uint32_t mCapacity = 0;             // bytes allocated, terminator included
-        uint32_t mCacheU = 0;               // character index of the last lookup
-        uint32_t mCacheB = 0;               // byte offset of that character
-        uint32_t mOwnerThread = 0;          // engine thread id of the creating thread
+        // A known character position, after an index lookup the character that follows it:
+        // character mCacheU starts at mCacheBase + mCacheU, so mCacheBase is mText plus the
+        // bytes beyond one per character before it. A step over ASCII changes only mCacheU.
+        uint32_t mCacheU = 0;
+        uint32_t mOwnerThread = 0;        // engine thread id of the creating thread
+        char const* mCacheBase = nullptr; // set with mText
 
         explicit TStringData(unsigned capacity);
         explicit TStringData(char const* text);
@@ -97,6 +125,12 @@ public:
         int32_t CalcLength_U() const;
         int32_t Bytes();
         int32_t Chars();
+        unsigned CacheB() const { return static_cast<unsigned>(mCacheBase - mText) + mCacheU; }
+        void SetCache(unsigned u, unsigned b)
+        {
+            mCacheU = u;
+            mCacheBase = mText + (b - u);
+        }
         // Byte offset of character n through the position cache (only for the record's walker).
         unsigned GetBfromU(unsigned n);
         // The same without touching the cache, walking from the start.
@@ -183,7 +217,7 @@ private:
     unsigned PeekOffset(int n) const;
     int ResolveConversionStart(int pos) const;
     // operator[] beyond its inline sequential step.
-    unsigned IndexAt(int index) const;
+    [[gnu::cold]] unsigned IndexAt(int index) const;
 
     // Mutable so that const walks can swap in a private copy (thread rule).
     mutable TStringData* mData = nullptr;
@@ -191,38 +225,34 @@ private:
 
 inline unsigned qn_utf8::to_utf32(char const* text)
 {
-    if (!text)
-        return 0;
-    auto const* p = reinterpret_cast<unsigned char const*>(text);
-    unsigned lead = p[0];
-    if (lead < 0x80)
-        return lead;
-    if (lead < 0xC0)
-        return 0;
-    unsigned n = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    unsigned value = lead;
-    for (unsigned i = 1; i < n; ++i) {
-        if ((p[i] & 0x80) == 0) // includes the terminator: nothing beyond it is read
-            return 0;
-        value = (value << 6) + p[i];
-    }
-    // Remove the lead and continuation marker bits accumulated above.
-    return value - (n == 2 ? 0x3080u : n == 3 ? 0xE2080u : 0x3C82080u);
+    unsigned cp = 0;
+    if (text && *text)
+        str_detail::DecodeChar(text, cp);
+    return cp;
 }
 
-// Walking a private string one index further is the common case: one step from the cached
-// position, done here so that it inlines. Anything else goes through IndexAt.
+// Walking a private string one index further is the common case: a lookup leaves the cache at
+// the character after it, so the next index decodes straight from there. This part inlines;
+// anything else goes through IndexAt.
 inline unsigned str::operator[](int index) const
 {
     TStringData* d = mData;
-    if (d && static_cast<uint32_t>(index) == d->mCacheU + 1u &&
+    if (d && static_cast<uint32_t>(index) == d->mCacheU &&
         d->mRefs.load(std::memory_order_relaxed) == 1) {
-        char const* p = d->mText + d->mCacheB;
-        if (*p) {
-            p = str_detail::NextChar(p);
-            d->mCacheU = static_cast<uint32_t>(index);
-            d->mCacheB = static_cast<uint32_t>(p - d->mText);
-            return qn_utf8::to_utf32(p);
+        char const* base = d->mCacheBase;
+        char const* p = base + static_cast<uint32_t>(index);
+        unsigned lead = static_cast<unsigned char>(*p);
+        if (lead - 1u < 0x7Fu) { // ASCII, not the terminator: one test, one store
+            d->mCacheU = static_cast<uint32_t>(index) + 1u;
+            return lead;
+        }
+        // The terminator and broken sequences decode as 0 and take the long way.
+        unsigned cp;
+        char const* end = str_detail::DecodeChar(p, cp);
+        if (cp != 0) {
+            d->mCacheU = static_cast<uint32_t>(index) + 1u;
+            d->mCacheBase = end - (index + 1);
+            return cp;
         }
     }
     return IndexAt(index);

@@ -90,6 +90,7 @@ TEST(Str, DecodesInvalidSequencesWithoutReadingPastTheEnd)
         {"\xE2\x82", 0},         // three-byte sequence cut by the terminator
         {"\xF0\x9F\x98", 0},     // four-byte sequence cut by the terminator
         {"\xC3" "A", 0},         // lead byte followed by ASCII
+        {"\xE2\xC3\xA9", 0},     // lead byte followed by another lead byte
         {"\xC3\xA9", 0xE9},      // é
         {"\xF0\x9F\x98\x80", 0x1F600},
         {"", 0},
@@ -136,6 +137,22 @@ TEST(Str, InvalidTextCountsAndWalksConsistently)
         EXPECT_EQ(s.substr(0, c.length), s);
         EXPECT_EQ(s.substr(c.length - 1, 1), str(s.substr(-1).get_utf8()));
     }
+}
+
+// Bytes appended or inserted right after a cut-short sequence complete it: the walk cache must not
+// keep the old boundary.
+TEST(Str, WalkCacheFollowsEditsThatJoinSequences)
+{
+    str s("a\xC3");
+    EXPECT_EQ(StrForwardWalk(s), (std::vector<unsigned>{'a', 0}));
+    EXPECT_EQ(s[2], 0u); // the cache now stands at the terminator
+    s += str("\xA9" "b");
+    EXPECT_EQ(StrForwardWalk(s), (std::vector<unsigned>{'a', 0xE9, 'b'}));
+
+    str t("a\xC3Z");
+    EXPECT_EQ(StrForwardWalk(t), (std::vector<unsigned>{'a', 0, 'Z'}));
+    t.insert(2, str("\xA9"));
+    EXPECT_EQ(StrForwardWalk(t), (std::vector<unsigned>{'a', 0xE9, 'Z'}));
 }
 
 TEST(Str, IndexingEdges)
@@ -514,7 +531,11 @@ TEST(Str, RandomEditsKeepCachedLengthsTrue)
     };
     for (int round = 0; round < 3000; ++round) {
         str s = randomText(12);
-        str keep = s; // a second handle forces copy before change
+        // Half the rounds edit with a live position cache: a partial walk first, no second handle.
+        bool shared = next(2) == 0;
+        for (int i = 0, n = static_cast<int>(next(static_cast<uint32_t>(s.length_u() + 2))); i < n; ++i)
+            (void)s[i];
+        str keep = shared ? s : str(s.get_utf8()); // a second handle forces copy before change
         str what = randomText(3);
         switch (next(8)) {
         case 0: s.erase(randomPos(s), randomPos(s)); break;
