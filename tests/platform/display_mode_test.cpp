@@ -223,8 +223,9 @@ TEST_F(DisplayModeTest, AntiAliasFallsBackAndTexturesOfTheOldContextDrawAgain)
         testing::internal::CaptureStderr();
         mData->SetDisplay(512, 384, c.fullscreen, true, c.asked);
         const std::string out = testing::internal::GetCapturedStderr();
-        if (c.message)
+        if (c.message) {
             EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        }
         // The mode says what was asked; the window has what the system offers, at most that.
         EXPECT_EQ(mDisplay->GetDisplayMode().mAntiAlias, c.asked);
         const int samples = mDisplay->GetObtainedSamples();

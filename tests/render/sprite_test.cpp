@@ -78,7 +78,8 @@ std::shared_ptr<TSprite> SpriteWithTexture(unsigned width, unsigned height, floa
     return sprite;
 }
 
-} // namespace
+// The tests share the anonymous namespace with their fixture (a unity build otherwise warns that
+// a test derives from a type it cannot name).
 
 TEST_F(SpriteTreeTest, NegativeLayersDrawUnderTheParent)
 {
@@ -314,3 +315,5 @@ TEST_F(SpriteFrameTest, AlphaHitTestReadsTheDrawnPixels)
     EXPECT_TRUE(sprite->HitTest({36, 30}, TDrawSpec(), 128, -1));
     EXPECT_FALSE(sprite->HitTest({36, 30}, TDrawSpec(), 128, 0));
 }
+
+} // namespace
