@@ -151,8 +151,7 @@ unsigned qn_utf8::to_lower(unsigned cp)
 str::TStringData::TStringData(unsigned capacity)
     : mCapacity(std::max(capacity, 16u)), mOwnerThread(qnThreadId())
 {
-    mText = StrAlloc(mCapacity);
-    mCacheBase = mText;
+    AllocText();
     mText[0] = 0;
 }
 
@@ -160,8 +159,7 @@ str::TStringData::TStringData(char const* text) : mOwnerThread(qnThreadId())
 {
     if (!text) {
         mCapacity = 16;
-        mText = StrAlloc(mCapacity);
-        mCacheBase = mText;
+        AllocText();
         mText[0] = 0;
         mLength_B.store(0, std::memory_order_relaxed);
         mLength_U.store(0, std::memory_order_relaxed);
@@ -171,8 +169,7 @@ str::TStringData::TStringData(char const* text) : mOwnerThread(qnThreadId())
     if (!StrSizeOk(n))
         n = 0;
     mCapacity = static_cast<uint32_t>(n + 1);
-    mText = StrAlloc(mCapacity);
-    mCacheBase = mText;
+    AllocText();
     std::memcpy(mText, text, n);
     mText[n] = 0;
     mLength_B.store(static_cast<int32_t>(n), std::memory_order_relaxed);
@@ -184,8 +181,7 @@ str::TStringData::TStringData(char const* bytes, unsigned long count) : mOwnerTh
     if (!bytes || !StrSizeOk(count))
         count = 0;
     mCapacity = static_cast<uint32_t>(count + 1);
-    mText = StrAlloc(mCapacity);
-    mCacheBase = mText;
+    AllocText();
     if (count > 0)
         std::memcpy(mText, bytes, count);
     mText[count] = 0;
@@ -195,6 +191,12 @@ str::TStringData::TStringData(char const* bytes, unsigned long count) : mOwnerTh
 str::TStringData::~TStringData()
 {
     std::free(mText);
+}
+
+void str::TStringData::AllocText()
+{
+    mText = StrAlloc(mCapacity);
+    mCacheBase = mText; // the cache starts at character 0
 }
 
 int32_t str::TStringData::CalcLength_B() const

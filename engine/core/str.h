@@ -121,6 +121,8 @@ public:
         TStringData(TStringData const&) = delete;
         TStringData& operator=(TStringData const&) = delete;
 
+        // mText of mCapacity bytes, the position cache at its start.
+        void AllocText();
         int32_t CalcLength_B() const;
         int32_t CalcLength_U() const;
         int32_t Bytes();
