@@ -26,11 +26,6 @@ namespace {
 constexpr uint64_t kStrMaxBytes = 0x7FFFFFF0u;
 char const kStrEmptyText[1] = {0};
 
-bool StrIsContinuation(unsigned char c)
-{
-    return c >= 0x80 && c <= 0xBF;
-}
-
 // Counts the characters from p up to the first boundary at or after end (no zero byte lies
 // before end) and moves p to that boundary. Runs of ASCII are skipped eight bytes at a time.
 int StrCountUpTo(char const*& p, char const* end)
@@ -56,14 +51,14 @@ int StrCountUpTo(char const*& p, char const* end)
 // byte could complete a sequence cut short at the end of the left part.
 bool StrJoinKeepsCounts(char const* right)
 {
-    return !StrIsContinuation(static_cast<unsigned char>(*right));
+    return !str_detail::IsContinuation(static_cast<unsigned char>(*right));
 }
 
 // The character boundary just before byte offset b (b > 0 and itself a boundary).
 unsigned StrPrevOffset(char const* text, unsigned b)
 {
     unsigned p = b - 1;
-    for (int k = 0; k < 3 && p > 0 && StrIsContinuation(static_cast<unsigned char>(text[p])); ++k)
+    for (int k = 0; k < 3 && p > 0 && str_detail::IsContinuation(static_cast<unsigned char>(text[p])); ++k)
         --p;
     if (str_detail::NextChar(text + p) == text + b)
         return p;

@@ -29,6 +29,11 @@ public:
 
 namespace str_detail {
 
+inline bool IsContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
 // Steps over the character at p (p[0] != 0). A lead byte takes only the continuation bytes
 // (0x80 to 0xBF) that follow it, so a sequence cut short by the terminator or by another lead
 // byte ends there: walks never pass the terminator and stepping back finds the same boundaries.
@@ -37,14 +42,15 @@ inline char const* NextChar(char const* p)
     unsigned c = static_cast<unsigned char>(*p++);
     if (c >= 0xC0) {
         unsigned more = c > 0xEF ? 3 : c > 0xDF ? 2 : 1;
-        while (more-- > 0 && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+        while (more-- > 0 && IsContinuation(static_cast<unsigned char>(*p)))
             ++p;
     }
     return p;
 }
 
 // Steps over the character at text exactly as NextChar does and decodes it in the same pass into
-// cp: 0 for a stray continuation byte, a sequence cut short or the terminator.
+// cp: 0 for a stray continuation byte, a sequence cut short or the terminator. Written out per
+// length: walks of mixed text spend their time here.
 inline char const* DecodeChar(char const* text, unsigned& cp)
 {
     auto const* p = reinterpret_cast<unsigned char const*>(text);
@@ -53,19 +59,23 @@ inline char const* DecodeChar(char const* text, unsigned& cp)
         cp = lead;
         return text + 1;
     }
-    if (lead < 0xC0) {
-        cp = 0;
+    cp = 0;
+    if (lead < 0xC0 || !IsContinuation(p[1]))
         return text + 1;
+    if (lead < 0xE0) {
+        cp = ((lead - 0xC0) << 6) | (p[1] & 0x3Fu);
+        return text + 2;
     }
-    unsigned more = lead > 0xEF ? 3 : lead > 0xDF ? 2 : 1;
-    unsigned value = lead - (more == 1 ? 0xC0u : more == 2 ? 0xE0u : 0xF0u);
-    unsigned got = 0;
-    while (got < more && (p[got + 1] & 0xC0) == 0x80) {
-        value = (value << 6) | (p[got + 1] & 0x3Fu);
-        ++got;
+    if (!IsContinuation(p[2]))
+        return text + 2;
+    if (lead < 0xF0) {
+        cp = ((lead - 0xE0) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        return text + 3;
     }
-    cp = got == more ? value : 0;
-    return text + 1 + got;
+    if (!IsContinuation(p[3]))
+        return text + 3;
+    cp = ((lead - 0xF0) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+    return text + 4;
 }
 
 } // namespace str_detail
