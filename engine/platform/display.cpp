@@ -71,14 +71,7 @@ public:
     TDisplayPixelSpace(int width, int height)
     {
         glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, width, 0, height, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glViewport(0, 0, width, height);
+        qnGLPushPixelSpace(width, height);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_ALPHA_TEST);
@@ -87,10 +80,7 @@ public:
     }
     ~TDisplayPixelSpace()
     {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
+        qnGLPopPixelSpace();
         glPopAttrib();
     }
     TDisplayPixelSpace(const TDisplayPixelSpace&) = delete;

@@ -56,4 +56,27 @@ inline void qnGLLoadTargetOrientation()
         glScalef(1, -1, 1);
 }
 
+// Draws in window pixels with GL's bottom-left origin: pushes both matrices and sets the
+// projection and the viewport to width x height. qnGLPopPixelSpace restores the matrices (the
+// caller restores its viewport).
+inline void qnGLPushPixelSpace(int width, int height)
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+}
+
+inline void qnGLPopPixelSpace()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
 } // namespace CV50

@@ -507,14 +507,7 @@ void TRendererImpl::FillRect(unsigned left, unsigned top, unsigned right, unsign
     } else {
         unsigned width, height;
         GetRenderTargetDims(width, height);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, width, 0, height, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glViewport(0, 0, GLsizei(width), GLsizei(height));
+        qnGLPushPixelSpace(int(width), int(height));
         const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_2D);
         glColor4f(color.r, color.g, color.b, color.a);
@@ -527,10 +520,7 @@ void TRendererImpl::FillRect(unsigned left, unsigned top, unsigned right, unsign
         if (texturing)
             glEnable(GL_TEXTURE_2D);
         ApplyViewport(mViewport);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
+        qnGLPopPixelSpace();
     }
 
     if (blend)
