@@ -128,15 +128,19 @@ bool LoaderBenchAllDone(const std::vector<std::shared_ptr<TSurfaceTexture>>& tex
     return true;
 }
 
-// Drops the textures (their registry entries go with them) so the next iteration loads anew;
-// loads that failed spoil the run.
-bool LoaderBenchRelease(std::vector<std::shared_ptr<TSurfaceTexture>>& textures)
+// Outside the timing, drops the textures (their registry entries go with them) so the next
+// iteration loads anew. A load that failed spoils the run: false, with the run marked.
+bool LoaderBenchRelease(benchmark::State& state, std::vector<std::shared_ptr<TSurfaceTexture>>& textures)
 {
+    state.PauseTiming();
     bool ok = true;
     for (const auto& texture : textures)
         ok = ok && texture->GetLoadState() == TAsset::kLoaded;
     textures.clear();
     TAssetManager::GetInstance()->Idle();
+    state.ResumeTiming();
+    if (!ok)
+        state.SkipWithError("a picture failed to load");
     return ok;
 }
 
@@ -177,13 +181,8 @@ void LoaderBench_Engine(benchmark::State& state)
             nextFrame += kLoaderBenchFrame;
             std::this_thread::sleep_until(nextFrame);
         }
-        state.PauseTiming();
-        const bool ok = LoaderBenchRelease(textures);
-        state.ResumeTiming();
-        if (!ok) {
-            state.SkipWithError("a picture failed to load");
+        if (!LoaderBenchRelease(state, textures))
             break;
-        }
     }
     state.counters["main_blocked_ms"] = benchmark::Counter(blockedMs, benchmark::Counter::kAvgIterations);
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
@@ -205,13 +204,8 @@ void LoaderBench_Baseline(benchmark::State& state)
             textures.push_back(TSurfaceTexture::Get(name, false));
         glFinish();
         blockedMs += LoaderBenchMs(TLoaderBenchClock::now() - start);
-        state.PauseTiming();
-        const bool ok = LoaderBenchRelease(textures);
-        state.ResumeTiming();
-        if (!ok) {
-            state.SkipWithError("a picture failed to load");
+        if (!LoaderBenchRelease(state, textures))
             break;
-        }
     }
     state.counters["main_blocked_ms"] = benchmark::Counter(blockedMs, benchmark::Counter::kAvgIterations);
 }

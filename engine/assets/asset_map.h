@@ -45,21 +45,13 @@ public:
     template <class T = TTexture>
     std::shared_ptr<T> GetTexture(const str& name)
     {
-        std::shared_ptr<T> texture = Cast<T>(Find(name));
-        if (!texture)
-            qnWriteDbg(str::getFormatted("Texture asset not found: %s (auto load set to %s)", name,
-                                         mAutoLoad ? "true" : "false"));
-        return texture;
+        return FindPicture<T>(name, "Texture");
     }
 
     template <class T = TAnimatedTexture>
     std::shared_ptr<T> GetAnimatedTexture(const str& name)
     {
-        std::shared_ptr<T> animated = Cast<T>(Find(name));
-        if (!animated)
-            qnWriteDbg(str::getFormatted("Animated texture asset not found: %s (auto load set to %s)", name,
-                                         mAutoLoad ? "true" : "false"));
-        return animated;
+        return FindPicture<T>(name, "Animated texture");
     }
 
 private:
@@ -67,6 +59,17 @@ private:
     static std::shared_ptr<T> Cast(const std::shared_ptr<TAsset>& asset)
     {
         return asset ? asset->GetCast<T>() : nullptr;
+    }
+
+    // A picture kind: a miss says whether auto-load was on.
+    template <class T>
+    std::shared_ptr<T> FindPicture(const str& name, const char* kind)
+    {
+        std::shared_ptr<T> picture = Cast<T>(Find(name));
+        if (!picture)
+            qnWriteDbg(str::getFormatted("%s asset not found: %s (auto load set to %s)", kind, name,
+                                         mAutoLoad ? "true" : "false"));
+        return picture;
     }
 
     // The entry under the name (created empty when missing), auto-loaded when empty.
