@@ -5,7 +5,6 @@
 #include "fs/directory_search.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -106,19 +105,13 @@ bool TFlatFile::ReadFlatFile(TResourceMap& map, str const& path)
             FlatError(path, "member lies outside the file");
             return false;
         }
-        str key(name, length);
-        key.downcase();
-        members.push_back({std::string(key.get_utf8(), key.bytes()), {offset, size}});
+        members.push_back({qnResourceKey(std::string_view(name, length)), {offset, size}});
     }
 
-    size_t index = table.paths.size();
+    const uint32_t index = uint32_t(table.paths.size());
     table.paths.emplace_back(path.get_utf8());
-    char reference[64];
-    for (auto const& [key, range] : members) {
-        std::snprintf(reference, sizeof reference, "@%zu:%" PRIu32 ",%" PRIu32, index,
-                      range.first, range.second);
-        map[key] = reference;
-    }
+    for (auto const& [key, range] : members)
+        map[key] = TResourceLocation::ArchiveMember(index, table.paths.back(), range.first, range.second);
     return true;
 }
 
@@ -136,20 +129,29 @@ bool TFlatFile::Open(str const& reference, _eFileMode)
     if (offset > UINT32_MAX || size > UINT32_MAX)
         return false;
 
-    str path;
+    std::string path;
     {
         auto& table = FlatFiles();
         std::lock_guard lock(table.mutex);
         if (index >= table.paths.size())
             return false;
-        path = str(table.paths[index].c_str());
+        path = table.paths[index];
     }
+    return OpenMember(TResourceLocation::ArchiveMember(uint32_t(index), std::move(path), uint32_t(offset),
+                                                       uint32_t(size)));
+}
+
+bool TFlatFile::OpenMember(TResourceLocation const& location)
+{
+    Close();
+    if (location.kind != TResourceLocation::EKind::kArchiveMember)
+        return false;
     auto archive = std::make_unique<TDiskFileData>();
-    if (!archive->Open(path, kFileRead))
+    if (!archive->OpenPath(location.path.c_str(), kFileRead))
         return false;
     mArchive = std::move(archive); // members are read-only whatever the mode
-    mOffset = uint32_t(offset);
-    mSize = uint32_t(size);
+    mOffset = location.offset;
+    mSize = location.size;
     mPosition = 0;
     mEOF = false;
     mArchive->Seek(long(mOffset), kSeekStart);

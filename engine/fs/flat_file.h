@@ -6,6 +6,7 @@
 #pragma once
 #include "core/str.h"
 #include "fs/file_data.h"
+#include "fs/resource_location.h"
 
 #include <cstdint>
 #include <map>
@@ -16,7 +17,7 @@ namespace CV50 {
 
 class TFlatFile final : public TFileData {
 public:
-    using TResourceMap = std::map<std::string, std::string>;
+    using TResourceMap = std::map<std::string, TResourceLocation>;
 
     TFlatFile();
     ~TFlatFile() override;
@@ -24,12 +25,15 @@ public:
     // Registers the members of every archive (a file whose name contains ".qnp") directly in
     // the folder, in ascending name order, so later archives win.
     static void InitFlatFiles(str const& folder, TResourceMap& map);
-    // Reads one archive's directory and maps each lower-cased member name to its reference.
+    // Reads one archive's directory and maps each member's resource key to its location.
     // A missing file or wrong magic is skipped quietly; a directory that does not fit the file
     // is an error and registers nothing. True when the archive was mounted.
     static bool ReadFlatFile(TResourceMap& map, str const& path);
 
+    // Opens the member a text reference "@archive:offset,size" names.
     bool Open(str const& reference, _eFileMode mode) override;
+    // Opens the member at a location of the resource map.
+    bool OpenMember(TResourceLocation const& location);
     void Close() override;
     void Unget() override;
     void Seek(long offset, _eFileSeek origin) override;

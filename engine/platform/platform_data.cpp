@@ -22,6 +22,7 @@
 #include "core/platform.h"
 #include "platform/display.h"
 #include "platform/game_routines.h"
+#include "render/gl/gl_headers.h"
 #include "render/gl/gl_renderer_impl.h"
 
 extern char** environ;
