@@ -1,5 +1,6 @@
 // Packed ".qnp" archives: reading an archive's directory into the resource map, and
-// TFlatFile, the file data kind that reads one member through its own archive handle.
+// TFlatFile, the file data kind that reads one member through its own archive handle. A member
+// reads with positioned reads through a small buffer of its own, so opening one costs no seek.
 //
 // Format (little-endian): "QNPK", int32 entry count, then per entry a uint8 name length n,
 // n name bytes, uint32 data offset from the file start and uint32 data size.
@@ -44,11 +45,20 @@ public:
     bool AtEOF() override;
 
 private:
-    std::unique_ptr<TDiskFileData> mArchive; // this member's own handle on the archive
+    // Reads from the member's byte `from` on; fewer bytes when the archive was cut short.
+    unsigned long ReadAt(uint32_t from, unsigned char* buffer, unsigned long count);
+
+    static constexpr uint32_t kBufferSize = 4096;
+
+    int mArchive = -1; // this member's own handle on the archive
     uint32_t mOffset = 0;
     uint32_t mSize = 0;
     uint32_t mPosition = 0;
     bool mEOF = false;
+    // Member bytes [mBufferStart, mBufferStart + mBufferLength) read ahead for small reads.
+    std::unique_ptr<unsigned char[]> mBuffer;
+    uint32_t mBufferStart = 0;
+    uint32_t mBufferLength = 0;
 };
 
 } // namespace CV50
