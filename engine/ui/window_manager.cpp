@@ -24,17 +24,6 @@ namespace {
 // How a listener walk goes on after a visit.
 enum class ListenerStep { kNext, kNextWithoutResync, kEnd };
 
-bool ManagerPointIn(TRect const& r, TPoint const& p)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
-
-bool ManagerRectContains(TRect const& outer, TRect const& inner)
-{
-    return outer.left <= inner.left && outer.right >= inner.right && outer.top <= inner.top &&
-           outer.bottom >= inner.bottom;
-}
-
 // The platform's cursor mode (0: absolute pointer positions).
 int ManagerCursorMode()
 {
@@ -498,7 +487,7 @@ void TWindowManager::HandlePointerEvent(TEvent& copy, TPoint screenPoint)
     // Listeners of the top layer see pointer events first.
     bool taken = false;
     WalkListeners(top, [&](TWindow* listener) {
-        if (!ManagerPointIn(listener->GetWindowRect(), screenPoint) && cursorMode == 0) {
+        if (!listener->GetWindowRect().Contains(screenPoint) && cursorMode == 0) {
             listener->OnMouseLeave();
             if (!top->IsMouseListener(listener))
                 return GetTopModalWindow() == top ? ListenerStep::kNextWithoutResync : ListenerStep::kEnd;
@@ -607,7 +596,7 @@ void TWindowManager::DrawLayer(TWindow::EDrawMode mode)
         const TRect screenRect = mScreen->GetWindowRect();
         for (auto it = mModalStack.begin(); it != mModalStack.end(); ++it)
             if (((*it)->GetFlags() & TWindow::kWindowOpaque) &&
-                ManagerRectContains((*it)->GetWindowRect(), screenRect)) {
+                (*it)->GetWindowRect().Contains(screenRect)) {
                 lowest = it;
                 break;
             }
