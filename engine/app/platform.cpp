@@ -79,8 +79,7 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
                                str(platformData->GetDesktopDir()));
     }
     TFile::SetEarlyglance(IsEnabled(str(kEarlyglance)));
-    // With "activex" the user and common folders are not scanned (their names still resolve).
-    TFile::ScanForResources(GetConfig(str("activex")) == str("1"));
+    TFile::ScanForResources();
     LoadStringTables();
 
     if (assetManager)
