@@ -524,34 +524,27 @@ void TWindow::SetMouseListen(bool listen)
 
 // ---- messages ----
 
-void TWindow::SendWindowMessage(TMessage* message)
+void TWindow::SendWindowMessage(std::unique_ptr<TMessage> message)
 {
     if (!message)
         return;
     for (TWindow* w = this; w; w = w->mParent) {
-        if (w->OnMessage(message)) {
-            delete message;
+        if (w->OnMessage(message.get()))
             return;
-        }
         if (!(w->mFlags & kWindowModal))
             continue;
         if (TWindow* focus = static_cast<TModalWindow*>(w)->GetDefaultFocus()) {
-            TMessage* offered = message;
+            TMessage* offered = message.get();
             if (auto* wrapper = message->GetCast<TLuaMessageWrapper>())
                 if (TMessage* wrapped = wrapper->GetLuaMessage().Get())
                     offered = wrapped;
-            if (focus->OnMessage(offered)) {
-                delete message;
+            if (focus->OnMessage(offered))
                 return;
-            }
         }
         if (TWindowManager* manager = WindowMgr())
-            manager->OnScriptMessage(message, nullptr);
-        else
-            delete message;
+            manager->OnScriptMessage(std::move(message), nullptr);
         return;
     }
-    delete message;
 }
 
 // ---- drawing ----

@@ -73,10 +73,7 @@ void TWindowManager::BeginShutdown()
         mOverlays.pop_front();
         delete overlay;
     }
-    while (!mMessages.empty()) {
-        delete mMessages.front();
-        mMessages.pop_front();
-    }
+    mMessages.clear();
 }
 
 // ---- modal stack ----
@@ -250,27 +247,26 @@ bool TWindowManager::SetFocus(TWindow* window)
 
 // ---- messages ----
 
-void TWindowManager::PostWindowMessage(TMessage* message)
+void TWindowManager::PostWindowMessage(std::unique_ptr<TMessage> message)
 {
     if (message)
-        mMessages.push_back(message);
+        mMessages.push_back(std::move(message));
 }
 
 void TWindowManager::DispatchMessages()
 {
     while (!mMessages.empty()) {
-        TMessage* message = mMessages.front();
+        std::unique_ptr<TMessage> message = std::move(mMessages.front());
         mMessages.pop_front();
-        DispatchWindowMessage(message);
+        DispatchWindowMessage(std::move(message));
     }
 }
 
-void TWindowManager::DispatchWindowMessage(TMessage* message)
+void TWindowManager::DispatchWindowMessage(std::unique_ptr<TMessage> message)
 {
     if (!message)
         return;
     if (message->GetType() == TMessage::kQuitNow) {
-        delete message;
         if (TPlatform* platform = TPlatform::GetInstance())
             platform->Exit(0);
         return;
@@ -280,23 +276,19 @@ void TWindowManager::DispatchWindowMessage(TMessage* message)
         target = mFocus;
     if (!target)
         target = GetTopModalWindow();
-    if (!target) {
-        delete message;
-        return;
-    }
-    target->SendWindowMessage(message);
+    if (target)
+        target->SendWindowMessage(std::move(message));
 }
 
-void TWindowManager::OnScriptMessage(TMessage* message, TLuaFunction* function)
+void TWindowManager::OnScriptMessage(std::unique_ptr<TMessage> message, TLuaFunction* function)
 {
     if (mScript) {
-        mScript->OnMessage(message, function);
+        mScript->OnMessage(std::move(message), function);
         return;
     }
     qnWriteDbg(str::getFormatted(
-        "TWindowManager::OnScriptMessage dumps message[%p] command[%p] without processing [no script]", message,
-        function));
-    delete message;
+        "TWindowManager::OnScriptMessage dumps message[%p] command[%p] without processing [no script]",
+        static_cast<void*>(message.get()), function));
 }
 
 // ---- deferred deletion ----
@@ -331,7 +323,7 @@ void TWindowManager::SafeDestroyWindow(TWindow* window)
         parent->OrphanChild(window);
     }
     mDestroyed.push_back(window);
-    for (TMessage* message : mMessages)
+    for (const std::unique_ptr<TMessage>& message : mMessages)
         for (TWindow* w = message->GetTarget(); w; w = w->GetParent())
             if (w == window) {
                 message->SetTarget(nullptr);
@@ -368,7 +360,7 @@ void TWindowManager::OnDestroyWindow(TWindow* window)
     // A window deleted by other means than the queue (with its parent, say) must neither be
     // deleted again nor stay the target of a queued message.
     mDestroyed.remove(window);
-    for (TMessage* message : mMessages)
+    for (const std::unique_ptr<TMessage>& message : mMessages)
         if (message->GetTarget() == window)
             message->SetTarget(nullptr);
 }
@@ -461,7 +453,7 @@ void TWindowManager::HandleEvent(TEvent const* event)
                 const int code = static_cast<int>(event->mCode);
                 const str name =
                     code < 0 ? str("key:") + TEvent::GetKeyName(code) : str("raw:") + str(code);
-                PostWindowMessage(new TMessage(TMessage::kPressAnyKey, name));
+                PostWindowMessage(std::make_unique<TMessage>(TMessage::kPressAnyKey, name));
             }
         } else {
             GetTopModalWindow()->HandleEvent(&copy, false);
@@ -536,7 +528,7 @@ void TWindowManager::HandlePointerEvent(TEvent& copy, TPoint screenPoint)
     copy.mPoint = screenPoint;
     hit->ScreenToClient(&copy.mPoint);
     if (!hit->HandleEvent(&copy, false) && copy.mType == TEvent::kLeftButtonUp)
-        PostWindowMessage(new TMessage(TMessage::kPressAnyKey, str("mouse:up")));
+        PostWindowMessage(std::make_unique<TMessage>(TMessage::kPressAnyKey, str("mouse:up")));
     DispatchMessages();
 }
 
