@@ -1,6 +1,7 @@
 // TWindowScript: the window-type registry, windows built from Lua tables, and the wait of the
 // screen coroutine for messages and commands.
 #include "ui/window_script.h"
+#include "ui/widgets/text.h"
 
 #include "assets/asset_list_loader.h"
 #include "core/debug.h"
@@ -35,6 +36,7 @@ TWindowScript::TWindowScript(lua_State* state) : TScript(state)
     // Only window classes that exist in this build are registered; the widgets register
     // themselves as they are added.
     AddWindowType("Window", TWindow::ClassId());
+    AddWindowType("Text", TText::ClassId());
     lua_State* L = mLuaState;
     qnPushMessageMetatable(L);
     lua_pop(L, 1);
