@@ -1,7 +1,6 @@
 // TWindowScript: the window-type registry, windows built from Lua tables, and the wait of the
 // screen coroutine for messages and commands.
 #include "ui/window_script.h"
-#include "ui/widgets/text.h"
 
 #include "assets/asset_list_loader.h"
 #include "core/debug.h"
@@ -9,6 +8,7 @@
 #include "script/lua_quote.h"
 #include "script/lua_value.h"
 #include "script/message_lua.h"
+#include "ui/widgets/text.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_style.h"

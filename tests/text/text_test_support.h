@@ -71,7 +71,7 @@ public:
     BuiltFonts() : mSaved(std::filesystem::current_path())
     {
         std::filesystem::current_path(FRYHAVEN_RESOURCES);
-        CV50::TFile::ScanForResources(true);
+        CV50::TFile::ScanForResources();
     }
     ~BuiltFonts() { std::filesystem::current_path(mSaved); }
 
