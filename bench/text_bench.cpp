@@ -1,7 +1,7 @@
 // Laying out and drawing a 2,000-character marked-up paragraph (glyph spans cached after the
 // first frame) against drawing 2,000 textured quads through the renderer without any layout.
 // Both run on one hidden SDL window and end each frame with glFinish.
-#include "platform/gl_headers.h"
+#include "render/gl/gl_headers.h"
 #include "render/draw_spec.h"
 #include "render/renderer.h"
 #include "render/surface_texture.h"

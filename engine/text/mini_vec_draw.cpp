@@ -324,7 +324,9 @@ void TQnMiniVecDraw::AddEdge(float x0, float y0, float x1, float y1, int layer, 
         const float rx1 = mRotCos * x1 - mRotSin * y1, ry1 = mRotSin * x1 + mRotCos * y1;
         x0 = rx0, y0 = ry0, x1 = rx1, y1 = ry1;
     }
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+    // Far beyond any target (or not numbers at all): nothing of it can show.
+    constexpr float kFar = 1e8f;
+    if (!(std::fabs(x0) < kFar && std::fabs(y0) < kFar && std::fabs(x1) < kFar && std::fabs(y1) < kFar))
         return;
     bool reversed = false;
     if (y0 > y1) {

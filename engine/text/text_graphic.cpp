@@ -5,6 +5,7 @@
 #include "text/mini_vec_draw.h"
 #include "text/text_tag.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -19,6 +20,13 @@ constexpr uint32_t kSoftHyphen = 0xAD;
 int QuarterToPixels(float pen)
 {
     return RoundToInt(pen) / 4;
+}
+
+// A number from a tag attribute, kept within what a text box can use so that no sum of
+// positions or heights overflows.
+int TagNumber(const std::string& value)
+{
+    return std::clamp(str(value.c_str()).to_int(), -100000, 100000);
 }
 
 std::vector<uint32_t> CodePoints(const str& text)
@@ -245,7 +253,7 @@ private:
         case ETextTag::kBreak:
             content = true;
             if (tag.Attribute("pad", value))
-                breakPad = str(value.c_str()).to_int();
+                breakPad = TagNumber(value);
             lineOpen = false;
             break;
         case ETextTag::kEndParagraph:
@@ -296,7 +304,7 @@ private:
         case ETextTag::kFont: {
             TFont font = state.Font();
             if (tag.Attribute("size", value))
-                font.size = uint32_t(std::max(str(value.c_str()).to_int(), 0));
+                font.size = uint32_t(std::clamp(TagNumber(value), 0, 10000));
             if (tag.Attribute("color", value))
                 font.color = ParseTagColor(value, true);
             if (tag.Attribute("face", value))
@@ -312,7 +320,11 @@ private:
             break;
         case ETextTag::kOutline:
             state.outlineColor = tag.Attribute("color", value) ? ParseTagColor(value, false) : TColor(0, 0, 0, 1);
-            state.outlineSize = tag.Attribute("size", value) ? str(value.c_str()).to_float() : 2.0f;
+            state.outlineSize = 2.0f;
+            if (tag.Attribute("size", value)) {
+                const float size = str(value.c_str()).to_float();
+                state.outlineSize = size >= 0 && size <= 1000 ? size : size > 1000 ? 1000.0f : 0.0f;
+            }
             state.tracking = tag.Attribute("track", value) && value == "wide" ? 1 : 0;
             break;
         case ETextTag::kEndOutline:
@@ -322,7 +334,7 @@ private:
             break;
         case ETextTag::kTab:
             if (tag.Attribute("pos", value)) {
-                run.tab = str(value.c_str()).to_int() * 4;
+                run.tab = TagNumber(value) * 4;
                 pen = float(run.tab);
                 overhang = 0;
             }

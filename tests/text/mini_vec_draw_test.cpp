@@ -16,6 +16,8 @@ namespace {
 
 constexpr unsigned kSize = 64;
 
+} // namespace
+
 class MiniVecDrawTest : public RendererTest {
 protected:
     void SetUp() override
@@ -64,6 +66,8 @@ protected:
 
     TQnMiniVecDraw* mDraw = nullptr;
 };
+
+namespace {
 
 // FreeType's anti-aliased coverage of a DejaVu Sans glyph at 40 pixels per em with its origin
 // at (ox, oy): the same outline as the built-in font at scale 1 (160 font units per em).

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kFrameW = 192, kFrameH = 96;
 
+} // namespace
+
 class TextDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,8 +84,6 @@ protected:
     std::unique_ptr<TGLTestContext> mGL;
     TRenderer* mRenderer = nullptr;
 };
-
-} // namespace
 
 TEST_F(TextDrawTest, MarkedUpParagraphMatchesItsGoldenFrame)
 {

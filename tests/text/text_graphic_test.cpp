@@ -8,8 +8,6 @@
 
 using namespace CV50;
 
-namespace {
-
 class TextGraphicTest : public ::testing::Test {
 protected:
     std::unique_ptr<TTextGraphic> Make(const char* text, int width = 400, int height = 200, unsigned flags = 0,
@@ -27,8 +25,6 @@ protected:
     texttest::BuiltFonts mResources;
     TFontData mFonts;
 };
-
-} // namespace
 
 TEST_F(TextGraphicTest, BoldTagSplitsRunsOnOneLine)
 {

@@ -8,8 +8,6 @@
 
 using namespace CV50;
 
-namespace {
-
 class TextSpriteTest : public RendererTest {
 protected:
     void TearDown() override
@@ -30,8 +28,6 @@ protected:
     }
     TFontData mFonts;
 };
-
-} // namespace
 
 TEST_F(TextSpriteTest, FlagsAnchorTheBox)
 {

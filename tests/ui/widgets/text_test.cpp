@@ -10,8 +10,6 @@
 
 using namespace CV50;
 
-namespace {
-
 class TextWindowTest : public screentest::WindowScriptTest {
 protected:
     TStringTable* MakeStringTable() override { return new TStringTable; }
@@ -34,8 +32,6 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 };
-
-} // namespace
 
 TEST_F(TextWindowTest, LabelsComeFromTheStringTableOrStandAsWritten)
 {
