@@ -1,6 +1,7 @@
 // TPlatformData on Linux: steady_clock time, XDG data folders, the executable's resources
 // folder, the game callbacks around the display's context, web pages through xdg-open.
 #include "platform/platform_data.h"
+#include "text/mini_vec_draw.h"
 
 #include <pwd.h>
 #include <spawn.h>
@@ -150,6 +151,8 @@ TPlatformData::TPlatformData(const char* publisher, const char* gameName)
 TPlatformData::~TPlatformData()
 {
     mTaskList.DestroyAll();
+    // The rasteriser's span cache is keyed by outlines inside the fonts: it goes first.
+    TQnMiniVecDraw::DestroyInstance();
 }
 
 unsigned int TPlatformData::GetMsSinceStart()

@@ -15,6 +15,7 @@
 #include "core/str.h"
 #include "core/task.h"
 #include "render/loader.h"
+#include "text/font_data.h"
 
 namespace CV50 {
 
@@ -52,6 +53,8 @@ public:
 
     TRandom& GetRandom() { return mRandom; }
     TTaskList& GetTaskList() { return mTaskList; }
+    // The engine's fonts, loaded once by name and kept until teardown.
+    TFontData& GetFontData() { return mFontData; }
     // Absolute pointer positions; the only mode of this platform.
     int GetCursorMode() const { return 0; }
 
@@ -120,6 +123,7 @@ private:
 
     TRandom mRandom;
     TTaskList mTaskList;
+    TFontData mFontData;
     std::atomic<bool> mQuit{false};
     bool mActive = false;
     bool mUpdateHasBeenCalled = false;

@@ -19,6 +19,7 @@ namespace CV50 {
 
 TRendererData* TRendererData::mRendererData = nullptr;
 TRenderer* TRenderer::mInstance = nullptr;
+TOverlayTextFactory TRenderer::mOverlayTextFactory = nullptr;
 
 TRendererData::TRendererData()
 {
@@ -511,9 +512,17 @@ void TRenderer::DrawOverlay()
         int(d.mLastFrameTime), TPlatform::GetConfig(str("current_sprite_count")).to_int(),
         int(qnGetTotalAllocated() / 1024), int(d.mAverageThrash / 1024.0f), int(qnGetMaxAllocated() / 1024),
         int(d.mMaxThrash >> 10));
-    // The text itself is drawn by the text graphics once they exist; the backdrop is here.
+    if (!d.mOverlayTextGraphic && mOverlayTextFactory)
+        d.mOverlayTextGraphic = mOverlayTextFactory();
     TBegin2d scope;
     FillRect(TURect(0, 0, 320, 64), TColor(0, 0, 0, 0), nullptr);
+    if (d.mOverlayTextGraphic)
+        d.mOverlayTextGraphic->Draw(d.mOverlayText);
+}
+
+void TRenderer::SetOverlayTextFactory(TOverlayTextFactory factory)
+{
+    mOverlayTextFactory = factory;
 }
 
 float TRenderer::GetFramesPerSecond() const

@@ -8,6 +8,7 @@
 #include "script/lua_value.h"
 #include "script/message_lua.h"
 #include "ui/asset_list_loader.h"
+#include "ui/widgets/text.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_style.h"
@@ -35,6 +36,7 @@ TWindowScript::TWindowScript(lua_State* state) : TScript(state)
     // Only window classes that exist in this build are registered; the widgets register
     // themselves as they are added.
     AddWindowType("Window", TWindow::ClassId());
+    AddWindowType("Text", TText::ClassId());
     lua_State* L = mLuaState;
     qnPushMessageMetatable(L);
     lua_pop(L, 1);

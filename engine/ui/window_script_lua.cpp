@@ -2,10 +2,10 @@
 // hotkeys, visibility, focus, the modal stack, messages, strings and movies. Named windows are
 // searched in the top modal window ("modal"), under the current parent ("parent") or along the
 // modal stack from the top down ("stack").
-// The widget classes (text, button, image) and the sound assets are not part of this build
-// yet: until they are, the functions that act on them find no such window (GetLabel,
-// SetLabel, _SetBitmap, SetCommand, ImageLoaded, the toggle states) and PlaySound finds no
-// sound. Movies cannot play on this platform: _StartMovie answers false.
+// The button and image widgets and the sound assets are not part of this build yet: until
+// they are, the functions that act on them find no such window (_SetBitmap, SetCommand,
+// ImageLoaded, the toggle states; the label functions know text windows only) and PlaySound
+// finds no sound. Movies cannot play on this platform: _StartMovie answers false.
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
@@ -19,6 +19,7 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
+#include "ui/widgets/text.h"
 #include "ui/window_style.h"
 
 #include <algorithm>
@@ -298,12 +299,22 @@ str TWindowScript::GetLabel(str name)
     TWindowManager* manager = WinFnManager();
     if (!manager || !manager->GetTopModalWindow())
         return str();
-    if (!FindInModal(name))
+    TWindow* window = FindInModal(name);
+    if (!window)
         return name + "_is_not_found";
+    if (TText* text = window->GetCast<TText>())
+        return text->GetText();
     return name + "_is_not_a_TText_window_or_TButton";
 }
 
-void TWindowScript::SetLabel(str, str) {}
+void TWindowScript::SetLabel(str name, str label)
+{
+    TWindowManager* manager = WinFnManager();
+    if (!manager || !manager->GetTopModalWindow())
+        return;
+    if (TText* text = TWindow::GetCast<TText>(FindInModal(name)))
+        text->SetText(label);
+}
 
 void TWindowScript::SetBitmap(str, str, double) {}
 
