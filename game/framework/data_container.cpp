@@ -32,31 +32,27 @@ int cDataContainer::GetUserIndex()
     return mPrefs->GetInt(str("curuser"), TPrefsDB::kGlobal, TPrefsDB::kGlobal);
 }
 
-bool cDataContainer::ReadWord(str const& key, unsigned char (&word)[4])
+template <class T>
+T cDataContainer::ReadWord(str const& key, T defaultValue)
 {
-    std::memset(word, 0, sizeof word);
+    static_assert(sizeof(T) == 4);
+    unsigned char word[4] = {};
     // A longer value answers its length and leaves the word zero.
-    return mPrefs->GetBinary(key, word, sizeof word, GetUserIndex()) != -1;
+    if (mPrefs->GetBinary(key, word, sizeof word, GetUserIndex()) == -1)
+        return defaultValue;
+    T value;
+    std::memcpy(&value, word, sizeof value);
+    return value;
 }
 
 int cDataContainer::GetInt(str const& key, int defaultValue)
 {
-    unsigned char word[4];
-    if (!ReadWord(key, word))
-        return defaultValue;
-    int32_t value;
-    std::memcpy(&value, word, sizeof value);
-    return value;
+    return ReadWord<int32_t>(key, defaultValue);
 }
 
 float cDataContainer::GetFloat(str const& key, float defaultValue)
 {
-    unsigned char word[4];
-    if (!ReadWord(key, word))
-        return defaultValue;
-    float value;
-    std::memcpy(&value, word, sizeof value);
-    return value;
+    return ReadWord<float>(key, defaultValue);
 }
 
 str cDataContainer::GetStr(str const& key, str const& defaultValue)

@@ -34,8 +34,10 @@ public:
 
 private:
     explicit cDataContainer(CV50::TPrefsDB* prefs) : mPrefs(prefs) {}
-    // The stored bytes in a zeroed 4-byte word; false when absent.
-    bool ReadWord(CV50::str const& key, unsigned char (&word)[4]);
+    // The stored bytes of up to 4 in a zeroed word, read as an int or a float; the default
+    // when absent.
+    template <class T>
+    T ReadWord(CV50::str const& key, T defaultValue);
 
     static cDataContainer* gDataConteiner;
     CV50::TPrefsDB* mPrefs;
