@@ -99,6 +99,10 @@ TPrefsDBData::TPrefsDBData(str const& path, bool writable, TEncrypt& cipher) : m
         if (rc == SQLITE_BUSY) {
             qnWriteDbg("ERROR: preferences database is in use by another running copy; values are kept in memory only");
             MoveToMemory(true);
+        } else if (rc != SQLITE_OK && rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) {
+            // A file we may not write (or a failing disk) is kept as it is.
+            LogError("cannot write the file; values are kept in memory only");
+            MoveToMemory(true);
         } else if (rc != SQLITE_OK || !IsUsable()) {
             qnWriteDbg("ERROR: preferences database is damaged or not ours; it is set aside and a new one started");
             Close();

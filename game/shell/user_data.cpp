@@ -2,6 +2,7 @@
 // follow from the records, and saving and loading through the preferences database.
 #include "shell/user_data.h"
 
+#include "core/debug.h"
 #include "fs/xml.h"
 #include "online/prefs_db.h"
 
@@ -284,7 +285,7 @@ int TUserData::ProfileScope()
 
 void TUserData::Save()
 {
-    const int user = ProfileScope();
+    const int user = mPrefs ? ProfileScope() : TPrefsDB::kGlobal;
     if (user == TPrefsDB::kGlobal)
         return;
     auto put = [&](str const& key, int value) { mPrefs->SetInt(key, value, user, false); };
@@ -319,6 +320,10 @@ void TUserData::Save()
 
 TUserData* TUserData::Load()
 {
+    if (!mPrefs) {
+        CV50::qnWriteDbg("ERROR: player data has no preferences database to load from");
+        return this;
+    }
     const int user = ProfileScope();
     auto get = [&](str const& key, int defaultValue) { return mPrefs->GetInt(key, defaultValue, user); };
 
