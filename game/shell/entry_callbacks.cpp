@@ -13,6 +13,8 @@ using CV50::TPlatform;
 namespace {
 
 constexpr const char* QNGAMEHANDLE = "fryhaven-3";
+// UNSAFE by design of the file formats: this key ships with the game, so what it enciphers
+// (preferences, hiscores) is obfuscated, not secured. It is never written to the debug output.
 constexpr const char* ENCRYPTION_KEY = "mwzqtnrpKEXV";
 constexpr const char* QNGAMEMODENAMES[] = {"fryhaven-3_story", "fryhaven-3_story_expert", "fryhaven-3_endless_easy",
                                            "fryhaven-3_endless_medium", "fryhaven-3_endless_hard"};
