@@ -12,6 +12,7 @@ import shutil
 import sys
 import time
 
+sys.dont_write_bytecode = True  # the source tree stays clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import animation  # noqa: E402

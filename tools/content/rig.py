@@ -68,10 +68,20 @@ class Rig:
         """World matrix of every bone for a pose: {bone: angle, "root_x": dx, "root_y": dy}."""
         world = {}
         root = _place(self.hip[0] + pose.get("root_x", 0), self.hip[1] + pose.get("root_y", 0), 0)
-        for bone in self.bones:
-            parent = world[bone["parent"]] if bone.get("parent") else root
-            x, y = bone.get("at", (0, 0))
-            world[bone["name"]] = _multiply(parent, _place(x, y, pose.get(bone["name"], 0)))
+        bones = {bone["name"]: bone for bone in self.bones}
+
+        # Bones are listed in drawing order, so a parent may come after its child.
+        def place(name, depth=0):
+            if name not in world:
+                bone = bones.get(name)
+                if bone is None or depth > len(bones):
+                    raise ContentError(f"{self.path}: unknown or circular parent bone '{name}'")
+                parent = place(bone["parent"], depth + 1) if bone.get("parent") else root
+                x, y = bone.get("at", (0, 0))
+                world[name] = _multiply(parent, _place(x, y, pose.get(name, 0)))
+            return world[name]
+        for name in bones:
+            place(name)
         return world
 
     def svg(self, pose, shown=()):
