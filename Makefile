@@ -8,7 +8,7 @@ GENERATOR   ?= Ninja
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean
+.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean contact-sheet
 
 all: build
 
@@ -61,6 +61,10 @@ test-tsan: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target fryhaven_tests
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
 	  ctest --output-on-failure --timeout 300 -j $(JOBS) -R '$(TSAN_TESTS)' -E '$(TSAN_SKIP)'
+
+# One PNG per area of the built pictures and animations: $(BUILD)/contact-sheets/<area>.png.
+contact-sheet: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target contact_sheet
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven_bench

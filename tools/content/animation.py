@@ -11,15 +11,15 @@ import io
 import json
 import math
 import os
-import subprocess
 from xml.sax.saxutils import quoteattr
 
 from PIL import Image
 
 from job import ContentError, Job
+from pictures import render_svg
 from rig import Rig, MODULES as RIG_MODULES
 
-MODULES = ("animation.py",) + RIG_MODULES
+MODULES = ("animation.py", "pictures.py") + RIG_MODULES
 SHEET_COLUMNS = 8
 
 
@@ -38,14 +38,6 @@ def poses(spec):
             pose[bone] = m.get("base", 0) + m.get("swing", 0) * _wave(m.get("wave", "sin"), cycle)
         result.append(pose)
     return result
-
-
-def _render(svg, source):
-    result = subprocess.run(["rsvg-convert", "--format=png"], input=svg.encode(),
-                            capture_output=True)
-    if result.returncode != 0:
-        raise ContentError(f"{source}: rsvg-convert failed: {result.stderr.decode().strip()}")
-    return Image.open(io.BytesIO(result.stdout)).convert("RGBA")
 
 
 def _xml(name, source, sheet_name, sheet_size, frames, timelines):
@@ -83,7 +75,8 @@ def make_animation(path, parts_dir, name, folder):
     w, h = rig.width, rig.height
     pictures, anchors = [], []
     for pose in drawn:
-        pictures.append(_render(rig.svg(pose, spec.get("show", ())), path))
+        svg = rig.svg(pose, spec.get("show", ()))
+        pictures.append(Image.open(io.BytesIO(render_svg(svg, path))).convert("RGBA"))
         anchors.append(rig.anchor_points(pose))
     timelines = {"main": (frametime, list(range(1, len(drawn) + 1)))}
     if spec.get("mirror"):

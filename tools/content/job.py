@@ -20,12 +20,13 @@ class Job:
 
 
 def run(command, source, **kwargs):
-    """Runs one external tool; a failure becomes a ContentError naming the source file."""
+    """Runs one external tool and returns its result (output as bytes); a failure becomes a
+    ContentError naming the source file."""
     try:
-        result = subprocess.run(command, capture_output=True, text=True, **kwargs)
+        result = subprocess.run(command, capture_output=True, **kwargs)
     except OSError as error:
         raise ContentError(f"{source}: cannot run {command[0]}: {error}")
     if result.returncode != 0:
-        detail = (result.stderr or result.stdout).strip().splitlines()
+        detail = (result.stderr or result.stdout).decode(errors="replace").strip().splitlines()
         raise ContentError(f"{source}: {command[0]} failed: {detail[-1] if detail else result.returncode}")
     return result

@@ -54,7 +54,8 @@ def _music_job(name, path):
             raise ContentError(f"{path}: abc2midi wrote no MIDI file")
         run(["fluidsynth", "-ni", "-q", "-g", "0.7", "-r", RATE, "-F", wav, SOUND_FONT, midi], path)
         n = samples.numerator
-        run(["sox", wav, cut, "trim", f"{n}s", f"{n}s"], path)
+        # Music sits a little under the sound effects (normalised to -3 dB).
+        run(["sox", wav, cut, "trim", f"{n}s", f"{n}s", "norm", "-6"], path)
         encode_ogg(cut, os.path.join(folder, os.path.basename(name)), path)
         for tmp in (midi, wav, cut):
             os.remove(tmp)

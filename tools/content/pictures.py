@@ -14,14 +14,15 @@ from job import ContentError, Job, run
 MODULES = ("pictures.py", "job.py")
 
 
-def render_svg(svg_text, out_png, source):
-    run(["rsvg-convert", "--format=png", "--output", out_png], source, input=svg_text)
+def render_svg(svg_text, source):
+    """The SVG text drawn as PNG bytes."""
+    return run(["rsvg-convert", "--format=png"], source, input=svg_text.encode()).stdout
 
 
 def _picture_job(name, inputs, svg_text_of, source):
     def make(folder):
-        out = os.path.join(folder, os.path.basename(name))
-        render_svg(svg_text_of(), out, source)
+        with open(os.path.join(folder, os.path.basename(name)), "wb") as f:
+            f.write(render_svg(svg_text_of(), source))
     return Job(name=name, kind="picture", inputs=inputs, make=make,
                tools=("rsvg-convert",), modules=MODULES)
 
