@@ -82,20 +82,20 @@ class ContentBuild(unittest.TestCase):
             self.assertTrue(filecmp.cmp(os.path.join(self.out, name), os.path.join(out, name),
                                         shallow=False), name)
 
-    def test_changed_source_renders_again_alone(self):
-        source = os.path.join(self.tmp, "changed")
+    def build_with_line(self, name, path, line):
+        """Builds a copy of the source with one line added to one file."""
+        source = os.path.join(self.tmp, name)
         shutil.copytree(SOURCE, source)
-        with open(os.path.join(source, "art/items/plate.svg"), "a") as f:
-            f.write("<!-- changed -->\n")
-        result = build(source, os.path.join(self.tmp, "out3"), self.cache)
+        with open(os.path.join(source, path), "a") as f:
+            f.write(line + "\n")
+        return build(source, os.path.join(self.tmp, name + "-out"), self.cache)
+
+    def test_changed_source_renders_again_alone(self):
+        result = self.build_with_line("changed", "art/items/plate.svg", "<!-- changed -->")
         self.assertIn(" 1 rendered", result.stdout)
 
     def test_bad_recipe_fails_naming_its_file(self):
-        source = os.path.join(self.tmp, "bad")
-        shutil.copytree(SOURCE, source)
-        with open(os.path.join(source, "audio/sfx/test.sfx"), "a") as f:
-            f.write("honk: synth 0.1 kazoo 440\n")
-        result = build(source, os.path.join(self.tmp, "out4"), self.cache)
+        result = self.build_with_line("bad", "audio/sfx/test.sfx", "honk: synth 0.1 kazoo 440")
         self.assertEqual(result.returncode, 1)
         self.assertRegex(result.stderr, r"^ERROR: .*audio/sfx/test\.sfx \(honk\.ogg\): sox failed")
 
