@@ -1,7 +1,7 @@
 """Character rigs: a skeleton of bones, each drawing one part from the parts library.
 
 A rig file (*.rig.json) names its canvas, the hip position, the colours and the bones in
-drawing order. Each bone hangs at a point of its parent's frame and draws an SVG part
+drawing order; with "extends" it takes what it does not say from another rig file. Each bone hangs at a point of its parent's frame and draws an SVG part
 (art/parts/*.svg, colours written as $name) rotated by the pose's angle. Optional bones
 (props) are drawn only when a pose shows them. Anchors are named points on bones whose
 positions the animation writes into its frames.
@@ -45,6 +45,12 @@ class Rig:
     def __init__(self, path, parts_dir):
         self.path = path
         spec = _load_json(path)
+        self.inputs = [path]
+        if "extends" in spec:
+            # Another view of the same character: its canvas and colours, its own bones.
+            base_path = os.path.join(os.path.dirname(path), spec["extends"])
+            spec = {**_load_json(base_path), **spec}
+            self.inputs.append(base_path)
         try:
             self.width, self.height = spec["canvas"]
             self.hip = spec["hip"]
@@ -62,7 +68,7 @@ class Rig:
                     self.parts[bone["part"]] = string.Template(f.read())
             except OSError as error:
                 raise ContentError(f"{path}: part {bone['part']}: {error}")
-        self.inputs = [path] + sorted(os.path.join(parts_dir, p) for p in self.parts)
+        self.inputs += sorted(os.path.join(parts_dir, p) for p in self.parts)
 
     def _matrices(self, pose):
         """World matrix of every bone for a pose: {bone: angle, "root_x": dx, "root_y": dy}."""
