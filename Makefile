@@ -53,10 +53,11 @@ test-fast: deps $(BUILD)/build.ninja
 	@$(call timed,build,cmake --build $(BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
 	@$(call timed,tests,cd $(BUILD) && ctest --output-on-failure -j $(JOBS))
 
-# What checks the sources rather than the program (the layering test) runs in the normal tree only.
+# What checks the sources rather than the program (the layering test, the content tools) runs in
+# the normal tree only.
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker
 # threads, still alive at exit, can crash the leak checker's walk over the threads.
-NORMAL_ONLY_TESTS ?= ^Layering\.
+NORMAL_ONLY_TESTS ?= ^(Layering\.|content_)
 
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)

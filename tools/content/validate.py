@@ -67,8 +67,8 @@ class Validator:
 
     def check_reference(self, value, kind, naming_file):
         value = value.strip()
-        if not re.search(r"[A-Za-z]", value):
-            return  # empty, or a number or flag, never a name
+        if not re.search(r"[A-Za-z]", value) or "%" in value:
+            return  # empty, a number or flag, or a pattern filled in at run time
         if kind == "label":
             self.check_label(value, naming_file)
             return
