@@ -9,6 +9,7 @@
 #include "core/event.h"
 #include "core/qn_link_list.h"
 #include "ui/renderer_canvas.h"
+#include "ui/window_animation_script.h"
 #include "ui/window.h"
 
 #include <deque>
@@ -122,6 +123,8 @@ private:
 
     TScreen* mScreen = nullptr;
     TWindowScript* mScript = nullptr;
+    // Installed for the animation instances while this is the active manager.
+    TWindowAnimationScript mAnimationScript;
     bool mAbortDraw = false;
     std::list<TModalWindow*> mModalStack; // top first
     std::list<TWindow*> mDestroyed;
