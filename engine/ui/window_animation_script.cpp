@@ -1,7 +1,6 @@
 // TWindowAnimationScript: key-frame Lua through the window manager's script.
 #include "ui/window_animation_script.h"
 
-#include "core/platform.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -10,13 +9,6 @@
 namespace CV50 {
 
 namespace {
-
-TScript* AnimationWindowScript()
-{
-    TPlatform* platform = TPlatform::GetInstance();
-    TWindowManager* manager = platform ? platform->GetWindowManager() : nullptr;
-    return manager ? manager->GetScript() : nullptr;
-}
 
 // Reads the field of the table on top and sets it to nil when it was set.
 str AnimationTakeString(lua_State* L, const char* key)
@@ -52,9 +44,14 @@ double AnimationTakeNumber(lua_State* L, const char* key)
 
 } // namespace
 
+TScript* TWindowAnimationScript::Script() const
+{
+    return mManager->GetScript();
+}
+
 bool TWindowAnimationScript::Run(const str& text)
 {
-    TScript* script = AnimationWindowScript();
+    TScript* script = Script();
     if (!script)
         return false;
     script->DoLuaString(text);
@@ -64,7 +61,7 @@ bool TWindowAnimationScript::Run(const str& text)
 TAnimationCommands TWindowAnimationScript::RunKeyFrame(const str& text)
 {
     TAnimationCommands commands;
-    TScript* script = AnimationWindowScript();
+    TScript* script = Script();
     if (!script)
         return commands;
     script->DoLuaString(text);

@@ -124,7 +124,7 @@ private:
     TScreen* mScreen = nullptr;
     TWindowScript* mScript = nullptr;
     // Installed for the animation instances while this is the active manager.
-    TWindowAnimationScript mAnimationScript;
+    TWindowAnimationScript mAnimationScript{this};
     bool mAbortDraw = false;
     std::list<TModalWindow*> mModalStack; // top first
     std::list<TWindow*> mDestroyed;
