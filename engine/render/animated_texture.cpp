@@ -110,14 +110,15 @@ std::shared_ptr<TAnimatedTexture> TAnimatedTexture::InternalGet(const str& name)
 
 std::shared_ptr<TAnimatedTexture> TAnimatedTexture::Get(const str& name, bool loadNow)
 {
-    const str found = Find(name);
-    if (found.bytes() == 0)
+    // Found as "name.xml", created under the name itself: "x.anm" with an "x.anm.xml" beside
+    // it reads the binary form.
+    if (Find(name).bytes() == 0)
         return {};
-    if (std::shared_ptr<TAnimatedTexture> registered = InternalGet(found))
+    if (std::shared_ptr<TAnimatedTexture> registered = InternalGet(name))
         return registered;
-    if (AnimHasOption(found, "mask=") && TSurfaceTexture::Find(AnimOption(found, "mask=", ",?")).bytes() == 0)
+    if (AnimHasOption(name, "mask=") && TSurfaceTexture::Find(AnimOption(name, "mask=", ",?")).bytes() == 0)
         return {};
-    std::shared_ptr<TAnimatedTexture> texture = InternalNew(found, loadNow);
+    std::shared_ptr<TAnimatedTexture> texture = InternalNew(name, loadNow);
     if (loadNow)
         texture->LoadNow();
     return texture;
@@ -175,8 +176,9 @@ void TAnimatedTexture::EnsureLoaded()
 
 bool TAnimatedTexture::Process()
 {
-    const TAnimationDescription& description = mData->mDescription;
-    if (!ParseAnimation(description.mImageName, description.mMaskName) || !LoadTextures())
+    // Copies: the parse overwrites the names it is given as overrides.
+    const str image = mData->mDescription.mImageName, mask = mData->mDescription.mMaskName;
+    if (!ParseAnimation(image, mask) || !LoadTextures())
         return false;
     if (!AnimHasOption(mData->mAssetName, "proxyload"))
         CreateProxyTextures();

@@ -5,11 +5,13 @@
 // larger than the file - refused with one "ERROR: " line.
 #include "render/animation_file.h"
 
+#include "core/rect.h"
 #include "render/render_test_support.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
