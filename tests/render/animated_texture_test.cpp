@@ -40,6 +40,13 @@ const char* const kWalkXml = R"(<sequence name="walk"><img name="strip.png"/><fr
 <timeline name="run" frametime="100"><keyframe frame="2"/><keyframe frame="3"/><keyframe frame="4" time="50"/></timeline>
 </sequence>)";
 
+void ExpectColor(TColor32 actual, TColor32 expected, const char* where)
+{
+    EXPECT_EQ(actual.value, expected.value) << where;
+}
+
+} // namespace
+
 class AnimatedTextureTest : public RendererTest {
 protected:
     void SetUp() override
@@ -73,13 +80,6 @@ protected:
 
     std::unique_ptr<rendertest::AssetPlatform> mAssets;
 };
-
-void ExpectColor(TColor32 actual, TColor32 expected, const char* where)
-{
-    EXPECT_EQ(actual.value, expected.value) << where;
-}
-
-} // namespace
 
 TEST(AnimatedTextureFind, NamesGainXmlAndKeepTheirOptions)
 {

@@ -27,7 +27,8 @@ class AnmWriter {
 public:
     AnmWriter& Tag(const char* tag)
     {
-        mBytes.insert(mBytes.end(), tag, tag + 4);
+        for (int i = 0; i < 4; ++i)
+            mBytes.push_back(uint8_t(tag[i]));
         return *this;
     }
     AnmWriter& Int(int32_t value)
@@ -45,7 +46,8 @@ public:
     AnmWriter& String(const std::string& text)
     {
         Int(int32_t(text.size()));
-        mBytes.insert(mBytes.end(), text.begin(), text.end());
+        for (char c : text)
+            mBytes.push_back(uint8_t(c));
         return *this;
     }
     const std::vector<uint8_t>& Bytes() const { return mBytes; }

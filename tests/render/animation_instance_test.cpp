@@ -44,6 +44,8 @@ std::shared_ptr<TKeyFramedAnimation> Timeline(std::initializer_list<T2dKeyFrame>
     return timeline;
 }
 
+} // namespace
+
 // An instance on a paused clock that only the test moves.
 class AnimationInstanceTest : public testing::Test {
 protected:
@@ -62,8 +64,6 @@ protected:
 
     std::shared_ptr<TClock> mClock = TClock::Create();
 };
-
-} // namespace
 
 TEST(KeyFramedAnimation, FrameTimesNamesAndDuration)
 {
