@@ -4,6 +4,7 @@
 // the image override, and animated textures packed into an atlas drawing as the loose ones.
 #include "render/animated_texture.h"
 
+#include "assets/asset_map.h"
 #include "core/clock.h"
 #include "core/platform.h"
 #include "fs/file.h"
@@ -213,6 +214,21 @@ TEST_F(AnimatedTextureTest, SpritesPlayTimelinesOnTheirClock)
     child->Play(str("run"));
     child->Play(str("none"));
     EXPECT_FALSE(child->GetInstance());
+}
+
+TEST_F(AnimatedTextureTest, TheAssetManagerAndAssetMapsMakeAnimationsFromXmlFiles)
+{
+    TAnimatedTexture::InstallFactory(mAssets->Manager());
+    const std::shared_ptr<TAsset> asset = mAssets->Manager().LoadAsset(Name("walk"), true, false);
+    ASSERT_TRUE(asset);
+    const auto walk = asset->GetCast<TAnimatedTexture>();
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(walk->GetNumFrames(), 4);
+    EXPECT_EQ(TAnimatedTexture::Get(Name("walk.xml"), false), walk);
+
+    TAssetMap map;
+    map.AddAsset(str("hero"), asset, false);
+    EXPECT_EQ(map.GetAnimatedTexture(str("hero")), walk);
 }
 
 TEST_F(AnimatedTextureTest, ImageOptionReplacesTheFilesPicture)
