@@ -156,22 +156,7 @@ std::shared_ptr<TAnimatedTexture> TAnimatedTexture::GetRef()
 
 void TAnimatedTexture::LoadNow()
 {
-    if (GetLoadState() != kNotLoaded)
-        return;
-    // While the loader thread runs, it alone loads and the caller waits for it; on the loader
-    // thread itself, or without one, here.
-    const TLoader* loader = TLoader::GetInstance();
-    if (loader && loader->IsRunning() && !loader->IsLoaderThread() && !weak_from_this().expired()) {
-        InternalLoadNow();
-        return;
-    }
-    SetLoadState(Process() ? kLoaded : kFailed);
-}
-
-void TAnimatedTexture::EnsureLoaded()
-{
-    if (GetLoadState() == kNotLoaded)
-        LoadNow();
+    TLoader::LoadNow(*this);
 }
 
 bool TAnimatedTexture::Process()
@@ -293,13 +278,13 @@ void TAnimatedTexture::RegisterTextures()
 
 int TAnimatedTexture::GetNumFrames()
 {
-    EnsureLoaded();
+    LoadNow();
     return int(mData->mDescription.mFrames.size());
 }
 
 void TAnimatedTexture::SetCurrentFrame(int frame)
 {
-    EnsureLoaded();
+    LoadNow();
     if (frame >= -1 && frame < int(mData->mDescription.mFrames.size()))
         mData->mCurrentFrame = frame;
 }
@@ -328,21 +313,21 @@ std::shared_ptr<TTexture> TAnimatedTexture::GetCurrentFrameTexture()
 
 TRect TAnimatedTexture::GetFrameRect(int frame)
 {
-    EnsureLoaded();
+    LoadNow();
     const TAnimationFrame* f = GetFrame(frame);
     return f ? TRect(f->mX, f->mY, f->mX + f->mW, f->mY + f->mH) : TRect(0, 0, 0, 0);
 }
 
 TPoint TAnimatedTexture::GetRegistrationPoint(int frame)
 {
-    EnsureLoaded();
+    LoadNow();
     const TAnimationFrame* f = GetFrame(frame);
     return f ? TPoint(f->mRegX, f->mRegY) : TPoint(0, 0);
 }
 
 bool TAnimatedTexture::GetAnchorPoint(int frame, const str& name, int* x, int* y)
 {
-    EnsureLoaded();
+    LoadNow();
     const TAnimationFrame* f = GetFrame(frame);
     if (!f)
         return false;
@@ -420,14 +405,14 @@ void TAnimatedTexture::Unlock()
 
 unsigned TAnimatedTexture::GetWidth()
 {
-    EnsureLoaded();
+    LoadNow();
     const TAnimationFrame* frame = GetFrame(mData->mCurrentFrame);
     return frame ? unsigned(frame->mW) : 0;
 }
 
 unsigned TAnimatedTexture::GetHeight()
 {
-    EnsureLoaded();
+    LoadNow();
     const TAnimationFrame* frame = GetFrame(mData->mCurrentFrame);
     return frame ? unsigned(frame->mH) : 0;
 }

@@ -52,7 +52,8 @@ public:
     // "animreadoldscript" is read once, at the first parse; this reads it again.
     static void RefreshReadOldScript();
 
-    // The frame the texture draws; the accessors that need the description load it first.
+    // The frame the texture draws; the accessors that need the description load it first
+    // when nothing has loaded it yet.
     int GetNumFrames();
     void SetCurrentFrame(int frame);
     int GetCurrentFrame() const { return mData->mCurrentFrame; }
@@ -103,8 +104,6 @@ private:
     void CreateProxyTextures();
     // The name the frame textures are registered under, before "[i]".
     str FrameBaseName() const;
-    // Loads the description first when nothing has loaded it yet.
-    void EnsureLoaded();
     bool IsFrame(int frame) const { return frame >= 0 && size_t(frame) < mData->mDescription.mFrames.size(); }
     // The current frame's texture, or null.
     TTexture* CurrentFrameTexture() const;
