@@ -124,7 +124,8 @@ T2dKeyFrame XmlKeyFrame(const TiXmlElement* element)
     T2dKeyFrame keyFrame;
     if (XmlHas(element, "frame")) {
         keyFrame.mKind = kKeyShowFrame;
-        keyFrame.mFrame = XmlInt(element, "frame") - 1;
+        // Numbered from 1 in the file; wide arithmetic so the smallest integer cannot overflow.
+        keyFrame.mFrame = int32_t(int64_t(XmlInt(element, "frame")) - 1);
     }
     keyFrame.mName = XmlText(element, "name");
     // The first action present wins over the others and over a shown frame.
