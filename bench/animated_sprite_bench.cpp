@@ -3,7 +3,7 @@
 // SDL window and end each frame with glFinish; the timelines run on a clock that moves one
 // 60 Hz frame per iteration.
 #include "core/clock.h"
-#include "platform/gl_headers.h"
+#include "render/gl/gl_headers.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/asset_platform_support.h"
