@@ -6,6 +6,7 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
+#include "render/animated_texture.h"
 #include "render/loader.h"
 #include "render/surface_texture.h"
 #include "ui/window_manager.h"
@@ -18,6 +19,7 @@ void TBootstrapper::AssembleServices()
     mWindowManager = new TWindowManager;
     mAssetManager = new TAssetManager([] { return std::make_unique<TLoader>(TPlatformData::LoaderThreadContext()); });
     TSurfaceTexture::InstallFactory(*mAssetManager);
+    TAnimatedTexture::InstallFactory(*mAssetManager);
     mStringTable = new TStringTable;
     mPlatformData = new TPlatformData(TPlatform::GetConfig(str(TPlatform::kPublisherName)).get_utf8(),
                                       TPlatform::GetConfig(str(TPlatform::kGameName)).get_utf8());

@@ -54,13 +54,16 @@ TWindowManager::TWindowManager()
         return;
     }
     sInstance = this;
+    TAnimationScript::Install(&mAnimationScript);
 }
 
 TWindowManager::~TWindowManager()
 {
     BeginShutdown();
-    if (sInstance == this)
+    if (sInstance == this) {
         sInstance = nullptr;
+        TAnimationScript::Install(nullptr);
+    }
 }
 
 void TWindowManager::BeginShutdown()

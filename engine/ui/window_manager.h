@@ -7,6 +7,7 @@
 #include "core/event.h"
 #include "core/qn_link_list.h"
 #include "ui/renderer_canvas.h"
+#include "ui/window_animation_script.h"
 #include "ui/window.h"
 
 #include <deque>
@@ -120,6 +121,8 @@ private:
 
     TScreen* mScreen = nullptr;
     TWindowScript* mScript = nullptr;
+    // Installed for the animation instances while this is the active manager.
+    TWindowAnimationScript mAnimationScript{this};
     bool mAbortDraw = false;
     std::list<TModalWindow*> mModalStack; // top first
     std::list<TWindow*> mDestroyed;
