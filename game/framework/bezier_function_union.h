@@ -1,0 +1,30 @@
+// TBezierFunctionUnion: a playback of one curve set along its own time, so that the curves of
+// one effect (x, y, alpha, scale ...) stay in step. Call Start before anything else.
+#pragma once
+#include "core/str.h"
+
+class TBezierFunctionSet;
+
+class TBezierFunctionUnion {
+public:
+    // The set is not owned and must outlive the playback; a null set plays as an empty one.
+    explicit TBezierFunctionUnion(const TBezierFunctionSet* set);
+    virtual ~TBezierFunctionUnion() = default;
+
+    // Stores the loop flag and rewinds to the set's minimum argument.
+    void Start(bool loop);
+    // A looping playback that reaches the set's maximum argument wraps back once per call.
+    void Advance(float dt);
+    bool IsComplete() const;
+    // The named curve at the playback's time, or the fallback when the set has no such curve.
+    float getValue(const CV50::str& name, float fallback) const;
+    float GetTime() const { return mTime; }
+
+private:
+    float MinArgument() const;
+    float MaxArgument() const;
+
+    float mTime = 0;
+    const TBezierFunctionSet* mSet;
+    bool mLoop = false;
+};
