@@ -1,22 +1,25 @@
-// TBezierFunctionSet: looking a curve up lower-cases a copy of the name only when it holds an
-// upper-case letter, since effects read curves by name every frame.
+// TBezierFunctionSet: effects read curves by name every frame, so a lookup copies the name only
+// to lower-case it.
 #include "framework/bezier_function_set.h"
 
 #include "framework/numbered_children.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
 
-CV50::str LowerCurveName(const CV50::str& name)
+bool CurveNameHasUpperCase(const CV50::str& name)
 {
-    for (const char* p = name.get_utf8(); *p; ++p) {
-        if (*p >= 'A' && *p <= 'Z') {
-            CV50::str lowered = name;
-            return lowered.downcase();
-        }
-    }
-    return name;
+    for (const char* p = name.get_utf8(); *p; ++p)
+        if (*p >= 'A' && *p <= 'Z')
+            return true;
+    return false;
+}
+
+CV50::str LowerCurveName(CV50::str name)
+{
+    return name.downcase();
 }
 
 // The non-empty "name" of a folder or curve, lower-cased, or empty.
@@ -27,6 +30,11 @@ CV50::str CurveElementName(const TiXmlElement* element)
 }
 
 } // namespace
+
+size_t TBezierFunctionSet::sNameHash::operator()(const CV50::str& name) const
+{
+    return std::hash<std::string_view>()(std::string_view(name.get_utf8(), name.bytes()));
+}
 
 TBezierFunctionSet::TBezierFunctionSet(CV50::str path, const TiXmlDocument& document) : mPath(std::move(path))
 {
@@ -87,6 +95,7 @@ void TBezierFunctionSet::updateMinMax()
 
 void TBezierFunctionSet::Reload(const TiXmlDocument& document)
 {
+    ++mReloads;
     for (const auto& [name, curve] : mCurves)
         mPendingRemoval.insert(name);
     Load(document);
@@ -97,7 +106,8 @@ void TBezierFunctionSet::Reload(const TiXmlDocument& document)
 
 const TBezierFunction* TBezierFunctionSet::getFunction(const CV50::str& name) const
 {
-    auto found = mCurves.find(LowerCurveName(name));
+    // Most callers already write lower case: those names are looked up without a copy.
+    auto found = CurveNameHasUpperCase(name) ? mCurves.find(LowerCurveName(name)) : mCurves.find(name);
     return found == mCurves.end() ? nullptr : found->second.get();
 }
 

@@ -7,9 +7,9 @@
 
 #include <tinyxml.h>
 
-#include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 class TBezierFunctionSet {
 public:
@@ -34,6 +34,8 @@ public:
     void Reload(const TiXmlDocument& document);
 
     const CV50::str& GetPath() const { return mPath; }
+    // Counts the reloads: a holder of curve pointers looks them up again when it changes.
+    unsigned GetReloadCount() const { return mReloads; }
     // The smallest first x and largest last x over all curves. After a Reload they still include the curves it removed, until the next one.
     float GetMinArgument() const { return mMinArgument; }
     float GetMaxArgument() const { return mMaxArgument; }
@@ -44,9 +46,15 @@ private:
     void LoadCurves(const TiXmlElement* element, const CV50::str& prefix);
     void updateMinMax();
 
+    // Effects look curves up by name every frame: a hash over the name's bytes.
+    struct sNameHash {
+        size_t operator()(const CV50::str& name) const;
+    };
+
     CV50::str mPath;
+    unsigned mReloads = 0;
     float mMinArgument = kNoMinArgument;
     float mMaxArgument = kNoMaxArgument;
-    std::map<CV50::str, std::unique_ptr<TBezierFunction>> mCurves;
+    std::unordered_map<CV50::str, std::unique_ptr<TBezierFunction>, sNameHash> mCurves;
     std::set<CV50::str> mPendingRemoval; // during Reload: the names not seen again yet
 };

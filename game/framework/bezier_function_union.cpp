@@ -1,6 +1,7 @@
 // TBezierFunctionUnion: a null set plays with the bounds of an empty set.
 #include "framework/bezier_function_union.h"
 
+#include "framework/bezier_function.h"
 #include "framework/bezier_function_set.h"
 
 TBezierFunctionUnion::TBezierFunctionUnion(const TBezierFunctionSet* set) : mSet(set) {}
@@ -33,7 +34,29 @@ bool TBezierFunctionUnion::IsComplete() const
     return mTime >= MaxArgument();
 }
 
+const TBezierFunction* TBezierFunctionUnion::FindCurve(const CV50::str& name) const
+{
+    if (!mSet)
+        return nullptr;
+    if (mCacheReloads != mSet->GetReloadCount()) {
+        mCache = {};
+        mCacheUsed = mCacheNext = 0;
+        mCacheReloads = mSet->GetReloadCount();
+    }
+    const char* text = name.get_utf8();
+    for (size_t i = 0; i < mCacheUsed; ++i)
+        if (mCache[i].name.get_utf8() == text)
+            return mCache[i].curve;
+    const TBezierFunction* curve = mSet->getFunction(name);
+    mCache[mCacheNext] = {name, curve};
+    mCacheNext = (mCacheNext + 1) % kCacheSize;
+    if (mCacheUsed < kCacheSize)
+        ++mCacheUsed;
+    return curve;
+}
+
 float TBezierFunctionUnion::getValue(const CV50::str& name, float fallback) const
 {
-    return mSet ? mSet->getValue(name, mTime, fallback) : fallback;
+    const TBezierFunction* curve = FindCurve(name);
+    return curve ? curve->getValue(mTime) : fallback;
 }

@@ -3,6 +3,10 @@
 #pragma once
 #include "core/str.h"
 
+#include <array>
+#include <cstddef>
+
+class TBezierFunction;
 class TBezierFunctionSet;
 
 class TBezierFunctionUnion {
@@ -21,10 +25,25 @@ public:
     float GetTime() const { return mTime; }
 
 private:
+    // A name this playback was asked for, with its curve (null: the set has none).
+    struct sCachedCurve {
+        CV50::str name;
+        const TBezierFunction* curve = nullptr;
+    };
+    static constexpr size_t kCacheSize = 8;
+
     float MinArgument() const;
     float MaxArgument() const;
+    // Effects ask for the same few names every frame and keep those texts: a name is found
+    // again by the address of its text. The cache holds a copy of each name, so that address
+    // cannot be reused by another text while it is cached; a reload of the set empties it.
+    const TBezierFunction* FindCurve(const CV50::str& name) const;
 
     float mTime = 0;
     const TBezierFunctionSet* mSet;
     bool mLoop = false;
+    mutable std::array<sCachedCurve, kCacheSize> mCache;
+    mutable size_t mCacheUsed = 0;
+    mutable size_t mCacheNext = 0;
+    mutable unsigned mCacheReloads = 0;
 };

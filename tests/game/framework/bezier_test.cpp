@@ -30,7 +30,7 @@ std::string CurveXml(const std::string& name, std::initializer_list<std::string>
     return xml + "</Curve" + std::to_string(number) + ">";
 }
 
-TiXmlDocument Document(const std::string& xml)
+TiXmlDocument CurveDocument(const std::string& xml)
 {
     TiXmlDocument document;
     document.Parse(xml.c_str());
@@ -38,9 +38,9 @@ TiXmlDocument Document(const std::string& xml)
     return document;
 }
 
-TBezierFunction Curve(const std::string& xml)
+TBezierFunction LoadCurve(const std::string& xml)
 {
-    TiXmlDocument document = Document(xml);
+    TiXmlDocument document = CurveDocument(xml);
     return TBezierFunction(document.FirstChildElement());
 }
 
@@ -74,7 +74,7 @@ TEST(BezierFunction, ValuesExtensionsAndClamps)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::internal::CaptureStderr(); // the unknown extension reports itself
-        const TBezierFunction curve = Curve(c.xml);
+        const TBezierFunction curve = LoadCurve(c.xml);
         testing::internal::GetCapturedStderr();
         EXPECT_NEAR(curve.getValue(c.x), c.expected, 1e-4f);
     }
@@ -82,11 +82,11 @@ TEST(BezierFunction, ValuesExtensionsAndClamps)
 
 TEST(BezierFunction, SamplesFiftyPerUnitAndNeverRunBackwards)
 {
-    const TBezierFunction line = Curve(CurveXml("c", {"0 0", "1 1"}));
+    const TBezierFunction line = LoadCurve(CurveXml("c", {"0 0", "1 1"}));
     EXPECT_EQ(line.GetSamples().size(), 51u);
 
     // Handles long enough to fold the segment back on itself in x.
-    const TBezierFunction folded = Curve(CurveXml("c", {"0 0|0 0|3 0", "1 1|-3 0|0 0", "2 0"}));
+    const TBezierFunction folded = LoadCurve(CurveXml("c", {"0 0|0 0|3 0", "1 1|-3 0|0 0", "2 0"}));
     const auto& samples = folded.GetSamples();
     ASSERT_GT(samples.size(), 2u);
     for (size_t i = 1; i < samples.size(); ++i)
@@ -96,7 +96,7 @@ TEST(BezierFunction, SamplesFiftyPerUnitAndNeverRunBackwards)
 TEST(BezierFunction, EqualXSamplesGiveTheEarlierY)
 {
     // Far from 0 the float spacing (1/16) merges the last samples into one x.
-    const TBezierFunction curve = Curve(CurveXml("c", {"1000000 4", "1000001 8"}, "right_extension=\"Linear\""));
+    const TBezierFunction curve = LoadCurve(CurveXml("c", {"1000000 4", "1000001 8"}, "right_extension=\"Linear\""));
     const auto& samples = curve.GetSamples();
     ASSERT_EQ(samples[samples.size() - 2].x, samples.back().x);
     EXPECT_EQ(curve.getAdjustedValue(2e6f), samples[samples.size() - 2].y);
@@ -113,8 +113,8 @@ TEST(BezierFunction, RefusesCurvesTooLargeToSample)
     };
     for (const std::string& xml : cases) {
         SCOPED_TRACE(xml);
-        TiXmlDocument document = Document(xml);
-        TBezierFunction curve = Curve(CurveXml("c", {"0 0", "1 1"}));
+        TiXmlDocument document = CurveDocument(xml);
+        TBezierFunction curve = LoadCurve(CurveXml("c", {"0 0", "1 1"}));
         testing::internal::CaptureStderr();
         EXPECT_FALSE(curve.load(document.FirstChildElement()));
         const TBezierFunction refused(document.FirstChildElement());
@@ -139,7 +139,7 @@ const char* const kFlyFile = R"(<Curves folder_count="1" count="3">
 
 TEST(BezierFunctionSet, FindsDottedNamesInAnyCase)
 {
-    TiXmlDocument document = Document(kFlyFile);
+    TiXmlDocument document = CurveDocument(kFlyFile);
     TBezierFunctionSet set("fx/fly.xml", document);
     EXPECT_NEAR(set.getValue("fx.fly.x", 0.5f, -1), 5.0f, 1e-4f);
     EXPECT_NEAR(set.getValue("FX.Fly.X", 0.5f, -1), 5.0f, 1e-4f);
@@ -155,13 +155,13 @@ TEST(BezierFunctionSet, FindsDottedNamesInAnyCase)
 
 TEST(BezierFunctionSet, ReloadKeepsCurvesStillInTheFile)
 {
-    TiXmlDocument first = Document("<Curves count=\"2\">" + CurveXml("kept", {"0 0", "1 1"}) +
+    TiXmlDocument first = CurveDocument("<Curves count=\"2\">" + CurveXml("kept", {"0 0", "1 1"}) +
                                    CurveXml("gone", {"0 0", "5 1"}, "", 2) + "</Curves>");
     TBezierFunctionSet set("curves.xml", first);
     const TBezierFunction* kept = set.getFunction("kept");
     ASSERT_NE(kept, nullptr);
 
-    TiXmlDocument second = Document("<Curves count=\"2\">" + CurveXml("KEPT", {"0 0", "1 3"}) +
+    TiXmlDocument second = CurveDocument("<Curves count=\"2\">" + CurveXml("KEPT", {"0 0", "1 3"}) +
                                     CurveXml("added", {"0 0", "1 1"}, "", 2) + "</Curves>");
     set.Reload(second);
     EXPECT_EQ(set.getFunction("kept"), kept);
@@ -176,7 +176,7 @@ TEST(BezierFunctionSet, ReloadKeepsCurvesStillInTheFile)
 
 TEST(BezierFunctionUnion, PlaysAlongTheSetsArguments)
 {
-    TiXmlDocument document = Document("<Curves count=\"1\">" + CurveXml("x", {"0 0", "1 1"}) + "</Curves>");
+    TiXmlDocument document = CurveDocument("<Curves count=\"1\">" + CurveXml("x", {"0 0", "1 1"}) + "</Curves>");
     TBezierFunctionSet set("curves.xml", document);
     TBezierFunctionUnion playback(&set);
 
@@ -196,7 +196,7 @@ TEST(BezierFunctionUnion, PlaysAlongTheSetsArguments)
     EXPECT_TRUE(playback.IsComplete());
     EXPECT_EQ(playback.getValue("missing", 7), 7.0f);
 
-    TiXmlDocument none = Document("<Curves/>");
+    TiXmlDocument none = CurveDocument("<Curves/>");
     TBezierFunctionSet empty("empty.xml", none);
     for (const TBezierFunctionSet* s : {&empty, static_cast<TBezierFunctionSet*>(nullptr)}) {
         TBezierFunctionUnion nothing(s);
@@ -204,6 +204,26 @@ TEST(BezierFunctionUnion, PlaysAlongTheSetsArguments)
         EXPECT_TRUE(nothing.IsComplete());
         EXPECT_EQ(nothing.getValue("x", 3), 3.0f);
     }
+}
+
+TEST(BezierFunctionUnion, FollowsReloadsAndChangedNames)
+{
+    TiXmlDocument first = CurveDocument("<Curves count=\"2\">" + CurveXml("x", {"0 0", "1 1"}) +
+                                   CurveXml("y", {"0 5", "1 5"}, "", 2) + "</Curves>");
+    TBezierFunctionSet set("curves.xml", first);
+    TBezierFunctionUnion playback(&set);
+    playback.Start(false);
+    playback.Advance(0.5f);
+
+    CV50::str name("x");
+    EXPECT_NEAR(playback.getValue(name, -1), 0.5f, 1e-4f);
+    name = "y"; // the caller's text changes: its curve changes with it
+    EXPECT_NEAR(playback.getValue(name, -1), 5.0f, 1e-4f);
+
+    TiXmlDocument second = CurveDocument("<Curves count=\"1\">" + CurveXml("x", {"0 0", "1 2"}) + "</Curves>");
+    set.Reload(second); // deletes "y", which the playback looked up before
+    EXPECT_EQ(playback.getValue(name, -1), -1.0f);
+    EXPECT_NEAR(playback.getValue("x", -1), 1.0f, 1e-4f);
 }
 
 } // namespace

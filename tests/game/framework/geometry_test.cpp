@@ -8,7 +8,7 @@ using CV50::TVec2;
 
 namespace {
 
-Poly Square(float x0, float y0, float size)
+Poly SquarePoly(float x0, float y0, float size)
 {
     Poly square;
     square.AddPoint({x0, y0});
@@ -20,7 +20,7 @@ Poly Square(float x0, float y0, float size)
 
 TEST(Geometry, PointsAgainstTheSquare)
 {
-    const Poly square = Square(0, 0, 10);
+    const Poly square = SquarePoly(0, 0, 10);
     struct Case {
         TVec2 p;
         int code;
@@ -80,10 +80,10 @@ TEST(Geometry, SegmentIntersections)
 
 TEST(Geometry, PolygonsAgainstPolygons)
 {
-    const Poly big = Square(0, 0, 10);
-    const Poly small = Square(2, 2, 3);
-    const Poly crossing = Square(8, 8, 5);
-    const Poly far = Square(100, 100, 1);
+    const Poly big = SquarePoly(0, 0, 10);
+    const Poly small = SquarePoly(2, 2, 3);
+    const Poly crossing = SquarePoly(8, 8, 5);
+    const Poly far = SquarePoly(100, 100, 1);
     const Poly empty;
     EXPECT_EQ(Math::ClassifyPolygonAboutPolygon(small, big), Math::kAInsideB);
     EXPECT_EQ(Math::ClassifyPolygonAboutPolygon(big, small), Math::kBInsideA);
@@ -97,7 +97,7 @@ TEST(Geometry, PolygonsAgainstPolygons)
 
 TEST(Geometry, IndexingWrapsAndAnEmptyPolygonGivesZero)
 {
-    const Poly square = Square(1, 2, 10);
+    const Poly square = SquarePoly(1, 2, 10);
     EXPECT_EQ(square[4].x, square[0].x);
     EXPECT_EQ(square[4].y, square[0].y);
     EXPECT_EQ(square[6].x, square[2].x);
@@ -133,7 +133,7 @@ TEST(Geometry, LoadingAndBounds)
     EXPECT_EQ(moved.GetMin().x, 10.0f);
     EXPECT_EQ(moved.GetMax().y, 22.0f);
     EXPECT_EQ(moved.GetCentre().x, 12.0f);
-    EXPECT_TRUE(Math::PointInPolygon({12, 20.5f}, Square(10, 20, 4)));
+    EXPECT_TRUE(Math::PointInPolygon({12, 20.5f}, SquarePoly(10, 20, 4)));
 
     Poly copy;
     copy.BeginUpdate();

@@ -73,10 +73,10 @@ TEST_F(RegistryTest, DestroyAllDeletesAPendingObjectOnce)
 }
 
 // A subscriber that records its calls in a shared log.
-class Listener {
+class EventListener {
 public:
-    Listener(std::string name, std::vector<std::string>& log) : mName(std::move(name)), mLog(log) {}
-    virtual ~Listener() = default;
+    EventListener(std::string name, std::vector<std::string>& log) : mName(std::move(name)), mLog(log) {}
+    virtual ~EventListener() = default;
 
     virtual void OnEvent() { mLog.push_back(mName); }
     bool Allow(str what)
@@ -91,23 +91,23 @@ public:
 };
 
 // Subscribes another listener to the event the first time it is called.
-class SubscribingListener : public Listener {
+class SubscribingEventListener : public EventListener {
 public:
-    SubscribingListener(std::vector<std::string>& log, Event0<void>& event, Listener& late)
-        : Listener("A", log), mEvent(event), mLate(late)
+    SubscribingEventListener(std::vector<std::string>& log, Event0<void>& event, EventListener& late)
+        : EventListener("A", log), mEvent(event), mLate(late)
     {
     }
     void OnEvent() override
     {
-        Listener::OnEvent();
+        EventListener::OnEvent();
         if (!mDone)
-            mEvent.Subscribe(MakeDelegate<Listener, void>(&mLate, &Listener::OnEvent));
+            mEvent.Subscribe(MakeDelegate<EventListener, void>(&mLate, &EventListener::OnEvent));
         mDone = true;
     }
 
 private:
     Event0<void>& mEvent;
-    Listener& mLate;
+    EventListener& mLate;
     bool mDone = false;
 };
 
@@ -116,10 +116,10 @@ TEST(GameEvent, ASubscriberAddedWhileFiringRunsFromTheNextFiring)
     std::vector<std::string> log;
     Event0<void> event;
     event(); // no subscribers: nothing happens
-    Listener b("B", log), c("C", log), d("D", log);
-    SubscribingListener a(log, event, d);
-    for (Listener* l : std::initializer_list<Listener*>{&a, &b, &c})
-        event.Subscribe(MakeDelegate(l, &Listener::OnEvent)); // virtual: A's override runs
+    EventListener b("B", log), c("C", log), d("D", log);
+    SubscribingEventListener a(log, event, d);
+    for (EventListener* l : std::initializer_list<EventListener*>{&a, &b, &c})
+        event.Subscribe(MakeDelegate(l, &EventListener::OnEvent)); // virtual: A's override runs
     event.Subscribe(nullptr);
 
     event();
@@ -141,48 +141,48 @@ TEST(GameEvent, ABoolEventReturnsTheLastResult)
     Event1<bool, str> event;
     EXPECT_FALSE(event("plate"));
 
-    Listener yes("yes", log), no("no", log);
+    EventListener yes("yes", log), no("no", log);
     yes.mAnswer = true;
-    event.Subscribe(MakeDelegate(&yes, &Listener::Allow));
-    event.Subscribe(MakeDelegate(&no, &Listener::Allow));
+    event.Subscribe(MakeDelegate(&yes, &EventListener::Allow));
+    event.Subscribe(MakeDelegate(&no, &EventListener::Allow));
     EXPECT_FALSE(event("plate"));
     EXPECT_EQ(log, (std::vector<std::string>{"yes:plate", "no:plate"}));
 
     Event1<bool, str> reversed;
-    reversed.Subscribe(MakeDelegate(&no, &Listener::Allow));
-    reversed.Subscribe(MakeDelegate(&yes, &Listener::Allow));
+    reversed.Subscribe(MakeDelegate(&no, &EventListener::Allow));
+    reversed.Subscribe(MakeDelegate(&yes, &EventListener::Allow));
     EXPECT_TRUE(reversed("cup"));
 }
 
 TEST(GameEvent, DelegatesCompareByObjectAndMethod)
 {
     std::vector<std::string> log;
-    Listener a("A", log), b("B", log);
-    auto first = MakeDelegate(&a, &Listener::OnEvent);
-    EXPECT_TRUE(first->equals(MakeDelegate(&a, &Listener::OnEvent).get()));
-    EXPECT_FALSE(first->equals(MakeDelegate(&b, &Listener::OnEvent).get()));
+    EventListener a("A", log), b("B", log);
+    auto first = MakeDelegate(&a, &EventListener::OnEvent);
+    EXPECT_TRUE(first->equals(MakeDelegate(&a, &EventListener::OnEvent).get()));
+    EXPECT_FALSE(first->equals(MakeDelegate(&b, &EventListener::OnEvent).get()));
     EXPECT_FALSE(first->equals(nullptr));
 }
 
-class Level : public Singleton<Level> {
+class SingletonLevel : public Singleton<SingletonLevel> {
 public:
     int id = 0;
 };
 
 TEST(Singleton, TheNewestInstanceWinsAndAnyDestructionClears)
 {
-    EXPECT_EQ(Level::GetInstance(), nullptr);
-    auto first = std::make_unique<Level>();
+    EXPECT_EQ(SingletonLevel::GetInstance(), nullptr);
+    auto first = std::make_unique<SingletonLevel>();
     first->id = 1;
-    EXPECT_EQ(Level::GetInstance()->id, 1);
+    EXPECT_EQ(SingletonLevel::GetInstance()->id, 1);
     {
-        Level second;
+        SingletonLevel second;
         second.id = 2;
-        EXPECT_EQ(Level::GetInstance(), &second);
+        EXPECT_EQ(SingletonLevel::GetInstance(), &second);
     }
-    EXPECT_EQ(Level::GetInstance(), nullptr);
+    EXPECT_EQ(SingletonLevel::GetInstance(), nullptr);
     first.reset();
-    EXPECT_EQ(Level::GetInstance(), nullptr);
+    EXPECT_EQ(SingletonLevel::GetInstance(), nullptr);
 }
 
 } // namespace
