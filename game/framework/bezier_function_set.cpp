@@ -33,7 +33,8 @@ CV50::str CurveElementName(const TiXmlElement* element)
 
 size_t TBezierFunctionSet::sNameHash::operator()(const CV50::str& name) const
 {
-    return std::hash<std::string_view>()(std::string_view(name.get_utf8(), name.bytes()));
+    // Up to the first zero byte, as the string's comparison reads it.
+    return std::hash<std::string_view>()(std::string_view(name.get_utf8()));
 }
 
 TBezierFunctionSet::TBezierFunctionSet(CV50::str path, const TiXmlDocument& document) : mPath(std::move(path))
