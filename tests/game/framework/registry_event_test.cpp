@@ -1,5 +1,6 @@
 // TStorage's per-frame update, removal and destruction; events firing their delegates; the
 // singleton's published instance.
+#include "core/str.h"
 #include "framework/event.h"
 #include "framework/singleton.h"
 #include "framework/storage.h"
