@@ -7,7 +7,9 @@
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
 #include "render/loader.h"
+#include "render/renderer.h"
 #include "render/surface_texture.h"
+#include "script/script_code.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -18,6 +20,7 @@ void TBootstrapper::AssembleServices()
     mWindowManager = new TWindowManager;
     mAssetManager = new TAssetManager([] { return std::make_unique<TLoader>(TPlatformData::LoaderThreadContext()); });
     TSurfaceTexture::InstallFactory(*mAssetManager);
+    TScriptCode::InstallFactory(*mAssetManager);
     mStringTable = new TStringTable;
     mPlatformData = new TPlatformData(TPlatform::GetConfig(str(TPlatform::kPublisherName)).get_utf8(),
                                       TPlatform::GetConfig(str(TPlatform::kGameName)).get_utf8());
@@ -31,6 +34,7 @@ void TBootstrapper::AssembleServices()
         states->SetState(str("commondatadir"), str(mPlatformData->GetCommonDataDir()));
         states->SetState(str("userdatadir"), str(mPlatformData->GetUserDataDir()));
     }
+    TRenderer::GetInstance();
 }
 
 void TBootstrapper::DestroyServices()

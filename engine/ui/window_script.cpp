@@ -3,6 +3,7 @@
 #include "ui/window_script.h"
 
 #include "core/debug.h"
+#include "platform/flash_host.h"
 #include "script/builtin_lua.h"
 #include "script/lua_quote.h"
 #include "script/lua_value.h"
@@ -10,6 +11,7 @@
 #include "ui/asset_list_loader.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/widgets/image.h"
 #include "ui/window_style.h"
 
 #include <algorithm>
@@ -35,6 +37,7 @@ TWindowScript::TWindowScript(lua_State* state) : TScript(state)
     // Only window classes that exist in this build are registered; the widgets register
     // themselves as they are added.
     AddWindowType("Window", TWindow::ClassId());
+    AddWindowType("Bitmap", TImage::ClassId());
     lua_State* L = mLuaState;
     qnPushMessageMetatable(L);
     lua_pop(L, 1);
