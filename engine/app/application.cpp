@@ -47,10 +47,11 @@ int TApplication::Run()
     mTimeOfLastTickMs = TPlatformData::GetMsSinceStart();
     AppClock::time_point nextTick = AppClock::now() + kAppFramePeriod;
 
-    // Without its resources or a usable user data folder the game cannot run: the reasons
-    // are on the debug output already.
-    if (TPlatformData::GetResourcesFolder().empty())
+    // Without its resources or a usable user data folder the game cannot run.
+    if (TPlatformData::GetResourcesFolder().empty()) {
+        qnWriteDbg("ERROR: There is no resources folder beside the program.");
         return 1;
+    }
     mBootstrapper.AssembleServices();
     if (!mBootstrapper.GetPlatformData()->IsUserDataUsable()) {
         mBootstrapper.DestroyServices();

@@ -444,9 +444,7 @@ TLoader::TThreadContext TPlatformData::LoaderThreadContext()
 void qnPlatformEarlySetup()
 {
     const std::string folder = TPlatformData::GetResourcesFolder();
-    if (folder.empty())
-        qnWriteDbg("ERROR: There is no resources folder beside the program.");
-    else if (chdir(folder.c_str()) != 0)
+    if (!folder.empty() && chdir(folder.c_str()) != 0)
         qnWriteDbg(("ERROR: Cannot enter the resources folder " + folder).c_str());
 }
 

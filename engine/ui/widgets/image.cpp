@@ -73,17 +73,21 @@ void TImage::Init(TWindowStyle& style)
             RemoveFlags(kWindowOpaque);
     }
 
-    // Autoscale fills the display: by height when that enlarges the picture, else by width.
     if (texture && scale == 1 && style.GetBool(str("autoscale"), false)) {
         unsigned width = 0, height = 0;
         if (TPlatform* platform = TPlatform::GetInstance())
             platform->GetDisplay(&width, &height, nullptr);
-        const float sx = texture->GetWidth() ? float(width) / float(texture->GetWidth()) : 1;
-        const float sy = texture->GetHeight() ? float(height) / float(texture->GetHeight()) : 0;
-        scale = texture->GetHeight() && sy > 1 ? sy : sx;
+        scale = AutoScale(texture->GetWidth(), texture->GetHeight(), width, height);
     }
     SetTexture(texture, scale);
     TWindow::Init(style);
+}
+
+float TImage::AutoScale(unsigned width, unsigned height, unsigned displayWidth, unsigned displayHeight)
+{
+    const float sx = width ? float(displayWidth) / float(width) : 1;
+    const float sy = height ? float(displayHeight) / float(height) : 0;
+    return height && sy > 1 ? sy : sx;
 }
 
 void TImage::Draw()

@@ -30,6 +30,10 @@ public:
     void SetDrawFlags(uint32_t flags);
     float GetScale() const { return mScale; }
 
+    // The "autoscale" factor: a picture fills the display by height when that enlarges it,
+    // else by width (1 for a picture without width).
+    static float AutoScale(unsigned width, unsigned height, unsigned displayWidth, unsigned displayHeight);
+
 private:
     void FitToTexture();
 
