@@ -71,17 +71,19 @@ ProgramProcess::~ProgramProcess()
         WaitForExit(0);
 }
 
-int ProgramProcess::WaitForExit(int limitSeconds)
+int ProgramProcess::WaitForExit(int limitSeconds, rusage* usage)
 {
     if (mPid <= 0)
         return -1000;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     bool killed = false;
-    while (waitpid(mPid, &status, WNOHANG) == 0) {
+    rusage ignored{};
+    rusage* used = usage ? usage : &ignored;
+    while (wait4(mPid, &status, WNOHANG, used) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(mPid, SIGKILL);
-            waitpid(mPid, &status, 0);
+            wait4(mPid, &status, 0, used);
             killed = true;
             break;
         }

@@ -1,6 +1,7 @@
 // A run of a program as a child process, as a person would start it: extra environment
 // entries over the inherited ones, standard error collected in a file, bounded waits.
 #pragma once
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -22,8 +23,8 @@ public:
     bool Started() const { return mPid > 0; }
     pid_t Pid() const { return mPid; }
     // Waits for the end (killing the program after the limit): its exit status, -1000 when it
-    // did not exit by itself.
-    int WaitForExit(int limitSeconds);
+    // did not exit by itself. The program's resource usage goes to usage when given.
+    int WaitForExit(int limitSeconds, rusage* usage = nullptr);
     // What the program wrote to standard error so far.
     std::string ErrorOutput() const;
 
