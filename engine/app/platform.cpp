@@ -23,12 +23,12 @@ namespace {
 // Reads the options of the command line that the engine itself understands.
 void FacadeApplyCommandLine(const str& commandLine)
 {
-    const std::string_view text(commandLine.get_utf8(), commandLine.bytes());
+    const std::string_view text = commandLine.view();
     constexpr std::string_view urlOption = "-url=";
     if (const size_t url = text.find(urlOption); url != std::string_view::npos) {
         const std::string_view rest = text.substr(url + urlOption.size());
         const std::string_view address = rest.substr(0, rest.find(' '));
-        TPlatform::SetConfig(str(TPlatform::kDownloadURL), str(address.data(), address.size()));
+        TPlatform::SetConfig(str(TPlatform::kDownloadURL), str(address));
     }
     if (text.find("--stringtest") != std::string_view::npos)
         TPlatform::SetConfig(str("stringtest"), str("1"));
@@ -37,7 +37,7 @@ void FacadeApplyCommandLine(const str& commandLine)
 // A string file of the user or common folder: its file name begins "string" and holds ".xml".
 bool FacadeIsStringFile(const str& name)
 {
-    std::string_view text(name.get_utf8(), name.bytes());
+    std::string_view text = name.view();
     text = text.substr(text.find_last_of(":/") + 1);
     return text.starts_with("string") && text.find(".xml") != std::string_view::npos;
 }

@@ -202,7 +202,7 @@ int TWindowScript::HandleGetMessage(lua_State* L)
     return lua_yield(L, 1);
 }
 
-void TWindowScript::PushMessage(lua_State* L, TMessage* message)
+void TWindowScript::PushMessage(lua_State* L, std::unique_ptr<TMessage> message)
 {
     if (!message) {
         qnPushMessage(L, new TMessage(TMessage::kCommandOnly, str()));
@@ -210,10 +210,9 @@ void TWindowScript::PushMessage(lua_State* L, TMessage* message)
     }
     if (auto* wrapper = message->GetCast<TLuaMessageWrapper>()) {
         wrapper->GetLuaMessage().Push(L);
-        delete wrapper;
         return;
     }
-    qnPushMessage(L, message);
+    qnPushMessage(L, message.release()); // Lua's from here on
 }
 
 void TWindowScript::QueueValue(lua_State* L, const char* global, const char* snippet)
@@ -222,11 +221,11 @@ void TWindowScript::QueueValue(lua_State* L, const char* global, const char* sni
     RunQuiet(snippet, "OnMessage");
 }
 
-bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
+bool TWindowScript::OnMessage(std::unique_ptr<TMessage> message, TLuaFunction* command)
 {
     if (CoroutineWaiting() && mWaitState == kWaitWaiting) {
         lua_State* L = GetState();
-        PushMessage(L, message);
+        PushMessage(L, std::move(message));
         if (command)
             command->Push(L);
         if (Resume(command ? 2 : 1) != LUA_YIELD)
@@ -236,7 +235,7 @@ bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
     // Busy or no coroutine: the screen library takes them from its queues later.
     lua_State* L = mLuaState;
     if (message) {
-        PushMessage(L, message);
+        PushMessage(L, std::move(message));
         QueueValue(L, "gMessageToQueue", "table.insert(gMessageQueue,gMessageToQueue); gMessageToQueue=nil;");
     }
     if (command) {

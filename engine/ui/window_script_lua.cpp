@@ -125,10 +125,10 @@ void WinFnPost(lua_State* L, TWindow* target)
         return;
     }
     lua_pushvalue(L, 1);
-    auto* wrapper = new TLuaMessageWrapper(L);
+    auto wrapper = std::make_unique<TLuaMessageWrapper>(L);
     if (target)
         wrapper->SetTarget(target);
-    manager->PostWindowMessage(wrapper);
+    manager->PostWindowMessage(std::move(wrapper));
 }
 
 } // namespace

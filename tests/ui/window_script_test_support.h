@@ -72,7 +72,7 @@ protected:
             mManager->Update(0.0f);
     }
     // A message as a button sends it when pressed.
-    void Press(const char* name) { mManager->PostWindowMessage(new CV50::TMessage(CV50::TMessage::kButtonPress, name)); }
+    void Press(const char* name) { mManager->PostWindowMessage(std::make_unique<CV50::TMessage>(CV50::TMessage::kButtonPress, name)); }
     CV50::TModalWindow* Top() { return mManager->GetTopModalWindow(); }
 
     wintest::Log mLog;
