@@ -8,7 +8,9 @@
 #include "platform/platform_data.h"
 #include "render/animated_texture.h"
 #include "render/loader.h"
+#include "render/renderer.h"
 #include "render/surface_texture.h"
+#include "script/script_code.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -20,6 +22,7 @@ void TBootstrapper::AssembleServices()
     mAssetManager = new TAssetManager([] { return std::make_unique<TLoader>(TPlatformData::LoaderThreadContext()); });
     TSurfaceTexture::InstallFactory(*mAssetManager);
     TAnimatedTexture::InstallFactory(*mAssetManager);
+    TScriptCode::InstallFactory(*mAssetManager);
     mStringTable = new TStringTable;
     mPlatformData = new TPlatformData(TPlatform::GetConfig(str(TPlatform::kPublisherName)).get_utf8(),
                                       TPlatform::GetConfig(str(TPlatform::kGameName)).get_utf8());
@@ -33,6 +36,7 @@ void TBootstrapper::AssembleServices()
         states->SetState(str("commondatadir"), str(mPlatformData->GetCommonDataDir()));
         states->SetState(str("userdatadir"), str(mPlatformData->GetUserDataDir()));
     }
+    TRenderer::GetInstance();
 }
 
 void TBootstrapper::DestroyServices()

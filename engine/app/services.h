@@ -34,6 +34,8 @@ struct TServices {
     std::unique_ptr<TStringTable> stringTable;
     // From here on the facade is gone for everyone asking.
     TStep facade;
+    // The renderer goes once nothing can draw or load any more.
+    TStep renderer;
     // The loader thread ends before the services it loads for; what it hands back is dropped.
     TStep loader;
     // The per-frame tasks, the window script among them: it outlives its screens.

@@ -84,6 +84,8 @@ void TFile::SetEarlyglance(bool earlyglance)
 
 void TFile::ScanForResources()
 {
+    // The built-in files first: a loose file or archive member of the same name replaces them.
+    TPlatform::RegisterFiles();
     auto& state = Resources();
     std::string userDir, commonDir;
     bool earlyglance;

@@ -556,11 +556,14 @@ bool TWindowManager::DrawStack()
     TModalWindow* top = GetTopModalWindow();
     if (!top)
         return false;
-    if (TTaskList* tasks = ManagerPlatformTasks())
-        tasks->DoAll(TTask::kDraw);
-    // The draw-context tasks may have popped the layer.
-    if (TModalWindow* current = GetTopModalWindow())
-        current->DoModalProcess(TTask::kDraw);
+    TPlatform* platform = TPlatform::GetInstance();
+    if (platform && platform->GetDisplayReady()) {
+        if (TTaskList* tasks = ManagerPlatformTasks())
+            tasks->DoAll(TTask::kDraw);
+        // The draw-context tasks may have popped the layer.
+        if (TModalWindow* current = GetTopModalWindow())
+            current->DoModalProcess(TTask::kDraw);
+    }
     mAbortDraw = false;
     if (!mCanvas || !mCanvas->BeginDraw())
         return false;

@@ -3,6 +3,7 @@
 #include "ui/window_script.h"
 
 #include "core/debug.h"
+#include "platform/flash_host.h"
 #include "script/builtin_lua.h"
 #include "script/lua_quote.h"
 #include "script/lua_value.h"
@@ -11,6 +12,7 @@
 #include "ui/widgets/text.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/widgets/image.h"
 #include "ui/window_style.h"
 
 #include <algorithm>
@@ -37,6 +39,7 @@ TWindowScript::TWindowScript(lua_State* state) : TScript(state)
     // themselves as they are added.
     AddWindowType("Window", TWindow::ClassId());
     AddWindowType("Text", TText::ClassId());
+    AddWindowType("Bitmap", TImage::ClassId());
     lua_State* L = mLuaState;
     qnPushMessageMetatable(L);
     lua_pop(L, 1);

@@ -17,6 +17,8 @@ struct lua_State;
 
 namespace CV50 {
 
+class TFlashHost;
+
 class TAssetListLoader;
 class TLuaFunction;
 class TLuaTable;
@@ -150,6 +152,8 @@ private:
     lua_State* mWaitThread = nullptr;
     TWindowInitHook* mInitHook = nullptr;
     bool mStringTableEnabled = false;
+    // The movie being played.
+    std::unique_ptr<TFlashHost> mMovie;
 };
 
 } // namespace CV50
