@@ -67,6 +67,7 @@ public:
 
     TScript* GetScript() const { return mScript; }
     TParticleRenderer* GetRenderer() const { return mRenderer; }
+    const TParticleCollection& GetCollection() const { return *mCollection; }
     const std::vector<PInstruction>& GetInitStream() const { return mInitStream; }
     const std::vector<PInstruction>& GetAnimStream() const { return mAnimStream; }
     const std::vector<PInstruction>& GetScratchStream() const { return mScratchStream; }

@@ -10,6 +10,7 @@
 #include "platform/platform_data.h"
 #include "render/draw_cache.h"
 #include "render/effect.h"
+#include "render/effect_3d.h"
 #include "render/surface_texture.h"
 #include "render/texture_tracker.h"
 
