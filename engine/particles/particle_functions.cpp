@@ -1,6 +1,6 @@
 // The particle functions' arithmetic. Checks come first: a failed requirement ends the stream
 // for this particle quietly, a value beyond the machine's limits is a fault that stops the
-// system, and results are built in four-float locals before they are pushed.
+// system, and results are written into their stack entry or built in four-float locals.
 #include "particles/particle_functions.h"
 
 #include "core/color.h"
@@ -65,10 +65,12 @@ bool Componentwise(TParticleMachineState& machine, Op op)
         return machine.Fault("the second operand is shorter than the first");
     const float* a = machine.Operand(0);
     const float* b = machine.Operand(1);
-    float out[kMaxComponents];
+    float* out = machine.PushSlot(n);
+    if (!out)
+        return false;
     for (int i = 0; i < n; ++i)
         out[i] = op(a[i], b[i]);
-    return machine.Push(out, n);
+    return true;
 }
 
 template <class Op>
@@ -81,10 +83,12 @@ bool Scaled(TParticleMachineState& machine, Op op)
         return false;
     const float* a = machine.Operand(0);
     const float s = machine.Operand(1)[0];
-    float out[kMaxComponents];
+    float* out = machine.PushSlot(n);
+    if (!out)
+        return false;
     for (int i = 0; i < n; ++i)
         out[i] = op(a[i], s);
-    return machine.Push(out, n);
+    return true;
 }
 
 template <class Op>
@@ -138,10 +142,12 @@ bool FTimeScale::Process(TParticleState& particle, TParticleMachineState& machin
         return false;
     const float t = float(particle.mTimeStep);
     const float* v = machine.Operand(0);
-    float out[kMaxComponents];
+    float* out = machine.PushSlot(n);
+    if (!out)
+        return false;
     for (int i = 0; i < n; ++i)
         out[i] = v[i] * t / 1000.0f;
-    return machine.Push(out, n);
+    return true;
 }
 
 int FExpire::GetReturnSize(int, const uint8_t*) const

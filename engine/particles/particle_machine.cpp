@@ -5,7 +5,9 @@
 #include "core/str.h"
 #include "particles/particle_function.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace CV50 {
 
@@ -31,31 +33,15 @@ TParticleState::TParticleState(float* values, const std::vector<uint8_t>& member
 {
     // The layout comes from the system's list itself, so nothing is copied.
     mMembers.ResetPartial(0, memberSizes.data(), int(memberSizes.size()));
-}
-
-int TParticleState::MemberSizeAt(int offset) const
-{
+    std::fill(std::begin(mMemberAt), std::end(mMemberAt), int16_t(-1));
     for (int i = 0; i < mMembers.GetCount(); ++i)
-        if (mMembers.GetOffset(i) == offset)
-            return mMembers.GetSize(i);
-    return -1;
+        if (mMembers.GetSize(i) > 0)
+            mMemberAt[mMembers.GetOffset(i)] = mMembers.GetSize(i);
 }
 
 TParticleMachineState::TParticleMachineState(const TLuaParticleSystem* system)
     : mSystem(system), mStack(mStackValues, mStackSizes, kStackFloats)
 {
-}
-
-bool TParticleMachineState::Push(const float* values, int n)
-{
-    const int32_t start = mStack.GetOffset(mBase);
-    const uint8_t size = uint8_t(n);
-    if (n < 0 || n > 255 || start + n > kStackFloats || !mStack.ResetPartial(mBase, &size, 1))
-        return Fault("the particle stack overflowed");
-    std::memmove(mStackValues + start, values, size_t(n) * sizeof(float));
-    ++mBase;
-    mTop = mBase;
-    return true;
 }
 
 void TParticleMachineState::Run(const std::vector<PInstruction>& stream, TParticleState& particle)

@@ -22,6 +22,16 @@ public:
     // Describes entries index to index + n - 1 with the given sizes; false (nothing changed)
     // when they would pass the entry limit or the storage.
     bool ResetPartial(int index, const uint8_t* sizes, int n);
+    // Describes entry index as n floats: ResetPartial of one entry, the machine's hot path.
+    bool ResetOne(int index, uint8_t n)
+    {
+        if (index >= kMaxEntries || mOffsets[index] + n > mCapacity)
+            return false;
+        mCount = index + 1;
+        mSizes[index] = n;
+        mOffsets[index + 1] = mOffsets[index] + n;
+        return true;
+    }
 
     float* GetValues() const { return mValues; }
     void SetValues(float* values) { mValues = values; }
@@ -51,7 +61,10 @@ struct TParticleState {
 
     int32_t GetRecordLength() const { return mMembers.GetLength(); }
     // The size of the member that starts at the float offset, or -1 when none starts there.
-    int MemberSizeAt(int offset) const;
+    int MemberSizeAt(int offset) const { return offset >= 0 && offset < 256 ? mMemberAt[offset] : -1; }
+
+private:
+    int16_t mMemberAt[256];
 };
 
 class TParticleMachineState {
@@ -62,7 +75,32 @@ public:
 
     // Describes entry base as the n floats, copies them there (they may lie on the stack
     // above base) and makes base and top base + 1. A push past the stack's storage faults.
-    bool Push(const float* values, int n);
+    bool Push(const float* values, int n)
+    {
+        float* out = PushSlot(n);
+        if (!out)
+            return false;
+        // Values come from higher on the stack or from outside it, so a forward copy never
+        // overwrites what it has still to read.
+        for (int i = 0; i < n; ++i)
+            out[i] = values[i];
+        return true;
+    }
+
+    // Describes entry base as n floats and returns their storage for the caller to fill (null
+    // after a fault). The storage starts where the first operand does, so read the operands'
+    // addresses first; writing component i after reading component i of each operand is safe.
+    float* PushSlot(int n)
+    {
+        const int32_t start = mStack.GetOffset(mBase);
+        if (n < 0 || n > 255 || !mStack.ResetOne(mBase, uint8_t(n))) {
+            Fault("the particle stack overflowed");
+            return nullptr;
+        }
+        ++mBase;
+        mTop = mBase;
+        return mStackValues + start;
+    }
 
     int GetOperandCount() const { return mOperandCount; }
     uint8_t OperandSize(int i) const { return mStack.GetSize(mBase + i); }
