@@ -330,8 +330,8 @@ bool FDistance::Process(TParticleState&, TParticleMachineState& machine)
 
 // ---- cycles ----
 
-template <bool Closed>
-bool TCycle<Closed>::Process(TParticleState&, TParticleMachineState& machine)
+template <class Self, bool Closed>
+bool TCycle<Self, Closed>::Process(TParticleState&, TParticleMachineState& machine)
 {
     if (machine.GetOperandCount() != 3)
         return false;
@@ -348,8 +348,8 @@ bool TCycle<Closed>::Process(TParticleState&, TParticleMachineState& machine)
     return machine.Push(&result, 1);
 }
 
-template class TCycle<false>;
-template class TCycle<true>;
+template class TCycle<FOpenCycle, false>;
+template class TCycle<FClosedCycle, true>;
 
 int FAlpha::GetReturnSize(int, const uint8_t*) const
 {

@@ -56,8 +56,8 @@ CV50_PARTICLE_FUNCTION(F2dRotation);
 
 // The cycles step through `steps` values, one step per call: one instruction is one instance,
 // so successive particles see successive steps.
-template <bool Closed>
-class TCycle : public TParticleFunction {
+template <class Self, bool Closed>
+class TCycle : public TRegisteredFunction<Self> {
 public:
     int GetReturnSize(int, const uint8_t*) const override { return 1; }
     bool Process(TParticleState& particle, TParticleMachineState& machine) override;
@@ -66,20 +66,14 @@ private:
     uint32_t mCounter = 0;
 };
 
-class FOpenCycle : public TCycle<false> {
+class FOpenCycle : public TCycle<FOpenCycle, false> {
 public:
-    static TParticleFunction* DynamicCreate() { return new FOpenCycle(); }
-    static TClassId ClassId() { return reinterpret_cast<TClassId>(&DynamicCreate); }
     const char* GetTypeName() const override { return "FOpenCycle"; }
-    bool IsKindOf(TClassId id) const override { return id == ClassId() || TParticleFunction::IsKindOf(id); }
 };
 
-class FClosedCycle : public TCycle<true> {
+class FClosedCycle : public TCycle<FClosedCycle, true> {
 public:
-    static TParticleFunction* DynamicCreate() { return new FClosedCycle(); }
-    static TClassId ClassId() { return reinterpret_cast<TClassId>(&DynamicCreate); }
     const char* GetTypeName() const override { return "FClosedCycle"; }
-    bool IsKindOf(TClassId id) const override { return id == ClassId() || TParticleFunction::IsKindOf(id); }
 };
 
 // A constant of 1 to 4 floats (the compiler's numbers and constant vectors).
