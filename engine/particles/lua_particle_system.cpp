@@ -15,6 +15,7 @@
 #include "script/script_code.h"
 
 #include <algorithm>
+#include <cmath>
 #include <lua.hpp>
 
 namespace CV50 {
@@ -191,7 +192,8 @@ bool TLuaParticleSystem::Load(const str& name)
     }
     if (oneScript)
         mScript->DoLuaString(str::getFormatted("Update%d=Update", mUpdateIndex));
-    mDone = false;
+    // An effect that cannot run reports itself done, so that its owner lets it go.
+    mDone = mFailed;
     return true;
 }
 
@@ -264,6 +266,11 @@ void TLuaParticleSystem::SetRendererOption(const str& name, const float values[4
 
 void TLuaParticleSystem::SetNumParticles(int n)
 {
+    // A pool this large is a script's mistake; refusing it keeps the program alive.
+    if (n > kMaxParticles) {
+        qnWriteDbg(str::getFormatted("ERROR: SetNumParticles(%d) asks for more than %d particles", n, kMaxParticles));
+        return;
+    }
     n = std::max(n, 0);
     mParticleBlock.assign(size_t(n) * mFloatsPerParticle, 0.0f);
     mCollection->InitNumParticles(n, mFloatsPerParticle, mParticleBlock.data());
@@ -300,7 +307,8 @@ void TLuaParticleSystem::SetTexture(const str& name)
 
 void TLuaParticleSystem::CreateParticles(double n)
 {
-    if (mCollection->GetCapacity() == 0 || mFailed)
+    // A balance that is not a number would never emit again.
+    if (mCollection->GetCapacity() == 0 || mFailed || !std::isfinite(n))
         return;
     mEmissionBalance += float(n);
     const int prototypeSize = std::min(mRenderer->GetPrototypeParticleSize(), int(mFloatsPerParticle));

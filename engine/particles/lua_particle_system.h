@@ -78,6 +78,8 @@ public:
     // system then stays empty.
     bool HasFailed() const { return mFailed; }
 
+    static constexpr int kMaxParticles = 1 << 20;
+
     static TRandom& GetRandom();
     static TFailure mDefaultFailureHandler;
     static TFailure* mFailureHandler;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -34,12 +35,12 @@ std::string Eval(TLuaParticleSystem& system, const char* expression)
     return script->PopString().get_utf8();
 }
 
+} // namespace
+
 class ParticleSystemTest : public ::testing::Test {
 protected:
     void TearDown() override { TPlatform::SetConfig(str("lpsonescript"), str("0")); }
 };
-
-} // namespace
 
 TEST_F(ParticleSystemTest, GravityCompilesToSevenInstructions)
 {
@@ -169,14 +170,17 @@ TEST_F(ParticleSystemTest, BadScriptsLeaveNoParticles)
         const char* mName;
         const char* mScript;
         const char* mLine;
+        // A system that cannot run its program reports itself done.
+        bool mDone;
     };
     const std::vector<Case> cases = {
-        {"syntax error", "SetNumParticles(4) pScale:Init(", "unexpected symbol"},
-        {"unknown function", "SetNumParticles(4); pScale:Init(CreateValue('fNope', {1}))", "Type not found: fNope"},
+        {"syntax error", "SetNumParticles(4) pScale:Init(", "unexpected symbol", false},
+        {"unknown function", "SetNumParticles(4); pScale:Init(CreateValue('fNope', {1}))", "Type not found: fNope",
+         true},
         {"stack overflow", "SetNumParticles(4); local v = 1 for i = 1, 300 do v = fVec(v, 1) end pScale:Init(v)",
-         "ERROR: "},
-        {"member of the wrong size", "SetNumParticles(4); pScale:Init(Color(1, 1, 1, 1))", "ERROR: "},
-        {"newindex past the member", "SetNumParticles(4); Anim(CreateValue('newindex', {2, 9, 1}))", "ERROR: "},
+         "ERROR: ", true},
+        {"member of the wrong size", "SetNumParticles(4); pScale:Init(Color(1, 1, 1, 1))", "ERROR: ", true},
+        {"newindex past the member", "SetNumParticles(4); Anim(CreateValue('newindex', {2, 9, 1}))", "ERROR: ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
@@ -188,7 +192,19 @@ TEST_F(ParticleSystemTest, BadScriptsLeaveNoParticles)
         });
         EXPECT_NE(log.find(c.mLine), std::string::npos) << log;
         EXPECT_EQ(system.GetParticleCount(), 0);
+        EXPECT_EQ(system.IsDone(), c.mDone);
     }
+}
+
+TEST_F(ParticleSystemTest, BadEmissionNumbersAreRefused)
+{
+    TLuaParticleSystem system;
+    const std::string log = rendertest::RenderLogOf([&] { system.Load(str("SetNumParticles(2000000000)")); });
+    EXPECT_NE(log.find("ERROR: SetNumParticles(2000000000)"), std::string::npos) << log;
+    system.Load(str("SetNumParticles(4)"));
+    system.CreateParticles(std::nan(""));
+    system.CreateParticles(1);
+    EXPECT_EQ(system.GetParticleCount(), 1);
 }
 
 TEST_F(ParticleSystemTest, OneScriptModeSharesOneState)

@@ -18,6 +18,8 @@ str FxScript(const char* file)
     return str(("::" + std::string(FRYHAVEN_FIXTURES) + "/particles/fx/" + file).c_str());
 }
 
+} // namespace
+
 class ParticleEffectFrame : public RendererTest {
 protected:
     void TearDown() override
@@ -48,8 +50,6 @@ protected:
     static constexpr TColor32 kBlack{0, 0, 0, 255};
     static constexpr TColor32 kYellow{255, 255, 0, 255};
 };
-
-} // namespace
 
 TEST_F(ParticleEffectFrame, SparklesRiseAndExpire)
 {
