@@ -1,7 +1,7 @@
 // The render effects: state setters, dirty tracking, clones and commits to the back end.
 #include "render/effect.h"
 
-#include "platform/gl_renderer_impl.h"
+#include "render/gl/gl_renderer_impl.h"
 
 namespace CV50 {
 

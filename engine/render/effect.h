@@ -1,9 +1,9 @@
 // TEffect, TBasicEffect, T2dEffect: the render state that goes with a draw call (blending,
-// culling, depth, colour and alpha write, alpha test, and for the basic kinds a texture with
-// its filtering and addressing). The renderer asks the current effect whether it changed
-// (CheckDirty), lets each effect of its chain Commit to the back end and draws once per effect.
-// Effects are read from and written to the p3d container's effect messages (effect.proto).
-// The 3D effect is in render/effect_3d.h.
+// culling, depth, colour and alpha write, alpha test, and for the basic kinds a texture with its
+// filtering and addressing). The renderer asks the current effect whether it changed (CheckDirty),
+// lets each effect of its chain Commit to the back end and draws once per effect. Effects are read
+// from and written to the p3d container's effect messages (effect.proto); the 3D effect is in
+// render/effect_3d.h.
 #pragma once
 #include "core/class_id.h"
 #include "render/draw_spec.h"

@@ -1,7 +1,7 @@
 // The 3D effect: its lights, material and ambient colour, and its commit.
 #include "render/effect_3d.h"
 
-#include "platform/gl_renderer_impl.h"
+#include "render/gl/gl_renderer_impl.h"
 #include "render/renderer.h"
 
 namespace CV50 {
