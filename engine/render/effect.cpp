@@ -1,4 +1,4 @@
-// The 2D render effects: state setters, dirty tracking and commits to the back end.
+// The render effects: state setters, dirty tracking, clones and commits to the back end.
 #include "render/effect.h"
 
 #include "render/gl/gl_renderer_impl.h"
@@ -18,6 +18,34 @@ TClassId TBasicEffect::ClassId()
 TClassId T2dEffect::ClassId()
 {
     return reinterpret_cast<TClassId>(&T2dEffect::Create);
+}
+
+std::shared_ptr<TEffect> TEffect::Create()
+{
+    return std::shared_ptr<TEffect>(new TEffect());
+}
+
+std::shared_ptr<TEffect> TEffect::Clone() const
+{
+    return std::shared_ptr<TEffect>(new TEffect(*this));
+}
+
+std::shared_ptr<TEffect> T2dEffect::Clone() const
+{
+    return std::make_shared<T2dEffect>(*this);
+}
+
+void TEffect::Set3dDefaults()
+{
+    SetCullMode(kCullCW);
+    SetZBufferTest(true);
+    SetZBufferWrite(true);
+}
+
+void TBasicEffect::Set3dDefaults()
+{
+    SetTextureMapMode(kTexMapWrap, kTexMapWrap);
+    TEffect::Set3dDefaults();
 }
 
 void TEffect::SetBlendMode(EBlendMode mode)

@@ -1,8 +1,9 @@
 // TEffect, TBasicEffect, T2dEffect: the render state that goes with a draw call (blending,
 // culling, depth, colour and alpha write, alpha test, and for the basic kinds a texture with its
 // filtering and addressing). The renderer asks the current effect whether it changed (CheckDirty),
-// lets each effect of its chain Commit to the back end and draws once per effect. Only the 2D
-// kinds are here; the 3D effects and the p3d glue come with the model code.
+// lets each effect of its chain Commit to the back end and draws once per effect. Effects are read
+// from and written to the p3d container's effect messages (effect.proto); the 3D effect is in
+// render/effect_3d.h.
 #pragma once
 #include "core/class_id.h"
 #include "render/draw_spec.h"
@@ -12,6 +13,10 @@
 
 #include <cstdint>
 #include <memory>
+
+namespace CvProtoBuf {
+class Effect;
+}
 
 namespace CV50 {
 
@@ -29,6 +34,20 @@ public:
     virtual const char* GetTypeName() const { return "TEffect"; }
     virtual bool IsKindOf(TClassId id) const { return id == ClassId(); }
     bool _IsKindOf(TClassId id) const { return IsKindOf(id); }
+    template <class T>
+    std::shared_ptr<T> GetCast()
+    {
+        return IsKindOf(T::ClassId()) ? std::static_pointer_cast<T>(shared_from_this()) : nullptr;
+    }
+
+    // The effect a p3d effect message describes, chosen by the parts it has; empty when it
+    // has none or only a basic part (which is reported).
+    static std::shared_ptr<TEffect> Create(const str& fileName, const CvProtoBuf::Effect& message);
+    static std::shared_ptr<TEffect> Create();
+
+    // A new effect of the same class with the same state; the next effect and the texture
+    // are shared.
+    virtual std::shared_ptr<TEffect> Clone() const;
 
     // Sends the state to the back end; true when the renderer draws the geometry, false when
     // this effect's Draw draws the pass.
@@ -40,12 +59,22 @@ public:
     }
     // True once after the state of this effect or a later one in the chain changed.
     virtual bool CheckDirty();
+    // Cull mode 3 with depth test and write on.
+    virtual void Set3dDefaults();
     virtual std::shared_ptr<TTexture> GetTexture() { return {}; }
+    // Writes this effect (and its chain) into the message; SerializeFromP3d reads it back.
+    virtual void CopyToP3dEffect(CvProtoBuf::Effect& message) const;
+    virtual void SerializeFromP3d(const str& fileName, const CvProtoBuf::Effect& message);
 
     // The alpha test becomes 0 for opaque and copy, 1 for every other mode.
     void SetBlendMode(EBlendMode mode);
     EBlendMode GetBlendMode() const { return mBlendMode; }
     void SetCullMode(ECullMode mode) { Update(mCullMode, mode); }
+    ECullMode GetCullMode() const { return mCullMode; }
+    bool GetColorWrite() const { return mColorWrite; }
+    bool GetAlphaWrite() const { return mAlphaWrite; }
+    bool GetZBufferTest() const { return mZTest; }
+    bool GetZBufferWrite() const { return mZWrite; }
     void SetColorWrite(bool on) { Update(mColorWrite, on); }
     void SetAlphaWrite(bool on) { Update(mAlphaWrite, on); }
     void SetZBufferTest(bool on) { Update(mZTest, on); }
@@ -56,6 +85,11 @@ public:
     const std::shared_ptr<TEffect>& GetNext() const { return mNext; }
 
 protected:
+    TEffect() = default;
+    TEffect(const TEffect&) = default;
+    TEffect& operator=(const TEffect&) = delete;
+
+    void MarkDirty() { mDirty = true; }
     // Copies the value and marks the effect dirty only when it differs.
     template <class T>
     void Update(T& field, const T& value)
@@ -89,12 +123,19 @@ public:
     bool IsKindOf(TClassId id) const override { return id == ClassId() || TEffect::IsKindOf(id); }
 
     bool Commit(TRendererImpl* impl, TRendererData* data) override;
+    // Wrapping addresses, then the plain effect's defaults.
+    void Set3dDefaults() override;
     std::shared_ptr<TTexture> GetTexture() override { return mTexture; }
+    void CopyToP3dEffect(CvProtoBuf::Effect& message) const override;
+    void SerializeFromP3d(const str& fileName, const CvProtoBuf::Effect& message) override;
 
     // The texture is bound by the renderer per draw: changing it marks nothing.
     void SetTexture(const std::shared_ptr<TTexture>& texture) { mTexture = texture; }
     const std::shared_ptr<TTexture>& GetTextureRef() const { return mTexture; }
     void SetFilteringMode(EFilteringMode mode) { Update(mFiltering, mode); }
+    EFilteringMode GetFilteringMode() const { return mFiltering; }
+    ETextureMapMode GetTextureMapModeU() const { return mMapU; }
+    ETextureMapMode GetTextureMapModeV() const { return mMapV; }
     void SetTextureMapMode(ETextureMapMode u, ETextureMapMode v)
     {
         Update(mMapU, u);
@@ -118,6 +159,9 @@ public:
     bool IsKindOf(TClassId id) const override { return id == ClassId() || TBasicEffect::IsKindOf(id); }
 
     static std::shared_ptr<T2dEffect> Create();
+    std::shared_ptr<TEffect> Clone() const override;
+    // Marks the message's 2D part present, so that it reads back as a 2D effect.
+    void CopyToP3dEffect(CvProtoBuf::Effect& message) const override;
 };
 
 } // namespace CV50

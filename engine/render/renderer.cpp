@@ -8,6 +8,7 @@
 #include "core/platform.h"
 #include "render/draw_cache.h"
 #include "render/effect.h"
+#include "render/effect_3d.h"
 #include "render/gl/frame_capture.h"
 #include "render/gl/gl_renderer_impl.h"
 #include "render/proxy_texture.h"

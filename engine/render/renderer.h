@@ -24,6 +24,7 @@ namespace CV50 {
 class TDrawCache;
 class TEffect;
 class T2dEffect;
+struct TLight;
 class TRendererImpl;
 class TTexture;
 
@@ -100,6 +101,8 @@ public:
     TMutex mLock;
     std::shared_ptr<TEffect> mCurrentEffect;
     std::shared_ptr<T2dEffect> mDefault2dEffect;
+    // The renderer's lights, after those of a 3D effect.
+    std::vector<TLight> mLights;
 };
 
 class TRenderer {

@@ -10,6 +10,7 @@
 #include "render/gl/frame_buffer.h"
 #include "render/gl/gl_headers.h"
 #include "render/gl/gl_texture_data.h"
+#include "render/effect_3d.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 
@@ -534,6 +535,47 @@ void TRendererImpl::SetOption(const str&, const str&) {}
 str TRendererImpl::GetOption(const str&) const
 {
     return str();
+}
+
+void TRendererImpl::SetMaterial(const TMaterial& material)
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &material.mDiffuse.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &material.mAmbient.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &material.mSpecular.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &material.mEmission.r);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.mShininess, 0.0f, 128.0f));
+}
+
+void TRendererImpl::SetShadeMode(int mode)
+{
+    glShadeModel(mode == 1 ? GL_FLAT : GL_SMOOTH);
+}
+
+void TRendererImpl::SetAmbientColor(const TColor& color)
+{
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, &color.r);
+}
+
+void TRendererImpl::SetLight(unsigned slot, const TLight& light)
+{
+    if (slot > 3)
+        return;
+    const GLenum id = GL_LIGHT0 + slot;
+    glEnable(id);
+    glLightfv(id, GL_DIFFUSE, &light.mDiffuse.r);
+    glLightfv(id, GL_SPECULAR, &light.mSpecular.r);
+    glLightfv(id, GL_AMBIENT, &light.mAmbient.r);
+    // A directional light shines along its direction: GL takes the direction towards it.
+    const GLfloat position[4] = {light.mType == TLight::kDirectional ? -light.mDirection.x : light.mPosition.x,
+                                 light.mType == TLight::kDirectional ? -light.mDirection.y : light.mPosition.y,
+                                 light.mType == TLight::kDirectional ? -light.mDirection.z : light.mPosition.z,
+                                 light.mType == TLight::kDirectional ? 0.0f : 1.0f};
+    glLightfv(id, GL_POSITION, position);
+    glLightf(id, GL_CONSTANT_ATTENUATION, light.mAttenuation0);
+    glLightf(id, GL_LINEAR_ATTENUATION, light.mAttenuation1);
+    glLightf(id, GL_QUADRATIC_ATTENUATION, light.mAttenuation2);
+    if (light.mType == TLight::kSpot)
+        glLightfv(id, GL_SPOT_DIRECTION, &light.mDirection.x);
 }
 
 } // namespace CV50

@@ -22,6 +22,8 @@ namespace CV50 {
 
 class TFrameBuffer;
 class TTexture;
+struct TLight;
+struct TMaterial;
 
 class TRendererImpl {
 public:
@@ -90,6 +92,12 @@ public:
     void SetCullMode(ECullMode mode);
     void SetZBufferTest(bool on);
     void SetZBufferWrite(bool on);
+    // Fixed-function lighting of the lit 3D vertices: material, flat (1) or smooth (2)
+    // shading, the ambient light and light slots 0 to 3.
+    void SetMaterial(const TMaterial& material);
+    void SetShadeMode(int mode);
+    void SetAmbientColor(const TColor& color);
+    void SetLight(unsigned slot, const TLight& light);
     // Both are recorded here and applied when a texture is bound for a draw.
     void SetFilteringMode(EFilteringMode mode) { mFilteringMode = mode; }
     void SetTextureMapMode(ETextureMapMode u, ETextureMapMode v, unsigned stage);

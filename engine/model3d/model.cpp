@@ -1,0 +1,24 @@
+// The model asset base: class identity and the proxy convention.
+#include "model3d/model.h"
+
+namespace CV50 {
+
+TClassId TModel::ClassId()
+{
+    return reinterpret_cast<TClassId>(&TModel::ClassId);
+}
+
+bool TModel::IsKindOf(TClassId id) const
+{
+    if (_IsKindOf(id))
+        return true;
+    const std::shared_ptr<TModel> proxy = GetProxy();
+    return proxy && proxy.get() != this && proxy->IsKindOf(id);
+}
+
+bool TModel::GetBoneMatrix(const str&, TMat4*) const
+{
+    return false;
+}
+
+} // namespace CV50

@@ -1,0 +1,77 @@
+// T2dParticleRenderer: turns each particle into a textured, tinted quad turned by the
+// particle's up vector and draws the quads with the renderer's default 2D effect, in one
+// indexed draw per run of particles showing the same frame of a framed texture. The vertex
+// and index arrays are shared by all 2D particle renderers and only grow.
+#pragma once
+#include "core/color.h"
+#include "particles/particle_renderer.h"
+#include "render/vertex_set.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace CV50 {
+
+// The first ten floats of every particle drawn in 2D, and their values in a new particle.
+struct T2dParticle {
+    TVec2 mPosition{0, 0};
+    TVec2 mUp{0, -1};
+    float mScale = 1;
+    TColor mColor{1, 1, 1, 1};
+    float mFrame = 0;
+};
+static_assert(sizeof(T2dParticle) == 10 * sizeof(float));
+
+// What the renderer needs of a texture with frames (an animated texture): each frame's
+// registration point and rectangle size, and choosing the frame that is drawn.
+class TParticleFrames {
+public:
+    virtual ~TParticleFrames() = default;
+    virtual TVec2 GetFrameRegistration(int frame) = 0;
+    virtual TVec2 GetFrameSize(int frame) = 0;
+    virtual void SetParticleFrame(int frame) = 0;
+};
+
+class T2dParticleRenderer : public TParticleRenderer {
+public:
+    T2dParticleRenderer();
+    ~T2dParticleRenderer() override;
+    T2dParticleRenderer(const T2dParticleRenderer&) = delete;
+    T2dParticleRenderer& operator=(const T2dParticleRenderer&) = delete;
+
+    void Draw(const TVec3& offset, float alpha, const TParticleCollection& particles, int count) override;
+    void SetTexture(const std::shared_ptr<TTexture>& texture) override;
+    // "blendmode" sets the blend mode (clamped below at 0, truncated); other names are ignored.
+    void SetRendererOption(const str& name, const float values[4]) override;
+    const float* GetPrototypeParticle() const override { return &mPrototype.mPosition.x; }
+    int GetPrototypeParticleSize() const override { return 10; }
+    str GetLuaInitString() const override;
+
+    uint32_t GetBlendMode() const { return mBlendMode; }
+    TVec2 GetQuadSize() const { return mQuadSize; }
+    bool IsSixVertexMode() const { return mSixVertexMode; }
+
+    // The four vertices of one particle's quad at the position.
+    void MakeQuad2di(TTransformedLitVert* vertices, const float* particle, const TVec3& position, float alpha) const;
+
+    // The shared arrays, for inspection.
+    static size_t GetSharedVertexCount() { return sVertices.size(); }
+    static size_t GetSharedIndexCount() { return sIndices.size(); }
+
+private:
+    // Makes the shared arrays hold count particles (twice that when they grow).
+    void UpdateBuffer(int count);
+    void Flush(TTransformedLitVert* vertices, unsigned& pending);
+
+    uint32_t mBlendMode = 0;
+    TVec2 mQuadSize{1, 1};
+    T2dParticle mPrototype;
+    std::shared_ptr<TTexture> mTexture;
+    bool mSixVertexMode;
+
+    static int sRenderers;
+    static std::vector<TTransformedLitVert> sVertices;
+    static std::vector<unsigned short> sIndices;
+};
+
+} // namespace CV50
