@@ -1,5 +1,6 @@
 -- The title screen: the pirate ship behind the game's name and its three choices. The choices
--- are pictures until the buttons are in; the screen stays until the window closes.
+-- are pictures with their labels until the buttons are in; the screen stays until the window
+-- closes.
 MakeDialog {
     Bitmap { name = "background", image = "pirate_ship/background", x = 0, y = 0 },
     Bitmap { name = "logo", image = "ui/logo", x = 192, y = 40 },
@@ -7,6 +8,12 @@ MakeDialog {
     Bitmap { name = "play", image = "ui/button_red_up", x = 412, y = 340 },
     Bitmap { name = "options", image = "ui/button_mustard_up", x = 412, y = 420 },
     Bitmap { name = "quit", image = "ui/button_mint_up", x = 412, y = 500 },
+    Text { name = "play_label", label = "title_play",
+        x = 412, y = 352, w = 200, h = 44, font = { "fonts/vagrounded.mvec", 30, { 1, 1, 1, 1 } } },
+    Text { name = "options_label", label = "title_options",
+        x = 412, y = 432, w = 200, h = 44, font = { "fonts/vagrounded.mvec", 30, { 1, 1, 1, 1 } } },
+    Text { name = "quit_label", label = "title_quit",
+        x = 412, y = 512, w = 200, h = 44, font = { "fonts/vagrounded.mvec", 30, { 1, 1, 1, 1 } } },
 }
 
 while true do
