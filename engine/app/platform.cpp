@@ -12,6 +12,7 @@
 #include "render/loader.h"
 #include "render/renderer.h"
 #include "render/texture.h"
+#include "text/mini_vec_draw.h"
 #include "ui/screen.h"
 
 #include <string_view>
@@ -62,6 +63,7 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
     mServices->stringTable.reset(stringTable);
     mServices->facade.run = [] { mPlatform = nullptr; };
     mServices->renderer.run = [] { TRenderer::ShutDown(); };
+    mServices->vectorRasteriser.run = [] { TQnMiniVecDraw::DestroyInstance(); };
     mServices->loader.run = [] {
         if (TLoader* loader = TLoader::GetInstance()) {
             loader->KillThreadAndWait();
@@ -219,6 +221,7 @@ void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen, boo
         renderer->PopClippingRectangle();
         renderer->PushClippingRectangle(TURect(0, 0, width, height));
     }
+    TQnMiniVecDraw::GetInstance();
 }
 
 void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen, bool* letterbox,

@@ -38,6 +38,8 @@ struct TServices {
     TStep renderer;
     // The loader thread ends before the services it loads for; what it hands back is dropped.
     TStep loader;
+    // The vector rasteriser: its span cache points into the fonts the platform data owns.
+    TStep vectorRasteriser;
     // The per-frame tasks, the window script among them: it outlives its screens.
     TStep tasks;
     // First to go: the windows.
