@@ -41,7 +41,9 @@ void TSoundInstance::Play(float fadeInSeconds)
         mData->Play(true, fadeInSeconds);
     mPaused = false;
     mClock->Reset();
-    mClock->Start();
+    // An instance made while the application is inactive keeps its clock at 0 until it starts.
+    if (!mSystemPaused)
+        mClock->Start();
 }
 
 void TSoundInstance::Pause(bool pause, float fadeSeconds)
@@ -78,12 +80,15 @@ void TSoundInstance::SystemPause(bool pause)
         // An instance made while the application was inactive starts once it is active again.
         if (mData->IsStarted() || mData->IsDone())
             mData->Pause(pause, 0.0f);
-        else if (!pause)
+        else if (!pause) {
+            mClock->Reset();
             mData->Play(true, 0.0f);
+        }
     }
+    // The clock runs only while neither pause holds, so an owner's pause keeps it still.
     if (pause)
         mClock->Pause();
-    else
+    else if (!mPaused)
         mClock->Start();
 }
 
