@@ -26,12 +26,6 @@ std::vector<int16_t> ReadSamples(TSoundDataSource& source, unsigned offset, unsi
     return samples;
 }
 
-std::vector<int16_t> Slice(const TPcm& pcm, size_t byteOffset, size_t bytes)
-{
-    const auto begin = pcm.mSamples.begin() + long(byteOffset / 2);
-    return std::vector<int16_t>(begin, begin + long(bytes / 2));
-}
-
 // Decoding after a seek may round a sample differently from decoding straight through.
 void ExpectSamplesNear(const std::vector<int16_t>& got, const std::vector<int16_t>& want)
 {

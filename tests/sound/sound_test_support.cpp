@@ -107,6 +107,13 @@ TPcm DecodeOgg(const std::filesystem::path& file)
     return pcm;
 }
 
+std::vector<int16_t> Slice(const TPcm& pcm, size_t byteOffset, size_t bytes)
+{
+    const size_t begin = std::min(byteOffset / 2, pcm.mSamples.size());
+    const size_t end = std::min((byteOffset + bytes) / 2, pcm.mSamples.size());
+    return std::vector<int16_t>(pcm.mSamples.begin() + long(begin), pcm.mSamples.begin() + long(end));
+}
+
 bool CaptureActive()
 {
     const char* drivers = std::getenv("ALSOFT_DRIVERS");

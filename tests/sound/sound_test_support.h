@@ -27,6 +27,8 @@ struct TPcm {
     size_t Frames() const { return mChannels ? mSamples.size() / size_t(mChannels) : 0; }
 };
 TPcm DecodeOgg(const std::filesystem::path& file);
+// The samples of a byte range of the decoded stream (cut at its end).
+std::vector<int16_t> Slice(const TPcm& pcm, size_t byteOffset, size_t bytes);
 
 // The mixed output of the test program's OpenAL device, as the wave back end wrote it: every
 // device (one per sound manager) starts the file again; it is complete once the device closed.
