@@ -102,8 +102,7 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
                                str(mPlatformData->GetDesktopDir()));
     }
     TFile::SetEarlyglance(IsEnabled(str(kEarlyglance)));
-    // With "activex" the user and common folders are not scanned (their names still resolve).
-    TFile::ScanForResources(GetConfig(str("activex")) == str("1"));
+    TFile::ScanForResources();
     LoadStringTables();
 
     if (mAssetManager)

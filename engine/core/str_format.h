@@ -113,9 +113,9 @@ str qnStrFormat::HandleType(TFormatInfo& info, T const& value)
             return FormatFloating(info, static_cast<long double>(value));
         default:
             if constexpr (std::is_signed_v<D>)
-                return SignedText(value);
+                return FormatText(info, SignedText(value).get_utf8());
             else
-                return UnsignedText(value);
+                return FormatText(info, UnsignedText(value).get_utf8());
         }
     } else if constexpr (std::is_floating_point_v<D>) {
         switch (info.mKind) {
@@ -127,7 +127,7 @@ str qnStrFormat::HandleType(TFormatInfo& info, T const& value)
         case kLongFloating:
             return FormatFloating(info, value);
         default:
-            return FloatText(value);
+            return FormatText(info, FloatText(value).get_utf8());
         }
     } else if constexpr (std::is_pointer_v<D> || std::is_null_pointer_v<D>) {
         uintptr_t address = 0;
@@ -142,7 +142,7 @@ str qnStrFormat::HandleType(TFormatInfo& info, T const& value)
         case kLongFloating:
             return FormatFloating(info, static_cast<long double>(address));
         default:
-            return ConvertParamToStr(reinterpret_cast<void const*>(address));
+            return FormatText(info, ConvertParamToStr(reinterpret_cast<void const*>(address)).get_utf8());
         }
     } else {
         static_assert(sizeof(D) == 0, "getFormatted: unsupported argument type");

@@ -37,9 +37,9 @@ public:
     static void SetUserDataDirs(str const& user, str const& common, str const& desktop);
     // Selects the early-access mask "earlyglance.txt" in place of "final.txt".
     static void SetEarlyglance(bool earlyglance);
-    // Builds the map: mask file, the assets folder, then (unless assetsOnly, the "activex" set-up)
+    // Builds the map: mask file, the assets folder, then (unless the setting "activex" is "1")
     // the user and common folders. Built-in memory files are registered by the caller first.
-    static void ScanForResources(bool assetsOnly = false);
+    static void ScanForResources();
     static void ScanFolderForResources(str const& folder, str const& prefix);
     // Adds (or removes) the whitespace-separated names of a mask text to the exclusion set;
     // the token "-*" empties the set. True when the text held "-*".

@@ -3,6 +3,7 @@
 // real path, so files with upper-case letters open on case-sensitive disks.
 #include "fs/file.h"
 
+#include "core/platform.h"
 #include "fs/directory_search.h"
 #include "fs/flat_file.h"
 
@@ -96,7 +97,7 @@ void TFile::SetEarlyglance(bool earlyglance)
     state.earlyglance = earlyglance;
 }
 
-void TFile::ScanForResources(bool assetsOnly)
+void TFile::ScanForResources()
 {
     auto& state = Resources();
     std::string userDir, commonDir;
@@ -121,7 +122,8 @@ void TFile::ScanForResources(bool assetsOnly)
     }
 
     ScanFolderForResources(str("assets"), str(""));
-    if (assetsOnly)
+    // The "activex" set-up keeps to the assets; user files still resolve by the folder rule.
+    if (TPlatform::GetConfig(str("activex")) == str("1"))
         return;
     if (!userDir.empty())
         ScanFolderForResources(str(userDir.c_str()), str("user:"));

@@ -1,5 +1,6 @@
-// JPEG-2000 glue: an OpenJPEG stream over a TFile, and the mapping of decoded components
-// (gray, gray + alpha, RGB, RGB + alpha, any precision or subsampling) to BGRA bytes.
+// JPEG-2000 glue: an OpenJPEG stream over a TFile, a check of what the header asks the decoder
+// to allocate, and the mapping of decoded components (gray, gray + alpha, RGB or YCbCr, with or
+// without alpha, any precision, sign or subsampling) to BGRA bytes.
 #include "fs/jp2_codec.h"
 
 #include "core/debug.h"
@@ -16,6 +17,15 @@ namespace {
 
 constexpr unsigned char kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
 constexpr unsigned char kJ2kSignature[4] = {0xFF, 0x4F, 0xFF, 0x51};
+
+// A picture of the game has at most four channels, and no side longer than this.
+constexpr uint32_t kJp2MaxComponents = 4;
+constexpr uint64_t kJp2MaxSide = 8192;
+// The decoder keeps every component as 32-bit samples, and a structure per tile: a header that
+// asks for more than these is refused before decoding, so a few hostile bytes cannot make it
+// allocate gigabytes and decode for minutes.
+constexpr uint64_t kJp2MaxSampleBytes = uint64_t(256) << 20;
+constexpr uint64_t kJp2MaxTiles = 4096;
 
 OPJ_SIZE_T jp2_read(void* buffer, OPJ_SIZE_T count, void* user)
 {
@@ -52,6 +62,18 @@ bool Jp2ComponentUsable(const opj_image_comp_t& c)
     return c.data && c.w > 0 && c.h > 0 && c.dx > 0 && c.dy > 0 && c.prec >= 1 && c.prec <= 31;
 }
 
+// One sample as an 8-bit value: signed samples are moved up by half their range, and samples
+// outside their declared depth are clamped to it.
+uint8_t Jp2SampleByte(OPJ_INT32 sample, const opj_image_comp_t& c)
+{
+    int64_t v = sample;
+    if (c.sgnd)
+        v += int64_t(1) << (c.prec - 1);
+    const int64_t top = (int64_t(1) << c.prec) - 1;
+    v = std::clamp<int64_t>(v, 0, top);
+    return uint8_t(c.prec <= 8 ? v << (8 - c.prec) : v >> (c.prec - 8));
+}
+
 // Writes one channel (byte `channel` of every pixel) from a component, scaled to 8 bits;
 // subsampled components are stretched over the picture.
 void Jp2FillChannel(unsigned char* pixels, uint32_t width, uint32_t height, int channel,
@@ -61,10 +83,22 @@ void Jp2FillChannel(unsigned char* pixels, uint32_t width, uint32_t height, int 
         const uint32_t sy = std::min(y / c.dy, c.h - 1);
         const OPJ_INT32* row = c.data + size_t(sy) * c.w;
         unsigned char* out = pixels + size_t(y) * width * 4 + channel;
-        for (uint32_t x = 0; x < width; ++x, out += 4) {
-            const uint32_t v = uint32_t(row[std::min(x / c.dx, c.w - 1)]);
-            *out = uint8_t(c.prec <= 8 ? v << (8 - c.prec) : v >> (c.prec - 8));
-        }
+        for (uint32_t x = 0; x < width; ++x, out += 4)
+            *out = Jp2SampleByte(row[std::min(x / c.dx, c.w - 1)], c);
+    }
+}
+
+// Turns pixels whose red, green and blue bytes hold Y, Cb and Cr into RGB (full-range YCbCr as
+// sYCC defines it).
+void Jp2YccToRgb(unsigned char* pixels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        unsigned char* px = pixels + i * 4;
+        const float y = px[2], cb = px[1] - 128.0f, cr = px[0] - 128.0f;
+        const auto byte = [](float v) { return uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+        px[2] = byte(y + 1.402f * cr);
+        px[1] = byte(y - 0.344136f * cb - 0.714136f * cr);
+        px[0] = byte(y + 1.772f * cb);
     }
 }
 
@@ -125,11 +159,36 @@ void Jp2ToBgra(const opj_image_t& image, unsigned char* pixels, uint32_t width, 
         else
             Jp2FillConstant(pixels, count, channel, 0);
     }
+    if (image.color_space == OPJ_CLRSPC_SYCC)
+        Jp2YccToRgb(pixels, count);
     if (alpha)
         Jp2FillChannel(pixels, width, height, 3, *alpha);
     else
         Jp2FillConstant(pixels, count, 3, 255);
     *hasAlpha = alpha ? 1 : 0;
+}
+
+// Judges a read header by what decoding it would allocate: the picture's sides, the samples of
+// every component and the number of tiles.
+bool Jp2HeaderFits(opj_codec_t* codec, const opj_image_t& image, uint64_t width, uint64_t height)
+{
+    if (image.numcomps > kJp2MaxComponents || width > kJp2MaxSide || height > kJp2MaxSide)
+        return false;
+    uint64_t samples = 0;
+    for (uint32_t i = 0; i < image.numcomps; ++i) {
+        const opj_image_comp_t& c = image.comps[i];
+        if (c.dx == 0 || c.dy == 0)
+            return false;
+        samples += ((width + c.dx - 1) / c.dx) * ((height + c.dy - 1) / c.dy);
+    }
+    if (samples * sizeof(OPJ_INT32) > kJp2MaxSampleBytes)
+        return false;
+    opj_codestream_info_v2_t* info = opj_get_cstr_info(codec);
+    if (!info)
+        return false;
+    const uint64_t tiles = uint64_t(info->tw) * info->th;
+    opj_destroy_cstr_info(&info);
+    return tiles >= 1 && tiles <= kJp2MaxTiles;
 }
 
 // Owns the OpenJPEG objects of one load.
@@ -187,7 +246,7 @@ bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int
     const uint64_t w = image.x1 > image.x0 ? image.x1 - image.x0 : 0;
     const uint64_t h = image.y1 > image.y0 ? image.y1 - image.y0 : 0;
     const size_t bytes = qnPictureBytes(w, h);
-    if (bytes == 0) {
+    if (bytes == 0 || !Jp2HeaderFits(d.codec, image, w, h)) {
         qnWriteDbg(str("ERROR: JPEG-2000: picture size out of range"));
         return false;
     }

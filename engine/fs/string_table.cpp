@@ -48,7 +48,7 @@ bool StringTableCell(std::string_view text, size_t& cursor, size_t rowEnd, str& 
     size_t close = text.find('<', open + 1);
     if (close == std::string_view::npos)
         close = text.size();
-    content = qnDecodeXmlString(str(text.data() + open + 1, close - open - 1));
+    content = qnDecodeXmlString(str(text.data() + open + 1, close - open - 1), TIXML_ENCODING_UTF8);
     cursor = close;
     return true;
 }

@@ -1,5 +1,5 @@
 // JPEG-2000 loading into BGRA from JP2 files and J2K code streams written by OpenJPEG here:
-// gray, RGB and RGB with alpha, and damaged input.
+// gray, RGB, RGB with alpha, YCbCr and signed samples, damaged input and hostile headers.
 #include "fs/jp2_codec.h"
 
 #include "codec_test_files.h"
@@ -21,8 +21,11 @@ int Jp2Sample(int component, int x, int y)
     return (x * 25 + y * 40 + component * 60) % 256;
 }
 
-// Writes a lossless picture whose component c holds Jp2Sample(c, x, y).
-bool WriteJpeg2000(const std::string& path, OPJ_CODEC_FORMAT format, int components, OPJ_COLOR_SPACE space)
+using Jp2SampleFunction = std::function<int(int component, int x, int y)>;
+
+// Writes a lossless picture whose component c holds sample(c, x, y).
+bool WriteJpeg2000(const std::string& path, OPJ_CODEC_FORMAT format, int components, OPJ_COLOR_SPACE space,
+                   const Jp2SampleFunction& sample = Jp2Sample, bool sgnd = false)
 {
     std::vector<opj_image_cmptparm_t> parameters(static_cast<size_t>(components));
     for (auto& p : parameters) {
@@ -31,6 +34,7 @@ bool WriteJpeg2000(const std::string& path, OPJ_CODEC_FORMAT format, int compone
         p.w = kJp2Width;
         p.h = kJp2Height;
         p.prec = 8;
+        p.sgnd = sgnd ? 1 : 0;
     }
     opj_image_t* image = opj_image_create(OPJ_UINT32(components), parameters.data(), space);
     if (!image)
@@ -40,7 +44,7 @@ bool WriteJpeg2000(const std::string& path, OPJ_CODEC_FORMAT format, int compone
     for (int c = 0; c < components; ++c)
         for (int y = 0; y < kJp2Height; ++y)
             for (int x = 0; x < kJp2Width; ++x)
-                image->comps[c].data[y * kJp2Width + x] = Jp2Sample(c, x, y);
+                image->comps[c].data[y * kJp2Width + x] = sample(c, x, y);
 
     opj_cparameters_t settings;
     opj_set_default_encoder_parameters(&settings);
@@ -99,6 +103,59 @@ TEST(Jp2Codec, LoadsComponentsAsBgra)
             }
         EzJp2FreeImage(pixels);
     }
+}
+
+// Loads a picture written here and returns its BGRA bytes.
+std::vector<int> Jp2Load(const CV50::str& name)
+{
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0, hasAlpha = 0;
+    if (!EzJp2LoadImage(name, &pixels, &width, &height, &hasAlpha))
+        return {};
+    std::vector<int> bytes(pixels, pixels + width * height * 4);
+    EzJp2FreeImage(pixels);
+    return bytes;
+}
+
+// YCbCr pictures come out as RGB; signed samples are moved up by half their range.
+TEST(Jp2Codec, ConvertsYccAndSignedSamples)
+{
+    // Y, Cb, Cr per pixel: a gray, a red and a blue.
+    const int ycc[3][3] = {{128, 128, 128}, {76, 85, 255}, {29, 255, 107}};
+    const int rgb[3][3] = {{128, 128, 128}, {255, 0, 0}, {0, 0, 255}};
+    ScratchFile yccFile(".jp2");
+    ASSERT_TRUE(WriteJpeg2000(yccFile.Path(), OPJ_CODEC_JP2, 3, OPJ_CLRSPC_SYCC,
+                              [&](int c, int x, int) { return ycc[x % 3][c]; }));
+    const std::vector<int> pixels = Jp2Load(yccFile.Name());
+    ASSERT_EQ(pixels.size(), size_t(kJp2Width * kJp2Height * 4));
+    for (int x = 0; x < 3; ++x) {
+        const int* px = pixels.data() + x * 4;
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(px[channel], rgb[x][2 - channel], 2) << "pixel " << x << " channel " << channel;
+        EXPECT_EQ(px[3], 255);
+    }
+
+    ScratchFile signedFile(".j2k");
+    ASSERT_TRUE(WriteJpeg2000(signedFile.Path(), OPJ_CODEC_J2K, 1, OPJ_CLRSPC_GRAY,
+                              [](int, int x, int y) { return x * 30 - 128 + y; }, true));
+    const std::vector<int> gray = Jp2Load(signedFile.Name());
+    ASSERT_EQ(gray.size(), size_t(kJp2Width * kJp2Height * 4));
+    for (int y = 0; y < kJp2Height; ++y)
+        for (int x = 0; x < kJp2Width; ++x)
+            EXPECT_EQ(gray[(y * kJp2Width + x) * 4], x * 30 + y) << x << "," << y;
+}
+
+// A header that announces a picture far beyond any of the game's is refused before decoding.
+TEST(Jp2Codec, HugeHeadersAreRefusedBeforeDecoding)
+{
+    const std::vector<uint8_t> hostile = ReadBytes(FRYHAVEN_FIXTURES "/pictures/huge-header.j2k");
+    ASSERT_FALSE(hostile.empty());
+    MemoryResource resource("huge.j2k", hostile);
+    unsigned char* out = nullptr;
+    int w = 0, h = 0, alpha = 0;
+    const std::string log = DebugOutputOf([&] { EXPECT_FALSE(EzJp2LoadImage(resource.Name(), &out, &w, &h, &alpha)); });
+    EXPECT_EQ(out, nullptr);
+    EXPECT_NE(log.find("picture size out of range"), std::string::npos) << log;
 }
 
 TEST(Jp2Codec, DamagedFilesFailCleanly)

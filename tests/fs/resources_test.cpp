@@ -1,5 +1,6 @@
 // The resource map: scanning, case-insensitive names, masks, archives against loose files,
 // enumeration, the user-folder rules and names that try to leave their folder.
+#include "core/platform.h"
 #include "fs/file.h"
 #include "fs_test_support.h"
 
@@ -154,10 +155,12 @@ TEST_F(ResourceTest, UserAndCommonFolders)
     EXPECT_EQ(Contents("desktop:later.txt"), "later");
 }
 
-TEST_F(ResourceTest, AssetsOnlyScanLeavesUserFilesToTheFolderRule)
+TEST_F(ResourceTest, ActivexScanLeavesUserFilesToTheFolderRule)
 {
     WriteBytes(mRoot / "user/prefs.dat", "p");
-    TFile::ScanForResources(true);
+    TPlatform::SetConfig(str("activex"), str("1"));
+    TFile::ScanForResources();
+    TPlatform::SetConfig(str("activex"), str());
     std::vector<std::string> all;
     str cursor;
     while (TFile::GetNextFile(str("user:"), &cursor, true))

@@ -60,7 +60,8 @@ protected:
                                               {"pair", "%1% and %2%"},
                                               {"percent_end", "50%"},
                                               {"entities", "Tom &amp; Jerry &amp;lt; &#65;&#x42;"},
-                                              {"unicode", "caf\xC3\xA9"}}))};
+                                              {"unicode", "caf\xC3\xA9"},
+                                              {"references", "caf&#233; &#x263A;"}}))};
     TStringTable mTable;
 };
 
@@ -82,6 +83,7 @@ TEST_F(StringTableTest, FillsPlaceholders)
         {"pair", {"caf\xC3\xA9", "%1%"}, "#####"}, // "%1%" names the label "1"
         {"entities", {}, "Tom & Jerry &lt; AB"},
         {"unicode", {}, "caf\xC3\xA9"},
+        {"references", {}, "caf\xC3\xA9 \xE2\x98\xBA"},
         {"nothing_here", {}, "#####"},
     };
     for (const auto& c : cases) {

@@ -63,7 +63,7 @@ protected:
         std::filesystem::current_path(mRoot);
         TFile::ShutDownFileSystem();
         TFile::InternalAddFileMask("-*", true);
-        TFile::ScanForResources(true);
+        TFile::ScanForResources();
         mManager->Idle();
     }
     void TearDown() override
