@@ -52,9 +52,9 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# The loader thread and the threading primitives under ThreadSanitizer (without the mutex test
+# The loader thread, the threading primitives and sound under ThreadSanitizer (without the mutex test
 # that unlocks from the wrong thread on purpose).
-TSAN_TESTS ?= ^(Loader|LoaderStart|LoaderGL|Thread|Mutex|Semaphore|Tls)[A-Za-z]*\.
+TSAN_TESTS ?= ^(Loader|LoaderStart|LoaderGL|Thread|Mutex|Semaphore|Tls|Sound)[A-Za-z]*\.
 TSAN_SKIP  ?= UnlockByAnotherThread
 
 test-tsan: deps $(TSAN_BUILD)/build.ninja

@@ -76,18 +76,17 @@ void TSound::InstallFactory(TAssetManager& manager)
 
 void TSound::LoadNow()
 {
-    if (GetLoadState() != kNotLoaded)
-        return;
-    const TLoader* loader = TLoader::GetInstance();
-    if (loader && loader->IsRunning() && !loader->IsLoaderThread() && !weak_from_this().expired()) {
-        InternalLoadNow();
-        return;
-    }
-    SetLoadState(Process() ? kLoaded : kFailed);
+    if (GetLoadState() == kNotLoaded)
+        Process();
 }
 
 bool TSound::Process()
 {
+    std::lock_guard lock(mLoadMutex);
+    if (mDataSource) {
+        SetLoadState(kLoaded);
+        return true;
+    }
     mDataSource = TSoundDataSourceFactory::Create(mFileName, !mInMemory);
     if (!mDataSource) {
         qnWriteDbg(str::getFormatted("ERROR: TSound Loader: No valid sound file found: %s", mFileName));

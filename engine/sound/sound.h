@@ -5,6 +5,7 @@
 #include "assets/asset.h"
 
 #include <memory>
+#include <mutex>
 
 namespace CV50 {
 
@@ -29,7 +30,8 @@ public:
     // The asset manager creates sounds for "ogg" and "spx" files through Get.
     static void InstallFactory(TAssetManager& manager);
 
-    // Creates the data source: streaming from the file, or from memory with "inmemory".
+    // Creates the data source: streaming from the file, or from memory with "inmemory". Runs
+    // on the loader thread or on the spot; whichever comes second finds the work done.
     bool Process() override;
 
     // A new instance, already playing at its group's volume and registered with the sound
@@ -48,12 +50,15 @@ public:
 private:
     static std::shared_ptr<TSound> InternalGet(const str& name);
     static std::shared_ptr<TSound> InternalNew(const str& name, const str& fileName, int group, bool inMemory);
-    // Loads on the spot, or through the loader thread while it runs (it alone loads then).
+    // Loads on the spot when not loaded: a sound needs no graphics context, so a caller never
+    // waits for the loader thread's queue.
     void LoadNow();
 
     const int mGroup;
     const str mFileName;
     const bool mInMemory;
+    // Serialises Process between the loader thread and the main thread.
+    std::mutex mLoadMutex;
     // Written by Process before the load state turns to loaded, read only after that.
     std::shared_ptr<TSoundDataSource> mDataSource;
 };

@@ -2,10 +2,10 @@
 // hotkeys, visibility, focus, the modal stack, messages, strings and movies. Named windows are
 // searched in the top modal window ("modal"), under the current parent ("parent") or along the
 // modal stack from the top down ("stack").
-// The widget classes (text, button, image) and the sound assets are not part of this build
-// yet: until they are, the functions that act on them find no such window (GetLabel,
-// SetLabel, _SetBitmap, SetCommand, ImageLoaded, the toggle states) and PlaySound finds no
-// sound. Movies cannot play on this platform: _StartMovie answers false.
+// The widget classes (text, button, image) are not part of this build yet: until they are,
+// the functions that act on them find no such window (GetLabel, SetLabel, _SetBitmap,
+// SetCommand, ImageLoaded, the toggle states). Movies cannot play on this platform:
+// _StartMovie answers false.
 #include "assets/asset_list_loader.h"
 #include "core/debug.h"
 #include "core/platform.h"
@@ -13,6 +13,7 @@
 #include "platform/platform_data.h"
 #include "script/lua_value.h"
 #include "script/message_lua.h"
+#include "sound/sound.h"
 #include "ui/layered_window.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
@@ -321,7 +322,11 @@ bool TWindowScript::GetButtonToggleState(str)
 
 void TWindowScript::SetButtonToggleState(str, bool) {}
 
-void TWindowScript::PlaySound(str) {}
+void TWindowScript::PlaySound(str name)
+{
+    if (const std::shared_ptr<TSound> sound = TSound::Get(name, false))
+        sound->Play(false, 0.0f);
+}
 
 void TWindowScript::RegisterHotkey(str hotkey, str buttonName)
 {

@@ -225,7 +225,7 @@ void SoundFolderTest::AddBytes(const std::string& fileName, const std::string& b
 void SoundFolderTest::Rescan()
 {
     CV50::TFile::ShutDownFileSystem();
-    CV50::TFile::ScanForResources(true);
+    CV50::TFile::ScanForResources();
 }
 
 } // namespace soundtest
