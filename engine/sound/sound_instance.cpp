@@ -46,15 +46,19 @@ void TSoundInstance::Play(float fadeInSeconds)
         mClock->Start();
 }
 
+bool TSoundInstance::PauseKilled(bool pause)
+{
+    if (!mKilled)
+        return false;
+    // Pausing a killed instance ends an unfinished fade-out at once.
+    if (pause)
+        mData->Kill(0.0f);
+    return true;
+}
+
 void TSoundInstance::Pause(bool pause, float fadeSeconds)
 {
-    if (mKilled) {
-        // An unfinished fade-out ends at once.
-        if (pause)
-            mData->Kill(0.0f);
-        return;
-    }
-    if (pause == mPaused)
+    if (PauseKilled(pause) || pause == mPaused)
         return;
     mPaused = pause;
     if (mSystemPaused)
@@ -68,12 +72,7 @@ void TSoundInstance::Pause(bool pause, float fadeSeconds)
 
 void TSoundInstance::SystemPause(bool pause)
 {
-    if (mKilled) {
-        if (pause)
-            mData->Kill(0.0f);
-        return;
-    }
-    if (pause == mSystemPaused)
+    if (PauseKilled(pause) || pause == mSystemPaused)
         return;
     mSystemPaused = pause;
     if (!mPaused) {

@@ -60,6 +60,9 @@ public:
     bool IsDonePlaying();
 
 private:
+    // True for a killed instance, whose pause only ends a fade-out.
+    bool PauseKilled(bool pause);
+
     // Main thread only.
     bool mPaused = false;
     bool mSystemPaused = false;

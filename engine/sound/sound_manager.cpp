@@ -76,12 +76,6 @@ protected:
     }
 };
 
-TSoundCallBack::~TSoundCallBack()
-{
-    if (TSoundManager* manager = TSoundManager::GetInstance())
-        manager->ForgetCallBack(this);
-}
-
 TSoundManager::TSoundManager()
 {
     sSoundManagerInstance = this;

@@ -119,6 +119,7 @@ TEST_F(SoundAssetTest, BadFilesFailOnceAndPlayNothing)
     testing::internal::CaptureStderr();
     const std::shared_ptr<TSoundInstance> cut = TSound::Get(str("sounds/truncated.ogg"), true)->Play();
     testing::internal::GetCapturedStderr();
-    if (cut)
+    if (cut) {
         EXPECT_TRUE(WaitFor([&] { return cut.use_count() == 1; }));
+    }
 }
