@@ -65,7 +65,8 @@ struct TOggMem {
             return 0;
         TOggMem* self = static_cast<TOggMem*>(memory);
         const size_t bytes = std::min(size * count, self->mData.size() - self->mPosition) / size * size;
-        std::memcpy(buffer, self->mData.data() + self->mPosition, bytes);
+        if (bytes != 0)
+            std::memcpy(buffer, self->mData.data() + self->mPosition, bytes);
         self->mPosition += bytes;
         return bytes / size;
     }

@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/game_routines.h"
 #include "platform_test_support.h"
+#include "sound/sound_manager.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -262,6 +263,7 @@ TEST_F(QuarnelExecTest, AnEscapingExceptionIsLoggedAndEndsTheRunWithMinusOne)
         EXPECT_NE(out.find("Corvane threw an unhandled exception.  Terminating.\n"), std::string::npos) << out;
         EXPECT_EQ(ExecState().shutdowns, 0);
         // Like a process ending there, the services are left standing; clear them for the next case.
+        delete TSoundManager::GetInstance();
         delete TPlatform::GetInstance();
     }
 }

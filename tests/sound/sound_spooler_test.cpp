@@ -21,7 +21,8 @@ constexpr unsigned kFill = TSoundInstanceData::kBufferBytes;
 std::vector<int16_t> Samples(const unsigned char* bytes, size_t count)
 {
     std::vector<int16_t> samples(count / 2);
-    std::memcpy(samples.data(), bytes, samples.size() * 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), bytes, samples.size() * 2);
     return samples;
 }
 

@@ -103,7 +103,8 @@ TPcm DecodeOgg(const std::filesystem::path& file)
         bytes.append(chunk, size_t(got));
     ov_clear(&decoder);
     pcm.mSamples.resize(bytes.size() / 2);
-    std::memcpy(pcm.mSamples.data(), bytes.data(), pcm.mSamples.size() * 2);
+    if (!pcm.mSamples.empty())
+        std::memcpy(pcm.mSamples.data(), bytes.data(), pcm.mSamples.size() * 2);
     return pcm;
 }
 
@@ -137,7 +138,8 @@ TPcm ReadCapture()
         } else if (id == "data") {
             const size_t count = (bytes.size() - at - 8) / 2;
             pcm.mSamples.resize(count);
-            std::memcpy(pcm.mSamples.data(), bytes.data() + at + 8, count * 2);
+            if (count != 0)
+                std::memcpy(pcm.mSamples.data(), bytes.data() + at + 8, count * 2);
             break;
         }
         at += 8 + size + (size & 1);
