@@ -6,6 +6,7 @@
 #include "assets/asset_manager.h"
 #include "core/game_state.h"
 #include "core/platform.h"
+#include "platform/display.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
 #include "sound/sound.h"
@@ -28,6 +29,8 @@ protected:
         platformtest::ScratchHomeTest::SetUp();
         std::filesystem::create_directories(mRoot / "resources/assets/sounds");
         std::filesystem::copy_file(TestSound("short_44k_stereo"), mRoot / "resources/assets/sounds/click.ogg");
+        // The display exists before the loader thread asks for it, as in the program.
+        TDisplay::GetInstance();
         mBoot.AssembleServices();
     }
 
