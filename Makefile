@@ -36,31 +36,43 @@ build: deps $(BUILD)/build.ninja
 run: build
 	cd $(BUILD) && ./fryhaven
 
-# Every test, in the normal build and again under AddressSanitizer and UBSan; the threading
-# tests also under ThreadSanitizer.
-test: test-fast test-asan test-tsan
+# Every test, in the normal build and again under AddressSanitizer and UBSan; the threaded parts
+# also under ThreadSanitizer. The time of each stage is printed at the end.
+STAGE_LOG := $(abspath $(BUILD))/stage-times.txt
+# $(call timed,<stage>,<command>): runs the command and logs how many seconds it took.
+timed = start=$$(date +%s); $(2); status=$$?; \
+  echo "$(1) $$(( $$(date +%s) - start ))" >> $(STAGE_LOG); exit $$status
+
+test: deps
+	@mkdir -p $(BUILD) && rm -f $(STAGE_LOG)
+	@$(MAKE) --no-print-directory test-fast test-asan test-tsan
+	@echo "Stage times (seconds):"; awk '{ printf "  %-12s %5d\n", $$1, $$2; total += $$2 } \
+	  END { printf "  %-12s %5d\n", "total", total }' $(STAGE_LOG)
 
 test-fast: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(call timed,build,cmake --build $(BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
+	@$(call timed,tests,cd $(BUILD) && ctest --output-on-failure -j $(JOBS))
 
+# What checks the sources rather than the program (the layering test) runs in the normal tree only.
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker
 # threads, still alive at exit, can crash the leak checker's walk over the threads.
-test-asan: deps $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 \
-	  ctest --output-on-failure -j $(JOBS)
+NORMAL_ONLY_TESTS ?= ^Layering\.
 
-# The loader thread, the threading primitives and sound under ThreadSanitizer (without the mutex test
-# that unlocks from the wrong thread on purpose).
-TSAN_TESTS ?= ^(Loader|LoaderStart|LoaderGL|Thread|Mutex|Semaphore|Tls|Sound)[A-Za-z]*\.
-TSAN_SKIP  ?= UnlockByAnotherThread
+test-asan: deps $(ASAN_BUILD)/build.ninja
+	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
+	@$(call timed,asan-tests,cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 \
+	  ctest --output-on-failure -j $(JOBS) -E '$(NORMAL_ONLY_TESTS)')
+
+# The ThreadSanitizer tree builds the engine with the threaded parts' tests alone (their list is
+# in tests/CMakeLists.txt), without the mutex test that unlocks from the wrong thread on purpose.
+TSAN_SKIP ?= UnlockByAnotherThread
 
 test-tsan: deps $(TSAN_BUILD)/build.ninja
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target fryhaven_tests
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
-	  ctest --output-on-failure --timeout 300 -j $(JOBS) -R '$(TSAN_TESTS)' -E '$(TSAN_SKIP)'
+	@$(call timed,tsan-build,cmake --build $(TSAN_BUILD) -j $(JOBS) --target fryhaven_tests)
+	@$(call timed,tsan-tests,cd $(TSAN_BUILD) && \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
+	  ctest --output-on-failure --timeout 300 -j $(JOBS) -E '$(TSAN_SKIP)')
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven_bench

@@ -55,7 +55,7 @@ struct ArchiveBenchData {
 
         // Like the game, the benchmark runs with the folder holding "assets" as working directory.
         std::filesystem::current_path(root);
-        CV50::TFile::ScanForResources(true);
+        CV50::TFile::ScanForResources();
     }
 
     ~ArchiveBenchData()

@@ -3,8 +3,8 @@
 // client-array batch of the same quads. Both run on one hidden SDL window (the "offscreen"
 // video driver unless another is set) and end each frame with glFinish, so each iteration
 // is one complete frame.
-#include "platform/gl_headers.h"
 #include "render/draw_spec.h"
+#include "render/gl/gl_headers.h"
 #include "render/renderer.h"
 #include "render/surface_texture.h"
 

@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     TFlatFile::TResourceMap map;
     TFlatFile::ReadFlatFile(map, str(path.c_str()));
     unsigned char buffer[256];
-    for (auto const& [name, reference] : map) {
+    for (auto const& [name, location] : map) {
         TFlatFile member;
-        if (!member.Open(str(reference.c_str()), kFileRead))
+        if (!member.Open(str(location.Text().c_str()), kFileRead))
             continue;
         while (member.Read(buffer, sizeof buffer) > 0) {
         }

@@ -4,6 +4,7 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/file.h"
+#include "fs/picture_codec.h"
 
 #include <string_view>
 #include <vector>
@@ -56,12 +57,19 @@ void TAssetManager::SetSelector(TSelect select)
 bool TAssetManager::KindOfExtension(const str& extension, EKind* kind)
 {
     static const std::map<std::string_view, EKind> kinds = {
-        {"jpg", EKind::kTexture},         {"png", EKind::kTexture},   {"jp2", EKind::kTexture},
-        {"pvr", EKind::kTexture},         {"xml", EKind::kAnimatedTexture},
-        {"anm", EKind::kAnimatedTexture}, {"ogg", EKind::kSound},     {"spx", EKind::kSound},
-        {"lua", EKind::kScript},          {"p3d", EKind::kContainer}, {"dae", EKind::kContainer},
+        {"xml", EKind::kAnimatedTexture}, {"anm", EKind::kAnimatedTexture}, {"ogg", EKind::kSound},
+        {"spx", EKind::kSound},           {"lua", EKind::kScript},          {"p3d", EKind::kContainer},
+        {"dae", EKind::kContainer},
     };
-    const auto found = kinds.find(AssetMgrView(extension));
+    const std::string_view text = AssetMgrView(extension);
+    // Every picture format is a texture.
+    for (const TPictureCodec& codec : qnPictureCodecs()) {
+        if (text == std::string_view(codec.extension).substr(1)) {
+            *kind = EKind::kTexture;
+            return true;
+        }
+    }
+    const auto found = kinds.find(text);
     if (found == kinds.end())
         return false;
     *kind = found->second;

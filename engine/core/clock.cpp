@@ -1,7 +1,7 @@
 // TClock, TGoodClock: all arithmetic is 32-bit unsigned, so the clocks wrap rather than overflow.
 #include "core/clock.h"
 
-#include "platform/platform_data.h"
+#include "core/monotonic_time.h"
 
 namespace CV50 {
 
@@ -53,12 +53,12 @@ TClassId TClock::ClassId()
 
 void TClock::Start()
 {
-    mState.Start(TPlatformData::GetMsSinceStart());
+    mState.Start(qnMsSinceStart());
 }
 
 bool TClock::Pause()
 {
-    return mState.Pause(TPlatformData::GetMsSinceStart());
+    return mState.Pause(qnMsSinceStart());
 }
 
 void TClock::Reset()
@@ -69,19 +69,19 @@ void TClock::Reset()
 
 unsigned TClock::GetTime()
 {
-    return mState.GetTime(TPlatformData::GetMsSinceStart());
+    return mState.GetTime(qnMsSinceStart());
 }
 
 void TClock::SetTime(unsigned t)
 {
-    mState.SetTime(TPlatformData::GetMsSinceStart(), t);
+    mState.SetTime(qnMsSinceStart(), t);
 }
 
 uint32_t TGoodClock::GetGoodClockTime()
 {
     // Its own epoch on the platform's monotonic milliseconds: the first call reads 0.
-    static const uint32_t first = TPlatformData::GetMsSinceStart();
-    return TPlatformData::GetMsSinceStart() - first;
+    static const uint32_t first = qnMsSinceStart();
+    return qnMsSinceStart() - first;
 }
 
 } // namespace CV50

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "core/sound_volume.h"
 #include "core/str_format.h"
-#include "sound/sound_volume.h"
 
 namespace CV50 {
 

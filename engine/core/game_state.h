@@ -1,7 +1,6 @@
 // TGameState: the process-wide store of named text values, observed by handlers (such as the
 // metrics handler) that may consume changes, rewrite values as they are read and answer queries.
-// It also owns the master mute. Main thread only. Depends on the platform facade and the
-// sound volume.
+// It also owns the master mute. Main thread only.
 #pragma once
 #include "core/str.h"
 

@@ -1,17 +1,22 @@
 // TPlatform: the engine's facade and its process-wide configuration map. Game and engine code
-// reach the services (asset manager, task list, time, folders, configuration) through it; every
-// platform operation is forwarded to the platform data, which holds the services. The
-// configuration (text keys to text values) exists for the whole process and is filled from
+// of every layer reach the services (asset manager, task list, time, folders, configuration)
+// through it; every platform operation is forwarded to the platform data. The configuration
+// (text keys to text values) exists for the whole process and is filled from
 // "::assets/settings.xml", the game's pre-init, the facade's construction and anyone later.
+// The configuration, time and identity live here; the facade's construction, teardown and
+// forwarding to the services live with the services in app/.
 #pragma once
 #include "core/str.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace CV50 {
 
 class TAssetManager;
+struct TServices;
 class TPlatformData;
+class TSoundManager;
 class TStringTable;
 class TTask;
 class TTaskList;
@@ -74,8 +79,9 @@ public:
     // facade, scans the resources and loads "strings.xml" plus the "string*.xml" files of the
     // user and common folders.
     TPlatform(TPlatformData* platformData, TAssetManager* assetManager, TStringTable* stringTable = nullptr);
-    // Tears the engine down: the window manager, the tasks, the string table, the asset manager, the platform
-    // data, then the configuration.
+    // Tears the engine down in the reverse order of the services (app/services.h): the window
+    // manager, the tasks, the loader thread, the string table, the asset manager, the platform
+    // data, then the configuration and the file system.
     ~TPlatform();
     TPlatform(const TPlatform&) = delete;
     TPlatform& operator=(const TPlatform&) = delete;
@@ -83,12 +89,16 @@ public:
     // The facade, or null before its construction and once its destruction has begun.
     static TPlatform* GetInstance() { return mPlatform; }
 
-    TPlatformData* GetPlatformData() const { return mPlatformData; }
-    TAssetManager* GetAssetManager() const { return mAssetManager; }
-    TStringTable* GetStringTable() const { return mStringTable; }
+    TPlatformData* GetPlatformData() const;
+    TAssetManager* GetAssetManager() const;
+    TStringTable* GetStringTable() const;
     // The facade owns the window manager handed to it and deletes it first when it goes.
-    void AdoptWindowManager(TWindowManager* manager) { mWindowManager = manager; }
-    TWindowManager* GetWindowManager() const { return mWindowManager; }
+    void AdoptWindowManager(TWindowManager* manager);
+    TWindowManager* GetWindowManager() const;
+    // The facade owns the sound manager handed to it and deletes it after the loader thread
+    // (and the renderer) and before the facade is cleared.
+    void AdoptSoundManager(TSoundManager* manager);
+    TSoundManager* GetSoundManager() const;
     // True when "strings.xml" was loaded, so string lookups are meaningful.
     bool IsStringTableLoaded() const { return mStringTableLoaded; }
     TTaskList* GetTaskList() const;
@@ -117,13 +127,15 @@ public:
 
 private:
     void LoadStringTables();
+    // Tells the platform data about a configuration change.
+    void ForwardConfig(const str& key, const str& value);
+    // Empties the configuration map (the facade's last step).
+    static void ClearConfig();
 
     static TPlatform* mPlatform;
 
-    TPlatformData* mPlatformData = nullptr;
-    TAssetManager* mAssetManager = nullptr;
-    TStringTable* mStringTable = nullptr;
-    TWindowManager* mWindowManager = nullptr;
+    // Owned, in construction order; they go in reverse with the facade.
+    std::unique_ptr<TServices> mServices;
     bool mStringTableLoaded = false;
 };
 

@@ -1,7 +1,7 @@
-// TQnList: the abstract list the engine passes across its interfaces (window children,
-// child sprites, particles, key frames, model parts). Iteration is type-erased: an iterator
-// owns a heap position object (TIteratorData) that it clones when copied, so one loop works
-// over TQnLinkList and TQnVectorList alike. Header-only; depends on the standard library only.
+// TQnList: the abstract list the engine passes across its interfaces (window children, child
+// sprites, particles, key frames, model parts). Iteration is type-erased: an iterator owns a heap
+// position object (TIteratorData) that it clones when copied, so one loop works over TQnLinkList
+// and TQnVectorList alike. Header-only.
 #pragma once
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/hardware_fingerprint.h"
+#include "core/hardware_fingerprint.h"
 
 namespace CV50 {
 

@@ -1,6 +1,6 @@
-// The engine's string: a handle to a shared, reference-counted UTF-8 record. Positions and
-// lengths count characters (code points); lengths and the last looked-up position are cached in
-// the record so that walking a string by index stays cheap. Depends on core/thread_id.h.
+// The engine's string: a handle to a shared, reference-counted UTF-8 record. Positions and lengths
+// count characters (code points); lengths and the last looked-up position are cached in the record
+// so that walking a string by index stays cheap.
 #pragma once
 #include <atomic>
 #include <cstdarg>

@@ -1,6 +1,6 @@
 // Typed formatting behind str::getFormatted: printf conversions and one-digit positional markers
 // ("%1%" ... "%9%"), each argument converted by its own type, so a wrong conversion letter never
-// reads a wrong-sized value. Included by core/str.h; depends on nothing else.
+// reads a wrong-sized value. Included by core/str.h.
 #pragma once
 #include "core/str.h"
 

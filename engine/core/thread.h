@@ -1,5 +1,5 @@
 // TThread: the base of the engine's worker threads (sound, asset loader). A subclass implements
-// Task, which loops until the exit flag it is given becomes true. Depends on thread_id.
+// Task, which loops until the exit flag it is given becomes true.
 #pragma once
 #include <atomic>
 #include <memory>

@@ -37,24 +37,36 @@ bool TFile::Open(str const& name, _eFileMode mode)
         return mData->Open(str(""), mode);
     }
 
-    bool isReference = false;
-    str location = Resolve(name, mode == kFileRead, &isReference);
-    if (location.bytes() == 0)
+    TResourceLocation location;
+    if (!Locate(name, mode == kFileRead, location))
         return false;
 
-    std::unique_ptr<TFileData> data;
-    if (isReference && location.get_utf8()[0] == '@') {
-        data = std::make_unique<TFlatFile>();
-    } else if (isReference && location.get_utf8()[0] == '&') {
-        data = std::make_unique<TMemoryFile>();
-    } else {
-        if (mode != kFileRead)
-            FileMakeParentFolders(location.get_utf8());
-        data = std::make_unique<TDiskFileData>();
+    switch (location.kind) {
+    case TResourceLocation::EKind::kArchiveMember: {
+        auto member = std::make_unique<TFlatFile>();
+        if (!member->OpenMember(location))
+            return false;
+        mData = std::move(member);
+        return true;
     }
-    if (!data->Open(location, mode))
+    case TResourceLocation::EKind::kMemory: {
+        if (mode != kFileRead)
+            return false;
+        auto block = std::make_unique<TMemoryFile>();
+        if (!block->OpenBlock(location.address, location.size))
+            return false;
+        mData = std::move(block);
+        return true;
+    }
+    case TResourceLocation::EKind::kPath:
+        break;
+    }
+    if (mode != kFileRead)
+        FileMakeParentFolders(location.path);
+    auto disk = std::make_unique<TDiskFileData>();
+    if (!disk->OpenPath(location.path.c_str(), mode))
         return false;
-    mData = std::move(data);
+    mData = std::move(disk);
     return true;
 }
 

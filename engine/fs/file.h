@@ -5,6 +5,7 @@
 #pragma once
 #include "core/str.h"
 #include "fs/file_data.h"
+#include "fs/resource_location.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,8 +46,9 @@ public:
     // the token "-*" empties the set. True when the text held "-*".
     static bool InternalAddFileMask(char const* text, bool add);
     static bool FileAllowed(str const& name);
-    // The location of a name: a disk path, an archive member reference "@index:offset,size" or
-    // a memory reference "&address,size"; empty when the name does not resolve. With check set,
+    // The location of a name as text: a disk path, an archive member reference
+    // "@index:offset,size" or a memory reference "&address,size"; empty when the name does not
+    // resolve. With check set,
     // excluded names and user/common/desktop files without read-write access do not resolve.
     static str TranslateResource(str const& name, bool check);
     static bool Exists(str const& name);
@@ -58,9 +60,9 @@ public:
     static void ShutDownFileSystem();
 
 private:
-    // TranslateResource, also telling whether the location is an archive member or memory
-    // reference from the map (a literal "::" path that merely looks like one stays a path).
-    static str Resolve(str const& name, bool check, bool* isReference);
+    // The typed location behind TranslateResource (a literal "::" path that merely looks like a
+    // reference stays a path); false when the name does not resolve.
+    static bool Locate(str const& name, bool check, TResourceLocation& location);
 
     std::unique_ptr<TFileData> mData;
 };

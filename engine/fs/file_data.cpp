@@ -26,13 +26,18 @@ TDiskFileData::~TDiskFileData()
 
 bool TDiskFileData::Open(str const& path, _eFileMode mode)
 {
+    return OpenPath(path.get_utf8(), mode);
+}
+
+bool TDiskFileData::OpenPath(char const* path, _eFileMode mode)
+{
     Close();
-    if (path.bytes() == 0)
+    if (!path || !*path)
         return false;
     static char const* const kModes[] = {"rb", "wb", "ab", "r+b"};
     if (mode < kFileRead || mode > kFileUpdate)
         return false;
-    mStream = std::fopen(path.get_utf8(), kModes[mode]);
+    mStream = std::fopen(path, kModes[mode]);
     mLastByte = -1;
     return mStream != nullptr;
 }
@@ -112,10 +117,18 @@ bool TMemoryFile::Open(str const& reference, _eFileMode mode)
         return false;
     unsigned long long address = std::strtoull(text + 1, nullptr, 10);
     unsigned long long size = std::strtoull(comma + 1, nullptr, 10);
-    if (address == 0 || size > std::numeric_limits<uint32_t>::max())
+    if (size > std::numeric_limits<uint32_t>::max())
         return false;
-    mAddress = reinterpret_cast<unsigned char const*>(uintptr_t(address));
-    mSize = uint32_t(size);
+    return OpenBlock(reinterpret_cast<void const*>(uintptr_t(address)), uint32_t(size));
+}
+
+bool TMemoryFile::OpenBlock(void const* address, uint32_t size)
+{
+    Close();
+    if (!address)
+        return false;
+    mAddress = static_cast<unsigned char const*>(address);
+    mSize = size;
     mPosition = 0;
     return true;
 }

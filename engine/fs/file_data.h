@@ -36,6 +36,7 @@ class TDiskFileData final : public TFileData {
 public:
     ~TDiskFileData() override;
     bool Open(str const& path, _eFileMode mode) override;
+    bool OpenPath(char const* path, _eFileMode mode);
     void Close() override;
     void Unget() override;
     void Seek(long offset, _eFileSeek origin) override;
@@ -54,7 +55,9 @@ private:
 // reference. Read-only; the block belongs to whoever registered it.
 class TMemoryFile final : public TFileData {
 public:
+    // Opens the block a text reference "&address,size" names, for reading only.
     bool Open(str const& reference, _eFileMode mode) override;
+    bool OpenBlock(void const* address, uint32_t size);
     void Close() override;
     void Unget() override;
     void Seek(long offset, _eFileSeek origin) override;

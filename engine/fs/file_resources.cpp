@@ -8,7 +8,6 @@
 #include "fs/flat_file.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -34,15 +33,6 @@ ResourceState& Resources()
 {
     static ResourceState* state = new ResourceState; // used by threads until exit
     return *state;
-}
-
-std::string ResLower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-    return out;
 }
 
 std::string ResText(str const& s)
@@ -140,10 +130,10 @@ void TFile::ScanFolderForResources(str const& folder, str const& prefix)
     TFlatFile::InitFlatFiles(folder, state.map);
 
     std::string const realFolder = ResText(folder);
-    std::string const keyPrefix = ResLower(ResText(prefix));
+    std::string const keyPrefix = qnResourceKey(ResText(prefix));
     std::string relative;
     if (keyPrefix.empty()) {
-        std::string lower = ResLower(realFolder);
+        std::string lower = qnResourceKey(realFolder);
         relative = ResStartsWith(lower, "assets") ? lower.substr(std::min<size_t>(7, lower.size()))
                                                   : lower;
         if (!relative.empty())
@@ -155,7 +145,7 @@ void TFile::ScanFolderForResources(str const& folder, str const& prefix)
     bool isFolder = false;
     while (search.GetNextFile(&entry, &isFolder)) {
         std::string const realName = ResText(entry);
-        std::string const name = ResLower(realName);
+        std::string const name = qnResourceKey(realName);
         std::string const key = keyPrefix + relative + name;
         if (ResIgnored(key))
             continue;
@@ -166,7 +156,7 @@ void TFile::ScanFolderForResources(str const& folder, str const& prefix)
             std::string subPrefix = keyPrefix.empty() ? "" : keyPrefix + name + "/";
             ScanFolderForResources(str(path.c_str()), str(subPrefix.c_str()));
         } else {
-            state.map[key] = path;
+            state.map[key] = TResourceLocation::Path(path);
         }
     }
 }
@@ -185,7 +175,7 @@ bool TFile::InternalAddFileMask(char const* text, bool add)
             break;
         rest.remove_prefix(start);
         size_t end = std::min(rest.find_first_of(" \t\n\r"), rest.size());
-        std::string token = ResLower(rest.substr(0, end));
+        std::string token = qnResourceKey(rest.substr(0, end));
         rest.remove_prefix(end);
         if (token == "-*") {
             state.ignored.clear();
@@ -201,38 +191,36 @@ bool TFile::InternalAddFileMask(char const* text, bool add)
 
 bool TFile::FileAllowed(str const& name)
 {
-    return !ResIgnored(ResLower(ResText(name)));
+    return !ResIgnored(qnResourceKey(ResText(name)));
 }
 
 str TFile::TranslateResource(str const& name, bool check)
 {
-    return Resolve(name, check, nullptr);
+    TResourceLocation location;
+    return Locate(name, check, location) ? str(location.Text().c_str()) : str();
 }
 
-str TFile::Resolve(str const& name, bool check, bool* isReference)
+bool TFile::Locate(str const& name, bool check, TResourceLocation& location)
 {
     auto& state = Resources();
     std::lock_guard lock(state.mapMutex);
-    if (isReference)
-        *isReference = false;
 
-    std::string const original = ResText(name);
-    std::string const lower = ResLower(original);
+    std::string_view const original(name.get_utf8(), name.bytes());
+    std::string const lower = qnResourceKey(original);
     auto found = state.map.find(lower);
-    if (found != state.map.end() && !found->second.empty()) {
-        if (isReference)
-            *isReference = found->second[0] == '@' || found->second[0] == '&';
-        return str(found->second.c_str());
+    if (found != state.map.end()) {
+        location = found->second;
+        return true;
     }
 
     // "::" is a literal path for the program's own use, kept in its own case.
     if (ResStartsWith(lower, "::")) {
-        std::string path = original.substr(2);
-        return qnAccess(str(path.c_str()), R_OK) ? str(path.c_str()) : str();
+        location = TResourceLocation::Path(std::string(original.substr(2)));
+        return qnAccess(str(location.path.c_str()), R_OK);
     }
 
     if (check && ResIgnored(lower))
-        return str();
+        return false;
 
     struct Root {
         std::string_view prefix;
@@ -244,21 +232,22 @@ str TFile::Resolve(str const& name, bool check, bool* isReference)
             continue;
         std::string_view rest = std::string_view(lower).substr(root.prefix.size());
         if (root.folder.empty() || !ResStaysInside(rest))
-            return str();
+            return false;
         std::string path = root.folder + "/" + std::string(rest);
         if (check && !qnAccess(str(path.c_str()), R_OK | W_OK))
-            return str();
-        state.map[lower] = path; // remembered: later lookups skip the access test
-        return str(path.c_str());
+            return false;
+        location = TResourceLocation::Path(std::move(path));
+        state.map[lower] = location; // remembered: later lookups skip the access test
+        return true;
     }
 
     if (ResStartsWith(lower, "assets/") || ResStartsWith(lower, "assets\\")) {
         std::string_view rest = std::string_view(lower).substr(7);
         if (ResStartsWith(rest, "::") || !ResStaysInside(rest))
-            return str();
-        return Resolve(str(std::string(rest).c_str()), false, isReference);
+            return false;
+        return Locate(str(std::string(rest).c_str()), false, location);
     }
-    return str();
+    return false;
 }
 
 bool TFile::Exists(str const& name)
@@ -273,7 +262,7 @@ bool TFile::GetNextFile(str const& folder, str* cursor, bool recursive)
     auto& state = Resources();
     std::lock_guard lock(state.mapMutex);
 
-    std::string const dir = ResLower(ResText(folder));
+    std::string const dir = qnResourceKey(ResText(folder));
     std::string const from = cursor->bytes() ? ResText(*cursor) : dir;
     auto it = state.map.lower_bound(from);
     if (it != state.map.end() && cursor->bytes() && it->first == from)
@@ -293,15 +282,12 @@ void TFile::AddMemoryFile(str const& name, void const* address, uint32_t size)
 {
     auto& state = Resources();
     std::lock_guard lock(state.mapMutex);
-    std::string key = ResLower(ResText(name));
+    std::string key = qnResourceKey(ResText(name));
     if (!address) {
         state.map.erase(key);
         return;
     }
-    char reference[64];
-    std::snprintf(reference, sizeof reference, "&%" PRIuPTR ",%" PRIu32,
-                  reinterpret_cast<uintptr_t>(address), size);
-    state.map[key] = reference;
+    state.map[key] = TResourceLocation::Memory(address, size);
 }
 
 void TFile::ShutDownFileSystem()

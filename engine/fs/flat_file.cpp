@@ -5,12 +5,15 @@
 #include "fs/directory_search.h"
 
 #include <algorithm>
-#include <cinttypes>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace CV50 {
 
@@ -106,19 +109,13 @@ bool TFlatFile::ReadFlatFile(TResourceMap& map, str const& path)
             FlatError(path, "member lies outside the file");
             return false;
         }
-        str key(name, length);
-        key.downcase();
-        members.push_back({std::string(key.get_utf8(), key.bytes()), {offset, size}});
+        members.push_back({qnResourceKey(std::string_view(name, length)), {offset, size}});
     }
 
-    size_t index = table.paths.size();
+    const uint32_t index = uint32_t(table.paths.size());
     table.paths.emplace_back(path.get_utf8());
-    char reference[64];
-    for (auto const& [key, range] : members) {
-        std::snprintf(reference, sizeof reference, "@%zu:%" PRIu32 ",%" PRIu32, index,
-                      range.first, range.second);
-        map[key] = reference;
-    }
+    for (auto const& [key, range] : members)
+        map[key] = TResourceLocation::ArchiveMember(index, table.paths.back(), range.first, range.second);
     return true;
 }
 
@@ -136,50 +133,59 @@ bool TFlatFile::Open(str const& reference, _eFileMode)
     if (offset > UINT32_MAX || size > UINT32_MAX)
         return false;
 
-    str path;
+    std::string path;
     {
         auto& table = FlatFiles();
         std::lock_guard lock(table.mutex);
         if (index >= table.paths.size())
             return false;
-        path = str(table.paths[index].c_str());
+        path = table.paths[index];
     }
-    auto archive = std::make_unique<TDiskFileData>();
-    if (!archive->Open(path, kFileRead))
+    return OpenMember(TResourceLocation::ArchiveMember(uint32_t(index), std::move(path), uint32_t(offset),
+                                                       uint32_t(size)));
+}
+
+bool TFlatFile::OpenMember(TResourceLocation const& location)
+{
+    Close();
+    if (location.kind != TResourceLocation::EKind::kArchiveMember)
         return false;
-    mArchive = std::move(archive); // members are read-only whatever the mode
-    mOffset = uint32_t(offset);
-    mSize = uint32_t(size);
+    // Members are read-only whatever the mode.
+    mArchive = ::open(location.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (mArchive < 0)
+        return false;
+    mOffset = location.offset;
+    mSize = location.size;
     mPosition = 0;
     mEOF = false;
-    mArchive->Seek(long(mOffset), kSeekStart);
     return true;
 }
 
 void TFlatFile::Close()
 {
+    if (mArchive >= 0)
+        ::close(mArchive);
+    mArchive = -1;
     mSize = 0;
     mPosition = 0;
-    mArchive.reset();
+    mBufferLength = 0;
     mEOF = true;
 }
 
 void TFlatFile::Unget()
 {
-    if (!mArchive || mPosition == 0)
+    if (mArchive < 0 || mPosition == 0)
         return;
     --mPosition;
-    mArchive->Seek(long(uint64_t(mOffset) + mPosition), kSeekStart);
     mEOF = false;
 }
 
 void TFlatFile::Seek(long offset, _eFileSeek origin)
 {
-    if (!mArchive)
+    if (mArchive < 0)
         return;
     if (qnClampedSeek(mPosition, mSize, offset, origin))
         mEOF = false;
-    mArchive->Seek(long(uint64_t(mOffset) + mPosition), kSeekStart);
 }
 
 long TFlatFile::Size()
@@ -194,17 +200,54 @@ long TFlatFile::Tell()
 
 unsigned long TFlatFile::Read(void* buffer, unsigned long count)
 {
-    if (!mArchive)
+    if (mArchive < 0)
         return 0;
     if (uint64_t(mPosition) + count > mSize) {
         mEOF = true;
         count = mSize - mPosition;
     }
     // The archive may deliver less than asked (a file cut short after mounting): count what came.
-    unsigned long got = count > 0 ? mArchive->Read(buffer, count) : 0;
+    auto* out = static_cast<unsigned char*>(buffer);
+    unsigned long got = 0;
+    while (got < count) {
+        const uint32_t at = mPosition + uint32_t(got);
+        if (at >= mBufferStart && at < mBufferStart + mBufferLength) {
+            const unsigned long n = std::min<unsigned long>(count - got, mBufferStart + mBufferLength - at);
+            std::memcpy(out + got, mBuffer.get() + (at - mBufferStart), n);
+            got += n;
+        } else if (count - got >= kBufferSize) {
+            // Large reads go straight into the caller's buffer.
+            const unsigned long asked = count - got;
+            const unsigned long n = ReadAt(at, out + got, asked);
+            got += n;
+            if (n < asked)
+                break;
+        } else {
+            if (!mBuffer)
+                mBuffer = std::make_unique<unsigned char[]>(kBufferSize);
+            mBufferStart = at;
+            mBufferLength = uint32_t(ReadAt(at, mBuffer.get(), std::min<uint32_t>(kBufferSize, mSize - at)));
+            if (mBufferLength == 0)
+                break;
+        }
+    }
     mPosition += uint32_t(got);
     if (got < count)
         mEOF = true;
+    return got;
+}
+
+unsigned long TFlatFile::ReadAt(uint32_t from, unsigned char* buffer, unsigned long count)
+{
+    unsigned long got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(mArchive, buffer + got, count - got, off_t(uint64_t(mOffset) + from + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<unsigned long>(n);
+    }
     return got;
 }
 

@@ -1,11 +1,13 @@
 // Packed ".qnp" archives: reading an archive's directory into the resource map, and
-// TFlatFile, the file data kind that reads one member through its own archive handle.
+// TFlatFile, the file data kind that reads one member through its own archive handle. A member
+// reads with positioned reads through a small buffer of its own, so opening one costs no seek.
 //
 // Format (little-endian): "QNPK", int32 entry count, then per entry a uint8 name length n,
 // n name bytes, uint32 data offset from the file start and uint32 data size.
 #pragma once
 #include "core/str.h"
 #include "fs/file_data.h"
+#include "fs/resource_location.h"
 
 #include <cstdint>
 #include <map>
@@ -16,7 +18,7 @@ namespace CV50 {
 
 class TFlatFile final : public TFileData {
 public:
-    using TResourceMap = std::map<std::string, std::string>;
+    using TResourceMap = std::map<std::string, TResourceLocation>;
 
     TFlatFile();
     ~TFlatFile() override;
@@ -24,12 +26,15 @@ public:
     // Registers the members of every archive (a file whose name contains ".qnp") directly in
     // the folder, in ascending name order, so later archives win.
     static void InitFlatFiles(str const& folder, TResourceMap& map);
-    // Reads one archive's directory and maps each lower-cased member name to its reference.
+    // Reads one archive's directory and maps each member's resource key to its location.
     // A missing file or wrong magic is skipped quietly; a directory that does not fit the file
     // is an error and registers nothing. True when the archive was mounted.
     static bool ReadFlatFile(TResourceMap& map, str const& path);
 
+    // Opens the member a text reference "@archive:offset,size" names.
     bool Open(str const& reference, _eFileMode mode) override;
+    // Opens the member at a location of the resource map.
+    bool OpenMember(TResourceLocation const& location);
     void Close() override;
     void Unget() override;
     void Seek(long offset, _eFileSeek origin) override;
@@ -40,11 +45,20 @@ public:
     bool AtEOF() override;
 
 private:
-    std::unique_ptr<TDiskFileData> mArchive; // this member's own handle on the archive
+    // Reads from the member's byte `from` on; fewer bytes when the archive was cut short.
+    unsigned long ReadAt(uint32_t from, unsigned char* buffer, unsigned long count);
+
+    static constexpr uint32_t kBufferSize = 4096;
+
+    int mArchive = -1; // this member's own handle on the archive
     uint32_t mOffset = 0;
     uint32_t mSize = 0;
     uint32_t mPosition = 0;
     bool mEOF = false;
+    // Member bytes [mBufferStart, mBufferStart + mBufferLength) read ahead for small reads.
+    std::unique_ptr<unsigned char[]> mBuffer;
+    uint32_t mBufferStart = 0;
+    uint32_t mBufferLength = 0;
 };
 
 } // namespace CV50

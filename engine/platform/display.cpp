@@ -4,8 +4,9 @@
 
 #include "core/debug.h"
 #include "core/platform.h"
-#include "platform/gl_headers.h"
 #include "platform/platform_data.h"
+#include "render/gl/gl_headers.h"
+#include "render/gl/gl_letterbox.h"
 #include "render/texture.h"
 
 #include <SDL.h>
@@ -141,7 +142,7 @@ bool TDisplay::CreateGameWindow(int samples)
 
 void TDisplay::DestroyGameWindow()
 {
-    mLetterboxWindow = nullptr;
+    TGLLetterbox::Set(nullptr, mMode.Width(), mMode.Height());
     mDesktopFullscreen = false;
     if (MakeGLContextCurrent())
         DeleteComposeObjects();
@@ -376,11 +377,9 @@ void TDisplay::ApplyWindowPlacement(const TMode& mode)
 
 void TDisplay::UpdateDrawingSize()
 {
-    mGameWidth = mMode.Width();
-    mGameHeight = mMode.Height();
     // The window's size may follow later (window systems resize asynchronously), so the
     // picture's rectangle is worked out afresh for each frame and each pointer event.
-    mLetterboxWindow = mDesktopFullscreen ? mWindow : nullptr;
+    TGLLetterbox::Set(mDesktopFullscreen ? mWindow : nullptr, mMode.Width(), mMode.Height());
 }
 
 TRect TDisplay::GetPictureRect() const
@@ -411,17 +410,7 @@ TPoint TDisplay::WindowToGame(int x, int y) const
 
 void TDisplay::GetDrawingSize(SDL_Window* window, unsigned& width, unsigned& height)
 {
-    const TDisplay* display = DisplayInstance();
-    if (window && display && display->mLetterboxWindow.load() == window) {
-        width = unsigned(display->mGameWidth.load());
-        height = unsigned(display->mGameHeight.load());
-        return;
-    }
-    int w = 0, h = 0;
-    if (window)
-        SDL_GL_GetDrawableSize(window, &w, &h);
-    width = w > 0 ? unsigned(w) : 0;
-    height = h > 0 ? unsigned(h) : 0;
+    TGLLetterbox::GetDrawingSize(window, width, height);
 }
 
 bool TDisplay::MakeGLContextCurrent()
@@ -445,7 +434,7 @@ void TDisplay::ClearToBlack()
 
 void TDisplay::ComposeFrame()
 {
-    if (!mWindow || mLetterboxWindow.load() != mWindow)
+    if (!mWindow || TGLLetterbox::GetWindow() != mWindow)
         return;
     // The game drew its picture at its own size in the bottom-left corner of the buffer; it is
     // copied out (resolving multisampling), the buffer cleared, and the copy scaled into the

@@ -1,11 +1,11 @@
 // TDisplay: the game's window, its display mode and its OpenGL contexts on SDL2. It opens one
 // window with an OpenGL 2.1 compatibility context for all main-thread drawing, plus a second
-// context sharing objects with it for the asset-loader thread (bound to a hidden 1 by 1 window
-// of its own, so that no surface is ever current on two threads). Display modes: a window of
-// the game's size, exact fullscreen (a screen mode of the game's size) or desktop fullscreen
-// with the picture letterboxed (scaled to fit, centred, black bars); anti-aliasing falls back to
-// fewer samples; switches to or from fullscreen fade to black and back. It also keeps the mouse
-// cursor and the input view. Depends on SDL2, OpenGL and the input view.
+// context sharing objects with it for the asset-loader thread (bound to a hidden 1 by 1 window of
+// its own, so that no surface is ever current on two threads). Display modes: a window of the
+// game's size, exact fullscreen (a screen mode of the game's size) or desktop fullscreen with the
+// picture letterboxed (scaled to fit, centred, black bars); anti-aliasing falls back to fewer
+// samples; switches to or from fullscreen fade to black and back. It also keeps the mouse cursor
+// and the input view.
 #pragma once
 #include "core/rect.h"
 #include "core/str.h"
@@ -158,10 +158,6 @@ private:
     TMode mMode = INVALID_DISPLAY_MODE;
     int mSamples = 0;
     bool mDesktopFullscreen = false;
-    // The letterboxed window and the game's size, read by GetDrawingSize on any thread.
-    std::atomic<SDL_Window*> mLetterboxWindow{nullptr};
-    std::atomic<int> mGameWidth{kDefaultWidth};
-    std::atomic<int> mGameHeight{kDefaultHeight};
     // The letterboxed picture's copy (main context only); needs that context current to delete.
     void DeleteComposeObjects();
     unsigned mComposeTexture = 0;

@@ -1,5 +1,5 @@
 // Hardware fingerprint from /proc/net/route and /sys/class/net/<interface>/address.
-#include "platform/hardware_fingerprint.h"
+#include "core/hardware_fingerprint.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,11 +1,10 @@
 // TKeyInputView: turns the game window's SDL input into engine events. Keys go through one table
 // from SDL keycodes to the engine's key codes (letters upper-cased, special keys as TEvent
-// constants, F1 to F12 as kFnBase onwards, modifier keys as keys), typed text arrives as
-// character events (SDL_TEXTINPUT, one per UTF-16 code unit), pointer positions are mapped from
-// window pixels into game pixels through the display's picture rectangle. It also keeps the
-// fullscreen shortcuts (Alt-Return toggles fullscreen; Super-Tab and Super/Alt-Escape leave
-// fullscreen until the window is active again) and the key-ups they swallow.
-// Depends on SDL2, the display and the platform data.
+// constants, F1 to F12 as kFnBase onwards, modifier keys as keys), typed text arrives as character
+// events (SDL_TEXTINPUT, one per UTF-16 code unit), pointer positions are mapped from window
+// pixels into game pixels through the display's picture rectangle. It also keeps the fullscreen
+// shortcuts (Alt-Return toggles fullscreen; Super-Tab and Super/Alt-Escape leave fullscreen until
+// the window is active again) and the key-ups they swallow.
 #pragma once
 #include "core/event.h"
 

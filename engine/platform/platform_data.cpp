@@ -18,10 +18,12 @@
 #include <thread>
 
 #include "core/debug.h"
+#include "core/monotonic_time.h"
 #include "core/platform.h"
 #include "platform/display.h"
 #include "platform/game_routines.h"
-#include "platform/gl_renderer_impl.h"
+#include "render/gl/gl_headers.h"
+#include "render/gl/gl_renderer_impl.h"
 #include "sound/sound_manager.h"
 
 extern char** environ;
@@ -136,6 +138,8 @@ bool PlatformIsUrlCharacter(unsigned char c)
 
 } // namespace
 
+GameRoutines gGameRoutines;
+
 TPlatformData::TPlatformData(const char* publisher, const char* gameName)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -151,17 +155,12 @@ TPlatformData::~TPlatformData()
 
 unsigned int TPlatformData::GetMsSinceStart()
 {
-    using Clock = std::chrono::steady_clock;
-    static const Clock::time_point start = Clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    if (ms <= 0)
-        return 0;
-    return ms >= 4294967295LL ? 4294967295U : static_cast<unsigned int>(ms);
+    return qnMsSinceStart();
 }
 
 void TPlatformData::Sleep(unsigned int ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    qnSleepMs(ms);
 }
 
 void TPlatformData::Exit(int)
@@ -410,6 +409,11 @@ void TPlatformData::FinalizeLoadThread()
 {
     TRendererImpl::DestroyFrameBuffer();
     TDisplay::GetInstance()->ReleaseLoaderContext();
+}
+
+TLoader::TThreadContext TPlatformData::LoaderThreadContext()
+{
+    return {InitializeLoadThread, FinalizeLoadThread, [] { glFinish(); }};
 }
 
 void qnPlatformEarlySetup()

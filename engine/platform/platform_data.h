@@ -1,9 +1,8 @@
 // TPlatformData: the Linux platform layer behind the engine's platform facade. It holds the
-// millisecond clock, sleeping, the quit flag, the resources and data folders, the platform's
+// quit flag, the resources and data folders, the platform's
 // random generator and the per-frame task list; it carries the application's start-up, frames,
 // events, activation and shutdown to the game's callbacks (gGameRoutines) with the display's
 // OpenGL context current, opens web pages and prepares the asset-loader thread's context.
-// Depends on core/random, core/task, the display and the game routines.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "core/random.h"
 #include "core/str.h"
 #include "core/task.h"
+#include "render/loader.h"
 
 namespace CV50 {
 
@@ -31,8 +31,7 @@ public:
     TPlatformData(const TPlatformData&) = delete;
     TPlatformData& operator=(const TPlatformData&) = delete;
 
-    // Milliseconds since the first call in the process, on the monotonic clock (so changing the
-    // system time never moves it), saturating at 4294967295. Any thread may call it.
+    // The core's monotonic clock and sleep (core/monotonic_time.h).
     static unsigned int GetMsSinceStart();
     unsigned int GetTime() const { return GetMsSinceStart(); }
     static void Sleep(unsigned int ms);
@@ -113,6 +112,8 @@ public:
     static bool InitializeLoadThread(const std::atomic<bool>* exitFlag = nullptr);
     // On the asset-loader thread, last: deletes its frame buffer and releases its context.
     static void FinalizeLoadThread();
+    // The two above and a glFinish fence, as the asset-loader thread's context.
+    static TLoader::TThreadContext LoaderThreadContext();
 
 private:
     void GetUserCommonAndDesktopDirs(const char* publisher, const char* gameName);

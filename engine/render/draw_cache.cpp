@@ -1,10 +1,10 @@
 // TDrawCache: batching of triangle lists, the quad rewrite and the flush rules.
 #include "render/draw_cache.h"
 
-#include "platform/gl_renderer_impl.h"
+#include "core/debug.h"
+#include "render/gl/gl_renderer_impl.h"
 #include "render/texture.h"
 #include "render/texture_tracker.h"
-#include "core/debug.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,8 @@
-// TDrawCache: batches the many small draws of a 2D frame into few back-end calls. Triangle
-// lists of one vertex format collect in one preallocated vertex buffer (with an index buffer
-// for indexed lists) until something forces a flush; sprite quads (four-vertex triangle fans)
-// become two triangles so that they batch too. Each piece's texture coordinates are mapped
-// into the bound texture, so images of one atlas share a batch.
-// Main thread only. Depends on render/vertex_set, render/draw_spec, platform/gl_renderer_impl.
+// TDrawCache: batches the many small draws of a 2D frame into few back-end calls. Triangle lists
+// of one vertex format collect in one preallocated vertex buffer (with an index buffer for indexed
+// lists) until something forces a flush; sprite quads (four-vertex triangle fans) become two
+// triangles so that they batch too. Each piece's texture coordinates are mapped into the bound
+// texture, so images of one atlas share a batch. Main thread only.
 #pragma once
 #include "render/draw_spec.h"
 #include "render/vertex_set.h"

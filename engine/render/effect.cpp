@@ -1,7 +1,7 @@
 // The 2D render effects: state setters, dirty tracking and commits to the back end.
 #include "render/effect.h"
 
-#include "platform/gl_renderer_impl.h"
+#include "render/gl/gl_renderer_impl.h"
 
 namespace CV50 {
 

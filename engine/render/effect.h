@@ -1,9 +1,8 @@
 // TEffect, TBasicEffect, T2dEffect: the render state that goes with a draw call (blending,
-// culling, depth, colour and alpha write, alpha test, and for the basic kinds a texture with
-// its filtering and addressing). The renderer asks the current effect whether it changed
-// (CheckDirty), lets each effect of its chain Commit to the back end and draws once per effect.
-// Only the 2D kinds are here; the 3D effects and the p3d glue come with the model code.
-// Depends on render/draw_spec, render/effect_modes, render/vertex_set, render/texture.
+// culling, depth, colour and alpha write, alpha test, and for the basic kinds a texture with its
+// filtering and addressing). The renderer asks the current effect whether it changed (CheckDirty),
+// lets each effect of its chain Commit to the back end and draws once per effect. Only the 2D
+// kinds are here; the 3D effects and the p3d glue come with the model code.
 #pragma once
 #include "core/class_id.h"
 #include "render/draw_spec.h"

@@ -5,9 +5,9 @@
 #include "assets/asset.h"
 #include "assets/asset_manager.h"
 #include "core/debug.h"
+#include "core/monotonic_time.h"
 #include "core/thread_id.h"
-#include "platform/gl_headers.h"
-#include "platform/platform_data.h"
+#include "render/gl/gl_headers.h"
 #include "render/renderer.h"
 
 #include <algorithm>
@@ -30,14 +30,6 @@ TReleaseAndGrabMutex::~TReleaseAndGrabMutex()
 {
     for (int i = 0; i < mCount; ++i)
         mMutex->Lock(-1);
-}
-
-TLoader::TLoader()
-    : TLoader(TThreadContext{[](const std::atomic<bool>* exitFlag) {
-                                 return TPlatformData::InitializeLoadThread(exitFlag);
-                             },
-                             [] { TPlatformData::FinalizeLoadThread(); }, [] { glFinish(); }})
-{
 }
 
 TLoader::TLoader(TThreadContext context) : mContext(std::move(context))
@@ -172,7 +164,7 @@ void TLoader::WaitFor(const std::shared_ptr<TAsset>& asset)
             Idle();
         if (asset->GetLoadState() != TAsset::kNotLoaded)
             break;
-        TPlatformData::Sleep(5);
+        qnSleepMs(5);
     }
 }
 

@@ -1,12 +1,10 @@
 // TLoader: the asset-loader thread. Assets queued by the asset manager are loaded here (their
 // Process runs, pictures decode and upload) in a GL context that shares textures with the
-// window's, so the main thread keeps drawing meanwhile. A caller that needs an asset at once
-// moves it to the front and polls for it every 5 ms with the renderer lock given up. The
-// loader thread never drops the last reference to an asset: references go to a release list
-// that the main thread empties in Idle. TReleaseAndGrabMutex gives up a TMutex the calling
-// thread holds for the life of a scope.
-// Depends on core/thread, core/mutex, core/semaphore, assets/asset_loader, render/renderer and
-// the platform data (the loader thread's GL context).
+// window's, so the main thread keeps drawing meanwhile. A caller that needs an asset at once moves
+// it to the front and polls for it every 5 ms with the renderer lock given up. The loader thread
+// never drops the last reference to an asset: references go to a release list that the main thread
+// empties in Idle. TReleaseAndGrabMutex gives up a TMutex the calling thread holds for the life of
+// a scope.
 #pragma once
 #include "assets/asset_loader.h"
 #include "core/mutex.h"
@@ -43,8 +41,8 @@ private:
 
 class TLoader : public TThread, public TAssetLoader {
 public:
-    // How the loader thread gets its GL context and gives it back; by default the platform
-    // data's (which waits for the window and the renderer). Prepare sees the exit flag so that
+    // How the loader thread gets its GL context and gives it back (the platform data's waits
+    // for the window and the renderer). Prepare sees the exit flag so that
     // a stop during its waits ends it; false means the thread ends without loading anything.
     // Fence runs after each load so that what it uploaded is complete for the other contexts.
     struct TThreadContext {
@@ -54,7 +52,6 @@ public:
     };
 
     // Starts the thread. There is one loader at a time.
-    TLoader();
     explicit TLoader(TThreadContext context);
     // Stops and joins the thread, then drops what is left on the calling (main) thread.
     ~TLoader() override;

@@ -1,7 +1,7 @@
-// Rectangle packing for texture atlases: qnPackRects places as many rectangles as it can in
-// one target area, largest first, by splitting the free space into a binary tree of regions
-// (TRegion). A rectangle may be turned a quarter when that fits better, and neighbours keep
-// one empty pixel between them. Pure integer computation. Depends on core/rect.
+// Rectangle packing for texture atlases: qnPackRects places as many rectangles as it can in one
+// target area, largest first, by splitting the free space into a binary tree of regions (TRegion).
+// A rectangle may be turned a quarter when that fits better, and neighbours keep one empty pixel
+// between them. Pure integer computation.
 #pragma once
 #include "core/rect.h"
 

@@ -1,8 +1,7 @@
 // TProxyTexture: a texture that is a rectangle of another texture, its backing texture - one
-// picture inside an atlas's backing texture (possibly stored turned a quarter) or one frame of
-// an animated texture. It is registered by name like any texture and draws by forwarding to
-// the backing texture with the source rectangle moved into the backing texture's space.
-// Depends on render/texture, render/surface_texture, assets/asset_manager.
+// picture inside an atlas's backing texture (possibly stored turned a quarter) or one frame of an
+// animated texture. It is registered by name like any texture and draws by forwarding to the
+// backing texture with the source rectangle moved into the backing texture's space.
 #pragma once
 #include "core/rect.h"
 #include "core/str.h"

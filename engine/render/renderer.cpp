@@ -4,12 +4,12 @@
 #include "render/renderer.h"
 
 #include "core/debug.h"
+#include "core/monotonic_time.h"
 #include "core/platform.h"
-#include "platform/frame_capture.h"
-#include "platform/gl_renderer_impl.h"
-#include "platform/platform_data.h"
 #include "render/draw_cache.h"
 #include "render/effect.h"
+#include "render/gl/frame_capture.h"
+#include "render/gl/gl_renderer_impl.h"
 #include "render/surface_texture.h"
 #include "render/texture_tracker.h"
 
@@ -473,7 +473,7 @@ void TRenderer::FillWithBackEnd(const TRect& rect, const TColor& color, const st
 void TRenderer::UpdateStatistics()
 {
     TRendererData& d = *mData;
-    const uint32_t now = TPlatformData::GetMsSinceStart();
+    const uint32_t now = qnMsSinceStart();
     d.mLastFrameTime = now - d.mFrameTimes[(d.mRingIndex + TRendererData::kRing - 1) % TRendererData::kRing];
     d.mFrameTimes[d.mRingIndex] = now;
     d.mFrameThrash[d.mRingIndex] = uint32_t(TTextureTracker::GetInstance()->GetFrameThrash());

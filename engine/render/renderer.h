@@ -1,12 +1,10 @@
-// TRenderer: the one object through which the engine and the game draw - a facade over the
-// OpenGL back end (TRendererImpl). It brackets frames and render-target passes under the
-// renderer lock, switches into 2D mode, keeps the viewport and clipping stacks, forwards
-// matrices and options, binds textures (resolved to the texture that owns the pixels), runs
-// each draw once per effect of the current effect chain through the draw cache, fills
-// rectangles and keeps per-frame statistics. Anything the batched vertices depend on flushes
-// the draw cache first. TRendererData holds the renderer's state; TBegin2d brackets 2D mode.
-// Main thread. Depends on render/draw_cache, render/effect, render/texture, core/mutex,
-// platform/gl_renderer_impl.
+// TRenderer: the one object through which the engine and the game draw - a facade over the OpenGL
+// back end (TRendererImpl). It brackets frames and render-target passes under the renderer lock,
+// switches into 2D mode, keeps the viewport and clipping stacks, forwards matrices and options,
+// binds textures (resolved to the texture that owns the pixels), runs each draw once per effect of
+// the current effect chain through the draw cache, fills rectangles and keeps per-frame
+// statistics. Anything the batched vertices depend on flushes the draw cache first. TRendererData
+// holds the renderer's state; TBegin2d brackets 2D mode. Main thread.
 #pragma once
 #include "core/color.h"
 #include "core/mat.h"

@@ -1,9 +1,8 @@
 // TSprite: the node of the engine's retained 2D scene - a texture drawn through a draw
-// specification relative to the parent's, with a layer, a visibility flag and child sprites
-// kept in layer order (negative layers under the parent, the others over it). Sprites answer
-// their screen rectangle and whether a point hits them, optionally only where the drawn pixels
-// are opaque enough. Main thread. Depends on render/draw_spec, render/texture, render/renderer,
-// core/qn_link_list, core/platform.
+// specification relative to the parent's, with a layer, a visibility flag and child sprites kept
+// in layer order (negative layers under the parent, the others over it). Sprites answer their
+// screen rectangle and whether a point hits them, optionally only where the drawn pixels are
+// opaque enough. Main thread.
 #pragma once
 #include "core/class_id.h"
 #include "core/qn_link_list.h"

@@ -8,9 +8,7 @@
 #include "core/platform.h"
 #include "core/thread_id.h"
 #include "fs/file.h"
-#include "fs/jp2_codec.h"
-#include "fs/jpeg_codec.h"
-#include "fs/png_codec.h"
+#include "fs/picture_codec.h"
 #include "render/draw_spec.h"
 #include "render/effect.h"
 #include "render/loader.h"
@@ -32,11 +30,6 @@ bool SurfaceEndsWith(const std::string& text, const char* suffix)
 {
     const size_t n = std::char_traits<char>::length(suffix);
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
-
-bool SurfaceContains(const str& text, const char* what)
-{
-    return std::string(text.get_utf8()).find(what) != std::string::npos;
 }
 
 } // namespace
@@ -63,14 +56,13 @@ str TSurfaceTexture::Find(const str& name)
     const size_t question = text.find('?');
     const std::string base = text.substr(0, question);
     const std::string options = question == std::string::npos ? std::string() : text.substr(question);
-    static const char* const kExtensions[] = {".pvr", ".jpg", ".png", ".jp2"};
     if (TFile::Exists(str(base.c_str()))) {
-        for (const char* extension : kExtensions)
+        for (const char* extension : kPictureFindOrder)
             if (SurfaceEndsWith(base, extension))
                 return name;
         return str();
     }
-    for (const char* extension : kExtensions) {
+    for (const char* extension : kPictureFindOrder) {
         const std::string file = base + extension;
         if (TFile::Exists(str(file.c_str())))
             return str((file + options).c_str());
@@ -170,12 +162,8 @@ std::shared_ptr<TSurfaceTexture> TSurfaceTexture::FromTexture(const std::shared_
 
 void TSurfaceTexture::FreeImage(unsigned char* pixels, const str& file)
 {
-    if (SurfaceContains(file, ".png"))
-        EzPngFreeImage(pixels);
-    else if (SurfaceContains(file, ".jpg"))
-        EzJpegFreeImage(pixels);
-    else
-        EzJp2FreeImage(pixels);
+    const TPictureCodec* codec = qnPictureCodecIn(file.get_utf8(), kPictureFreeOrder);
+    (codec ? codec : qnPictureCodec(".jp2"))->free(pixels);
 }
 
 void TSurfaceTexture::InstallFactory(TAssetManager& manager)
@@ -374,8 +362,8 @@ bool TSurfaceTexture::Save(const str& file, float quality)
 {
     THoldMutex hold(SurfaceRendererLock());
     LoadNow();
-    const bool jpeg = SurfaceContains(file, ".jpg");
-    if (!jpeg && !SurfaceContains(file, ".png")) {
+    const TPictureCodec* codec = qnPictureCodecIn(file.get_utf8(), kPictureSaveOrder);
+    if (!codec || !codec->save) {
         qnWriteDbg(str("TSurfaceTexture::Save only supports .jpg and .png files"));
         return false;
     }
@@ -385,8 +373,7 @@ bool TSurfaceTexture::Save(const str& file, float quality)
         return false;
     const auto bytes = reinterpret_cast<const unsigned char*>(pixels);
     const int width = int(GetWidth()), height = int(GetHeight()), rowBytes = int(pitch * 4);
-    const bool saved = jpeg ? EzJpegSaveImage(file, quality, width, height, rowBytes, bytes)
-                            : EzPngSaveImage(file, quality, width, height, rowBytes, bytes);
+    const bool saved = codec->save(file, quality, width, height, rowBytes, bytes);
     Unlock();
     return saved;
 }

@@ -1,8 +1,7 @@
 // TSurfaceTexture: the texture that owns pixels - a picture loaded from a PNG, JPEG or JPEG 2000
-// file (optionally with its alpha from a second file), an empty texture made in code, or a
-// render target. Its pixels live in the platform's TTextureData. Pixel access (Lock, Save,
-// CopyPixels) takes the renderer lock so that no frame is half drawn meanwhile.
-// Depends on render/texture, render/texture_data, render/renderer, assets/asset_manager.
+// file (optionally with its alpha from a second file), an empty texture made in code, or a render
+// target. Its pixels live in the platform's TTextureData. Pixel access (Lock, Save, CopyPixels)
+// takes the renderer lock so that no frame is half drawn meanwhile.
 #pragma once
 #include "render/texture.h"
 #include "render/texture_data.h"

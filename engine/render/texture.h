@@ -1,8 +1,7 @@
-// TTexture: the abstract image asset (surface, proxy, animated and null textures). A texture
-// has a size, draws as a sprite quad through a draw specification, can be locked, saved,
-// cleared and copied, and says how its 0-to-1 coordinates map into the texture that really
-// holds its pixels. Also TNullTexture, the inert texture, and GetInvalidTexture.
-// Depends on assets/asset, core/color, core/rect, core/vec.
+// TTexture: the abstract image asset (surface, proxy, animated and null textures). A texture has a
+// size, draws as a sprite quad through a draw specification, can be locked, saved, cleared and
+// copied, and says how its 0-to-1 coordinates map into the texture that really holds its pixels.
+// Also TNullTexture, the inert texture, and GetInvalidTexture.
 #pragma once
 #include "assets/asset.h"
 #include "core/color.h"

@@ -4,7 +4,7 @@
 
 #include "assets/asset_manager.h"
 #include "core/debug.h"
-#include "platform/platform_data.h"
+#include "core/monotonic_time.h"
 #include "render/loader.h"
 #include "render/proxy_texture.h"
 #include "render/renderer.h"
@@ -202,7 +202,7 @@ bool TTextureAtlasData::FillBackingTexture()
                                          width, height));
             return false;
         }
-        TPlatformData::Sleep(1);
+        qnSleepMs(1);
     }
     mBackingTextures.push_back(backing);
 

@@ -1,11 +1,9 @@
 // TTextureAtlas: an asset that copies a group of member pictures into as few large backing
-// textures as it can and registers, for every member, a proxy texture under the member's own
-// name, so everything that asks for the member by name draws from the shared backing texture.
-// TTextureAtlasData does the build: it sizes each backing texture, grows it until the members
-// fit (qnPackRects), copies the pixels (turning those the packer rotated), keeps a copy of each
+// textures as it can and registers, for every member, a proxy texture under the member's own name,
+// so everything that asks for the member by name draws from the shared backing texture.
+// TTextureAtlasData does the build: it sizes each backing texture, grows it until the members fit
+// (qnPackRects), copies the pixels (turning those the packer rotated), keeps a copy of each
 // backing texture to refill it after the graphics context is lost, and makes the proxies.
-// Depends on render/pack_rects, render/proxy_texture, render/surface_texture, render/renderer,
-// assets/asset_manager, core/mutex.
 #pragma once
 #include "assets/asset.h"
 #include "core/color.h"

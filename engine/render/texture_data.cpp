@@ -5,9 +5,7 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/file.h"
-#include "fs/jp2_codec.h"
-#include "fs/jpeg_codec.h"
-#include "fs/png_codec.h"
+#include "fs/picture_codec.h"
 #include "render/surface_texture.h"
 
 #include <algorithm>
@@ -18,28 +16,10 @@ namespace CV50 {
 
 namespace {
 
-// A decoded picture that frees itself with the codec that made it, unless released.
-class TTextureDataPicture {
-public:
-    explicit TTextureDataPicture(str file) : mFile(std::move(file)) {}
-    ~TTextureDataPicture() { Free(); }
-    TTextureDataPicture(const TTextureDataPicture&) = delete;
-    TTextureDataPicture& operator=(const TTextureDataPicture&) = delete;
-
-    void Free()
-    {
-        if (mPixels)
-            TSurfaceTexture::FreeImage(mPixels, mFile);
-        mPixels = nullptr;
-    }
-    TColor32* Pixels() const { return reinterpret_cast<TColor32*>(mPixels); }
-
-    unsigned char* mPixels = nullptr;
-    int mWidth = 0, mHeight = 0;
-
-private:
-    str mFile;
-};
+TColor32* TextureDataPixels(const TPicture& picture)
+{
+    return reinterpret_cast<TColor32*>(picture.pixels.get());
+}
 
 bool TextureDataContains(const std::string& text, const char* what)
 {
@@ -123,74 +103,63 @@ bool TTextureData::LoadFile(const char* nameArg, const char* maskArg)
     }
 
     const std::string path = file.get_utf8();
-    TTextureDataPicture image(file);
-    bool decoded = false;
-    if (TextureDataContains(path, ".pvr")) {
-        mName = nameWithOptions;
-        mMask = maskFile;
-        return PvrLoadImage(file, maskFile);
-    } else if (TextureDataContains(path, ".png")) {
-        int hasAlpha = 0;
-        decoded = EzPngLoadImage(file, &image.mPixels, &image.mWidth, &image.mHeight, nullptr, &hasAlpha);
-        if (HasFlag(kFlagAlphaFromFile))
-            SetFlag(kFlagAlpha, hasAlpha != 0);
-    } else if (TextureDataContains(path, ".jpg")) {
-        if (!maskWanted) {
-            const str sibling((path.substr(0, path.rfind(".jpg")) + ".mask.png").c_str());
-            if (TFile::Exists(sibling)) {
-                maskFile = sibling;
-                maskWanted = true;
-                SetFlag(kFlagAlpha, !noAlpha);
-            }
-        }
-        decoded = EzJpegLoadImage(file, &image.mPixels, &image.mWidth, &image.mHeight);
-    } else if (TextureDataContains(path, ".jp2")) {
-        int hasAlpha = 0;
-        decoded = EzJp2LoadImage(file, &image.mPixels, &image.mWidth, &image.mHeight, &hasAlpha);
-        if (HasFlag(kFlagAlphaFromFile))
-            SetFlag(kFlagAlpha, hasAlpha != 0);
-        SetFlag(kFlagKeep, true);
-    } else {
+    const TPictureCodec* codec = qnPictureCodecIn(path, kPictureLoadOrder);
+    if (!codec) {
         qnWriteDbg(str::getFormatted("ERROR: Unsupported texture file type: %s", file));
         return false;
     }
-    if (!decoded || !image.mPixels || image.mWidth <= 0 || image.mHeight <= 0) {
+    if (codec->alpha == EPictureAlpha::kNotDecoded) {
+        mName = nameWithOptions;
+        mMask = maskFile;
+        return PvrLoadImage(file, maskFile);
+    }
+    if (codec->alpha == EPictureAlpha::kFromSiblingMask && !maskWanted) {
+        const str sibling((path.substr(0, path.rfind(codec->extension)) + ".mask.png").c_str());
+        if (TFile::Exists(sibling)) {
+            maskFile = sibling;
+            maskWanted = true;
+            SetFlag(kFlagAlpha, !noAlpha);
+        }
+    }
+    TPicture image;
+    int hasAlpha = 0;
+    const bool decoded = qnLoadPicture(*codec, file, image, &hasAlpha);
+    if (codec->alpha == EPictureAlpha::kFromFile && HasFlag(kFlagAlphaFromFile))
+        SetFlag(kFlagAlpha, hasAlpha != 0);
+    if (codec->keepDecoded)
+        SetFlag(kFlagKeep, true);
+    if (!decoded || image.width <= 0 || image.height <= 0) {
         qnWriteDbg(str::getFormatted("ERROR: Texture file could not be decoded: %s", file));
         return false;
     }
 
     if (maskWanted) {
-        const std::string maskPath = maskFile.get_utf8();
-        TTextureDataPicture mask(maskFile);
-        bool maskDecoded = true; // a mask of another kind counts as 0 x 0 pixels
-        if (TextureDataContains(maskPath, ".png"))
-            maskDecoded = EzPngLoadImage(maskFile, &mask.mPixels, &mask.mWidth, &mask.mHeight, nullptr, nullptr);
-        else if (TextureDataContains(maskPath, ".jpg"))
-            maskDecoded = EzJpegLoadImage(maskFile, &mask.mPixels, &mask.mWidth, &mask.mHeight);
-        if (!maskDecoded) {
+        TPicture mask; // a mask of another kind counts as 0 x 0 pixels
+        const TPictureCodec* maskCodec = qnPictureCodecIn(maskFile.get_utf8(), kPictureMaskOrder);
+        if (maskCodec && !qnLoadPicture(*maskCodec, maskFile, mask, nullptr)) {
             qnWriteDbg(str::getFormatted("ERROR: Texture mask could not be decoded: %s", maskFile));
             return false;
         }
-        if (mask.mWidth != image.mWidth || mask.mHeight != image.mHeight)
+        if (mask.width != image.width || mask.height != image.height)
             qnWriteDbg(str::getFormatted(
                 "ERROR: Attempting to merge two textures that don't have identical dimensions! [%s][%s]",
                 nameWithOptions, str(maskName.c_str())));
         // The rows and columns both pictures have take their alpha from the mask's red.
-        const int width = std::min(image.mWidth, mask.mWidth);
-        const int height = std::min(image.mHeight, mask.mHeight);
+        const int width = std::min(image.width, mask.width);
+        const int height = std::min(image.height, mask.height);
         for (int y = 0; y < height; ++y) {
-            TColor32* row = image.Pixels() + size_t(y) * size_t(image.mWidth);
-            const TColor32* maskRow = mask.Pixels() + size_t(y) * size_t(mask.mWidth);
+            TColor32* row = TextureDataPixels(image) + size_t(y) * size_t(image.width);
+            const TColor32* maskRow = TextureDataPixels(mask) + size_t(y) * size_t(mask.width);
             for (int x = 0; x < width; ++x)
                 row[x].SetAlpha(maskRow[x].Red());
         }
     }
 
     const int maxSize = TTexture::GetMaxTextureSize();
-    if ((image.mWidth > maxSize || image.mHeight > maxSize) && !HasFlag(kFlagSlow)) {
+    if ((image.width > maxSize || image.height > maxSize) && !HasFlag(kFlagSlow)) {
         if (!TPlatform::IsEnabled(str("autoslow"))) {
             qnWriteDbg(str::getFormatted("ERROR: Texture %s is %dx%d, larger than %d pixels", nameWithOptions,
-                                         image.mWidth, image.mHeight, maxSize));
+                                         image.width, image.height, maxSize));
             return false;
         }
         SetFlag(kFlagSlow, true);
@@ -198,17 +167,17 @@ bool TTextureData::LoadFile(const char* nameArg, const char* maskArg)
 
     mName = nameWithOptions;
     mMask = maskFile;
-    const unsigned width = unsigned(image.mWidth), height = unsigned(image.mHeight);
+    const unsigned width = unsigned(image.width), height = unsigned(image.height);
     const bool created = CreateTexture(width, height, false);
     mWidth = width;
     mHeight = height;
     if (!created) {
         // The pictures are freed on the way out; a texture without storage must not count as loaded.
         qnWriteDbg(str::getFormatted("ERROR: The back end could not create the texture %s (%dx%d)", nameWithOptions,
-                                     image.mWidth, image.mHeight));
+                                     image.width, image.height));
         return false;
     }
-    FillSurface(width, height, image.Pixels());
+    FillSurface(width, height, TextureDataPixels(image));
     return true;
 }
 

@@ -1,7 +1,7 @@
 // TTextureData: the pixels of a surface texture, the platform-independent half. It holds the
-// texture's names, sizes, placement in the allocated texture and flags, and loads a picture
-// file with its options and mask; the back end (the GL texture data) derives from it and owns
-// the storage. Depends on render/texture, core/color, core/rect, core/str.
+// texture's names, sizes, placement in the allocated texture and flags, and loads a picture file
+// with its options and mask; the back end (the GL texture data) derives from it and owns the
+// storage.
 #pragma once
 #include "core/color.h"
 #include "core/rect.h"

@@ -1,7 +1,7 @@
 // TTextureTracker: models a least-recently-used texture cache of "virtualvram" bytes and counts,
 // per frame, the bytes of the textures drawn that were not resident in that model (the frame's
-// "thrash"). It evicts nothing real; the renderer shows the count in its statistics.
-// Main thread only. Depends on render/texture, render/surface_texture, core/platform.
+// "thrash"). It evicts nothing real; the renderer shows the count in its statistics. Main thread
+// only.
 #pragma once
 #include "render/texture.h"
 

@@ -5,10 +5,10 @@
 // (TLuaThread) that the script, as a timed task, resumes whenever it is due; screens are such
 // coroutines, waiting for messages by yielding.
 #pragma once
+#include "core/anim_task.h"
 #include "core/color.h"
 #include "core/str.h"
 #include "script/lua_bind.h"
-#include "ui/anim_task.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 // SoundDataSourceCallbackInfo: one such notice.
 #pragma once
 #include "core/mutex.h"
-#include "sound/sound_volume.h"
+#include "core/sound_volume.h"
 
 #include <deque>
 #include <map>

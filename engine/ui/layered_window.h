@@ -1,5 +1,5 @@
-// TLayeredWindow: a window whose children are grouped into a fixed number of layers, of which
-// one is shown at a time (a button's state pictures, a script's pages). Depends on ui/window.h.
+// TLayeredWindow: a window whose children are grouped into a fixed number of layers, of which one
+// is shown at a time (a button's state pictures, a script's pages).
 #pragma once
 #include "ui/window.h"
 

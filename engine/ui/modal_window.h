@@ -1,8 +1,8 @@
 // TModalWindow: a layer of the user interface (a screen, a dialog). It owns what belongs to its
 // layer: a clock that stops while another layer lies above it, a task list for the layer's
-// animations, its mouse listeners, its opaque descendants, a default focus window and hotkeys.
-// It answers Enter and Escape, closes layers on "kCloseWindow" messages and announces its end
-// with "kModalClosed". Depends on ui/window.h, core/clock.h, core/task.h.
+// animations, its mouse listeners, its opaque descendants, a default focus window and hotkeys. It
+// answers Enter and Escape, closes layers on "kCloseWindow" messages and announces its end with
+// "kModalClosed".
 #pragma once
 #include "core/task.h"
 #include "ui/window.h"

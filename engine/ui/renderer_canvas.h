@@ -1,6 +1,5 @@
 // TRendererCanvas: the window canvas on the renderer facade, the one the window manager draws
 // through unless given another. It draws only while the renderer exists (it never creates it).
-// Depends on ui/window_canvas.h and render/renderer.h.
 #pragma once
 #include "ui/window_canvas.h"
 

@@ -1,6 +1,5 @@
-// TScreen: the root of the window tree - the bottom modal layer that covers the display,
-// clears the frame before anything else draws and clips every modal layer. Depends on
-// ui/modal_window.h and the window canvas (ui/window_canvas.h).
+// TScreen: the root of the window tree - the bottom modal layer that covers the display, clears
+// the frame before anything else draws and clips every modal layer.
 #pragma once
 #include "core/color.h"
 #include "ui/modal_window.h"

@@ -1,17 +1,15 @@
-// TWindow: the base of every screen element - a rectangle in its parent's coordinates with a
-// name, flag bits, children (most recently adopted first) and an optional animation task.
-// The tree decides hit testing, event fall-through and bubbling, message climbing, drawing
-// order and layout from Lua styles (window_layout.cpp). Also the window visitors
-// (TWindowSpider) and TWindowAnim. Depends on core (str, lists, rect), script/message.h,
-// ui/anim_task.h, ui/window_style.h and the window canvas (ui/window_canvas.h).
+// TWindow: the base of every screen element - a rectangle in its parent's coordinates with a name,
+// flag bits, children (most recently adopted first) and an optional animation task. The tree
+// decides hit testing, event fall-through and bubbling, message climbing, drawing order and layout
+// from Lua styles (window_layout.cpp). Also the window visitors (TWindowSpider) and TWindowAnim.
 #pragma once
+#include "core/anim_task.h"
 #include "core/class_id.h"
 #include "core/event.h"
 #include "core/platform.h"
 #include "core/qn_link_list.h"
 #include "core/rect.h"
 #include "core/str.h"
-#include "ui/anim_task.h"
 
 #include <cstdint>
 

@@ -1,10 +1,8 @@
 // TWindowManager: the engine's one window manager. It keeps the modal stack (the screen at the
 // bottom, each screen or dialog pushed above it), the queue of window messages, the keyboard
-// focus, the overlay windows drawn above every layer and the windows waiting to be deleted.
-// It routes platform events into the top layer, turns untaken keys and releases into
-// "kPressAnyKey" messages, delivers messages in order and deletes windows only between
-// events. Main thread only. Depends on ui/window.h, ui/modal_window.h, script/message.h and
-// the window canvas (ui/window_canvas.h; the renderer's by default).
+// focus, the overlay windows drawn above every layer and the windows waiting to be deleted. It
+// routes platform events into the top layer, turns untaken keys and releases into "kPressAnyKey"
+// messages, delivers messages in order and deletes windows only between events. Main thread only.
 #pragma once
 #include "core/event.h"
 #include "core/qn_link_list.h"

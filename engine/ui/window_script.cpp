@@ -2,12 +2,12 @@
 // screen coroutine for messages and commands.
 #include "ui/window_script.h"
 
-#include "assets/asset_list_loader.h"
 #include "core/debug.h"
 #include "script/builtin_lua.h"
 #include "script/lua_quote.h"
 #include "script/lua_value.h"
 #include "script/message_lua.h"
+#include "ui/asset_list_loader.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_style.h"

@@ -1,10 +1,8 @@
 // TWindowScript: the Lua host of every screen. It publishes the window functions to Lua
-// (window_script_lua.cpp), keeps the registry of window type names, builds windows from Lua
-// tables inside the current parent, and joins the window manager's messages to the screen
-// coroutine: a screen waits in HandleGetMessage, and OnMessage resumes it with the next message
-// or queues the message in the screen library's gMessageQueue while the coroutine is busy.
-// Main thread only. Depends on script/script.h, ui/window.h, ui/window_manager.h and the
-// asset-list loader (assets/asset_list_loader.h).
+// (window_script_lua.cpp), keeps the registry of window type names, builds windows from Lua tables
+// inside the current parent, and joins the window manager's messages to the screen coroutine: a
+// screen waits in HandleGetMessage, and OnMessage resumes it with the next message or queues the
+// message in the screen library's gMessageQueue while the coroutine is busy. Main thread only.
 #pragma once
 #include "core/class_id.h"
 #include "core/str.h"

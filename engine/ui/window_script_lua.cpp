@@ -6,7 +6,6 @@
 // the functions that act on them find no such window (GetLabel, SetLabel, _SetBitmap,
 // SetCommand, ImageLoaded, the toggle states). Movies cannot play on this platform:
 // _StartMovie answers false.
-#include "assets/asset_list_loader.h"
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
@@ -14,6 +13,7 @@
 #include "script/lua_value.h"
 #include "script/message_lua.h"
 #include "sound/sound.h"
+#include "ui/asset_list_loader.h"
 #include "ui/layered_window.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"

@@ -1,7 +1,7 @@
 // Fryhaven: the program's entry. It prepares the engine and the game's configuration, then
 // hands the run to the engine with the game's callbacks.
-#include "core/cv_init.h"
-#include "platform/quarnel_exec.h"
+#include "app/cv_init.h"
+#include "app/quarnel_exec.h"
 #include "shell/entry_callbacks.h"
 
 int main(int argc, char** argv)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/platform.h"
-#include "sound/sound_volume.h"
+#include "core/sound_volume.h"
 
 using CV50::str;
 using CV50::TGameState;

@@ -1,8 +1,8 @@
 // The configuration map and the platform facade.
 #include "core/platform.h"
 
+#include "app/cv_init.h"
 #include "assets/asset_manager.h"
-#include "core/cv_init.h"
 #include "core/task.h"
 #include "fs/file.h"
 #include "fs/fs_test_support.h"

@@ -6,11 +6,11 @@
 #include "platform/display.h"
 
 #include "core/platform.h"
-#include "platform/gl_headers.h"
-#include "platform/gl_texture_data.h"
 #include "platform/platform_data.h"
-#include "render/texture.h"
 #include "platform_test_support.h"
+#include "render/gl/gl_headers.h"
+#include "render/gl/gl_texture_data.h"
+#include "render/texture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The hardware fingerprint read from a fake /proc and /sys tree.
-#include "platform/hardware_fingerprint.h"
+#include "core/hardware_fingerprint.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -2,9 +2,9 @@
 // frame loop, become engine events at the game's event callback and reach the window manager,
 // which clicks a button, turns a release over empty space into one "mouse:up" message and
 // untaken keys into "raw:" and "key:" messages.
+#include "app/quarnel_exec.h"
 #include "core/platform.h"
 #include "platform/display.h"
-#include "platform/quarnel_exec.h"
 #include "platform_test_support.h"
 #include "ui/window_test_support.h"
 

@@ -2,9 +2,9 @@
 // messages, render-target refusal, viewport and clipping stacks, effects in 2D, fills,
 // batching of quads by texture and the frame statistics.
 #include "core/platform.h"
-#include "platform/gl_renderer_impl.h"
 #include "platform/platform_data.h"
 #include "render/effect.h"
+#include "render/gl/gl_renderer_impl.h"
 #include "render/texture_tracker.h"
 #include "render_test_support.h"
 #include "renderer_fixture.h"

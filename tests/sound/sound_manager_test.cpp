@@ -17,33 +17,29 @@
 using namespace CV50;
 using namespace soundtest;
 
-namespace {
-
-// Records each call with the frame it came on and the instance's clock at that moment.
-class TRecordingCallBack : public TSoundCallBack {
-public:
-    struct Call {
-        bool playedToEnd;
-        int frame;
-        unsigned clock;
-    };
-
-    void OnComplete(const std::shared_ptr<TSoundInstance>& instance, bool playedToEnd) override
-    {
-        mCalls.push_back({playedToEnd, *mFrame, instance->GetTime()});
-        if (mOnCall)
-            mOnCall(instance);
-    }
-
-    const int* mFrame = nullptr;
-    std::vector<Call> mCalls;
-    std::function<void(const std::shared_ptr<TSoundInstance>&)> mOnCall;
-};
-
-} // namespace
-
 class SoundManagerTest : public SoundFolderTest {
 protected:
+    // Records each call with the frame it came on and the instance's clock at that moment.
+    class TRecordingCallBack : public TSoundCallBack {
+    public:
+        struct Call {
+            bool playedToEnd;
+            int frame;
+            unsigned clock;
+        };
+
+        void OnComplete(const std::shared_ptr<TSoundInstance>& instance, bool playedToEnd) override
+        {
+            mCalls.push_back({playedToEnd, *mFrame, instance->GetTime()});
+            if (mOnCall)
+                mOnCall(instance);
+        }
+
+        const int* mFrame = nullptr;
+        std::vector<Call> mCalls;
+        std::function<void(const std::shared_ptr<TSoundInstance>&)> mOnCall;
+    };
+
     void SetUp() override
     {
         SoundFolderTest::SetUp();
@@ -130,13 +126,15 @@ TEST_F(SoundManagerTest, TheEndIsToldOnceWhenTheClockHasReachedTheLength)
         for (int i = 0; i < 20; ++i)
             Frame();
         ASSERT_EQ(mCallBack.mCalls.size(), expected);
-        if (c.chain)
+        if (c.chain) {
             EXPECT_FALSE(mCallBack.mCalls[0].playedToEnd);
+        }
         const TRecordingCallBack::Call& end = mCallBack.mCalls.back();
         EXPECT_TRUE(end.playedToEnd);
         EXPECT_GE(end.clock, 250u);
-        if (c.chain)
+        if (c.chain) {
             EXPECT_EQ(instance->GetSound(), TSound::Get(str("sounds/short.ogg"), false));
+        }
         for (const TRecordingCallBack::Call& call : mCallBack.mCalls)
             EXPECT_EQ(call.frame % 2, 0);
     }

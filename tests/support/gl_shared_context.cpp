@@ -1,8 +1,8 @@
 // The loader thread's GL context shared with the main one.
 #include "support/gl_shared_context.h"
 
-#include "platform/gl_headers.h"
-#include "platform/gl_renderer_impl.h"
+#include "render/gl/gl_headers.h"
+#include "render/gl/gl_renderer_impl.h"
 
 #include <SDL2/SDL.h>
 

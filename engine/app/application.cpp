@@ -1,0 +1,178 @@
+// TApplication: SDL start-up, the event loop with its frame tick, and the shutdown order.
+#include "app/application.h"
+
+#include "core/debug.h"
+#include "core/platform.h"
+#include "platform/display.h"
+#include "platform/platform_data.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace CV50 {
+
+namespace {
+
+using AppClock = std::chrono::steady_clock;
+constexpr auto kAppFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+
+} // namespace
+
+TApplication::~TApplication()
+{
+    // Also reached when an exception ends the run: the window and SDL go, the services stay.
+    TDisplay::DestroyInstance();
+    // By subsystem: a process that started SDL's video itself (the tests) keeps it.
+    if (mSdlStarted)
+        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+int TApplication::Run()
+{
+    if (const char* frames = std::getenv("FRYHAVEN_QUIT_AFTER_FRAMES"))
+        mQuitAfterFrames = std::atoi(frames);
+
+    // Closing the window is a request to the game, never an automatic quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        qnWriteDbg(str::getFormatted("ERROR: Cannot start SDL: %s", str(SDL_GetError())));
+        return 1;
+    }
+    mSdlStarted = true;
+
+    // The frame timer starts before launching: the first update measures from here.
+    mTimeOfLastTickMs = TPlatformData::GetMsSinceStart();
+    AppClock::time_point nextTick = AppClock::now() + kAppFramePeriod;
+
+    mBootstrapper.AssembleServices();
+    if (!TPlatform::IsEnabled(str(TPlatform::kCmdLineApp))) {
+        if (!TDisplay::GetInstance()->OpenWindow()) {
+            mBootstrapper.DestroyServices();
+            return 1;
+        }
+        // The window shows black while the game initialises.
+        DrawIfRequested();
+    }
+    mBootstrapper.GetPlatformData()->HandleAppStartup();
+    // Events are handled only from here on, when the services and the game are ready. A game
+    // that failed to start, or a command-line run, ends at once.
+    if (mBootstrapper.GetPlatformData()->IsQuitRequested())
+        Terminate();
+
+    while (!mTerminated) {
+        const AppClock::time_point now = AppClock::now();
+        if (now < nextTick) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextTick - now);
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count()))) {
+                do
+                    HandleEvent(event);
+                while (!mTerminated && SDL_PollEvent(&event));
+            }
+        } else {
+            Tick();
+            // Ticks missed while the game was busy are skipped, not made up.
+            nextTick += kAppFramePeriod;
+            if (nextTick <= AppClock::now())
+                nextTick = AppClock::now() + kAppFramePeriod;
+        }
+        if (!mTerminated)
+            DrawIfRequested();
+    }
+    return 0;
+}
+
+void TApplication::HandleEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_QUIT) {
+        RequestClose();
+        return;
+    }
+    TDisplay* display = TDisplay::GetInstance();
+    if (display->HasWindow() && display->GetInputView().HandleEvent(event, *mBootstrapper.GetPlatformData()))
+        return;
+    // Only the game window's events count: a windowless run reports no activation.
+    if (event.type != SDL_WINDOWEVENT || event.window.windowID != TDisplay::GetInstance()->GetWindowId())
+        return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        RequestClose();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        mBootstrapper.GetPlatformData()->HandleActivate(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        mBootstrapper.GetPlatformData()->HandleActivate(false);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        TDisplay::GetInstance()->Redraw();
+        break;
+    default:
+        break;
+    }
+}
+
+void TApplication::Tick()
+{
+    const unsigned now = TPlatformData::GetMsSinceStart();
+    TPlatform* platform = TPlatform::GetInstance();
+    TPlatformData* data = platform ? platform->GetPlatformData() : nullptr;
+    if (data && data->IsQuitRequested()) {
+        Terminate();
+    } else if (data) {
+        data->HandleFrameUpdate(static_cast<float>(now - mTimeOfLastTickMs) / 1000.0f);
+        if (mQuitAfterFrames > 0) {
+            mLastUpdate = AppClock::now();
+            if (mUpdates++ == 0)
+                mFirstUpdate = mLastUpdate;
+            if (mUpdates == mQuitAfterFrames)
+                platform->Exit(0);
+        }
+    }
+    mTimeOfLastTickMs = now;
+}
+
+void TApplication::DrawIfRequested()
+{
+    TDisplay* display = TDisplay::GetInstance();
+    if (!display->TakeRedrawRequest() || !display->HasWindow())
+        return;
+    TPlatform* platform = TPlatform::GetInstance();
+    if (platform && platform->GetPlatformData()) {
+        platform->GetPlatformData()->HandleFrameDraw();
+    } else if (display->MakeGLContextCurrent()) {
+        TDisplay::ClearToBlack();
+        TDisplay::ReleaseCurrentGLContext();
+    }
+    if (mQuitAfterFrames > 0 && !mFirstFrameChecked) {
+        mFirstFrameChecked = true;
+        qnWriteDbg(str::getFormatted("Frame check: first frame brightest %d", display->ReadBackBrightest()));
+    }
+    display->SwapBuffers();
+}
+
+void TApplication::RequestClose()
+{
+    TPlatformData* data = mBootstrapper.GetPlatformData();
+    if (data->IsQuitRequested()) {
+        Terminate();
+        return;
+    }
+    // The window script's close notice joins here once the window manager exists.
+    data->SendEvent(MakeTEvent(TEvent::kCloseRequest, 0, TPoint(0, 0), 0));
+}
+
+void TApplication::Terminate()
+{
+    mTerminated = true;
+    if (mQuitAfterFrames > 0) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(mLastUpdate - mFirstUpdate);
+        qnWriteDbg(str::getFormatted("Frame check: %d updates in %d ms", mUpdates, static_cast<int>(ms.count())));
+    }
+    mBootstrapper.GetPlatformData()->HandleAppShutdown();
+    mBootstrapper.DestroyServices();
+    TDisplay::GetInstance()->CloseWindow();
+}
+
+} // namespace CV50

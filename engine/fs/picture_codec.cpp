@@ -1,0 +1,65 @@
+// The picture-codec table: PVR (recognised only), PNG, JPEG and JPEG-2000.
+#include "fs/picture_codec.h"
+
+#include "fs/jp2_codec.h"
+#include "fs/jpeg_codec.h"
+#include "fs/png_codec.h"
+
+#include <algorithm>
+
+namespace CV50 {
+
+namespace {
+
+constexpr TPictureCodec kPictureCodecs[] = {
+    {".pvr", nullptr, nullptr, nullptr, EPictureAlpha::kNotDecoded, false},
+    {".png",
+     [](const str& name, unsigned char** pixels, int* width, int* height, int* hasAlpha) {
+         return EzPngLoadImage(name, pixels, width, height, nullptr, hasAlpha);
+     },
+     EzPngFreeImage, EzPngSaveImage, EPictureAlpha::kFromFile, false},
+    {".jpg",
+     [](const str& name, unsigned char** pixels, int* width, int* height, int*) {
+         return EzJpegLoadImage(name, pixels, width, height);
+     },
+     EzJpegFreeImage, EzJpegSaveImage, EPictureAlpha::kFromSiblingMask, false},
+    {".jp2", EzJp2LoadImage, EzJp2FreeImage, nullptr, EPictureAlpha::kFromFile, true},
+};
+
+} // namespace
+
+std::span<const TPictureCodec> qnPictureCodecs()
+{
+    return kPictureCodecs;
+}
+
+const TPictureCodec* qnPictureCodec(std::string_view extension)
+{
+    const auto found = std::find_if(std::begin(kPictureCodecs), std::end(kPictureCodecs),
+                                    [&](const TPictureCodec& codec) { return extension == codec.extension; });
+    return found == std::end(kPictureCodecs) ? nullptr : found;
+}
+
+const TPictureCodec* qnPictureCodecIn(std::string_view fileName, std::span<const char* const> order)
+{
+    for (const char* extension : order)
+        if (fileName.find(extension) != std::string_view::npos)
+            return qnPictureCodec(extension);
+    return nullptr;
+}
+
+bool qnLoadPicture(const TPictureCodec& codec, const str& name, TPicture& picture, int* hasAlpha)
+{
+    picture = TPicture();
+    if (!codec.load)
+        return false;
+    unsigned char* pixels = nullptr;
+    const bool decoded = codec.load(name, &pixels, &picture.width, &picture.height, hasAlpha);
+    picture.pixels = TPicturePixels(pixels, TPicturePixelsDeleter{codec.free});
+    if (decoded && pixels)
+        return true;
+    picture = TPicture();
+    return false;
+}
+
+} // namespace CV50

@@ -1,0 +1,89 @@
+// Service assembly and teardown: the services behind the facade, the data folders as game
+// states, the string tables loaded at start-up, and nothing left after DestroyServices.
+#include "app/bootstrapper.h"
+
+#include "assets/asset_manager.h"
+#include "core/game_state.h"
+#include "core/platform.h"
+#include "fs/string_table.h"
+#include "platform/platform_data.h"
+#include "platform/platform_test_support.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace CV50;
+
+namespace {
+
+void BootWriteStrings(const std::filesystem::path& path, const char* label, const char* text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>\n"
+                        << "<Row><Cell><Data ss:Type=\"String\">" << label
+                        << "</Data></Cell><Cell><Data ss:Type=\"String\">" << text << "</Data></Cell></Row>\n"
+                        << "</Table></Worksheet></Workbook>\n";
+}
+
+} // namespace
+
+class BootstrapperTest : public platformtest::ScratchHomeTest {};
+
+TEST_F(BootstrapperTest, AssemblesTheServicesAndTearsThemAllDown)
+{
+    BootWriteStrings(mRoot / "resources/assets/strings.xml", "windowtitle", "Fryhaven");
+    // Of the user folder's files only those named "string*.xml" are merged.
+    const std::filesystem::path user = mRoot / "data/fhtest/shell";
+    BootWriteStrings(user / "strings_de.xml", "farewell", "Tschuess");
+    BootWriteStrings(user / "notes.xml", "note", "not a string file");
+
+    TBootstrapper boot;
+    boot.AssembleServices();
+    TPlatform* platform = TPlatform::GetInstance();
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(boot.GetPlatform(), platform);
+    EXPECT_EQ(platform->GetPlatformData(), boot.GetPlatformData());
+    EXPECT_NE(TAssetManager::GetInstance(), nullptr);
+    EXPECT_EQ(std::string(boot.GetPlatformData()->GetUserDataDir()), user.string());
+
+    TGameState* states = TGameState::GetInstance();
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->GetState(str("userdatadir")), str(user.c_str()));
+    EXPECT_EQ(states->GetState(str("commondatadir")), str((mRoot / "data/common/fhtest/shell").c_str()));
+
+    TStringTable* strings = platform->GetStringTable();
+    ASSERT_NE(strings, nullptr);
+    EXPECT_TRUE(platform->IsStringTableLoaded());
+    EXPECT_EQ(strings->GetString(str("windowtitle")), str("Fryhaven"));
+    EXPECT_EQ(strings->GetString(str("farewell")), str("Tschuess"));
+    // The window manager comes with the screens' script, which looks labels up in the table.
+    ASSERT_NE(boot.GetWindowManager(), nullptr);
+    EXPECT_EQ(TWindowManager::GetInstance(), boot.GetWindowManager());
+    ASSERT_NE(boot.GetWindowManager()->GetScript(), nullptr);
+    EXPECT_TRUE(boot.GetWindowManager()->GetScript()->IsStringTableEnabled());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(strings->GetString(str("note")), str("#####"));
+    testing::internal::GetCapturedStderr();
+
+    boot.DestroyServices();
+    EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+    EXPECT_EQ(TWindowManager::GetInstance(), nullptr);
+    EXPECT_EQ(TGameState::GetInstance(), nullptr);
+    EXPECT_EQ(boot.GetPlatformData(), nullptr);
+    EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kGameName), str("absent")), str("absent"));
+}
+
+TEST_F(BootstrapperTest, WithoutAStringFileLookupsAreMarkedUnavailable)
+{
+    TBootstrapper boot;
+    testing::internal::CaptureStderr();
+    boot.AssembleServices();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(TPlatform::GetInstance()->IsStringTableLoaded());
+    EXPECT_FALSE(boot.GetWindowManager()->GetScript()->IsStringTableEnabled());
+    boot.DestroyServices();
+}
