@@ -8,7 +8,7 @@ GENERATOR   ?= Ninja
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean
+.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean contact-sheet
 
 all: build
 
@@ -53,10 +53,11 @@ test-fast: deps $(BUILD)/build.ninja
 	@$(call timed,build,cmake --build $(BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
 	@$(call timed,tests,cd $(BUILD) && ctest --output-on-failure -j $(JOBS))
 
-# What checks the sources rather than the program (the layering test) runs in the normal tree only.
+# What checks the sources rather than the program (the layering test, the content tools) runs in
+# the normal tree only.
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker
 # threads, still alive at exit, can crash the leak checker's walk over the threads.
-NORMAL_ONLY_TESTS ?= ^Layering\.
+NORMAL_ONLY_TESTS ?= ^(Layering\.|content_)
 
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
@@ -73,6 +74,10 @@ test-tsan: deps $(TSAN_BUILD)/build.ninja
 	@$(call timed,tsan-tests,cd $(TSAN_BUILD) && \
 	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
 	  ctest --output-on-failure --timeout 300 -j $(JOBS) -E '$(TSAN_SKIP)')
+
+# One PNG per area of the built pictures and animations: $(BUILD)/contact-sheets/<area>.png.
+contact-sheet: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target contact_sheet
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven_bench

@@ -5,6 +5,8 @@
 #include "core/platform.h"
 #include "platform/display.h"
 #include "platform/platform_data.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
 
 #include <SDL.h>
 
@@ -45,7 +47,16 @@ int TApplication::Run()
     mTimeOfLastTickMs = TPlatformData::GetMsSinceStart();
     AppClock::time_point nextTick = AppClock::now() + kAppFramePeriod;
 
+    // Without its resources or a usable user data folder the game cannot run.
+    if (TPlatformData::GetResourcesFolder().empty()) {
+        qnWriteDbg("ERROR: There is no resources folder beside the program.");
+        return 1;
+    }
     mBootstrapper.AssembleServices();
+    if (!mBootstrapper.GetPlatformData()->IsUserDataUsable()) {
+        mBootstrapper.DestroyServices();
+        return 1;
+    }
     if (!TPlatform::IsEnabled(str(TPlatform::kCmdLineApp))) {
         if (!TDisplay::GetInstance()->OpenWindow()) {
             mBootstrapper.DestroyServices();
@@ -54,7 +65,7 @@ int TApplication::Run()
         // The window shows black while the game initialises.
         DrawIfRequested();
     }
-    mBootstrapper.GetPlatformData()->HandleAppStartup();
+    const bool started = mBootstrapper.GetPlatformData()->HandleAppStartup();
     // Events are handled only from here on, when the services and the game are ready. A game
     // that failed to start, or a command-line run, ends at once.
     if (mBootstrapper.GetPlatformData()->IsQuitRequested())
@@ -80,7 +91,7 @@ int TApplication::Run()
         if (!mTerminated)
             DrawIfRequested();
     }
-    return 0;
+    return started ? 0 : 1;
 }
 
 void TApplication::HandleEvent(const SDL_Event& event)
@@ -159,8 +170,15 @@ void TApplication::RequestClose()
         Terminate();
         return;
     }
-    // The window script's close notice joins here once the window manager exists.
+    NotifyWindowScriptOfClose();
     data->SendEvent(MakeTEvent(TEvent::kCloseRequest, 0, TPoint(0, 0), 0));
+}
+
+void TApplication::NotifyWindowScriptOfClose()
+{
+    TWindowManager* windows = mBootstrapper.GetWindowManager();
+    if (TWindowScript* script = windows ? windows->GetScript() : nullptr)
+        script->CloseRequested();
 }
 
 void TApplication::Terminate()
@@ -170,6 +188,7 @@ void TApplication::Terminate()
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(mLastUpdate - mFirstUpdate);
         qnWriteDbg(str::getFormatted("Frame check: %d updates in %d ms", mUpdates, static_cast<int>(ms.count())));
     }
+    NotifyWindowScriptOfClose();
     mBootstrapper.GetPlatformData()->HandleAppShutdown();
     mBootstrapper.DestroyServices();
     TDisplay::GetInstance()->CloseWindow();

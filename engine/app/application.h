@@ -34,6 +34,8 @@ private:
     void DrawIfRequested();
     // The window's close button or the system's quit request.
     void RequestClose();
+    // Tells the window script that the window closes (it stops a playing movie).
+    void NotifyWindowScriptOfClose();
     // Game shutdown, then the engine's teardown.
     void Terminate();
 

@@ -6,8 +6,11 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
+#include "render/animated_texture.h"
 #include "render/loader.h"
+#include "render/renderer.h"
 #include "render/surface_texture.h"
+#include "script/script_code.h"
 #include "sound/sound.h"
 #include "sound/sound_manager.h"
 #include "ui/window_manager.h"
@@ -21,6 +24,8 @@ void TBootstrapper::AssembleServices()
     mAssetManager = new TAssetManager([] { return std::make_unique<TLoader>(TPlatformData::LoaderThreadContext()); });
     TSurfaceTexture::InstallFactory(*mAssetManager);
     TSound::InstallFactory(*mAssetManager);
+    TAnimatedTexture::InstallFactory(*mAssetManager);
+    TScriptCode::InstallFactory(*mAssetManager);
     mStringTable = new TStringTable;
     mPlatformData = new TPlatformData(TPlatform::GetConfig(str(TPlatform::kPublisherName)).get_utf8(),
                                       TPlatform::GetConfig(str(TPlatform::kGameName)).get_utf8());
@@ -36,6 +41,7 @@ void TBootstrapper::AssembleServices()
     }
     mSoundManager = new TSoundManager;
     mPlatform->AdoptSoundManager(mSoundManager);
+    TRenderer::GetInstance();
 }
 
 void TBootstrapper::DestroyServices()

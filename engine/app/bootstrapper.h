@@ -19,8 +19,8 @@ public:
     // named from the configured "publisher" and "gamename"), the platform facade over them
     // with the window script attached to the manager (looking labels up in the string table
     // when "strings.xml" loaded); then the data folders as the game states "commondatadir" and
-    // "userdatadir"; last the sound manager, which opens the audio device and starts its
-    // thread, handed to the facade.
+    // "userdatadir"; then the sound manager, which opens the audio device and starts its
+    // thread, handed to the facade; last the renderer.
     void AssembleServices();
     // Tells the window manager that shutdown begins, deletes the game-state store, then the
     // facade with every service (the window manager first); clears the pointers.
@@ -32,7 +32,6 @@ public:
     TSoundManager* GetSoundManager() const { return mSoundManager; }
 
 private:
-    // The renderer comes before the sound manager, once it exists in the engine.
     TWindowManager* mWindowManager = nullptr;
     TAssetManager* mAssetManager = nullptr;
     TStringTable* mStringTable = nullptr;

@@ -4,10 +4,16 @@
 
 #include "app/cv_init.h"
 #include "app/services.h"
+#include "app/system_cursor.h"
 #include "core/random.h"
+#include "core/rect.h"
 #include "core/task.h"
 #include "fs/file.h"
+#include "render/loader.h"
+#include "render/renderer.h"
+#include "render/texture.h"
 #include "sound/ogg_data_source.h"
+#include "ui/screen.h"
 
 #include <string_view>
 
@@ -18,12 +24,12 @@ namespace {
 // Reads the options of the command line that the engine itself understands.
 void FacadeApplyCommandLine(const str& commandLine)
 {
-    const std::string_view text(commandLine.get_utf8(), commandLine.bytes());
+    const std::string_view text = commandLine.view();
     constexpr std::string_view urlOption = "-url=";
     if (const size_t url = text.find(urlOption); url != std::string_view::npos) {
         const std::string_view rest = text.substr(url + urlOption.size());
         const std::string_view address = rest.substr(0, rest.find(' '));
-        TPlatform::SetConfig(str(TPlatform::kDownloadURL), str(address.data(), address.size()));
+        TPlatform::SetConfig(str(TPlatform::kDownloadURL), str(address));
     }
     if (text.find("--stringtest") != std::string_view::npos)
         TPlatform::SetConfig(str("stringtest"), str("1"));
@@ -32,7 +38,7 @@ void FacadeApplyCommandLine(const str& commandLine)
 // A string file of the user or common folder: its file name begins "string" and holds ".xml".
 bool FacadeIsStringFile(const str& name)
 {
-    std::string_view text(name.get_utf8(), name.bytes());
+    std::string_view text = name.view();
     text = text.substr(text.find_last_of(":/") + 1);
     return text.starts_with("string") && text.find(".xml") != std::string_view::npos;
 }
@@ -56,6 +62,7 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
     mServices->assetManager.reset(assetManager);
     mServices->stringTable.reset(stringTable);
     mServices->facade.run = [] { mPlatform = nullptr; };
+    mServices->renderer.run = [] { TRenderer::ShutDown(); };
     mServices->loader.run = [] {
         if (TLoader* loader = TLoader::GetInstance()) {
             loader->KillThreadAndWait();
@@ -203,6 +210,98 @@ void TPlatform::OpenBrowser(const str& address)
 {
     if (TPlatformData* data = GetPlatformData())
         data->OpenBrowser(address.get_utf8());
+}
+
+void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen, bool letterbox, int antiAlias)
+{
+    TRenderer* renderer = TRenderer::GetInstance();
+    // Textures are made again for a new context: the loader looks at its queue afresh.
+    if (TLoader* loader = TLoader::GetInstance())
+        loader->SetDirty();
+    if (TWindowManager* windows = GetWindowManager(); windows && !windows->GetScreen()) {
+        auto* screen = new TScreen;
+        windows->SetScreen(screen);
+        screen->SetWindowSize(width, height);
+    }
+    if (TPlatformData* data = GetPlatformData())
+        data->SetDisplay(width, height, fullscreen, letterbox, antiAlias);
+    if (renderer) {
+        renderer->SetOption(str("initcache"), str("1"));
+        renderer->SetOption(str("width"), str::getFormatted("%d", int(width)));
+        renderer->SetOption(str("height"), str::getFormatted("%d", int(height)));
+        renderer->PopClippingRectangle();
+        renderer->PushClippingRectangle(TURect(0, 0, width, height));
+    }
+}
+
+void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen, bool* letterbox,
+                           int* antiAlias) const
+{
+    if (TPlatformData* data = GetPlatformData())
+        data->GetDisplay(width, height, fullscreen, letterbox, antiAlias);
+}
+
+bool TPlatform::IsWindowedOK() const
+{
+    TPlatformData* data = GetPlatformData();
+    return data && data->IsWindowedOK();
+}
+
+bool TPlatform::IsFullscreen() const
+{
+    TPlatformData* data = GetPlatformData();
+    return data && data->IsFullscreen();
+}
+
+bool TPlatform::IsLetterbox() const
+{
+    TPlatformData* data = GetPlatformData();
+    return data && data->IsLetterbox();
+}
+
+bool TPlatform::SetFullscreen(bool fullscreen)
+{
+    TPlatformData* data = GetPlatformData();
+    return data && data->SetFullscreen(fullscreen);
+}
+
+bool TPlatform::SetLetterbox(bool letterbox)
+{
+    TPlatformData* data = GetPlatformData();
+    return data && data->SetLetterbox(letterbox);
+}
+
+void TPlatform::SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint& hotSpot)
+{
+    if (texture && texture->GetLoadState() != TAsset::kLoaded)
+        texture->InternalLoadNow();
+    if (TPlatformData* data = GetPlatformData())
+        data->SetCursor(texture, hotSpot);
+}
+
+int TPlatform::GetCursorMode() const
+{
+    TPlatformData* data = GetPlatformData();
+    return data ? data->GetCursorMode() : 0;
+}
+
+bool TPlatform::StringToClipboard(const str& text)
+{
+    TPlatformData* data = GetPlatformData();
+    return data && data->StringToClipboard(text);
+}
+
+str TPlatform::StringFromClipboard()
+{
+    TPlatformData* data = GetPlatformData();
+    return data ? data->StringFromClipboard() : str();
+}
+
+void TPlatform::RegisterFiles()
+{
+    const str name("__systemcursor__.png");
+    if (!TFile::Exists(name))
+        TFile::AddMemoryFile(name, kSystemCursorPng, kSystemCursorPngSize);
 }
 
 } // namespace CV50

@@ -38,6 +38,8 @@ struct TServices {
     // Sound goes before the files and assets it streams from; instances that windows still
     // hold are silent from here on.
     std::unique_ptr<TSoundManager> soundManager;
+    // The renderer goes once nothing can draw or load any more.
+    TStep renderer;
     // The loader thread ends before the services it loads for; what it hands back is dropped.
     TStep loader;
     // The per-frame tasks, the window script among them: it outlives its screens.

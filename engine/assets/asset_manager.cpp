@@ -13,16 +13,6 @@ namespace CV50 {
 
 namespace {
 
-std::string_view AssetMgrView(const str& text)
-{
-    return std::string_view(text.get_utf8(), text.bytes());
-}
-
-str AssetMgrStr(std::string_view text)
-{
-    return str(text.data(), text.size());
-}
-
 // Tried in this order when a name has no file of its own: an animated texture described in
 // XML wins over a plain picture of the same base name.
 constexpr const char* kAssetMgrExtensions[] = {".xml", ".anm", ".jpg", ".jp2", ".png", ".spx",
@@ -61,7 +51,7 @@ bool TAssetManager::KindOfExtension(const str& extension, EKind* kind)
         {"spx", EKind::kSound},           {"lua", EKind::kScript},          {"p3d", EKind::kContainer},
         {"dae", EKind::kContainer},
     };
-    const std::string_view text = AssetMgrView(extension);
+    const std::string_view text = extension.view();
     // Every picture format is a texture.
     for (const TPictureCodec& codec : qnPictureCodecs()) {
         if (text == std::string_view(codec.extension).substr(1)) {
@@ -80,11 +70,11 @@ std::shared_ptr<TAsset> TAssetManager::LoadAsset(const str& name, bool now, bool
 {
     // name = path [selector] [options]: the options start at the first "?", the selector at
     // the first "<" before them.
-    const std::string_view full = AssetMgrView(name);
+    const std::string_view full = name.view();
     const std::string_view beforeOptions = full.substr(0, full.find('?'));
     const std::string_view options = full.substr(beforeOptions.size());
     const std::string_view path = beforeOptions.substr(0, beforeOptions.find('<'));
-    const str selector = AssetMgrStr(beforeOptions.substr(path.size()));
+    const str selector = str(beforeOptions.substr(path.size()));
 
     if (std::shared_ptr<TAsset> found = GetAsset(name)) {
         if (now && found->GetLoadState() == TAsset::kNotLoaded)
@@ -94,7 +84,7 @@ std::shared_ptr<TAsset> TAssetManager::LoadAsset(const str& name, bool now, bool
         return selector.bytes() == 0 ? found : Select(found, selector, name);
     }
 
-    const str file = FindValidExtension(AssetMgrStr(path));
+    const str file = FindValidExtension(str(path));
     if (file.bytes() == 0) {
         if (!quiet)
             qnWriteDbg(str::getFormatted("TAssetManager::LoadAsset: Failed to find assetName %s with any "
@@ -103,15 +93,15 @@ std::shared_ptr<TAsset> TAssetManager::LoadAsset(const str& name, bool now, bool
         return {};
     }
 
-    const std::string_view fileView = AssetMgrView(file);
+    const std::string_view fileView = file.view();
     const size_t dot = fileView.rfind('.');
-    const str extension = dot == std::string_view::npos ? str() : AssetMgrStr(fileView.substr(dot + 1));
+    const str extension = dot == std::string_view::npos ? str() : str(fileView.substr(dot + 1));
     std::shared_ptr<TAsset> asset;
     EKind kind;
     if (KindOfExtension(extension, &kind)) {
         const TCreate& create = mFactories[static_cast<size_t>(kind)];
         if (create)
-            asset = create(file + AssetMgrStr(options));
+            asset = create(file + str(options));
         else
             qnWriteDbg(str::getFormatted("ERROR: TAssetManager::LoadAsset: no factory for the kind of %s", file));
     }
@@ -149,14 +139,14 @@ void TAssetManager::AddAsset(const str& name, const std::shared_ptr<TAsset>& ass
     mRegistry[name] = asset;
     if (!aliases)
         return;
-    const std::string_view full = AssetMgrView(name);
+    const std::string_view full = name.view();
     const std::string_view base = full.substr(0, full.find('?'));
     if (base.size() != full.size())
-        mRegistry[AssetMgrStr(base)] = asset;
+        mRegistry[str(base)] = asset;
     if (!base.ends_with(']')) {
         const size_t dot = base.rfind('.');
         if (dot != std::string_view::npos)
-            mRegistry[AssetMgrStr(base.substr(0, dot))] = asset;
+            mRegistry[str(base.substr(0, dot))] = asset;
     }
 }
 

@@ -14,12 +14,14 @@
 namespace CV50 {
 
 class TAssetManager;
+struct TPoint;
 struct TServices;
 class TPlatformData;
 class TSoundManager;
 class TStringTable;
 class TTask;
 class TTaskList;
+class TTexture;
 class TWindowManager;
 
 class TPlatform {
@@ -96,7 +98,7 @@ public:
     void AdoptWindowManager(TWindowManager* manager);
     TWindowManager* GetWindowManager() const;
     // The facade owns the sound manager handed to it and deletes it after the loader thread
-    // (and the renderer) and before the facade is cleared.
+    // and the renderer and before the facade is cleared.
     void AdoptSoundManager(TSoundManager* manager);
     TSoundManager* GetSoundManager() const;
     // True when "strings.xml" was loaded, so string lookups are meaningful.
@@ -124,6 +126,31 @@ public:
     bool IsForeground() const;
     // Opens an http or https address in the system's browser.
     void OpenBrowser(const str& address);
+
+    // The display. SetDisplay makes sure the renderer and the root screen exist, sizes them and
+    // the clipping to width x height and switches the mode (fullscreen when windowed mode is
+    // not possible); antiAlias is the number of samples per pixel (0, 2, 4 or 6).
+    void SetDisplay(unsigned width, unsigned height, bool fullscreen, bool letterbox, int antiAlias);
+    void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen, bool* letterbox = nullptr,
+                    int* antiAlias = nullptr) const;
+    bool GetDisplayReady() const { return true; }
+    bool IsWindowedOK() const;
+    bool IsFullscreen() const;
+    bool IsLetterbox() const;
+    bool SetFullscreen(bool fullscreen);
+    bool SetLetterbox(bool letterbox);
+
+    // The mouse cursor: a picture not loaded yet is loaded at once; the facade keeps it alive.
+    void SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint& hotSpot);
+    int GetCursorMode() const;
+
+    // The desktop's clipboard; false and the empty text when it cannot be reached.
+    bool StringToClipboard(const str& text);
+    str StringFromClipboard();
+
+    // Registers the built-in files the resource scan should find: the system cursor picture
+    // "__systemcursor__.png", unless the assets hold one.
+    static void RegisterFiles();
 
 private:
     void LoadStringTables();

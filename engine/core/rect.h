@@ -21,6 +21,15 @@ struct TRect {
     constexpr TRect(int32_t l, int32_t t, int32_t r, int32_t b) : left(l), top(t), right(r), bottom(b) {}
     constexpr bool operator==(const TRect&) const = default;
 
+    // True when the point lies inside: the left and top edges belong to the rectangle, the
+    // right and bottom ones do not.
+    constexpr bool Contains(const TPoint& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
+    // True when the other rectangle lies wholly inside this one (edges may touch).
+    constexpr bool Contains(const TRect& inner) const
+    {
+        return left <= inner.left && inner.right <= right && top <= inner.top && inner.bottom <= bottom;
+    }
+
     // Sets this to the bounding rectangle of a and b and returns it.
     constexpr TRect& Union(const TRect& a, const TRect& b)
     {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <string_view>
 
 namespace CV50 {
 
@@ -152,6 +153,8 @@ public:
     str() = default;
     str(char const* text);
     str(char const* bytes, unsigned long count);
+    // Copies the viewed bytes (zero bytes included); a std::string converts through it.
+    explicit str(std::string_view text) : str(text.data(), text.size()) {}
     explicit str(int codePoint);
     str(str const& other);
     str(str&& other) noexcept;
@@ -168,6 +171,8 @@ public:
 
     char const* get_utf8() const;
     int bytes() const;
+    // The bytes as a view, valid until this string changes or goes.
+    std::string_view view() const { return {get_utf8(), static_cast<size_t>(bytes())}; }
     int length_u() const;
     bool is_ascii() const;
 

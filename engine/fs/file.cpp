@@ -32,7 +32,7 @@ TFile::~TFile() = default;
 bool TFile::Open(str const& name, _eFileMode mode)
 {
     mData.reset();
-    if (std::string_view(name.get_utf8(), name.bytes()) == "buffer:") {
+    if (name.view() == "buffer:") {
         mData = std::make_unique<TStringFileData>();
         return mData->Open(str(""), mode);
     }

@@ -39,7 +39,7 @@ public:
     // Selects the early-access mask "earlyglance.txt" in place of "final.txt".
     static void SetEarlyglance(bool earlyglance);
     // Builds the map: mask file, the assets folder, then (unless the setting "activex" is "1")
-    // the user and common folders. Built-in memory files are registered by the caller first.
+    // the user and common folders. The facade's built-in files are registered first.
     static void ScanForResources();
     static void ScanFolderForResources(str const& folder, str const& prefix);
     // Adds (or removes) the whitespace-separated names of a mask text to the exclusion set;

@@ -8,12 +8,12 @@
 
 namespace CV50 {
 
-bool qnClampedSeek(uint32_t& position, uint32_t size, long offset, _eFileSeek origin)
+bool TBoundedFileData::SeekInside(long offset, _eFileSeek origin)
 {
-    int64_t base = origin == kSeekCurrent ? position : origin == kSeekEnd ? size : 0;
+    int64_t base = origin == kSeekCurrent ? mPosition : origin == kSeekEnd ? mSize : 0;
     int64_t target = base + offset;
-    bool inside = target >= 0 && target <= int64_t(size);
-    position = inside ? uint32_t(target) : size;
+    bool inside = target >= 0 && target <= int64_t(mSize);
+    mPosition = inside ? uint32_t(target) : mSize;
     return inside;
 }
 
@@ -147,24 +147,14 @@ void TMemoryFile::Unget()
 
 void TMemoryFile::Seek(long offset, _eFileSeek origin)
 {
-    qnClampedSeek(mPosition, mSize, offset, origin);
-}
-
-long TMemoryFile::Size()
-{
-    return mSize;
-}
-
-long TMemoryFile::Tell()
-{
-    return mPosition;
+    SeekInside(offset, origin);
 }
 
 unsigned long TMemoryFile::Read(void* buffer, unsigned long count)
 {
     if (!mAddress)
         return 0;
-    unsigned long n = std::min<unsigned long>(count, mSize - mPosition);
+    unsigned long n = Available(count);
     if (n > 0)
         std::memcpy(buffer, mAddress + mPosition, n);
     mPosition += uint32_t(n);
@@ -211,25 +201,15 @@ void TStringFileData::Unget()
 
 void TStringFileData::Seek(long offset, _eFileSeek origin)
 {
-    if (qnClampedSeek(mPosition, mSize, offset, origin))
+    if (SeekInside(offset, origin))
         mEOF = false;
-}
-
-long TStringFileData::Size()
-{
-    return mSize;
-}
-
-long TStringFileData::Tell()
-{
-    return mPosition;
 }
 
 unsigned long TStringFileData::Read(void* buffer, unsigned long count)
 {
     if (uint64_t(mPosition) + count > mSize)
         mEOF = true;
-    unsigned long n = std::min<unsigned long>(count, mSize - mPosition);
+    unsigned long n = Available(count);
     if (n > 0)
         std::memcpy(buffer, mBuffer + mPosition, n);
     mPosition += uint32_t(n);

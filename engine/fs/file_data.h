@@ -27,10 +27,24 @@ public:
     virtual void* GetBase() { return nullptr; }
 };
 
-// Moves the position of a bounded file (memory blocks, buffers, archive members) relative to
-// the current position, the start or the size; a target past the size or before the start
-// lands on the size. True when the target lay within the file (the size itself included).
-bool qnClampedSeek(uint32_t& position, uint32_t size, long offset, _eFileSeek origin);
+// The file data kinds over a bounded run of bytes (memory blocks, buffers, archive members):
+// the position and size they share and the seek that keeps the position inside.
+class TBoundedFileData : public TFileData {
+public:
+    long Size() override { return mSize; }
+    long Tell() override { return mPosition; }
+
+protected:
+    // Moves the position relative to the current position, the start or the size; a target
+    // past the size or before the start lands on the size. True when the target lay within
+    // the file (the size itself included).
+    bool SeekInside(long offset, _eFileSeek origin);
+    // How many of count bytes lie between the position and the size.
+    unsigned long Available(unsigned long count) const { return count < mSize - mPosition ? count : mSize - mPosition; }
+
+    uint32_t mSize = 0;
+    uint32_t mPosition = 0;
+};
 
 class TDiskFileData final : public TFileData {
 public:
@@ -53,7 +67,7 @@ private:
 
 // A block of memory registered with TFile::AddMemoryFile, opened from its "&address,size"
 // reference. Read-only; the block belongs to whoever registered it.
-class TMemoryFile final : public TFileData {
+class TMemoryFile final : public TBoundedFileData {
 public:
     // Opens the block a text reference "&address,size" names, for reading only.
     bool Open(str const& reference, _eFileMode mode) override;
@@ -61,28 +75,22 @@ public:
     void Close() override;
     void Unget() override;
     void Seek(long offset, _eFileSeek origin) override;
-    long Size() override;
-    long Tell() override;
     unsigned long Read(void* buffer, unsigned long count) override;
     unsigned long Write(void const* buffer, unsigned long count) override;
     bool AtEOF() override;
 
 private:
     unsigned char const* mAddress = nullptr;
-    uint32_t mSize = 0;
-    uint32_t mPosition = 0;
 };
 
 // The growable in-memory file behind the reserved name "buffer:".
-class TStringFileData final : public TFileData {
+class TStringFileData final : public TBoundedFileData {
 public:
     ~TStringFileData() override;
     bool Open(str const& name, _eFileMode mode) override;
     void Close() override;
     void Unget() override;
     void Seek(long offset, _eFileSeek origin) override;
-    long Size() override;
-    long Tell() override;
     unsigned long Read(void* buffer, unsigned long count) override;
     unsigned long Write(void const* buffer, unsigned long count) override;
     bool AtEOF() override;
@@ -92,8 +100,6 @@ public:
 private:
     unsigned char* mBuffer = nullptr;
     uint32_t mCapacity = 0;
-    uint32_t mSize = 0;
-    uint32_t mPosition = 0;
     bool mEOF = true;
 };
 

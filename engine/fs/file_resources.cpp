@@ -35,11 +35,6 @@ ResourceState& Resources()
     return *state;
 }
 
-std::string ResText(str const& s)
-{
-    return std::string(s.get_utf8(), s.bytes());
-}
-
 bool ResStartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
@@ -75,9 +70,9 @@ void TFile::SetUserDataDirs(str const& user, str const& common, str const& deskt
 {
     auto& state = Resources();
     std::lock_guard lock(state.mapMutex);
-    state.userDir = ResText(user);
-    state.commonDir = ResText(common);
-    state.desktopDir = ResText(desktop);
+    state.userDir = std::string(user.view());
+    state.commonDir = std::string(common.view());
+    state.desktopDir = std::string(desktop.view());
 }
 
 void TFile::SetEarlyglance(bool earlyglance)
@@ -89,6 +84,8 @@ void TFile::SetEarlyglance(bool earlyglance)
 
 void TFile::ScanForResources()
 {
+    // The built-in files first: a loose file or archive member of the same name replaces them.
+    TPlatform::RegisterFiles();
     auto& state = Resources();
     std::string userDir, commonDir;
     bool earlyglance;
@@ -116,9 +113,9 @@ void TFile::ScanForResources()
     if (TPlatform::GetConfig(str("activex")) == str("1"))
         return;
     if (!userDir.empty())
-        ScanFolderForResources(str(userDir.c_str()), str("user:"));
+        ScanFolderForResources(str(userDir), str("user:"));
     if (!commonDir.empty())
-        ScanFolderForResources(str(commonDir.c_str()), str("common:"));
+        ScanFolderForResources(str(commonDir), str("common:"));
 }
 
 void TFile::ScanFolderForResources(str const& folder, str const& prefix)
@@ -129,8 +126,8 @@ void TFile::ScanFolderForResources(str const& folder, str const& prefix)
     // Archives first, so that loose files registered below replace their members.
     TFlatFile::InitFlatFiles(folder, state.map);
 
-    std::string const realFolder = ResText(folder);
-    std::string const keyPrefix = qnResourceKey(ResText(prefix));
+    std::string const realFolder = std::string(folder.view());
+    std::string const keyPrefix = qnResourceKey(prefix.view());
     std::string relative;
     if (keyPrefix.empty()) {
         std::string lower = qnResourceKey(realFolder);
@@ -144,7 +141,7 @@ void TFile::ScanFolderForResources(str const& folder, str const& prefix)
     str entry;
     bool isFolder = false;
     while (search.GetNextFile(&entry, &isFolder)) {
-        std::string const realName = ResText(entry);
+        std::string const realName = std::string(entry.view());
         std::string const name = qnResourceKey(realName);
         std::string const key = keyPrefix + relative + name;
         if (ResIgnored(key))
@@ -154,7 +151,7 @@ void TFile::ScanFolderForResources(str const& folder, str const& prefix)
             if (name == ".svn" || name == ".cvs")
                 continue;
             std::string subPrefix = keyPrefix.empty() ? "" : keyPrefix + name + "/";
-            ScanFolderForResources(str(path.c_str()), str(subPrefix.c_str()));
+            ScanFolderForResources(str(path), str(subPrefix));
         } else {
             state.map[key] = TResourceLocation::Path(path);
         }
@@ -191,13 +188,13 @@ bool TFile::InternalAddFileMask(char const* text, bool add)
 
 bool TFile::FileAllowed(str const& name)
 {
-    return !ResIgnored(qnResourceKey(ResText(name)));
+    return !ResIgnored(qnResourceKey(name.view()));
 }
 
 str TFile::TranslateResource(str const& name, bool check)
 {
     TResourceLocation location;
-    return Locate(name, check, location) ? str(location.Text().c_str()) : str();
+    return Locate(name, check, location) ? str(location.Text()) : str();
 }
 
 bool TFile::Locate(str const& name, bool check, TResourceLocation& location)
@@ -205,7 +202,7 @@ bool TFile::Locate(str const& name, bool check, TResourceLocation& location)
     auto& state = Resources();
     std::lock_guard lock(state.mapMutex);
 
-    std::string_view const original(name.get_utf8(), name.bytes());
+    std::string_view const original = name.view();
     std::string const lower = qnResourceKey(original);
     auto found = state.map.find(lower);
     if (found != state.map.end()) {
@@ -216,7 +213,7 @@ bool TFile::Locate(str const& name, bool check, TResourceLocation& location)
     // "::" is a literal path for the program's own use, kept in its own case.
     if (ResStartsWith(lower, "::")) {
         location = TResourceLocation::Path(std::string(original.substr(2)));
-        return qnAccess(str(location.path.c_str()), R_OK);
+        return qnAccess(str(location.path), R_OK);
     }
 
     if (check && ResIgnored(lower))
@@ -234,7 +231,7 @@ bool TFile::Locate(str const& name, bool check, TResourceLocation& location)
         if (root.folder.empty() || !ResStaysInside(rest))
             return false;
         std::string path = root.folder + "/" + std::string(rest);
-        if (check && !qnAccess(str(path.c_str()), R_OK | W_OK))
+        if (check && !qnAccess(str(path), R_OK | W_OK))
             return false;
         location = TResourceLocation::Path(std::move(path));
         state.map[lower] = location; // remembered: later lookups skip the access test
@@ -245,7 +242,7 @@ bool TFile::Locate(str const& name, bool check, TResourceLocation& location)
         std::string_view rest = std::string_view(lower).substr(7);
         if (ResStartsWith(rest, "::") || !ResStaysInside(rest))
             return false;
-        return Locate(str(std::string(rest).c_str()), false, location);
+        return Locate(str(rest), false, location);
     }
     return false;
 }
@@ -262,8 +259,8 @@ bool TFile::GetNextFile(str const& folder, str* cursor, bool recursive)
     auto& state = Resources();
     std::lock_guard lock(state.mapMutex);
 
-    std::string const dir = qnResourceKey(ResText(folder));
-    std::string const from = cursor->bytes() ? ResText(*cursor) : dir;
+    std::string const dir = qnResourceKey(folder.view());
+    std::string const from = cursor->bytes() ? std::string(cursor->view()) : dir;
     auto it = state.map.lower_bound(from);
     if (it != state.map.end() && cursor->bytes() && it->first == from)
         ++it;
@@ -271,7 +268,7 @@ bool TFile::GetNextFile(str const& folder, str* cursor, bool recursive)
         // Without recursion, names in subfolders are passed over.
         std::string_view rest = std::string_view(it->first).substr(std::min(dir.size() + 1, it->first.size()));
         if (recursive || rest.find('/') == std::string_view::npos) {
-            *cursor = str(it->first.c_str());
+            *cursor = str(it->first);
             return true;
         }
     }
@@ -282,7 +279,7 @@ void TFile::AddMemoryFile(str const& name, void const* address, uint32_t size)
 {
     auto& state = Resources();
     std::lock_guard lock(state.mapMutex);
-    std::string key = qnResourceKey(ResText(name));
+    std::string key = qnResourceKey(name.view());
     if (!address) {
         state.map.erase(key);
         return;

@@ -3,6 +3,7 @@
 
 #include "core/debug.h"
 #include "fs/directory_search.h"
+#include "fs/little_endian.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,11 +30,6 @@ FlatFileTable& FlatFiles()
 {
     static FlatFileTable* table = new FlatFileTable; // lives until exit, like the references
     return *table;
-}
-
-uint32_t FlatLe32(unsigned char const* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 bool FlatReadExact(TDiskFileData& file, void* buffer, unsigned long count)
@@ -87,7 +83,7 @@ bool TFlatFile::ReadFlatFile(TResourceMap& map, str const& path)
         FlatError(path, "truncated header");
         return false;
     }
-    int32_t count = int32_t(FlatLe32(header + 4));
+    int32_t count = int32_t(qnReadLe32(header + 4));
     if (count < 0 || uint64_t(count) > (fileSize - 8) / 9) {
         FlatError(path, "entry count does not fit the file");
         return false;
@@ -103,8 +99,8 @@ bool TFlatFile::ReadFlatFile(TResourceMap& map, str const& path)
             FlatError(path, "truncated directory");
             return false;
         }
-        uint32_t offset = FlatLe32(range);
-        uint32_t size = FlatLe32(range + 4);
+        uint32_t offset = qnReadLe32(range);
+        uint32_t size = qnReadLe32(range + 4);
         if (uint64_t(offset) + size > fileSize) {
             FlatError(path, "member lies outside the file");
             return false;
@@ -184,18 +180,8 @@ void TFlatFile::Seek(long offset, _eFileSeek origin)
 {
     if (mArchive < 0)
         return;
-    if (qnClampedSeek(mPosition, mSize, offset, origin))
+    if (SeekInside(offset, origin))
         mEOF = false;
-}
-
-long TFlatFile::Size()
-{
-    return mSize;
-}
-
-long TFlatFile::Tell()
-{
-    return mPosition;
 }
 
 unsigned long TFlatFile::Read(void* buffer, unsigned long count)

@@ -16,7 +16,7 @@
 
 namespace CV50 {
 
-class TFlatFile final : public TFileData {
+class TFlatFile final : public TBoundedFileData {
 public:
     using TResourceMap = std::map<std::string, TResourceLocation>;
 
@@ -38,8 +38,6 @@ public:
     void Close() override;
     void Unget() override;
     void Seek(long offset, _eFileSeek origin) override;
-    long Size() override;
-    long Tell() override;
     unsigned long Read(void* buffer, unsigned long count) override;
     unsigned long Write(void const* buffer, unsigned long count) override;
     bool AtEOF() override;
@@ -52,8 +50,6 @@ private:
 
     int mArchive = -1; // this member's own handle on the archive
     uint32_t mOffset = 0;
-    uint32_t mSize = 0;
-    uint32_t mPosition = 0;
     bool mEOF = false;
     // Member bytes [mBufferStart, mBufferStart + mBufferLength) read ahead for small reads.
     std::unique_ptr<unsigned char[]> mBuffer;

@@ -6,6 +6,7 @@
 #ifdef __cplusplus
 #include "core/str.h"
 #include "fs/file.h"
+#include "fs/little_endian.h"
 
 #include <cstring>
 
@@ -52,8 +53,7 @@ bool ReadBinary(TFile* file, T* value)
     unsigned char bytes[4];
     if (::qn_read(file, bytes, 4) != 4)
         return false;
-    uint32_t raw = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                   uint32_t(bytes[3]) << 24;
+    const uint32_t raw = qnReadLe32(bytes);
     std::memcpy(value, &raw, 4);
     return true;
 }

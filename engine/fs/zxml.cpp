@@ -2,6 +2,7 @@
 #include "fs/zxml.h"
 
 #include "core/debug.h"
+#include "fs/little_endian.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,11 +16,6 @@ constexpr size_t kZxmlHeader = 12;
 // zlib cannot inflate beyond about 1032:1; a larger claim is a damaged header, not a reason
 // to allocate gigabytes.
 constexpr uint64_t kZxmlMaxRatio = 1032;
-
-uint32_t ZxmlLe32(unsigned char const* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 } // namespace
 
@@ -35,8 +31,8 @@ bool ZxmlUnpack(void const* data, size_t size, std::string& text)
         qnWriteDbg(str("ERROR: ZXML container too short"));
         return false;
     }
-    uint32_t packed = ZxmlLe32(bytes + 4);
-    uint32_t unpacked = ZxmlLe32(bytes + 8);
+    uint32_t packed = qnReadLe32(bytes + 4);
+    uint32_t unpacked = qnReadLe32(bytes + 8);
     if (packed > size - kZxmlHeader || uint64_t(unpacked) > uint64_t(packed) * kZxmlMaxRatio) {
         qnWriteDbg(str("ERROR: ZXML container lengths do not match its data"));
         return false;

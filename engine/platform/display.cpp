@@ -328,7 +328,7 @@ void TDisplay::SetDisplayMode(const TMode& mode)
 
 void TDisplay::StartFadeIn()
 {
-    mFadeInStart = std::chrono::steady_clock::now();
+    mFadeInStart = mFadeClock();
     mFadingIn = true;
     mRedrawRequested = true;
 }
@@ -491,7 +491,7 @@ float TDisplay::GetFadeLevel() const
 {
     if (!mFadingIn)
         return 0.0f;
-    const auto elapsed = std::chrono::steady_clock::now() - mFadeInStart;
+    const auto elapsed = mFadeClock() - mFadeInStart;
     const float level = 1.0f - std::chrono::duration<float>(elapsed).count() /
                                    std::chrono::duration<float>(kDisplayFadeIn).count();
     return std::clamp(level, 0.0f, 1.0f);
@@ -605,6 +605,35 @@ void TDisplay::SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint&
     if (mCursor)
         SDL_FreeCursor(mCursor);
     mCursor = cursor;
+}
+
+void TDisplay::SetMousePosition(const TPoint& point)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_WarpMouseGlobal(point.x, point.y);
+}
+
+void TDisplay::BringDisplayToFront()
+{
+    if (mWindow)
+        SDL_RaiseWindow(mWindow);
+}
+
+bool TDisplay::GetDisplayModes(TDisplayModeList* list) const
+{
+    if (!list)
+        return false;
+    list->clear();
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    const int display = mWindow ? std::max(SDL_GetWindowDisplayIndex(mWindow), 0) : 0;
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) == 0 && SDL_BITSPERPIXEL(mode.format) > 8)
+            list->insert(TDisplayMode{mode.w, mode.h, int(SDL_BITSPERPIXEL(mode.format))});
+    }
+    return true;
 }
 
 void TDisplay::ShowMouseCursor(bool show)

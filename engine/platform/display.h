@@ -14,7 +14,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -22,6 +24,19 @@ struct SDL_Cursor;
 namespace CV50 {
 
 class TTexture;
+
+// A screen mode the desktop offers.
+struct TDisplayMode {
+    int mWidth = 0;
+    int mHeight = 0;
+    int mBitsPerPixel = 0;
+    // Modes count as equal when width x height x bits per pixel is.
+    bool operator<(const TDisplayMode& other) const
+    {
+        return int64_t(mWidth) * mHeight * mBitsPerPixel < int64_t(other.mWidth) * other.mHeight * other.mBitsPerPixel;
+    }
+};
+using TDisplayModeList = std::set<TDisplayMode>;
 
 class TDisplay {
 public:
@@ -96,6 +111,9 @@ public:
     void DrawFadeOverlay();
     // How dark the fade-in still is: 1 black, 0 done.
     float GetFadeLevel() const;
+    // The clock the fade-in is measured on (the monotonic clock unless a test sets its own).
+    using TFadeClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetFadeClock(TFadeClock clock) { mFadeClock = std::move(clock); }
     // Composes and presents the frame drawn into the back buffer; leaves no context current.
     void SwapBuffers();
     // The largest red, green or blue value (0 to 255) in the back buffer, -1 without a window.
@@ -115,6 +133,15 @@ public:
     void SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint& hotSpot);
     void ShowMouseCursor(bool show);
     bool IsShowingMouseCursor() const { return mCursorVisible; }
+    // Moves the system pointer to a point of the desktop, without conversion.
+    void SetMousePosition(const TPoint& point);
+    // Raises the window and gives it the keyboard.
+    void BringDisplayToFront();
+    // Input events waiting in the queue stay where they are on this platform.
+    void ClearAllInputEvents() {}
+    // The screen modes of the window's display (of the first display without a window) deeper
+    // than 8 bits per pixel; false with a null list.
+    bool GetDisplayModes(TDisplayModeList* list) const;
 
     TKeyInputView& GetInputView() { return mInputView; }
 
@@ -164,6 +191,7 @@ private:
     unsigned mComposeFramebuffer = 0;
     std::chrono::steady_clock::time_point mFadeInStart;
     bool mFadingIn = false;
+    TFadeClock mFadeClock = std::chrono::steady_clock::now;
 
     SDL_Cursor* mCursor = nullptr;
     bool mCursorVisible = true;

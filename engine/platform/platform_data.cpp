@@ -1,6 +1,7 @@
 // TPlatformData on Linux: steady_clock time, XDG data folders, the executable's resources
 // folder, the game callbacks around the display's context, web pages through xdg-open.
 #include "platform/platform_data.h"
+#include "text/mini_vec_draw.h"
 
 #include <pwd.h>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,8 @@
 #include "render/gl/gl_headers.h"
 #include "render/gl/gl_renderer_impl.h"
 #include "sound/sound_manager.h"
+
+#include <SDL.h>
 
 extern char** environ;
 
@@ -151,6 +155,8 @@ TPlatformData::TPlatformData(const char* publisher, const char* gameName)
 TPlatformData::~TPlatformData()
 {
     mTaskList.DestroyAll();
+    // The rasteriser's span cache is keyed by outlines inside the fonts: it goes first.
+    TQnMiniVecDraw::DestroyInstance();
 }
 
 unsigned int TPlatformData::GetMsSinceStart()
@@ -210,13 +216,22 @@ void TPlatformData::GetUserCommonAndDesktopDirs(const char* publisher, const cha
     mDesktopDir = PlatformDesktopFolder();
 }
 
-void TPlatformData::HandleAppStartup()
+bool TPlatformData::HandleAppStartup()
 {
     TPlatformGLScope context;
-    if (gGameRoutines.initFn && !gGameRoutines.initFn(gGameRoutines.commandLine.get_utf8()))
+    const bool started = !gGameRoutines.initFn || gGameRoutines.initFn(gGameRoutines.commandLine.get_utf8());
+    if (!started || TPlatform::GetConfig(str(TPlatform::kCmdLineApp)) == str("1"))
         Exit(0);
-    if (TPlatform::GetConfig(str(TPlatform::kCmdLineApp)) == str("1"))
-        Exit(0);
+    return started;
+}
+
+bool TPlatformData::IsUserDataUsable() const
+{
+    if (access(mUserDataDir.c_str(), R_OK | W_OK | X_OK) == 0)
+        return true;
+    qnWriteDbg(str::getFormatted("ERROR: The user data folder %s cannot be read and written: %s",
+                                 str(mUserDataDir.c_str()), str(std::strerror(errno))));
+    return false;
 }
 
 void TPlatformData::HandleAppShutdown()
@@ -329,8 +344,25 @@ bool TPlatformData::IsLetterbox() const
 
 void TPlatformData::SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint& hotSpot)
 {
-    if (texture)
-        TDisplay::GetInstance()->SetCursor(texture, hotSpot);
+    if (!texture)
+        return;
+    TDisplay::GetInstance()->SetCursor(texture, hotSpot);
+    mCursorTexture = texture;
+}
+
+bool TPlatformData::StringToClipboard(const str& text)
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.get_utf8()) == 0;
+}
+
+str TPlatformData::StringFromClipboard()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText())
+        return str();
+    char* text = SDL_GetClipboardText();
+    str result(text ? text : "");
+    SDL_free(text);
+    return result;
 }
 
 bool TPlatformData::IsForeground() const

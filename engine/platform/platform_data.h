@@ -15,6 +15,7 @@
 #include "core/str.h"
 #include "core/task.h"
 #include "render/loader.h"
+#include "text/font_data.h"
 
 namespace CV50 {
 
@@ -49,16 +50,22 @@ public:
     const char* GetUserDataDir() const { return mUserDataDir.c_str(); }
     const char* GetCommonDataDir() const { return mCommonDataDir.c_str(); }
     const char* GetDesktopDir() const { return mDesktopDir.c_str(); }
+    // True when the user data folder exists and may be read and written; the reason goes to the
+    // debug output once when it may not.
+    bool IsUserDataUsable() const;
 
     TRandom& GetRandom() { return mRandom; }
     TTaskList& GetTaskList() { return mTaskList; }
+    // The engine's fonts, loaded once by name and kept until teardown.
+    TFontData& GetFontData() { return mFontData; }
     // Absolute pointer positions; the only mode of this platform.
     int GetCursorMode() const { return 0; }
 
     // The application's side, each with the display's context current and none current after
     // (also when a game callback throws). Start-up runs the game's init callback and asks to
     // quit when it fails or when "nowindow" is exactly "1"; shutdown runs the game's shutdown.
-    void HandleAppStartup();
+    // False when the game's init callback failed.
+    bool HandleAppStartup();
     void HandleAppShutdown();
     // One frame update: the per-frame tasks, the game's update, then a redraw request.
     void HandleFrameUpdate(float seconds);
@@ -102,8 +109,9 @@ public:
     void SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint& hotSpot);
 
     // The clipboard is not supported on this platform.
-    bool StringToClipboard(const str&) { return false; }
-    str StringFromClipboard() { return str(); }
+    // The desktop's clipboard (SDL's); false and the empty text without a video system.
+    bool StringToClipboard(const str& text);
+    str StringFromClipboard();
 
     // On the asset-loader thread, first: waits 1 s, then for the window's shared context
     // (unless the program runs without a window), makes it current on the thread, waits for
@@ -120,6 +128,9 @@ private:
 
     TRandom mRandom;
     TTaskList mTaskList;
+    TFontData mFontData;
+    // The texture shown as the mouse cursor, kept alive while it is.
+    std::shared_ptr<TTexture> mCursorTexture;
     std::atomic<bool> mQuit{false};
     bool mActive = false;
     bool mUpdateHasBeenCalled = false;

@@ -46,6 +46,18 @@ TLoader::~TLoader()
     // The references still held go with the members, on the thread that owns the loader.
 }
 
+void TLoader::LoadNow(TAsset& asset)
+{
+    if (asset.GetLoadState() != TAsset::kNotLoaded)
+        return;
+    const TLoader* loader = GetInstance();
+    if (loader && loader->IsRunning() && !loader->IsLoaderThread() && !asset.weak_from_this().expired()) {
+        asset.InternalLoadNow();
+        return;
+    }
+    asset.SetLoadState(asset.Process() ? TAsset::kLoaded : TAsset::kFailed);
+}
+
 bool TLoader::IsLoaderThread() const
 {
     return mLoaderThread.load() == std::this_thread::get_id();

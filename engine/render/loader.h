@@ -57,6 +57,10 @@ public:
     ~TLoader() override;
 
     static TLoader* GetInstance() { return mInstance.load(); }
+    // Loads an asset that nothing has loaded yet before returning: while the loader thread runs
+    // it alone loads and the caller waits for it; on the loader thread itself, or without one,
+    // here.
+    static void LoadNow(TAsset& asset);
 
     // Queues the asset. With now, on any thread but the loader's: moves it into the priority
     // slot (unless it is loading already) and waits until its state leaves "not loaded", with

@@ -10,6 +10,7 @@
 #include "render/effect.h"
 #include "render/gl/frame_capture.h"
 #include "render/gl/gl_renderer_impl.h"
+#include "render/proxy_texture.h"
 #include "render/surface_texture.h"
 #include "render/texture_tracker.h"
 
@@ -19,6 +20,7 @@ namespace CV50 {
 
 TRendererData* TRendererData::mRendererData = nullptr;
 TRenderer* TRenderer::mInstance = nullptr;
+TOverlayTextFactory TRenderer::mOverlayTextFactory = nullptr;
 
 TRendererData::TRendererData()
 {
@@ -45,13 +47,21 @@ const std::shared_ptr<TTexture>& TRendererData::SetTexture(const std::shared_ptr
     }
     const std::shared_ptr<TTexture>& resolved = bindNothing ? mNoTexture : texture;
     if (resolved == mRequestedTexture)
-        return mRequestedTexture;
-    // Atlas proxies and animated textures resolve to the texture that owns their pixels here
-    // once they exist; every texture so far owns its pixels.
-    mDrawCache->Flush();
-    mBoundTexture = resolved;
+        return mBoundTexture;
+    // A proxy binds the texture that owns its pixels: pictures of one atlas share it and keep
+    // the batch; any other texture starts a new one.
+    if (resolved && resolved->IsKindOf(TProxyTexture::ClassId())) {
+        std::shared_ptr<TTexture> backing = static_cast<TProxyTexture*>(resolved.get())->GetBackingTexture();
+        if (backing != mBoundTexture) {
+            mDrawCache->Flush();
+            mBoundTexture = std::move(backing);
+        }
+    } else {
+        mDrawCache->Flush();
+        mBoundTexture = resolved;
+    }
     mRequestedTexture = resolved;
-    return mRequestedTexture;
+    return mBoundTexture;
 }
 
 TRenderer* TRenderer::GetInstance()
@@ -404,7 +414,7 @@ void TRenderer::Draw(EDrawType type, const TVertexSet& set, const unsigned short
         mData->mDrawCache->Flush();
     for (; effect; effect = effect->GetNext().get()) {
         // The back end's texture follows the requested one; it is handed over on a change.
-        const TTexture* before = mData->mRequestedTexture.get();
+        const TTexture* before = mData->mBoundTexture.get();
         const std::shared_ptr<TTexture>& texture = mData->SetTexture(effect->GetTexture());
         if (texture.get() != before)
             mImpl->SetTexture(texture);
@@ -511,9 +521,17 @@ void TRenderer::DrawOverlay()
         int(d.mLastFrameTime), TPlatform::GetConfig(str("current_sprite_count")).to_int(),
         int(qnGetTotalAllocated() / 1024), int(d.mAverageThrash / 1024.0f), int(qnGetMaxAllocated() / 1024),
         int(d.mMaxThrash >> 10));
-    // The text itself is drawn by the text graphics once they exist; the backdrop is here.
+    if (!d.mOverlayTextGraphic && mOverlayTextFactory)
+        d.mOverlayTextGraphic = mOverlayTextFactory();
     TBegin2d scope;
     FillRect(TURect(0, 0, 320, 64), TColor(0, 0, 0, 0), nullptr);
+    if (d.mOverlayTextGraphic)
+        d.mOverlayTextGraphic->Draw(d.mOverlayText);
+}
+
+void TRenderer::SetOverlayTextFactory(TOverlayTextFactory factory)
+{
+    mOverlayTextFactory = factory;
 }
 
 float TRenderer::GetFramesPerSecond() const

@@ -27,6 +27,16 @@ class T2dEffect;
 class TRendererImpl;
 class TTexture;
 
+// The statistics overlay's text. Mark-up text is drawn by the text layer, which sits above
+// the renderer: it hands the renderer a factory (SetOverlayTextFactory) when the engine's font
+// table is made.
+class TOverlayText {
+public:
+    virtual ~TOverlayText() = default;
+    virtual void Draw(const str& markup) = 0;
+};
+using TOverlayTextFactory = std::unique_ptr<TOverlayText> (*)();
+
 // The renderer-wide render state. Its cached values start in a state no real state has.
 struct TRenderState {
     TRenderState() { ForceInvalid(); }
@@ -64,6 +74,7 @@ public:
     str mStatisticsLine;
     str mOverlayText;
     bool mOverlayVisible = false;
+    std::unique_ptr<TOverlayText> mOverlayTextGraphic; // made on first use
 
     std::shared_ptr<TTexture> mRequestedTexture;
     // What a slow texture or no texture resolves to.
@@ -137,6 +148,7 @@ public:
     str GetOption(const str& name) const;
     // Flips the statistics overlay; returns the value it had before.
     bool ToggleHUD();
+    static void SetOverlayTextFactory(TOverlayTextFactory factory);
     // A screen-sized surface texture receives a copy of the next finished frame.
     void SetCaptureTexture(const std::shared_ptr<TTexture>& texture);
     std::shared_ptr<TTexture> GetCaptureTexture() const;
@@ -173,6 +185,7 @@ private:
     void FillWithBackEnd(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& target);
 
     static TRenderer* mInstance;
+    static TOverlayTextFactory mOverlayTextFactory;
 
     std::unique_ptr<TRendererData> mData;
     std::unique_ptr<TRendererImpl> mImpl;

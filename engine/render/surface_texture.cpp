@@ -174,16 +174,8 @@ void TSurfaceTexture::InstallFactory(TAssetManager& manager)
 
 void TSurfaceTexture::LoadNow()
 {
-    if (GetLoadState() != kNotLoaded)
-        return;
-    // While the loader thread runs, it alone loads: the caller waits for it, so no texture is
-    // processed on two threads at once. On the loader thread itself, or without one, here.
-    const TLoader* loader = TLoader::GetInstance();
-    if (loader && loader->IsRunning() && !loader->IsLoaderThread() && !weak_from_this().expired()) {
-        InternalLoadNow();
-        return;
-    }
-    SetLoadState(Process() ? kLoaded : kFailed);
+    // Never processed on two threads at once.
+    TLoader::LoadNow(*this);
 }
 
 bool TSurfaceTexture::Process()

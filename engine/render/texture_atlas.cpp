@@ -5,6 +5,7 @@
 #include "assets/asset_manager.h"
 #include "core/debug.h"
 #include "core/monotonic_time.h"
+#include "render/animated_texture.h"
 #include "render/loader.h"
 #include "render/proxy_texture.h"
 #include "render/renderer.h"
@@ -97,6 +98,13 @@ bool TTextureAtlasData::Process()
         if (!filled)
             return false;
     }
+    while (!mMemberAnimations.empty()) {
+        mMemberAnimations.front()->RegisterTextures();
+        mKeptAnimations.push_back(std::move(mMemberAnimations.front()));
+        mMemberAnimations.pop_front();
+        if (Abort())
+            return false;
+    }
     mLoaded = mTotal;
     return true;
 }
@@ -114,6 +122,44 @@ void TTextureAtlasData::BuildTextures()
             qnWriteDbg(str("TTextureAtlasData::BuildTextures: Aborting the build!"));
             return;
         }
+    }
+    for (const std::shared_ptr<TAnimatedTexture>& animation : mMemberAnimations) {
+        // Loads the description and the source picture; "proxyload" leaves the frames to us.
+        if (animation->GetLoadState() == TAsset::kNotLoaded && animation->Process())
+            animation->SetLoadState(TAsset::kLoaded);
+        if (animation->GetLoadState() == TAsset::kLoaded)
+            AddAnimationFrames(*animation);
+        if (mLoaded < mTotal - 2)
+            ++mLoaded;
+        if (Abort()) {
+            qnWriteDbg(str("TTextureAtlasData::BuildTextures: Aborting the build (second loop)!"));
+            return;
+        }
+    }
+}
+
+void TTextureAtlasData::AddAnimationFrames(TAnimatedTexture& animation)
+{
+    const std::shared_ptr<TSurfaceTexture> surface = animation.GetSurface();
+    if (!surface)
+        return;
+    const int frames = animation.GetNumFrames();
+    mTotal += frames - 1;
+    const str base = TAsset::BaseName(animation.GetName());
+    // Images of this animation so far, to find frames over the same rectangle.
+    const size_t first = mImages.size();
+    for (int i = 0; i < frames; ++i) {
+        animation.SetCurrentFrame(i);
+        auto image = std::make_unique<TTextureImageInfo>(surface, animation.GetFrameRect(i),
+                                                         str::getFormatted("%s[%d]", base, i), animation.IsNoRotate());
+        image->mRect = TRect(0, 0, int32_t(animation.GetWidth()), int32_t(animation.GetHeight()));
+        image->Validate();
+        const auto same = std::find_if(mImages.begin() + ptrdiff_t(first), mImages.end(),
+                                       [&](const auto& earlier) { return earlier->mSourceRect == image->mSourceRect; });
+        if (same == mImages.end())
+            mImages.push_back(std::move(image));
+        else
+            mDuplicates.emplace_back(std::move(image), same->get());
     }
 }
 
@@ -185,6 +231,7 @@ bool TTextureAtlasData::FillBackingTexture()
                 "ERROR: TTextureAtlasData::FillBackingTexture: [%s] (%dx%d) is larger than the largest atlas (%dx%d)",
                 image->mName, image->Width(), image->Height(), width, height));
         mImages.clear();
+        mDuplicates.clear();
         return false;
     }
     if (mLoaded < mTotal - 2)
@@ -221,6 +268,15 @@ bool TTextureAtlasData::FillBackingTexture()
         }
         mProxies.push_back(TProxyTexture::Create(TAsset::RemoveFlags(image.mName, str("slow,proxyload")), at, backing,
                                                  image.mRotated));
+        for (auto it = mDuplicates.begin(); it != mDuplicates.end();) {
+            if (it->second != &image) {
+                ++it;
+                continue;
+            }
+            mProxies.push_back(TProxyTexture::Create(TAsset::RemoveFlags(it->first->mName, str("slow,proxyload")), at,
+                                                     backing, image.mRotated));
+            it = mDuplicates.erase(it);
+        }
         mImages[i].reset();
         if (mLoaded < mTotal - 1)
             ++mLoaded;
@@ -300,6 +356,7 @@ TTextureAtlas::~TTextureAtlas()
     if (TAssetManager* manager = TAssetManager::GetInstance())
         manager->RemoveAsset(mDefaultName);
     THoldMutex hold(&mData->mLock);
+    mData->mDuplicates.clear();
     mData->mImages.clear();
     mData->mSavedPixels.clear();
 }
@@ -319,6 +376,11 @@ std::shared_ptr<TTextureAtlas> TTextureAtlas::Create(const str& name)
 
 void TTextureAtlas::Add(const str& name)
 {
+    if (const auto animation = TAnimatedTexture::Get(TAsset::AddFlags(name, str("slow,alpha,proxyload,keepsurface")), false)) {
+        mData->mTotal += animation->GetLoadState() == kNotLoaded ? 2 : 1;
+        mData->mMemberAnimations.push_back(animation);
+        return;
+    }
     const std::shared_ptr<TTexture> texture = TTexture::Get(TAsset::AddFlags(name, str("slow,proxyload")));
     if (!texture)
         return;
@@ -335,6 +397,9 @@ void TTextureAtlas::BuildAtlas(bool loadNow)
         for (const auto& texture : mData->mMemberTextures)
             if (texture->GetLoadState() == kNotLoaded)
                 texture->InternalLoadNow();
+    if (loadNow)
+        for (const auto& animation : mData->mMemberAnimations)
+            animation->LoadNow();
     // The loader thread builds it, and loads the members it still needs there too. Without a
     // running loader (or on its own thread) it is built here.
     const TLoader* loader = TLoader::GetInstance();

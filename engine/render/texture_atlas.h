@@ -18,6 +18,7 @@
 
 namespace CV50 {
 
+class TAnimatedTexture;
 class TTexture;
 
 // One picture to place: its rectangle is (0, 0, width, height) before packing and the
@@ -42,6 +43,9 @@ public:
     bool Process();
     // Turns the member pictures into images to place.
     void BuildTextures();
+    // One image per frame of a loaded animated texture; frames over the same rectangle as an
+    // earlier one become duplicates.
+    void AddAnimationFrames(TAnimatedTexture& animation);
     // Packs, fills and saves one backing texture from the images, which then leave the list;
     // false when the build must end.
     bool FillBackingTexture();
@@ -57,9 +61,16 @@ public:
 
     // Pictures added, not yet collected.
     std::deque<std::shared_ptr<TTexture>> mMemberTextures;
+    // Animated textures added, not yet given their frames' proxies.
+    std::deque<std::shared_ptr<TAnimatedTexture>> mMemberAnimations;
+    // The animated textures whose frames the atlas holds; kept as long as it lives.
+    std::vector<std::shared_ptr<TAnimatedTexture>> mKeptAnimations;
     std::vector<std::shared_ptr<TTexture>> mProxies;
     // Pictures still to be placed.
     std::vector<std::unique_ptr<TTextureImageInfo>> mImages;
+    // Animation frames over an earlier frame's source rectangle: each gets a proxy over the
+    // placement of that frame's image (the second of the pair).
+    std::vector<std::pair<std::unique_ptr<TTextureImageInfo>, const TTextureImageInfo*>> mDuplicates;
     std::vector<std::shared_ptr<TTexture>> mBackingTextures;
     // A copy of each backing texture's pixels (rows of its width), same index.
     std::vector<std::vector<TColor32>> mSavedPixels;
@@ -84,8 +95,8 @@ public:
     // "atlas:" and a hexadecimal number unique to the atlas.
     static std::shared_ptr<TTextureAtlas> Create(const str& name);
 
-    // Adds the picture of that name as a member; a name without a picture adds nothing. Not
-    // after BuildAtlas.
+    // Adds the animated texture or else the picture of that name as a member; a name of
+    // neither adds nothing. Not after BuildAtlas.
     void Add(const str& name);
     // Builds the atlas once; with loadNow the members are loaded first.
     void BuildAtlas(bool loadNow);

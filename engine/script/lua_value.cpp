@@ -144,7 +144,7 @@ double TLuaTable::GetNumber(double index, double defaultValue) const
     return PushValue(index) ? ReadNumber() : defaultValue;
 }
 
-TLuaTable* TLuaTable::GetTable(double index) const
+std::unique_ptr<TLuaTable> TLuaTable::GetTable(double index) const
 {
     if (!PushValue(index))
         return nullptr;
@@ -152,12 +152,12 @@ TLuaTable* TLuaTable::GetTable(double index) const
         lua_pop(mState, 1);
         return nullptr;
     }
-    return new TLuaTable(mState);
+    return std::make_unique<TLuaTable>(mState);
 }
 
 TColor TLuaTable::GetColor(double index, TColor const& defaultValue) const
 {
-    std::unique_ptr<TLuaTable> element(GetTable(index));
+    const std::unique_ptr<TLuaTable> element = GetTable(index);
     if (!element)
         return defaultValue;
     return TColor(float(element->GetNumber(1.0, defaultValue.r)), float(element->GetNumber(2.0, defaultValue.g)),

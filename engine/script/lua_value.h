@@ -6,6 +6,8 @@
 #include "core/color.h"
 #include "core/str.h"
 
+#include <memory>
+
 struct lua_State;
 
 namespace CV50 {
@@ -57,8 +59,8 @@ public:
     // Non-numbers give 0; nil gives the default.
     double GetNumber(const char* key, double defaultValue = 0) const;
     double GetNumber(double index, double defaultValue = 0) const;
-    // A new table handle for a table element, else null; the caller deletes it.
-    TLuaTable* GetTable(double index) const;
+    // A new table handle for a table element, else null.
+    std::unique_ptr<TLuaTable> GetTable(double index) const;
     // Elements 1 to 4 of a table element as red, green, blue, alpha; each missing one (and a
     // non-table element) takes the default's component.
     TColor GetColor(double index, TColor const& defaultValue) const;

@@ -443,7 +443,7 @@ void TScript::SetGlobalString(str const& name, str const& value)
     lua_setglobal(L, name.get_utf8());
 }
 
-TLuaTable* TScript::GetGlobalTable(str const& name)
+std::unique_ptr<TLuaTable> TScript::GetGlobalTable(str const& name)
 {
     lua_State* L = GetState();
     lua_getglobal(L, name.get_utf8());
@@ -451,7 +451,7 @@ TLuaTable* TScript::GetGlobalTable(str const& name)
         lua_pop(L, 1);
         return nullptr;
     }
-    return new TLuaTable(L);
+    return std::make_unique<TLuaTable>(L);
 }
 
 str TScript::PopString(lua_State* L)

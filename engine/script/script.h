@@ -71,8 +71,8 @@ public:
     void LuaInit();
 
     void SetGlobalString(str const& name, str const& value);
-    // A new handle of the global table, or null when the global is no table; the caller deletes it.
-    TLuaTable* GetGlobalTable(str const& name);
+    // A new handle of the global table, or null when the global is no table.
+    std::unique_ptr<TLuaTable> GetGlobalTable(str const& name);
 
     // Take the top value and pop it.
     str PopString() { return PopString(GetState()); }

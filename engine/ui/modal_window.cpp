@@ -26,7 +26,7 @@ TModalWindow::TModalWindow() : mClock(TClock::Create())
 TModalWindow::~TModalWindow()
 {
     if (TWindowManager* manager = TWindowManager::GetInstance())
-        manager->PostWindowMessage(new TMessage(TMessage::kModalClosed, GetID()));
+        manager->PostWindowMessage(std::make_unique<TMessage>(TMessage::kModalClosed, GetID()));
     // The children go now, while the layer's listener and opaque sets they report to still exist.
     DeleteChildren();
     mTasks.DestroyAll();
@@ -90,7 +90,7 @@ bool TModalWindow::OnChar(str const& character)
     // layer hears of the key as a default action.
     TWindowManager* manager = TWindowManager::GetInstance();
     TWindow* start = manager && manager->GetFocus() ? manager->GetFocus() : this;
-    start->SendWindowMessage(new TMessage(TMessage::kDefaultAction, str()));
+    start->SendWindowMessage(std::make_unique<TMessage>(TMessage::kDefaultAction, str()));
     return true;
 }
 

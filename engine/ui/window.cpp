@@ -29,17 +29,6 @@ void WindowInvalidateScreen()
         manager->InvalidateScreen();
 }
 
-bool WindowRectContains(TRect const& outer, TRect const& inner)
-{
-    return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
-           inner.bottom <= outer.bottom;
-}
-
-bool WindowPointIn(TRect const& r, TPoint const& p)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
-
 bool WindowIsPositional(int type)
 {
     return type == TEvent::kLeftButtonDown || type == TEvent::kExtendedMouse || type == TEvent::kLeftButtonUp ||
@@ -214,7 +203,7 @@ void TWindow::UpdateOpaqueRegistration()
     TModalWindow* modal = FindParentModal();
     if (!modal)
         return;
-    const bool covers = (mFlags & kWindowOpaque) && WindowRectContains(GetClippedRect(), modal->GetWindowRect());
+    const bool covers = (mFlags & kWindowOpaque) && GetClippedRect().Contains(modal->GetWindowRect());
     modal->SetOpaqueChild(this, covers);
 }
 
@@ -403,7 +392,7 @@ TWindow* TWindow::NextChildWindowFromPoint(TPoint const& point, TQnLinkList<TWin
 {
     for (auto end = mChildren.end(); position != end; ++position) {
         TWindow* child = *position;
-        if (child->IsEnabledSimple() && WindowPointIn(child->mRect, point))
+        if (child->IsEnabledSimple() && child->mRect.Contains(point))
             return child;
     }
     return this;
@@ -535,34 +524,27 @@ void TWindow::SetMouseListen(bool listen)
 
 // ---- messages ----
 
-void TWindow::SendWindowMessage(TMessage* message)
+void TWindow::SendWindowMessage(std::unique_ptr<TMessage> message)
 {
     if (!message)
         return;
     for (TWindow* w = this; w; w = w->mParent) {
-        if (w->OnMessage(message)) {
-            delete message;
+        if (w->OnMessage(message.get()))
             return;
-        }
         if (!(w->mFlags & kWindowModal))
             continue;
         if (TWindow* focus = static_cast<TModalWindow*>(w)->GetDefaultFocus()) {
-            TMessage* offered = message;
+            TMessage* offered = message.get();
             if (auto* wrapper = message->GetCast<TLuaMessageWrapper>())
                 if (TMessage* wrapped = wrapper->GetLuaMessage().Get())
                     offered = wrapped;
-            if (focus->OnMessage(offered)) {
-                delete message;
+            if (focus->OnMessage(offered))
                 return;
-            }
         }
         if (TWindowManager* manager = WindowMgr())
-            manager->OnScriptMessage(message, nullptr);
-        else
-            delete message;
+            manager->OnScriptMessage(std::move(message), nullptr);
         return;
     }
-    delete message;
 }
 
 // ---- drawing ----

@@ -12,6 +12,7 @@
 #include "core/str.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace CV50 {
 
@@ -188,8 +189,8 @@ public:
     // the first modal window.
     bool HandleEvent(TEvent const* event, bool skipFocus = false);
     // Offers the message to this window and its parents up to the first modal window, then to
-    // the script; the message is disposed of in every case.
-    void SendWindowMessage(TMessage* message);
+    // the script.
+    void SendWindowMessage(std::unique_ptr<TMessage> message);
     // Draws the window and its subtree; false when the window is invisible.
     bool DoDraw(EDrawMode mode);
 

@@ -24,17 +24,6 @@ namespace {
 // How a listener walk goes on after a visit.
 enum class ListenerStep { kNext, kNextWithoutResync, kEnd };
 
-bool ManagerPointIn(TRect const& r, TPoint const& p)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
-
-bool ManagerRectContains(TRect const& outer, TRect const& inner)
-{
-    return outer.left <= inner.left && outer.right >= inner.right && outer.top <= inner.top &&
-           outer.bottom >= inner.bottom;
-}
-
 // The platform's cursor mode (0: absolute pointer positions).
 int ManagerCursorMode()
 {
@@ -65,13 +54,16 @@ TWindowManager::TWindowManager()
         return;
     }
     sInstance = this;
+    TAnimationScript::Install(&mAnimationScript);
 }
 
 TWindowManager::~TWindowManager()
 {
     BeginShutdown();
-    if (sInstance == this)
+    if (sInstance == this) {
         sInstance = nullptr;
+        TAnimationScript::Install(nullptr);
+    }
 }
 
 void TWindowManager::BeginShutdown()
@@ -84,10 +76,7 @@ void TWindowManager::BeginShutdown()
         mOverlays.pop_front();
         delete overlay;
     }
-    while (!mMessages.empty()) {
-        delete mMessages.front();
-        mMessages.pop_front();
-    }
+    mMessages.clear();
 }
 
 // ---- modal stack ----
@@ -261,27 +250,26 @@ bool TWindowManager::SetFocus(TWindow* window)
 
 // ---- messages ----
 
-void TWindowManager::PostWindowMessage(TMessage* message)
+void TWindowManager::PostWindowMessage(std::unique_ptr<TMessage> message)
 {
     if (message)
-        mMessages.push_back(message);
+        mMessages.push_back(std::move(message));
 }
 
 void TWindowManager::DispatchMessages()
 {
     while (!mMessages.empty()) {
-        TMessage* message = mMessages.front();
+        std::unique_ptr<TMessage> message = std::move(mMessages.front());
         mMessages.pop_front();
-        DispatchWindowMessage(message);
+        DispatchWindowMessage(std::move(message));
     }
 }
 
-void TWindowManager::DispatchWindowMessage(TMessage* message)
+void TWindowManager::DispatchWindowMessage(std::unique_ptr<TMessage> message)
 {
     if (!message)
         return;
     if (message->GetType() == TMessage::kQuitNow) {
-        delete message;
         if (TPlatform* platform = TPlatform::GetInstance())
             platform->Exit(0);
         return;
@@ -291,23 +279,19 @@ void TWindowManager::DispatchWindowMessage(TMessage* message)
         target = mFocus;
     if (!target)
         target = GetTopModalWindow();
-    if (!target) {
-        delete message;
-        return;
-    }
-    target->SendWindowMessage(message);
+    if (target)
+        target->SendWindowMessage(std::move(message));
 }
 
-void TWindowManager::OnScriptMessage(TMessage* message, TLuaFunction* function)
+void TWindowManager::OnScriptMessage(std::unique_ptr<TMessage> message, TLuaFunction* function)
 {
     if (mScript) {
-        mScript->OnMessage(message, function);
+        mScript->OnMessage(std::move(message), function);
         return;
     }
     qnWriteDbg(str::getFormatted(
-        "TWindowManager::OnScriptMessage dumps message[%p] command[%p] without processing [no script]", message,
-        function));
-    delete message;
+        "TWindowManager::OnScriptMessage dumps message[%p] command[%p] without processing [no script]",
+        static_cast<void*>(message.get()), function));
 }
 
 // ---- deferred deletion ----
@@ -342,7 +326,7 @@ void TWindowManager::SafeDestroyWindow(TWindow* window)
         parent->OrphanChild(window);
     }
     mDestroyed.push_back(window);
-    for (TMessage* message : mMessages)
+    for (const std::unique_ptr<TMessage>& message : mMessages)
         for (TWindow* w = message->GetTarget(); w; w = w->GetParent())
             if (w == window) {
                 message->SetTarget(nullptr);
@@ -379,7 +363,7 @@ void TWindowManager::OnDestroyWindow(TWindow* window)
     // A window deleted by other means than the queue (with its parent, say) must neither be
     // deleted again nor stay the target of a queued message.
     mDestroyed.remove(window);
-    for (TMessage* message : mMessages)
+    for (const std::unique_ptr<TMessage>& message : mMessages)
         if (message->GetTarget() == window)
             message->SetTarget(nullptr);
 }
@@ -472,7 +456,7 @@ void TWindowManager::HandleEvent(TEvent const* event)
                 const int code = static_cast<int>(event->mCode);
                 const str name =
                     code < 0 ? str("key:") + TEvent::GetKeyName(code) : str("raw:") + str(code);
-                PostWindowMessage(new TMessage(TMessage::kPressAnyKey, name));
+                PostWindowMessage(std::make_unique<TMessage>(TMessage::kPressAnyKey, name));
             }
         } else {
             GetTopModalWindow()->HandleEvent(&copy, false);
@@ -498,7 +482,7 @@ void TWindowManager::HandlePointerEvent(TEvent& copy, TPoint screenPoint)
     // Listeners of the top layer see pointer events first.
     bool taken = false;
     WalkListeners(top, [&](TWindow* listener) {
-        if (!ManagerPointIn(listener->GetWindowRect(), screenPoint) && cursorMode == 0) {
+        if (!listener->GetWindowRect().Contains(screenPoint) && cursorMode == 0) {
             listener->OnMouseLeave();
             if (!top->IsMouseListener(listener))
                 return GetTopModalWindow() == top ? ListenerStep::kNextWithoutResync : ListenerStep::kEnd;
@@ -547,7 +531,7 @@ void TWindowManager::HandlePointerEvent(TEvent& copy, TPoint screenPoint)
     copy.mPoint = screenPoint;
     hit->ScreenToClient(&copy.mPoint);
     if (!hit->HandleEvent(&copy, false) && copy.mType == TEvent::kLeftButtonUp)
-        PostWindowMessage(new TMessage(TMessage::kPressAnyKey, str("mouse:up")));
+        PostWindowMessage(std::make_unique<TMessage>(TMessage::kPressAnyKey, str("mouse:up")));
     DispatchMessages();
 }
 
@@ -572,11 +556,14 @@ bool TWindowManager::DrawStack()
     TModalWindow* top = GetTopModalWindow();
     if (!top)
         return false;
-    if (TTaskList* tasks = ManagerPlatformTasks())
-        tasks->DoAll(TTask::kDraw);
-    // The draw-context tasks may have popped the layer.
-    if (TModalWindow* current = GetTopModalWindow())
-        current->DoModalProcess(TTask::kDraw);
+    TPlatform* platform = TPlatform::GetInstance();
+    if (platform && platform->GetDisplayReady()) {
+        if (TTaskList* tasks = ManagerPlatformTasks())
+            tasks->DoAll(TTask::kDraw);
+        // The draw-context tasks may have popped the layer.
+        if (TModalWindow* current = GetTopModalWindow())
+            current->DoModalProcess(TTask::kDraw);
+    }
     mAbortDraw = false;
     if (!mCanvas || !mCanvas->BeginDraw())
         return false;
@@ -607,7 +594,7 @@ void TWindowManager::DrawLayer(TWindow::EDrawMode mode)
         const TRect screenRect = mScreen->GetWindowRect();
         for (auto it = mModalStack.begin(); it != mModalStack.end(); ++it)
             if (((*it)->GetFlags() & TWindow::kWindowOpaque) &&
-                ManagerRectContains((*it)->GetWindowRect(), screenRect)) {
+                (*it)->GetWindowRect().Contains(screenRect)) {
                 lowest = it;
                 break;
             }

@@ -7,9 +7,11 @@
 #include "core/event.h"
 #include "core/qn_link_list.h"
 #include "ui/renderer_canvas.h"
+#include "ui/window_animation_script.h"
 #include "ui/window.h"
 
 #include <deque>
+#include <memory>
 #include <list>
 
 namespace CV50 {
@@ -80,13 +82,12 @@ public:
     bool OnMouseHover(TWindow*, TPoint const&) { return false; }
 
     // ---- messages ----
-    // The manager owns the message from then on.
-    void PostWindowMessage(TMessage* message);
+    void PostWindowMessage(std::unique_ptr<TMessage> message);
     // Delivers queued messages in order, also those posted meanwhile.
     void DispatchMessages();
-    void DispatchWindowMessage(TMessage* message);
+    void DispatchWindowMessage(std::unique_ptr<TMessage> message);
     // The script level of message delivery; without a window script the message is dropped.
-    void OnScriptMessage(TMessage* message, TLuaFunction* function);
+    void OnScriptMessage(std::unique_ptr<TMessage> message, TLuaFunction* function);
     int GetQueuedMessageCount() const { return static_cast<int>(mMessages.size()); }
 
     // ---- deferred deletion ----
@@ -120,6 +121,8 @@ private:
 
     TScreen* mScreen = nullptr;
     TWindowScript* mScript = nullptr;
+    // Installed for the animation instances while this is the active manager.
+    TWindowAnimationScript mAnimationScript{this};
     bool mAbortDraw = false;
     std::list<TModalWindow*> mModalStack; // top first
     std::list<TWindow*> mDestroyed;
@@ -127,7 +130,7 @@ private:
     bool mTopModalOnly = false;
     bool mDirty = true;
     TWindow* mFocus = nullptr;
-    std::deque<TMessage*> mMessages;
+    std::deque<std::unique_ptr<TMessage>> mMessages;
     TRendererCanvas mRendererCanvas;
     TWindowCanvas* mCanvas = &mRendererCanvas;
 };

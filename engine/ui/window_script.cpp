@@ -3,13 +3,16 @@
 #include "ui/window_script.h"
 
 #include "core/debug.h"
+#include "platform/flash_host.h"
 #include "script/builtin_lua.h"
 #include "script/lua_quote.h"
 #include "script/lua_value.h"
 #include "script/message_lua.h"
 #include "ui/asset_list_loader.h"
+#include "ui/widgets/text.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/widgets/image.h"
 #include "ui/window_style.h"
 
 #include <algorithm>
@@ -35,6 +38,8 @@ TWindowScript::TWindowScript(lua_State* state) : TScript(state)
     // Only window classes that exist in this build are registered; the widgets register
     // themselves as they are added.
     AddWindowType("Window", TWindow::ClassId());
+    AddWindowType("Text", TText::ClassId());
+    AddWindowType("Bitmap", TImage::ClassId());
     lua_State* L = mLuaState;
     qnPushMessageMetatable(L);
     lua_pop(L, 1);
@@ -199,7 +204,7 @@ int TWindowScript::HandleGetMessage(lua_State* L)
     return lua_yield(L, 1);
 }
 
-void TWindowScript::PushMessage(lua_State* L, TMessage* message)
+void TWindowScript::PushMessage(lua_State* L, std::unique_ptr<TMessage> message)
 {
     if (!message) {
         qnPushMessage(L, new TMessage(TMessage::kCommandOnly, str()));
@@ -207,10 +212,9 @@ void TWindowScript::PushMessage(lua_State* L, TMessage* message)
     }
     if (auto* wrapper = message->GetCast<TLuaMessageWrapper>()) {
         wrapper->GetLuaMessage().Push(L);
-        delete wrapper;
         return;
     }
-    qnPushMessage(L, message);
+    qnPushMessage(L, message.release()); // Lua's from here on
 }
 
 void TWindowScript::QueueValue(lua_State* L, const char* global, const char* snippet)
@@ -219,11 +223,11 @@ void TWindowScript::QueueValue(lua_State* L, const char* global, const char* sni
     RunQuiet(snippet, "OnMessage");
 }
 
-bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
+bool TWindowScript::OnMessage(std::unique_ptr<TMessage> message, TLuaFunction* command)
 {
     if (CoroutineWaiting() && mWaitState == kWaitWaiting) {
         lua_State* L = GetState();
-        PushMessage(L, message);
+        PushMessage(L, std::move(message));
         if (command)
             command->Push(L);
         if (Resume(command ? 2 : 1) != LUA_YIELD)
@@ -233,7 +237,7 @@ bool TWindowScript::OnMessage(TMessage* message, TLuaFunction* command)
     // Busy or no coroutine: the screen library takes them from its queues later.
     lua_State* L = mLuaState;
     if (message) {
-        PushMessage(L, message);
+        PushMessage(L, std::move(message));
         QueueValue(L, "gMessageToQueue", "table.insert(gMessageQueue,gMessageToQueue); gMessageToQueue=nil;");
     }
     if (command) {

@@ -17,6 +17,8 @@ struct lua_State;
 
 namespace CV50 {
 
+class TFlashHost;
+
 class TAssetListLoader;
 class TLuaFunction;
 class TLuaTable;
@@ -67,9 +69,9 @@ public:
     int CreateCustomWindow(lua_State* L);
     // Lua "HandleGetMessage([delay])": yields until a message, a command or the delay.
     int HandleGetMessage(lua_State* L);
-    // A message (may be null; owned from here) and a command (may be null; stays the caller's)
-    // for the screen: resumes a waiting coroutine with them, else queues them.
-    bool OnMessage(TMessage* message, TLuaFunction* command);
+    // A message (may be null) and a command (may be null; stays the caller's) for the screen:
+    // resumes a waiting coroutine with them, else queues them.
+    bool OnMessage(std::unique_ptr<TMessage> message, TLuaFunction* command);
     int Resume(int nargs) override;
     bool InjectFunction() override;
     // The user closes the application window.
@@ -129,7 +131,7 @@ private:
     bool AdoptAndInit(lua_State* L, TWindow* window);
     // Pushes a message for Lua: a Lua-made message unwrapped, a plain one as Lua-owned
     // userdata, none as a new "kCommandOnly" message.
-    void PushMessage(lua_State* L, TMessage* message);
+    void PushMessage(lua_State* L, std::unique_ptr<TMessage> message);
     // Runs the snippet with the value on top of L stored in the global for it; errors ignored.
     void QueueValue(lua_State* L, const char* global, const char* snippet);
     void RunQuiet(str const& text, const char* chunkName);
@@ -150,6 +152,8 @@ private:
     lua_State* mWaitThread = nullptr;
     TWindowInitHook* mInitHook = nullptr;
     bool mStringTableEnabled = false;
+    // The movie being played.
+    std::unique_ptr<TFlashHost> mMovie;
 };
 
 } // namespace CV50

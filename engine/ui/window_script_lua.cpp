@@ -1,15 +1,17 @@
 // The window functions that the window script publishes to Lua: loaders, labels, positions,
-// hotkeys, visibility, focus, the modal stack, messages, strings and movies. Named windows are
-// searched in the top modal window ("modal"), under the current parent ("parent") or along the
-// modal stack from the top down ("stack").
-// The widget classes (text, button, image) are not part of this build yet: until they are,
-// the functions that act on them find no such window (GetLabel, SetLabel, _SetBitmap,
-// SetCommand, ImageLoaded, the toggle states). Movies cannot play on this platform:
-// _StartMovie answers false.
+// hotkeys, visibility, focus, the modal stack, messages, strings, movies and game states.
+// Named windows are searched in the top modal window ("modal"), under the current parent
+// ("parent") or along the modal stack from the top down ("stack").
+// The button widget is not part of this build yet: until it is, the functions that act on it
+// find no such window (SetCommand, the toggle states; the label functions know text windows
+// only). Movies go through the movie host, which cannot play on this platform.
 #include "core/debug.h"
+#include "core/game_state.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
+#include "platform/flash_host.h"
 #include "platform/platform_data.h"
+#include "render/texture.h"
 #include "script/lua_value.h"
 #include "script/message_lua.h"
 #include "sound/sound.h"
@@ -20,6 +22,8 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
+#include "ui/widgets/image.h"
+#include "ui/widgets/text.h"
 #include "ui/window_style.h"
 
 #include <algorithm>
@@ -64,6 +68,38 @@ bool WinFnStringToClipboard(str text)
     return data && data->StringToClipboard(text);
 }
 
+// The game-state store: read, set (counters with "++name") and the handlers' queries. Without
+// a facade there is no store: reads are empty and queries false.
+str WinFnGetState(str name)
+{
+    TGameState* states = TGameState::GetInstance();
+    return states ? states->GetState(name) : str();
+}
+
+void WinFnSetState(str name, str value)
+{
+    if (TGameState* states = TGameState::GetInstance())
+        states->SetState(name, value);
+}
+
+bool WinFnQueryMuteGame()
+{
+    TGameState* states = TGameState::GetInstance();
+    return states && states->QueryMuteGame();
+}
+
+bool WinFnQueryRestartMode()
+{
+    TGameState* states = TGameState::GetInstance();
+    return states && states->QueryRestartMode();
+}
+
+bool WinFnQueryJumpToMenu()
+{
+    TGameState* states = TGameState::GetInstance();
+    return states && states->QueryJumpToMenu();
+}
+
 void WinFnDoPopModal(str name)
 {
     if (TWindowManager* manager = TWindowManager::GetInstance())
@@ -90,10 +126,10 @@ void WinFnPost(lua_State* L, TWindow* target)
         return;
     }
     lua_pushvalue(L, 1);
-    auto* wrapper = new TLuaMessageWrapper(L);
+    auto wrapper = std::make_unique<TLuaMessageWrapper>(L);
     if (target)
         wrapper->SetTarget(target);
-    manager->PostWindowMessage(wrapper);
+    manager->PostWindowMessage(std::move(wrapper));
 }
 
 } // namespace
@@ -104,6 +140,16 @@ void TWindowScript::PublishFunctions()
     auto publish = [L](const char* name) { lua_setglobal(L, name); };
     lua_pushdirectclosure(L, &WinFnRandRange);
     publish("RandRange");
+    lua_pushdirectclosure(L, &WinFnGetState);
+    publish("GetState");
+    lua_pushdirectclosure(L, &WinFnSetState);
+    publish("_SetState");
+    lua_pushdirectclosure(L, &WinFnQueryMuteGame);
+    publish("QueryMuteGame");
+    lua_pushdirectclosure(L, &WinFnQueryRestartMode);
+    publish("QueryRestartMode");
+    lua_pushdirectclosure(L, &WinFnQueryJumpToMenu);
+    publish("QueryJumpToMenu");
     lua_pushdirectclosure(L, &WinFnRandFloat);
     publish("RandFloat");
     lua_pushdirectclosure(L, this, &TWindowScript::LoaderReset);
@@ -299,20 +345,37 @@ str TWindowScript::GetLabel(str name)
     TWindowManager* manager = WinFnManager();
     if (!manager || !manager->GetTopModalWindow())
         return str();
-    if (!FindInModal(name))
+    TWindow* window = FindInModal(name);
+    if (!window)
         return name + "_is_not_found";
+    if (TText* text = window->GetCast<TText>())
+        return text->GetText();
     return name + "_is_not_a_TText_window_or_TButton";
 }
 
-void TWindowScript::SetLabel(str, str) {}
+void TWindowScript::SetLabel(str name, str label)
+{
+    TWindowManager* manager = WinFnManager();
+    if (!manager || !manager->GetTopModalWindow())
+        return;
+    if (TText* text = TWindow::GetCast<TText>(FindInModal(name)))
+        text->SetText(label);
+}
 
-void TWindowScript::SetBitmap(str, str, double) {}
+void TWindowScript::SetBitmap(str name, str picture, double scale)
+{
+    TWindow* window = FindInModal(name);
+    if (TImage* image = window ? window->GetCast<TImage>() : nullptr)
+        image->SetTexture(TTexture::Get(picture), float(scale));
+}
 
 void TWindowScript::SetCommand(str, lua_State*) {}
 
-bool TWindowScript::ImageLoaded(str)
+bool TWindowScript::ImageLoaded(str name)
 {
-    return false;
+    TWindow* window = FindInModal(name);
+    TImage* image = window ? window->GetCast<TImage>() : nullptr;
+    return image && image->GetTexture();
 }
 
 bool TWindowScript::GetButtonToggleState(str)
@@ -497,33 +560,45 @@ str TWindowScript::GetString(str id, str p1, str p2, str p3, str p4, str p5)
     return table ? table->GetString(id, p1, p2, p3, p4, p5) : str("#####");
 }
 
-// ---- movies: this platform has no movie player ----
+// ---- movies ----
 
-bool TWindowScript::StartMovie(str, bool, bool)
+bool TWindowScript::StartMovie(str movie, bool translate, bool allowInput)
 {
-    return false;
+    mMovie.reset();
+    if (movie.bytes() == 0)
+        return false;
+    mMovie = std::make_unique<TFlashHost>(movie);
+    if (!mMovie->Start(false, translate, allowInput))
+        mMovie.reset();
+    return mMovie != nullptr;
 }
 
 bool TWindowScript::IsMoviePlaying()
 {
-    return false;
+    return mMovie && mMovie->IsPlaying();
 }
 
 bool TWindowScript::IsMovieReady()
 {
-    return false;
+    return mMovie && mMovie->IsReady();
 }
 
-void TWindowScript::StopMovie() {}
-
-str TWindowScript::GetMovieVariable(str, str defaultValue)
+void TWindowScript::StopMovie()
 {
-    return defaultValue;
+    mMovie.reset();
 }
 
-bool TWindowScript::SetMovieVariable(str, str)
+str TWindowScript::GetMovieVariable(str name, str defaultValue)
 {
-    return false;
+    return IsMoviePlaying() ? mMovie->GetVariable(name, defaultValue) : defaultValue;
+}
+
+bool TWindowScript::SetMovieVariable(str name, str value)
+{
+    if (!IsMoviePlaying())
+        return false;
+    mMovie->SetVariable(name, value);
+    return true;
 }
 
 } // namespace CV50

@@ -100,20 +100,22 @@ TColor TWindowStyle::GetColor(str const& key, TColor const& defaultValue) const
     return TScript::PopColor(L);
 }
 
-TLuaTable* TWindowStyle::GetTable(str const& key) const
+std::unique_ptr<TLuaTable> TWindowStyle::GetTable(str const& key) const
 {
     lua_State* L = mTable->GetState();
     TStyleStackGuard guard(L);
     if (!Find(key) || !lua_istable(L, -1))
         return nullptr;
-    return new TLuaTable(L);
+    return std::make_unique<TLuaTable>(L);
 }
 
-TLuaFunction* TWindowStyle::GetFunction(str const& key) const
+std::unique_ptr<TLuaFunction> TWindowStyle::GetFunction(str const& key) const
 {
     lua_State* L = mTable->GetState();
     TStyleStackGuard guard(L);
-    return Find(key) ? new TLuaFunction(L) : nullptr;
+    if (!Find(key))
+        return nullptr;
+    return std::make_unique<TLuaFunction>(L);
 }
 
 } // namespace CV50

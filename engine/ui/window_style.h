@@ -6,6 +6,8 @@
 #include "core/color.h"
 #include "core/str.h"
 
+#include <memory>
+
 namespace CV50 {
 
 class TLuaTable;
@@ -25,9 +27,9 @@ public:
     // A table's elements 1 to 4 as red, green, blue, alpha (missing ones 0); anything else
     // gives the default.
     TColor GetColor(str const& key, TColor const& defaultValue) const;
-    // New handles the caller deletes; null when nothing (or, for tables, no table) is found.
-    TLuaTable* GetTable(str const& key) const;
-    TLuaFunction* GetFunction(str const& key) const;
+    // New handles; null when nothing (or, for tables, no table) is found.
+    std::unique_ptr<TLuaTable> GetTable(str const& key) const;
+    std::unique_ptr<TLuaFunction> GetFunction(str const& key) const;
 
     // With the style's table pushed: the value of the key on top of the stack and true, or
     // false with the table popped. Looks in the table, then (with useDefault) in the default

@@ -1,18 +1,29 @@
-// The entry callbacks. So far the game names itself, titles the window, quits when its window
-// is closed and draws a black screen; its screens and services come with the game shell.
+// The entry callbacks: the game names itself, titles the window, sets the display and runs
+// "scripts/mainloop.lua", which opens the first screen; events, updates and drawing go to the
+// window manager. The game's own services come with the game shell.
 #include "shell/entry_callbacks.h"
 
+#include "core/debug.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
+#include "render/renderer.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
 
-#include <GL/gl.h>
-
+using CV50::qnWriteDbg;
 using CV50::str;
 using CV50::TPlatform;
+using CV50::TRenderer;
+using CV50::TWindowManager;
 
 namespace {
 
 constexpr const char* QNGAMEHANDLE = "fryhaven-3";
+constexpr const char* kMainLoop = "scripts/mainloop.lua";
+constexpr unsigned kScreenWidth = 1024;
+constexpr unsigned kScreenHeight = 768;
+// UNSAFE by design of the file formats: this key ships with the game, so what it enciphers
+// (preferences, hiscores) is obfuscated, not secured. It is never written to the debug output.
 constexpr const char* ENCRYPTION_KEY = "mwzqtnrpKEXV";
 constexpr const char* QNGAMEMODENAMES[] = {"fryhaven-3_story", "fryhaven-3_story_expert", "fryhaven-3_endless_easy",
                                            "fryhaven-3_endless_medium", "fryhaven-3_endless_hard"};
@@ -50,24 +61,46 @@ bool qnInit(const char*)
     if (platform && platform->IsStringTableLoaded())
         title = platform->GetStringTable()->GetString(str(TPlatform::kWindowTitle));
     TPlatform::SetConfig(str(TPlatform::kWindowTitle), title);
+
+    if (TRenderer* renderer = TRenderer::GetInstance()) {
+        renderer->SetOption(str("new_subtractive"), str("1"));
+        renderer->SetOption(str("new_render_blend"), str("1"));
+        renderer->SetOption(str("texture_rectangle"), str("1"));
+        renderer->SetOption(str("fps"), str("0"));
+    }
+    // The game's one size; the letterbox fits it to any screen.
+    if (platform)
+        platform->SetDisplay(kScreenWidth, kScreenHeight, false, true, 0);
+
+    // The first screen: without it there is no game to play.
+    TWindowManager* windows = TWindowManager::GetInstance();
+    if (!windows || !windows->GetScript() || !windows->GetScript()->RunScript(str(kMainLoop))) {
+        qnWriteDbg(str::getFormatted("ERROR: The game cannot start: %s is missing or failed.", str(kMainLoop)));
+        return false;
+    }
     return true;
 }
 
 bool qnEvent(const CV50::TEvent& event)
 {
+    // A close request asks to quit; the windows still see it.
     if (event.mType == CV50::TEvent::kCloseRequest)
         TPlatform::GetInstance()->Exit(0);
+    if (TWindowManager* windows = TWindowManager::GetInstance())
+        windows->HandleEvent(&event);
     return true;
 }
 
 void qnDraw()
 {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (TWindowManager* windows = TWindowManager::GetInstance())
+        windows->DrawStack();
 }
 
-void qnUpdate(float)
+void qnUpdate(float seconds)
 {
+    if (TWindowManager* windows = TWindowManager::GetInstance())
+        windows->Update(seconds);
 }
 
 void qnShutDown()

@@ -169,7 +169,7 @@ TEST_F(QuarnelExecTest, NoWindowOneInitialisesOnceAndQuits)
 TEST_F(QuarnelExecTest, AFailedInitQuitsAndStillShutsTheGameDown)
 {
     ExecState().onInit = [] { return false; };
-    EXPECT_EQ(Run("0"), 0);
+    EXPECT_EQ(Run("0"), 1); // a game that cannot start ends the program with a failure
     EXPECT_EQ(ExecState().inits, 1);
     EXPECT_EQ(ExecState().updates, 0);
     EXPECT_EQ(ExecState().shutdowns, 1);

@@ -245,15 +245,21 @@ TEST_F(DisplayModeTest, AntiAliasFallsBackAndTexturesOfTheOldContextDrawAgain)
 
 TEST_F(DisplayModeTest, SwitchesToOrFromFullscreenFadeButOthersDoNot)
 {
+    auto now = std::chrono::steady_clock::now();
+    mDisplay->SetFadeClock([&now] { return now; });
     mData->SetDisplay(800, 600, false, false, 0);
     EXPECT_EQ(mDisplay->GetFadeLevel(), 0.0f);
 
     mData->SetDisplay(800, 600, true, true, 0);
-    const float level = mDisplay->GetFadeLevel();
-    EXPECT_GT(level, 0.5f); // three seconds back in, just begun
+    EXPECT_EQ(mDisplay->GetFadeLevel(), 1.0f); // three seconds back in, just begun
     // The frame is drawn darkened while the fade lasts.
     auto frame = Frame([&] { mDisplay->DrawFadeOverlay(); });
     EXPECT_LT(At(frame, 512, 384).r, 128);
+    now += std::chrono::milliseconds(1500);
+    EXPECT_NEAR(mDisplay->GetFadeLevel(), 0.5f, 0.01f);
+    now += std::chrono::seconds(2);
+    EXPECT_EQ(mDisplay->GetFadeLevel(), 0.0f);
+    mDisplay->SetFadeClock(std::chrono::steady_clock::now);
 
     // The same fullscreen mode again (a new anti-alias value alone included) changes nothing.
     SDL_Window* window = Window();
@@ -314,7 +320,10 @@ public:
     int mLocks = 0, mUnlocks = 0;
 };
 
-TEST_F(DisplayModeTest, TheCursorIsMadeFromATexture)
+// Cursors need a video driver that has them: CTest runs the X11 suites under Xvfb.
+using X11DisplayModeTest = DisplayModeTest;
+
+TEST_F(X11DisplayModeTest, TheCursorIsMadeFromATexture)
 {
     mDisplay->ShowMouseCursor(false);
     EXPECT_FALSE(mDisplay->IsShowingMouseCursor());
@@ -330,7 +339,7 @@ TEST_F(DisplayModeTest, TheCursorIsMadeFromATexture)
     EXPECT_EQ(texture->mUnlocks, 1);
     if (!SDL_GetDefaultCursor()) {
         EXPECT_EQ(out.rfind("ERROR: Cannot make the mouse cursor", 0), 0u) << out;
-        GTEST_SKIP() << "the video driver has no cursors (run under xvfb-run with SDL_VIDEODRIVER=x11)";
+        FAIL() << "the video driver has no cursors: the X11 suites run under Xvfb with SDL_VIDEODRIVER=x11";
     }
     EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
     SDL_Cursor* made = SDL_GetCursor();

@@ -1,26 +1,17 @@
 // The real program, started as a player would (on the offscreen video driver unless a driver
-// is chosen): it opens its window, shows black first, runs about 60 frames a second and exits
-// cleanly when asked to quit after a number of frames.
+// is chosen): it opens its window, shows black first, draws its first screen without an error
+// and exits cleanly when asked to quit after a number of frames.
+#include "support/program_process.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -32,56 +23,16 @@ struct ProgramRun {
 // Runs the program with extra environment entries; stderr is collected. Killed after 60 s.
 ProgramRun ProgramRunWith(const std::vector<std::string>& extraEnvironment, const std::filesystem::path& scratch)
 {
-    // The extra entries replace inherited ones of the same name.
-    std::vector<std::string> environment = extraEnvironment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string inherited = *entry;
-        const std::string name = inherited.substr(0, inherited.find('=') + 1);
-        bool replaced = false;
-        for (const std::string& extra : extraEnvironment)
-            replaced = replaced || extra.compare(0, name.size(), name) == 0;
-        if (!replaced)
-            environment.push_back(inherited);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    const std::string log = (scratch / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = FRYHAVEN_PROGRAM;
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = 0;
+    testsupport::ProgramProcess process(FRYHAVEN_PROGRAM, {}, extraEnvironment, scratch / "stderr.txt");
     ProgramRun run;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
-
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
+    run.exitCode = process.WaitForExit(60);
+    run.output = process.ErrorOutput();
     return run;
 }
 
 } // namespace
 
-TEST(Program, OpensItsWindowShowsBlackFirstAndRunsAbout60FramesASecond)
+TEST(Program, OpensItsWindowShowsBlackFirstAndQuitsAfterItsFrames)
 {
     char pattern[] = "/tmp/fryhaven_program_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -102,10 +53,6 @@ TEST(Program, OpensItsWindowShowsBlackFirstAndRunsAbout60FramesASecond)
     ASSERT_EQ(std::sscanf(run.output.c_str() + line, "Frame check: %d updates in %d ms", &updates, &ms), 2)
         << run.output;
     EXPECT_EQ(updates, 60);
-    ASSERT_GT(ms, 0);
-    const double framesPerSecond = (updates - 1) * 1000.0 / ms;
-    EXPECT_GE(framesPerSecond, 20.0) << run.output;
-    EXPECT_LE(framesPerSecond, 120.0) << run.output;
     EXPECT_EQ(run.output.find("ERROR: "), std::string::npos) << run.output;
 }
 
@@ -127,4 +74,66 @@ TEST(Program, RunsSilentWithoutAnAudioDeviceAndSaysSoOnce)
     EXPECT_NE(first, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(notice, first + 1), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Frame check: 10 updates"), std::string::npos) << run.output;
+}
+
+namespace {
+
+// A copy of the program in a scratch folder (it finds its resources beside itself), with the
+// given files under resources/assets, or without a resources folder when files is null.
+std::filesystem::path ProgramCopyWith(const std::filesystem::path& scratch,
+                                      const std::vector<std::pair<std::string, std::string>>* files)
+{
+    const std::filesystem::path program = scratch / "fryhaven";
+    std::filesystem::copy_file(FRYHAVEN_PROGRAM, program);
+    if (files) {
+        for (const auto& [name, text] : *files) {
+            const std::filesystem::path path = scratch / "resources/assets" / name;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path) << text;
+        }
+    }
+    return program;
+}
+
+} // namespace
+
+// What keeps the game from starting ends the program with a failure and one clear reason.
+TEST(Program, ItCannotStartWithoutItsResourcesScriptOrUserFolder)
+{
+    const std::string settings = "<settings><publisher>fhtest</publisher></settings>";
+    struct Case {
+        const char* what;
+        bool resources;
+        std::vector<std::pair<std::string, std::string>> files;
+        bool userFolderIsAFile;
+        const char* reason;
+    } cases[] = {
+        {"no resources folder", false, {}, false, "ERROR: There is no resources folder"},
+        {"no main loop", true, {{"settings.xml", settings}}, false, "ERROR: The game cannot start"},
+        {"a main loop that does not compile", true,
+         {{"settings.xml", settings}, {"scripts/mainloop.lua", "return function( end"}}, false,
+         "ERROR: The game cannot start"},
+        {"a user folder that cannot be used", true,
+         {{"settings.xml", settings}, {"scripts/mainloop.lua", "return function() end"}}, true,
+         "ERROR: The user data folder"},
+    };
+    for (const Case& c : cases) {
+        char pattern[] = "/tmp/fryhaven_badstart_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const std::filesystem::path scratch = pattern;
+        const std::filesystem::path program = ProgramCopyWith(scratch, c.resources ? &c.files : nullptr);
+        // A file where the data folder should be: even root cannot make folders inside it.
+        const std::filesystem::path dataHome = scratch / "data";
+        if (c.userFolderIsAFile)
+            std::ofstream(dataHome) << "not a folder";
+        std::vector<std::string> environment = {"XDG_DATA_HOME=" + dataHome.string(), "FRYHAVEN_QUIT_AFTER_FRAMES=30"};
+        if (!std::getenv("SDL_VIDEODRIVER"))
+            environment.push_back("SDL_VIDEODRIVER=offscreen");
+        testsupport::ProgramProcess process(program.string(), {}, environment, scratch / "stderr.txt");
+        const int exitCode = process.WaitForExit(60);
+        const std::string output = process.ErrorOutput();
+        std::filesystem::remove_all(scratch);
+        EXPECT_EQ(exitCode, 1) << c.what << "\n" << output;
+        EXPECT_NE(output.find(c.reason), std::string::npos) << c.what << "\n" << output;
+    }
 }

@@ -5,7 +5,9 @@
 #include "platform/platform_data.h"
 #include "render/effect.h"
 #include "render/gl/gl_renderer_impl.h"
+#include "render/proxy_texture.h"
 #include "render/texture_tracker.h"
+#include "render/asset_platform_support.h"
 #include "render_test_support.h"
 #include "renderer_fixture.h"
 
@@ -210,6 +212,35 @@ TEST_F(RendererTest, SlowTexturesBindNothingSoGeometryDrawsUntextured)
         EXPECT_FALSE(mRenderer->GetImpl()->GetTexture());
     });
     EXPECT_EQ(GL().ReadPixel(4, 4).value, TColor32(0, 255, 0, 255).value);
+}
+
+// An atlas picture set as an effect's texture binds the atlas: pictures of one atlas share
+// the bound texture, and the geometry samples the atlas's pixels.
+TEST_F(RendererTest, ProxyTexturesBindTheirBackingTexture)
+{
+    rendertest::AssetPlatform platform;
+    std::shared_ptr<TSurfaceTexture> atlas = RendererSolidTexture(16, 16, TColor32(0, 0, 255, 255));
+    ASSERT_TRUE(atlas);
+    auto first = TProxyTexture::Create(str("atlas/first"), TRect(0, 0, 8, 8), atlas, false);
+    auto second = TProxyTexture::Create(str("atlas/second"), TRect(8, 8, 16, 16), atlas, false);
+    ASSERT_TRUE(first && second);
+    TTransformedLitVert quad[4];
+    const float corners[4][2] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    for (int i = 0; i < 4; ++i) {
+        quad[i].mPosition = TVec3(corners[i][0], corners[i][1], 0.1f);
+        quad[i].mColor = TColor32(255, 255, 255, 255);
+        quad[i].mUV = TVec2(corners[i][0] / 16, corners[i][1] / 16);
+    }
+    DrawFrame(kRendererBlack, [&] {
+        mRenderer->GetDefault2dEffect()->SetTexture(first);
+        mRenderer->DrawVertices(kDrawTriangleFan, TVertexSet(quad, 4));
+        EXPECT_EQ(mRenderer->GetImpl()->GetTexture(), atlas);
+        mRenderer->GetDefault2dEffect()->SetTexture(second);
+        mRenderer->DrawVertices(kDrawTriangleFan, TVertexSet(quad, 4));
+        EXPECT_EQ(mRenderer->GetImpl()->GetTexture(), atlas);
+    });
+    EXPECT_EQ(mRenderer->GetDrawCallCount(), 1u) << "one atlas, one batch";
+    EXPECT_EQ(GL().ReadPixel(4, 4).value, TColor32(0, 0, 255, 255).value);
 }
 
 TEST_F(RendererTest, FrameRateUpdatesEverySixtiethFrame)

@@ -29,7 +29,7 @@ TEST_F(ScreenLibraryTest, DoModalBuildsTheScreenAndReturnsThePressedButton)
     EXPECT_NE(panel->GetChildWindow("quit", 1), nullptr);
 
     // Messages for nobody in particular keep the screen waiting.
-    mManager->PostWindowMessage(new TMessage(TMessage::kGeneric, "noise"));
+    mManager->PostWindowMessage(std::make_unique<TMessage>(TMessage::kGeneric, "noise"));
     Frames(2);
     EXPECT_EQ(Top(), menu);
 
@@ -113,8 +113,8 @@ TEST_F(ScreenLibraryTest, UnknownWindowTypeCreatesNoWindowAndTheScreenGoesOn)
 TEST_F(ScreenLibraryTest, QueuedMessagesComeOutNewestFirst)
 {
     // Without a coroutine the messages wait in gMessageQueue.
-    mScript->OnMessage(new TMessage(TMessage::kButtonPress, "older"), nullptr);
-    mScript->OnMessage(new TMessage(TMessage::kButtonPress, "newer"), nullptr);
+    mScript->OnMessage(std::make_unique<TMessage>(TMessage::kButtonPress, "older"), nullptr);
+    mScript->OnMessage(std::make_unique<TMessage>(TMessage::kButtonPress, "newer"), nullptr);
     EXPECT_EQ(Eval("#gMessageQueue"), "2");
     Run("return function() a = WaitForMessage().name; b = WaitForMessage().name end");
     EXPECT_EQ(Eval("a"), "newer");
@@ -127,7 +127,7 @@ TEST_F(ScreenLibraryTest, PauseEndsOnAKeyAndKeepsOtherMessages)
     Press("clicked");
     Frames(2);
     EXPECT_EQ(Eval("paused"), "nil");
-    mManager->PostWindowMessage(new TMessage(TMessage::kPressAnyKey, "key:escape"));
+    mManager->PostWindowMessage(std::make_unique<TMessage>(TMessage::kPressAnyKey, "key:escape"));
     Frames(2);
     EXPECT_EQ(Eval("paused"), "true");
     EXPECT_EQ(Eval("kept"), "clicked");
@@ -136,10 +136,10 @@ TEST_F(ScreenLibraryTest, PauseEndsOnAKeyAndKeepsOtherMessages)
 TEST_F(ScreenLibraryTest, ClosedWindowSeenWhileWaitingForAnotherIsRemembered)
 {
     Run("return function() WaitForCloseMessage('first'); gotFirst = true; WaitForCloseMessage('second'); gotSecond = true end");
-    mManager->PostWindowMessage(new TMessage(TMessage::kModalClosed, "second"));
+    mManager->PostWindowMessage(std::make_unique<TMessage>(TMessage::kModalClosed, "second"));
     Frames(1);
     EXPECT_EQ(Eval("gClosedWindows.second"), "true");
-    mManager->PostWindowMessage(new TMessage(TMessage::kModalClosed, "first"));
+    mManager->PostWindowMessage(std::make_unique<TMessage>(TMessage::kModalClosed, "first"));
     Frames(1);
     // The second wait returns on the next frame from the remembered entry, without a message.
     Frames(1);

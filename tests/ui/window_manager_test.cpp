@@ -93,15 +93,15 @@ TEST_F(WindowManagerTest, QueuedMessagesArriveInOrderIncludingThosePostedMeanwhi
         {
             TProbeWindow::OnMessage(m);
             if (m->GetName() == str("first"))
-                TWindowManager::GetInstance()->PostWindowMessage(new TMessage(TMessage::kGeneric, "third", this));
+                TWindowManager::GetInstance()->PostWindowMessage(std::make_unique<TMessage>(TMessage::kGeneric, "third", this));
             return true;
         }
     };
     auto settings = Settings();
     auto* relay = new TRelay("w", settings);
     mScreen->AdoptChild(relay);
-    mManager->PostWindowMessage(new TMessage(TMessage::kGeneric, "first", relay));
-    mManager->PostWindowMessage(new TMessage(TMessage::kGeneric, "second", relay));
+    mManager->PostWindowMessage(std::make_unique<TMessage>(TMessage::kGeneric, "first", relay));
+    mManager->PostWindowMessage(std::make_unique<TMessage>(TMessage::kGeneric, "second", relay));
     EXPECT_TRUE(Take().empty()) << "nothing is delivered before DispatchMessages";
     mManager->DispatchMessages();
     EXPECT_EQ(Take(), (Log{"w:msg0:first", "w:msg0:second", "w:msg0:third"}));
@@ -115,7 +115,7 @@ TEST_F(WindowManagerTest, MessagesToDestroyedWindowsGoToTheFocusWindow)
     TProbeModal* dialog = Push("dialog", settings);
     TProbeWindow* panel = Child(dialog, "panel", {0, 0, 100, 100}, Settings());
     TProbeWindow* inner = Child(panel, "inner", {0, 0, 10, 10}, Settings());
-    mManager->PostWindowMessage(new TMessage(TMessage::kGeneric, "to-inner", inner));
+    mManager->PostWindowMessage(std::make_unique<TMessage>(TMessage::kGeneric, "to-inner", inner));
     Take();
 
     // Destroying an ancestor of the target before delivery drops the target.
@@ -129,7 +129,7 @@ TEST_F(WindowManagerTest, MessagesToDestroyedWindowsGoToTheFocusWindow)
     TProbeWindow* leaf = Child(outer, "leaf", {0, 0, 10, 10}, Settings());
     dialog->OrphanChild(outer);
     mManager->SafeDestroyWindow(outer);
-    mManager->PostWindowMessage(new TMessage(TMessage::kGeneric, "to-leaf", leaf));
+    mManager->PostWindowMessage(std::make_unique<TMessage>(TMessage::kGeneric, "to-leaf", leaf));
     mManager->ClearDestroyedWindows();
     mManager->DispatchMessages();
     EXPECT_EQ(Take(), (Log{"dialog:msg0:to-leaf"}));

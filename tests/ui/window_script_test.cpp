@@ -45,7 +45,7 @@ TClassId ScriptTestRefuser::ClassId() { return reinterpret_cast<TClassId>(&Scrip
 // Lua "Deliver(name)": a button press reaches the script while Lua is running.
 void ScriptTestDeliver(str name)
 {
-    TWindowManager::GetInstance()->GetScript()->OnMessage(new TMessage(TMessage::kButtonPress, name), nullptr);
+    TWindowManager::GetInstance()->GetScript()->OnMessage(std::make_unique<TMessage>(TMessage::kButtonPress, name), nullptr);
 }
 
 TEST_F(WindowScriptTest, TypeFunctionsCreateWindowsOfTheRegisteredClass)
@@ -135,7 +135,7 @@ TEST_F(WindowScriptTest, MessageArrivingWhileACommandRunsIsReturnedWithoutWaitin
     Run("command = function() Deliver('during'); return 'ran' end");
     lua_getglobal(L(), "command");
     TLuaFunction command(L());
-    mScript->OnMessage(new TMessage(TMessage::kButtonPress, "carrier"), &command);
+    mScript->OnMessage(std::make_unique<TMessage>(TMessage::kButtonPress, "carrier"), &command);
     EXPECT_EQ(Eval("table.concat(seen, ',')"), "during");
     EXPECT_EQ(Eval("gYieldResult"), "ran");
     EXPECT_EQ(mScript->GetWaitState(), TWindowScript::kWaitWaiting);

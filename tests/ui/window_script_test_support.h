@@ -31,7 +31,8 @@ protected:
         std::filesystem::create_directories(mRoot / "assets/scripts");
         for (auto const& entry : std::filesystem::directory_iterator(std::filesystem::path(FRYHAVEN_FIXTURES) / "scripts"))
             std::filesystem::copy_file(entry.path(), mRoot / "assets/scripts" / entry.path().filename());
-        mPlatform = std::make_unique<CV50::TPlatform>(new CV50::TPlatformData("fhtest", "screens"), nullptr);
+        mPlatform = std::make_unique<CV50::TPlatform>(new CV50::TPlatformData("fhtest", "screens"), nullptr,
+                                                      MakeStringTable());
         mManager = std::make_unique<CV50::TWindowManager>();
         mCanvas = std::make_unique<wintest::TLogCanvas>(&mLog);
         mManager->SetCanvas(mCanvas.get());
@@ -46,6 +47,9 @@ protected:
         mPlatform.reset();
         fstest::ScratchFolderTest::TearDown();
     }
+
+    // The platform's string table (owned by it); none by default.
+    virtual CV50::TStringTable* MakeStringTable() { return nullptr; }
 
     lua_State* L() { return mScript->GetState(); }
     // Runs the text, which must succeed (a text returning a function starts a screen coroutine).
@@ -72,7 +76,7 @@ protected:
             mManager->Update(0.0f);
     }
     // A message as a button sends it when pressed.
-    void Press(const char* name) { mManager->PostWindowMessage(new CV50::TMessage(CV50::TMessage::kButtonPress, name)); }
+    void Press(const char* name) { mManager->PostWindowMessage(std::make_unique<CV50::TMessage>(CV50::TMessage::kButtonPress, name)); }
     CV50::TModalWindow* Top() { return mManager->GetTopModalWindow(); }
 
     wintest::Log mLog;

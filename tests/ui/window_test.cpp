@@ -122,7 +122,7 @@ TEST_F(WindowTreeTest, ModalWindowsStopBubblingAndMessagesMeetTheDefaultFocus)
     TProbeWindow* field = Child(dialog, "field", {0, 0, 10, 10}, takes);
     dialog->SetDefaultFocus(field);
     Take();
-    a->SendWindowMessage(new TMessage(TMessage::kGeneric, "hello"));
+    a->SendWindowMessage(std::make_unique<TMessage>(TMessage::kGeneric, "hello"));
     EXPECT_EQ(Take(), (Log{"a:msg0:hello", "dialog:msg0:hello", "field:msg0:hello"}));
 }
 

@@ -1,0 +1,60 @@
+// The program as a player starts it (headless): the time from its start to its first drawn
+// frame, its peak memory after idling on the title screen, and the CPU time one idle frame
+// costs (the difference between a long and a short idle run, per frame).
+#include "support/program_process.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct ProgramBenchRun {
+    double startupMs = 0;
+    double cpuMs = 0;
+    double peakMegabytes = 0;
+};
+
+// Runs the program for a number of frames; the first frame is seen on its standard error.
+ProgramBenchRun ProgramBenchRunFor(int frames)
+{
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "fryhaven_program_bench";
+    std::filesystem::create_directories(scratch);
+    ProgramBenchRun run;
+    const auto start = std::chrono::steady_clock::now();
+    testsupport::ProgramProcess program(FRYHAVEN_PROGRAM, {},
+                                        {"FRYHAVEN_QUIT_AFTER_FRAMES=" + std::to_string(frames),
+                                         "SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null",
+                                         "XDG_DATA_HOME=" + (scratch / "data").string()},
+                                        scratch / "stderr.txt");
+    while (program.ErrorOutput().find("Frame check: first frame") == std::string::npos &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    run.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
+    program.WaitForExit(120, &usage);
+    run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    run.peakMegabytes = usage.ru_maxrss / 1024.0;
+    std::filesystem::remove_all(scratch);
+    return run;
+}
+
+void ProgramBench_StartupMemoryIdleCpu(benchmark::State& state)
+{
+    constexpr int kShort = 60, kLong = 360;
+    for (auto _ : state) {
+        const ProgramBenchRun brief = ProgramBenchRunFor(kShort);
+        const ProgramBenchRun idle = ProgramBenchRunFor(kLong);
+        state.counters["startup_to_first_frame_ms"] = brief.startupMs;
+        state.counters["peak_memory_MB"] = idle.peakMegabytes;
+        state.counters["cpu_ms_per_idle_frame"] = (idle.cpuMs - brief.cpuMs) / (kLong - kShort);
+    }
+}
+
+BENCHMARK(ProgramBench_StartupMemoryIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

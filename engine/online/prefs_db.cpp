@@ -1,0 +1,148 @@
+// The preferences database's public face: scopes, the current user and its value cache.
+#include "online/prefs_db.h"
+
+#include "core/debug.h"
+#include "core/platform.h"
+#include "fs/file.h"
+#include "online/prefs_db_data.h"
+
+#include <optional>
+
+namespace CV50 {
+
+namespace {
+
+const str kCurUserKey("curuser");
+
+str EncryptionKey()
+{
+    str key = TPlatform::GetConfig(str(TPlatform::kEncryptionKey), str());
+    if (key.bytes() == 0)
+        qnWriteDbg("ERROR: No encryption key set before TPrefsDB construction!");
+    return key;
+}
+
+} // namespace
+
+TPrefsDB::TPrefsDB(bool writable) : mCipher(EncryptionKey()), mWritable(writable)
+{
+    mData = std::make_unique<TPrefsDBData>(TFile::TranslateResource(str("user:prefsdb.dat"), false), writable, mCipher);
+}
+
+TPrefsDB::~TPrefsDB() = default;
+
+int TPrefsDB::ResolveCurrentUser()
+{
+    if (mCurrentUser == kCurrentUser) {
+        const int stored = GetInt(kCurUserKey, kGlobal, kGlobal);
+        mCurrentUser = stored < 0 ? kGlobal : stored;
+        mCache.clear();
+    }
+    return mCurrentUser;
+}
+
+str TPrefsDB::GetStr(str const& key, str const& defaultValue, int user)
+{
+    if (user == kGlobal)
+        return mData->GetGlobalStr(key, defaultValue);
+    const int current = ResolveCurrentUser();
+    if (user >= 0 && user != current)
+        return mData->GetUserStr(user, key, defaultValue);
+    if (current == kGlobal)
+        return mData->GetGlobalStr(key, defaultValue);
+
+    if (!(key == kCurUserKey)) {
+        auto cached = mCache.find(key);
+        if (cached != mCache.end() && cached->second.bytes() != 0)
+            return cached->second;
+    }
+    // Only found values are cached: a cached default would answer later reads that give
+    // another default.
+    std::optional<str> value = mData->FindUserStr(current, key);
+    if (!value)
+        return defaultValue;
+    mCache[key] = *value;
+    return *value;
+}
+
+void TPrefsDB::SetStr(str const& key, str const& value, int user, bool commit)
+{
+    const int current = user == kGlobal ? kGlobal : ResolveCurrentUser();
+    if (user >= 0 && user != current) {
+        mData->SetUserStr(user, key, value);
+    } else if (user == kGlobal || current == kGlobal) {
+        mData->SetGlobalStr(key, value);
+        mCurrentUser = kCurrentUser;
+    } else {
+        mData->SetUserStr(current, key, value);
+        mCache[key] = value;
+    }
+    if (commit)
+        SavePrefs();
+}
+
+int TPrefsDB::GetInt(str const& key, int defaultValue, int user)
+{
+    return GetStr(key, str::getFormatted("%d", defaultValue), user).to_int();
+}
+
+void TPrefsDB::SetInt(str const& key, int value, int user, bool commit)
+{
+    SetStr(key, str::getFormatted("%d", value), user, commit);
+}
+
+int TPrefsDB::GetBinary(str const& key, void* buffer, unsigned size, int user)
+{
+    const int scope = user == kCurrentUser ? ResolveCurrentUser() : user;
+    return scope >= 0 ? mData->GetUserBin(scope, key, buffer, size) : mData->GetGlobalBin(key, buffer, size);
+}
+
+void TPrefsDB::SetBinary(str const& key, void const* data, unsigned size, int user, bool commit)
+{
+    const int scope = user == kCurrentUser ? ResolveCurrentUser() : user;
+    if (scope >= 0) {
+        mData->SetUserBin(scope, key, data, size);
+    } else {
+        mData->SetGlobalBin(key, data, size);
+        if (user == kGlobal)
+            mCurrentUser = kCurrentUser;
+    }
+    if (commit)
+        SavePrefs();
+}
+
+int TPrefsDB::GetCurrentUser()
+{
+    return ResolveCurrentUser();
+}
+
+void TPrefsDB::SetCurrentUser(int user)
+{
+    if (user == kCurrentUser)
+        user = kGlobal;
+    SetInt(kCurUserKey, user, kGlobal, false);
+    mCurrentUser = user;
+    mCache.clear();
+}
+
+int TPrefsDB::GetNumUsers() const
+{
+    return mData->GetNumUsers();
+}
+
+void TPrefsDB::DeleteUser(unsigned index)
+{
+    if (index >= unsigned(mData->GetNumUsers()))
+        return;
+    mData->DeleteUser(int(index));
+    // Later users moved down: the cached values may now belong to another index.
+    mCache.clear();
+}
+
+void TPrefsDB::SavePrefs()
+{
+    if (mWritable)
+        mData->Commit();
+}
+
+} // namespace CV50

@@ -1,0 +1,528 @@
+// The preferences store on SQLite: schema, opening and recovery, scopes, values and commits.
+#include "online/prefs_db_data.h"
+
+#include "core/debug.h"
+#include "core/platform.h"
+#include "fs/encrypt.h"
+#include "fs/file.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace CV50 {
+
+namespace {
+
+// The exact table definitions: a file holding any other tables is not ours.
+constexpr const char* kSchema[] = {
+    "CREATE TABLE installations(id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE)",
+    "CREATE TABLE globals(installation INTEGER NOT NULL, key TEXT NOT NULL, value BLOB NOT NULL, "
+    "PRIMARY KEY(installation, key)) WITHOUT ROWID",
+    "CREATE TABLE users(id INTEGER PRIMARY KEY, installation INTEGER NOT NULL, position INTEGER NOT NULL)",
+    "CREATE TABLE user_values(user INTEGER NOT NULL, key TEXT NOT NULL, value BLOB NOT NULL, "
+    "PRIMARY KEY(user, key)) WITHOUT ROWID",
+    "CREATE TABLE metaglobals(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)",
+};
+
+constexpr const char* kSelectGlobal = "SELECT value FROM globals WHERE installation = ?1 AND key = ?2";
+constexpr const char* kUpsertGlobal = "INSERT INTO globals(installation, key, value) VALUES(?1, ?2, ?3) "
+                                      "ON CONFLICT(installation, key) DO UPDATE SET value = excluded.value";
+constexpr const char* kSelectUser = "SELECT value FROM user_values WHERE user = ?1 AND key = ?2";
+constexpr const char* kUpsertUser = "INSERT INTO user_values(user, key, value) VALUES(?1, ?2, ?3) "
+                                    "ON CONFLICT(user, key) DO UPDATE SET value = excluded.value";
+constexpr const char* kSelectMeta = "SELECT value FROM metaglobals WHERE key = ?1";
+constexpr const char* kUpsertMeta = "INSERT INTO metaglobals(key, value) VALUES(?1, ?2) "
+                                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kSelectTables = "SELECT sql FROM sqlite_master WHERE type = 'table'";
+constexpr const char* kQuickCheck = "PRAGMA quick_check";
+constexpr const char* kSelectInstallation = "SELECT id FROM installations WHERE key = ?1";
+constexpr const char* kInsertInstallation = "INSERT INTO installations(key) VALUES(?1)";
+constexpr const char* kSelectUsers = "SELECT id FROM users WHERE installation = ?1 ORDER BY position, id";
+constexpr const char* kInsertUser = "INSERT INTO users(installation, position) VALUES(?1, ?2)";
+constexpr const char* kDeleteUserValues = "DELETE FROM user_values WHERE user = ?1";
+constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = ?1";
+constexpr const char* kShiftUsers = "UPDATE users SET position = position - 1 WHERE installation = ?1 AND position > ?2";
+
+// A known text enciphered into the file: another cipher key cannot decrypt it.
+constexpr const char* kKeyCheckName = "keycheck";
+constexpr const char kKeyCheckText[] = "fryhaven preferences";
+constexpr const char* kLastKeyName = "lastkey";
+
+// A running copy commits in a few milliseconds; waiting longer than this means it holds the file.
+constexpr int kBusyTimeoutMs = 250;
+
+// A blob or text column's bytes (SQLite answers null for an empty one).
+std::string ColumnBytes(sqlite3_stmt* statement, int column)
+{
+    const void* bytes = sqlite3_column_blob(statement, column);
+    return bytes ? std::string(static_cast<const char*>(bytes), size_t(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+void BindText(sqlite3_stmt* statement, int index, str const& text)
+{
+    sqlite3_bind_text(statement, index, text.get_utf8(), text.bytes(), SQLITE_TRANSIENT);
+}
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+std::string UpToNul(std::string const& text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
+} // namespace
+
+TPrefsDBData::TPrefsDBData(str const& path, bool writable, TEncrypt& cipher) : mWritable(writable), mCipher(cipher)
+{
+    const std::string file(path.get_utf8(), size_t(path.bytes()));
+
+    if (file.empty()) {
+        qnWriteDbg("ERROR: preferences database has no file; values are kept in memory only");
+        MoveToMemory(false);
+    } else if (!writable) {
+        // Read into memory: writes of a read-only instance never reach the file.
+        OpenFile(file);
+        MoveToMemory(mDb != nullptr);
+    } else if (OpenFile(file)) {
+        const int rc = Exec("BEGIN IMMEDIATE");
+        if (rc == SQLITE_BUSY) {
+            qnWriteDbg("ERROR: preferences database is in use by another running copy; values are kept in memory only");
+            MoveToMemory(true);
+        } else if (rc != SQLITE_OK && rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) {
+            // A file we may not write (or a failing disk) is kept as it is.
+            LogError("cannot write the file; values are kept in memory only");
+            MoveToMemory(true);
+        } else if (rc != SQLITE_OK || !IsUsable()) {
+            qnWriteDbg("ERROR: preferences database is damaged or not ours; it is set aside and a new one started");
+            Close();
+            SetAside(file);
+            if (OpenFile(file) && Exec("BEGIN IMMEDIATE") == SQLITE_OK)
+                mFileBacked = true;
+            else
+                MoveToMemory(false);
+        } else {
+            mFileBacked = true;
+        }
+    } else {
+        MoveToMemory(false);
+    }
+
+    if (!IsUsable()) {
+        qnWriteDbg("ERROR: preferences database copy is damaged; defaults are used");
+        MoveToMemory(false);
+    }
+    sqlite3_stmt* tables = Statement(kSelectTables);
+    if (!tables || sqlite3_step(tables) != SQLITE_ROW)
+        CreateSchema();
+    SelectInstallation();
+}
+
+TPrefsDBData::~TPrefsDBData()
+{
+    if (mFileBacked && Exec("COMMIT") != SQLITE_OK)
+        LogError("final commit failed");
+    Close();
+}
+
+bool TPrefsDBData::OpenFile(std::string const& path)
+{
+    Close();
+    // A read-only store opens the file for writing too when it may, so that SQLite can roll
+    // back what a crashed writer left half done; it never writes values itself.
+    const int flags = mWritable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(path.c_str(), &mDb, flags, nullptr) != SQLITE_OK && !mWritable) {
+        Close();
+        sqlite3_open_v2(path.c_str(), &mDb, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (!mDb || sqlite3_errcode(mDb) != SQLITE_OK) {
+        if (mWritable)
+            LogError("cannot open the file");
+        Close();
+        return false;
+    }
+    sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
+    return true;
+}
+
+void TPrefsDBData::MoveToMemory(bool copyContent)
+{
+    sqlite3* memory = nullptr;
+    sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (copyContent && mDb) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(memory, "main", mDb, "main")) {
+            sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+        }
+    }
+    Close();
+    mDb = memory;
+    mFileBacked = false;
+}
+
+bool TPrefsDBData::IsUsable()
+{
+    sqlite3_stmt* check = Statement(kQuickCheck);
+    if (!check || sqlite3_step(check) != SQLITE_ROW || ColumnBytes(check, 0) != "ok")
+        return false;
+    sqlite3_reset(check);
+
+    std::set<std::string> tables;
+    sqlite3_stmt* list = Statement(kSelectTables);
+    if (!list)
+        return false;
+    while (sqlite3_step(list) == SQLITE_ROW)
+        tables.insert(ColumnBytes(list, 0));
+    sqlite3_reset(list);
+    if (tables.empty())
+        return true;
+    if (tables != std::set<std::string>(std::begin(kSchema), std::end(kSchema)))
+        return false;
+
+    std::string stored, plain;
+    return ReadMeta(kKeyCheckName, &stored) && Decrypt(stored, &plain) && plain == kKeyCheckText;
+}
+
+void TPrefsDBData::SetAside(std::string const& path)
+{
+    // Never overwrite an earlier copy; the journal goes with its file so it is not replayed
+    // into the new one.
+    std::string aside = path + ".damaged";
+    for (int n = 1; std::filesystem::exists(aside); ++n)
+        aside = path + ".damaged" + std::to_string(n);
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    if (error)
+        qnWriteDbg(str(("ERROR: cannot set the preferences file aside: " + error.message()).c_str()));
+    if (std::filesystem::exists(path + "-journal"))
+        std::filesystem::rename(path + "-journal", aside + "-journal", error);
+}
+
+void TPrefsDBData::CreateSchema()
+{
+    for (const char* sql : kSchema)
+        Exec(sql);
+    std::vector<uint8_t> check(sizeof kKeyCheckText + 8);
+    mCipher.EncryptBinary(kKeyCheckText, int(std::strlen(kKeyCheckText)), check.data(), int(check.size()), false);
+    if (sqlite3_stmt* upsert = Statement(kUpsertMeta)) {
+        sqlite3_bind_text(upsert, 1, kKeyCheckName, -1, SQLITE_STATIC);
+        sqlite3_bind_blob(upsert, 2, check.data(), mCipher.GetLastSize(), SQLITE_TRANSIENT);
+        if (sqlite3_step(upsert) != SQLITE_DONE)
+            LogError("cannot write the key check");
+    }
+}
+
+void TPrefsDBData::SelectInstallation()
+{
+    mInstallKey = ComputeInstallKey();
+    if (sqlite3_stmt* upsert = Statement(kUpsertMeta)) {
+        // "lastkey" is kept raw, with its terminating zero, so an empty "install.txt" can reuse it.
+        sqlite3_bind_text(upsert, 1, kLastKeyName, -1, SQLITE_STATIC);
+        sqlite3_bind_blob(upsert, 2, mInstallKey.get_utf8(), mInstallKey.bytes() + 1, SQLITE_TRANSIENT);
+        if (sqlite3_step(upsert) != SQLITE_DONE)
+            LogError("cannot record the installation key");
+    }
+
+    bool found = false;
+    if (sqlite3_stmt* select = Statement(kSelectInstallation)) {
+        BindText(select, 1, mInstallKey);
+        if (sqlite3_step(select) == SQLITE_ROW) {
+            mInstallation = sqlite3_column_int64(select, 0);
+            found = true;
+        }
+        sqlite3_reset(select);
+    }
+    if (!found) {
+        if (sqlite3_stmt* insert = Statement(kInsertInstallation)) {
+            BindText(insert, 1, mInstallKey);
+            if (sqlite3_step(insert) == SQLITE_DONE)
+                mInstallation = sqlite3_last_insert_rowid(mDb);
+            else
+                LogError("cannot add the installation");
+        }
+        Commit();
+    }
+
+    mUsers.clear();
+    if (sqlite3_stmt* users = Statement(kSelectUsers)) {
+        sqlite3_bind_int64(users, 1, mInstallation);
+        while (sqlite3_step(users) == SQLITE_ROW)
+            mUsers.push_back(sqlite3_column_int64(users, 0));
+        sqlite3_reset(users);
+    }
+}
+
+str TPrefsDBData::ComputeInstallKey()
+{
+    TFile file;
+    if (file.Open(str("install.txt"), kFileRead)) {
+        std::string content(size_t(std::max(file.Size(), 0L)), '\0');
+        content.resize(file.Read(content.data(), content.size()));
+        content = UpToNul(content);
+        if (!content.empty()) {
+            content = LowerAscii(content);
+            return mCipher.EncryptStr(str(content.data(), content.size()));
+        }
+        std::string last;
+        if (!ReadMeta(kLastKeyName, &last))
+            return str("unknown");
+        last = UpToNul(last);
+        return str(last.data(), last.size());
+    }
+    const str configured = TPlatform::GetConfig(str("installkey"), str());
+    std::string key = LowerAscii(std::string(configured.get_utf8(), size_t(configured.bytes())));
+    if (key.empty())
+        key = "unknown";
+    return mCipher.EncryptStr(str(key.data(), key.size()));
+}
+
+void TPrefsDBData::Commit()
+{
+    if (!mFileBacked)
+        return;
+    if (Exec("COMMIT") != SQLITE_OK) {
+        LogError("commit failed");
+        if (!sqlite3_get_autocommit(mDb))
+            return; // still open: the writes wait for the next commit
+    }
+    if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+        qnWriteDbg("ERROR: preferences database was taken by another running copy; values are kept in memory only");
+        MoveToMemory(true);
+    }
+}
+
+// ---- values ----
+
+TPrefsDBData::TScope TPrefsDBData::GlobalScope() const
+{
+    return TScope{kSelectGlobal, kUpsertGlobal, mInstallation};
+}
+
+TPrefsDBData::TScope TPrefsDBData::UserScope(int index) const
+{
+    return TScope{kSelectUser, kUpsertUser, mUsers[size_t(index)]};
+}
+
+bool TPrefsDBData::ReadRaw(TScope const& scope, str const& key, std::string* out)
+{
+    sqlite3_stmt* select = Statement(scope.mSelect);
+    if (!select)
+        return false;
+    sqlite3_bind_int64(select, 1, scope.mOwner);
+    BindText(select, 2, key);
+    const bool found = sqlite3_step(select) == SQLITE_ROW;
+    if (found)
+        *out = ColumnBytes(select, 0);
+    sqlite3_reset(select);
+    return found;
+}
+
+bool TPrefsDBData::ReadMeta(const char* key, std::string* out)
+{
+    sqlite3_stmt* select = Statement(kSelectMeta);
+    if (!select)
+        return false;
+    sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(select) == SQLITE_ROW;
+    if (found)
+        *out = ColumnBytes(select, 0);
+    sqlite3_reset(select);
+    return found;
+}
+
+void TPrefsDBData::WriteRaw(TScope const& scope, str const& key, void const* data, unsigned size)
+{
+    std::vector<uint8_t> sealed(size_t(size) + 8);
+    if (mCipher.EncryptBinary(data, int(size), sealed.data(), int(sealed.size()), false) != 0)
+        return;
+    sqlite3_stmt* upsert = Statement(scope.mUpsert);
+    if (!upsert)
+        return;
+    sqlite3_bind_int64(upsert, 1, scope.mOwner);
+    BindText(upsert, 2, key);
+    sqlite3_bind_blob(upsert, 3, sealed.data(), mCipher.GetLastSize(), SQLITE_TRANSIENT);
+    if (sqlite3_step(upsert) != SQLITE_DONE)
+        LogError("cannot write a value");
+    sqlite3_reset(upsert);
+}
+
+bool TPrefsDBData::Decrypt(std::string const& stored, std::string* plain)
+{
+    std::vector<char> buffer(stored.size() + 8);
+    if (mCipher.DecryptBinary(stored.data(), int(stored.size()), buffer.data(), int(buffer.size()), false) != 0)
+        return false;
+    plain->assign(buffer.data(), stored.empty() ? 0 : size_t(mCipher.GetLastSize()));
+    return true;
+}
+
+int TPrefsDBData::GetBin(TScope const& scope, str const& key, void* buffer, unsigned size)
+{
+    std::string stored, plain;
+    if (!ReadRaw(scope, key, &stored) || !Decrypt(stored, &plain))
+        return -1;
+    if (!buffer || size < plain.size())
+        return int(plain.size());
+    std::memcpy(buffer, plain.data(), plain.size());
+    return 0;
+}
+
+std::optional<str> TPrefsDBData::FindStr(TScope const& scope, str const& key)
+{
+    std::string stored, plain;
+    if (!ReadRaw(scope, key, &stored) || !Decrypt(stored, &plain))
+        return std::nullopt;
+    return str(plain.data(), plain.size());
+}
+
+str TPrefsDBData::GetGlobalStr(str const& key, str const& defaultValue)
+{
+    return FindStr(GlobalScope(), key).value_or(defaultValue);
+}
+
+str TPrefsDBData::GetUserStr(int index, str const& key, str const& defaultValue)
+{
+    return FindUserStr(index, key).value_or(defaultValue);
+}
+
+std::optional<str> TPrefsDBData::FindUserStr(int index, str const& key)
+{
+    if (index < 0 || index >= GetNumUsers())
+        return std::nullopt;
+    return FindStr(UserScope(index), key);
+}
+
+void TPrefsDBData::SetGlobalStr(str const& key, str const& text)
+{
+    WriteRaw(GlobalScope(), key, text.get_utf8(), unsigned(text.bytes()));
+}
+
+void TPrefsDBData::SetUserStr(int index, str const& key, str const& text)
+{
+    if (GetUser(index) >= 0)
+        WriteRaw(UserScope(index), key, text.get_utf8(), unsigned(text.bytes()));
+}
+
+int TPrefsDBData::GetGlobalBin(str const& key, void* buffer, unsigned size)
+{
+    return GetBin(GlobalScope(), key, buffer, size);
+}
+
+int TPrefsDBData::GetUserBin(int index, str const& key, void* buffer, unsigned size)
+{
+    if (index < 0 || index >= GetNumUsers())
+        return -1;
+    return GetBin(UserScope(index), key, buffer, size);
+}
+
+void TPrefsDBData::SetGlobalBin(str const& key, void const* data, unsigned size)
+{
+    WriteRaw(GlobalScope(), key, data, size);
+}
+
+void TPrefsDBData::SetUserBin(int index, str const& key, void const* data, unsigned size)
+{
+    if (GetUser(index) >= 0)
+        WriteRaw(UserScope(index), key, data, size);
+}
+
+// ---- users ----
+
+int64_t TPrefsDBData::GetUser(int index)
+{
+    if (index < 0)
+        return -1;
+    while (GetNumUsers() <= index) {
+        sqlite3_stmt* insert = Statement(kInsertUser);
+        if (!insert)
+            return -1;
+        sqlite3_bind_int64(insert, 1, mInstallation);
+        sqlite3_bind_int64(insert, 2, GetNumUsers());
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            LogError("cannot add a user");
+            sqlite3_reset(insert);
+            return -1;
+        }
+        sqlite3_reset(insert);
+        mUsers.push_back(sqlite3_last_insert_rowid(mDb));
+    }
+    return mUsers[size_t(index)];
+}
+
+void TPrefsDBData::DeleteUser(int index)
+{
+    if (index < 0 || index >= GetNumUsers())
+        return;
+    const int64_t user = mUsers[size_t(index)];
+    for (const char* sql : {kDeleteUserValues, kDeleteUser}) {
+        if (sqlite3_stmt* statement = Statement(sql)) {
+            sqlite3_bind_int64(statement, 1, user);
+            sqlite3_step(statement);
+            sqlite3_reset(statement);
+        }
+    }
+    if (sqlite3_stmt* shift = Statement(kShiftUsers)) {
+        sqlite3_bind_int64(shift, 1, mInstallation);
+        sqlite3_bind_int64(shift, 2, index);
+        if (sqlite3_step(shift) != SQLITE_DONE)
+            LogError("cannot renumber the users");
+        sqlite3_reset(shift);
+    }
+    mUsers.erase(mUsers.begin() + index);
+    Commit();
+}
+
+// ---- SQLite plumbing ----
+
+sqlite3_stmt* TPrefsDBData::Statement(const char* sql)
+{
+    if (!mDb)
+        return nullptr;
+    auto found = mStatements.find(sql);
+    if (found != mStatements.end()) {
+        sqlite3_reset(found->second);
+        sqlite3_clear_bindings(found->second);
+        return found->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(mDb, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    mStatements.emplace(sql, statement);
+    return statement;
+}
+
+int TPrefsDBData::Exec(const char* sql)
+{
+    return mDb ? sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr) : SQLITE_MISUSE;
+}
+
+void TPrefsDBData::Close()
+{
+    for (auto& [sql, statement] : mStatements)
+        sqlite3_finalize(statement);
+    mStatements.clear();
+    if (mDb)
+        sqlite3_close(mDb);
+    mDb = nullptr;
+    mFileBacked = false;
+}
+
+void TPrefsDBData::LogError(const char* what)
+{
+    // SQLite's messages name tables and statements, never the bound keys or values.
+    qnWriteDbg(str::getFormatted("ERROR: preferences database: %s: %s", str(what),
+                                 str(mDb ? sqlite3_errmsg(mDb) : "no database")));
+}
+
+} // namespace CV50

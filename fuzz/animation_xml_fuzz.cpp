@@ -1,0 +1,34 @@
+// Fuzz target: an animated texture's XML description read (frames, anchors, transforms, key
+// frames, timelines) and every timeline it gives played for a few updates on a fake clock, so
+// that no key-frame combination crashes or loops without end.
+#include "core/clock.h"
+#include "render/animation_file.h"
+#include "render/animation_instance.h"
+
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    using namespace CV50;
+    const std::string text(reinterpret_cast<char const*>(data), size);
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    TAnimationDescription description;
+    if (!qnParseAnimationXmlRoot(document.RootElement(), str("fuzz"), true, description))
+        return 0;
+    const std::shared_ptr<TClock> clock = TClock::Create();
+    for (const auto& [name, timeline] : description.mTimelines) {
+        clock->SetTime(0);
+        const auto instance = T2dAnimationInstance::Create(timeline, clock);
+        for (unsigned ms = 0; ms <= 2000; ms += 97) {
+            clock->SetTime(ms);
+            instance->Update();
+            if (instance->IsPaused())
+                instance->Pause(false);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,59 @@
+// Fuzz target: a curve file loaded into a curve set, reloaded, played back, and every curve
+// element evaluated on its own far outside and inside its range.
+#include "framework/bezier_function.h"
+#include "framework/bezier_function_set.h"
+#include "framework/bezier_function_union.h"
+
+#include "fs/file.h"
+#include "fs/xml.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+void EvaluateCurveElements(const TiXmlNode* node)
+{
+    static const float xs[] = {-1e30f, -3.5f, 0.0f, 0.5f, 1.0f, 7.25f, 1e30f, NAN};
+    for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (std::strncmp(child->Value(), "Curve", 5) == 0) {
+            const TBezierFunction curve(child);
+            for (float x : xs) {
+                curve.getValue(x);
+                curve.getAdjustedValue(x);
+            }
+        }
+        EvaluateCurveElements(child);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    using CV50::str;
+    using CV50::TFile;
+    if (size > UINT32_MAX)
+        return 0;
+    TFile::AddMemoryFile(str("fuzz/curves.xml"), size ? data : reinterpret_cast<uint8_t const*>(""),
+                         uint32_t(size));
+    CV50::TXmlDocument document;
+    const bool loaded = document.LoadFile("fuzz/curves.xml");
+    TFile::AddMemoryFile(str("fuzz/curves.xml"), nullptr, 0);
+    if (!loaded)
+        return 0;
+
+    EvaluateCurveElements(&document);
+    TBezierFunctionSet set("fuzz/curves.xml", document);
+    set.Reload(document);
+    TBezierFunctionUnion playback(&set);
+    playback.Start(true);
+    for (int frame = 0; frame < 8; ++frame) {
+        playback.Advance(0.4f);
+        for (const char* name : {"x", "y", "fx.fly.x", "alpha"})
+            playback.getValue(name, 0);
+        set.getMaxArgDefined("x");
+    }
+    return 0;
+}

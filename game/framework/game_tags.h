@@ -1,0 +1,123 @@
+// The enumerations that the game's data files name by tags: products, directions and kinds of
+// restaurant objects, each with its table (Tags<E>::ms_tag_table).
+#pragma once
+#include "framework/tag_table.h"
+
+// Products, ingredients and dishes. The values do not follow the order of the names: the raw,
+// burnt ("bad") and done forms of a dish come in varying orders.
+enum eProduct : int {
+    kProductNone = 0,
+    kProductCoffee = 1,
+    kProductCola = 2,
+    kProductIce = 3,
+    kProductDessert = 4,
+    kProductSnack = 5,
+    kProductSouseWhite = 6,
+    kProductSouseRed = 7,
+    kProductPotatoRaw = 8,
+    kProductPotatoBad = 9,
+    kProductPotato = 10,
+    kProductMeatRaw = 11,
+    kProductMeatBad = 12,
+    kProductMeat = 13,
+    kProductCutletRaw = 14,
+    kProductCutletBad = 15,
+    kProductCutlet = 16,
+    kProductBreadForSoup = 17,
+    kProductBreadForMeat = 18,
+    kProductSoupClamRaw = 19,
+    kProductSoupClam = 20,
+    kProductSoupClamBad = 21,
+    kProductSoupTomatoRaw = 22,
+    kProductSoupTomato = 23,
+    kProductSoupTomatoBad = 24,
+    kProductSpaghettiRaw = 25,
+    kProductSpaghettiBad = 26,
+    kProductSpaghetti = 27,
+    kProductMeatballsRaw = 28,
+    kProductMeatballs = 29,
+    kProductMeatballsBad = 30,
+    kProductBrownEyes = 31,
+    kProductGreenEyes = 32,
+    kProductSaladGreen = 33,
+    kProductSaladRed = 34,
+    kProductOrangeJuice = 35,
+    kProductGreenJuice = 36,
+    kProductHam = 37,
+    kProductLettuce = 38,
+    kProductTomato = 39,
+    kProductWhiteBread = 40,
+    kProductBrownBread = 41,
+    kProductRice = 42,
+    kProductRiceRaw = 43,
+    kProductRiceBad = 44,
+    kProductDicedPorkRaw = 45,
+    kProductDicedPorkBad = 46,
+    kProductDicedPork = 47,
+    kProductSkewer = 48,
+    kProductKebabRaw = 49,
+    kProductKebabBad = 50,
+    kProductKebab = 51,
+    kProductEggRaw = 52,
+    kProductEggBad = 53,
+    kProductEgg = 54,
+    kProductBiscuit = 55,
+    kProductBeans1Raw = 56,
+    kProductBeans1Bad = 57,
+    kProductBeans1 = 58,
+    kProductBeans2Raw = 59,
+    kProductBeans2Bad = 60,
+    kProductBeans2 = 61,
+    kProductDirtyPlate = 62,
+    kProductDirtyGlass = 63,
+};
+
+enum eDirection : int {
+    kDirectionLeft = 0,
+    kDirectionRight = 1,
+    kDirectionUp = 2,
+    kDirectionDown = 3,
+};
+
+// Kinds of restaurant objects. 0, 21 and 22 have no tag: 21 and 22 are reported by two kitchen
+// objects that no file names.
+enum eObjectID : int {
+    kObjectNone = 0,
+    kObjectTansy = 1,
+    kObjectApprentice = 2,
+    kObjectCustomer = 3,
+    kObjectCar = 4,
+    kObjectCustomerGroup = 5,
+    kObjectCustomerPlace = 6,
+    kObjectCarPlace = 7,
+    kObjectPhone = 8,
+    kObjectJukebox = 9,
+    kObjectSource = 10,
+    kObjectStation = 11,
+    kObjectTrigger = 12,
+    kObjectButton = 13,
+    kObjectCola = 14,
+    kObjectChili = 15,
+    kObjectMeatChopper = 16,
+    kObjectMincedMeat = 17,
+    kObjectStove = 18,
+    kObjectGranny = 19,
+    kObjectSimpleGranny = 20,
+    kObjectTrashbin = 23,
+    kObjectFoodHolder = 24,
+    kObjectDishOfTheDay = 25,
+    kObjectGrannyPrimus = 26,
+    kObjectHelpCaller = 27,
+    kObjectRoom = 28,
+    kObjectCustomerQueue = 29,
+    kObjectCloud = 30,
+    kObjectCarCloud = 31,
+    kObjectQualityRequest = 32,
+};
+
+template <>
+const TagTable<eProduct> Tags<eProduct>::ms_tag_table;
+template <>
+const TagTable<eDirection> Tags<eDirection>::ms_tag_table;
+template <>
+const TagTable<eObjectID> Tags<eObjectID>::ms_tag_table;

@@ -1,0 +1,136 @@
+// TUserData: the current player profile's progress in memory. For each story mode (0 casual,
+// 1 expert) the current and highest level and the 60 level records; the 35 medals; and the
+// level being played: its world and number, its time and scores, and the working record the
+// running level fills. Saved to and loaded from the preferences database as integers in the
+// current profile's scope. The screen scripts reach it through Lua globals published when it
+// is made (user_data_lua.cpp). Main thread only.
+#pragma once
+#include "core/str.h"
+#include "script/lua_bind.h"
+#include "shell/level_data.h"
+
+#include <cstdint>
+
+namespace CV50 {
+class TPrefsDB;
+}
+
+class TUserData : public CV50::TLuaBindable {
+public:
+    static constexpr int kMedals = 35;
+    static constexpr unsigned kLastLevel = 60;
+
+    // Replaces any instance with a new one over the database (not owned).
+    static TUserData* Create(CV50::TPrefsDB* prefs);
+    static TUserData* GetInstance() { return sInstance; }
+    static void Delete();
+
+    ~TUserData() override;
+
+    // ---- queries (most are also Lua functions) ----
+    int GetCurrGameMode() const { return mGameMode; }
+    unsigned GetCurrLevelNum() const { return Mode().mCurLevel; }
+    CV50::str GetCurrLevelNumStr() const;
+    unsigned GetHighLevelNum() const { return Mode().mHighLevel; }
+    // World 1 to 6 was opened on the map; false for any other world.
+    bool IsWorldShowed(int world) const;
+    bool IsWorldPassed(int world) const;
+    unsigned GetHighScore() const { return unsigned(Mode().mTotalScore); }
+    float GetLevelTime() const { return mLevelTime; }
+    unsigned GetLevelGoal() const { return unsigned(mLevelGoal); }
+    CV50::str GetLevelGoalStr() const;
+    unsigned GetLevelExpert() const { return unsigned(mLevelExpert); }
+    CV50::str GetLevelExpertStr() const;
+    unsigned GetLevelScore() const { return unsigned(mCurrentRecord.mLevelScore); }
+    unsigned GetCustomersLost() const;
+    CV50::str GetCustomersLostStr() const;
+    CV50::str GetCarsLostStr() const;
+    unsigned GetCustomersServed() const { return unsigned(mCurrentRecord.mCustomersServed); }
+    CV50::str GetCustomersServedStr() const;
+    bool GoalCollect() const { return unsigned(mCurrentRecord.mLevelScore) >= unsigned(mLevelGoal); }
+    bool ExpertCollect() const { return unsigned(mCurrentRecord.mLevelScore) >= unsigned(mLevelExpert); }
+    unsigned GetLevelWin() const { return GoalCollect() ? 1 : 0; }
+    unsigned GetExpertAchieved() const { return ExpertCollect() ? 1 : 0; }
+    int GetIntroPictureOffX() const { return mIntroOffX; }
+    int GetIntroPictureOffY() const { return mIntroOffY; }
+    CV50::str GetIntroPictureName() const { return mIntroPicture; }
+    // Comics flag 0 (skip the mini-game) to 7 is clear; false for any other index.
+    bool IsNeedShowComics(int comic);
+    // Sets comics flag 0 to 7; any other index sets nothing.
+    void ComicsShowed(int comic);
+    // The working record, whatever the world: the rooms read their look from it.
+    TLevelData* GetHighLevelDataForWorld(unsigned world) { return &mCurrentRecord; }
+    // The money the shop can spend: the best scores of the current world's levels before the
+    // current one, never negative.
+    int GetCash() const;
+
+    // ---- progression ----
+    // Makes level 1 to 60 current and prepares its records; above 60 completes the mode's
+    // story (the level stays), 0 changes nothing. Earns the medals of worlds left behind.
+    void SetCurrLevelNum(unsigned level);
+    // Raises the highest level; with force it is set whatever its size, with bothModes in both.
+    void SetHighLevelNum(unsigned level, bool force, bool bothModes);
+    // Sets the working record's apprentice working.
+    void StartApprentice();
+    // 1 and the intro picture's offset and name when "config/levels/intro.xml" has an element
+    // "level<current level>" in its "pictures"; else 0 and the intro fields keep their values.
+    int IsIntroPictureRequired();
+
+    // ---- medals ----
+    // Earns the medals that follow from the current mode's records.
+    void CheckForMedals();
+    bool HasMedal(int medal) const { return medal >= 1 && medal <= kMedals && mMedals[medal - 1] == 1; }
+
+    // ---- persistence ----
+    // Writes both modes' progress in the current profile's scope and commits; nothing at all
+    // without a current profile.
+    void Save();
+    // Reads both modes' progress (the defaults without a profile); ends in the casual mode.
+    TUserData* Load();
+
+    // The timers of the metrics records; they have no metrics to drive in this build.
+    void StartHelpScreenTimer() {}
+    void StartComicsTimer() {}
+    void StartMiniGameTimer() {}
+    void StopMetricTimers() {}
+
+    CV50::TPrefsDB* mPrefs;
+    // Never changed: the load defaults and the reset of a world's first record.
+    TLevelData mDefaultRecord;
+    // The working record of the level being played.
+    TLevelData mCurrentRecord;
+    // The purchases of the level before the current one; the shop starts from it.
+    TLevelData mPreviousRecord;
+    int32_t mGameMode = 0;
+    int32_t mModeIndex = 0;
+    int32_t mLevelInWorld = 1;
+    int32_t mWorld = 1;
+    float mLevelTimeConfig = 0.0f;
+    // The remaining time, counted down by the running level.
+    float mLevelTime = 0.0f;
+    int32_t mLevelGoal = 0;
+    int32_t mLevelMinGoal = 0;
+    int32_t mLevelExpert = 0;
+    int32_t mIntroOffX = 0;
+    int32_t mIntroOffY = 0;
+    CV50::str mIntroPicture;
+    sModeInfo mModes[2];
+    int32_t mMedals[kMedals] = {};
+    int32_t mMedalsShown[kMedals] = {};
+    // A medal was newly earned and not yet presented; not saved.
+    bool mNewMedal = false;
+
+private:
+    explicit TUserData(CV50::TPrefsDB* prefs);
+    // Publishes the Lua functions on the window manager's script, when there is one.
+    void PublishLua();
+
+    sModeInfo& Mode() { return mModes[mModeIndex]; }
+    sModeInfo const& Mode() const { return mModes[mModeIndex]; }
+    bool IsCasual() const { return mModeIndex == 0; }
+    void EarnMedal(int medal);
+    // The global "curuser" as the scope of a save or load; -1 when no profile is current.
+    int ProfileScope();
+
+    static TUserData* sInstance;
+};

@@ -1,0 +1,181 @@
+// The real program with a test game's resources (tests/fixtures/testgame), driven as a person
+// would under an X display: it opens a screen of coloured windows through DoModal, the window
+// looks like its golden picture, and a click closes the screen and ends the program with
+// status 0. The window is read back with xwd; the click comes from xdotool.
+#include "core/str.h"
+#include "fs/png_codec.h"
+#include "support/program_process.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::CommandOutput;
+using testsupport::ProgramProcess;
+
+constexpr int kGameWidth = 1024, kGameHeight = 768;
+
+// A picture as BGRA bytes, rows top to bottom.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> bgra;
+};
+
+uint32_t XwdWord(const std::string& data, size_t index)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(data.data()) + index * 4;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// Reads a 24- or 32-bit TrueColor window dump in the X window dump format: a header of
+// big-endian words, the window name, the colour map, then the pixels.
+Picture ReadXwd(const std::string& data)
+{
+    Picture picture;
+    if (data.size() < 100)
+        return picture;
+    const uint32_t headerSize = XwdWord(data, 0), width = XwdWord(data, 4), height = XwdWord(data, 5);
+    const uint32_t byteOrder = XwdWord(data, 7), bitsPerPixel = XwdWord(data, 11), bytesPerLine = XwdWord(data, 12);
+    const uint32_t colours = XwdWord(data, 19);
+    const size_t start = size_t(headerSize) + size_t(colours) * 12;
+    if (bitsPerPixel != 32 || width > 8192 || height > 8192 || start + size_t(bytesPerLine) * height > data.size())
+        return picture;
+    picture.width = int(width);
+    picture.height = int(height);
+    picture.bgra.resize(size_t(width) * height * 4);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const uint8_t*>(data.data()) + start + size_t(y) * bytesPerLine + x * 4;
+            const uint32_t pixel = byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                                                  : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
+            uint8_t* out = &picture.bgra[(size_t(y) * width + x) * 4];
+            out[0] = uint8_t(pixel);
+            out[1] = uint8_t(pixel >> 8);
+            out[2] = uint8_t(pixel >> 16);
+            out[3] = 255;
+        }
+    return picture;
+}
+
+Picture LoadPng(const std::filesystem::path& path)
+{
+    Picture picture;
+    unsigned char* pixels = nullptr;
+    if (!CV50::EzPngLoadImage(CV50::str(("::" + path.string()).c_str()), &pixels, &picture.width, &picture.height,
+                              nullptr, nullptr))
+        return picture;
+    picture.bgra.assign(pixels, pixels + size_t(picture.width) * picture.height * 4);
+    CV50::EzPngFreeImage(pixels);
+    return picture;
+}
+
+// Writes an RGB PNG of the picture: how a new golden picture is made (FRYHAVEN_UPDATE_GOLDEN).
+void SavePng(const Picture& picture, const std::filesystem::path& path)
+{
+    std::string raw;
+    for (int y = 0; y < picture.height; ++y) {
+        raw += '\0';
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = &picture.bgra[(size_t(y) * picture.width + x) * 4];
+            raw += char(p[2]);
+            raw += char(p[1]);
+            raw += char(p[0]);
+        }
+    }
+    std::string packed(compressBound(uLong(raw.size())), '\0');
+    uLongf packedSize = uLongf(packed.size());
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+              uLong(raw.size()), 9);
+    packed.resize(packedSize);
+    auto word = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto chunk = [&](const std::string& type, const std::string& body) {
+        const std::string typed = type + body;
+        return word(uint32_t(body.size())) + typed +
+               word(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+    };
+    const std::string header = word(uint32_t(picture.width)) + word(uint32_t(picture.height)) + std::string("\x08\x02\0\0\0", 5);
+    std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n" << chunk("IHDR", header) << chunk("IDAT", packed)
+                                          << chunk("IEND", "");
+}
+
+// The share of pixels whose colour differs from the golden picture's by more than the
+// tolerance in some channel.
+double DifferingShare(const Picture& got, const Picture& golden, int tolerance)
+{
+    if (got.width != golden.width || got.height != golden.height || got.bgra.empty())
+        return 1.0;
+    size_t differing = 0;
+    for (size_t i = 0; i < got.bgra.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(got.bgra[i + c]) - int(golden.bgra[i + c])) > tolerance) {
+                ++differing;
+                break;
+            }
+    return double(differing) / double(got.bgra.size() / 4);
+}
+
+class X11TestGame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_FAIL() << "the test game needs an X display: CTest runs it under Xvfb";
+        char pattern[] = "/tmp/fryhaven_testgame_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mScratch = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(mScratch); }
+
+    // The id of the program's window once it shows, or empty.
+    static std::string WaitForWindow(pid_t pid)
+    {
+        const std::string id = CommandOutput(
+            {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(pid), "--name", "Fryhaven"});
+        return id.substr(0, id.find('\n'));
+    }
+
+    std::filesystem::path mScratch;
+};
+
+TEST_F(X11TestGame, AClickClosesTheColouredScreenAndTheProgramEnds)
+{
+    ProgramProcess game(TESTGAME_PROGRAM, {}, {"SDL_VIDEODRIVER=x11", "XDG_DATA_HOME=" + (mScratch / "data").string()},
+                        mScratch / "stderr.txt");
+    ASSERT_TRUE(game.Started());
+    const std::string window = WaitForWindow(game.Pid());
+    ASSERT_FALSE(window.empty()) << game.ErrorOutput();
+
+    // The screen is up once the window shows the cream ground; the program draws at 60 frames
+    // a second, so a few hundred dumps are ample.
+    const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "testgame/golden.png";
+    const Picture expected = LoadPng(golden);
+    Picture shown;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        shown = ReadXwd(CommandOutput({"xwd", "-silent", "-id", window}));
+        if (shown.width == kGameWidth && shown.height == kGameHeight && shown.bgra[2] > 200)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(shown.width, kGameWidth) << game.ErrorOutput();
+    ASSERT_EQ(shown.height, kGameHeight);
+    if (std::getenv("FRYHAVEN_UPDATE_GOLDEN"))
+        SavePng(shown, golden);
+    EXPECT_LT(DifferingShare(shown, expected, 8), 0.001) << "compare with " << golden;
+
+    // A click on the ground (no window takes it) closes the screen; the game then quits.
+    CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40", "click", "1"});
+    EXPECT_EQ(game.WaitForExit(30), 0) << game.ErrorOutput();
+    EXPECT_EQ(game.ErrorOutput().find("ERROR: "), std::string::npos) << game.ErrorOutput();
+}
+
+} // namespace

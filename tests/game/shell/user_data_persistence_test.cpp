@@ -1,0 +1,198 @@
+// Saving and loading the player data through a real preferences file: the keys, the current
+// level's record only, the load caps, no profile, and what a load leaves current.
+#include "shell/user_data.h"
+
+#include "online/prefs_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+using CV50::str;
+using CV50::TPrefsDB;
+
+class UserDataPersistenceTest : public prefstest::PrefsTest {
+protected:
+    void SetUp() override
+    {
+        prefstest::PrefsTest::SetUp();
+        mPrefs = std::make_unique<TPrefsDB>(true);
+        mData = TUserData::Create(mPrefs.get());
+    }
+    void TearDown() override
+    {
+        TUserData::Delete();
+        mPrefs.reset();
+        prefstest::PrefsTest::TearDown();
+    }
+
+    int Stored(const char* key, int user = 0) { return mPrefs->GetInt(str(key), -999, user); }
+    void Store(const char* key, int value, int user = 0) { mPrefs->SetInt(str(key), value, user, false); }
+
+    std::unique_ptr<TPrefsDB> mPrefs;
+    TUserData* mData = nullptr;
+};
+
+TEST_F(UserDataPersistenceTest, WithoutAProfileNothingIsWrittenOrCommitted)
+{
+    mPrefs->SetInt(str("pending"), 1, TPrefsDB::kGlobal, false);
+    mData->mModes[0].mLevels[1].mLevelScore = 42;
+    mData->Save();
+    EXPECT_EQ(Stored("10_levelscore", TPrefsDB::kGlobal), -999);
+    EXPECT_EQ(mPrefs->GetNumUsers(), 0);
+    EXPECT_EQ(TPrefsDB(false).GetInt(str("pending"), 0, TPrefsDB::kGlobal), 0) << "no commit";
+
+    // A load without a profile reads the global scope's defaults.
+    mData->Load();
+    EXPECT_EQ(mData->mModes[0].mLevels[1].mLevelScore, 0);
+    EXPECT_EQ(mData->GetCurrLevelNum(), 1u);
+}
+
+TEST_F(UserDataPersistenceTest, ASaveWritesTheCurrentLevelsRecordUnderLevelKeysAndCommits)
+{
+    mPrefs->SetCurrentUser(0);
+    Store("140_levelhighscore", 77);
+    sModeInfo& casual = mData->mModes[0];
+    sModeInfo& expert = mData->mModes[1];
+    casual.mCurLevel = 15;
+    casual.mLevels[14].mLevelHighScore = 999;
+    casual.mLevels[15].mLevelHighScore = 500;
+    casual.mLevels[15].mExpertCollected = 2;
+    casual.mComics[2] = 1;
+    expert.mCurLevel = 12;
+    expert.mHighLevel = 13;
+    expert.mLevels[12].mLevelHighScore = 300;
+    expert.mWorldShown[1] = 1;
+    expert.mSkipMiniGame = 1;
+    mData->mMedals[34] = 1;
+    mData->mMedalsShown[0] = 1;
+    mData->Save();
+
+    TPrefsDB reader(false); // what reached the file
+    auto stored = [&](const char* key) { return reader.GetInt(str(key), -999, 0); };
+    EXPECT_EQ(stored("150_levelhighscore"), 500);
+    EXPECT_EQ(stored("150_expertcollected"), 0) << "only 1 is saved as collected";
+    EXPECT_EQ(stored("140_levelhighscore"), 77) << "other levels' records are not written";
+    EXPECT_EQ(stored("121_levelhighscore"), 300);
+    EXPECT_EQ(stored("120_levelhighscore"), -999);
+    EXPECT_EQ(stored("0_curlevel"), 15);
+    EXPECT_EQ(stored("1_curlevel"), 12);
+    EXPECT_EQ(stored("1_highlevel"), 13);
+    EXPECT_EQ(stored("0_comics3"), 1);
+    EXPECT_EQ(stored("1_world2"), 1);
+    EXPECT_EQ(stored("1_skipminigame"), 1);
+    EXPECT_EQ(stored("medal35"), 1);
+    EXPECT_EQ(stored("medal_s_1"), 1);
+    EXPECT_EQ(stored("121_upgtansy"), 1);
+    EXPECT_EQ(stored("151_upgtansy"), -999);
+}
+
+TEST_F(UserDataPersistenceTest, ALoadReadsEveryRecordWithinItsCaps)
+{
+    mPrefs->SetCurrentUser(2);
+    const int user = 2;
+    struct Case {
+        const char* key;
+        int stored;
+        int loaded;
+    };
+    // Levels 12 and 1 of the casual mode, level 2 of the expert mode. (A world's first level
+    // that becomes current starts again from the initial upgrades: level 1 here.)
+    const Case cases[] = {
+        {"120_upgtansy", 5, 1},        {"120_upgdarla", -1, 1},        {"120_upgcoffee", 2, 2},
+        {"120_counters", 3, 1},        {"120_levelscore", -7, -7},     {"120_expertcollected", 2, 2},
+        {"120_upgjukebox", 2, 2},      {"21_upgtansy", 3, 3},          {"21_upgheater", 3, 0},
+        {"10_levelscore", 42, 42},     {"11_levelhighscore", 800, 800}, {"11_customerstotal", 31, 31},
+    };
+    for (Case const& c : cases)
+        Store(c.key, c.stored, user);
+    Store("0_world6", 1, user);
+    Store("1_heatertutorialshowed", 1, user);
+    Store("medal7", 1, user);
+    mData->mGameMode = mData->mModeIndex = 1;
+    mData->Load();
+
+    auto field = [&](const char* key) {
+        // The key is level, mode digit, "_", suffix.
+        std::string text(key);
+        const size_t underscore = text.find('_');
+        const int mode = text[underscore - 1] - '0';
+        const int level = std::stoi(text.substr(0, underscore - 1));
+        for (TLevelData::TSavedField const& f : TLevelData::SavedFields())
+            if (text.substr(underscore + 1) == f.mSuffix)
+                return mData->mModes[mode].mLevels[level].*f.mField;
+        return -999;
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(field(c.key), c.loaded) << c.key;
+    EXPECT_TRUE(mData->mModes[0].mWorldShown[5]);
+    EXPECT_EQ(mData->mModes[1].mHeaterTutorialShowed, 1);
+    EXPECT_TRUE(mData->HasMedal(7));
+    EXPECT_EQ(mData->mModes[1].mTotalScore, 800);
+    EXPECT_EQ(mData->GetCurrGameMode(), 0) << "a load ends in the casual mode";
+    EXPECT_EQ(mData->mModeIndex, 0);
+}
+
+TEST_F(UserDataPersistenceTest, StoredLevelsOutsideTheStoryKeepTheCurrentLevel)
+{
+    mPrefs->SetCurrentUser(0);
+    Store("0_curlevel", 0);
+    Store("1_curlevel", 75);
+    Store("1_highlevel", 61);
+    mData->Load();
+    EXPECT_EQ(mData->mModes[0].mCurLevel, 1u);
+    EXPECT_EQ(mData->mModes[1].mCurLevel, 1u);
+    EXPECT_EQ(mData->mModes[1].mHighLevel, 61u);
+    EXPECT_TRUE(mData->HasMedal(2));
+    EXPECT_TRUE(mData->HasMedal(23));
+    EXPECT_FALSE(mData->HasMedal(1));
+
+    Store("0_curlevel", 23);
+    Store("230_upgcoffee", 2);
+    Store("220_upgcoffee", 1);
+    mData->Load();
+    EXPECT_EQ(mData->mModes[0].mCurLevel, 23u);
+    EXPECT_TRUE(mData->HasMedal(11)) << "world 3's medal is kept although the second mode reads medals too";
+}
+
+TEST_F(UserDataPersistenceTest, HostileScoresNeverOverflowTheTotalOrTheCash)
+{
+    mPrefs->SetCurrentUser(0);
+    for (int level = 1; level <= 60; ++level)
+        Store(str::getFormatted("%d0_levelhighscore", level).get_utf8(), INT_MAX);
+    Store("0_curlevel", 15);
+    mData->Load();
+    EXPECT_EQ(mData->mModes[0].mTotalScore, INT_MAX);
+    EXPECT_EQ(mData->GetHighScore(), unsigned(INT_MAX));
+    mData->SetCurrLevelNum(15);
+    EXPECT_EQ(mData->GetCash(), INT_MAX);
+}
+
+TEST_F(UserDataPersistenceTest, ASavedProfileLoadsBackInANewInstance)
+{
+    mPrefs->SetCurrentUser(1);
+    mData->SetCurrLevelNum(22);
+    mData->SetHighLevelNum(22, false, false);
+    mData->mCurrentRecord.mUpgCola = 2;
+    mData->mModes[0].mLevels[22] = mData->mCurrentRecord;
+    mData->mModes[0].mLevels[22].mLevelScore = 1234;
+    mData->mModes[0].mLevels[22].mLevelHighScore = 1500;
+    mData->ComicsShowed(4);
+    mData->Save();
+
+    TUserData* loaded = TUserData::Create(mPrefs.get())->Load();
+    sModeInfo const& casual = loaded->mModes[0];
+    EXPECT_EQ(casual.mCurLevel, 22u);
+    EXPECT_EQ(casual.mHighLevel, 22u);
+    EXPECT_EQ(casual.mLevels[22].mUpgCola, 2);
+    EXPECT_EQ(casual.mLevels[22].mLevelScore, 1234);
+    EXPECT_EQ(casual.mLevels[22].mLevelHighScore, 1500);
+    EXPECT_EQ(casual.mTotalScore, 1500);
+    EXPECT_FALSE(loaded->IsNeedShowComics(4));
+    EXPECT_TRUE(loaded->HasMedal(11));
+}
+
+} // namespace

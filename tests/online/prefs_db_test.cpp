@@ -1,0 +1,315 @@
+// TPrefsDB on real SQLite files: scopes, users, installations, commit points, read-only use,
+// crash safety of the commits, damaged files and a file held by another running copy.
+#include "online/prefs_db.h"
+
+#include "prefs_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using CV50::str;
+using CV50::TPrefsDB;
+
+class PrefsDBTest : public prefstest::PrefsTest {};
+
+TEST_F(PrefsDBTest, ScopesResolveAndIntegersAreStoredAsEncipheredText)
+{
+    {
+        TPrefsDB db(true);
+        EXPECT_EQ(db.GetCurrentUser(), -1);
+        // No current user: the current-user scope is the global one.
+        db.SetStr(str("name"), str("Tansy"), TPrefsDB::kCurrentUser, false);
+        EXPECT_EQ(db.GetStr(str("name"), str(), TPrefsDB::kGlobal), str("Tansy"));
+        db.SetCurrentUser(TPrefsDB::kCurrentUser);
+        EXPECT_EQ(db.GetInt(str("curuser"), 99, TPrefsDB::kGlobal), -1);
+        db.SetInt(str("five"), 5, TPrefsDB::kGlobal, true);
+
+        db.SetCurrentUser(1);
+        db.SetStr(str("name"), str("Darla"), TPrefsDB::kCurrentUser, false);
+        EXPECT_EQ(db.GetStr(str("name"), str(), 1), str("Darla"));
+        EXPECT_EQ(db.GetStr(str("name"), str(), TPrefsDB::kGlobal), str("Tansy"));
+        EXPECT_EQ(db.GetStr(str("name"), str("none"), 0), str("none"));
+        // A default is never remembered in place of a stored value.
+        EXPECT_EQ(db.GetInt(str("absent"), 3, TPrefsDB::kCurrentUser), 3);
+        EXPECT_EQ(db.GetInt(str("absent"), 4, TPrefsDB::kCurrentUser), 4);
+        // Keys are compared byte for byte.
+        EXPECT_EQ(db.GetStr(str("Name"), str("other"), 1), str("other"));
+        db.SavePrefs();
+    }
+    EXPECT_EQ(Query("SELECT length(value) FROM globals WHERE key = 'five'"), "8");
+    EXPECT_EQ(Query("SELECT count(*) FROM globals WHERE value = '5'"), "0");
+
+    TPrefsDB reopened(true);
+    EXPECT_EQ(reopened.GetInt(str("five"), 0, TPrefsDB::kGlobal), 5);
+    EXPECT_EQ(reopened.GetCurrentUser(), 1);
+    EXPECT_EQ(reopened.GetStr(str("name"), str(), TPrefsDB::kCurrentUser), str("Darla"));
+}
+
+TEST_F(PrefsDBTest, UsersAreCreatedByWritesAndShiftedByDeletion)
+{
+    {
+        TPrefsDB db(true);
+        db.SetStr(str("name"), str("zero"), 0, false);
+        EXPECT_EQ(db.GetNumUsers(), 1);
+        EXPECT_EQ(db.GetStr(str("name"), str("none"), 2), str("none"));
+        EXPECT_EQ(db.GetNumUsers(), 1) << "a read creates no user";
+        db.SetStr(str("name"), str("three"), 3, true);
+        EXPECT_EQ(db.GetNumUsers(), 4);
+    }
+    TPrefsDB db(true);
+    ASSERT_EQ(db.GetNumUsers(), 4);
+    EXPECT_EQ(db.GetStr(str("name"), str("none"), 1), str("none"));
+    db.SetStr(str("name"), str("one"), 1, false);
+    db.DeleteUser(0);
+    db.DeleteUser(7);
+    EXPECT_EQ(db.GetNumUsers(), 3);
+    EXPECT_EQ(db.GetStr(str("name"), str(), 0), str("one"));
+    EXPECT_EQ(db.GetStr(str("name"), str(), 2), str("three"));
+
+    // The deletion committed: a copy that crashes right away still sees it.
+    TPrefsDB reader(false);
+    EXPECT_EQ(reader.GetNumUsers(), 3);
+    EXPECT_EQ(reader.GetStr(str("name"), str(), 0), str("one"));
+}
+
+TEST_F(PrefsDBTest, BinaryValuesAnswerTheirLengthWhenTheBufferIsTooSmall)
+{
+    TPrefsDB db(true);
+    const unsigned char value[4] = {1, 2, 3, 4};
+    db.SetBinary(str("blob"), value, 4, 2, false);
+    unsigned char small[2] = {9, 9};
+    EXPECT_EQ(db.GetBinary(str("blob"), small, 2, 2), 4);
+    EXPECT_EQ(small[0], 9);
+    EXPECT_EQ(small[1], 9);
+    EXPECT_EQ(db.GetBinary(str("blob"), nullptr, 0, 2), 4);
+    unsigned char exact[4] = {};
+    EXPECT_EQ(db.GetBinary(str("blob"), exact, 4, 2), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(exact), 4), std::string("\1\2\3\4", 4));
+    EXPECT_EQ(db.GetBinary(str("blob"), exact, 4, 1), -1);
+    EXPECT_EQ(db.GetBinary(str("blob"), exact, 4, 5), -1);
+}
+
+TEST_F(PrefsDBTest, InstallationsKeepTheirValuesApart)
+{
+    SetInstallText("Arcade Build");
+    TPrefsDB(true).SetStr(str("who"), str("arcade"), TPrefsDB::kGlobal, true);
+    SetInstallText("ARCADE build");
+    EXPECT_EQ(TPrefsDB(true).GetStr(str("who"), str(), TPrefsDB::kGlobal), str("arcade")) << "case alone is the same key";
+
+    SetInstallText("retail");
+    {
+        TPrefsDB retail(true);
+        EXPECT_EQ(retail.GetStr(str("who"), str("none"), TPrefsDB::kGlobal), str("none"));
+        retail.SetStr(str("who"), str("retail"), TPrefsDB::kGlobal, true);
+        retail.SetStr(str("name"), str("r0"), 0, true);
+        EXPECT_EQ(retail.GetNumUsers(), 1);
+    }
+    // An empty "install.txt" takes the key the previous run used.
+    SetInstallText("");
+    EXPECT_EQ(TPrefsDB(true).GetStr(str("who"), str(), TPrefsDB::kGlobal), str("retail"));
+    SetInstallText("arcade build");
+    TPrefsDB arcade(true);
+    EXPECT_EQ(arcade.GetStr(str("who"), str(), TPrefsDB::kGlobal), str("arcade"));
+    EXPECT_EQ(arcade.GetNumUsers(), 0);
+    EXPECT_EQ(Query("SELECT count(*) FROM installations"), "2");
+}
+
+TEST_F(PrefsDBTest, ReadOnlyInstanceChangesNothing)
+{
+    TPrefsDB(true).SetInt(str("kept"), 1, TPrefsDB::kGlobal, true);
+    const std::string before = fstest::ReadBytes(DbPath());
+    {
+        TPrefsDB reader(false);
+        EXPECT_EQ(reader.GetInt(str("kept"), 0, TPrefsDB::kGlobal), 1);
+        reader.SetInt(str("kept"), 2, TPrefsDB::kGlobal, true);
+        reader.SetStr(str("name"), str("x"), 4, true);
+        reader.SetCurrentUser(4);
+        reader.SavePrefs();
+        EXPECT_EQ(reader.GetInt(str("kept"), 0, TPrefsDB::kGlobal), 2) << "kept in memory";
+    }
+    EXPECT_EQ(fstest::ReadBytes(DbPath()), before);
+    EXPECT_FALSE(std::filesystem::exists(mRoot / "user" / "prefsdb.dat-journal"));
+}
+
+// ---- crash safety: a child process works on the file and is killed ----
+
+// Ends the child process at once, as a crash or a kill would: no destructor runs.
+[[noreturn]] void Die()
+{
+    kill(getpid(), SIGKILL);
+    _exit(1);
+}
+
+// Runs the work in a child process (which ends with Die, or is killed by the parent after the
+// delay when one is given); the child reports finished commits through the pipe.
+int RunChildKilled(std::function<void(int reportFd)> const& work, int killAfterMicroseconds)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        work(fds[1]);
+        Die();
+    }
+    close(fds[1]);
+    int last = 0, value = 0;
+    if (killAfterMicroseconds > 0) {
+        // Let the loop run first, so the kill finds it in its stride.
+        while (last < 2 && read(fds[0], &value, sizeof value) == sizeof value)
+            last = value;
+        usleep(useconds_t(killAfterMicroseconds));
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(fds[0], &value, sizeof value) == sizeof value)
+        last = value;
+    close(fds[0]);
+    return last;
+}
+
+TEST_F(PrefsDBTest, KilledProcessLosesOnlyUncommittedWrites)
+{
+    TPrefsDB(true).SetCurrentUser(-1);
+    RunChildKilled(
+        [](int) {
+            TPrefsDB db(true);
+            db.SetInt(str("committed"), 1, TPrefsDB::kGlobal, true);
+            db.SetInt(str("pending"), 2, TPrefsDB::kGlobal, false);
+            db.SetStr(str("name"), str("p3"), 3, false);
+            db.SetCurrentUser(3);
+            Die();
+        },
+        0);
+    EXPECT_EQ(Query("PRAGMA integrity_check"), "ok");
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetInt(str("committed"), 0, TPrefsDB::kGlobal), 1);
+    EXPECT_EQ(db.GetInt(str("pending"), 0, TPrefsDB::kGlobal), 0);
+    EXPECT_EQ(db.GetNumUsers(), 0);
+    EXPECT_EQ(db.GetCurrentUser(), -1) << "setting the current user never commits";
+}
+
+TEST_F(PrefsDBTest, KilledAtRandomMomentsOfACommitLoopKeepsEveryFinishedCommit)
+{
+    TPrefsDB(true);
+    // Fixed delays spread over the loop, so the kill lands at various points of a commit.
+    for (int delay : {1, 700, 1500, 4100, 7300, 12100}) {
+        const int reported = RunChildKilled(
+            [](int reportFd) {
+                TPrefsDB db(true);
+                for (int i = 1;; ++i) {
+                    db.SetInt(str("counter"), i, TPrefsDB::kGlobal, false);
+                    db.SetStr(str("filler"), str::getFormatted("%d", i * 7919), i % 5, false);
+                    db.SetInt(str("mirror"), i, TPrefsDB::kGlobal, true);
+                    if (write(reportFd, &i, sizeof i) != sizeof i)
+                        Die();
+                }
+            },
+            delay);
+        ASSERT_EQ(Query("PRAGMA integrity_check"), "ok") << "delay " << delay;
+        TPrefsDB db(true);
+        const int counter = db.GetInt(str("counter"), 0, TPrefsDB::kGlobal);
+        EXPECT_EQ(db.GetInt(str("mirror"), -1, TPrefsDB::kGlobal), counter);
+        EXPECT_GE(counter, reported);
+        EXPECT_LE(counter, reported + 1);
+    }
+}
+
+// ---- damaged files and a file in use ----
+
+void WriteForeignDatabase(std::filesystem::path const& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1);", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+TEST_F(PrefsDBTest, DamagedFilesAreSetAsideAndDefaultsUsed)
+{
+    // Each case damages a good file (which holds "v" = 7) in its own way.
+    const std::vector<std::pair<const char*, std::function<void(std::filesystem::path const&)>>> cases = {
+        {"not sqlite", [](auto const& path) { fstest::WriteBytes(path, std::string(3000, 'x')); }},
+        {"truncated",
+         [](auto const& path) {
+             const std::string bytes = fstest::ReadBytes(path);
+             fstest::WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"foreign tables",
+         [](auto const& path) {
+             std::filesystem::remove(path);
+             WriteForeignDatabase(path);
+         }},
+        {"other cipher key", [](auto const&) { SetConfig("encryptionkey", "anotherKey12"); }},
+    };
+    for (auto const& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        SetConfig("encryptionkey", "prefsTestKey");
+        std::filesystem::remove_all(mRoot / "user");
+        std::filesystem::create_directories(mRoot / "user");
+        {
+            TPrefsDB db(true);
+            db.SetInt(str("v"), 7, TPrefsDB::kGlobal, true);
+            db.SetStr(str("name"), str("secret-value"), 0, true);
+        }
+        damage(DbPath());
+        const std::string damaged = fstest::ReadBytes(DbPath());
+
+        testing::internal::CaptureStderr();
+        {
+            TPrefsDB db(true);
+            EXPECT_EQ(db.GetInt(str("v"), -5, TPrefsDB::kGlobal), -5);
+            EXPECT_EQ(db.GetNumUsers(), 0);
+            db.SetInt(str("v"), 8, TPrefsDB::kGlobal, true);
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("ERROR: "), std::string::npos);
+        EXPECT_EQ(log.find("secret-value"), std::string::npos);
+        EXPECT_EQ(log.find("prefsTestKey"), std::string::npos);
+        EXPECT_EQ(fstest::ReadBytes(mRoot / "user" / "prefsdb.dat.damaged"), damaged);
+        EXPECT_EQ(TPrefsDB(true).GetInt(str("v"), 0, TPrefsDB::kGlobal), 8) << "the new file works";
+    }
+}
+
+TEST_F(PrefsDBTest, ADamagedFileIsNeverOverwrittenByALaterOne)
+{
+    fstest::WriteBytes(DbPath(), "first damage");
+    testing::internal::CaptureStderr();
+    TPrefsDB(true);
+    fstest::WriteBytes(DbPath(), "second damage");
+    TPrefsDB(true);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fstest::ReadBytes(mRoot / "user" / "prefsdb.dat.damaged"), "first damage");
+    EXPECT_EQ(fstest::ReadBytes(mRoot / "user" / "prefsdb.dat.damaged1"), "second damage");
+}
+
+TEST_F(PrefsDBTest, AFileInUseByAnotherCopyKeepsTheSecondCopysValuesInMemory)
+{
+    TPrefsDB first(true);
+    first.SetInt(str("shared"), 1, TPrefsDB::kGlobal, true);
+
+    testing::internal::CaptureStderr();
+    {
+        TPrefsDB second(true);
+        EXPECT_EQ(second.GetInt(str("shared"), 0, TPrefsDB::kGlobal), 1) << "the committed values are read";
+        second.SetInt(str("shared"), 2, TPrefsDB::kGlobal, true);
+        EXPECT_EQ(second.GetInt(str("shared"), 0, TPrefsDB::kGlobal), 2);
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
+
+    first.SetInt(str("later"), 3, TPrefsDB::kGlobal, true);
+    EXPECT_EQ(Query("SELECT count(*) FROM globals"), "2");
+    EXPECT_EQ(first.GetInt(str("shared"), 0, TPrefsDB::kGlobal), 1);
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// The animation description's two file forms: a hand-written XML file and ".anm" files of
+// versions 0, 1 and 2 written here from the chunk layout read to the same frames, anchors,
+// timelines and script; the XML details (inherited registration points and transforms, key
+// frame attributes, timelines); and bad binary files - wrong tags, every truncation, counts
+// larger than the file - refused with one "ERROR: " line.
+#include "render/animation_file.h"
+
+#include "core/rect.h"
+#include "render/render_test_support.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace CV50;
+
+namespace {
+
+const str kHeroXml = str(("::" + std::string(FRYHAVEN_FIXTURES) + "/animation/hero.xml").c_str());
+
+// Writes the binary form: little-endian numbers, strings as a count and their bytes.
+class AnmWriter {
+public:
+    AnmWriter& Tag(const char* tag)
+    {
+        for (int i = 0; i < 4; ++i)
+            mBytes.push_back(uint8_t(tag[i]));
+        return *this;
+    }
+    AnmWriter& Int(int32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            mBytes.push_back(uint8_t(uint32_t(value) >> (8 * i)));
+        return *this;
+    }
+    AnmWriter& Float(float value)
+    {
+        int32_t bits;
+        std::memcpy(&bits, &value, 4);
+        return Int(bits);
+    }
+    AnmWriter& String(const std::string& text)
+    {
+        Int(int32_t(text.size()));
+        for (char c : text)
+            mBytes.push_back(uint8_t(c));
+        return *this;
+    }
+    const std::vector<uint8_t>& Bytes() const { return mBytes; }
+
+private:
+    std::vector<uint8_t> mBytes;
+};
+
+// The hero of the XML fixture in the binary form of the version.
+AnmWriter HeroAnm(int version, bool script, float alpha = 1.0f)
+{
+    AnmWriter w;
+    w.Tag("ANIM").Int(7).Int(version).String("hero").String("hero.svg");
+    w.Tag("IMGN").Int(4).Int(5).Int(48).Int(16);
+    if (version == 1)
+        w.Float(9).Float(9).Float(9).Float(9);
+    w.String("hero.png").String("");
+    w.Tag("FRMS").Int(3);
+    struct Frame {
+        int reg[2], rect[4];
+        float xform[6];
+        const char* name;
+        std::vector<std::pair<const char*, std::pair<int, int>>> anchors;
+    } frames[] = {
+        {{8, 15}, {0, 0, 16, 16}, {1, 0, 0, -1, 2, 3}, "stand", {{"hand", {12, 6}}, {"hat", {8, 0}}}},
+        {{8, 15}, {16, 0, 16, 16}, {1, 0, 0, -1, 2, 3}, "", {}},
+        {{0, 7}, {32, 0, 16, 8}, {1, 0, 0, -1, 2, 3}, "jump", {{"hand", {-3, 2}}}},
+    };
+    for (const Frame& f : frames) {
+        w.Int(f.reg[0]).Int(f.reg[1]).Int(f.rect[0]).Int(f.rect[1]).Int(f.rect[2]).Int(f.rect[3]);
+        if (version >= 2)
+            w.Float(alpha);
+        for (float v : f.xform)
+            w.Float(v);
+        w.String(f.name).Int(int32_t(f.anchors.size()));
+        for (const auto& [name, at] : f.anchors)
+            w.Int(at.first).Int(at.second).String(name);
+    }
+    if (script)
+        w.Tag("SCRP").String("print('hero')");
+    return w;
+}
+
+bool ParseAnm(const std::vector<uint8_t>& bytes, TAnimationDescription& into)
+{
+    return qnParseAnimationAnmBytes(bytes.data(), bytes.size(), str("test.anm"), into);
+}
+
+void ExpectSameTimelines(const TTimelineMap& a, const TTimelineMap& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+        EXPECT_EQ(ia->first, ib->first);
+        const auto& ka = ia->second->GetKeyFrames();
+        const auto& kb = ib->second->GetKeyFrames();
+        ASSERT_EQ(ka.size(), kb.size());
+        EXPECT_EQ(ia->second->GetDefaultFrameTime(), ib->second->GetDefaultFrameTime());
+        for (size_t i = 0; i < ka.size(); ++i) {
+            EXPECT_EQ(ka[i].mKind, kb[i].mKind);
+            EXPECT_EQ(ka[i].mFrame, kb[i].mFrame);
+            EXPECT_EQ(ka[i].mTime, kb[i].mTime);
+            EXPECT_EQ(ka[i].mArgument, kb[i].mArgument);
+        }
+    }
+}
+
+void ExpectSameFrames(const TAnimationDescription& a, const TAnimationDescription& b)
+{
+    EXPECT_EQ(a.mAnimationName, b.mAnimationName);
+    EXPECT_EQ(a.mSource, b.mSource);
+    EXPECT_EQ(a.mImageName, b.mImageName);
+    EXPECT_EQ(a.mMaskName, b.mMaskName);
+    EXPECT_EQ(a.mImageRegX, b.mImageRegX);
+    EXPECT_EQ(a.mImageRegY, b.mImageRegY);
+    EXPECT_EQ(a.mImageWidth, b.mImageWidth);
+    EXPECT_EQ(a.mImageHeight, b.mImageHeight);
+    ASSERT_EQ(a.mFrames.size(), b.mFrames.size());
+    for (size_t i = 0; i < a.mFrames.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TAnimationFrame &fa = a.mFrames[i], &fb = b.mFrames[i];
+        EXPECT_EQ(fa.mName, fb.mName);
+        EXPECT_EQ(TRect(fa.mX, fa.mY, fa.mW, fa.mH), TRect(fb.mX, fb.mY, fb.mW, fb.mH));
+        EXPECT_EQ(TPoint(fa.mRegX, fa.mRegY), TPoint(fb.mRegX, fb.mRegY));
+        EXPECT_EQ(std::vector<float>(fa.mXform, fa.mXform + 6), std::vector<float>(fb.mXform, fb.mXform + 6));
+        EXPECT_EQ(fa.mAlpha, fb.mAlpha);
+        ASSERT_EQ(fa.mAnchors.size(), fb.mAnchors.size());
+        for (size_t k = 0; k < fa.mAnchors.size(); ++k) {
+            EXPECT_EQ(fa.mAnchors[k].mName, fb.mAnchors[k].mName);
+            EXPECT_EQ(TPoint(fa.mAnchors[k].mX, fa.mAnchors[k].mY), TPoint(fb.mAnchors[k].mX, fb.mAnchors[k].mY));
+        }
+    }
+}
+
+TAnimationDescription ParseXmlText(const std::string& text, bool expectRead = true)
+{
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    TAnimationDescription into;
+    EXPECT_EQ(qnParseAnimationXmlRoot(document.RootElement(), str("t"), false, into), expectRead) << text;
+    return into;
+}
+
+} // namespace
+
+TEST(AnimationFile, XmlAndEveryBinaryVersionReadTheSameAnimation)
+{
+    TAnimationDescription xml, xmlWithScript;
+    ASSERT_TRUE(qnParseAnimationXml(kHeroXml, str("hero"), false, xml));
+    ASSERT_TRUE(qnParseAnimationXml(kHeroXml, str("hero"), true, xmlWithScript));
+    EXPECT_EQ(xml.mScript, str());
+    EXPECT_EQ(xmlWithScript.mScript, str("print('hero')"));
+    // The file's details as written: inherited point and transform, anchors, default timeline.
+    ASSERT_EQ(xml.mFrames.size(), 3u);
+    EXPECT_EQ(TPoint(xml.mFrames[1].mRegX, xml.mFrames[1].mRegY), TPoint(8, 15));
+    EXPECT_EQ(xml.mFrames[2].mXform[3], -1.0f);
+    EXPECT_EQ(xml.mFrames[0].mAnchors[1].mName, str("hat"));
+    ASSERT_EQ(xml.mTimelines.count(str("main")), 1u);
+    EXPECT_EQ(xml.mTimelines[str("main")]->GetDefaultFrameTime(), 50u);
+    EXPECT_EQ(xml.mTimelines[str("main")]->GetKeyFrames().size(), 3u);
+
+    for (int version : {0, 1, 2}) {
+        SCOPED_TRACE(version);
+        TAnimationDescription plain, scripted;
+        ASSERT_TRUE(ParseAnm(HeroAnm(version, false).Bytes(), plain));
+        ExpectSameFrames(plain, xml);
+        ExpectSameTimelines(plain.mTimelines, xml.mTimelines);
+        EXPECT_EQ(plain.mScript, str());
+
+        // A script chunk brings the script and no timeline.
+        ASSERT_TRUE(ParseAnm(HeroAnm(version, true).Bytes(), scripted));
+        ExpectSameFrames(scripted, xmlWithScript);
+        EXPECT_EQ(scripted.mScript, xmlWithScript.mScript);
+        EXPECT_TRUE(scripted.mTimelines.empty());
+    }
+}
+
+TEST(AnimationFile, BinaryAlphaFromVersionTwoAndTimelinesKept)
+{
+    TAnimationDescription v2, v1;
+    ASSERT_TRUE(ParseAnm(HeroAnm(2, false, 0.5f).Bytes(), v2));
+    EXPECT_EQ(v2.mFrames[2].mAlpha, 0.5f);
+    ASSERT_TRUE(ParseAnm(HeroAnm(1, false, 0.5f).Bytes(), v1));
+    EXPECT_EQ(v1.mFrames[2].mAlpha, 1.0f);
+
+    // Reading the binary form keeps the timelines the animation had.
+    TAnimationDescription held;
+    held.mTimelines[str("walk")] = std::make_shared<TKeyFramedAnimation>(str("walk"), 10);
+    ASSERT_TRUE(ParseAnm(HeroAnm(2, true).Bytes(), held));
+    EXPECT_EQ(held.mTimelines.size(), 1u);
+}
+
+TEST(AnimationFile, BinaryFilesCutShortFailWithOneErrorLine)
+{
+    const std::vector<uint8_t> full = HeroAnm(2, true).Bytes();
+    const size_t frmsEnd = HeroAnm(2, false).Bytes().size();
+    for (size_t size = 0; size < full.size(); ++size) {
+        SCOPED_TRACE(size);
+        const std::vector<uint8_t> cut(full.begin(), full.begin() + ptrdiff_t(size));
+        TAnimationDescription into;
+        bool read = true;
+        const std::string log = rendertest::RenderLogOf([&] { read = ParseAnm(cut, into); });
+        // Up to an incomplete "SCRP" tag, the script chunk is merely absent.
+        const bool complete = size >= frmsEnd && size < frmsEnd + 4;
+        EXPECT_EQ(read, complete);
+        if (complete) {
+            EXPECT_EQ(into.mTimelines.size(), 1u);
+            EXPECT_EQ(log, "");
+        } else {
+            EXPECT_EQ(log.rfind("ERROR: ", 0), 0u) << log;
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+            EXPECT_TRUE(into.mFrames.empty());
+        }
+    }
+}
+
+TEST(AnimationFile, BinaryCountsAreCheckedAgainstTheFile)
+{
+    auto header = [] {
+        AnmWriter w;
+        w.Tag("ANIM").Int(0).Int(2).String("a").String("");
+        w.Tag("IMGN").Int(0).Int(0).Int(0).Int(0).String("a.png").String("");
+        return w;
+    };
+    const struct {
+        const char* what;
+        AnmWriter file;
+        bool read;
+        size_t frames;
+    } cases[] = {
+        {"a frame count beyond the file", header().Tag("FRMS").Int(0x7fffffff), false, 0},
+        {"an anchor count beyond the file",
+         header().Tag("FRMS").Int(1).Int(0).Int(0).Int(0).Int(0).Int(1).Int(1).Float(1).Float(1).Float(0).Float(0)
+             .Float(1).Float(0).Float(0).String("").Int(0x10000000),
+         false, 0},
+        {"a string longer than the file", header().Tag("FRMS").Int(0).Tag("SCRP").Int(1000).String("x"), false, 0},
+        {"negative counts read as none",
+         header().Tag("FRMS").Int(1).Int(0).Int(0).Int(0).Int(0).Int(1).Int(1).Float(1).Float(1).Float(0).Float(0)
+             .Float(1).Float(0).Float(0).Int(-5).Int(-1),
+         true, 1},
+        {"a negative frame count", header().Tag("FRMS").Int(-3), true, 0},
+        {"a wrong tag", header().Tag("FRMX").Int(0), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TAnimationDescription into;
+        bool read = false;
+        const std::string log = rendertest::RenderLogOf([&] { read = ParseAnm(c.file.Bytes(), into); });
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(into.mFrames.size(), c.frames);
+        EXPECT_EQ(log.rfind("ERROR: ", 0) == 0, !c.read) << log;
+    }
+}
+
+TEST(AnimationFile, XmlKeyFramesTakeTheirKindFrameAndTime)
+{
+    TAnimationDescription d = ParseXmlText(R"(<s><img name="a.png"/><framelist><frame x="0" y="0" w="1" h="1"/></framelist>
+        <timeline name="keys" frametime="40">
+          <keyframe frame="3" time="pause"/>
+          <keyframe frame="2" jumpto="end"/>
+          <keyframe frame="4" lua="x = 1"/>
+          <keyframe/>
+          <keyframe name="end" comment="c" time="25"/>
+          <keyframe switchtotimeline="hero&lt;run&gt;" lua="ignored"/>
+        </timeline>
+        <timeline name="t" frametime="40"/>
+        <timeline name="t" frametime="7"/>
+        <timeline frametime="30"><keyframe frame="1"/></timeline></s>)");
+    ASSERT_EQ(d.mTimelines.size(), 3u);
+    // The second timeline "t" replaced the first; one without a name is "main".
+    EXPECT_EQ(d.mTimelines[str("t")]->GetDefaultFrameTime(), 7u);
+    ASSERT_EQ(d.mTimelines.count(str("main")), 1u);
+
+    const auto& keys = d.mTimelines[str("keys")]->GetKeyFrames();
+    const struct {
+        int32_t kind, frame, time;
+        const char* argument;
+    } expected[] = {
+        {kKeyShowFrame, 2, kKeyTimePause, ""}, {kKeyJump, 0, kKeyTimeDefault, "4;end"},
+        {kKeyLua, 3, kKeyTimeDefault, "x = 1"}, {kKeyHold, 0, kKeyTimeDefault, ""},
+        {kKeyComment, 0, 25, "c"},           {kKeySwitch, 0, kKeyTimeDefault, "hero<run>"},
+    };
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(keys[i].mKind, expected[i].kind);
+        EXPECT_EQ(keys[i].mFrame, expected[i].frame);
+        EXPECT_EQ(keys[i].mTime, expected[i].time);
+        EXPECT_EQ(keys[i].mArgument, str(expected[i].argument));
+    }
+    // Only shown and held key frames count: the pause 0 and the hold 40 at the default.
+    EXPECT_FLOAT_EQ(d.mTimelines[str("keys")]->GetDuration(), 0.04f);
+}
+
+TEST(AnimationFile, XmlFramesWithoutPointOrTransformTakeThePreviousOnes)
+{
+    TAnimationDescription d = ParseXmlText(R"(<s><img name="a.png" regx="3"/><framelist>
+        <frame x="0" y="0" w="4" h="4" alpha=""/><frame x="4" y="0" w="4" h="4" alpha="0.25" xform="2 0.5"/>
+        <frame x="8" y="0" w="4" h="4" regx="1" regy="2"/></framelist></s>)");
+    ASSERT_EQ(d.mFrames.size(), 3u);
+    EXPECT_FALSE(d.mFrames[0].HasTransform());
+    EXPECT_EQ(d.mFrames[0].mAlpha, 1.0f);
+    // Fewer than six numbers fill the leading values only.
+    EXPECT_EQ(std::vector<float>(d.mFrames[1].mXform, d.mFrames[1].mXform + 6),
+              (std::vector<float>{2, 0.5f, 0, 0, 0, 0}));
+    EXPECT_EQ(d.mFrames[1].mAlpha, 0.25f);
+    EXPECT_EQ(d.mFrames[2].mXform[1], 0.5f);
+    EXPECT_EQ(TPoint(d.mFrames[2].mRegX, d.mFrames[2].mRegY), TPoint(1, 2));
+    EXPECT_EQ(d.mImageRegY, 0);
+}
+
+TEST(AnimationFile, XmlWithoutItsNodesSaysWhichIsMissing)
+{
+    const struct {
+        const char* xml;
+        const char* message;
+    } cases[] = {
+        {"", "Animation t does not contain a sequence node\n"},
+        {"<s/>", "Animation t does not contain an img node\n"},
+        {"<s><img/></s>", "Animation t does not contain a framelist node\n"},
+        {"<s><img/><framelist/></s>", "Animation t does not contain any frames!\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string log = rendertest::RenderLogOf([&] { ParseXmlText(c.xml, false); });
+        EXPECT_EQ(log, c.message);
+    }
+}

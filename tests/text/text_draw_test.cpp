@@ -1,0 +1,180 @@
+// Drawing laid-out text: a marked-up paragraph on a real frame against its golden image, and
+// scrolling, clipping, outlines and link highlighting drawn into slow textures.
+#include "fs/png_codec.h"
+#include "render/renderer.h"
+#include "render/surface_texture.h"
+#include "support/gl_test_context.h"
+#include "text/font_data.h"
+#include "text/mini_vec_draw.h"
+#include "text/text_graphic.h"
+#include "text_test_support.h"
+
+#include <cstdlib>
+
+using namespace CV50;
+
+namespace {
+
+constexpr int kFrameW = 192, kFrameH = 96;
+
+} // namespace
+
+class TextDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mGL = std::make_unique<TGLTestContext>(kFrameW, kFrameH);
+        ASSERT_EQ(mGL->Error(), "");
+        mRenderer = TRenderer::GetInstance();
+        mRenderer->SetOption(str("initcache"), str("1"));
+        mRenderer->SetOption(str("width"), str(std::to_string(kFrameW).c_str()));
+        mRenderer->SetOption(str("height"), str(std::to_string(kFrameH).c_str()));
+        mRenderer->SetViewport(TRect(0, 0, kFrameW, kFrameH));
+        mRenderer->PushClippingRectangle(TURect(0, 0, kFrameW, kFrameH));
+    }
+    void TearDown() override
+    {
+        TQnMiniVecDraw::DestroyInstance();
+        TRenderer::ShutDown();
+        mGL.reset();
+    }
+
+    std::vector<TColor32> Frame(const std::function<void()>& draw)
+    {
+        mGL->Clear(TColor32(255, 255, 255, 255));
+        EXPECT_TRUE(mRenderer->BeginDraw());
+        EXPECT_TRUE(mRenderer->Begin2d());
+        draw();
+        mRenderer->End2d();
+        mRenderer->EndDraw(true);
+        return mGL->ReadAll();
+    }
+
+    // Draws into a white slow texture of the given size and returns its pixels.
+    static std::vector<TColor32> IntoTexture(TTextGraphic& g, int w, int h, float scale = 1, unsigned clip = 1000)
+    {
+        std::shared_ptr<TTexture> texture =
+            GLTestTexture(unsigned(w), unsigned(h), true, std::vector<TColor32>(size_t(w * h), TColor32(255, 255, 255, 255)));
+        g.Draw(TVec2(0, 0), clip, scale, 1.0f, texture);
+        TColor32* pixels = nullptr;
+        unsigned pitch = 0;
+        std::vector<TColor32> out;
+        EXPECT_TRUE(texture->Lock(&pixels, &pitch, TTexture::kLockRead));
+        for (int y = 0; y < h; ++y)
+            out.insert(out.end(), pixels + size_t(y) * pitch, pixels + size_t(y) * pitch + size_t(w));
+        texture->Unlock();
+        return out;
+    }
+
+    // Rows that hold ink (any channel darker than white).
+    static std::vector<int> InkRows(const std::vector<TColor32>& p, int w)
+    {
+        std::vector<int> rows;
+        for (int y = 0; y < int(p.size()) / w; ++y)
+            for (int x = 0; x < w; ++x)
+                if (p[size_t(y * w + x)].Red() < 200 || p[size_t(y * w + x)].Green() < 200 || p[size_t(y * w + x)].Blue() < 200) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    }
+
+    texttest::BuiltFonts mResources;
+    TFontData mFonts;
+    std::unique_ptr<TGLTestContext> mGL;
+    TRenderer* mRenderer = nullptr;
+};
+
+TEST_F(TextDrawTest, MarkedUpParagraphMatchesItsGoldenFrame)
+{
+    auto g = TTextGraphic::Create(
+        str("<center><b>Fryhaven</b></center><font color='C02020'>Fish</font> and <i>chips</i>, "
+            "<u>hot</u><br>Two<tab pos='60'><outline color='2040FF' size='1'>crisp</outline> "
+            "<a id='order' color='00A000'>Order</a> extra\xC2\xAD" "ordinary"),
+        kFrameW - 8, kFrameH, 0, str("fonts/vagrounded.mvec"), 16, TColor(0.1f, 0.1f, 0.1f, 1));
+    g->Rollover(std::nullopt);
+    const std::vector<TColor32> pixels = Frame([&] { g->Draw(TVec2(4, 2), kFrameH, 1.0f, 1.0f, nullptr); });
+
+    const std::string golden = std::string(FRYHAVEN_FIXTURES) + "/text/paragraph.png";
+    if (std::getenv("FRYHAVEN_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(EzPngSaveImage(str(("::" + golden).c_str()), 1, kFrameW, kFrameH, kFrameW * 4,
+                                   reinterpret_cast<const unsigned char*>(pixels.data())));
+    }
+    unsigned char* expected = nullptr;
+    int w = 0, h = 0;
+    ASSERT_TRUE(EzPngLoadImage(str(("::" + golden).c_str()), &expected, &w, &h, nullptr, nullptr));
+    ASSERT_EQ(w, kFrameW);
+    ASSERT_EQ(h, kFrameH);
+    const auto* reference = reinterpret_cast<const TColor32*>(expected);
+    int off = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        off += !GLTestNear(pixels[i], reference[i], 24);
+    EzPngFreeImage(expected);
+    // Mesa's rounding may move a few edge pixels; the text itself must match.
+    EXPECT_LE(off, 20) << off << " pixels differ";
+    EXPECT_GT(InkRows(pixels, kFrameW).size(), 30u);
+}
+
+TEST_F(TextDrawTest, ScrollStartsAtTheLineAndShiftsByItsFraction)
+{
+    auto g = TTextGraphic::Create(str("A<br>B<br>C<br>D"), 60, 80, 0, str(), 20, TColor(0, 0, 0, 1));
+    const std::vector<int> whole = InkRows(IntoTexture(*g, 60, 80), 60);
+    g->SetScroll(2.5f);
+    const std::vector<int> scrolled = InkRows(IntoTexture(*g, 60, 80), 60);
+    ASSERT_FALSE(whole.empty());
+    ASSERT_FALSE(scrolled.empty());
+    // Two lines of 20 px and half a font size: the last line moves 50 px up.
+    EXPECT_NEAR(scrolled.back(), whole.back() - 50, 1);
+}
+
+TEST_F(TextDrawTest, LinesOutsideTheClipAreSkipped)
+{
+    auto g = TTextGraphic::Create(str("A<br>B<br>C"), 60, 80, 0, str(), 20, TColor(0, 0, 0, 1));
+    const std::vector<int> all = InkRows(IntoTexture(*g, 60, 80, 1, 1000), 60);
+    const std::vector<int> clipped = InkRows(IntoTexture(*g, 60, 80, 1, 45), 60);
+    ASSERT_FALSE(all.empty());
+    EXPECT_GT(all.back(), 40);
+    ASSERT_FALSE(clipped.empty());
+    EXPECT_LT(clipped.back(), 40);
+}
+
+TEST_F(TextDrawTest, OutlineSurroundsTheBodyAndLinksTakeTheirHighlight)
+{
+    auto g = TTextGraphic::Create(str("<outline color='0000FF' size='2'>I</outline> <a id='x' color='FF0000'>I</a>"),
+                                  80, 40, 0, str(), 30, TColor(0, 0, 0, 1));
+    std::vector<TColor32> p = IntoTexture(*g, 80, 40);
+    const TTextLine& line = *g->GetLines()[0];
+    const int row = 20;
+    // Along a row through the first "I": blue outline, then the black stem, then blue again.
+    std::string pattern;
+    for (int x = 0; x < line.runs[0].endX + 6; ++x) {
+        const TColor32 c = p[size_t(row * 80 + x)];
+        const char k = c.Blue() > 200 && c.Red() < 80 ? 'o' : c.Red() < 60 && c.Blue() < 60 ? 'b' : '.';
+        if (k != '.' && (pattern.empty() || pattern.back() != k))
+            pattern += k; // anti-aliased edges between the colours are left out
+    }
+    EXPECT_NE(pattern.find("obo"), std::string::npos) << pattern;
+
+    auto redAt = [&](const std::vector<TColor32>& pixels) {
+        int red = 0;
+        for (TColor32 c : pixels)
+            red += c.Red() > 200 && c.Green() < 60;
+        return red;
+    };
+    EXPECT_EQ(redAt(p), 0);
+    const int linkX = int(line.anchorX + line.shiftX) + line.runs.back().startX + 3;
+    ASSERT_TRUE(g->Rollover(TPoint(linkX, 10)));
+    EXPECT_GT(redAt(IntoTexture(*g, 80, 40)), 10);
+}
+
+TEST_F(TextDrawTest, StatisticsOverlayDrawsItsText)
+{
+    mRenderer->ToggleHUD();
+    const std::vector<TColor32> pixels = Frame([] {});
+    mRenderer->ToggleHUD();
+    int red = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < kFrameW; ++x)
+            red += pixels[size_t(y * kFrameW + x)].Red() > 200 && pixels[size_t(y * kFrameW + x)].Green() < 80;
+    EXPECT_GT(red, 50);
+}

@@ -1,0 +1,78 @@
+"""Pictures: SVG sources under art/ rendered to PNG with rsvg-convert.
+
+Plain "name.svg" files become "name.png". A "name.variants.json" file renders one SVG
+template many times: each axis maps a value to text substitutions ($key in the template),
+and every combination of axis values gives one picture named by the "name" pattern.
+"""
+import itertools
+import json
+import os
+import string
+
+from job import ContentError, Job, run
+
+MODULES = ("pictures.py", "job.py")
+
+
+def render_svg(svg_text, source):
+    """The SVG text drawn as PNG bytes."""
+    return run(["rsvg-convert", "--format=png"], source, input=svg_text.encode()).stdout
+
+
+def _picture_job(name, inputs, svg_text_of, source):
+    def make(folder):
+        with open(os.path.join(folder, os.path.basename(name)), "wb") as f:
+            f.write(render_svg(svg_text_of(), source))
+    return Job(name=name, kind="picture", inputs=inputs, make=make,
+               tools=("rsvg-convert",), modules=MODULES)
+
+
+def _read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def _variant_jobs(path, out_dir):
+    try:
+        spec = json.loads(_read(path))
+        template_path = os.path.join(os.path.dirname(path), spec["template"])
+        template = string.Template(_read(template_path))
+        axes = spec["axes"]
+        pattern = spec["name"]
+    except (OSError, ValueError, KeyError) as error:
+        raise ContentError(f"{path}: not a variants file: {error}")
+    jobs = []
+    names = list(axes)
+    for values in itertools.product(*(list(axes[a]) for a in names)):
+        subs = dict(spec.get("defaults", {}))
+        for axis, value in zip(names, values):
+            subs.update(axes[axis][value])
+        out_name = pattern.format(**dict(zip(names, values))) + ".png"
+
+        def text(subs=subs):
+            try:
+                return template.substitute(subs)
+            except (KeyError, ValueError) as error:
+                raise ContentError(f"{template_path}: no value for {error} in {path}")
+        job = _picture_job(os.path.join(out_dir, out_name), [path, template_path], text, path)
+        job.params = subs
+        jobs.append(job)
+    return jobs
+
+
+def jobs(art_root):
+    result = []
+    for folder, dirs, files in os.walk(art_root):
+        dirs.sort()
+        rel = os.path.relpath(folder, art_root)
+        if rel.split(os.sep)[0] == "parts":
+            continue  # the parts library is read by the rig, not drawn on its own
+        out_dir = "" if rel == "." else rel
+        for f in sorted(files):
+            path = os.path.join(folder, f)
+            if f.endswith(".variants.json"):
+                result += _variant_jobs(path, out_dir)
+            elif f.endswith(".svg"):
+                name = os.path.join(out_dir, f[:-4] + ".png")
+                result.append(_picture_job(name, [path], lambda p=path: _read(p), path))
+    return result

@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+"""Test of the content build on a small source tree: what it makes, the shared cache, and
+bad input.
+
+Usage: test_build.py FIXTURE_SOURCE_DIR
+"""
+import filecmp
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = None
+OUTPUTS = ["items/plate.png", "items/dot_red_up.png", "items/dot_red_disabled.png",
+           "items/dot_mint_up.png", "items/dot_mint_disabled.png", "items/stick_swing.xml",
+           "items/stick_swing_sheet.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
+           "audio/music/tune.ogg"]
+
+
+def build(source, out, cache):
+    return subprocess.run([sys.executable, os.path.join(HERE, "build.py"), source, out,
+                           "--cache", cache, "--jobs", "2"], capture_output=True, text=True)
+
+
+def last_granule(ogg):
+    """Samples in an Ogg Vorbis stream: the granule position of its last page."""
+    with open(ogg, "rb") as f:
+        data = f.read()
+    page = data.rfind(b"OggS")
+    return int.from_bytes(data[page + 6:page + 14], "little")
+
+
+class ContentBuild(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp()
+        cls.cache = os.path.join(cls.tmp, "cache")
+        cls.out = os.path.join(cls.tmp, "out1")
+        cls.first = build(SOURCE, cls.out, cls.cache)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp)
+
+    def test_makes_every_output_and_they_validate(self):
+        self.assertEqual(self.first.returncode, 0, self.first.stderr)
+        self.assertIn(f"{len(OUTPUTS) - 1} outputs, {len(OUTPUTS) - 1} rendered", self.first.stdout)
+        for name in OUTPUTS:  # variants that render alike still each get their file
+            self.assertTrue(os.path.isfile(os.path.join(self.out, name)), name)
+        check = subprocess.run([sys.executable, os.path.join(HERE, "validate.py"), self.out],
+                               capture_output=True, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout)
+
+    def test_music_loop_is_cut_on_its_bar_lines(self):
+        # Two bars of 4/4 at 240 beats a minute: exactly 2 s at 44100 Hz.
+        self.assertEqual(last_granule(os.path.join(self.out, "audio/music/tune.ogg")), 88200)
+
+    def test_animation_frames_mirror_with_their_anchors(self):
+        root = ET.parse(os.path.join(self.out, "items/stick_swing.xml")).getroot()
+        self.assertEqual(root.find("img").get("name"), "stick_swing_sheet")
+        frames = root.find("framelist").findall("frame")
+        self.assertEqual(len(frames), 8)
+        first, mirrored = frames[0], frames[4]
+        self.assertEqual((first.get("regx"), first.get("regy")), ("18", "38"))
+        self.assertEqual((mirrored.get("regx"), mirrored.get("x")), ("22", "160"))
+        self.assertEqual(first.find("anchor").attrib, {"name": "tip", "x": "18", "y": "30"})
+        self.assertEqual(mirrored.find("anchor").attrib, {"name": "tip", "x": "22", "y": "30"})
+        timelines = {t.get("name"): [k.attrib for k in t] for t in root.findall("timeline")}
+        self.assertEqual(timelines["left"][0], {"frame": "5", "name": "loop"})
+        self.assertEqual(timelines["main"][-1], {"jumpto": "loop"})
+
+    def test_second_tree_copies_from_the_cache(self):
+        out = os.path.join(self.tmp, "out2")
+        second = build(SOURCE, out, self.cache)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        self.assertIn(" 0 rendered", second.stdout)
+        for name in OUTPUTS:
+            self.assertTrue(filecmp.cmp(os.path.join(self.out, name), os.path.join(out, name),
+                                        shallow=False), name)
+
+    def build_with_line(self, name, path, line):
+        """Builds a copy of the source with one line added to one file."""
+        source = os.path.join(self.tmp, name)
+        shutil.copytree(SOURCE, source)
+        with open(os.path.join(source, path), "a") as f:
+            f.write(line + "\n")
+        return build(source, os.path.join(self.tmp, name + "-out"), self.cache)
+
+    def test_changed_source_renders_again_alone(self):
+        result = self.build_with_line("changed", "art/items/plate.svg", "<!-- changed -->")
+        self.assertIn(" 1 rendered", result.stdout)
+
+    def test_bad_recipe_fails_naming_its_file(self):
+        result = self.build_with_line("bad", "audio/sfx/test.sfx", "honk: synth 0.1 kazoo 440")
+        self.assertEqual(result.returncode, 1)
+        self.assertRegex(result.stderr, r"^ERROR: .*audio/sfx/test\.sfx \(honk\.ogg\): sox failed")
+
+
+if __name__ == "__main__":
+    SOURCE = sys.argv.pop(1)
+    unittest.main()

@@ -1,0 +1,47 @@
+#!/usr/bin/python3
+"""Test of the content validator: a broken fixture fails with each fault named once.
+
+Usage: test_validate.py FIXTURE_DIR BUILT_ASSETS_DIR
+The fixture's XML files are copied beside a real built picture and a real built sound cut
+short, then the validator must report exactly the missing picture, the truncated Ogg and
+the XML that does not parse, each with the file that names it, and nothing else.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXPECTED = [
+    "ERROR: broken.xml: XML does not parse:",
+    "ERROR: click.ogg: Ogg stream truncated at byte",
+    "ERROR: ui/missing_button.png: missing picture (named by menu.xml)",
+]
+
+
+def main():
+    fixture, built = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory() as tmp:
+        tree = os.path.join(tmp, "assets")
+        shutil.copytree(fixture, tree)
+        os.makedirs(os.path.join(tree, "ui"))
+        shutil.copyfile(os.path.join(built, "ui", "logo.png"), os.path.join(tree, "ui", "logo.png"))
+        with open(os.path.join(built, "audio", "sfx", "click.ogg"), "rb") as f:
+            data = f.read()
+        with open(os.path.join(tree, "click.ogg"), "wb") as f:
+            f.write(data[:len(data) * 2 // 3])
+        result = subprocess.run([sys.executable, os.path.join(HERE, "validate.py"), tree],
+                                capture_output=True, text=True)
+    errors = sorted(line for line in result.stdout.splitlines() if line.startswith("ERROR: "))
+    print(result.stdout, end="")
+    ok = result.returncode == 1 and len(errors) == len(EXPECTED) and all(
+        line.startswith(expected) for line, expected in zip(errors, EXPECTED))
+    if ok and "(named by menu.xml)" not in errors[1]:
+        ok = False
+    print("test_validate:", "passed" if ok else f"FAILED, expected lines starting {EXPECTED}")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,267 @@
+#!/usr/bin/python3
+"""Content validator: every file the built content names must exist and parse.
+
+Usage: validate.py ASSETS_DIR
+Reads each XML, INI and Lua file under ASSETS_DIR. XML and INI files must parse and Lua
+files must compile. A value names a file when it ends in a known extension, or when its
+attribute or key says what it is ("texture", "image", "sound", "music", "font", "curve",
+"anim", "script", "label" in the name); the named file must resolve (beside the naming
+file, or from the assets or resources root, trying the engine's extensions when the name
+has none) and parse: pictures decode, animations load with their sheet and frames, Ogg
+files are whole Vorbis streams, and labels are rows of the string files. Every fault is
+one line "ERROR: <file>: <problem>" naming the file that names it; exits 1 on any fault.
+"""
+import configparser
+import os
+import re
+import struct
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+from PIL import Image
+
+# The engine's order for resource names without an extension.
+EXTENSIONS = (".xml", ".anm", ".jpg", ".jp2", ".png", ".spx", ".ogg", ".mesh", ".lua", ".p3d",
+              ".dae", ".pvr", ".mvec", ".ini")
+PICTURES = (".png", ".jpg", ".jp2")
+# What a key or attribute name says about its value, first match wins.
+KINDS = (("label", "label"), ("texture", "picture"), ("image", "picture"), ("picture", "picture"),
+         ("img", "picture"), ("anim", "animation"), ("music", "music"), ("sound", "sound"),
+         ("font", "font"), ("curve", "curve"), ("script", "script"))
+KIND_EXTENSIONS = {"picture": PICTURES, "animation": (".xml", ".anm"), "sound": (".ogg",),
+                   "music": (".ogg",), "font": (".mvec",), "curve": (".xml",),
+                   "script": (".lua",)}
+LUA_STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"|\'((?:[^\'\\\n]|\\.)*)\'')
+
+
+class Validator:
+    def __init__(self, root):
+        self.root = os.path.abspath(root)
+        self.errors = []
+        self.checked = {}
+        self.labels = None
+
+    def rel(self, path):
+        return os.path.relpath(path, self.root)
+
+    def error(self, path, problem, named_by=None):
+        where = f" (named by {self.rel(named_by)})" if named_by else ""
+        self.errors.append(f"ERROR: {self.rel(path)}: {problem}{where}")
+
+    # Resolving names
+
+    def resolve(self, name, naming_file, extensions):
+        name = name.replace("\\", "/")
+        if name.startswith("::"):
+            name = name[2:]
+        bases = [os.path.dirname(naming_file), self.root, os.path.dirname(self.root)]
+        for base in bases:
+            path = os.path.normpath(os.path.join(base, name))
+            if os.path.isfile(path):
+                return path
+            for ext in extensions:
+                if os.path.isfile(path + ext):
+                    return path + ext
+        return None
+
+    def check_reference(self, value, kind, naming_file):
+        value = value.strip()
+        if not re.search(r"[A-Za-z]", value) or "%" in value:
+            return  # empty, a number or flag, or a pattern filled in at run time
+        if kind == "label":
+            self.check_label(value, naming_file)
+            return
+        has_extension = os.path.splitext(value)[1].lower() in EXTENSIONS
+        if kind is None and not has_extension:
+            return
+        extensions = () if has_extension else KIND_EXTENSIONS.get(kind, EXTENSIONS)
+        path = self.resolve(value, naming_file, extensions)
+        if path is None:
+            self.error(os.path.join(os.path.dirname(naming_file), value),
+                       f"missing {kind or 'file'}", naming_file)
+        else:
+            self.check_file(path, naming_file, kind)
+
+    def check_label(self, label, naming_file):
+        if self.labels is None:
+            self.labels = self.read_labels()
+        if label not in self.labels:
+            self.error(naming_file, f"string label '{label}' is not in the string files")
+
+    def read_labels(self):
+        labels = set()
+        for folder, _, files in os.walk(self.root):
+            for f in files:
+                if f.startswith("strings") and f.endswith(".xml"):
+                    with open(os.path.join(folder, f), encoding="utf-8", errors="replace") as fh:
+                        for row in fh.read().split("<Row")[1:]:
+                            data = re.search(r"<Data[^>]*>([^<]*)<", row)
+                            if data:
+                                labels.add(data.group(1).strip())
+        return labels
+
+    # Checking one file, once
+
+    def check_file(self, path, named_by, kind=None):
+        if path in self.checked:
+            problem = self.checked[path]
+            if problem and named_by:
+                self.error(path, problem, named_by)
+            return
+        self.checked[path] = None
+        ext = os.path.splitext(path)[1].lower()
+        checks = {".png": self.check_picture, ".jpg": self.check_picture,
+                  ".jp2": self.check_picture, ".ogg": self.check_ogg, ".xml": self.check_xml,
+                  ".ini": self.check_ini, ".lua": self.check_lua}
+        problem = checks[ext](path) if ext in checks else None
+        if problem is None and os.path.getsize(path) == 0:
+            problem = "empty file"
+        if problem is None and kind == "animation" and ext == ".xml" and not self.is_animation(path):
+            problem = "not an animation (no img and framelist)"
+        if problem:
+            self.checked[path] = problem
+            self.error(path, problem, named_by)
+
+    def check_picture(self, path):
+        try:
+            with Image.open(path) as picture:
+                picture.load()
+        except Exception as error:  # PIL raises many kinds for broken files
+            return f"picture does not decode: {error}"
+        return None
+
+    def check_ogg(self, path):
+        """A whole Ogg Vorbis stream: complete pages from a Vorbis header to the last page."""
+        with open(path, "rb") as f:
+            data = f.read()
+        pos, first, last_flags = 0, True, 0
+        while pos < len(data):
+            if data[pos:pos + 4] != b"OggS" or pos + 27 > len(data):
+                return f"Ogg stream broken at byte {pos}"
+            last_flags = data[pos + 5]
+            segments = data[pos + 26]
+            table = data[pos + 27:pos + 27 + segments]
+            end = pos + 27 + segments + sum(table)
+            if len(table) < segments or end > len(data):
+                return f"Ogg stream truncated at byte {pos}"
+            if first and data[pos + 27 + segments:pos + 34 + segments] != b"\x01vorbis":
+                return "Ogg stream is not Vorbis"
+            first, pos = False, end
+        if first:
+            return "empty Ogg stream"
+        if not last_flags & 0x04:
+            return "Ogg stream truncated (no last page)"
+        return None
+
+    def check_ini(self, path):
+        parser = configparser.ConfigParser(interpolation=None, strict=False)
+        try:
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            if not re.match(r"\s*(\[|[#;]|$)", text):
+                text = "[top]\n" + text  # keys before any section
+            parser.read_string(text, source=path)
+        except (OSError, UnicodeDecodeError, configparser.Error) as error:
+            return f"INI does not parse: {str(error).splitlines()[0]}"
+        for section in parser.sections():
+            for key, value in parser.items(section, raw=True):
+                self.check_reference(value, kind_of(key), path)
+        return None
+
+    def check_lua(self, path):
+        result = subprocess.run(["luajit", "-bl", path], capture_output=True, text=True)
+        if result.returncode != 0:
+            return f"Lua does not compile: {result.stderr.strip().splitlines()[-1]}"
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for match in LUA_STRING.finditer(f.read()):
+                self.check_reference(match.group(1) or match.group(2) or "", None, path)
+        return None
+
+    def parse_xml(self, path):
+        try:
+            return ET.parse(path).getroot(), None
+        except (ET.ParseError, OSError) as error:
+            return None, f"XML does not parse: {error}"
+
+    def is_animation(self, path):
+        root, _ = self.parse_xml(path)
+        return root is not None and root.find("img") is not None and root.find("framelist") is not None
+
+    def check_xml(self, path):
+        root, problem = self.parse_xml(path)
+        if problem:
+            return problem
+        if root.find("img") is not None and root.find("framelist") is not None:
+            return self.check_animation(path, root)
+        for element in root.iter():
+            for key, value in element.attrib.items():
+                self.check_reference(value, kind_of(key), path)
+            if element.text and len(element) == 0:
+                self.check_reference(element.text, kind_of(element.tag), path)
+        return None
+
+    def check_animation(self, path, root):
+        sheet_name = root.find("img").get("name", "")
+        sheet = self.resolve(sheet_name, path, PICTURES) if sheet_name else None
+        if sheet is None:
+            self.error(os.path.join(os.path.dirname(path), sheet_name or "(no name)"),
+                       "missing picture", path)
+            return None
+        self.check_file(sheet, path)
+        if self.checked.get(sheet):
+            return None
+        with Image.open(sheet) as picture:
+            width, height = picture.size
+        frames = root.find("framelist").findall("frame")
+        if not frames:
+            return "animation has no frames"
+        for number, frame in enumerate(frames, 1):
+            try:
+                x, y, w, h = (int(frame.get(k)) for k in ("x", "y", "w", "h"))
+            except (TypeError, ValueError):
+                return f"frame {number} lacks a whole-number x, y, w or h"
+            if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > width or y + h > height:
+                return f"frame {number} lies outside its {width}x{height} sheet"
+        for timeline in root.findall("timeline"):
+            names = {k.get("name") for k in timeline.findall("keyframe") if k.get("name")}
+            for keyframe in timeline.findall("keyframe"):
+                frame = keyframe.get("frame")
+                if frame and not (frame.isdigit() and 1 <= int(frame) <= len(frames)):
+                    return f"timeline '{timeline.get('name')}' shows frame {frame} of {len(frames)}"
+                jump = keyframe.get("jumpto")
+                if jump and not jump[0].isdigit() and jump not in names:
+                    return f"timeline '{timeline.get('name')}' jumps to unknown key frame '{jump}'"
+        return None
+
+    def run(self):
+        for folder, dirs, files in os.walk(self.root):
+            dirs.sort()
+            for f in sorted(files):
+                if os.path.splitext(f)[1].lower() in (".xml", ".ini", ".lua"):
+                    self.check_file(os.path.join(folder, f), None)
+        return self.errors
+
+
+def kind_of(key):
+    key = key.lower()
+    for word, kind in KINDS:
+        if word in key:
+            return kind
+    return None
+
+
+def main():
+    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
+        print("usage: validate.py ASSETS_DIR", file=sys.stderr)
+        return 2
+    validator = Validator(sys.argv[1])
+    errors = validator.run()
+    for line in errors:
+        print(line)
+    print(f"validate: {len(validator.checked)} files checked, {len(errors)} faults")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
