@@ -11,6 +11,8 @@
 #include "render/renderer.h"
 #include "render/surface_texture.h"
 #include "script/script_code.h"
+#include "sound/sound.h"
+#include "sound/sound_manager.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -21,6 +23,7 @@ void TBootstrapper::AssembleServices()
     mWindowManager = new TWindowManager;
     mAssetManager = new TAssetManager([] { return std::make_unique<TLoader>(TPlatformData::LoaderThreadContext()); });
     TSurfaceTexture::InstallFactory(*mAssetManager);
+    TSound::InstallFactory(*mAssetManager);
     TAnimatedTexture::InstallFactory(*mAssetManager);
     TScriptCode::InstallFactory(*mAssetManager);
     mStringTable = new TStringTable;
@@ -36,6 +39,8 @@ void TBootstrapper::AssembleServices()
         states->SetState(str("commondatadir"), str(mPlatformData->GetCommonDataDir()));
         states->SetState(str("userdatadir"), str(mPlatformData->GetUserDataDir()));
     }
+    mSoundManager = new TSoundManager;
+    mPlatform->AdoptSoundManager(mSoundManager);
     TRenderer::GetInstance();
 }
 
@@ -47,6 +52,7 @@ void TBootstrapper::DestroyServices()
     delete mPlatform; // with the window manager and every other service
     mWindowManager = nullptr;
     mPlatform = nullptr;
+    mSoundManager = nullptr;
     mPlatformData = nullptr;
     mStringTable = nullptr;
     mAssetManager = nullptr;

@@ -12,6 +12,7 @@
 #include "render/loader.h"
 #include "render/renderer.h"
 #include "render/texture.h"
+#include "sound/ogg_data_source.h"
 #include "text/mini_vec_draw.h"
 #include "ui/screen.h"
 
@@ -90,6 +91,8 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
     TFile::SetEarlyglance(IsEnabled(str(kEarlyglance)));
     TFile::ScanForResources();
     LoadStringTables();
+    // Sound files decode through the Ogg source from here on.
+    TOggDataSource::Register();
 
     if (assetManager)
         assetManager->Idle();
@@ -122,6 +125,16 @@ void TPlatform::AdoptWindowManager(TWindowManager* manager)
 TWindowManager* TPlatform::GetWindowManager() const
 {
     return mServices ? mServices->windowManager.get() : nullptr;
+}
+
+void TPlatform::AdoptSoundManager(TSoundManager* manager)
+{
+    mServices->soundManager.reset(manager);
+}
+
+TSoundManager* TPlatform::GetSoundManager() const
+{
+    return mServices ? mServices->soundManager.get() : nullptr;
 }
 
 void TPlatform::ForwardConfig(const str& key, const str& value)

@@ -6,6 +6,7 @@
 #include "assets/asset_manager.h"
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
+#include "sound/sound_manager.h"
 #include "ui/window_manager.h"
 
 #include <functional>
@@ -34,6 +35,9 @@ struct TServices {
     std::unique_ptr<TStringTable> stringTable;
     // From here on the facade is gone for everyone asking.
     TStep facade;
+    // Sound goes before the files and assets it streams from; instances that windows still
+    // hold are silent from here on.
+    std::unique_ptr<TSoundManager> soundManager;
     // The renderer goes once nothing can draw or load any more.
     TStep renderer;
     // The loader thread ends before the services it loads for; what it hands back is dropped.

@@ -17,6 +17,7 @@ class TAssetManager;
 struct TPoint;
 struct TServices;
 class TPlatformData;
+class TSoundManager;
 class TStringTable;
 class TTask;
 class TTaskList;
@@ -96,6 +97,10 @@ public:
     // The facade owns the window manager handed to it and deletes it first when it goes.
     void AdoptWindowManager(TWindowManager* manager);
     TWindowManager* GetWindowManager() const;
+    // The facade owns the sound manager handed to it and deletes it after the loader thread
+    // and the renderer and before the facade is cleared.
+    void AdoptSoundManager(TSoundManager* manager);
+    TSoundManager* GetSoundManager() const;
     // True when "strings.xml" was loaded, so string lookups are meaningful.
     bool IsStringTableLoaded() const { return mStringTableLoaded; }
     TTaskList* GetTaskList() const;

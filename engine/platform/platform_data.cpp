@@ -26,6 +26,7 @@
 #include "platform/game_routines.h"
 #include "render/gl/gl_headers.h"
 #include "render/gl/gl_renderer_impl.h"
+#include "sound/sound_manager.h"
 
 #include <SDL.h>
 
@@ -243,7 +244,9 @@ void TPlatformData::HandleAppShutdown()
 
 void TPlatformData::HandleFrameUpdate(float seconds)
 {
-    // The sound manager's frame update comes first, outside the context, once sound exists.
+    // The sound manager's frame update comes first, outside the context.
+    if (TSoundManager* sound = TSoundManager::GetInstance())
+        sound->OnFrameUpdate();
     TPlatformGLScope context;
     mTaskList.DoAll(TTask::kUpdate);
     if (gGameRoutines.updateFn)
@@ -275,7 +278,8 @@ void TPlatformData::HandleActivate(bool active)
         return;
     mActive = active;
     SendEvent(MakeTEvent(TEvent::kActivate, active ? 1 : 0, TPoint(0, 0), 0));
-    // Pausing the sound system joins here with sound.
+    if (TSoundManager* sound = TSoundManager::GetInstance())
+        sound->SystemPause(!active);
     if (active)
         TDisplay::GetInstance()->GetInputView().OnAppRestore(*this);
 }

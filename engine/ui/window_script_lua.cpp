@@ -2,10 +2,9 @@
 // hotkeys, visibility, focus, the modal stack, messages, strings, movies and game states.
 // Named windows are searched in the top modal window ("modal"), under the current parent
 // ("parent") or along the modal stack from the top down ("stack").
-// The button widget and the sound assets are not part of this build yet: until they are, the
-// functions that act on them find no such window (SetCommand, the toggle states; the label
-// functions know text windows only) and PlaySound finds no sound. Movies go through the movie
-// host, which cannot play on this platform.
+// The button widget is not part of this build yet: until it is, the functions that act on it
+// find no such window (SetCommand, the toggle states; the label functions know text windows
+// only). Movies go through the movie host, which cannot play on this platform.
 #include "core/debug.h"
 #include "core/game_state.h"
 #include "core/platform.h"
@@ -15,6 +14,7 @@
 #include "render/texture.h"
 #include "script/lua_value.h"
 #include "script/message_lua.h"
+#include "sound/sound.h"
 #include "ui/asset_list_loader.h"
 #include "ui/layered_window.h"
 #include "ui/modal_window.h"
@@ -385,7 +385,11 @@ bool TWindowScript::GetButtonToggleState(str)
 
 void TWindowScript::SetButtonToggleState(str, bool) {}
 
-void TWindowScript::PlaySound(str) {}
+void TWindowScript::PlaySound(str name)
+{
+    if (const std::shared_ptr<TSound> sound = TSound::Get(name, false))
+        sound->Play(false, 0.0f);
+}
 
 void TWindowScript::RegisterHotkey(str hotkey, str buttonName)
 {

@@ -261,7 +261,8 @@ TEST_F(QuarnelExecTest, AnEscapingExceptionIsLoggedAndEndsTheRunWithMinusOne)
         const std::string out = testing::internal::GetCapturedStderr();
         EXPECT_NE(out.find("Corvane threw an unhandled exception.  Terminating.\n"), std::string::npos) << out;
         EXPECT_EQ(ExecState().shutdowns, 0);
-        // Like a process ending there, the services are left standing; clear them for the next case.
+        // Like a process ending there, the services are left standing; clear them (the sound
+        // manager with the facade) for the next case.
         delete TPlatform::GetInstance();
     }
 }

@@ -56,6 +56,26 @@ TEST(Program, OpensItsWindowShowsBlackFirstAndQuitsAfterItsFrames)
     EXPECT_EQ(run.output.find("ERROR: "), std::string::npos) << run.output;
 }
 
+TEST(Program, RunsSilentWithoutAnAudioDeviceAndSaysSoOnce)
+{
+    char pattern[] = "/tmp/fryhaven_program_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path scratch = pattern;
+    std::vector<std::string> environment = {"FRYHAVEN_QUIT_AFTER_FRAMES=10", "ALSOFT_DRIVERS=no-such-driver",
+                                            "ALSOFT_CONF=/dev/null", "XDG_DATA_HOME=" + (scratch / "data").string()};
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        environment.push_back("SDL_VIDEODRIVER=offscreen");
+    const ProgramRun run = ProgramRunWith(environment, scratch);
+    std::filesystem::remove_all(scratch);
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string notice = "ERROR: TSoundManager: no audio device could be opened; the game runs silent\n";
+    const size_t first = run.output.find(notice);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(notice, first + 1), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Frame check: 10 updates"), std::string::npos) << run.output;
+}
+
 namespace {
 
 // A copy of the program in a scratch folder (it finds its resources beside itself), with the

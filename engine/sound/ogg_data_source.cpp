@@ -1,0 +1,206 @@
+// TOggDataSource: vorbisfile over the engine's files or over a memory copy; the Ogg builder.
+#include "sound/ogg_data_source.h"
+
+#include "core/debug.h"
+#include "core/platform.h"
+#include "fs/file.h"
+#include "sound/mem_data_source.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace CV50 {
+
+namespace {
+
+// The decoder's file callbacks over an open TFile (the decoder owns it once opened).
+size_t qn_read_func(void* buffer, size_t size, size_t count, void* file)
+{
+    if (size == 0)
+        return 0;
+    TFile* handle = static_cast<TFile*>(file);
+    const unsigned long got = handle->Read(buffer, static_cast<unsigned long>(size * count));
+    // Only whole elements count; a partial one is read again next time.
+    if (const unsigned long partial = got % size)
+        handle->Seek(-static_cast<long>(partial), kSeekCurrent);
+    return got / size;
+}
+
+int qn_seek_func(void* file, ogg_int64_t offset, int origin)
+{
+    const _eFileSeek from = origin == SEEK_CUR ? kSeekCurrent : origin == SEEK_END ? kSeekEnd : kSeekStart;
+    static_cast<TFile*>(file)->Seek(static_cast<long>(static_cast<int32_t>(offset)), from);
+    return 0;
+}
+
+int qn_close_func(void* file)
+{
+    delete static_cast<TFile*>(file);
+    return 0;
+}
+
+long qn_tell_func(void* file)
+{
+    return static_cast<TFile*>(file)->Tell();
+}
+
+// The whole compressed file in memory, read by the decoder through the callbacks below.
+struct TOggMem {
+    explicit TOggMem(TFile& file)
+    {
+        file.Seek(0, kSeekEnd);
+        const long size = std::max(file.Tell(), 0L);
+        file.Seek(0, kSeekStart);
+        mData.resize(size_t(size));
+        mData.resize(file.Read(mData.data(), mData.size()));
+    }
+
+    static size_t ogg_mem_read(void* buffer, size_t size, size_t count, void* memory)
+    {
+        if (size == 0)
+            return 0;
+        TOggMem* self = static_cast<TOggMem*>(memory);
+        const size_t bytes = std::min(size * count, self->mData.size() - self->mPosition) / size * size;
+        if (bytes != 0)
+            std::memcpy(buffer, self->mData.data() + self->mPosition, bytes);
+        self->mPosition += bytes;
+        return bytes / size;
+    }
+
+    static int ogg_mem_seek(void* memory, ogg_int64_t offset, int origin)
+    {
+        TOggMem* self = static_cast<TOggMem*>(memory);
+        const int64_t low = static_cast<int32_t>(offset);
+        int64_t position;
+        switch (origin) {
+        case SEEK_SET: position = low; break;
+        case SEEK_END: position = int64_t(self->mData.size()) + low; break;
+        case SEEK_CUR: position = int64_t(self->mPosition) + low; break;
+        default: return -1;
+        }
+        self->mPosition = size_t(std::clamp<int64_t>(position, 0, int64_t(self->mData.size())));
+        return 0;
+    }
+
+    static int ogg_mem_close(void* memory)
+    {
+        delete static_cast<TOggMem*>(memory);
+        return 0;
+    }
+
+    static long ogg_mem_tell(void* memory) { return long(static_cast<TOggMem*>(memory)->mPosition); }
+
+    std::vector<unsigned char> mData;
+    size_t mPosition = 0;
+};
+
+class TOggDataSourceBuilder final : public TSoundDataSourceBuilder {
+public:
+    std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream) override
+    {
+        auto ogg = std::make_shared<TOggDataSource>();
+        if (!ogg->InitFromFile(name, stream))
+            return nullptr;
+        if (stream)
+            return ogg;
+        // Short sounds are decoded once; long ones decode from the compressed copy as they play.
+        if (ogg->GetSeconds() < 2.0 || TPlatform::IsEnabled(str(TPlatform::kKeepOGGUncompressed)))
+            return std::make_shared<TMemDataSource>(ogg);
+        return ogg;
+    }
+};
+
+TOggDataSourceBuilder gOggBuilder;
+
+} // namespace
+
+TOggDataSource::TOggDataSource() = default;
+
+TOggDataSource::~TOggDataSource()
+{
+    if (mDecoder)
+        ov_clear(mDecoder.get());
+}
+
+void TOggDataSource::Register()
+{
+    TSoundDataSourceFactory::Register(str("ogg"), &gOggBuilder);
+}
+
+bool TOggDataSource::InitFromFile(const str& name, bool stream)
+{
+    auto decoder = std::make_unique<OggVorbis_File>();
+    std::memset(decoder.get(), 0, sizeof(OggVorbis_File));
+    auto file = std::make_unique<TFile>();
+    if (!file->Open(name, kFileRead) && !file->Open(name + str(".ogg"), kFileRead))
+        return false;
+
+    // A decoder that opens owns its source from then on (ov_clear closes it); when opening
+    // fails vorbisfile lets go of it, and it is released here.
+    int opened;
+    if (stream) {
+        const ov_callbacks callbacks{qn_read_func, qn_seek_func, qn_close_func, qn_tell_func};
+        opened = ov_open_callbacks(file.get(), decoder.get(), nullptr, 0, callbacks);
+        if (opened == 0)
+            file.release();
+    } else {
+        auto memory = std::make_unique<TOggMem>(*file);
+        file.reset();
+        const ov_callbacks callbacks{TOggMem::ogg_mem_read, TOggMem::ogg_mem_seek, TOggMem::ogg_mem_close,
+                                     TOggMem::ogg_mem_tell};
+        opened = ov_open_callbacks(memory.get(), decoder.get(), nullptr, 0, callbacks);
+        if (opened == 0)
+            memory.release();
+    }
+    if (opened != 0) {
+        qnWriteDbg(str("OGG file could not be opened: ") + name);
+        return false;
+    }
+    const vorbis_info* info = ov_info(decoder.get(), -1);
+    const ogg_int64_t frames = ov_pcm_total(decoder.get(), -1);
+    if (!info || frames < 0 || info->channels <= 0 || info->rate <= 0) {
+        qnWriteDbg(str("OGG file could not be opened: ") + name);
+        ov_clear(decoder.get());
+        return false;
+    }
+    mBitRate = int(info->rate);
+    mChannels = info->channels;
+    mSeconds = ov_time_total(decoder.get(), -1);
+    mRawLength = uint64_t(frames) * uint64_t(mChannels) * 2u;
+    ov_pcm_seek(decoder.get(), 0);
+    mPosition = 0;
+    mDecoder = std::move(decoder);
+    return true;
+}
+
+unsigned TOggDataSource::Read(void* destination, unsigned offset, unsigned count)
+{
+    if (!mDecoder)
+        return 0;
+    if (offset != mPosition) {
+        mPosition = offset;
+        // A position the stream cannot reach ends the read there.
+        if (ov_pcm_seek(mDecoder.get(), ogg_int64_t(offset / (2u * unsigned(mChannels)))) != 0)
+            return 0;
+    }
+    char* out = static_cast<char*>(destination);
+    unsigned written = 0;
+    while (written < count) {
+        int section = 0;
+        const long got = ov_read(mDecoder.get(), out + written, int(std::min(count - written, 1u << 30)), 0, 2, 1,
+                                 &section);
+        // 0 is the end of the stream; a negative result is damage in it, which ends the
+        // sound at that point as the end would.
+        if (got <= 0)
+            break;
+        written += unsigned(got);
+    }
+    mPosition += written;
+    return written;
+}
+
+} // namespace CV50

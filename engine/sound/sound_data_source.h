@@ -1,0 +1,51 @@
+// TSoundDataSource: a sound's decoded samples, 16-bit signed little-endian PCM with all channels
+// interleaved, read at any byte offset. TSoundDataSourceBuilder and TSoundDataSourceFactory:
+// the builders of data sources by file extension, consulted when a sound asset loads.
+#pragma once
+#include "core/str.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace CV50 {
+
+class TSoundDataSource {
+public:
+    virtual ~TSoundDataSource() = default;
+
+    // Copies up to count bytes of the decoded stream from the byte offset; returns the bytes
+    // written (fewer at the end of the data).
+    virtual unsigned Read(void* destination, unsigned offset, unsigned count) = 0;
+    // The length of the decoded stream in bytes.
+    virtual uint64_t GetRawLength() const = 0;
+    // The sample rate in Hz.
+    virtual int GetBitRate() const = 0;
+    virtual int GetChannels() const = 0;
+    virtual double GetSeconds() const = 0;
+};
+
+class TSoundDataSourceBuilder {
+public:
+    virtual ~TSoundDataSourceBuilder() = default;
+    // The data source of the named file, streaming from it or held in memory; null on failure.
+    virtual std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream) = 0;
+};
+
+class TSoundDataSourceFactory {
+public:
+    // Stores the builder (not owned) under the extension, replacing an earlier one.
+    static void Register(const str& extension, TSoundDataSourceBuilder* builder);
+    // The builder of the name's own extension when it is registered; otherwise the builder of
+    // the first registered extension with which the file exists (given the name unchanged);
+    // otherwise null.
+    static std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream);
+    // The name when that file exists, else the name with the first registered extension that
+    // exists, else "".
+    static str FindSoundFile(const str& name);
+
+private:
+    static std::map<str, TSoundDataSourceBuilder*>& BuilderMap();
+};
+
+} // namespace CV50

@@ -1,0 +1,111 @@
+// Sound in the assembled engine: the bootstrapper's sound manager and Ogg source, the asset
+// manager's sound kind, the "mute" state and master volume, the frame and activation hooks of
+// the platform data, and the window script's PlaySound heard in the output.
+#include "app/bootstrapper.h"
+
+#include "assets/asset_manager.h"
+#include "core/game_state.h"
+#include "core/platform.h"
+#include "platform/display.h"
+#include "platform/platform_data.h"
+#include "platform/platform_test_support.h"
+#include "sound/sound.h"
+#include "sound/sound_callback.h"
+#include "sound/sound_instance.h"
+#include "sound/sound_manager.h"
+#include "sound/sound_test_support.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
+
+#include <gtest/gtest.h>
+
+using namespace CV50;
+using namespace soundtest;
+
+class SoundAssemblyTest : public platformtest::ScratchHomeTest {
+protected:
+    void SetUp() override
+    {
+        platformtest::ScratchHomeTest::SetUp();
+        std::filesystem::create_directories(mRoot / "resources/assets/sounds");
+        std::filesystem::copy_file(TestSound("short_44k_stereo"), mRoot / "resources/assets/sounds/click.ogg");
+        // The display exists before the loader thread asks for it, as in the program.
+        TDisplay::GetInstance();
+        mBoot.AssembleServices();
+    }
+
+    void TearDown() override
+    {
+        mBoot.DestroyServices();
+        platformtest::ScratchHomeTest::TearDown();
+    }
+
+    TBootstrapper mBoot;
+};
+
+TEST_F(SoundAssemblyTest, TheEngineReachesTheSoundManager)
+{
+    TSoundManager* manager = TSoundManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(mBoot.GetSoundManager(), manager);
+    EXPECT_EQ(&TSoundVolume::Get(), manager);
+
+    // The asset manager makes sounds of Ogg files.
+    const std::shared_ptr<TAsset> asset = TAssetManager::GetInstance()->LoadAsset(str("sounds/click"), false, false);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_NE(asset->GetCast<TSound>(), nullptr);
+
+    // "mute" saves the master volume and sets it to 0, once; clearing it restores the volume.
+    manager->SetVolume(0.8f);
+    TGameState* states = TGameState::GetInstance();
+    states->SetState(str("mute"), 1);
+    EXPECT_FLOAT_EQ(manager->GetVolume(-1), 0.0f);
+    manager->SetVolume(0.3f);
+    states->SetState(str("mute"), 2);
+    EXPECT_FLOAT_EQ(manager->GetVolume(-1), 0.3f);
+    states->SetState(str("mute"), 0);
+    EXPECT_FLOAT_EQ(manager->GetVolume(-1), 0.8f);
+
+    // Losing and regaining activation pauses and resumes sound.
+    mBoot.GetPlatformData()->HandleActivate(true);
+    EXPECT_FALSE(manager->IsSystemPaused());
+    mBoot.GetPlatformData()->HandleActivate(false);
+    EXPECT_TRUE(manager->IsSystemPaused());
+    mBoot.GetPlatformData()->HandleActivate(true);
+    EXPECT_FALSE(manager->IsSystemPaused());
+}
+
+TEST_F(SoundAssemblyTest, PlaySoundFromAScriptIsHeardAndItsEndIsToldOnAFrame)
+{
+    if (!CaptureActive())
+        GTEST_SKIP() << "OpenAL output is not captured in this run";
+    TWindowScript* script = mBoot.GetWindowManager()->GetScript();
+    ASSERT_NE(script, nullptr);
+    ASSERT_EQ(script->DoLuaString("PlaySound('sounds/click.ogg')"), 0);
+    const std::shared_ptr<TSound> click = TSound::Get(str("sounds/click.ogg"), false);
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->GetLoadState(), TAsset::kLoaded);
+
+    // A second instance tells its end through the frame hook of the platform data.
+    class TEnd : public TSoundCallBack {
+    public:
+        void OnComplete(const std::shared_ptr<TSoundInstance>&, bool playedToEnd) override { mEnds += playedToEnd; }
+        int mEnds = 0;
+    } end;
+    const std::shared_ptr<TSoundInstance> second = click->Play();
+    second->SetCallBack(&end);
+    EXPECT_TRUE(WaitFor([&] {
+        mBoot.GetPlatformData()->HandleFrameUpdate(1.0f / 60);
+        return end.mEnds != 0;
+    }));
+    EXPECT_TRUE(WaitFor([&] { return second.use_count() == 1; }));
+    EXPECT_EQ(end.mEnds, 1);
+
+    mBoot.DestroyServices();
+    EXPECT_EQ(TSoundManager::GetInstance(), nullptr);
+    const TPcm heard = ReadCapture();
+    const std::vector<TSegment> segments = FindSegments(heard, 441);
+    // Both instances started within a frame of each other: one segment of one sound's length.
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_NEAR(double(segments[0].Frames()), 11025.0, 600.0);
+}
