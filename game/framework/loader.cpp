@@ -35,8 +35,11 @@ lua_State* LoaderLuaState()
 
 } // namespace
 
+TFHLoaderBase* TFHLoaderBase::sProgressOwner = nullptr;
+
 TFHLoaderBase::TFHLoaderBase()
 {
+    sProgressOwner = this;
     if (lua_State* L = LoaderLuaState()) {
         CV50::lua_pushdirectclosure(L, this, &TFHLoaderBase::SetProgress);
         lua_setglobal(L, kProgressGlobal);
@@ -45,10 +48,15 @@ TFHLoaderBase::TFHLoaderBase()
 
 TFHLoaderBase::~TFHLoaderBase()
 {
-    if (lua_State* L = LoaderLuaState()) {
+    // A loader that follows this one (a swap from loader to loader) has bound the global
+    // before this one is deleted: it keeps it.
+    lua_State* L = LoaderLuaState();
+    if (sProgressOwner == this && L) {
         lua_pushnil(L);
         lua_setglobal(L, kProgressGlobal);
     }
+    if (sProgressOwner == this)
+        sProgressOwner = nullptr;
     mProgress.reset();
 }
 
@@ -89,14 +97,19 @@ void TFHLoaderBase::SetProgress(int p)
     const int frames = mProgress->GetNumFrames();
     if (p >= 100) {
         if (mProgress->GetCurrentFrame() == frames && !mHandedOver) {
+            // The next screen may replace this window: nothing of it is touched after this.
             mHandedOver = true;
             HandOver();
+            return;
         }
         p = 100;
     }
-    // With p = 100 the frame is one past the last: the full bar, and the sign that the next
-    // report of 100 hands over.
-    mProgress->SetCurrentFrame(int(unsigned(p) * unsigned(frames) / 100u));
+    const int frame = int(unsigned(p) * unsigned(frames) / 100u);
+    // At 100 the frame is one past the last, the sign that the next report of 100 hands over;
+    // the sprite keeps showing the frame before, which is made the last (full) one first.
+    if (frame >= frames && frames > 0)
+        mProgress->SetCurrentFrame(frames - 1);
+    mProgress->SetCurrentFrame(frame);
 }
 
 void TFHLoaderBase::Draw()

@@ -42,6 +42,9 @@ protected:
     virtual void HandOver() = 0;
 
 private:
+    // The loader that "SetProgress" is bound to.
+    static TFHLoaderBase* sProgressOwner;
+
     bool mStarted = false;
     // The next screen is started once, even while the loader stays on screen.
     bool mHandedOver = false;
