@@ -90,7 +90,8 @@ bool TFxSprite::Init(str const& script, TFxSpriteAnimTask* task, bool reset)
     if (!mParticles.Load(script))
         return false;
     mScriptName = script;
-    (task ? task : GetAnimTask())->Add(GetRef());
+    if (TFxSpriteAnimTask* runner = task ? task : GetAnimTask())
+        runner->Add(GetRef());
     return true;
 }
 
@@ -127,12 +128,13 @@ void TFxSprite::Draw(const CV50::TDrawSpec& parent, int depth)
 
 TFxSpriteAnimTask* TFxSprite::GetAnimTask()
 {
-    if (!TFxSpriteAnimTask::sShared) {
+    // Without the platform's tasks nothing would run or own the task.
+    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
+    if (!TFxSpriteAnimTask::sShared && platform) {
         auto* task = new TFxSpriteAnimTask();
         TFxSpriteAnimTask::sShared = task;
         task->SetDelay(kFxTaskDelayMs, CV50::TAnimTask::kRepeatFromNow);
-        if (CV50::TPlatform* platform = CV50::TPlatform::GetInstance())
-            platform->AdoptTask(task);
+        platform->AdoptTask(task);
     }
     return TFxSpriteAnimTask::sShared;
 }

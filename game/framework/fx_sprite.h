@@ -82,7 +82,8 @@ public:
     CV50::str const& GetScriptFolder() const { return mScriptFolder; }
     std::shared_ptr<TFxSprite> GetRef();
 
-    // The task shared by all effects, made and handed to the platform's tasks on first use.
+    // The task shared by all effects, made and handed to the platform's tasks on first use;
+    // null without a platform.
     static TFxSpriteAnimTask* GetAnimTask();
 
 private:

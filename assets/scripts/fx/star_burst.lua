@@ -21,7 +21,7 @@ Anim(fExpire(fLess(600, pAge)))
 local emitted = false
 function Update(seconds)
     if not emitted then
-        Spawn(20)
+        CreateParticles(20)
         emitted = true
     elseif GetParticleCount() == 0 then
         Done()
