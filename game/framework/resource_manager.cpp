@@ -12,6 +12,7 @@
 #include "framework/utils.h"
 #include "render/animated_texture.h"
 #include "render/texture.h"
+#include "ui/window_manager.h"
 
 #include <chrono>
 #include <string>
@@ -193,7 +194,9 @@ int TResourceManager::LoadData()
         LoadByKind(name, kind);
     }
     const int progress = Progress(mQueue.size(), mQueuedTotal);
-    RunScreenLua(str::getFormatted("SetProgress(%d)", progress));
+    // The loading screen hears of it; without windows there is no screen to tell.
+    if (CV50::TWindowManager::GetInstance())
+        RunScreenLua(str::getFormatted("SetProgress(%d)", progress));
     return progress;
 }
 
