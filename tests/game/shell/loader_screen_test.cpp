@@ -219,7 +219,8 @@ TEST_P(LoaderWorldTest, LoadPartTwoOpensTheLoopOfTheCurrentWorld)
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, LoaderWorldTest,
-                         ::testing::Values(std::pair{1, "pirate_ship"}, std::pair{4, "worlds"}));
+                         ::testing::Values(std::pair{1, "pirate_ship"}, std::pair{4, "worlds"}),
+                         [](const auto& info) { return std::string(info.param.second); });
 
 TEST_F(LoaderScreenTest, TheStartLoaderBuildsTheMenuScenesAndCloses)
 {
