@@ -190,7 +190,9 @@ TEST_F(ResourceManagerTest, SceneListsQueueTheirSetsForEachWorld)
           "minigame_stacker/s.png", "cutscenes/c.png", "cutscenes/03/a.png", "cutscenes/04/b.png"})
         fstest::WriteBytes(mRoot / "assets" / name, "not read");
     CV50::TFile::ScanForResources();
+    testing::internal::CaptureStderr(); // the broken document again
     mManager = TResourceManager::Create();
+    testing::internal::GetCapturedStderr();
     TUserData* data = TUserData::Create(nullptr);
     CV50::TPrefsDB prefs(true);
     cDataContainer::Create(&prefs);
@@ -219,8 +221,11 @@ TEST_F(ResourceManagerTest, SceneListsQueueTheirSetsForEachWorld)
                            "restaurants/r", "restaurants/timer", "tansy/run_r", "tansy/walk", "ui/a",
                            "ui/buttons/y", "ui/surfaces/panel", "ui/surfaces/timer", "ui/x"}));
 
+    // The shop adds to the restaurant's map; the other lists swap the maps.
+    CV50::TAssetMap* restaurant = &mManager->GetLoadTargetMap();
     data->mWorld = 2;
     mManager->CreateShopData();
+    EXPECT_EQ(&mManager->GetLoadTargetMap(), restaurant);
     EXPECT_EQ(Queue(), (std::vector<std::string>{"progress/p", "restaurants/common/c", "restaurants/log_ride/chairs/c",
                                                  "restaurants/log_ride/table", "restaurants/r", "restaurants/timer",
                                                  "shop/common/c",
@@ -236,6 +241,7 @@ TEST_F(ResourceManagerTest, SceneListsQueueTheirSetsForEachWorld)
                                                  "ui/x"}));
 
     mManager->CreateMGStackerData();
+    EXPECT_EQ(&mManager->GetPreviousSceneMap(), restaurant);
     const std::vector<std::string> stacker = Queue();
     EXPECT_EQ(std::count(stacker.begin(), stacker.end(), "tansy/run_r"), 0) << "the stacker runs no Tansy";
     EXPECT_EQ(std::count(stacker.begin(), stacker.end(), "minigame_stacker/products/p"), 1);

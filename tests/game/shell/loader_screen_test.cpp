@@ -11,6 +11,7 @@
 #include "platform/game_routines.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
+#include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/texture.h"
 #include "script/script.h"
@@ -204,6 +205,15 @@ TEST_F(LoaderScreenTest, TheBarGrowsWhileAFolderLoadsThenTheTargetScreenOpens)
     // Empty names give the engine's empty pictures.
     EXPECT_TRUE(bool(resources->GetTexture(str())));
     EXPECT_TRUE(bool(resources->GetAnimTexture(str())));
+
+    // Progress on an animated sprite: the last frame from p = 1 on.
+    std::shared_ptr<TAnimatedSprite> bar = TAnimatedSprite::Create(0);
+    bar->SetTexture(resources->GetAnimTexture(str("ui/surfaces/timer"), true));
+    ASSERT_EQ(bar->GetNumFrames(), 21);
+    for (const auto& [p, frame] : {std::pair{0.0f, 0}, {0.5f, 10}, {0.99f, 19}, {1.0f, 20}, {3.0f, 20}, {-1.0f, 0}}) {
+        TUtils::SetAnimProgress(bar.get(), p);
+        EXPECT_EQ(bar->GetCurrentFrame(), frame) << p;
+    }
 }
 
 // Load part 2 is the map's way to any level: it opens the loop of the world the player is in.
