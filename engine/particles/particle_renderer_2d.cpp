@@ -18,9 +18,7 @@ std::vector<unsigned short> T2dParticleRenderer::sIndices;
 
 namespace {
 
-// Corners top-left, top-right, bottom-left, bottom-right; six vertices make two triangles.
-constexpr float kOffsets[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
-constexpr float kOffsetsI[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+// Six vertices make two triangles of the quad's corners.
 constexpr int kSixVertexCorners[6] = {0, 1, 2, 1, 3, 2};
 constexpr float kOffsetsVI[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
 // Every vertex of one draw must be reachable by a 16-bit index.
@@ -70,7 +68,7 @@ void T2dParticleRenderer::UpdateBuffer(int count)
     if (sVertices.size() < wanted) {
         sVertices.assign(wanted * 2, TTransformedLitVert{});
         for (size_t i = 0; i < sVertices.size(); ++i) {
-            const float* uv = mSixVertexMode ? kOffsetsVI[i % 6] : kOffsetsI[i % 4];
+            const float* uv = mSixVertexMode ? kOffsetsVI[i % 6] : kQuadUVs[i % 4];
             sVertices[i].mUV = TVec2(uv[0], uv[1]);
         }
     }
@@ -88,25 +86,6 @@ void T2dParticleRenderer::UpdateBuffer(int count)
         out[3] = base + 1;
         out[4] = base + 3;
         out[5] = base + 2;
-    }
-}
-
-void T2dParticleRenderer::MakeQuad2di(TTransformedLitVert* vertices, const float* particle, const TVec3& position,
-                                      float alpha) const
-{
-    const T2dParticle& p = *reinterpret_cast<const T2dParticle*>(particle);
-    const TVec2 size(mQuadSize.x * p.mScale, mQuadSize.y * p.mScale);
-    const TVec2 centre(p.mPosition.x + position.x, p.mPosition.y + position.y);
-    const float ux = p.mUp.x, uy = p.mUp.y;
-    TColor32 color(p.mColor);
-    color.SetAlpha(uint8_t(unsigned(float(color.Alpha()) * alpha)));
-    for (int corner = 0; corner < 4; ++corner) {
-        const float mx = kOffsets[corner][0], my = kOffsets[corner][1];
-        TTransformedLitVert& v = vertices[corner];
-        v.mPosition = TVec3(centre.x - size.x * uy * mx - size.y * ux * my,
-                            centre.y - size.y * uy * my + size.x * ux * mx, position.z);
-        v.mColor = color;
-        v.mUV = TVec2(kOffsetsI[corner][0], kOffsetsI[corner][1]);
     }
 }
 
