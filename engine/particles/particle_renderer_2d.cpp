@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "particles/particle_collection.h"
 #include "render/effect.h"
+#include "render/proxy_texture.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 
@@ -112,6 +113,27 @@ void T2dParticleRenderer::Flush(TTransformedLitVert* vertices, unsigned& pending
     pending = 0;
 }
 
+void T2dParticleRenderer::UseTexture(T2dEffect& effect, const std::shared_ptr<TTexture>& texture)
+{
+    effect.SetTexture(texture);
+    // A rectangle of a bigger picture (an atlas member, an animation's frame): the renderer
+    // binds the picture, the corners take the rectangle's coordinates in it.
+    float uv[4] = {0, 0, 1, 1};
+    bool rotated = false;
+    if (!texture || !texture->IsKindOf(TProxyTexture::ClassId()) || !texture->GetUV(uv, &rotated)) {
+        uv[0] = uv[1] = 0;
+        uv[2] = uv[3] = 1;
+        rotated = false;
+    }
+    for (int corner = 0; corner < 4; ++corner) {
+        const float u = kQuadUVs[corner][0], v = kQuadUVs[corner][1];
+        // A picture stored a quarter turned counter-clockwise: its column u lies in the
+        // stored row 1 - u, its row v in the stored column v.
+        mQuadUVs[corner][0] = uv[0] + (rotated ? v : u) * uv[2];
+        mQuadUVs[corner][1] = uv[1] + (rotated ? 1 - u : v) * uv[3];
+    }
+}
+
 void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const TParticleCollection& particles, int count)
 {
     if (count <= 0)
@@ -119,7 +141,7 @@ void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const TParticle
     TRenderer* renderer = TRenderer::GetInstance();
     const std::shared_ptr<T2dEffect>& effect = renderer->GetDefault2dEffect();
     UpdateBuffer(count);
-    effect->SetTexture(mTexture);
+    UseTexture(*effect, mTexture);
     effect->SetBlendMode(EBlendMode(mBlendMode));
     const TVec3 origin(offset.x - 0.5f, offset.y - 0.5f, offset.z);
     TTransformedLitVert* vertices = sVertices.data();
@@ -130,6 +152,8 @@ void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const TParticle
     unsigned pending = 0;
     TParticleFrames* frames = dynamic_cast<TParticleFrames*>(mTexture.get());
     int currentFrame = -1;
+    // Particles on a frame that does not exist are not drawn.
+    bool drawable = true;
     TVec2 registration0, size0, shift(0, 0);
     if (frames) {
         registration0 = frames->GetFrameRegistration(0);
@@ -144,15 +168,20 @@ void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const TParticle
             continue;
         }
         const T2dParticle& p = *reinterpret_cast<const T2dParticle*>(particle);
-        const int frame = int(p.mFrame);
+        const int frame = p.mFrame > -1 && p.mFrame < 2147483520.0f ? int(p.mFrame) : -1;
         if (frame != currentFrame) {
             Flush(vertices, pending);
             frames->SetParticleFrame(frame);
+            const std::shared_ptr<TTexture> frameTexture = frames->GetParticleFrameTexture();
+            drawable = frameTexture != nullptr;
+            UseTexture(*effect, frameTexture);
             const TVec2 registration = frames->GetFrameRegistration(frame);
             shift = TVec2(registration0.x - registration.x, registration0.y - registration.y);
             mQuadSize = TVec2(float(mTexture->GetWidth()), float(mTexture->GetHeight()));
             currentFrame = frame;
         }
+        if (!drawable)
+            continue;
         const float s = p.mScale;
         const TVec3 position(shift.x * s + origin.x + (mQuadSize.x - size0.x) * 0.5f * s,
                              shift.y * s + origin.y + (mQuadSize.y - size0.y) * 0.5f * s, 1.0f);

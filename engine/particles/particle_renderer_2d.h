@@ -1,10 +1,12 @@
 // T2dParticleRenderer: turns each particle into a textured, tinted quad turned by the
 // particle's up vector and draws the quads with the renderer's default 2D effect, in one
-// indexed draw per run of particles showing the same frame of a framed texture. The vertex
-// and index arrays are shared by all 2D particle renderers and only grow.
+// indexed draw per run of particles showing the same frame of a texture with frames (an
+// animated texture, TParticleFrames). The vertex and index arrays are shared by all 2D
+// particle renderers and only grow.
 #pragma once
 #include "core/color.h"
 #include "particles/particle_renderer.h"
+#include "render/particle_frames.h"
 #include "render/vertex_set.h"
 
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <vector>
 
 namespace CV50 {
+
+class T2dEffect;
 
 // The first ten floats of every particle drawn in 2D, and their values in a new particle.
 struct T2dParticle {
@@ -22,16 +26,6 @@ struct T2dParticle {
     float mFrame = 0;
 };
 static_assert(sizeof(T2dParticle) == 10 * sizeof(float));
-
-// What the renderer needs of a texture with frames (an animated texture): each frame's
-// registration point and rectangle size, and choosing the frame that is drawn.
-class TParticleFrames {
-public:
-    virtual ~TParticleFrames() = default;
-    virtual TVec2 GetFrameRegistration(int frame) = 0;
-    virtual TVec2 GetFrameSize(int frame) = 0;
-    virtual void SetParticleFrame(int frame) = 0;
-};
 
 // Quad corners top-left, top-right, bottom-left, bottom-right: their multipliers of the quad's
 // size and their texture coordinates over a whole texture.
@@ -87,6 +81,9 @@ private:
     // Makes the shared arrays hold count particles (twice that when they grow).
     void UpdateBuffer(int count);
     void Flush(TTransformedLitVert* vertices, unsigned& pending);
+    // Draws from the texture: the effect takes it (the renderer binds a rectangle's bigger
+    // picture) and the corners' coordinates cover its rectangle of that picture.
+    void UseTexture(T2dEffect& effect, const std::shared_ptr<TTexture>& texture);
 
     uint32_t mBlendMode = 0;
     TVec2 mQuadSize{1, 1};
