@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace CV50 {
 
@@ -61,6 +62,35 @@ double UnitRandom()
     return double(TLuaParticleSystem::GetRandom().Rand32()) * 2.3283063671497593e-10;
 }
 
+// Four floats at a time, where the compiler does not vectorise a loop of unknown length.
+typedef float TFloat4 __attribute__((vector_size(16)));
+
+// out[i] = op(out[i], in[i]) for i < count; op takes floats and TFloat4 alike.
+template <class Op>
+void InPlace(float* out, const float* in, int count, Op op)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        TFloat4 a, b;
+        std::memcpy(&a, out + i, sizeof a);
+        std::memcpy(&b, in + i, sizeof b);
+        a = op(a, b);
+        std::memcpy(out + i, &a, sizeof a);
+    }
+    for (; i < count; ++i)
+        out[i] = op(out[i], in[i]);
+}
+
+void Fill(float* out, int count, float value)
+{
+    const TFloat4 splat = {value, value, value, value};
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        std::memcpy(out + i, &splat, sizeof splat);
+    for (; i < count; ++i)
+        out[i] = value;
+}
+
 template <class Op>
 bool Componentwise(TParticleMachineState& machine, Op op)
 {
@@ -76,9 +106,7 @@ bool Componentwise(TParticleMachineState& machine, Op op)
     float* out = machine.PushSlot(n);
     if (!out)
         return false;
-    const int floats = n * machine.GetLanes();
-    for (int i = 0; i < floats; ++i)
-        out[i] = op(out[i], b[i]);
+    InPlace(out, b, n * machine.GetLanes(), op);
     return true;
 }
 
@@ -200,9 +228,7 @@ bool FTimeScale::Process(TParticleState& particle, TParticleMachineState& machin
     float* out = machine.PushSlot(n);
     if (!out)
         return false;
-    const int floats = n * machine.GetLanes();
-    for (int i = 0; i < floats; ++i)
-        out[i] = out[i] * t / 1000.0f;
+    InPlace(out, out, n * machine.GetLanes(), [t](auto v, auto) { return v * t / 1000.0f; });
     return true;
 }
 
@@ -242,7 +268,7 @@ bool FAge::Process(TParticleState& particle, TParticleMachineState& machine)
     float* out = machine.PushSlot(1);
     if (!out)
         return false;
-    std::fill_n(out, lanes, float(particle.mTimeStep));
+    Fill(out, lanes, float(particle.mTimeStep));
     return true;
 }
 
@@ -272,7 +298,7 @@ int FAdd::GetReturnSize(int count, const uint8_t* sizes) const
 
 bool FAdd::Process(TParticleState&, TParticleMachineState& machine)
 {
-    return Componentwise(machine, [](float a, float b) { return a + b; });
+    return Componentwise(machine, [](auto a, auto b) { return a + b; });
 }
 
 int FSub::GetReturnSize(int count, const uint8_t* sizes) const
@@ -282,7 +308,7 @@ int FSub::GetReturnSize(int count, const uint8_t* sizes) const
 
 bool FSub::Process(TParticleState&, TParticleMachineState& machine)
 {
-    return Componentwise(machine, [](float a, float b) { return a - b; });
+    return Componentwise(machine, [](auto a, auto b) { return a - b; });
 }
 
 int FMul::GetReturnSize(int count, const uint8_t* sizes) const
@@ -861,7 +887,7 @@ bool FPush::Process(TParticleState&, TParticleMachineState& machine)
     if (!out)
         return false;
     for (int k = 0; k < mCount; ++k)
-        std::fill_n(out + k * lanes, lanes, mValues[k]);
+        Fill(out + k * lanes, lanes, mValues[k]);
     return true;
 }
 
