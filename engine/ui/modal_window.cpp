@@ -94,7 +94,7 @@ bool TModalWindow::OnChar(str const& character)
     return true;
 }
 
-bool TModalWindow::OnKeyDown(signed char key, unsigned modifiers)
+bool TModalWindow::OnKeyDown(int key, unsigned modifiers)
 {
     str text;
     if (modifiers & TEvent::kShiftBit)

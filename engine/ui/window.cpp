@@ -448,10 +448,10 @@ bool TWindow::HandleEvent(TEvent const* event, bool skipFocus)
         handled = OnMouseHover(event->mPoint);
         break;
     case TEvent::kKeyDown:
-        handled = OnKeyDown(static_cast<signed char>(event->mCode), event->mModifiers);
+        handled = OnKeyDown(static_cast<int>(event->mCode), event->mModifiers);
         break;
     case TEvent::kKeyUp:
-        handled = OnKeyUp(static_cast<signed char>(event->mCode));
+        handled = OnKeyUp(static_cast<int>(event->mCode));
         break;
     case TEvent::kCharacter:
         if (gIgnoreNextChar) {

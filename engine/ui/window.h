@@ -122,8 +122,9 @@ public:
     virtual bool OnMouseLeave() { return false; }
     virtual bool CanAcceptFocus() { return false; }
     virtual bool OnChar(str const&) { return false; }
-    virtual bool OnKeyDown(signed char, unsigned /*modifiers*/) { return false; }
-    virtual bool OnKeyUp(signed char) { return false; }
+    // The key's full engine code (special keys such as TEvent::kLeft do not fit a byte).
+    virtual bool OnKeyDown(int /*key*/, unsigned /*modifiers*/) { return false; }
+    virtual bool OnKeyUp(int /*key*/) { return false; }
     virtual bool OnMouseHover(TPoint const& point);
     virtual void OnSetFocus(TWindow* /*previous*/) {}
     virtual void OnLoseFocus(TWindow*) {}

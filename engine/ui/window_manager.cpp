@@ -10,6 +10,7 @@
 #include "script/message.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
+#include "ui/widgets/xsell_window.h"
 #include "ui/window_canvas.h"
 #include "ui/window_script.h"
 
@@ -188,6 +189,7 @@ void TWindowManager::AttachWindowScript(TWindowScript* script)
     mScript = script;
     if (!script)
         return;
+    script->AddWindowType("XSellWindow", TXSellWindow::ClassId());
     if (TModalWindow* top = GetTopModalWindow())
         script->PushWindow(top);
     lua_State* L = script->GetState();

@@ -10,6 +10,7 @@
 #include "script/message_lua.h"
 #include "ui/asset_list_loader.h"
 #include "ui/widgets/text.h"
+#include "ui/widgets/text_edit.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/widgets/image.h"
@@ -40,6 +41,7 @@ TWindowScript::TWindowScript(lua_State* state) : TScript(state)
     AddWindowType("Window", TWindow::ClassId());
     AddWindowType("Text", TText::ClassId());
     AddWindowType("Bitmap", TImage::ClassId());
+    AddWindowType("TextEdit", TTextEdit::ClassId());
     lua_State* L = mLuaState;
     qnPushMessageMetatable(L);
     lua_pop(L, 1);

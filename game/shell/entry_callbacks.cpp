@@ -7,8 +7,11 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "render/renderer.h"
+#include "ui/widgets/lua_console.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
+
+#include <memory>
 
 using CV50::qnWriteDbg;
 using CV50::str;
@@ -31,6 +34,9 @@ constexpr const char* QNGAMEMEDALNAMES[] = {
     "fryhaven-3_completed", "fryhaven-3_expert", "fryhaven-3_totalscore",
     "fryhaven-3_western",   "fryhaven-3_jungle", "fryhaven-3_tearoom",
     "fryhaven-3_kungfu",    "fryhaven-3_moon",   "fryhaven-3_superservice"};
+
+// The developer's Lua console (it does nothing unless the developer turned it on).
+std::unique_ptr<CV50::TLuaConsole> gLuaConsole;
 
 void SetNumberedConfig(const char* key, const char* const* values, int count)
 {
@@ -78,6 +84,8 @@ bool qnInit(const char*)
         qnWriteDbg(str::getFormatted("ERROR: The game cannot start: %s is missing or failed.", str(kMainLoop)));
         return false;
     }
+    gLuaConsole = std::make_unique<CV50::TLuaConsole>();
+    gLuaConsole->Init(kScreenWidth, kScreenHeight);
     return true;
 }
 
@@ -86,6 +94,8 @@ bool qnEvent(const CV50::TEvent& event)
     // A close request asks to quit; the windows still see it.
     if (event.mType == CV50::TEvent::kCloseRequest)
         TPlatform::GetInstance()->Exit(0);
+    if (gLuaConsole && gLuaConsole->HandleEvent(event))
+        return true;
     if (TWindowManager* windows = TWindowManager::GetInstance())
         windows->HandleEvent(&event);
     return true;
@@ -105,4 +115,5 @@ void qnUpdate(float seconds)
 
 void qnShutDown()
 {
+    gLuaConsole.reset();
 }
