@@ -7,10 +7,12 @@
 #include "core/class_id.h"
 #include "core/str.h"
 #include "script/script.h"
+#include "ui/window_registry.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 struct lua_State;
@@ -47,8 +49,10 @@ public:
     ~TWindowScript() override;
 
     // The type name becomes a Lua function taking a window table (a later registration of the
-    // same name replaces the class).
-    void AddWindowType(str const& name, TClassId id);
+    // same name replaces the class); the create function goes into TWindowRegistry.
+    void AddWindowType(str const& name, TClassId id, TWindowCreateFn create);
+    // Publishes a widget's verbs as globals.
+    void PublishVerbs(std::span<const TWindowVerb> verbs);
     TClassId GetWindowType(str const& name) const;
 
     // ---- the parent stack ----
@@ -82,6 +86,12 @@ public:
     bool EnableStringTable(bool enable);
     bool IsStringTableEnabled() const { return mStringTableEnabled; }
     void SetInitHook(TWindowInitHook* hook) { mInitHook = hook; }
+
+    // The named window under the top modal window, under the current parent, and the first
+    // one along the modal stack (the scopes of the published functions and widget verbs).
+    TWindow* FindInModal(str const& name) const;
+    TWindow* FindInParent(str const& name) const;
+    TWindow* FindAlongStack(str const& name) const;
 
     // ---- the published window functions (window_script_lua.cpp) ----
     void LoaderReset();
@@ -118,7 +128,6 @@ public:
     void StopMovie();
     str GetMovieVariable(str name, str defaultValue);
     bool SetMovieVariable(str name, str value);
-    bool ImageLoaded(str name);
     void DestroyWindow(str name);
     void DoFitToChildren();
 
@@ -135,11 +144,6 @@ private:
     // Runs the snippet with the value on top of L stored in the global for it; errors ignored.
     void QueueValue(lua_State* L, const char* global, const char* snippet);
     void RunQuiet(str const& text, const char* chunkName);
-    // The named window under the top modal window, under the current parent, and the first
-    // one along the modal stack.
-    TWindow* FindInModal(str const& name) const;
-    TWindow* FindInParent(str const& name) const;
-    TWindow* FindAlongStack(str const& name) const;
 
     std::vector<TWindow*> mParentStack;
     std::vector<TAssetListLoader*> mLoaderList;

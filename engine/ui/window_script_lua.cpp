@@ -22,8 +22,6 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
-#include "ui/widgets/image.h"
-#include "ui/widgets/text.h"
 #include "ui/window_style.h"
 
 #include <algorithm>
@@ -238,8 +236,6 @@ void TWindowScript::PublishFunctions()
     publish("_GetMovieVariable");
     lua_pushdirectclosure(L, this, &TWindowScript::SetMovieVariable);
     publish("_SetMovieVariable");
-    lua_pushdirectclosure(L, this, &TWindowScript::ImageLoaded);
-    publish("ImageLoaded");
     lua_pushdirectclosure(L, this, &TWindowScript::DestroyWindow);
     publish("DestroyWindow");
     lua_pushdirectclosure(L, this, &TWindowScript::DoFitToChildren);
@@ -348,8 +344,8 @@ str TWindowScript::GetLabel(str name)
     TWindow* window = FindInModal(name);
     if (!window)
         return name + "_is_not_found";
-    if (TText* text = window->GetCast<TText>())
-        return text->GetText();
+    if (std::optional<str> label = window->GetLabel())
+        return *label;
     return name + "_is_not_a_TText_window_or_TButton";
 }
 
@@ -358,25 +354,17 @@ void TWindowScript::SetLabel(str name, str label)
     TWindowManager* manager = WinFnManager();
     if (!manager || !manager->GetTopModalWindow())
         return;
-    if (TText* text = TWindow::GetCast<TText>(FindInModal(name)))
-        text->SetText(label);
+    if (TWindow* window = FindInModal(name))
+        window->SetLabel(label);
 }
 
 void TWindowScript::SetBitmap(str name, str picture, double scale)
 {
-    TWindow* window = FindInModal(name);
-    if (TImage* image = window ? window->GetCast<TImage>() : nullptr)
-        image->SetTexture(TTexture::Get(picture), float(scale));
+    if (TWindow* window = FindInModal(name))
+        window->SetBitmap(TTexture::Get(picture), float(scale));
 }
 
 void TWindowScript::SetCommand(str, lua_State*) {}
-
-bool TWindowScript::ImageLoaded(str name)
-{
-    TWindow* window = FindInModal(name);
-    TImage* image = window ? window->GetCast<TImage>() : nullptr;
-    return image && image->GetTexture();
-}
 
 bool TWindowScript::GetButtonToggleState(str)
 {
