@@ -136,7 +136,7 @@ public:
     // Shows the text as the window's label; false for a window without label.
     virtual bool SetLabel(str const&) { return false; }
     // The label's text; nothing for a window without label.
-    virtual std::optional<str> GetLabel() const { return std::nullopt; }
+    virtual std::optional<str> GetLabel() { return std::nullopt; }
     // Shows the picture at the scale; false for a window that shows no picture.
     virtual bool SetBitmap(std::shared_ptr<TTexture> const&, float /*scale*/) { return false; }
 

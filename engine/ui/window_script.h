@@ -105,14 +105,11 @@ public:
     void SetBitmap(str name, str picture, double scale);
     void SetPosition(str name, int x, int y);
     void PlaySound(str name);
-    void SetCommand(str name, lua_State* L);
     int StripKeyFromLabel(lua_State* L);
     void SetWindowName(str name);
     void FillRect(TLuaTable* rect, TLuaTable* color);
     void DoSelectLayer(int layer);
     bool SetWindowVisible(str name, bool visible);
-    bool GetButtonToggleState(str name);
-    void SetButtonToggleState(str name, bool on);
     void RealSetFocus(str name);
     void UpdateWindow();
     str PushModal(str name);

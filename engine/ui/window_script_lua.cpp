@@ -2,9 +2,9 @@
 // hotkeys, visibility, focus, the modal stack, messages, strings, movies and game states.
 // Named windows are searched in the top modal window ("modal"), under the current parent
 // ("parent") or along the modal stack from the top down ("stack").
-// The button widget is not part of this build yet: until it is, the functions that act on it
-// find no such window (SetCommand, the toggle states; the label functions know text windows
-// only). Movies go through the movie host, which cannot play on this platform.
+// Labels and pictures go through the window's own virtuals; widget-specific verbs sit beside
+// each widget (ui/widgets/*_lua.cpp). Movies go through the movie host, which cannot play on
+// this platform.
 #include "core/debug.h"
 #include "core/game_state.h"
 #include "core/platform.h"
@@ -172,8 +172,6 @@ void TWindowScript::PublishFunctions()
     publish("SetPosition");
     lua_pushdirectclosure(L, this, &TWindowScript::PlaySound);
     publish("PlaySound");
-    lua_pushdirectclosure(L, this, &TWindowScript::SetCommand);
-    publish("SetCommand");
     lua_pushfunctorclosureex(L, this, &TWindowScript::StripKeyFromLabel);
     publish("StripKeyFromLabel");
     lua_pushdirectclosure(L, this, &TWindowScript::SetWindowName);
@@ -190,10 +188,6 @@ void TWindowScript::PublishFunctions()
     publish("DoSelectLayer");
     lua_pushdirectclosure(L, this, &TWindowScript::SetWindowVisible);
     publish("SetWindowVisible");
-    lua_pushdirectclosure(L, this, &TWindowScript::GetButtonToggleState);
-    publish("GetButtonToggleState");
-    lua_pushdirectclosure(L, this, &TWindowScript::SetButtonToggleState);
-    publish("SetButtonToggleState");
     lua_pushdirectclosure(L, this, &TWindowScript::PopWindow);
     publish("PopWindow");
     lua_pushdirectclosure(L, this, &TWindowScript::RealSetFocus);
@@ -364,15 +358,6 @@ void TWindowScript::SetBitmap(str name, str picture, double scale)
         window->SetBitmap(TTexture::Get(picture), float(scale));
 }
 
-void TWindowScript::SetCommand(str, lua_State*) {}
-
-bool TWindowScript::GetButtonToggleState(str)
-{
-    return false;
-}
-
-void TWindowScript::SetButtonToggleState(str, bool) {}
-
 void TWindowScript::PlaySound(str name)
 {
     if (const std::shared_ptr<TSound> sound = TSound::Get(name, false))
@@ -456,6 +441,9 @@ bool TWindowScript::SetWindowVisible(str name, bool visible)
     if (!window)
         return false;
     window->SetFlag(TWindow::kWindowVisible, visible);
+    // A hidden window lets go of the pointer (a hovered or pressed button returns to normal).
+    if (!visible)
+        window->OnMouseLeave();
     if (TWindowManager* manager = WinFnManager())
         manager->InvalidateScreen();
     return true;

@@ -37,7 +37,7 @@ public:
         SetText(text);
         return true;
     }
-    std::optional<str> GetLabel() const override { return GetText(); }
+    std::optional<str> GetLabel() override { return GetText(); }
 
     // False for an empty size; otherwise makes the graphic, sizes the window and sets the text.
     bool Create(str const& text, unsigned width, unsigned height, unsigned flags, str const& face, unsigned size,
