@@ -189,7 +189,7 @@ void TWindowManager::AttachWindowScript(TWindowScript* script)
     mScript = script;
     if (!script)
         return;
-    script->AddWindowType("XSellWindow", TXSellWindow::ClassId());
+    script->AddWindowType("XSellWindow", TXSellWindow::ClassId(), &TXSellWindowDynamicCreate);
     if (TModalWindow* top = GetTopModalWindow())
         script->PushWindow(top);
     lua_State* L = script->GetState();
@@ -199,10 +199,10 @@ void TWindowManager::AttachWindowScript(TWindowScript* script)
         platform->AdoptTask(script);
 }
 
-void TWindowManager::AddWindowType(str const& name, TClassId id)
+void TWindowManager::AddWindowType(str const& name, TClassId id, TWindowCreateFn create)
 {
     if (mScript)
-        mScript->AddWindowType(name, id);
+        mScript->AddWindowType(name, id, create);
 }
 
 bool TWindowManager::EnableStringTable(bool enable)
