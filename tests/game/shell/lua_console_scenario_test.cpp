@@ -61,7 +61,8 @@ void ConsoleText(const char* text)
     ConsolePush(event);
 }
 
-// The game's start-up, then the developer's keys: F4, a line printing 1 + 2, a broken line.
+// The game's start-up, then the developer's keys: F4, a line printing 1 + 2, a broken line, a
+// print of a string, a number and a table.
 bool ConsoleInit(const char* commandLine)
 {
     if (!qnInit(commandLine))
@@ -70,6 +71,8 @@ bool ConsoleInit(const char* commandLine)
     ConsoleText("=1+2");
     ConsoleKey(SDLK_RETURN);
     ConsoleText("x=");
+    ConsoleKey(SDLK_RETURN);
+    ConsoleText("print('a',1,{x=7})");
     ConsoleKey(SDLK_RETURN);
     return true;
 }
@@ -128,7 +131,13 @@ TEST_F(LuaConsoleScenarioTest, F4OpensItAndAnEqualsLinePrintsTheValue)
     EXPECT_TRUE(run.editHadFocus);
     // The typed line, then its value, each on a line of its own; the broken line's error follows it.
     EXPECT_EQ(run.log.rfind("test\n=1+2\n3\nx=\n", 0), 0u) << run.log;
-    EXPECT_NE(run.log.find("Lua Error"), std::string::npos) << run.log;
+    const size_t error = run.log.find("Lua Error");
+    const size_t dump = run.log.find("\nDump Table: \n  x -> 7\n");
+    EXPECT_NE(error, std::string::npos) << run.log;
+    ASSERT_NE(dump, std::string::npos) << run.log;
+    // The table's dump arrives while the arguments are read, before the printed line.
+    EXPECT_LT(error, dump) << run.log;
+    EXPECT_EQ(run.log.substr(run.log.size() - 5), "\na 1 ") << run.log;
 }
 
 TEST_F(LuaConsoleScenarioTest, StaysShutWithoutTheCheatModeAndItsSetting)
