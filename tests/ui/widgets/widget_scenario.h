@@ -5,40 +5,27 @@
 // events go into the manager as the platform would send them; frames run the manager's update
 // and draw its stack, and the pixels are read back.
 #pragma once
-#include "assets/asset_manager.h"
 #include "core/platform.h"
 #include "fs/file.h"
 #include "platform/platform_data.h"
-#include "render/render_test_support.h"
+#include "render/asset_platform_support.h"
 #include "render/renderer_fixture.h"
 #include "script/lua_value.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
+#include "ui/window_script_test_support.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace widgettest {
-
-// Loads every queued asset at once on the calling thread.
-class TWidgetTestLoader : public CV50::TAssetLoader {
-public:
-    void QueueToLoad(const std::shared_ptr<CV50::TAsset>& asset, bool) override
-    {
-        if (asset->GetLoadState() == CV50::TAsset::kNotLoaded)
-            asset->SetLoadState(asset->Process() ? CV50::TAsset::kLoaded : CV50::TAsset::kFailed);
-    }
-    void BackgroundReleaseAsset(std::shared_ptr<CV50::TAsset>) override {}
-    void Idle() override {}
-};
 
 class WidgetScenarioTest : public RendererTest {
 protected:
@@ -51,20 +38,16 @@ protected:
         RendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        char pattern[] = "/tmp/fryhaven_widgets_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mRoot = pattern;
+        mAssets = std::make_unique<rendertest::AssetPlatform>();
         mPrevious = std::filesystem::current_path();
+        std::filesystem::create_directories(mAssets->Pictures().Path("assets/ui"));
         for (auto const& [name, colour] : {std::pair{"red", kRed}, {"green", kGreen}, {"blue", kBlue},
                                            {"grey", kGrey}, {"white", kWhite}})
             Picture(name, 16, 16, [colour = colour](int, int) { return colour; });
         Pictures();
-        CV50::TPlatformData::SetResourcesFolder(mRoot.string());
-        setenv("XDG_DATA_HOME", (mRoot / "data").c_str(), 1);
-        mAssets = new CV50::TAssetManager([] { return std::make_unique<TWidgetTestLoader>(); });
-        CV50::TSurfaceTexture::InstallFactory(*mAssets);
-        mPlatform = std::make_unique<CV50::TPlatform>(new CV50::TPlatformData("fhtest", "widgets"), mAssets);
-        std::filesystem::current_path(mRoot);
+        CV50::TSurfaceTexture::InstallFactory(mAssets->Manager());
+        // The scan reads "assets" under the working directory: pictures go by plain names.
+        std::filesystem::current_path(mAssets->Pictures().Path(""));
         CV50::TFile::ShutDownFileSystem();
         CV50::TFile::InternalAddFileMask("-*", true);
         CV50::TFile::ScanForResources();
@@ -79,13 +62,11 @@ protected:
     void TearDown() override
     {
         mManager.reset();
-        mPlatform.reset();
-        CV50::TPlatformData::SetResourcesFolder("");
         CV50::TFile::ShutDownFileSystem();
         if (!mPrevious.empty())
             std::filesystem::current_path(mPrevious);
-        if (!mRoot.empty())
-            std::filesystem::remove_all(mRoot);
+        mAssets.reset();
+        CV50::TPlatformData::SetResourcesFolder("");
         RendererTest::TearDown();
     }
 
@@ -94,12 +75,7 @@ protected:
 
     void Picture(std::string const& name, int width, int height, std::function<CV50::TColor32(int, int)> const& pixel)
     {
-        const std::filesystem::path file = mRoot / "assets/ui" / (name + ".png");
-        std::filesystem::create_directories(file.parent_path());
-        const std::vector<CV50::TColor32> pixels = rendertest::MakePixels(width, height, pixel);
-        std::ofstream(file).flush();
-        ASSERT_TRUE(CV50::EzPngSaveImage(CV50::str(("::" + file.string()).c_str()), 1, width, height, width * 4,
-                                         reinterpret_cast<const unsigned char*>(pixels.data())));
+        mAssets->Pictures().Png("assets/ui/" + name + ".png", width, height, rendertest::MakePixels(width, height, pixel));
     }
 
     void Run(std::string const& text) { ASSERT_EQ(mScript->DoLuaString(text.c_str()), 0) << text; }
@@ -111,20 +87,7 @@ protected:
             "\n while true do local m = WaitForMessage()\n"
             "  if m then table.insert(gLog, m.type .. ':' .. m.name) end end end");
     }
-    // The value of a Lua expression as text, evaluated on the main state.
-    std::string Eval(std::string const& expression)
-    {
-        lua_State* main = CV50::TLuaObjectWrapper::MainState(mScript->GetState());
-        const std::string text = "return tostring(" + expression + ")";
-        if (luaL_loadstring(main, text.c_str()) != 0 || lua_pcall(main, 0, 1, 0) != 0) {
-            std::string error = lua_tostring(main, -1);
-            lua_pop(main, 1);
-            return "error: " + error;
-        }
-        std::string value = lua_tostring(main, -1);
-        lua_pop(main, 1);
-        return value;
-    }
+    std::string Eval(std::string const& expression) { return screentest::EvalLua(mScript->GetState(), expression); }
     // The logged messages, oldest first, joined by spaces.
     std::string Messages() { return Eval("table.concat(gLog, ' ')"); }
 
@@ -168,9 +131,8 @@ protected:
         return CV50::TWindow::GetCast<T>(mManager->GetTopModalWindow()->GetChildWindow(CV50::str(name), -1));
     }
 
-    std::filesystem::path mRoot, mPrevious;
-    CV50::TAssetManager* mAssets = nullptr;
-    std::unique_ptr<CV50::TPlatform> mPlatform;
+    std::unique_ptr<rendertest::AssetPlatform> mAssets;
+    std::filesystem::path mPrevious;
     std::unique_ptr<CV50::TWindowManager> mManager;
     CV50::TScreen* mScreen = nullptr;
     CV50::TWindowScript* mScript = nullptr;
