@@ -1,7 +1,9 @@
-// The real program with a test game's resources (tests/fixtures/testgame), driven as a person
-// would under an X display: it opens a screen of coloured windows through DoModal, the window
+// The real program driven as a person would under an X display. With a test game's resources
+// (tests/fixtures/testgame) it opens a screen of coloured windows through DoModal, the window
 // looks like its golden picture, and a click closes the screen and ends the program with
-// status 0. The window is read back with xwd; the click comes from xdotool.
+// status 0. With the game's own resources the title screen's Play button opens a placeholder
+// that Escape closes, and Quit ends the program with status 0. The window is read back with
+// xwd; clicks and keys come from xdotool.
 #include "core/str.h"
 #include "fs/png_codec.h"
 #include "support/program_process.h"
@@ -174,6 +176,52 @@ TEST_F(X11TestGame, AClickClosesTheColouredScreenAndTheProgramEnds)
 
     // A click on the ground (no window takes it) closes the screen; the game then quits.
     CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40", "click", "1"});
+    EXPECT_EQ(game.WaitForExit(30), 0) << game.ErrorOutput();
+    EXPECT_EQ(game.ErrorOutput().find("ERROR: "), std::string::npos) << game.ErrorOutput();
+}
+
+// The title screen is up, and its Play button shows, when the spot on that button is red.
+bool TitlePlayShows(const Picture& picture)
+{
+    if (picture.width != kGameWidth || picture.height != kGameHeight)
+        return false;
+    const uint8_t* p = &picture.bgra[(size_t(384) * kGameWidth + 440) * 4];
+    return p[2] > 150 && p[1] < 140 && p[0] < 140;
+}
+
+// The placeholder's cream panel covers the same spot.
+bool PlaceholderShows(const Picture& picture)
+{
+    if (picture.width != kGameWidth || picture.height != kGameHeight)
+        return false;
+    const uint8_t* p = &picture.bgra[(size_t(384) * kGameWidth + 440) * 4];
+    return p[2] > 240 && p[1] > 230 && p[0] > 190;
+}
+
+TEST_F(X11TestGame, TheTitleScreensPlayOpensAPlaceholderAndQuitEndsTheProgram)
+{
+    ProgramProcess game(FRYHAVEN_PROGRAM, {},
+                        {"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + (mScratch / "data").string()},
+                        mScratch / "stderr.txt");
+    ASSERT_TRUE(game.Started());
+    const std::string window = WaitForWindow(game.Pid());
+    ASSERT_FALSE(window.empty()) << game.ErrorOutput();
+    auto waitFor = [&](bool (*shows)(const Picture&)) {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            if (shows(ReadXwd(CommandOutput({"xwd", "-silent", "-id", window}))))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitFor(TitlePlayShows)) << game.ErrorOutput();
+
+    CommandOutput({"xdotool", "mousemove", "--window", window, "512", "372", "click", "1"});
+    ASSERT_TRUE(waitFor(PlaceholderShows)) << "Play opens its placeholder";
+    CommandOutput({"xdotool", "key", "--window", window, "Escape"});
+    ASSERT_TRUE(waitFor(TitlePlayShows)) << "Escape presses Back";
+
+    CommandOutput({"xdotool", "mousemove", "--window", window, "512", "532", "click", "1"});
     EXPECT_EQ(game.WaitForExit(30), 0) << game.ErrorOutput();
     EXPECT_EQ(game.ErrorOutput().find("ERROR: "), std::string::npos) << game.ErrorOutput();
 }

@@ -1,6 +1,7 @@
 // The engine's window types that every window script knows, with their Lua verbs.
 #include "ui/widgets/button.h"
 #include "ui/widgets/image.h"
+#include "ui/widgets/slider.h"
 #include "ui/widgets/text.h"
 #include "ui/widgets/text_edit.h"
 #include "ui/window_registry.h"
@@ -10,6 +11,7 @@ namespace CV50 {
 std::span<const TWindowType> qnBuiltInWindowTypes()
 {
     static const TWindowType kTypes[] = {
+        {"Slider", TSlider::ClassId(), &TSliderDynamicCreate, {}},
         {"Bitmap", TImage::ClassId(), &TImageDynamicCreate, qnImageVerbs()},
         {"Button", TButton::ClassId(), &TButtonDynamicCreate, qnButtonVerbs()},
         {"Text", TText::ClassId(), &TTextDynamicCreate, {}},

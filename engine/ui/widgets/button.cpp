@@ -106,9 +106,11 @@ void TButton::Init(TWindowStyle& style)
     for (auto const& option : kOptions)
         if (style.GetBool(option.mKey, false))
             options |= option.mFlag;
+    // The group flag goes first: a button that begins a group and starts on must not turn off
+    // the group before it.
+    AddFlags(options);
     if (style.GetBool("on", false))
         SetOn(true);
-    AddFlags(options);
 
     if (sound.bytes() > 0)
         SetSound(kPressed, sound);
@@ -125,7 +127,10 @@ void TButton::Init(TWindowStyle& style)
         if (pictures.GetBool("vflip", false))
             drawFlags |= 18;
         const bool rotate = pictures.GetBool("rotate", false);
-        const int count = mKind == kPush ? 3 : 4;
+        // A push button's fourth picture is the one it shows while disabled.
+        const str disabledPicture = mKind == kPush ? graphics->GetString(4.0) : str();
+        mHasDisabledPicture = disabledPicture.bytes() > 0;
+        const int count = mKind == kPush && !mHasDisabledPicture ? 3 : 4;
         TImage* image = nullptr;
         for (int i = 0; i < count; ++i) {
             const str picture = graphics->GetString(double(i + 1));
@@ -155,6 +160,12 @@ void TButton::PostChildrenInit(TWindowStyle& style)
 {
     TWindow::PostChildrenInit(style);
     SetState(kNormal);
+}
+
+void TButton::OnFlagsChanged()
+{
+    if (mHasDisabledPicture)
+        SetState(mState);
 }
 
 bool TButton::OnNewParent()
@@ -232,6 +243,10 @@ void TButton::StateUpdate(EMouseState newState, EMouseState oldState)
         mSounds[newState]->Play(false, 0);
     if (mKind > kRadio)
         return;
+    if (mHasDisabledPicture && !(GetFlags() & kWindowEnabled)) {
+        SetCurrentLayer(kDisabledLayer);
+        return;
+    }
     const bool on = mKind != kPush && mOn;
     SetCurrentLayer(on ? kButtonLayerOn[newState] : kButtonLayerOff[newState]);
 }

@@ -1,5 +1,6 @@
 // TButton: the button widget (window type "Button"), a layered window of four picture layers
-// (normal, pressed or on, hovered, hovered while on). Push, toggle and radio kinds; it follows
+// (normal, pressed or on, hovered, hovered while on; a push button's fourth is its disabled
+// picture). Push, toggle and radio kinds; it follows
 // the pointer as a mouse listener of its layer, plays its rollover and click sounds, and on a
 // completed click runs its command and posts "kButtonPress". Options close its dialog, answer
 // Enter (default) or Escape (cancel), or address the layer below; a click mask's dark pixels
@@ -24,6 +25,9 @@ public:
     enum EMouseState : uint32_t { kNormal = 0, kPressed = 1, kHovered = 2, kPressNotice = 3 };
     enum EKind : uint32_t { kPush = 0, kToggle = 1, kRadio = 2 };
     static constexpr unsigned kLayerCount = 4;
+    // A push button has no on state: its fourth layer, when given a picture, shows while the
+    // button is disabled.
+    static constexpr int32_t kDisabledLayer = 3;
     // Mask pixels whose red, green and blue are all at most this are holes.
     static constexpr uint8_t kMaskHoleMax = 19;
 
@@ -59,6 +63,8 @@ public:
     bool OnMouseUp(TPoint const& point) override;
     bool OnMouseMove(TPoint const& point) override;
     bool OnMouseLeave() override;
+    // Shows or leaves the disabled picture.
+    void OnFlagsChanged() override;
     // The text of the descendant "label" when it is a text window.
     bool SetLabel(str const& text) override;
     std::optional<str> GetLabel() override;
@@ -92,6 +98,7 @@ private:
     uint32_t mKind = kPush;
     EMouseState mState = kNormal;
     bool mOn = false;
+    bool mHasDisabledPicture = false;
     std::unique_ptr<Action> mCommand;
     std::array<std::shared_ptr<TSound>, 3> mSounds;
     std::vector<TColor32> mClickMask;

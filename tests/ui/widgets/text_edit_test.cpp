@@ -3,13 +3,10 @@
 // text, caret, focus and "kTextEditChanged" messages checked after the manager's frames; paste
 // and the password stars on a real GL frame.
 #include "core/clock.h"
-#include "script/lua_value.h"
-#include "render/renderer_fixture.h"
 #include "text/text_graphic.h"
 #include "ui/widgets/text_edit.h"
 #include "ui/window_script_test_support.h"
-
-#include <lua.hpp>
+#include "widget_scenario.h"
 
 #include <algorithm>
 #include <string>
@@ -299,55 +296,7 @@ TEST_F(TextEditTest, KeyHitSeesEveryKeyAndCanVetoIt)
 
 // ---- on real frames ----
 
-class TextEditFrameTest : public RendererTest {
-protected:
-    void SetUp() override
-    {
-        RendererTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        mPlatform = std::make_unique<TPlatform>(new TPlatformData("fhtest", "textedit"), nullptr);
-        mManager = std::make_unique<TWindowManager>();
-        mScreen = new TScreen;
-        mManager->SetScreen(mScreen);
-        mScript = new TWindowScript;
-        mManager->AttachWindowScript(mScript);
-        ASSERT_EQ(mScript->DoLuaString(str(kQueuedMessages)), 0);
-    }
-    void TearDown() override
-    {
-        mManager.reset();
-        mPlatform.reset();
-        RendererTest::TearDown();
-    }
-    void Run(std::string const& text) { ASSERT_EQ(mScript->DoLuaString(str(text.c_str())), 0) << text; }
-    TTextEdit* Edit(const char* name) { return TWindow::GetCast<TTextEdit>(mScreen->GetChildWindow(str(name), -1)); }
-    // The queued messages as "type:name", the queue emptied.
-    std::string Messages()
-    {
-        lua_State* L = TLuaObjectWrapper::MainState(mScript->GetState());
-        lua_getglobal(L, "QueuedMessages");
-        if (lua_pcall(L, 0, 1, 0) != 0) {
-            lua_pop(L, 1);
-            return "error";
-        }
-        std::string text = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return text;
-    }
-    std::vector<TColor32> Frame()
-    {
-        mManager->Update(0);
-        GL().Clear(TColor32(0, 0, 0, 255));
-        EXPECT_TRUE(mManager->DrawStack());
-        return GL().ReadAll();
-    }
-
-    std::unique_ptr<TPlatform> mPlatform;
-    std::unique_ptr<TWindowManager> mManager;
-    TScreen* mScreen = nullptr;
-    TWindowScript* mScript = nullptr;
-};
+using TextEditFrameTest = widgettest::WidgetScenarioTest;
 
 TEST_F(TextEditFrameTest, PasswordFieldDrawsStars)
 {
@@ -356,7 +305,8 @@ TEST_F(TextEditFrameTest, PasswordFieldDrawsStars)
         font + " }()");
     Run(std::string("TextEdit { name = 'stars', label = '***', x = 0, y = 22, w = 64, h = 20, ") + font + " }()");
     Run(std::string("TextEdit { name = 'plain', label = 'abc', x = 0, y = 44, w = 64, h = 20, ") + font + " }()");
-    const std::vector<TColor32> pixels = Frame();
+    Frame();
+    const std::vector<TColor32> pixels = GL().ReadAll();
     auto band = [&](int top) {
         std::vector<uint32_t> words;
         for (int i = top * kGLTestSize; i < (top + 20) * kGLTestSize; ++i)
@@ -376,26 +326,29 @@ TEST_F(TextEditFrameTest, ControlVPastesOnlyTheAcceptedCharacters)
         const char* style;
         const char* clipboard;
         const char* text;
-        bool taken; // whether the key press counts as handled
+        const char* message; // a paste that changed the text announces it; one not made passes on
     };
     const Case cases[] = {
-        {"length = 4, ignore = '-'", "a\tb\nc-d", "ab", true}, // cut to the length first, then filtered
-        {"ignore = '-'", "x-y-z", "xyz", true},
-        {"utf8 = false", "h\xC3\xA9llo", "keep", false}, // not ASCII: no paste
-        {"ignore = '-'", "--", "", true},
+        {"length = 4, ignore = '-'", "a\tb\nc-d", "ab", "7:field1"}, // cut to the length first, then filtered
+        {"ignore = '-'", "x-y-z", "xyz", "7:field2"},
+        {"utf8 = false", "h\xC3\xA9llo", "keep", "4:raw:V"}, // not ASCII: no paste
+        {"ignore = '-'", "--", "", "7:field4"},
     };
-    int n = 0;
-    for (const Case& c : cases) {
+    std::string fields;
+    for (int n = 0; n < 4; ++n)
+        fields += "TextEdit { name = 'field" + std::to_string(n + 1) + "', label = 'keep', x = 0, y = " +
+                  std::to_string(n * 16) + ", w = 60, h = 14, " + cases[n].style + " }()\n";
+    Screen(fields);
+    for (int n = 0; n < 4; ++n) {
+        const Case& c = cases[n];
         SCOPED_TRACE(c.clipboard);
-        const std::string name = "field" + std::to_string(++n);
-        Run("TextEdit { name = '" + name + "', label = 'keep', w = 60, h = 20, " + c.style + " }()");
-        TTextEdit* edit = Edit(name.c_str());
-        ASSERT_NE(edit, nullptr);
-        TextEditClick(*mManager, edit);
-        ASSERT_TRUE(mPlatform->StringToClipboard(str(c.clipboard))) << "SDL's clipboard";
-        Messages();
-        TextEditSend(*mManager, TEvent::kKeyDown, 'V', {}, TEvent::kControlBit);
-        EXPECT_EQ(Messages(), c.taken ? "7:" + name : std::string("4:raw:V"));
+        Click(2, n * 16 + 2);
+        ASSERT_EQ(mManager->GetFocus(), Find<TTextEdit>(("field" + std::to_string(n + 1)).c_str()));
+        ASSERT_TRUE(TPlatform::GetInstance()->StringToClipboard(str(c.clipboard))) << "SDL's clipboard";
+        const std::string before = Messages();
+        Key(TEvent::kKeyDown, 'V', TEvent::kControlBit);
+        EXPECT_EQ(Messages().substr(before.size()), std::string(" ") + c.message);
+        TTextEdit* edit = Find<TTextEdit>(("field" + std::to_string(n + 1)).c_str());
         EXPECT_EQ(edit->GetText(), str(c.text));
         EXPECT_EQ(edit->GetCursor(), str(c.text).length_u());
     }
