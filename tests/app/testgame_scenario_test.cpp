@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,22 +181,13 @@ TEST_F(X11TestGame, AClickClosesTheColouredScreenAndTheProgramEnds)
     EXPECT_EQ(game.ErrorOutput().find("ERROR: "), std::string::npos) << game.ErrorOutput();
 }
 
-// The title screen is up, and its Play button shows, when the spot on that button is red.
-bool TitlePlayShows(const Picture& picture)
+// The colour at a point of a full window picture (0 when the picture is not one).
+uint32_t PixelAt(const Picture& picture, int x, int y)
 {
     if (picture.width != kGameWidth || picture.height != kGameHeight)
-        return false;
-    const uint8_t* p = &picture.bgra[(size_t(384) * kGameWidth + 440) * 4];
-    return p[2] > 150 && p[1] < 140 && p[0] < 140;
-}
-
-// The placeholder's cream panel covers the same spot.
-bool PlaceholderShows(const Picture& picture)
-{
-    if (picture.width != kGameWidth || picture.height != kGameHeight)
-        return false;
-    const uint8_t* p = &picture.bgra[(size_t(384) * kGameWidth + 440) * 4];
-    return p[2] > 240 && p[1] > 230 && p[0] > 190;
+        return 0;
+    const uint8_t* p = &picture.bgra[(size_t(y) * kGameWidth + size_t(x)) * 4];
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
 TEST_F(X11TestGame, TheTitleScreensPlayOpensAPlaceholderAndQuitEndsTheProgram)
@@ -206,7 +198,7 @@ TEST_F(X11TestGame, TheTitleScreensPlayOpensAPlaceholderAndQuitEndsTheProgram)
     ASSERT_TRUE(game.Started());
     const std::string window = WaitForWindow(game.Pid());
     ASSERT_FALSE(window.empty()) << game.ErrorOutput();
-    auto waitFor = [&](bool (*shows)(const Picture&)) {
+    auto waitFor = [&](const std::function<bool(const Picture&)>& shows) {
         for (int attempt = 0; attempt < 300; ++attempt) {
             if (shows(ReadXwd(CommandOutput({"xwd", "-silent", "-id", window}))))
                 return true;
@@ -214,14 +206,30 @@ TEST_F(X11TestGame, TheTitleScreensPlayOpensAPlaceholderAndQuitEndsTheProgram)
         }
         return false;
     };
-    ASSERT_TRUE(waitFor(TitlePlayShows)) << game.ErrorOutput();
+    // A spot on the Play button: red on the title, the placeholder's cream panel over it.
+    auto playRed = [](const Picture& p) {
+        const uint32_t c = PixelAt(p, 440, 384);
+        return (c >> 16) > 150 && ((c >> 8) & 0xff) < 140 && (c & 0xff) < 140;
+    };
+    auto placeholder = [](const Picture& p) { return PixelAt(p, 440, 384) == 0xFFF4D6; };
+    // A person points at a button, sees it light up, and clicks: the spot 72 pixels left of and
+    // 8 above the pointer shows the button's normal picture with the pointer away.
+    auto pointAndClick = [&](int x, int y, uint32_t normal) {
+        CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40"});
+        const bool away = waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) == normal; });
+        CommandOutput({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+        const bool lit = waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) != normal; });
+        CommandOutput({"xdotool", "click", "--window", window, "1"});
+        return away && lit;
+    };
+    ASSERT_TRUE(waitFor(playRed)) << game.ErrorOutput();
 
-    CommandOutput({"xdotool", "mousemove", "--window", window, "512", "372", "click", "1"});
-    ASSERT_TRUE(waitFor(PlaceholderShows)) << "Play opens its placeholder";
+    EXPECT_TRUE(pointAndClick(512, 372, 0xE8553A)) << "Play lights up under the pointer";
+    ASSERT_TRUE(waitFor(placeholder)) << "Play opens its placeholder";
     CommandOutput({"xdotool", "key", "--window", window, "Escape"});
-    ASSERT_TRUE(waitFor(TitlePlayShows)) << "Escape presses Back";
+    ASSERT_TRUE(waitFor(playRed)) << "Escape presses Back";
 
-    CommandOutput({"xdotool", "mousemove", "--window", window, "512", "532", "click", "1"});
+    EXPECT_TRUE(pointAndClick(512, 532, 0x5CC2A3)) << "Quit lights up under the pointer";
     EXPECT_EQ(game.WaitForExit(30), 0) << game.ErrorOutput();
     EXPECT_EQ(game.ErrorOutput().find("ERROR: "), std::string::npos) << game.ErrorOutput();
 }
