@@ -1,25 +1,32 @@
--- The title screen: the pirate ship behind the game's name and its three choices. The choices
--- are pictures with their labels until the buttons are in; the screen stays until the window
--- closes.
+-- The title screen: the pirate ship behind the game's name and three buttons. Play and Options
+-- open placeholder screens until the game's own screens exist; Quit closes the title screen,
+-- after which the main loop quits the game.
+local function ChoiceButton(name, colour, y)
+    return Button { name = name, x = 412, y = y,
+        graphics = { "ui/button_" .. colour .. "_up", "ui/button_" .. colour .. "_down",
+                     "ui/button_" .. colour .. "_over", "ui/button_" .. colour .. "_disabled" },
+        Text { name = "label", label = "title_" .. name, x = 0, y = 12, w = 200, h = 44,
+            font = { "fonts/vagrounded.mvec", 30, { 1, 1, 1, 1 } } },
+    }
+end
+
 MakeDialog {
     Bitmap { name = "background", image = "pirate_ship/background", x = 0, y = 0 },
     Bitmap { name = "logo", image = "ui/logo", x = 192, y = 40 },
     Bitmap { name = "panel", image = "ui/panel", x = 312, y = 300 },
-    Bitmap { name = "play", image = "ui/button_red_up", x = 412, y = 340 },
-    Bitmap { name = "options", image = "ui/button_mustard_up", x = 412, y = 420 },
-    Bitmap { name = "quit", image = "ui/button_mint_up", x = 412, y = 500 },
-    Text { name = "play_label", label = "title_play",
-        x = 412, y = 352, w = 200, h = 44, font = { "fonts/vagrounded.mvec", 30, { 1, 1, 1, 1 } } },
-    Text { name = "options_label", label = "title_options",
-        x = 412, y = 432, w = 200, h = 44, font = { "fonts/vagrounded.mvec", 30, { 1, 1, 1, 1 } } },
-    Text { name = "quit_label", label = "title_quit",
-        x = 412, y = 512, w = 200, h = 44, font = { "fonts/vagrounded.mvec", 30, { 1, 1, 1, 1 } } },
+    ChoiceButton("play", "red", 340),
+    ChoiceButton("options", "mustard", 420),
+    ChoiceButton("quit", "mint", 500),
 }
 
 while true do
     local message = WaitForMessage()
-    if message and message.type == kButtonPress and message.name == "quit" then
-        CloseWindow("quit")
-        return
+    if message and message.type == kButtonPress then
+        if message.name == "quit" then
+            CloseWindow("quit")
+            return
+        elseif message.name == "play" or message.name == "options" then
+            DisplayDialog { "scripts/placeholder.lua", heading = "title_" .. message.name .. "_soon" }
+        end
     end
 end

@@ -18,7 +18,8 @@ constexpr EventKeyName kEventKeyNames[] = {
     {TEvent::kPaste, "Paste"},         {TEvent::kPageUp, "PageUp"},
     {TEvent::kPageDown, "PageDown"},   {TEvent::kShiftKey, "ShiftKey"},
     {TEvent::kControlKey, "ControlKey"}, {TEvent::kAltKey, "AltKey"},
-    {TEvent::kDelete, "Delete"},
+    {TEvent::kDelete, "Delete"},       {TEvent::kHome, "Home"},
+    {TEvent::kEnd, "End"},
 };
 
 } // namespace

@@ -62,6 +62,8 @@ public:
     static constexpr int32_t kControlKey = 0xF74A;
     static constexpr int32_t kAltKey = 0xF749;
     static constexpr int32_t kDelete = 0xF728;
+    static constexpr int32_t kHome = 0xF729;
+    static constexpr int32_t kEnd = 0xF72B;
     // The twelve function keys F1 to F12 are kFnBase to kFnBase + 11.
     static constexpr int32_t kFnBase = -100;
 

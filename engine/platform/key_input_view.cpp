@@ -28,6 +28,8 @@ constexpr TInputKeyEntry kInputKeyTable[] = {
     {SDLK_TAB, TEvent::kTab},
     {SDLK_BACKSPACE, TEvent::kBackspace},
     {SDLK_DELETE, TEvent::kDelete},
+    {SDLK_HOME, TEvent::kHome},
+    {SDLK_END, TEvent::kEnd},
     {SDLK_UP, TEvent::kUp},
     {SDLK_DOWN, TEvent::kDown},
     {SDLK_LEFT, TEvent::kLeft},

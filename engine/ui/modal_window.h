@@ -36,7 +36,7 @@ public:
     // Enter and Escape.
     bool OnChar(str const& character) override;
     // Hotkeys.
-    bool OnKeyDown(signed char key, unsigned modifiers) override;
+    bool OnKeyDown(int key, unsigned modifiers) override;
     // Passes the focus on to the default focus window.
     void OnSetFocus(TWindow* previous) override;
     // Binds the key combination to the named button; an empty name removes the binding.

@@ -10,6 +10,7 @@
 #include "script/message.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
+#include "ui/widgets/xsell_window.h"
 #include "ui/window_canvas.h"
 #include "ui/window_script.h"
 
@@ -188,6 +189,7 @@ void TWindowManager::AttachWindowScript(TWindowScript* script)
     mScript = script;
     if (!script)
         return;
+    script->AddWindowType("XSellWindow", TXSellWindow::ClassId(), &TXSellWindowDynamicCreate);
     if (TModalWindow* top = GetTopModalWindow())
         script->PushWindow(top);
     lua_State* L = script->GetState();
@@ -197,10 +199,10 @@ void TWindowManager::AttachWindowScript(TWindowScript* script)
         platform->AdoptTask(script);
 }
 
-void TWindowManager::AddWindowType(str const& name, TClassId id)
+void TWindowManager::AddWindowType(str const& name, TClassId id, TWindowCreateFn create)
 {
     if (mScript)
-        mScript->AddWindowType(name, id);
+        mScript->AddWindowType(name, id, create);
 }
 
 bool TWindowManager::EnableStringTable(bool enable)

@@ -12,8 +12,11 @@
 #include "framework/utils.h"
 #include "shell/player_progress.h"
 #include "render/renderer.h"
+#include "ui/widgets/lua_console.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
+
+#include <memory>
 
 using CV50::qnWriteDbg;
 using CV50::str;
@@ -36,6 +39,9 @@ constexpr const char* QNGAMEMEDALNAMES[] = {
     "fryhaven-3_completed", "fryhaven-3_expert", "fryhaven-3_totalscore",
     "fryhaven-3_western",   "fryhaven-3_jungle", "fryhaven-3_tearoom",
     "fryhaven-3_kungfu",    "fryhaven-3_moon",   "fryhaven-3_superservice"};
+
+// The developer's Lua console (it does nothing unless the developer turned it on).
+std::unique_ptr<CV50::TLuaConsole> gLuaConsole;
 
 void SetNumberedConfig(const char* key, const char* const* values, int count)
 {
@@ -95,6 +101,8 @@ bool qnInit(const char*)
         qnWriteDbg(str::getFormatted("ERROR: The game cannot start: %s is missing or failed.", str(kMainLoop)));
         return false;
     }
+    gLuaConsole = std::make_unique<CV50::TLuaConsole>();
+    gLuaConsole->Init(kScreenWidth, kScreenHeight);
     return true;
 }
 
@@ -103,6 +111,8 @@ bool qnEvent(const CV50::TEvent& event)
     // A close request asks to quit; the windows still see it.
     if (event.mType == CV50::TEvent::kCloseRequest)
         TPlatform::GetInstance()->Exit(0);
+    if (gLuaConsole && gLuaConsole->HandleEvent(event))
+        return true;
     if (TWindowManager* windows = TWindowManager::GetInstance())
         windows->HandleEvent(&event);
     return true;
@@ -122,6 +132,7 @@ void qnUpdate(float seconds)
 
 void qnShutDown()
 {
+    gLuaConsole.reset();
     TSpriteHolder::Delete();
     TResourceManager::Delete();
     TUtils::Delete();

@@ -1,7 +1,9 @@
-// The real program with a test game's resources (tests/fixtures/testgame), driven as a person
-// would under an X display: it opens a screen of coloured windows through DoModal, the window
+// The real program driven as a person would under an X display. With a test game's resources
+// (tests/fixtures/testgame) it opens a screen of coloured windows through DoModal, the window
 // looks like its golden picture, and a click closes the screen and ends the program with
-// status 0. The window is read back with xwd; the click comes from xdotool.
+// status 0. With the game's own resources the title screen's Play button opens a placeholder
+// that Escape closes, and Quit ends the program with status 0. The window is read back with
+// xwd; clicks and keys come from xdotool.
 #include "core/str.h"
 #include "fs/png_codec.h"
 #include "support/program_process.h"
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,6 +177,59 @@ TEST_F(X11TestGame, AClickClosesTheColouredScreenAndTheProgramEnds)
 
     // A click on the ground (no window takes it) closes the screen; the game then quits.
     CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40", "click", "1"});
+    EXPECT_EQ(game.WaitForExit(30), 0) << game.ErrorOutput();
+    EXPECT_EQ(game.ErrorOutput().find("ERROR: "), std::string::npos) << game.ErrorOutput();
+}
+
+// The colour at a point of a full window picture (0 when the picture is not one).
+uint32_t PixelAt(const Picture& picture, int x, int y)
+{
+    if (picture.width != kGameWidth || picture.height != kGameHeight)
+        return 0;
+    const uint8_t* p = &picture.bgra[(size_t(y) * kGameWidth + size_t(x)) * 4];
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+TEST_F(X11TestGame, TheTitleScreensPlayOpensAPlaceholderAndQuitEndsTheProgram)
+{
+    ProgramProcess game(FRYHAVEN_PROGRAM, {},
+                        {"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + (mScratch / "data").string()},
+                        mScratch / "stderr.txt");
+    ASSERT_TRUE(game.Started());
+    const std::string window = WaitForWindow(game.Pid());
+    ASSERT_FALSE(window.empty()) << game.ErrorOutput();
+    auto waitFor = [&](const std::function<bool(const Picture&)>& shows) {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            if (shows(ReadXwd(CommandOutput({"xwd", "-silent", "-id", window}))))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    // A spot on the Play button: red on the title, the placeholder's cream panel over it.
+    auto playRed = [](const Picture& p) {
+        const uint32_t c = PixelAt(p, 440, 384);
+        return (c >> 16) > 150 && ((c >> 8) & 0xff) < 140 && (c & 0xff) < 140;
+    };
+    auto placeholder = [](const Picture& p) { return PixelAt(p, 440, 384) == 0xFFF4D6; };
+    // A person points at a button, sees it light up, and clicks: the spot 72 pixels left of and
+    // 8 above the pointer shows the button's normal picture with the pointer away.
+    auto pointAndClick = [&](int x, int y, uint32_t normal) {
+        CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40"});
+        const bool away = waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) == normal; });
+        CommandOutput({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+        const bool lit = waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) != normal; });
+        CommandOutput({"xdotool", "click", "--window", window, "1"});
+        return away && lit;
+    };
+    ASSERT_TRUE(waitFor(playRed)) << game.ErrorOutput();
+
+    EXPECT_TRUE(pointAndClick(512, 372, 0xE8553A)) << "Play lights up under the pointer";
+    ASSERT_TRUE(waitFor(placeholder)) << "Play opens its placeholder";
+    CommandOutput({"xdotool", "key", "--window", window, "Escape"});
+    ASSERT_TRUE(waitFor(playRed)) << "Escape presses Back";
+
+    EXPECT_TRUE(pointAndClick(512, 532, 0x5CC2A3)) << "Quit lights up under the pointer";
     EXPECT_EQ(game.WaitForExit(30), 0) << game.ErrorOutput();
     EXPECT_EQ(game.ErrorOutput().find("ERROR: "), std::string::npos) << game.ErrorOutput();
 }

@@ -29,6 +29,8 @@ TEST(Event, NamesEveryKeyCode)
         {TEvent::kControlKey, "ControlKey"},
         {TEvent::kAltKey, "AltKey"},
         {TEvent::kDelete, "Delete"},
+        {TEvent::kHome, "Home"},
+        {TEvent::kEnd, "End"},
         {13, "Enter"},
         {0xF748, "ShiftKey"},
         {-100, "F1"},

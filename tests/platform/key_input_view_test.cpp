@@ -33,6 +33,8 @@ TEST(KeyInputViewMap, EverySdlKeyOfTheTableHasItsEngineCode)
         {SDLK_TAB, TEvent::kTab},
         {SDLK_BACKSPACE, TEvent::kBackspace}, // 8 in SDL, 127 for the engine
         {SDLK_DELETE, TEvent::kDelete},       // 127 in SDL: forward delete
+        {SDLK_HOME, TEvent::kHome},
+        {SDLK_END, TEvent::kEnd},
         {SDLK_UP, TEvent::kUp},
         {SDLK_DOWN, TEvent::kDown},
         {SDLK_LEFT, TEvent::kLeft},
@@ -64,8 +66,6 @@ TEST(KeyInputViewMap, EverySdlKeyOfTheTableHasItsEngineCode)
         {0xE9, 0xE9}, // a key that types e-acute on its layout
         // Keys the engine has no code for make no events.
         {SDLK_UNKNOWN, std::nullopt},
-        {SDLK_HOME, std::nullopt},
-        {SDLK_END, std::nullopt},
         {SDLK_INSERT, std::nullopt},
         {SDLK_F13, std::nullopt},
         {SDLK_CAPSLOCK, std::nullopt},
@@ -243,8 +243,8 @@ TEST_F(KeyInputViewTest, KeysAndTypedTextBecomeKeyAndCharacterEvents)
         {"a modifier key is a key",
          {InputKey(SDL_KEYDOWN, SDLK_RALT, KMOD_RALT), InputKey(SDL_KEYUP, SDLK_RALT)},
          {{7, InputCode(TEvent::kAltKey), 4}, {8, InputCode(TEvent::kAltKey), 0}}},
-        {"Home and Insert make nothing",
-         {InputKey(SDL_KEYDOWN, SDLK_HOME), InputKey(SDL_KEYUP, SDLK_HOME), InputKey(SDL_KEYDOWN, SDLK_INSERT)},
+        {"Insert makes nothing",
+         {InputKey(SDL_KEYDOWN, SDLK_INSERT), InputKey(SDL_KEYUP, SDLK_INSERT)},
          {}},
         {"text: one event per UTF-16 code unit",
          {InputText("\xC3\xA9\xF0\x9F\x98\x80")}, // e-acute, then U+1F600 as a surrogate pair

@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/game_routines.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -275,4 +276,16 @@ TEST_F(PlatformDataTest, TheWindowTitleSettingTitlesTheWindowMarkedInCheatMode)
         EXPECT_EQ(display->GetWindowTitle(), str(c.title)) << c.key << " " << c.developer;
     }
     CV50::TPlatform::SetConfig(str(CV50::TPlatform::kDeveloperCode), str("0"));
+}
+
+TEST_F(PlatformDataTest, TextGoesToTheClipboardAndBackWhole)
+{
+    TPlatformData data("Pub", "Game");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const CV50::str text("caf\xC3\xA9 \"quoted\"\nline two");
+    EXPECT_TRUE(data.StringToClipboard(text));
+    EXPECT_EQ(data.StringFromClipboard(), text);
+    EXPECT_TRUE(data.StringToClipboard(CV50::str()));
+    EXPECT_EQ(data.StringFromClipboard(), CV50::str());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

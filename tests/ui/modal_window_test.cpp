@@ -77,7 +77,7 @@ TEST_F(ModalWindowTest, HotkeysMatchExactlyThenByAnyModifierAndSwallowTheNextCha
     }
     // Only the later of two bindings of one key counts.
     TDebugCapture capture;
-    dialog->OnKeyDown(static_cast<signed char>(TEvent::kFnBase + 4), 0);
+    dialog->OnKeyDown(TEvent::kFnBase + 4, 0);
     EXPECT_NE(capture.Take().find("Button:'second'"), std::string::npos);
     gIgnoreNextChar = false;
 }

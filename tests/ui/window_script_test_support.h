@@ -23,6 +23,22 @@
 
 namespace screentest {
 
+// The value of a Lua expression as text ("nil" for nil), evaluated on the main state of L
+// directly: a call through the script would go to a waiting screen instead.
+inline std::string EvalLua(lua_State* L, std::string const& expression)
+{
+    lua_State* main = CV50::TLuaObjectWrapper::MainState(L);
+    const std::string text = "return tostring(" + expression + ")";
+    if (luaL_loadstring(main, text.c_str()) != 0 || lua_pcall(main, 0, 1, 0) != 0) {
+        std::string error = lua_tostring(main, -1);
+        lua_pop(main, 1);
+        return "error: " + error;
+    }
+    std::string value = lua_tostring(main, -1);
+    lua_pop(main, 1);
+    return value;
+}
+
 class WindowScriptTest : public fstest::ScratchFolderTest {
 protected:
     void SetUp() override
@@ -56,19 +72,7 @@ protected:
     void Run(std::string const& text) { ASSERT_EQ(mScript->DoLuaString(text.c_str()), 0) << text; }
     // The value of a Lua expression as text ("nil" for nil), evaluated on the main state
     // directly: a call through the script would go to a waiting screen instead.
-    std::string Eval(std::string const& expression)
-    {
-        lua_State* main = CV50::TLuaObjectWrapper::MainState(L());
-        const std::string text = "return tostring(" + expression + ")";
-        if (luaL_loadstring(main, text.c_str()) != 0 || lua_pcall(main, 0, 1, 0) != 0) {
-            std::string error = lua_tostring(main, -1);
-            lua_pop(main, 1);
-            return "error: " + error;
-        }
-        std::string value = lua_tostring(main, -1);
-        lua_pop(main, 1);
-        return value;
-    }
+    std::string Eval(std::string const& expression) { return EvalLua(L(), expression); }
     // Frames of the real manager: tasks (the script among them), messages, deferred deletion.
     void Frames(int count)
     {

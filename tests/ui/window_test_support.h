@@ -95,7 +95,7 @@ public:
         Note("leave");
         return Base::OnMouseLeave();
     }
-    bool OnKeyDown(signed char key, unsigned modifiers) override
+    bool OnKeyDown(int key, unsigned modifiers) override
     {
         Note("key" + std::to_string(key));
         return mSettings.takeKeys || Base::OnKeyDown(key, modifiers);

@@ -97,8 +97,11 @@ void TImage::Draw()
     TBegin2d scope;
     TDrawSpec spec(TVec2(0, 0), mAlpha, mScale, mDrawFlags | kImageDrawFlags);
     if (mRotate) {
-        spec.mMatrix.m[2][0] = 0;
-        spec.mMatrix.m[2][1] = float(mTexture->GetHeight());
+        // Turned a quarter clockwise, the picture's left edge becomes the window's top; with
+        // row vectors and y down the turn maps (x, y) to (-y, x), so the picture moves right
+        // by its scaled height to land in the window.
+        spec.mMatrix.m[2][0] = float(mTexture->GetHeight()) * mScale;
+        spec.mMatrix.m[2][1] = 0;
         spec.mMatrix.Rotate(kImageQuarterTurn);
     }
     mTexture->DrawSprite(spec);
