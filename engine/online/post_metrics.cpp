@@ -15,6 +15,13 @@ namespace CV50 {
 
 namespace {
 
+// A configuration entry, or the default when it is absent or empty.
+str PostConfig(const char* key, str const& defaultValue)
+{
+    const str value = TPlatform::GetConfig(str(key), str());
+    return value.bytes() > 0 ? value : defaultValue;
+}
+
 constexpr char kPostSettingsFile[] = "user:postsettings.xml";
 constexpr char kMetricsFile[] = "user:metrics.txt";
 constexpr char kDefaultSite[] = "metrics.fryhaven.invalid";
@@ -23,7 +30,7 @@ constexpr unsigned long kMaxPostBytes = 65536;
 // The host "site" as an address: https unless the entry names its scheme.
 str PostAddress(const char* path)
 {
-    const str site = TPlatform::GetConfig(str("site"), str(kDefaultSite));
+    const str site = PostConfig("site", str(kDefaultSite));
     const bool hasScheme = site.view().starts_with("http://") || site.view().starts_with("https://");
     return (hasScheme ? site : str("https://") + site) + str(path);
 }
@@ -68,7 +75,7 @@ bool IsPostMetricsEnabled(bool askService)
     if (!askService)
         return true;
     const str gameName = TSimpleHttp::HttpSafeString(TPlatform::GetConfig(str(TPlatform::kGameName), str()));
-    const str param = TPlatform::GetConfig(str("postsettingsparam"), str("?game=") + gameName);
+    const str param = PostConfig("postsettingsparam", str("?game=") + gameName);
     TSimpleHttp http;
     http.Init(PostAddress("/servlet/postSettings") + param, false, str(kPostSettingsFile));
     PostRunAndWait(http);
@@ -91,7 +98,7 @@ void PostMetrics()
     const str version = TPlatform::GetConfig(str(TPlatform::kGameVersion), str());
     const str variant("linux");
     const str portal = TPlatform::GetConfig(str("portalname"), str());
-    const str guid = TPlatform::GetConfig(str("postmetricsid"), TPlatform::GetConfig(str(TPlatform::kComputerId), str()));
+    const str guid = PostConfig("postmetricsid", TPlatform::GetConfig(str(TPlatform::kComputerId), str()));
     TSimpleHttp http;
     http.Init(PostAddress("/servlet/exitStats"), true);
     http.AddArg(str("game"), game);
