@@ -17,6 +17,17 @@ struct TQnHiscoreRow {
     bool submitted = false;
     // 32 hexadecimal digits, made when the row is first recorded.
     str guid;
+
+    // Copies the score, rank and game data to the outputs that are not null.
+    void CopyScore(int* scoreOut, int* rankOut, str* gameDataOut) const
+    {
+        if (scoreOut)
+            *scoreOut = score;
+        if (rankOut)
+            *rankOut = rank;
+        if (gameDataOut)
+            *gameDataOut = gameData;
+    }
 };
 
 class TQnHiscoreTable {

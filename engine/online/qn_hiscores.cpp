@@ -231,12 +231,7 @@ bool TQnHiscores::GetUserScore(bool unsubmittedOnly, int* score, int* rank, str*
     for (TQnHiscoreRow const& row : table->rows) {
         if (row.name != mData->playerName || (unsubmittedOnly && row.submitted))
             continue;
-        if (score)
-            *score = row.score;
-        if (rank)
-            *rank = row.rank;
-        if (gameData)
-            *gameData = row.gameData;
+        row.CopyScore(score, rank, gameData);
         return true;
     }
     return false;

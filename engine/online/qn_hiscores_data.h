@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace CV50 {
@@ -25,6 +26,11 @@ public:
     TQnHiscoreTable const* CurrentTable() const;
     TQnMedalsTable* PlayerMedals();
     TQnMedalsTable const* PlayerMedals() const;
+
+    // Starts a request to the server: "lang" and "ver", then these arguments in order.
+    void StartRequest(std::vector<std::pair<const char*, str>> const& args, EPending kind);
+    // Keeps the player's login for next time, or forgets it.
+    void RememberLogin(bool remember, str const& name, str const& password);
 
     // Reads a server reply: true when it reports an error (the user's message, or a protocol
     // error that "hiscoreverbose" 1 shows, becomes the error text).

@@ -71,16 +71,28 @@ void ServerAppendMedals(TiXmlElement* parent, str const& medalsXml)
 
 } // namespace
 
+void TQnHiscoresData::StartRequest(std::vector<std::pair<const char*, str>> const& args, EPending kind)
+{
+    http.Init(serverUrl, true);
+    http.AddArg(str("lang"), language);
+    http.AddArg(str("ver"), str("1.0"));
+    for (auto const& [name, value] : args)
+        http.AddArg(str(name), value);
+    http.DoRequest();
+    pending = kind;
+}
+
+void TQnHiscoresData::RememberLogin(bool remember, str const& name, str const& password)
+{
+    if (remember)
+        logins[playerName] = TQnHiscoreUserInfo{playerName, name, password};
+    else
+        logins.erase(playerName);
+}
+
 void TQnHiscores::RequestCategoryInformation()
 {
-    TSimpleHttp& http = mData->http;
-    http.Init(mData->serverUrl, true);
-    http.AddArg(str("lang"), mData->language);
-    http.AddArg(str("ver"), str("1.0"));
-    http.AddArg(str("action"), str("tables"));
-    http.AddArg(str("game"), mData->gameHandle);
-    http.DoRequest();
-    mData->pending = TQnHiscoresData::kPendingTables;
+    mData->StartRequest({{"action", str("tables")}, {"game", mData->gameHandle}}, TQnHiscoresData::kPendingTables);
 }
 
 int TQnHiscores::GetCategoryCount() const
@@ -98,20 +110,13 @@ bool TQnHiscores::GetCategoryName(int index, str* name) const
 
 void TQnHiscores::RequestScores(int tableIndex)
 {
-    TSimpleHttp& http = mData->http;
-    http.Init(mData->serverUrl, true);
-    http.AddArg(str("lang"), mData->language);
-    http.AddArg(str("ver"), str("1.0"));
-    http.AddArg(str("action"), str("get"));
-    http.AddArg(str("game"), mData->gameHandle);
-    http.AddArg(str("type"), mData->gameMode);
+    std::vector<std::pair<const char*, str>> args{{"action", str("get")}, {"game", mData->gameHandle}, {"type", mData->gameMode}};
     if (tableIndex >= 0 && tableIndex < int(mData->tables.size()))
-        http.AddArg(str("table"), mData->tables[size_t(tableIndex)].table);
-    http.AddArg(str("numScores"), 500);
+        args.emplace_back("table", mData->tables[size_t(tableIndex)].table);
+    args.emplace_back("numScores", str("500"));
     if (mData->rememberedAccount.bytes() > 0)
-        http.AddArg(str("username"), mData->rememberedAccount);
-    http.DoRequest();
-    mData->pending = TQnHiscoresData::kPendingScores;
+        args.emplace_back("username", mData->rememberedAccount);
+    mData->StartRequest(args, TQnHiscoresData::kPendingScores);
 }
 
 bool TQnHiscores::SubmitData(str const& name, str const& password, bool remember, int mode)
@@ -175,19 +180,9 @@ bool TQnHiscores::SubmitDataToServer(const char* name, const char* password, boo
             }
         }
     }
-    TSimpleHttp& http = mData->http;
-    http.Init(mData->serverUrl, true);
-    http.AddArg(str("lang"), mData->language);
-    http.AddArg(str("ver"), str("1.0"));
-    http.AddArg(str("game"), mData->gameHandle);
-    http.AddArg(str("action"), str("submit"));
-    http.AddArg(str("score"), ServerEncode(mData->cipher, score));
-    http.DoRequest();
-    mData->pending = TQnHiscoresData::kPendingSubmission;
-    if (remember)
-        mData->logins[mData->playerName] = TQnHiscoreUserInfo{mData->playerName, str(name), str(password)};
-    else
-        mData->logins.erase(mData->playerName);
+    mData->StartRequest({{"game", mData->gameHandle}, {"action", str("submit")}, {"score", ServerEncode(mData->cipher, score)}},
+                        TQnHiscoresData::kPendingSubmission);
+    mData->RememberLogin(remember, str(name), str(password));
     return true;
 }
 
@@ -206,19 +201,9 @@ bool TQnHiscores::SubmitMedalsToServer(const char* medalsXml, const char* name, 
         medals.SetAttribute("game", mData->gameHandle.get_utf8());
     mData->rememberedAccount = str(name);
     ServerAppendMedals(&medals, str(medalsXml));
-    TSimpleHttp& http = mData->http;
-    http.Init(mData->serverUrl, true);
-    http.AddArg(str("lang"), mData->language);
-    http.AddArg(str("ver"), str("1.0"));
-    http.AddArg(str("game"), mData->gameHandle);
-    http.AddArg(str("action"), str("medals"));
-    http.AddArg(str("medals"), ServerEncode(mData->cipher, medals));
-    http.DoRequest();
-    mData->pending = TQnHiscoresData::kPendingSubmission;
-    if (remember)
-        mData->logins[mData->playerName] = TQnHiscoreUserInfo{mData->playerName, str(name), str(password)};
-    else
-        mData->logins.erase(mData->playerName);
+    mData->StartRequest({{"game", mData->gameHandle}, {"action", str("medals")}, {"medals", ServerEncode(mData->cipher, medals)}},
+                        TQnHiscoresData::kPendingSubmission);
+    mData->RememberLogin(remember, str(name), str(password));
     return true;
 }
 
@@ -352,12 +337,7 @@ bool TQnHiscores::GetUserGlobalScore(int* score, int* rank, str* gameData) const
 {
     TQnHiscoreTable const& server = mData->serverTable;
     auto answer = [&](TQnHiscoreRow const& row) {
-        if (score)
-            *score = row.score;
-        if (rank)
-            *rank = row.rank;
-        if (gameData)
-            *gameData = row.gameData;
+        row.CopyScore(score, rank, gameData);
         return true;
     };
     if (mData->ownRow >= 0 && mData->ownRow < server.GetRowCount())

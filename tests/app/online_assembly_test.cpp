@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/platform.h"
 #include "online/http_test_server.h"
+#include "online/simple_http.h"
 #include "platform/platform_test_support.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,21 @@ TEST_F(OnlineAssemblyTest, WithPostingAllowedTheTeardownPostsTheFinishedReport)
     EXPECT_EQ(requests[1].target, "/servlet/exitStats");
     EXPECT_NE(requests[1].body.find("&game_data=LevelDone%2C"), std::string::npos) << requests[1].body;
     EXPECT_EQ(ReadUser("postsettings.xml"), "<postsettings/>");
+}
+
+TEST_F(OnlineAssemblyTest, AServiceThatNeverAnswersHoldsTheExitOnlyUntilTheTimeOuts)
+{
+    TTestServer server([](TRequest const&) { return TReply{TReply::kNoResponse}; });
+    TSimpleHttp::SetLimits(TSimpleHttp::TLimits{200, 200, size_t(1) << 20});
+    TPlatform::SetConfig(str("postmetrics"), str("1"));
+    TPlatform::SetConfig(str("site"), str(server.Url("").c_str()));
+    testing::internal::CaptureStderr();
+    RunOnce();
+    testing::internal::GetCapturedStderr();
+    TSimpleHttp::SetLimits(TSimpleHttp::TLimits());
+    // Both waits ended: the unanswered question did not stop the post.
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[1].target, "/servlet/exitStats");
 }
 
 } // namespace
