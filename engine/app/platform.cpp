@@ -66,6 +66,7 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
         if (IsPostMetricsEnabled(true))
             PostMetrics();
     };
+    mServices->gameStates.run = [] { TGameState::Delete(); };
     mServices->platformData.reset(platformData);
     mServices->assetManager.reset(assetManager);
     mServices->stringTable.reset(stringTable);
@@ -100,7 +101,8 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
     LoadStringTables();
     // Sound files decode through the Ogg source from here on.
     TOggDataSource::Register();
-    if (IsEnabled(str(kEarlyglance)) || IsPostMetricsEnabled(false))
+    // The store owns the handler; it exists from here on, so the teardown deletes both.
+    if ((IsEnabled(str(kEarlyglance)) || IsPostMetricsEnabled(false)) && TGameState::GetInstance())
         TGameState::RegisterHandler(new TEarlyglanceHandler);
 
     if (assetManager)
