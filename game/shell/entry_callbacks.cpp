@@ -5,6 +5,7 @@
 
 #include "core/debug.h"
 #include "core/platform.h"
+#include "framework/audio_manager.h"
 #include "fs/string_table.h"
 #include "render/renderer.h"
 #include "ui/window_manager.h"
@@ -71,6 +72,7 @@ bool qnInit(const char*)
     // The game's one size; the letterbox fits it to any screen.
     if (platform)
         platform->SetDisplay(kScreenWidth, kScreenHeight, false, true, 0);
+    TAudioManager::Create();
 
     // The first screen: without it there is no game to play.
     TWindowManager* windows = TWindowManager::GetInstance();
@@ -105,4 +107,5 @@ void qnUpdate(float seconds)
 
 void qnShutDown()
 {
+    TAudioManager::Delete();
 }
