@@ -7,6 +7,11 @@
 #include "core/platform.h"
 #include "framework/audio_manager.h"
 #include "fs/string_table.h"
+#include "framework/loader.h"
+#include "framework/resource_manager.h"
+#include "framework/sprite_holder.h"
+#include "framework/utils.h"
+#include "shell/player_progress.h"
 #include "render/renderer.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
@@ -39,6 +44,9 @@ void SetNumberedConfig(const char* key, const char* const* values, int count)
         TPlatform::SetConfig(str::getFormatted("%s%d", str(key), i + 1), str(values[i]));
 }
 
+// Stateless: reads the player data whenever it exists.
+TPlayerProgressLink gPlayerProgress;
+
 } // namespace
 
 void qnPreInit()
@@ -69,13 +77,22 @@ bool qnInit(const char*)
         renderer->SetOption(str("texture_rectangle"), str("1"));
         renderer->SetOption(str("fps"), str("0"));
     }
+    TShellLinks::SetPlayerProgress(&gPlayerProgress);
+    TResourceManager* resources = TResourceManager::Create();
     // The game's one size; the letterbox fits it to any screen.
     if (platform)
         platform->SetDisplay(kScreenWidth, kScreenHeight, false, true, 0);
+    TUtils::Create();
     TAudioManager::Create();
+    TSpriteHolder::Create();
+    resources->LoadMenuScene();
 
     // The first screen: without it there is no game to play.
     TWindowManager* windows = TWindowManager::GetInstance();
+    if (windows) {
+        windows->AddWindowType(str("Loader"), TFHLoader::ClassId());
+        windows->AddWindowType(str("StartLoader"), TFHStartLoader::ClassId());
+    }
     if (!windows || !windows->GetScript() || !windows->GetScript()->RunScript(str(kMainLoop))) {
         qnWriteDbg(str::getFormatted("ERROR: The game cannot start: %s is missing or failed.", str(kMainLoop)));
         return false;
@@ -107,5 +124,9 @@ void qnUpdate(float seconds)
 
 void qnShutDown()
 {
+    TSpriteHolder::Delete();
     TAudioManager::Delete();
+    TResourceManager::Delete();
+    TUtils::Delete();
+    TShellLinks::SetPlayerProgress(nullptr);
 }
