@@ -3,8 +3,9 @@
 #include "framework/audio_manager.h"
 
 #include "core/platform.h"
-#include "fs/xml.h"
+#include "framework/resource_manager.h"
 #include "framework/sound_player.h"
+#include "fs/xml.h"
 
 namespace {
 constexpr uint32_t kQueueUpdateMs = 10000;
@@ -27,9 +28,9 @@ void TAudioManager::Delete()
 TAudioManager::TAudioManager(std::shared_ptr<CV50::TClock> delayClock)
 {
     mMusicPlayer = std::make_unique<TMusicPlayer>();
-    CV50::TXmlDocument sounds;
-    sounds.LoadFile(CV50::str(kSoundsFile));
-    mSoundPlayer = std::make_unique<TSoundPlayer>(&sounds, std::move(delayClock));
+    TResourceManager* resources = TResourceManager::GetInstance();
+    mSoundPlayer = std::make_unique<TSoundPlayer>(resources ? resources->GetXml(CV50::str(kSoundsFile)) : nullptr,
+                                                  std::move(delayClock));
     PublishLua();
 }
 

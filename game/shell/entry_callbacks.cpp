@@ -90,8 +90,8 @@ bool qnInit(const char*)
     // The first screen: without it there is no game to play.
     TWindowManager* windows = TWindowManager::GetInstance();
     if (windows) {
-        windows->AddWindowType(str("Loader"), TFHLoader::ClassId());
-        windows->AddWindowType(str("StartLoader"), TFHStartLoader::ClassId());
+        windows->AddWindowType(str("Loader"), TFHLoader::ClassId(), &TFHLoaderDynamicCreate);
+        windows->AddWindowType(str("StartLoader"), TFHStartLoader::ClassId(), &TFHStartLoaderDynamicCreate);
     }
     if (!windows || !windows->GetScript() || !windows->GetScript()->RunScript(str(kMainLoop))) {
         qnWriteDbg(str::getFormatted("ERROR: The game cannot start: %s is missing or failed.", str(kMainLoop)));

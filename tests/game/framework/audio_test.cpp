@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "framework/extended_sound.h"
 #include "framework/music_player.h"
+#include "framework/resource_manager.h"
 #include "framework/sound_player.h"
 #include "framework/sound_settings.h"
 #include "online/prefs_db.h"
@@ -68,6 +69,7 @@ protected:
     {
         TDisplay::GetInstance();
         mBoot.AssembleServices();
+        TResourceManager::Create();
         mClock = TClock::Create();
         mAudio = TAudioManager::Create(mClock);
     }
@@ -75,6 +77,7 @@ protected:
     void TearDown() override
     {
         TAudioManager::Delete();
+        TResourceManager::Delete();
         mBoot.DestroyServices();
         platformtest::ScratchHomeTest::TearDown();
     }
@@ -217,6 +220,7 @@ TEST_F(AudioTest, AnEffectIsHeardAtItsVolumeTimesThePlayersSoundLevel)
     EXPECT_TRUE(WaitFor([&] { return voice->IsDonePlaying(); }));
     TAudioManager::Delete();
     settings.mPrefs = nullptr;
+    TResourceManager::Delete();
     mBoot.DestroyServices();
     const TPcm heard = ReadCapture();
     const TPcm decoded = DecodeOgg(TestSound("tone_44k_stereo"));
@@ -312,6 +316,7 @@ TEST_F(AudioTest, AWorldPlaylistKeepsOneTrackQueuedAndPlaysWithoutAGap)
     EXPECT_GE(player.GetTrackCounter(), 6);
     TAudioManager::Delete();
     EXPECT_TRUE(WaitFor([&] { return music->IsDonePlaying(); }));
+    TResourceManager::Delete();
     mBoot.DestroyServices();
     const TPcm heard = ReadCapture();
     const std::vector<TSegment> segments = FindSegments(heard, 441);
