@@ -266,8 +266,8 @@ TEST_F(CutsceneTest, AMissingSceneOrIndexIsAnErrorAndPlaysAsNothing)
 TEST_F(CutsceneTest, WithoutItsIndexNothingPlaysAndTheLoaderTakesOver)
 {
     std::filesystem::remove(mRoot / "resources/assets/config/cutscenes/cutscenes.ini");
-    TResourceManager::Create();
     scripttest::TDebugCapture debug;
+    TResourceManager::Create();
     Open(3);
     Frame();
     EXPECT_NE(debug.Take().find("ERROR: "),
