@@ -8,25 +8,16 @@ an animation) and the props it shows. Every layer is placed with "at" (for a rig
 feet stand, else where the drawing's origin goes), "scale" and "mirror" (about that point). The panel gets a rounded comic frame and becomes
 "<name>.png".
 """
-import json
 import os
 import re
 import string
 
-from job import ContentError, Job
+from job import ContentError, Job, sources
 from pictures import render_svg
-from rig import Rig, MODULES as RIG_MODULES
+from rig import Rig, load_json, MODULES as RIG_MODULES
 
 MODULES = ("panels.py", "pictures.py") + RIG_MODULES
 FRAME = {"outline": "#3B2314", "width": 8, "radius": 18}
-
-
-def _load(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except (OSError, ValueError) as error:
-        raise ContentError(f"{path}: {error}")
 
 
 def _inline(svg_text):
@@ -49,7 +40,7 @@ class Panel:
     def __init__(self, path, parts_dir):
         self.path = path
         self.parts_dir = parts_dir
-        spec = _load(path)
+        spec = load_json(path)
         folder = os.path.dirname(path)
         try:
             self.width, self.height = spec["size"]
@@ -104,19 +95,12 @@ class Panel:
 def jobs(art_root):
     parts_dir = os.path.join(art_root, "parts")
     result = []
-    for folder, dirs, files in os.walk(art_root):
-        dirs.sort()
-        rel = os.path.relpath(folder, art_root)
-        for f in sorted(files):
-            if not f.endswith(".panel.json"):
-                continue
-            path = os.path.join(folder, f)
-            panel = Panel(path, parts_dir)
-            name = os.path.join("" if rel == "." else rel, f[:-len(".panel.json")] + ".png")
+    for path, name in sources(art_root, ".panel.json"):
+        panel = Panel(path, parts_dir)
 
-            def make(out, panel=panel, name=name):
-                with open(os.path.join(out, os.path.basename(name)), "wb") as fh:
-                    fh.write(render_svg(panel.svg(), panel.path))
-            result.append(Job(name=name, kind="panel", inputs=panel.inputs, make=make,
-                              tools=("rsvg-convert",), modules=MODULES))
+        def make(out, panel=panel, name=name):
+            with open(os.path.join(out, os.path.basename(name) + ".png"), "wb") as fh:
+                fh.write(render_svg(panel.svg(), panel.path))
+        result.append(Job(name=name + ".png", kind="panel", inputs=panel.inputs, make=make,
+                          tools=("rsvg-convert",), modules=MODULES))
     return result
