@@ -28,7 +28,8 @@ from job import ContentError  # noqa: E402
 def collect(source):
     art = os.path.join(source, "art")
     audio = os.path.join(source, "audio")
-    return (pictures.jobs(art) + animation.jobs(art) + frames.jobs(art) + panels.jobs(art) + sounds.jobs(audio)
+    return (pictures.jobs(art) + animation.jobs(art) + frames.jobs(art) + panels.jobs(art)
+            + sounds.jobs(audio)
             + music.jobs(os.path.join(audio, "music")))
 
 
