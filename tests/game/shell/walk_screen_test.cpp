@@ -114,7 +114,7 @@ protected:
         mDisplay = TDisplay::GetInstance();
         mBoot.AssembleServices();
         ASSERT_TRUE(mDisplay->OpenWindow());
-        mBoot.GetWindowManager()->AddWindowType(str("Walker"), TWalker::ClassId());
+        mBoot.GetWindowManager()->AddWindowType(str("Walker"), TWalker::ClassId(), &TWalker::DynamicCreate);
         ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
     }
 
