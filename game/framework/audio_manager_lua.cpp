@@ -2,21 +2,13 @@
 // instance; the destructor sets them to nil.
 #include "framework/audio_manager.h"
 
-#include "ui/window_manager.h"
-#include "ui/window_script.h"
+#include "framework/script_state.h"
 
 #include <lua.hpp>
 
 namespace {
 
 constexpr const char* kGlobals[] = {"PlaySound", "GamePauseSound", "GameResumeSound", "IsGameSoundPaused"};
-
-lua_State* ScriptState()
-{
-    CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
-    CV50::TWindowScript* script = manager ? manager->GetScript() : nullptr;
-    return script ? script->GetState() : nullptr;
-}
 
 template <class M>
 void Publish(lua_State* L, TAudioManager* manager, const char* name, M method)
@@ -29,7 +21,7 @@ void Publish(lua_State* L, TAudioManager* manager, const char* name, M method)
 
 void TAudioManager::PublishLua()
 {
-    lua_State* L = ScriptState();
+    lua_State* L = GameScriptState();
     if (!L)
         return;
     Publish(L, this, kGlobals[0], &TAudioManager::PlaySoundW);
@@ -40,7 +32,7 @@ void TAudioManager::PublishLua()
 
 void TAudioManager::UnpublishLua()
 {
-    lua_State* L = ScriptState();
+    lua_State* L = GameScriptState();
     if (!L)
         return;
     for (const char* name : kGlobals) {

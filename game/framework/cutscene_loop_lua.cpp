@@ -2,8 +2,7 @@
 // window; its destructor sets them to nil.
 #include "framework/cutscene_loop.h"
 
-#include "ui/window_manager.h"
-#include "ui/window_script.h"
+#include "framework/script_state.h"
 
 #include <lua.hpp>
 
@@ -12,18 +11,11 @@ namespace {
 constexpr const char* kNext = "NextCutscene";
 constexpr const char* kSkip = "SkipCutscene";
 
-lua_State* ScriptState()
-{
-    CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
-    CV50::TWindowScript* script = manager ? manager->GetScript() : nullptr;
-    return script ? script->GetState() : nullptr;
-}
-
 } // namespace
 
 void TCutsceneLoop::PublishLua()
 {
-    lua_State* L = ScriptState();
+    lua_State* L = GameScriptState();
     if (!L)
         return;
     CV50::lua_pushdirectclosure(L, this, &TCutsceneLoop::Next);
@@ -34,7 +26,7 @@ void TCutsceneLoop::PublishLua()
 
 void TCutsceneLoop::UnpublishLua()
 {
-    lua_State* L = ScriptState();
+    lua_State* L = GameScriptState();
     if (!L)
         return;
     for (const char* name : {kNext, kSkip}) {

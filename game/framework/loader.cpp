@@ -3,6 +3,7 @@
 
 #include "core/debug.h"
 #include "framework/resource_manager.h"
+#include "framework/script_state.h"
 #include "framework/shell_links.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
@@ -26,18 +27,11 @@ constexpr const char* kProgressGlobal = "SetProgress";
 constexpr const char* kWorldsLoop = "SwapToModal('scripts/log_ride/lr_game_loop.lua');";
 constexpr const char* kPirateShipLoop = "SwapToModal('scripts/pirate_ship/ps_game_loop.lua');";
 
-lua_State* LoaderLuaState()
-{
-    CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
-    CV50::TWindowScript* script = manager ? manager->GetScript() : nullptr;
-    return script ? script->GetState() : nullptr;
-}
-
 } // namespace
 
 TFHLoaderBase::TFHLoaderBase()
 {
-    if (lua_State* L = LoaderLuaState()) {
+    if (lua_State* L = GameScriptState()) {
         CV50::lua_pushdirectclosure(L, this, &TFHLoaderBase::SetProgress);
         lua_setglobal(L, kProgressGlobal);
     }
@@ -45,7 +39,7 @@ TFHLoaderBase::TFHLoaderBase()
 
 TFHLoaderBase::~TFHLoaderBase()
 {
-    if (lua_State* L = LoaderLuaState()) {
+    if (lua_State* L = GameScriptState()) {
         lua_pushnil(L);
         lua_setglobal(L, kProgressGlobal);
     }
