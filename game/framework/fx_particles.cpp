@@ -67,6 +67,7 @@ void PlaceParticle(CV50::TSprite& sprite, const CV50::TVec2& position, float off
 TFHFXParticle::TFHFXParticle(const CV50::TVec2& position, const CV50::str& texture, const CV50::str& curveFile)
     : TFHFXRegistered(curveFile), mPosition(position)
 {
+    Register();
     mSprite = CV50::TSprite::Create(kParticleLayer, fx::Texture(texture, false));
     Show();
 }
@@ -81,6 +82,7 @@ TFHFXColoredParticle::TFHFXColoredParticle(const CV50::TVec2& position, const CV
                                            const CV50::str& curveFile, const CV50::TColor& color, int layer)
     : TFHFXRegistered(curveFile), mPosition(position)
 {
+    Register();
     mSprite = CV50::TSprite::Create(layer, fx::Texture(texture, false));
     mSprite->GetDrawSpec().mColor = color;
     mSprite->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
@@ -96,6 +98,7 @@ void TFHFXColoredParticle::Place(float)
 TFHFXHippieHeart::TFHFXHippieHeart(const CV50::TVec2& position, const CV50::str& curveFile)
     : TFHFXRegistered(curveFile), mPosition(position)
 {
+    Register();
     std::shared_ptr<CV50::TAnimatedSprite> heart = CV50::TAnimatedSprite::Create(kCustomerLayer);
     if (TUtils* utils = TUtils::GetInstance())
         heart->SetClock(utils->GetTimer(TUtils::kGameTimer).GetClock());
@@ -119,6 +122,7 @@ TFHFXNoise::TFHFXNoise(const CV50::TVec2& position, bool side, bool heart, float
     : TFHFXRegistered(CV50::str("config/curves/fx_noise.xml")), mVelocityX(velocityX), mVelocityY(velocityY),
       mSide(side ? 1 : -1), mPosition(position)
 {
+    Register();
     mSprite = CV50::TSprite::Create(kCustomerLayer,
                                     fx::Texture(CV50::str(heart ? "customers/hippie_heart" : "customers/noise"), false));
     // A factor of -1 turns the picture half a turn; the mirror makes that a left-right mirror.
@@ -152,6 +156,7 @@ CV50::str NoteCurveFile()
 
 TFHFXNote::TFHFXNote() : TFHFXRegistered(NoteCurveFile())
 {
+    Register();
     if (CV50::TPlatform* platform = CV50::TPlatform::GetInstance())
         mRandom.Seed(platform->Rand());
     mDrift = float(double(mRandom.Rand32()) / 4294967296.0 * kNoteDrift);
@@ -175,6 +180,7 @@ void TFHFXNote::Place(float dt)
 TFHFXSnowflake::TFHFXSnowflake(const CV50::TVec2& position, float angle)
     : TFHFXRegistered(CV50::str("config/curves/fx_snowflake.xml")), mPosition(position), mAngle(angle)
 {
+    Register();
     mSprite = CV50::TSprite::Create(kSnowflakeLayer, fx::Texture(CV50::str("restaurants/cola_particle"), false));
     mSprite->GetDrawSpec().mAlpha = 0.0f;
     mSprite->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;

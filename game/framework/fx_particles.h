@@ -42,11 +42,12 @@ protected:
     std::unique_ptr<TBezierFunctionUnion> mCurves;
 };
 
-// Registers the effect in its class's registry.
+// An effect of class T's registry: T's constructor registers it (only there is it a T).
 template <class T>
 class TFHFXRegistered : public TFHFXEffect {
 protected:
-    explicit TFHFXRegistered(const CV50::str& curveFile) : TFHFXEffect(curveFile) { TStorage<T>::Add(static_cast<T*>(this)); }
+    using TFHFXEffect::TFHFXEffect;
+    void Register() { TStorage<T>::Add(static_cast<T*>(this)); }
     void RequestRemoval() override { TStorage<T>::RequestRemove(static_cast<T*>(this)); }
 };
 

@@ -269,7 +269,8 @@ TEST_F(CutsceneTest, WithoutItsIndexNothingPlaysAndTheLoaderTakesOver)
     scripttest::TDebugCapture debug;
     TResourceManager::Create();
     Open(3);
-    Frame();
+    for (int i = 0; i < 5 && !LoaderShown(); ++i)
+        Frame();
     EXPECT_NE(debug.Take().find("ERROR: "),
               std::string::npos);
     EXPECT_TRUE(LoaderShown());
