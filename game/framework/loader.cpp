@@ -3,6 +3,7 @@
 
 #include "core/debug.h"
 #include "framework/resource_manager.h"
+#include "framework/script_state.h"
 #include "framework/shell_links.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
@@ -26,13 +27,6 @@ constexpr const char* kProgressGlobal = "SetProgress";
 constexpr const char* kWorldsLoop = "SwapToModal('scripts/log_ride/lr_game_loop.lua');";
 constexpr const char* kPirateShipLoop = "SwapToModal('scripts/pirate_ship/ps_game_loop.lua');";
 
-lua_State* LoaderLuaState()
-{
-    CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
-    CV50::TWindowScript* script = manager ? manager->GetScript() : nullptr;
-    return script ? script->GetState() : nullptr;
-}
-
 } // namespace
 
 TFHLoaderBase* TFHLoaderBase::sProgressOwner = nullptr;
@@ -40,7 +34,7 @@ TFHLoaderBase* TFHLoaderBase::sProgressOwner = nullptr;
 TFHLoaderBase::TFHLoaderBase()
 {
     sProgressOwner = this;
-    if (lua_State* L = LoaderLuaState()) {
+    if (lua_State* L = GameScriptState()) {
         CV50::lua_pushdirectclosure(L, this, &TFHLoaderBase::SetProgress);
         lua_setglobal(L, kProgressGlobal);
     }
@@ -50,7 +44,7 @@ TFHLoaderBase::~TFHLoaderBase()
 {
     // A loader that follows this one (a swap from loader to loader) has bound the global
     // before this one is deleted: it keeps it.
-    lua_State* L = LoaderLuaState();
+    lua_State* L = GameScriptState();
     if (sProgressOwner == this && L) {
         lua_pushnil(L);
         lua_setglobal(L, kProgressGlobal);

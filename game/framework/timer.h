@@ -20,6 +20,8 @@ public:
     float GetTickTime() const { return mPaused ? 0.0f : mTick; }
     // Pausing stops the clock itself, so the first tick after resuming is a normal one.
     void SetPause(bool paused);
+    // The clock the timer reads, for animations that must stop with it.
+    const std::shared_ptr<CV50::TClock>& GetClock() const { return mClock; }
 
 private:
     std::shared_ptr<CV50::TClock> mClock;

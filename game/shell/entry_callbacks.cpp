@@ -5,11 +5,15 @@
 
 #include "core/debug.h"
 #include "core/platform.h"
+#include "framework/audio_manager.h"
+#include "framework/button_ext.h"
+#include "framework/cutscene_loop.h"
 #include "fs/string_table.h"
 #include "framework/loader.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
+#include "shell/cutscene_progress.h"
 #include "shell/player_progress.h"
 #include "render/renderer.h"
 #include "ui/widgets/lua_console.h"
@@ -51,6 +55,7 @@ void SetNumberedConfig(const char* key, const char* const* values, int count)
 
 // Stateless: reads the player data whenever it exists.
 TPlayerProgressLink gPlayerProgress;
+TCutsceneProgressLink gCutsceneProgress;
 
 } // namespace
 
@@ -83,11 +88,13 @@ bool qnInit(const char*)
         renderer->SetOption(str("fps"), str("0"));
     }
     TShellLinks::SetPlayerProgress(&gPlayerProgress);
+    TCutsceneLoop::SetProgress(&gCutsceneProgress);
     TResourceManager* resources = TResourceManager::Create();
     // The game's one size; the letterbox fits it to any screen.
     if (platform)
         platform->SetDisplay(kScreenWidth, kScreenHeight, false, true, 0);
     TUtils::Create();
+    TAudioManager::Create();
     TSpriteHolder::Create();
     resources->LoadMenuScene();
 
@@ -96,6 +103,8 @@ bool qnInit(const char*)
     if (windows) {
         windows->AddWindowType(str("Loader"), TFHLoader::ClassId(), &TFHLoaderDynamicCreate);
         windows->AddWindowType(str("StartLoader"), TFHStartLoader::ClassId(), &TFHStartLoaderDynamicCreate);
+        windows->AddWindowType(str("CutsceneWindow"), TCutsceneLoop::ClassId(), &TCutsceneLoopDynamicCreate);
+        windows->AddWindowType(str("TButtonHand"), TButton_ext::ClassId(), &TButton_extDynamicCreate);
     }
     if (!windows || !windows->GetScript() || !windows->GetScript()->RunScript(str(kMainLoop))) {
         qnWriteDbg(str::getFormatted("ERROR: The game cannot start: %s is missing or failed.", str(kMainLoop)));
@@ -134,7 +143,9 @@ void qnShutDown()
 {
     gLuaConsole.reset();
     TSpriteHolder::Delete();
+    TAudioManager::Delete();
     TResourceManager::Delete();
     TUtils::Delete();
     TShellLinks::SetPlayerProgress(nullptr);
+    TCutsceneLoop::SetProgress(nullptr);
 }

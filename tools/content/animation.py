@@ -15,7 +15,7 @@ from xml.sax.saxutils import quoteattr
 
 from PIL import Image
 
-from job import ContentError, Job
+from job import ContentError, Job, sources
 from pictures import render_svg
 from rig import Rig, MODULES as RIG_MODULES
 
@@ -104,21 +104,14 @@ def make_animation(path, parts_dir, name, folder):
 def jobs(art_root):
     parts_dir = os.path.join(art_root, "parts")
     result = []
-    for folder, dirs, files in os.walk(art_root):
-        dirs.sort()
-        rel = os.path.relpath(folder, art_root)
-        for f in sorted(files):
-            if not f.endswith(".anim.json"):
-                continue
-            path = os.path.join(folder, f)
-            name = os.path.join("" if rel == "." else rel, f[:-len(".anim.json")])
-            try:
-                with open(path, encoding="utf-8") as fh:
-                    rig_path = os.path.join(folder, json.load(fh)["rig"])
-                inputs = [path] + Rig(rig_path, parts_dir).inputs
-            except (OSError, ValueError, KeyError) as error:
-                raise ContentError(f"{path}: {error}")
-            result.append(Job(name=name + ".xml", kind="animation", inputs=inputs,
-                              make=lambda folder, p=path, n=name: make_animation(p, parts_dir, n, folder),
-                              tools=("rsvg-convert",), modules=MODULES))
+    for path, name in sources(art_root, ".anim.json"):
+        try:
+            with open(path, encoding="utf-8") as fh:
+                rig_path = os.path.join(os.path.dirname(path), json.load(fh)["rig"])
+            inputs = [path] + Rig(rig_path, parts_dir).inputs
+        except (OSError, ValueError, KeyError) as error:
+            raise ContentError(f"{path}: {error}")
+        result.append(Job(name=name + ".xml", kind="animation", inputs=inputs,
+                          make=lambda folder, p=path, n=name: make_animation(p, parts_dir, n, folder),
+                          tools=("rsvg-convert",), modules=MODULES))
     return result

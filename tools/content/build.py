@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import animation  # noqa: E402
 import frames  # noqa: E402
 import music  # noqa: E402
+import panels  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
 from cache import Cache, job_key  # noqa: E402
@@ -27,7 +28,8 @@ from job import ContentError  # noqa: E402
 def collect(source):
     art = os.path.join(source, "art")
     audio = os.path.join(source, "audio")
-    return (pictures.jobs(art) + animation.jobs(art) + frames.jobs(art) + sounds.jobs(audio)
+    return (pictures.jobs(art) + animation.jobs(art) + frames.jobs(art) + panels.jobs(art)
+            + sounds.jobs(audio)
             + music.jobs(os.path.join(audio, "music")))
 
 

@@ -1,4 +1,5 @@
 """A content job: what one build step reads, which tools it runs and how it makes its files."""
+import os
 import subprocess
 from dataclasses import dataclass, field
 from typing import Callable
@@ -30,3 +31,14 @@ def run(command, source, **kwargs):
         detail = (result.stderr or result.stdout).decode(errors="replace").strip().splitlines()
         raise ContentError(f"{source}: {command[0]} failed: {detail[-1] if detail else result.returncode}")
     return result
+
+
+def sources(root, suffix):
+    """Every file under root whose name ends in suffix, in a stable order: its path and its
+    name under root without the suffix."""
+    for folder, dirs, files in os.walk(root):
+        dirs.sort()
+        rel = os.path.relpath(folder, root)
+        for f in sorted(files):
+            if f.endswith(suffix):
+                yield os.path.join(folder, f), os.path.join("" if rel == "." else rel, f[:-len(suffix)])

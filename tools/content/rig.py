@@ -16,7 +16,7 @@ from job import ContentError
 MODULES = ("rig.py", "job.py")
 
 
-def _load_json(path):
+def load_json(path):
     try:
         with open(path, encoding="utf-8") as f:
             return json.load(f)
@@ -44,12 +44,12 @@ def _apply(m, x, y):
 class Rig:
     def __init__(self, path, parts_dir):
         self.path = path
-        spec = _load_json(path)
+        spec = load_json(path)
         self.inputs = [path]
         if "extends" in spec:
             # Another view of the same character: its canvas and colours, its own bones.
             base_path = os.path.join(os.path.dirname(path), spec["extends"])
-            spec = {**_load_json(base_path), **spec}
+            spec = {**load_json(base_path), **spec}
             self.inputs.append(base_path)
         try:
             self.width, self.height = spec["canvas"]

@@ -13,11 +13,13 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
+from PIL import Image
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = None
 OUTPUTS = ["items/plate.png", "items/dot_red_up.png", "items/dot_red_disabled.png",
            "items/dot_mint_up.png", "items/dot_mint_disabled.png", "items/stick_swing.xml",
-           "items/stick_swing_sheet.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
+           "items/stick_swing_sheet.png", "items/scene.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
            "audio/music/tune.ogg"]
 
 
@@ -72,6 +74,17 @@ class ContentBuild(unittest.TestCase):
         timelines = {t.get("name"): [k.attrib for k in t] for t in root.findall("timeline")}
         self.assertEqual(timelines["left"][0], {"frame": "5", "name": "loop"})
         self.assertEqual(timelines["main"][-1], {"jumpto": "loop"})
+
+    def test_panel_places_its_layers_with_their_colours(self):
+        panel = Image.open(os.path.join(self.out, "items/scene.png")).convert("RGBA")
+        self.assertEqual(panel.size, (120, 80))
+        brown, blue = (0x7A, 0x4A, 0x21, 255), (0x2E, 0x86, 0xAB, 255)
+        self.assertEqual(panel.getpixel((60, 34)), blue)     # the layer's colour wins
+        self.assertEqual(panel.getpixel((30, 34)), brown)    # the rig stands on "at"
+        # Mirrored and turned 30 degrees about the hip: the stick leans to the left.
+        self.assertEqual(panel.getpixel((80, 31)), brown)
+        self.assertEqual(panel.getpixel((100, 31)), blue)
+        self.assertEqual(panel.getpixel((0, 0))[3], 0)       # outside the rounded frame
 
     def test_second_tree_copies_from_the_cache(self):
         out = os.path.join(self.tmp, "out2")

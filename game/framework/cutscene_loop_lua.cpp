@@ -1,0 +1,36 @@
+// The cutscene loop's Lua functions, globals of the window manager's script bound to the
+// window; its destructor sets them to nil.
+#include "framework/cutscene_loop.h"
+
+#include "framework/script_state.h"
+
+#include <lua.hpp>
+
+namespace {
+
+constexpr const char* kNext = "NextCutscene";
+constexpr const char* kSkip = "SkipCutscene";
+
+} // namespace
+
+void TCutsceneLoop::PublishLua()
+{
+    lua_State* L = GameScriptState();
+    if (!L)
+        return;
+    CV50::lua_pushdirectclosure(L, this, &TCutsceneLoop::Next);
+    lua_setglobal(L, kNext);
+    CV50::lua_pushdirectclosure(L, this, &TCutsceneLoop::Skip);
+    lua_setglobal(L, kSkip);
+}
+
+void TCutsceneLoop::UnpublishLua()
+{
+    lua_State* L = GameScriptState();
+    if (!L)
+        return;
+    for (const char* name : {kNext, kSkip}) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
+}
