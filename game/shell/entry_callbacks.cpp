@@ -1,12 +1,17 @@
-// The entry callbacks: the game names itself, titles the window, sets the display and runs
-// "scripts/mainloop.lua", which opens the first screen; events, updates and drawing go to the
-// window manager. The game's own services come with the game shell.
+// The entry callbacks: the game names itself, then creates its services in order, opens the
+// display as the settings say and runs "scripts/mainloop.lua", which opens the first screen;
+// events, updates and drawing go to the window manager; at the end the player's progress is
+// saved and the services are deleted in order.
 #include "shell/entry_callbacks.h"
 
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "render/renderer.h"
+#include "shell/metrics.h"
+#include "shell/settings.h"
+#include "shell/statistics.h"
+#include "shell/user_data.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -20,17 +25,9 @@ namespace {
 
 constexpr const char* QNGAMEHANDLE = "fryhaven-3";
 constexpr const char* kMainLoop = "scripts/mainloop.lua";
-constexpr unsigned kScreenWidth = 1024;
-constexpr unsigned kScreenHeight = 768;
 // UNSAFE by design of the file formats: this key ships with the game, so what it enciphers
 // (preferences, hiscores) is obfuscated, not secured. It is never written to the debug output.
 constexpr const char* ENCRYPTION_KEY = "mwzqtnrpKEXV";
-constexpr const char* QNGAMEMODENAMES[] = {"fryhaven-3_story", "fryhaven-3_story_expert", "fryhaven-3_endless_easy",
-                                           "fryhaven-3_endless_medium", "fryhaven-3_endless_hard"};
-constexpr const char* QNGAMEMEDALNAMES[] = {
-    "fryhaven-3_completed", "fryhaven-3_expert", "fryhaven-3_totalscore",
-    "fryhaven-3_western",   "fryhaven-3_jungle", "fryhaven-3_tearoom",
-    "fryhaven-3_kungfu",    "fryhaven-3_moon",   "fryhaven-3_superservice"};
 
 void SetNumberedConfig(const char* key, const char* const* values, int count)
 {
@@ -49,8 +46,8 @@ void qnPreInit()
     TPlatform::SetConfig(str("memorymax"), str("314572800"));
     TPlatform::SetConfig(str(TPlatform::kEncryptionKey), str(ENCRYPTION_KEY));
     TPlatform::SetConfig(str(TPlatform::kQNGameHandle), str(QNGAMEHANDLE));
-    SetNumberedConfig(TPlatform::kQNGameModeName, QNGAMEMODENAMES, 5);
-    SetNumberedConfig(TPlatform::kQNGameMedalName, QNGAMEMEDALNAMES, 9);
+    SetNumberedConfig(TPlatform::kQNGameModeName, TSettings::QNGAMEMODENAMES, TSettings::kGameModes);
+    SetNumberedConfig(TPlatform::kQNGameMedalName, TSettings::QNGAMEMEDALNAMES, TSettings::kMedalNames);
 }
 
 bool qnInit(const char*)
@@ -68,9 +65,9 @@ bool qnInit(const char*)
         renderer->SetOption(str("texture_rectangle"), str("1"));
         renderer->SetOption(str("fps"), str("0"));
     }
-    // The game's one size; the letterbox fits it to any screen.
-    if (platform)
-        platform->SetDisplay(kScreenWidth, kScreenHeight, false, true, 0);
+    TMetrics::Initialize();
+    TSettings::CreateSettings()->InitGameToSettings();
+    TMetrics::SetMusicState(0);
 
     // The first screen: without it there is no game to play.
     TWindowManager* windows = TWindowManager::GetInstance();
@@ -105,4 +102,12 @@ void qnUpdate(float seconds)
 
 void qnShutDown()
 {
+    // The next start resumes at the highest level reached (none reached: the level stays).
+    if (TUserData* data = TUserData::GetInstance()) {
+        if (data->GetHighLevelNum() != 0)
+            data->SetCurrLevelNum(data->GetHighLevelNum());
+        data->Save();
+    }
+    TSettings::DeleteSettings();
+    TStatistics::Delete();
 }
