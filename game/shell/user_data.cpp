@@ -359,7 +359,7 @@ void TUserData::EarnAllMedals()
 
 void TUserData::LogHighScore()
 {
-    if (uint32_t(mModes[0].mTotalScore) + uint64_t(uint32_t(mModes[1].mTotalScore)) > 350000)
+    if (uint32_t(mModes[0].mTotalScore) + uint32_t(mModes[1].mTotalScore) > 350000u)
         EarnMedal(7);
 }
 

@@ -29,7 +29,15 @@ protected:
     void SetUp() override
     {
         screentest::WindowScriptTest::SetUp();
+        // The platform data points the user folder at the home's; the preferences file of a
+        // test belongs in its scratch folder.
+        CV50::TFile::SetUserDataDirs(CV50::str((mRoot / "user").c_str()), CV50::str((mRoot / "common").c_str()),
+                                     CV50::str((mRoot / "desktop").c_str()));
         CV50::TPlatform::SetConfig(CV50::str("encryptionkey"), CV50::str("shellTestKey"));
+        // A store left by an earlier test goes first; the handler belongs to a live store, which
+        // deletes it with itself.
+        CV50::TGameState::Delete();
+        CV50::TGameState::GetInstance();
         CV50::TGameState::RegisterHandler(new StateLogHandler(mStates));
     }
     void TearDown() override
