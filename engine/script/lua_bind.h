@@ -192,6 +192,26 @@ void lua_pushdirectclosure(lua_State* L, R (*function)(A...), int upvalues = 0)
     LPCD::CloseOver(L, &LPCD::DispatchFunction<R, A...>, upvalues);
 }
 
+namespace LPCD {
+
+template <auto F>
+struct TStaticFunction;
+
+template <class R, class... A, R (*F)(A...)>
+struct TStaticFunction<F> {
+    static int Call(lua_State* L)
+    {
+        return CallWith<R, A...>(L, [](auto&... args) -> R { return F(args...); }, std::index_sequence_for<A...>());
+    }
+};
+
+} // namespace LPCD
+
+// A plain Lua C function that converts the arguments for the native function F and pushes its
+// result, for tables of functions published later: qnLuaFunction<&F>.
+template <auto F>
+inline constexpr lua_CFunction qnLuaFunction = &LPCD::TStaticFunction<F>::Call;
+
 // A function that works on the Lua stack itself.
 inline void lua_pushfunctorclosure(lua_State* L, int (*function)(lua_State*), int upvalues = 0)
 {

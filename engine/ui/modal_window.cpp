@@ -6,6 +6,7 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "script/message.h"
+#include "ui/widgets/button.h"
 #include "ui/window_manager.h"
 
 #include <cctype>
@@ -81,13 +82,44 @@ void TModalWindow::OnSetFocus(TWindow*)
             manager->SetFocus(mDefaultFocus);
 }
 
+namespace {
+
+// The enabled default and cancel buttons of a layer, depth first in child-list order; a later
+// one replaces an earlier one until both are known.
+class TModalFindDefault : public TWindowSpider {
+public:
+    bool Process(TWindow* window) override
+    {
+        if (auto* button = window->GetCast<TButton>()) {
+            if ((button->GetFlags() & TWindow::kButtonDefault) && button->IsEnabled())
+                mDefault = button;
+            if ((button->GetFlags() & TWindow::kButtonCancel) && button->IsEnabled())
+                mCancel = button;
+            if (mDefault && mCancel)
+                return false;
+        }
+        window->ForEachChild(*this);
+        return true;
+    }
+
+    TButton* mDefault = nullptr;
+    TButton* mCancel = nullptr;
+};
+
+} // namespace
+
 bool TModalWindow::OnChar(str const& character)
 {
     const unsigned code = character[0];
     if (code != static_cast<unsigned>(TEvent::kEnter) && code != static_cast<unsigned>(TEvent::kEscape))
         return false;
-    // Default and cancel buttons answer first once the button widget exists; without one the
-    // layer hears of the key as a default action.
+    // The default button answers Enter and the cancel button Escape; unless the button's
+    // command took it off the screen, the layer also hears of the key as a default action.
+    TModalFindDefault find;
+    ForEachChild(find);
+    TButton* button = code == static_cast<unsigned>(TEvent::kEnter) ? find.mDefault : find.mCancel;
+    if (button && button->DoCommand())
+        return true;
     TWindowManager* manager = TWindowManager::GetInstance();
     TWindow* start = manager && manager->GetFocus() ? manager->GetFocus() : this;
     start->SendWindowMessage(std::make_unique<TMessage>(TMessage::kDefaultAction, str()));
@@ -160,8 +192,10 @@ str TModalWindow::NormalizeKeyString(str const& text)
 
 void TModalWindow::PressButton(str const& name)
 {
-    // Only buttons can be pressed, and the button widget is not part of the window system yet,
-    // so no window answers to the name.
+    if (auto* button = TWindow::GetCast<TButton>(GetChildWindow(name, -1))) {
+        button->Press();
+        return;
+    }
     qnWriteDbg(str::getFormatted("ERROR: Hot key button not found. Button:'%s'", name));
 }
 

@@ -9,6 +9,7 @@
 #include "ui/screen.h"
 #include "ui/window_canvas.h"
 #include "ui/window_manager.h"
+#include "ui/window_registry.h"
 #include "ui/window_style.h"
 
 namespace CV50 {
@@ -96,14 +97,7 @@ TClassId TWindow::ClassId()
 
 TWindow* TWindow::CreateFromId(TClassId id)
 {
-    if (!id)
-        return nullptr;
-    // A class that cannot be created by name has its ClassId as id, which hands back the id.
-    auto create = reinterpret_cast<TWindow* (*)()>(id);
-    TWindow* window = create();
-    if (reinterpret_cast<TClassId>(window) == id)
-        return nullptr;
-    return window;
+    return id ? TWindowRegistry::Create(id) : nullptr;
 }
 
 TWindow::TWindow() : mFlags(0), mId(sWindowId++)

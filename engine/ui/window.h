@@ -13,11 +13,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace CV50 {
 
 class TMessage;
 class TModalWindow;
+class TTexture;
 class TWindow;
 class TWindowStyle;
 
@@ -81,7 +83,8 @@ public:
 
     // ---- class identity ----
     static TClassId ClassId();
-    // A new window of the class with that id; null for a class that cannot be created by name.
+    // A new window of the class with that id (TWindowRegistry); null for a class that cannot be
+    // created by name.
     static TWindow* CreateFromId(TClassId id);
     virtual const char* GetTypeName() const { return "TWindow"; }
     virtual bool IsKindOf(TClassId id) const { return id == ClassId(); }
@@ -128,6 +131,14 @@ public:
     virtual void OnSetFocus(TWindow* /*previous*/) {}
     virtual void OnLoseFocus(TWindow*) {}
     virtual void OnFlagsChanged() {}
+
+    // ---- generic verbs of the window script, so that it needs no widget types ----
+    // Shows the text as the window's label; false for a window without label.
+    virtual bool SetLabel(str const&) { return false; }
+    // The label's text; nothing for a window without label.
+    virtual std::optional<str> GetLabel() { return std::nullopt; }
+    // Shows the picture at the scale; false for a window that shows no picture.
+    virtual bool SetBitmap(std::shared_ptr<TTexture> const&, float /*scale*/) { return false; }
 
     // ---- flags and state ----
     uint32_t GetFlags() const { return mFlags; }

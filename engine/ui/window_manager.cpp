@@ -197,10 +197,10 @@ void TWindowManager::AttachWindowScript(TWindowScript* script)
         platform->AdoptTask(script);
 }
 
-void TWindowManager::AddWindowType(str const& name, TClassId id)
+void TWindowManager::AddWindowType(str const& name, TClassId id, TWindowCreateFn create)
 {
     if (mScript)
-        mScript->AddWindowType(name, id);
+        mScript->AddWindowType(name, id, create);
 }
 
 bool TWindowManager::EnableStringTable(bool enable)

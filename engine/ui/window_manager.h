@@ -9,6 +9,7 @@
 #include "ui/renderer_canvas.h"
 #include "ui/window_animation_script.h"
 #include "ui/window.h"
+#include "ui/window_registry.h"
 
 #include <deque>
 #include <memory>
@@ -44,7 +45,8 @@ public:
     // list, which owns it from then on.
     void AttachWindowScript(TWindowScript* script);
     TWindowScript* GetScript() const { return mScript; }
-    void AddWindowType(str const& name, TClassId id);
+    // Registers a window type with the script (TWindowScript::AddWindowType).
+    void AddWindowType(str const& name, TClassId id, TWindowCreateFn create);
     // Whether text windows look their labels up in the string table; the previous setting.
     bool EnableStringTable(bool enable);
     // Runs Lua text in the script with the window as the current parent.

@@ -9,10 +9,8 @@
 #include "script/lua_value.h"
 #include "script/message_lua.h"
 #include "ui/asset_list_loader.h"
-#include "ui/widgets/text.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
-#include "ui/widgets/image.h"
 #include "ui/window_style.h"
 
 #include <algorithm>
@@ -35,11 +33,10 @@ bool WindowScriptIsIdentifier(std::string const& name)
 TWindowScript::TWindowScript(lua_State* state) : TScript(state)
 {
     PublishFunctions();
-    // Only window classes that exist in this build are registered; the widgets register
-    // themselves as they are added.
-    AddWindowType("Window", TWindow::ClassId());
-    AddWindowType("Text", TText::ClassId());
-    AddWindowType("Bitmap", TImage::ClassId());
+    for (TWindowType const& type : qnBuiltInWindowTypes()) {
+        AddWindowType(type.mName, type.mId, type.mCreate);
+        PublishVerbs(type.mVerbs);
+    }
     lua_State* L = mLuaState;
     qnPushMessageMetatable(L);
     lua_pop(L, 1);
@@ -69,18 +66,28 @@ void TWindowScript::RunQuiet(str const& text, const char* chunkName)
 
 // ---- the type registry ----
 
-void TWindowScript::AddWindowType(str const& name, TClassId id)
+void TWindowScript::AddWindowType(str const& name, TClassId id, TWindowCreateFn create)
 {
     // The name becomes a global function and goes into generated source: only identifiers.
     if (!WindowScriptIsIdentifier(name.get_utf8())) {
         qnWriteDbg("ERROR: window type name " + qnLuaQuote(name) + " is not a Lua identifier");
         return;
     }
+    if (!TWindowRegistry::Register(id, create))
+        return;
     RunQuiet(str::getFormatted("function %s( table )\tCreating( '%s', table );\ttable.typename='%s';\n\treturn "
                                "function() DoWindow( table ) end end;",
                                name, name, name),
              "AddWindowType");
     mWindowTypes[name] = id;
+}
+
+void TWindowScript::PublishVerbs(std::span<const TWindowVerb> verbs)
+{
+    for (TWindowVerb const& verb : verbs) {
+        lua_pushcfunction(mLuaState, verb.mFunction);
+        lua_setglobal(mLuaState, verb.mName);
+    }
 }
 
 TClassId TWindowScript::GetWindowType(str const& name) const

@@ -7,10 +7,12 @@
 #include "core/class_id.h"
 #include "core/str.h"
 #include "script/script.h"
+#include "ui/window_registry.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 struct lua_State;
@@ -47,8 +49,10 @@ public:
     ~TWindowScript() override;
 
     // The type name becomes a Lua function taking a window table (a later registration of the
-    // same name replaces the class).
-    void AddWindowType(str const& name, TClassId id);
+    // same name replaces the class); the create function goes into TWindowRegistry.
+    void AddWindowType(str const& name, TClassId id, TWindowCreateFn create);
+    // Publishes a widget's verbs as globals.
+    void PublishVerbs(std::span<const TWindowVerb> verbs);
     TClassId GetWindowType(str const& name) const;
 
     // ---- the parent stack ----
@@ -83,6 +87,12 @@ public:
     bool IsStringTableEnabled() const { return mStringTableEnabled; }
     void SetInitHook(TWindowInitHook* hook) { mInitHook = hook; }
 
+    // The named window under the top modal window, under the current parent, and the first
+    // one along the modal stack (the scopes of the published functions and widget verbs).
+    TWindow* FindInModal(str const& name) const;
+    TWindow* FindInParent(str const& name) const;
+    TWindow* FindAlongStack(str const& name) const;
+
     // ---- the published window functions (window_script_lua.cpp) ----
     void LoaderReset();
     void Load(str spec, str sub);
@@ -95,14 +105,11 @@ public:
     void SetBitmap(str name, str picture, double scale);
     void SetPosition(str name, int x, int y);
     void PlaySound(str name);
-    void SetCommand(str name, lua_State* L);
     int StripKeyFromLabel(lua_State* L);
     void SetWindowName(str name);
     void FillRect(TLuaTable* rect, TLuaTable* color);
     void DoSelectLayer(int layer);
     bool SetWindowVisible(str name, bool visible);
-    bool GetButtonToggleState(str name);
-    void SetButtonToggleState(str name, bool on);
     void RealSetFocus(str name);
     void UpdateWindow();
     str PushModal(str name);
@@ -118,7 +125,6 @@ public:
     void StopMovie();
     str GetMovieVariable(str name, str defaultValue);
     bool SetMovieVariable(str name, str value);
-    bool ImageLoaded(str name);
     void DestroyWindow(str name);
     void DoFitToChildren();
 
@@ -135,11 +141,6 @@ private:
     // Runs the snippet with the value on top of L stored in the global for it; errors ignored.
     void QueueValue(lua_State* L, const char* global, const char* snippet);
     void RunQuiet(str const& text, const char* chunkName);
-    // The named window under the top modal window, under the current parent, and the first
-    // one along the modal stack.
-    TWindow* FindInModal(str const& name) const;
-    TWindow* FindInParent(str const& name) const;
-    TWindow* FindAlongStack(str const& name) const;
 
     std::vector<TWindow*> mParentStack;
     std::vector<TAssetListLoader*> mLoaderList;

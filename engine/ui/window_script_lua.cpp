@@ -2,9 +2,9 @@
 // hotkeys, visibility, focus, the modal stack, messages, strings, movies and game states.
 // Named windows are searched in the top modal window ("modal"), under the current parent
 // ("parent") or along the modal stack from the top down ("stack").
-// The button widget is not part of this build yet: until it is, the functions that act on it
-// find no such window (SetCommand, the toggle states; the label functions know text windows
-// only). Movies go through the movie host, which cannot play on this platform.
+// Labels and pictures go through the window's own virtuals; widget-specific verbs sit beside
+// each widget (ui/widgets/*_lua.cpp). Movies go through the movie host, which cannot play on
+// this platform.
 #include "core/debug.h"
 #include "core/game_state.h"
 #include "core/platform.h"
@@ -22,8 +22,6 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
-#include "ui/widgets/image.h"
-#include "ui/widgets/text.h"
 #include "ui/window_style.h"
 
 #include <algorithm>
@@ -174,8 +172,6 @@ void TWindowScript::PublishFunctions()
     publish("SetPosition");
     lua_pushdirectclosure(L, this, &TWindowScript::PlaySound);
     publish("PlaySound");
-    lua_pushdirectclosure(L, this, &TWindowScript::SetCommand);
-    publish("SetCommand");
     lua_pushfunctorclosureex(L, this, &TWindowScript::StripKeyFromLabel);
     publish("StripKeyFromLabel");
     lua_pushdirectclosure(L, this, &TWindowScript::SetWindowName);
@@ -192,10 +188,6 @@ void TWindowScript::PublishFunctions()
     publish("DoSelectLayer");
     lua_pushdirectclosure(L, this, &TWindowScript::SetWindowVisible);
     publish("SetWindowVisible");
-    lua_pushdirectclosure(L, this, &TWindowScript::GetButtonToggleState);
-    publish("GetButtonToggleState");
-    lua_pushdirectclosure(L, this, &TWindowScript::SetButtonToggleState);
-    publish("SetButtonToggleState");
     lua_pushdirectclosure(L, this, &TWindowScript::PopWindow);
     publish("PopWindow");
     lua_pushdirectclosure(L, this, &TWindowScript::RealSetFocus);
@@ -238,8 +230,6 @@ void TWindowScript::PublishFunctions()
     publish("_GetMovieVariable");
     lua_pushdirectclosure(L, this, &TWindowScript::SetMovieVariable);
     publish("_SetMovieVariable");
-    lua_pushdirectclosure(L, this, &TWindowScript::ImageLoaded);
-    publish("ImageLoaded");
     lua_pushdirectclosure(L, this, &TWindowScript::DestroyWindow);
     publish("DestroyWindow");
     lua_pushdirectclosure(L, this, &TWindowScript::DoFitToChildren);
@@ -348,8 +338,8 @@ str TWindowScript::GetLabel(str name)
     TWindow* window = FindInModal(name);
     if (!window)
         return name + "_is_not_found";
-    if (TText* text = window->GetCast<TText>())
-        return text->GetText();
+    if (std::optional<str> label = window->GetLabel())
+        return *label;
     return name + "_is_not_a_TText_window_or_TButton";
 }
 
@@ -358,32 +348,15 @@ void TWindowScript::SetLabel(str name, str label)
     TWindowManager* manager = WinFnManager();
     if (!manager || !manager->GetTopModalWindow())
         return;
-    if (TText* text = TWindow::GetCast<TText>(FindInModal(name)))
-        text->SetText(label);
+    if (TWindow* window = FindInModal(name))
+        window->SetLabel(label);
 }
 
 void TWindowScript::SetBitmap(str name, str picture, double scale)
 {
-    TWindow* window = FindInModal(name);
-    if (TImage* image = window ? window->GetCast<TImage>() : nullptr)
-        image->SetTexture(TTexture::Get(picture), float(scale));
+    if (TWindow* window = FindInModal(name))
+        window->SetBitmap(TTexture::Get(picture), float(scale));
 }
-
-void TWindowScript::SetCommand(str, lua_State*) {}
-
-bool TWindowScript::ImageLoaded(str name)
-{
-    TWindow* window = FindInModal(name);
-    TImage* image = window ? window->GetCast<TImage>() : nullptr;
-    return image && image->GetTexture();
-}
-
-bool TWindowScript::GetButtonToggleState(str)
-{
-    return false;
-}
-
-void TWindowScript::SetButtonToggleState(str, bool) {}
 
 void TWindowScript::PlaySound(str name)
 {
@@ -468,6 +441,9 @@ bool TWindowScript::SetWindowVisible(str name, bool visible)
     if (!window)
         return false;
     window->SetFlag(TWindow::kWindowVisible, visible);
+    // A hidden window lets go of the pointer (a hovered or pressed button returns to normal).
+    if (!visible)
+        window->OnMouseLeave();
     if (TWindowManager* manager = WinFnManager())
         manager->InvalidateScreen();
     return true;

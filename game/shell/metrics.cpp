@@ -3,6 +3,7 @@
 
 #include "core/game_state.h"
 #include "core/platform.h"
+#include "framework/shell_links.h"
 #include "framework/data_container.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
@@ -93,10 +94,22 @@ void StartTimer(str const& timer)
     SetInt(timer, 1);
 }
 
+// The screen timers as the framework below starts and stops them.
+class TMetricsTimersLink : public IMetricsTimers {
+public:
+    void StopTimers() override { TMetrics::StopTimers(); }
+    void SwitchToStory() override { TMetrics::SwitchToStory(); }
+    void SwitchToComics() override { TMetrics::SwitchToComics(); }
+    void SwitchToMiniGame() override { TMetrics::SwitchToMiniGame(); }
+};
+
+TMetricsTimersLink gMetricsTimers;
+
 } // namespace
 
 void TMetrics::Initialize()
 {
+    TShellLinks::SetMetricsTimers(&gMetricsTimers);
     SetInt(str(kSessionTime), 1);
 
     Set("begin-session", str("SessionData"));

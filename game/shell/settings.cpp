@@ -75,6 +75,7 @@ void TSettings::DeleteSettings()
 
 TSettings::TSettings()
 {
+    TShellLinks::SetEditionCheck(this);
     PublishLua();
     mPrefs = std::make_unique<TPrefsDB>(true);
     cDataContainer::Create(mPrefs.get());
@@ -88,6 +89,7 @@ TSettings::~TSettings()
     TUserData::Delete();
     cDataContainer::Delete();
     mPrefs.reset();
+    TShellLinks::SetEditionCheck(nullptr);
 }
 
 // ---- start-up and queries ----
@@ -162,7 +164,7 @@ bool TSettings::IsVoiceoverEnabled() const
     return mPrefs->GetInt(kVoiceover, 1, TPrefsDB::kCurrentUser) == 1;
 }
 
-bool TSettings::IsOakbraceGames()
+bool TSettings::IsOakbraceGames() const
 {
     return TPlatform::GetConfig(str("portalname")) == str("QNOBG");
 }

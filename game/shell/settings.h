@@ -2,10 +2,13 @@
 // the player data over it, and is the one place that knows the settings keys: volumes, mute,
 // voice-over, fullscreen, letterbox and the player profiles ("users") with their names. It
 // applies the stored display mode and volumes at start-up, keeps the current story mode and
-// publishes its functions to the window script for the front-end screens. Stored volumes are
+// publishes its functions to the window script for the front-end screens. The framework below
+// reads the sound levels, voice-over and edition through it. Stored volumes are
 // thousandths; Lua sees percent. Every write commits at once. Main thread only.
 #pragma once
 #include "core/str.h"
+#include "framework/shell_links.h"
+#include "framework/sound_settings.h"
 #include "script/lua_bind.h"
 
 #include <memory>
@@ -14,7 +17,7 @@ namespace CV50 {
 class TPrefsDB;
 }
 
-class TSettings : public CV50::TLuaBindable {
+class TSettings : public CV50::TLuaBindable, public TSoundSettings, public IEditionCheck {
 public:
     static constexpr int kDefaultSoundLevel = 900;
     static constexpr int kDefaultMusicLevel = 750;
@@ -41,7 +44,8 @@ public:
     CV50::str GetCurrentUserName();
     CV50::str GetUserName(int index);
     int GetCurrentUser();
-    bool IsVoiceoverEnabled() const;
+    bool IsVoiceoverEnabled() const override;
+    CV50::TPrefsDB* GetSoundPrefs() override { return mPrefs.get(); }
 
     // ---- published to Lua ----
     bool CheatsEnabled();
@@ -80,7 +84,7 @@ public:
     CV50::str GetQNGameModeName(int index);
     CV50::str GetQNMedalName(int index);
     bool IsCollectorEdition() { return true; }
-    bool IsOakbraceGames();
+    bool IsOakbraceGames() const override;
 
     int GetCurrentGameMode() const { return mGameMode; }
     CV50::TPrefsDB* GetPrefs() const { return mPrefs.get(); }

@@ -62,8 +62,8 @@ TEST_F(WindowScriptTest, TypeFunctionsCreateWindowsOfTheRegisteredClass)
     EXPECT_EQ(mScript->GetTopWindow(), mScreen) << "the parent stack is back at the screen";
 
     // A second registration of a name replaces the class.
-    mManager->AddWindowType("Probe", ScriptTestProbeA::ClassId());
-    mManager->AddWindowType("Probe", ScriptTestProbeB::ClassId());
+    mManager->AddWindowType("Probe", ScriptTestProbeA::ClassId(), &ScriptTestProbeADynamicCreate);
+    mManager->AddWindowType("Probe", ScriptTestProbeB::ClassId(), &ScriptTestProbeBDynamicCreate);
     EXPECT_EQ(mScript->GetWindowType("Probe"), ScriptTestProbeB::ClassId());
     Run("Probe { name = 'p' }()");
     ASSERT_NE(mScreen->GetChildWindow("p", 1), nullptr);
@@ -71,14 +71,14 @@ TEST_F(WindowScriptTest, TypeFunctionsCreateWindowsOfTheRegisteredClass)
 
     // Names that are no Lua identifiers never reach generated source.
     testing::internal::CaptureStderr();
-    mScript->AddWindowType("Bad() os = nil --", ScriptTestProbeA::ClassId());
+    mScript->AddWindowType("Bad() os = nil --", ScriptTestProbeA::ClassId(), &ScriptTestProbeADynamicCreate);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
     EXPECT_EQ(mScript->GetWindowType("Bad() os = nil --"), 0);
 }
 
 TEST_F(WindowScriptTest, RefusedWindowGetsAPlainStandInForItsChildren)
 {
-    mManager->AddWindowType("Refuser", ScriptTestRefuser::ClassId());
+    mManager->AddWindowType("Refuser", ScriptTestRefuser::ClassId(), &ScriptTestRefuserDynamicCreate);
     Run("Refuser { name = 'r', w = 50, h = 50, Window { name = 'kid' } }()");
     Frames(1);
     // The stand-in is a plain window made from the same table.

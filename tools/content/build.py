@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True  # the source tree stays clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import animation  # noqa: E402
+import frames  # noqa: E402
 import music  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
@@ -26,7 +27,7 @@ from job import ContentError  # noqa: E402
 def collect(source):
     art = os.path.join(source, "art")
     audio = os.path.join(source, "audio")
-    return (pictures.jobs(art) + animation.jobs(art) + sounds.jobs(audio)
+    return (pictures.jobs(art) + animation.jobs(art) + frames.jobs(art) + sounds.jobs(audio)
             + music.jobs(os.path.join(audio, "music")))
 
 

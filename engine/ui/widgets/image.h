@@ -3,6 +3,7 @@
 // window to the texture's size times the scale.
 #pragma once
 #include "ui/window.h"
+#include "ui/window_registry.h"
 
 #include <memory>
 
@@ -24,6 +25,11 @@ public:
     void Draw() override;
 
     void SetTexture(const std::shared_ptr<TTexture>& texture, float scale);
+    bool SetBitmap(std::shared_ptr<TTexture> const& texture, float scale) override
+    {
+        SetTexture(texture, scale);
+        return true;
+    }
     const std::shared_ptr<TTexture>& GetTexture() const { return mTexture; }
     void SetRotate(bool rotate);
     void SetAlpha(float alpha);
@@ -45,5 +51,8 @@ private:
 };
 
 TWindow* TImageDynamicCreate();
+
+// The Lua verbs of images (image_lua.cpp).
+std::span<const TWindowVerb> qnImageVerbs();
 
 } // namespace CV50

@@ -17,12 +17,12 @@
 
 namespace CV50 {
 
-namespace {
-
 TWindow* TTextDynamicCreate()
 {
     return new TText;
 }
+
+namespace {
 
 void InvalidateScreen()
 {

@@ -32,6 +32,12 @@ public:
 
     virtual void SetText(str const& text);
     virtual str GetText() const;
+    bool SetLabel(str const& text) override
+    {
+        SetText(text);
+        return true;
+    }
+    std::optional<str> GetLabel() override { return GetText(); }
 
     // False for an empty size; otherwise makes the graphic, sizes the window and sets the text.
     bool Create(str const& text, unsigned width, unsigned height, unsigned flags, str const& face, unsigned size,
@@ -46,5 +52,7 @@ private:
     float mScrollBias = 0.5f;
     str mPressedLink;
 };
+
+TWindow* TTextDynamicCreate();
 
 } // namespace CV50

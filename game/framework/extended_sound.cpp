@@ -1,0 +1,136 @@
+// TExtendedSound and TSoundDelay: plays are never lost, only spaced; a play never waits for a
+// free voice, the oldest voice is cut instead.
+#include "framework/extended_sound.h"
+
+#include "core/clock.h"
+#include "core/platform.h"
+#include "framework/audio_manager.h"
+#include "framework/sound_settings.h"
+#include "online/prefs_db.h"
+#include "sound/sound.h"
+#include "sound/sound_instance.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+int IntAttribute(const TiXmlElement& element, const char* name)
+{
+    int value = 0;
+    return element.QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : 0;
+}
+
+float FloatAttribute(const TiXmlElement& element, const char* name)
+{
+    float value = 0.0f;
+    return element.QueryFloatAttribute(name, &value) == TIXML_SUCCESS ? value : 0.0f;
+}
+
+// The player's effects level: (1 - soundoff) * soundlevel / 1000, read at each play.
+float PlayerEffectsLevel()
+{
+    int soundLevel = 500;
+    int soundOff = 0;
+    TSoundSettings* settings = TSoundSettings::GetInstance();
+    if (CV50::TPrefsDB* prefs = settings ? settings->GetSoundPrefs() : nullptr) {
+        const int user = prefs->GetInt(CV50::str("curuser"), -1, CV50::TPrefsDB::kGlobal);
+        soundLevel = prefs->GetInt(CV50::str("soundlevel"), 500, user);
+        soundOff = prefs->GetInt(CV50::str("soundoff"), 0, user);
+    }
+    return float(1 - soundOff) * float(soundLevel) / 1000.0f;
+}
+
+} // namespace
+
+TExtendedSound::TExtendedSound(const TiXmlElement& element, std::shared_ptr<CV50::TSound> sound,
+                               std::shared_ptr<CV50::TClock> delayClock)
+    : mSound(std::move(sound)), mVolume(FloatAttribute(element, "volume")), mDelay(IntAttribute(element, "delay")),
+      mMaxInstances(IntAttribute(element, "max_instances")), mDelayClock(std::move(delayClock)),
+      mSelf(std::make_shared<TExtendedSound*>(this))
+{
+}
+
+TExtendedSound::~TExtendedSound()
+{
+    Stop();
+}
+
+void TExtendedSound::Play()
+{
+    if (mPendingPlays == 0)
+        DoPlay();
+    ++mPendingPlays;
+}
+
+void TExtendedSound::DoPlay()
+{
+    TAudioManager::UpdateSoundQueues();
+    auto* delay = new TSoundDelay(mSelf, mDelayClock);
+    delay->SetDelay(uint32_t(mDelay < 0 ? 0 : mDelay), CV50::TAnimTask::kDelayOnce);
+    if (CV50::TPlatform* platform = CV50::TPlatform::GetInstance())
+        platform->AdoptTask(delay);
+    else
+        delete delay;
+
+    // A sound whose file is missing or does not decode has no voice: the play is skipped, and
+    // the delay above still uses up its pending count.
+    const std::shared_ptr<CV50::TSoundInstance> voice = mSound ? mSound->Play(false, 0.0f) : nullptr;
+    if (!voice)
+        return;
+    voice->SetVolume(PlayerEffectsLevel() * mVolume / 100.0f);
+    voice->SetCallBack(this);
+    mInstances.push_back(voice);
+    if (int(mInstances.size()) > mMaxInstances)
+        mInstances.front()->Kill(0.0f);
+}
+
+void TExtendedSound::OnDelayOver()
+{
+    if (--mPendingPlays > 0)
+        DoPlay();
+}
+
+void TExtendedSound::OnComplete(const std::shared_ptr<CV50::TSoundInstance>& instance, bool)
+{
+    for (auto it = mInstances.begin(); it != mInstances.end(); ++it) {
+        if (*it == instance) {
+            mInstances.erase(it);
+            return;
+        }
+    }
+}
+
+void TExtendedSound::UpdateQueue()
+{
+    mInstances.remove_if([](const std::shared_ptr<CV50::TSoundInstance>& voice) { return voice->IsDonePlaying(); });
+}
+
+void TExtendedSound::Stop()
+{
+    for (const auto& voice : mInstances)
+        voice->Kill(0.0f);
+}
+
+void TExtendedSound::Pause()
+{
+    for (const auto& voice : mInstances)
+        voice->Pause(true, 0.0f);
+}
+
+void TExtendedSound::Resume()
+{
+    for (const auto& voice : mInstances)
+        voice->Pause(false, 0.0f);
+}
+
+TSoundDelay::TSoundDelay(std::weak_ptr<TExtendedSound*> sound, std::shared_ptr<CV50::TClock> clock)
+    : CV50::TAnimTask(std::move(clock)), mSound(std::move(sound))
+{
+}
+
+bool TSoundDelay::Animate()
+{
+    if (const std::shared_ptr<TExtendedSound*> sound = mSound.lock())
+        (*sound)->OnDelayOver();
+    return false;
+}

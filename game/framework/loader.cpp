@@ -1,0 +1,247 @@
+// The loading windows: scene lists by load part, the progress bar and the hand-over.
+#include "framework/loader.h"
+
+#include "core/debug.h"
+#include "framework/resource_manager.h"
+#include "framework/shell_links.h"
+#include "framework/utils.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "render/draw_spec.h"
+#include "render/renderer.h"
+#include "ui/modal_window.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
+#include "ui/window_style.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+
+using CV50::str;
+
+namespace {
+
+constexpr const char* kProgressGlobal = "SetProgress";
+constexpr const char* kWorldsLoop = "SwapToModal('scripts/log_ride/lr_game_loop.lua');";
+constexpr const char* kPirateShipLoop = "SwapToModal('scripts/pirate_ship/ps_game_loop.lua');";
+
+lua_State* LoaderLuaState()
+{
+    CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
+    CV50::TWindowScript* script = manager ? manager->GetScript() : nullptr;
+    return script ? script->GetState() : nullptr;
+}
+
+} // namespace
+
+TFHLoaderBase::TFHLoaderBase()
+{
+    if (lua_State* L = LoaderLuaState()) {
+        CV50::lua_pushdirectclosure(L, this, &TFHLoaderBase::SetProgress);
+        lua_setglobal(L, kProgressGlobal);
+    }
+}
+
+TFHLoaderBase::~TFHLoaderBase()
+{
+    if (lua_State* L = LoaderLuaState()) {
+        lua_pushnil(L);
+        lua_setglobal(L, kProgressGlobal);
+    }
+    mProgress.reset();
+}
+
+void TFHLoaderBase::Init(CV50::TWindowStyle& style)
+{
+    TWindow::Init(style);
+    if (CV50::TModalWindow* modal = FindParentModal())
+        modal->SetDefaultFocus(this);
+    StartWindowAnimation(0, CV50::TAnimTask::kRepeatFromNow);
+    const float x = float(style.GetNumber(str("progress_pos_x"), 0));
+    const float y = float(style.GetNumber(str("progress_pos_y"), 0));
+    mProgress = CV50::TAnimatedSprite::Create(10);
+    mProgress->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
+    mProgress->SetTexture(ProgressTexture());
+    mProgress->GetDrawSpec().mMatrix.m[2][0] = x;
+    mProgress->GetDrawSpec().mMatrix.m[2][1] = y;
+    SetProgress(0);
+}
+
+bool TFHLoaderBase::OnTaskAnimate()
+{
+    if (!mStarted) {
+        mStarted = true;
+        RequestScene();
+    }
+    if (TResourceManager* resources = TResourceManager::GetInstance())
+        resources->LoadData();
+    if (CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance())
+        manager->InvalidateScreen();
+    return true;
+}
+
+void TFHLoaderBase::SetProgress(int p)
+{
+    if (!mProgress)
+        return;
+    p = std::max(p, 0);
+    const int frames = mProgress->GetNumFrames();
+    if (p >= 100) {
+        if (mProgress->GetCurrentFrame() == frames && !mHandedOver) {
+            mHandedOver = true;
+            HandOver();
+        }
+        p = 100;
+    }
+    // With p = 100 the frame is one past the last: the full bar, and the sign that the next
+    // report of 100 hands over.
+    mProgress->SetCurrentFrame(int(unsigned(p) * unsigned(frames) / 100u));
+}
+
+void TFHLoaderBase::Draw()
+{
+    CV50::TRenderer* renderer = CV50::TRenderer::GetInstance();
+    if (!renderer)
+        return;
+    CV50::TBegin2d begin;
+    renderer->FillRect(CV50::TURect(0, 0, 1024, 768), CV50::TColor(0, 0, 0, 1), {});
+}
+
+void TFHLoaderBase::PostDraw()
+{
+    if (!mProgress || !CV50::TRenderer::GetInstance())
+        return;
+    CV50::TBegin2d begin;
+    mProgress->Draw(CV50::TDrawSpec(CV50::TVec2(0, 0), 1.0f, 1.0f, 0), -1);
+}
+
+// ---- TFHLoader ----
+
+CV50::TWindow* TFHLoaderDynamicCreate()
+{
+    return new TFHLoader;
+}
+
+CV50::TClassId TFHLoader::ClassId()
+{
+    return reinterpret_cast<CV50::TClassId>(&TFHLoaderDynamicCreate);
+}
+
+str TFHLoader::ScreenScript(int loadPart)
+{
+    switch (loadPart) {
+    case TUtils::kLoadMainMenu: return str("QuitToMainMenu();");
+    case TUtils::kLoadLevel: {
+        // The map sends a level of any world through part 2: the pirate ship has its own loop.
+        const IPlayerProgress* player = TShellLinks::Player();
+        return str(player && player->GetWorld() == 1 ? kPirateShipLoop : kWorldsLoop);
+    }
+    case TUtils::kLoadWorld2:
+    case TUtils::kLoadWorld3:
+    case TUtils::kLoadWorld5:
+    case TUtils::kLoadWorld6: return str(kWorldsLoop);
+    case TUtils::kLoadHiscores: return str("SwapToModal('scripts/hiscore.lua');");
+    case TUtils::kLoadChooseRestaurant: return str("SwapToModal('scripts/chooserestaurant.lua');");
+    case TUtils::kLoadHog: return str("SwapToModal('scripts/minigame_hog/hog_loop.lua');");
+    case TUtils::kLoadFlipThePlate: return str("SwapToModal('scripts/minigame_flip_the_plate/fp_loop.lua');");
+    case TUtils::kLoadUpInTheAir: return str("SwapToModal('scripts/minigame_up_in_the_air/ua_loop.lua');");
+    case TUtils::kLoadStacker: return str("SwapToModal('scripts/minigame_stacker/stacker_loop.lua');");
+    case TUtils::kLoadStoryLevel: {
+        const IPlayerProgress* player = TShellLinks::Player();
+        return str(player && player->GetCurrentLevel() <= 10 ? kPirateShipLoop : kWorldsLoop);
+    }
+    case TUtils::kLoadPirateShip: return str(kPirateShipLoop);
+    case TUtils::kLoadCutscene: return str("SwapToModal('scripts/cutscenes.lua');");
+    case TUtils::kLoadShop: return str("SwapToModal('scripts/sh_shop_loop.lua');");
+    default: return str();
+    }
+}
+
+void TFHLoader::RequestScene()
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    TUtils* utils = TUtils::GetInstance();
+    if (!resources)
+        return;
+    switch (utils ? utils->GetLoadPart() : TUtils::kNoLoadPart) {
+    case TUtils::kLoadMainMenu:
+    case TUtils::kLoadHiscores:
+    case TUtils::kLoadChooseRestaurant: resources->CreateMenuData(); break;
+    case TUtils::kLoadLevel:
+    case TUtils::kLoadStoryLevel:
+    case TUtils::kLoadPirateShip:
+    case TUtils::kLoadWorld2:
+    case TUtils::kLoadWorld3:
+    case TUtils::kLoadWorld5:
+    case TUtils::kLoadWorld6: resources->CreateWorldData(); break;
+    case TUtils::kLoadHog: resources->CreateMGHogData(); break;
+    case TUtils::kLoadFlipThePlate: resources->CreateMGFpData(); break;
+    case TUtils::kLoadUpInTheAir: resources->CreateMGUaData(); break;
+    case TUtils::kLoadStacker: resources->CreateMGStackerData(); break;
+    case TUtils::kLoadCutscene: resources->CreateCutsceneData(); break;
+    case TUtils::kLoadShop: resources->CreateShopData(); break;
+    default: break;
+    }
+    resources->UnloadData();
+}
+
+std::shared_ptr<CV50::TAnimatedTexture> TFHLoader::ProgressTexture()
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    return resources ? resources->GetAnimTexture(str("ui/surfaces/timer"), false)
+                     : CV50::TAnimatedTexture::Get(str("ui/surfaces/timer"), false);
+}
+
+void TFHLoader::HandOver()
+{
+    TUtils* utils = TUtils::GetInstance();
+    if (!utils) {
+        CV50::qnWriteDbg(str("ERROR: The loader has no utilities to tell it where to go."));
+        return;
+    }
+    const int part = utils->GetLoadPart();
+    utils->SetConfirmExitCanShow(false);
+    const str script = ScreenScript(part);
+    if (script.bytes())
+        RunScreenLua(script);
+    else
+        CV50::qnWriteDbg(str::getFormatted("ERROR: Load part %d has no screen to start.", part));
+    utils->SetLoadPart(TUtils::kNoLoadPart);
+    IMetricsTimers* metrics = TShellLinks::Metrics();
+    if (!metrics)
+        return;
+    if (part == TUtils::kLoadCutscene)
+        metrics->SwitchToComics();
+    else if (part >= TUtils::kLoadHog && part <= TUtils::kLoadStacker)
+        metrics->SwitchToMiniGame();
+}
+
+// ---- TFHStartLoader ----
+
+CV50::TWindow* TFHStartLoaderDynamicCreate()
+{
+    return new TFHStartLoader;
+}
+
+CV50::TClassId TFHStartLoader::ClassId()
+{
+    return reinterpret_cast<CV50::TClassId>(&TFHStartLoaderDynamicCreate);
+}
+
+void TFHStartLoader::RequestScene()
+{
+    if (TResourceManager* resources = TResourceManager::GetInstance())
+        resources->CreateMenuData();
+}
+
+std::shared_ptr<CV50::TAnimatedTexture> TFHStartLoader::ProgressTexture()
+{
+    return CV50::TAnimatedTexture::Get(str("ui/surfaces/timer"), false);
+}
+
+void TFHStartLoader::HandOver()
+{
+    RunScreenLua(str("CreateScenes()"));
+    RunScreenLua(str("CloseWindow()"));
+}

@@ -1,0 +1,72 @@
+// TSpriteHolder: the game's top-level sprites and graphics-sync objects.
+#include "framework/sprite_holder.h"
+
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+
+#include <algorithm>
+
+TSpriteHolder* TSpriteHolder::sInstance = nullptr;
+
+TSpriteHolder* TSpriteHolder::Create()
+{
+    Delete();
+    sInstance = new TSpriteHolder();
+    return sInstance;
+}
+
+void TSpriteHolder::Delete()
+{
+    delete sInstance;
+    sInstance = nullptr;
+}
+
+TSpriteHolder::~TSpriteHolder()
+{
+    RemoveChildren();
+    if (sInstance == this)
+        sInstance = nullptr;
+}
+
+void TSpriteHolder::AddChild(const std::shared_ptr<CV50::TSprite>& sprite)
+{
+    if (!sprite)
+        return;
+    CV50::TDrawSpec& spec = sprite->GetDrawSpec();
+    if (spec.mBlendMode == CV50::kBlendInherit)
+        spec.mBlendMode = CV50::kBlendNormal;
+    mSprites.push_back(sprite);
+    mDirty = true;
+}
+
+void TSpriteHolder::RemoveChild(const std::shared_ptr<CV50::TSprite>& sprite)
+{
+    const auto found = std::find(mSprites.begin(), mSprites.end(), sprite);
+    if (found == mSprites.end())
+        return;
+    mSprites.erase(found);
+    mDirty = true;
+}
+
+void TSpriteHolder::RemoveChildren()
+{
+    mSprites.clear();
+    mSyncObjects.clear();
+    mDirty = true;
+}
+
+void TSpriteHolder::Draw()
+{
+    if (mDirty) {
+        std::stable_sort(mSprites.begin(), mSprites.end(),
+                         [](const auto& a, const auto& b) { return a->GetLayer() < b->GetLayer(); });
+        mDirty = false;
+    }
+    for (TGraphSyncObject* object : mSyncObjects)
+        object->GraphicsSync();
+    // A sync may drop sprites: draw from a copy of the list.
+    const std::vector<std::shared_ptr<CV50::TSprite>> sprites = mSprites;
+    const CV50::TDrawSpec spec(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
+    for (const auto& sprite : sprites)
+        sprite->Draw(spec, -1);
+}

@@ -1,0 +1,56 @@
+// TSpriteHolder: the game-wide list of top-level sprites that the active game window draws in
+// one pass, by layer (restaurant objects, customers, effects, mini-game objects), and of the
+// objects whose graphics are brought up to date just before that pass (TGraphSyncObject).
+// Created by the game's init callback; the game loops draw it and empty it when a level
+// starts or ends. Main thread only.
+#pragma once
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace CV50 {
+class TSprite;
+}
+
+// An object whose sprites follow its state: synchronised once a frame before drawing.
+class TGraphSyncObject {
+public:
+    virtual ~TGraphSyncObject() = default;
+    virtual void GraphicsSync() = 0;
+};
+
+class TSpriteHolder {
+public:
+    static TSpriteHolder* Create();
+    static TSpriteHolder* GetInstance() { return sInstance; }
+    static void Delete();
+
+    ~TSpriteHolder();
+    TSpriteHolder(const TSpriteHolder&) = delete;
+    TSpriteHolder& operator=(const TSpriteHolder&) = delete;
+
+    // A sprite that inherits its blend mode draws with normal blending here.
+    void AddChild(const std::shared_ptr<CV50::TSprite>& sprite);
+    // The first entry of that sprite; nothing changes when it is not held.
+    void RemoveChild(const std::shared_ptr<CV50::TSprite>& sprite);
+    // Empties both lists.
+    void RemoveChildren();
+    // Not owned: the object removes itself before it goes.
+    void AddSyncObject(TGraphSyncObject* object) { mSyncObjects.push_back(object); }
+    void RemoveSyncObject(TGraphSyncObject* object) { mSyncObjects.remove(object); }
+    // Sorts by layer when needed (sprites of one layer keep their order of adding), brings
+    // the sync objects up to date, then draws every sprite. The caller has opened 2D drawing.
+    void Draw();
+
+    const std::vector<std::shared_ptr<CV50::TSprite>>& GetSprites() const { return mSprites; }
+    bool IsDirty() const { return mDirty; }
+
+private:
+    TSpriteHolder() = default;
+
+    static TSpriteHolder* sInstance;
+
+    std::list<TGraphSyncObject*> mSyncObjects;
+    std::vector<std::shared_ptr<CV50::TSprite>> mSprites;
+    bool mDirty = true;
+};

@@ -1,0 +1,29 @@
+// The table of the game's window types: a name the Lua screens use and the class it creates.
+// The rows follow the order of registration; the restaurants, the pirate ship, the mini-games,
+// the shop and the front-end screens add theirs in their places as they come.
+#include "shell/window_types.h"
+
+#include "core/class_id.h"
+#include "core/str.h"
+#include "framework/loader.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+struct TWindowTypeRow {
+    const char* mName;
+    CV50::TClassId (*mClassId)();
+};
+
+const TWindowTypeRow kWindowTypes[] = {
+    {"StartLoader", &TFHStartLoader::ClassId},
+    {"Loader", &TFHLoader::ClassId},
+};
+
+} // namespace
+
+void RegisterWindowTypes(CV50::TWindowManager& windows)
+{
+    for (TWindowTypeRow const& row : kWindowTypes)
+        windows.AddWindowType(CV50::str(row.mName), row.mClassId());
+}

@@ -1,0 +1,105 @@
+"""Frame strips: an animation whose frames come from one SVG template, for progress bars and
+other UI pieces that change by a number rather than by a pose.
+
+A "name.frames.json" file names its template, the frame count, the frame time and a
+registration point; frame i (0 to count-1) substitutes $fraction (i / (count - 1), or 1 for a
+single frame) and every "per_frame" key, whose value is a formula over "fraction" (a Python
+arithmetic expression, e.g. "8 + 384 * fraction"). The strip is "<name>.png" beside
+"<name>.xml": a picture with a description of the same name is an animation to the game.
+"""
+import ast
+import io
+import json
+import operator
+import os
+import string
+
+from PIL import Image
+
+from animation import _xml
+from job import ContentError, Job
+from pictures import render_svg
+
+MODULES = ("frames.py", "animation.py", "pictures.py", "job.py")
+_OPERATORS = {ast.Add: operator.add, ast.Sub: operator.sub, ast.Mult: operator.mul,
+              ast.Div: operator.truediv, ast.USub: operator.neg}
+
+
+def _evaluate(formula, fraction, source):
+    """A formula of numbers, + - * / and the name "fraction"; nothing else is run."""
+    def walk(node):
+        if isinstance(node, ast.Expression):
+            return walk(node.body)
+        if isinstance(node, ast.Constant) and isinstance(node.value, (int, float)):
+            return node.value
+        if isinstance(node, ast.Name) and node.id == "fraction":
+            return fraction
+        if isinstance(node, ast.BinOp) and type(node.op) in _OPERATORS:
+            return _OPERATORS[type(node.op)](walk(node.left), walk(node.right))
+        if isinstance(node, ast.UnaryOp) and type(node.op) in _OPERATORS:
+            return _OPERATORS[type(node.op)](walk(node.operand))
+        raise ContentError(f"{source}: formula {formula!r} may use numbers, + - * / and fraction")
+    try:
+        return walk(ast.parse(str(formula), mode="eval"))
+    except SyntaxError:
+        raise ContentError(f"{source}: formula {formula!r} does not parse")
+
+
+def make_strip(path, name, folder):
+    try:
+        with open(path, encoding="utf-8") as f:
+            spec = json.load(f)
+        template_path = os.path.join(os.path.dirname(path), spec["template"])
+        with open(template_path, encoding="utf-8") as f:
+            template = string.Template(f.read())
+        count = int(spec["frames"])
+        frametime = int(spec.get("frametime", 100))
+        regx, regy = (int(v) for v in spec.get("registration", (0, 0)))
+    except (OSError, ValueError, KeyError, TypeError) as error:
+        raise ContentError(f"{path}: {error}")
+    if count < 1:
+        raise ContentError(f"{path}: an animation needs at least one frame")
+    pictures = []
+    for i in range(count):
+        fraction = i / (count - 1) if count > 1 else 1.0
+        subs = {"fraction": f"{fraction:.4f}"}
+        for key, formula in spec.get("per_frame", {}).items():
+            subs[key] = f"{_evaluate(formula, fraction, path):.2f}"
+        try:
+            svg = template.substitute(subs)
+        except (KeyError, ValueError) as error:
+            raise ContentError(f"{template_path}: no value for {error} in {path}")
+        pictures.append(Image.open(io.BytesIO(render_svg(svg, path))).convert("RGBA"))
+    w, h = pictures[0].size
+    sheet = Image.new("RGBA", (w, h * count), (0, 0, 0, 0))
+    frames = []
+    for i, picture in enumerate(pictures):
+        sheet.paste(picture, (0, i * h))
+        frames.append({"name": f"main{i + 1}", "x": 0, "y": i * h, "w": w, "h": h,
+                       "regx": regx, "regy": regy, "anchors": []})
+    base = os.path.basename(name)
+    sheet.save(os.path.join(folder, base + ".png"), optimize=True)
+    with open(os.path.join(folder, base + ".xml"), "w", encoding="utf-8") as f:
+        f.write(_xml(base, os.path.basename(path), base, sheet.size, frames,
+                     {"main": (frametime, list(range(1, count + 1)))}))
+
+
+def jobs(art_root):
+    result = []
+    for folder, dirs, files in os.walk(art_root):
+        dirs.sort()
+        rel = os.path.relpath(folder, art_root)
+        for f in sorted(files):
+            if not f.endswith(".frames.json"):
+                continue
+            path = os.path.join(folder, f)
+            name = os.path.join("" if rel == "." else rel, f[:-len(".frames.json")])
+            try:
+                with open(path, encoding="utf-8") as fh:
+                    template = os.path.join(folder, json.load(fh)["template"])
+            except (OSError, ValueError, KeyError) as error:
+                raise ContentError(f"{path}: {error}")
+            result.append(Job(name=name + ".xml", kind="frames", inputs=[path, template],
+                              make=lambda out, p=path, n=name: make_strip(p, n, out),
+                              tools=("rsvg-convert",), modules=MODULES))
+    return result
