@@ -22,6 +22,8 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // No test reaches another host: the HTTP client refuses all but this machine's loopback.
+    setenv("FRYHAVEN_HTTP_LOOPBACK_ONLY", "1", 1);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

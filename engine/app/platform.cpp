@@ -5,10 +5,13 @@
 #include "app/cv_init.h"
 #include "app/services.h"
 #include "app/system_cursor.h"
+#include "core/game_state.h"
 #include "core/random.h"
 #include "core/rect.h"
 #include "core/task.h"
 #include "fs/file.h"
+#include "online/metrics_handler.h"
+#include "online/post_metrics.h"
 #include "render/loader.h"
 #include "render/renderer.h"
 #include "render/texture.h"
@@ -59,6 +62,10 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
         ClearConfig();
         TFile::ShutDownFileSystem();
     };
+    mServices->metricsPost.run = [] {
+        if (IsPostMetricsEnabled(true))
+            PostMetrics();
+    };
     mServices->platformData.reset(platformData);
     mServices->assetManager.reset(assetManager);
     mServices->stringTable.reset(stringTable);
@@ -93,6 +100,8 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
     LoadStringTables();
     // Sound files decode through the Ogg source from here on.
     TOggDataSource::Register();
+    if (IsEnabled(str(kEarlyglance)) || IsPostMetricsEnabled(false))
+        TGameState::RegisterHandler(new TEarlyglanceHandler);
 
     if (assetManager)
         assetManager->Idle();

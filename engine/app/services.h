@@ -30,6 +30,9 @@ struct TServices {
 
     // Last to go: the configuration and the file system's scan and folders.
     TStep configAndFiles;
+    // The metrics report is posted once the game-state store and its handlers are gone (so the
+    // report is complete) and before the configuration and the files go.
+    TStep metricsPost;
     std::unique_ptr<TPlatformData> platformData;
     std::unique_ptr<TAssetManager> assetManager;
     std::unique_ptr<TStringTable> stringTable;

@@ -22,6 +22,7 @@
 #include "core/debug.h"
 #include "core/monotonic_time.h"
 #include "core/platform.h"
+#include "online/simple_http.h"
 #include "platform/display.h"
 #include "platform/game_routines.h"
 #include "render/gl/gl_headers.h"
@@ -247,6 +248,8 @@ void TPlatformData::HandleFrameUpdate(float seconds)
     // The sound manager's frame update comes first, outside the context.
     if (TSoundManager* sound = TSoundManager::GetInstance())
         sound->OnFrameUpdate();
+    // Transfers progress between frames; their owners poll them in their own updates.
+    TSimpleHttp::PollAll();
     TPlatformGLScope context;
     mTaskList.DoAll(TTask::kUpdate);
     if (gGameRoutines.updateFn)
