@@ -7,6 +7,7 @@
 #include "core/sound_volume.h"
 #include "framework/data_container.h"
 #include "online/prefs_db.h"
+#include "online/qn_hiscores.h"
 #include "shell/metrics.h"
 #include "shell/user_data.h"
 #include "sound/sound_manager.h"
@@ -78,8 +79,9 @@ TSettings::TSettings()
     TShellLinks::SetEditionCheck(this);
     PublishLua();
     mPrefs = std::make_unique<TPrefsDB>(true);
+    mHiscores = std::make_unique<CV50::TQnHiscores>(true);
     cDataContainer::Create(mPrefs.get());
-    TUserData::Create(mPrefs.get());
+    TUserData::Create(mPrefs.get(), mHiscores.get());
     SetCurrentGameMode(0);
     SetCurrentUser(mPrefs->GetCurrentUser());
 }
@@ -89,6 +91,7 @@ TSettings::~TSettings()
     TUserData::Delete();
     cDataContainer::Delete();
     mPrefs.reset();
+    mHiscores.reset();
     TShellLinks::SetEditionCheck(nullptr);
 }
 
@@ -290,6 +293,7 @@ void TSettings::SetCurrentGameMode(int mode)
     if (unsigned(mode) > 1)
         return;
     mGameMode = mode;
+    mHiscores->SetProperty(CV50::TQnHiscores::kGameMode, str(QNGAMEMODENAMES[mode]));
     if (TUserData* data = TUserData::GetInstance())
         data->mGameMode = data->mModeIndex = mode;
 }
@@ -316,6 +320,7 @@ void TSettings::SetCurrentUser(int index)
         return;
     mPrefs->SetCurrentUser(index < 0 ? TPrefsDB::kGlobal : index);
     if (index >= 0) {
+        mHiscores->SetProperty(CV50::TQnHiscores::kPlayerName, GetUserName(index));
         SetSoundForCurrentUser();
         if (TUserData* data = TUserData::GetInstance())
             data->Load();
@@ -332,6 +337,7 @@ void TSettings::DeleteUser(int index)
 {
     if (index < 0 || index >= mPrefs->GetNumUsers())
         return;
+    mHiscores->ClearPlayerData(GetUserName(index));
     mPrefs->DeleteUser(unsigned(index));
     SetCurrentUser(index - 1 >= 0 ? index - 1 : mPrefs->GetNumUsers() - 1);
 }
@@ -358,6 +364,54 @@ void TSettings::QuitToMainMenu()
             break;
         top = next;
     }
+}
+
+void TSettings::LogHighScore(int score, bool completed, bool expert)
+{
+    mHiscores->KeepScore(score, true, str());
+    if (completed)
+        mHiscores->KeepMedal(str(QNGAMEMEDALNAMES[0]), CV50::TQnHiscores::kGameMedal, str("12345"));
+    if (expert)
+        mHiscores->KeepMedal(str(QNGAMEMEDALNAMES[1]), CV50::TQnHiscores::kModeMedal, str("12345"));
+    if (CV50::TGameState* states = CV50::TGameState::GetInstance())
+        states->SetState(str("LastGameHiScore"), score);
+}
+
+int TSettings::NumMedalsToSubmit()
+{
+    return mHiscores->GetNumMedalsToSubmit();
+}
+
+int TSettings::NumEarnedMedals()
+{
+    return mHiscores->GetNumMedalsEarned();
+}
+
+str TSettings::GetMedalName(int index)
+{
+    str name;
+    mHiscores->GetEarnedMedalInfo(index, &name, nullptr, nullptr, nullptr);
+    return name;
+}
+
+int TSettings::GetMedalType(int index)
+{
+    CV50::TQnHiscores::EMedalType type = CV50::TQnHiscores::kGameMedal;
+    return mHiscores->GetEarnedMedalInfo(index, nullptr, &type, nullptr, nullptr) ? int(type) : -1;
+}
+
+str TSettings::GetMedalGameMode(int index)
+{
+    str mode;
+    mHiscores->GetEarnedMedalInfo(index, nullptr, nullptr, &mode, nullptr);
+    return mode;
+}
+
+str TSettings::GetMedalGameData(int index)
+{
+    str data;
+    mHiscores->GetEarnedMedalInfo(index, nullptr, nullptr, nullptr, &data);
+    return data;
 }
 
 str TSettings::GetQNGameModeName(int index)

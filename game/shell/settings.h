@@ -15,6 +15,7 @@
 
 namespace CV50 {
 class TPrefsDB;
+class TQnHiscores;
 }
 
 class TSettings : public CV50::TLuaBindable, public TSoundSettings, public IEditionCheck {
@@ -80,6 +81,16 @@ public:
     // True when some user has the name, ignoring ASCII letter case.
     bool IsNameInUse(CV50::str name);
     void QuitToMainMenu();
+    // Keeps the score in the current mode's local hiscore table (the player's one row, replaced
+    // by a higher score) and the completion and expert medals when they are earned.
+    void LogHighScore(int score, bool completed, bool expert);
+    int NumMedalsToSubmit();
+    int NumEarnedMedals();
+    // One field of the index-th earned medal; empty (type -1) outside 0 to NumEarnedMedals()-1.
+    CV50::str GetMedalName(int index);
+    int GetMedalType(int index);
+    CV50::str GetMedalGameMode(int index);
+    CV50::str GetMedalGameData(int index);
     // The names of the game's hiscore modes and online medals; empty outside the tables.
     CV50::str GetQNGameModeName(int index);
     CV50::str GetQNMedalName(int index);
@@ -88,6 +99,7 @@ public:
 
     int GetCurrentGameMode() const { return mGameMode; }
     CV50::TPrefsDB* GetPrefs() const { return mPrefs.get(); }
+    CV50::TQnHiscores* GetHiscores() const { return mHiscores.get(); }
 
 private:
     TSettings();
@@ -100,5 +112,6 @@ private:
     static TSettings* sInstance;
 
     std::unique_ptr<CV50::TPrefsDB> mPrefs;
+    std::unique_ptr<CV50::TQnHiscores> mHiscores;
     int mGameMode = 0;
 };

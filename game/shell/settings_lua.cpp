@@ -50,6 +50,13 @@ void TSettings::PublishLua()
     Publish(L, this, "DeleteUser", &TSettings::DeleteUser);
     Publish(L, this, "IsNameInUse", &TSettings::IsNameInUse);
     Publish(L, this, "QuitToMainMenu", &TSettings::QuitToMainMenu);
+    Publish(L, this, "LogHighScore", &TSettings::LogHighScore);
+    Publish(L, this, "NumMedalsToSubmit", &TSettings::NumMedalsToSubmit);
+    Publish(L, this, "NumEarnedMedals", &TSettings::NumEarnedMedals);
+    Publish(L, this, "GetMedalName", &TSettings::GetMedalName);
+    Publish(L, this, "GetMedalType", &TSettings::GetMedalType);
+    Publish(L, this, "GetMedalGameMode", &TSettings::GetMedalGameMode);
+    Publish(L, this, "GetMedalGameData", &TSettings::GetMedalGameData);
     Publish(L, this, "GetQNGameModeName", &TSettings::GetQNGameModeName);
     Publish(L, this, "GetQNMedalName", &TSettings::GetQNMedalName);
     Publish(L, this, "IsCollectorEdition", &TSettings::IsCollectorEdition);

@@ -6,6 +6,7 @@
 #include "fs/xml.h"
 #include "framework/data_container.h"
 #include "online/prefs_db.h"
+#include "online/qn_hiscores.h"
 #include "shell/metrics.h"
 #include "shell/statistics.h"
 
@@ -17,10 +18,10 @@ using CV50::TPrefsDB;
 
 TUserData* TUserData::sInstance = nullptr;
 
-TUserData* TUserData::Create(TPrefsDB* prefs)
+TUserData* TUserData::Create(TPrefsDB* prefs, CV50::TQnHiscores* hiscores)
 {
     delete sInstance;
-    sInstance = new TUserData(prefs);
+    sInstance = new TUserData(prefs, hiscores);
     return sInstance;
 }
 
@@ -30,7 +31,7 @@ void TUserData::Delete()
     sInstance = nullptr;
 }
 
-TUserData::TUserData(TPrefsDB* prefs) : mPrefs(prefs)
+TUserData::TUserData(TPrefsDB* prefs, CV50::TQnHiscores* hiscores) : mPrefs(prefs), mHiscores(hiscores)
 {
     PublishLua();
 }
@@ -359,6 +360,9 @@ void TUserData::EarnAllMedals()
 
 void TUserData::LogHighScore()
 {
+    // The hiscore table of the client's mode, which the settings keep in step with this mode.
+    if (mHiscores && Mode().mTotalScore != 0)
+        mHiscores->KeepScore(Mode().mTotalScore, true, str());
     if (uint32_t(mModes[0].mTotalScore) + uint32_t(mModes[1].mTotalScore) > 350000u)
         EarnMedal(7);
 }

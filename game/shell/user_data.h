@@ -17,6 +17,7 @@ class TiXmlElement;
 
 namespace CV50 {
 class TPrefsDB;
+class TQnHiscores;
 class TXmlDocument;
 }
 
@@ -25,8 +26,9 @@ public:
     static constexpr int kMedals = 35;
     static constexpr unsigned kLastLevel = 60;
 
-    // Replaces any instance with a new one over the database (not owned).
-    static TUserData* Create(CV50::TPrefsDB* prefs);
+    // Replaces any instance with a new one over the database and the hiscore client (neither
+    // owned; without a client no score is logged).
+    static TUserData* Create(CV50::TPrefsDB* prefs, CV50::TQnHiscores* hiscores = nullptr);
     static TUserData* GetInstance() { return sInstance; }
     static void Delete();
 
@@ -113,6 +115,7 @@ public:
     void StopMetricTimers();
 
     CV50::TPrefsDB* mPrefs;
+    CV50::TQnHiscores* mHiscores;
     // Never changed: the load defaults and the reset of a world's first record.
     TLevelData mDefaultRecord;
     // The working record of the level being played.
@@ -145,7 +148,7 @@ public:
     bool mNewMedal = false;
 
 private:
-    explicit TUserData(CV50::TPrefsDB* prefs);
+    TUserData(CV50::TPrefsDB* prefs, CV50::TQnHiscores* hiscores);
     // Publishes the Lua functions on the window manager's script, when there is one.
     void PublishLua();
 
