@@ -7,7 +7,6 @@
 
 #include "core/debug.h"
 #include "core/platform.h"
-#include "core/rect.h"
 #include "framework/audio_manager.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
@@ -173,8 +172,6 @@ bool qnInit(const char*)
     TAudioManager::Create();
     TSpriteHolder::Create();
     resources->LoadMenuScene();
-    if (platform)
-        platform->SetCursor(resources->GetCursor(str("cursor/arrow")), CV50::TPoint(1, 1));
 
     // The first screen: without it there is no game to play.
     TWindowManager* windows = TWindowManager::GetInstance();

@@ -13,11 +13,12 @@ namespace {
 struct TWindowTypeRow {
     const char* mName;
     CV50::TClassId (*mClassId)();
+    CV50::TWindowCreateFn mCreate;
 };
 
 const TWindowTypeRow kWindowTypes[] = {
-    {"StartLoader", &TFHStartLoader::ClassId},
-    {"Loader", &TFHLoader::ClassId},
+    {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
+    {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
 };
 
 } // namespace
@@ -25,5 +26,5 @@ const TWindowTypeRow kWindowTypes[] = {
 void RegisterWindowTypes(CV50::TWindowManager& windows)
 {
     for (TWindowTypeRow const& row : kWindowTypes)
-        windows.AddWindowType(CV50::str(row.mName), row.mClassId());
+        windows.AddWindowType(CV50::str(row.mName), row.mClassId(), row.mCreate);
 }
