@@ -2,63 +2,47 @@
 // to the instance (a global left behind by a deleted instance answers nil).
 #include "shell/settings.h"
 
-#include "ui/window_manager.h"
-#include "ui/window_script.h"
-
-#include <lua.hpp>
-
-namespace {
-
-template <class M>
-void Publish(lua_State* L, TSettings* settings, const char* name, M method)
-{
-    CV50::lua_pushdirectclosure(L, settings, method);
-    lua_setglobal(L, name);
-}
-
-} // namespace
+#include "shell/lua_publish.h"
 
 void TSettings::PublishLua()
 {
-    CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
-    CV50::TWindowScript* script = manager ? manager->GetScript() : nullptr;
-    if (!script)
+    lua_State* L = WindowScriptState();
+    if (!L)
         return;
-    lua_State* L = script->GetState();
-    Publish(L, this, "CheatsEnabled", &TSettings::CheatsEnabled);
-    Publish(L, this, "ToggleFullScreen", &TSettings::ToggleFullScreen);
-    Publish(L, this, "ToggleLetterbox", &TSettings::ToggleLetterbox);
-    Publish(L, this, "IsFullScreen", &TSettings::IsFullScreen);
-    Publish(L, this, "InstallWallpaper", &TSettings::InstallWallpaper);
-    Publish(L, this, "InstallScreenSaver", &TSettings::InstallScreenSaver);
-    Publish(L, this, "InstallMusic", &TSettings::InstallMusic);
-    Publish(L, this, "IsWindows", &TSettings::IsWindows);
-    Publish(L, this, "IsWindowsVista", &TSettings::IsWindowsVista);
-    Publish(L, this, "GetSFXVolume", &TSettings::GetSFXVolume);
-    Publish(L, this, "SetSFXVolume", &TSettings::SetSFXVolume);
-    Publish(L, this, "GetMusicVolume", &TSettings::GetMusicVolume);
-    Publish(L, this, "SetMusicVolume", &TSettings::SetMusicVolume);
-    Publish(L, this, "GetVoxVolume", &TSettings::GetVoxVolume);
-    Publish(L, this, "SetVoxVolume", &TSettings::SetVoxVolume);
-    Publish(L, this, "ToggleSoundMute", &TSettings::ToggleSoundMute);
-    Publish(L, this, "ToggleVoiceover", &TSettings::ToggleVoiceover);
-    Publish(L, this, "SetCurrentGameMode", &TSettings::SetCurrentGameMode);
-    Publish(L, this, "GetNumUsers", &TSettings::GetNumUsers);
-    Publish(L, this, "CreateNewUser", &TSettings::CreateNewUser);
-    Publish(L, this, "SetCurrentUser", &TSettings::SetCurrentUser);
-    Publish(L, this, "ChangeCurrentUserName", &TSettings::ChangeCurrentUserName);
-    Publish(L, this, "DeleteUser", &TSettings::DeleteUser);
-    Publish(L, this, "IsNameInUse", &TSettings::IsNameInUse);
-    Publish(L, this, "QuitToMainMenu", &TSettings::QuitToMainMenu);
-    Publish(L, this, "LogHighScore", &TSettings::LogHighScore);
-    Publish(L, this, "NumMedalsToSubmit", &TSettings::NumMedalsToSubmit);
-    Publish(L, this, "NumEarnedMedals", &TSettings::NumEarnedMedals);
-    Publish(L, this, "GetMedalName", &TSettings::GetMedalName);
-    Publish(L, this, "GetMedalType", &TSettings::GetMedalType);
-    Publish(L, this, "GetMedalGameMode", &TSettings::GetMedalGameMode);
-    Publish(L, this, "GetMedalGameData", &TSettings::GetMedalGameData);
-    Publish(L, this, "GetQNGameModeName", &TSettings::GetQNGameModeName);
-    Publish(L, this, "GetQNMedalName", &TSettings::GetQNMedalName);
-    Publish(L, this, "IsCollectorEdition", &TSettings::IsCollectorEdition);
-    Publish(L, this, "IsOakbraceGames", &TSettings::IsOakbraceGames);
+    PublishMethod(L, this, "CheatsEnabled", &TSettings::CheatsEnabled);
+    PublishMethod(L, this, "ToggleFullScreen", &TSettings::ToggleFullScreen);
+    PublishMethod(L, this, "ToggleLetterbox", &TSettings::ToggleLetterbox);
+    PublishMethod(L, this, "IsFullScreen", &TSettings::IsFullScreen);
+    PublishMethod(L, this, "InstallWallpaper", &TSettings::InstallWallpaper);
+    PublishMethod(L, this, "InstallScreenSaver", &TSettings::InstallScreenSaver);
+    PublishMethod(L, this, "InstallMusic", &TSettings::InstallMusic);
+    PublishMethod(L, this, "IsWindows", &TSettings::IsWindows);
+    PublishMethod(L, this, "IsWindowsVista", &TSettings::IsWindowsVista);
+    PublishMethod(L, this, "GetSFXVolume", &TSettings::GetSFXVolume);
+    PublishMethod(L, this, "SetSFXVolume", &TSettings::SetSFXVolume);
+    PublishMethod(L, this, "GetMusicVolume", &TSettings::GetMusicVolume);
+    PublishMethod(L, this, "SetMusicVolume", &TSettings::SetMusicVolume);
+    PublishMethod(L, this, "GetVoxVolume", &TSettings::GetVoxVolume);
+    PublishMethod(L, this, "SetVoxVolume", &TSettings::SetVoxVolume);
+    PublishMethod(L, this, "ToggleSoundMute", &TSettings::ToggleSoundMute);
+    PublishMethod(L, this, "ToggleVoiceover", &TSettings::ToggleVoiceover);
+    PublishMethod(L, this, "SetCurrentGameMode", &TSettings::SetCurrentGameMode);
+    PublishMethod(L, this, "GetNumUsers", &TSettings::GetNumUsers);
+    PublishMethod(L, this, "CreateNewUser", &TSettings::CreateNewUser);
+    PublishMethod(L, this, "SetCurrentUser", &TSettings::SetCurrentUser);
+    PublishMethod(L, this, "ChangeCurrentUserName", &TSettings::ChangeCurrentUserName);
+    PublishMethod(L, this, "DeleteUser", &TSettings::DeleteUser);
+    PublishMethod(L, this, "IsNameInUse", &TSettings::IsNameInUse);
+    PublishMethod(L, this, "QuitToMainMenu", &TSettings::QuitToMainMenu);
+    PublishMethod(L, this, "LogHighScore", &TSettings::LogHighScore);
+    PublishMethod(L, this, "NumMedalsToSubmit", &TSettings::NumMedalsToSubmit);
+    PublishMethod(L, this, "NumEarnedMedals", &TSettings::NumEarnedMedals);
+    PublishMethod(L, this, "GetMedalName", &TSettings::GetMedalName);
+    PublishMethod(L, this, "GetMedalType", &TSettings::GetMedalType);
+    PublishMethod(L, this, "GetMedalGameMode", &TSettings::GetMedalGameMode);
+    PublishMethod(L, this, "GetMedalGameData", &TSettings::GetMedalGameData);
+    PublishMethod(L, this, "GetQNGameModeName", &TSettings::GetQNGameModeName);
+    PublishMethod(L, this, "GetQNMedalName", &TSettings::GetQNMedalName);
+    PublishMethod(L, this, "IsCollectorEdition", &TSettings::IsCollectorEdition);
+    PublishMethod(L, this, "IsOakbraceGames", &TSettings::IsOakbraceGames);
 }
