@@ -142,7 +142,9 @@ void qnPreInit()
     TPlatform::SetConfig(str(TPlatform::kVerboseDebug), str("0"));
     TPlatform::SetConfig(str("texturememorymax"), str("314572800"));
     TPlatform::SetConfig(str("memorymax"), str("314572800"));
-    TPlatform::SetConfig(str(TPlatform::kEncryptionKey), str(ENCRYPTION_KEY));
+    // The shipped key is the setting's default: a settings file may name another.
+    if (TPlatform::GetConfig(str(TPlatform::kEncryptionKey)).bytes() == 0)
+        TPlatform::SetConfig(str(TPlatform::kEncryptionKey), str(ENCRYPTION_KEY));
     TPlatform::SetConfig(str(TPlatform::kQNGameHandle), str(QNGAMEHANDLE));
     SetNumberedConfig(TPlatform::kQNGameModeName, TSettings::QNGAMEMODENAMES, TSettings::kGameModes);
     SetNumberedConfig(TPlatform::kQNGameMedalName, TSettings::QNGAMEMEDALNAMES, TSettings::kMedalNames);
