@@ -4,6 +4,7 @@
 
 #include "core/debug.h"
 #include "fs/xml.h"
+#include "framework/audio_manager.h"
 #include "framework/data_container.h"
 #include "online/prefs_db.h"
 #include "online/qn_hiscores.h"
@@ -263,6 +264,8 @@ void TUserData::UpdateDishDay()
 void TUserData::StartApprentice()
 {
     mCurrentRecord.mApprenticeActive = true;
+    if (TAudioManager* audio = TAudioManager::GetInstance())
+        audio->PlaySoundW(str("audio/sfx/game_interface/prep_mode_on.ogg"));
     TStatistics::GetInstance()->ApprenticeUsed();
 }
 

@@ -85,7 +85,8 @@ public:
     void UpdateLevelData(bool fromShop);
     // Copies the working record's dish of the day into the current level's record.
     void UpdateDishDay();
-    // Sets the working record's apprentice working and counts it in the statistics.
+    // Sets the working record's apprentice working, plays its sound and counts it in the
+    // statistics.
     void StartApprentice();
     // 1 and the intro picture's offset and name when "config/levels/intro.xml" has an element
     // "level<current level>" in its "pictures"; else 0 and the intro fields keep their values.
