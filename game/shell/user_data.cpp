@@ -4,7 +4,12 @@
 
 #include "core/debug.h"
 #include "fs/xml.h"
+#include "framework/audio_manager.h"
+#include "framework/data_container.h"
 #include "online/prefs_db.h"
+#include "online/qn_hiscores.h"
+#include "shell/metrics.h"
+#include "shell/statistics.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,10 +19,10 @@ using CV50::TPrefsDB;
 
 TUserData* TUserData::sInstance = nullptr;
 
-TUserData* TUserData::Create(TPrefsDB* prefs)
+TUserData* TUserData::Create(TPrefsDB* prefs, CV50::TQnHiscores* hiscores)
 {
     delete sInstance;
-    sInstance = new TUserData(prefs);
+    sInstance = new TUserData(prefs, hiscores);
     return sInstance;
 }
 
@@ -27,7 +32,7 @@ void TUserData::Delete()
     sInstance = nullptr;
 }
 
-TUserData::TUserData(TPrefsDB* prefs) : mPrefs(prefs)
+TUserData::TUserData(TPrefsDB* prefs, CV50::TQnHiscores* hiscores) : mPrefs(prefs), mHiscores(hiscores)
 {
     PublishLua();
 }
@@ -153,6 +158,57 @@ void TUserData::SetCurrLevelNum(unsigned level)
     mCurrentRecord.mDishDay2Type = record.mDishDay2Type;
     mCurrentRecord.mDishDay1Count = record.mDishDay1Count;
     mCurrentRecord.mDishDay2Count = record.mDishDay2Count;
+
+    LoadLevelElements();
+}
+
+namespace {
+
+// An attribute's text, empty when it is absent (so its number reads as 0).
+str Attribute(TiXmlElement const* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return str(value ? value : "");
+}
+
+str LevelName(int number)
+{
+    return str::getFormatted("level%d", number);
+}
+
+} // namespace
+
+TiXmlElement* TUserData::LevelFileElement(str const& file, const char* element)
+{
+    auto found = mLevelFiles.find(file);
+    if (found == mLevelFiles.end()) {
+        auto document = std::make_unique<CV50::TXmlDocument>();
+        if (!document->LoadFile(file)) {
+            CV50::qnWriteDbg(str::getFormatted("ERROR: level file %s is missing or broken", file));
+            return nullptr;
+        }
+        found = mLevelFiles.emplace(file, std::move(document)).first;
+    }
+    TiXmlElement* root = found->second->RootElement();
+    if (root && str(root->Value()) == str(element))
+        return root;
+    return root ? root->FirstChildElement(element) : nullptr;
+}
+
+void TUserData::LoadLevelElements()
+{
+    const char* pack = IsCasual() ? "config/levels/pack%d.xml" : "config/levels/pack_expert%d.xml";
+    TiXmlElement* levels = LevelFileElement(str::getFormatted(pack, mWorld), "levels");
+    mLevelElement = levels ? levels->FirstChildElement(LevelName(mLevelInWorld).get_utf8()) : nullptr;
+    mPathElement = LevelFileElement(str::getFormatted("config/levels/path%d.xml", mWorld), "path");
+    mPrevLevelElement = levels && mLevelInWorld > 1 ? levels->FirstChildElement(LevelName(mLevelInWorld - 1).get_utf8())
+                                                    : nullptr;
+
+    mLevelTimeConfig = Attribute(mLevelElement, "level_time").to_float();
+    mLevelTime = mLevelTimeConfig;
+    mLevelGoal = Attribute(mLevelElement, "goal").to_int();
+    mLevelMinGoal = Attribute(mLevelElement, "min_goal").to_int();
+    mLevelExpert = Attribute(mLevelElement, "expert").to_int();
 }
 
 void TUserData::SetHighLevelNum(unsigned level, bool force, bool bothModes)
@@ -162,30 +218,87 @@ void TUserData::SetHighLevelNum(unsigned level, bool force, bool bothModes)
             mode.mHighLevel = level;
     } else if (force || Mode().mHighLevel < level) {
         Mode().mHighLevel = level;
+    } else {
+        return;
     }
+    TMetrics::SetLatestLevelStory(int(level));
+}
+
+void TUserData::UpdateLevelData(bool fromShop)
+{
+    if (fromShop) {
+        if (cDataContainer* blackboard = cDataContainer::GetInstance())
+            for (const char* key : {"dd_type_1", "dd_type_2", "dd_count_1", "dd_count_2"})
+                blackboard->SetInt(str(key), 0);
+    }
+    TLevelData& record = Mode().mLevels[Mode().mCurLevel];
+    record = mCurrentRecord;
+    if (!fromShop) {
+        record.mLevelScore = mCurrentRecord.mLevelScore;
+        if (uint32_t(mCurrentRecord.mLevelScore) > uint32_t(record.mLevelHighScore))
+            record.mLevelHighScore = mCurrentRecord.mLevelScore;
+        record.mCustomersLostOnTable = mCurrentRecord.mCustomersLostOnTable;
+        record.mCustomersLostOnQueue = mCurrentRecord.mCustomersLostOnQueue;
+        record.mCustomersLostOnDriveThrough = mCurrentRecord.mCustomersLostOnDriveThrough;
+        record.mCustomersTotal = mCurrentRecord.mCustomersTotal;
+        record.mCustomersServed = mCurrentRecord.mCustomersServed;
+        record.mBurnCount = mCurrentRecord.mBurnCount;
+    }
+    if (ExpertCollect())
+        record.mExpertCollected = 1;
+    CheckForMedals();
+    Mode().mTotalScore = Mode().SumHighScores();
+    LogHighScore();
+    Save();
+}
+
+void TUserData::UpdateDishDay()
+{
+    TLevelData& record = Mode().mLevels[Mode().mCurLevel];
+    record.mDishDay1Type = mCurrentRecord.mDishDay1Type;
+    record.mDishDay2Type = mCurrentRecord.mDishDay2Type;
+    record.mDishDay1Count = mCurrentRecord.mDishDay1Count;
+    record.mDishDay2Count = mCurrentRecord.mDishDay2Count;
 }
 
 void TUserData::StartApprentice()
 {
     mCurrentRecord.mApprenticeActive = true;
+    if (TAudioManager* audio = TAudioManager::GetInstance())
+        audio->PlaySoundW(str("audio/sfx/game_interface/prep_mode_on.ogg"));
+    TStatistics::GetInstance()->ApprenticeUsed();
 }
 
 int TUserData::IsIntroPictureRequired()
 {
-    CV50::TXmlDocument document;
-    if (!document.LoadFile(str("config/levels/intro.xml")))
-        return 0;
-    TiXmlElement* pictures = document.FirstChildElement("pictures");
-    if (!pictures && document.RootElement())
-        pictures = document.RootElement()->FirstChildElement("pictures");
-    TiXmlElement* level = pictures ? pictures->FirstChildElement(str::getFormatted("level%d", GetCurrLevelNum()).get_utf8()) : nullptr;
+    TiXmlElement* pictures = LevelFileElement(str("config/levels/intro.xml"), "pictures");
+    TiXmlElement* level = pictures ? pictures->FirstChildElement(LevelName(int(GetCurrLevelNum())).get_utf8()) : nullptr;
     if (!level)
         return 0;
-    auto attribute = [level](const char* name) { return str(level->Attribute(name) ? level->Attribute(name) : ""); };
-    mIntroOffX = attribute("off_x").to_int();
-    mIntroOffY = attribute("off_y").to_int();
-    mIntroPicture = attribute("path");
+    mIntroOffX = Attribute(level, "off_x").to_int();
+    mIntroOffY = Attribute(level, "off_y").to_int();
+    mIntroPicture = Attribute(level, "path");
     return 1;
+}
+
+void TUserData::StartHelpScreenTimer()
+{
+    TMetrics::SwitchToHelpScreen();
+}
+
+void TUserData::StartComicsTimer()
+{
+    TMetrics::SwitchToComics();
+}
+
+void TUserData::StartMiniGameTimer()
+{
+    TMetrics::SwitchToMiniGame();
+}
+
+void TUserData::StopMetricTimers()
+{
+    TMetrics::StopTimers();
 }
 
 // ---- medals ----
@@ -240,6 +353,21 @@ void TUserData::CheckForMedals()
         allBefore = allBefore && HasMedal(medal);
     if (allBefore)
         EarnMedal(21);
+}
+
+void TUserData::EarnAllMedals()
+{
+    for (int medal = 1; medal <= kMedals; ++medal)
+        EarnMedal(medal);
+}
+
+void TUserData::LogHighScore()
+{
+    // The hiscore table of the client's mode, which the settings keep in step with this mode.
+    if (mHiscores && Mode().mTotalScore != 0)
+        mHiscores->KeepScore(Mode().mTotalScore, true, str());
+    if (uint32_t(mModes[0].mTotalScore) + uint32_t(mModes[1].mTotalScore) > 350000u)
+        EarnMedal(7);
 }
 
 // ---- persistence ----

@@ -10,9 +10,15 @@
 #include "shell/level_data.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+
+class TiXmlElement;
 
 namespace CV50 {
 class TPrefsDB;
+class TQnHiscores;
+class TXmlDocument;
 }
 
 class TUserData : public CV50::TLuaBindable {
@@ -20,8 +26,9 @@ public:
     static constexpr int kMedals = 35;
     static constexpr unsigned kLastLevel = 60;
 
-    // Replaces any instance with a new one over the database (not owned).
-    static TUserData* Create(CV50::TPrefsDB* prefs);
+    // Replaces any instance with a new one over the database and the hiscore client (neither
+    // owned; without a client no score is logged).
+    static TUserData* Create(CV50::TPrefsDB* prefs, CV50::TQnHiscores* hiscores = nullptr);
     static TUserData* GetInstance() { return sInstance; }
     static void Delete();
 
@@ -66,11 +73,20 @@ public:
 
     // ---- progression ----
     // Makes level 1 to 60 current and prepares its records; above 60 completes the mode's
-    // story (the level stays), 0 changes nothing. Earns the medals of worlds left behind.
+    // story (the level stays), 0 changes nothing. Earns the medals of worlds left behind, then
+    // reads the level's goals from its world's level pack and keeps the world's path.
     void SetCurrLevelNum(unsigned level);
     // Raises the highest level; with force it is set whatever its size, with bothModes in both.
+    // A stored value is reported to the metrics.
     void SetHighLevelNum(unsigned level, bool force, bool bothModes);
-    // Sets the working record's apprentice working.
+    // Commits the working record into the current level's record (from the shop: purchases
+    // only, and the blackboard's dish-of-the-day values are cleared), checks the medals, sums
+    // the total score, logs it and saves.
+    void UpdateLevelData(bool fromShop);
+    // Copies the working record's dish of the day into the current level's record.
+    void UpdateDishDay();
+    // Sets the working record's apprentice working, plays its sound and counts it in the
+    // statistics.
     void StartApprentice();
     // 1 and the intro picture's offset and name when "config/levels/intro.xml" has an element
     // "level<current level>" in its "pictures"; else 0 and the intro fields keep their values.
@@ -79,6 +95,11 @@ public:
     // ---- medals ----
     // Earns the medals that follow from the current mode's records.
     void CheckForMedals();
+    // The developer's shortcut: every medal.
+    void EarnAllMedals();
+    // Keeps the current mode's total score in the hiscore table and earns medal 7 when both
+    // stories together passed 350000.
+    void LogHighScore();
     bool HasMedal(int medal) const { return medal >= 1 && medal <= kMedals && mMedals[medal - 1] == 1; }
 
     // ---- persistence ----
@@ -88,13 +109,14 @@ public:
     // Reads both modes' progress (the defaults without a profile); ends in the casual mode.
     TUserData* Load();
 
-    // The timers of the metrics records; they have no metrics to drive in this build.
-    void StartHelpScreenTimer() {}
-    void StartComicsTimer() {}
-    void StartMiniGameTimer() {}
-    void StopMetricTimers() {}
+    // The screen timers of the metrics records.
+    void StartHelpScreenTimer();
+    void StartComicsTimer();
+    void StartMiniGameTimer();
+    void StopMetricTimers();
 
     CV50::TPrefsDB* mPrefs;
+    CV50::TQnHiscores* mHiscores;
     // Never changed: the load defaults and the reset of a world's first record.
     TLevelData mDefaultRecord;
     // The working record of the level being played.
@@ -111,6 +133,12 @@ public:
     int32_t mLevelGoal = 0;
     int32_t mLevelMinGoal = 0;
     int32_t mLevelExpert = 0;
+    // The current level's element of its world's level pack, the one before it in the same
+    // world (null at a world's first level) and the world's path; null when a file or element
+    // is missing. They live as long as the player data keeps the files.
+    TiXmlElement* mLevelElement = nullptr;
+    TiXmlElement* mPrevLevelElement = nullptr;
+    TiXmlElement* mPathElement = nullptr;
     int32_t mIntroOffX = 0;
     int32_t mIntroOffY = 0;
     CV50::str mIntroPicture;
@@ -121,7 +149,7 @@ public:
     bool mNewMedal = false;
 
 private:
-    explicit TUserData(CV50::TPrefsDB* prefs);
+    TUserData(CV50::TPrefsDB* prefs, CV50::TQnHiscores* hiscores);
     // Publishes the Lua functions on the window manager's script, when there is one.
     void PublishLua();
 
@@ -131,6 +159,14 @@ private:
     void EarnMedal(int medal);
     // The global "curuser" as the scope of a save or load; -1 when no profile is current.
     int ProfileScope();
+    // The named element of a level file (the root itself or a child of it); null and an
+    // "ERROR: " line when the file is missing or broken, null alone when the element is.
+    TiXmlElement* LevelFileElement(CV50::str const& file, const char* element);
+    // Reads the level's pack and path elements and its goals.
+    void LoadLevelElements();
+
+    // The level files read so far, kept for the elements that point into them.
+    std::map<CV50::str, std::unique_ptr<CV50::TXmlDocument>> mLevelFiles;
 
     static TUserData* sInstance;
 };

@@ -2,59 +2,43 @@
 // bound to the instance (a global left behind by a deleted instance answers nil).
 #include "shell/user_data.h"
 
-#include "ui/window_manager.h"
-#include "ui/window_script.h"
-
-#include <lua.hpp>
-
-namespace {
-
-template <class M>
-void Publish(lua_State* L, TUserData* data, const char* name, M method)
-{
-    CV50::lua_pushdirectclosure(L, data, method);
-    lua_setglobal(L, name);
-}
-
-} // namespace
+#include "shell/lua_publish.h"
 
 void TUserData::PublishLua()
 {
-    CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
-    CV50::TWindowScript* script = manager ? manager->GetScript() : nullptr;
-    if (!script)
+    lua_State* L = WindowScriptState();
+    if (!L)
         return;
-    lua_State* L = script->GetState();
-    Publish(L, this, "GetCurrGameMode", &TUserData::GetCurrGameMode);
-    Publish(L, this, "GetCurrLevelNum", &TUserData::GetCurrLevelNum);
-    Publish(L, this, "IsWorldShowed", &TUserData::IsWorldShowed);
-    Publish(L, this, "IsWorldPassed", &TUserData::IsWorldPassed);
-    Publish(L, this, "GetHighLevelNum", &TUserData::GetHighLevelNum);
-    Publish(L, this, "GetCurrLevelNumStr", &TUserData::GetCurrLevelNumStr);
-    Publish(L, this, "SetCurrLevelNum", &TUserData::SetCurrLevelNum);
-    Publish(L, this, "GetHighScore", &TUserData::GetHighScore);
-    Publish(L, this, "GetLevelTime", &TUserData::GetLevelTime);
-    Publish(L, this, "GetLevelGoal", &TUserData::GetLevelGoal);
-    Publish(L, this, "GetLevelGoalStr", &TUserData::GetLevelGoalStr);
-    Publish(L, this, "GetLevelExpert", &TUserData::GetLevelExpert);
-    Publish(L, this, "GetLevelExpertStr", &TUserData::GetLevelExpertStr);
-    Publish(L, this, "GetLevelScore", &TUserData::GetLevelScore);
-    Publish(L, this, "GetCustomersLost", &TUserData::GetCustomersLost);
-    Publish(L, this, "GetCustomersLostStr", &TUserData::GetCustomersLostStr);
-    Publish(L, this, "GetCarsLostStr", &TUserData::GetCarsLostStr);
-    Publish(L, this, "GetCustomersServed", &TUserData::GetCustomersServed);
-    Publish(L, this, "GetCustomersServedStr", &TUserData::GetCustomersServedStr);
-    Publish(L, this, "GetExpertAchieved", &TUserData::GetExpertAchieved);
-    Publish(L, this, "GetLevelWin", &TUserData::GetLevelWin);
-    Publish(L, this, "IsIntroPictureRequired", &TUserData::IsIntroPictureRequired);
-    Publish(L, this, "GetIntroPictureOffX", &TUserData::GetIntroPictureOffX);
-    Publish(L, this, "GetIntroPictureOffY", &TUserData::GetIntroPictureOffY);
-    Publish(L, this, "GetIntroPictureName", &TUserData::GetIntroPictureName);
-    Publish(L, this, "StartApprentice", &TUserData::StartApprentice);
-    Publish(L, this, "IsNeedShowComics", &TUserData::IsNeedShowComics);
-    Publish(L, this, "ComicsShowed", &TUserData::ComicsShowed);
-    Publish(L, this, "StartHelpScreenTimer", &TUserData::StartHelpScreenTimer);
-    Publish(L, this, "StartComicsTimer", &TUserData::StartComicsTimer);
-    Publish(L, this, "StopMetricTimers", &TUserData::StopMetricTimers);
-    Publish(L, this, "StartMiniGameTimer", &TUserData::StartMiniGameTimer);
+    PublishMethod(L, this, "GetCurrGameMode", &TUserData::GetCurrGameMode);
+    PublishMethod(L, this, "GetCurrLevelNum", &TUserData::GetCurrLevelNum);
+    PublishMethod(L, this, "IsWorldShowed", &TUserData::IsWorldShowed);
+    PublishMethod(L, this, "IsWorldPassed", &TUserData::IsWorldPassed);
+    PublishMethod(L, this, "GetHighLevelNum", &TUserData::GetHighLevelNum);
+    PublishMethod(L, this, "GetCurrLevelNumStr", &TUserData::GetCurrLevelNumStr);
+    PublishMethod(L, this, "SetCurrLevelNum", &TUserData::SetCurrLevelNum);
+    PublishMethod(L, this, "GetHighScore", &TUserData::GetHighScore);
+    PublishMethod(L, this, "GetLevelTime", &TUserData::GetLevelTime);
+    PublishMethod(L, this, "GetLevelGoal", &TUserData::GetLevelGoal);
+    PublishMethod(L, this, "GetLevelGoalStr", &TUserData::GetLevelGoalStr);
+    PublishMethod(L, this, "GetLevelExpert", &TUserData::GetLevelExpert);
+    PublishMethod(L, this, "GetLevelExpertStr", &TUserData::GetLevelExpertStr);
+    PublishMethod(L, this, "GetLevelScore", &TUserData::GetLevelScore);
+    PublishMethod(L, this, "GetCustomersLost", &TUserData::GetCustomersLost);
+    PublishMethod(L, this, "GetCustomersLostStr", &TUserData::GetCustomersLostStr);
+    PublishMethod(L, this, "GetCarsLostStr", &TUserData::GetCarsLostStr);
+    PublishMethod(L, this, "GetCustomersServed", &TUserData::GetCustomersServed);
+    PublishMethod(L, this, "GetCustomersServedStr", &TUserData::GetCustomersServedStr);
+    PublishMethod(L, this, "GetExpertAchieved", &TUserData::GetExpertAchieved);
+    PublishMethod(L, this, "GetLevelWin", &TUserData::GetLevelWin);
+    PublishMethod(L, this, "IsIntroPictureRequired", &TUserData::IsIntroPictureRequired);
+    PublishMethod(L, this, "GetIntroPictureOffX", &TUserData::GetIntroPictureOffX);
+    PublishMethod(L, this, "GetIntroPictureOffY", &TUserData::GetIntroPictureOffY);
+    PublishMethod(L, this, "GetIntroPictureName", &TUserData::GetIntroPictureName);
+    PublishMethod(L, this, "StartApprentice", &TUserData::StartApprentice);
+    PublishMethod(L, this, "IsNeedShowComics", &TUserData::IsNeedShowComics);
+    PublishMethod(L, this, "ComicsShowed", &TUserData::ComicsShowed);
+    PublishMethod(L, this, "StartHelpScreenTimer", &TUserData::StartHelpScreenTimer);
+    PublishMethod(L, this, "StartComicsTimer", &TUserData::StartComicsTimer);
+    PublishMethod(L, this, "StopMetricTimers", &TUserData::StopMetricTimers);
+    PublishMethod(L, this, "StartMiniGameTimer", &TUserData::StartMiniGameTimer);
 }

@@ -4,8 +4,11 @@
 // status 0. With the game's own resources the title screen's Play button opens a placeholder
 // that Escape closes, and Quit ends the program with status 0. The window is read back with
 // xwd; clicks and keys come from xdotool.
+#include "core/platform.h"
 #include "core/str.h"
+#include "fs/file.h"
 #include "fs/png_codec.h"
+#include "online/prefs_db.h"
 #include "support/golden_picture.h"
 #include "support/program_process.h"
 
@@ -76,8 +79,35 @@ protected:
         char pattern[] = "/tmp/fryhaven_testgame_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         mScratch = pattern;
+        ChooseWindowedMode();
     }
     void TearDown() override { std::filesystem::remove_all(mScratch); }
+
+    // The player chose the window over fullscreen in an earlier run: the game's preferences
+    // file (in its data folder, under the game's file key) says so.
+    void ChooseWindowedMode()
+    {
+        const std::filesystem::path user = mScratch / "data/fryhaven/fryhaven-3-collectors";
+        std::filesystem::create_directories(user);
+        CV50::TFile::SetUserDataDirs(CV50::str(user.c_str()), CV50::str(user.c_str()), CV50::str(user.c_str()));
+        CV50::TPlatform::SetConfig(CV50::str("encryptionkey"), CV50::str("mwzqtnrpKEXV"));
+        CV50::TPrefsDB(true).SetInt(CV50::str("fullscreen"), 0, CV50::TPrefsDB::kGlobal, true);
+        CV50::TPlatform::SetConfig(CV50::str("encryptionkey"), CV50::str(""));
+    }
+    // The error lines of the run, leaving out the music the test game does not have.
+    static std::string ErrorsBesidesMusic(std::string const& output)
+    {
+        std::string errors;
+        size_t at = 0;
+        while ((at = output.find("ERROR: ", at)) != std::string::npos) {
+            const size_t end = output.find('\n', at);
+            const std::string line = output.substr(at, end - at);
+            if (line.rfind("ERROR: The music ", 0) != 0)
+                errors += line + "\n";
+            at = end;
+        }
+        return errors;
+    }
 
     // The id of the program's window once it shows, or empty.
     static std::string WaitForWindow(pid_t pid)
@@ -118,7 +148,7 @@ TEST_F(X11TestGame, AClickClosesTheColouredScreenAndTheProgramEnds)
     // A click on the ground (no window takes it) closes the screen; the game then quits.
     CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40", "click", "1"});
     EXPECT_EQ(game.WaitForExit(30), 0) << game.ErrorOutput();
-    EXPECT_EQ(game.ErrorOutput().find("ERROR: "), std::string::npos) << game.ErrorOutput();
+    EXPECT_EQ(ErrorsBesidesMusic(game.ErrorOutput()), "") << game.ErrorOutput();
 }
 
 // The colour at a point of a full window picture (0 when the picture is not one).

@@ -1,0 +1,2 @@
+-- The pause panel of this game window.
+dofile('scripts/pause_panel.lua')('panel_pause')

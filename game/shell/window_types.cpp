@@ -1,0 +1,36 @@
+// The table of the game's window types: a name the Lua screens use and the class it creates.
+// The rows follow the order of registration; the restaurants, the pirate ship, the mini-games,
+// the shop and the front-end screens add theirs in their places as they come.
+#include "shell/window_types.h"
+
+#include "core/class_id.h"
+#include "core/str.h"
+#include "framework/button_ext.h"
+#include "framework/cutscene_loop.h"
+#include "framework/loader.h"
+#include "ui/widgets/slider.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+struct TWindowTypeRow {
+    const char* mName;
+    CV50::TClassId (*mClassId)();
+    CV50::TWindowCreateFn mCreate;
+};
+
+const TWindowTypeRow kWindowTypes[] = {
+    {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
+    {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
+    {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
+    {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
+    {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
+};
+
+} // namespace
+
+void RegisterWindowTypes(CV50::TWindowManager& windows)
+{
+    for (TWindowTypeRow const& row : kWindowTypes)
+        windows.AddWindowType(CV50::str(row.mName), row.mClassId(), row.mCreate);
+}
