@@ -73,6 +73,11 @@ void TFile::SetUserDataDirs(str const& user, str const& common, str const& deskt
     state.userDir = std::string(user.view());
     state.commonDir = std::string(common.view());
     state.desktopDir = std::string(desktop.view());
+    // Locations remembered under the old folders would lead there: forget them.
+    std::erase_if(state.map, [](auto const& entry) {
+        return ResStartsWith(entry.first, "user:") || ResStartsWith(entry.first, "common:") ||
+               ResStartsWith(entry.first, "desktop:");
+    });
 }
 
 void TFile::SetEarlyglance(bool earlyglance)

@@ -157,7 +157,7 @@ void TCutsceneLoop::Reload()
     LoadCutscenes();
 }
 
-bool TCutsceneLoop::OnKeyDown(signed char key, unsigned)
+bool TCutsceneLoop::OnKeyDown(int key, unsigned)
 {
     if (IsCheatMode() && (key == kReloadKey || key == 'r'))
         Reload();

@@ -44,7 +44,7 @@ public:
     void PostChildrenInit(CV50::TWindowStyle& style) override;
     void Draw() override;
     bool OnTaskAnimate() override;
-    bool OnKeyDown(signed char key, unsigned modifiers) override;
+    bool OnKeyDown(int key, unsigned modifiers) override;
 
     // The next scene; in the loop, after the last comes the first again.
     void Next();

@@ -46,6 +46,8 @@ constexpr const char* kMainLoop = "scripts/mainloop.lua";
 constexpr const char* ENCRYPTION_KEY = "mwzqtnrpKEXV";
 
 // The developer's Lua console (it does nothing unless the developer turned it on).
+constexpr unsigned kConsoleWidth = 768;
+constexpr unsigned kConsoleHeight = 576;
 std::unique_ptr<CV50::TLuaConsole> gLuaConsole;
 
 void SetNumberedConfig(const char* key, const char* const* values, int count)
@@ -193,7 +195,7 @@ bool qnInit(const char*)
         return false;
     }
     gLuaConsole = std::make_unique<CV50::TLuaConsole>();
-    gLuaConsole->Init(kScreenWidth, kScreenHeight);
+    gLuaConsole->Init(kConsoleWidth, kConsoleHeight);
     return true;
 }
 

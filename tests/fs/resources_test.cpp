@@ -155,6 +155,22 @@ TEST_F(ResourceTest, UserAndCommonFolders)
     EXPECT_EQ(Contents("desktop:later.txt"), "later");
 }
 
+// A new user folder (a new player's data, a second run in one process) leaves nothing of the
+// old one behind: remembered locations follow the folder.
+TEST_F(ResourceTest, ChangingTheUserFolderForgetsRememberedLocations)
+{
+    TFile file;
+    ASSERT_TRUE(file.Open(str("user:prefs.dat"), kFileWrite));
+    file.Close();
+    ASSERT_EQ(Location("user:prefs.dat"), (mRoot / "user/prefs.dat").string());
+    std::filesystem::create_directories(mRoot / "user2");
+    TFile::SetUserDataDirs(str((mRoot / "user2").c_str()), str((mRoot / "common").c_str()),
+                           str((mRoot / "desktop").c_str()));
+    ASSERT_TRUE(file.Open(str("user:prefs.dat"), kFileWrite));
+    file.Close();
+    EXPECT_EQ(Location("user:prefs.dat"), (mRoot / "user2/prefs.dat").string());
+}
+
 TEST_F(ResourceTest, ActivexScanLeavesUserFilesToTheFolderRule)
 {
     WriteBytes(mRoot / "user/prefs.dat", "p");

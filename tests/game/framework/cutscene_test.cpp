@@ -83,7 +83,7 @@ name = audio/sfx/later.ogg
 time = 0.5
 )";
 
-constexpr const char* kSounds = R"(<sounds>
+constexpr const char* kCutsceneSounds = R"(<sounds>
   <sound path="audio/sfx/never.ogg" max_instances="2" volume="100" delay="0"/>
   <sound path="audio/sfx/later.ogg" max_instances="2" volume="100" delay="0"/>
 </sounds>)";
@@ -98,7 +98,7 @@ protected:
         AddFile("config/cutscenes/cutscenes.ini", kIndex);
         AddFile("config/cutscenes/short.ini", kShort);
         AddFile("config/cutscenes/timeline.ini", kTimeline);
-        AddFile("config/sounds.xml", kSounds);
+        AddFile("config/sounds.xml", kCutsceneSounds);
         AddFile("scripts/loader.lua", "MakeDialog { Window { name = \"loaded\", x = 0, y = 0, w = 10, h = 10 } }\n");
         std::filesystem::copy_file(std::filesystem::path(FRYHAVEN_FIXTURES) / "../../assets/scripts/cutscenes.lua",
                                    mRoot / "resources/assets/scripts/cutscenes.lua");

@@ -114,8 +114,10 @@ protected:
         ASSERT_TRUE(TDisplay::GetInstance()->OpenWindow());
         mBoot.AssembleServices();
         mStarted = true;
-        TUserData::Create(nullptr)->SetCurrLevelNum(unsigned(world - 1) * 10 + 1);
         ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
+        // The settings made the player data; the loader reads the world when it hands over.
+        ASSERT_NE(TUserData::GetInstance(), nullptr);
+        TUserData::GetInstance()->SetCurrLevelNum(unsigned(world - 1) * 10 + 1);
         // Each slice sees 30 ms pass per resource: three resources a slice.
         TResourceManager::GetInstance()->SetTimeSource([this] { return mSliceClock += 30; });
     }
