@@ -57,11 +57,14 @@ test-fast: deps $(BUILD)/build.ninja
 # the normal tree only.
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker
 # threads, still alive at exit, can crash the leak checker's walk over the threads.
+# intercept_tls_get_addr=0: the sanitizer's record of dynamic TLS blocks can keep a bogus block
+# from the GL driver, and the leak checker then crashes at exit (how often depends on the
+# program's layout).
 NORMAL_ONLY_TESTS ?= ^(Layering\.|content_)
 
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
-	@$(call timed,asan-tests,cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	@$(call timed,asan-tests,cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 \
 	  ctest --output-on-failure -j $(JOBS) -E '$(NORMAL_ONLY_TESTS)')
 
