@@ -39,7 +39,7 @@ bool OneScriptMode()
 
 TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer)
     : mOwnsRenderer(renderer == nullptr), mRenderer(renderer ? renderer : new T2dParticleRenderer()),
-      mCollection(std::make_unique<TParticleCollection>()), mMachine(std::make_unique<TParticleMachineState>(this))
+      mCollection(std::make_unique<TParticleCollection>()), mMachine(std::make_unique<TParticleMachineState>(this, TParticleMachineState::kMaxLanes))
 {
     if (!gRandom) {
         uint32_t guid[4];
@@ -365,20 +365,27 @@ void TLuaParticleSystem::ProcessParticles(int ms)
 {
     if (mCollection->GetCount() == 0 || mFailed)
         return;
-    TParticleState state(nullptr, mMemberSizes);
+    TParticleState layout(nullptr, mMemberSizes);
+    layout.mTimeStep = uint32_t(std::max(ms, 0));
+    // The live list in batches, one particle per lane of the machine; each position is taken
+    // before its particle runs, so removing it afterwards leaves the walk intact.
+    constexpr int kLanes = TParticleMachineState::kMaxLanes;
+    TParticleCollection::iterator positions[kLanes];
+    float* records[kLanes];
     for (auto it = mCollection->begin(); it != mCollection->end();) {
-        float* particle = *it;
-        auto current = it++;
-        state.mMembers.SetValues(particle);
-        state.mTimeStep = uint32_t(std::max(ms, 0));
-        state.mAlive = true;
-        mMachine->Run(mAnimStream, state);
+        int count = 0;
+        for (; count < kLanes && it != mCollection->end(); ++count) {
+            positions[count] = it;
+            records[count] = *it++;
+        }
+        mMachine->Run(mAnimStream, layout, records, count);
         if (const char* fault = mMachine->GetFault()) {
             Stop(fault);
             return;
         }
-        if (!state.mAlive)
-            mCollection->RemoveParticle(current);
+        for (int lane = 0; lane < count; ++lane)
+            if (!mMachine->IsAlive(lane))
+                mCollection->RemoveParticle(positions[lane]);
     }
 }
 

@@ -19,6 +19,7 @@ void TParticleCollection::InitNumParticles(int n, int floats, float* memory)
         n = 0;
     floats = floats < 1 ? 1 : floats;
     mStride = floats * int(sizeof(float));
+    mFloats = floats;
     mExternalMemory = memory != nullptr;
     mMemory = memory ? memory : new float[size_t(n) * size_t(floats)]();
     mCapacity = n;
@@ -74,7 +75,7 @@ TParticleCollection::iterator TParticleCollection::RemoveParticle(iterator posit
 void TParticleCollection::Reset()
 {
     ReleaseMemory();
-    mCapacity = mStride = mCount = 0;
+    mCapacity = mStride = mFloats = mCount = 0;
     mNext.clear();
     mPrev.clear();
     mLiveHead = mFreeHead = -1;

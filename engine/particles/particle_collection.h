@@ -58,12 +58,12 @@ public:
 
     int GetCount() const { return mCount; }
     int GetCapacity() const { return mCapacity; }
-    int GetFloatsPerParticle() const { return mStride / int(sizeof(float)); }
+    int GetFloatsPerParticle() const { return mFloats; }
     iterator begin() const { return iterator(this, mLiveHead); }
     iterator end() const { return iterator(this, -1); }
 
 private:
-    float* Record(int32_t index) const { return mMemory + size_t(index) * size_t(GetFloatsPerParticle()); }
+    float* Record(int32_t index) const { return mMemory + size_t(index) * size_t(mFloats); }
     int32_t IndexOf(const float* record) const
     {
         return int32_t((record - mMemory) / GetFloatsPerParticle());
@@ -73,6 +73,7 @@ private:
     float* mMemory = nullptr;
     int32_t mCapacity = 0;
     int32_t mStride = 0;
+    int32_t mFloats = 0; // the stride in floats
     bool mExternalMemory = false;
     // Links of both lists: next for the live and free lists, previous for the live list.
     std::vector<int32_t> mNext;

@@ -33,6 +33,9 @@ public:
     virtual int GetReturnSize(int operandCount, const uint8_t* operandSizes) const = 0;
     // Runs on the operands of the machine state; false ends the stream for this particle.
     virtual bool Process(TParticleState& particle, TParticleMachineState& machine) = 0;
+    // True when Process works on every lane of a machine that runs several particles at once
+    // (TParticleMachineState); otherwise the machine calls it for one particle at a time.
+    virtual bool RunsOnLanes() const { return false; }
 
     const str& GetName() const { return mName; }
     void SetName(const str& name) { mName = name; }

@@ -16,6 +16,7 @@ public:
     static TParticleFunction* DynamicCreate() { return new Self(); }
     static TClassId ClassId() { return reinterpret_cast<TClassId>(&DynamicCreate); }
     bool IsKindOf(TClassId id) const override { return id == ClassId() || TParticleFunction::IsKindOf(id); }
+    bool RunsOnLanes() const override { return true; }
 };
 
 #define CV50_PARTICLE_FUNCTION(Name)                                                   \
@@ -42,7 +43,6 @@ CV50_PARTICLE_FUNCTION(FHSL);
 CV50_PARTICLE_FUNCTION(FDistance);
 CV50_PARTICLE_FUNCTION(FAlpha);
 CV50_PARTICLE_FUNCTION(FVIndex);
-CV50_PARTICLE_FUNCTION(FIndex);
 CV50_PARTICLE_FUNCTION(FNewIndex);
 CV50_PARTICLE_FUNCTION(FRange);
 CV50_PARTICLE_FUNCTION(FPick);
@@ -53,6 +53,17 @@ CV50_PARTICLE_FUNCTION(F2dRadius);
 CV50_PARTICLE_FUNCTION(F2dRotation);
 
 #undef CV50_PARTICLE_FUNCTION
+
+class FIndex : public TRegisteredFunction<FIndex> {
+public:
+    const char* GetTypeName() const override { return "FIndex"; }
+    int GetReturnSize(int operandCount, const uint8_t* operandSizes) const override;
+    bool Process(TParticleState& particle, TParticleMachineState& machine) override;
+
+private:
+    // Indexing a data source asks it for its value, one particle at a time.
+    bool IndexSource(TParticleState& particle, TParticleMachineState& machine);
+};
 
 // The cycles step through `steps` values, one step per call: one instruction is one instance,
 // so successive particles see successive steps.
@@ -82,6 +93,7 @@ public:
     FPush(const float* values, int count);
     int GetReturnSize(int, const uint8_t*) const override { return mCount; }
     bool Process(TParticleState& particle, TParticleMachineState& machine) override;
+    bool RunsOnLanes() const override { return true; }
 
 private:
     float mValues[4] = {};
@@ -94,6 +106,8 @@ public:
     FGetParticleParam(int offset, int size) : mOffset(offset), mSize(size) {}
     int GetReturnSize(int, const uint8_t*) const override { return mSize; }
     bool Process(TParticleState& particle, TParticleMachineState& machine) override;
+    // A data source answers one particle at a time.
+    bool RunsOnLanes() const override { return mOffset >= 0; }
 
 private:
     int mOffset;

@@ -1,8 +1,9 @@
-// The particle machine: the stack machine that runs a compiled instruction stream once per
-// particle. TParamSet is a list of float vectors stored back to back; TParticleState lays one
-// over a particle's record (its members), the machine stack is one over fixed storage of 1020
-// floats and 255 entries. Every access is checked: a value that would leave the stack or the
-// particle record raises a fault that stops the stream (the particle system then stops).
+// The particle machine: the stack machine that runs a compiled instruction stream on particles.
+// TParamSet is a list of float vectors stored back to back; TParticleState lays one over a
+// particle's record (its members), the machine stack describes its entries with one (at most
+// 1020 floats and 255 entries per particle). Every access is checked: a value that would leave
+// the stack or the particle record raises a fault that stops the stream (the particle system
+// then stops).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -67,14 +68,28 @@ private:
     int16_t mMemberAt[256];
 };
 
+// Runs streams on particles. A stream runs on up to kMaxLanes particles at once, one lane each:
+// every instruction runs over all lanes before the next starts, so each function is called once
+// per instruction rather than once per particle. The stack keeps one column per lane: float k
+// of an entry lies at (entry offset + k) * lanes + lane, so a lane's floats stay back to back
+// at a stride of the lane count, and a run of one lane is the plain stack of one particle.
+// A function that stops one particle's stream stops its lane (StopLane); returning false stops
+// every lane. A function that cannot run on lanes (a data source, or one that met values whose
+// sizes differ between lanes) makes the machine finish each lane on its own from there.
 class TParticleMachineState {
 public:
     static constexpr int kStackFloats = 1020;
+    static constexpr int kMaxLanes = 64;
 
-    explicit TParticleMachineState(const TLuaParticleSystem* system);
+    // maxLanes particles at once (1 to kMaxLanes).
+    explicit TParticleMachineState(const TLuaParticleSystem* system, int maxLanes = 1);
+    ~TParticleMachineState();
+    TParticleMachineState(const TParticleMachineState&) = delete;
+    TParticleMachineState& operator=(const TParticleMachineState&) = delete;
 
-    // Describes entry base as the n floats, copies them there (they may lie on the stack
-    // above base) and makes base and top base + 1. A push past the stack's storage faults.
+    // Describes entry base as the n floats of one lane, copies them there (they may lie on the
+    // stack above base) and makes base and top base + 1. A push past the stack's storage
+    // faults. Only for runs of one lane (data sources).
     bool Push(const float* values, int n)
     {
         float* out = PushSlot(n);
@@ -88,8 +103,9 @@ public:
     }
 
     // Describes entry base as n floats and returns their storage for the caller to fill (null
-    // after a fault). The storage starts where the first operand does, so read the operands'
-    // addresses first; writing component i after reading component i of each operand is safe.
+    // after a fault): float k of lane l at [k * GetLanes() + l]. The storage starts where the
+    // first operand does, so read the operands first; writing a lane's float k after reading
+    // float k of each operand of that lane is safe.
     float* PushSlot(int n)
     {
         const int32_t start = mStack.GetOffset(mBase);
@@ -99,15 +115,40 @@ public:
         }
         ++mBase;
         mTop = mBase;
-        return mStackValues + start;
+        return mStackValues.get() + size_t(start) * size_t(mLanes);
     }
 
     int GetOperandCount() const { return mOperandCount; }
     uint8_t OperandSize(int i) const { return mStack.GetSize(mBase + i); }
-    const float* Operand(int i) const { return mStack.GetEntry(mBase + i); }
+    // Operand i's float k of lane l at [k * GetLanes() + l].
+    const float* Operand(int i) const { return mStackValues.get() + size_t(mStack.GetOffset(mBase + i)) * size_t(mLanes); }
     // Floats from the first operand's start to the end of the last operand.
     int OperandFloats() const { return mStack.GetOffset(mBase + mOperandCount) - mStack.GetOffset(mBase); }
-    const float* FirstOperand() const { return mStack.GetEntry(mBase); }
+    const float* FirstOperand() const { return Operand(0); }
+
+    // The lanes of the current run; a lane whose stream has ended is not active.
+    int GetLanes() const { return mLanes; }
+    bool IsActive(int lane) const { return mActive[lane] != 0; }
+    bool AllActive() const { return mActiveCount == mLanes; }
+    void StopLane(int lane)
+    {
+        if (mActive[lane]) {
+            mActive[lane] = 0;
+            --mActiveCount;
+        }
+    }
+    // The record of the lane's particle.
+    float* Record(int lane) const { return mRecords[lane]; }
+    // Clears the alive flag of the lane's particle: it is removed after its stream.
+    void Expire(int lane) { mAlive[lane] = 0; }
+    bool IsAlive(int lane) const { return mAlive[lane] != 0; }
+    // Asks the machine to finish every active lane on its own from the current instruction;
+    // the caller returns this at once, before changing anything.
+    bool RunLanesAlone()
+    {
+        mAlone = true;
+        return false;
+    }
 
     int GetBase() const { return mBase; }
     void SetBase(int base) { mBase = base; }
@@ -125,18 +166,38 @@ public:
     const char* GetFault() const { return mFault; }
 
     // Runs the instructions on the particle in order; stops at the first that returns false.
-    // Each run starts with an empty stack.
+    // Each run starts with an empty stack; the particle's alive flag is cleared when a
+    // function expires it.
     void Run(const std::vector<struct PInstruction>& stream, TParticleState& particle);
+    // Runs the instructions on count particles (at most the machine's lanes) as lanes. The
+    // particle state gives the layout and the time step; IsAlive tells each lane's fate.
+    void Run(const std::vector<struct PInstruction>& stream, TParticleState& layout, float* const* records, int count);
 
 private:
+    void Start(float* const* records, int count);
+    void RunFrom(const std::vector<struct PInstruction>& stream, size_t first, TParticleState& particle);
+    // Finishes each active lane alone on a machine of one lane, from the instruction first.
+    void RunEachLaneAlone(const std::vector<struct PInstruction>& stream, size_t first, TParticleState& layout);
+    // Takes over the lane's stack of the machine as its own single lane.
+    void LoadLane(const TParticleMachineState& from, int lane);
+
     const TLuaParticleSystem* mSystem;
-    float mStackValues[kStackFloats];
+    int mMaxLanes;
+    int mLanes = 1;
+    std::unique_ptr<float[]> mStackValues;
     uint8_t mStackSizes[TParamSet::kMaxEntries];
     TParamSet mStack;
     int mBase = 0;
     int mTop = 0;
     int mOperandCount = 0;
     const char* mFault = nullptr;
+    float* mRecords[kMaxLanes] = {};
+    uint8_t mActive[kMaxLanes] = {};
+    uint8_t mAlive[kMaxLanes] = {};
+    int mActiveCount = 0;
+    bool mAlone = false;
+    // The machine of one lane that finishes lanes alone, made when first needed.
+    std::unique_ptr<TParticleMachineState> mSingle;
 };
 
 // A compiled instruction: the function and how many stack entries it takes.

@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "particles/particle_collection.h"
 #include "render/effect.h"
+#include "render/proxy_texture.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 
@@ -18,9 +19,7 @@ std::vector<unsigned short> T2dParticleRenderer::sIndices;
 
 namespace {
 
-// Corners top-left, top-right, bottom-left, bottom-right; six vertices make two triangles.
-constexpr float kOffsets[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
-constexpr float kOffsetsI[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+// Six vertices make two triangles of the quad's corners.
 constexpr int kSixVertexCorners[6] = {0, 1, 2, 1, 3, 2};
 constexpr float kOffsetsVI[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
 // Every vertex of one draw must be reachable by a 16-bit index.
@@ -70,7 +69,7 @@ void T2dParticleRenderer::UpdateBuffer(int count)
     if (sVertices.size() < wanted) {
         sVertices.assign(wanted * 2, TTransformedLitVert{});
         for (size_t i = 0; i < sVertices.size(); ++i) {
-            const float* uv = mSixVertexMode ? kOffsetsVI[i % 6] : kOffsetsI[i % 4];
+            const float* uv = mSixVertexMode ? kOffsetsVI[i % 6] : kQuadUVs[i % 4];
             sVertices[i].mUV = TVec2(uv[0], uv[1]);
         }
     }
@@ -88,25 +87,6 @@ void T2dParticleRenderer::UpdateBuffer(int count)
         out[3] = base + 1;
         out[4] = base + 3;
         out[5] = base + 2;
-    }
-}
-
-void T2dParticleRenderer::MakeQuad2di(TTransformedLitVert* vertices, const float* particle, const TVec3& position,
-                                      float alpha) const
-{
-    const T2dParticle& p = *reinterpret_cast<const T2dParticle*>(particle);
-    const TVec2 size(mQuadSize.x * p.mScale, mQuadSize.y * p.mScale);
-    const TVec2 centre(p.mPosition.x + position.x, p.mPosition.y + position.y);
-    const float ux = p.mUp.x, uy = p.mUp.y;
-    TColor32 color(p.mColor);
-    color.SetAlpha(uint8_t(unsigned(float(color.Alpha()) * alpha)));
-    for (int corner = 0; corner < 4; ++corner) {
-        const float mx = kOffsets[corner][0], my = kOffsets[corner][1];
-        TTransformedLitVert& v = vertices[corner];
-        v.mPosition = TVec3(centre.x - size.x * uy * mx - size.y * ux * my,
-                            centre.y - size.y * uy * my + size.x * ux * mx, position.z);
-        v.mColor = color;
-        v.mUV = TVec2(kOffsetsI[corner][0], kOffsetsI[corner][1]);
     }
 }
 
@@ -133,6 +113,27 @@ void T2dParticleRenderer::Flush(TTransformedLitVert* vertices, unsigned& pending
     pending = 0;
 }
 
+void T2dParticleRenderer::UseTexture(T2dEffect& effect, const std::shared_ptr<TTexture>& texture)
+{
+    effect.SetTexture(texture);
+    // A rectangle of a bigger picture (an atlas member, an animation's frame): the renderer
+    // binds the picture, the corners take the rectangle's coordinates in it.
+    float uv[4] = {0, 0, 1, 1};
+    bool rotated = false;
+    if (!texture || !texture->IsKindOf(TProxyTexture::ClassId()) || !texture->GetUV(uv, &rotated)) {
+        uv[0] = uv[1] = 0;
+        uv[2] = uv[3] = 1;
+        rotated = false;
+    }
+    for (int corner = 0; corner < 4; ++corner) {
+        const float u = kQuadUVs[corner][0], v = kQuadUVs[corner][1];
+        // A picture stored a quarter turned counter-clockwise: its column u lies in the
+        // stored row 1 - u, its row v in the stored column v.
+        mQuadUVs[corner][0] = uv[0] + (rotated ? v : u) * uv[2];
+        mQuadUVs[corner][1] = uv[1] + (rotated ? 1 - u : v) * uv[3];
+    }
+}
+
 void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const TParticleCollection& particles, int count)
 {
     if (count <= 0)
@@ -140,7 +141,7 @@ void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const TParticle
     TRenderer* renderer = TRenderer::GetInstance();
     const std::shared_ptr<T2dEffect>& effect = renderer->GetDefault2dEffect();
     UpdateBuffer(count);
-    effect->SetTexture(mTexture);
+    UseTexture(*effect, mTexture);
     effect->SetBlendMode(EBlendMode(mBlendMode));
     const TVec3 origin(offset.x - 0.5f, offset.y - 0.5f, offset.z);
     TTransformedLitVert* vertices = sVertices.data();
@@ -151,6 +152,8 @@ void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const TParticle
     unsigned pending = 0;
     TParticleFrames* frames = dynamic_cast<TParticleFrames*>(mTexture.get());
     int currentFrame = -1;
+    // Particles on a frame that does not exist are not drawn.
+    bool drawable = true;
     TVec2 registration0, size0, shift(0, 0);
     if (frames) {
         registration0 = frames->GetFrameRegistration(0);
@@ -165,15 +168,20 @@ void T2dParticleRenderer::Draw(const TVec3& offset, float alpha, const TParticle
             continue;
         }
         const T2dParticle& p = *reinterpret_cast<const T2dParticle*>(particle);
-        const int frame = int(p.mFrame);
+        const int frame = p.mFrame > -1 && p.mFrame < 2147483520.0f ? int(p.mFrame) : -1;
         if (frame != currentFrame) {
             Flush(vertices, pending);
             frames->SetParticleFrame(frame);
+            const std::shared_ptr<TTexture> frameTexture = frames->GetParticleFrameTexture();
+            drawable = frameTexture != nullptr;
+            UseTexture(*effect, frameTexture);
             const TVec2 registration = frames->GetFrameRegistration(frame);
             shift = TVec2(registration0.x - registration.x, registration0.y - registration.y);
             mQuadSize = TVec2(float(mTexture->GetWidth()), float(mTexture->GetHeight()));
             currentFrame = frame;
         }
+        if (!drawable)
+            continue;
         const float s = p.mScale;
         const TVec3 position(shift.x * s + origin.x + (mQuadSize.x - size0.x) * 0.5f * s,
                              shift.y * s + origin.y + (mQuadSize.y - size0.y) * 0.5f * s, 1.0f);

@@ -351,6 +351,24 @@ std::shared_ptr<T2dAnimation> TAnimatedTexture::Get2dAnimation(const str& name)
     return found == timelines.end() ? nullptr : found->second;
 }
 
+TVec2 TAnimatedTexture::GetFrameRegistration(int frame)
+{
+    const TPoint point = GetRegistrationPoint(frame);
+    return TVec2(float(point.x), float(point.y));
+}
+
+TVec2 TAnimatedTexture::GetFrameSize(int frame)
+{
+    const TRect rect = GetFrameRect(frame);
+    return TVec2(float(rect.right - rect.left), float(rect.bottom - rect.top));
+}
+
+void TAnimatedTexture::SetParticleFrame(int frame)
+{
+    LoadNow();
+    mData->mCurrentFrame = IsFrame(frame) ? frame : -1;
+}
+
 // ---- texture operations ----
 
 void TAnimatedTexture::DrawSprite(float x, float y, float alpha, float scale, float rotation, unsigned flags)

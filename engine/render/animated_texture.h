@@ -3,11 +3,13 @@
 // named timelines that play them. It draws its current frame through that frame's proxy
 // texture (a rectangle of the source picture, or of an atlas's backing texture when the
 // animation is an atlas member). The description comes from an XML file or, with
-// "animreadoldscript", from the binary ".anm" form (render/animation_file).
+// "animreadoldscript", from the binary ".anm" form (render/animation_file). Particle systems
+// draw its frames through TParticleFrames.
 #pragma once
 #include "core/rect.h"
 #include "core/str.h"
 #include "render/animation_file.h"
+#include "render/particle_frames.h"
 #include "render/texture.h"
 
 #include <memory>
@@ -31,7 +33,7 @@ struct TAnimatedTextureData {
     std::shared_ptr<TSurfaceTexture> mSurface;
 };
 
-class TAnimatedTexture : public TTexture {
+class TAnimatedTexture : public TTexture, public TParticleFrames {
 public:
     TAnimatedTexture();
     ~TAnimatedTexture() override;
@@ -96,6 +98,13 @@ public:
     bool IsRotated() override;
     bool IsNoRotate() override { return mData->mNoRotate; }
     bool GetUV(float*, bool*) override { return false; }
+
+    // A particle's frame: registration point and rectangle size ((0, 0) outside the frames);
+    // a frame outside the frames leaves none current, so nothing is drawn.
+    TVec2 GetFrameRegistration(int frame) override;
+    TVec2 GetFrameSize(int frame) override;
+    void SetParticleFrame(int frame) override;
+    std::shared_ptr<TTexture> GetParticleFrameTexture() override { return GetCurrentFrameTexture(); }
 
 private:
     // Reads the description; non-empty overrides replace the file's image and mask names.

@@ -1,7 +1,10 @@
 // Effect scripts from files run on real frames: particles appear, move and expire as the
-// script says, in a system of its own state and in one sharing the state.
+// script says, in a system of its own state and in one sharing the state; an animated texture
+// draws each particle with its own frame.
 #include "core/platform.h"
 #include "particles/lua_particle_system.h"
+#include "render/animated_texture.h"
+#include "render/asset_platform_support.h"
 #include "render/renderer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -107,4 +110,37 @@ TEST_F(ParticleEffectFrame, SharedAndOwnStatesDrawTheSame)
     ASSERT_EQ(frames[0].size(), frames[1].size());
     for (size_t i = 0; i < frames[0].size(); ++i)
         ASSERT_EQ(frames[0][i].value, frames[1][i].value) << i;
+}
+
+TEST_F(ParticleEffectFrame, AnAnimatedTextureDrawsEachParticlesFrame)
+{
+    // The asset manager makes textures and animations from files as the program's does.
+    rendertest::AssetPlatform assets;
+    TSurfaceTexture::InstallFactory(assets.Manager());
+    TAnimatedTexture::InstallFactory(assets.Manager());
+    const TColor32 red(255, 0, 0, 255), blue(0, 0, 255, 255);
+    // Two 8 x 8 frames side by side in one picture: red, then blue.
+    assets.Pictures().Png("flame.png", 16, 8,
+                          rendertest::MakePixels(16, 8, [&](int x, int) { return x < 8 ? red : blue; }));
+    assets.Pictures().Bytes("flame.xml", R"(<sequence name="flame"><img name="flame.png"/><framelist>
+        <frame x="0" y="0" w="8" h="8" regx="0" regy="0"/><frame x="8" y="0" w="8" h="8" regx="0" regy="0"/>
+        </framelist></sequence>)");
+    TLuaParticleSystem system;
+    // Three particles in a row on frames 0, 1 and 0.
+    const std::string script = "SetNumParticles(3); SetTexture('" +
+                               std::string(assets.Pictures().Name("flame").get_utf8()) + "')\n"
+                               "pPosition:Init(Vec2(fOpenCycle(12, 48, 3), 20))\n"
+                               "pFrame:Init(fOpenCycle(0, 2, 2))\n"
+                               "CreateParticles(3)";
+    ASSERT_TRUE(system.Load(str(script.c_str())));
+    ASSERT_EQ(system.GetParticleCount(), 3);
+    const std::vector<TColor32> frame = Step(system, 0);
+    const auto at = [&](int x, int y) { return frame[size_t(y) * kGLTestSize + size_t(x)].value; };
+    EXPECT_EQ(at(12, 20), red.value);
+    EXPECT_EQ(at(24, 20), blue.value);
+    EXPECT_EQ(at(36, 20), red.value);
+    // Each quad shows one whole frame, no more: its edges and the gaps stay clear of the other.
+    EXPECT_EQ(at(10, 17), red.value);
+    EXPECT_EQ(at(26, 22), blue.value);
+    EXPECT_EQ(at(18, 20), kBlack.value);
 }

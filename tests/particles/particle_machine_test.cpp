@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -249,5 +250,114 @@ TEST(ParticleMachine, ScriptsBeyondTheLimitsFault)
         const std::vector<float> before = machine.mParticle;
         EXPECT_NE(machine.Run(c.mSteps).mFault, nullptr);
         EXPECT_EQ(machine.mParticle, before);
+    }
+}
+
+namespace {
+
+// A data source as the game's emitters are: a value of its own.
+class TPairSource : public TParticleFunction {
+public:
+    int GetReturnSize(int, const uint8_t*) const override { return 2; }
+    bool Process(TParticleState&, TParticleMachineState& machine) override
+    {
+        const float value[2] = {3, 4};
+        return machine.Push(value, 2);
+    }
+};
+
+Step Member(int offset, int size)
+{
+    return Step(std::make_shared<FGetParticleParam>(offset, size), 0);
+}
+
+} // namespace
+
+TEST(ParticleMachine, LanesRunAsParticlesAlone)
+{
+    TLuaParticleSystem system;
+    TPairSource source;
+    ASSERT_EQ(system.RegisterDataSource(str("dPair"), &source), -1);
+    const std::vector<uint8_t> members = {2, 2, 1, 4, 1};
+    // Streams are built afresh for each run, so that a cycle starts at its first step.
+    struct Case {
+        const char* mName;
+        std::function<std::vector<Step>()> mSteps;
+    };
+    // The scale (float 4) of particle p is p, which makes the lanes choose differently.
+    const std::vector<Case> cases = {
+        {"move by the time step",
+         [] { return std::vector<Step>{Member(0, 2), Member(2, 2), Op<FTimeScale>(1), Op<FAdd>(2), {0}, {2}, Op<FAssign>(3)}; }},
+        {"keys past the vector stop some particles",
+         [] { return std::vector<Step>{Member(0, 2), Member(4, 1), Op<FVIndex>(2), {4}, {1}, Op<FAssign>(3)}; }},
+        {"index and newindex with keys of each particle",
+         [] {
+             return std::vector<Step>{{9}, {1}, {5}, Member(4, 1), {1}, Op<FAdd>(2), Op<FIndex>(2), Op<FNewIndex>(3),
+                                      {4}, {1}, Op<FAssign>(3)};
+         }},
+        {"fade at each particle's own position",
+         [] {
+             return std::vector<Step>{Member(4, 1), {1.5f}, Op<FMul>(2), {0, 0}, {2}, {10, 20}, {2}, {30, 40},
+                                      Op<FFade>(6), {0}, {2}, Op<FAssign>(3)};
+         }},
+        {"select among values of one size",
+         [] {
+             return std::vector<Step>{Member(4, 1), {0.6f}, Op<FMul>(2), {1, 2}, {3, 4}, {5, 6}, Op<FSelect>(4),
+                                      {0}, {2}, Op<FAssign>(3)};
+         }},
+        {"select among values of different sizes",
+         [] {
+             return std::vector<Step>{Member(4, 1), {0.4f}, Op<FMul>(2), {7}, {8, 9}, Op<FSelect>(3), {1},
+                                      Op<FVIndex>(2), {9}, {1}, Op<FAssign>(3)};
+         }},
+        {"expire some particles",
+         [] { return std::vector<Step>{{2}, Member(4, 1), Op<FLt>(2), Op<FExpire>(1)}; }},
+        {"a data source",
+         [] { return std::vector<Step>{Member(-1, 2), Member(0, 2), Op<FSub>(2), {2}, {2}, Op<FAssign>(3)}; }},
+        {"a data source indexed",
+         [] { return std::vector<Step>{{-1}, {2}, Op<FIndex>(2), Member(4, 1), Op<FAdd>(2), {4}, {1}, Op<FAssign>(3)}; }},
+        {"a cycle steps particle by particle",
+         [] { return std::vector<Step>{{0}, {10}, {3}, Op<FOpenCycle>(3), {9}, {1}, Op<FAssign>(3)}; }},
+    };
+    constexpr int kParticles = 5;
+    std::vector<float> initial(size_t(kParticles) * 10);
+    for (int p = 0; p < kParticles; ++p)
+        for (int f = 0; f < 10; ++f)
+            initial[size_t(p) * 10 + size_t(f)] = f == 4 ? float(p) : float(p) * 1.5f + float(f) * 0.25f;
+    const auto toStream = [](const std::vector<Step>& steps) {
+        std::vector<PInstruction> stream;
+        for (const Step& step : steps)
+            stream.push_back(step.mFunction ? PInstruction{step.mFunction, uint8_t(step.mOperands)}
+                                            : PInstruction{std::make_shared<FPush>(step.mPush.data(), int(step.mPush.size())), 0});
+        return stream;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        std::vector<float> alone = initial, lanes = initial;
+        std::vector<bool> aliveAlone, aliveLanes;
+        const std::vector<PInstruction> aloneStream = toStream(c.mSteps());
+        TParticleMachineState one(&system);
+        for (int p = 0; p < kParticles; ++p) {
+            TParticleState state(&alone[size_t(p) * 10], members);
+            state.mTimeStep = 12;
+            one.Run(aloneStream, state);
+            ASSERT_EQ(one.GetFault(), nullptr);
+            aliveAlone.push_back(state.mAlive);
+        }
+        const std::vector<PInstruction> lanesStream = toStream(c.mSteps());
+        TParticleMachineState many(&system, 8);
+        TParticleState layout(nullptr, members);
+        layout.mTimeStep = 12;
+        float* records[kParticles];
+        for (int p = 0; p < kParticles; ++p)
+            records[p] = &lanes[size_t(p) * 10];
+        many.Run(lanesStream, layout, records, kParticles);
+        ASSERT_EQ(many.GetFault(), nullptr);
+        for (int p = 0; p < kParticles; ++p)
+            aliveLanes.push_back(many.IsAlive(p));
+        EXPECT_EQ(lanes, alone);
+        EXPECT_EQ(aliveLanes, aliveAlone);
+        // Every stream changes something, so agreeing is not agreeing on nothing.
+        EXPECT_TRUE(alone != initial || aliveAlone != std::vector<bool>(kParticles, true));
     }
 }

@@ -23,6 +23,10 @@ public:
     TVec2 GetFrameRegistration(int frame) override { return TVec2(float(frame), 0); }
     TVec2 GetFrameSize(int) override { return TVec2(float(mWidth), float(mHeight)); }
     void SetParticleFrame(int frame) override { mFramesSet.push_back(frame); }
+    std::shared_ptr<TTexture> GetParticleFrameTexture() override
+    {
+        return std::static_pointer_cast<TTexture>(weak_from_this().lock());
+    }
 
     unsigned mWidth, mHeight;
     std::vector<int> mFramesSet;
