@@ -57,14 +57,16 @@ test-fast: deps $(BUILD)/build.ninja
 # the normal tree only.
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker
 # threads, still alive at exit, can crash the leak checker's walk over the threads.
-# The leak checker's tracer can still crash now and then on the GL driver's dynamic thread-local
-# storage after a test has passed ("Tracer caught signal 11"): a test runs a second time before
-# it counts as failed. Real faults are deterministic here and fail both runs.
+# intercept_tls_get_addr=0: the sanitizer's record of dynamic TLS blocks can keep a bogus block
+# from the GL driver, and the leak checker then crashes at exit ("Tracer caught signal 11"), in
+# some layouts of the program on every run. Should the tracer still crash now and then after a
+# test has passed, the test runs a second time before it counts as failed; real faults are
+# deterministic here and fail both runs.
 NORMAL_ONLY_TESTS ?= ^(Layering\.|content_)
 
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
-	@$(call timed,asan-tests,cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	@$(call timed,asan-tests,cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 \
 	  ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -E '$(NORMAL_ONLY_TESTS)')
 
