@@ -10,13 +10,6 @@ namespace {
 
 constexpr const char* kGlobals[] = {"PlaySound", "GamePauseSound", "GameResumeSound", "IsGameSoundPaused"};
 
-template <class M>
-void Publish(lua_State* L, TAudioManager* manager, const char* name, M method)
-{
-    CV50::lua_pushdirectclosure(L, manager, method);
-    lua_setglobal(L, name);
-}
-
 } // namespace
 
 void TAudioManager::PublishLua()
@@ -24,10 +17,10 @@ void TAudioManager::PublishLua()
     lua_State* L = GameScriptState();
     if (!L)
         return;
-    Publish(L, this, kGlobals[0], &TAudioManager::PlaySoundW);
-    Publish(L, this, kGlobals[1], &TAudioManager::GamePauseSound);
-    Publish(L, this, kGlobals[2], &TAudioManager::GameResumeSound);
-    Publish(L, this, kGlobals[3], &TAudioManager::IsGameSoundPaused);
+    PublishMethod(L, this, kGlobals[0], &TAudioManager::PlaySoundW);
+    PublishMethod(L, this, kGlobals[1], &TAudioManager::GamePauseSound);
+    PublishMethod(L, this, kGlobals[2], &TAudioManager::GameResumeSound);
+    PublishMethod(L, this, kGlobals[3], &TAudioManager::IsGameSoundPaused);
 }
 
 void TAudioManager::UnpublishLua()

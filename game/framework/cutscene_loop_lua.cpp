@@ -18,10 +18,8 @@ void TCutsceneLoop::PublishLua()
     lua_State* L = GameScriptState();
     if (!L)
         return;
-    CV50::lua_pushdirectclosure(L, this, &TCutsceneLoop::Next);
-    lua_setglobal(L, kNext);
-    CV50::lua_pushdirectclosure(L, this, &TCutsceneLoop::Skip);
-    lua_setglobal(L, kSkip);
+    PublishMethod(L, this, kNext, &TCutsceneLoop::Next);
+    PublishMethod(L, this, kSkip, &TCutsceneLoop::Skip);
 }
 
 void TCutsceneLoop::UnpublishLua()

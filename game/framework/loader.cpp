@@ -34,10 +34,8 @@ TFHLoaderBase* TFHLoaderBase::sProgressOwner = nullptr;
 TFHLoaderBase::TFHLoaderBase()
 {
     sProgressOwner = this;
-    if (lua_State* L = GameScriptState()) {
-        CV50::lua_pushdirectclosure(L, this, &TFHLoaderBase::SetProgress);
-        lua_setglobal(L, kProgressGlobal);
-    }
+    if (lua_State* L = GameScriptState())
+        PublishMethod(L, this, kProgressGlobal, &TFHLoaderBase::SetProgress);
 }
 
 TFHLoaderBase::~TFHLoaderBase()

@@ -2,40 +2,26 @@
 // bound to the instance (a global left behind by a deleted instance answers nil).
 #include "framework/utils.h"
 
-#include "ui/window_manager.h"
-#include "ui/window_script.h"
+#include "framework/script_state.h"
 
 #include <lua.hpp>
 
-namespace {
-
-template <class M>
-void PublishUtil(lua_State* L, TUtils* utils, const char* name, M method)
-{
-    CV50::lua_pushdirectclosure(L, utils, method);
-    lua_setglobal(L, name);
-}
-
-} // namespace
-
 void TUtils::PublishLua()
 {
-    CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
-    CV50::TWindowScript* script = manager ? manager->GetScript() : nullptr;
-    if (!script)
+    lua_State* L = GameScriptState();
+    if (!L)
         return;
-    lua_State* L = script->GetState();
-    PublishUtil(L, this, "SetPauseMenuCanShow", &TUtils::SetPauseMenuCanShow);
-    PublishUtil(L, this, "SetConfirmExitCanShow", &TUtils::SetConfirmExitCanShow);
-    PublishUtil(L, this, "SetLoadPart", &TUtils::SetLoadPart);
-    PublishUtil(L, this, "SetGamePause", &TUtils::SetGamePause);
-    PublishUtil(L, this, "SetPanelSpritePause", &TUtils::SetPanelSpritePause);
-    PublishUtil(L, this, "LaunchPrivacyPolicy", &TUtils::LaunchPrivacyPolicy);
-    PublishUtil(L, this, "PrepareLoadGame", &TUtils::PrepareLoadGame);
-    PublishUtil(L, this, "IncreaseFadeCount", &TUtils::IncreaseFadeCount);
-    PublishUtil(L, this, "DecreaseFadeCount", &TUtils::DecreaseFadeCount);
-    PublishUtil(L, this, "GetFadeCount", &TUtils::GetFadeCount);
-    PublishUtil(L, this, "HogActive", &TUtils::HogActive);
+    PublishMethod(L, this, "SetPauseMenuCanShow", &TUtils::SetPauseMenuCanShow);
+    PublishMethod(L, this, "SetConfirmExitCanShow", &TUtils::SetConfirmExitCanShow);
+    PublishMethod(L, this, "SetLoadPart", &TUtils::SetLoadPart);
+    PublishMethod(L, this, "SetGamePause", &TUtils::SetGamePause);
+    PublishMethod(L, this, "SetPanelSpritePause", &TUtils::SetPanelSpritePause);
+    PublishMethod(L, this, "LaunchPrivacyPolicy", &TUtils::LaunchPrivacyPolicy);
+    PublishMethod(L, this, "PrepareLoadGame", &TUtils::PrepareLoadGame);
+    PublishMethod(L, this, "IncreaseFadeCount", &TUtils::IncreaseFadeCount);
+    PublishMethod(L, this, "DecreaseFadeCount", &TUtils::DecreaseFadeCount);
+    PublishMethod(L, this, "GetFadeCount", &TUtils::GetFadeCount);
+    PublishMethod(L, this, "HogActive", &TUtils::HogActive);
     CV50::lua_pushdirectclosure(L, &ShowCutscene);
     lua_setglobal(L, "ShowCutscene");
 }

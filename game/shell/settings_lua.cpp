@@ -2,11 +2,11 @@
 // to the instance (a global left behind by a deleted instance answers nil).
 #include "shell/settings.h"
 
-#include "shell/lua_publish.h"
+#include "framework/script_state.h"
 
 void TSettings::PublishLua()
 {
-    lua_State* L = WindowScriptState();
+    lua_State* L = GameScriptState();
     if (!L)
         return;
     PublishMethod(L, this, "CheatsEnabled", &TSettings::CheatsEnabled);

@@ -2,11 +2,11 @@
 // bound to the instance (a global left behind by a deleted instance answers nil).
 #include "shell/user_data.h"
 
-#include "shell/lua_publish.h"
+#include "framework/script_state.h"
 
 void TUserData::PublishLua()
 {
-    lua_State* L = WindowScriptState();
+    lua_State* L = GameScriptState();
     if (!L)
         return;
     PublishMethod(L, this, "GetCurrGameMode", &TUserData::GetCurrGameMode);
