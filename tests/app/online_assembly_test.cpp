@@ -80,7 +80,11 @@ TEST_F(OnlineAssemblyTest, WithPostingAllowedTheTeardownPostsTheFinishedReport)
 
 TEST_F(OnlineAssemblyTest, AServiceThatNeverAnswersHoldsTheExitOnlyUntilTheTimeOuts)
 {
-    TTestServer server([](TRequest const&) { return TReply{TReply::kNoResponse}; });
+    TTestServer server([](TRequest const&) {
+        TReply reply;
+        reply.kind = TReply::kNoResponse;
+        return reply;
+    });
     TSimpleHttp::SetLimits(TSimpleHttp::TLimits{200, 200, size_t(1) << 20});
     TPlatform::SetConfig(str("postmetrics"), str("1"));
     TPlatform::SetConfig(str("site"), str(server.Url("").c_str()));

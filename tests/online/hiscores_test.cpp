@@ -18,6 +18,15 @@ using namespace CV50;
 
 namespace {
 
+// A row of the given score and name; the rest as a new row has it.
+TQnHiscoreRow Row(int score, const char* name)
+{
+    TQnHiscoreRow row;
+    row.score = score;
+    row.name = str(name);
+    return row;
+}
+
 class HiscoresTest : public fstest::ScratchFolderTest {
 protected:
     void SetUp() override
@@ -122,12 +131,12 @@ TEST(HiscoreTableTest, AFullTableKeepsItsRowsForALowScoreAndDropsItsLastForAHigh
 {
     TQnHiscoreTable table;
     for (int i = 0; i < TQnHiscoreTable::kMaxRows; ++i)
-        table.InsertRow(TQnHiscoreRow{0, 1000 - i, str("p")});
+        table.InsertRow(Row(1000 - i, "p"));
     ASSERT_EQ(table.GetRowCount(), 500);
-    table.InsertRow(TQnHiscoreRow{0, 1, str("low")});
+    table.InsertRow(Row(1, "low"));
     EXPECT_EQ(table.GetRowCount(), 500);
     EXPECT_EQ(table.rows.back().score, 501);
-    table.InsertRow(TQnHiscoreRow{0, 2000, str("high")});
+    table.InsertRow(Row(2000, "high"));
     EXPECT_EQ(table.GetRowCount(), 500);
     EXPECT_EQ(table.rows.front().name, str("high"));
     EXPECT_EQ(table.rows.back().score, 502);

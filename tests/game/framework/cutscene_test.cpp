@@ -88,8 +88,6 @@ constexpr const char* kCutsceneSounds = R"(<sounds>
   <sound path="audio/sfx/later.ogg" max_instances="2" volume="100" delay="0"/>
 </sounds>)";
 
-} // namespace
-
 class CutsceneTest : public platformtest::ScratchHomeTest {
 protected:
     void SetUp() override
@@ -177,6 +175,7 @@ protected:
     int mFrames = 0;
 };
 
+
 TEST_F(CutsceneTest, ItsScenesPlayInTurnThenTheProgressIsSavedAndTheLoaderTakesOver)
 {
     TCutsceneLoop* loop = Open(3);
@@ -206,10 +205,12 @@ TEST_F(CutsceneTest, ItsScenesPlayInTurnThenTheProgressIsSavedAndTheLoaderTakesO
         SCOPED_TRACE(step.tenths);
         EXPECT_EQ(text.GetState(), step.state);
         // A fade starts on the update after its time is reached.
-        if (step.tenths == 20)
+        if (step.tenths == 20) {
             EXPECT_FLOAT_EQ(text.GetAlpha(), 0.0f);
-        if (step.tenths == 21)
+        }
+        if (step.tenths == 21) {
             EXPECT_NEAR(text.GetAlpha(), 0.2f, 1e-4);
+        }
     }
     EXPECT_EQ(never->GetPendingPlays() + never->GetInstances().size(), 0u);
     EXPECT_EQ(later->GetInstances().size(), 1u);
@@ -276,3 +277,5 @@ TEST_F(CutsceneTest, WithoutItsIndexNothingPlaysAndTheLoaderTakesOver)
     EXPECT_TRUE(LoaderShown());
     EXPECT_EQ(mProgress.mSaves, 1);
 }
+
+} // namespace

@@ -175,7 +175,6 @@ protected:
     TDisplay* mDisplay = nullptr;
 };
 
-} // namespace
 
 TEST_F(WalkScreenTest, TansyWalksAcrossTheDeckAsInTheGoldenPicture)
 {
@@ -200,3 +199,5 @@ TEST_F(WalkScreenTest, TansyWalksAcrossTheDeckAsInTheGoldenPicture)
     EXPECT_LT(testsupport::DifferingShare(shown, testsupport::LoadPng(golden), 24), 0.002)
         << "compare the frame with " << golden;
 }
+
+} // namespace
