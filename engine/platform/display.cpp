@@ -582,7 +582,8 @@ void TDisplay::SetWindowTitle(const str& title)
 
 void TDisplay::SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint& hotSpot)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    // A video driver without a default cursor (the offscreen one) shows no cursors at all.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetDefaultCursor())
         return;
     SDL_Cursor* cursor = nullptr;
     TColor32* pixels = nullptr;

@@ -116,15 +116,24 @@ void TLoader::LoadNextFile()
     else if (asset->GetLoadState() != TAsset::kLoaded)
         asset->SetLoadState(TAsset::kFailed);
 
-    std::lock_guard lock(mQueueLock);
-    if (mDirty) {
-        // The display changed under the load: load it again after what is waiting.
-        asset->SetLoadState(TAsset::kNotLoaded);
-        mQueue.push_back(std::move(asset));
-        return;
+    bool again = false;
+    {
+        std::lock_guard lock(mQueueLock);
+        mCurrent.reset();
+        if (mDirty) {
+            // The display changed under the load: load it again after what is waiting. The
+            // change is spent on this asset, and the thread wakes for it by itself (a request
+            // for it now must not wait for some other request to come).
+            mDirty = false;
+            again = true;
+            asset->SetLoadState(TAsset::kNotLoaded);
+            mQueue.push_back(std::move(asset));
+        } else {
+            mReleaseList.push_back(std::move(asset));
+        }
     }
-    mReleaseList.push_back(std::move(asset));
-    mCurrent.reset();
+    if (again)
+        mWakeUp.Release();
 }
 
 void TLoader::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)

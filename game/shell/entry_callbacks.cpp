@@ -185,6 +185,8 @@ bool qnInit(const char*)
     TAudioManager::Create();
     TSpriteHolder::Create();
     resources->LoadMenuScene();
+    if (std::shared_ptr<CV50::TTexture> arrow = resources->GetCursor(str("cursor/arrow")))
+        TPlatform::GetInstance()->SetCursor(arrow, CV50::TPoint(1, 1));
 
     // The first screen: without it there is no game to play.
     TWindowManager* windows = TWindowManager::GetInstance();

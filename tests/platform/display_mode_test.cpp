@@ -331,16 +331,16 @@ TEST_F(X11DisplayModeTest, TheCursorIsMadeFromATexture)
     mDisplay->ShowMouseCursor(true);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 
+    // A driver without cursors (the offscreen one) is left alone: the texture is not even read.
+    ASSERT_NE(SDL_GetDefaultCursor(), nullptr)
+        << "the video driver has no cursors: the X11 suites run under Xvfb with SDL_VIDEODRIVER=x11";
     auto texture = std::make_shared<TModeCursorTexture>();
     testing::internal::CaptureStderr();
     mData->SetCursor(texture, TPoint(3, 4));
     const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(texture->mLocks, 1);
     EXPECT_EQ(texture->mUnlocks, 1);
-    if (!SDL_GetDefaultCursor()) {
-        EXPECT_EQ(out.rfind("ERROR: Cannot make the mouse cursor", 0), 0u) << out;
-        FAIL() << "the video driver has no cursors: the X11 suites run under Xvfb with SDL_VIDEODRIVER=x11";
-    }
+    EXPECT_EQ(out, "");
     EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
     SDL_Cursor* made = SDL_GetCursor();
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -208,25 +209,24 @@ TEST_F(LoaderTest, RequestForNowOnTheLoaderThreadReturnsAtOnceAndLoadsNothing)
     EXPECT_EQ(SettledNames(), (TLoaderTestNames{"outer"}));
 }
 
-TEST_F(LoaderTest, DisplayChangeDuringALoadQueuesTheAssetAgain)
+// A display change during a load spoils it: the asset is loaded again, without waiting for
+// another request, and a request for it now returns once it is (it used to wait forever).
+TEST_F(LoaderTest, DisplayChangeDuringALoadLoadsTheAssetAgain)
 {
-    auto a = Asset("a"), b = Asset("b");
-    int calls = 0; // loader thread only
-    a->mProcess = [&] {
-        if (++calls == 1)
-            Loader().SetDirty();
-        return true;
-    };
-    a->QueueToLoad(false);
-    ASSERT_TRUE(LoaderWaitUntil([&] { return mLog.Names().size() == 1; }));
-    {
-        std::lock_guard hold(Loader().GetLoadLock());
-        EXPECT_EQ(a->GetLoadState(), TAsset::kNotLoaded) << "back in the queue";
+    for (const bool now : {false, true}) {
+        SCOPED_TRACE(now ? "requested for now" : "queued");
+        auto a = Asset("a");
+        std::atomic<int> calls = 0;
+        a->mProcess = [&] {
+            if (++calls == 1)
+                Loader().SetDirty();
+            return true;
+        };
+        a->QueueToLoad(now);
+        ASSERT_TRUE(LoaderWaitUntil([&] { return a->GetLoadState() == TAsset::kLoaded; }));
+        EXPECT_EQ(calls.load(), 2);
     }
-    // The next request clears the flag and wakes the thread, which takes "a" from the front.
-    b->QueueToLoad(false);
-    ASSERT_TRUE(LoaderWaitUntil([&] { return a->GetLoadState() == TAsset::kLoaded; }));
-    EXPECT_EQ(SettledNames(), (TLoaderTestNames{"a", "a"}));
+    EXPECT_EQ(SettledNames(), (TLoaderTestNames{"a", "a", "a", "a"}));
 }
 
 TEST_F(LoaderTest, LoaderThreadNeverDropsTheLastReference)
