@@ -3,9 +3,12 @@
 #include "shell/user_data.h"
 
 #include "core/debug.h"
+#include "core/platform.h"
 #include "fs/xml.h"
 #include "framework/audio_manager.h"
 #include "framework/data_container.h"
+#include "framework/fly_text.h"
+#include "fs/string_table.h"
 #include "online/prefs_db.h"
 #include "online/qn_hiscores.h"
 #include "shell/metrics.h"
@@ -264,6 +267,12 @@ void TUserData::UpdateDishDay()
 void TUserData::StartApprentice()
 {
     mCurrentRecord.mApprenticeActive = true;
+    // The message registers itself with the flying texts and goes when it has flown.
+    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
+    const str message = platform && platform->IsStringTableLoaded()
+                            ? platform->GetStringTable()->GetString(str("apprentice_activated"))
+                            : str("apprentice_activated");
+    new TFHFlyText(1000, message, CV50::TVec2(512, 334), str("config/curves/fx_message.xml"), CV50::TVec2(300, 200));
     if (TAudioManager* audio = TAudioManager::GetInstance())
         audio->PlaySoundW(str("audio/sfx/game_interface/prep_mode_on.ogg"));
     TStatistics::GetInstance()->ApprenticeUsed();

@@ -4,6 +4,8 @@
 #include "shell/user_data.h"
 
 #include "framework/data_container.h"
+#include "framework/fly_text.h"
+#include "framework/storage.h"
 #include "online/prefs_db.h"
 #include "shell/settings.h"
 #include "shell/statistics.h"
@@ -220,6 +222,9 @@ TEST_F(LevelProgressionTest, TheApprenticeStartsAndIsCounted)
     Run("StartApprentice()");
     EXPECT_TRUE(mData->mCurrentRecord.mApprenticeActive);
     EXPECT_EQ(TStatistics::GetInstance()->GetApprenticeUsed(), 1);
+    // Its message flies as an effect of its own, which the running screen removes in the end.
+    EXPECT_EQ(TStorage<TFHFlyText>::Live().size(), 1u);
+    TStorage<TFHFlyText>::DestroyAll();
 }
 
 TEST_F(LevelProgressionTest, TheTotalsOfBothStoriesEarnMedalSevenAbove350000)

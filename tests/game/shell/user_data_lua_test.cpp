@@ -2,6 +2,8 @@
 // window manager's script, bound to the instance, nil once the instance is gone.
 #include "shell/user_data.h"
 
+#include "framework/fly_text.h"
+#include "framework/storage.h"
 #include "ui/window_script_test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@ protected:
     }
     void TearDown() override
     {
+        // The apprentice's message is an effect: the running screen would destroy it.
+        TStorage<TFHFlyText>::DestroyAll();
         TUserData::Delete();
         screentest::WindowScriptTest::TearDown();
     }
