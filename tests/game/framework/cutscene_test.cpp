@@ -101,8 +101,9 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(FRYHAVEN_FIXTURES) / "../../assets/scripts/cutscenes.lua",
                                    mRoot / "resources/assets/scripts/cutscenes.lua");
         std::filesystem::create_directories(mRoot / "resources/assets/audio/sfx");
+        // Long enough to be still playing when the scene ends, however slow the frames come.
         for (const char* sound : {"audio/sfx/never.ogg", "audio/sfx/later.ogg"})
-            std::filesystem::copy_file(soundtest::TestSound("short_44k_stereo"), mRoot / "resources/assets" / sound);
+            std::filesystem::copy_file(soundtest::TestSound("long_44k_stereo"), mRoot / "resources/assets" / sound);
         TDisplay::GetInstance();
         mBoot.AssembleServices();
         // The offscreen display has no focused window: the program counts as in the foreground.
