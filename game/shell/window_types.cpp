@@ -8,6 +8,9 @@
 #include "framework/button_ext.h"
 #include "framework/cutscene_loop.h"
 #include "framework/loader.h"
+#include "shell/frontend/anim_image.h"
+#include "shell/frontend/blink_image.h"
+#include "shell/frontend/map.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -23,8 +26,11 @@ const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
+    {"Map", &TMap::ClassId, &TMapDynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
+    {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},
+    {"BlinkBitmap", &TBlinkImage::ClassId, &TBlinkImageDynamicCreate},
 };
 
 } // namespace
