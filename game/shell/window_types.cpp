@@ -8,6 +8,8 @@
 #include "framework/button_ext.h"
 #include "framework/cutscene_loop.h"
 #include "framework/loader.h"
+#include "shell/frontend/medal.h"
+#include "shell/frontend/trophy_object.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -23,7 +25,9 @@ const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
+    {"MedalsWindow", &TMedal::ClassId, &TMedalDynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
+    {"TrophyObject", &TTrophyObject::ClassId, &TTrophyObjectDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
 };
 
