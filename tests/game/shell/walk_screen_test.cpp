@@ -4,6 +4,7 @@
 // advance in fixed steps of 1/60 s and are read back from the window on the offscreen driver;
 // the hundredth frame must match the golden picture (FRYHAVEN_UPDATE_GOLDEN
 // writes a new one from the run).
+#include "game/shell/game_screen_test_support.h"
 #include "shell/entry_callbacks.h"
 
 #include "app/bootstrapper.h"
@@ -93,7 +94,7 @@ private:
     int mStep = 2, mToX = 0, mFrames = 0;
 };
 
-class WalkScreenTest : public platformtest::ScratchHomeTest {
+class WalkScreenTest : public shelltest::GameScreenTest {
 protected:
     void SetUp() override
     {
@@ -105,26 +106,9 @@ protected:
             std::filesystem::create_directory_symlink(built / folder, assets / folder);
         std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "walkscreen/scripts", assets / "scripts");
 
-        gGameRoutines.initFn = qnInit;
-        gGameRoutines.eventFn = qnEvent;
-        gGameRoutines.drawFn = qnDraw;
-        gGameRoutines.updateFn = qnUpdate;
-        gGameRoutines.shutDownFn = qnShutDown;
-        mDisplay = TDisplay::GetInstance();
-        mBoot.AssembleServices();
-        ASSERT_TRUE(mDisplay->OpenWindow());
+        ASSERT_NO_FATAL_FAILURE(AssembleGame());
         mBoot.GetWindowManager()->AddWindowType(str("Walker"), TWalker::ClassId(), &TWalker::DynamicCreate);
         ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
-    }
-
-    void TearDown() override
-    {
-        if (TPlatformData* data = mBoot.GetPlatformData())
-            data->HandleAppShutdown();
-        mBoot.DestroyServices();
-        TDisplay::DestroyInstance();
-        gGameRoutines = GameRoutines();
-        ScratchHomeTest::TearDown();
     }
 
     // One frame as the program makes it: an update of a fixed step, then the drawing.
@@ -141,8 +125,6 @@ protected:
         return window && window->IsKindOf(TWalker::ClassId()) ? static_cast<TWalker*>(window) : nullptr;
     }
 
-    TBootstrapper mBoot;
-    TDisplay* mDisplay = nullptr;
 };
 
 

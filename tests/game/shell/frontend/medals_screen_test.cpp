@@ -4,6 +4,7 @@
 // menu under the screen does. Trophy states, the fade of a newly earned medal, the outline
 // hit test, the rollover panel under real mouse moves, and the screen against its golden
 // picture (FRYHAVEN_UPDATE_GOLDEN writes a new one from the run).
+#include "game/shell/game_screen_test_support.h"
 #include "app/bootstrapper.h"
 #include "core/clock.h"
 #include "core/event.h"
@@ -43,7 +44,7 @@ namespace {
 constexpr unsigned kFrameMs = 20;
 const std::filesystem::path kFixtures = std::filesystem::path(FRYHAVEN_FIXTURES) / "medalsscreen";
 
-class MedalsScreenTest : public platformtest::ScratchHomeTest {
+class MedalsScreenTest : public shelltest::GameScreenTest {
 protected:
     void SetUp() override
     {
@@ -62,31 +63,13 @@ protected:
         fs::copy(kFixtures / "scripts", assets / "scripts");
         fs::copy_file(built / "scripts/medals.lua", assets / "scripts/medals.lua");
 
-        gGameRoutines.initFn = qnInit;
-        gGameRoutines.eventFn = qnEvent;
-        gGameRoutines.drawFn = qnDraw;
-        gGameRoutines.updateFn = qnUpdate;
-        gGameRoutines.shutDownFn = qnShutDown;
-        mDisplay = TDisplay::GetInstance();
-        mBoot.AssembleServices();
-        ASSERT_TRUE(mDisplay->OpenWindow());
+        ASSERT_NO_FATAL_FAILURE(AssembleGame());
         ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
         TUtils::Create([this] {
             mClocks.push_back(TClock::Create());
             return mClocks.back();
         });
         ASSERT_NE(TUserData::GetInstance(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (TPlatformData* data = mBoot.GetPlatformData())
-            data->HandleAppShutdown();
-        TUserData::Delete();
-        mBoot.DestroyServices();
-        TDisplay::DestroyInstance();
-        gGameRoutines = GameRoutines();
-        ScratchHomeTest::TearDown();
     }
 
     // The medal's earned and shown flags in the player data.
@@ -163,8 +146,6 @@ protected:
 
     TWindowScript* Script() { return mBoot.GetWindowManager()->GetScript(); }
 
-    TBootstrapper mBoot;
-    TDisplay* mDisplay = nullptr;
     std::vector<std::shared_ptr<TClock>> mClocks;
     unsigned mFrames = 0;
 };
