@@ -1,7 +1,6 @@
 // The medals screen in the running program: the engine's services, the display and the game's
 // entry callbacks over the built trophies, strings and "scripts/medals.lua". The utilities'
-// timers run on clocks the test moves 20 ms a frame and are advanced once a frame, as the
-// menu under the screen does. Trophy states, the fade of a newly earned medal, the outline
+// timers run on clocks the test moves 20 ms a frame; the screen advances them. Trophy states, the fade of a newly earned medal, the outline
 // hit test, the rollover panel under real mouse moves, and the screen against its golden
 // picture (FRYHAVEN_UPDATE_GOLDEN writes a new one from the run).
 #include "game/shell/game_screen_test_support.h"
@@ -88,13 +87,15 @@ protected:
         return top ? TWindow::GetCast<TMedal>(top->GetChildWindow(str("medals"), -1)) : nullptr;
     }
 
-    // One frame: the clocks move on a frame, the timers advance, then update and drawing.
+    // One frame: the clocks move on a frame, then update and drawing. The timers run their
+    // clocks; held paused, a clock shows exactly the time set, however long the frame takes.
     void Step()
     {
         ++mFrames;
-        for (const std::shared_ptr<TClock>& clock : mClocks)
+        for (const std::shared_ptr<TClock>& clock : mClocks) {
+            clock->Pause();
             clock->SetTime(mFrames * kFrameMs);
-        TUtils::GetInstance()->UpdateTimers();
+        }
         mBoot.GetPlatformData()->HandleFrameUpdate(float(kFrameMs) / 1000.0f);
         mBoot.GetPlatformData()->HandleFrameDraw();
     }
@@ -179,8 +180,8 @@ TEST_F(MedalsScreenTest, TrophiesStartInTheStateThePlayerDataGivesAndANewMedalFa
     EXPECT_EQ(Trophy("trophy02")->GetAwardedSprite()->GetDrawSpec().mBlendMode, kBlendNormal);
     EXPECT_EQ(Trophy("trophy03")->GetAwardedSprite()->GetDrawSpec().mBlendMode, kBlendAdditiveAlpha);
 
-    // The new medal's alpha follows the curve frame by frame until the curve ends; its first
-    // frame was the screen's first.
+    // The new medal's alpha follows the curve frame by frame until the curve ends. The screen's
+    // first frame ran on the timers as they stood; from then on the screen moves them.
     const TBezierFunctionSet* curves =
         TResourceManager::GetInstance()->GetBSet(str("config/curves/fx_medal_showing.xml"));
     ASSERT_NE(curves, nullptr);
@@ -188,7 +189,7 @@ TEST_F(MedalsScreenTest, TrophiesStartInTheStateThePlayerDataGivesAndANewMedalFa
     TTrophyObject* fresh = Trophy("trophy03");
     const float& alpha = fresh->GetAwardedSprite()->GetDrawSpec().mAlpha;
     float previous = -1.0f;
-    int fadeFrames = 1;
+    int fadeFrames = 0;
     while (fresh->GetState() == TTrophyObject::kShowing && fadeFrames < 1000) {
         Step();
         ++fadeFrames;
