@@ -11,6 +11,8 @@
 #include "shell/frontend/anim_image.h"
 #include "shell/frontend/blink_image.h"
 #include "shell/frontend/map.h"
+#include "shell/frontend/medal.h"
+#include "shell/frontend/trophy_object.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -27,7 +29,9 @@ const TWindowTypeRow kWindowTypes[] = {
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
     {"Map", &TMap::ClassId, &TMapDynamicCreate},
+    {"MedalsWindow", &TMedal::ClassId, &TMedalDynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
+    {"TrophyObject", &TTrophyObject::ClassId, &TTrophyObjectDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
     {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},
     {"BlinkBitmap", &TBlinkImage::ClassId, &TBlinkImageDynamicCreate},

@@ -8,6 +8,7 @@
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
 #include "shell/entry_callbacks.h"
+#include "shell/user_data.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ protected:
     {
         if (mStarted)
             mBoot.GetPlatformData()->HandleAppShutdown();
+        TUserData::Delete(); // a test that stopped before the game's shutdown leaves it behind
         mBoot.DestroyServices();
         CV50::TDisplay::DestroyInstance();
         CV50::gGameRoutines = CV50::GameRoutines();
