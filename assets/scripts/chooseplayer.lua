@@ -2,21 +2,11 @@
 -- ship. New opens the name entry, Rename and Delete act on the chosen player, OK plays as the
 -- chosen player and Cancel (Escape) leaves things as they were. With no players yet it goes
 -- straight to the name entry, and the player made there plays at once.
+local kit = dofile("scripts/player_kit.lua")
 local kSlots = 10
-local kFont = "fonts/vagrounded.mvec"
-local kBrown = { 0.35, 0.2, 0.09, 1 }
-local kWhite = { 1, 1, 1, 1 }
 
-local function Graphics(colour)
-    return { "ui/button_" .. colour .. "_up", "ui/button_" .. colour .. "_down", "ui/button_" .. colour .. "_over",
-             "ui/button_" .. colour .. "_disabled" }
-end
-
-local function ActionButton(t)
-    t.graphics = Graphics(t.colour)
-    t[#t + 1] = Text { name = "label", label = "chooseplayer_" .. t.name, x = 0, y = 12, w = 200, h = 44,
-        font = { kFont, 28, kWhite } }
-    return Button(t)
+local function ActionButton(colour, t)
+    return kit.Button(colour, "chooseplayer_" .. t.name, t)
 end
 
 -- Slot i: the first five down the left column, the next five down the right.
@@ -26,7 +16,7 @@ local function Slot(i)
         graphics = { "chooseplayer/slot_off", "chooseplayer/slot_on", "chooseplayer/slot_over",
                      "chooseplayer/slot_overon" },
         Text { name = "label", label = "", x = 52, y = 4, w = 276, h = 40, flags = kVAlignCenter,
-            font = { kFont, 26, kBrown } },
+            font = { kit.font, 26, kit.brown } },
     }
 end
 
@@ -59,13 +49,13 @@ MakeDialog {
         Bitmap { name = "background", image = "pirate_ship/background", x = 0, y = 0 },
         Bitmap { name = "panel", image = "chooseplayer/panel", x = 92, y = 40 },
         Text { name = "title", label = "chooseplayer_title", x = 338, y = 46, w = 340, h = 56, flags = kVAlignCenter,
-            font = { kFont, 32, kWhite } },
+            font = { kit.font, 32, kit.white } },
         Group(slots),
-        ActionButton { name = "new", colour = "mint", x = 172, y = 450 },
-        ActionButton { name = "rename", colour = "mustard", x = 412, y = 450 },
-        ActionButton { name = "delete", colour = "red", x = 652, y = 450 },
-        ActionButton { name = "cancel", colour = "mint", x = 292, y = 650, cancel = true },
-        ActionButton { name = "ok", colour = "red", x = 532, y = 650, default = true },
+        ActionButton("mint", { name = "new", x = 172, y = 450 }),
+        ActionButton("mustard", { name = "rename", x = 412, y = 450 }),
+        ActionButton("red", { name = "delete", x = 652, y = 450 }),
+        ActionButton("mint", { name = "cancel", x = 292, y = 650, cancel = true }),
+        ActionButton("red", { name = "ok", x = 532, y = 650, default = true }),
     },
 }
 

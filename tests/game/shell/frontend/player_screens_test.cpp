@@ -4,17 +4,11 @@
 // them; frames advance in fixed steps of 1/60 s. Covers the game's name field (its initial
 // text, typing sounds and enable window), the first player made from the name entry, and
 // golden pictures of both screens (FRYHAVEN_UPDATE_GOLDEN writes new ones from the run).
-#include "app/bootstrapper.h"
 #include "core/clock.h"
 #include "core/event.h"
-#include "platform/display.h"
-#include "platform/game_routines.h"
-#include "platform/platform_data.h"
-#include "platform/platform_test_support.h"
-#include "shell/entry_callbacks.h"
+#include "game/shell/program_test_support.h"
 #include "shell/frontend/custom_text_edit.h"
 #include "shell/settings.h"
-#include "shell/user_data.h"
 #include "sound/sound.h"
 #include "sound/sound_instance.h"
 #include "support/golden_picture.h"
@@ -70,11 +64,11 @@ void PlayerScreensWrite(const std::filesystem::path& path, const std::string& te
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class PlayerScreensTest : public platformtest::ScratchHomeTest {
+class PlayerScreensTest : public shelltest::ProgramTest {
 protected:
     void SetUp() override
     {
-        ScratchHomeTest::SetUp();
+        ProgramTest::SetUp();
         // The built content, but the test's own main loop among the real scripts.
         const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
         const std::filesystem::path assets = mRoot / "resources/assets";
@@ -87,39 +81,22 @@ protected:
                 std::filesystem::create_symlink(entry.path(), assets / "scripts" / entry.path().filename());
         PlayerScreensWrite(assets / "scripts/mainloop.lua", kMainLoop);
         PlayerScreensWrite(assets / "scripts/test_field.lua", kFieldScreen);
-
         // The key the program's start sets for the player files.
         TPlatform::SetConfig(str("encryptionkey"), str("playerScreensKey"));
-        gGameRoutines.initFn = qnInit;
-        gGameRoutines.eventFn = qnEvent;
-        gGameRoutines.drawFn = qnDraw;
-        gGameRoutines.updateFn = qnUpdate;
-        gGameRoutines.shutDownFn = qnShutDown;
-        mDisplay = TDisplay::GetInstance();
-        mBoot.AssembleServices();
-        ASSERT_TRUE(mDisplay->OpenWindow());
-        ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
+        StartProgram();
         ASSERT_NE(TSettings::GetInstance(), nullptr);
     }
 
     void TearDown() override
     {
-        if (TPlatformData* data = mBoot.GetPlatformData())
-            data->HandleAppShutdown();
-        TUserData::Delete();
-        mBoot.DestroyServices();
-        TDisplay::DestroyInstance();
-        gGameRoutines = GameRoutines();
+        ProgramTest::TearDown();
         TPlatform::SetConfig(str("encryptionkey"), str(""));
-        ScratchHomeTest::TearDown();
     }
 
     void Frames(int count)
     {
-        for (int i = 0; i < count; ++i) {
-            mBoot.GetPlatformData()->HandleFrameUpdate(1.0f / 60.0f);
-            mBoot.GetPlatformData()->HandleFrameDraw();
-        }
+        for (int i = 0; i < count; ++i)
+            Step(1.0f / 60.0f);
     }
     lua_State* L() { return TWindowManager::GetInstance()->GetScript()->GetState(); }
     std::string Eval(std::string const& expression) { return screentest::EvalLua(L(), expression); }
@@ -199,9 +176,6 @@ protected:
         EXPECT_LT(testsupport::DifferingShare(shown, testsupport::LoadPng(golden), 24), 0.002)
             << "compare the frame with " << golden;
     }
-
-    TBootstrapper mBoot;
-    TDisplay* mDisplay = nullptr;
 };
 
 TEST_F(PlayerScreensTest, TheNameFieldClearsItsInitialTextSoundsEachCharacterAndEnablesItsWindow)
