@@ -13,6 +13,8 @@
 #include "shell/frontend/map.h"
 #include "shell/frontend/medal.h"
 #include "shell/frontend/trophy_object.h"
+#include "shell/frontend/choose_player.h"
+#include "shell/frontend/custom_text_edit.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -30,11 +32,14 @@ const TWindowTypeRow kWindowTypes[] = {
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
     {"Map", &TMap::ClassId, &TMapDynamicCreate},
     {"MedalsWindow", &TMedal::ClassId, &TMedalDynamicCreate},
+    {"ChoosePlayerWindow", &TChoosePlayer::ClassId, &TChoosePlayerDynamicCreate},
+    {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
     {"TrophyObject", &TTrophyObject::ClassId, &TTrophyObjectDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
     {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},
     {"BlinkBitmap", &TBlinkImage::ClassId, &TBlinkImageDynamicCreate},
+    {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
 };
 
 } // namespace

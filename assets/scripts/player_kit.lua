@@ -1,0 +1,24 @@
+-- What the player screens share: the game's font and colours, the UI kit's buttons with a
+-- label from the string table, and the small panel with its title on the ribbon that the name
+-- entry and the question before a delete stand on.
+local kit = { font = "fonts/vagrounded.mvec", brown = { 0.35, 0.2, 0.09, 1 }, white = { 1, 1, 1, 1 } }
+
+-- A kit button in the colour ("red", "mustard" or "mint") labelled with the text of the key;
+-- the table holds the button's own keys.
+function kit.Button(colour, key, t)
+    t.graphics = { "ui/button_" .. colour .. "_up", "ui/button_" .. colour .. "_down",
+                   "ui/button_" .. colour .. "_over", "ui/button_" .. colour .. "_disabled" }
+    t[#t + 1] = Text { name = "label", label = key, x = 0, y = 12, w = 200, h = 44, font = { kit.font, 28, kit.white } }
+    return Button(t)
+end
+
+-- The small panel in the middle of the screen, titled with the text of the key.
+function kit.Panel(titleKey)
+    return Group {
+        Bitmap { name = "panel", image = "chooseplayer/name_panel", x = 292, y = 150 },
+        Text { name = "title", label = titleKey, x = 368, y = 156, w = 280, h = 56, flags = kVAlignCenter,
+            font = { kit.font, 32, kit.white } },
+    }
+end
+
+return kit
