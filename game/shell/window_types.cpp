@@ -8,21 +8,27 @@
 #include "framework/button_ext.h"
 #include "framework/cutscene_loop.h"
 #include "framework/loader.h"
+#include "shell/frontend/hiscore.h"
+#include "shell/frontend/server_submit.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
 namespace {
 
+// A type name with its class, or a class that registers itself (and what it publishes with it).
 struct TWindowTypeRow {
-    const char* mName;
-    CV50::TClassId (*mClassId)();
-    CV50::TWindowCreateFn mCreate;
+    const char* mName = nullptr;
+    CV50::TClassId (*mClassId)() = nullptr;
+    CV50::TWindowCreateFn mCreate = nullptr;
+    void (*mRegister)(CV50::TWindowManager&) = nullptr;
 };
 
 const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
+    {"HiscoreWindow", &THiscore::ClassId, &THiscoreDynamicCreate},
+    {.mRegister = &TServerSubmit::Register},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
 };
@@ -31,6 +37,10 @@ const TWindowTypeRow kWindowTypes[] = {
 
 void RegisterWindowTypes(CV50::TWindowManager& windows)
 {
-    for (TWindowTypeRow const& row : kWindowTypes)
-        windows.AddWindowType(CV50::str(row.mName), row.mClassId(), row.mCreate);
+    for (TWindowTypeRow const& row : kWindowTypes) {
+        if (row.mRegister)
+            row.mRegister(windows);
+        else
+            windows.AddWindowType(CV50::str(row.mName), row.mClassId(), row.mCreate);
+    }
 }
