@@ -402,10 +402,10 @@ TEST_F(SubmitDialogTest, TheSendButtonShowsOnlyWhileANameOrAccountIsEntered)
     Click(kNameField);
     Type("Ann");
     EXPECT_TRUE(Shown("submittoserver"));
-    ClearField("nameedit");
-    EXPECT_FALSE(Shown("submittoserver"));
     Step(2);
     ExpectGolden("submit_dialog.png");
+    ClearField("nameedit");
+    EXPECT_FALSE(Shown("submittoserver"));
 }
 
 TEST_F(SubmitDialogTest, TheServersAnswerClosesTheDialogWithItsOutcomeOrShowsItsMessage)
