@@ -3,10 +3,10 @@
 -- server's categories and scrolling; the buttons below switch between the local and the
 -- global tables, send the player's best score and go back. The window calls UpdateButtons
 -- whenever its state changes.
-local kFace = "fonts/vagrounded.mvec"
-local kBrown = Color(0x5A, 0x34, 0x18)
-local kWhite = { 1, 1, 1, 1 }
-local kCenter, kRight, kVCenter, kNoWrap = 1, 2, 4, 16
+local kit = dofile("scripts/hiscore_kit.lua")
+local Label, KitButton = kit.Label, kit.Button
+local kBrown, kWhite = kit.brown, kit.white
+local kRight, kVCenter, kNoWrap = kit.right, kit.vcenter, kit.nowrap
 local kRowTop, kRowHeight = 184, 34
 
 function UpdateButtons()
@@ -21,27 +21,8 @@ function UpdateButtons()
     SetWindowVisible("submit", tableShown and not IsEnabled(kHiscoreLocalOnly) and EligibleScoreAvailable())
 end
 
-local function Label(name, label, x, y, w, h, size, colour, flags)
-    return Text { name = name, label = label, x = x, y = y, w = w, h = h, flags = flags or (kCenter + kVCenter),
-        font = { kFace, size, colour or kBrown } }
-end
-
 local function Arrow(name, direction, x, y, scale)
     return Button { name = name, x = x, y = y, scale = scale or 1, graphics = { "ui/scroll_" .. direction } }
-end
-
--- A button of the kit, its label scaled with it.
-local function KitButton(name, colour, label, x, y, scale, labelSize, extra)
-    local button = { name = name, x = x, y = y, scale = scale,
-        graphics = { "ui/button_" .. colour .. "_up", "ui/button_" .. colour .. "_down",
-                     "ui/button_" .. colour .. "_over" },
-        Text { name = "label", label = label, x = 0, y = 12 * scale, w = 200 * scale, h = 44 * scale,
-            flags = kCenter + kVCenter, font = { kFace, labelSize, kWhite } },
-    }
-    for key, value in pairs(extra or {}) do
-        button[key] = value
-    end
-    return Button(button)
 end
 
 local rows = {}
@@ -71,7 +52,7 @@ MakeDialog {
         Arrow("scrollup", "up", 794, 190),
         Arrow("scrolldown", "down", 794, 474),
         Label("server", "hiscore_server", 172, 320, 680, 60, 28),
-        Label("error", "", 200, 290, 624, 120, 26, kBrown, kCenter + kVCenter),
+        Label("error", "", 200, 290, 624, 120, 26),
         Label("info", "hiscore_info", 172, 562, 680, 30, 20),
         Bitmap { name = "eligibleasterisk", image = "hiscores/unsubmitted", x = 196, y = 531 },
         Label("eligible", "hiscore_eligible", 232, 528, 600, 34, 20, kBrown, kVCenter),

@@ -3,10 +3,9 @@
 -- in itself), and the choice to remember the login. The submit window sends the best score of
 -- the current mode (or the medals alone), shows its progress and any error, and closes the
 -- dialog with "qualified" or "success"; cancelling closes it with nothing.
-local kFace = "fonts/vagrounded.mvec"
-local kBrown = Color(0x5A, 0x34, 0x18)
-local kWhite = { 1, 1, 1, 1 }
-local kCenter, kVCenter = 1, 4
+local kit = dofile("scripts/hiscore_kit.lua")
+local Label, KitButton = kit.Label, kit.Button
+local kFace, kBrown, kWhite, kVCenter = kit.face, kit.brown, kit.white, kit.vcenter
 local medalsMode = gDialogTable.medals == true
 gDialogTable = {}
 
@@ -21,11 +20,6 @@ function SwitchModes(submitting)
     SetWindowVisible("submiterrorok", false)
 end
 
-local function Label(name, label, x, y, w, h, size, colour, flags)
-    return Text { name = name, label = label, x = x, y = y, w = w, h = h, flags = flags or (kCenter + kVCenter),
-        font = { kFace, size, colour or kBrown } }
-end
-
 local function Field(name, x, y, length, password)
     return Window { name = name .. "_frame", x = x, y = y, w = 320, h = 48,
         Bitmap { name = name .. "_back", image = "ui/textedit", x = 0, y = 0 },
@@ -33,19 +27,6 @@ local function Field(name, x, y, length, password)
             label = name == "nameedit" and gNameEdit or (name == "accountedit" and gAccountEdit or ""),
             flags = kVCenter, font = { kFace, 24, kBrown } },
     }
-end
-
-local function KitButton(name, colour, label, x, y, extra)
-    local button = { name = name, x = x, y = y,
-        graphics = { "ui/button_" .. colour .. "_up", "ui/button_" .. colour .. "_down",
-                     "ui/button_" .. colour .. "_over" },
-        Text { name = "label", label = label, x = 0, y = 12, w = 200, h = 44, flags = kCenter + kVCenter,
-            font = { kFace, 28, kWhite } },
-    }
-    for key, value in pairs(extra) do
-        button[key] = value
-    end
-    return Button(button)
 end
 
 local function Send()
@@ -73,12 +54,12 @@ MakeDialog {
             Button { name = "remember", type = kToggle, x = 190, y = 360, on = gRemember,
                 graphics = { "ui/checkbox_off", "ui/checkbox_on", "ui/checkbox_off", "ui/checkbox_on" } },
             Label("rememberlabel", "submit_remember", 240, 360, 290, 40, 20, kBrown, kVCenter),
-            KitButton("submittoserver", "red", "submit_send", 60, 414, { command = Send }),
-            KitButton("cancel", "mustard", "submit_cancel", 296, 414, { close = true, cancel = true }),
+            KitButton("submittoserver", "red", "submit_send", 60, 414, 1, 28, { command = Send }),
+            KitButton("cancel", "mustard", "submit_cancel", 296, 414, 1, 28, { close = true, cancel = true }),
         },
         Label("submitconnect", "submit_connecting", 30, 200, 492, 60, 28),
         Label("submiterror", "", 40, 110, 472, 220, 24),
-        KitButton("submiterrorok", "mint", "submit_ok", 180, 400,
+        KitButton("submiterrorok", "mint", "submit_ok", 180, 400, 1, 28,
             { command = function() SwitchModes(false) end }),
     },
 }

@@ -4,12 +4,11 @@
 // advance in fixed steps of 1/60 s and are read back from the window on the offscreen driver;
 // the hundredth frame must match the golden picture (FRYHAVEN_UPDATE_GOLDEN
 // writes a new one from the run).
-#include "shell/entry_callbacks.h"
+#include "shell_test_support.h"
 
 #include "app/bootstrapper.h"
 #include "core/clock.h"
 #include "platform/display.h"
-#include "platform/game_routines.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
@@ -105,11 +104,7 @@ protected:
             std::filesystem::create_directory_symlink(built / folder, assets / folder);
         std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "walkscreen/scripts", assets / "scripts");
 
-        gGameRoutines.initFn = qnInit;
-        gGameRoutines.eventFn = qnEvent;
-        gGameRoutines.drawFn = qnDraw;
-        gGameRoutines.updateFn = qnUpdate;
-        gGameRoutines.shutDownFn = qnShutDown;
+        shelltest::UseGameEntryCallbacks();
         mDisplay = TDisplay::GetInstance();
         mBoot.AssembleServices();
         ASSERT_TRUE(mDisplay->OpenWindow());

@@ -3,14 +3,14 @@
 // hiscore client pointed at the local test server by "hiscoreserver.txt". Frames advance in
 // fixed steps; clicks and keys go through the entry callbacks at the screen's click points.
 // Two frames are compared with golden pictures (FRYHAVEN_UPDATE_GOLDEN writes new ones).
+#include "game/shell/shell_test_support.h"
+
 #include "app/bootstrapper.h"
 #include "online/http_test_server.h"
 #include "platform/display.h"
-#include "platform/game_routines.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
 #include "script/lua_quote.h"
-#include "shell/entry_callbacks.h"
 #include "shell/frontend/hiscore.h"
 #include "shell/frontend/server_submit.h"
 #include "shell/settings.h"
@@ -66,7 +66,7 @@ protected:
             if (entry.path().filename() != "scripts" && entry.path().filename() != "settings.xml")
                 std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
         std::filesystem::create_directories(assets / "scripts");
-        for (const char* script : {"hiscore.lua", "submit.lua"})
+        for (const char* script : {"hiscore.lua", "hiscore_kit.lua", "submit.lua"})
             std::filesystem::copy_file(built / "scripts" / script, assets / "scripts" / script);
         mServer = std::make_unique<TTestServer>([this](TRequest const& request) { return Answer(request); });
         std::filesystem::current_path(mRoot);
@@ -119,11 +119,7 @@ protected:
         std::ofstream(mRoot / "resources/assets/scripts/mainloop.lua")
             << "CreateNewUser('Tansy')\nSetCurrentUser(0)\n" << prelude
             << "\nreturn function() DoModal('scripts/hiscore.lua') end\n";
-        gGameRoutines.initFn = qnInit;
-        gGameRoutines.eventFn = qnEvent;
-        gGameRoutines.drawFn = qnDraw;
-        gGameRoutines.updateFn = qnUpdate;
-        gGameRoutines.shutDownFn = qnShutDown;
+        shelltest::UseGameEntryCallbacks();
         ASSERT_TRUE(TDisplay::GetInstance()->OpenWindow());
         mBoot.AssembleServices();
         mStarted = true;
