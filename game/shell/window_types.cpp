@@ -10,42 +10,52 @@
 #include "framework/loader.h"
 #include "shell/frontend/anim_image.h"
 #include "shell/frontend/blink_image.h"
-#include "shell/frontend/map.h"
-#include "shell/frontend/medal.h"
-#include "shell/frontend/trophy_object.h"
 #include "shell/frontend/choose_player.h"
 #include "shell/frontend/custom_text_edit.h"
+#include "shell/frontend/hiscore.h"
+#include "shell/frontend/map.h"
+#include "shell/frontend/medal.h"
+#include "shell/frontend/server_submit.h"
+#include "shell/frontend/trophy_object.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
 namespace {
 
+// A type name with its class, or a class that registers itself (and what it publishes with it).
 struct TWindowTypeRow {
-    const char* mName;
-    CV50::TClassId (*mClassId)();
-    CV50::TWindowCreateFn mCreate;
+    const char* mName = nullptr;
+    CV50::TClassId (*mClassId)() = nullptr;
+    CV50::TWindowCreateFn mCreate = nullptr;
+    void (*mRegister)(CV50::TWindowManager&) = nullptr;
 };
 
 const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
-    {"Map", &TMap::ClassId, &TMapDynamicCreate},
-    {"MedalsWindow", &TMedal::ClassId, &TMedalDynamicCreate},
     {"ChoosePlayerWindow", &TChoosePlayer::ClassId, &TChoosePlayerDynamicCreate},
+    {"Map", &TMap::ClassId, &TMapDynamicCreate},
+    {"HiscoreWindow", &THiscore::ClassId, &THiscoreDynamicCreate},
+    {.mRegister = &TServerSubmit::Register},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
+    {"MedalsWindow", &TMedal::ClassId, &TMedalDynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
     {"TrophyObject", &TTrophyObject::ClassId, &TTrophyObjectDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
+    {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},
     {"BlinkBitmap", &TBlinkImage::ClassId, &TBlinkImageDynamicCreate},
-    {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
 };
 
 } // namespace
 
 void RegisterWindowTypes(CV50::TWindowManager& windows)
 {
-    for (TWindowTypeRow const& row : kWindowTypes)
-        windows.AddWindowType(CV50::str(row.mName), row.mClassId(), row.mCreate);
+    for (TWindowTypeRow const& row : kWindowTypes) {
+        if (row.mRegister)
+            row.mRegister(windows);
+        else
+            windows.AddWindowType(CV50::str(row.mName), row.mClassId(), row.mCreate);
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/game_routines.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
+#include "game/shell/shell_test_support.h"
 #include "shell/entry_callbacks.h"
 #include "shell/user_data.h"
 
@@ -44,11 +45,7 @@ protected:
     // The services and the window, with the game's callbacks; the program starts with Launch.
     void Assemble()
     {
-        CV50::gGameRoutines.initFn = qnInit;
-        CV50::gGameRoutines.eventFn = qnEvent;
-        CV50::gGameRoutines.drawFn = qnDraw;
-        CV50::gGameRoutines.updateFn = qnUpdate;
-        CV50::gGameRoutines.shutDownFn = qnShutDown;
+        UseGameEntryCallbacks();
         mDisplay = CV50::TDisplay::GetInstance();
         mBoot.AssembleServices();
         ASSERT_TRUE(mDisplay->OpenWindow());
