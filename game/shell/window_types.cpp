@@ -8,6 +8,9 @@
 #include "framework/button_ext.h"
 #include "framework/cutscene_loop.h"
 #include "framework/loader.h"
+#include "shell/frontend/credits.h"
+#include "shell/frontend/help4.h"
+#include "shell/frontend/options.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -22,7 +25,10 @@ struct TWindowTypeRow {
 const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
+    {"OptionsWindow", &TOptions::ClassId, &TOptionsDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
+    {"CreditsWindow", &TCredits::ClassId, &TCreditsDynamicCreate},
+    {"FHPanelHelp4", &THelp4::ClassId, &THelp4DynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
 };
