@@ -20,7 +20,6 @@
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
-#include "render/gl/gl_headers.h"
 #include "script/message.h"
 #include "shell/frontend/help4.h"
 #include "shell/frontend/options.h"
@@ -28,13 +27,13 @@
 #include "sound/sound_manager.h"
 #include "sound/sound_test_support.h"
 #include "support/golden_picture.h"
+#include "support/shown_frame.h"
 #include "ui/screen.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/image.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -163,38 +162,10 @@ protected:
         return values;
     }
 
-    // The last frame drawn, composed into the window, rows from the top.
-    Picture Shown()
-    {
-        Picture picture;
-        if (!mDisplay->MakeGLContextCurrent())
-            return picture;
-        mDisplay->ComposeFrame();
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(SDL_GetWindowFromID(mDisplay->GetWindowId()), &width, &height);
-        std::vector<unsigned char> rgba(size_t(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        TDisplay::ReleaseCurrentGLContext();
-        picture.width = width;
-        picture.height = height;
-        picture.bgra.resize(rgba.size());
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const unsigned char* from = &rgba[(size_t(height - 1 - y) * width + x) * 4];
-                unsigned char* to = &picture.bgra[(size_t(y) * width + x) * 4];
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-                to[3] = 255;
-            }
-        return picture;
-    }
 
     void ExpectGolden(const char* name)
     {
-        const Picture shown = Shown();
+        const Picture shown = testsupport::ShownFrame(*mDisplay);
         const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "frontend" / name;
         if (testsupport::UpdatingGoldenPictures())
             testsupport::SavePng(shown, golden);
