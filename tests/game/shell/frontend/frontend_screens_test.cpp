@@ -329,9 +329,10 @@ TEST_F(FrontEndScreenTest, TheGuestsMasksFollowTheirBodiesAsInTheGoldenPicture)
         shown.insert(page->GetBody(1)->GetCurrentFrame());
     }
     EXPECT_GT(shown.size(), 1u) << "the guests move";
-    // Held at the clock's start for a picture that does not depend on the machine's speed.
+    // Held at the timeline's start for a picture that does not depend on the machine's speed.
     TUtils::GetInstance()->SetGamePause(true);
-    TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock()->SetTime(0);
+    for (int k = 1; k <= THelp4::kCustomers; ++k)
+        page->GetBody(k)->Play(str("main"));
     Steps(1);
     ExpectGolden("help4.png");
 }
