@@ -28,6 +28,7 @@
 #include "sound/sound_test_support.h"
 #include "support/golden_picture.h"
 #include "support/shown_frame.h"
+#include "ui/modal_window.h"
 #include "ui/screen.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/image.h"
@@ -56,7 +57,7 @@ end
 constexpr const char* kBackdrop = R"(MakeDialog { Bitmap { name = "background", image = "pirate_ship/background", x = 0, y = 0 } }
 while true do
     local message = WaitForMessage()
-    if message and (message.name == "options" or message.name == "help4") then
+    if message and (message.name == "options" or message.name == "help1" or message.name == "help4") then
         DoModal("scripts/" .. message.name .. ".lua")
     end
 end
@@ -132,6 +133,25 @@ protected:
     }
 
     void Mouse(int type, int x, int y) { qnEvent(MakeTEvent(type, 0, TPoint(x, y), 0)); }
+    void Click(int x, int y)
+    {
+        Mouse(TEvent::kMouseMoved, x, y);
+        Mouse(TEvent::kLeftButtonDown, x, y);
+        Mouse(TEvent::kLeftButtonUp, x, y);
+        Steps(4);
+    }
+    // The help page on top: the number in its title's label, 0 with none.
+    int HelpPage()
+    {
+        TModalWindow* top = mBoot.GetWindowManager()->GetTopModalWindow();
+        TWindow* title = top ? top->GetChildWindow(str("title"), 1) : nullptr;
+        const std::optional<str> label = title ? title->GetLabel() : std::nullopt;
+        return label && label->view().find("Meet the Guests") != std::string_view::npos ? 4
+               : label && label->view().find("Goals") != std::string_view::npos          ? 3
+               : label && label->view().find("Happy Guests") != std::string_view::npos   ? 2
+               : label && label->view().find("How to Play") != std::string_view::npos    ? 1
+                                                                                          : 0;
+    }
     void Key(unsigned code)
     {
         qnEvent(MakeTEvent(TEvent::kKeyDown, code, TPoint(0, 0), 0));
@@ -303,6 +323,26 @@ TEST_F(FrontEndScreenTest, ReleasingTheEffectsSliderPlaysOneClickAtItsVolume)
     ASSERT_EQ(segments.size(), 2u);
     // Heard at its own volume times the effects volume, both the slider's value.
     EXPECT_NEAR(segments[1].mRms / segments[0].mRms, (loud * loud) / (quiet * quiet), 0.1 * (loud * loud) / (quiet * quiet));
+}
+
+TEST_F(FrontEndScreenTest, HelpPagesGoOnAndBackAndBackLeavesThemAll)
+{
+    Open("help1");
+    EXPECT_EQ(HelpPage(), 1);
+    const int next = 934, previous = 770, back = 90, row = 715;
+    Click(next, row);
+    EXPECT_EQ(HelpPage(), 2);
+    Click(previous, row);
+    EXPECT_EQ(HelpPage(), 1);
+    for (int page = 2; page <= 4; ++page) {
+        Click(next, row);
+        EXPECT_EQ(HelpPage(), page);
+    }
+    EXPECT_EQ(mBoot.GetWindowManager()->GetTopModalWindow()->GetChildWindow(str("next"), -1), nullptr)
+        << "the last page has no Next";
+    Click(back, row);
+    EXPECT_EQ(HelpPage(), 0);
+    EXPECT_NE(Find<TWindow>("background"), nullptr) << "back at the screen that opened the help";
 }
 
 TEST_F(FrontEndScreenTest, TheOptionsScreenAsInTheGoldenPicture)
