@@ -11,10 +11,13 @@
 #include "shell/frontend/anim_image.h"
 #include "shell/frontend/blink_image.h"
 #include "shell/frontend/choose_player.h"
+#include "shell/frontend/credits.h"
 #include "shell/frontend/custom_text_edit.h"
+#include "shell/frontend/help4.h"
 #include "shell/frontend/hiscore.h"
 #include "shell/frontend/map.h"
 #include "shell/frontend/medal.h"
+#include "shell/frontend/options.h"
 #include "shell/frontend/server_submit.h"
 #include "shell/frontend/trophy_object.h"
 #include "ui/widgets/slider.h"
@@ -33,13 +36,16 @@ struct TWindowTypeRow {
 const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
+    {"OptionsWindow", &TOptions::ClassId, &TOptionsDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
     {"ChoosePlayerWindow", &TChoosePlayer::ClassId, &TChoosePlayerDynamicCreate},
+    {"CreditsWindow", &TCredits::ClassId, &TCreditsDynamicCreate},
     {"Map", &TMap::ClassId, &TMapDynamicCreate},
     {"HiscoreWindow", &THiscore::ClassId, &THiscoreDynamicCreate},
     {.mRegister = &TServerSubmit::Register},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"MedalsWindow", &TMedal::ClassId, &TMedalDynamicCreate},
+    {"FHPanelHelp4", &THelp4::ClassId, &THelp4DynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
     {"TrophyObject", &TTrophyObject::ClassId, &TTrophyObjectDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
