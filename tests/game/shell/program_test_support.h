@@ -21,8 +21,7 @@ class ProgramTest : public platformtest::ScratchHomeTest {
 protected:
     void TearDown() override
     {
-        if (mStarted)
-            mBoot.GetPlatformData()->HandleAppShutdown();
+        ShutDownProgram();
         TUserData::Delete(); // a test that stopped before the game's shutdown leaves it behind
         mBoot.DestroyServices();
         CV50::TDisplay::DestroyInstance();
@@ -54,6 +53,14 @@ protected:
     {
         mStarted = true;
         ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
+    }
+
+    // The program's end as the application shell makes it (the game's qnShutDown included).
+    void ShutDownProgram()
+    {
+        if (mStarted)
+            mBoot.GetPlatformData()->HandleAppShutdown();
+        mStarted = false;
     }
 
     // One frame as the program makes it: an update of a fixed step, then the drawing.

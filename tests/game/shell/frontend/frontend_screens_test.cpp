@@ -295,7 +295,7 @@ TEST_F(FrontEndScreenTest, ReleasingTheEffectsSliderPlaysOneClickAtItsVolume)
     Drag(effects, 120);
     const float loud = effects->GetValue();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ShutDown();
+    ShutDownProgram();
     const soundtest::TPcm heard = soundtest::ReadCapture();
     const std::vector<soundtest::TSegment> segments = soundtest::FindSegments(heard, 441);
     ASSERT_EQ(segments.size(), 2u);

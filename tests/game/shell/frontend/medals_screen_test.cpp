@@ -40,7 +40,7 @@ using namespace CV50;
 
 namespace {
 
-constexpr unsigned kFrameMs = 20;
+constexpr unsigned kMedalsFrameMs = 20;
 const std::filesystem::path kFixtures = std::filesystem::path(FRYHAVEN_FIXTURES) / "medalsscreen";
 
 class MedalsScreenTest : public shelltest::ProgramTest {
@@ -94,9 +94,9 @@ protected:
         ++mFrames;
         for (const std::shared_ptr<TClock>& clock : mClocks) {
             clock->Pause();
-            clock->SetTime(mFrames * kFrameMs);
+            clock->SetTime(mFrames * kMedalsFrameMs);
         }
-        StepProgram(float(kFrameMs) / 1000.0f);
+        StepProgram(float(kMedalsFrameMs) / 1000.0f);
     }
 
     void MoveMouse(int x, int y)
@@ -193,13 +193,13 @@ TEST_F(MedalsScreenTest, TrophiesStartInTheStateThePlayerDataGivesAndANewMedalFa
         Step();
         ++fadeFrames;
         if (fresh->GetState() == TTrophyObject::kShowing) {
-            EXPECT_NEAR(alpha, curves->getValue(str("alpha"), fadeFrames * kFrameMs / 1000.0f, -1.0f), 1e-4f)
+            EXPECT_NEAR(alpha, curves->getValue(str("alpha"), fadeFrames * kMedalsFrameMs / 1000.0f, -1.0f), 1e-4f)
                 << "frame " << fadeFrames;
             EXPECT_GE(alpha, previous - 1e-5f);
             previous = alpha;
         }
     }
-    EXPECT_NEAR(fadeFrames, length * 1000.0f / kFrameMs, 1.0) << "the fade lasts as long as its curve";
+    EXPECT_NEAR(fadeFrames, length * 1000.0f / kMedalsFrameMs, 1.0) << "the fade lasts as long as its curve";
     EXPECT_EQ(fresh->GetState(), TTrophyObject::kEarned);
     EXPECT_FALSE(fresh->GetDisabledSprite()->IsVisible());
     EXPECT_EQ(alpha, 1.0f);
