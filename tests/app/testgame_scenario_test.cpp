@@ -1,9 +1,8 @@
 // The real program driven as a person would under an X display. With a test game's resources
 // (tests/fixtures/testgame) it opens a screen of coloured windows through DoModal, the window
 // looks like its golden picture, and a click closes the screen and ends the program with
-// status 0. With the game's own resources the title screen's Play button opens a placeholder
-// that Escape closes, and Quit ends the program with status 0. The window is read back with
-// xwd; clicks and keys come from xdotool.
+// status 0. With the game's own resources the main menu opens and its Quit ends the program with
+// status 0. The window is read back with xwd; clicks come from xdotool.
 #include "core/platform.h"
 #include "core/str.h"
 #include "fs/file.h"
@@ -160,7 +159,7 @@ uint32_t PixelAt(const Picture& picture, int x, int y)
     return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
-TEST_F(X11TestGame, TheTitleScreensPlayOpensAPlaceholderAndQuitEndsTheProgram)
+TEST_F(X11TestGame, TheMainMenuOpensAndItsQuitEndsTheProgram)
 {
     ProgramProcess game(FRYHAVEN_PROGRAM, {},
                         {"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + (mScratch / "data").string()},
@@ -176,14 +175,9 @@ TEST_F(X11TestGame, TheTitleScreensPlayOpensAPlaceholderAndQuitEndsTheProgram)
         }
         return false;
     };
-    // A spot on the Play button: red on the title, the placeholder's cream panel over it.
-    auto playRed = [](const Picture& p) {
-        const uint32_t c = PixelAt(p, 440, 384);
-        return (c >> 16) > 150 && ((c >> 8) & 0xff) < 140 && (c & 0xff) < 140;
-    };
-    auto placeholder = [](const Picture& p) { return PixelAt(p, 440, 384) == 0xFFF4D6; };
     // A person points at a button, sees it light up, and clicks: the spot 72 pixels left of and
-    // 8 above the pointer shows the button's normal picture with the pointer away.
+    // 8 above the pointer shows the button's normal picture with the pointer away (once the
+    // menu's buttons have slid in and are enabled).
     auto pointAndClick = [&](int x, int y, uint32_t normal) {
         CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40"});
         const bool away = waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) == normal; });
@@ -192,14 +186,7 @@ TEST_F(X11TestGame, TheTitleScreensPlayOpensAPlaceholderAndQuitEndsTheProgram)
         CommandOutput({"xdotool", "click", "--window", window, "1"});
         return away && lit;
     };
-    ASSERT_TRUE(waitFor(playRed)) << game.ErrorOutput();
-
-    EXPECT_TRUE(pointAndClick(512, 372, 0xE8553A)) << "Play lights up under the pointer";
-    ASSERT_TRUE(waitFor(placeholder)) << "Play opens its placeholder";
-    CommandOutput({"xdotool", "key", "--window", window, "Escape"});
-    ASSERT_TRUE(waitFor(playRed)) << "Escape presses Back";
-
-    EXPECT_TRUE(pointAndClick(512, 532, 0x5CC2A3)) << "Quit lights up under the pointer";
+    EXPECT_TRUE(pointAndClick(612, 600, 0x5CC2A3)) << "Quit lights up under the pointer";
     EXPECT_EQ(game.WaitForExit(30), 0) << game.ErrorOutput();
     EXPECT_EQ(game.ErrorOutput().find("ERROR: "), std::string::npos) << game.ErrorOutput();
 }
