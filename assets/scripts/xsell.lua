@@ -1,4 +1,4 @@
--- More games: the cross-sell list "xsell/xsell.xml" on a panel, one line and link per game, the
+-- More games: the cross-sell list (the window's default list file) on a panel, one line and link per game, the
 -- maker's site, and Back (or Escape), which closes it. The main menu offers it only when the
 -- list exists.
 local kFont = "fonts/vagrounded.mvec"
