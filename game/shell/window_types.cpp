@@ -8,6 +8,8 @@
 #include "framework/button_ext.h"
 #include "framework/cutscene_loop.h"
 #include "framework/loader.h"
+#include "shell/frontend/choose_player.h"
+#include "shell/frontend/custom_text_edit.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -23,8 +25,11 @@ const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
+    {"ChoosePlayerWindow", &TChoosePlayer::ClassId, &TChoosePlayerDynamicCreate},
+    {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
+    {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
 };
 
 } // namespace

@@ -15,15 +15,14 @@
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
-#include "render/gl/gl_headers.h"
 #include "render/renderer.h"
 #include "support/golden_picture.h"
+#include "support/window_picture.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_style.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -136,33 +135,7 @@ protected:
     }
 
     // The last frame drawn, composed into the window, rows from the top.
-    Picture Shown()
-    {
-        Picture picture;
-        if (!mDisplay->MakeGLContextCurrent())
-            return picture;
-        mDisplay->ComposeFrame();
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(SDL_GetWindowFromID(mDisplay->GetWindowId()), &width, &height);
-        std::vector<unsigned char> rgba(size_t(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        TDisplay::ReleaseCurrentGLContext();
-        picture.width = width;
-        picture.height = height;
-        picture.bgra.resize(rgba.size());
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const unsigned char* from = &rgba[(size_t(height - 1 - y) * width + x) * 4];
-                unsigned char* to = &picture.bgra[(size_t(y) * width + x) * 4];
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-                to[3] = 255;
-            }
-        return picture;
-    }
+    Picture Shown() { return testsupport::ReadShownFrame(*mDisplay); }
 
     TWalker* Walker()
     {
