@@ -8,8 +8,11 @@
 #include "framework/button_ext.h"
 #include "framework/cutscene_loop.h"
 #include "framework/loader.h"
+#include "shell/frontend/anim_image.h"
+#include "shell/frontend/blink_image.h"
 #include "shell/frontend/choose_player.h"
 #include "shell/frontend/custom_text_edit.h"
+#include "shell/frontend/map.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -26,10 +29,13 @@ const TWindowTypeRow kWindowTypes[] = {
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
     {"ChoosePlayerWindow", &TChoosePlayer::ClassId, &TChoosePlayerDynamicCreate},
+    {"Map", &TMap::ClassId, &TMapDynamicCreate},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
+    {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},
+    {"BlinkBitmap", &TBlinkImage::ClassId, &TBlinkImageDynamicCreate},
 };
 
 } // namespace

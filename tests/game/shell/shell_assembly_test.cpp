@@ -32,9 +32,11 @@ protected:
         // The engine's teardown clears the configuration; the settings file names the publisher.
         CV50::TPlatform::SetConfig(CV50::str(CV50::TPlatform::kPublisherName), CV50::str("fhtest"));
         qnPreInit();
-        CV50::TDisplay::GetInstance();
+        CV50::TDisplay* display = CV50::TDisplay::GetInstance();
         CV50::TBootstrapper boot;
         boot.AssembleServices();
+        // The program's window is open before the game's start-up applies its settings.
+        ASSERT_TRUE(display->OpenWindow());
         ASSERT_TRUE(qnInit(""));
         for (int frame = 0; frame < 3; ++frame) {
             qnUpdate(1.0f / 60.0f);
@@ -45,6 +47,7 @@ protected:
         EXPECT_EQ(TSettings::GetInstance(), nullptr);
         EXPECT_EQ(TUserData::GetInstance(), nullptr);
         boot.DestroyServices();
+        CV50::TDisplay::DestroyInstance();
     }
 };
 
@@ -68,6 +71,31 @@ TEST_F(ShellAssemblyTest, TheNextStartResumesAtTheHighestLevel)
         EXPECT_EQ(data->GetCurrLevelNum(), 14u) << "quit at 9 below the highest level 14";
         EXPECT_EQ(data->GetHighLevelNum(), 14u);
     });
+}
+
+TEST_F(ShellAssemblyTest, TheStoredDisplayChoiceOpensTheGameAt1024By768)
+{
+    struct Row {
+        const char* what;
+        int storedFullscreen; // -1: nothing stored
+        bool fullscreen;
+    };
+    for (const Row row : {Row{"an empty database", -1, true}, Row{"the window chosen", 0, false},
+                          Row{"fullscreen chosen", 1, true}}) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(mRoot / "data");
+        if (row.storedFullscreen >= 0) // an earlier run stored the player's choice
+            RunGame([&] {
+                TSettings::GetInstance()->GetPrefs()->SetInt(CV50::str("fullscreen"), row.storedFullscreen,
+                                                             CV50::TPrefsDB::kGlobal, true);
+            });
+        RunGame([&] {
+            const CV50::TDisplay::TMode& mode = CV50::TDisplay::GetInstance()->GetDisplayMode();
+            EXPECT_EQ(mode.mFullscreen, row.fullscreen);
+            EXPECT_EQ(mode.mWidth, 1024);
+            EXPECT_EQ(mode.mHeight, 768);
+        });
+    }
 }
 
 } // namespace
