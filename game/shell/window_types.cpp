@@ -11,8 +11,11 @@
 #include "shell/frontend/anim_image.h"
 #include "shell/frontend/blink_image.h"
 #include "shell/frontend/choose_player.h"
+#include "shell/frontend/credits.h"
 #include "shell/frontend/custom_text_edit.h"
+#include "shell/frontend/help4.h"
 #include "shell/frontend/map.h"
+#include "shell/frontend/options.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -27,10 +30,13 @@ struct TWindowTypeRow {
 const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
+    {"OptionsWindow", &TOptions::ClassId, &TOptionsDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
     {"ChoosePlayerWindow", &TChoosePlayer::ClassId, &TChoosePlayerDynamicCreate},
+    {"CreditsWindow", &TCredits::ClassId, &TCreditsDynamicCreate},
     {"Map", &TMap::ClassId, &TMapDynamicCreate},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
+    {"FHPanelHelp4", &THelp4::ClassId, &THelp4DynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
