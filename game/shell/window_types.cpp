@@ -15,7 +15,9 @@
 #include "shell/frontend/custom_text_edit.h"
 #include "shell/frontend/help4.h"
 #include "shell/frontend/map.h"
+#include "shell/frontend/medal.h"
 #include "shell/frontend/options.h"
+#include "shell/frontend/trophy_object.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -36,8 +38,10 @@ const TWindowTypeRow kWindowTypes[] = {
     {"CreditsWindow", &TCredits::ClassId, &TCreditsDynamicCreate},
     {"Map", &TMap::ClassId, &TMapDynamicCreate},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
+    {"MedalsWindow", &TMedal::ClassId, &TMedalDynamicCreate},
     {"FHPanelHelp4", &THelp4::ClassId, &THelp4DynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
+    {"TrophyObject", &TTrophyObject::ClassId, &TTrophyObjectDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},
