@@ -17,7 +17,7 @@ MakeDialog {
     Button { name = "yes", x = 412, y = 438, graphics = Graphics("red"),
         Text { name = "label", label = "deleteplayer_yes", x = 0, y = 12, w = 200, h = 44, font = { kFont, 28, kWhite } },
     },
-    Button { name = "no", x = 412, y = 510, close = true, default = true, cancel = true, graphics = Graphics("mint"),
+    Button { name = "no", x = 412, y = 510, default = true, cancel = true, graphics = Graphics("mint"),
         Text { name = "label", label = "deleteplayer_no", x = 0, y = 12, w = 200, h = 44, font = { kFont, 28, kWhite } },
     },
 }
@@ -26,6 +26,9 @@ while true do
     local message = WaitForMessage()
     if message and message.type == kButtonPress and message.name == "yes" then
         CloseWindow(true)
+        return
+    elseif message and message.type == kButtonPress and message.name == "no" then
+        CloseWindow()
         return
     end
 end

@@ -31,7 +31,7 @@ MakeDialog {
     Button { name = "ok", x = 412, y = 438, default = true, graphics = Graphics("red"),
         Text { name = "label", label = "newplayer_ok", x = 0, y = 12, w = 200, h = 44, font = { kFont, 28, kWhite } },
     },
-    Button { name = "cancel", x = 412, y = 510, close = true, cancel = true, graphics = Graphics("mint"),
+    Button { name = "cancel", x = 412, y = 510, cancel = true, graphics = Graphics("mint"),
         Text { name = "label", label = "newplayer_cancel", x = 0, y = 12, w = 200, h = 44, font = { kFont, 28, kWhite } },
     },
 }
@@ -42,7 +42,10 @@ SetFocus("playername")
 
 while true do
     local message = WaitForMessage()
-    if message and message.type == kTextEditChanged then
+    if message and message.type == kButtonPress and message.name == "cancel" and canCancel then
+        CloseWindow()
+        return
+    elseif message and message.type == kTextEditChanged then
         SetWindowVisible("taken", false)
     elseif message and message.type == kButtonPress and message.name == "ok" then
         local name = string.match(GetLabel("playername") or "", "^%s*(.-)%s*$")

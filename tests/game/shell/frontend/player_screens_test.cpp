@@ -50,13 +50,14 @@ end
 )";
 
 // A field with an initial text to clear, at most three characters, and the window it enables;
-// and a second field to click.
+// a second field to click and a third to move the caret in.
 constexpr const char* kFieldScreen = R"(
 local font = { 'fonts/vagrounded.mvec', 28, { 0, 0, 0, 1 } }
 MakeDialog {
     TextEdit { name = 'field', label = 'Your name', clearinitial = true, enablewindow = 'go', length = 3,
         x = 100, y = 100, w = 300, h = 40, font = font },
     TextEdit { name = 'other', label = 'Tap', clearinitial = true, x = 100, y = 300, w = 300, h = 40, font = font },
+    TextEdit { name = 'moved', label = 'Abc', clearinitial = true, x = 100, y = 400, w = 300, h = 40, font = font },
     Button { name = 'go', x = 100, y = 200, w = 100, h = 40 },
 }
 SetWindowVisible('go', false)
@@ -166,6 +167,19 @@ protected:
         Frames(1);
     }
 
+    // A click in the middle of the named window of the top screen.
+    void Click(const char* name)
+    {
+        TWindow* window = Find(name);
+        ASSERT_NE(window, nullptr) << name;
+        const TRect r = window->GetWindowRect();
+        const TPoint middle((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Send(TEvent::kMouseMoved, 0, middle);
+        Send(TEvent::kLeftButtonDown, 0, middle);
+        Send(TEvent::kLeftButtonUp, 0, middle);
+        Frames(5);
+    }
+
     // Holds the caret's blink still (shown), so that frames can be compared.
     void StillCaret(TCustomTextEdit* field)
     {
@@ -234,6 +248,15 @@ TEST_F(PlayerScreensTest, TheNameFieldClearsItsInitialTextSoundsEachCharacterAnd
     Frames(1);
     EXPECT_EQ(other->GetText(), str(""));
     EXPECT_EQ(other->GetLastTypingSound(), nullptr);
+
+    // A caret key aimed at the initial text finds it gone: the caret stays in the empty text.
+    TCustomTextEdit* moved = Field("moved");
+    ASSERT_NE(moved, nullptr);
+    TWindowManager::GetInstance()->SetFocus(moved);
+    Key(TEvent::kLeft);
+    Type("z");
+    EXPECT_EQ(moved->GetText(), str("z"));
+    EXPECT_EQ(moved->GetCursor(), 1);
 }
 
 TEST_F(PlayerScreensTest, WithoutPlayersTheNameEntryMakesTheFirstOne)
@@ -288,6 +311,58 @@ TEST_F(PlayerScreensTest, ThreePlayersToChooseFrom)
     Frames(5);
     EXPECT_EQ(Eval("gClosed"), "1");
     EXPECT_EQ(settings->GetCurrentUser(), 2);
+}
+
+TEST_F(PlayerScreensTest, RenameRefusesATakenNameAndDeleteAsksFirst)
+{
+    TSettings* settings = TSettings::GetInstance();
+    for (const char* name : {"Tansy", "Basil"})
+        settings->CreateNewUser(str(name));
+    settings->SetCurrentUser(0);
+    Open("scripts/chooseplayer.lua");
+
+    Click("rename");
+    TCustomTextEdit* field = Field("playername");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetText(), str("Tansy"));
+    EXPECT_TRUE(Shown("ok") && Shown("cancel"));
+    Type("BASIL");
+    EXPECT_EQ(field->GetText(), str("BASIL")) << "typing replaced the old name";
+    Click("ok");
+    EXPECT_TRUE(Shown("taken")) << "another player has that name, in any case";
+    EXPECT_EQ(Field("playername"), field);
+    for (int i = 0; i < 5; ++i)
+        Key(TEvent::kBackspace);
+    Type("Sage");
+    EXPECT_FALSE(Shown("taken"));
+    Click("ok");
+    EXPECT_EQ(settings->GetUserName(0), str("Sage"));
+    EXPECT_EQ(Eval("GetLabel('button0')"), "Sage");
+    Click("rename");
+    Key(TEvent::kEscape);
+    Frames(5);
+    EXPECT_EQ(Field("playername"), nullptr) << "Escape left the renaming";
+    EXPECT_EQ(settings->GetUserName(0), str("Sage"));
+
+    // Deleting asks first; Escape keeps the player.
+    Click("button1");
+    Click("delete");
+    ASSERT_NE(Find("question"), nullptr);
+    Key(TEvent::kEscape);
+    Frames(5);
+    EXPECT_EQ(settings->GetNumUsers(), 2);
+    Click("delete");
+    Click("yes");
+    EXPECT_EQ(settings->GetNumUsers(), 1);
+    EXPECT_EQ(settings->GetUserName(0), str("Sage"));
+    EXPECT_FALSE(Shown("button1"));
+
+    // Without players the name entry opens again, and cannot be left empty-handed.
+    Click("delete");
+    Click("yes");
+    EXPECT_EQ(settings->GetNumUsers(), 0);
+    ASSERT_NE(Field("playername"), nullptr);
+    EXPECT_FALSE(Shown("cancel"));
 }
 
 } // namespace
