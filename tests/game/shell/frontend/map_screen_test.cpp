@@ -4,21 +4,17 @@
 // timers run on clocks the test moves 50 ms a frame, and the animations are held on a clock
 // of the test's, so the picture of a frame is the same on every run (FRYHAVEN_UPDATE_GOLDEN
 // writes a new golden picture from the run).
-#include "app/bootstrapper.h"
+#include "game/shell/program_test_support.h"
+
 #include "core/clock.h"
 #include "framework/audio_manager.h"
 #include "framework/extended_sound.h"
 #include "framework/resource_manager.h"
 #include "framework/sound_player.h"
 #include "framework/utils.h"
-#include "platform/display.h"
-#include "platform/game_routines.h"
-#include "platform/platform_data.h"
-#include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
 #include "render/texture.h"
 #include "ui/widgets/image.h"
-#include "shell/entry_callbacks.h"
 #include "shell/frontend/anim_image.h"
 #include "shell/frontend/blink_image.h"
 #include "shell/frontend/map.h"
@@ -44,39 +40,22 @@ namespace {
 
 constexpr unsigned kTimerStepMs = 50;
 
-class MapScreenTest : public platformtest::ScratchHomeTest {
+class MapScreenTest : public shelltest::ProgramTest {
 protected:
     void SetUp() override
     {
-        ScratchHomeTest::SetUp();
+        ProgramTest::SetUp();
         // The built content, with the game's map and loader scripts beside a main loop that
         // leaves the first screen to the test.
         const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-        const std::filesystem::path assets = mRoot / "resources/assets";
-        for (const auto& entry : std::filesystem::directory_iterator(built)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "scripts")
-                continue;
-            if (entry.is_directory())
-                std::filesystem::create_directory_symlink(entry.path(), assets / name);
-            else
-                std::filesystem::copy_file(entry.path(), assets / name);
-        }
-        std::filesystem::create_directories(assets / "scripts");
-        for (const char* script : {"chooserestaurant.lua", "loader.lua"})
-            std::filesystem::copy_file(built / "scripts" / script, assets / "scripts" / script);
-        std::ofstream(assets / "scripts/mainloop.lua") << "return function() end\n";
-
-        gGameRoutines.initFn = qnInit;
-        gGameRoutines.eventFn = qnEvent;
-        gGameRoutines.drawFn = qnDraw;
-        gGameRoutines.updateFn = qnUpdate;
-        gGameRoutines.shutDownFn = qnShutDown;
-        mDisplay = TDisplay::GetInstance();
-        mBoot.AssembleServices();
-        ASSERT_TRUE(mDisplay->OpenWindow());
-        mStarted = true;
-        ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
+        for (const auto& entry : std::filesystem::directory_iterator(built))
+            if (entry.path().filename() != "scripts")
+                LinkBuilt(entry.path().filename());
+        for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua"})
+            LinkBuilt(script);
+        std::ofstream(mRoot / "resources/assets/scripts/mainloop.lua") << "return function() end\n";
+        Assemble();
+        Launch();
         ASSERT_NE(TUserData::GetInstance(), nullptr);
         TUtils::Create([this] {
             mTimerClocks.push_back(TClock::Create());
@@ -88,17 +67,6 @@ protected:
         TResourceManager* resources = TResourceManager::GetInstance();
         for (const char* name : {"map/background", "map/pan_fire", "map/smoke"})
             resources->LoadNow(str(name));
-    }
-
-    void TearDown() override
-    {
-        if (mStarted) {
-            mBoot.GetPlatformData()->HandleAppShutdown();
-            mBoot.DestroyServices();
-        }
-        TDisplay::DestroyInstance();
-        gGameRoutines = GameRoutines();
-        ScratchHomeTest::TearDown();
     }
 
     // The player's progress in the casual story: the highest level and the current one.
@@ -123,8 +91,7 @@ protected:
         ++mFrames;
         for (const auto& clock : mTimerClocks)
             clock->SetTime(mFrames * kTimerStepMs);
-        mBoot.GetPlatformData()->HandleFrameUpdate(1.0f / 60.0f);
-        mBoot.GetPlatformData()->HandleFrameDraw();
+        StepProgram(1.0f / 60.0f);
     }
 
     TWindow* Find(const char* name)
@@ -152,9 +119,6 @@ protected:
 
     TWindowScript* Script() { return mBoot.GetWindowManager()->GetScript(); }
 
-    TBootstrapper mBoot;
-    TDisplay* mDisplay = nullptr;
-    bool mStarted = false;
     std::vector<std::shared_ptr<TClock>> mTimerClocks;
     unsigned mFrames = 0;
 };
