@@ -1,6 +1,8 @@
 -- Help page 4 of 4: the nine kinds of guests, standing happy in their colours (drawn by the
 -- page's window from "customer<k>x"/"customer<k>y", their feet), each named below.
 local HelpPage = dofile("scripts/help_page.lua")
+-- The guests move on the game clock, which runs while no game is paused.
+SetGamePause(false)
 local feet = { { 160, 350 }, { 336, 350 }, { 512, 350 }, { 688, 350 }, { 864, 350 },
                { 248, 600 }, { 424, 600 }, { 600, 600 }, { 776, 600 } }
 local guests = { name = "guests", x = 0, y = 0, w = 1024, h = 768 }

@@ -6,8 +6,8 @@ local brown = { 0.35, 0.2, 0.09, 1 }
 local font = "fonts/vagrounded.mvec"
 
 local function VolumeSlider(name, label, y)
-    return Text { name = name .. "_label", label = label, x = 362, y = y - 60, w = 300, h = 32,
-                  font = { font, 24, brown } },
+    return Text { name = name .. "_label", label = label, x = 362, y = y - 56, w = 300, h = 30,
+                  font = { font, 22, brown } },
         Slider { name = name, x = 362, y = y - 22, w = 300, h = 44,
                  railtop = "options/rail_start", railmid = "options/rail_mid", railbot = "options/rail_end",
                  sliderimage = "ui/slider_thumb", sliderrollimage = "ui/slider_thumb" }
