@@ -3,9 +3,15 @@
 -- for in the information panel; "back" (or Escape) returns to the menu.
 local kTrophies = "config/medals/trophies.xml"
 
--- Refreshes the line under the cabinet; the medals window asks for it once its trophies exist.
+-- Refreshes the line under the cabinet, which tells of medals not yet sent to the hiscore
+-- server; the medals window asks for it once its trophies exist.
 function UpdateSubmit()
-    SetLabel("medal_count", GetString("medals_count", NumEarnedMedals()))
+    local waiting = NumMedalsToSubmit()
+    if waiting > 0 then
+        SetLabel("medal_hint", GetString("medals_to_submit", waiting))
+    else
+        SetLabel("medal_hint", GetString("medals_hint"))
+    end
 end
 
 local function Trophy(n)
@@ -30,8 +36,8 @@ for _, window in ipairs {
         Text { name = "medal_info", label = "", x = 24, y = 18, w = 412, h = 82,
             font = { "fonts/vagrounded.mvec", 22, { 0.35, 0.2, 0.09, 1 } } },
     },
-    Text { name = "medal_count", label = "", x = 262, y = 706, w = 500, h = 40,
-        font = { "fonts/vagrounded.mvec", 26, { 0.35, 0.2, 0.09, 1 } } },
+    Text { name = "medal_hint", label = "", x = 212, y = 710, w = 600, h = 40,
+        font = { "fonts/vagrounded.mvec", 26, { 1, 0.96, 0.84, 1 } } },
     Button { name = "back", x = 10, y = 690, scale = 0.8, close = true, cancel = true,
         graphics = { "ui/button_mint_up", "ui/button_mint_down", "ui/button_mint_over",
                      "ui/button_mint_disabled" },

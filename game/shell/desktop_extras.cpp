@@ -32,7 +32,7 @@ constexpr const char* kMissing = "#####";
 std::string Text(const char* label)
 {
     CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
-    if (!platform || !platform->IsStringTableLoaded())
+    if (!platform || !platform->GetStringTable())
         return {};
     const std::string text = platform->GetStringTable()->GetString(str(label)).get_utf8();
     return text == kMissing ? std::string() : text;
