@@ -8,6 +8,7 @@
 #include "framework/data_container.h"
 #include "online/prefs_db.h"
 #include "online/qn_hiscores.h"
+#include "shell/desktop_extras.h"
 #include "shell/metrics.h"
 #include "shell/user_data.h"
 #include "sound/sound_manager.h"
@@ -209,20 +210,19 @@ bool TSettings::IsFullScreen()
     return platform && platform->IsFullscreen();
 }
 
-// The desktop extras come with the front-end screens; until then nothing is installed.
-str TSettings::InstallWallpaper(str)
+str TSettings::InstallWallpaper(str picture)
 {
-    return str("false");
+    return str(::InstallWallpaper(picture) ? "true" : "false");
 }
 
 str TSettings::InstallScreenSaver()
 {
-    return str("false");
+    return str(::InstallScreenSaver() ? "true" : "false");
 }
 
 str TSettings::InstallMusic()
 {
-    return str("false");
+    return str(::InstallMusic() ? "true" : "false");
 }
 
 // ---- volumes ----

@@ -8,7 +8,17 @@
 #include "framework/button_ext.h"
 #include "framework/cutscene_loop.h"
 #include "framework/loader.h"
+#include "shell/frontend/anim_image.h"
+#include "shell/frontend/blink_image.h"
+#include "shell/frontend/choose_player.h"
+#include "shell/frontend/credits.h"
+#include "shell/frontend/custom_text_edit.h"
+#include "shell/frontend/help4.h"
 #include "shell/frontend/main_menu.h"
+#include "shell/frontend/map.h"
+#include "shell/frontend/medal.h"
+#include "shell/frontend/options.h"
+#include "shell/frontend/trophy_object.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -24,9 +34,20 @@ const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
     {"MainMenu", &TMainMenu::ClassId, &TMainMenuDynamicCreate},
+    {"OptionsWindow", &TOptions::ClassId, &TOptionsDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
+    {"ChoosePlayerWindow", &TChoosePlayer::ClassId, &TChoosePlayerDynamicCreate},
+    {"CreditsWindow", &TCredits::ClassId, &TCreditsDynamicCreate},
+    {"Map", &TMap::ClassId, &TMapDynamicCreate},
+    {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
+    {"MedalsWindow", &TMedal::ClassId, &TMedalDynamicCreate},
+    {"FHPanelHelp4", &THelp4::ClassId, &THelp4DynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
+    {"TrophyObject", &TTrophyObject::ClassId, &TTrophyObjectDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
+    {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
+    {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},
+    {"BlinkBitmap", &TBlinkImage::ClassId, &TBlinkImageDynamicCreate},
 };
 
 } // namespace

@@ -6,6 +6,9 @@ the wave being "sin" or "bounce" (|sin|, two beats a cycle). "root_x"/"root_y" m
 whole body. With "mirror" the frames are repeated facing the other way under the timeline
 "left"; "main" plays the frames as drawn. Timelines loop back to their first key frame.
 The sheet is "<name>_sheet.png" beside "<name>.xml", so the two resource names differ.
+With "mask": {"fill": [colour names], "shade": [colour names]} the frames are the colour mask
+of those parts instead: white where the fill colours show, grey where the shades show,
+transparent elsewhere (parts drawn over them hide them), for the game to tint.
 """
 import io
 import json
@@ -13,7 +16,7 @@ import math
 import os
 from xml.sax.saxutils import quoteattr
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 from job import ContentError, Job, sources
 from pictures import render_svg
@@ -38,6 +41,26 @@ def poses(spec):
             pose[bone] = m.get("base", 0) + m.get("swing", 0) * _wave(m.get("wave", "sin"), cycle)
         result.append(pose)
     return result
+
+
+MASK_SHADE = "#A0A0A0"
+
+
+def _render(rig, pose, spec, path, recolour=None):
+    svg = rig.svg(pose, spec.get("show", ()), recolour)
+    return Image.open(io.BytesIO(render_svg(svg, path))).convert("RGBA")
+
+
+def _mask(rig, pose, spec, path):
+    """The marked parts' silhouette: the rig drawn with them black and again with them white
+    (fill) and grey (shade); what differs is exactly what they cover, edges included."""
+    marked = spec["mask"]
+    names = list(marked.get("fill", ())) + list(marked.get("shade", ()))
+    dark = _render(rig, pose, spec, path, {name: "#000000" for name in names})
+    lit = _render(rig, pose, spec, path, {**{name: "#FFFFFF" for name in marked.get("fill", ())},
+                                          **{name: MASK_SHADE for name in marked.get("shade", ())}})
+    level = ImageChops.subtract(lit.convert("RGB"), dark.convert("RGB")).convert("L")
+    return Image.merge("RGBA", (level, level, level, level.point(lambda v: min(255, 2 * v))))
 
 
 def _xml(name, source, sheet_name, sheet_size, frames, timelines):
@@ -75,8 +98,7 @@ def make_animation(path, parts_dir, name, folder):
     w, h = rig.width, rig.height
     pictures, anchors = [], []
     for pose in drawn:
-        svg = rig.svg(pose, spec.get("show", ()))
-        pictures.append(Image.open(io.BytesIO(render_svg(svg, path))).convert("RGBA"))
+        pictures.append(_mask(rig, pose, spec, path) if "mask" in spec else _render(rig, pose, spec, path))
         anchors.append(rig.anchor_points(pose))
     timelines = {"main": (frametime, list(range(1, len(drawn) + 1)))}
     if spec.get("mirror"):

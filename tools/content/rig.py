@@ -90,15 +90,17 @@ class Rig:
             place(name)
         return world
 
-    def svg(self, pose, shown=()):
+    def svg(self, pose, shown=(), recolour=None):
+        """The posed rig as SVG; recolour replaces some of the rig's colours by name."""
         world = self._matrices(pose)
+        base = {**self.colours, **(recolour or {})}
         groups = []
         for bone in self.bones:
             if bone.get("optional") and bone["name"] not in shown:
                 continue
-            colours = dict(self.colours)
+            colours = dict(base)
             for key, value in bone.get("colours", {}).items():
-                colours[key] = self.colours.get(value, value)
+                colours[key] = base.get(value, value)
             try:
                 body = self.parts[bone["part"]].substitute(colours)
             except (KeyError, ValueError) as error:

@@ -4,26 +4,20 @@
 // advance in fixed steps of 1/60 s and are read back from the window on the offscreen driver;
 // the hundredth frame must match the golden picture (FRYHAVEN_UPDATE_GOLDEN
 // writes a new one from the run).
-#include "shell/entry_callbacks.h"
+#include "game/shell/program_test_support.h"
 
-#include "app/bootstrapper.h"
 #include "core/clock.h"
-#include "platform/display.h"
-#include "platform/game_routines.h"
-#include "platform/platform_data.h"
-#include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
-#include "render/gl/gl_headers.h"
 #include "render/renderer.h"
 #include "support/golden_picture.h"
+#include "support/window_picture.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_style.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,75 +88,25 @@ private:
     int mStep = 2, mToX = 0, mFrames = 0;
 };
 
-class WalkScreenTest : public platformtest::ScratchHomeTest {
+class WalkScreenTest : public shelltest::ProgramTest {
 protected:
     void SetUp() override
     {
-        ScratchHomeTest::SetUp();
+        ProgramTest::SetUp();
         // The built content the screen shows, and the screen's own scripts.
-        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-        const std::filesystem::path assets = mRoot / "resources/assets";
         for (const char* folder : {"pirate_ship", "characters"})
-            std::filesystem::create_directory_symlink(built / folder, assets / folder);
-        std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "walkscreen/scripts", assets / "scripts");
-
-        gGameRoutines.initFn = qnInit;
-        gGameRoutines.eventFn = qnEvent;
-        gGameRoutines.drawFn = qnDraw;
-        gGameRoutines.updateFn = qnUpdate;
-        gGameRoutines.shutDownFn = qnShutDown;
-        mDisplay = TDisplay::GetInstance();
-        mBoot.AssembleServices();
-        ASSERT_TRUE(mDisplay->OpenWindow());
+            LinkBuilt(folder);
+        std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "walkscreen/scripts",
+                              mRoot / "resources/assets/scripts");
+        Assemble();
         mBoot.GetWindowManager()->AddWindowType(str("Walker"), TWalker::ClassId(), &TWalker::DynamicCreate);
-        ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
+        Launch();
     }
 
-    void TearDown() override
-    {
-        if (TPlatformData* data = mBoot.GetPlatformData())
-            data->HandleAppShutdown();
-        mBoot.DestroyServices();
-        TDisplay::DestroyInstance();
-        gGameRoutines = GameRoutines();
-        ScratchHomeTest::TearDown();
-    }
-
-    // One frame as the program makes it: an update of a fixed step, then the drawing.
-    void Step()
-    {
-        mBoot.GetPlatformData()->HandleFrameUpdate(float(kFrameMs) / 1000.0f);
-        mBoot.GetPlatformData()->HandleFrameDraw();
-    }
+    void Step() { StepProgram(float(kFrameMs) / 1000.0f); }
 
     // The last frame drawn, composed into the window, rows from the top.
-    Picture Shown()
-    {
-        Picture picture;
-        if (!mDisplay->MakeGLContextCurrent())
-            return picture;
-        mDisplay->ComposeFrame();
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(SDL_GetWindowFromID(mDisplay->GetWindowId()), &width, &height);
-        std::vector<unsigned char> rgba(size_t(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        TDisplay::ReleaseCurrentGLContext();
-        picture.width = width;
-        picture.height = height;
-        picture.bgra.resize(rgba.size());
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const unsigned char* from = &rgba[(size_t(height - 1 - y) * width + x) * 4];
-                unsigned char* to = &picture.bgra[(size_t(y) * width + x) * 4];
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-                to[3] = 255;
-            }
-        return picture;
-    }
+    Picture Shown() { return testsupport::ReadShownFrame(*mDisplay); }
 
     TWalker* Walker()
     {
@@ -170,9 +114,6 @@ protected:
         TWindow* window = screen ? screen->GetChildWindow(str("tansy"), -1) : nullptr;
         return window && window->IsKindOf(TWalker::ClassId()) ? static_cast<TWalker*>(window) : nullptr;
     }
-
-    TBootstrapper mBoot;
-    TDisplay* mDisplay = nullptr;
 };
 
 

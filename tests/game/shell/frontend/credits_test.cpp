@@ -1,0 +1,102 @@
+// The credits roll: rows as the mark-up lays them out, the three columns read from a credits
+// file, the roll's clock on injected platform times, and a style that cannot roll.
+#include "shell/frontend/credits.h"
+
+#include "../shell_test_support.h"
+#include "fs/file.h"
+#include "fs/fs_test_support.h"
+#include "script/script_test_support.h"
+#include "text/text_graphic.h"
+
+namespace {
+
+using CV50::str;
+
+TEST(CreditLineTest, LaysOutOneRow)
+{
+    const str header("ff7f00ff");
+    const struct {
+        const char* text;
+        const char* row;
+    } cases[] = {
+        {"Lead", "Lead\n"},
+        {"[Team]", "<font color='ff7f00ff'>Team</font>\n"},
+        {"\t\t  Art by [Jo] and [Al]  \t", "Art by <font color='ff7f00ff'>Jo</font> and <font color='ff7f00ff'>Al</font>\n"},
+        {"two  blanks inside\r", "two  blanks inside\n"},
+        {"Thanks\xEF\xBB\xBF \xEF\xBB\xBF", "Thanks\n"},
+        {"   ", "\n"},
+        {"", "\n"},
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(CreditLine(str(c.text), header).view(), std::string_view(c.row)) << c.text;
+}
+
+class CreditsTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        shelltest::ShellTest::SetUp();
+        mManager->AddWindowType(str("CreditsWindow"), TCredits::ClassId(), &TCreditsDynamicCreate);
+    }
+    // A roll of 400 by 100 pixels over the file's text (the last line without a line feed).
+    TCredits* Roll(std::string const& text, std::string const& style)
+    {
+        fstest::WriteBytes(mRoot / "assets/credits.txt", text);
+        CV50::TFile::ScanForResources();
+        Run("CreditsWindow { name = 'roll', x = 0, y = 0, w = 400, h = 100, file = 'credits.txt', columnwidth = 150, "
+            "headercolor = { 1, 0.5, 0, 1 }, " + style + " }()");
+        CV50::TWindow* window = mScreen->GetChildWindow(str("roll"), -1);
+        return window && window->IsKindOf(TCredits::ClassId()) ? static_cast<TCredits*>(window) : nullptr;
+    }
+    static std::string Text(TCredits* roll, int column) { return std::string(roll->GetColumn(column)->GetText().view()); }
+};
+
+TEST_F(CreditsTest, SplitsRowsIntoColumnsAndAddsAScreenOfEmptyRowsBeforeTheSecondCopy)
+{
+    TCredits* roll = Roll("Lead|[Team]\nThanks for playing\n\tCode | Ann", "fontsize = 20, time = 1000");
+    ASSERT_NE(roll, nullptr);
+    // One leading row, three rows, 100 / 20 = 5 empty rows; then the same again.
+    const std::string tail(5, '\n');
+    const std::string left = "\nLead\n\nCode\n" + tail;
+    const std::string right = "\n<font color='ff7f00ff'>Team</font>\n\nAnn\n" + tail;
+    const std::string full = "\n\nThanks for playing\n\n" + tail;
+    EXPECT_EQ(Text(roll, 0), left + left);
+    EXPECT_EQ(Text(roll, 1), right + right);
+    EXPECT_EQ(Text(roll, 2), full + full);
+    EXPECT_GT(roll->GetLoopHeight(), 0);
+}
+
+TEST_F(CreditsTest, StandsStillThroughTheIntroPauseAndIsBackAtItsStartAfterEachPeriod)
+{
+    TCredits* roll = Roll("Lead|[Team]\nMore\n", "fontsize = 20, time = 1000, intropause = 3000");
+    ASSERT_NE(roll, nullptr);
+    const unsigned start = 50000;
+    ASSERT_GT(roll->GetLoopHeight(), 0);
+    const struct {
+        unsigned after;
+        float offset;
+    } cases[] = {
+        {0, 0}, {2999, 0}, {3000, 0}, {3500, float(unsigned(roll->GetLoopHeight()) * 500 / 1000)},
+        {4000, 0}, {5000, 0}, {5250, float(unsigned(roll->GetLoopHeight()) * 250 / 1000)},
+    };
+    for (auto const& c : cases)
+        EXPECT_FLOAT_EQ(roll->RollOffset(start + c.after), c.offset) << c.after;
+}
+
+TEST_F(CreditsTest, ATimeOrFontSizeOfZeroIsAnErrorAndNothingRolls)
+{
+    for (const char* style : {"fontsize = 20, time = 0", "fontsize = 0, time = 1000"}) {
+        scripttest::TDebugCapture debug;
+        TCredits* roll = Roll("Lead|[Team]\n", style);
+        ASSERT_NE(roll, nullptr) << style;
+        EXPECT_NE(debug.Take().find("ERROR: "), std::string::npos) << style;
+        EXPECT_EQ(roll->GetColumn(0), nullptr) << style;
+        EXPECT_EQ(roll->RollOffset(1000), 0.0f) << style;
+        EXPECT_EQ(roll->RollOffset(5000), 0.0f) << style;
+        roll->Draw();
+        mScreen->DestroyAllChildren();
+        Frames(1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+// The options screen and the fourth help page in the assembled game: the entry callbacks run
+// the real scripts over the built content, frames advance in fixed steps of 1/60 s on the
+// offscreen driver, input goes in through the entry callbacks' event handler, and sound goes
+// out through OpenAL Soft (captured by its wave back end where the run captures it). The
+// screens' frames are compared with golden pictures (FRYHAVEN_UPDATE_GOLDEN writes new ones).
+#include "shell/entry_callbacks.h"
+
+#include "../shell_test_support.h"
+#include "app/bootstrapper.h"
+#include "core/event.h"
+#include "core/game_state.h"
+#include "core/platform.h"
+#include "framework/script_state.h"
+#include "core/clock.h"
+#include "framework/synchro_animated_sprite.h"
+#include "framework/utils.h"
+#include "online/prefs_db.h"
+#include "platform/display.h"
+#include "platform/game_routines.h"
+#include "platform/platform_data.h"
+#include "platform/platform_test_support.h"
+#include "render/animated_sprite.h"
+#include "render/gl/gl_headers.h"
+#include "script/message.h"
+#include "shell/frontend/help4.h"
+#include "shell/frontend/options.h"
+#include "shell/settings.h"
+#include "sound/sound_manager.h"
+#include "sound/sound_test_support.h"
+#include "support/golden_picture.h"
+#include "ui/screen.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/image.h"
+#include "ui/widgets/slider.h"
+#include "ui/window_manager.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+using namespace CV50;
+using testsupport::Picture;
+
+namespace {
+
+constexpr int kFrameMs = 1000 / 60;
+// The backdrop screen opens the front-end screen a message names, over the park.
+constexpr const char* kMainLoop = R"(return function()
+    DoModal("scripts/backdrop.lua")
+end
+)";
+constexpr const char* kBackdrop = R"(MakeDialog { Bitmap { name = "background", image = "pirate_ship/background", x = 0, y = 0 } }
+while true do
+    local message = WaitForMessage()
+    if message and (message.name == "options" or message.name == "help4") then
+        DoModal("scripts/" .. message.name .. ".lua")
+    end
+end
+)";
+
+class FrontEndScreenTest : public platformtest::ScratchHomeTest {
+protected:
+    void SetUp() override
+    {
+        ScratchHomeTest::SetUp();
+        // The built content and the game's scripts, with the backdrop's main loop in place of
+        // the game's.
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        const std::filesystem::path assets = mRoot / "resources/assets";
+        for (auto const& entry : std::filesystem::directory_iterator(built))
+            if (entry.path().filename() != "scripts")
+                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
+        std::filesystem::copy(built / "scripts", assets / "scripts", std::filesystem::copy_options::recursive);
+        std::ofstream(assets / "scripts/mainloop.lua", std::ios::trunc) << kMainLoop;
+        std::ofstream(assets / "scripts/backdrop.lua") << kBackdrop;
+
+        TPlatform::SetConfig(str("encryptionkey"), str("frontEndTestKey"));
+        gGameRoutines.initFn = qnInit;
+        gGameRoutines.eventFn = qnEvent;
+        gGameRoutines.drawFn = qnDraw;
+        gGameRoutines.updateFn = qnUpdate;
+        gGameRoutines.shutDownFn = qnShutDown;
+        mDisplay = TDisplay::GetInstance();
+        mBoot.AssembleServices();
+        ASSERT_TRUE(mDisplay->OpenWindow());
+        ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
+        TGameState::RegisterHandler(new shelltest::StateLogHandler(mStates));
+        Steps(3);
+    }
+
+    void TearDown() override
+    {
+        ShutDown();
+        ScratchHomeTest::TearDown();
+    }
+
+    void ShutDown()
+    {
+        if (TPlatformData* data = mBoot.GetPlatformData())
+            data->HandleAppShutdown();
+        mBoot.DestroyServices();
+        TDisplay::DestroyInstance();
+        gGameRoutines = GameRoutines();
+        TPlatform::SetConfig(str("encryptionkey"), str(""));
+    }
+
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            mBoot.GetPlatformData()->HandleFrameUpdate(float(kFrameMs) / 1000.0f);
+            mBoot.GetPlatformData()->HandleFrameDraw();
+        }
+    }
+
+    // Opens "scripts/<name>.lua" over the backdrop and lets it settle.
+    void Open(const char* name)
+    {
+        mBoot.GetWindowManager()->PostWindowMessage(std::make_unique<TMessage>(TMessage::kGeneric, str(name)));
+        Steps(4);
+    }
+
+    template <class T>
+    T* Find(const char* name)
+    {
+        TScreen* screen = mBoot.GetWindowManager()->GetScreen();
+        TWindow* window = screen ? screen->GetChildWindow(str(name), -1) : nullptr;
+        return window && window->IsKindOf(T::ClassId()) ? static_cast<T*>(window) : nullptr;
+    }
+
+    void Mouse(int type, int x, int y) { qnEvent(MakeTEvent(type, 0, TPoint(x, y), 0)); }
+    void Key(unsigned code)
+    {
+        qnEvent(MakeTEvent(TEvent::kKeyDown, code, TPoint(0, 0), 0));
+        qnEvent(MakeTEvent(TEvent::kCharacter, code, TPoint(0, 0), 0));
+        qnEvent(MakeTEvent(TEvent::kKeyUp, code, TPoint(0, 0), 0));
+    }
+    // Drags a slider's thumb from its middle by dx pixels and lets it go.
+    void Drag(TSlider* slider, int dx)
+    {
+        const TRect thumb = slider->GetThumb()->GetWindowRect();
+        const int x = (thumb.left + thumb.right) / 2, y = (thumb.top + thumb.bottom) / 2;
+        Mouse(TEvent::kMouseMoved, x, y);
+        Mouse(TEvent::kLeftButtonDown, x, y);
+        Mouse(TEvent::kMouseMoved, x + dx / 2, y);
+        Mouse(TEvent::kMouseMoved, x + dx, y);
+        Mouse(TEvent::kLeftButtonUp, x + dx, y);
+    }
+
+    TPrefsDB& Prefs() { return *TSettings::GetInstance()->GetPrefs(); }
+    int Stored(const char* key) { return Prefs().GetInt(str(key), -99, TPrefsDB::kGlobal); }
+
+    std::vector<std::string> MusicStates() const
+    {
+        std::vector<std::string> values;
+        for (std::string const& entry : mStates)
+            if (entry.rfind("MusicOff=", 0) == 0)
+                values.push_back(entry.substr(9));
+        return values;
+    }
+
+    // The last frame drawn, composed into the window, rows from the top.
+    Picture Shown()
+    {
+        Picture picture;
+        if (!mDisplay->MakeGLContextCurrent())
+            return picture;
+        mDisplay->ComposeFrame();
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(SDL_GetWindowFromID(mDisplay->GetWindowId()), &width, &height);
+        std::vector<unsigned char> rgba(size_t(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        TDisplay::ReleaseCurrentGLContext();
+        picture.width = width;
+        picture.height = height;
+        picture.bgra.resize(rgba.size());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* from = &rgba[(size_t(height - 1 - y) * width + x) * 4];
+                unsigned char* to = &picture.bgra[(size_t(y) * width + x) * 4];
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+                to[3] = 255;
+            }
+        return picture;
+    }
+
+    void ExpectGolden(const char* name)
+    {
+        const Picture shown = Shown();
+        const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "frontend" / name;
+        if (testsupport::UpdatingGoldenPictures())
+            testsupport::SavePng(shown, golden);
+        EXPECT_LT(testsupport::DifferingShare(shown, testsupport::LoadPng(golden), 24), 0.002)
+            << "compare the frame with " << golden;
+    }
+
+    TBootstrapper mBoot;
+    TDisplay* mDisplay = nullptr;
+    shelltest::StateLog mStates;
+};
+
+TEST_F(FrontEndScreenTest, DraggedVolumesAreHeardAtOnceAndStoredOnlyByOk)
+{
+    // No player yet: the global scope's values.
+    Prefs().SetInt(str("soundlevel"), 300, TPrefsDB::kGlobal, true);
+    Prefs().SetInt(str("musiclevel"), 600, TPrefsDB::kGlobal, true);
+    Open("options");
+    TSlider* effects = Find<TSlider>("sfxlevelslider");
+    TSlider* music = Find<TSlider>("musiclevelslider");
+    ASSERT_NE(effects, nullptr);
+    ASSERT_NE(music, nullptr);
+    EXPECT_FLOAT_EQ(effects->GetValue(), 0.3f);
+    EXPECT_FLOAT_EQ(music->GetValue(), 0.6f);
+    TSoundManager* sound = TSoundManager::GetInstance();
+    EXPECT_FLOAT_EQ(sound->GetVolume(0), 0.3f);
+    EXPECT_FLOAT_EQ(sound->GetVolume(1), 0.6f);
+
+    Drag(effects, 80);
+    Drag(music, -100);
+    EXPECT_GT(effects->GetValue(), 0.55f);
+    EXPECT_LT(music->GetValue(), 0.3f);
+    EXPECT_FLOAT_EQ(sound->GetVolume(0), effects->GetValue());
+    EXPECT_FLOAT_EQ(sound->GetVolume(1), music->GetValue());
+    EXPECT_EQ(Stored("soundlevel"), 300);
+    EXPECT_EQ(Stored("musiclevel"), 600);
+
+    // Escape leaves without storing; the dialog shows the stored values again next time.
+    Key(TEvent::kEscape);
+    Steps(3);
+    EXPECT_EQ(Find<TOptions>("options"), nullptr);
+    EXPECT_EQ(Stored("soundlevel"), 300);
+    Open("options");
+    effects = Find<TSlider>("sfxlevelslider");
+    ASSERT_NE(effects, nullptr);
+    EXPECT_FLOAT_EQ(effects->GetValue(), 0.3f);
+
+    // OK stores the dragged value in thousandths.
+    Drag(effects, 50);
+    const float dragged = effects->GetValue();
+    Mouse(TEvent::kMouseMoved, 512, 600);
+    Mouse(TEvent::kLeftButtonDown, 512, 600);
+    Mouse(TEvent::kLeftButtonUp, 512, 600);
+    Steps(3);
+    EXPECT_EQ(Find<TOptions>("options"), nullptr);
+    EXPECT_EQ(Stored("soundlevel"), int(dragged * 1000.0f));
+    EXPECT_EQ(Stored("musiclevel"), 600);
+}
+
+TEST_F(FrontEndScreenTest, SaveVolumesStoresTruncatedThousandthsForTheCurrentPlayer)
+{
+    TSettings::GetInstance()->CreateNewUser(str("Tansy's Cafe"));
+    TSettings::GetInstance()->SetCurrentUser(0);
+    Open("options");
+    TSlider* effects = Find<TSlider>("sfxlevelslider");
+    TSlider* music = Find<TSlider>("musiclevelslider");
+    ASSERT_NE(effects, nullptr);
+    ASSERT_NE(music, nullptr);
+    effects->SetValue(0.4567f, false);
+    music->SetValue(0.0009f, false);
+    ASSERT_EQ(luaL_dostring(GameScriptState(), "SaveVolumes()"), 0);
+    EXPECT_EQ(Prefs().GetInt(str("soundlevel"), -99, 0), 456);
+    EXPECT_EQ(Prefs().GetInt(str("musiclevel"), -99, 0), 0);
+    EXPECT_EQ(Stored("soundlevel"), -99) << "the global scope stays as it was";
+}
+
+TEST_F(FrontEndScreenTest, TheSoundMetricReportsZeroVolumesButNeverAllOn)
+{
+    Prefs().SetInt(str("soundlevel"), 0, TPrefsDB::kGlobal, true);
+    Prefs().SetInt(str("musiclevel"), 0, TPrefsDB::kGlobal, true);
+    Open("options");
+    TOptions* options = Find<TOptions>("options");
+    ASSERT_NE(options, nullptr);
+    mStates.clear();
+    options->UpdateSoundMetric();
+    EXPECT_EQ(MusicStates(), (std::vector<std::string>{"4", "3", "2"}));
+
+    // Raised from 0 again: this screen reports nothing; all on is the settings' report.
+    Find<TSlider>("sfxlevelslider")->SetValue(0.5f, false);
+    Find<TSlider>("musiclevelslider")->SetValue(0.5f, false);
+    options->SaveVolumes();
+    mStates.clear();
+    options->UpdateSoundMetric();
+    EXPECT_TRUE(MusicStates().empty());
+}
+
+TEST_F(FrontEndScreenTest, TheFullscreenBoxFollowsTheDisplayEachFrame)
+{
+    Open("options");
+    TButton* box = Find<TButton>("fullscreen");
+    ASSERT_NE(box, nullptr);
+    const bool fullscreen = TSettings::GetInstance()->IsFullScreen();
+    EXPECT_EQ(box->IsOn(), fullscreen);
+    // Whatever put it out of step (a switch of the display), the next frame puts it back.
+    box->SetOn(!fullscreen);
+    Steps(1);
+    EXPECT_EQ(box->IsOn(), fullscreen);
+    if (TPlatform::GetInstance()->SetFullscreen(!fullscreen)) {
+        Steps(1);
+        EXPECT_EQ(box->IsOn(), !fullscreen);
+    }
+}
+
+TEST_F(FrontEndScreenTest, ReleasingTheEffectsSliderPlaysOneClickAtItsVolume)
+{
+    if (!soundtest::CaptureActive())
+        GTEST_SKIP() << "OpenAL output is not captured in this run";
+    Open("options");
+    TSlider* effects = Find<TSlider>("sfxlevelslider");
+    TSlider* music = Find<TSlider>("musiclevelslider");
+    ASSERT_NE(effects, nullptr);
+    ASSERT_NE(music, nullptr);
+    // The music slider plays nothing; each effects release one click, apart enough in time to
+    // be heard apart. The capture is whole once the device closes.
+    Drag(music, -60);
+    Drag(effects, -160);
+    const float quiet = effects->GetValue();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Drag(effects, 120);
+    const float loud = effects->GetValue();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ShutDown();
+    const soundtest::TPcm heard = soundtest::ReadCapture();
+    const std::vector<soundtest::TSegment> segments = soundtest::FindSegments(heard, 441);
+    ASSERT_EQ(segments.size(), 2u);
+    // Heard at its own volume times the effects volume, both the slider's value.
+    EXPECT_NEAR(segments[1].mRms / segments[0].mRms, (loud * loud) / (quiet * quiet), 0.1 * (loud * loud) / (quiet * quiet));
+}
+
+TEST_F(FrontEndScreenTest, TheOptionsScreenAsInTheGoldenPicture)
+{
+    Open("options");
+    ASSERT_NE(Find<TOptions>("options"), nullptr);
+    Steps(10);
+    ExpectGolden("options.png");
+}
+
+TEST_F(FrontEndScreenTest, TheGuestsMasksFollowTheirBodiesAsInTheGoldenPicture)
+{
+    Open("help4");
+    THelp4* page = Find<THelp4>("guests");
+    ASSERT_NE(page, nullptr);
+    std::set<int> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        Steps(1);
+        for (int k = 1; k <= THelp4::kCustomers; ++k) {
+            ASSERT_NE(page->GetBody(k)->GetAnimatedTexture(), nullptr) << k;
+            ASSERT_NE(page->GetMask(k)->GetAnimatedTexture(), nullptr) << k;
+            EXPECT_EQ(page->GetMask(k)->GetCurrentFrame(), page->GetBody(k)->GetCurrentFrame()) << k;
+        }
+        shown.insert(page->GetBody(1)->GetCurrentFrame());
+    }
+    EXPECT_GT(shown.size(), 1u) << "the guests move";
+    // Held at the clock's start for a picture that does not depend on the machine's speed.
+    TUtils::GetInstance()->SetGamePause(true);
+    TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock()->SetTime(0);
+    Steps(1);
+    ExpectGolden("help4.png");
+}
+
+} // namespace

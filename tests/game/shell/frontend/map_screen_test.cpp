@@ -1,0 +1,330 @@
+// The world map in the running program: the engine's services, the display and the game's
+// entry callbacks open the game's own "scripts/chooserestaurant.lua" over the built content
+// for a player whose highest level the test sets. Frames advance in fixed steps; the game
+// timers run on clocks the test moves 50 ms a frame, and the animations are held on a clock
+// of the test's, so the picture of a frame is the same on every run (FRYHAVEN_UPDATE_GOLDEN
+// writes a new golden picture from the run).
+#include "game/shell/program_test_support.h"
+
+#include "core/clock.h"
+#include "framework/audio_manager.h"
+#include "framework/extended_sound.h"
+#include "framework/resource_manager.h"
+#include "framework/sound_player.h"
+#include "framework/utils.h"
+#include "render/animated_sprite.h"
+#include "render/texture.h"
+#include "ui/widgets/image.h"
+#include "shell/frontend/anim_image.h"
+#include "shell/frontend/blink_image.h"
+#include "shell/frontend/map.h"
+#include "shell/user_data.h"
+#include "support/golden_picture.h"
+#include "support/shown_frame.h"
+#include "ui/modal_window.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/text.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace CV50;
+
+namespace {
+
+constexpr unsigned kTimerStepMs = 50;
+
+class MapScreenTest : public shelltest::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        // The built content, with the game's map and loader scripts beside a main loop that
+        // leaves the first screen to the test.
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        for (const auto& entry : std::filesystem::directory_iterator(built))
+            if (entry.path().filename() != "scripts")
+                LinkBuilt(entry.path().filename());
+        for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua"})
+            LinkBuilt(script);
+        std::ofstream(mRoot / "resources/assets/scripts/mainloop.lua") << "return function() end\n";
+        Assemble();
+        Launch();
+        ASSERT_NE(TUserData::GetInstance(), nullptr);
+        TUtils::Create([this] {
+            mTimerClocks.push_back(TClock::Create());
+            mTimerClocks.back()->Start();
+            mTimerClocks.back()->SetTime(0);
+            return mTimerClocks.back();
+        });
+        // The menu's scene brings the map's pictures.
+        TResourceManager* resources = TResourceManager::GetInstance();
+        for (const char* name : {"map/background", "map/pan_fire", "map/smoke"})
+            resources->LoadNow(str(name));
+    }
+
+    // The player's progress in the casual story: the highest level and the current one.
+    void SetProgress(unsigned high, unsigned current)
+    {
+        TUserData* player = TUserData::GetInstance();
+        player->mModes[0].mHighLevel = high;
+        player->SetCurrLevelNum(current);
+    }
+
+    TMap* OpenMap()
+    {
+        EXPECT_EQ(Script()->DoLuaString(str("return function() DoModal('scripts/chooserestaurant.lua') end")), 0);
+        Step();
+        TModalWindow* top = mBoot.GetWindowManager()->GetTopModalWindow();
+        return top ? TWindow::GetCast<TMap>(top->GetChildWindow(str("map"), -1)) : nullptr;
+    }
+
+    // One frame as the program makes it; the game timers move on 50 ms.
+    void Step()
+    {
+        ++mFrames;
+        for (const auto& clock : mTimerClocks)
+            clock->SetTime(mFrames * kTimerStepMs);
+        StepProgram(1.0f / 60.0f);
+    }
+
+    TWindow* Find(const char* name)
+    {
+        TModalWindow* top = mBoot.GetWindowManager()->GetTopModalWindow();
+        return top ? top->GetChildWindow(str(name), -1) : nullptr;
+    }
+    bool Shown(const char* name)
+    {
+        TWindow* window = Find(name);
+        return window && (window->GetFlags() & TWindow::kWindowVisible);
+    }
+    TButton* Level(int level) { return TWindow::GetCast<TButton>(Find(("level" + std::to_string(level)).c_str())); }
+    std::string Text(const char* name)
+    {
+        TText* text = TWindow::GetCast<TText>(Find(name));
+        return text ? std::string(text->GetText().view()) : "(none)";
+    }
+    // How often the sound has been started and not yet finished.
+    size_t Playing(const char* sound)
+    {
+        TExtendedSound* extended = TAudioManager::GetInstance()->GetSoundPlayer().Find(str(sound));
+        return extended ? extended->GetPendingPlays() + extended->GetInstances().size() : 0;
+    }
+
+    TWindowScript* Script() { return mBoot.GetWindowManager()->GetScript(); }
+
+    std::vector<std::shared_ptr<TClock>> mTimerClocks;
+    unsigned mFrames = 0;
+};
+
+// Which levels a highest level opens: the worlds, locked and playable markers, the level made
+// current and where the fire burns.
+TEST_F(MapScreenTest, TheHighestLevelOpensWorldsAndLevels)
+{
+    struct Case {
+        unsigned high;
+        int openWorlds;
+        int lastPlayable;
+    };
+    for (const Case& c : {Case{0, 1, 1}, Case{10, 1, 10}, Case{11, 2, 11}, Case{25, 3, 25}, Case{45, 5, 45}}) {
+        SCOPED_TRACE("highest level " + std::to_string(c.high));
+        EXPECT_EQ(TMap::OpenWorlds(c.high), c.openWorlds);
+        SetProgress(c.high, std::max(c.high, 1u));
+        TMap* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        for (int level = 1; level <= TMap::kLevels; ++level) {
+            TButton* button = Level(level);
+            ASSERT_NE(button, nullptr) << level;
+            EXPECT_EQ(button->GetKind(), level <= c.lastPlayable ? TButton::kRadio : TButton::kPush) << level;
+        }
+        for (int world = 1; world <= TMap::kWorlds; ++world) {
+            TButton* area = TWindow::GetCast<TButton>(Find(("world" + std::to_string(world)).c_str()));
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(area->GetKind(), world <= c.openWorlds ? TButton::kRadio : TButton::kPush) << world;
+            EXPECT_EQ(*TUserData::GetInstance()->mModes[0].WorldShown(world), world <= c.openWorlds ? 1 : 0);
+        }
+        // The world of the current level is chosen, its markers show and its level is on.
+        const int current = std::max(int(c.high), 1);
+        const int world = (current - 1) / 10 + 1;
+        EXPECT_EQ(map->GetSelectedWorld(), world);
+        EXPECT_TRUE(Level(current)->IsOn());
+        EXPECT_TRUE(Shown(("level" + std::to_string(world * 10 - 9)).c_str()));
+        EXPECT_FALSE(Shown(("level" + std::to_string(world == 1 ? 11 : 1)).c_str()));
+        EXPECT_TRUE(Shown("fire"));
+        EXPECT_EQ(Text("cafe_name_st"), Text("cafe_name_st_shadow"));
+        // Back to the menu, as the "back" button does.
+        ASSERT_EQ(Script()->DoLuaString(str("PostMessage(CreateNamedMessage(kButtonPress, 'back'))")), 0);
+        Step();
+        Step();
+        EXPECT_EQ(Find("map"), nullptr);
+    }
+}
+
+TEST_F(MapScreenTest, ChoosingAWorldMakesItsLastReachedLevelCurrent)
+{
+    SetProgress(45, 45);
+    TMap* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        int world;
+        unsigned current;
+        bool fire;
+    };
+    // World 6 lies beyond the highest level: the current level stays in world 5, no fire.
+    for (const Case& c : {Case{3, 30, true}, Case{1, 10, true}, Case{5, 45, true}, Case{6, 45, false}}) {
+        SCOPED_TRACE("world " + std::to_string(c.world));
+        map->ChooseRestaurant(c.world);
+        Step();
+        EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), c.current);
+        EXPECT_EQ(Shown("fire"), c.fire);
+        for (int level = 1; level <= TMap::kLevels; ++level)
+            EXPECT_EQ(Shown(("level" + std::to_string(level)).c_str()), (level - 1) / 10 + 1 == c.world) << level;
+    }
+    // No such world: no name and no markers; the current level stays.
+    map->ChooseRestaurant(7);
+    Step();
+    EXPECT_EQ(Text("cafe_name_st"), "");
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 45u);
+    for (int level = 1; level <= TMap::kLevels; ++level)
+        EXPECT_FALSE(Shown(("level" + std::to_string(level)).c_str())) << level;
+}
+
+TEST_F(MapScreenTest, TheFireStandsOnTheCurrentLevelsMarkerAndTheTextsShowItsRecord)
+{
+    SetProgress(25, 25);
+    TLevelData& record = TUserData::GetInstance()->mModes[0].mLevels[25];
+    record.mLevelHighScore = 1234;
+    record.mCustomersLostOnTable = 2;
+    record.mCustomersLostOnQueue = 3;
+    record.mCustomersLostOnDriveThrough = 4;
+    TUserData::GetInstance()->mModes[0].mLevels[22].mExpertCollected = 1;
+    TMap* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    map->ChooseRestaurant(3);
+    Step();
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 25u);
+    TWindow* fire = Find("fire");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_TRUE(Shown("fire"));
+    // Fifth position, moved by the script's fire offset.
+    const TVec2 fifth = map->GetButtonPosition(4);
+    EXPECT_EQ(fire->GetRect().left, int(fifth.x) - 4);
+    EXPECT_EQ(fire->GetRect().top, int(fifth.y) - 44);
+    EXPECT_EQ(Text("bestscore"), "Best score: 1234");
+    EXPECT_EQ(Text("customerslost"), "Customers lost: 5") << "drive-through cars are not counted";
+    EXPECT_EQ(Text("customerslost_shadow"), "Customers lost: 5");
+    EXPECT_EQ(Text("mode_name"), "Casual story");
+
+    // The expert level wears its world's expert pictures, the others the goal ones.
+    const auto picture = [this](int level) {
+        TWindow* image = Level(level)->GetChildWindow(str("image0"), -1);
+        TImage* shown = TWindow::GetCast<TImage>(image);
+        return shown && shown->GetTexture() ? std::string(shown->GetTexture()->GetName().view()) : std::string();
+    };
+    EXPECT_NE(picture(22).find("marker_3_expert_off"), std::string::npos) << picture(22);
+    EXPECT_NE(picture(21).find("marker_3_goal_off"), std::string::npos) << picture(21);
+    EXPECT_NE(picture(26).find("marker_locked"), std::string::npos) << picture(26);
+
+    // A click on a marker makes its level current; the fire follows.
+    Script()->DoLuaString(str("SetCurrLevelNum(23)"));
+    Step();
+    EXPECT_EQ(fire->GetRect().left, int(map->GetButtonPosition(2).x) - 4);
+}
+
+TEST_F(MapScreenTest, AWorldOpeningWhileTheMapShowsSoundsItsUnlock)
+{
+    constexpr const char* kUnlock = "audio/sfx/menu/location_unlock.ogg";
+    // World 2 opens with the map: marked shown, no sound.
+    SetProgress(11, 11);
+    ASSERT_NE(OpenMap(), nullptr);
+    for (int frame = 0; frame < 5; ++frame)
+        Step();
+    EXPECT_EQ(*TUserData::GetInstance()->mModes[0].WorldShown(2), 1);
+    EXPECT_EQ(Playing(kUnlock), 0u);
+    // World 3 opens while it shows: one fanfare, once.
+    TUserData::GetInstance()->mModes[0].mHighLevel = 21;
+    Step();
+    EXPECT_EQ(*TUserData::GetInstance()->mModes[0].WorldShown(3), 1);
+    const size_t started = Playing(kUnlock);
+    EXPECT_GT(started, 0u);
+    Step();
+    EXPECT_LE(Playing(kUnlock), started) << "played once, not every frame";
+}
+
+TEST_F(MapScreenTest, TheGlowFadesUpAndDownInTwoSecondsEach)
+{
+    SetProgress(1, 1);
+    ASSERT_NE(OpenMap(), nullptr);
+    TBlinkImage* glow = TWindow::GetCast<TBlinkImage>(Find("glow"));
+    ASSERT_NE(glow, nullptr);
+    // The frames at which the opacity turns, and its value there.
+    std::vector<unsigned> turns;
+    std::vector<float> values;
+    float before = glow->GetAlpha(), last = before;
+    int direction = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        Step();
+        const float now = glow->GetAlpha();
+        const int moving = now > last ? 1 : now < last ? -1 : 0;
+        if (moving != 0 && direction != 0 && moving != direction) {
+            turns.push_back(mFrames - 1);
+            values.push_back(last);
+        }
+        if (moving != 0)
+            direction = moving;
+        last = now;
+    }
+    ASSERT_GE(turns.size(), 3u);
+    for (size_t i = 1; i < turns.size(); ++i) {
+        // 2 s of 50 ms frames, give or take the frame the interval ends in.
+        EXPECT_NEAR(double(turns[i] - turns[i - 1]), 40.0, 1.0) << i;
+        EXPECT_NEAR(values[i], values[i - 1] < 0.6f ? 1.0f : 0.3f, 0.03f) << i;
+    }
+    EXPECT_NEAR(std::min(values[0], values[1]), 0.3f, 0.03f);
+}
+
+TEST_F(MapScreenTest, ADifficultyLeavesThroughTheLoaderToTheLevel)
+{
+    SetProgress(25, 25);
+    ASSERT_NE(OpenMap(), nullptr);
+    ASSERT_EQ(Script()->DoLuaString(str("SetDifficulty(1)")), 0);
+    Step();
+    EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), 2);
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrGameMode(), 1);
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 1u) << "the expert story's own current level";
+    EXPECT_NE(Find("loader"), nullptr);
+    EXPECT_EQ(Find("map"), nullptr);
+}
+
+TEST_F(MapScreenTest, TheParkLooksAsInTheGoldenPicture)
+{
+    SetProgress(25, 25);
+    TUserData::GetInstance()->mModes[0].mLevels[22].mExpertCollected = 1;
+    TUserData::GetInstance()->mModes[0].mLevels[25].mLevelHighScore = 1870;
+    TMap* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    map->ChooseRestaurant(3);
+    // The animations stand still on their first frame.
+    const std::shared_ptr<TClock> still = TClock::Create();
+    for (const char* name : {"fire", "smoke"}) {
+        TAnimImage* image = TWindow::GetCast<TAnimImage>(Find(name));
+        ASSERT_NE(image, nullptr);
+        image->GetSprite()->SetClock(still);
+    }
+    for (int frame = 0; frame < 30; ++frame)
+        Step();
+    const testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
+    const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "mapscreen/golden.png";
+    if (testsupport::UpdatingGoldenPictures())
+        testsupport::SavePng(shown, golden);
+    EXPECT_LT(testsupport::DifferingShare(shown, testsupport::LoadPng(golden), 24), 0.002)
+        << "compare the frame with " << golden;
+}
+
+} // namespace
