@@ -23,7 +23,7 @@
 #include "shell/frontend/medal.h"
 #include "shell/frontend/trophy_object.h"
 #include "shell/user_data.h"
-#include "support/frame_capture.h"
+#include "support/shown_frame.h"
 #include "support/golden_picture.h"
 #include "ui/modal_window.h"
 #include "ui/window_manager.h"
