@@ -15,6 +15,7 @@
 #include "shell/frontend/custom_text_edit.h"
 #include "shell/frontend/help4.h"
 #include "shell/frontend/hiscore.h"
+#include "shell/frontend/main_menu.h"
 #include "shell/frontend/map.h"
 #include "shell/frontend/medal.h"
 #include "shell/frontend/options.h"
@@ -36,6 +37,7 @@ struct TWindowTypeRow {
 const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
+    {"MainMenu", &TMainMenu::ClassId, &TMainMenuDynamicCreate},
     {"OptionsWindow", &TOptions::ClassId, &TOptionsDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
     {"ChoosePlayerWindow", &TChoosePlayer::ClassId, &TChoosePlayerDynamicCreate},
