@@ -12,7 +12,7 @@
 #include "render/draw_spec.h"
 #include "render/renderer.h"
 #include "support/golden_picture.h"
-#include "support/window_picture.h"
+#include "support/shown_frame.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -106,7 +106,7 @@ protected:
     void Step() { StepProgram(float(kFrameMs) / 1000.0f); }
 
     // The last frame drawn, composed into the window, rows from the top.
-    Picture Shown() { return testsupport::ReadShownFrame(*mDisplay); }
+    Picture Shown() { return testsupport::ShownFrame(*mDisplay); }
 
     TWalker* Walker()
     {

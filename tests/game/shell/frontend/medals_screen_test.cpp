@@ -23,7 +23,7 @@
 #include "shell/frontend/medal.h"
 #include "shell/frontend/trophy_object.h"
 #include "shell/user_data.h"
-#include "support/frame_capture.h"
+#include "support/shown_frame.h"
 #include "support/golden_picture.h"
 #include "ui/modal_window.h"
 #include "ui/window_manager.h"
@@ -40,7 +40,7 @@ using namespace CV50;
 
 namespace {
 
-constexpr unsigned kFrameMs = 20;
+constexpr unsigned kMedalsFrameMs = 20;
 const std::filesystem::path kFixtures = std::filesystem::path(FRYHAVEN_FIXTURES) / "medalsscreen";
 
 class MedalsScreenTest : public platformtest::ScratchHomeTest {
@@ -110,9 +110,9 @@ protected:
     {
         ++mFrames;
         for (const std::shared_ptr<TClock>& clock : mClocks)
-            clock->SetTime(mFrames * kFrameMs);
+            clock->SetTime(mFrames * kMedalsFrameMs);
         TUtils::GetInstance()->UpdateTimers();
-        mBoot.GetPlatformData()->HandleFrameUpdate(float(kFrameMs) / 1000.0f);
+        mBoot.GetPlatformData()->HandleFrameUpdate(float(kMedalsFrameMs) / 1000.0f);
         mBoot.GetPlatformData()->HandleFrameDraw();
     }
 
@@ -212,13 +212,13 @@ TEST_F(MedalsScreenTest, TrophiesStartInTheStateThePlayerDataGivesAndANewMedalFa
         Step();
         ++fadeFrames;
         if (fresh->GetState() == TTrophyObject::kShowing) {
-            EXPECT_NEAR(alpha, curves->getValue(str("alpha"), fadeFrames * kFrameMs / 1000.0f, -1.0f), 1e-4f)
+            EXPECT_NEAR(alpha, curves->getValue(str("alpha"), fadeFrames * kMedalsFrameMs / 1000.0f, -1.0f), 1e-4f)
                 << "frame " << fadeFrames;
             EXPECT_GE(alpha, previous - 1e-5f);
             previous = alpha;
         }
     }
-    EXPECT_NEAR(fadeFrames, length * 1000.0f / kFrameMs, 1.0) << "the fade lasts as long as its curve";
+    EXPECT_NEAR(fadeFrames, length * 1000.0f / kMedalsFrameMs, 1.0) << "the fade lasts as long as its curve";
     EXPECT_EQ(fresh->GetState(), TTrophyObject::kEarned);
     EXPECT_FALSE(fresh->GetDisabledSprite()->IsVisible());
     EXPECT_EQ(alpha, 1.0f);

@@ -18,7 +18,7 @@
 #include "sound/sound.h"
 #include "sound/sound_instance.h"
 #include "support/golden_picture.h"
-#include "support/window_picture.h"
+#include "support/shown_frame.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 #include "ui/window_script_test_support.h"
@@ -190,7 +190,7 @@ protected:
     }
     void ExpectGolden(const char* name)
     {
-        const testsupport::Picture shown = testsupport::ReadShownFrame(*mDisplay);
+        const testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
         const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "frontend" / name;
         if (testsupport::UpdatingGoldenPictures()) {
             std::filesystem::create_directories(golden.parent_path());
