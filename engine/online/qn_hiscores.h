@@ -75,6 +75,9 @@ public:
     bool SubmitDataToServer(const char* name, const char* password, bool remember, bool withMedals);
     bool SubmitMedalsToServer(const char* medalsXml, const char* name, const char* password, bool remember);
     int GetServerRequestStatus(str* errorText, bool* scoreAccepted);
+    // The error text of a failure the server did not explain: "hiscoredefaulterror" of the
+    // settings file, else the built-in text.
+    str GetDefaultErrorText() const;
     bool GetUserGlobalScore(int* score, int* rank, str* gameData) const;
     bool GetRememberedUserInfo(str* name, str* password) const;
     // "hiscorelanguage" and "hiscoredefaulterror" of "settings.xml".

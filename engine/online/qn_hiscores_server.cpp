@@ -268,6 +268,13 @@ bool TQnHiscoresData::ParseScoreData(TiXmlDocument const& reply)
     return true;
 }
 
+str TQnHiscores::GetDefaultErrorText() const
+{
+    str text;
+    ServerFillInErrorMessage(&text, mData->defaultErrorText, str());
+    return text;
+}
+
 int TQnHiscores::GetServerRequestStatus(str* errorText, bool* scoreAccepted)
 {
     TSimpleHttp& http = mData->http;

@@ -94,6 +94,7 @@ public:
     void SetScroll(float lines) { mScroll = lines; }
 
     const str& GetText() const { return mText; }
+    unsigned GetLineHeight() const { return mFontSize; }
     int GetLineCount() const { return int(mLines.size()); }
     float GetScroll() const { return mScroll; }
     int GetTop() const { return mTop; }

@@ -262,12 +262,24 @@ TCutscene::TCutscene(const str& name)
         else
             parent->second->AddChild(mPictures[i].get());
     }
-    // Equal depths keep the order of building, which never changes while the scene runs.
+    SortDeepList();
+}
+
+TCutscene::~TCutscene() = default;
+
+void TCutscene::SortDeepList()
+{
     std::stable_sort(mDeepList.begin(), mDeepList.end(),
                      [](const TDeepObj* a, const TDeepObj* b) { return a->GetDeep() < b->GetDeep(); });
 }
 
-TCutscene::~TCutscene() = default;
+void TCutscene::AddRootPicture(std::unique_ptr<TCPicture> picture)
+{
+    mRoot.AddChild(picture.get());
+    mDeepList.push_back(picture.get());
+    mPictures.push_back(std::move(picture));
+    SortDeepList();
+}
 
 bool TCutscene::Update(float dt)
 {

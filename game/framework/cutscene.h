@@ -41,7 +41,7 @@ public:
     void Stop();
     // Computes this picture's draw specification from its values, its curves and its parent's,
     // then its children's.
-    void UpdateTransform();
+    virtual void UpdateTransform();
     void AddChild(TCPicture* child);
 
     const CV50::TDrawSpec& GetSpec() const { return mSpec; }
@@ -110,7 +110,7 @@ public:
     // A scene INI the resource manager has not loaded is an error: the scene is empty and
     // over at once.
     explicit TCutscene(const CV50::str& name);
-    ~TCutscene();
+    virtual ~TCutscene();
     TCutscene(const TCutscene&) = delete;
     TCutscene& operator=(const TCutscene&) = delete;
 
@@ -125,7 +125,15 @@ public:
     float GetTime() const { return mTime; }
     float GetLength() const { return mLength; }
 
+protected:
+    // Hangs a picture of a scene that builds more than its sections from the root, in the depth
+    // order (after the pictures of equal depth built before it).
+    void AddRootPicture(std::unique_ptr<TCPicture> picture);
+
 private:
+    // Equal depths keep the order of building, which never changes while the scene runs.
+    void SortDeepList();
+
     TCPicture mRoot;
     std::vector<TDeepObj*> mDeepList;
     std::vector<std::unique_ptr<TCPicture>> mPictures;

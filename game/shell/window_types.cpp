@@ -14,29 +14,37 @@
 #include "shell/frontend/credits.h"
 #include "shell/frontend/custom_text_edit.h"
 #include "shell/frontend/help4.h"
+#include "shell/frontend/hiscore.h"
+#include "shell/frontend/main_menu.h"
 #include "shell/frontend/map.h"
 #include "shell/frontend/medal.h"
 #include "shell/frontend/options.h"
+#include "shell/frontend/server_submit.h"
 #include "shell/frontend/trophy_object.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
 namespace {
 
+// A type name with its class, or a class that registers itself (and what it publishes with it).
 struct TWindowTypeRow {
-    const char* mName;
-    CV50::TClassId (*mClassId)();
-    CV50::TWindowCreateFn mCreate;
+    const char* mName = nullptr;
+    CV50::TClassId (*mClassId)() = nullptr;
+    CV50::TWindowCreateFn mCreate = nullptr;
+    void (*mRegister)(CV50::TWindowManager&) = nullptr;
 };
 
 const TWindowTypeRow kWindowTypes[] = {
     {"StartLoader", &TFHStartLoader::ClassId, &TFHStartLoaderDynamicCreate},
     {"Loader", &TFHLoader::ClassId, &TFHLoaderDynamicCreate},
+    {"MainMenu", &TMainMenu::ClassId, &TMainMenuDynamicCreate},
     {"OptionsWindow", &TOptions::ClassId, &TOptionsDynamicCreate},
     {"Slider", &CV50::TSlider::ClassId, &CV50::TSliderDynamicCreate},
     {"ChoosePlayerWindow", &TChoosePlayer::ClassId, &TChoosePlayerDynamicCreate},
     {"CreditsWindow", &TCredits::ClassId, &TCreditsDynamicCreate},
     {"Map", &TMap::ClassId, &TMapDynamicCreate},
+    {"HiscoreWindow", &THiscore::ClassId, &THiscoreDynamicCreate},
+    {.mRegister = &TServerSubmit::Register},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"MedalsWindow", &TMedal::ClassId, &TMedalDynamicCreate},
     {"FHPanelHelp4", &THelp4::ClassId, &THelp4DynamicCreate},
@@ -52,6 +60,10 @@ const TWindowTypeRow kWindowTypes[] = {
 
 void RegisterWindowTypes(CV50::TWindowManager& windows)
 {
-    for (TWindowTypeRow const& row : kWindowTypes)
-        windows.AddWindowType(CV50::str(row.mName), row.mClassId(), row.mCreate);
+    for (TWindowTypeRow const& row : kWindowTypes) {
+        if (row.mRegister)
+            row.mRegister(windows);
+        else
+            windows.AddWindowType(CV50::str(row.mName), row.mClassId(), row.mCreate);
+    }
 }

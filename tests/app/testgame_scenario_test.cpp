@@ -1,9 +1,9 @@
 // The real program driven as a person would under an X display. With a test game's resources
 // (tests/fixtures/testgame) it opens a screen of coloured windows through DoModal, the window
 // looks like its golden picture, and a click closes the screen and ends the program with
-// status 0. With the game's own resources the title screen's Play button opens a placeholder
-// that Escape closes, and Quit ends the program with status 0. The window is read back with
-// xwd; clicks and keys come from xdotool.
+// status 0. With the game's own resources and a new profile the name entry opens, a typed name
+// and Enter lead to the main menu, and its Quit ends the program with status 0. The window is
+// read back with xwd; clicks and keys come from xdotool.
 #include "core/str.h"
 #include "support/game_prefs.h"
 #include "support/golden_picture.h"
@@ -104,7 +104,7 @@ TEST_F(X11TestGame, AClickClosesTheColouredScreenAndTheProgramEnds)
     EXPECT_EQ(ErrorsBesidesMusic(game.ErrorOutput()), "") << game.ErrorOutput();
 }
 
-TEST_F(X11TestGame, TheTitleScreensPlayOpensAPlaceholderAndQuitEndsTheProgram)
+TEST_F(X11TestGame, ANewPlayerReachesTheMainMenuWhoseQuitEndsTheProgram)
 {
     ProgramProcess game(FRYHAVEN_PROGRAM, {},
                         {"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "XDG_DATA_HOME=" + (mScratch / "data").string()},
@@ -121,30 +121,21 @@ TEST_F(X11TestGame, TheTitleScreensPlayOpensAPlaceholderAndQuitEndsTheProgram)
         }
         return false;
     };
-    // A spot on the Play button: red on the title, the placeholder's cream panel over it.
-    auto playRed = [](const Picture& p) {
-        const uint32_t c = PixelAt(p, 440, 384);
-        return (c >> 16) > 150 && ((c >> 8) & 0xff) < 140 && (c & 0xff) < 140;
-    };
-    auto placeholder = [](const Picture& p) { return PixelAt(p, 440, 384) == 0xFFF4D6; };
-    // A person points at a button, sees it light up, and clicks: the spot 72 pixels left of and
-    // 8 above the pointer shows the button's normal picture with the pointer away.
-    auto pointAndClick = [&](int x, int y, uint32_t normal) {
-        CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40"});
-        const bool away = waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) == normal; });
-        CommandOutput({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
-        const bool lit = waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) != normal; });
-        CommandOutput({"xdotool", "click", "--window", window, "1"});
-        return away && lit;
-    };
-    ASSERT_TRUE(waitFor(playRed)) << game.ErrorOutput();
+    // The name entry of a new profile: the cream panel behind the name field.
+    ASSERT_TRUE(waitFor([](const Picture& p) { return PixelAt(p, 330, 450) == 0xFFF4D6; })) << game.ErrorOutput();
+    CommandOutput({"xdotool", "type", "--window", window, "Tansy"});
+    CommandOutput({"xdotool", "key", "--window", window, "Return"});
 
-    EXPECT_TRUE(pointAndClick(512, 372, 0xE8553A)) << "Play lights up under the pointer";
-    ASSERT_TRUE(waitFor(placeholder)) << "Play opens its placeholder";
-    CommandOutput({"xdotool", "key", "--window", window, "Escape"});
-    ASSERT_TRUE(waitFor(playRed)) << "Escape presses Back";
-
-    EXPECT_TRUE(pointAndClick(512, 532, 0x5CC2A3)) << "Quit lights up under the pointer";
+    // A person points at Quit once the menu's buttons have slid in, sees it light up, and
+    // clicks: the spot 72 pixels left of and 8 above the pointer shows the button's normal
+    // picture with the pointer away.
+    const int x = 612, y = 600;
+    const uint32_t mint = 0x5CC2A3;
+    CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40"});
+    EXPECT_TRUE(waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) == mint; })) << game.ErrorOutput();
+    CommandOutput({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+    EXPECT_TRUE(waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) != mint; })) << "Quit lights up";
+    CommandOutput({"xdotool", "click", "--window", window, "1"});
     EXPECT_EQ(game.WaitForExit(30), 0) << game.ErrorOutput();
     EXPECT_EQ(game.ErrorOutput().find("ERROR: "), std::string::npos) << game.ErrorOutput();
 }

@@ -5,8 +5,8 @@ order. A layer names either an SVG file ("svg", relative to the panel file; a wh
 or a fragment, colours written $name and taken from the layer's and then the panel's colours) or a rig ("rig",
 relative to the panel file) with a pose ({bone: angle, "root_x", "root_y"}, as the frames of
 an animation) and the props it shows. Every layer is placed with "at" (for a rig: where its
-feet stand, else where the drawing's origin goes), "scale" and "mirror" (about that point). The panel gets a rounded comic frame and becomes
-"<name>.png".
+feet stand, else where the drawing's origin goes), "scale" and "mirror" (about that point). The panel gets a rounded comic frame, unless it says
+"frame": false (a cut-out figure for a scene), and becomes "<name>.png".
 """
 import os
 import re
@@ -46,6 +46,7 @@ class Panel:
             self.width, self.height = spec["size"]
             self.colours = spec.get("colours", {})
             self.layers = spec["layers"]
+            self.framed = bool(spec.get("frame", True))
         except (KeyError, ValueError) as error:
             raise ContentError(f"{path}: missing or bad field {error}")
         self.inputs = [path]
@@ -83,6 +84,9 @@ class Panel:
     def svg(self):
         w, h, r, line = self.width, self.height, FRAME["radius"], FRAME["width"]
         drawn = "".join(self._rig_layer(l) if "_rig" in l else self._svg_layer(l) for l in self.layers)
+        if not self.framed:
+            return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+                    f'viewBox="0 0 {w} {h}">{drawn}</svg>')
         inset = line / 2
         return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
                 f'viewBox="0 0 {w} {h}"><defs><clipPath id="panel"><rect x="{inset}" y="{inset}" '

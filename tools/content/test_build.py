@@ -19,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = None
 OUTPUTS = ["items/plate.png", "items/dot_red_up.png", "items/dot_red_disabled.png",
            "items/dot_mint_up.png", "items/dot_mint_disabled.png", "items/stick_swing.xml",
-           "items/stick_swing_sheet.png", "items/scene.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
+           "items/stick_swing_sheet.png", "items/scene.png", "items/cutout.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
            "audio/music/tune.ogg"]
 
 
@@ -85,6 +85,12 @@ class ContentBuild(unittest.TestCase):
         self.assertEqual(panel.getpixel((80, 31)), brown)
         self.assertEqual(panel.getpixel((100, 31)), blue)
         self.assertEqual(panel.getpixel((0, 0))[3], 0)       # outside the rounded frame
+        self.assertEqual(panel.getpixel((60, 2))[:3], (0x3B, 0x23, 0x14))  # the frame's top edge
+
+    def test_a_panel_without_frame_is_a_cut_out(self):
+        cutout = Image.open(os.path.join(self.out, "items/cutout.png")).convert("RGBA")
+        self.assertEqual(cutout.getpixel((30, 34)), (0x7A, 0x4A, 0x21, 255))
+        self.assertEqual(cutout.getpixel((60, 2))[3], 0)
 
     def test_second_tree_copies_from_the_cache(self):
         out = os.path.join(self.tmp, "out2")

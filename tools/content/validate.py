@@ -159,6 +159,8 @@ class Validator:
         try:
             with open(path, encoding="utf-8") as f:
                 text = f.read()
+            # The game's INI reader takes "//" lines as comments.
+            text = re.sub(r"(?m)^\s*//.*$", "", text)
             if not re.match(r"\s*(\[|[#;]|$)", text):
                 text = "[top]\n" + text  # keys before any section
             parser.read_string(text, source=path)

@@ -3,19 +3,19 @@
 // of the test's own. Frames are read back from the window: the bar grows while a folder loads
 // in slices, is full on one frame and the target screen shows on the next. Also the start-up
 // loader, the load part 2 hand-over per world, and bad content and load parts.
+#include "shell_test_support.h"
+
 #include "app/bootstrapper.h"
 #include "framework/loader.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
 #include "platform/display.h"
-#include "platform/game_routines.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/texture.h"
 #include "script/script.h"
-#include "shell/entry_callbacks.h"
 #include "shell/user_data.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
@@ -106,11 +106,7 @@ protected:
                     "function QuitToMainMenu() SwapToModal('scripts/target.lua') end\n"
                     "function CreateScenes() gScenesCreated = true end\n"
                     "return function() DoModal('scripts/first.lua') end\n");
-        gGameRoutines.initFn = qnInit;
-        gGameRoutines.eventFn = qnEvent;
-        gGameRoutines.drawFn = qnDraw;
-        gGameRoutines.updateFn = qnUpdate;
-        gGameRoutines.shutDownFn = qnShutDown;
+        shelltest::UseGameEntryCallbacks();
         ASSERT_TRUE(TDisplay::GetInstance()->OpenWindow());
         mBoot.AssembleServices();
         mStarted = true;

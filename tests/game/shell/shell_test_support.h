@@ -2,12 +2,24 @@
 // script, the configured file key, and a log of every game state the game sets, in order.
 #pragma once
 #include "core/game_state.h"
+#include "platform/game_routines.h"
+#include "shell/entry_callbacks.h"
 #include "ui/window_script_test_support.h"
 
 #include <string>
 #include <vector>
 
 namespace shelltest {
+
+// The program's routines become the game's entry callbacks, as the real program sets them.
+inline void UseGameEntryCallbacks()
+{
+    CV50::gGameRoutines.initFn = qnInit;
+    CV50::gGameRoutines.eventFn = qnEvent;
+    CV50::gGameRoutines.drawFn = qnDraw;
+    CV50::gGameRoutines.updateFn = qnUpdate;
+    CV50::gGameRoutines.shutDownFn = qnShutDown;
+}
 
 using StateLog = std::vector<std::string>;
 

@@ -1,0 +1,39 @@
+// The hiscores screen's Lua functions, globals of the window manager's script bound to the
+// window. "LaunchPrivacyPolicy" needs no window and stays after it.
+#include "shell/frontend/hiscore.h"
+
+#include "framework/script_state.h"
+
+#include <lua.hpp>
+
+namespace {
+
+constexpr const char* kHiscoreLuaFunctions[] = {"HSGetState", "EligibleScoreAvailable", "ScoreAvailable", "UpdateText",
+                                           "SubmissionDone"};
+
+} // namespace
+
+void THiscore::PublishLua()
+{
+    lua_State* L = GameScriptState();
+    if (!L)
+        return;
+    PublishMethod(L, this, "HSGetState", &THiscore::HSGetState);
+    PublishMethod(L, this, "EligibleScoreAvailable", &THiscore::EligibleScoreAvailable);
+    PublishMethod(L, this, "ScoreAvailable", &THiscore::ScoreAvailable);
+    PublishMethod(L, this, "UpdateText", &THiscore::UpdateText);
+    PublishMethod(L, this, "SubmissionDone", &THiscore::SubmissionDone);
+    CV50::lua_pushdirectclosure(L, &THiscore::LaunchPrivacyPolicy);
+    lua_setglobal(L, "LaunchPrivacyPolicy");
+}
+
+void THiscore::UnpublishLua()
+{
+    lua_State* L = GameScriptState();
+    if (!L)
+        return;
+    for (const char* name : kHiscoreLuaFunctions) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
+}
