@@ -1,7 +1,9 @@
 -- The world map: the park with its six restaurants, the chosen world's ten level markers on
 -- the trail panel, the current level's best score and lost customers, and the buttons that
 -- start the level casual or expert or go back to the menu. The map window builds the level
--- markers from the graphics tables below and calls SelectCafe when it has made them.
+-- markers from the graphics tables below and calls SelectCafe when it has made them. Every
+-- button acts through its command, so the screen works however it was opened (as a dialog or
+-- by the loader in place of its own screen).
 
 -- Level marker pictures of each world: off, on, hovered, hovered while on (radio buttons);
 -- a locked marker is a push button with one picture.
@@ -52,8 +54,9 @@ local function WorldArea(world)
         command = function() SelectCafe(world) end }
 end
 
-local function BarButton(name, colour, x, label)
-    return Button { name = name, x = x, y = 694, scale = 0.65,
+-- Escape presses the cancel button.
+local function BarButton(name, colour, x, label, command, cancel)
+    return Button { name = name, x = x, y = 694, scale = 0.65, cancel = cancel, command = command,
         sound = "audio/sfx/menu/click_button.ogg",
         graphics = { "ui/button_" .. colour .. "_up", "ui/button_" .. colour .. "_down",
                      "ui/button_" .. colour .. "_over", "ui/button_" .. colour .. "_disabled" },
@@ -92,25 +95,9 @@ MakeDialog {
         ShadowedText("customerslost", 456, 722, 256, 30, 20, kCream),
         BlinkBitmap { name = "glow", image = "map/glow", alpha = true, x = 704, y = 667,
             min_alpha = 0.3, max_alpha = 1, min_time = 2, max_time = 2 },
-        BarButton("back", "mint", 25, "back"),
-        BarButton("casual", "mustard", 735, "map_casual"),
-        BarButton("expert", "red", 875, "map_expert"),
+        BarButton("back", "mint", 25, "back", function() CloseWindow("back") end, true),
+        BarButton("casual", "mustard", 735, "map_casual", function() SetDifficulty(0) end),
+        BarButton("expert", "red", 875, "map_expert", function() SetDifficulty(1) end),
         AnimBitmap { name = "fire", x = 0, y = 0 },
     },
 }
-
-while true do
-    local message = WaitForMessage()
-    if message and message.type == kButtonPress then
-        if message.name == "back" then
-            CloseWindow("back")
-            return
-        elseif message.name == "casual" then
-            SetDifficulty(0)
-            return
-        elseif message.name == "expert" then
-            SetDifficulty(1)
-            return
-        end
-    end
-end

@@ -1,15 +1,16 @@
 // The world map in the running program: the engine's services, the display and the game's
-// entry callbacks open the game's own "scripts/chooserestaurant.lua" over the built content
-// for a player whose highest level the test sets. Frames advance in fixed steps; the game
+// entry callbacks, over the built content, go to the map as the game does (the loader brings
+// the menu's scenes and opens the game's own "scripts/chooserestaurant.lua") for a player
+// whose highest level the test sets. Frames advance in fixed steps; the game
 // timers run on clocks the test moves 50 ms a frame, and the animations are held on a clock
 // of the test's, so the picture of a frame is the same on every run (FRYHAVEN_UPDATE_GOLDEN
 // writes a new golden picture from the run).
 #include "game/shell/program_test_support.h"
 
 #include "core/clock.h"
+#include "core/event.h"
 #include "framework/audio_manager.h"
 #include "framework/extended_sound.h"
-#include "framework/resource_manager.h"
 #include "framework/sound_player.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
@@ -54,6 +55,13 @@ protected:
         for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua"})
             LinkBuilt(script);
         std::ofstream(mRoot / "resources/assets/scripts/mainloop.lua") << "return function() end\n";
+        // The way the game goes to the map: the loader brings the menu's scenes, then the map.
+        std::ofstream(mRoot / "resources/assets/scripts/tomap.lua")
+            << "SetLoadPart(" << TUtils::kLoadChooseRestaurant << ")\nSwapToModal('scripts/loader.lua')\n";
+        // The first world's level screen, which names itself.
+        std::filesystem::create_directories(mRoot / "resources/assets/scripts/pirate_ship");
+        std::ofstream(mRoot / "resources/assets/scripts/pirate_ship/ps_game_loop.lua")
+            << "MakeDialog { Window { name = 'level', x = 0, y = 0, w = 10, h = 10 } }\n";
         Assemble();
         Launch();
         ASSERT_NE(TUserData::GetInstance(), nullptr);
@@ -63,10 +71,6 @@ protected:
             mTimerClocks.back()->SetTime(0);
             return mTimerClocks.back();
         });
-        // The menu's scene brings the map's pictures.
-        TResourceManager* resources = TResourceManager::GetInstance();
-        for (const char* name : {"map/background", "map/pan_fire", "map/smoke"})
-            resources->LoadNow(str(name));
     }
 
     // The player's progress in the casual story: the highest level and the current one.
@@ -79,10 +83,13 @@ protected:
 
     TMap* OpenMap()
     {
-        EXPECT_EQ(Script()->DoLuaString(str("return function() DoModal('scripts/chooserestaurant.lua') end")), 0);
-        Step();
-        TModalWindow* top = mBoot.GetWindowManager()->GetTopModalWindow();
-        return top ? TWindow::GetCast<TMap>(top->GetChildWindow(str("map"), -1)) : nullptr;
+        EXPECT_EQ(Script()->DoLuaString(str("return function() DoModal('scripts/tomap.lua') end")), 0);
+        TMap* map = nullptr;
+        for (int frame = 0; frame < 600 && !map; ++frame) {
+            Step();
+            map = TWindow::GetCast<TMap>(Find("map"));
+        }
+        return map;
     }
 
     // One frame as the program makes it; the game timers move on 50 ms.
@@ -92,6 +99,18 @@ protected:
         for (const auto& clock : mTimerClocks)
             clock->SetTime(mFrames * kTimerStepMs);
         StepProgram(1.0f / 60.0f);
+    }
+
+    // A click as the player makes it, at a point of the 1024 by 768 frame.
+    void Click(int x, int y)
+    {
+        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp}) {
+            TEvent event;
+            event.mType = type;
+            event.mPoint = TPoint(x, y);
+            qnEvent(event);
+        }
+        Step();
     }
 
     TWindow* Find(const char* name)
@@ -158,8 +177,13 @@ TEST_F(MapScreenTest, TheHighestLevelOpensWorldsAndLevels)
         EXPECT_FALSE(Shown(("level" + std::to_string(world == 1 ? 11 : 1)).c_str()));
         EXPECT_TRUE(Shown("fire"));
         EXPECT_EQ(Text("cafe_name_st"), Text("cafe_name_st_shadow"));
-        // Back to the menu, as the "back" button does.
-        ASSERT_EQ(Script()->DoLuaString(str("PostMessage(CreateNamedMessage(kButtonPress, 'back'))")), 0);
+        // Escape takes the player back, as the "back" button does.
+        for (int type : {TEvent::kKeyDown, TEvent::kCharacter, TEvent::kKeyUp}) {
+            TEvent key;
+            key.mType = type;
+            key.mCode = TEvent::kEscape;
+            qnEvent(key);
+        }
         Step();
         Step();
         EXPECT_EQ(Find("map"), nullptr);
@@ -231,10 +255,14 @@ TEST_F(MapScreenTest, TheFireStandsOnTheCurrentLevelsMarkerAndTheTextsShowItsRec
     EXPECT_NE(picture(21).find("marker_3_goal_off"), std::string::npos) << picture(21);
     EXPECT_NE(picture(26).find("marker_locked"), std::string::npos) << picture(26);
 
-    // A click on a marker makes its level current; the fire follows.
-    Script()->DoLuaString(str("SetCurrLevelNum(23)"));
+    // A click on the third marker makes level 23 current; the fire follows.
+    const TVec2 third = map->GetButtonPosition(2);
+    Click(int(third.x) + 32, int(third.y) + 32);
     Step();
-    EXPECT_EQ(fire->GetRect().left, int(map->GetButtonPosition(2).x) - 4);
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 23u);
+    EXPECT_TRUE(Level(23)->IsOn());
+    EXPECT_FALSE(Level(25)->IsOn());
+    EXPECT_EQ(fire->GetRect().left, int(third.x) - 4);
 }
 
 TEST_F(MapScreenTest, AWorldOpeningWhileTheMapShowsSoundsItsUnlock)
@@ -293,13 +321,16 @@ TEST_F(MapScreenTest, ADifficultyLeavesThroughTheLoaderToTheLevel)
 {
     SetProgress(25, 25);
     ASSERT_NE(OpenMap(), nullptr);
-    ASSERT_EQ(Script()->DoLuaString(str("SetDifficulty(1)")), 0);
-    Step();
-    EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), 2);
+    // The "expert" button: the expert story's own current level, through the loader's part 2.
+    Click(940, 715);
     EXPECT_EQ(TUserData::GetInstance()->GetCurrGameMode(), 1);
-    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 1u) << "the expert story's own current level";
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 1u);
+    EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), 2);
     EXPECT_NE(Find("loader"), nullptr);
     EXPECT_EQ(Find("map"), nullptr);
+    for (int frame = 0; frame < 600 && !Find("level"); ++frame)
+        Step();
+    EXPECT_NE(Find("level"), nullptr) << "the first world's level opens";
 }
 
 TEST_F(MapScreenTest, TheParkLooksAsInTheGoldenPicture)
