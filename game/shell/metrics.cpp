@@ -143,6 +143,16 @@ void TMetrics::SetMusicState(int state)
     SetInt(kMusicOff, state);
 }
 
+void TMetrics::SetZeroVolumeStates(int music, int sound)
+{
+    if (music == 0)
+        SetMusicState(4);
+    if (sound == 0)
+        SetMusicState(3);
+    if (music == 0 && sound == 0)
+        SetMusicState(2);
+}
+
 void TMetrics::StopTimers()
 {
     for (str const& timer : {kStoryModePlayTime, kMainMenuScreenTime, kComicsScreenTime, kHelpScreenTime,

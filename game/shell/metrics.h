@@ -32,6 +32,9 @@ public:
     static void SetLatestLevelStory(int level);
     // 0 all on, 1 muted, 2 sound and music at zero, 3 sound at zero, 4 music at zero.
     static void SetMusicState(int state);
+    // Reports each state that applies to the volumes in turn (the last one stands): 4 for
+    // music at zero, 3 for sound at zero, 2 for both.
+    static void SetZeroVolumeStates(int music, int sound);
 
     // Stops every screen timer and the current level's timer.
     static void StopTimers();

@@ -133,12 +133,7 @@ void TSettings::UpdateSoundMetric()
     const int sound = mPrefs->GetInt(kSoundLevel, kDefaultSoundLevel, scope);
     const int off = mPrefs->GetInt(kSoundOff, 0, scope);
     // Each applying step is reported in turn; the last one stands.
-    if (music == 0)
-        TMetrics::SetMusicState(4);
-    if (sound == 0)
-        TMetrics::SetMusicState(3);
-    if (music == 0 && sound == 0)
-        TMetrics::SetMusicState(2);
+    TMetrics::SetZeroVolumeStates(music, sound);
     if (off == 1)
         TMetrics::SetMusicState(1);
     if (music != 0 && sound != 0 && off != 1)

@@ -109,30 +109,37 @@ void TCredits::Init(CV50::TWindowStyle& style)
         return;
     }
 
-    std::string left = "\n", right = "\n", full = "\n";
+    // An empty row is written as one blank: the layout gives a line without content no
+    // height, and the three columns' rows must stay level with each other.
+    const std::string empty = " \n";
+    auto row = [&](std::string_view text) {
+        const str line = CreditLine(str(text), mHeaderColor);
+        return line.view() == "\n" ? empty : std::string(line.view());
+    };
+    std::string left = empty, right = empty, full = empty;
     if (CV50::TFile* file = CV50::qn_open(mFile, CV50::kFileRead)) {
         std::array<char, kLineBuffer> buffer{};
         while (char* end = qn_gets(file, buffer.data(), kLineBuffer)) {
-            std::string line(buffer.data(), size_t(end - buffer.data()));
+            std::string_view line(buffer.data(), size_t(end - buffer.data()));
             if (!line.empty() && line.back() == '\n')
-                line.pop_back();
+                line.remove_suffix(1);
             const size_t bar = line.find('|');
-            if (bar != std::string::npos) {
-                left += CreditLine(str(std::string_view(line).substr(0, bar)), mHeaderColor).view();
-                right += CreditLine(str(std::string_view(line).substr(bar + 1)), mHeaderColor).view();
-                full += '\n';
+            if (bar != std::string_view::npos) {
+                left += row(line.substr(0, bar));
+                right += row(line.substr(bar + 1));
+                full += empty;
             } else {
-                left += '\n';
-                right += '\n';
-                full += CreditLine(str(std::string_view(line)), mHeaderColor).view();
+                left += empty;
+                right += empty;
+                full += row(line);
             }
         }
         qn_close(file);
     }
-    for (int row = GetWindowHeight() / mFontSize; row > 0; --row) {
-        left += '\n';
-        right += '\n';
-        full += '\n';
+    for (int rows = GetWindowHeight() / mFontSize; rows > 0; --rows) {
+        left += empty;
+        right += empty;
+        full += empty;
     }
     auto column = [&](std::string const& text, int width) {
         std::unique_ptr<CV50::TTextGraphic> graphic = CV50::TTextGraphic::Create(

@@ -3,6 +3,7 @@
 #include "shell/frontend/medal.h"
 
 #include "core/str.h"
+#include "framework/utils.h"
 #include "shell/frontend/trophy_object.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
@@ -48,6 +49,14 @@ void TMedal::PostChildrenInit(CV50::TWindowStyle& style)
         windows->GetScript()->DoLuaString(str("UpdateSubmit();"));
     TTrophyCollector collector(mTrophies);
     ForEachChild(collector, true);
+    StartWindowAnimation(0, CV50::TAnimTask::kRepeatFromNow);
+}
+
+bool TMedal::OnTaskAnimate()
+{
+    if (TUtils* utils = TUtils::GetInstance())
+        utils->UpdateTimers();
+    return true;
 }
 
 bool TMedal::OnMouseMove(const CV50::TPoint& point)

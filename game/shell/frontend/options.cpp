@@ -130,12 +130,7 @@ void TOptions::UpdateSoundMetric()
     const int voice = prefs->GetInt(str("voiceenabled"), 0, scope);
     // Each applying step is reported in turn; the last one stands. All on (0) is the
     // settings' own report.
-    if (music == 0)
-        TMetrics::SetMusicState(4);
-    if (sound == 0)
-        TMetrics::SetMusicState(3);
-    if (music == 0 && sound == 0)
-        TMetrics::SetMusicState(2);
+    TMetrics::SetZeroVolumeStates(music, sound);
     if (voice == 1)
         TMetrics::SetMusicState(1);
 }

@@ -55,11 +55,15 @@ TEST_F(CreditsTest, SplitsRowsIntoColumnsAndAddsAScreenOfEmptyRowsBeforeTheSecon
 {
     TCredits* roll = Roll("Lead|[Team]\nThanks for playing\n\tCode | Ann", "fontsize = 20, time = 1000");
     ASSERT_NE(roll, nullptr);
-    // One leading row, three rows, 100 / 20 = 5 empty rows; then the same again.
-    const std::string tail(5, '\n');
-    const std::string left = "\nLead\n\nCode\n" + tail;
-    const std::string right = "\n<font color='ff7f00ff'>Team</font>\n\nAnn\n" + tail;
-    const std::string full = "\n\nThanks for playing\n\n" + tail;
+    // One leading row, three rows, 100 / 20 = 5 empty rows; then the same again. Empty rows
+    // hold a blank, so that every row is laid out one line high.
+    const std::string blank = " \n";
+    std::string tail;
+    for (int row = 0; row < 5; ++row)
+        tail += blank;
+    const std::string left = blank + "Lead\n" + blank + "Code\n" + tail;
+    const std::string right = blank + "<font color='ff7f00ff'>Team</font>\n" + blank + "Ann\n" + tail;
+    const std::string full = blank + blank + "Thanks for playing\n" + blank + tail;
     EXPECT_EQ(Text(roll, 0), left + left);
     EXPECT_EQ(Text(roll, 1), right + right);
     EXPECT_EQ(Text(roll, 2), full + full);

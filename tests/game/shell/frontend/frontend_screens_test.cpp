@@ -20,7 +20,6 @@
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
-#include "render/gl/gl_headers.h"
 #include "script/message.h"
 #include "shell/frontend/help4.h"
 #include "shell/frontend/options.h"
@@ -28,13 +27,14 @@
 #include "sound/sound_manager.h"
 #include "sound/sound_test_support.h"
 #include "support/golden_picture.h"
+#include "support/shown_frame.h"
+#include "ui/modal_window.h"
 #include "ui/screen.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/image.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -57,7 +57,7 @@ end
 constexpr const char* kBackdrop = R"(MakeDialog { Bitmap { name = "background", image = "pirate_ship/background", x = 0, y = 0 } }
 while true do
     local message = WaitForMessage()
-    if message and (message.name == "options" or message.name == "help4") then
+    if message and (message.name == "options" or message.name == "help1" or message.name == "help4") then
         DoModal("scripts/" .. message.name .. ".lua")
     end
 end
@@ -133,6 +133,25 @@ protected:
     }
 
     void Mouse(int type, int x, int y) { qnEvent(MakeTEvent(type, 0, TPoint(x, y), 0)); }
+    void Click(int x, int y)
+    {
+        Mouse(TEvent::kMouseMoved, x, y);
+        Mouse(TEvent::kLeftButtonDown, x, y);
+        Mouse(TEvent::kLeftButtonUp, x, y);
+        Steps(4);
+    }
+    // The help page on top: the number in its title's label, 0 with none.
+    int HelpPage()
+    {
+        TModalWindow* top = mBoot.GetWindowManager()->GetTopModalWindow();
+        TWindow* title = top ? top->GetChildWindow(str("title"), 1) : nullptr;
+        const std::optional<str> label = title ? title->GetLabel() : std::nullopt;
+        return label && label->view().find("Meet the Guests") != std::string_view::npos ? 4
+               : label && label->view().find("Goals") != std::string_view::npos          ? 3
+               : label && label->view().find("Happy Guests") != std::string_view::npos   ? 2
+               : label && label->view().find("How to Play") != std::string_view::npos    ? 1
+                                                                                          : 0;
+    }
     void Key(unsigned code)
     {
         qnEvent(MakeTEvent(TEvent::kKeyDown, code, TPoint(0, 0), 0));
@@ -163,38 +182,10 @@ protected:
         return values;
     }
 
-    // The last frame drawn, composed into the window, rows from the top.
-    Picture Shown()
-    {
-        Picture picture;
-        if (!mDisplay->MakeGLContextCurrent())
-            return picture;
-        mDisplay->ComposeFrame();
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(SDL_GetWindowFromID(mDisplay->GetWindowId()), &width, &height);
-        std::vector<unsigned char> rgba(size_t(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        TDisplay::ReleaseCurrentGLContext();
-        picture.width = width;
-        picture.height = height;
-        picture.bgra.resize(rgba.size());
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const unsigned char* from = &rgba[(size_t(height - 1 - y) * width + x) * 4];
-                unsigned char* to = &picture.bgra[(size_t(y) * width + x) * 4];
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-                to[3] = 255;
-            }
-        return picture;
-    }
 
     void ExpectGolden(const char* name)
     {
-        const Picture shown = Shown();
+        const Picture shown = testsupport::ShownFrame(*mDisplay);
         const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "frontend" / name;
         if (testsupport::UpdatingGoldenPictures())
             testsupport::SavePng(shown, golden);
@@ -334,6 +325,26 @@ TEST_F(FrontEndScreenTest, ReleasingTheEffectsSliderPlaysOneClickAtItsVolume)
     EXPECT_NEAR(segments[1].mRms / segments[0].mRms, (loud * loud) / (quiet * quiet), 0.1 * (loud * loud) / (quiet * quiet));
 }
 
+TEST_F(FrontEndScreenTest, HelpPagesGoOnAndBackAndBackLeavesThemAll)
+{
+    Open("help1");
+    EXPECT_EQ(HelpPage(), 1);
+    const int next = 934, previous = 770, back = 90, row = 715;
+    Click(next, row);
+    EXPECT_EQ(HelpPage(), 2);
+    Click(previous, row);
+    EXPECT_EQ(HelpPage(), 1);
+    for (int page = 2; page <= 4; ++page) {
+        Click(next, row);
+        EXPECT_EQ(HelpPage(), page);
+    }
+    EXPECT_EQ(mBoot.GetWindowManager()->GetTopModalWindow()->GetChildWindow(str("next"), -1), nullptr)
+        << "the last page has no Next";
+    Click(back, row);
+    EXPECT_EQ(HelpPage(), 0);
+    EXPECT_NE(Find<TWindow>("background"), nullptr) << "back at the screen that opened the help";
+}
+
 TEST_F(FrontEndScreenTest, TheOptionsScreenAsInTheGoldenPicture)
 {
     Open("options");
@@ -358,9 +369,10 @@ TEST_F(FrontEndScreenTest, TheGuestsMasksFollowTheirBodiesAsInTheGoldenPicture)
         shown.insert(page->GetBody(1)->GetCurrentFrame());
     }
     EXPECT_GT(shown.size(), 1u) << "the guests move";
-    // Held at the clock's start for a picture that does not depend on the machine's speed.
+    // Held at the timeline's start for a picture that does not depend on the machine's speed.
     TUtils::GetInstance()->SetGamePause(true);
-    TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock()->SetTime(0);
+    for (int k = 1; k <= THelp4::kCustomers; ++k)
+        page->GetBody(k)->Play(str("main"));
     Steps(1);
     ExpectGolden("help4.png");
 }

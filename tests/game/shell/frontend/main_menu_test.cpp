@@ -15,17 +15,16 @@
 #include "platform/game_routines.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
-#include "render/gl/gl_headers.h"
 #include "shell/entry_callbacks.h"
 #include "shell/frontend/menu_scene.h"
 #include "shell/settings.h"
 #include "shell/user_data.h"
 #include "support/golden_picture.h"
+#include "support/shown_frame.h"
 #include "ui/modal_window.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -40,34 +39,34 @@ using namespace CV50;
 
 namespace {
 
-constexpr int kFrameMs = 1000 / 60;
-const char* const kButtons[] = {"changeplayer", "gamemode1",  "gamemode2", "moregames", "strategyguide",
+constexpr int kMenuFrameMs = 1000 / 60;
+const char* const kMenuButtons[] = {"changeplayer", "gamemode1",  "gamemode2", "moregames", "strategyguide",
                                 "highscores",   "medals",     "help",      "options",   "quit"};
 
 // The choice of player as a stand-in: it creates the player the test names (none for an empty
 // name) and closes.
-constexpr const char* kChoosePlayer = "if gTestPlayer and gTestPlayer ~= '' then CreateNewUser(gTestPlayer) end\n"
+constexpr const char* kMenuChoosePlayer = "if gTestPlayer and gTestPlayer ~= '' then CreateNewUser(gTestPlayer) end\n"
                                       "MakeDialog { Window { name = 'chooseplayer', x = 0, y = 0, w = 10, h = 10 } }\n"
                                       "CloseWindow()\n";
 // A screen that names itself; the restaurant choice then waits for its messages.
-constexpr const char* kScreen = "MakeDialog { Window { name = '%s', x = 0, y = 0, w = 10, h = 10 } }\n"
+constexpr const char* kMenuScreen = "MakeDialog { Window { name = '%s', x = 0, y = 0, w = 10, h = 10 } }\n"
                                 "gOpened = '%s'\n";
 // Its loop ends when its dialog is taken down, handing the close message back to the screen below.
-constexpr const char* kWaiting = "local depth = GetWindowDepth()\n"
+constexpr const char* kMenuWaiting = "local depth = GetWindowDepth()\n"
                                  "while true do local m = WaitForMessage()\n"
                                  "  if GetWindowDepth() < depth then if m then table.insert(gMessageQueue, m) end return end\n"
                                  "  gLastMessage = m and m.name end\n";
 
-void WriteFile(const std::filesystem::path& path, const std::string& text)
+void MenuWriteFile(const std::filesystem::path& path, const std::string& text)
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Screen(const char* name)
+std::string MenuScreen(const char* name)
 {
     char text[512];
-    std::snprintf(text, sizeof text, kScreen, name, name);
+    std::snprintf(text, sizeof text, kMenuScreen, name, name);
     return text;
 }
 
@@ -89,9 +88,9 @@ protected:
             else
                 std::filesystem::create_symlink(entry.path(), mAssets / name);
         }
-        WriteFile(mAssets / "scripts/chooseplayer.lua", kChoosePlayer);
-        WriteFile(mAssets / "scripts/chooserestaurant.lua", Screen("chooserestaurant") + kWaiting);
-        WriteFile(mAssets / "scripts/cutscenes.lua", Screen("cutscenes"));
+        MenuWriteFile(mAssets / "scripts/chooseplayer.lua", kMenuChoosePlayer);
+        MenuWriteFile(mAssets / "scripts/chooserestaurant.lua", MenuScreen("chooserestaurant") + kMenuWaiting);
+        MenuWriteFile(mAssets / "scripts/cutscenes.lua", MenuScreen("cutscenes"));
     }
 
     void TearDown() override
@@ -110,7 +109,7 @@ protected:
     // Starts the program; the stand-in choice of player creates the named player.
     void Start(const std::string& player = "Tansy")
     {
-        WriteFile(mAssets / "scripts/test_player.lua", "gTestPlayer = '" + player + "'\n");
+        MenuWriteFile(mAssets / "scripts/test_player.lua", "gTestPlayer = '" + player + "'\n");
         gGameRoutines.initFn = qnInit;
         gGameRoutines.eventFn = qnEvent;
         gGameRoutines.drawFn = qnDraw;
@@ -135,8 +134,8 @@ protected:
     {
         ++mFrames;
         for (const auto& clock : mClocks)
-            clock->SetTime(unsigned(mFrames * kFrameMs));
-        mBoot.GetPlatformData()->HandleFrameUpdate(float(kFrameMs) / 1000.0f);
+            clock->SetTime(unsigned(mFrames * kMenuFrameMs));
+        mBoot.GetPlatformData()->HandleFrameUpdate(float(kMenuFrameMs) / 1000.0f);
         mBoot.GetPlatformData()->HandleFrameDraw();
     }
 
@@ -199,35 +198,6 @@ protected:
         qnEvent(event);
         event.mType = TEvent::kKeyUp;
         qnEvent(event);
-    }
-
-    // The last frame drawn, composed into the window, rows from the top.
-    testsupport::Picture Shown()
-    {
-        testsupport::Picture picture;
-        if (!mDisplay->MakeGLContextCurrent())
-            return picture;
-        mDisplay->ComposeFrame();
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(SDL_GetWindowFromID(mDisplay->GetWindowId()), &width, &height);
-        std::vector<unsigned char> rgba(size_t(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        TDisplay::ReleaseCurrentGLContext();
-        picture.width = width;
-        picture.height = height;
-        picture.bgra.resize(rgba.size());
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const unsigned char* from = &rgba[(size_t(height - 1 - y) * width + x) * 4];
-                unsigned char* to = &picture.bgra[(size_t(y) * width + x) * 4];
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-                to[3] = 255;
-            }
-        return picture;
     }
 
     std::filesystem::path mAssets;
@@ -304,20 +274,20 @@ TEST_F(MainMenuTest, TheButtonsWaitForTheStartSceneWhileTheGroupsSlideIn)
     const TRect rest{412, 268, 612, 332};
     std::vector<int> lefts;
     while (menu->GetStartScene()) {
-        for (const char* name : kButtons)
+        for (const char* name : kMenuButtons)
             ASSERT_FALSE(Flag(name, TWindow::kWindowEnabled)) << name << " in frame " << mFrames;
         lefts.push_back(Child("gamemode1")->GetWindowRect().left);
         Frame();
         ASSERT_LT(lefts.size(), 400u);
     }
     // Enabled in the frame the scene ended, everything at the place the script gave it.
-    for (const char* name : kButtons)
+    for (const char* name : kMenuButtons)
         EXPECT_TRUE(Flag(name, TWindow::kWindowEnabled)) << name;
     EXPECT_EQ(Child("gamemode1")->GetWindowRect().left, rest.left);
     EXPECT_EQ(Child("gamemode1")->GetWindowRect().top, rest.top);
     EXPECT_EQ(Child("quit")->GetWindowRect().left, 512);
     EXPECT_LT(*std::min_element(lefts.begin(), lefts.end()), -200) << "the story buttons come in from the left";
-    EXPECT_LE(double(lefts.size()) * kFrameMs, 2200.0 + kFrameMs) << "the start scene lasts 2.2 s";
+    EXPECT_LE(double(lefts.size()) * kMenuFrameMs, 2200.0 + kMenuFrameMs) << "the start scene lasts 2.2 s";
     EXPECT_TRUE(TUtils::GetInstance()->GetConfirmExitCanShow());
 }
 
@@ -325,11 +295,11 @@ TEST_F(MainMenuTest, TheButtonsWaitForTheStartSceneWhileTheGroupsSlideIn)
 // with fractions, moves 100 pixels to the right within a second.
 TEST_F(MainMenuTest, AHolderCarriesItsWindowsByWholePixelsAndPutsThemBack)
 {
-    WriteFile(mAssets / "config/curves/holder_test.xml",
+    MenuWriteFile(mAssets / "config/curves/holder_test.xml",
               "<Curves folder_count=\"1\" count=\"0\"><Folder1 name=\"move\" folder_count=\"0\" count=\"1\">"
               "<Curve1 name=\"pos_x\" point_count=\"2\"><Point1 position=\"0 0\"/><Point2 position=\"1 100\"/>"
               "</Curve1></Folder1></Curves>");
-    WriteFile(mAssets / "config/menu/start_scene.ini", "[COMMON]\ntime = 2\n"
+    MenuWriteFile(mAssets / "config/menu/start_scene.ini", "[COMMON]\ntime = 2\n"
                                                        "[WELCOME]\nposition = \"0.7 -0.6\"\n"
                                                        "curve = config/curves/holder_test.xml\nfolder = move\n");
     Start();
@@ -453,7 +423,7 @@ TEST_F(MainMenuTest, TheMenuAtRestLooksAsInTheGoldenPicture)
     // the loader may take a longer tick).
     for (int i = 0; i < 400 && Menu()->GetMainScene()->GetTime() < 3.0f; ++i)
         Frame();
-    const testsupport::Picture shown = Shown();
+    const testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
     const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "mainmenu/golden.png";
     if (testsupport::UpdatingGoldenPictures())
         testsupport::SavePng(shown, golden);

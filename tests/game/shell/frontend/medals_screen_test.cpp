@@ -1,9 +1,9 @@
 // The medals screen in the running program: the engine's services, the display and the game's
 // entry callbacks over the built trophies, strings and "scripts/medals.lua". The utilities'
-// timers run on clocks the test moves 20 ms a frame and are advanced once a frame, as the
-// menu under the screen does. Trophy states, the fade of a newly earned medal, the outline
+// timers run on clocks the test moves 20 ms a frame; the screen advances them. Trophy states, the fade of a newly earned medal, the outline
 // hit test, the rollover panel under real mouse moves, and the screen against its golden
 // picture (FRYHAVEN_UPDATE_GOLDEN writes a new one from the run).
+#include "game/shell/game_screen_test_support.h"
 #include "app/bootstrapper.h"
 #include "core/clock.h"
 #include "core/event.h"
@@ -40,10 +40,10 @@ using namespace CV50;
 
 namespace {
 
-constexpr unsigned kMedalsFrameMs = 20;
+constexpr unsigned kFrameMs = 20;
 const std::filesystem::path kFixtures = std::filesystem::path(FRYHAVEN_FIXTURES) / "medalsscreen";
 
-class MedalsScreenTest : public platformtest::ScratchHomeTest {
+class MedalsScreenTest : public shelltest::GameScreenTest {
 protected:
     void SetUp() override
     {
@@ -62,31 +62,13 @@ protected:
         fs::copy(kFixtures / "scripts", assets / "scripts");
         fs::copy_file(built / "scripts/medals.lua", assets / "scripts/medals.lua");
 
-        gGameRoutines.initFn = qnInit;
-        gGameRoutines.eventFn = qnEvent;
-        gGameRoutines.drawFn = qnDraw;
-        gGameRoutines.updateFn = qnUpdate;
-        gGameRoutines.shutDownFn = qnShutDown;
-        mDisplay = TDisplay::GetInstance();
-        mBoot.AssembleServices();
-        ASSERT_TRUE(mDisplay->OpenWindow());
+        ASSERT_NO_FATAL_FAILURE(AssembleGame());
         ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
         TUtils::Create([this] {
             mClocks.push_back(TClock::Create());
             return mClocks.back();
         });
         ASSERT_NE(TUserData::GetInstance(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (TPlatformData* data = mBoot.GetPlatformData())
-            data->HandleAppShutdown();
-        TUserData::Delete();
-        mBoot.DestroyServices();
-        TDisplay::DestroyInstance();
-        gGameRoutines = GameRoutines();
-        ScratchHomeTest::TearDown();
     }
 
     // The medal's earned and shown flags in the player data.
@@ -105,14 +87,16 @@ protected:
         return top ? TWindow::GetCast<TMedal>(top->GetChildWindow(str("medals"), -1)) : nullptr;
     }
 
-    // One frame: the clocks move on a frame, the timers advance, then update and drawing.
+    // One frame: the clocks move on a frame, then update and drawing. The timers run their
+    // clocks; held paused, a clock shows exactly the time set, however long the frame takes.
     void Step()
     {
         ++mFrames;
-        for (const std::shared_ptr<TClock>& clock : mClocks)
-            clock->SetTime(mFrames * kMedalsFrameMs);
-        TUtils::GetInstance()->UpdateTimers();
-        mBoot.GetPlatformData()->HandleFrameUpdate(float(kMedalsFrameMs) / 1000.0f);
+        for (const std::shared_ptr<TClock>& clock : mClocks) {
+            clock->Pause();
+            clock->SetTime(mFrames * kFrameMs);
+        }
+        mBoot.GetPlatformData()->HandleFrameUpdate(float(kFrameMs) / 1000.0f);
         mBoot.GetPlatformData()->HandleFrameDraw();
     }
 
@@ -163,8 +147,6 @@ protected:
 
     TWindowScript* Script() { return mBoot.GetWindowManager()->GetScript(); }
 
-    TBootstrapper mBoot;
-    TDisplay* mDisplay = nullptr;
     std::vector<std::shared_ptr<TClock>> mClocks;
     unsigned mFrames = 0;
 };
@@ -198,8 +180,8 @@ TEST_F(MedalsScreenTest, TrophiesStartInTheStateThePlayerDataGivesAndANewMedalFa
     EXPECT_EQ(Trophy("trophy02")->GetAwardedSprite()->GetDrawSpec().mBlendMode, kBlendNormal);
     EXPECT_EQ(Trophy("trophy03")->GetAwardedSprite()->GetDrawSpec().mBlendMode, kBlendAdditiveAlpha);
 
-    // The new medal's alpha follows the curve frame by frame until the curve ends; its first
-    // frame was the screen's first.
+    // The new medal's alpha follows the curve frame by frame until the curve ends. The screen's
+    // first frame ran on the timers as they stood; from then on the screen moves them.
     const TBezierFunctionSet* curves =
         TResourceManager::GetInstance()->GetBSet(str("config/curves/fx_medal_showing.xml"));
     ASSERT_NE(curves, nullptr);
@@ -207,18 +189,18 @@ TEST_F(MedalsScreenTest, TrophiesStartInTheStateThePlayerDataGivesAndANewMedalFa
     TTrophyObject* fresh = Trophy("trophy03");
     const float& alpha = fresh->GetAwardedSprite()->GetDrawSpec().mAlpha;
     float previous = -1.0f;
-    int fadeFrames = 1;
+    int fadeFrames = 0;
     while (fresh->GetState() == TTrophyObject::kShowing && fadeFrames < 1000) {
         Step();
         ++fadeFrames;
         if (fresh->GetState() == TTrophyObject::kShowing) {
-            EXPECT_NEAR(alpha, curves->getValue(str("alpha"), fadeFrames * kMedalsFrameMs / 1000.0f, -1.0f), 1e-4f)
+            EXPECT_NEAR(alpha, curves->getValue(str("alpha"), fadeFrames * kFrameMs / 1000.0f, -1.0f), 1e-4f)
                 << "frame " << fadeFrames;
             EXPECT_GE(alpha, previous - 1e-5f);
             previous = alpha;
         }
     }
-    EXPECT_NEAR(fadeFrames, length * 1000.0f / kMedalsFrameMs, 1.0) << "the fade lasts as long as its curve";
+    EXPECT_NEAR(fadeFrames, length * 1000.0f / kFrameMs, 1.0) << "the fade lasts as long as its curve";
     EXPECT_EQ(fresh->GetState(), TTrophyObject::kEarned);
     EXPECT_FALSE(fresh->GetDisabledSprite()->IsVisible());
     EXPECT_EQ(alpha, 1.0f);
