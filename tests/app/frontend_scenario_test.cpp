@@ -1,0 +1,406 @@
+// The game's front end driven as a person would, through the real program under an X display
+// with a new profile: the name entry takes "Tansy's Cafe", the main menu greets the player, the
+// options store a dragged effects volume only when confirmed, the story map opens with world 1
+// and level 1 alone, the hiscores screen shows the rows of the local test server, and Quit ends
+// the program with status 0. Each screen is compared with its golden picture: the whole frame
+// where the screen stands still, the regions that do where it is animated. On a failure the
+// last frame read back is kept as a PNG in the test's scratch folder, which then stays.
+#include "core/str.h"
+#include "online/http_test_server.h"
+#include "support/game_prefs.h"
+#include "support/golden_picture.h"
+#include "support/program_process.h"
+#include "support/x11_window.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace frontendscenario {
+
+using httptest::TReply;
+using httptest::TRequest;
+using httptest::TTestServer;
+using testsupport::Picture;
+using testsupport::ProgramProcess;
+using testsupport::X11Window;
+
+constexpr int kGameWidth = 1024, kGameHeight = 768;
+
+struct Point {
+    int x, y;
+};
+struct Rect {
+    int x, y, w, h;
+};
+
+// A control as a person finds it: its centre in the 1024x768 frame once the screen is at rest,
+// and a spot of the same screen that no control covers, where the pointer rests so that the
+// control shows its normal look (a dialog takes no pointer moves from outside itself).
+struct Control {
+    Point at, rest;
+};
+
+// Where a person points on each screen.
+constexpr struct {
+    Control nameOk{{512, 470}, {1010, 10}};
+    Control menuStory{{512, 300}, {1010, 10}}, menuOptions{{412, 460}, {1010, 10}};
+    Control menuHighscores{{412, 530}, {1010, 10}}, menuQuit{{612, 600}, {1010, 10}};
+    Control optionsOk{{512, 600}, {300, 540}};
+    Rect optionsPanel{246, 215, 528, 415};
+    Point effectsRailStart{362, 330}, effectsRailEnd{662, 330};
+    // The slider's thumb picture ("ui/slider_thumb") is this wide: the thumb's travel is the
+    // rail less its width.
+    int thumbWidth = 36;
+    Control mapBack{{90, 715}, {1010, 10}};
+    // The map's level markers of the chosen world (64x64, top left corners) and the park's six
+    // areas (330x232).
+    Point levelMarkers[10] = {{60, 567}, {154, 593}, {248, 567}, {342, 593}, {436, 567},
+                              {530, 593}, {624, 567}, {718, 593}, {812, 567}, {906, 593}};
+    Point worldAreas[6] = {{12, 76}, {347, 76}, {682, 76}, {12, 314}, {347, 314}, {682, 314}};
+    Control hiscoresView{{700, 690}, {1010, 10}}, hiscoresBack{{90, 715}, {1010, 10}};
+    // Where the name is typed, and the ten rows of the hiscores table.
+    Point nameField{600, 323};
+    Rect hiscoreRows{176, 184, 600, 340};
+} kAt;
+
+// Bounded waits, generous for the sanitizer build: a screen coming up, a control answering.
+constexpr auto kScreenLimit = std::chrono::seconds(90);
+constexpr auto kAnswerLimit = std::chrono::seconds(5);
+constexpr auto kPollPause = std::chrono::milliseconds(30);
+
+// The server's two tables and the rows of the first one.
+constexpr const char* kTables =
+    R"(<hiscore><tables><table table="all" name="All time"/><table table="week" name="This week"/></tables></hiscore>)";
+constexpr const char* kScores = R"(<hiscore><scores>)"
+                                R"(<score name="Basil" score="98000" rank="1" data="" ver="1" guid="a1"/>)"
+                                R"(<score name="Clover" score="87500" rank="2" data="" ver="1" guid="a2"/>)"
+                                R"(<score name="Dill" score="76250" rank="3" data="" ver="1" guid="a3"/>)"
+                                R"(</scores></hiscore>)";
+
+Rect Around(Point p, int halfWidth, int halfHeight)
+{
+    return {p.x - halfWidth, p.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
+}
+
+Picture Crop(const Picture& picture, Rect r)
+{
+    Picture part;
+    if (picture.width != kGameWidth || picture.height != kGameHeight)
+        return part;
+    part.width = r.w;
+    part.height = r.h;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const auto row = picture.bgra.begin() + (ptrdiff_t(y) * kGameWidth + r.x) * 4;
+        part.bgra.insert(part.bgra.end(), row, row + ptrdiff_t(r.w) * 4);
+    }
+    return part;
+}
+
+// True when more than a share of the pixels (a twentieth unless said) differ clearly between
+// two regions of frames.
+bool RegionsChanged(const Picture& a, Rect ra, const Picture& b, Rect rb, double share = 0.05)
+{
+    return testsupport::DifferingShare(Crop(a, ra), Crop(b, rb), 24) > share;
+}
+bool RegionChanged(const Picture& a, const Picture& b, Rect r, double share = 0.05)
+{
+    return RegionsChanged(a, r, b, r, share);
+}
+// Two regions of one frame.
+bool RegionsChanged(const Picture& frame, Rect a, Rect b)
+{
+    return RegionsChanged(frame, a, frame, b);
+}
+
+// The comic player's frame: black around a picture in the middle.
+bool ShowsComic(const Picture& frame)
+{
+    using testsupport::PixelAt;
+    for (Point corner : {Point{4, 4}, Point{1019, 4}, Point{4, 763}, Point{1019, 763}})
+        if (PixelAt(frame, corner.x, corner.y) != 0)
+            return false;
+    return PixelAt(frame, 512, 330) != 0;
+}
+
+// The error lines of a run, leaving out the level files the game does not have yet (the story's
+// first level is loaded when the map opens).
+std::string ErrorsBesidesLevelFiles(const std::string& output)
+{
+    std::string errors;
+    for (size_t at = 0; (at = output.find("ERROR: ", at)) != std::string::npos;) {
+        const size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end - at);
+        if (line.rfind("ERROR: level file ", 0) != 0)
+            errors += line + "\n";
+        at = end;
+    }
+    return errors;
+}
+
+class X11FrontEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_FAIL() << "the front-end scenario needs an X display: CTest runs it under Xvfb";
+        char pattern[] = "/tmp/fryhaven_frontend_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mScratch = pattern;
+        mUserFolder = testsupport::GameUserFolder(mScratch / "data");
+        // The player chose the window over fullscreen in an earlier run; nothing else is known.
+        testsupport::GamePrefs prefs(mUserFolder, true);
+        prefs.Db().SetInt(CV50::str("fullscreen"), 0, CV50::TPrefsDB::kGlobal, true);
+    }
+    void TearDown() override
+    {
+        if (!HasFailure()) {
+            std::filesystem::remove_all(mScratch);
+            return;
+        }
+        const std::filesystem::path picture = mScratch / "last_frame.png";
+        if (mLastFrame.width > 0)
+            testsupport::SavePng(mLastFrame, picture);
+        std::cerr << "The last frame read back: " << picture << "\n";
+    }
+
+    // The real program beside a resources folder of its own: the built resources linked in, and
+    // "hiscoreserver.txt" (read from the resources folder) pointing at the local server.
+    std::string LayOutProgram(const TTestServer& server)
+    {
+        const std::filesystem::path folder = mScratch / "program";
+        std::filesystem::create_directories(folder / "resources");
+        std::error_code linkError;
+        std::filesystem::create_hard_link(FRYHAVEN_PROGRAM, folder / "fryhaven", linkError);
+        if (linkError)
+            std::filesystem::copy_file(FRYHAVEN_PROGRAM, folder / "fryhaven");
+        for (const auto& entry : std::filesystem::directory_iterator(FRYHAVEN_RESOURCES))
+            std::filesystem::create_symlink(entry.path(), folder / "resources" / entry.path().filename());
+        std::ofstream(folder / "resources/hiscoreserver.txt") << server.Url("/hiscore") << "\n";
+        return (folder / "fryhaven").string();
+    }
+
+    // Polls the frame until it shows what is asked, at most the limit; between polls the
+    // pointer may be moved (a hand on the mouse is never quite still).
+    bool WaitFor(const std::function<bool(const Picture&)>& shows, std::chrono::seconds limit = kScreenLimit,
+                 const std::function<void(int)>& betweenPolls = {})
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (int poll = 0;; ++poll) {
+            mLastFrame = mWindow->Frame();
+            if (mLastFrame.width == kGameWidth && mLastFrame.height == kGameHeight && shows(mLastFrame))
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            if (betweenPolls)
+                betweenPolls(poll);
+            std::this_thread::sleep_for(kPollPause);
+        }
+    }
+    // The region at rest: the same in two frames in a row.
+    bool WaitForRest(Rect r)
+    {
+        Picture before;
+        return WaitFor([&](const Picture& now) {
+            const bool still = before.width > 0 && !RegionChanged(before, now, r);
+            before = now;
+            return still;
+        });
+    }
+
+    // A person checks that the control under the pointer answers: with the pointer at rest its
+    // spot stands still, with the pointer on it the spot lights up, and at rest again it looks
+    // as before. Tried until the control answers or the screen limit passes.
+    bool WaitForControl(Control control)
+    {
+        const Rect spot = Around(control.at, 56, 8);
+        const auto deadline = std::chrono::steady_clock::now() + kScreenLimit;
+        do {
+            Rest(control);
+            if (WaitForRest(spot)) {
+                const Picture resting = mLastFrame;
+                const auto lit = [&](const Picture& now) { return RegionChanged(resting, now, spot); };
+                const auto hover = [&](Point p) {
+                    return [this, p](int poll) { mWindow->MoveTo(p.x + poll % 2, p.y); };
+                };
+                hover(control.at)(0);
+                if (WaitFor(lit, kAnswerLimit, hover(control.at))) {
+                    Rest(control);
+                    if (WaitFor([&](const Picture& now) { return !lit(now); }, kAnswerLimit, hover(control.rest)))
+                        return true;
+                }
+            }
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+    void Click(Control control) { mWindow->Click(control.at.x, control.at.y); }
+    void Rest(Control control) { mWindow->MoveTo(control.rest.x, control.rest.y); }
+
+    // Compares the frame, once the regions stand still with the pointer at the screen's rest
+    // spot, with the screen's golden picture (tests/fixtures/frontend_scenario/<name>.png) in
+    // those regions, or in the whole frame when none are given. FRYHAVEN_UPDATE_GOLDEN writes
+    // the frame as the new golden picture.
+    void ExpectLooksLike(const std::string& name, Control screen, std::vector<Rect> regions = {})
+    {
+        if (regions.empty())
+            regions.push_back({0, 0, kGameWidth, kGameHeight});
+        Rest(screen);
+        for (const Rect& r : regions)
+            ASSERT_TRUE(WaitForRest(r)) << name << " stands still";
+        const std::filesystem::path golden =
+            std::filesystem::path(FRYHAVEN_FIXTURES) / "frontend_scenario" / (name + ".png");
+        if (testsupport::UpdatingGoldenPictures()) {
+            std::filesystem::create_directories(golden.parent_path());
+            testsupport::SavePng(mLastFrame, golden);
+        }
+        const Picture expected = testsupport::LoadPng(golden);
+        ASSERT_EQ(expected.width, kGameWidth) << "no golden picture " << golden;
+        for (const Rect& r : regions)
+            EXPECT_LT(testsupport::DifferingShare(Crop(mLastFrame, r), Crop(expected, r), 16), 0.002)
+                << name << " in " << r.x << "," << r.y << " " << r.w << "x" << r.h << ": compare with " << golden;
+    }
+
+    // What the program's preferences hold for the first player, read as the game reads them.
+    std::string PlayerName()
+    {
+        testsupport::GamePrefs prefs(mUserFolder, false);
+        return std::string(prefs.Db().GetStr(CV50::str("name"), CV50::str(), 0).view());
+    }
+    int PlayerInt(const char* key)
+    {
+        testsupport::GamePrefs prefs(mUserFolder, false);
+        return prefs.Db().GetInt(CV50::str(key), -1, 0);
+    }
+
+    std::filesystem::path mScratch, mUserFolder;
+    std::unique_ptr<X11Window> mWindow;
+    Picture mLastFrame;
+};
+
+TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
+{
+    TTestServer server([](const TRequest& request) {
+        if (request.body.find("action=tables") != std::string::npos)
+            return TReply{TReply::kReply, kTables};
+        if (request.body.find("action=get") != std::string::npos)
+            return TReply{TReply::kReply, kScores};
+        return TReply{TReply::kReply, "<hiscore/>"};
+    });
+    ProgramProcess game(LayOutProgram(server), {},
+                        {"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "FRYHAVEN_HTTP_LOOPBACK_ONLY=1",
+                         "XDG_DATA_HOME=" + (mScratch / "data").string()},
+                        mScratch / "stderr.txt");
+    ASSERT_TRUE(game.Started());
+    mWindow = std::make_unique<X11Window>(game.Pid(), "Fryhaven");
+    ASSERT_TRUE(mWindow->Found()) << game.ErrorOutput();
+
+    // Without players the game asks for a name, with the keyboard focus in the name field.
+    ASSERT_TRUE(WaitFor([](const Picture& now) {
+        const uint32_t field = testsupport::PixelAt(now, kAt.nameField.x, kAt.nameField.y);
+        return (field >> 16) > 230 && ((field >> 8) & 0xff) > 230 && (field & 0xff) > 200;
+    })) << "the name entry's field shows";
+    mWindow->Type("Tansy's Cafe");
+    ASSERT_TRUE(WaitForControl(kAt.nameOk)) << "the name entry's ok answers once a name is typed";
+    ExpectLooksLike("name_entry_typed", kAt.nameOk);
+    Click(kAt.nameOk);
+
+    // The main menu, once its start scene has played, greets the player by the name as typed;
+    // the park goes on moving behind the buttons.
+    ASSERT_TRUE(WaitForControl(kAt.menuOptions)) << "the main menu's options button answers";
+    EXPECT_EQ(PlayerName(), "Tansy's Cafe");
+    ExpectLooksLike("main_menu", kAt.menuOptions,
+                    {{312, 215, 400, 40}, Around(kAt.menuStory.at, 96, 28), Around(kAt.menuOptions.at, 96, 28),
+                     Around(kAt.menuHighscores.at, 96, 28), Around(kAt.menuQuit.at, 96, 28)});
+
+    // Options: the effects slider dragged from its stored 900 towards the rail's start. The
+    // drag alone stores nothing; ok stores the slider's value times 1000.
+    Click(kAt.menuOptions);
+    // The options' buttons do not light up reliably under the pointer (the first move onto one
+    // is missed), so the dialog is known by its panel over the menu's options button.
+    ASSERT_TRUE(WaitFor([](const Picture& now) {
+        return testsupport::PixelAt(now, kAt.menuOptions.at.x, kAt.menuOptions.at.y) == 0xFFF4D6;
+    })) << "the options dialog shows";
+    Rest(kAt.optionsOk);
+    ASSERT_TRUE(WaitForRest(kAt.optionsPanel)) << "the options dialog stands still";
+    const int railLength = kAt.effectsRailEnd.x - kAt.effectsRailStart.x;
+    const int travel = railLength - kAt.thumbWidth;
+    const Point thumb{kAt.effectsRailStart.x + travel * 9 / 10 + kAt.thumbWidth / 2, kAt.effectsRailStart.y};
+    const Point dropped{thumb.x - travel * 6 / 10, thumb.y};
+    mWindow->MoveTo(thumb.x, thumb.y);
+    mWindow->PressButton();
+    for (int step = 1; step <= 6; ++step)
+        mWindow->MoveTo(thumb.x + (dropped.x - thumb.x) * step / 6, thumb.y);
+    mWindow->ReleaseButton();
+    ExpectLooksLike("options_effects_lowered", kAt.optionsOk, {kAt.optionsPanel});
+    EXPECT_EQ(PlayerInt("soundlevel"), 900) << "a drag is not stored";
+    Click(kAt.optionsOk);
+    ASSERT_TRUE(WaitForControl(kAt.menuOptions)) << "ok closes the options";
+    // The thumb followed the pointer six tenths of its travel down from 0.9 (a pixel is about
+    // four thousandths).
+    EXPECT_NEAR(PlayerInt("soundlevel"), 300, 5);
+
+    // Story mode for a new player: the first comic, skipped, then the map of the park.
+    Click(kAt.menuStory);
+    ASSERT_TRUE(WaitFor(ShowsComic)) << "story mode for a new player starts with the first comic";
+    mWindow->Key("Escape");
+    ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "the map's back button answers";
+    // Only world 1 and its first level are open: the other worlds' areas show one padlock in
+    // their middle and the other markers another, world 1 and level 1 neither. Smoke rises over
+    // world 3 and the pan's fire over the current marker: the picture leaves them out.
+    std::vector<Rect> still = {Around(kAt.mapBack.at, 64, 20), {312, 16, 400, 40},
+                               {kAt.levelMarkers[0].x, kAt.levelMarkers[0].y + 24, 64, 40}};
+    for (int level = 2; level <= 10; ++level)
+        still.push_back({kAt.levelMarkers[level - 1].x, kAt.levelMarkers[level - 1].y, 64, 64});
+    for (int world : {1, 2, 4, 5, 6})
+        still.push_back({kAt.worldAreas[world - 1].x, kAt.worldAreas[world - 1].y, 330, 232});
+    ExpectLooksLike("map_story_new_player", kAt.mapBack, still);
+    const Picture map = mLastFrame;
+    const auto areaMiddle = [](int world) {
+        return Around({kAt.worldAreas[world - 1].x + 165, kAt.worldAreas[world - 1].y + 116}, 15, 15);
+    };
+    const auto markerMiddle = [](int level) {
+        return Around({kAt.levelMarkers[level - 1].x + 32, kAt.levelMarkers[level - 1].y + 32}, 8, 8);
+    };
+    EXPECT_TRUE(RegionsChanged(map, areaMiddle(1), areaMiddle(2))) << "world 1 is open";
+    for (int world = 3; world <= 6; ++world)
+        EXPECT_FALSE(RegionsChanged(map, areaMiddle(2), areaMiddle(world))) << "world " << world << " is locked";
+    EXPECT_TRUE(RegionsChanged(map, markerMiddle(1), markerMiddle(2))) << "level 1 is open";
+    for (int level = 3; level <= 10; ++level)
+        EXPECT_FALSE(RegionsChanged(map, markerMiddle(2), markerMiddle(level))) << "level " << level << " is locked";
+    Click(kAt.mapBack);
+    ASSERT_TRUE(WaitForControl(kAt.menuHighscores)) << "back on the main menu";
+
+    // Hiscores: the local table is empty; "view" asks the local server for its tables and the
+    // first table's scores, and its rows fill the table.
+    Click(kAt.menuHighscores);
+    ASSERT_TRUE(WaitForControl(kAt.hiscoresView)) << "the hiscores' view button answers";
+    ExpectLooksLike("hiscores_local", kAt.hiscoresView);
+    const Picture local = mLastFrame;
+    Click(kAt.hiscoresView);
+    const auto asked = [&](const char* action) {
+        for (const TRequest& request : server.Requests())
+            if (request.body.find(action) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitFor([&](const Picture& now) {
+        return asked("action=tables") && asked("action=get") && RegionChanged(local, now, kAt.hiscoreRows, 0.01);
+    })) << "the screen asks the server for its tables, then for the scores, and shows its rows";
+    ExpectLooksLike("hiscores_server", kAt.hiscoresView);
+    Click(kAt.hiscoresBack);
+
+    ASSERT_TRUE(WaitForControl(kAt.menuQuit)) << "back on the main menu";
+    Click(kAt.menuQuit);
+    EXPECT_EQ(game.WaitForExit(60), 0) << game.ErrorOutput();
+    EXPECT_EQ(ErrorsBesidesLevelFiles(game.ErrorOutput()), "") << game.ErrorOutput();
+}
+
+} // namespace frontendscenario
