@@ -171,8 +171,6 @@ protected:
             << "compare the frame with " << golden;
     }
 
-    TBootstrapper mBoot;
-    TDisplay* mDisplay = nullptr;
     shelltest::StateLog mStates;
 };
 
