@@ -334,11 +334,15 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     const int travel = railLength - kAt.thumbWidth;
     const Point thumb{kAt.effectsRailStart.x + travel * 9 / 10 + kAt.thumbWidth / 2, kAt.effectsRailStart.y};
     const Point dropped{thumb.x - travel * 6 / 10, thumb.y};
+    const uint32_t thumbBefore = testsupport::PixelAt(mLastFrame, thumb.x, thumb.y);
     mWindow->MoveTo(thumb.x, thumb.y);
     mWindow->PressButton();
     for (int step = 1; step <= 6; ++step)
         mWindow->MoveTo(thumb.x + (dropped.x - thumb.x) * step / 6, thumb.y);
     mWindow->ReleaseButton();
+    // The program may draw a few frames before the moves reach it.
+    ASSERT_TRUE(WaitFor([&](const Picture& now) { return testsupport::PixelAt(now, dropped.x, dropped.y) == thumbBefore; }))
+        << "the thumb follows the pointer";
     ExpectLooksLike("options_effects_lowered", kAt.optionsOk, {kAt.optionsPanel});
     EXPECT_EQ(PlayerInt("soundlevel"), 900) << "a drag is not stored";
     Click(kAt.optionsOk);
@@ -351,6 +355,7 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     Click(kAt.menuStory);
     ASSERT_TRUE(WaitFor(ShowsComic)) << "story mode for a new player starts with the first comic";
     mWindow->Key("Escape");
+    ASSERT_TRUE(WaitFor([](const Picture& now) { return !ShowsComic(now); }, kAnswerLimit)) << "Escape skips the comic";
     ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "the map's back button answers";
     // Only world 1 and its first level are open: the other worlds' areas show one padlock in
     // their middle and the other markers another, world 1 and level 1 neither. Smoke rises over
