@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace shelltest {
 
@@ -39,6 +41,22 @@ protected:
             std::filesystem::create_directory_symlink(built, target);
         else
             std::filesystem::create_symlink(built, target);
+    }
+
+    // The whole built content with the test's own main loop in place of the game's: the folders
+    // linked, the scripts one by one beside the given "scripts/mainloop.lua".
+    void LinkBuiltWithMainLoop(std::string const& mainLoop)
+    {
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        const std::filesystem::path assets = mRoot / "resources/assets";
+        for (auto const& entry : std::filesystem::directory_iterator(built))
+            if (entry.path().filename() != "scripts")
+                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
+        std::filesystem::create_directories(assets / "scripts");
+        for (auto const& entry : std::filesystem::directory_iterator(built / "scripts"))
+            if (entry.path().filename() != "mainloop.lua")
+                std::filesystem::create_symlink(entry.path(), assets / "scripts" / entry.path().filename());
+        std::ofstream(assets / "scripts/mainloop.lua", std::ios::binary) << mainLoop;
     }
 
     // The services and the window, with the game's callbacks; the program starts with Launch.

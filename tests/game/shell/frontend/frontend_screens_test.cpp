@@ -67,14 +67,8 @@ protected:
         ProgramTest::SetUp();
         // The built content and the game's scripts, with the backdrop's main loop in place of
         // the game's.
-        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-        const std::filesystem::path assets = mRoot / "resources/assets";
-        for (auto const& entry : std::filesystem::directory_iterator(built))
-            if (entry.path().filename() != "scripts")
-                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
-        std::filesystem::copy(built / "scripts", assets / "scripts", std::filesystem::copy_options::recursive);
-        std::ofstream(assets / "scripts/mainloop.lua", std::ios::trunc) << kMainLoop;
-        std::ofstream(assets / "scripts/backdrop.lua") << kBackdrop;
+        LinkBuiltWithMainLoop(kMainLoop);
+        std::ofstream(mRoot / "resources/assets/scripts/backdrop.lua") << kBackdrop;
 
         TPlatform::SetConfig(str("encryptionkey"), str("frontEndTestKey"));
         ASSERT_NO_FATAL_FAILURE(Assemble());

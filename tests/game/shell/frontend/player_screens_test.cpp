@@ -70,17 +70,8 @@ protected:
     {
         ProgramTest::SetUp();
         // The built content, but the test's own main loop among the real scripts.
-        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-        const std::filesystem::path assets = mRoot / "resources/assets";
-        for (auto const& entry : std::filesystem::directory_iterator(built))
-            if (entry.path().filename() != "scripts")
-                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
-        std::filesystem::create_directory(assets / "scripts");
-        for (auto const& entry : std::filesystem::directory_iterator(built / "scripts"))
-            if (entry.path().filename() != "mainloop.lua")
-                std::filesystem::create_symlink(entry.path(), assets / "scripts" / entry.path().filename());
-        PlayerScreensWrite(assets / "scripts/mainloop.lua", kMainLoop);
-        PlayerScreensWrite(assets / "scripts/test_field.lua", kFieldScreen);
+        LinkBuiltWithMainLoop(kMainLoop);
+        PlayerScreensWrite(mRoot / "resources/assets/scripts/test_field.lua", kFieldScreen);
         // The key the program's start sets for the player files.
         TPlatform::SetConfig(str("encryptionkey"), str("playerScreensKey"));
         ASSERT_NO_FATAL_FAILURE(Assemble());
