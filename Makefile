@@ -54,7 +54,8 @@ test-fast: deps $(BUILD)/build.ninja
 	@$(call timed,tests,cd $(BUILD) && ctest --output-on-failure -j $(JOBS))
 
 # What checks the sources rather than the program (the layering test, the content tools) runs in
-# the normal tree only.
+# the normal tree only, and so do the walks through the front end by the pointer, which the
+# sanitizer build draws too slowly to follow.
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker
 # threads, still alive at exit, can crash the leak checker's walk over the threads.
 # intercept_tls_get_addr=0: the sanitizer's record of dynamic TLS blocks can keep a bogus block
@@ -62,7 +63,7 @@ test-fast: deps $(BUILD)/build.ninja
 # some layouts of the program on every run. Should the tracer still crash now and then after a
 # test has passed, the test runs a second time before it counts as failed; real faults are
 # deterministic here and fail both runs.
-NORMAL_ONLY_TESTS ?= ^(Layering\.|content_)
+NORMAL_ONLY_TESTS ?= ^(Layering\.|content_|x11_front_end_walks)
 
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
