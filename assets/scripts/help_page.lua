@@ -1,5 +1,5 @@
 -- The frame every help page shares: the park behind a big panel with the page's title, its
--- contents, and Back, Previous and Next below. A page returns "back" (to the screen that opened
+-- contents, and Back, Previous and Next below (the first page also opens the credits). A page returns "back" (to the screen that opened
 -- the help) or "previous"; Next opens the following page over it, and Back there closes every
 -- page.
 local font = "fonts/vagrounded.mvec"
@@ -24,6 +24,8 @@ return function(page, lastPage, contents)
     }
     if page > 1 then
         table.insert(dialog, SmallButton("previous", "help_previous", "mustard", 770))
+    else
+        table.insert(dialog, SmallButton("credits", "help_credits", "mustard", 512))
     end
     if page < lastPage then
         table.insert(dialog, SmallButton("next", "help_next", "red", 934))
@@ -39,6 +41,8 @@ return function(page, lastPage, contents)
             if message.name == "back" then
                 CloseWindow("back")
                 return "back"
+            elseif message.name == "credits" then
+                DoModal("scripts/credits.lua")
             elseif message.name == "previous" then
                 CloseWindow("previous")
                 return "previous"
