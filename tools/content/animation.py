@@ -6,9 +6,12 @@ the wave being "sin" or "bounce" (|sin|, two beats a cycle). "root_x"/"root_y" m
 whole body. With "mirror" the frames are repeated facing the other way under the timeline
 "left"; "main" plays the frames as drawn. Timelines loop back to their first key frame.
 The sheet is "<name>_sheet.png" beside "<name>.xml", so the two resource names differ.
-With "mask": {"fill": [colour names], "shade": [colour names]} the frames are the colour mask
-of those parts instead: white where the fill colours show, grey where the shades show,
-transparent elsewhere (parts drawn over them hide them), for the game to tint.
+With "mask": {"fill": [colour names], "shade": [colour names], "level": 0..1} the frames are
+the colour mask of those parts instead: white where the fill colours show, grey where the
+shades show, transparent elsewhere (parts drawn over them hide them), for the game to tint.
+The game adds the tinted mask to the body, so "level" (1 when not given) dims the mask: a pure
+tint then adds only that much of itself to the clothes' own base colour, which keeps the
+tinted clothes soft instead of glaring.
 """
 import io
 import json
@@ -51,7 +54,7 @@ def _render(rig, pose, spec, path, recolour=None):
     return Image.open(io.BytesIO(render_svg(svg, path))).convert("RGBA")
 
 
-def _mask(rig, pose, spec, path):
+def _mask(rig, pose, spec, path, strength):
     """The marked parts' silhouette: the rig drawn with them black and again with them white
     (fill) and grey (shade); what differs is exactly what they cover, edges included."""
     marked = spec["mask"]
@@ -60,7 +63,8 @@ def _mask(rig, pose, spec, path):
     lit = _render(rig, pose, spec, path, {**{name: "#FFFFFF" for name in marked.get("fill", ())},
                                           **{name: MASK_SHADE for name in marked.get("shade", ())}})
     level = ImageChops.subtract(lit.convert("RGB"), dark.convert("RGB")).convert("L")
-    return Image.merge("RGBA", (level, level, level, level.point(lambda v: min(255, 2 * v))))
+    dimmed = level.point(lambda v: round(v * strength))
+    return Image.merge("RGBA", (dimmed, dimmed, dimmed, level.point(lambda v: min(255, 2 * v))))
 
 
 def _xml(name, source, sheet_name, sheet_size, frames, timelines):
@@ -93,12 +97,13 @@ def make_animation(path, parts_dir, name, folder):
         rig = Rig(os.path.join(os.path.dirname(path), spec["rig"]), parts_dir)
         frametime = int(spec["frametime"])
         drawn = poses(spec)
-    except (OSError, ValueError, KeyError, TypeError) as error:
+        strength = float(spec["mask"].get("level", 1)) if "mask" in spec else 1.0
+    except (OSError, ValueError, KeyError, TypeError, AttributeError) as error:
         raise ContentError(f"{path}: {error}")
     w, h = rig.width, rig.height
     pictures, anchors = [], []
     for pose in drawn:
-        pictures.append(_mask(rig, pose, spec, path) if "mask" in spec else _render(rig, pose, spec, path))
+        pictures.append(_mask(rig, pose, spec, path, strength) if "mask" in spec else _render(rig, pose, spec, path))
         anchors.append(rig.anchor_points(pose))
     timelines = {"main": (frametime, list(range(1, len(drawn) + 1)))}
     if spec.get("mirror"):

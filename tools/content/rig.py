@@ -1,7 +1,8 @@
 """Character rigs: a skeleton of bones, each drawing one part from the parts library.
 
 A rig file (*.rig.json) names its canvas, the hip position, the colours and the bones in
-drawing order; with "extends" it takes what it does not say from another rig file. Each bone hangs at a point of its parent's frame and draws an SVG part
+drawing order, and may give the whole figure a "scale" about the hip (a child is smaller); with
+"extends" it takes what it does not say from another rig file. Each bone hangs at a point of its parent's frame and draws an SVG part
 (art/parts/*.svg, colours written as $name) rotated by the pose's angle. Optional bones
 (props) are drawn only when a pose shows them. Anchors are named points on bones whose
 positions the animation writes into its frames.
@@ -58,6 +59,7 @@ class Rig:
             self.colours = spec["colours"]
             self.bones = spec["bones"]
             self.anchors = spec.get("anchors", [])
+            self.scale = float(spec.get("scale", 1))
         except (KeyError, ValueError) as error:
             raise ContentError(f"{path}: missing or bad field {error}")
         self.parts = {}
@@ -73,7 +75,8 @@ class Rig:
     def _matrices(self, pose):
         """World matrix of every bone for a pose: {bone: angle, "root_x": dx, "root_y": dy}."""
         world = {}
-        root = _place(self.hip[0] + pose.get("root_x", 0), self.hip[1] + pose.get("root_y", 0), 0)
+        root = _multiply(_place(self.hip[0] + pose.get("root_x", 0), self.hip[1] + pose.get("root_y", 0), 0),
+                         (self.scale, 0, 0, self.scale, 0, 0))
         bones = {bone["name"]: bone for bone in self.bones}
 
         # Bones are listed in drawing order, so a parent may come after its child.

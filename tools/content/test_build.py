@@ -19,7 +19,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = None
 OUTPUTS = ["items/plate.png", "items/dot_red_up.png", "items/dot_red_disabled.png",
            "items/dot_mint_up.png", "items/dot_mint_disabled.png", "items/stick_swing.xml",
-           "items/stick_swing_sheet.png", "items/scene.png", "items/cutout.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
+           "items/stick_swing_sheet.png", "items/stick_mask.xml", "items/stick_mask_sheet.png",
+           "items/scene.png", "items/cutout.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
            "audio/music/tune.ogg"]
 
 
@@ -50,7 +51,8 @@ class ContentBuild(unittest.TestCase):
 
     def test_makes_every_output_and_they_validate(self):
         self.assertEqual(self.first.returncode, 0, self.first.stderr)
-        self.assertIn(f"{len(OUTPUTS) - 1} outputs, {len(OUTPUTS) - 1} rendered", self.first.stdout)
+        jobs = len(OUTPUTS) - 2  # an animation's sheet comes with its XML
+        self.assertIn(f"{jobs} outputs, {jobs} rendered", self.first.stdout)
         for name in OUTPUTS:  # variants that render alike still each get their file
             self.assertTrue(os.path.isfile(os.path.join(self.out, name)), name)
         check = subprocess.run([sys.executable, os.path.join(HERE, "validate.py"), self.out],
@@ -74,6 +76,16 @@ class ContentBuild(unittest.TestCase):
         timelines = {t.get("name"): [k.attrib for k in t] for t in root.findall("timeline")}
         self.assertEqual(timelines["left"][0], {"frame": "5", "name": "loop"})
         self.assertEqual(timelines["main"][-1], {"jumpto": "loop"})
+
+    def test_a_dimmed_mask_of_a_smaller_figure(self):
+        # The rig at half its size: the 20 px stick hangs 10 px from the hip at (18, 10).
+        root = ET.parse(os.path.join(self.out, "items/stick_mask.xml")).getroot()
+        self.assertEqual(root.find("framelist/frame/anchor").attrib, {"name": "tip", "x": "18", "y": "20"})
+        mask = Image.open(os.path.join(self.out, "items/stick_mask_sheet.png")).convert("RGBA")
+        r, g, b, a = mask.getpixel((18, 15))
+        self.assertEqual(a, 255)                              # covered: fully there
+        self.assertTrue(125 <= r <= 130 and r == g == b, r)   # but only half as bright
+        self.assertEqual(mask.getpixel((18, 25))[3], 0)       # past the shortened stick
 
     def test_panel_places_its_layers_with_their_colours(self):
         panel = Image.open(os.path.join(self.out, "items/scene.png")).convert("RGBA")
