@@ -145,6 +145,20 @@ TEST_F(RestaurantContentTest, EveryRawItemAndCoffeeCanBePickedUpAlone)
     }
 }
 
+TEST_F(RestaurantContentTest, AWorldWithoutRecipesIsReportedAndRefusesEveryProduct)
+{
+    mData->mWorld = 1; // the pirate ship cooks by rules of its own
+    scripttest::TDebugCapture debug;
+    TLRCookingManager manager;
+    manager.Init(TLRCookingManager::RecipesRoot());
+    EXPECT_NE(debug.Take().find("ERROR: config/pirate_ship/recipes.xml is missing or broken: no recipes."),
+              std::string::npos);
+    manager.AddOrder(TLROrder(kProductCola, kProductNone, kProductNone, kProductNone, kProductNone));
+    TLRDish first, second;
+    EXPECT_FALSE(manager.PerformAction(first, second, kProductCola, false));
+    EXPECT_TRUE(first.GetProducts().empty());
+}
+
 TEST_F(RestaurantContentTest, ScoresPayAndPunishMoreFromWorldToWorld)
 {
     TLRScoreSys* scores = TLRScoreSys::Create();
