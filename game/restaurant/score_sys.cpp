@@ -4,6 +4,7 @@
 #include "restaurant/score_sys.h"
 
 #include "core/debug.h"
+#include "core/platform.h"
 #include "fs/string_table.h"
 #include "fs/xml.h"
 #include "framework/audio_manager.h"
@@ -11,7 +12,6 @@
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
 #include "framework/resource_manager.h"
-#include "core/platform.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
@@ -21,9 +21,10 @@
 namespace {
 
 constexpr const char* kScoresFile = "config/{world}/scores.xml";
+// The attributes of "scores", in the order of TLRScoreSys::eValue.
 constexpr const char* kKeys[TLRScoreSys::kValueCount] = {
-    "donut",   "cola",       "coffee",   "smoothie", "dish",     "dessert",      "deliver",
-    "clear",   "penalty",    "color",    "extra_tips", "tips_min", "tips_max",   "max_mood",
+    "donut",    "cola",     "coffee",   "smoothie",     "dish",      "dessert",          "deliver",
+    "clear",    "penalty",  "color",    "extra_tips",   "tips_min",  "tips_max",         "max_mood",
     "good_cooking", "food_loss", "food_well_spiced", "vip_penalty",
 };
 
