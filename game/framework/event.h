@@ -1,9 +1,10 @@
 // Event0, Event1: multicast events with no argument or one. Subscribers are called in the
-// order they subscribed; there is no unsubscribing of one delegate, only clear(). The event
-// owns its delegates.
+// order they subscribed; a subscriber leaves by Unsubscribe (an object going away must, so the
+// event never reaches it) or all at once by clear(). The event owns its delegates.
 #pragma once
 #include "framework/delegate.h"
 
+#include <iterator>
 #include <list>
 #include <memory>
 #include <type_traits>
@@ -23,6 +24,23 @@ public:
         if (delegate)
             mSubscribers.push_back(std::move(delegate));
     }
+    // Removes and deletes the delegates equal to the given one (same object and method). While
+    // the event fires a removed delegate is not called later in that firing, and one that is
+    // running is deleted only once the firing is over.
+    void Unsubscribe(const Delegate& delegate)
+    {
+        for (auto* list : {&mSubscribers, &mDispatch})
+            for (auto it = list->begin(); it != list->end();) {
+                auto next = std::next(it);
+                if ((*it)->equals(&delegate)) {
+                    if (mFiring > 0)
+                        mRetired.splice(mRetired.end(), *list, it);
+                    else
+                        list->erase(it);
+                }
+                it = next;
+            }
+    }
     // Not while the event fires.
     void clear()
     {
@@ -41,6 +59,7 @@ protected:
         if (mSubscribers.empty())
             return R();
         mDispatch.swap(mSubscribers);
+        TFiring firing(*this);
         if constexpr (std::is_void_v<R>) {
             while (!mDispatch.empty())
                 call(*Next());
@@ -53,6 +72,22 @@ protected:
     }
 
 private:
+    // Counts a firing under way; the last one to end deletes the delegates removed meanwhile.
+    class TFiring {
+    public:
+        explicit TFiring(TEventList& event) : mEvent(event) { ++mEvent.mFiring; }
+        ~TFiring()
+        {
+            if (--mEvent.mFiring == 0)
+                mEvent.mRetired.clear();
+        }
+        TFiring(const TFiring&) = delete;
+        TFiring& operator=(const TFiring&) = delete;
+
+    private:
+        TEventList& mEvent;
+    };
+
     // Moves the next delegate back to the subscribers before it runs.
     Delegate* Next()
     {
@@ -62,6 +97,9 @@ private:
 
     std::list<std::unique_ptr<Delegate>> mDispatch;
     std::list<std::unique_ptr<Delegate>> mSubscribers;
+    // Delegates unsubscribed during a firing, kept alive until it ends.
+    std::list<std::unique_ptr<Delegate>> mRetired;
+    int mFiring = 0;
 };
 
 template <class R>

@@ -38,6 +38,9 @@ public:
         return static_cast<E>(-1);
     }
 
+    // True when the tag names a value; no error line either way.
+    bool hasTag(const S& tag) const { return mValueOfTag.count(tag) != 0; }
+
     // The reference lives as long as the table.
     const S& getTag(E value) const
     {

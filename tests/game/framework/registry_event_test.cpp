@@ -136,6 +136,66 @@ TEST(GameEvent, ASubscriberAddedWhileFiringRunsFromTheNextFiring)
     EXPECT_TRUE(log.empty());
 }
 
+// A delegate that tells when it is deleted.
+class WatchedDelegate : public MethodDelegate0<EventListener, void> {
+public:
+    WatchedDelegate(EventListener* listener, bool& deleted)
+        : MethodDelegate0(listener, &EventListener::OnEvent), mDeleted(deleted)
+    {
+    }
+    ~WatchedDelegate() override { mDeleted = true; }
+
+private:
+    bool& mDeleted;
+};
+
+// Leaves the event from inside its own call and takes another subscriber with it, as an
+// object destroyed during a firing leaves from its destructor; logs whether its own delegate
+// still lives at the end of its call.
+class LeavingListener : public EventListener {
+public:
+    LeavingListener(std::vector<std::string>& log, Event0<void>& event, EventListener& other, bool& deleted)
+        : EventListener("A", log), mEvent(event), mOther(other), mDeleted(deleted)
+    {
+    }
+    void OnEvent() override
+    {
+        EventListener::OnEvent();
+        mEvent.Unsubscribe(*MakeDelegate<EventListener, void>(this, &EventListener::OnEvent));
+        mEvent.Unsubscribe(*MakeDelegate(&mOther, &EventListener::OnEvent));
+        mLog.push_back(mDeleted ? "deleted" : "alive");
+    }
+
+private:
+    Event0<void>& mEvent;
+    EventListener& mOther;
+    bool& mDeleted;
+};
+
+TEST(GameEvent, ASubscriberLeavesByEqualsAlsoWhileTheEventFires)
+{
+    std::vector<std::string> log;
+    Event0<void> event;
+    EventListener b("B", log), c("C", log), d("D", log);
+    bool aDeleted = false;
+    LeavingListener a(log, event, c, aDeleted);
+    event.Subscribe(std::make_unique<WatchedDelegate>(&a, aDeleted));
+    for (EventListener* l : {&b, &c, &d})
+        event.Subscribe(MakeDelegate(l, &EventListener::OnEvent));
+
+    event();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "alive", "B", "D"}))
+        << "C left before its turn; A's delegate was not deleted while it ran";
+    EXPECT_TRUE(aDeleted) << "deleted once the firing ended";
+
+    // Outside a firing a delegate leaves at once; one that is not subscribed changes nothing.
+    event.Unsubscribe(*MakeDelegate(&b, &EventListener::OnEvent));
+    event.Unsubscribe(*MakeDelegate(&c, &EventListener::OnEvent));
+    log.clear();
+    event();
+    EXPECT_EQ(log, (std::vector<std::string>{"D"}));
+}
+
 TEST(GameEvent, ABoolEventReturnsTheLastResult)
 {
     std::vector<std::string> log;

@@ -1,0 +1,198 @@
+// The level's start-up tables: equipment grants with their caps, the dishes of the day of the
+// five worlds, and the raw forms of cooked products.
+#include "restaurant/level_start.h"
+
+#include "shell/level_data.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+#include <tinyxml.h>
+
+namespace {
+
+using F = TLevelData;
+
+struct TGrant {
+    const char* mAttribute;
+    int32_t TLevelData::*mField;
+    uint32_t mCap;
+};
+
+// The grants before the meat chopper is forced on, and those after it.
+constexpr TGrant kGrantsBeforeChopper[] = {
+    {"is_coffee", &F::mUpgCoffee, 2},
+    {"is_snack_bottom", &F::mUpgDonut, 1},
+    {"is_snack_top1", &F::mUpgYoghurt1, 1},
+    {"is_snack_top2", &F::mUpgYoghurt2, 1},
+    {"is_dessert", &F::mUpgDessert, 1},
+    {"is_main_left_st1", &F::mUpgGarnishSt1, 2},
+    {"is_main_left_st2", &F::mUpgGarnishSt2, 2},
+    {"is_main_right_st1", &F::mUpgMeatSt1, 2},
+    {"is_main_right_st2", &F::mUpgMeatSt2, 2},
+    {"is_mc_item_place", &F::mUpgVegetPlace, 1},
+    {"is_fruit1", &F::mUpgFruit1, 1},
+    {"is_fruit2", &F::mUpgFruit2, 1},
+    {"is_mc_prod1", &F::mUpgVegetProd1, 1},
+    {"is_mc_prod2", &F::mUpgVegetProd2, 1},
+    {"is_ml_prod1", &F::mUpgGarnishProd1, 1},
+    {"is_ml_prod2", &F::mUpgGarnishProd2, 1},
+    {"is_ml_prod3", &F::mUpgGarnishProd3, 1},
+    {"is_mr_prod1", &F::mUpgMeatProd1, 1},
+    {"is_mr_prod2", &F::mUpgMeatProd2, 1},
+    {"is_mr_prod3", &F::mUpgMeatProd3, 1},
+    {"is_souse1", &F::mUpgSouse1, 1},
+    {"is_souse2", &F::mUpgSouse2, 1},
+    {"is_chili", &F::mUpgChili, 2},
+    {"is_jukebox", &F::mUpgJukebox, 2},
+    {"is_heater", &F::mUpgHeater, 2},
+};
+// The phone flag has no save key of its own: it is the record's first spare field. No object
+// of worlds 2 to 6 reads it.
+constexpr TGrant kGrantsAfterChopper[] = {
+    {"is_phone", &F::mUpgSpare1, 1},
+    {"is_mc_freshbox", &F::mUpgMcFreshBox, 1},
+    {"is_ml_bakeware", &F::mUpgStoveSafeFlames, 1},
+    {"is_mr_bakeware", &F::mUpgMrBakeware, 1},
+};
+
+// An attribute as C's atoi reads it: missing or not a number gives 0.
+int IntAttribute(const TiXmlElement* level, const char* name)
+{
+    const char* text = level ? level->Attribute(name) : nullptr;
+    return text ? std::atoi(text) : 0;
+}
+
+template <size_t N>
+void Grant(TLevelData& record, const TiXmlElement* level, const TGrant (&grants)[N])
+{
+    for (const TGrant& grant : grants) {
+        const uint32_t value = uint32_t(IntAttribute(level, grant.mAttribute));
+        if (value > uint32_t(record.*grant.mField) && value <= grant.mCap)
+            record.*grant.mField = int32_t(value);
+    }
+}
+
+using TProducts = std::vector<eProduct>;
+
+struct TDishOfTheDay {
+    int mWorld;
+    int mKind;
+    TProducts mProducts;
+};
+
+const TDishOfTheDay kDishesOfTheDay[] = {
+    // The log ride.
+    {2, 1, {kProductBreadForSoup, kProductSoupClam}},
+    {2, 2, {kProductBreadForSoup, kProductSoupClam, kProductSouseWhite}},
+    {2, 3, {kProductBreadForSoup, kProductSoupClam, kProductSouseRed}},
+    {2, 4, {kProductBreadForSoup, kProductSoupTomato}},
+    {2, 5, {kProductBreadForSoup, kProductSoupTomato, kProductSouseWhite}},
+    {2, 6, {kProductBreadForSoup, kProductSoupTomato, kProductSouseRed}},
+    {2, 7, {kProductBreadForMeat, kProductCutlet}},
+    {2, 8, {kProductBreadForMeat, kProductCutlet, kProductSouseWhite}},
+    {2, 9, {kProductBreadForMeat, kProductCutlet, kProductSouseRed}},
+    // The haunted house.
+    {3, 1, {kProductMeatballs, kProductGreenEyes}},
+    {3, 2, {kProductMeatballs, kProductBrownEyes}},
+    {3, 3, {kProductSpaghetti, kProductSouseRed}},
+    {3, 4, {kProductSpaghetti, kProductSouseWhite}},
+    {3, 5, {kProductMeatballs, kProductGreenEyes, kProductSpaghetti}},
+    {3, 6, {kProductMeatballs, kProductBrownEyes, kProductSpaghetti}},
+    {3, 7, {kProductMeatballs, kProductGreenEyes, kProductSpaghetti, kProductSouseRed}},
+    {3, 8, {kProductMeatballs, kProductGreenEyes, kProductSpaghetti, kProductSouseWhite}},
+    {3, 9, {kProductMeatballs, kProductBrownEyes, kProductSpaghetti, kProductSouseRed}},
+    {3, 10, {kProductMeatballs, kProductBrownEyes, kProductSpaghetti, kProductSouseWhite}},
+    // The submarine.
+    {4, 1, {kProductWhiteBread, kProductMeat}},
+    {4, 2, {kProductWhiteBread, kProductMeat, kProductLettuce}},
+    {4, 3, {kProductWhiteBread, kProductMeat, kProductTomato}},
+    {4, 4, {kProductBrownBread, kProductMeat}},
+    {4, 5, {kProductBrownBread, kProductMeat, kProductLettuce}},
+    {4, 6, {kProductBrownBread, kProductMeat, kProductTomato}},
+    // The tree tops.
+    {5, 1, {kProductRice}},
+    {5, 2, {kProductMeat}},
+    {5, 3, {kProductDicedPork}},
+    {5, 4, {kProductKebab}},
+    {5, 5, {kProductRice, kProductMeat}},
+    {5, 6, {kProductRice, kProductMeat, kProductSouseWhite}},
+    {5, 7, {kProductRice, kProductKebab, kProductSouseRed}},
+    {5, 8, {kProductRice, kProductDicedPork, kProductSouseWhite}},
+    {5, 9, {kProductRice, kProductMeat, kProductSouseRed}},
+    // The gold mine.
+    {6, 1, {kProductBeans1}},
+    {6, 2, {kProductBeans2}},
+    {6, 3, {kProductMeat}},
+    {6, 4, {kProductEgg}},
+    {6, 5, {kProductBeans1, kProductMeat}},
+    {6, 6, {kProductBeans1, kProductEgg, kProductBiscuit, kProductSouseWhite}},
+    {6, 7, {kProductBeans1, kProductMeat, kProductBiscuit, kProductSouseWhite}},
+    {6, 8, {kProductBeans2, kProductEgg, kProductBiscuit, kProductSouseRed}},
+    {6, 9, {kProductBeans2, kProductMeat, kProductBiscuit, kProductSouseRed}},
+};
+
+struct TRawForm {
+    eProduct mCooked;
+    TProducts mRaw;
+};
+
+const TRawForm kRawForms[] = {
+    {kProductPotato, {kProductPotatoRaw}},
+    {kProductMeat, {kProductMeatRaw}},
+    {kProductCutlet, {kProductCutletRaw, kProductMeatRaw}},
+    {kProductSoupClam, {kProductSoupClamRaw}},
+    {kProductSoupTomato, {kProductSoupTomatoRaw}},
+    {kProductSpaghetti, {kProductSpaghettiRaw}},
+    {kProductMeatballs, {kProductMeatballsRaw}},
+    {kProductRice, {kProductRiceRaw}},
+    {kProductDicedPork, {kProductMeatRaw, kProductDicedPorkRaw}},
+    {kProductKebab, {kProductDicedPorkRaw, kProductMeatRaw, kProductKebabRaw, kProductSkewer}},
+    {kProductEgg, {kProductEggRaw}},
+    {kProductBeans1, {kProductBeans1Raw}},
+    {kProductBeans2, {kProductBeans2Raw}},
+};
+
+} // namespace
+
+namespace levelStart {
+
+void InitLevelData(TLevelData& record, const TiXmlElement* level)
+{
+    record.mApprenticeMax = IntAttribute(level, "apprentice_points");
+    record.SetApprenticeProgress(0);
+    record.mApprenticeWorkFraction = 0.0f;
+    Grant(record, level, kGrantsBeforeChopper);
+    if (record.mUpgMeatChopper == 0) {
+        record.mUpgMeatChopper = 1;
+        if (record.mUpgMeatPlace == 0)
+            record.mUpgMeatPlace = 1;
+    }
+    Grant(record, level, kGrantsAfterChopper);
+}
+
+void ConvetrDishOfTheDay(TLRDish& dish, int kind, int world)
+{
+    for (const TDishOfTheDay& entry : kDishesOfTheDay)
+        if (entry.mWorld == world && entry.mKind == kind)
+            for (eProduct product : entry.mProducts)
+                dish.AddToOrder(product);
+}
+
+void ConvertToRaw(TLROrder& raw, const TLROrder& cooked)
+{
+    for (eProduct product : cooked) {
+        const TRawForm* form = nullptr;
+        for (const TRawForm& entry : kRawForms)
+            if (entry.mCooked == product)
+                form = &entry;
+        if (!form) {
+            raw.AddToOrder(product);
+            continue;
+        }
+        for (eProduct ingredient : form->mRaw)
+            raw.AddToOrder(ingredient);
+    }
+}
+
+} // namespace levelStart

@@ -1,0 +1,63 @@
+// TLRRecipe. Stages are few and small, so the consumed first stage is erased from the front.
+#include "restaurant/recipe.h"
+
+#include "restaurant/product_names.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tinyxml.h>
+
+namespace {
+constexpr const char* kStage = "stage";
+}
+
+void TLRRecipe::Init(const TiXmlElement& recipe)
+{
+    const TiXmlNode* node = recipe.FirstChild(kStage);
+    for (; node && std::strcmp(node->Value(), kStage) == 0; node = node->NextSibling()) {
+        const TiXmlElement* stage = node->ToElement();
+        if (!stage)
+            continue;
+        TStage products;
+        for (const TiXmlAttribute* attribute = stage->FirstAttribute(); attribute; attribute = attribute->Next())
+            if (productNames::IsProductAttribute(attribute->Name()))
+                if (auto product = productNames::Parse(CV50::str(attribute->Value()), *stage, attribute->Name())) {
+                    products.insert(*product);
+                    mAllProducts.insert(*product);
+                }
+        if (!products.empty())
+            mStages.push_back(std::move(products));
+    }
+}
+
+bool TLRRecipe::AddProduct(eProduct product)
+{
+    if (mStages.empty() || !mStages.front().erase(product))
+        return false;
+    if (mStages.front().empty())
+        mStages.erase(mStages.begin());
+    return true;
+}
+
+TLRRecipe::operator TLROrder() const
+{
+    TLROrder order;
+    for (eProduct product : mAllProducts)
+        order.AddToOrder(product);
+    return order;
+}
+
+bool TLRRecipe::operator<(const TLRRecipe& other) const
+{
+    if (mStages.size() != other.mStages.size())
+        return mStages.size() < other.mStages.size();
+    for (size_t i = 0; i < mStages.size(); ++i) {
+        const TStage& a = mStages[i];
+        const TStage& b = other.mStages[i];
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        if (a != b)
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+    }
+    return false;
+}
