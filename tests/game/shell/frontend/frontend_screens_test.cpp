@@ -47,7 +47,7 @@ namespace {
 
 constexpr int kFrameMs = 1000 / 60;
 // The backdrop screen opens the front-end screen a message names, over the park.
-constexpr const char* kMainLoop = R"(return function()
+constexpr const char* kFrontEndScreensMainLoop = R"(return function()
     DoModal("scripts/backdrop.lua")
 end
 )";
@@ -67,7 +67,7 @@ protected:
         ProgramTest::SetUp();
         // The built content and the game's scripts, with the backdrop's main loop in place of
         // the game's.
-        LinkBuiltWithMainLoop(kMainLoop);
+        LinkBuiltWithMainLoop(kFrontEndScreensMainLoop);
         std::ofstream(mRoot / "resources/assets/scripts/backdrop.lua") << kBackdrop;
 
         TPlatform::SetConfig(str("encryptionkey"), str("frontEndTestKey"));

@@ -31,7 +31,7 @@ namespace {
 
 // Opens the screen named by gScreen on each "open" message; gResult is the value it closed
 // with and gClosed counts the screens closed.
-constexpr const char* kMainLoop = R"(
+constexpr const char* kPlayerScreensMainLoop = R"(
 return function()
     while true do
         local message = WaitForMessage()
@@ -70,7 +70,7 @@ protected:
     {
         ProgramTest::SetUp();
         // The built content, but the test's own main loop among the real scripts.
-        LinkBuiltWithMainLoop(kMainLoop);
+        LinkBuiltWithMainLoop(kPlayerScreensMainLoop);
         PlayerScreensWrite(mRoot / "resources/assets/scripts/test_field.lua", kFieldScreen);
         // The key the program's start sets for the player files.
         TPlatform::SetConfig(str("encryptionkey"), str("playerScreensKey"));
