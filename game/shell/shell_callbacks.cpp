@@ -1,8 +1,8 @@
 // The shell's side of the entry callbacks: the game names itself, then creates its services in
-// order, opens the display as the settings say, registers its window types and runs
-// "scripts/mainloop.lua", which opens the first screen. Focus, fullscreen and Escape events open or resume the pause
-// dialog of the running game window; everything goes on to the window manager. At the end the
-// player's progress is saved and the services are deleted in order.
+// order, opens the display as the settings say, registers the window types it is handed and
+// runs "scripts/mainloop.lua", which opens the first screen. Focus, fullscreen and Escape events
+// open or resume the pause dialog of the running game window; everything goes on to the window
+// manager. At the end the player's progress is saved and the services are deleted in order.
 #include "shell/shell_callbacks.h"
 
 #include "core/debug.h"
