@@ -5,6 +5,7 @@
 #include "app/cv_init.h"
 #include "app/services.h"
 #include "app/system_cursor.h"
+#include "core/debug.h"
 #include "core/game_state.h"
 #include "core/random.h"
 #include "core/rect.h"
@@ -99,6 +100,15 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
     TFile::SetEarlyglance(IsEnabled(str(kEarlyglance)));
     TFile::ScanForResources();
     LoadStringTables();
+    // The build names the program and its version; the data folders keep the name the game's
+    // pre-init gave them.
+    if (platformData) {
+        const str product = platformData->GetProductName();
+        const str version = platformData->GetVersion();
+        qnWriteDbg(str::getFormatted("%s, version %s.", product, version));
+        SetConfig(str(kGameName), product);
+        SetConfig(str(kGameVersion), version);
+    }
     // Sound files decode through the Ogg source from here on.
     TOggDataSource::Register();
     // The store owns the handler; it exists from here on, so the teardown deletes both.
@@ -107,6 +117,8 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
 
     if (assetManager)
         assetManager->Idle();
+    // Mirrored pictures flip inside their own rectangle, as older content expects.
+    TTexture::SetLegacyFlip(IsEnabled(str("noflipcenter")));
 }
 
 // The services go with their owner, not through reset(): while they go, the ones still

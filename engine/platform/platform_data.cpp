@@ -23,6 +23,7 @@
 #include "core/monotonic_time.h"
 #include "core/platform.h"
 #include "online/simple_http.h"
+#include "platform/bundle_info.h"
 #include "platform/display.h"
 #include "platform/game_routines.h"
 #include "render/gl/gl_headers.h"
@@ -215,6 +216,18 @@ void TPlatformData::GetUserCommonAndDesktopDirs(const char* publisher, const cha
     PlatformMakeFolders(mUserDataDir);
     PlatformMakeFolders(mCommonDataDir);
     mDesktopDir = PlatformDesktopFolder();
+}
+
+str TPlatformData::GetProductName()
+{
+    std::string name = kBundleName;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return str(name.c_str());
+}
+
+str TPlatformData::GetVersion()
+{
+    return str(kBundleVersion);
 }
 
 bool TPlatformData::HandleAppStartup()

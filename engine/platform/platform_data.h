@@ -50,6 +50,9 @@ public:
     const char* GetUserDataDir() const { return mUserDataDir.c_str(); }
     const char* GetCommonDataDir() const { return mCommonDataDir.c_str(); }
     const char* GetDesktopDir() const { return mDesktopDir.c_str(); }
+    // The application's name, lower-cased, and its version, both from the build.
+    static str GetProductName();
+    static str GetVersion();
     // True when the user data folder exists and may be read and written; the reason goes to the
     // debug output once when it may not.
     bool IsUserDataUsable() const;

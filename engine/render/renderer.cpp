@@ -6,6 +6,7 @@
 #include "core/debug.h"
 #include "core/monotonic_time.h"
 #include "core/platform.h"
+#include "render/animated_texture.h"
 #include "render/draw_cache.h"
 #include "render/effect.h"
 #include "render/effect_3d.h"
@@ -46,9 +47,16 @@ const std::shared_ptr<TTexture>& TRendererData::SetTexture(const std::shared_ptr
         }
         bindNothing = texture->IsSlow();
     }
-    const std::shared_ptr<TTexture>& resolved = bindNothing ? mNoTexture : texture;
+    std::shared_ptr<TTexture> resolved = bindNothing ? mNoTexture : texture;
     if (resolved == mRequestedTexture)
         return mBoundTexture;
+    // An animated texture draws its current frame, a proxy into the atlas of its frames (none
+    // when the frame is missing or has no atlas). The frame is the requested texture, so the
+    // same animation asked again is resolved again and follows its frame.
+    if (resolved && !resolved->IsKindOf(TProxyTexture::ClassId()) && resolved->IsKindOf(TAnimatedTexture::ClassId())) {
+        std::shared_ptr<TTexture> frame = static_cast<TAnimatedTexture*>(resolved.get())->GetCurrentFrameTexture();
+        resolved = frame && frame->IsKindOf(TProxyTexture::ClassId()) ? std::move(frame) : mNoTexture;
+    }
     // A proxy binds the texture that owns its pixels: pictures of one atlas share it and keep
     // the batch; any other texture starts a new one.
     if (resolved && resolved->IsKindOf(TProxyTexture::ClassId())) {
@@ -61,7 +69,7 @@ const std::shared_ptr<TTexture>& TRendererData::SetTexture(const std::shared_ptr
         mDrawCache->Flush();
         mBoundTexture = resolved;
     }
-    mRequestedTexture = resolved;
+    mRequestedTexture = std::move(resolved);
     return mBoundTexture;
 }
 

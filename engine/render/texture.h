@@ -75,8 +75,9 @@ public:
     // The texture registered under the name, empty when there is none or it is another kind.
     static std::shared_ptr<TTexture> InternalGet(const str& name);
 
-    // Mirroring flips images inside their own rectangle (the "noflipcenter" behaviour).
-    static void SetLegacyFlip() { mLegacyFlip = true; }
+    // Mirroring flips images inside their own rectangle (the "noflipcenter" setting), or not;
+    // the engine's start-up chooses.
+    static void SetLegacyFlip(bool legacy) { mLegacyFlip = legacy; }
     static bool IsLegacyFlip() { return mLegacyFlip; }
     // Larger pictures cannot be one texture.
     static int GetMaxTextureSize();

@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* kUtilsContextKey = "qn_context";
 constexpr const char* kUtilsSwapToLoader = "SwapToModal('scripts/loader.lua');";
-constexpr const char* kUtilsPrivacyPolicy = "https://www.fryhaven.example/privacy";
 
 void UtilsStopMetricTimers()
 {
@@ -221,10 +220,17 @@ void TUtils::SetSpriteProgress(CV50::TSprite* sprite, float p)
     sprite->GetDrawSpec().mSourceRect = CV50::TRect(0, 0, int32_t(float(width) * p), int32_t(height));
 }
 
+str TUtils::PrivacyPolicyAddress()
+{
+    const str host = CV50::TPlatform::GetConfig(str(kPrivacyHostKey), str(kDefaultPrivacyHost));
+    const str base = host.find(str("://")) >= 0 ? host : str("https://") + host;
+    return base + str("/privacypolicy.html");
+}
+
 void TUtils::LaunchPrivacyPolicy()
 {
     if (CV50::TPlatform* platform = CV50::TPlatform::GetInstance())
-        platform->OpenBrowser(str(kUtilsPrivacyPolicy));
+        platform->OpenBrowser(PrivacyPolicyAddress());
 }
 
 str WorldFolderName(int world)

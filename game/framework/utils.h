@@ -104,6 +104,12 @@ public:
     static void SetSpriteScale(CV50::TSprite* sprite, float s);
     // The source rectangle becomes the left part p of the texture.
     static void SetSpriteProgress(CV50::TSprite* sprite, float p);
+    // The configuration entry naming the host of the privacy-policy page, and its default.
+    static constexpr const char* kPrivacyHostKey = "privacypolicyhost";
+    static constexpr const char* kDefaultPrivacyHost = "www.fryhaven.invalid";
+    // The address LaunchPrivacyPolicy opens: "privacypolicy.html" on the configured host, over
+    // https unless the host names its scheme.
+    static CV50::str PrivacyPolicyAddress();
     // Opens the privacy policy in the browser.
     void LaunchPrivacyPolicy();
 

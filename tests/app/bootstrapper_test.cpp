@@ -1,13 +1,16 @@
 // Service assembly and teardown: the services behind the facade, the data folders as game
-// states, the string tables loaded at start-up, and nothing left after DestroyServices.
+// states, the string tables loaded at start-up, the build's name and version, and nothing left
+// after DestroyServices.
 #include "app/bootstrapper.h"
 
+#include "app/cv_init.h"
 #include "assets/asset_manager.h"
 #include "core/game_state.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
+#include "render/texture.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -86,4 +89,29 @@ TEST_F(BootstrapperTest, WithoutAStringFileLookupsAreMarkedUnavailable)
     EXPECT_FALSE(TPlatform::GetInstance()->IsStringTableLoaded());
     EXPECT_FALSE(boot.GetWindowManager()->GetScript()->IsStringTableEnabled());
     boot.DestroyServices();
+}
+
+// The start-up as the program makes it: the engine's pre-init reads the settings file, then
+// the services are assembled. The build's name and version replace what the game or a test
+// set, and are written to the debug output; "noflipcenter" chooses how mirrored pictures flip.
+TEST_F(BootstrapperTest, TheStartUpTakesNameAndVersionFromTheBuildAndTheFlipFromTheSettings)
+{
+    for (const bool noFlipCenter : {true, false}) {
+        SCOPED_TRACE(noFlipCenter ? "noflipcenter 1" : "noflipcenter 0");
+        std::ofstream(mRoot / "resources/assets/settings.xml")
+            << "<settings><publisher>fhtest</publisher><gamename>shell</gamename><version>0.0</version>"
+            << "<noflipcenter>" << (noFlipCenter ? 1 : 0) << "</noflipcenter></settings>";
+        qnCVInit(0, nullptr);
+        TBootstrapper boot;
+        testing::internal::CaptureStderr();
+        boot.AssembleServices();
+        const std::string output = testing::internal::GetCapturedStderr();
+        EXPECT_NE(output.find("fryhaven, version " FRYHAVEN_VERSION ".\n"), std::string::npos) << output;
+        EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kGameVersion)), str(FRYHAVEN_VERSION));
+        EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kGameName)), str("fryhaven"));
+        // The data folders keep the name they were made with.
+        EXPECT_EQ(std::string(boot.GetPlatformData()->GetUserDataDir()), (mRoot / "data/fhtest/shell").string());
+        EXPECT_EQ(TTexture::IsLegacyFlip(), noFlipCenter);
+        boot.DestroyServices();
+    }
 }

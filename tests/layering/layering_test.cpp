@@ -32,6 +32,13 @@ TEST(Layering, TheSourcesIncludeOnlyDownward)
     EXPECT_EQ(table.at("engine/core"), std::set<std::string>{"engine/core"});
     EXPECT_TRUE(table.at("engine/app").count("engine/ui"));
     EXPECT_FALSE(table.at("engine/ui").count("engine/app"));
+    // The game's worlds stack on the shell; only main may include every one of them.
+    EXPECT_TRUE(table.at("game/shop").count("game/pirate"));
+    EXPECT_TRUE(table.at("game/pirate").count("game/restaurant"));
+    EXPECT_FALSE(table.at("game/restaurant").count("game/pirate"));
+    EXPECT_FALSE(table.at("game/shell").count("game/main"));
+    for (const char* folder : {"game/shop", "game/minigames", "game/shell"})
+        EXPECT_TRUE(table.at("game/main").count(folder)) << folder;
     for (const std::string& violation : layertest::FindLayerViolations(root, table))
         ADD_FAILURE() << violation;
 }
@@ -44,6 +51,9 @@ TEST(Layering, FindsUpwardIncludesAndUnknownFolders)
         "engine/stray/stray.h: engine/stray is an unknown folder",
         "game/framework/data.h:4: nowhere is an unknown folder",
         "game/framework/data.h:5: game/framework -> game/shell",
+        "game/minigames/frame.h:4: game/minigames -> game/restaurant",
+        "game/restaurant/level.h:4: game/restaurant -> game/pirate",
+        "game/shop/scene.h:5: game/shop -> game/minigames",
     };
     EXPECT_EQ(layertest::FindLayerViolations(std::filesystem::path(FRYHAVEN_FIXTURES) / "layers", table), expected);
 }

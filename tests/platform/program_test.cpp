@@ -45,6 +45,7 @@ TEST(Program, OpensItsWindowShowsBlackFirstAndQuitsAfterItsFrames)
     std::filesystem::remove_all(scratch);
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("fryhaven, version " FRYHAVEN_VERSION ".\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Frame check: first frame brightest 0\n"), std::string::npos) << run.output;
     int updates = 0, ms = 0;
     const size_t at = run.output.find("Frame check: ");

@@ -1,7 +1,8 @@
 // Animated textures on real frames: finding them by name (".xml" added, ".anm" through an
 // ".anm.xml" beside it), frames drawn at their registration points with their opacity,
 // animated sprites that share one texture, timelines played through sprites on a fake clock,
-// the image override, and animated textures packed into an atlas drawing as the loose ones.
+// the image override, animated textures packed into an atlas drawing as the loose ones, and an
+// effect's animated texture binding its current frame.
 #include "render/animated_texture.h"
 
 #include "assets/asset_map.h"
@@ -11,6 +12,8 @@
 #include "render/animated_sprite.h"
 #include "render/animation_instance.h"
 #include "render/asset_platform_support.h"
+#include "render/effect.h"
+#include "render/gl/gl_renderer_impl.h"
 #include "render/proxy_texture.h"
 #include "render/renderer_fixture.h"
 #include "render/texture_atlas.h"
@@ -310,4 +313,47 @@ TEST_F(AnimatedTextureTest, AnAtlasMemberDrawsEachFrameAsTheLooseOne)
         for (size_t p = 0; p < actual.size(); ++p)
             ASSERT_EQ(actual[p].value, expected[size_t(i)][p].value) << "pixel " << p % 64 << "," << p / 64;
     }
+}
+
+// An animated texture given to an effect binds the picture of its current frame, looked up
+// again at every draw: frames of one picture share the bound texture and its batch, and without
+// a current frame nothing is bound, so the white geometry draws white.
+TEST_F(AnimatedTextureTest, AnEffectsAnimatedTextureBindsItsCurrentFrame)
+{
+    auto walk = TAnimatedTexture::Get(Name("walk"), true);
+    ASSERT_TRUE(walk);
+    auto frameTwo = std::dynamic_pointer_cast<TProxyTexture>(TProxyTexture::Get(Name("walk") + str("[2]")));
+    ASSERT_TRUE(frameTwo);
+    const std::shared_ptr<TTexture> strip = frameTwo->GetBackingTexture();
+    // An 8 x 8 quad at (x, 0) sampling frame f of the 32 x 8 strip.
+    auto quad = [&](float x, int frame) {
+        TTransformedLitVert corners[4];
+        const float at[4][2] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+        for (int i = 0; i < 4; ++i) {
+            corners[i].mPosition = TVec3(x + at[i][0], at[i][1], 0.1f);
+            corners[i].mColor = TColor32(255, 255, 255, 255);
+            corners[i].mUV = TVec2((float(8 * frame) + at[i][0]) / 32, at[i][1] / 8);
+        }
+        mRenderer->DrawVertices(kDrawTriangleFan, TVertexSet(corners, 4));
+    };
+    const std::vector<TColor32> pixels = Frame([&] {
+        mRenderer->GetDefault2dEffect()->SetTexture(walk);
+        walk->SetCurrentFrame(2);
+        quad(0, 2);
+        EXPECT_EQ(mRenderer->GetImpl()->GetTexture(), strip);
+        walk->SetCurrentFrame(3);
+        quad(10, 3);
+        EXPECT_EQ(mRenderer->GetImpl()->GetTexture(), strip);
+    });
+    EXPECT_EQ(mRenderer->GetDrawCallCount(), 1u) << "the frames of one picture share a batch";
+    ExpectColor(At(pixels, 4, 4), FrameColor(2), "frame 2");
+    ExpectColor(At(pixels, 14, 4), FrameColor(3), "frame 3");
+
+    const std::vector<TColor32> untextured = Frame([&] {
+        mRenderer->GetDefault2dEffect()->SetTexture(walk);
+        walk->SetCurrentFrame(-1);
+        quad(0, 0);
+        EXPECT_FALSE(mRenderer->GetImpl()->GetTexture());
+    });
+    ExpectColor(At(untextured, 4, 4), TColor32(255, 255, 255, 255), "no frame");
 }

@@ -350,15 +350,3 @@ void THiscore::SubmissionDone(bool success)
     UpdateButtons();
 }
 
-str THiscore::PrivacyPolicyAddress()
-{
-    const str host = CV50::TPlatform::GetConfig(str(kPrivacyHostKey), str(kDefaultPrivacyHost));
-    const str base = host.find(str("://")) >= 0 ? host : str("https://") + host;
-    return base + str("/privacypolicy.html");
-}
-
-void THiscore::LaunchPrivacyPolicy()
-{
-    if (CV50::TPlatform* platform = CV50::TPlatform::GetInstance())
-        platform->OpenBrowser(PrivacyPolicyAddress());
-}

@@ -24,13 +24,10 @@ public:
     enum EState { kLocalTable = 0, kFetchingCategories = 1, kFetchingScores = 2, kServerTable = 4, kServerError = 5 };
     enum ESubmission { kNoSubmission = 0, kSubmissionQualified = 1, kSubmissionFailed = 2 };
     static constexpr int kRows = 10;
-    // The configuration entry naming the host of the privacy-policy page, and its default.
-    static constexpr const char* kPrivacyHostKey = "privacypolicyhost";
-    static constexpr const char* kDefaultPrivacyHost = "www.fryhaven.invalid";
 
     // Publishes the screen's Lua functions bound to this window.
     THiscore();
-    // Sets them to nil again, all but "LaunchPrivacyPolicy".
+    // Sets them to nil again.
     ~THiscore() override;
 
     static CV50::TClassId ClassId();
@@ -50,14 +47,10 @@ public:
     // The current player has any local score of the current mode.
     bool ScoreAvailable();
     void UpdateText();
-    // Opens "privacypolicy.html" on the configured host in the browser.
-    static void LaunchPrivacyPolicy();
     // The submission dialog closed with a result: the server tables are fetched again and the
     // player's rank shown with "congratulations" or "dnq".
     void SubmissionDone(bool success);
 
-    // The address LaunchPrivacyPolicy opens: https unless the host names its scheme.
-    static CV50::str PrivacyPolicyAddress();
     int GetScroll() const { return mScroll; }
     int GetCategory() const { return mCategory; }
     int GetSubmissionResult() const { return mSubmission; }

@@ -1,5 +1,5 @@
 // The hiscores screen's Lua functions, globals of the window manager's script bound to the
-// window. "LaunchPrivacyPolicy" needs no window and stays after it.
+// window. The privacy-policy page is the utilities' ("LaunchPrivacyPolicy").
 #include "shell/frontend/hiscore.h"
 
 #include "framework/script_state.h"
@@ -23,8 +23,6 @@ void THiscore::PublishLua()
     PublishMethod(L, this, "ScoreAvailable", &THiscore::ScoreAvailable);
     PublishMethod(L, this, "UpdateText", &THiscore::UpdateText);
     PublishMethod(L, this, "SubmissionDone", &THiscore::SubmissionDone);
-    CV50::lua_pushdirectclosure(L, &THiscore::LaunchPrivacyPolicy);
-    lua_setglobal(L, "LaunchPrivacyPolicy");
 }
 
 void THiscore::UnpublishLua()

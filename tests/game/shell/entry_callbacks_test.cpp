@@ -1,7 +1,7 @@
 // The game's event callback over the real window manager, utilities and pause scripts: Escape,
 // focus and fullscreen events open the pause panel of the running game window or resume it,
 // once, and every event still reaches the windows.
-#include "shell/entry_callbacks.h"
+#include "main/entry_callbacks.h"
 
 #include "core/clock.h"
 #include "framework/utils.h"

@@ -3,9 +3,9 @@
 // F4 and type Lua into it. It opens only with the cheat mode and its setting both on.
 #include "app/quarnel_exec.h"
 #include "core/platform.h"
+#include "main/entry_callbacks.h"
 #include "platform/display.h"
 #include "platform/platform_test_support.h"
-#include "shell/entry_callbacks.h"
 #include "ui/widgets/lua_console.h"
 #include "ui/widgets/text_edit.h"
 #include "ui/window_manager.h"

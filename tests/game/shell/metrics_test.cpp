@@ -58,7 +58,9 @@ TEST_F(MetricsTest, TheSessionBlockIsWrittenAtShutdownWithTwelveValues)
     std::smatch match;
     ASSERT_TRUE(std::regex_search(report, match, std::regex("SessionData,[^\r]*\r\n"))) << report;
     const std::string line = match.str();
-    EXPECT_TRUE(std::regex_search(line, std::regex(R"(,"pc42","",\d+(,\d+){6},0,"",3\r\n$)"))) << line;
+    // The computer id, then the build's version.
+    const std::string version = std::regex_replace(std::string(FRYHAVEN_VERSION), std::regex(R"(\.)"), R"(\.)");
+    EXPECT_TRUE(std::regex_search(line, std::regex(R"(,"pc42",)" + version + R"(,\d+(,\d+){6},0,"",3\r\n$)"))) << line;
 }
 
 TEST_F(MetricsTest, EventRecordsCarryTheComputerIdAndTheCurrentLevel)

@@ -3,12 +3,12 @@
 // test links the built content it shows; frames advance in fixed steps.
 #pragma once
 #include "app/bootstrapper.h"
+#include "game/shell/shell_test_support.h"
+#include "main/entry_callbacks.h"
 #include "platform/display.h"
 #include "platform/game_routines.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
-#include "game/shell/shell_test_support.h"
-#include "shell/entry_callbacks.h"
 #include "shell/user_data.h"
 
 #include <gtest/gtest.h>

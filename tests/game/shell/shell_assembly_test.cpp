@@ -2,10 +2,10 @@
 // real bootstrapper and runs the main loop script; qnShutDown saves
 // the progress so that the next start resumes at the highest level, and deletes the services.
 #include "app/bootstrapper.h"
+#include "main/entry_callbacks.h"
 #include "online/prefs_db.h"
 #include "platform/display.h"
 #include "platform/platform_test_support.h"
-#include "shell/entry_callbacks.h"
 #include "shell/settings.h"
 #include "shell/user_data.h"
 

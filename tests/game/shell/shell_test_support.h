@@ -2,8 +2,8 @@
 // script, the configured file key, and a log of every game state the game sets, in order.
 #pragma once
 #include "core/game_state.h"
+#include "main/entry_callbacks.h"
 #include "platform/game_routines.h"
-#include "shell/entry_callbacks.h"
 #include "ui/window_script_test_support.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 #include "shell/frontend/choose_player.h"
 
 #include "game/shell/shell_test_support.h"
+#include "main/window_types.h"
 #include "shell/settings.h"
-#include "shell/window_types.h"
 
 #include <string>
 #include <vector>

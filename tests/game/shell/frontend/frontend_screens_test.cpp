@@ -3,16 +3,16 @@
 // offscreen driver, input goes in through the entry callbacks' event handler, and sound goes
 // out through OpenAL Soft (captured by its wave back end where the run captures it). The
 // screens' frames are compared with golden pictures (FRYHAVEN_UPDATE_GOLDEN writes new ones).
-#include "shell/entry_callbacks.h"
+#include "main/entry_callbacks.h"
 
-#include "game/shell/program_test_support.h"
+#include "core/clock.h"
 #include "core/event.h"
 #include "core/game_state.h"
 #include "core/platform.h"
 #include "framework/script_state.h"
-#include "core/clock.h"
 #include "framework/synchro_animated_sprite.h"
 #include "framework/utils.h"
+#include "game/shell/program_test_support.h"
 #include "online/prefs_db.h"
 #include "platform/display.h"
 #include "platform/platform_data.h"

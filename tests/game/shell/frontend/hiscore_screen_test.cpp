@@ -41,7 +41,7 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 const TPoint kView{700, 690}, kViewLocal{324, 690}, kSubmit{512, 690}, kScrollDown{816, 496};
 const TPoint kCategoryRight{811, 152}, kModeLeft{212, 108}, kModeRight{812, 108};
-const TPoint kNameField{508, 308}, kSend{392, 570};
+const TPoint kNameField{508, 308}, kSend{392, 570}, kPrivacy{930, 712};
 
 // A scores reply of n rows "p1".."pn" (scores falling from 1000); the row named in `own` is
 // the player's account row.
@@ -309,6 +309,26 @@ TEST_F(HiscoreScreenTest, TheServerTablesArriveThroughTheStatesAndScrollByTenCla
     Click(kViewLocal);
     EXPECT_EQ(screen->HSGetState(), THiscore::kLocalTable);
     EXPECT_EQ(Rows(), "Tansy,-,-,-,-,-,-,-,-,-");
+}
+
+// The game has one "LaunchPrivacyPolicy": from the first screen on (here the main loop, before
+// the hiscores open) and from the hiscores' button it opens the page on the configured host.
+TEST_F(HiscoreScreenTest, ThePrivacyPolicyOpensOnTheConfiguredHostFromEveryScreen)
+{
+    std::vector<std::vector<std::string>> launches;
+    TPlatformData::SetLauncher([&](const std::vector<std::string>& argv) {
+        launches.push_back(argv);
+        return true;
+    });
+    TPlatform::SetConfig(str("privacypolicyhost"), str("policy.fryhaven.test"));
+    ASSERT_NO_FATAL_FAILURE(Start("LaunchPrivacyPolicy()"));
+    Click(kPrivacy);
+    TPlatform::SetConfig(str("privacypolicyhost"), str("http://127.0.0.1:8080"));
+    Click(kPrivacy);
+    TPlatformData::SetLauncher({});
+    const std::vector<std::string> configured = {"xdg-open", "https://policy.fryhaven.test/privacypolicy.html"};
+    EXPECT_EQ(launches, (std::vector<std::vector<std::string>>{
+                            configured, configured, {"xdg-open", "http://127.0.0.1:8080/privacypolicy.html"}}));
 }
 
 TEST_F(HiscoreScreenTest, TheModeArrowsWrapAndRefetchTheServerTable)

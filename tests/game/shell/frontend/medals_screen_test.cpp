@@ -3,7 +3,6 @@
 // timers run on clocks the test moves 20 ms a frame; the screen advances them. Trophy states, the fade of a newly earned medal, the outline
 // hit test, the rollover panel under real mouse moves, and the screen against its golden
 // picture (FRYHAVEN_UPDATE_GOLDEN writes a new one from the run).
-#include "game/shell/program_test_support.h"
 #include "app/bootstrapper.h"
 #include "core/clock.h"
 #include "core/event.h"
@@ -12,6 +11,8 @@
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
 #include "fs/string_table.h"
+#include "game/shell/program_test_support.h"
+#include "main/entry_callbacks.h"
 #include "platform/display.h"
 #include "platform/game_routines.h"
 #include "platform/platform_data.h"
@@ -19,12 +20,11 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "script/script.h"
-#include "shell/entry_callbacks.h"
 #include "shell/frontend/medal.h"
 #include "shell/frontend/trophy_object.h"
 #include "shell/user_data.h"
-#include "support/shown_frame.h"
 #include "support/golden_picture.h"
+#include "support/shown_frame.h"
 #include "ui/modal_window.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"

@@ -1,9 +1,9 @@
-// The entry callbacks: the game names itself, then creates its services in order, opens the
-// display as the settings say, registers its window types and runs "scripts/mainloop.lua",
-// which opens the first screen. Focus, fullscreen and Escape events open or resume the pause
-// dialog of the running game window; everything goes on to the window manager. At the end the
-// player's progress is saved and the services are deleted in order.
-#include "shell/entry_callbacks.h"
+// The shell's side of the entry callbacks: the game names itself, then creates its services in
+// order, opens the display as the settings say, registers the window types it is handed and
+// runs "scripts/mainloop.lua", which opens the first screen. Focus, fullscreen and Escape events
+// open or resume the pause dialog of the running game window; everything goes on to the window
+// manager. At the end the player's progress is saved and the services are deleted in order.
+#include "shell/shell_callbacks.h"
 
 #include "core/debug.h"
 #include "core/platform.h"
@@ -20,7 +20,6 @@
 #include "shell/settings.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
-#include "shell/window_types.h"
 #include "ui/modal_window.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/lua_console.h"
@@ -145,7 +144,7 @@ void OpenPauseDialogIfAllowed(TWindowManager& windows)
 
 } // namespace
 
-void qnPreInit()
+void ShellPreInit()
 {
     TPlatform::SetConfig(str(TPlatform::kGameName), str("fryhaven-3-collectors"));
     TPlatform::SetConfig(str(TPlatform::kSoftwareTextureCulling), str("1"));
@@ -160,7 +159,7 @@ void qnPreInit()
     SetNumberedConfig(TPlatform::kQNGameMedalName, TSettings::QNGAMEMEDALNAMES, TSettings::kMedalNames);
 }
 
-bool qnInit(const char*)
+bool ShellInit(TRegisterWindowTypes registerWindowTypes)
 {
     // The title comes from the string table when there is one, else from the settings.
     TPlatform* platform = TPlatform::GetInstance();
@@ -191,7 +190,7 @@ bool qnInit(const char*)
     // The first screen: without it there is no game to play.
     TWindowManager* windows = TWindowManager::GetInstance();
     if (windows)
-        RegisterWindowTypes(*windows);
+        registerWindowTypes(*windows);
     if (!windows || !windows->GetScript() || !windows->GetScript()->RunScript(str(kMainLoop))) {
         qnWriteDbg(str::getFormatted("ERROR: The game cannot start: %s is missing or failed.", str(kMainLoop)));
         return false;
@@ -201,7 +200,7 @@ bool qnInit(const char*)
     return true;
 }
 
-bool qnEvent(const TEvent& event)
+bool ShellEvent(const TEvent& event)
 {
     TWindowManager* windows = TWindowManager::GetInstance();
     if (!windows)
@@ -248,19 +247,7 @@ bool qnEvent(const TEvent& event)
     return true;
 }
 
-void qnDraw()
-{
-    if (TWindowManager* windows = TWindowManager::GetInstance())
-        windows->DrawStack();
-}
-
-void qnUpdate(float seconds)
-{
-    if (TWindowManager* windows = TWindowManager::GetInstance())
-        windows->Update(seconds);
-}
-
-void qnShutDown()
+void ShellShutDown()
 {
     gLuaConsole.reset();
     // The next start resumes at the highest level reached (none reached: the level stays).

@@ -1,7 +1,7 @@
 // The table of the game's window types: a name the Lua screens use and the class it creates.
 // The rows follow the order of registration; the restaurants, the pirate ship, the mini-games,
 // the shop and the front-end screens add theirs in their places as they come.
-#include "shell/window_types.h"
+#include "main/window_types.h"
 
 #include "core/class_id.h"
 #include "core/str.h"

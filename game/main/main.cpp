@@ -2,7 +2,7 @@
 // hands the run to the engine with the game's callbacks.
 #include "app/cv_init.h"
 #include "app/quarnel_exec.h"
-#include "shell/entry_callbacks.h"
+#include "main/entry_callbacks.h"
 
 int main(int argc, char** argv)
 {

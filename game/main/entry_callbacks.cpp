@@ -1,0 +1,39 @@
+// The entry callbacks wired over the whole game: the shell creates the services, opens the first
+// screen and handles the events; the window types of every world come from the table beside.
+#include "main/entry_callbacks.h"
+
+#include "main/window_types.h"
+#include "shell/shell_callbacks.h"
+#include "ui/window_manager.h"
+
+void qnPreInit()
+{
+    ShellPreInit();
+}
+
+bool qnInit(const char*)
+{
+    return ShellInit(&RegisterWindowTypes);
+}
+
+bool qnEvent(const CV50::TEvent& event)
+{
+    return ShellEvent(event);
+}
+
+void qnDraw()
+{
+    if (CV50::TWindowManager* windows = CV50::TWindowManager::GetInstance())
+        windows->DrawStack();
+}
+
+void qnUpdate(float seconds)
+{
+    if (CV50::TWindowManager* windows = CV50::TWindowManager::GetInstance())
+        windows->Update(seconds);
+}
+
+void qnShutDown()
+{
+    ShellShutDown();
+}
