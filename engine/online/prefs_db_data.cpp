@@ -40,6 +40,7 @@ constexpr const char* kUpsertMeta = "INSERT INTO metaglobals(key, value) VALUES(
                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kSelectTables = "SELECT sql FROM sqlite_master WHERE type = 'table'";
 constexpr const char* kQuickCheck = "PRAGMA quick_check";
+constexpr const char* kSelectUserVersion = "PRAGMA user_version";
 constexpr const char* kSelectInstallation = "SELECT id FROM installations WHERE key = ?1";
 constexpr const char* kInsertInstallation = "INSERT INTO installations(key) VALUES(?1)";
 constexpr const char* kSelectUsers = "SELECT id FROM users WHERE installation = ?1 ORDER BY position, id";
@@ -95,13 +96,16 @@ TPrefsDBData::TPrefsDBData(str const& path, bool writable, TEncrypt& cipher) : m
         OpenFile(file);
         MoveToMemory(mDb != nullptr);
     } else if (OpenFile(file)) {
-        const int rc = Exec("BEGIN IMMEDIATE");
+        int rc = Exec("BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK)
+            rc = ProbeWrite();
         if (rc == SQLITE_BUSY) {
             qnWriteDbg("ERROR: preferences database is in use by another running copy; values are kept in memory only");
             MoveToMemory(true);
         } else if (rc != SQLITE_OK && rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) {
-            // A file we may not write (or a failing disk) is kept as it is.
+            // A file or folder we may not write (or a failing disk): the file is kept as it is.
             LogError("cannot write the file; values are kept in memory only");
+            Exec("ROLLBACK"); // a failed write can leave the connection unable to read
             MoveToMemory(true);
         } else if (rc != SQLITE_OK || !IsUsable()) {
             qnWriteDbg("ERROR: preferences database is damaged or not ours; it is set aside and a new one started");
@@ -153,6 +157,22 @@ bool TPrefsDBData::OpenFile(std::string const& path)
     }
     sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
     return true;
+}
+
+int TPrefsDBData::ProbeWrite()
+{
+    // SQLite opens a file it may not write read-only without a word and even begins a write
+    // transaction on it; only a write tells, and it needs the journal, so a folder we may not
+    // write answers too. The user version is rewritten unchanged.
+    sqlite3_stmt* read = Statement(kSelectUserVersion);
+    if (!read)
+        return sqlite3_errcode(mDb);
+    const int rc = sqlite3_step(read);
+    if (rc != SQLITE_ROW)
+        return rc;
+    const std::string write = "PRAGMA user_version = " + std::to_string(sqlite3_column_int(read, 0));
+    sqlite3_reset(read);
+    return Exec(write.c_str());
 }
 
 void TPrefsDBData::MoveToMemory(bool copyContent)

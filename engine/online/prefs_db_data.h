@@ -3,7 +3,8 @@
 // the cipher's binary output, keys plain text compared byte for byte. One transaction stays
 // open under SQLite's rollback journal and is committed only when the owner asks, so a crash
 // loses the writes since the last commit and never damages the file. A store that may not
-// commit, a file held by another running copy and a damaged file all leave a copy in memory.
+// commit, a file or folder that cannot be written, a file held by another running copy and a
+// damaged file all leave a copy in memory.
 #pragma once
 #include "core/str.h"
 
@@ -59,6 +60,8 @@ private:
     };
 
     bool OpenFile(std::string const& path);
+    // The SQLite result code of a harmless write in the open transaction.
+    int ProbeWrite();
     // Moves the open connection's content (or nothing) into a private in-memory database.
     void MoveToMemory(bool copyContent);
     bool IsUsable();

@@ -377,16 +377,19 @@ void TDisplay::ApplyWindowPlacement(const TMode& mode)
 
 void TDisplay::UpdateDrawingSize()
 {
-    // The window's size may follow later (window systems resize asynchronously), so the
+    // The window's size may follow later (window systems resize asynchronously) or never (SDL
+    // reports the desktop's size for a desktop-fullscreen window that no window manager
+    // enlarged), so the drawable is measured now and again whenever a frame starts, and the
     // picture's rectangle is worked out afresh for each frame and each pointer event.
     TGLLetterbox::Set(mDesktopFullscreen ? mWindow : nullptr, mMode.Width(), mMode.Height());
+    if (mDesktopFullscreen && MakeGLContextCurrent())
+        ReleaseCurrentGLContext();
 }
 
 TRect TDisplay::GetPictureRect() const
 {
     int width = 0, height = 0;
-    if (mWindow)
-        SDL_GL_GetDrawableSize(mWindow, &width, &height);
+    TGLLetterbox::GetDrawableSize(mWindow, width, height);
     const int gameWidth = mMode.Width(), gameHeight = mMode.Height();
     if (width <= 0 || height <= 0 || (width == gameWidth && height == gameHeight))
         return TRect(0, 0, std::max(width, 0), std::max(height, 0));
@@ -415,7 +418,11 @@ void TDisplay::GetDrawingSize(SDL_Window* window, unsigned& width, unsigned& hei
 
 bool TDisplay::MakeGLContextCurrent()
 {
-    return mContext && SDL_GL_MakeCurrent(mWindow, mContext) == 0;
+    if (!mContext || SDL_GL_MakeCurrent(mWindow, mContext) != 0)
+        return false;
+    // Each frame starts here: the letterbox follows the drawable's size as it is now.
+    TGLLetterbox::MeasureDrawable();
+    return true;
 }
 
 void TDisplay::ReleaseCurrentGLContext()
@@ -440,7 +447,7 @@ void TDisplay::ComposeFrame()
     // copied out (resolving multisampling), the buffer cleared, and the copy scaled into the
     // letterbox rectangle.
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(mWindow, &width, &height);
+    TGLLetterbox::GetDrawableSize(mWindow, width, height);
     const int gameWidth = std::min(mMode.Width(), width), gameHeight = std::min(mMode.Height(), height);
     GLint boundTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
@@ -500,7 +507,7 @@ float TDisplay::GetFadeLevel() const
 void TDisplay::DrawBlack(float alpha)
 {
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(mWindow, &width, &height);
+    TGLLetterbox::GetDrawableSize(mWindow, width, height);
     TDisplayPixelSpace space(width, height);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -554,7 +561,7 @@ int TDisplay::ReadBackBrightest()
     if (!MakeGLContextCurrent())
         return -1;
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(mWindow, &width, &height);
+    TGLLetterbox::GetDrawableSize(mWindow, width, height);
     std::vector<unsigned char> pixels(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);

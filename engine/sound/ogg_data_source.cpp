@@ -9,6 +9,8 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -98,6 +100,42 @@ struct TOggMem {
     size_t mPosition = 0;
 };
 
+// Each channel's weight on the left and the right when a sound of more channels than two is
+// mixed down, in Vorbis's channel order: front sides to their side, the centre to both, the
+// surrounds to their side at -3 dB, the low-frequency channel left out; a layout Vorbis does not
+// define goes to both sides alike. Scaled so that the mix never clips.
+std::vector<std::array<float, 2>> OggStereoDownmix(int channels)
+{
+    // L/R front, C centre, l/r surround or rear, c rear centre, E low frequency.
+    static const char* const kLayouts[] = {"LCR", "LRlr", "LCRlr", "LCRlrE", "LCRlrcE", "LCRlrlrE"};
+    constexpr float kHalfPower = 0.70710678f;
+    const char* layout = channels >= 3 && channels <= 8 ? kLayouts[channels - 3] : nullptr;
+    std::vector<std::array<float, 2>> weights;
+    std::array<float, 2> sums{0, 0};
+    for (int c = 0; c < channels; ++c) {
+        std::array<float, 2> weight{0, 0};
+        switch (layout ? layout[c] : 'C') {
+        case 'L': weight = {1, 0}; break;
+        case 'R': weight = {0, 1}; break;
+        case 'C': weight = {kHalfPower, kHalfPower}; break;
+        case 'l': weight = {kHalfPower, 0}; break;
+        case 'r': weight = {0, kHalfPower}; break;
+        case 'c': weight = {0.5f, 0.5f}; break;
+        default: break;
+        }
+        weights.push_back(weight);
+        sums[0] += weight[0];
+        sums[1] += weight[1];
+    }
+    const float scale = 1.0f / std::max({sums[0], sums[1], 1.0f});
+    for (std::array<float, 2>& weight : weights)
+        weight = {weight[0] * scale, weight[1] * scale};
+    return weights;
+}
+
+// The frames of the file decoded at a time before they are mixed down.
+constexpr unsigned kOggMixFrames = 4096;
+
 class TOggDataSourceBuilder final : public TSoundDataSourceBuilder {
 public:
     std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream) override
@@ -167,8 +205,12 @@ bool TOggDataSource::InitFromFile(const str& name, bool stream)
         ov_clear(decoder.get());
         return false;
     }
+    mName = name;
     mBitRate = int(info->rate);
-    mChannels = info->channels;
+    mFileChannels = info->channels;
+    mChannels = std::min(mFileChannels, 2);
+    if (mFileChannels > 2)
+        mDownmix = OggStereoDownmix(mFileChannels);
     mSeconds = ov_time_total(decoder.get(), -1);
     mRawLength = uint64_t(frames) * uint64_t(mChannels) * 2u;
     ov_pcm_seek(decoder.get(), 0);
@@ -181,26 +223,66 @@ unsigned TOggDataSource::Read(void* destination, unsigned offset, unsigned count
 {
     if (!mDecoder)
         return 0;
+    const unsigned frameBytes = 2u * unsigned(mChannels);
     if (offset != mPosition) {
         mPosition = offset;
         // A position the stream cannot reach ends the read there.
-        if (ov_pcm_seek(mDecoder.get(), ogg_int64_t(offset / (2u * unsigned(mChannels)))) != 0)
+        if (ov_pcm_seek(mDecoder.get(), ogg_int64_t(offset / frameBytes)) != 0)
             return 0;
     }
+    // The decoder refuses a read shorter than one of its frames: only whole frames are asked for.
     char* out = static_cast<char*>(destination);
+    const unsigned frames = count / frameBytes;
     unsigned written = 0;
-    while (written < count) {
-        int section = 0;
-        const long got = ov_read(mDecoder.get(), out + written, int(std::min(count - written, 1u << 30)), 0, 2, 1,
-                                 &section);
-        // 0 is the end of the stream; a negative result is damage in it, which ends the
-        // sound at that point as the end would.
-        if (got <= 0)
+    while (written < frames) {
+        const unsigned got = DecodeFrames(out + size_t(written) * frameBytes, frames - written);
+        if (got == 0)
             break;
-        written += unsigned(got);
+        written += got;
     }
-    mPosition += written;
-    return written;
+    mPosition += written * frameBytes;
+    return written * frameBytes;
+}
+
+unsigned TOggDataSource::DecodeFrames(char* destination, unsigned frames)
+{
+    const unsigned fileFrameBytes = 2u * unsigned(mFileChannels);
+    const bool mixing = !mDownmix.empty();
+    frames = std::min(frames, mixing ? kOggMixFrames : (1u << 30) / fileFrameBytes);
+    if (mixing)
+        mFileFrames.resize(size_t(frames) * unsigned(mFileChannels));
+    char* target = mixing ? reinterpret_cast<char*>(mFileFrames.data()) : destination;
+    long got;
+    for (;;) {
+        int section = 0;
+        got = ov_read(mDecoder.get(), target, int(frames * fileFrameBytes), 0, 2, 1, &section);
+        if (got != OV_HOLE)
+            break;
+        // A damaged stretch (lost or garbled pages): the sound goes on after it.
+        if (!mReportedDamage)
+            qnWriteDbg(str("ERROR: OGG file is damaged; the damaged part is skipped: ") + mName);
+        mReportedDamage = true;
+    }
+    // 0 is the end of the stream; another negative result is damage the decoder cannot get
+    // past, which ends the sound there as the end would.
+    if (got <= 0)
+        return 0;
+    const unsigned decoded = unsigned(got) / fileFrameBytes;
+    if (mixing) {
+        const int16_t* in = mFileFrames.data();
+        for (unsigned f = 0; f < decoded; ++f) {
+            float mix[2] = {0, 0};
+            for (size_t c = 0; c < mDownmix.size(); ++c, ++in) {
+                mix[0] += mDownmix[c][0] * float(*in);
+                mix[1] += mDownmix[c][1] * float(*in);
+            }
+            for (int side = 0; side < 2; ++side) {
+                const int16_t sample = int16_t(std::clamp(std::lround(mix[side]), -32768L, 32767L));
+                std::memcpy(destination + (size_t(f) * 2 + size_t(side)) * 2, &sample, 2);
+            }
+        }
+    }
+    return decoded;
 }
 
 } // namespace CV50

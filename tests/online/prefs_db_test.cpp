@@ -1,5 +1,6 @@
 // TPrefsDB on real SQLite files: scopes, users, installations, commit points, read-only use,
-// crash safety of the commits, damaged files and a file held by another running copy.
+// crash safety of the commits, damaged files, a file or folder that cannot be written and a
+// file held by another running copy.
 #include "online/prefs_db.h"
 
 #include "prefs_test_support.h"
@@ -7,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <linux/capability.h>
 #include <memory>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +140,87 @@ TEST_F(PrefsDBTest, ReadOnlyInstanceChangesNothing)
     }
     EXPECT_EQ(fstest::ReadBytes(DbPath()), before);
     EXPECT_FALSE(std::filesystem::exists(mRoot / "user" / "prefsdb.dat-journal"));
+}
+
+// The tests run as root, who may write any file whatever its mode. While one of these lives,
+// the calling thread goes without that override (the kernel keeps capabilities per thread),
+// so file and folder modes bind the program's own SQLite calls as they bind a player's: the
+// program meets a real read-only file, not a flag the test hands it.
+class FileModesBindThisThread {
+public:
+    FileModesBindThisThread()
+    {
+        syscall(SYS_capget, &mHeader, mSaved);
+        __user_cap_data_struct reduced[2] = {mSaved[0], mSaved[1]};
+        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        syscall(SYS_capset, &mHeader, reduced);
+    }
+    ~FileModesBindThisThread() { syscall(SYS_capset, &mHeader, mSaved); }
+    FileModesBindThisThread(FileModesBindThisThread const&) = delete;
+    FileModesBindThisThread& operator=(FileModesBindThisThread const&) = delete;
+
+private:
+    __user_cap_header_struct mHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct mSaved[2] = {};
+};
+
+size_t CountErrorLines(std::string const& log)
+{
+    size_t count = 0;
+    for (size_t at = log.find("ERROR: "); at != std::string::npos; at = log.find("ERROR: ", at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(PrefsDBTest, AFileThatCannotBeWrittenKeepsTheChangesInMemoryAndSaysSoOnce)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool withFile;
+        fs::path locked; // made read-only, relative to the scratch folder
+        fs::path writeCheck; // must refuse a write while the modes bind
+    };
+    const Case cases[] = {
+        {"read-only file", true, "user/prefsdb.dat", "user/prefsdb.dat"},
+        {"read-only folder", true, "user", "user/other"},
+        {"read-only folder, no file yet", false, "user", "user/other"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mRoot / "user");
+        fs::create_directories(mRoot / "user");
+        if (c.withFile)
+            TPrefsDB(true).SetInt(str("kept"), 1, TPrefsDB::kGlobal, true);
+        const std::string before = fstest::ReadBytes(DbPath());
+        fs::permissions(mRoot / c.locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        {
+            FileModesBindThisThread modesBind;
+            ASSERT_FALSE(std::ofstream(mRoot / c.writeCheck, std::ios::app).is_open()) << "the modes do not bind";
+
+            testing::internal::CaptureStderr();
+            {
+                TPrefsDB db(true);
+                EXPECT_EQ(db.GetInt(str("kept"), 0, TPrefsDB::kGlobal), c.withFile ? 1 : 0);
+                // A session's worth of saves: each one kept, none of them a new error.
+                for (int i = 2; i <= 40; ++i) {
+                    db.SetInt(str("kept"), i, TPrefsDB::kGlobal, true);
+                    db.SetStr(str("name"), str::getFormatted("p%d", i), 1, true);
+                }
+                db.SetCurrentUser(1);
+                db.SavePrefs();
+                EXPECT_EQ(db.GetInt(str("kept"), 0, TPrefsDB::kGlobal), 40);
+                EXPECT_EQ(db.GetNumUsers(), 2);
+                EXPECT_EQ(db.GetStr(str("name"), str(), TPrefsDB::kCurrentUser), str("p40"));
+            }
+            const std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(CountErrorLines(log), 1u) << log;
+        }
+        fs::permissions(mRoot / c.locked, fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(fstest::ReadBytes(DbPath()), before);
+        EXPECT_FALSE(fs::exists(mRoot / "user" / "prefsdb.dat-journal"));
+    }
 }
 
 // ---- crash safety: a child process works on the file and is killed ----

@@ -2,7 +2,8 @@
 // letterboxed fullscreen and back, with read-back frames showing the picture centred between
 // black bars and a texture of the old context drawing again after a new context was made;
 // window-size checks, anti-alias fallback, vsync, the fade, pointer mapping through the
-// letterbox, and the mouse cursor made from a texture.
+// letterbox, the letterbox laid into the size a window really has where SDL reports another,
+// and the mouse cursor made from a texture.
 #include "platform/display.h"
 
 #include "core/platform.h"
@@ -15,6 +16,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,10 +68,12 @@ protected:
     }
 
     // Draws a frame as the game would (white over the game's whole size, plus whatever the
-    // callback adds), composes it and reads the whole window back, rows from the top.
-    std::vector<unsigned char> Frame(const std::function<void()>& draw = {})
+    // callback adds), composes it and reads the whole window back, rows from the top: of the
+    // size given where SDL's idea of the window's size is not the size it has.
+    std::vector<unsigned char> Frame(const std::function<void()>& draw = {},
+                                     std::optional<std::pair<int, int>> windowSize = std::nullopt)
     {
-        const auto [w, h] = DrawableSize();
+        const auto [w, h] = windowSize ? *windowSize : DrawableSize();
         EXPECT_TRUE(mDisplay->MakeGLContextCurrent());
         unsigned width = 0, height = 0;
         qnGLDrawableSize(width, height);
@@ -320,7 +324,8 @@ public:
     int mLocks = 0, mUnlocks = 0;
 };
 
-// Cursors need a video driver that has them: CTest runs the X11 suites under Xvfb.
+// Cursors need a video driver that has them, and a window the window system leaves at its size
+// needs a real one: CTest runs the X11 suites under Xvfb.
 using X11DisplayModeTest = DisplayModeTest;
 
 TEST_F(X11DisplayModeTest, TheCursorIsMadeFromATexture)
@@ -352,6 +357,60 @@ TEST_F(X11DisplayModeTest, TheCursorIsMadeFromATexture)
     // A texture without pixels to read gives the system's cursor too.
     mDisplay->SetCursor(std::make_shared<TNullTexture>(), TPoint(0, 0));
     EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+}
+
+// Asked for desktop fullscreen, a window that no window manager enlarges keeps its size while SDL
+// reports the desktop's: Xvfb's screen is 1280 x 1024 with no other mode and no window manager.
+// The picture must fit the 1024 x 768 the window really has, whole and letterboxed.
+TEST_F(X11DisplayModeTest, TheLetterboxFollowsTheWindowsRealSizeNotTheDesktops)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        bool letterbox;
+        TRect picture; // in the real window
+    };
+    const Case cases[] = {
+        {"no screen mode of the game's size", 1024, 768, false, TRect(0, 0, 1024, 768)},
+        {"letterboxed, other proportions", 1000, 500, true, TRect(0, 128, 1024, 640)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mData->SetDisplay(1024, 768, false, false, 0);
+        testing::internal::CaptureStderr();
+        mData->SetDisplay(unsigned(c.width), unsigned(c.height), true, c.letterbox, 0);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(mData->IsFullscreen());
+        EXPECT_EQ(mDisplay->GetPictureRect(), c.picture);
+
+        // A red 8 x 8 mark in each corner of the game's picture.
+        const auto frame = Frame(
+            [&c] {
+                glEnable(GL_SCISSOR_TEST);
+                glClearColor(1, 0, 0, 1);
+                for (int x : {0, c.width - 8})
+                    for (int y : {0, c.height - 8}) {
+                        glScissor(x, y, 8, 8);
+                        glClear(GL_COLOR_BUFFER_BIT);
+                    }
+                glDisable(GL_SCISSOR_TEST);
+            },
+            std::make_pair(1024, 768));
+        // No events were handled since the switch (one could bring SDL word of the real size).
+        int sdlWidth = 0, sdlHeight = 0;
+        SDL_GL_GetDrawableSize(Window(), &sdlWidth, &sdlHeight);
+        ASSERT_EQ(std::make_pair(sdlWidth, sdlHeight), std::make_pair(1280, 1024))
+            << "SDL reports the desktop's size: the X11 suites run under Xvfb without a window manager";
+        const TRect& p = c.picture;
+        for (int x : {p.left + 3, p.right - 4})
+            for (int y : {p.top + 3, p.bottom - 4})
+                EXPECT_EQ(At(frame, x, y), kModeRed) << x << "," << y;
+        EXPECT_EQ(At(frame, 512, (p.top + p.bottom) / 2), kModeWhite);
+        if (p.top > 0) {
+            for (int y : {0, p.top - 1, p.bottom, 767})
+                EXPECT_EQ(At(frame, 512, y), kModeBlack) << y;
+        }
+    }
 }
 
 } // namespace

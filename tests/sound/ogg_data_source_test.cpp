@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 using namespace CV50;
 using namespace soundtest;
@@ -24,6 +26,38 @@ std::vector<int16_t> ReadSamples(TSoundDataSource& source, unsigned offset, unsi
     std::vector<int16_t> samples(bytes / 2);
     samples.resize(source.Read(samples.data(), offset, bytes) / 2);
     return samples;
+}
+
+// Everything the source delivers, read as the players read it: 64 KiB at successive offsets
+// until a read comes back short.
+std::vector<int16_t> ReadAll(TSoundDataSource& source)
+{
+    constexpr unsigned kChunk = 65536;
+    std::vector<int16_t> samples;
+    for (unsigned offset = 0;; offset += kChunk) {
+        const std::vector<int16_t> chunk = ReadSamples(source, offset, kChunk);
+        samples.insert(samples.end(), chunk.begin(), chunk.end());
+        if (chunk.size() * 2 < kChunk)
+            return samples;
+    }
+}
+
+// The root mean square of one channel of interleaved samples.
+double ChannelRms(const std::vector<int16_t>& samples, int channels, int channel)
+{
+    double sum = 0;
+    size_t count = 0;
+    for (size_t i = size_t(channel); i < samples.size(); i += size_t(channels), ++count)
+        sum += double(samples[i]) * samples[i];
+    return count ? std::sqrt(sum / double(count)) : 0.0;
+}
+
+size_t CountErrorLines(const std::string& log)
+{
+    size_t count = 0;
+    for (size_t at = log.find("ERROR: "); at != std::string::npos; at = log.find("ERROR: ", at + 1))
+        ++count;
+    return count;
 }
 
 // Decoding after a seek may round a sample differently from decoding straight through.
@@ -142,5 +176,62 @@ TEST_F(SoundDataSourceTest, BadFilesGiveNoSourceOrAShortOne)
         const unsigned got = cut->Read(all.data(), 0, unsigned(all.size()));
         EXPECT_GT(got, 0u);
         EXPECT_LE(got, cut->GetRawLength());
+    }
+}
+
+TEST_F(SoundDataSourceTest, SoundsOfMoreThanTwoChannelsDecodeWholeAndMixedDownToStereo)
+{
+    struct Case {
+        const char* testSound;
+        // The tone's level on the left and the right, relative to the louder side.
+        double left, right;
+    };
+    for (const Case& c : {Case{"tone_44k_3ch", 1.0, 1.0}, Case{"front_right_44k_6ch", 0.0, 1.0}}) {
+        const TPcm pcm = DecodeOgg(TestSound(c.testSound));
+        ASSERT_GT(pcm.mChannels, 2);
+        AddSound(c.testSound, std::string(c.testSound) + ".ogg");
+        const str name = str("sounds/") + str(c.testSound) + str(".ogg");
+        // Streamed from the file, and decoded whole at load (below 2 s): the fills of 64 KiB
+        // are no multiple of the file's frame.
+        for (bool stream : {true, false}) {
+            SCOPED_TRACE(std::string(c.testSound) + (stream ? ", streamed" : ", decoded at load"));
+            const std::shared_ptr<TSoundDataSource> source = TSoundDataSourceFactory::Create(name, stream);
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(source->GetChannels(), 2);
+            EXPECT_EQ(source->GetRawLength(), pcm.Frames() * 2 * 2);
+            const std::vector<int16_t> stereo = ReadAll(*source);
+            EXPECT_EQ(stereo.size(), pcm.Frames() * 2) << "the whole sound, as stereo";
+            const double left = ChannelRms(stereo, 2, 0), right = ChannelRms(stereo, 2, 1);
+            const double louder = std::max(left, right);
+            EXPECT_GT(louder, 1000.0);
+            EXPECT_NEAR(left / louder, c.left, 0.01);
+            EXPECT_NEAR(right / louder, c.right, 0.01);
+        }
+    }
+}
+
+TEST_F(SoundDataSourceTest, ADamagedStretchIsSkippedAndTheSoundGoesOn)
+{
+    // Ten seconds with a thousand bytes of noise over the middle of the file: the pages the
+    // noise hit are lost, the rest plays.
+    std::string bytes = fstest::ReadBytes(TestSound("ten_seconds_44k_stereo"));
+    std::mt19937 noise(33);
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 1000; ++i)
+        bytes[i] = char(noise());
+    AddBytes("damaged.ogg", bytes);
+    for (bool stream : {true, false}) {
+        SCOPED_TRACE(stream ? "streamed" : "from memory");
+        testing::internal::CaptureStderr();
+        const std::shared_ptr<TSoundDataSource> source = TSoundDataSourceFactory::Create(str("sounds/damaged.ogg"), stream);
+        ASSERT_NE(source, nullptr);
+        const std::vector<int16_t> samples = ReadAll(*source);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountErrorLines(log), 1u) << log;
+        EXPECT_NE(log.find("damaged.ogg"), std::string::npos) << log;
+        // The lost pages held under two seconds.
+        EXPECT_GT(samples.size() * 2, source->GetRawLength() * 3 / 4);
+        EXPECT_LE(samples.size() * 2, source->GetRawLength());
+        EXPECT_GT(ChannelRms(std::vector<int16_t>(samples.end() - 44100 * 2, samples.end()), 2, 0), 1000.0)
+            << "the last second sounds";
     }
 }
