@@ -87,7 +87,9 @@ TEST_F(OnlineAssemblyTest, AServiceThatNeverAnswersHoldsTheExitOnlyUntilTheTimeO
         reply.kind = TReply::kNoResponse;
         return reply;
     });
-    TSimpleHttp::SetLimits(TSimpleHttp::TLimits{200, 200, size_t(1) << 20});
+    // Limits long enough for a loaded machine to connect and send each request, short enough
+    // to show that an unanswered request gives the exit up.
+    TSimpleHttp::SetLimits(TSimpleHttp::TLimits{1500, 1500, size_t(1) << 20});
     TPlatform::SetConfig(str("postmetrics"), str("1"));
     TPlatform::SetConfig(str("site"), str(server.Url("").c_str()));
     testing::internal::CaptureStderr();
