@@ -90,7 +90,8 @@ private:
     // ';' is the one it finds, are let through.
     void CheckReferences(size_t from, size_t to)
     {
-        for (size_t amp = mText.find("&#", from); amp < to; amp = mText.find("&#", amp + 1)) {
+        const std::string_view part = mText.substr(0, to); // so a search ends at `to`
+        for (size_t amp = part.find("&#", from); amp != std::string_view::npos; amp = part.find("&#", amp + 1)) {
             size_t i = amp + 2;
             const bool hex = i < to && mText[i] == 'x';
             const size_t digits = hex ? ++i : i;
