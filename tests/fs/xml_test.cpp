@@ -208,8 +208,9 @@ TEST(XmlText, SoundTextsLoad)
         EXPECT_TRUE(doc.LoadText(c.text, c.encoding));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         ASSERT_NE(doc.RootElement(), nullptr);
-        if (c.firstText)
+        if (c.firstText) {
             EXPECT_STREQ(doc.RootElement()->FirstChildElement()->GetText(), c.firstText);
+        }
     }
     TXmlDocument empty;
     EXPECT_FALSE(empty.LoadText(""));
