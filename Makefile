@@ -90,13 +90,15 @@ bench: deps $(BUILD)/build.ninja
 	$(BUILD)/bench/fryhaven_bench
 
 # Each fuzz target for FUZZ_TIME seconds; new inputs go to $(FUZZ_BUILD)/corpus/<name>, the
-# seeds in fuzz/corpus/<name> are only read.
+# seeds in fuzz/corpus/<name> are only read. Leaks inside libraries that fuzz/lsan.supp names
+# are not reported.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@set -e; for target in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
 	  name=$$(basename $$target _fuzz); \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "fuzz: $$name for $(FUZZ_TIME) s"; \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
 	  $$target -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
 	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name; \
 	done

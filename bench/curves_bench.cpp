@@ -5,6 +5,8 @@
 #include "framework/bezier_function_set.h"
 #include "framework/bezier_function_union.h"
 
+#include "fs/xml.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -42,13 +44,13 @@ std::string CurvesBenchFile()
 }
 
 struct CurvesBenchData {
-    TiXmlDocument document;
+    CV50::TXmlDocument document;
     std::unique_ptr<TBezierFunctionSet> set;
     const std::array<CV50::str, 4> names{"fx.coin.x", "fx.coin.y", "fx.coin.alpha", "fx.coin.scale"};
 
     CurvesBenchData()
     {
-        document.Parse(CurvesBenchFile().c_str());
+        document.LoadText(CurvesBenchFile());
         set = std::make_unique<TBezierFunctionSet>("fx/effects.xml", document);
     }
 };

@@ -3,19 +3,17 @@
 // that no key-frame combination crashes or loops without end.
 #include "core/clock.h"
 #include "render/animation_file.h"
+#include "fs/xml.h"
 #include "render/animation_instance.h"
 
-#include <tinyxml.h>
-
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     using namespace CV50;
-    const std::string text(reinterpret_cast<char const*>(data), size);
-    TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    TXmlDocument document;
+    document.LoadText(std::string_view(reinterpret_cast<char const*>(data), size), TIXML_ENCODING_UTF8);
     TAnimationDescription description;
     if (!qnParseAnimationXmlRoot(document.RootElement(), str("fuzz"), true, description))
         return 0;

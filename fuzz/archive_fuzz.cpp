@@ -2,26 +2,26 @@
 // (reads, seeks, ungets) through TFlatFile.
 #include "fs/flat_file.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-std::string const& ArchivePath()
+// The archive lives in memory: a memfd opened again by its /proc path, as the reader opens
+// archives by name. Nothing is left on disk however the run ends.
+int ArchiveFd()
 {
-    static std::string path = [] {
-        char name[] = "/tmp/fryhaven_archive_fuzz_XXXXXX";
-        int fd = mkstemp(name);
-        if (fd < 0)
+    static const int fd = [] {
+        const int made = memfd_create("fryhaven_archive_fuzz", MFD_CLOEXEC);
+        if (made < 0)
             std::abort();
-        close(fd);
-        std::atexit([] { unlink(ArchivePath().c_str()); });
-        return std::string(name);
+        return made;
     }();
-    return path;
+    return fd;
 }
 
 } // namespace
@@ -29,11 +29,10 @@ std::string const& ArchivePath()
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     using namespace CV50;
-    std::string const& path = ArchivePath();
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
+    const int fd = ArchiveFd();
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
+        std::abort();
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
     TFlatFile::TResourceMap map;
     TFlatFile::ReadFlatFile(map, str(path.c_str()));
     unsigned char buffer[256];

@@ -4,26 +4,33 @@
 #include "core/debug.h"
 #include "fs/file.h"
 #include "fs/qn_file.h"
+#include "fs/xml_text_check.h"
 #include "fs/zxml.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace CV50 {
 
 namespace {
 
-// TinyXML's parser recurses once per element level; deeper documents are refused before
-// parsing so a hostile file cannot exhaust the stack (of the loader thread, too).
+// TinyXML's parser recurses once per element level; deeper texts are refused before parsing
+// so a hostile one cannot exhaust the stack (of the loader thread, too).
 constexpr int kXmlMaxDepth = 256;
 // Texts larger than this are not XML the engine reads; refusing them avoids giant allocations.
-constexpr long kXmlMaxBytes = 256L << 20;
+constexpr size_t kXmlMaxBytes = size_t(256) << 20;
 
-void XmlError(TXmlDocument const& doc, char const* what)
+void XmlError(TXmlDocument const& doc, std::string const& what)
 {
-    qnWriteDbg(str(("ERROR: XML file " + std::string(doc.Value()) + ": " + what).c_str()));
+    const std::string source = *doc.Value() ? "file " + std::string(doc.Value()) : "text";
+    qnWriteDbg(str(("ERROR: XML " + source + ": " + what).c_str()));
+}
+
+std::string XmlPlace(int row, int column)
+{
+    return " (row " + std::to_string(row) + ", column " + std::to_string(column) + ")";
 }
 
 // "\r\n" and a lone "\r" become "\n".
@@ -42,52 +49,6 @@ void XmlNormaliseLineEnds(std::string& text)
     text.resize(out);
 }
 
-// The deepest element nesting of a text, counted without parsing it: comments, CDATA,
-// declarations and quoted attribute values are skipped, "<a/>" opens nothing.
-int XmlNestingDepth(std::string const& text)
-{
-    int depth = 0, deepest = 0;
-    size_t i = 0;
-    auto skipPast = [&](char const* end) {
-        size_t at = text.find(end, i);
-        i = at == std::string::npos ? text.size() : at + std::strlen(end);
-    };
-    while ((i = text.find('<', i)) != std::string::npos) {
-        if (text.compare(i, 4, "<!--") == 0) {
-            skipPast("-->");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            skipPast("]]>");
-        } else if (text.compare(i, 2, "<?") == 0) {
-            skipPast("?>");
-        } else if (text.compare(i, 2, "<!") == 0) {
-            skipPast(">");
-        } else if (text.compare(i, 2, "</") == 0) {
-            depth = depth > 0 ? depth - 1 : 0;
-            skipPast(">");
-        } else {
-            char quote = 0;
-            char last = 0;
-            for (++i; i < text.size(); ++i) {
-                char c = text[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                } else if (c != ' ' && c != '\t' && c != '\n') {
-                    last = c;
-                }
-            }
-            ++i;
-            if (last != '/' && ++depth > deepest)
-                deepest = depth;
-        }
-    }
-    return deepest;
-}
-
 // TinyXML keeps its character reader for subclasses; this one lends it out.
 class XmlCharReader : public TiXmlBase {
 public:
@@ -95,10 +56,47 @@ public:
     {
         return GetChar(p, value, length, encoding);
     }
-    static int Utf8Length(char lead) { return utf8ByteTable[static_cast<unsigned char>(lead)]; }
 };
 
 } // namespace
+
+bool TXmlDocument::LoadText(std::string_view text, TiXmlEncoding encoding)
+{
+    ClearError();
+    text = text.substr(0, text.find('\0')); // where TinyXML would stop
+    if (text.empty()) {
+        SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, encoding);
+        return false;
+    }
+    if (text.size() > kXmlMaxBytes) {
+        XmlError(*this, "too large");
+        SetError(TIXML_ERROR, nullptr, nullptr, encoding);
+        return false;
+    }
+    std::string normalised(text);
+    XmlNormaliseLineEnds(normalised);
+    const TXmlTextFault fault = qnCheckXmlText(normalised, encoding, kXmlMaxDepth);
+    if (fault.what) {
+        const size_t lineStart = normalised.rfind('\n', fault.offset);
+        const size_t column = lineStart == std::string::npos ? fault.offset + 1 : fault.offset - lineStart;
+        const int row = 1 + int(std::count(normalised.begin(), normalised.begin() + fault.offset, '\n'));
+        XmlError(*this, fault.what + XmlPlace(row, int(column)));
+        SetError(TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, encoding);
+        return false;
+    }
+
+    // Parse into a fresh document so a malformed text leaves this one as it was.
+    TiXmlDocument parsed(Value());
+    parsed.SetTabSize(TabSize());
+    parsed.Parse(normalised.c_str(), nullptr, encoding);
+    if (parsed.Error()) {
+        XmlError(*this, parsed.ErrorDesc() + XmlPlace(parsed.ErrorRow(), parsed.ErrorCol()));
+        SetError(parsed.ErrorId(), nullptr, nullptr, encoding);
+        return false;
+    }
+    TiXmlDocument::operator=(parsed);
+    return true;
+}
 
 bool TXmlDocument::LoadFile(TFile* file, TiXmlEncoding encoding)
 {
@@ -107,18 +105,13 @@ bool TXmlDocument::LoadFile(TFile* file, TiXmlEncoding encoding)
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
         return false;
     }
-    long size = file->Size();
-    if (size < 1) {
-        SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, encoding);
-        return false;
-    }
-    if (size > kXmlMaxBytes) {
+    const long size = file->Size();
+    if (size > long(kXmlMaxBytes)) {
         XmlError(*this, "too large");
         SetError(TIXML_ERROR, nullptr, nullptr, encoding);
         return false;
     }
-
-    std::string text(size_t(size), '\0');
+    std::string text(size_t(std::max(size, 0L)), '\0');
     file->Seek(0, kSeekStart);
     if (file->Read(text.data(), text.size()) != text.size()) {
         XmlError(*this, "cannot be read");
@@ -134,27 +127,7 @@ bool TXmlDocument::LoadFile(TFile* file, TiXmlEncoding encoding)
         }
         text.swap(unpacked);
     }
-    XmlNormaliseLineEnds(text);
-    if (XmlNestingDepth(text) > kXmlMaxDepth) {
-        XmlError(*this, "elements nested too deeply");
-        SetError(TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, encoding);
-        return false;
-    }
-
-    // Parse into a fresh document so a malformed file leaves this one as it was.
-    TiXmlDocument parsed(Value());
-    parsed.SetTabSize(TabSize());
-    parsed.Parse(text.c_str(), nullptr, encoding);
-    if (parsed.Error()) {
-        char where[64];
-        std::snprintf(where, sizeof where, " (row %d, column %d)", parsed.ErrorRow(),
-                      parsed.ErrorCol());
-        XmlError(*this, (std::string(parsed.ErrorDesc()) + where).c_str());
-        SetError(parsed.ErrorId(), nullptr, nullptr, encoding);
-        return false;
-    }
-    TiXmlDocument::operator=(parsed);
-    return true;
+    return LoadText(text, encoding);
 }
 
 bool TXmlDocument::LoadFile(char const* name, TiXmlEncoding encoding)
@@ -229,7 +202,7 @@ str qnDecodeXmlString(str const& text, TiXmlEncoding encoding)
     while (p < end) {
         // The reader trusts a UTF-8 lead byte's length; a sequence cut off by the end is
         // copied as it is rather than read past the text.
-        int want = encoding == TIXML_ENCODING_UTF8 ? XmlCharReader::Utf8Length(*p) : 1;
+        int want = encoding == TIXML_ENCODING_UTF8 ? qnXmlUtf8Length(*p) : 1;
         if (want > end - p) {
             out.append(p, end);
             break;

@@ -1,9 +1,12 @@
 // XML documents through the engine's files: TXmlDocument is TinyXML's document loaded from
 // and saved to resource names and TFile handles (plain text or a "ZXML" container, any line
-// ends), plus small helpers over TinyXML nodes.
+// ends) or read from a text in memory, plus small helpers over TinyXML nodes. Every XML text
+// the engine and the game read goes through TXmlDocument::LoadText, which checks it before
+// TinyXML parses it.
 #pragma once
 #include "core/str.h"
 
+#include <string_view>
 #include <tinyxml.h>
 
 namespace CV50 {
@@ -14,9 +17,16 @@ class TXmlDocument : public TiXmlDocument {
 public:
     using TiXmlDocument::TiXmlDocument;
 
-    // Loads from an open handle. A null handle is error TIXML_ERROR_OPENING_FILE, an empty file
-    // TIXML_ERROR_DOCUMENT_EMPTY. A file that cannot be read or parsed is an "ERROR: " line;
-    // the document's content is left as it was, only its error state is set.
+    // Reads a text: a file's, a server's reply or a string. The text ends at its first NUL and
+    // may use any line ends; an empty one is error TIXML_ERROR_DOCUMENT_EMPTY. A text that is
+    // too large, nested too deeply, cut off inside a UTF-8 character or not parsed by TinyXML
+    // is an "ERROR: " line naming the document's value (its file name, if any). On any error
+    // the content is left as it was, only the error state is set.
+    bool LoadText(std::string_view text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
+    // Loads from an open handle: its text, or the one a "ZXML" container holds, as LoadText
+    // reads it. A null handle is error TIXML_ERROR_OPENING_FILE; a file that cannot be read or
+    // a damaged container is an "ERROR: " line.
     bool LoadFile(TFile* file, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
     // Remembers the name as the document's value, opens it for reading and loads it.
     bool LoadFile(char const* name, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
@@ -29,6 +39,10 @@ public:
     bool SaveFile(TFile* file) const;
     // The printed document, byte-order mark included.
     str AsString() const;
+
+private:
+    // TinyXML's own parser reads without the checks: LoadText is the way in.
+    using TiXmlDocument::Parse;
 };
 
 // Creates an element and links it as the node's last child.

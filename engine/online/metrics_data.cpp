@@ -163,8 +163,8 @@ void TGameData::WriteComputerSpecs()
     const str specs = TPlatform::GetConfig(str("specs"), str());
     if (specs.bytes() == 0)
         return;
-    TiXmlDocument document;
-    document.Parse(specs.get_utf8());
+    TXmlDocument document;
+    document.LoadText(specs.view());
     TiXmlElement* root = document.FirstChildElement();
     if (!root)
         return;

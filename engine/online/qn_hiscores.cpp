@@ -331,10 +331,9 @@ void TQnHiscores::LoadPreferences()
         qnWriteDbg(str("HiScores: Checksum did not match! Ignoring saved score data.\n"));
         return;
     }
-    std::vector<uint8_t> plain = HiscoreCipher(mData->cipher, bytes.data(), bodySize, false);
-    plain.push_back(0);
-    TiXmlDocument document;
-    document.Parse(reinterpret_cast<const char*>(plain.data()));
+    const std::vector<uint8_t> plain = HiscoreCipher(mData->cipher, bytes.data(), bodySize, false);
+    TXmlDocument document;
+    document.LoadText(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
     // Each record was printed as a document of its own: the parser reads them as siblings.
     for (TiXmlElement* user = document.FirstChildElement("user"); user; user = user->NextSiblingElement("user")) {
         TQnHiscoreUserInfo login{HiscoreAttr(user, "player"), HiscoreAttr(user, "name"), HiscoreAttr(user, "pass")};

@@ -5,6 +5,7 @@
 
 #include "core/debug.h"
 #include "core/platform.h"
+#include "fs/xml.h"
 #include "online/qn_hiscores_data.h"
 
 #include <tinyxml.h>
@@ -62,8 +63,8 @@ str ServerEncode(TEncrypt& cipher, TiXmlElement const& element)
 // Appends the medal elements of a medal list's server text.
 void ServerAppendMedals(TiXmlElement* parent, str const& medalsXml)
 {
-    TiXmlDocument medals;
-    medals.Parse((std::string("<medals>") + std::string(medalsXml.view()) + "</medals>").c_str());
+    TXmlDocument medals;
+    medals.LoadText(std::string("<medals>") + std::string(medalsXml.view()) + "</medals>");
     if (TiXmlElement* root = medals.RootElement())
         for (TiXmlElement* medal = root->FirstChildElement(); medal; medal = medal->NextSiblingElement())
             parent->InsertEndChild(*medal);
@@ -289,8 +290,8 @@ int TQnHiscores::GetServerRequestStatus(str* errorText, bool* scoreAccepted)
     }
     const char* contents = http.GetContents();
     mData->replyText = str(contents ? contents : "");
-    TiXmlDocument reply;
-    reply.Parse(mData->replyText.get_utf8());
+    TXmlDocument reply;
+    reply.LoadText(mData->replyText.view());
     switch (mData->pending) {
     case TQnHiscoresData::kPendingScores:
         if (mData->ParseScoreData(reply))

@@ -89,6 +89,14 @@ TEST_F(XmlTest, MissingAndEmptyFiles)
     EXPECT_EQ(doc.ErrorId(), TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
 }
 
+std::string Repeated(std::string const& part, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
 // Malformed, damaged or hostile files: one ERROR line, false, and the document keeps what
 // it had.
 TEST_F(XmlTest, BadFilesLeaveTheDocumentAsItWas)
@@ -99,9 +107,6 @@ TEST_F(XmlTest, BadFilesLeaveTheDocumentAsItWas)
     zxmlWrongLength[8] = char(zxmlWrongLength[8] + 1);
     std::string zxmlHugeClaim = Zxml(kLevel);
     zxmlHugeClaim.replace(8, 4, "\xff\xff\xff\x7f");
-    std::string deep;
-    for (int i = 0; i < 100000; ++i)
-        deep += "<a x='>' >";
 
     struct Case {
         char const* what;
@@ -113,7 +118,7 @@ TEST_F(XmlTest, BadFilesLeaveTheDocumentAsItWas)
         {"ZXML with a wrong length", zxmlWrongLength},
         {"ZXML claiming 2 GiB", zxmlHugeClaim},
         {"ZXML header cut short", "ZXML\x05\x00"},
-        {"nesting 100000 levels deep", deep},
+        {"deep nesting packed as ZXML", Zxml(Repeated("<a>", 100000))},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,15 +131,90 @@ TEST_F(XmlTest, BadFilesLeaveTheDocumentAsItWas)
         EXPECT_EQ(log.rfind("ERROR: ", 0), 0u) << log;
         EXPECT_EQ(Printed(doc), before);
     }
+}
 
-    // Deep but sensible nesting still loads; comments and CDATA do not count as levels.
+// Texts TinyXML would recurse into without bound or read past the end of, whether they come
+// from a file or from memory: refused before parsing with one ERROR line. The nesting is
+// counted where TinyXML sees elements, also where a declaration, a processing instruction, a
+// quote or a character reference could hide them from a simpler count.
+TEST_F(XmlTest, HostileTextsAreRefusedFromFilesAndFromMemory)
+{
+    const std::string levels = Repeated("<a>", 100000);
+    struct Case {
+        char const* what;
+        std::string text;
+        char const* why;
+    } const cases[] = {
+        {"100000 levels", Repeated("<a x='>' >", 100000), "elements nested too deeply"},
+        {"levels after a declaration ended by '>'", "<?xml v='1'> " + levels, "elements nested too deeply"},
+        {"levels after an instruction without '?>'", "<?x > " + levels, "elements nested too deeply"},
+        {"levels after a declaration's quoted '>'", "<?xml version='a><!--' ?>" + levels + "-->",
+         "elements nested too deeply"},
+        {"levels after a quote in an unknown tag", "<1 '> " + levels + "'>", "elements nested too deeply"},
+        {"a reference spanning a comment's start", "<r>&#x<!--x1; " + levels + " -->",
+         "a character reference that is not closed by ';'"},
+        {"a UTF-8 lead byte before a comment", "\xEF\xBB\xBF<r>\xC4<!-- " + levels + " -->",
+         "an unfinished UTF-8 character"},
+        {"a UTF-8 lead byte at the end", "\xEF\xBB\xBF<a>![[DAT<a>\xC4", "an unfinished UTF-8 character"},
+        {"a UTF-8 lead byte before a NUL", std::string("\xEF\xBB\xBF<r>\xC4\0</r>", 12),
+         "an unfinished UTF-8 character"},
+        {"a byte-order mark inside a tag", "<a \xEF\xBB\xBFx='1'/>", "a byte-order mark inside a tag"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log;
+        TXmlDocument fromFile;
+        EXPECT_FALSE(Load(fromFile, c.text, &log));
+        EXPECT_EQ(log.rfind(std::string("ERROR: XML file user:doc.xml: ") + c.why, 0), 0u) << log;
+
+        TXmlDocument fromMemory;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(fromMemory.LoadText(c.text));
+        log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.rfind(std::string("ERROR: XML text: ") + c.why, 0), 0u) << log;
+        EXPECT_EQ(fromMemory.ErrorId(), TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
+        EXPECT_EQ(fromMemory.FirstChild(), nullptr);
+    }
+}
+
+// What the checks must let through: sensible nesting, markup whose quotes, comments and
+// references hold what looks like tags, and legacy texts read as such.
+TEST(XmlText, SoundTextsLoad)
+{
     std::string nested;
     for (int i = 0; i < 200; ++i)
         nested += "<a><!-- <b> --><![CDATA[<c>]]>";
-    for (int i = 0; i < 200; ++i)
-        nested += "</a>";
-    TXmlDocument doc;
-    EXPECT_TRUE(Load(doc, nested));
+    nested += Repeated("</a>", 200);
+    struct Case {
+        char const* what;
+        std::string text;
+        TiXmlEncoding encoding;
+        char const* firstText; // of the root's first child element, if any
+    } const cases[] = {
+        {"200 levels among comments and CDATA", nested, TIXML_DEFAULT_ENCODING, nullptr},
+        {"a declaration with quoted values", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone='yes'?><r><t>1</t></r>",
+         TIXML_DEFAULT_ENCODING, "1"},
+        {"tags in comments, CDATA and values", "<r a='<b>' c=\"</r>\"><!-- </r></r> --><t><![CDATA[</r>]]></t></r>",
+         TIXML_DEFAULT_ENCODING, "</r>"},
+        {"references", "<r><t>&#233;&#xE9;&amp;&lt;</t></r>", TIXML_ENCODING_UTF8, "\xC3\xA9\xC3\xA9&<"},
+        {"unquoted values and a doctype", "<!DOCTYPE r><r a=1><t>v</t><e b=x/></r>", TIXML_DEFAULT_ENCODING, "v"},
+        {"legacy bytes read as legacy", "<r><t>caf\xE9</t></r>", TIXML_ENCODING_LEGACY, "caf\xE9"},
+        {"a text ending at a NUL", std::string("<r><t>x</t></r>") + '\0' + "<<<", TIXML_DEFAULT_ENCODING, "x"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        TXmlDocument doc;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(doc.LoadText(c.text, c.encoding));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_NE(doc.RootElement(), nullptr);
+        if (c.firstText) {
+            EXPECT_STREQ(doc.RootElement()->FirstChildElement()->GetText(), c.firstText);
+        }
+    }
+    TXmlDocument empty;
+    EXPECT_FALSE(empty.LoadText(""));
+    EXPECT_EQ(empty.ErrorId(), TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
 }
 
 TEST_F(XmlTest, SavesThroughFilesWithTheByteOrderMarkItWasReadWith)

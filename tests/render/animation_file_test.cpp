@@ -6,10 +6,10 @@
 #include "render/animation_file.h"
 
 #include "core/rect.h"
+#include "fs/xml.h"
 #include "render/render_test_support.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstring>
@@ -143,8 +143,8 @@ void ExpectSameFrames(const TAnimationDescription& a, const TAnimationDescriptio
 
 TAnimationDescription ParseXmlText(const std::string& text, bool expectRead = true)
 {
-    TiXmlDocument document;
-    document.Parse(text.c_str());
+    TXmlDocument document;
+    document.LoadText(text);
     TAnimationDescription into;
     EXPECT_EQ(qnParseAnimationXmlRoot(document.RootElement(), str("t"), false, into), expectRead) << text;
     return into;

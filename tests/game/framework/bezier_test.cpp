@@ -3,6 +3,8 @@
 #include "framework/bezier_function_set.h"
 #include "framework/bezier_function_union.h"
 
+#include "fs/xml.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,9 +34,8 @@ std::string CurveXml(const std::string& name, std::initializer_list<std::string>
 
 TiXmlDocument CurveDocument(const std::string& xml)
 {
-    TiXmlDocument document;
-    document.Parse(xml.c_str());
-    EXPECT_FALSE(document.Error()) << xml;
+    CV50::TXmlDocument document;
+    EXPECT_TRUE(document.LoadText(xml)) << xml;
     return document;
 }
 

@@ -391,6 +391,39 @@ TEST_F(HiscoreScreenTest, AFinishedSubmissionFetchesTheTablesAndShowsItsOutcome)
     EXPECT_FALSE(Shown("congratulations") || Shown("dnq"));
 }
 
+// Scores replies that TinyXML would read past their end or recurse into without bound: the
+// screen shows the server error and the log says why, and the next sound reply is shown.
+TEST_F(HiscoreScreenTest, AHostileScoresReplyIsRefusedWithAnErrorLine)
+{
+    std::string deep = "<hiscore><scores>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    const struct {
+        const char* what;
+        std::string reply;
+        const char* logged;
+    } cases[] = {
+        {"100,000 nested elements", deep, "ERROR: XML text: elements nested too deeply"},
+        {"a UTF-8 lead byte at the end", "\xEF\xBB\xBF<hiscore><scores/>\xC4", "ERROR: XML text: an unfinished UTF-8 character"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Start(""));
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetScores(c.reply);
+        testing::internal::CaptureStderr();
+        Click(kView);
+        const bool failed = WaitForState(THiscore::kServerError);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(failed);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log.substr(0, 2000);
+        Click(kViewLocal);
+    }
+    SetScores(ScoresReply(3));
+    Click(kView);
+    ASSERT_TRUE(WaitForState(THiscore::kServerTable));
+    EXPECT_EQ(Rows(), "p1,p2,p3,-,-,-,-,-,-,-");
+}
+
 // The dialog opened from the screen's button: an anonymous name typed in and sent.
 class SubmitDialogTest : public HiscoreScreenTest {
 protected:
