@@ -72,15 +72,17 @@ int TApplication::Run()
         Terminate();
 
     while (!mTerminated) {
+        // Every event that came in meanwhile is handled, in order, before the next frame: a
+        // frame that takes longer than the tick period must not leave input waiting.
+        HandlePendingEvents();
+        if (mTerminated)
+            break;
         const AppClock::time_point now = AppClock::now();
         if (now < nextTick) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextTick - now);
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count()))) {
-                do
-                    HandleEvent(event);
-                while (!mTerminated && SDL_PollEvent(&event));
-            }
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())))
+                HandleEvent(event);
         } else {
             Tick();
             // Ticks missed while the game was busy are skipped, not made up.
@@ -92,6 +94,13 @@ int TApplication::Run()
             DrawIfRequested();
     }
     return started ? 0 : 1;
+}
+
+void TApplication::HandlePendingEvents()
+{
+    SDL_Event event;
+    while (!mTerminated && SDL_PollEvent(&event))
+        HandleEvent(event);
 }
 
 void TApplication::HandleEvent(const SDL_Event& event)

@@ -26,6 +26,8 @@ public:
     int Run();
 
 private:
+    // Handles every event waiting in SDL's queue, oldest first.
+    void HandlePendingEvents();
     void HandleEvent(const SDL_Event& event);
     // The tick of the frame timer: quit when asked to, else one update with the time since
     // the previous tick.
