@@ -34,6 +34,11 @@ int TApplication::Run()
 {
     if (const char* frames = std::getenv("FRYHAVEN_QUIT_AFTER_FRAMES"))
         mQuitAfterFrames = std::atoi(frames);
+    if (const char* report = std::getenv("FRYHAVEN_FRAME_REPORT")) {
+        mFrameReport.reset(std::fopen(report, "w"));
+        if (!mFrameReport)
+            qnWriteDbg(str::getFormatted("ERROR: The frame report %s cannot be written.", str(report)));
+    }
 
     // Closing the window is a request to the game, never an automatic quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -170,6 +175,18 @@ void TApplication::DrawIfRequested()
         qnWriteDbg(str::getFormatted("Frame check: first frame brightest %d", display->ReadBackBrightest()));
     }
     display->SwapBuffers();
+    ReportFrameShown();
+}
+
+void TApplication::ReportFrameShown()
+{
+    ++mFramesShown;
+    if (!mFrameReport)
+        return;
+    // One fixed-width line written over the last: a reader sees one count or the next.
+    std::rewind(mFrameReport.get());
+    std::fprintf(mFrameReport.get(), "%010d\n", mFramesShown);
+    std::fflush(mFrameReport.get());
 }
 
 void TApplication::RequestClose()
