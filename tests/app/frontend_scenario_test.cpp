@@ -325,8 +325,7 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     // Options: the effects slider dragged from its stored 900 towards the rail's start. The
     // drag alone stores nothing; ok stores the slider's value times 1000.
     Click(kAt.menuOptions);
-    // The options' buttons do not light up reliably under the pointer (the first move onto one
-    // is missed), so the dialog is known by its panel over the menu's options button.
+    // The dialog is known by its panel over the menu's options button.
     ASSERT_TRUE(WaitFor([](const Picture& now) {
         return testsupport::PixelAt(now, kAt.menuOptions.at.x, kAt.menuOptions.at.y) == 0xFFF4D6;
     })) << "the options dialog shows";
