@@ -36,26 +36,33 @@ build: deps $(BUILD)/build.ninja
 run: build
 	cd $(BUILD) && ./fryhaven
 
-# Every test, in the normal build and again under AddressSanitizer and UBSan; the threaded parts
-# also under ThreadSanitizer. The time of each stage is printed at the end.
+# Every test once, where it belongs: the sanitizer build (AddressSanitizer and UBSan) carries
+# them all but the entries labelled "normal_tree" (tests/CMakeLists.txt says which and why),
+# which run in the normal build; the threaded parts run again under ThreadSanitizer. The time
+# of each stage is printed at the end. 'make test-fast' alone runs every test in the normal build.
 STAGE_LOG := $(abspath $(BUILD))/stage-times.txt
 # $(call timed,<stage>,<command>): runs the command and logs how many seconds it took.
 timed = start=$$(date +%s); $(2); status=$$?; \
   echo "$(1) $$(( $$(date +%s) - start ))" >> $(STAGE_LOG); exit $$status
 
+NORMAL_TREE_LABEL := normal_tree
+
 test: deps
 	@mkdir -p $(BUILD) && rm -f $(STAGE_LOG)
-	@$(MAKE) --no-print-directory test-fast test-asan test-tsan
+	@$(MAKE) --no-print-directory test-fast FAST_TARGETS='fryhaven fryhaven_tests' FAST_SELECTION='-L $(NORMAL_TREE_LABEL)'
+	@$(MAKE) --no-print-directory test-asan test-tsan
 	@echo "Stage times (seconds):"; awk '{ printf "  %-12s %5d\n", $$1, $$2; total += $$2 } \
 	  END { printf "  %-12s %5d\n", "total", total }' $(STAGE_LOG)
 
-test-fast: deps $(BUILD)/build.ninja
-	@$(call timed,build,cmake --build $(BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
-	@$(call timed,tests,cd $(BUILD) && ctest --output-on-failure -j $(JOBS))
+# What the normal build makes and which of its tests run (all unless a ctest selection is given).
+FAST_TARGETS ?= fryhaven fryhaven_tests fuzz_replays
+FAST_SELECTION ?=
 
-# What checks the sources rather than the program (the layering test, the content tools) runs in
-# the normal tree only, and so do the walks through the front end by the pointer, which the
-# sanitizer build draws too slowly to follow.
+test-fast: deps $(BUILD)/build.ninja
+	@$(call timed,build,cmake --build $(BUILD) -j $(JOBS) --target $(FAST_TARGETS))
+	@$(call timed,tests,cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(FAST_SELECTION))
+
+# The entries labelled "normal_tree" run in the normal build only.
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker
 # threads, still alive at exit, can crash the leak checker's walk over the threads.
 # intercept_tls_get_addr=0: the sanitizer's record of dynamic TLS blocks can keep a bogus block
@@ -63,23 +70,20 @@ test-fast: deps $(BUILD)/build.ninja
 # some layouts of the program on every run. Should the tracer still crash now and then after a
 # test has passed, the test runs a second time before it counts as failed; real faults are
 # deterministic here and fail both runs.
-NORMAL_ONLY_TESTS ?= ^(Layering\.|content_|x11_front_end_walks)
-
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
 	@$(call timed,asan-tests,cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 \
-	  ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -E '$(NORMAL_ONLY_TESTS)')
+	  ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -LE $(NORMAL_TREE_LABEL))
 
 # The ThreadSanitizer tree builds the engine with the threaded parts' tests alone (their list is
-# in tests/CMakeLists.txt), without the mutex test that unlocks from the wrong thread on purpose.
-TSAN_SKIP ?= UnlockByAnotherThread
-
+# in tests/CMakeLists.txt, which also leaves out the mutex test that unlocks from the wrong
+# thread on purpose).
 test-tsan: deps $(TSAN_BUILD)/build.ninja
 	@$(call timed,tsan-build,cmake --build $(TSAN_BUILD) -j $(JOBS) --target fryhaven_tests)
 	@$(call timed,tsan-tests,cd $(TSAN_BUILD) && \
 	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
-	  ctest --output-on-failure --timeout 300 -j $(JOBS) -E '$(TSAN_SKIP)')
+	  ctest --output-on-failure --timeout 300 -j $(JOBS))
 
 # One PNG per area of the built pictures and animations: $(BUILD)/contact-sheets/<area>.png.
 contact-sheet: deps $(BUILD)/build.ninja

@@ -34,6 +34,11 @@ int TApplication::Run()
 {
     if (const char* frames = std::getenv("FRYHAVEN_QUIT_AFTER_FRAMES"))
         mQuitAfterFrames = std::atoi(frames);
+    if (const char* report = std::getenv("FRYHAVEN_FRAME_REPORT")) {
+        mFrameReport.reset(std::fopen(report, "w"));
+        if (!mFrameReport)
+            qnWriteDbg(str::getFormatted("ERROR: The frame report %s cannot be written.", str(report)));
+    }
 
     // Closing the window is a request to the game, never an automatic quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -72,15 +77,17 @@ int TApplication::Run()
         Terminate();
 
     while (!mTerminated) {
+        // Every event that came in meanwhile is handled, in order, before the next frame: a
+        // frame that takes longer than the tick period must not leave input waiting.
+        HandlePendingEvents();
+        if (mTerminated)
+            break;
         const AppClock::time_point now = AppClock::now();
         if (now < nextTick) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextTick - now);
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count()))) {
-                do
-                    HandleEvent(event);
-                while (!mTerminated && SDL_PollEvent(&event));
-            }
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())))
+                HandleEvent(event);
         } else {
             Tick();
             // Ticks missed while the game was busy are skipped, not made up.
@@ -92,6 +99,13 @@ int TApplication::Run()
             DrawIfRequested();
     }
     return started ? 0 : 1;
+}
+
+void TApplication::HandlePendingEvents()
+{
+    SDL_Event event;
+    while (!mTerminated && SDL_PollEvent(&event))
+        HandleEvent(event);
 }
 
 void TApplication::HandleEvent(const SDL_Event& event)
@@ -161,6 +175,18 @@ void TApplication::DrawIfRequested()
         qnWriteDbg(str::getFormatted("Frame check: first frame brightest %d", display->ReadBackBrightest()));
     }
     display->SwapBuffers();
+    ReportFrameShown();
+}
+
+void TApplication::ReportFrameShown()
+{
+    ++mFramesShown;
+    if (!mFrameReport)
+        return;
+    // One fixed-width line written over the last: a reader sees one count or the next.
+    std::rewind(mFrameReport.get());
+    std::fprintf(mFrameReport.get(), "%010d\n", mFramesShown);
+    std::fflush(mFrameReport.get());
 }
 
 void TApplication::RequestClose()

@@ -5,11 +5,15 @@
 // engine down. The window's close button asks the game to quit (a close-request event); the
 // application ends on the first tick after the quit flag is set. For start-up checks, the
 // environment variable FRYHAVEN_QUIT_AFTER_FRAMES=N makes it report how bright the first frame is,
-// quit after N updates and report how long they took.
+// quit after N updates and report how long they took. For programs that watch it (the tests
+// that drive it under X), FRYHAVEN_FRAME_REPORT=file makes it keep in that file the number of
+// frames it has shown.
 #pragma once
 #include "app/bootstrapper.h"
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 
 union SDL_Event;
 
@@ -26,6 +30,8 @@ public:
     int Run();
 
 private:
+    // Handles every event waiting in SDL's queue, oldest first.
+    void HandlePendingEvents();
     void HandleEvent(const SDL_Event& event);
     // The tick of the frame timer: quit when asked to, else one update with the time since
     // the previous tick.
@@ -43,6 +49,11 @@ private:
     bool mSdlStarted = false;
     bool mTerminated = false;
     unsigned mTimeOfLastTickMs = 0;
+
+    // Frames shown, kept in the frame report file (FRYHAVEN_FRAME_REPORT) when there is one.
+    void ReportFrameShown();
+    int mFramesShown = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> mFrameReport{nullptr, &std::fclose};
 
     // Start-up check (FRYHAVEN_QUIT_AFTER_FRAMES).
     int mQuitAfterFrames = 0;

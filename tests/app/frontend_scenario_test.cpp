@@ -7,6 +7,7 @@
 // last frame read back is kept as a PNG in the test's scratch folder, which then stays.
 #include "core/str.h"
 #include "online/http_test_server.h"
+#include "support/frame_wait.h"
 #include "support/game_prefs.h"
 #include "support/golden_picture.h"
 #include "support/program_process.h"
@@ -14,14 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace frontendscenario {
@@ -67,15 +66,18 @@ constexpr struct {
                               {530, 593}, {624, 567}, {718, 593}, {812, 567}, {906, 593}};
     Point worldAreas[6] = {{12, 76}, {347, 76}, {682, 76}, {12, 314}, {347, 314}, {682, 314}};
     Control hiscoresView{{700, 690}, {1010, 10}}, hiscoresBack{{90, 715}, {1010, 10}};
-    // Where the name is typed, and the ten rows of the hiscores table.
+    // Where the name is typed (a spot of the field, the text box with its caret), and the ten
+    // rows of the hiscores table.
     Point nameField{600, 323};
+    Rect nameEdit{366, 306, 292, 36};
     Rect hiscoreRows{176, 184, 600, 340};
 } kAt;
 
-// Bounded waits, generous for the sanitizer build: a screen coming up, a control answering.
-constexpr auto kScreenLimit = std::chrono::seconds(90);
-constexpr auto kAnswerLimit = std::chrono::seconds(5);
-constexpr auto kPollPause = std::chrono::milliseconds(30);
+// Bounded waits in frames the program shows, so that they last as long on a slow machine as
+// the program needs there: a screen coming up (its start scenes and loads), a control answering
+// (the pointer or a key handled, the next frames drawn).
+constexpr int kScreenFrames = 1800;
+constexpr int kAnswerFrames = 60;
 
 // The server's two tables and the rows of the first one.
 constexpr const char* kTables =
@@ -162,6 +164,7 @@ protected:
     }
     void TearDown() override
     {
+        mGame.reset();
         if (!HasFailure()) {
             std::filesystem::remove_all(mScratch);
             return;
@@ -188,22 +191,14 @@ protected:
         return (folder / "fryhaven").string();
     }
 
-    // Polls the frame until it shows what is asked, at most the limit; between polls the
-    // pointer may be moved (a hand on the mouse is never quite still).
-    bool WaitFor(const std::function<bool(const Picture&)>& shows, std::chrono::seconds limit = kScreenLimit,
-                 const std::function<void(int)>& betweenPolls = {})
+    // Reads the frame back at each new frame the program shows until it shows what is asked,
+    // for at most the limit's frames.
+    bool WaitFor(const std::function<bool(const Picture&)>& shows, int frames = kScreenFrames)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (int poll = 0;; ++poll) {
+        return testsupport::WaitForFrames(*mGame, frames, [&] {
             mLastFrame = mWindow->Frame();
-            if (mLastFrame.width == kGameWidth && mLastFrame.height == kGameHeight && shows(mLastFrame))
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            if (betweenPolls)
-                betweenPolls(poll);
-            std::this_thread::sleep_for(kPollPause);
-        }
+            return mLastFrame.width == kGameWidth && mLastFrame.height == kGameHeight && shows(mLastFrame);
+        });
     }
     // The region at rest: the same in two frames in a row.
     bool WaitForRest(Rect r)
@@ -218,27 +213,27 @@ protected:
 
     // A person checks that the control under the pointer answers: with the pointer at rest its
     // spot stands still, with the pointer on it the spot lights up, and at rest again it looks
-    // as before. Tried until the control answers or the screen limit passes.
+    // as before. Tried until the control answers or the screen limit's frames have passed.
     bool WaitForControl(Control control)
     {
         const Rect spot = Around(control.at, 56, 8);
-        const auto deadline = std::chrono::steady_clock::now() + kScreenLimit;
+        const int first = mGame->FramesShown();
+        int shownBefore = first;
         do {
+            shownBefore = mGame->FramesShown();
             Rest(control);
             if (WaitForRest(spot)) {
                 const Picture resting = mLastFrame;
                 const auto lit = [&](const Picture& now) { return RegionChanged(resting, now, spot); };
-                const auto hover = [&](Point p) {
-                    return [this, p](int poll) { mWindow->MoveTo(p.x + poll % 2, p.y); };
-                };
-                hover(control.at)(0);
-                if (WaitFor(lit, kAnswerLimit, hover(control.at))) {
+                mWindow->MoveTo(control.at.x, control.at.y);
+                if (WaitFor(lit, kAnswerFrames)) {
                     Rest(control);
-                    if (WaitFor([&](const Picture& now) { return !lit(now); }, kAnswerLimit, hover(control.rest)))
+                    if (WaitFor([&](const Picture& now) { return !lit(now); }, kAnswerFrames))
                         return true;
                 }
             }
-        } while (std::chrono::steady_clock::now() < deadline);
+            // A program that shows no more frames will not answer.
+        } while (mGame->FramesShown() - first < kScreenFrames && mGame->FramesShown() > shownBefore);
         return false;
     }
     void Click(Control control) { mWindow->Click(control.at.x, control.at.y); }
@@ -281,6 +276,7 @@ protected:
     }
 
     std::filesystem::path mScratch, mUserFolder;
+    std::unique_ptr<ProgramProcess> mGame;
     std::unique_ptr<X11Window> mWindow;
     Picture mLastFrame;
 };
@@ -294,19 +290,25 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
             return TReply{TReply::kReply, kScores};
         return TReply{TReply::kReply, "<hiscore/>"};
     });
-    ProgramProcess game(LayOutProgram(server), {},
-                        {"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "FRYHAVEN_HTTP_LOOPBACK_ONLY=1",
-                         "XDG_DATA_HOME=" + (mScratch / "data").string()},
-                        mScratch / "stderr.txt");
+    mGame = std::make_unique<ProgramProcess>(
+        LayOutProgram(server), std::vector<std::string>{},
+        std::vector<std::string>{"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "FRYHAVEN_HTTP_LOOPBACK_ONLY=1",
+                                 "XDG_DATA_HOME=" + (mScratch / "data").string()},
+        mScratch / "stderr.txt");
+    ProgramProcess& game = *mGame;
     ASSERT_TRUE(game.Started());
     mWindow = std::make_unique<X11Window>(game.Pid(), "Fryhaven");
     ASSERT_TRUE(mWindow->Found()) << game.ErrorOutput();
 
-    // Without players the game asks for a name, with the keyboard focus in the name field.
+    // Without players the game asks for a name, with the keyboard focus in the name field: a
+    // person types once the caret blinks there.
     ASSERT_TRUE(WaitFor([](const Picture& now) {
         const uint32_t field = testsupport::PixelAt(now, kAt.nameField.x, kAt.nameField.y);
         return (field >> 16) > 230 && ((field >> 8) & 0xff) > 230 && (field & 0xff) > 200;
     })) << "the name entry's field shows";
+    const Picture fieldShown = mLastFrame;
+    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(fieldShown, now, kAt.nameEdit, 0.001); }))
+        << "the caret blinks in the name field";
     mWindow->Type("Tansy's Cafe");
     ASSERT_TRUE(WaitForControl(kAt.nameOk)) << "the name entry's ok answers once a name is typed";
     ExpectLooksLike("name_entry_typed", kAt.nameOk);
@@ -323,8 +325,7 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     // Options: the effects slider dragged from its stored 900 towards the rail's start. The
     // drag alone stores nothing; ok stores the slider's value times 1000.
     Click(kAt.menuOptions);
-    // The options' buttons do not light up reliably under the pointer (the first move onto one
-    // is missed), so the dialog is known by its panel over the menu's options button.
+    // The dialog is known by its panel over the menu's options button.
     ASSERT_TRUE(WaitFor([](const Picture& now) {
         return testsupport::PixelAt(now, kAt.menuOptions.at.x, kAt.menuOptions.at.y) == 0xFFF4D6;
     })) << "the options dialog shows";
@@ -355,7 +356,7 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     Click(kAt.menuStory);
     ASSERT_TRUE(WaitFor(ShowsComic)) << "story mode for a new player starts with the first comic";
     mWindow->Key("Escape");
-    ASSERT_TRUE(WaitFor([](const Picture& now) { return !ShowsComic(now); }, kAnswerLimit)) << "Escape skips the comic";
+    ASSERT_TRUE(WaitFor([](const Picture& now) { return !ShowsComic(now); }, kAnswerFrames)) << "Escape skips the comic";
     ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "the map's back button answers";
     // Only world 1 and its first level are open: the other worlds' areas show one padlock in
     // their middle and the other markers another, world 1 and level 1 neither. Smoke rises over

@@ -6,6 +6,7 @@
 #include "core/task.h"
 #include "platform/display.h"
 #include "platform/game_routines.h"
+#include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
 
 #include <SDL.h>
@@ -27,10 +28,12 @@ struct ExecGame {
     std::vector<float> seconds;
     std::vector<int> eventTypes;
     std::vector<unsigned> eventCodes;
+    std::vector<TPoint> eventPoints;
     bool facadeAtShutdown = false;
     bool contextCurrentInCallbacks = true;
 
     std::function<bool()> onInit = [] { return true; };
+    std::function<void()> onDraw = [] {};
     std::function<void()> onUpdate = [] {};
     std::function<void(const TEvent&)> onEvent = [](const TEvent&) {};
 };
@@ -61,6 +64,7 @@ bool ExecEvent(const TEvent& event)
     ExecNoteContext();
     ExecState().eventTypes.push_back(event.mType);
     ExecState().eventCodes.push_back(event.mCode);
+    ExecState().eventPoints.push_back(event.mPoint);
     ExecState().onEvent(event);
     return true;
 }
@@ -69,6 +73,7 @@ void ExecDraw()
 {
     ExecNoteContext();
     ++ExecState().draws;
+    ExecState().onDraw();
 }
 
 void ExecUpdate(float seconds)
@@ -240,6 +245,64 @@ TEST_F(QuarnelExecTest, WindowEventsReachTheGameAndClosingAsksItToQuit)
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
     EXPECT_FALSE(TDisplay::GetInstance()->HasWindow());
     EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+}
+
+TEST_F(QuarnelExecTest, InputThatComesWhileFramesRunLongArrivesWholeAndInOrder)
+{
+    // A busy machine: every frame takes longer than the tick period. A drag (press, six moves,
+    // release) and a burst of typed text come in between two frames; the game sees all of it,
+    // in order, before a few more frames have passed.
+    static const std::string typed = "Tansy's Cafe";
+    const auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+    ExecState().onDraw = [] { TPlatformData::Sleep(40); };
+    ExecState().onUpdate = [push] {
+        const int updates = ExecState().updates;
+        if (updates == 2) {
+            SDL_Event button{};
+            button.button.button = SDL_BUTTON_LEFT;
+            button.button.x = 600;
+            button.button.y = 330;
+            button.type = SDL_MOUSEBUTTONDOWN;
+            push(button);
+            for (int step = 1; step <= 6; ++step) {
+                SDL_Event motion{};
+                motion.type = SDL_MOUSEMOTION;
+                motion.motion.x = 600 - step * 30;
+                motion.motion.y = 330;
+                push(motion);
+            }
+            button.type = SDL_MOUSEBUTTONUP;
+            button.button.x = 420;
+            push(button);
+            for (char c : typed) {
+                SDL_Event text{};
+                text.type = SDL_TEXTINPUT;
+                text.text.text[0] = c;
+                push(text);
+            }
+        }
+        if (updates == 6) // the events had four frames to arrive
+            TPlatform::GetInstance()->Exit(0);
+    };
+    EXPECT_EQ(Run("0"), 0);
+    const ExecGame& game = ExecState();
+    // The input as the game saw it: the pointer events with their x, then the typed text.
+    std::vector<std::string> drag;
+    std::string text;
+    for (size_t i = 0; i < game.eventTypes.size(); ++i) {
+        const int type = game.eventTypes[i];
+        const int x = game.eventPoints[i].x;
+        if (type == TEvent::kLeftButtonDown || type == TEvent::kLeftButtonUp || type == TEvent::kMouseMoved)
+            drag.push_back((type == TEvent::kLeftButtonDown ? "down " : type == TEvent::kLeftButtonUp ? "up " : "move ") +
+                           std::to_string(x));
+        else if (type == TEvent::kCharacter)
+            text += static_cast<char>(game.eventCodes[i]);
+    }
+    // The window is the game's size: window pixels are game pixels.
+    EXPECT_EQ(drag, (std::vector<std::string>{"down 600", "move 570", "move 540", "move 510", "move 480", "move 450",
+                                              "move 420", "up 420"}));
+    EXPECT_EQ(text, typed);
+    EXPECT_GE(game.draws, 5);
 }
 
 TEST_F(QuarnelExecTest, AnEscapingExceptionIsLoggedAndEndsTheRunWithMinusOne)

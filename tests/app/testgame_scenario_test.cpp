@@ -3,8 +3,9 @@
 // looks like its golden picture, and a click closes the screen and ends the program with
 // status 0. With the game's own resources and a new profile the name entry opens, a typed name
 // and Enter lead to the main menu, and its Quit ends the program with status 0. The window is
-// read back with xwd; clicks and keys come from xdotool.
+// read back with xwd at each new frame the program shows; clicks and keys come from xdotool.
 #include "core/str.h"
+#include "support/frame_wait.h"
 #include "support/game_prefs.h"
 #include "support/golden_picture.h"
 #include "support/program_process.h"
@@ -12,14 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -33,6 +32,25 @@ using testsupport::ProgramProcess;
 using testsupport::X11Window;
 
 constexpr int kGameWidth = 1024, kGameHeight = 768;
+// Waits in frames the program shows, so that they last as long on a slow machine as the program
+// needs there: a screen coming up, the program answering input.
+constexpr int kScreenFrames = 1800;
+constexpr int kAnswerFrames = 60;
+
+// The game's window read back at each new frame until it shows what is asked, at most the limit's
+// frames; the last frame read is kept in shown.
+bool WaitForFrame(const ProgramProcess& game, const X11Window& window, int frames,
+                  const std::function<bool(const Picture&)>& shows, Picture* shown = nullptr)
+{
+    Picture frame;
+    const bool seen = testsupport::WaitForFrames(game, frames, [&] {
+        frame = window.Frame();
+        return frame.width == kGameWidth && frame.height == kGameHeight && shows(frame);
+    });
+    if (shown)
+        *shown = frame;
+    return seen;
+}
 
 class X11TestGame : public testing::Test {
 protected:
@@ -82,17 +100,12 @@ TEST_F(X11TestGame, AClickClosesTheColouredScreenAndTheProgramEnds)
     ASSERT_TRUE(gameWindow.Found()) << game.ErrorOutput();
     const std::string& window = gameWindow.Id();
 
-    // The screen is up once the window shows the cream ground; the program draws at 60 frames
-    // a second, so a few hundred dumps are ample.
+    // The screen is up once the window shows the cream ground.
     const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "testgame/golden.png";
     const Picture expected = LoadPng(golden);
     Picture shown;
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        shown = gameWindow.Frame();
-        if (shown.width == kGameWidth && shown.height == kGameHeight && shown.bgra[2] > 200)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ASSERT_TRUE(WaitForFrame(game, gameWindow, kScreenFrames, [](const Picture& p) { return p.bgra[2] > 200; }, &shown))
+        << game.ErrorOutput();
     ASSERT_EQ(shown.width, kGameWidth) << game.ErrorOutput();
     ASSERT_EQ(shown.height, kGameHeight);
     if (testsupport::UpdatingGoldenPictures())
@@ -114,16 +127,19 @@ TEST_F(X11TestGame, ANewPlayerReachesTheMainMenuWhoseQuitEndsTheProgram)
     const X11Window gameWindow(game.Pid(), "Fryhaven");
     ASSERT_TRUE(gameWindow.Found()) << game.ErrorOutput();
     const std::string& window = gameWindow.Id();
-    auto waitFor = [&](const std::function<bool(const Picture&)>& shows) {
-        for (int attempt = 0; attempt < 300; ++attempt) {
-            if (shows(gameWindow.Frame()))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    // The name entry of a new profile: the cream panel behind the name field. A person types
+    // once the caret blinks in the field (the text box at 366,306, 292x36).
+    Picture entry;
+    ASSERT_TRUE(WaitForFrame(game, gameWindow, kScreenFrames,
+                             [](const Picture& p) { return PixelAt(p, 330, 450) == 0xFFF4D6; }, &entry))
+        << game.ErrorOutput();
+    ASSERT_TRUE(WaitForFrame(game, gameWindow, kScreenFrames, [&](const Picture& p) {
+        for (int y = 306; y < 342; ++y)
+            for (int x = 366; x < 658; ++x)
+                if (PixelAt(p, x, y) != PixelAt(entry, x, y))
+                    return true;
         return false;
-    };
-    // The name entry of a new profile: the cream panel behind the name field.
-    ASSERT_TRUE(waitFor([](const Picture& p) { return PixelAt(p, 330, 450) == 0xFFF4D6; })) << game.ErrorOutput();
+    })) << "the caret blinks in the name field";
     CommandOutput({"xdotool", "type", "--window", window, "Tansy"});
     CommandOutput({"xdotool", "key", "--window", window, "Return"});
 
@@ -133,9 +149,13 @@ TEST_F(X11TestGame, ANewPlayerReachesTheMainMenuWhoseQuitEndsTheProgram)
     const int x = 612, y = 600;
     const uint32_t mint = 0x5CC2A3;
     CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40"});
-    EXPECT_TRUE(waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) == mint; })) << game.ErrorOutput();
+    ASSERT_TRUE(WaitForFrame(game, gameWindow, kScreenFrames,
+                             [&](const Picture& p) { return PixelAt(p, x - 72, y - 8) == mint; }))
+        << game.ErrorOutput();
     CommandOutput({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
-    EXPECT_TRUE(waitFor([&](const Picture& p) { return PixelAt(p, x - 72, y - 8) != mint; })) << "Quit lights up";
+    ASSERT_TRUE(WaitForFrame(game, gameWindow, kAnswerFrames,
+                             [&](const Picture& p) { return PixelAt(p, x - 72, y - 8) != mint; }))
+        << "Quit lights up";
     CommandOutput({"xdotool", "click", "--window", window, "1"});
     EXPECT_EQ(game.WaitForExit(30), 0) << game.ErrorOutput();
     // The story's level files are not made yet: a new player's progress misses them.

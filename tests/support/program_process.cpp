@@ -49,9 +49,10 @@ std::vector<char*> ProcessPointers(std::vector<std::string>& texts)
 ProgramProcess::ProgramProcess(const std::string& program, const std::vector<std::string>& arguments,
                                const std::vector<std::string>& extraEnvironment,
                                const std::filesystem::path& errorFile)
-    : mErrorFile(errorFile)
+    : mErrorFile(errorFile), mFrameReport(errorFile.string() + ".frames")
 {
     std::vector<std::string> extra = extraEnvironment;
+    extra.push_back("FRYHAVEN_FRAME_REPORT=" + mFrameReport.string());
     // In the sanitizer build the program's own leak check at exit is off: the GL and audio
     // libraries it unloads at exit leave blocks behind that the checker cannot attribute to
     // any frame. The engine's whole assembly and teardown is leak-checked in process by the
@@ -107,6 +108,13 @@ std::string ProgramProcess::ErrorOutput() const
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+int ProgramProcess::FramesShown() const
+{
+    std::ifstream in(mFrameReport);
+    int frames = 0;
+    return in >> frames ? frames : 0;
 }
 
 std::string CommandOutput(const std::vector<std::string>& argv)

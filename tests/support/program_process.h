@@ -1,5 +1,6 @@
 // A run of a program as a child process, as a person would start it: extra environment
-// entries over the inherited ones, standard error collected in a file, bounded waits.
+// entries over the inherited ones, standard error collected in a file, bounded waits, and the
+// number of frames the program has shown (its frame report, in a file beside standard error's).
 #pragma once
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -27,10 +28,13 @@ public:
     int WaitForExit(int limitSeconds, rusage* usage = nullptr);
     // What the program wrote to standard error so far.
     std::string ErrorOutput() const;
+    // The frames the program has shown so far (0 before its first).
+    int FramesShown() const;
 
 private:
     pid_t mPid = -1;
     std::filesystem::path mErrorFile;
+    std::filesystem::path mFrameReport;
 };
 
 // Runs a command to its end and returns what it wrote to standard output; empty when it failed.

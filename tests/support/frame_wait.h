@@ -1,0 +1,16 @@
+// Waiting as a person watching a program does: until it shows what is awaited, for as long as
+// the program takes to show a number of frames, however fast or slow the machine runs it.
+#pragma once
+#include "support/program_process.h"
+
+#include <functional>
+
+namespace testsupport {
+
+// Tries the check once for each new frame the program shows until it holds. False when the
+// program has shown the given number of frames since the wait began and the check has failed
+// at least three times, or when the program has shown no new frame for three minutes (it hangs
+// or has ended).
+bool WaitForFrames(const ProgramProcess& program, int frames, const std::function<bool()>& check);
+
+} // namespace testsupport

@@ -1,0 +1,42 @@
+# Registers the test program's suites with CTest, one entry per suite (a process start-up per
+# suite rather than per test: the program's start, with its window system and GL driver, costs
+# more than most tests). Run after each build of the program, like gtest_discover_tests:
+#   cmake -D TEST_PROGRAM=... -D TEST_FILTER=... -D WORKING_DIRECTORY=... -D NORMAL_TREE_SUITES=...
+#         -D OUTPUT=... -P gtest_suites.cmake
+# TEST_FILTER holds the tests left out, as a negative GoogleTest filter ("-A.*:B.c"); each entry
+# leaves them out too. The suites in NORMAL_TREE_SUITES (comma-separated) get the label
+# "normal_tree" (see the Makefile's test).
+cmake_minimum_required(VERSION 3.16)
+string(REPLACE "," ";" NORMAL_TREE_SUITES "${NORMAL_TREE_SUITES}")
+execute_process(
+  COMMAND ${TEST_PROGRAM} --gtest_list_tests --gtest_filter=${TEST_FILTER}
+  WORKING_DIRECTORY ${WORKING_DIRECTORY}
+  OUTPUT_VARIABLE listing
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ERROR: ${TEST_PROGRAM} --gtest_list_tests failed (${status}):\n${listing}")
+endif()
+
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(script "")
+set(count 0)
+foreach(line IN LISTS lines)
+  # A suite line starts at the margin and ends with a dot (a typed suite adds a comment).
+  string(REGEX REPLACE "  #.*" "" line "${line}")
+  if(NOT line MATCHES "^[^ ].*\\.$")
+    continue()
+  endif()
+  string(REGEX REPLACE "\\.$" "" suite "${line}")
+  string(APPEND script
+    "add_test([==[${suite}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*${TEST_FILTER}]==])\n"
+    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
+  if(suite IN_LIST NORMAL_TREE_SUITES)
+    string(APPEND script "set_tests_properties([==[${suite}]==] PROPERTIES LABELS normal_tree)\n")
+  endif()
+  math(EXPR count "${count} + 1")
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "ERROR: ${TEST_PROGRAM} lists no test suites")
+endif()
+file(WRITE ${OUTPUT} "${script}")
