@@ -103,9 +103,14 @@ void TextBench_Engine(benchmark::State& state)
     }
     TFontData fonts;
     const str paragraph = TextBenchParagraph();
-    // A first frame warms the glyph cache.
+    // A first frame warms the glyph cache. Without a font nothing would be drawn and the time
+    // would mean nothing: the run fails instead.
     auto graphic = TTextGraphic::Create(paragraph, kTextBenchScreen, kTextBenchScreen, 0, str(), 12, TColor(0, 0, 0, 1));
     context.Frame([&] { graphic->Draw(TVec2(0, 0), kTextBenchScreen, 1, 1, nullptr); });
+    if (graphic->GetLineCount() == 0 || TQnMiniVecDraw::GetInstance()->GetSpanRecordCount() == 0) {
+        state.SkipWithError("no font loaded: the paragraph drew no glyph");
+        return;
+    }
     for (auto _ : state) {
         context.Frame([&] {
             auto laidOut = TTextGraphic::Create(paragraph, kTextBenchScreen, kTextBenchScreen, 0, str(), 12,
