@@ -30,7 +30,11 @@ bool TGlyphAtlas::CountUse(const Key& key)
         return false;
     if (mUses.size() >= kMaxCountedKeys)
         mUses.clear();
-    return ++mUses[key] == 2;
+    int& uses = mUses[key];
+    if (uses < 0 || ++uses < 2)
+        return false; // queued already, or used once so far
+    uses = -1;
+    return true;
 }
 
 void TGlyphAtlas::Request(const Key& key, std::vector<Span> spans)
@@ -66,10 +70,8 @@ bool TGlyphAtlas::Place(int width, int height, int& x, int& y)
     return true;
 }
 
-void TGlyphAtlas::Upload()
+bool TGlyphAtlas::LockTexture(TColor32*& pixels, unsigned& pitch)
 {
-    if (mQueued.empty())
-        return;
     if (!mTexture && !mUnavailable) {
         mTexture = TSurfaceTexture::Create(kTextureSize, kTextureSize, true, TTexture::kTypePlain, true, true);
         // A texture the renderer cannot bind (none, or one kept in memory) draws nothing.
@@ -78,14 +80,22 @@ void TGlyphAtlas::Upload()
             mUnavailable = true;
         }
     }
+    return mTexture && mTexture->Lock(&pixels, &pitch, TTexture::kLockWrite);
+}
+
+void TGlyphAtlas::Upload()
+{
+    if (mQueued.empty())
+        return;
     TColor32* pixels = nullptr;
     unsigned pitch = 0;
-    if (!mTexture || !mTexture->Lock(&pixels, &pitch, TTexture::kLockWrite)) {
+    if (!LockTexture(pixels, pitch)) {
         mQueued.clear();
         return;
     }
-    bool full = false;
+    bool restarted = false;
     for (const auto& [key, spans] : mQueued) {
+        mUses.erase(key);
         int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
         for (const Span& s : spans) {
             left = std::min(left, s.x0);
@@ -98,8 +108,20 @@ void TGlyphAtlas::Upload()
             continue; // text far larger than any screen: its spans stay
         int x = 0, y = 0;
         if (!Place(width, height, x, y)) {
-            full = true;
-            break;
+            if (restarted)
+                continue; // more than one texture at once: the rest stays spans
+            // Full: a new texture; quads still waiting to be drawn hold on to the old one.
+            mTexture->Unlock();
+            mTexture.reset();
+            mPictures.clear();
+            mShelfX = mShelfY = mShelfHeight = 0;
+            restarted = true;
+            if (!LockTexture(pixels, pitch)) {
+                mQueued.clear();
+                return;
+            }
+            if (!Place(width, height, x, y))
+                continue;
         }
         for (int row = 0; row < height; ++row)
             std::fill_n(pixels + size_t(y + row) * pitch + size_t(x), size_t(width), TColor32(0, 0, 0, 0));
@@ -112,10 +134,6 @@ void TGlyphAtlas::Upload()
     }
     mTexture->Unlock();
     mQueued.clear();
-    // Full: the next upload starts a new texture; the pictures not made now are asked for
-    // again by their next uses.
-    if (full)
-        Clear();
 }
 
 } // namespace CV50

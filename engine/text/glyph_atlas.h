@@ -2,8 +2,9 @@
 // texture, so that a replayed shape costs one textured quad per coverage plane instead of a
 // line primitive per span (a software GL spends about a microsecond on each primitive). A
 // picture holds every span's colour exactly, so the quad blends to the same pixels as the
-// spans. A shape plane gets its picture on its second use, so text whose colour changes every
-// frame (a fade) never fills the texture. Main thread, inside a frame.
+// spans. A shape plane gets its picture on its second replay in one colour, so text whose
+// colour changes every frame (a fade) never fills the texture. A full texture is replaced by a
+// new one, so pictures that are no longer shown give way. Main thread, inside a frame.
 #pragma once
 #include "core/color.h"
 
@@ -19,7 +20,7 @@ class TSurfaceTexture;
 
 class TGlyphAtlas {
 public:
-    // One coverage plane of a cached shape in one colour (its ramp's full-alpha entry).
+    // One coverage plane of a cached shape in one colour (its ramp entry 15: the colour itself).
     struct Key {
         size_t shape;
         uint32_t plane;
@@ -50,12 +51,14 @@ public:
 
     // The picture of a key once it is in the texture, else null.
     const Picture* Find(const Key& key) const;
-    // Counts a use of a key without a picture; true when its picture should be made now.
+    // Counts a use of a key without a picture; true when its picture should be made (from the
+    // second use on, once until the next Upload).
     bool CountUse(const Key& key);
     // Queues the picture of a key for the next Upload.
     void Request(const Key& key, std::vector<Span> spans);
     // Draws the queued pictures into the texture and uploads it. When the texture is full a new
-    // one starts (quads still waiting to be drawn keep the old one).
+    // one starts (quads still waiting to be drawn keep the old one); what does not fit even
+    // there is asked for again by its next uses.
     void Upload();
     // Forgets every picture: the shapes they showed are gone.
     void Clear();
@@ -66,13 +69,15 @@ public:
 private:
     // Finds room for a picture on the shelves; false when the texture is full.
     bool Place(int width, int height, int& x, int& y);
+    // Makes the texture when there is none and locks it for writing.
+    bool LockTexture(TColor32*& pixels, unsigned& pitch);
 
     // Beyond this many counted keys the counts start again (colours that keep changing).
     static constexpr size_t kMaxCountedKeys = 65536;
 
     std::shared_ptr<TSurfaceTexture> mTexture;
     std::unordered_map<Key, Picture, KeyHash> mPictures;
-    std::unordered_map<Key, int, KeyHash> mUses;
+    std::unordered_map<Key, int, KeyHash> mUses; // -1: queued
     std::vector<std::pair<Key, std::vector<Span>>> mQueued;
     int mShelfX = 0, mShelfY = 0, mShelfHeight = 0;
     bool mUnavailable = false; // the back end made no texture: spans stay

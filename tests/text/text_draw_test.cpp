@@ -144,6 +144,36 @@ TEST_F(TextDrawTest, RepeatedTextDrawsFromTheGlyphAtlasWithTheSamePixels)
     EXPECT_EQ(TQnMiniVecDraw::GetInstance()->GetPictureCount(), pictures);
 }
 
+TEST_F(TextDrawTest, PicturesOverflowingTheAtlasStillDrawTheSamePixels)
+{
+    // 150 glyphs at 240 pixels per em, drawn over each other: more pictures than one atlas
+    // texture holds, so it fills and starts anew while quads of the full one still wait.
+    const TMvecFont& font = *mFonts.GetMvec(str("fonts/vagrounded.mvec"));
+    ASSERT_GE(font.GetGlyphCount(), 150);
+    TQnMiniVecDraw& draw = *TQnMiniVecDraw::GetInstance();
+    auto glyphs = [&] {
+        draw.mScaleX = draw.mScaleY = 6;
+        draw.mRotCos = 1, draw.mRotSin = 0;
+        draw.mStrokeWidth = {0, 0};
+        draw.mItalic = false;
+        draw.Start(10, 90, nullptr);
+        draw.SetColor(TQnMiniVecDraw::kMainColor, TColor(0.2f, 0.1f, 0.4f, 0.7f), 1.0f);
+        for (int i = 0; i < 150; ++i)
+            draw.Draw(font.GetGlyphData(i), i % 7 * 16, 0);
+        draw.Stop();
+    };
+    const std::vector<TColor32> spans = Frame(glyphs);
+    for (int frame = 1; frame < 6; ++frame) {
+        const std::vector<TColor32> again = Frame(glyphs);
+        int differing = 0;
+        for (size_t i = 0; i < spans.size(); ++i)
+            differing += spans[i].value != again[i].value;
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+    EXPECT_GT(draw.GetPictureCount(), 0u);
+    EXPECT_GT(InkRows(spans, kFrameW).size(), 40u);
+}
+
 TEST_F(TextDrawTest, ScrollStartsAtTheLineAndShiftsByItsFraction)
 {
     auto g = TTextGraphic::Create(str("A<br>B<br>C<br>D"), 60, 80, 0, str(), 20, TColor(0, 0, 0, 1));
