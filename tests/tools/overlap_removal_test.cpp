@@ -83,6 +83,17 @@ TEST(OverlapRemoval, FillsEvenOddWhatTheSourceFillsNonZero)
         for (const Probe& p : c.probes)
             EXPECT_EQ(FilledEvenOdd(result, p.x, p.y), p.filled) << c.name << " at " << p.x << "," << p.y;
     }
+
+    // A figure of eight: its lobes wind opposite ways, its area adds up to nothing, and both
+    // lobes still fill.
+    const std::vector<OutlinePoint> eight = mvec::RemoveOverlaps({{mvec::kCmdMove, 0, 0, 0, 0},
+                                                                   {mvec::kCmdLine, 0, 0, 20, 20},
+                                                                   {mvec::kCmdLine, 0, 0, 20, 0},
+                                                                   {mvec::kCmdLine, 0, 0, 0, 20},
+                                                                   {mvec::kCmdLine, 0, 0, 0, 0}});
+    EXPECT_TRUE(FilledEvenOdd(eight, 3, 10));
+    EXPECT_TRUE(FilledEvenOdd(eight, 17, 10));
+    EXPECT_FALSE(FilledEvenOdd(eight, 10, 3));
 }
 
 TEST(OverlapRemoval, ContoursThatMeetNothingKeepTheirCurves)

@@ -187,11 +187,10 @@ std::vector<OutlinePoint> RemoveOverlaps(const std::vector<OutlinePoint>& outlin
             contours.emplace_back();
         contours.back().points.push_back(p);
     }
-    // Contours without area fill nothing under either rule.
+    // Points and lines fill nothing under either rule.
     for (Contour& c : contours)
         c.polygon = Flatten(c.points);
-    contours.erase(std::remove_if(contours.begin(), contours.end(),
-                                  [](const Contour& c) { return c.polygon.size() < 3 || ClipperLib::Area(c.polygon) == 0; }),
+    contours.erase(std::remove_if(contours.begin(), contours.end(), [](const Contour& c) { return c.polygon.size() < 3; }),
                    contours.end());
     for (Contour& c : contours) {
         c.low = c.high = c.polygon.front();
@@ -231,7 +230,9 @@ std::vector<OutlinePoint> RemoveOverlaps(const std::vector<OutlinePoint>& outlin
                 offset += Winding(contours[j].polygon, probe);
         }
         if (group.size() == 1 && !selfMeeting[i]) {
-            const int own = ClipperLib::Area(contours[i].polygon) > 0 ? 1 : -1;
+            // A simple contour winds once around what it encloses (nothing when flat).
+            const double area = ClipperLib::Area(contours[i].polygon);
+            const int own = area > 0 ? 1 : area < 0 ? -1 : 0;
             if ((offset != 0) != (offset + own != 0))
                 result.insert(result.end(), contours[i].points.begin(), contours[i].points.end());
             continue;
