@@ -3,6 +3,7 @@
 // "<Comparison>/baseline" (with the same arguments, if any) and the summary prints
 // "<Comparison>: engine/baseline = X.XX" from the real time per iteration.
 // Runs are kept short with a small default minimum time; --benchmark_min_time overrides it.
+// A benchmark that reports an error (such as a text benchmark without a font) fails the run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -33,6 +34,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (Run const& run : runs) {
+            mFailed = mFailed || run.error_occurred;
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             std::string name = run.run_name.function_name;
@@ -61,6 +63,9 @@ public:
         }
     }
 
+    // True when a benchmark reported an error: its time is missing, and the run fails.
+    bool Failed() const { return mFailed; }
+
 private:
     static std::string Key(std::string const& comparison, Run const& run)
     {
@@ -68,6 +73,7 @@ private:
     }
 
     std::map<std::string, BenchPair> mPairs;
+    bool mFailed = false;
 };
 
 } // namespace
@@ -91,5 +97,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

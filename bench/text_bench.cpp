@@ -1,5 +1,6 @@
 // Laying out and drawing a 2,000-character marked-up paragraph (glyph spans cached after the
-// first frame) against drawing 2,000 textured quads through the renderer without any layout.
+// first frame, glyph pictures in the atlas after the third) against drawing 2,000 textured
+// quads through the renderer without any layout.
 // Both run on one hidden SDL window and end each frame with glFinish.
 #include "render/gl/gl_headers.h"
 #include "render/draw_spec.h"
@@ -103,9 +104,16 @@ void TextBench_Engine(benchmark::State& state)
     }
     TFontData fonts;
     const str paragraph = TextBenchParagraph();
-    // A first frame warms the glyph cache.
+    // Three frames warm the glyph cache and the atlas, as text on screen is warm after its
+    // first frames. Without a font nothing would be drawn and the time would mean nothing: the
+    // run fails instead.
     auto graphic = TTextGraphic::Create(paragraph, kTextBenchScreen, kTextBenchScreen, 0, str(), 12, TColor(0, 0, 0, 1));
-    context.Frame([&] { graphic->Draw(TVec2(0, 0), kTextBenchScreen, 1, 1, nullptr); });
+    for (int frame = 0; frame < 3; ++frame)
+        context.Frame([&] { graphic->Draw(TVec2(0, 0), kTextBenchScreen, 1, 1, nullptr); });
+    if (graphic->GetLineCount() == 0 || TQnMiniVecDraw::GetInstance()->GetSpanRecordCount() == 0) {
+        state.SkipWithError("no font loaded: the paragraph drew no glyph");
+        return;
+    }
     for (auto _ : state) {
         context.Frame([&] {
             auto laidOut = TTextGraphic::Create(paragraph, kTextBenchScreen, kTextBenchScreen, 0, str(), 12,

@@ -162,6 +162,7 @@ void TQnMiniVecDraw::Stop()
     Flush();
     ReleasePixelAccess();
     mTarget.reset();
+    mAtlas.Upload();
 }
 
 void TQnMiniVecDraw::SetColor(int index, const TColor& color, float alphaFactor)
@@ -196,6 +197,7 @@ void TQnMiniVecDraw::Draw(const uint8_t* outline, int dx, int dy, bool cache)
         if (mSpans.size() > kMaxSpanRecords) {
             mCache.clear();
             mSpans.clear();
+            mAtlas.Clear();
         }
         mCache.emplace(key, mSpans.size());
         mRecording = true;
@@ -492,10 +494,75 @@ void TQnMiniVecDraw::OutputSpan(int x0, int x1, int row, uint8_t entry, int plan
 void TQnMiniVecDraw::Replay(size_t first, int rowBase)
 {
     const int base = mPenX + mShapeX;
+    if (!mTarget && ReplayPictures(first, base, rowBase))
+        return;
     for (size_t i = first; i < mSpans.size() && mSpans[i].entry != 255; ++i) {
         const SpanRecord& s = mSpans[i];
         AddVertexPair(float(base + s.x0), float(base + s.x1), float(rowBase + s.y), mRamps[s.plane][s.entry]);
     }
+}
+
+bool TQnMiniVecDraw::ReplayPictures(size_t first, int x, int rowBase)
+{
+    TRenderer* renderer = TRenderer::PeekInstance();
+    if (!renderer || !renderer->GetDefault2dEffect())
+        return false;
+    const std::shared_ptr<T2dEffect>& effect = renderer->GetDefault2dEffect();
+    // The pictures belong to the renderer they were made under: another one starts afresh.
+    if (mAtlasEffect.lock() != effect) {
+        mAtlas.Clear();
+        mAtlasEffect = effect;
+    }
+    size_t end = first;
+    unsigned planes = 0;
+    for (; end < mSpans.size() && mSpans[end].entry != 255; ++end)
+        planes |= 1u << mSpans[end].plane;
+    // The planes go out in their order, as the spans of each row do, so overlapping planes
+    // (a body over its outline) blend alike.
+    std::array<const TGlyphAtlas::Picture*, 4> pictures{};
+    bool complete = true;
+    for (uint32_t plane = 0; plane < 4; ++plane) {
+        if (!(planes & (1u << plane)))
+            continue;
+        const TGlyphAtlas::Key key{first, plane, mRamps[plane][15].value};
+        pictures[plane] = mAtlas.Find(key);
+        if (pictures[plane] || !mAtlas.CountUse(key)) {
+            complete = complete && pictures[plane];
+            continue;
+        }
+        complete = false;
+        std::vector<TGlyphAtlas::Span> spans;
+        for (size_t i = first; i < end; ++i)
+            if (mSpans[i].plane == plane)
+                spans.push_back({mSpans[i].x0, mSpans[i].x1, mSpans[i].y, mRamps[plane][mSpans[i].entry]});
+        mAtlas.Request(key, std::move(spans));
+    }
+    if (!complete || planes == 0)
+        return false;
+
+    // Spans still batched go first; the quads take the atlas (with a white vertex colour the
+    // texel colour passes unchanged), and the effect is left untextured for spans again.
+    Flush();
+    effect->SetTexture(mAtlas.GetTexture());
+    const TColor32 white(255, 255, 255, 255);
+    for (const TGlyphAtlas::Picture* p : pictures) {
+        if (!p)
+            continue;
+        const float x0 = float(x + p->left), x1 = float(x + p->left + p->width);
+        const float y0 = float(rowBase + p->top), y1 = float(rowBase + p->top + p->height);
+        TPreScaledTransformedLitVert quad[6];
+        const float corners[6][4] = {{x0, y0, p->u0, p->v0}, {x1, y0, p->u1, p->v0}, {x1, y1, p->u1, p->v1},
+                                     {x0, y0, p->u0, p->v0}, {x1, y1, p->u1, p->v1}, {x0, y1, p->u0, p->v1}};
+        for (int i = 0; i < 6; ++i) {
+            quad[i].mPosition = TVec3(corners[i][0], corners[i][1], 0.1f);
+            quad[i].mRhw = 0.5f;
+            quad[i].mColor = white;
+            quad[i].mUV = TVec2(corners[i][2], corners[i][3]);
+        }
+        renderer->DrawVertices(kDrawTriangles, TVertexSet(quad, 6));
+    }
+    effect->SetTexture(nullptr);
+    return true;
 }
 
 void TQnMiniVecDraw::AddVertexPair(float x0, float x1, float y, TColor32 color)

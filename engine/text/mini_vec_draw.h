@@ -3,11 +3,13 @@
 // strokes around every segment, applies italic slant, scale and rotation, and writes one-pixel
 // high coloured spans either to the current render target (as line batches) or into the
 // pixels of a locked texture. Every shape is remembered as spans keyed by its outline and
-// transform, so a glyph drawn again is replayed in the current colours.
+// transform, so a glyph drawn again is replayed in the current colours; on the render target a
+// shape replayed often enough is drawn from its pictures in the glyph atlas instead.
 // Main thread, inside a frame.
 #pragma once
 #include "core/color.h"
 #include "render/vertex_set.h"
+#include "text/glyph_atlas.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +19,7 @@
 
 namespace CV50 {
 
+class T2dEffect;
 class TTexture;
 
 class TQnMiniVecDraw {
@@ -33,9 +36,10 @@ public:
     void Stop();
     void Calibrate();
 
-    // Cached shapes and their span records (for tests and statistics).
+    // Cached shapes, their span records and the atlas's pictures (for tests and statistics).
     size_t GetCacheEntryCount() const { return mCache.size(); }
     size_t GetSpanRecordCount() const { return mSpans.size(); }
+    size_t GetPictureCount() const { return mAtlas.GetPictureCount(); }
 
     // The transform of the next Draw calls.
     float mScaleX = 1, mScaleY = 1;
@@ -92,6 +96,9 @@ private:
     void ConvertCoverage(int row);
     void OutputSpan(int x0, int x1, int row, uint8_t entry, int plane);
     void Replay(size_t first, int rowBase);
+    // Draws a cached shape as one textured quad per plane when the atlas has all its pictures
+    // (and asks for those it lacks); false when the spans must be drawn.
+    bool ReplayPictures(size_t first, int x, int rowBase);
     void AddVertexPair(float x0, float x1, float y, TColor32 color);
 
     static TQnMiniVecDraw* mInstance;
@@ -114,6 +121,8 @@ private:
     std::array<TColor, 256> mColors{};
 
     std::unordered_map<Key, size_t, KeyHash> mCache;
+    TGlyphAtlas mAtlas;
+    std::weak_ptr<T2dEffect> mAtlasEffect; // the default effect of the renderer the pictures belong to
     std::vector<SpanRecord> mSpans;
     bool mRecording = false;
     int mRecordRowBase = 0;

@@ -5,6 +5,8 @@
 #include "text/mini_vec_draw.h"
 #include "text_test_support.h"
 
+#include "mvec_convert.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -39,26 +41,29 @@ protected:
         mDraw->mStrokeWidth = {0, 0};
         mDraw->mItalic = false;
     }
-    static std::shared_ptr<TTexture> Blank() { return GLTestTexture(kSize, kSize, true, std::vector<TColor32>(kSize * kSize)); }
-
-    // Draws the outline at (x, y) into a fresh texture and returns its pixels.
-    std::vector<TColor32> Render(const uint8_t* outline, float x, float y, bool cache = true)
+    static std::shared_ptr<TTexture> Blank(unsigned size = kSize)
     {
-        std::shared_ptr<TTexture> texture = Blank();
+        return GLTestTexture(size, size, true, std::vector<TColor32>(size * size));
+    }
+
+    // Draws the outline at (x, y) into a fresh square texture and returns its pixels.
+    std::vector<TColor32> Render(const uint8_t* outline, float x, float y, bool cache = true, unsigned size = kSize)
+    {
+        std::shared_ptr<TTexture> texture = Blank(size);
         EXPECT_TRUE(mDraw->Start(x, y, texture));
         mDraw->Draw(outline, 0, 0, cache);
         mDraw->Stop();
-        return Pixels(*texture);
+        return Pixels(*texture, size);
     }
-    static std::vector<TColor32> Pixels(TTexture& texture)
+    static std::vector<TColor32> Pixels(TTexture& texture, unsigned size = kSize)
     {
         TColor32* pixels = nullptr;
         unsigned pitch = 0;
         std::vector<TColor32> out;
         if (!texture.Lock(&pixels, &pitch, TTexture::kLockRead))
             return out;
-        for (unsigned y = 0; y < kSize; ++y)
-            out.insert(out.end(), pixels + y * pitch, pixels + y * pitch + kSize);
+        for (unsigned y = 0; y < size; ++y)
+            out.insert(out.end(), pixels + y * pitch, pixels + y * pitch + size);
         texture.Unlock();
         return out;
     }
@@ -69,30 +74,61 @@ protected:
 
 namespace {
 
-// FreeType's anti-aliased coverage of a DejaVu Sans glyph at 40 pixels per em with its origin
-// at (ox, oy): the same outline as the built-in font at scale 1 (160 font units per em).
-std::vector<int> FreeTypeCoverage(uint32_t codePoint, int ox, int oy)
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kLiberationSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+
+// FreeType's anti-aliased coverage (its non-zero fill) of a glyph with its origin at (ox, oy) in
+// a square of the given size. At 40 pixels per em it is the same outline as a converted font
+// drawn at scale 1 (160 font units per em).
+std::vector<int> FreeTypeCoverage(const char* fontPath, uint32_t codePoint, int ox, int oy, unsigned pixelsPerEm = 40,
+                                  unsigned size = kSize)
 {
-    std::vector<int> out(kSize * kSize, 0);
+    std::vector<int> out(size * size, 0);
     FT_Library lib;
     FT_Face face;
     if (FT_Init_FreeType(&lib) != 0)
         return out;
-    if (FT_New_Face(lib, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &face) == 0) {
-        FT_Set_Char_Size(face, 0, 40 * 64, 72, 72);
+    if (FT_New_Face(lib, fontPath, 0, &face) == 0) {
+        FT_Set_Char_Size(face, 0, FT_F26Dot6(pixelsPerEm * 64), 72, 72);
         if (FT_Load_Char(face, codePoint, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) == 0) {
             const FT_Bitmap& bitmap = face->glyph->bitmap;
             for (unsigned row = 0; row < bitmap.rows; ++row)
                 for (unsigned col = 0; col < bitmap.width; ++col) {
                     const int x = ox + face->glyph->bitmap_left + int(col), y = oy - face->glyph->bitmap_top + int(row);
-                    if (x >= 0 && y >= 0 && x < int(kSize) && y < int(kSize))
-                        out[size_t(y) * kSize + size_t(x)] = bitmap.buffer[row * unsigned(bitmap.pitch) + col];
+                    if (x >= 0 && y >= 0 && x < int(size) && y < int(size))
+                        out[size_t(y) * size + size_t(x)] = bitmap.buffer[row * unsigned(bitmap.pitch) + col];
                 }
         }
         FT_Done_Face(face);
     }
     FT_Done_FreeType(lib);
     return out;
+}
+
+// How our drawing of a glyph (white on black) differs from FreeType's at the same origin.
+struct CoverageDifference {
+    double inkRatio = 0;        // our ink over FreeType's
+    double differenceRatio = 0; // the summed differences over FreeType's ink
+    int strongMismatches = 0;   // pixels more than half off: holes, notches, missing parts
+};
+
+CoverageDifference CompareWithFreeType(const std::vector<TColor32>& ours, const char* fontPath, uint32_t codePoint,
+                                       int ox, int oy, unsigned pixelsPerEm = 40, unsigned size = kSize)
+{
+    const std::vector<int> reference = FreeTypeCoverage(fontPath, codePoint, ox, oy, pixelsPerEm, size);
+    long ourInk = 0, referenceInk = 0, difference = 0;
+    CoverageDifference result;
+    for (size_t i = 0; i < reference.size(); ++i) {
+        const int v = ours[i].Red();
+        ourInk += v;
+        referenceInk += reference[i];
+        difference += std::abs(v - reference[i]);
+        result.strongMismatches += std::abs(v - reference[i]) > 128;
+    }
+    EXPECT_GT(referenceInk, 0) << fontPath << " U+" << std::hex << codePoint;
+    result.inkRatio = double(ourInk) / double(std::max(referenceInk, 1L));
+    result.differenceRatio = double(difference) / double(std::max(referenceInk, 1L));
+    return result;
 }
 
 } // namespace
@@ -102,21 +138,43 @@ TEST_F(MiniVecDrawTest, GlyphCoverageMatchesFreeTypeRendering)
     TFontData fonts;
     const TMvecFont& font = *fonts.GetMvec(str("__DEFAULT"));
     for (uint32_t c : {uint32_t('a'), uint32_t('O'), uint32_t('&'), 0xE9u}) {
-        const std::vector<TColor32> ours = Render(font.GetGlyphData(font.GetGlyphIndex(c)), 12, 48);
-        const std::vector<int> reference = FreeTypeCoverage(c, 12, 48);
-        long ourInk = 0, referenceInk = 0, difference = 0;
-        int strongMismatches = 0;
-        for (size_t i = 0; i < reference.size(); ++i) {
-            const int v = ours[i].Red();
-            ourInk += v;
-            referenceInk += reference[i];
-            difference += std::abs(v - reference[i]);
-            strongMismatches += std::abs(v - reference[i]) > 128;
+        const CoverageDifference d =
+            CompareWithFreeType(Render(font.GetGlyphData(font.GetGlyphIndex(c)), 12, 48), kDejaVuSans, c, 12, 48);
+        EXPECT_NEAR(d.inkRatio, 1.0, 0.12) << "U+" << c;
+        EXPECT_LT(d.differenceRatio, 0.25) << "U+" << c;
+        EXPECT_LE(d.strongMismatches, 3) << "U+" << c;
+    }
+}
+
+TEST_F(MiniVecDrawTest, ConvertedGlyphsWithOverlappingContoursFillLikeFreeType)
+{
+    // Glyphs whose contours overlap (the ring of A over the letter, the cedilla across the
+    // bowl of C and c), with plain ones beside them, at 120 pixels per em, where even a small
+    // notch covers several pixels.
+    constexpr unsigned kPixelsPerEm = 120, kCanvas = 192;
+    const struct {
+        const char* font;
+        std::vector<uint32_t> codePoints;
+    } faces[] = {
+        {kLiberationSans, {0xC5, 0xC7, 0xE7, 'A', '8'}},
+        {kDejaVuSans, {0xC7, 0xE7, 0x2167, 'o', '8'}},
+    };
+    for (const auto& face : faces) {
+        std::vector<uint8_t> image;
+        std::vector<uint32_t> skipped;
+        std::string error;
+        ASSERT_TRUE(mvec::ConvertFont(face.font, mvec::DefaultCodePoints(), image, skipped, error)) << error;
+        const TMvecFont font(image);
+        ASSERT_TRUE(font.IsValid()) << face.font;
+        for (uint32_t c : face.codePoints) {
+            ASSERT_TRUE(font.HasGlyph(c)) << face.font << " U+" << std::hex << c;
+            mDraw->mScaleX = mDraw->mScaleY = float(kPixelsPerEm) / 40;
+            const std::vector<TColor32> ours =
+                Render(font.GetGlyphData(font.GetGlyphIndex(c)), 16, 150, true, kCanvas);
+            const CoverageDifference d = CompareWithFreeType(ours, face.font, c, 16, 150, kPixelsPerEm, kCanvas);
+            EXPECT_NEAR(d.inkRatio, 1.0, 0.05) << face.font << " U+" << std::hex << c;
+            EXPECT_LE(d.strongMismatches, 3) << face.font << " U+" << std::hex << c;
         }
-        ASSERT_GT(referenceInk, 0);
-        EXPECT_NEAR(double(ourInk) / double(referenceInk), 1.0, 0.12) << "U+" << c;
-        EXPECT_LT(double(difference) / double(referenceInk), 0.25) << "U+" << c;
-        EXPECT_LE(strongMismatches, 3) << "U+" << c;
     }
 }
 

@@ -115,6 +115,65 @@ TEST_F(TextDrawTest, MarkedUpParagraphMatchesItsGoldenFrame)
     EXPECT_GT(InkRows(pixels, kFrameW).size(), 30u);
 }
 
+TEST_F(TextDrawTest, RepeatedTextDrawsFromTheGlyphAtlasWithTheSamePixels)
+{
+    // Bold, outlined, italic, coloured and underlined runs: shapes of one to three planes.
+    auto g = TTextGraphic::Create(
+        str("<b>Fryhaven</b> <font color='C02020'>Fish</font> and <i>chips</i>, <u>hot</u> "
+            "<outline color='2040FF' size='1'>crisp</outline> <b><outline color='20A020' size='2'>bold</outline></b>"),
+        kFrameW - 8, kFrameH, 0, str("fonts/vagrounded.mvec"), 16, TColor(0.1f, 0.1f, 0.1f, 0.8f));
+    auto draw = [&] { g->Draw(TVec2(4.25f, 2), kFrameH, 1.0f, 1.0f, nullptr); };
+    // The first frame rasterises and draws spans; the two replays that follow in the same
+    // colours ask for the pictures, which the fourth frame draws.
+    const std::vector<TColor32> spans = Frame(draw);
+    Frame(draw);
+    Frame(draw);
+    const size_t pictures = TQnMiniVecDraw::GetInstance()->GetPictureCount();
+    EXPECT_GT(pictures, 40u);
+    const std::vector<TColor32> fromAtlas = Frame(draw);
+    ASSERT_EQ(spans.size(), fromAtlas.size());
+    int differing = 0;
+    for (size_t i = 0; i < spans.size(); ++i)
+        differing += spans[i].value != fromAtlas[i].value;
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(InkRows(fromAtlas, kFrameW).size(), 20u);
+
+    // A colour drawn once (a frame of a fade) stays spans and adds no picture.
+    g->SetColor(TColor(0.2f, 0.3f, 0.9f, 1));
+    Frame(draw);
+    EXPECT_EQ(TQnMiniVecDraw::GetInstance()->GetPictureCount(), pictures);
+}
+
+TEST_F(TextDrawTest, PicturesOverflowingTheAtlasStillDrawTheSamePixels)
+{
+    // 150 glyphs at 240 pixels per em, drawn over each other: more pictures than one atlas
+    // texture holds, so it fills and starts anew while quads of the full one still wait.
+    const TMvecFont& font = *mFonts.GetMvec(str("fonts/vagrounded.mvec"));
+    ASSERT_GE(font.GetGlyphCount(), 150);
+    TQnMiniVecDraw& draw = *TQnMiniVecDraw::GetInstance();
+    auto glyphs = [&] {
+        draw.mScaleX = draw.mScaleY = 6;
+        draw.mRotCos = 1, draw.mRotSin = 0;
+        draw.mStrokeWidth = {0, 0};
+        draw.mItalic = false;
+        draw.Start(10, 90, nullptr);
+        draw.SetColor(TQnMiniVecDraw::kMainColor, TColor(0.2f, 0.1f, 0.4f, 0.7f), 1.0f);
+        for (int i = 0; i < 150; ++i)
+            draw.Draw(font.GetGlyphData(i), i % 7 * 16, 0);
+        draw.Stop();
+    };
+    const std::vector<TColor32> spans = Frame(glyphs);
+    for (int frame = 1; frame < 6; ++frame) {
+        const std::vector<TColor32> again = Frame(glyphs);
+        int differing = 0;
+        for (size_t i = 0; i < spans.size(); ++i)
+            differing += spans[i].value != again[i].value;
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+    EXPECT_GT(draw.GetPictureCount(), 0u);
+    EXPECT_GT(InkRows(spans, kFrameW).size(), 40u);
+}
+
 TEST_F(TextDrawTest, ScrollStartsAtTheLineAndShiftsByItsFraction)
 {
     auto g = TTextGraphic::Create(str("A<br>B<br>C<br>D"), 60, 80, 0, str(), 20, TColor(0, 0, 0, 1));

@@ -9,17 +9,19 @@ namespace {
 
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kQuicksand = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+const char* const kLiberationSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 } // namespace
 
+// Glyphs whose contours do not overlap keep their outline, curves and all.
 TEST(MvecConvert, OutlinesSurviveTheRoundTripWithinOneUnitIn128)
 {
-    for (const char* path : {kDejaVu, kQuicksand}) {
+    for (const char* path : {kDejaVu, kQuicksand, kLiberationSans}) {
         std::vector<uint8_t> image;
         std::vector<uint32_t> skipped;
         std::string error;
         ASSERT_TRUE(mvec::ConvertFont(path, mvec::DefaultCodePoints(), image, skipped, error)) << error;
-        for (uint32_t cp : {uint32_t('A'), uint32_t('g'), uint32_t('&'), 0xE9u, 0x20ACu, 0x2019u}) {
+        for (uint32_t cp : {uint32_t('A'), uint32_t('g'), uint32_t('&'), uint32_t('o'), uint32_t('8'), 0xE9u, 0x20ACu, 0x2019u}) {
             std::vector<mvec::OutlinePoint> source, decoded;
             ASSERT_TRUE(mvec::SourceOutline(path, cp, source, error)) << path << " " << cp << error;
             ASSERT_TRUE(mvec::DecodeOutline(image, cp, decoded)) << path << " " << cp;

@@ -1,6 +1,8 @@
 // The font converter's core: FreeType outlines to ".mvec" command streams and records.
 #include "mvec_convert.h"
 
+#include "overlap_removal.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -13,8 +15,6 @@
 namespace mvec {
 
 namespace {
-
-constexpr int kCmdFill = 2, kCmdMove = 4, kCmdLine = 5, kCmdCurve = 6, kCmdEnd = 8;
 
 struct Library {
     FT_Library lib = nullptr;
@@ -262,7 +262,7 @@ bool ConvertFont(const std::string& fontPath, const std::vector<uint32_t>& codeP
             continue; // not in this face
         }
         Glyph glyph{cp, 0, 0, 0, 0, 0, {}};
-        if (!EncodeGlyph(outline, advance, glyph)) {
+        if (!EncodeGlyph(RemoveOverlaps(outline), advance, glyph)) {
             // Wider than the format's coordinates (a few symbols such as U+2031): left out.
             skipped.push_back(cp);
             continue;

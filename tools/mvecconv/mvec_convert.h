@@ -17,11 +17,15 @@ constexpr double kUnitsPerEm = 160.0;
 std::vector<uint32_t> DefaultCodePoints();
 
 // Converts the face in the file; on failure returns false with the reason in error. Glyphs
-// too large for the format's 16-bit coordinates are left out and listed in skipped.
+// too large for the format's 16-bit coordinates are left out and listed in skipped. Contours
+// that overlap are merged, since the format fills even-odd where the face fills non-zero.
 bool ConvertFont(const std::string& fontPath, const std::vector<uint32_t>& codePoints,
                  std::vector<uint8_t>& image, std::vector<uint32_t>& skipped, std::string& error);
 
-// One point of a decoded outline: command 4 (move), 5 (line) or 6 (curve, with control).
+// The outline commands of the format.
+constexpr int kCmdFill = 2, kCmdMove = 4, kCmdLine = 5, kCmdCurve = 6, kCmdEnd = 8;
+
+// One point of an outline: a move, a line or a curve (with its control point).
 struct OutlinePoint {
     int command;
     double cx, cy, x, y;
