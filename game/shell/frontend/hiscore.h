@@ -50,8 +50,9 @@ public:
     // The current player has any local score of the current mode.
     bool ScoreAvailable();
     void UpdateText();
-    // Opens "privacypolicy.html" on the configured host in the browser.
-    static void LaunchPrivacyPolicy();
+    // Opens "privacypolicy.html" on the configured host in the browser; false when no browser
+    // could be started, so that the screen can say so.
+    static bool LaunchPrivacyPolicy();
     // The submission dialog closed with a result: the server tables are fetched again and the
     // player's rank shown with "congratulations" or "dnq".
     void SubmissionDone(bool success);
