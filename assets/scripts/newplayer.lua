@@ -17,9 +17,17 @@ local function Title()
     return GetNumUsers() == 0 and "newplayer_title" or "newplayer_new_title"
 end
 
--- Characters, not bytes: a name may hold letters of any script.
+-- Characters, not bytes: a name may hold letters of any script (UTF-8 continuation bytes,
+-- 128 to 191, do not start a character).
 local function Length(text)
-    return select(2, string.gsub(text, "[^\128-\191]", ""))
+    local count = 0
+    for i = 1, #text do
+        local byte = string.byte(text, i)
+        if byte < 128 or byte >= 192 then
+            count = count + 1
+        end
+    end
+    return count
 end
 
 MakeDialog {

@@ -54,7 +54,8 @@ struct Control {
 
 // Where a person points on each screen.
 constexpr struct {
-    Control nameOk{{512, 470}, {1010, 10}};
+    // The name entry's rest spot lies on the dimmed screen around its panel.
+    Control nameOk{{512, 470}, {880, 700}};
     Control menuStory{{512, 300}, {1010, 10}}, menuOptions{{412, 515}, {1010, 10}};
     Control menuHighscores{{412, 445}, {1010, 10}}, menuQuit{{612, 585}, {1010, 10}};
     Control optionsOk{{512, 560}, {300, 540}};
