@@ -20,6 +20,17 @@ local function Slot(i)
     }
 end
 
+-- The buttons under the list for `count` players. Without players the name entry is open over
+-- the list, and it cannot be left empty-handed.
+local function ShowActions(count)
+    SetWindowVisible("new", count > 0 and count < kSlots)
+    SetWindowVisible("rename", count > 0)
+    SetWindowVisible("delete", count > 0)
+    SetWindowVisible("ok", count > 0)
+    SetWindowVisible("cancel", count > 0)
+    UpdateWindow()
+end
+
 -- Called by the window with the current player (-1 for none), the number of players and the
 -- names of the first ten: one slot per name, the current player's switched on.
 function UpdatePlayerChoices(current, count, names)
@@ -29,13 +40,16 @@ function UpdatePlayerChoices(current, count, names)
         SetWindowVisible(slot, names[i + 1] ~= nil)
         SetButtonToggleState(slot, i == current)
     end
-    -- Without players the name entry is open over the list, and it cannot be left empty-handed.
-    SetWindowVisible("new", count > 0 and count < kSlots)
-    SetWindowVisible("rename", count > 0)
-    SetWindowVisible("delete", count > 0)
-    SetWindowVisible("ok", count > 0)
-    SetWindowVisible("cancel", count > 0)
-    UpdateWindow()
+    ShowActions(count)
+end
+
+-- A dialog over the list (the name entry, the question before a delete), with the list's own
+-- buttons put away meanwhile: only the dialog's buttons are there to press. Its value.
+local function OverTheList(dialog)
+    ShowActions(0)
+    local value = DisplayDialog(dialog)
+    ShowActions(GetNumUsers())
+    return value
 end
 
 local slots = { BeginGroup() }
@@ -48,7 +62,7 @@ MakeDialog {
         name = "chooseplayer", x = 0, y = 0, w = 1024, h = 768,
         Bitmap { name = "background", image = "pirate_ship/background", x = 0, y = 0 },
         Bitmap { name = "panel", image = "chooseplayer/panel", x = 92, y = 40 },
-        Text { name = "title", label = "chooseplayer_title", x = 338, y = 46, w = 340, h = 56, flags = kVAlignCenter,
+        Text { name = "title", label = "chooseplayer_title", x = 346, y = 46, w = 324, h = 56, flags = kVAlignCenter,
             font = { kit.font, 32, kit.white } },
         Group(slots),
         ActionButton("mint", { name = "new", x = 172, y = 450 }),
@@ -61,7 +75,7 @@ MakeDialog {
 
 -- The name entry for a new player, or for renaming player `index`; the name made, or nil.
 local function NameEntry(index)
-    return DisplayDialog { "scripts/newplayer.lua", rename = index, name = index and GetSelectedPlayerName() or "",
+    return OverTheList { "scripts/newplayer.lua", rename = index, name = index and GetSelectedPlayerName() or "",
         cancel = index ~= nil or GetNumUsers() > 0 }
 end
 
@@ -97,7 +111,7 @@ while true do
                 Refresh()
             end
         elseif pressed == "delete" and GetNumUsers() > 0 then
-            if DisplayDialog { "scripts/deleteplayer.lua", name = GetSelectedPlayerName() } then
+            if OverTheList { "scripts/deleteplayer.lua", name = GetSelectedPlayerName() } then
                 DeleteUser(GetCurrentSelectedUser())
                 Refresh()
                 if GetNumUsers() == 0 then

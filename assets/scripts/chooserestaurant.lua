@@ -32,7 +32,8 @@ function SelectCafe(world)
     ChooseRestaurant(world)
 end
 
--- The six areas of the park; a world beyond the highest level reached lies under a padlock.
+-- The six areas of the park; a world beyond the highest level reached lies under a padlock and
+-- names itself while the pointer is over it (its name is on the button's hovered layer).
 local kAreas = { { 12, 76 }, { 347, 76 }, { 682, 76 }, { 12, 314 }, { 347, 314 }, { 682, 314 } }
 local function OpenWorlds()
     local begun = GetHighLevelNum() - 1
@@ -46,7 +47,11 @@ local function WorldArea(world)
     local x, y = kAreas[world][1], kAreas[world][2]
     if world > OpenWorlds() then
         return Button { name = "world" .. world, x = x, y = y, type = kPush,
-            graphics = { "map/zone_locked", "map/zone_locked", "map/zone_locked" } }
+            graphics = { "map/zone_locked", "map/zone_locked", "map/zone_locked" },
+            SelectLayer(2),
+            Text { name = "locked_name", label = "#" .. GetString("map_locked_world", GetString("cafe_" .. world .. "_name")),
+                x = 15, y = 156, w = 300, h = 72, font = { "fonts/vagrounded.mvec", 22, { 1, 0.96, 0.84, 1 } } },
+        }
     end
     return Button { name = "world" .. world, x = x, y = y, type = kRadio,
         sound = "audio/sfx/menu/click_button.ogg",

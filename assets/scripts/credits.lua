@@ -10,7 +10,7 @@ MakeDialog {
                     columnwidth = 300, columngap = 40, time = 40000, intropause = 1500 },
     -- The panel's frame over the roll, with a window onto it that fades at its edges.
     Bitmap { name = "frame", image = "credits/frame", x = 152, y = 10 },
-    Text { name = "title", label = "credits_title", x = 312, y = 20, w = 400, h = 50,
+    Text { name = "title", label = "credits_title", x = 372, y = 20, w = 272, h = 50,
            font = { font, 36, { 1, 1, 1, 1 } } },
     Button { name = "back", x = 15, y = 691, scale = 0.75, close = true, cancel = true,
              graphics = { "ui/button_mint_up", "ui/button_mint_down", "ui/button_mint_over" },

@@ -1,10 +1,11 @@
--- Asks before a player is deleted: Delete answers true, Keep (or Escape) nil.
+-- Asks before a player is deleted: Delete answers true, Keep (or Escape) nil. The question
+-- stands in the middle of the space between the ribbon and the buttons.
 local kit = dofile("scripts/player_kit.lua")
 
 MakeDialog {
     kit.Panel("deleteplayer_title"),
-    Text { name = "question", label = "#" .. GetString("deleteplayer_question", gDialogTable.name or ""), x = 322,
-        y = 250, w = 380, h = 120, font = { kit.font, 26, kit.brown } },
+    Text { name = "question", label = "#" .. GetString("deleteplayer_question", gDialogTable.name or ""), x = 337,
+        y = 222, w = 350, h = 204, flags = kVAlignCenter, font = { kit.font, 26, kit.brown } },
     kit.Button("red", "deleteplayer_yes", { name = "yes", x = 412, y = 438 }),
     kit.Button("mint", "deleteplayer_no", { name = "no", x = 412, y = 510, default = true, cancel = true }),
 }

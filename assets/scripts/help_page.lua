@@ -18,7 +18,8 @@ return function(page, lastPage, contents)
     local dialog = {
         Bitmap { name = "background", image = "pirate_ship/background", x = 0, y = 0 },
         Bitmap { name = "panel", image = "help/panel", x = 42, y = 20 },
-        Text { name = "title", label = "help" .. page .. "_title", x = 262, y = 30, w = 500, h = 50,
+        -- The title's box is the ribbon's flat part.
+        Text { name = "title", label = "help" .. page .. "_title", x = 306, y = 30, w = 404, h = 50,
                font = { font, 36, { 1, 1, 1, 1 } } },
         SmallButton("back", "back", "mint", 90),
     }

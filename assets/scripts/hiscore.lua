@@ -2,12 +2,13 @@
 -- current story mode or of a table fetched from the hiscore server, with the mode arrows, the
 -- server's categories and scrolling; the buttons below switch between the local and the
 -- global tables, send the player's best score and go back. The window calls UpdateButtons
--- whenever its state changes.
+-- whenever its state changes. The columns are headed; a table without rows says so. Privacy
+-- opens the policy in the browser and says on the screen when no browser could be opened.
 local kit = dofile("scripts/hiscore_kit.lua")
 local Label, KitButton = kit.Label, kit.Button
 local kBrown, kWhite = kit.brown, kit.white
 local kRight, kVCenter, kNoWrap = kit.right, kit.vcenter, kit.nowrap
-local kRowTop, kRowHeight = 184, 34
+local kHeadingTop, kRowTop, kRowHeight = 184, 212, 32
 
 function UpdateButtons()
     local state = HSGetState()
@@ -48,25 +49,31 @@ MakeDialog {
         Arrow("categoryleft", "left", 196, 136, 0.75),
         Label("category", "", 250, 134, 524, 36, 24, kBrown),
         Arrow("categoryright", "right", 795, 136, 0.75),
+        Label("heading_rank", "hiscore_heading_rank", 176, kHeadingTop, 64, 28, 18, kBrown, kRight + kVCenter),
+        Label("heading_name", "hiscore_heading_name", 284, kHeadingTop, 340, 28, 18, kBrown, kVCenter + kNoWrap),
+        Label("heading_score", "hiscore_heading_score", 624, kHeadingTop, 150, 28, 18, kBrown, kRight + kVCenter),
         Group(rows),
-        Arrow("scrollup", "up", 794, 190),
-        Arrow("scrolldown", "down", 794, 474),
+        Label("empty", "hiscore_empty", 200, 300, 624, 100, 26),
+        Arrow("scrollup", "up", 794, 214),
+        Arrow("scrolldown", "down", 794, 484),
         Label("server", "hiscore_server", 172, 320, 680, 60, 28),
         Label("error", "", 200, 290, 624, 120, 26),
-        Label("info", "hiscore_info", 172, 562, 680, 30, 20),
+        Label("info", "hiscore_info", 172, 564, 680, 30, 20),
         Bitmap { name = "eligibleasterisk", image = "hiscores/unsubmitted", x = 196, y = 531 },
-        Label("eligible", "hiscore_eligible", 232, 528, 600, 34, 20, kBrown, kVCenter),
-        Label("yourrank", "", 172, 528, 680, 34, 24),
-        Label("yourrankglobalinfo", "hiscore_globalinfo", 172, 528, 680, 34, 20),
-        Label("congratulations", "hiscore_congratulations", 172, 562, 680, 30, 20),
-        Label("dnq", "hiscore_dnq", 172, 562, 680, 30, 20),
+        Label("eligible", "hiscore_eligible", 232, 534, 600, 32, 20, kBrown, kVCenter),
+        Label("yourrank", "", 172, 534, 680, 32, 24),
+        Label("yourrankglobalinfo", "hiscore_globalinfo", 172, 534, 680, 32, 20),
+        Label("congratulations", "hiscore_congratulations", 172, 564, 680, 30, 20),
+        Label("dnq", "hiscore_dnq", 172, 564, 680, 30, 20),
         KitButton("viewlocal", "mustard", "hiscore_viewlocal", 224, 658, 1, 28),
         KitButton("submit", "red", "hiscore_submit", 437, 666, 0.75, 22),
         KitButton("view", "mint", "hiscore_view", 600, 658, 1, 28),
     },
     KitButton("back", "red", "back", 15, 691, 0.75, 22, { cancel = true }),
     KitButton("privacy", "mint", "hiscore_privacy", 874, 695, 0.7, 20),
+    Label("privacy_note", "", 180, 728, 680, 36, 18, kWhite),
 }
+SetWindowVisible("privacy_note", false)
 
 while true do
     local message = WaitForMessage()
@@ -80,7 +87,9 @@ while true do
                 SubmissionDone(result == "qualified")
             end
         elseif message.name == "privacy" then
-            LaunchPrivacyPolicy()
+            local opened = LaunchPrivacyPolicy()
+            SetLabel("privacy_note", GetString(opened and "hiscore_privacy_opening" or "hiscore_privacy_failed"))
+            SetWindowVisible("privacy_note", true)
         end
     end
 end

@@ -24,7 +24,8 @@ end
 local cabinet = {
     name = "medals", x = 0, y = 0, w = 1024, h = 768,
     Bitmap { name = "background", image = "medals/background", x = 0, y = 0 },
-    Text { name = "title", label = "medals_title", x = 348, y = 14, w = 328, h = 56,
+    -- On the cabinet's ribbon; the box is the ribbon's flat part.
+    Text { name = "title", label = "medals_title", x = 356, y = 12, w = 312, h = 56,
         font = { "fonts/vagrounded.mvec", 44, { 1, 1, 1, 1 } } },
 }
 for n = 1, 35 do

@@ -1,12 +1,15 @@
 -- The main menu: the park entrance behind the game's name, the two stories, the other screens
 -- and Quit. The menu window ("MainMenu") plays the animated scenes, whose holders slide the four
 -- groups in; it greets the player and shows the expert story to players past the first world.
+-- Play leads; below it the other buttons stand in rows of two, coloured by what they are for:
+-- red to play, mustard for the player's record, mint for the rest. While the start scene plays
+-- the buttons wait in a paler face of their own colour, still to come rather than broken.
 local kFont = "fonts/vagrounded.mvec"
 
 local function MenuButton(name, colour, x, y, size)
     return TButtonHand { name = name, x = x - 100, y = y - 32, sound = "audio/sfx/menu/click_button.ogg",
         graphics = { "ui/button_" .. colour .. "_up", "ui/button_" .. colour .. "_down",
-                     "ui/button_" .. colour .. "_over", "ui/button_" .. colour .. "_disabled" },
+                     "ui/button_" .. colour .. "_over", "ui/button_" .. colour .. "_coming" },
         Text { name = "label", label = "menu_" .. name, x = 0, y = 12, w = 200, h = 44,
             font = { kFont, size or 28, { 1, 1, 1, 1 } } },
     }
@@ -35,15 +38,16 @@ MakeDialog {
         },
         Holder {
             name = "buttons_holder",
-            MenuButton("options", "mint", 412, 460),
-            MenuButton("help", "mint", 612, 460),
-            MenuButton("highscores", "mustard", 412, 530),
-            MenuButton("medals", "mustard", 612, 530),
-            MenuButton("moregames", "mint", 412, 600),
-            MenuButton("quit", "mint", 612, 600),
-            MenuButton("changeplayer", "mustard", 512, 690, 24),
+            MenuButton("highscores", "mustard", 412, 445),
+            MenuButton("medals", "mustard", 612, 445),
+            MenuButton("options", "mint", 412, 515),
+            MenuButton("changeplayer", "mint", 612, 515, 24),
+            MenuButton("help", "mint", 412, 585),
+            MenuButton("quit", "mint", 612, 585),
+            -- Last, so that a game without other games to show has no hole where it would be.
+            MenuButton("moregames", "mint", 512, 655),
             -- No strategy guide comes with the game; the menu window still looks for the button.
-            MenuButton("strategyguide", "mint", 512, 690),
+            MenuButton("strategyguide", "mint", 512, 655),
         },
         Holder {
             name = "copyright_holder",

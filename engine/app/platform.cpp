@@ -231,10 +231,10 @@ bool TPlatform::IsForeground() const
     return data && data->IsForeground();
 }
 
-void TPlatform::OpenBrowser(const str& address)
+bool TPlatform::OpenBrowser(const str& address)
 {
-    if (TPlatformData* data = GetPlatformData())
-        data->OpenBrowser(address.get_utf8());
+    TPlatformData* data = GetPlatformData();
+    return data && data->OpenBrowser(address.get_utf8());
 }
 
 void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen, bool letterbox, int antiAlias)

@@ -124,8 +124,8 @@ public:
     void Exit(int code);
     // True while the application is the active one.
     bool IsForeground() const;
-    // Opens an http or https address in the system's browser.
-    void OpenBrowser(const str& address);
+    // Opens an http or https address in the system's browser; false when it could not.
+    bool OpenBrowser(const str& address);
 
     // The display. SetDisplay makes sure the renderer and the root screen exist, sizes them and
     // the clipping to width x height and switches the mode (fullscreen when windowed mode is

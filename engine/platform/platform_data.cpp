@@ -420,16 +420,19 @@ void TPlatformData::SetLauncher(TLauncher launcher)
     PlatformLauncher() = std::move(launcher);
 }
 
-void TPlatformData::OpenBrowser(const char* url)
+bool TPlatformData::OpenBrowser(const char* url)
 {
     if (!IsWebAddress(url)) {
         qnWriteDbg(str("ERROR: Not opening a web page: only http and https addresses are opened."));
-        return;
+        return false;
     }
     const std::vector<std::string> argv = {"xdg-open", url};
     const TLauncher& launcher = PlatformLauncher();
-    if (!(launcher ? launcher(argv) : PlatformSpawn(argv)))
+    if (!(launcher ? launcher(argv) : PlatformSpawn(argv))) {
         qnWriteDbg(str("ERROR: Cannot start xdg-open to open a web page."));
+        return false;
+    }
+    return true;
 }
 
 bool TPlatformData::InitializeLoadThread(const std::atomic<bool>* exitFlag)

@@ -87,7 +87,8 @@ public:
 
     // Opens an http or https address in the desktop's browser ("xdg-open" with the address as
     // its one argument, never through a shell). Anything else is refused with an "ERROR: " line.
-    void OpenBrowser(const char* url);
+    // False when the address was refused or the launcher could not be started.
+    bool OpenBrowser(const char* url);
     // An absolute http or https address with a host, made only of the characters a web address
     // may hold, and none that a shell or a launcher script could read as syntax (white space,
     // quotes, back-quote, back-slash, "$", ";", "|", "<", ">", controls, non-ASCII).

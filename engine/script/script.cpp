@@ -26,9 +26,10 @@ constexpr int kScriptCoroutineStack = 50000;
 
 std::optional<bool> gScriptJitDisabled;
 
+// An error line like every other: a missing or broken screen script is found by its prefix.
 void ScriptAlertText(str const& text)
 {
-    qnWriteDbg("Lua error: " + text);
+    qnWriteDbg("ERROR: Lua error: " + text);
 }
 
 // _ALERT: the error handler of every call; writes the error and returns nothing, so the

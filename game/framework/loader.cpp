@@ -2,6 +2,7 @@
 #include "framework/loader.h"
 
 #include "core/debug.h"
+#include "fs/file.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "framework/shell_links.h"
@@ -24,8 +25,11 @@ using CV50::str;
 namespace {
 
 constexpr const char* kProgressGlobal = "SetProgress";
-constexpr const char* kWorldsLoop = "SwapToModal('scripts/log_ride/lr_game_loop.lua');";
-constexpr const char* kPirateShipLoop = "SwapToModal('scripts/pirate_ship/ps_game_loop.lua');";
+constexpr const char* kWorldsLoop = "scripts/log_ride/lr_game_loop.lua";
+constexpr const char* kPirateShipLoop = "scripts/pirate_ship/ps_game_loop.lua";
+// The loading screen's own function that tells the player the next screen cannot open and
+// offers the way back to the map.
+constexpr const char* kShowFailure = "ShowLoadFailure()";
 
 } // namespace
 
@@ -133,10 +137,9 @@ CV50::TClassId TFHLoader::ClassId()
     return reinterpret_cast<CV50::TClassId>(&TFHLoaderDynamicCreate);
 }
 
-str TFHLoader::ScreenScript(int loadPart)
+str TFHLoader::ScreenFile(int loadPart)
 {
     switch (loadPart) {
-    case TUtils::kLoadMainMenu: return str("QuitToMainMenu();");
     case TUtils::kLoadLevel: {
         // The map sends a level of any world through part 2: the pirate ship has its own loop.
         const IPlayerProgress* player = TShellLinks::Player();
@@ -146,21 +149,29 @@ str TFHLoader::ScreenScript(int loadPart)
     case TUtils::kLoadWorld3:
     case TUtils::kLoadWorld5:
     case TUtils::kLoadWorld6: return str(kWorldsLoop);
-    case TUtils::kLoadHiscores: return str("SwapToModal('scripts/hiscore.lua');");
-    case TUtils::kLoadChooseRestaurant: return str("SwapToModal('scripts/chooserestaurant.lua');");
-    case TUtils::kLoadHog: return str("SwapToModal('scripts/minigame_hog/hog_loop.lua');");
-    case TUtils::kLoadFlipThePlate: return str("SwapToModal('scripts/minigame_flip_the_plate/fp_loop.lua');");
-    case TUtils::kLoadUpInTheAir: return str("SwapToModal('scripts/minigame_up_in_the_air/ua_loop.lua');");
-    case TUtils::kLoadStacker: return str("SwapToModal('scripts/minigame_stacker/stacker_loop.lua');");
+    case TUtils::kLoadHiscores: return str("scripts/hiscore.lua");
+    case TUtils::kLoadChooseRestaurant: return str("scripts/chooserestaurant.lua");
+    case TUtils::kLoadHog: return str("scripts/minigame_hog/hog_loop.lua");
+    case TUtils::kLoadFlipThePlate: return str("scripts/minigame_flip_the_plate/fp_loop.lua");
+    case TUtils::kLoadUpInTheAir: return str("scripts/minigame_up_in_the_air/ua_loop.lua");
+    case TUtils::kLoadStacker: return str("scripts/minigame_stacker/stacker_loop.lua");
     case TUtils::kLoadStoryLevel: {
         const IPlayerProgress* player = TShellLinks::Player();
         return str(player && player->GetCurrentLevel() <= 10 ? kPirateShipLoop : kWorldsLoop);
     }
     case TUtils::kLoadPirateShip: return str(kPirateShipLoop);
-    case TUtils::kLoadCutscene: return str("SwapToModal('scripts/cutscenes.lua');");
-    case TUtils::kLoadShop: return str("SwapToModal('scripts/sh_shop_loop.lua');");
+    case TUtils::kLoadCutscene: return str("scripts/cutscenes.lua");
+    case TUtils::kLoadShop: return str("scripts/sh_shop_loop.lua");
     default: return str();
     }
+}
+
+str TFHLoader::ScreenScript(int loadPart)
+{
+    if (loadPart == TUtils::kLoadMainMenu)
+        return str("QuitToMainMenu();");
+    const str file = ScreenFile(loadPart);
+    return file.bytes() ? str::getFormatted("SwapToModal('%s');", file) : str();
 }
 
 void TFHLoader::RequestScene()
@@ -208,6 +219,15 @@ void TFHLoader::HandOver()
     const int part = utils->GetLoadPart();
     utils->SetConfirmExitCanShow(false);
     const str script = ScreenScript(part);
+    const str file = ScreenFile(part);
+    // Content that is not there leaves the player on this screen with a word and a way back,
+    // not on a full bar.
+    if (file.bytes() && !CV50::TFile::Exists(file)) {
+        CV50::qnWriteDbg(str::getFormatted("ERROR: The screen %s of load part %d is missing.", file, part));
+        utils->SetLoadPart(TUtils::kNoLoadPart);
+        RunScreenLua(str(kShowFailure));
+        return;
+    }
     if (script.bytes())
         RunScreenLua(script);
     else

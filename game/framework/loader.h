@@ -59,6 +59,8 @@ public:
 
     // The Lua text that starts the screen of a load part; empty for a part without one.
     static CV50::str ScreenScript(int loadPart);
+    // The screen script a load part starts; empty for the main menu and unknown parts.
+    static CV50::str ScreenFile(int loadPart);
 
 protected:
     void RequestScene() override;

@@ -227,10 +227,10 @@ str TUtils::PrivacyPolicyAddress()
     return base + str("/privacypolicy.html");
 }
 
-void TUtils::LaunchPrivacyPolicy()
+bool TUtils::LaunchPrivacyPolicy()
 {
-    if (CV50::TPlatform* platform = CV50::TPlatform::GetInstance())
-        platform->OpenBrowser(PrivacyPolicyAddress());
+    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
+    return platform && platform->OpenBrowser(PrivacyPolicyAddress());
 }
 
 str WorldFolderName(int world)

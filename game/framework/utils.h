@@ -110,8 +110,9 @@ public:
     // The address LaunchPrivacyPolicy opens: "privacypolicy.html" on the configured host, over
     // https unless the host names its scheme.
     static CV50::str PrivacyPolicyAddress();
-    // Opens the privacy policy in the browser.
-    void LaunchPrivacyPolicy();
+    // Opens the privacy policy in the browser; false when no browser could be started, so that
+    // a screen can say so.
+    bool LaunchPrivacyPolicy();
 
 private:
     explicit TUtils(const TClockFactory& clocks);

@@ -1,7 +1,10 @@
 // The game's front end driven as a person would, through the real program under an X display
 // with a new profile: the name entry takes "Tansy's Cafe", the main menu greets the player, the
-// options store a dragged effects volume only when confirmed, the story map opens with world 1
-// and level 1 alone, the hiscores screen shows the rows of the local test server, and Quit ends
+// options (over the dimmed menu) store a dragged effects volume only when confirmed, the story map
+// opens with world 1 and level 1 alone, the first restaurant, whose screens the game does not
+// have yet, sends the player back to the map from the loader, a second Play goes straight to the
+// map (the first comic was seen), the hiscores screen says the local table is empty and shows the
+// rows of the local test server, and Quit ends
 // the program with status 0. Each screen is compared with its golden picture: the whole frame
 // where the screen stands still, the regions that do where it is animated. On a failure the
 // last frame read back is kept as a PNG in the test's scratch folder, which then stays.
@@ -50,16 +53,19 @@ struct Control {
 
 // Where a person points on each screen.
 constexpr struct {
-    Control nameOk{{512, 470}, {1010, 10}};
-    Control menuStory{{512, 300}, {1010, 10}}, menuOptions{{412, 460}, {1010, 10}};
-    Control menuHighscores{{412, 530}, {1010, 10}}, menuQuit{{612, 600}, {1010, 10}};
-    Control optionsOk{{512, 600}, {300, 540}};
+    // The name entry's rest spot lies on the dimmed screen around its panel.
+    Control nameOk{{512, 470}, {880, 700}};
+    Control menuStory{{512, 300}, {1010, 10}}, menuOptions{{412, 515}, {1010, 10}};
+    Control menuHighscores{{412, 445}, {1010, 10}}, menuQuit{{612, 585}, {1010, 10}};
+    Control optionsOk{{512, 560}, {300, 540}};
     Rect optionsPanel{246, 215, 528, 415};
-    Point effectsRailStart{362, 330}, effectsRailEnd{662, 330};
+    Point effectsRailStart{362, 272}, effectsRailEnd{662, 272};
     // The slider's thumb picture ("ui/slider_thumb") is this wide: the thumb's travel is the
     // rail less its width.
     int thumbWidth = 36;
-    Control mapBack{{90, 715}, {1010, 10}};
+    Control mapBack{{90, 715}, {1010, 10}}, mapCasual{{800, 714}, {1010, 10}};
+    // The loader's way back when the next screen is missing.
+    Control loaderToMap{{512, 692}, {1010, 10}};
     // The map's level markers of the chosen world (64x64, top left corners) and the park's six
     // areas (330x232).
     Point levelMarkers[10] = {{60, 567}, {154, 593}, {248, 567}, {342, 593}, {436, 567},
@@ -70,7 +76,7 @@ constexpr struct {
     // rows of the hiscores table.
     Point nameField{600, 323};
     Rect nameEdit{366, 306, 292, 36};
-    Rect hiscoreRows{176, 184, 600, 340};
+    Rect hiscoreRows{176, 212, 600, 320};
 } kAt;
 
 // Bounded waits in frames the program shows, so that they last as long on a slow machine as
@@ -133,15 +139,17 @@ bool ShowsComic(const Picture& frame)
     return PixelAt(frame, 512, 330) != 0;
 }
 
-// The error lines of a run, leaving out the level files the game does not have yet (the story's
-// first level is loaded when the map opens).
+// The error lines of a run, leaving out the level files and the restaurant's screen the game does
+// not have yet (the story's first level is loaded when the map opens; its screen is looked for
+// when the loader is done).
 std::string ErrorsBesidesLevelFiles(const std::string& output)
 {
     std::string errors;
     for (size_t at = 0; (at = output.find("ERROR: ", at)) != std::string::npos;) {
         const size_t end = output.find('\n', at);
         const std::string line = output.substr(at, end - at);
-        if (line.rfind("ERROR: level file ", 0) != 0)
+        if (line.rfind("ERROR: level file ", 0) != 0
+            && line != "ERROR: The screen scripts/pirate_ship/ps_game_loop.lua of load part 2 is missing.")
             errors += line + "\n";
         at = end;
     }
@@ -381,11 +389,26 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     EXPECT_TRUE(RegionsChanged(map, markerMiddle(1), markerMiddle(2))) << "level 1 is open";
     for (int level = 3; level <= 10; ++level)
         EXPECT_FALSE(RegionsChanged(map, markerMiddle(2), markerMiddle(level))) << "level " << level << " is locked";
+
+    // The first restaurant's screens are not part of the game yet: the loader says so and
+    // offers the way back to the map.
+    Click(kAt.mapCasual);
+    ASSERT_TRUE(WaitForControl(kAt.loaderToMap)) << "the loader offers the way back";
+    ExpectLooksLike("loader_not_open", kAt.loaderToMap, {{212, 500, 600, 240}});
+    Click(kAt.loaderToMap);
+    ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "the map comes back";
     Click(kAt.mapBack);
     ASSERT_TRUE(WaitForControl(kAt.menuHighscores)) << "back on the main menu";
 
-    // Hiscores: the local table is empty; "view" asks the local server for its tables and the
-    // first table's scores, and its rows fill the table.
+    // The comic was seen: Play now goes straight to the map.
+    Click(kAt.menuStory);
+    ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "a second Play opens the map";
+    EXPECT_FALSE(ShowsComic(mLastFrame));
+    Click(kAt.mapBack);
+    ASSERT_TRUE(WaitForControl(kAt.menuHighscores)) << "back on the main menu";
+
+    // Hiscores: the local table says it is empty; "view" asks the local server for its tables
+    // and the first table's scores, and its rows fill the table.
     Click(kAt.menuHighscores);
     ASSERT_TRUE(WaitForControl(kAt.hiscoresView)) << "the hiscores' view button answers";
     ExpectLooksLike("hiscores_local", kAt.hiscoresView);

@@ -146,7 +146,7 @@ TEST_F(X11TestGame, ANewPlayerReachesTheMainMenuWhoseQuitEndsTheProgram)
     // A person points at Quit once the menu's buttons have slid in, sees it light up, and
     // clicks: the spot 72 pixels left of and 8 above the pointer shows the button's normal
     // picture with the pointer away.
-    const int x = 612, y = 600;
+    const int x = 612, y = 585;
     const uint32_t mint = 0x5CC2A3;
     CommandOutput({"xdotool", "mousemove", "--window", window, "40", "40"});
     ASSERT_TRUE(WaitForFrame(game, gameWindow, kScreenFrames,

@@ -194,7 +194,7 @@ TEST_F(PlatformDataTest, OpenBrowserStartsXdgOpenWithTheAddressAsItsOneArgument)
 
     const char* address = "https://example.org/get?a=1&b=2";
     testing::internal::CaptureStderr();
-    data.OpenBrowser(address);
+    EXPECT_TRUE(data.OpenBrowser(address));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     // No shell in between: the program and the address, unquoted, as the whole vector.
     ASSERT_EQ(launches.size(), 1u);
@@ -202,7 +202,7 @@ TEST_F(PlatformDataTest, OpenBrowserStartsXdgOpenWithTheAddressAsItsOneArgument)
 
     for (const char* refused : {"mailto:me@example.org", "https://example.org/\"$(id)\"", (const char*)nullptr}) {
         testing::internal::CaptureStderr();
-        data.OpenBrowser(refused);
+        EXPECT_FALSE(data.OpenBrowser(refused));
         const std::string out = testing::internal::GetCapturedStderr();
         EXPECT_EQ(out.rfind("ERROR: ", 0), 0u) << out;
     }
@@ -210,7 +210,7 @@ TEST_F(PlatformDataTest, OpenBrowserStartsXdgOpenWithTheAddressAsItsOneArgument)
 
     launchSucceeds = false;
     testing::internal::CaptureStderr();
-    data.OpenBrowser(address);
+    EXPECT_FALSE(data.OpenBrowser(address));
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("ERROR: ", 0), 0u);
     TPlatformData::SetLauncher({});
 }

@@ -87,12 +87,12 @@ TEST_F(ScriptTest, ErrorsGoThroughTheGlobalAlertHandler)
     TDebugCapture capture;
     mScript->DoLuaString("error('wrapped', 0)");
     EXPECT_EQ(Eval("seen"), "wrapped");
-    EXPECT_EQ(capture.Take(), "Lua error: wrapped\n");
+    EXPECT_EQ(capture.Take(), "ERROR: Lua error: wrapped\n");
     // A handler that is no function falls back to the engine's.
     Run("_ALERT = 5");
     TDebugCapture again;
     mScript->DoLuaString("error('still reported', 0)");
-    EXPECT_EQ(again.Take(), "Lua error: still reported\n");
+    EXPECT_EQ(again.Take(), "ERROR: Lua error: still reported\n");
 }
 
 TEST_F(ScriptTest, PopBoolFollowsLuaTypes)

@@ -76,9 +76,9 @@ TEST_F(ScreenLibraryTest, DialogClosesWithItsResult)
 TEST_F(ScreenLibraryTest, BadScreenFilesLeaveThePreviousScreen)
 {
     const std::tuple<const char*, const char*> cases[] = {
-        {"scripts/broken.lua", "Lua error: "},
-        {"scripts/nothere.lua", "Lua error: "},
-        {"scripts/fails.lua", "Lua error: "},
+        {"scripts/broken.lua", "ERROR: Lua error: "},
+        {"scripts/nothere.lua", "ERROR: Lua error: "},
+        {"scripts/fails.lua", "ERROR: Lua error: "},
     };
     for (auto const& [file, line] : cases) {
         SCOPED_TRACE(file);

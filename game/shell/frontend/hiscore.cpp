@@ -24,7 +24,7 @@ constexpr unsigned kFirstShrunkLineHeight = 19;
 // The screen's informational windows, hidden together before each redraw of the texts.
 constexpr const char* kHiscoreInfoWindows[] = {
     "eligible", "eligibleasterisk", "server", "error", "info", "category", "local", "global", "topplayers",
-    "congratulations", "dnq", "yourrank", "yourrankglobalinfo", "rankvalue", "scrollup", "scrolldown",
+    "congratulations", "dnq", "yourrank", "yourrankglobalinfo", "rankvalue", "scrollup", "scrolldown", "empty",
 };
 
 bool HiscoreConfigOn(const char* key)
@@ -200,6 +200,8 @@ void THiscore::UpdateScoresTable()
         ShowNamed("scrolldown", false);
         mScroll = 0;
     }
+    // A table without rows says so rather than showing blank lines.
+    ShowNamed("empty", count == 0);
     // The mark goes on the player's first local row not yet on the server; a server row is
     // submitted by being there (its flag tells an anonymous score).
     int markedRank = 0, markedScore = 0;

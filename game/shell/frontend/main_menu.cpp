@@ -149,12 +149,14 @@ void TMainMenu::SetWelcomeName()
 
 str TMainMenu::GameModeScript(int mode)
 {
+    // The first comic opens a story only once: the comic player marks it seen as it starts, and
+    // a player who has seen it goes on to the map even before finishing a level.
     if (mode == 1 || mode == 2)
         return str::getFormatted("SetCurrentGameMode(%d); \n"
                                  "StopMetricTimers(); \n"
                                  "SetLoadPart(2); \n"
                                  "PlaySound('audio/sfx/menu/switch_screen.ogg'); \n"
-                                 "if (GetHighLevelNum() == 0) then \n"
+                                 "if (GetHighLevelNum() == 0 and IsNeedShowComics(1)) then \n"
                                  "ShowCutscene(1); \n"
                                  "else \n"
                                  "SwapToModal('scripts/chooserestaurant.lua'); \n"

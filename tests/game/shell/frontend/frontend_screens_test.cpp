@@ -30,6 +30,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/image.h"
 #include "ui/widgets/slider.h"
+#include "ui/widgets/text.h"
 #include "ui/window_manager.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,8 @@ using testsupport::Picture;
 namespace {
 
 constexpr int kFrameMs = 1000 / 60;
-// The backdrop screen opens the front-end screen a message names, over the park.
+// The backdrop screen opens the front-end screen a message names, over the park; the player
+// dialogs get the name they ask about.
 constexpr const char* kFrontEndScreensMainLoop = R"(return function()
     DoModal("scripts/backdrop.lua")
 end
@@ -54,7 +56,9 @@ end
 constexpr const char* kBackdrop = R"(MakeDialog { Bitmap { name = "background", image = "pirate_ship/background", x = 0, y = 0 } }
 while true do
     local message = WaitForMessage()
-    if message and (message.name == "options" or message.name == "help1" or message.name == "help4") then
+    if message and message.type == kGeneric and (message.name == "newplayer" or message.name == "deleteplayer") then
+        DisplayDialog { "scripts/" .. message.name .. ".lua", name = "Tansy's Cafe a", cancel = true }
+    elseif message and message.type == kGeneric then
         DoModal("scripts/" .. message.name .. ".lua")
     end
 end
@@ -168,6 +172,19 @@ protected:
     shelltest::StateLog mStates;
 };
 
+// Collects every text window below a window, at any depth.
+class TextCollector : public TWindowSpider {
+public:
+    bool Process(TWindow* window) override
+    {
+        if (TText* text = TWindow::GetCast<TText>(window))
+            mTexts.push_back(text);
+        window->ForEachChild(*this);
+        return true;
+    }
+    std::vector<TText*> mTexts;
+};
+
 TEST_F(FrontEndScreenTest, DraggedVolumesAreHeardAtOnceAndStoredOnlyByOk)
 {
     // No player yet: the global scope's values.
@@ -206,9 +223,9 @@ TEST_F(FrontEndScreenTest, DraggedVolumesAreHeardAtOnceAndStoredOnlyByOk)
     // OK stores the dragged value in thousandths.
     Drag(effects, 50);
     const float dragged = effects->GetValue();
-    Mouse(TEvent::kMouseMoved, 512, 600);
-    Mouse(TEvent::kLeftButtonDown, 512, 600);
-    Mouse(TEvent::kLeftButtonUp, 512, 600);
+    Mouse(TEvent::kMouseMoved, 512, 560);
+    Mouse(TEvent::kLeftButtonDown, 512, 560);
+    Mouse(TEvent::kLeftButtonUp, 512, 560);
     Steps(3);
     EXPECT_EQ(Find<TOptions>("options"), nullptr);
     EXPECT_EQ(Stored("soundlevel"), int(dragged * 1000.0f));
@@ -345,6 +362,60 @@ TEST_F(FrontEndScreenTest, TheGuestsMasksFollowTheirBodiesAsInTheGoldenPicture)
         page->GetBody(k)->Play(str("main"));
     Steps(1);
     ExpectGolden("help4.png");
+}
+
+TEST_F(FrontEndScreenTest, EveryTitleAndLabelFitsItsBoxAtItsFont)
+{
+    // A player whose name is as long as the name field takes, for the screens that show it.
+    TSettings::GetInstance()->CreateNewUser(str("Tansy's Cafe a"));
+    TSettings::GetInstance()->SetCurrentUser(0);
+    const char* const screens[] = {"chooseplayer", "newplayer", "deleteplayer", "options", "help1", "help2",
+                                   "help3",        "help4",     "credits",      "hiscore", "medals", "chooserestaurant",
+                                   "submit"};
+    TModalWindow* const backdrop = mBoot.GetWindowManager()->GetTopModalWindow();
+    for (const char* screen : screens) {
+        SCOPED_TRACE(screen);
+        Open(screen);
+        Steps(6);
+        TModalWindow* top = mBoot.GetWindowManager()->GetTopModalWindow();
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(top, backdrop) << "the screen opened over the backdrop";
+        TextCollector collector;
+        top->ForEachChild(collector);
+        EXPECT_FALSE(collector.mTexts.empty());
+        for (TText* text : collector.mTexts) {
+            if (!text->GetGraphic() || text->GetText().bytes() == 0)
+                continue;
+            TRect bounds;
+            text->GetTextBounds(&bounds);
+            const std::string name(text->GetName().view());
+            EXPECT_GE(bounds.left, 0) << name << ": " << text->GetText().view();
+            EXPECT_LE(bounds.right, text->GetWindowWidth()) << name << ": " << text->GetText().view();
+            EXPECT_GE(bounds.top, 0) << name << ": " << text->GetText().view();
+            EXPECT_LE(bounds.bottom, text->GetWindowHeight()) << name << ": " << text->GetText().view();
+        }
+        Key(TEvent::kEscape);
+        Steps(4);
+        ASSERT_EQ(mBoot.GetWindowManager()->GetTopModalWindow(), backdrop) << "Escape left the screen";
+    }
+}
+
+TEST_F(FrontEndScreenTest, TheHelpPagesAndThePlayerDialogsAsInTheGoldenPictures)
+{
+    // Each title on its ribbon; a dialog on the dimmed screen that opened it.
+    for (const char* page : {"help1", "help2", "help3"}) {
+        SCOPED_TRACE(page);
+        Open(page);
+        Steps(6);
+        ExpectGolden((std::string(page) + ".png").c_str());
+        Key(TEvent::kEscape);
+        Steps(4);
+    }
+    TSettings::GetInstance()->CreateNewUser(str("Tansy's Cafe a"));
+    TSettings::GetInstance()->SetCurrentUser(0);
+    Open("deleteplayer");
+    Steps(6);
+    ExpectGolden("deleteplayer.png");
 }
 
 } // namespace

@@ -250,7 +250,7 @@ TEST_F(HiscoreScreenTest, TheServerTablesArriveThroughTheStatesAndScrollByTenCla
     for (const char* shown : {"local", "info", "eligible", "p1_1", "submit"})
         EXPECT_TRUE(Shown(shown)) << shown;
     EXPECT_FALSE(Shown("scrollup") || Shown("scrolldown") || Shown("viewlocal"));
-    EXPECT_EQ(Label("gamemode").find("Story mode") != std::string::npos, true) << Label("gamemode");
+    EXPECT_EQ(Label("gamemode").find("Casual story") != std::string::npos, true) << Label("gamemode");
 
     qnEvent(MakeTEvent(TEvent::kLeftButtonDown, 0, kView, 0));
     qnEvent(MakeTEvent(TEvent::kLeftButtonUp, 0, kView, 0));
@@ -341,7 +341,7 @@ TEST_F(HiscoreScreenTest, TheModeArrowsWrapAndRefetchTheServerTable)
     for (auto const& press : presses) {
         Click(press.arrow);
         EXPECT_EQ(TSettings::GetInstance()->GetCurrentGameMode(), press.mode);
-        EXPECT_NE(Label("gamemode").find(press.mode ? "Expert" : "Story mode"), std::string::npos);
+        EXPECT_NE(Label("gamemode").find(press.mode ? "Expert story" : "Casual story"), std::string::npos);
     }
     Click(kView);
     ASSERT_TRUE(WaitForState(THiscore::kServerTable));

@@ -232,7 +232,7 @@ TEST_F(MainMenuTest, TheGreetingAndTheExpertStoryFollowThePlayer)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", highest level " << c.high);
         EXPECT_EQ(Shown("gamemode2"), c.expert);
         EXPECT_TRUE(Shown("welcome") && Shown("welcome_shadow") && Shown("changeplayer"));
-        EXPECT_EQ(Lua("GetLabel", "welcome"), "<center>Welcome, Tansy's Cafe!</center>");
+        EXPECT_EQ(Lua("GetLabel", "welcome"), "<center><outline color='5a3418' size='3'>Welcome, Tansy's Cafe!</outline></center>");
     }
 }
 
@@ -338,6 +338,7 @@ TEST_F(MainMenuTest, TheStoryLeadsToTheFirstComicOrTheRestaurantChoice)
         int loadPart;
         const char* opened; // the screen on top afterwards
         int storyMode;
+        bool comicSeen = false; // the first comic of the mode's story
     } cases[] = {
         {1, 0, TUtils::kNoLoadPart, "cutscenes", 0},
         {2, 0, TUtils::kNoLoadPart, "cutscenes", 1},
@@ -345,6 +346,9 @@ TEST_F(MainMenuTest, TheStoryLeadsToTheFirstComicOrTheRestaurantChoice)
         {3, 5, TUtils::kNoLoadPart, "chooserestaurant", 1},
         {0, 5, TUtils::kNoLoadPart, "mainmenu", 0},
         {4, 5, TUtils::kNoLoadPart, "mainmenu", 0},
+        // A seen first comic is not shown again although no level has been played yet.
+        {1, 0, TUtils::kLoadLevel, "chooserestaurant", 0, true},
+        {2, 0, TUtils::kLoadLevel, "chooserestaurant", 1, true},
     };
     Start();
     ASSERT_FALSE(HasFatalFailure());
@@ -355,6 +359,8 @@ TEST_F(MainMenuTest, TheStoryLeadsToTheFirstComicOrTheRestaurantChoice)
         for (int mode : {1, 0}) {
             TSettings::GetInstance()->SetCurrentGameMode(mode);
             player->SetHighLevelNum(c.high, true, false);
+            if (c.comicSeen)
+                player->ComicsShowed(1);
         }
         cDataContainer::GetInstance()->SetInt(str("current_cutscene"), 0);
         TUtils::GetInstance()->SetLoadPart(TUtils::kNoLoadPart);
@@ -365,7 +371,8 @@ TEST_F(MainMenuTest, TheStoryLeadsToTheFirstComicOrTheRestaurantChoice)
         EXPECT_TRUE(TopHas(c.opened));
         EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), c.loadPart) << "the loader spent its part";
         EXPECT_EQ(player->GetCurrGameMode(), c.storyMode);
-        EXPECT_EQ(cDataContainer::GetInstance()->GetInt(str("current_cutscene"), 0), c.high == 0 ? 1 : 0);
+        const bool comic = std::string(c.opened) == "cutscenes";
+        EXPECT_EQ(cDataContainer::GetInstance()->GetInt(str("current_cutscene"), 0), comic ? 1 : 0);
         Run("QuitToMainMenu()");
         ASSERT_NE(MenuAtRest(), nullptr);
     }

@@ -101,6 +101,16 @@ protected:
         StepProgram(1.0f / 60.0f);
     }
 
+    // The pointer moved to a point of the frame.
+    void MoveTo(int x, int y)
+    {
+        TEvent event;
+        event.mType = TEvent::kMouseMoved;
+        event.mPoint = TPoint(x, y);
+        qnEvent(event);
+        Step();
+    }
+
     // A click as the player makes it, at a point of the 1024 by 768 frame.
     void Click(int x, int y)
     {
@@ -348,8 +358,14 @@ TEST_F(MapScreenTest, TheParkLooksAsInTheGoldenPicture)
         ASSERT_NE(image, nullptr);
         image->GetSprite()->SetClock(still);
     }
+    // The third marker chosen by a click, and the pointer resting on a locked world, which
+    // names itself.
+    const TVec2 third = map->GetButtonPosition(2);
+    Click(int(third.x) + 32, int(third.y) + 32);
+    MoveTo(512, 430);
     for (int frame = 0; frame < 30; ++frame)
         Step();
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 23u);
     const testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
     const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "mapscreen/golden.png";
     if (testsupport::UpdatingGoldenPictures())
