@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
+#include "model3d/container_file_impl.h"
 #include "platform/platform_data.h"
 #include "render/animated_texture.h"
 #include "render/loader.h"
@@ -26,6 +27,7 @@ void TBootstrapper::AssembleServices()
     TSound::InstallFactory(*mAssetManager);
     TAnimatedTexture::InstallFactory(*mAssetManager);
     TScriptCode::InstallFactory(*mAssetManager);
+    TContainerFileImpl::InstallFactory(*mAssetManager);
     mStringTable = new TStringTable;
     mPlatformData = new TPlatformData(TPlatform::GetConfig(str(TPlatform::kPublisherName)).get_utf8(),
                                       TPlatform::GetConfig(str(TPlatform::kGameName)).get_utf8());

@@ -11,6 +11,7 @@
 #include "core/rect.h"
 #include "core/task.h"
 #include "fs/file.h"
+#include "model3d/silhouette.h"
 #include "online/metrics_handler.h"
 #include "online/post_metrics.h"
 #include "render/loader.h"
@@ -72,7 +73,10 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
     mServices->assetManager.reset(assetManager);
     mServices->stringTable.reset(stringTable);
     mServices->facade.run = [] { mPlatform = nullptr; };
-    mServices->renderer.run = [] { TRenderer::ShutDown(); };
+    mServices->renderer.run = [] {
+        TSilhouette::ReleaseStaticBuffers();
+        TRenderer::ShutDown();
+    };
     mServices->vectorRasteriser.run = [] { TQnMiniVecDraw::DestroyInstance(); };
     mServices->loader.run = [] {
         if (TLoader* loader = TLoader::GetInstance()) {

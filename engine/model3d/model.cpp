@@ -16,9 +16,9 @@ bool TModel::IsKindOf(TClassId id) const
     return proxy && proxy.get() != this && proxy->IsKindOf(id);
 }
 
-bool TModel::GetBoneMatrix(const str&, TMat4*) const
+TMat4 TModel::GetBoneMatrix(const str&, const T3dAnimationInstanceList&)
 {
-    return false;
+    return TMat4();
 }
 
 } // namespace CV50

@@ -1,11 +1,13 @@
-// TModel: the abstract asset of a 3D model. The asset manager hands models out by name; the
-// concrete kinds (plain and skinned models) come with the 3D model code. A model may stand for
-// another object, its proxy, whose kind it then also answers to.
+// TModel: the abstract 3D model asset that callers hold: a list of meshes, each with the
+// effect that draws it and, optionally, the id of the bone that carries it, and a modelling
+// matrix. A model may stand for another object, its proxy, whose kind it then also answers
+// to. The concrete kinds are in model_impl.h.
 #pragma once
 #include "assets/asset.h"
 #include "core/mat.h"
 #include "core/str.h"
 
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -15,10 +17,23 @@ class Model;
 
 namespace CV50 {
 
-class TMeshData;
+class T3dAnimationInstance;
+class TEffect;
+class TMesh;
+
+using T3dAnimationInstanceList = std::list<std::shared_ptr<T3dAnimationInstance>>;
 
 class TModel : public TAsset {
 public:
+    // One mesh of a model.
+    struct TModelMeshData {
+        std::shared_ptr<TMesh> mMesh;
+        str mBoneNodeId; // the bone that carries the mesh; empty for none
+        std::shared_ptr<TEffect> mEffect;
+        bool mFlag = true; // carried to and from p3d; no drawing step reads it
+    };
+    using TMeshDataList = std::vector<TModelMeshData>;
+
     explicit TModel(const str& name) : mName(name) {}
 
     static TClassId ClassId();
@@ -33,12 +48,16 @@ public:
 
     // The object this model stands for; empty for a model that stands for itself.
     virtual std::shared_ptr<TModel> GetProxy() const { return {}; }
-    virtual TMat4 GetModelingMatrix() const = 0;
-    virtual void Draw() = 0;
-    // The bone's matrix in model space; false when the model has no such bone.
-    virtual bool GetBoneMatrix(const str& bone, TMat4* matrix) const;
-    virtual const std::vector<std::shared_ptr<TMeshData>>& GetMeshDataList() const = 0;
-    virtual std::shared_ptr<TMeshData> GetMeshData(const str& name) const = 0;
+    virtual TMat4 GetModelingMatrix() = 0;
+    // Draws the entries (the model's own list or a part of it) with the world matrix, posed by
+    // the instances; the renderer's world matrix is restored afterwards. The modelling matrix
+    // is the caller's to fold into the world matrix.
+    virtual void Draw(const TMeshDataList& meshes, const T3dAnimationInstanceList& instances,
+                      const TMat4& world) = 0;
+    virtual TMat4 GetBoneMatrix(const str& bone, const T3dAnimationInstanceList& instances);
+    virtual const TMeshDataList& GetMeshDataList() = 0;
+    // The first entry whose mesh has exactly that name; null when none.
+    virtual const TModelMeshData* GetMeshData(const str& name) = 0;
     virtual void CopyToP3dModel(CvProtoBuf::Model& message) const = 0;
 
     const str& GetName() const { return mName; }

@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace CvProtoBuf {
+class SkeletalAnimation;
+}
+
 namespace CV50 {
 
 class TAnimatedTexture;
@@ -25,6 +29,8 @@ public:
     virtual std::shared_ptr<TAnimation> GetProxy() const { return {}; }
     // Seconds.
     virtual float GetDuration() const = 0;
+    // Writes a 3D animation into its p3d message; the 2D animations leave it untouched.
+    virtual void CopyToP3dAnimation(CvProtoBuf::SkeletalAnimation&) const {}
 
     // The animation as a T: itself when of that kind, else what its proxy answers, else empty.
     template <class T>

@@ -57,6 +57,22 @@ private:
     std::shared_ptr<TClock> mClock;
 };
 
+// A playback of a 3D (skeletal) animation with the weight it has in the blend of all the
+// instances that pose one model; weight 0 neither advances nor contributes.
+class T3dAnimationInstance : public TAnimationInstance {
+public:
+    T3dAnimationInstance(std::shared_ptr<TAnimation> animation, std::shared_ptr<TClock> clock, float weight = 1)
+        : TAnimationInstance(std::move(animation), std::move(clock)), mWeight(weight)
+    {
+    }
+
+    float GetWeight() const { return mWeight; }
+    void SetWeight(float weight) { mWeight = weight; }
+
+private:
+    float mWeight;
+};
+
 class T2dAnimationInstance : public TAnimationInstance {
 public:
     T2dAnimationInstance(std::shared_ptr<TAnimation> animation, std::shared_ptr<TClock> clock);

@@ -1,9 +1,14 @@
-// TContainerFile: splitting "container<part>" names.
+// TContainerFile: class identity and splitting "container<part>" names.
 #include "render/container_file.h"
 
 #include <string>
 
 namespace CV50 {
+
+TClassId TContainerFile::ClassId()
+{
+    return reinterpret_cast<TClassId>(&TContainerFile::ClassId);
+}
 
 str TContainerFile::GetContainerName(const str& name)
 {

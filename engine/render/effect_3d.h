@@ -9,11 +9,6 @@
 #include <array>
 #include <cstdint>
 
-namespace CvProtoBuf {
-class Color;
-class Material;
-} // namespace CvProtoBuf
-
 namespace CV50 {
 
 struct TMaterial {
@@ -85,11 +80,5 @@ private:
     bool mOwnAmbient = false;
     EShadeMode mShadeMode = kShadeSmooth;
 };
-
-// Colours travel as packed 32-bit words, materials as four colours and the shininess.
-void ReadColorFromProto(const CvProtoBuf::Color& message, TColor& color);
-void WriteColorToProto(const TColor& color, CvProtoBuf::Color& message);
-void ReadMaterialFromProto(const CvProtoBuf::Material& message, TMaterial& material);
-void WriteMaterialToProto(const TMaterial& material, CvProtoBuf::Material& message);
 
 } // namespace CV50

@@ -5,6 +5,7 @@
 #include "render/effect.h"
 #include "render/effect.pb.h"
 #include "render/effect_3d.h"
+#include "render/p3d_color.h"
 
 namespace CV50 {
 
@@ -50,36 +51,6 @@ int CullToP3d(int mode)
 }
 
 } // namespace
-
-void ReadColorFromProto(const CvProtoBuf::Color& message, TColor& color)
-{
-    TColor32 packed;
-    packed.value = message.argb();
-    color.Init(packed);
-}
-
-void WriteColorToProto(const TColor& color, CvProtoBuf::Color& message)
-{
-    message.set_argb(TColor32(color).value);
-}
-
-void ReadMaterialFromProto(const CvProtoBuf::Material& message, TMaterial& material)
-{
-    ReadColorFromProto(message.diffuse(), material.mDiffuse);
-    ReadColorFromProto(message.ambient(), material.mAmbient);
-    ReadColorFromProto(message.specular(), material.mSpecular);
-    ReadColorFromProto(message.emittance(), material.mEmission);
-    material.mShininess = message.shininess();
-}
-
-void WriteMaterialToProto(const TMaterial& material, CvProtoBuf::Material& message)
-{
-    WriteColorToProto(material.mDiffuse, *message.mutable_diffuse());
-    WriteColorToProto(material.mAmbient, *message.mutable_ambient());
-    WriteColorToProto(material.mSpecular, *message.mutable_specular());
-    WriteColorToProto(material.mEmission, *message.mutable_emittance());
-    message.set_shininess(material.mShininess);
-}
 
 std::shared_ptr<TEffect> TEffect::Create(const str& fileName, const CvProtoBuf::Effect& message)
 {
@@ -149,8 +120,8 @@ void TBasicEffect::CopyToP3dEffect(CvProtoBuf::Effect& message) const
 {
     CvProtoBuf::BasicEffect& part = *message.mutable_basiceffect();
     part.set_filteringmode(CvProtoBuf::BasicEffect::FilteringMode(ToP3d(kFilteringModes, mFiltering)));
-    part.set_mapmodeu(CvProtoBuf::BasicEffect::MapMode(ToP3d(kMapModes, mMapU)));
-    part.set_mapmodev(CvProtoBuf::BasicEffect::MapMode(ToP3d(kMapModes, mMapV)));
+    part.set_mapmodeu(CvProtoBuf::BasicEffect::TextureMapMode(ToP3d(kMapModes, mMapU)));
+    part.set_mapmodev(CvProtoBuf::BasicEffect::TextureMapMode(ToP3d(kMapModes, mMapV)));
     if (mTexture)
         part.set_texturename(mTexture->GetName().get_utf8());
     TEffect::CopyToP3dEffect(message);

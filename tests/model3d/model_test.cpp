@@ -14,15 +14,15 @@ public:
     TTestModel(const char* name, std::shared_ptr<TModel> proxy = {}) : TModel(str(name)), mProxy(std::move(proxy)) {}
     bool Process() override { return true; }
     std::shared_ptr<TModel> GetProxy() const override { return mProxy; }
-    TMat4 GetModelingMatrix() const override { return TMat4(); }
-    void Draw() override {}
-    const std::vector<std::shared_ptr<TMeshData>>& GetMeshDataList() const override { return mMeshes; }
-    std::shared_ptr<TMeshData> GetMeshData(const str&) const override { return {}; }
+    TMat4 GetModelingMatrix() override { return TMat4(); }
+    void Draw(const TMeshDataList&, const T3dAnimationInstanceList&, const TMat4&) override {}
+    const TMeshDataList& GetMeshDataList() override { return mMeshes; }
+    const TModelMeshData* GetMeshData(const str&) override { return nullptr; }
     void CopyToP3dModel(CvProtoBuf::Model&) const override {}
 
 private:
     std::shared_ptr<TModel> mProxy;
-    std::vector<std::shared_ptr<TMeshData>> mMeshes;
+    TMeshDataList mMeshes;
 };
 
 // A kind the proxy has and the plain model has not.
@@ -50,6 +50,5 @@ TEST(Model, NameKindAndProxy)
     EXPECT_TRUE(standIn.IsKindOf(TSkinnedTestModel::ClassId()));
     EXPECT_FALSE(standIn._IsKindOf(TSkinnedTestModel::ClassId()));
     EXPECT_FALSE(standIn.IsKindOf(TScriptCode::ClassId()));
-    TMat4 bone;
-    EXPECT_FALSE(plain.GetBoneMatrix(str("hip"), &bone));
+    EXPECT_EQ(plain.GetBoneMatrix(str("hip"), {}).m[0][3], 0);
 }
