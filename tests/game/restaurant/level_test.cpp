@@ -117,16 +117,26 @@ public:
     unsigned mPortions = 0;
 };
 
+class TTestJukeBox : public TTestObject, public iLRJukeBox {
+public:
+    explicit TTestJukeBox(TLog& log) : TTestObject(kObjectJukebox, log) {}
+    int GetState() const override { return mState; }
+    void SetState(int state) override { mState = state; }
+
+    int mState = kReady;
+};
+
 // Every kitchen class the level asks for, as a test object of its kind.
 void RegisterTestKitchen(TLRObjectFactory& factory, TLog& log)
 {
     const std::map<std::string, eObjectID> kinds = {
-        {"TLRJukeBox", kObjectJukebox},   {"TLRStation", kObjectStation},      {"TLRChili", kObjectChili},
+        {"TLRStation", kObjectStation},      {"TLRChili", kObjectChili},
         {"TLRCola", kObjectCola},         {"TLRSource", kObjectSource},        {"TLRHolder", kObjectFoodHolder},
         {"TLRHelpCaller", kObjectHelpCaller}, {"TLRTrashbin", kObjectTrashbin}, {"TLRMeatChopper", kObjectMeatChopper},
         {"TLRMincedMeat", kObjectMincedMeat}};
     for (const auto& [name, kind] : kinds)
         factory.Register(str(name.c_str()), [&log, kind = kind](int) { return std::make_unique<TTestObject>(kind, log); });
+    factory.Register(str("TLRJukeBox"), [&log](int) { return std::make_unique<TTestJukeBox>(log); });
     factory.Register(str("TLRStove"), [&log](int) { return std::make_unique<TTestStove>(log); });
     factory.Register(str("TLRGranny"), [&log](int number) { return std::make_unique<TTestCook>(number, log); });
     factory.Register(str("TLRDishOfTheDay"), [&log](int) { return std::make_unique<TTestDishOfTheDay>(log); });
@@ -387,6 +397,7 @@ TEST_F(LevelTest, AMissingFileOrElementIsNamedAndTheLevelStartsWithoutTheObject)
 {
     std::filesystem::remove(mRoot / "resources/assets/config/log_ride/o_chili.xml");
     AddFile("config/log_ride/o_coffee.xml", "<o_coffee><level1/></o_coffee>");
+    AddFile("config/log_ride/o_stove.xml", "<o_stove><center>" + Levels(1) + "</center></o_stove>");
     mRunner.reset();
     mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
     RegisterTestKitchen(mRunner->GetFactory(), mLog);
@@ -395,17 +406,54 @@ TEST_F(LevelTest, AMissingFileOrElementIsNamedAndTheLevelStartsWithoutTheObject)
         record.mUpgChili = 1;
         record.mUpgCoffee = 2;
         record.mUpgVegetPlace = 5;
+        record.mUpgMeatSt1 = 1;
+        record.mUpgMeatSt2 = 1;
     });
     const std::string log = debug.Take();
     EXPECT_NE(log.find("ERROR: config/log_ride/o_chili.xml is missing"), std::string::npos) << log;
     EXPECT_NE(log.find("ERROR: config/log_ride/o_coffee.xml has no element level2"), std::string::npos) << log;
     EXPECT_NE(log.find("ERROR: config/log_ride/o_granny.xml has no element level5"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/o_stove.xml has no element left"), std::string::npos) << log;
+    EXPECT_EQ(Built("o_stove"), std::vector<std::string>{"o_stove:center/level1"});
     EXPECT_TRUE(Built("o_chili").empty());
     EXPECT_TRUE(Built("o_coffee").empty());
     EXPECT_TRUE(Built("o_granny").empty());
     EXPECT_FALSE(Built("o_trashbin").empty()) << "the rest is built";
     ASSERT_NE(mRunner->GetLevel(), nullptr);
     mRunner->Frame();
+}
+
+TEST_F(LevelTest, ALevelMissingFromItsPackIsNamedAndStillStarts)
+{
+    scripttest::TDebugCapture debug;
+    Start(14);
+    const std::string log = debug.Take();
+    EXPECT_NE(log.find("ERROR: config/levels/pack2.xml has no element level4"), std::string::npos) << log;
+    ASSERT_NE(mRunner->GetLevel(), nullptr);
+    // No time and a goal of 0: it ends once the expert text (goal 0 counts as reached) is gone.
+    for (int frame = 0; frame < 60 && !mRunner->GetLevel()->Finished(); ++frame)
+        mRunner->Frame();
+    EXPECT_TRUE(mRunner->GetLevel()->Finished());
+
+    mLog = TLog();
+    mRunner->StartLevel(11, 1);
+    EXPECT_FLOAT_EQ(User().GetLevelTime(), 3.0f) << "the expert story reads pack_expert2.xml";
+    EXPECT_EQ(User().GetLevelGoal(), 200u);
+}
+
+TEST_F(LevelTest, TheJukeboxsTuneEndLiftsTheMoodsAndOnlyTheHeroineKeepsATunePlaying)
+{
+    TLRLevel& level = Start(11, [](TLevelData& record) { record.mUpgJukebox = 1; });
+    auto* jukebox = dynamic_cast<TTestJukeBox*>(level.GetJukeBox());
+    ASSERT_NE(jukebox, nullptr);
+    jukebox->mState = iLRJukeBox::kTuneOver;
+    mRunner->ClearSounds();
+    mRunner->Frame();
+    EXPECT_EQ(jukebox->mState, iLRJukeBox::kWorking);
+    EXPECT_EQ(mRunner->GetSounds(), std::vector<str>{str("audio/sfx/game/person_mood_up.ogg")});
+    jukebox->mState = iLRJukeBox::kPlaying;
+    mRunner->Frame();
+    EXPECT_EQ(jukebox->mState, iLRJukeBox::kReady) << "nobody plays it";
 }
 
 TEST_F(LevelTest, TheTutorialRunsNoStepAndLeavesTheLevelUnlocked)
