@@ -3,7 +3,11 @@
 // runner's factory, which record how they were built and every update they get.
 #include "restaurant/level.h"
 
+#include "framework/fly_effects.h"
 #include "framework/fly_text.h"
+#include "framework/fx_particles.h"
+#include "framework/moution.h"
+#include "framework/quality.h"
 #include "framework/storage.h"
 #include "platform/platform_test_support.h"
 #include "restaurant/level_runner.h"
@@ -343,6 +347,46 @@ TEST_F(LevelTest, AFramePastBothGoalsShowsOnlyTheExpertTextAndFinishedWaitsForIt
         mRunner->Frame();
     EXPECT_TRUE(level.Finished());
     EXPECT_TRUE(TStorage<TFHFlyText>::Live().empty());
+}
+
+TEST_F(LevelTest, FinishedWaitsForFlyingTextsHeartsNotesAndPlatesButNotForImagesMovesOrQualityMarks)
+{
+    TLRLevel& level = Start(11);
+    User().mLevelTime = 0.0f;
+    const TVec2 at(100, 100);
+    const str curve("config/curves/fx_message.xml");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> destroy;
+        bool holdsTheEnd;
+    };
+    const Case cases[] = {
+        {"fly text", [&] { new TFHFlyText(1, str("x"), at, curve, TVec2(10, 10)); },
+         [] { TStorage<TFHFlyText>::DestroyAll(); }, true},
+        {"heart", [&] { new TFHFXHippieHeart(at, curve); }, [] { TStorage<TFHFXHippieHeart>::DestroyAll(); }, true},
+        {"note", [] { new TFHFXNote(); }, [] { TStorage<TFHFXNote>::DestroyAll(); }, true},
+        {"noise", [&] { new TFHFXNoise(at, true, false, 0, 0); }, [] { TStorage<TFHFXNoise>::DestroyAll(); }, true},
+        {"snowflake", [&] { new TFHFXSnowflake(at, 0); }, [] { TStorage<TFHFXSnowflake>::DestroyAll(); }, true},
+        {"particle", [&] { new TFHFXParticle(at, str(""), curve); }, [] { TStorage<TFHFXParticle>::DestroyAll(); },
+         true},
+        {"coloured particle", [&] { new TFHFXColoredParticle(at, str(""), curve, TColor(), 1); },
+         [] { TStorage<TFHFXColoredParticle>::DestroyAll(); }, true},
+        {"flying plate", [&] { new cFxFlyPlate(str(""), at, at, str(""), str(""), {}, 0, 0); },
+         [] { TStorage<cFxFlyPlate>::DestroyAll(); }, true},
+        {"flying image", [&] { new cFxFlyImage(str(""), at, at, str(""), str(""), {}, 0, 0); },
+         [] { TStorage<cFxFlyImage>::DestroyAll(); }, false},
+        {"movement", [&] { new cFxMoution(str(""), at, 0, 1, 1, str("m"), 1); },
+         [] { TStorage<cFxMoution>::DestroyAll(); }, false},
+        {"quality mark", [] { new cFxQuality(); }, [] { TStorage<cFxQuality>::DestroyAll(); }, false},
+    };
+    EXPECT_TRUE(level.Finished());
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_EQ(level.Finished(), !c.holdsTheEnd) << c.what;
+        c.destroy();
+        EXPECT_TRUE(level.Finished()) << c.what;
+    }
 }
 
 TEST_F(LevelTest, GoalZeroCountsAsReachedOnTheFirstFrame)
