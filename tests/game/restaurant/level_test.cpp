@@ -130,16 +130,33 @@ public:
     int mState = kReady;
 };
 
+class TTestMeatChopper : public TTestObject, public iLRMeatChopper {
+public:
+    explicit TTestMeatChopper(TLog& log) : TTestObject(kObjectMeatChopper, log) {}
+    Event0<void>& GetChopped() override { return mChopped; }
+
+    Event0<void> mChopped;
+};
+
+class TTestMincedMeat : public TTestObject, public iLRMincedMeat {
+public:
+    explicit TTestMincedMeat(TLog& log) : TTestObject(kObjectMincedMeat, log) {}
+    void FillMeat() override { ++mFills; }
+
+    int mFills = 0;
+};
+
 // Every kitchen class the level asks for, as a test object of its kind.
 void RegisterTestKitchen(TLRObjectFactory& factory, TLog& log)
 {
     const std::map<std::string, eObjectID> kinds = {
         {"TLRStation", kObjectStation},      {"TLRChili", kObjectChili},
         {"TLRCola", kObjectCola},         {"TLRSource", kObjectSource},        {"TLRHolder", kObjectFoodHolder},
-        {"TLRHelpCaller", kObjectHelpCaller}, {"TLRTrashbin", kObjectTrashbin}, {"TLRMeatChopper", kObjectMeatChopper},
-        {"TLRMincedMeat", kObjectMincedMeat}};
+        {"TLRHelpCaller", kObjectHelpCaller}, {"TLRTrashbin", kObjectTrashbin}};
     for (const auto& [name, kind] : kinds)
         factory.Register(str(name.c_str()), [&log, kind = kind](int) { return std::make_unique<TTestObject>(kind, log); });
+    factory.Register(str("TLRMeatChopper"), [&log](int) { return std::make_unique<TTestMeatChopper>(log); });
+    factory.Register(str("TLRMincedMeat"), [&log](int) { return std::make_unique<TTestMincedMeat>(log); });
     factory.Register(str("TLRJukeBox"), [&log](int) { return std::make_unique<TTestJukeBox>(log); });
     factory.Register(str("TLRStove"), [&log](int) { return std::make_unique<TTestStove>(log); });
     factory.Register(str("TLRGranny"), [&log](int number) { return std::make_unique<TTestCook>(number, log); });
@@ -498,6 +515,22 @@ TEST_F(LevelTest, TheJukeboxsTuneEndLiftsTheMoodsAndOnlyTheHeroineKeepsATunePlay
     jukebox->mState = iLRJukeBox::kPlaying;
     mRunner->Frame();
     EXPECT_EQ(jukebox->mState, iLRJukeBox::kReady) << "nobody plays it";
+}
+
+TEST_F(LevelTest, EveryChoppingRefillsTheMincedMeatTray)
+{
+    TLRLevel& level = Start(11);
+    TTestMeatChopper* chopper = nullptr;
+    TTestMincedMeat* tray = nullptr;
+    for (TLRObject* object : level.GetObjects()) {
+        chopper = chopper ? chopper : dynamic_cast<TTestMeatChopper*>(object);
+        tray = tray ? tray : dynamic_cast<TTestMincedMeat*>(object);
+    }
+    ASSERT_NE(chopper, nullptr) << "the log ride switches the chopper on";
+    ASSERT_NE(tray, nullptr);
+    chopper->mChopped();
+    chopper->mChopped();
+    EXPECT_EQ(tray->mFills, 2);
 }
 
 TEST_F(LevelTest, TheTutorialRunsNoStepAndLeavesTheLevelUnlocked)
