@@ -139,14 +139,19 @@ void TLRLevel::Update(float dt)
 
     if (mJukeBox) {
         if (mJukeBox->GetState() == iLRJukeBox::kTuneOver) {
-            if (TAudioManager* audio = TAudioManager::GetInstance())
-                audio->PlaySoundW(CV50::str("audio/sfx/game/person_mood_up.ogg"));
+            JukeBoxIncMood();
             mJukeBox->SetState(iLRJukeBox::kWorking);
         }
         // Only the heroine playing it keeps a tune going.
         if (mJukeBox->GetState() == iLRJukeBox::kPlaying)
             mJukeBox->SetState(iLRJukeBox::kReady);
     }
+}
+
+void TLRLevel::JukeBoxIncMood()
+{
+    if (TAudioManager* audio = TAudioManager::GetInstance())
+        audio->PlaySoundW(CV50::str("audio/sfx/game/person_mood_up.ogg"));
 }
 
 void TLRLevel::ShowGoalText(const char* key, const char* sound)

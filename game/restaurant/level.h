@@ -37,6 +37,10 @@ public:
     // The n-th object of the kind in list order (from 1), or all of them for 0.
     void UnlockObjectID(eObjectID kind, unsigned number);
 
+    // The waiting customers cheer up at the jukebox's tune (once the queue joins the level) and
+    // the mood-up sound plays.
+    void JukeBoxIncMood();
+
     // ---- dish of the day and orders ----
     // One more portion reserved for a customer who changed the order; false when there is no
     // dish of the day or every remaining portion is reserved.

@@ -14,6 +14,7 @@
 #include "platform/platform_data.h"
 #include "restaurant/level.h"
 #include "restaurant/score_sys.h"
+#include "restaurant/tutorial_manager.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
@@ -74,6 +75,9 @@ TLRLevel& TLRLevelRunner::StartLevel(unsigned level, int mode, const std::functi
     TLRScoreSys::GetInstance()->Init();
     SetGamePause(false);
     mLevel = std::make_unique<TLRLevel>();
+    // As the game-loop window does once the level is built: no tutorial until Start is pressed.
+    if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+        tutorial->StartTutorial(0);
     return *mLevel;
 }
 
