@@ -28,7 +28,8 @@
 
 using namespace CV50;
 
-namespace {
+// Named, not anonymous: the fixture holds its types; the whole file lives in it.
+namespace leveltest {
 
 // What the test objects saw, in order.
 struct TLog {
@@ -181,7 +182,6 @@ std::string Levels(int from)
     return levels;
 }
 
-} // namespace
 
 class LevelTest : public platformtest::ScratchHomeTest {
 protected:
@@ -585,3 +585,5 @@ TEST(LRNextStep, AWonLevelChoosesTheNextStepByLevelWorldAndComics)
     EXPECT_EQ(nextStep::AfterReset(1), nextStep::kLevelStart);
     EXPECT_EQ(nextStep::AfterReset(2), nextStep::kMiniGame);
 }
+
+} // namespace leveltest
