@@ -43,6 +43,8 @@ TAudioManager::~TAudioManager()
 
 void TAudioManager::PlaySoundW(const CV50::str& name)
 {
+    if (mPlayListener)
+        mPlayListener(name);
     mSoundPlayer->PlaySoundW(name);
 }
 

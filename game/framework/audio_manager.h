@@ -8,7 +8,9 @@
 #include "script/lua_bind.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class TSoundPlayer;
 namespace CV50 {
@@ -26,6 +28,9 @@ public:
     ~TAudioManager() override;
 
     void PlaySoundW(const CV50::str& name);
+    // Hears the name of every sound effect played from now on (a headless run records them);
+    // empty stops it.
+    void SetPlayListener(std::function<void(const CV50::str&)> listener) { mPlayListener = std::move(listener); }
     void StopSound(const CV50::str& name);
     void PlayMenuMusic() { mMusicPlayer->MenuMusicStart(); }
     void PlayMapMusic() { mMusicPlayer->MapMusicStart(); }
@@ -56,4 +61,5 @@ private:
     std::unique_ptr<TSoundPlayer> mSoundPlayer;
     uint32_t mLastQueueUpdate = 0;
     bool mGameSoundPaused = false;
+    std::function<void(const CV50::str&)> mPlayListener;
 };

@@ -1,5 +1,6 @@
-// cRandom: the game's random draws, all from one Mersenne Twister that is never reseeded, so
-// the draws follow the same sequence on every run.
+// cRandom: the game's random draws, all from one Mersenne Twister. The game never reseeds it,
+// so the draws follow the same sequence on every run; a headless run seeds it once to choose
+// its sequence.
 #pragma once
 #include "core/random.h"
 
@@ -7,6 +8,7 @@
 
 class cRandom {
 public:
+    static void Seed(uint32_t seed) { mGenerator.Seed(seed); }
     // Every integer from a to b inclusive when a <= b.
     static int RandRange(int a, int b);
     // [0, 1): never 1.

@@ -44,6 +44,8 @@ public:
 
     const std::vector<std::shared_ptr<CV50::TSprite>>& GetSprites() const { return mSprites; }
     bool IsDirty() const { return mDirty; }
+    // Sorts again before the next draw: a held sprite changed its layer.
+    void MarkDirty() { mDirty = true; }
 
 private:
     TSpriteHolder() = default;

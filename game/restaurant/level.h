@@ -1,0 +1,96 @@
+// TLRLevel: one running restaurant level of worlds 2 to 6. Built from the player data's current
+// level element and the world's configuration files, it owns every object of the restaurant,
+// updates them in list order each frame, keeps the level clock, announces the goal and the
+// expert goal, and decides when the level is over. The tutorial and the developer keys act on
+// the whole restaurant through its locks. One live level at a time (Singleton); main thread.
+#pragma once
+#include "core/str.h"
+#include "framework/singleton.h"
+#include "restaurant/kitchen_roles.h"
+#include "restaurant/object.h"
+
+#include <list>
+#include <memory>
+#include <vector>
+
+class TiXmlElement;
+class TLevelData;
+
+class TLRLevel : public Singleton<TLRLevel> {
+public:
+    static constexpr int kFlyTextLayer = 1000;
+
+    // Builds the level of the player data's current level (see level.cpp for the order).
+    TLRLevel();
+    ~TLRLevel() override;
+
+    // One frame of dt seconds of the game timer; 0 (the game paused) changes nothing.
+    void Update(float dt);
+    // The time has run out and no effect that holds the end back is alive.
+    bool Finished() const;
+
+    // ---- locks ----
+    void LockAll();
+    void UnlockAll();
+    void UnlockSource(eProduct product);
+    void UnlockStation(eProduct product);
+    // The n-th object of the kind in list order (from 1), or all of them for 0.
+    void UnlockObjectID(eObjectID kind, unsigned number);
+
+    // The waiting customers cheer up at the jukebox's tune (once the queue joins the level) and
+    // the mood-up sound plays.
+    void JukeBoxIncMood();
+
+    // ---- dish of the day and orders ----
+    // One more portion reserved for a customer who changed the order; false when there is no
+    // dish of the day or every remaining portion is reserved.
+    bool ReserveDishOfTheDay();
+    void FreeDishOfTheDay() { --mReserved; }
+    bool CanChangeOrder() const;
+    // The room's dish-of-the-day board is lit while some open order holds the dish of the day.
+    void OrdersChanged();
+
+    // ---- objects by world (level_objects.cpp) ----
+    // An object of the class at upgrade level n from "config/{world}/<name>.xml"'s "level<n>";
+    // null, and nothing read, for n below 1; null with an "ERROR: " line naming the file and
+    // element when either is missing.
+    TLRObject* NewObject(const CV50::str& className, int level, const CV50::str& name);
+    // A stove from the side ("center", "left", "right") of "config/{world}/o_stove.xml", then its
+    // quality trigger as an object of its own.
+    TLRObject* NewStove(int level, const CV50::str& side);
+    void CreateGeneralObjects();
+    void CreateObjectsLR();
+    void CreateObjectsHH();
+    void CreateObjectsSub();
+    void CreateObjectsTT();
+    void CreateObjectsGM();
+
+    // Every object in update and hit-test order.
+    const std::list<TLRObject*>& GetObjects() const { return mObjects; }
+    iLRJukeBox* GetJukeBox() const { return mJukeBox; }
+    iLRDishOfTheDay* GetDishOfTheDay() const { return mDishOfTheDay; }
+    bool IsAllLocked() const { return mAllLocked; }
+    bool IsGoalReached() const { return mGoalReached; }
+    bool IsExpertReached() const { return mExpertReached; }
+    int GetReservedPortions() const { return mReserved; }
+
+private:
+    // Appends an object the level owns.
+    TLRObject* Append(std::unique_ptr<TLRObject> object);
+    // The cook of the world from "o_granny.xml"'s "level<upgvegetplace>", its two order
+    // triggers and its child objects.
+    void CreateCook(const char* className, int number, eProduct trigger1, bool active1, eProduct trigger2,
+                    bool active2);
+    // Every chopping refills the minced-meat tray, when both were built.
+    void LinkMeatChopper(TLRObject* chopper, TLRObject* mincedMeat);
+    void ShowGoalText(const char* key, const char* sound);
+
+    int mReserved = 0;
+    std::list<TLRObject*> mObjects;
+    std::vector<std::unique_ptr<TLRObject>> mOwned;
+    bool mGoalReached = false;
+    bool mExpertReached = false;
+    iLRJukeBox* mJukeBox = nullptr;
+    iLRDishOfTheDay* mDishOfTheDay = nullptr;
+    bool mAllLocked = false;
+};

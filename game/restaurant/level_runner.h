@@ -1,0 +1,63 @@
+// TLRLevelRunner: a restaurant level without a window. It assembles the engine's services over
+// a resources folder (no audio device needed), the game's resources, sprites, timers, audio,
+// player data and statistics, and an object factory for the kitchen to register in; it starts
+// a level by number and runs it in frames of a fixed 1/60 s on the game timer. Every sound
+// effect played is recorded by name, and every random draw comes from the game's one
+// generator, seeded here. The restaurant's tests and the level bot run levels through it.
+// One at a time; main thread only.
+#pragma once
+#include "core/str.h"
+#include "restaurant/object_factory.h"
+#include "shell/player_progress.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TLevelData;
+class TLRLevel;
+class TUserData;
+namespace CV50 {
+class TBootstrapper;
+class TClock;
+} // namespace CV50
+
+class TLRLevelRunner {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    // The folder holds "assets/" like the built program's resources folder.
+    TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed);
+    ~TLRLevelRunner();
+    TLRLevelRunner(const TLRLevelRunner&) = delete;
+    TLRLevelRunner& operator=(const TLRLevelRunner&) = delete;
+
+    // Makes level 1 to 60 current in the casual (mode 0) or expert (1) story and builds it, the
+    // game running and no tutorial step; any level built before is taken down first. The working record can be
+    // prepared (equipment bought in the shop) before the level reads it.
+    TLRLevel& StartLevel(unsigned level, int mode = 0, const std::function<void(TLevelData&)>& prepare = {});
+    // Takes the level down (nothing without one).
+    void EndLevel();
+    // One frame: the timers move on by 1/60 s, and the level runs with the game timer's tick
+    // (0 while the game is paused).
+    void Frame();
+    void SetGamePause(bool paused);
+
+    TLRLevel* GetLevel() const { return mLevel.get(); }
+    TLRObjectFactory& GetFactory() { return mFactory; }
+    TUserData& GetUser() const;
+    // The sound effects played, in order.
+    const std::vector<CV50::str>& GetSounds() const { return mSounds; }
+    void ClearSounds() { mSounds.clear(); }
+
+private:
+    std::unique_ptr<CV50::TBootstrapper> mBoot;
+    std::vector<std::shared_ptr<CV50::TClock>> mClocks;
+    long mFrames = 0;
+    TPlayerProgressLink mProgress;
+    TLRObjectFactory mFactory;
+    std::unique_ptr<TLRLevel> mLevel;
+    std::vector<CV50::str> mSounds;
+};

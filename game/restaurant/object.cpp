@@ -1,0 +1,51 @@
+// TLRObject: the shared reading, placing and hit test of restaurant objects.
+#include "restaurant/object.h"
+
+#include "core/str.h"
+#include "framework/math.h"
+#include "framework/sprite_holder.h"
+#include "framework/str_utils.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+CV50::str Attribute(const TiXmlElement* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return CV50::str(value ? value : "");
+}
+
+} // namespace
+
+void TLRObject::Init(const TiXmlElement* level, const TiXmlElement* root)
+{
+    if (!level)
+        return;
+    if (const TiXmlElement* bbox = level->FirstChildElement("bbox"))
+        mBBox.Load(bbox);
+    mControlPoint = strUtils::strToPoint(Attribute(level, "control_pnt"), CV50::TPoint(0, 0));
+}
+
+bool TLRObject::HitTest(const CV50::TPoint& point)
+{
+    if (mLocked)
+        return false;
+    const CV50::TVec2 local(float(point.x) - mPos.x, float(point.y) - mPos.y);
+    return Math::PointInPolygon(local, mBBox);
+}
+
+void TLRObject::SetLayer(int layer)
+{
+    mLayer = layer;
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->MarkDirty();
+}
+
+void TLRObject::SetupPos(const TiXmlElement* level)
+{
+    mPos = strUtils::strToVec2(Attribute(level, "pos"));
+    mLayer = Attribute(level, "layer").to_int();
+    SetPosition(mPos);
+    SetLayer(mLayer);
+}

@@ -1,0 +1,61 @@
+// TLRObject: the base of everything that stands in a restaurant level of worlds 2 to 6 and can
+// be pointed at, clicked, walked to or updated: kitchen objects, seats, people, the queue, the
+// room. It holds the shared state: position and layer, the hit polygon, the lock the tutorial
+// sets, the highlight flag and the control point (the walk-grid cell the heroine acts from).
+// Main thread only.
+#pragma once
+#include "core/rect.h"
+#include "core/vec.h"
+#include "framework/game_tags.h"
+#include "framework/poly.h"
+
+namespace CV50 {
+struct TColor;
+}
+
+class TLRObject {
+public:
+    TLRObject() = default;
+    virtual ~TLRObject() = default;
+    TLRObject(const TLRObject&) = delete;
+    TLRObject& operator=(const TLRObject&) = delete;
+
+    virtual eObjectID GetObjectID() const = 0;
+    // True for the object's own kind and the kinds of its bases.
+    virtual bool IsObjectID(eObjectID id) const = 0;
+    // Reads the hit polygon ("bbox", relative to the position) and the control point
+    // ("control_pnt", (0, 0) when absent) from the level element; the root is for subclasses.
+    // A null level element reads nothing.
+    virtual void Init(const TiXmlElement* level, const TiXmlElement* root);
+    virtual void Update(float dt) {}
+    // False while locked; otherwise whether the point lies in the polygon around the position.
+    virtual bool HitTest(const CV50::TPoint& point);
+    virtual const CV50::TPoint& GetControlPoint() const { return mControlPoint; }
+    // Whether the object holds a place in the heroine's click queue.
+    virtual void SetPointer(bool on, int number) { mPointed = on; }
+    virtual bool IsPointed() const { return mPointed; }
+    // Subclasses place their sprites, then call the base, which asks the sprite holder to sort.
+    virtual void SetLayer(int layer);
+    virtual int GetLayer() const { return mLayer; }
+    virtual void SetPosition(const CV50::TVec2& position) { mPos = position; }
+    virtual const CV50::TVec2& GetPosition() const { return mPos; }
+    virtual void SetTint(const CV50::TColor& colour) {}
+    virtual void HighLight(bool on) { mHighLighted = on; }
+    virtual bool IsHighLighted() const { return mHighLighted; }
+    virtual void SetControlPoint(const CV50::TPoint& point) { mControlPoint = point; }
+
+    // Reads "pos" and "layer" (0 when absent) and applies them through SetPosition and SetLayer,
+    // so a subclass places its sprites. A null element places the object at (0, 0), layer 0.
+    void SetupPos(const TiXmlElement* level);
+
+    // Written by the level's locks; a locked object fails every hit test.
+    bool mLocked = false;
+
+protected:
+    CV50::TVec2 mPos;
+    int mLayer = 0;
+    bool mHighLighted = false;
+    CV50::TPoint mControlPoint{-1, -1};
+    Poly mBBox;
+    bool mPointed = false;
+};

@@ -1,0 +1,589 @@
+// The restaurant level through the headless runner over a small log-ride world
+// (tests/fixtures/restaurant_level): the kitchen classes are test objects registered in the
+// runner's factory, which record how they were built and every update they get.
+#include "restaurant/level.h"
+
+#include "framework/fly_effects.h"
+#include "framework/fly_text.h"
+#include "framework/fx_particles.h"
+#include "framework/moution.h"
+#include "framework/quality.h"
+#include "framework/storage.h"
+#include "platform/platform_test_support.h"
+#include "restaurant/level_runner.h"
+#include "restaurant/next_step.h"
+#include "restaurant/object_factory.h"
+#include "restaurant/tutorial_manager.h"
+#include "script/script_test_support.h"
+#include "shell/user_data.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace CV50;
+
+// Named, not anonymous: the fixture holds its types; the whole file lives in it.
+namespace leveltest {
+
+// What the test objects saw, in order.
+struct TLog {
+    std::vector<std::string> built;   // "<file>:<side/>level<n>" (and "#<number>" for a cook)
+    std::vector<std::string> updates; // the names of the objects updated
+};
+
+// "o_stove:left/level2": the file (its root's name), the side for a stove, the level element.
+std::string NameOf(const TiXmlElement* level, const TiXmlElement* root)
+{
+    std::string name = std::string(root ? root->Value() : "?") + ":";
+    const TiXmlNode* parent = level ? level->Parent() : nullptr;
+    if (parent && parent != root)
+        name += std::string(parent->Value()) + "/";
+    return name + (level ? level->Value() : "?");
+}
+
+class TTestObject : public TLRObject {
+public:
+    TTestObject(eObjectID kind, TLog& log) : mKind(kind), mLog(log) {}
+    eObjectID GetObjectID() const override { return mKind; }
+    bool IsObjectID(eObjectID id) const override
+    {
+        const bool station = mKind == kObjectStove || mKind == kObjectCola || mKind == kObjectMeatChopper;
+        return id == mKind || (station && id == kObjectStation);
+    }
+    void Init(const TiXmlElement* level, const TiXmlElement* root) override
+    {
+        TLRObject::Init(level, root);
+        mName = NameOf(level, root);
+        mLog.built.push_back(mName);
+    }
+    void Update(float dt) override { mLog.updates.push_back(mName); }
+
+    std::string mName;
+
+protected:
+    eObjectID mKind;
+    TLog& mLog;
+};
+
+// A stove with its quality trigger.
+class TTestStove : public TTestObject, public iLRStove {
+public:
+    explicit TTestStove(TLog& log) : TTestObject(kObjectStove, log), mTrigger(kObjectTrigger, log) {}
+    void Init(const TiXmlElement* level, const TiXmlElement* root) override
+    {
+        TTestObject::Init(level, root);
+        mTrigger.mName = mName + " trigger";
+    }
+    TLRObject* GetQualityTrigger() override { return &mTrigger; }
+
+private:
+    TTestObject mTrigger;
+};
+
+// A cook with one burner and its order triggers.
+class TTestCook : public TTestObject, public iLRCook {
+public:
+    TTestCook(int number, TLog& log) : TTestObject(kObjectGranny, log), mNumber(number), mBurner(kObjectGrannyPrimus, log) {}
+    void Init(const TiXmlElement* level, const TiXmlElement* root) override
+    {
+        TTestObject::Init(level, root);
+        mLog.built.back() += "#" + std::to_string(mNumber);
+        mBurner.mName = mName + " burner";
+    }
+    void ActivateProductTrigger(eProduct product, bool active) override { mTriggers[product] = active; }
+    void GetChildObjects(std::vector<TLRObject*>& children) override { children.push_back(&mBurner); }
+
+    std::map<eProduct, bool> mTriggers;
+
+private:
+    int mNumber;
+    TTestObject mBurner;
+};
+
+class TTestDishOfTheDay : public TTestObject, public iLRDishOfTheDay {
+public:
+    explicit TTestDishOfTheDay(TLog& log) : TTestObject(kObjectDishOfTheDay, log) {}
+    void AddDishes(const TLRDish& dish, unsigned portions) override
+    {
+        mDish = dish;
+        mPortions = portions;
+    }
+    unsigned GetPortions() const override { return mPortions; }
+    bool IsEmpty() const override { return mPortions == 0; }
+    const TLROrder& GetOrder() const override { return mDish.GetOrder(); }
+
+    TLRDish mDish;
+    unsigned mPortions = 0;
+};
+
+class TTestJukeBox : public TTestObject, public iLRJukeBox {
+public:
+    explicit TTestJukeBox(TLog& log) : TTestObject(kObjectJukebox, log) {}
+    int GetState() const override { return mState; }
+    void SetState(int state) override { mState = state; }
+
+    int mState = kReady;
+};
+
+class TTestMeatChopper : public TTestObject, public iLRMeatChopper {
+public:
+    explicit TTestMeatChopper(TLog& log) : TTestObject(kObjectMeatChopper, log) {}
+    Event0<void>& GetChopped() override { return mChopped; }
+
+    Event0<void> mChopped;
+};
+
+class TTestMincedMeat : public TTestObject, public iLRMincedMeat {
+public:
+    explicit TTestMincedMeat(TLog& log) : TTestObject(kObjectMincedMeat, log) {}
+    void FillMeat() override { ++mFills; }
+
+    int mFills = 0;
+};
+
+// Every kitchen class the level asks for, as a test object of its kind.
+void RegisterTestKitchen(TLRObjectFactory& factory, TLog& log)
+{
+    const std::map<std::string, eObjectID> kinds = {
+        {"TLRStation", kObjectStation},      {"TLRChili", kObjectChili},
+        {"TLRCola", kObjectCola},         {"TLRSource", kObjectSource},        {"TLRHolder", kObjectFoodHolder},
+        {"TLRHelpCaller", kObjectHelpCaller}, {"TLRTrashbin", kObjectTrashbin}};
+    for (const auto& [name, kind] : kinds)
+        factory.Register(str(name.c_str()), [&log, kind = kind](int) { return std::make_unique<TTestObject>(kind, log); });
+    factory.Register(str("TLRMeatChopper"), [&log](int) { return std::make_unique<TTestMeatChopper>(log); });
+    factory.Register(str("TLRMincedMeat"), [&log](int) { return std::make_unique<TTestMincedMeat>(log); });
+    factory.Register(str("TLRJukeBox"), [&log](int) { return std::make_unique<TTestJukeBox>(log); });
+    factory.Register(str("TLRStove"), [&log](int) { return std::make_unique<TTestStove>(log); });
+    factory.Register(str("TLRGranny"), [&log](int number) { return std::make_unique<TTestCook>(number, log); });
+    factory.Register(str("TLRDishOfTheDay"), [&log](int) { return std::make_unique<TTestDishOfTheDay>(log); });
+}
+
+// The object files of the log ride, levels 1 to 4 (the cook's from 0), each with a hit box.
+const char* const kObjectFiles[] = {"o_jukebox", "o_coffee", "o_chili", "o_cola", "o_cola_upg", "o_ice",
+                                    "o_food_holder_1", "o_food_holder_2", "o_snack_bottom", "o_dessert",
+                                    "o_souse_1", "o_souse_2", "o_help_caller", "o_dish_of_the_day_1",
+                                    "o_trashbin", "o_potato", "o_meat", "o_breadbin1", "o_breadbin2",
+                                    "o_meat_chopper", "o_minced_meat", "o_granny"};
+
+std::string Levels(int from)
+{
+    std::string levels;
+    for (int n = from; n <= 4; ++n)
+        levels += "<level" + std::to_string(n) + " pos=\"" + std::to_string(100 * n) +
+                  " 50\" layer=\"5\" control_pnt=\"3, 4\"><bbox x1=\"0\" y1=\"0\" x2=\"40\" y2=\"0\" x3=\"40\" y3=\"40\" "
+                  "x4=\"0\" y4=\"40\"/></level" +
+                  std::to_string(n) + ">";
+    return levels;
+}
+
+
+class LevelTest : public platformtest::ScratchHomeTest {
+protected:
+    void SetUp() override
+    {
+        platformtest::ScratchHomeTest::SetUp();
+        std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_level", mRoot / "resources/assets",
+                              std::filesystem::copy_options::recursive);
+        for (const char* file : kObjectFiles)
+            AddFile(std::string("config/log_ride/") + file + ".xml",
+                    std::string("<") + file + ">" + Levels(std::string(file) == "o_granny" ? 0 : 1) + "</" + file + ">");
+        AddFile("config/log_ride/o_stove.xml",
+                "<o_stove><center>" + Levels(1) + "</center><left>" + Levels(1) + "</left><right>" + Levels(1) +
+                    "</right></o_stove>");
+        mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
+        RegisterTestKitchen(mRunner->GetFactory(), mLog);
+    }
+
+    void TearDown() override
+    {
+        mRunner.reset();
+        platformtest::ScratchHomeTest::TearDown();
+    }
+
+    void AddFile(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path path = mRoot / "resources/assets" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    // The files and levels built, without the general objects that every level has.
+    TLRLevel& Start(unsigned level, const std::function<void(TLevelData&)>& prepare = {})
+    {
+        mLog = TLog();
+        return mRunner->StartLevel(level, 0, prepare);
+    }
+
+    std::vector<std::string> Built(const std::string& prefix) const
+    {
+        std::vector<std::string> built;
+        for (const std::string& name : mLog.built)
+            if (name.rfind(prefix, 0) == 0)
+                built.push_back(name);
+        return built;
+    }
+
+    TUserData& User() { return mRunner->GetUser(); }
+
+    TLog mLog;
+    std::unique_ptr<TLRLevelRunner> mRunner;
+};
+
+TEST_F(LevelTest, ObjectBaseReadsItsLevelElementAndHitTestsInsideItsBoxUnlessLocked)
+{
+    TLRLevel& level = Start(11);
+    TLRObject* trashbin = nullptr;
+    for (TLRObject* object : level.GetObjects())
+        if (object->GetObjectID() == kObjectTrashbin)
+            trashbin = object;
+    ASSERT_NE(trashbin, nullptr);
+    EXPECT_EQ(trashbin->GetPosition().x, 100);
+    EXPECT_EQ(trashbin->GetPosition().y, 50);
+    EXPECT_EQ(trashbin->GetLayer(), 5);
+    EXPECT_EQ(trashbin->GetControlPoint(), TPoint(3, 4));
+    EXPECT_TRUE(trashbin->HitTest(TPoint(120, 70)));
+    EXPECT_FALSE(trashbin->HitTest(TPoint(150, 70))) << "outside the box";
+    trashbin->mLocked = true;
+    EXPECT_FALSE(trashbin->HitTest(TPoint(120, 70))) << "locked";
+
+    TTestObject bare(kObjectSource, mLog);
+    EXPECT_EQ(bare.GetControlPoint(), TPoint(-1, -1));
+    EXPECT_FALSE(bare.HitTest(TPoint(0, 0))) << "no box, no hit";
+}
+
+TEST_F(LevelTest, FactoryNamesAClassNobodyRegisteredOnceAndBuildsNothing)
+{
+    TLRObjectFactory factory;
+    TiXmlElement element("level1");
+    scripttest::TDebugCapture debug;
+    EXPECT_EQ(factory.Make(str("TLRBlender"), element, nullptr), nullptr);
+    EXPECT_EQ(factory.Make(str("TLRBlender"), element, nullptr), nullptr);
+    const std::string log = debug.Take();
+    const std::string line = "ERROR: no kitchen class \"TLRBlender\" is registered";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "named once: " << log;
+}
+
+TEST_F(LevelTest, DrinksHoldersStovesAndTheCookFollowTheRecord)
+{
+    struct Case {
+        const char* what;
+        int yoghurt1, cola, heater, meatSt1, safeFlames, vegetPlace;
+        std::vector<std::string> drinks, holders, centreStove, cook;
+    };
+    const Case cases[] = {
+        {"nothing bought", 0, 0, 0, 0, 0, 0, {}, {}, {}, {"o_granny:level0#1"}},
+        {"cola alone", 0, 1, 1, 1, 0, 1, {"o_cola:level1"}, {"o_food_holder_1:level1"}, {"o_stove:center/level1"},
+         {"o_granny:level1#1"}},
+        {"upgraded cola", 1, 1, 2, 1, 1, 0, {"o_cola_upg:level1", "o_cola_upg:level2"},
+         {"o_food_holder_1:level1", "o_food_holder_2:level1"}, {"o_stove:center/level2"}, {"o_granny:level0#1"}},
+        {"upgraded cola twice", 1, 2, 0, 0, 1, 0, {"o_cola_upg:level3", "o_cola_upg:level4"}, {},
+         {"o_stove:center/level1"}, {"o_granny:level0#1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(11, [&c](TLevelData& record) {
+            record.mUpgYoghurt1 = c.yoghurt1;
+            record.mUpgCola = c.cola;
+            record.mUpgHeater = c.heater;
+            record.mUpgMeatSt1 = c.meatSt1;
+            record.mUpgStoveSafeFlames = c.safeFlames;
+            record.mUpgVegetPlace = c.vegetPlace;
+        });
+        std::vector<std::string> drinks = Built("o_cola");
+        EXPECT_EQ(drinks, c.drinks);
+        EXPECT_EQ(Built("o_food_holder"), c.holders);
+        EXPECT_EQ(Built("o_stove:center"), c.centreStove);
+        EXPECT_EQ(Built("o_granny"), c.cook);
+    }
+}
+
+TEST_F(LevelTest, FramesUpdateInListOrderAndATickOfZeroChangesNothing)
+{
+    TLRLevel& level = Start(12, [](TLevelData& record) { record.mUpgMeatSt1 = 1; });
+    std::vector<std::string> order;
+    for (TLRObject* object : level.GetObjects())
+        order.push_back(static_cast<TTestObject*>(object)->mName);
+    const std::vector<std::string> expected = {
+        "o_help_caller:level1", "o_stove:center/level1", "o_stove:center/level1 trigger", "o_dish_of_the_day_1:level1",
+        "o_trashbin:level1",    "o_granny:level0",       "o_granny:level0 burner",        "o_breadbin2:level1",
+        "o_meat_chopper:level1", "o_minced_meat:level1"};
+    EXPECT_EQ(order, expected) << "general objects, each stove then its trigger, the cook, its burner, the sources";
+
+    const float time = User().GetLevelTime();
+    mRunner->SetGamePause(true);
+    mRunner->Frame();
+    EXPECT_TRUE(mLog.updates.empty()) << "paused: nothing moves";
+    EXPECT_EQ(User().GetLevelTime(), time);
+
+    mRunner->SetGamePause(false);
+    mRunner->Frame();
+    EXPECT_EQ(mLog.updates, expected);
+    EXPECT_LT(User().GetLevelTime(), time);
+}
+
+TEST_F(LevelTest, TheClockStopsAtZeroAndWhileAllIsLocked)
+{
+    TLRLevel& level = Start(11); // 2 s
+    level.LockAll();
+    for (int frame = 0; frame < 10; ++frame)
+        mRunner->Frame();
+    EXPECT_FLOAT_EQ(User().GetLevelTime(), 2.0f) << "all locked";
+    for (TLRObject* object : level.GetObjects())
+        EXPECT_TRUE(object->mLocked);
+    level.UnlockAll();
+    for (int frame = 0; frame < 150; ++frame)
+        mRunner->Frame();
+    EXPECT_EQ(User().GetLevelTime(), 0.0f) << "never below 0";
+}
+
+TEST_F(LevelTest, AFramePastBothGoalsShowsOnlyTheExpertTextAndFinishedWaitsForIt)
+{
+    Start(11);
+    TLRLevel& level = *mRunner->GetLevel();
+    mRunner->Frame();
+    EXPECT_TRUE(TStorage<TFHFlyText>::Live().empty()) << "score 0 of 100";
+    User().mCurrentRecord.mLevelScore = 500;
+    mRunner->ClearSounds();
+    mRunner->Frame();
+    EXPECT_TRUE(level.IsGoalReached());
+    EXPECT_TRUE(level.IsExpertReached());
+    ASSERT_EQ(TStorage<TFHFlyText>::Live().size(), 1u);
+    EXPECT_EQ(mRunner->GetSounds(), std::vector<str>{str("audio/sfx/game_interface/expert.ogg")});
+
+    // The text outlives the clock by a little: the level ends once it is gone.
+    User().mLevelTime = 0.0f;
+    EXPECT_FALSE(level.Finished()) << "the goal text is still flying";
+    for (int frame = 0; frame < 60 && !level.Finished(); ++frame)
+        mRunner->Frame();
+    EXPECT_TRUE(level.Finished());
+    EXPECT_TRUE(TStorage<TFHFlyText>::Live().empty());
+}
+
+TEST_F(LevelTest, FinishedWaitsForFlyingTextsHeartsNotesAndPlatesButNotForImagesMovesOrQualityMarks)
+{
+    TLRLevel& level = Start(11);
+    User().mLevelTime = 0.0f;
+    const TVec2 at(100, 100);
+    const str curve("config/curves/fx_message.xml");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> destroy;
+        bool holdsTheEnd;
+    };
+    const Case cases[] = {
+        {"fly text", [&] { new TFHFlyText(1, str("x"), at, curve, TVec2(10, 10)); },
+         [] { TStorage<TFHFlyText>::DestroyAll(); }, true},
+        {"heart", [&] { new TFHFXHippieHeart(at, curve); }, [] { TStorage<TFHFXHippieHeart>::DestroyAll(); }, true},
+        {"note", [] { new TFHFXNote(); }, [] { TStorage<TFHFXNote>::DestroyAll(); }, true},
+        {"noise", [&] { new TFHFXNoise(at, true, false, 0, 0); }, [] { TStorage<TFHFXNoise>::DestroyAll(); }, true},
+        {"snowflake", [&] { new TFHFXSnowflake(at, 0); }, [] { TStorage<TFHFXSnowflake>::DestroyAll(); }, true},
+        {"particle", [&] { new TFHFXParticle(at, str(""), curve); }, [] { TStorage<TFHFXParticle>::DestroyAll(); },
+         true},
+        {"coloured particle", [&] { new TFHFXColoredParticle(at, str(""), curve, TColor(), 1); },
+         [] { TStorage<TFHFXColoredParticle>::DestroyAll(); }, true},
+        {"flying plate", [&] { new cFxFlyPlate(str(""), at, at, str(""), str(""), {}, 0, 0); },
+         [] { TStorage<cFxFlyPlate>::DestroyAll(); }, true},
+        {"flying image", [&] { new cFxFlyImage(str(""), at, at, str(""), str(""), {}, 0, 0); },
+         [] { TStorage<cFxFlyImage>::DestroyAll(); }, false},
+        {"movement", [&] { new cFxMoution(str(""), at, 0, 1, 1, str("m"), 1); },
+         [] { TStorage<cFxMoution>::DestroyAll(); }, false},
+        {"quality mark", [] { new cFxQuality(); }, [] { TStorage<cFxQuality>::DestroyAll(); }, false},
+    };
+    EXPECT_TRUE(level.Finished());
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_EQ(level.Finished(), !c.holdsTheEnd) << c.what;
+        c.destroy();
+        EXPECT_TRUE(level.Finished()) << c.what;
+    }
+}
+
+TEST_F(LevelTest, GoalZeroCountsAsReachedOnTheFirstFrame)
+{
+    TLRLevel& level = Start(13); // goal 0, expert 0, no "places"
+    mRunner->Frame();
+    EXPECT_TRUE(level.IsExpertReached());
+    EXPECT_TRUE(level.IsGoalReached());
+}
+
+TEST_F(LevelTest, UnlocksReachTheNthObjectOfAKindOrAllOfThem)
+{
+    TLRLevel& level = Start(11, [](TLevelData& record) {
+        record.mUpgMeatSt1 = 1;
+        record.mUpgMeatSt2 = 1;
+    });
+    auto unlocked = [&level] {
+        std::vector<std::string> names;
+        for (TLRObject* object : level.GetObjects())
+            if (!object->mLocked)
+                names.push_back(static_cast<TTestObject*>(object)->mName);
+        return names;
+    };
+    level.LockAll();
+    level.UnlockObjectID(kObjectStove, 2);
+    EXPECT_EQ(unlocked(), std::vector<std::string>{"o_stove:left/level1"});
+    level.LockAll();
+    level.UnlockObjectID(kObjectStation, 0);
+    EXPECT_EQ(unlocked(), (std::vector<std::string>{"o_stove:center/level1", "o_stove:left/level1", "o_meat_chopper:level1"}))
+        << "stoves and the chopper are stations too";
+}
+
+TEST_F(LevelTest, ReservationsStopAtTheRemainingPortions)
+{
+    TLRLevel& level = Start(11, [](TLevelData& record) {
+        record.mDishDay1Type = 1;
+        record.mDishDay1Count = 2;
+    });
+    auto* dish = dynamic_cast<TTestDishOfTheDay*>(level.GetDishOfTheDay());
+    ASSERT_NE(dish, nullptr);
+    EXPECT_EQ(dish->mDish.GetOrder().size(), 2u) << "log ride kind 1: bread and clam soup";
+    EXPECT_TRUE(level.ReserveDishOfTheDay());
+    EXPECT_TRUE(level.CanChangeOrder());
+    EXPECT_TRUE(level.ReserveDishOfTheDay());
+    EXPECT_FALSE(level.CanChangeOrder());
+    EXPECT_FALSE(level.ReserveDishOfTheDay());
+    level.FreeDishOfTheDay();
+    EXPECT_TRUE(level.ReserveDishOfTheDay());
+}
+
+TEST_F(LevelTest, AMissingFileOrElementIsNamedAndTheLevelStartsWithoutTheObject)
+{
+    std::filesystem::remove(mRoot / "resources/assets/config/log_ride/o_chili.xml");
+    AddFile("config/log_ride/o_coffee.xml", "<o_coffee><level1/></o_coffee>");
+    AddFile("config/log_ride/o_stove.xml", "<o_stove><center>" + Levels(1) + "</center></o_stove>");
+    mRunner.reset();
+    mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
+    RegisterTestKitchen(mRunner->GetFactory(), mLog);
+    scripttest::TDebugCapture debug;
+    Start(11, [](TLevelData& record) {
+        record.mUpgChili = 1;
+        record.mUpgCoffee = 2;
+        record.mUpgVegetPlace = 5;
+        record.mUpgMeatSt1 = 1;
+        record.mUpgMeatSt2 = 1;
+    });
+    const std::string log = debug.Take();
+    EXPECT_NE(log.find("ERROR: config/log_ride/o_chili.xml is missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/o_coffee.xml has no element level2"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/o_granny.xml has no element level5"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/o_stove.xml has no element left"), std::string::npos) << log;
+    EXPECT_EQ(Built("o_stove"), std::vector<std::string>{"o_stove:center/level1"});
+    EXPECT_TRUE(Built("o_chili").empty());
+    EXPECT_TRUE(Built("o_coffee").empty());
+    EXPECT_TRUE(Built("o_granny").empty());
+    EXPECT_FALSE(Built("o_trashbin").empty()) << "the rest is built";
+    ASSERT_NE(mRunner->GetLevel(), nullptr);
+    mRunner->Frame();
+}
+
+TEST_F(LevelTest, ALevelMissingFromItsPackIsNamedAndStillStarts)
+{
+    scripttest::TDebugCapture debug;
+    Start(14);
+    const std::string log = debug.Take();
+    EXPECT_NE(log.find("ERROR: config/levels/pack2.xml has no element level4"), std::string::npos) << log;
+    ASSERT_NE(mRunner->GetLevel(), nullptr);
+    // No time and a goal of 0: it ends once the expert text (goal 0 counts as reached) is gone.
+    for (int frame = 0; frame < 60 && !mRunner->GetLevel()->Finished(); ++frame)
+        mRunner->Frame();
+    EXPECT_TRUE(mRunner->GetLevel()->Finished());
+
+    mLog = TLog();
+    mRunner->StartLevel(11, 1);
+    EXPECT_FLOAT_EQ(User().GetLevelTime(), 3.0f) << "the expert story reads pack_expert2.xml";
+    EXPECT_EQ(User().GetLevelGoal(), 200u);
+}
+
+TEST_F(LevelTest, TheJukeboxsTuneEndLiftsTheMoodsAndOnlyTheHeroineKeepsATunePlaying)
+{
+    TLRLevel& level = Start(11, [](TLevelData& record) { record.mUpgJukebox = 1; });
+    auto* jukebox = dynamic_cast<TTestJukeBox*>(level.GetJukeBox());
+    ASSERT_NE(jukebox, nullptr);
+    jukebox->mState = iLRJukeBox::kTuneOver;
+    mRunner->ClearSounds();
+    mRunner->Frame();
+    EXPECT_EQ(jukebox->mState, iLRJukeBox::kWorking);
+    EXPECT_EQ(mRunner->GetSounds(), std::vector<str>{str("audio/sfx/game/person_mood_up.ogg")});
+    jukebox->mState = iLRJukeBox::kPlaying;
+    mRunner->Frame();
+    EXPECT_EQ(jukebox->mState, iLRJukeBox::kReady) << "nobody plays it";
+}
+
+TEST_F(LevelTest, EveryChoppingRefillsTheMincedMeatTray)
+{
+    TLRLevel& level = Start(11);
+    TTestMeatChopper* chopper = nullptr;
+    TTestMincedMeat* tray = nullptr;
+    for (TLRObject* object : level.GetObjects()) {
+        chopper = chopper ? chopper : dynamic_cast<TTestMeatChopper*>(object);
+        tray = tray ? tray : dynamic_cast<TTestMincedMeat*>(object);
+    }
+    ASSERT_NE(chopper, nullptr) << "the log ride switches the chopper on";
+    ASSERT_NE(tray, nullptr);
+    chopper->mChopped();
+    chopper->mChopped();
+    EXPECT_EQ(tray->mFills, 2);
+}
+
+TEST_F(LevelTest, TheTutorialRunsNoStepAndLeavesTheLevelUnlocked)
+{
+    TLRLevel& level = Start(11);
+    level.LockAll();
+    TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->StartTutorial(11);
+    EXPECT_EQ(tutorial->GetCurrentStep(), kTutorialNone);
+    EXPECT_FALSE(tutorial->IsCookingFrozen());
+    EXPECT_FALSE(level.IsAllLocked());
+    tutorial->Complete(kTutorialLrSoupBegin);
+    EXPECT_EQ(tutorial->GetCurrentStep(), kTutorialNone);
+}
+
+TEST(LRTutorialSteps, NamesParseBothWaysAndChainsEndAtTheirLastSteps)
+{
+    TagTable<eTutorial> tags;
+    tutorialSteps::InitTags(tags);
+    EXPECT_EQ(tags.parse(str("sub_take_tomato")), kTutorialSubTakeTomato);
+    EXPECT_EQ(tags.parse(str("sub_take_product")), kTutorialSubTakeProduct);
+    EXPECT_EQ(int(kTutorialSubTakeTomato), 63);
+    EXPECT_EQ(tags.getTag(kTutorialCustomerBookworm3), str("customer_bookworm_3"));
+    int last = 0;
+    for (int step = 0; step < tutorialSteps::kCount; ++step)
+        last += tutorialSteps::IsLastStep(eTutorial(step)) ? 1 : 0;
+    EXPECT_EQ(last, 15);
+    EXPECT_FALSE(tutorialSteps::IsLastStep(kTutorialLrSoupPutOrder)) << "9 leads into 10";
+}
+
+TEST(LRNextStep, AWonLevelChoosesTheNextStepByLevelWorldAndComics)
+{
+    struct Case {
+        unsigned level;
+        int inWorld, world;
+        std::vector<int> shown;
+        int step;
+    };
+    const Case cases[] = {
+        {11, 1, 2, {}, nextStep::kContinueGame},  {19, 9, 2, {}, nextStep::kContinueGame},
+        {20, 10, 2, {}, 3},                       {20, 10, 2, {3}, nextStep::kContinueAfterComic},
+        {30, 10, 3, {}, 4},                       {40, 10, 4, {}, 5},
+        {50, 10, 5, {}, nextStep::kComic7},       {50, 10, 5, {7}, nextStep::kContinueAfterComic},
+        {10, 10, 1, {}, 2},                       {60, 10, 6, {}, nextStep::kLastComic},
+        {60, 10, 6, {6}, nextStep::kMainMenu},
+    };
+    for (const Case& c : cases) {
+        auto shown = [&c](int comic) { return std::find(c.shown.begin(), c.shown.end(), comic) != c.shown.end(); };
+        EXPECT_EQ(nextStep::AfterWin(c.level, c.inWorld, c.world, shown), c.step) << "level " << c.level;
+    }
+    EXPECT_EQ(nextStep::AfterReset(1), nextStep::kLevelStart);
+    EXPECT_EQ(nextStep::AfterReset(2), nextStep::kMiniGame);
+}
+
+} // namespace leveltest
