@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,14 @@ protected:
             unsetenv("XDG_DATA_HOME");
         std::filesystem::current_path(mPreviousCwd);
         std::filesystem::remove_all(mRoot);
+    }
+
+    // Writes a file of the scratch resources, as "assets/<name>" of the game's folder.
+    void AddFile(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path path = mRoot / "resources/assets" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
     }
 
     std::filesystem::path mRoot;

@@ -82,13 +82,6 @@ protected:
         platformtest::ScratchHomeTest::TearDown();
     }
 
-    void AddFile(const std::string& name, const std::string& text)
-    {
-        const std::filesystem::path path = mRoot / "resources/assets" / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     void AddSound(const std::string& testSound, const std::string& name)
     {
         const std::filesystem::path path = mRoot / "resources/assets" / name;

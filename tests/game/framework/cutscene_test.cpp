@@ -135,13 +135,6 @@ protected:
         platformtest::ScratchHomeTest::TearDown();
     }
 
-    void AddFile(const std::string& name, const std::string& text)
-    {
-        const std::filesystem::path path = mRoot / "resources/assets" / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     // Opens the cutscene screen for the cutscene number.
     TCutsceneLoop* Open(int cutscene)
     {

@@ -206,13 +206,6 @@ protected:
         platformtest::ScratchHomeTest::TearDown();
     }
 
-    void AddFile(const std::string& name, const std::string& text)
-    {
-        const std::filesystem::path path = mRoot / "resources/assets" / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     // The files and levels built, without the general objects that every level has.
     TLRLevel& Start(unsigned level, const std::function<void(TLevelData&)>& prepare = {})
     {

@@ -139,12 +139,6 @@ protected:
         platformtest::ScratchHomeTest::TearDown();
     }
 
-    void AddFile(const std::string& name, const std::string& text)
-    {
-        const std::filesystem::path path = mRoot / "resources/assets" / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
     // A new scores file for the world, read again.
     void Scores(const std::string& text)
     {
