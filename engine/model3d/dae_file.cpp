@@ -7,6 +7,7 @@
 #include "model3d/contained_asset.h"
 #include "model3d/dae_model_parser.h"
 #include "model3d/mesh.h"
+#include "render/animation.h"
 
 #include <vector>
 
@@ -62,6 +63,7 @@ bool TDaeFile::ReadText(std::string_view text)
     if (!parser.IsOk())
         return false;
     mMeshes = parser.GetMeshes();
+    mAnimations = parser.GetAnimations();
     const str base = GetBaseName();
     TAssetManager* manager = TAssetManager::GetInstance();
     for (const std::shared_ptr<TMesh>& mesh : mMeshes) {
@@ -74,6 +76,8 @@ bool TDaeFile::ReadText(std::string_view text)
         if (manager)
             manager->AddAsset(name, mesh, false);
     }
+    for (const std::shared_ptr<TAnimation>& animation : mAnimations)
+        RegisterContainedAsset(base, animation->GetName(), animation);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // TDaeFile: the container of one ".dae" (COLLADA) file. Processing loads the XML document,
-// reads its meshes with TDAEModelParser and registers each as "base<geometry id>". A file
+// reads its meshes and animations with TDAEModelParser and registers each as
+// "base<geometry id>" (the animations as "base<animation>"). A file
 // that cannot be read, is not a COLLADA document or holds an element that does not hold
 // together fails as a whole, with an "ERROR: " line naming the file and the element, and
 // registers nothing.

@@ -2,13 +2,16 @@
 #include "model3d/dae_model_parser.h"
 #include "core/color.h"
 #include "core/debug.h"
+#include "core/mat.h"
 #include "model3d/mesh.h"
+#include "model3d/skeletal_animation.h"
 
 #include <tinyxml.h>
 
 #include <array>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -129,6 +132,8 @@ TDAEModelParser::TDAEModelParser(const str& fileName, const TiXmlElement& root) 
                 mUnitScale = float(meter);
         }
     ReadAllMeshes(root);
+    if (mOk)
+        ReadAllAnimations(root);
 }
 
 bool TDAEModelParser::Fail(const TiXmlElement& element, const char* why)
@@ -229,6 +234,92 @@ bool TDAEModelParser::ParseSource(const TiXmlElement& source)
         made.mArray = &array->second;
     }
     mFloatSources.emplace(id, std::move(made));
+    return true;
+}
+
+void TDAEModelParser::ReadAllAnimations(const TiXmlElement& root)
+{
+    for (const TiXmlElement* library = root.FirstChildElement("library_animations"); library && mOk;
+         library = library->NextSiblingElement("library_animations")) {
+        std::vector<TAnimationChannel> channels;
+        float duration = 0;
+        for (const TiXmlElement* animation = library->FirstChildElement("animation"); animation;
+             animation = animation->NextSiblingElement("animation"))
+            if (!ParseAnimations(*animation, channels, duration))
+                return;
+        if (!channels.empty())
+            mAnimations.push_back(std::make_shared<TSkeletalAnimation>(str("animation"), channels, duration));
+    }
+}
+
+bool TDAEModelParser::ParseAnimations(const TiXmlElement& animation, std::vector<TAnimationChannel>& channels,
+                                      float& duration)
+{
+    for (const TiXmlElement* source = animation.FirstChildElement("source"); source;
+         source = source->NextSiblingElement("source"))
+        if (!ParseSource(*source))
+            return false;
+    for (const TiXmlElement* channel = animation.FirstChildElement("channel"); channel;
+         channel = channel->NextSiblingElement("channel")) {
+        // Only whole node transforms ("node/transform", "node/matrix") are animated.
+        const std::string_view target = Attribute(*channel, "target");
+        size_t cut = target.find("/transform");
+        if (cut == std::string_view::npos)
+            cut = target.find("/matrix");
+        if (cut == std::string_view::npos || target.find('(', cut) != std::string_view::npos)
+            continue;
+        const std::string samplerId = Reference(*channel, "source");
+        const TiXmlElement* sampler = animation.FirstChildElement("sampler");
+        while (sampler && Attribute(*sampler, "id") != samplerId)
+            sampler = sampler->NextSiblingElement("sampler");
+        if (!sampler)
+            continue;
+        const TAccessor* times = nullptr;
+        const TAccessor* values = nullptr;
+        for (const TiXmlElement* input = sampler->FirstChildElement("input"); input;
+             input = input->NextSiblingElement("input")) {
+            const auto found = mFloatSources.find(Reference(*input, "source"));
+            const TAccessor* source = found == mFloatSources.end() ? nullptr : &found->second;
+            if (Attribute(*input, "semantic") == "INPUT")
+                times = source;
+            else if (Attribute(*input, "semantic") == "OUTPUT")
+                values = source;
+        }
+        if (!times || !values)
+            continue;
+        if (times->mCount == 0 || values->mCount != times->mCount || values->mComponents.size() < 16)
+            return Fail(*sampler, "does not hold one 4x4 matrix per key time");
+        float last = 0;
+        if (!ReadComponent(*sampler, *times, times->mCount - 1, 0, last))
+            return false;
+        duration = std::max(duration, last);
+        TAnimationChannel& made = channels.emplace_back(str(target.substr(0, cut)));
+        for (unsigned key = 0; key < times->mCount; ++key) {
+            TMat4 m;
+            for (unsigned c = 0; c < 16; ++c)
+                if (!ReadComponent(*sampler, *values, key, c, m.m[c / 4][c % 4]))
+                    return false;
+            // Translation from the fourth column (in the document's unit), scale from the
+            // lengths of the first three columns, rotation from what remains.
+            made.mTranslations.emplace_back(m.m[0][3] * mUnitScale, m.m[1][3] * mUnitScale, m.m[2][3] * mUnitScale);
+            TVec3 scale;
+            for (int column = 0; column < 3; ++column) {
+                TVec3 axis(m.m[0][column], m.m[1][column], m.m[2][column]);
+                (column == 0 ? scale.x : column == 1 ? scale.y : scale.z) = axis.Length();
+                axis.Normalize();
+                m.m[0][column] = axis.x;
+                m.m[1][column] = axis.y;
+                m.m[2][column] = axis.z;
+                m.m[column][3] = 0;
+            }
+            made.mScales.push_back(scale);
+            TQuat rotation;
+            rotation.FromMatrix(m);
+            const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y +
+                                           rotation.z * rotation.z + rotation.w * rotation.w);
+            made.mRotations.push_back(length > 0 ? (1 / length) * rotation : TQuat(0, 0, 0, 1));
+        }
+    }
     return true;
 }
 

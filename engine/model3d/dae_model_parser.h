@@ -1,6 +1,6 @@
 // TDAEModelParser: reads the meshes of a COLLADA 1.4 document ("library_geometries": sources,
 // accessors and the triangle, strip, fan and line primitives) into plain meshes of unlit or
-// lit vertices. Every array, accessor and index is checked against what it refers to: an
+// lit vertices, and each "library_animations" into one skeletal animation "animation". Every array, accessor and index is checked against what it refers to: an
 // element that does not hold together stops the reading, and the parser reports it by file
 // and element so that the document fails as a whole.
 #pragma once
@@ -16,7 +16,9 @@ class TiXmlElement;
 
 namespace CV50 {
 
+class TAnimation;
 class TMesh;
+struct TAnimationChannel;
 
 class TDAEModelParser {
 public:
@@ -26,6 +28,7 @@ public:
 
     bool IsOk() const { return mOk; }
     const std::vector<std::shared_ptr<TMesh>>& GetMeshes() const { return mMeshes; }
+    const std::vector<std::shared_ptr<TAnimation>>& GetAnimations() const { return mAnimations; }
 
 private:
     // A view of one float array: element e, component c is at e * stride + offset +
@@ -53,6 +56,9 @@ private:
     void ReadAllMeshes(const TiXmlElement& root);
     bool ParseMesh(const str& geometryId, const TiXmlElement& mesh);
     bool ParseSource(const TiXmlElement& source);
+    void ReadAllAnimations(const TiXmlElement& root);
+    // Appends the channels of one "animation"; `duration` grows to its last key time.
+    bool ParseAnimations(const TiXmlElement& animation, std::vector<TAnimationChannel>& channels, float& duration);
     bool ParseMeshTypeElement(const str& geometryId, const TiXmlElement& element, const TAccessor* positions);
     bool ReadIndices(const TiXmlElement& element, TPrimitive& primitive);
     bool AddMesh(const str& geometryId, const TiXmlElement& element, const TPrimitive& primitive);
@@ -65,6 +71,7 @@ private:
     std::map<std::string, std::vector<float>> mFloatArrays;
     std::map<std::string, TAccessor> mFloatSources;
     std::vector<std::shared_ptr<TMesh>> mMeshes;
+    std::vector<std::shared_ptr<TAnimation>> mAnimations;
 };
 
 } // namespace CV50

@@ -1,14 +1,16 @@
 // ".dae" (COLLADA) containers through the asset manager: meshes assembled from shared index
 // groups with the document's unit, lit and strip and fan primitives, names of several
-// primitives of one geometry, and documents that fail as a whole with an "ERROR: " line
+// primitives of one geometry, animation channels decomposed from key matrices, and documents that fail as a whole with an "ERROR: " line
 // naming the file and the element, registering nothing.
 #include "container_file_test.h"
 #include "model3d/dae_file.h"
 #include "model3d/mesh.h"
+#include "model3d/skeletal_animation.h"
 #include "model3d_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace CV50;
@@ -17,10 +19,10 @@ using namespace model3dtest;
 namespace {
 
 // A document around one "library_geometries" body, with a unit of `meter` metres.
-std::string Dae(const std::string& geometries, const char* meter = "1")
+std::string Dae(const std::string& geometries, const char* meter = "1", const std::string& more = "")
 {
     return std::string("<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\">\n<asset><unit meter=\"") + meter +
-           "\"/></asset>\n<library_geometries>\n" + geometries + "</library_geometries>\n</COLLADA>\n";
+           "\"/></asset>\n<library_geometries>\n" + geometries + "</library_geometries>\n" + more + "</COLLADA>\n";
 }
 
 // A float source `id` of `count` elements of `params` named components over `values`.
@@ -171,6 +173,12 @@ TEST_F(DaeFileTest, BadDocumentsFailAsAWholeNamingTheElement)
                                   "<triangles count=\"21846\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>" +
                                   many + "</p></triangles>")),
          "<triangles> makes more than 65536 vertices"},
+        {"models/keys.dae",
+         Dae("", "1",
+             "<library_animations><animation>" + Source("t", 2, "T", "0 1") + Source("k", 1, "ABCDEFGHIJKLMNOP", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1") +
+                 "<sampler id=\"s\"><input semantic=\"INPUT\" source=\"#t\"/><input semantic=\"OUTPUT\" source=\"#k\"/></sampler>"
+                 "<channel source=\"#s\" target=\"arm/transform\"/></animation></library_animations>"),
+         "<sampler id=s> does not hold one 4x4 matrix per key time"},
     };
     for (const TCase& c : cases)
         AddFile(c.mName, c.mText);
@@ -202,4 +210,50 @@ TEST_F(DaeFileTest, BadDocumentsFailAsAWholeNamingTheElement)
     EXPECT_EQ(missing->GetLoadState(), TAsset::kFailed);
     EXPECT_NE(missingLog.find("ERROR: Collada File models/missing.dae cannot be opened."), std::string::npos)
         << missingLog;
+}
+
+TEST_F(DaeFileTest, ChannelsDecomposeTheirKeyMatrices)
+{
+    // Key 1 scales by 2 along x, turns 90 degrees about z and moves 100 along x (1 at 0.01 m).
+    const std::string identity = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ";
+    const std::string turned = "0 -1 0 100 2 0 0 0 0 0 1 0 0 0 0 1 ";
+    const std::string sources =
+        Source("times", 3, "T", "0 0.5 2") +
+        "<source id=\"keys\"><float_array id=\"ka\" count=\"48\">" + identity + turned + identity +
+        "</float_array><technique_common><accessor source=\"#ka\" count=\"3\" stride=\"16\">"
+        "<param name=\"TRANSFORM\" type=\"float4x4\"/></accessor></technique_common></source>"
+        "<sampler id=\"s\"><input semantic=\"INPUT\" source=\"#times\"/><input semantic=\"OUTPUT\" source=\"#keys\"/>"
+        "</sampler>";
+    const std::string animations =
+        "<library_animations><animation>" + sources +
+        "<channel source=\"#s\" target=\"arm/transform\"/>"
+        "<channel source=\"#s\" target=\"leg/transform(0)(0)\"/>" // one matrix element: skipped
+        "<channel source=\"#s\" target=\"leg/translate\"/>"       // not a whole transform: skipped
+        "</animation></library_animations>";
+    AddFile("rig.dae", Dae("", "0.01", animations));
+    std::shared_ptr<TAsset> served = mManager->LoadAsset(str("rig.dae<animation>"), true, false);
+    ASSERT_TRUE(served);
+    std::shared_ptr<TSkeletalAnimation> animation = served->GetCast<TSkeletalAnimation>();
+    ASSERT_TRUE(animation);
+    EXPECT_FLOAT_EQ(animation->GetDuration(), 2); // the last key time
+    ASSERT_EQ(animation->GetChannels().size(), 1u);
+    const TAnimationChannel& arm = animation->GetChannels()[0];
+    EXPECT_EQ(arm.mBoneName, str("arm"));
+    ASSERT_EQ(arm.NumKeys(), 3u);
+    ExpectVec(arm.mScales[1], TVec3(2, 1, 1));
+    ExpectVec(arm.mTranslations[1], TVec3(1, 0, 0));
+    const TQuat& turn = arm.mRotations[1]; // a quarter turn about z, either sign
+    EXPECT_NEAR(turn.x, 0, 1e-5);
+    EXPECT_NEAR(turn.y, 0, 1e-5);
+    EXPECT_NEAR(std::abs(turn.z), std::sqrt(0.5f), 1e-5);
+    EXPECT_NEAR(std::abs(turn.w), std::sqrt(0.5f), 1e-5);
+    ExpectVec(arm.mScales[0], TVec3(1, 1, 1));
+
+    // The key times give only the duration: three keys are sampled at 0, 2/3 and 4/3 s.
+    TQuat rotation;
+    TVec3 translation, scale;
+    ASSERT_TRUE(animation->GetBoneAtTime(str("arm"), 2.0f / 3, rotation, translation, scale));
+    ExpectVec(scale, TVec3(2, 1, 1));
+    ASSERT_TRUE(animation->GetBoneAtTime(str("arm"), 1, rotation, translation, scale));
+    ExpectVec(scale, TVec3(1.5f, 1, 1));
 }
