@@ -12,7 +12,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
+#include <cctype>
 #include <string_view>
 
 namespace CV50 {
