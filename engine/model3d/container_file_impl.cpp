@@ -1,8 +1,8 @@
 // Container files: lookups, the base name, and the asset manager's container kind.
 #include "model3d/container_file_impl.h"
 #include "assets/asset_manager.h"
-#include "core/debug.h"
 #include "model3d/camera.h"
+#include "model3d/dae_file.h"
 #include "model3d/mesh.h"
 #include "model3d/model.h"
 #include "model3d/p3d_file.h"
@@ -50,8 +50,7 @@ std::shared_ptr<TContainerFile> TContainerFileImpl::Get(const str& name, bool no
     if (Contains(name, ".p3d")) {
         container = std::make_shared<TP3dFile>(name);
     } else if (Contains(name, ".dae")) {
-        qnWriteDbg(str::getFormatted("ERROR: TContainerFile : no reader for the COLLADA file %s", name));
-        return {};
+        container = std::make_shared<TDaeFile>(name);
     } else {
         const std::shared_ptr<TAsset> loaded = manager->LoadAsset(name, now, false);
         return loaded ? loaded->GetCast<TContainerFile>() : nullptr;

@@ -12,6 +12,7 @@
 #include "model3d/p3d_file.h"
 #include "model3d/proto_converters.h"
 #include "model3d/skin_mesh.h"
+#include "container_file_test.h"
 #include "model3d_test_support.h"
 #include "platform/platform_data.h"
 #include "render/animation.h"
@@ -22,19 +23,6 @@ using namespace CV50;
 using namespace model3dtest;
 
 namespace {
-
-// Processes each queued asset on the spot, as the loader thread would.
-class TProcessingLoader : public TAssetLoader {
-public:
-    void QueueToLoad(const std::shared_ptr<TAsset>& asset, bool) override
-    {
-        ++mQueued;
-        asset->Process();
-    }
-    void BackgroundReleaseAsset(std::shared_ptr<TAsset>) override {}
-    void Idle() override {}
-    int mQueued = 0;
-};
 
 // The skinned bar, a plain cube-less mesh "plate" with a model of its own, a camera and a
 // mesh of vertex type 3.
@@ -55,41 +43,7 @@ CvProtoBuf::P3dFile Hero()
 
 } // namespace
 
-class P3dFileTest : public fstest::ScratchFolderTest {
-protected:
-    void SetUp() override
-    {
-        fstest::ScratchFolderTest::SetUp();
-        mManager = new TAssetManager([this] {
-            auto loader = std::make_unique<TProcessingLoader>();
-            mLoader = loader.get();
-            return loader;
-        });
-        mManager->Idle();
-        TContainerFileImpl::InstallFactory(*mManager);
-        TPlatformData::SetResourcesFolder(mRoot.string());
-        setenv("XDG_DATA_HOME", (mRoot / "data").c_str(), 1);
-        mPlatform = std::make_unique<TPlatform>(new TPlatformData("fhtest", "assets"), mManager);
-    }
-
-    void TearDown() override
-    {
-        mPlatform.reset();
-        TPlatformData::SetResourcesFolder("");
-        fstest::ScratchFolderTest::TearDown();
-    }
-
-    void AddFile(const char* name, const std::string& bytes)
-    {
-        fstest::WriteBytes(mRoot / "assets" / name, bytes);
-        TFile::ShutDownFileSystem();
-        TFile::ScanForResources();
-    }
-
-    TAssetManager* mManager = nullptr;
-    TProcessingLoader* mLoader = nullptr;
-    std::unique_ptr<TPlatform> mPlatform;
-};
+using P3dFileTest = ContainerFileTest;
 
 TEST_F(P3dFileTest, ObjectsAreRegisteredAndServedByName)
 {

@@ -1,0 +1,84 @@
+// Reading ".dae" (COLLADA) files.
+#include "model3d/dae_file.h"
+#include "assets/asset_manager.h"
+#include "core/debug.h"
+#include "fs/file.h"
+#include "fs/xml.h"
+#include "model3d/contained_asset.h"
+#include "model3d/dae_model_parser.h"
+#include "model3d/mesh.h"
+#include "render/animation.h"
+
+#include <vector>
+
+namespace CV50 {
+
+TClassId TDaeFile::ClassId()
+{
+    return reinterpret_cast<TClassId>(&TDaeFile::ClassId);
+}
+
+bool TDaeFile::Process()
+{
+    if (GetLoadState() != kNotLoaded)
+        return GetLoadState() == kLoaded;
+    TFile file;
+    if (!file.Open(mName, kFileRead)) {
+        qnWriteDbg(str::getFormatted("ERROR: Collada File %s cannot be opened.", mName));
+        SetLoadState(kFailed);
+        return false;
+    }
+    const long size = file.Size();
+    std::vector<char> text(size_t(size > 0 ? size : 0));
+    const bool whole = size >= 0 && file.Read(text.data(), (unsigned long)text.size()) == text.size();
+    file.Close();
+    if (!whole) {
+        qnWriteDbg(str::getFormatted("ERROR: Collada File %s is shorter than its size.", mName));
+        SetLoadState(kFailed);
+        return false;
+    }
+    const bool ok = ReadText(std::string_view(text.data(), text.size()));
+    SetLoadState(ok ? kLoaded : kFailed);
+    return ok;
+}
+
+bool TDaeFile::ReadText(std::string_view text)
+{
+    ClearLists();
+    TXmlDocument document(std::string(mName.view()).c_str());
+    if (!document.LoadText(text, TIXML_ENCODING_UTF8)) {
+        qnWriteDbg(str::getFormatted("ERROR: Collada File %s is not an XML document.", mName));
+        return false;
+    }
+    const TiXmlElement* root = document.RootElement();
+    if (!root) {
+        qnWriteDbg(str::getFormatted("ERROR: Collada File %s has no root element.", mName));
+        return false;
+    }
+    if (std::string_view(root->Value()) != "COLLADA") {
+        qnWriteDbg(str::getFormatted("ERROR: Collada File %s missing 'COLLADA' element.", mName));
+        return false;
+    }
+    const TDAEModelParser parser(mName, *root);
+    if (!parser.IsOk())
+        return false;
+    mMeshes = parser.GetMeshes();
+    mAnimations = parser.GetAnimations();
+    const str base = GetBaseName();
+    TAssetManager* manager = TAssetManager::GetInstance();
+    for (const std::shared_ptr<TMesh>& mesh : mMeshes) {
+        RegisterContainedAsset(base, mesh->GetName(), mesh);
+        // Also under the bare geometry id, "_" appended while that name is taken, so that
+        // the meshes of one geometry's primitives stay apart.
+        str name = mesh->GetName();
+        while (manager && manager->GetAsset(name))
+            name = name + str("_");
+        if (manager)
+            manager->AddAsset(name, mesh, false);
+    }
+    for (const std::shared_ptr<TAnimation>& animation : mAnimations)
+        RegisterContainedAsset(base, animation->GetName(), animation);
+    return true;
+}
+
+} // namespace CV50
