@@ -149,8 +149,12 @@ protected:
     void Frame()
     {
         ++mFrames;
-        for (const auto& clock : mClocks)
+        // Held at the frame's time: a running clock would add the real milliseconds between
+        // two readings to the timers' ticks, and a scene's edge would move by a frame.
+        for (const auto& clock : mClocks) {
+            clock->Pause();
             clock->SetTime(unsigned(mFrames * 100));
+        }
         mBoot.GetWindowManager()->Update(0.1f);
     }
 
