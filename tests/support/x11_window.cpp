@@ -54,9 +54,13 @@ uint32_t PixelAt(const Picture& picture, int x, int y)
 
 X11Window::X11Window(pid_t pid, const std::string& title)
 {
-    const std::string id = CommandOutput(
-        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(pid), "--name", title});
-    mId = id.substr(0, id.find('\n'));
+    // xdotool gives up with BadWindow when a window it walks goes away meanwhile (SDL makes and
+    // drops helper windows at start-up): a search that ends so is made again.
+    for (int attempt = 0; attempt < 5 && mId.empty(); ++attempt) {
+        const std::string id = CommandOutput(
+            {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(pid), "--name", title});
+        mId = id.substr(0, id.find('\n'));
+    }
 }
 
 Picture X11Window::Frame() const
