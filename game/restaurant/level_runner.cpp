@@ -12,6 +12,7 @@
 #include "framework/utils.h"
 #include "platform/display.h"
 #include "platform/platform_data.h"
+#include "restaurant/kitchen_classes.h"
 #include "restaurant/level.h"
 #include "restaurant/score_sys.h"
 #include "restaurant/tutorial_manager.h"
@@ -41,6 +42,7 @@ TLRLevelRunner::TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed
     TShellLinks::SetPlayerProgress(&mProgress);
     TStatistics::GetInstance();
     TLRScoreSys::Create();
+    RegisterKitchenClasses(mFactory);
 }
 
 TLRLevelRunner::~TLRLevelRunner()
