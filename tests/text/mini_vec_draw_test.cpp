@@ -3,6 +3,7 @@
 #include "render/renderer_fixture.h"
 #include "text/font_data.h"
 #include "text/mini_vec_draw.h"
+#include "support/system_fonts.h"
 #include "text_test_support.h"
 
 #include "mvec_convert.h"
@@ -74,8 +75,8 @@ protected:
 
 namespace {
 
-const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kLiberationSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+using systemfonts::kDejaVuSans;
+using systemfonts::kLiberationSans;
 
 // FreeType's anti-aliased coverage (its non-zero fill) of a glyph with its origin at (ox, oy) in
 // a square of the given size. At 40 pixels per em it is the same outline as a converted font

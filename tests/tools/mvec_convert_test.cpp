@@ -1,5 +1,6 @@
 // The font converter: outlines survive the trip through the ".mvec" image.
 #include "mvec_convert.h"
+#include "support/system_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,16 @@
 
 namespace {
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kQuicksand = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
-const char* const kLiberationSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+using systemfonts::kDejaVuSans;
+using systemfonts::kLiberationSans;
+using systemfonts::kQuicksandBold;
 
 } // namespace
 
 // Glyphs whose contours do not overlap keep their outline, curves and all.
 TEST(MvecConvert, OutlinesSurviveTheRoundTripWithinOneUnitIn128)
 {
-    for (const char* path : {kDejaVu, kQuicksand, kLiberationSans}) {
+    for (const char* path : {kDejaVuSans, kQuicksandBold, kLiberationSans}) {
         std::vector<uint8_t> image;
         std::vector<uint32_t> skipped;
         std::string error;
@@ -41,7 +42,7 @@ TEST(MvecConvert, WritesSortedRecordsForTheFaceAndRefusesOtherFiles)
     std::vector<uint8_t> image;
     std::vector<uint32_t> skipped;
     std::string error;
-    ASSERT_TRUE(mvec::ConvertFont(kDejaVu, {'b', 'a', ' ', 'a', 0x4E00}, image, skipped, error)) << error;
+    ASSERT_TRUE(mvec::ConvertFont(kDejaVuSans, {'b', 'a', ' ', 'a', 0x4E00}, image, skipped, error)) << error;
     ASSERT_EQ(image[4], 3); // CJK is not in the face; duplicates go
     EXPECT_EQ(image[12], ' ');
     EXPECT_EQ(image[12 + 18], 'a');
