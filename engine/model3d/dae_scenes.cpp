@@ -241,7 +241,8 @@ bool TDAEModelParser::ParseSkin(const str& controllerId, const TiXmlElement& ski
             return Fail(*vcountElement, "holds a bad influence count");
         vcount.push_back(value);
     }
-    vcount.resize(count);
+    // Positions past the listed counts have no influences: their vertices keep their records.
+    vcount.resize(std::min<size_t>(count, vcount.size()));
 
     const std::vector<str>* names = nullptr;
     const TAccessor* inverseBinds = nullptr;
@@ -282,7 +283,7 @@ bool TDAEModelParser::ParseSkin(const str& controllerId, const TiXmlElement& ski
     const std::map<unsigned, std::vector<unsigned short>>& origins = mVertexOrigins[base.get()];
     size_t start = 0;
     std::vector<TInfluence> influences;
-    for (unsigned position = 0; position < count; ++position) {
+    for (unsigned position = 0; position < vcount.size(); ++position) {
         const unsigned n = vcount[position];
         if (start + size_t(n) * inputs > v.size())
             return Fail(*vElement, "holds fewer indices than its vcount");

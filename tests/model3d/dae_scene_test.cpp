@@ -4,13 +4,16 @@
 // model per scene with the effects of its materials, the texture folder, a document read
 // twice keeping its names, and skins that do not hold together failing the document.
 #include "container_file_test.h"
+#include "core/clock.h"
 #include "model3d/dae_file.h"
 #include "model3d/dae_model_parser.h"
 #include "model3d/mesh.h"
 #include "model3d/model_impl.h"
+#include "model3d/skeletal_animation.h"
 #include "model3d/skeleton.h"
 #include "model3d/skin.pb.h"
 #include "model3d/skin_mesh.h"
+#include "render/animation_instance.h"
 #include "render/effect_3d.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +84,16 @@ const std::string kRigScene =
     "</bind_material></instance_controller><instance_geometry url=\"#bar\"/></node>"
     "</visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#Scene\"/></scene>\n";
 
+// One key lifting the tip node 100 units (1 m) up.
+const std::string kLiftAnimation =
+    "<library_animations><animation><source id=\"t\"><float_array id=\"ta\" count=\"1\">0</float_array>"
+    "<technique_common><accessor source=\"#ta\" count=\"1\"><param name=\"TIME\" type=\"float\"/></accessor>"
+    "</technique_common></source><source id=\"k\"><float_array id=\"ka\" count=\"16\">"
+    "1 0 0 0 0 1 0 100 0 0 1 0 0 0 0 1</float_array><technique_common><accessor source=\"#ka\" count=\"1\" "
+    "stride=\"16\"><param name=\"TRANSFORM\" type=\"float4x4\"/></accessor></technique_common></source>"
+    "<sampler id=\"s\"><input semantic=\"INPUT\" source=\"#t\"/><input semantic=\"OUTPUT\" source=\"#k\"/>"
+    "</sampler><channel source=\"#s\" target=\"tip/transform\"/></animation></library_animations>\n";
+
 const std::string kWoodEffect =
     "<library_effects><effect id=\"wood-fx\"><profile_COMMON>"
     "<newparam sid=\"surf\"><surface type=\"2D\"><init_from>hull</init_from></surface></newparam>"
@@ -106,7 +119,7 @@ using DaeSceneTest = ContainerFileTest;
 
 TEST_F(DaeSceneTest, SkinnedSceneMakesOneModelWithItsSkeletonSkinAndEffects)
 {
-    AddFile("models/rig.dae", Document(kBarGeometry + Controller() + kRigScene + kWoodEffect));
+    AddFile("models/rig.dae", Document(kBarGeometry + Controller() + kRigScene + kWoodEffect + kLiftAnimation));
     std::shared_ptr<TAsset> served = mManager->LoadAsset(str("models/rig.dae<Scene>"), true, false);
     ASSERT_TRUE(served);
     std::shared_ptr<TSkinnedModel> model = served->GetCast<TSkinnedModel>();
@@ -171,6 +184,17 @@ TEST_F(DaeSceneTest, SkinnedSceneMakesOneModelWithItsSkeletonSkinAndEffects)
     EXPECT_EQ(wood->GetTextureMapModeV(), kTexMapWrap);
     EXPECT_EQ(wood->GetShadeMode(), T3dEffect::kShadeSmooth);
     EXPECT_EQ(wood->GetCullMode(), kCullNone);
+
+    // The rig poses: the document's animation lifts the tip bone, and the vertex bound to it
+    // alone follows it by 1 m.
+    std::shared_ptr<TAsset> lift = mManager->LoadAsset(str("models/rig.dae<animation>"), true, false);
+    ASSERT_TRUE(lift);
+    std::shared_ptr<TClock> clock = TClock::Create();
+    skeleton->SetToAnimatedState({std::make_shared<T3dAnimationInstance>(lift->GetCast<TAnimation>(), clock)});
+    skeleton->UpdateBoneMatrices();
+    skin->Pose(skeleton);
+    EXPECT_NEAR(skin->GetVerts()[2].mPosition.y, 1, 1e-5f);
+    EXPECT_NEAR(skin->GetVerts()[0].mPosition.y, 0, 1e-5f);
 }
 
 TEST_F(DaeSceneTest, MaterialsGiveSharedFlatOrSmoothEffects)
