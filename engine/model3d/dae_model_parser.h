@@ -6,7 +6,8 @@
 // "library_animations" gives one skeletal animation "animation". Every array, accessor and index
 // is checked against what it refers to: an element that does not hold together stops the
 // reading, and the parser reports it by file and element so that the document fails as a whole.
-// The three passes live in dae_model_parser.cpp, dae_scenes.cpp and dae_materials.cpp.
+// Geometry and animations are read in dae_model_parser.cpp, scenes, skins and skeletons in
+// dae_scenes.cpp, images, effects and materials in dae_materials.cpp.
 #pragma once
 #include "core/mat.h"
 #include "core/str.h"
@@ -57,8 +58,7 @@ private:
         str mNode;
     };
     using TMeshRecords = std::vector<TMeshMaterialData>;
-    // A texture with how an effect samples it; the modes of a sampler that names no picture
-    // stay those of a new effect.
+    // A "sampler2D": the picture of its surface and how an effect samples it.
     struct TTextureSampler {
         std::shared_ptr<TTexture> mTexture;
         EFilteringMode mFiltering = kFilterLinear;
