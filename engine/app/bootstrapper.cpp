@@ -6,6 +6,7 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "model3d/container_file_impl.h"
+#include "model3d/inking_effect.h"
 #include "platform/platform_data.h"
 #include "render/animated_texture.h"
 #include "render/loader.h"
@@ -28,6 +29,7 @@ void TBootstrapper::AssembleServices()
     TAnimatedTexture::InstallFactory(*mAssetManager);
     TScriptCode::InstallFactory(*mAssetManager);
     TContainerFileImpl::InstallFactory(*mAssetManager);
+    TInkingEffect::Install();
     mStringTable = new TStringTable;
     mPlatformData = new TPlatformData(TPlatform::GetConfig(str(TPlatform::kPublisherName)).get_utf8(),
                                       TPlatform::GetConfig(str(TPlatform::kGameName)).get_utf8());

@@ -7,6 +7,7 @@
 #include "model3d/contained_asset.h"
 #include "model3d/dae_model_parser.h"
 #include "model3d/mesh.h"
+#include "model3d/model.h"
 #include "render/animation.h"
 
 #include <vector>
@@ -62,20 +63,28 @@ bool TDaeFile::ReadText(std::string_view text)
     const TDAEModelParser parser(mName, *root);
     if (!parser.IsOk())
         return false;
+    mModels = parser.GetModels();
     mMeshes = parser.GetMeshes();
     mAnimations = parser.GetAnimations();
     const str base = GetBaseName();
+    // The bare names this container held before are its own to reuse: a file read again
+    // takes the same names rather than new ones with more "_".
+    const std::set<str> previous = std::move(mBareNames);
+    mBareNames.clear();
     TAssetManager* manager = TAssetManager::GetInstance();
     for (const std::shared_ptr<TMesh>& mesh : mMeshes) {
         RegisterContainedAsset(base, mesh->GetName(), mesh);
-        // Also under the bare geometry id, "_" appended while that name is taken, so that
-        // the meshes of one geometry's primitives stay apart.
+        // Also under the bare geometry or controller id, "_" appended while that name is
+        // taken, so that the meshes of one geometry's primitives stay apart.
         str name = mesh->GetName();
-        while (manager && manager->GetAsset(name))
+        while (manager && (mBareNames.count(name) || (manager->GetAsset(name) && !previous.count(name))))
             name = name + str("_");
+        mBareNames.insert(name);
         if (manager)
             manager->AddAsset(name, mesh, false);
     }
+    for (const std::shared_ptr<TModel>& model : mModels)
+        RegisterContainedAsset(base, model->GetName(), model);
     for (const std::shared_ptr<TAnimation>& animation : mAnimations)
         RegisterContainedAsset(base, animation->GetName(), animation);
     return true;

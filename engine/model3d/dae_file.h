@@ -1,11 +1,14 @@
 // TDaeFile: the container of one ".dae" (COLLADA) file. Processing loads the XML document,
-// reads its meshes and animations with TDAEModelParser and registers each as
-// "base<geometry id>" (the animations as "base<animation>"). A file
+// reads its meshes, skinned meshes, models and animations with TDAEModelParser and registers
+// each as "base<name>": meshes by geometry id, skinned meshes by controller id, models by
+// visual scene id, animations as "base<animation>". A file
 // that cannot be read, is not a COLLADA document or holds an element that does not hold
 // together fails as a whole, with an "ERROR: " line naming the file and the element, and
 // registers nothing.
 #pragma once
 #include "model3d/container_file_impl.h"
+
+#include <set>
 
 namespace CV50 {
 
@@ -27,6 +30,8 @@ public:
 
 private:
     str mName;
+    // The bare mesh names registered by the last reading.
+    std::set<str> mBareNames;
 };
 
 } // namespace CV50

@@ -3,13 +3,11 @@
 #include "core/color.h"
 #include "core/debug.h"
 #include "core/mat.h"
+#include "model3d/dae_text.h"
 #include "model3d/mesh.h"
 #include "model3d/skeletal_animation.h"
 
-#include <tinyxml.h>
-
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cctype>
@@ -17,72 +15,12 @@
 
 namespace CV50 {
 
+using namespace dae;
+
 namespace {
 
 // Indices are 16-bit: one mesh holds at most this many vertices.
 constexpr size_t kMaxVertices = 65536;
-
-std::string_view Attribute(const TiXmlElement& element, const char* name)
-{
-    const char* value = element.Attribute(name);
-    return value ? std::string_view(value) : std::string_view();
-}
-
-std::string_view Text(const TiXmlElement& element)
-{
-    const char* text = element.GetText();
-    return text ? std::string_view(text) : std::string_view();
-}
-
-// A "#id" reference without its first character.
-std::string Reference(const TiXmlElement& element, const char* name)
-{
-    const std::string_view value = Attribute(element, name);
-    return std::string(value.empty() ? value : value.substr(1));
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-// The words of a text separated by any white space; never reads past its end.
-std::vector<std::string_view> SplitWords(std::string_view text)
-{
-    std::vector<std::string_view> words;
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && IsSpace(text[at]))
-            ++at;
-        const size_t start = at;
-        while (at < text.size() && !IsSpace(text[at]))
-            ++at;
-        if (at > start)
-            words.push_back(text.substr(start, at - start));
-    }
-    return words;
-}
-
-template <class T>
-bool ParseNumber(std::string_view word, T& value)
-{
-    const char* end = word.data() + word.size();
-    const std::from_chars_result result = std::from_chars(word.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
-// A whole-number attribute; `fallback` when absent, false when present and not a number in
-// [0, limit].
-bool UnsignedAttribute(const TiXmlElement& element, const char* name, unsigned fallback, unsigned limit,
-                       unsigned& value)
-{
-    const std::string_view text = Attribute(element, name);
-    if (text.empty()) {
-        value = fallback;
-        return true;
-    }
-    return ParseNumber(text, value) && value <= limit;
-}
 
 // Values per element of a param type; any type not listed counts 1.
 unsigned ComponentCount(std::string type)
@@ -123,8 +61,12 @@ std::vector<unsigned> Unroll(EDrawType type, unsigned vertices)
 
 } // namespace
 
-TDAEModelParser::TDAEModelParser(const str& fileName, const TiXmlElement& root) : mFileName(fileName)
+TDAEModelParser::TDAEModelParser(const str& fileName, const TiXmlElement& root) : mFileName(fileName), mRoot(root)
 {
+    const std::string_view name = fileName.view();
+    const size_t slash = name.rfind('/');
+    mTextureFolder = str(slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1)) +
+                     str("textures");
     if (const TiXmlElement* asset = root.FirstChildElement("asset"))
         if (const TiXmlElement* unit = asset->FirstChildElement("unit")) {
             double meter = 0;
@@ -132,6 +74,8 @@ TDAEModelParser::TDAEModelParser(const str& fileName, const TiXmlElement& root) 
                 mUnitScale = float(meter);
         }
     ReadAllMeshes(root);
+    if (mOk)
+        ReadAllModels(root);
     if (mOk)
         ReadAllAnimations(root);
 }
@@ -202,16 +146,46 @@ bool TDAEModelParser::ParseSource(const TiXmlElement& source)
             mFloatArrays.emplace(id, std::move(values));
         }
     }
+    for (const char* kind : {"Name_array", "IDREF_array"})
+        if (const TiXmlElement* array = source.FirstChildElement(kind)) {
+            const std::string id(Attribute(*array, "id"));
+            if (mNameArrays.count(id))
+                continue;
+            unsigned count = 0;
+            if (!UnsignedAttribute(*array, "count", 0, INT_MAX, count))
+                return Fail(*array, "has a bad count");
+            const std::vector<std::string_view> words = SplitWords(Text(*array));
+            if (words.size() < count)
+                return Fail(*array, "holds fewer names than its count");
+            std::vector<str>& names = mNameArrays[id];
+            for (unsigned i = 0; i < count; ++i)
+                names.emplace_back(words[i]);
+        }
     const std::string id(Attribute(source, "id"));
-    if (mFloatSources.count(id))
+    if (mFloatSources.count(id) || mNameSources.count(id))
         return true;
-    const TiXmlElement* common = source.FirstChildElement("technique_common");
-    const TiXmlElement* accessor = common ? common->FirstChildElement("accessor") : nullptr;
+    const TiXmlElement* accessor = Child(source.FirstChildElement("technique_common"), "accessor");
     if (!accessor)
         return true;
+    const auto names = mNameArrays.find(Reference(*accessor, "source"));
+    if (names != mNameArrays.end()) {
+        // A list of names (the joints of a skin): element e is word e * stride + offset.
+        unsigned count = 0, offset = 0, stride = 1;
+        if (!UnsignedAttribute(*accessor, "count", 0, INT_MAX, count) ||
+            !UnsignedAttribute(*accessor, "offset", 0, INT_MAX, offset) ||
+            !UnsignedAttribute(*accessor, "stride", 1, 1024, stride))
+            return Fail(*accessor, "has a bad count, offset or stride");
+        stride = std::max(stride, 1u);
+        if (count > 0 && uint64_t(count - 1) * stride + offset >= names->second.size())
+            return Fail(*accessor, "reaches past the end of its array");
+        std::vector<str>& made = mNameSources[id];
+        for (unsigned e = 0; e < count; ++e)
+            made.push_back(names->second[size_t(e) * stride + offset]);
+        return true;
+    }
     const auto array = mFloatArrays.find(Reference(*accessor, "source"));
     if (array == mFloatArrays.end())
-        return true; // an int or name source: not used by meshes
+        return true; // an int source: not used here
     TAccessor made;
     if (!UnsignedAttribute(*accessor, "count", 0, INT_MAX, made.mCount) ||
         !UnsignedAttribute(*accessor, "offset", 0, INT_MAX, made.mOffset) ||
@@ -287,7 +261,7 @@ bool TDAEModelParser::ParseAnimations(const TiXmlElement& animation, std::vector
         }
         if (!times || !values)
             continue;
-        if (times->mCount == 0 || values->mCount != times->mCount || values->mComponents.size() < 16)
+        if (times->mCount == 0 || values->mCount != times->mCount)
             return Fail(*sampler, "does not hold one 4x4 matrix per key time");
         float last = 0;
         if (!ReadComponent(*sampler, *times, times->mCount - 1, 0, last))
@@ -296,12 +270,11 @@ bool TDAEModelParser::ParseAnimations(const TiXmlElement& animation, std::vector
         TAnimationChannel& made = channels.emplace_back(str(target.substr(0, cut)));
         for (unsigned key = 0; key < times->mCount; ++key) {
             TMat4 m;
-            for (unsigned c = 0; c < 16; ++c)
-                if (!ReadComponent(*sampler, *values, key, c, m.m[c / 4][c % 4]))
-                    return false;
-            // Translation from the fourth column (in the document's unit), scale from the
-            // lengths of the first three columns, rotation from what remains.
-            made.mTranslations.emplace_back(m.m[0][3] * mUnitScale, m.m[1][3] * mUnitScale, m.m[2][3] * mUnitScale);
+            if (!ReadMat4(*sampler, *values, key, mUnitScale, m))
+                return false;
+            // Translation from the fourth column, scale from the lengths of the first three
+            // columns, rotation from what remains.
+            made.mTranslations.emplace_back(m.m[0][3], m.m[1][3], m.m[2][3]);
             TVec3 scale;
             for (int column = 0; column < 3; ++column) {
                 TVec3 axis(m.m[0][column], m.m[1][column], m.m[2][column]);
@@ -421,6 +394,41 @@ bool TDAEModelParser::ReadComponent(const TiXmlElement& element, const TAccessor
     return true;
 }
 
+bool TDAEModelParser::ReadMat4(const TiXmlElement& element, const TAccessor& accessor, unsigned e, float scale,
+                               TMat4& matrix)
+{
+    if (accessor.mComponents.size() < 16)
+        return Fail(element, "does not hold 4x4 matrices");
+    for (unsigned c = 0; c < 16; ++c)
+        if (!ReadComponent(element, accessor, e, c, matrix.m[c / 4][c % 4]))
+            return false;
+    for (int row = 0; row < 3; ++row)
+        matrix.m[row][3] *= scale;
+    return true;
+}
+
+bool TDAEModelParser::ScanMatrix(const TiXmlElement& element, TMat4& matrix)
+{
+    const std::vector<std::string_view> words = SplitWords(Text(element));
+    if (words.size() < 16)
+        return Fail(element, "holds fewer than 16 values");
+    for (unsigned c = 0; c < 16; ++c)
+        if (!ParseNumber(words[c], matrix.m[c / 4][c % 4]))
+            return Fail(element, "holds a value that is not a number");
+    for (int row = 0; row < 3; ++row)
+        matrix.m[row][3] *= mUnitScale;
+    return true;
+}
+
+bool TDAEModelParser::FindMesh(TMeshRecords& records, const str& geometryId) const
+{
+    const auto found = mGeometryMeshes.find(geometryId);
+    if (found == mGeometryMeshes.end())
+        return false;
+    records.insert(records.end(), found->second.begin(), found->second.end());
+    return true;
+}
+
 bool TDAEModelParser::AddMesh(const str& geometryId, const TiXmlElement& element, const TPrimitive& primitive)
 {
     // With a normal the colour is dropped; a colour alone makes lit vertices.
@@ -430,6 +438,7 @@ bool TDAEModelParser::AddMesh(const str& geometryId, const TiXmlElement& element
     std::vector<TLitVert> litVerts;
     std::vector<unsigned short> indices;
     std::map<std::array<int64_t, 3>, unsigned short> made;
+    std::map<unsigned, std::vector<unsigned short>> origins;
     const unsigned* group = primitive.mIndices.data();
     const auto indexOf = [&](const TInput& input) -> int64_t {
         return input.mSource ? int64_t(group[input.mOffset]) : int64_t(INT_MIN);
@@ -464,6 +473,7 @@ bool TDAEModelParser::AddMesh(const str& geometryId, const TiXmlElement& element
         const unsigned short number = (unsigned short)made.size();
         made.emplace(key, number);
         indices.push_back(number);
+        origins[unsigned(key[0])].push_back(number);
         if (lit)
             litVerts.push_back({scaled, TColor32(TColor(other[0], other[1], other[2], 1)), TVec2(uv[0], uv[1])});
         else
@@ -472,6 +482,8 @@ bool TDAEModelParser::AddMesh(const str& geometryId, const TiXmlElement& element
     std::shared_ptr<TMesh> mesh =
         lit ? std::make_shared<TMeshImpl>(geometryId, std::move(litVerts), indices, primitive.mDrawType)
             : std::make_shared<TMeshImpl>(geometryId, std::move(verts), indices, primitive.mDrawType);
+    mVertexOrigins[mesh.get()] = std::move(origins);
+    mGeometryMeshes[geometryId].push_back({mesh, str(Attribute(element, "material")), str(), str()});
     mMeshes.push_back(mesh);
     return true;
 }

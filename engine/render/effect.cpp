@@ -5,6 +5,8 @@
 
 namespace CV50 {
 
+TEffect::TMaker TEffect::msInkingEffectMaker = nullptr;
+
 TClassId TEffect::ClassId()
 {
     return reinterpret_cast<TClassId>(&TEffect::ClassId);

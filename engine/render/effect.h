@@ -44,6 +44,10 @@ public:
     // has none or only a basic part (which is reported).
     static std::shared_ptr<TEffect> Create(const str& fileName, const CvProtoBuf::Effect& message);
     static std::shared_ptr<TEffect> Create();
+    // The inking effect's class lives with the 3D models, above the renderer: that code
+    // installs how to make one, so that p3d messages with an inking part can be read.
+    using TMaker = std::shared_ptr<TEffect> (*)();
+    static void InstallInkingEffectMaker(TMaker maker) { msInkingEffectMaker = maker; }
 
     // A new effect of the same class with the same state; the next effect and the texture
     // are shared.
@@ -101,6 +105,8 @@ protected:
     }
 
 private:
+    static TMaker msInkingEffectMaker;
+
     std::shared_ptr<TEffect> mNext;
     EBlendMode mBlendMode = kBlendNormal;
     ECullMode mCullMode = kCullNone;

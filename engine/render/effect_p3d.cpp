@@ -5,6 +5,7 @@
 #include "render/effect.h"
 #include "render/effect.pb.h"
 #include "render/effect_3d.h"
+#include "render/effect_toon.h"
 #include "render/p3d_color.h"
 
 namespace CV50 {
@@ -55,11 +56,16 @@ int CullToP3d(int mode)
 std::shared_ptr<TEffect> TEffect::Create(const str& fileName, const CvProtoBuf::Effect& message)
 {
     std::shared_ptr<TEffect> effect;
-    if (message.has_inkingeffect() || message.has_tooneffect()) {
-        qnWriteDbg(str("ERROR: toon shading and inking effects cannot be made here"));
-        return {};
-    }
-    if (message.has_effect3d()) {
+    // An inking effect is also a 3D effect: its part is looked at first.
+    if (message.has_inkingeffect()) {
+        if (!msInkingEffectMaker) {
+            qnWriteDbg(str("ERROR: TEffect::Create: no maker of inking effects is installed"));
+            return {};
+        }
+        effect = msInkingEffectMaker();
+    } else if (message.has_tooneffect()) {
+        effect = TToonShadingEffect::Create();
+    } else if (message.has_effect3d()) {
         effect = T3dEffect::Create();
     } else if (message.has_effect2d()) {
         effect = T2dEffect::Create();

@@ -225,6 +225,42 @@ void TRenderer::End2d()
     mData->m2d = false;
 }
 
+bool TRenderer::In3d() const
+{
+    return mData->m3d;
+}
+
+bool TRenderer::Begin3d()
+{
+    if (mData->m3d) {
+        qnWriteDbg(str("Begin3d called when already in Begin3d state"));
+        return false;
+    }
+    if (mData->m2d) {
+        qnWriteDbg(str("ERROR: Calling Begin3d inside a Begin2d block!"));
+        return false;
+    }
+    if (!mData->mDraw && !mData->mRenderTarget) {
+        qnWriteDbg(str("ERROR: Calling Begin3d outside of a BeginDraw or BeginRenderTarget block!"));
+        return false;
+    }
+    mData->mDrawCache->Flush();
+    // 3D effects switch lighting and culling: the back end's 2D state is set again next time.
+    mData->mBackEnd2d = false;
+    mData->m3d = true;
+    return true;
+}
+
+void TRenderer::End3d()
+{
+    if (!mData->m3d) {
+        qnWriteDbg(str("End3d called when not in Begin3d state"));
+        return;
+    }
+    mData->mDrawCache->Flush();
+    mData->m3d = false;
+}
+
 // ---- state ----
 
 void TRenderer::SetEffect(const std::shared_ptr<TEffect>& effect)

@@ -86,7 +86,7 @@ public:
     std::vector<TRect> mViewportStack;
     int mScreenWidth = 0, mScreenHeight = 0;
     bool m2d = false;
-    // No operation sets it: there is no 3D bracket yet.
+    // Between Begin3d and End3d.
     bool m3d = false;
     bool mDraw = false;
     bool mRenderTarget = false;
@@ -125,6 +125,13 @@ public:
     bool In2d() const;
     bool Begin2d();
     void End2d();
+    // 3D mode, for drawing meshes and models: the caller's matrices and effects apply as set
+    // (nothing is reset on entry). Only outside 2D mode, inside a frame or render-target pass;
+    // false with a line otherwise. After End3d, the next Begin2d sets the back end's 2D state
+    // and matrices again.
+    bool In3d() const;
+    bool Begin3d();
+    void End3d();
 
     // State.
     void SetEffect(const std::shared_ptr<TEffect>& effect);

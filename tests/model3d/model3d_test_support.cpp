@@ -1,6 +1,11 @@
 // Builders of the 3D model tests' p3d messages.
 #include "model3d_test_support.h"
+#include "model3d/inking_effect.h"
 #include "model3d/proto_converters.h"
+#include "render/effect.pb.h"
+#include "render/effect_toon.h"
+
+#include <cmath>
 
 using namespace CV50;
 
@@ -87,6 +92,69 @@ CvProtoBuf::P3dFile SkinnedBar()
     bend.set_animname("bend");
     bend.set_duration(2);
     AddTranslationChannel(bend, "tip", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}});
+    return file;
+}
+
+CvProtoBuf::P3dFile SkinnedTube()
+{
+    constexpr int kSides = 8;
+    CvProtoBuf::P3dFile file;
+    CvProtoBuf::Skin& skin = *file.add_skins();
+    skin.set_skinname("tube");
+    CvProtoBuf::Mesh& mesh = *skin.mutable_unskinnedmesh();
+    mesh.set_meshname("tubemesh");
+    mesh.set_meshtype(CvProtoBuf::Mesh::MESH_TRIANGLE_LIST);
+    for (int ring = 0; ring < 3; ++ring)
+        for (int side = 0; side < kSides; ++side) {
+            const float angle = float(side) * 6.2831853f / kSides;
+            WriteVecToProto(TVec3(float(ring), 0.4f * std::cos(angle), 0.4f * std::sin(angle)),
+                            *mesh.add_vertices()->mutable_position());
+            CvProtoBuf::Skin_VertexSkinData& data = *skin.add_vertexskindata();
+            if (ring != 2) {
+                data.add_boneindices(0);
+                data.add_weights(ring == 0 ? 1 : 0.5f);
+            }
+            if (ring != 0) {
+                data.add_boneindices(1);
+                data.add_weights(ring == 2 ? 1 : 0.5f);
+            }
+        }
+    for (int ring = 0; ring < 2; ++ring)
+        for (int side = 0; side < kSides; ++side) {
+            const uint32_t a = uint32_t(ring * kSides + side), b = uint32_t(ring * kSides + (side + 1) % kSides);
+            for (uint32_t index : {a, b, a + kSides, b, b + kSides, a + kSides})
+                mesh.add_indices(index);
+        }
+    skin.add_boneidxtoname("root");
+    skin.add_boneidxtoname("tip");
+    WriteMatToProto(TMat4(), *skin.add_offsetmatrices());
+    TMat4 tipOffset;
+    tipOffset.m[0][3] = -1;
+    WriteMatToProto(tipOffset, *skin.add_offsetmatrices());
+
+    CvProtoBuf::Model& model = *file.add_models();
+    model.set_modelname("body");
+    CvProtoBuf::Skeleton& skeleton = *model.mutable_skeleton();
+    skeleton.set_skeletonname("rig");
+    AddBone(skeleton, "root", -1, {0, 0, 0});
+    AddBone(skeleton, "tip", 0, {1, 0, 0});
+    CvProtoBuf::Model_MeshData& entry = *model.add_meshes();
+    entry.set_meshname("tube");
+    std::shared_ptr<TToonShadingEffect> toon = TToonShadingEffect::Create();
+    TMaterial orange;
+    orange.mDiffuse = TColor(1, 0.5f, 0, 1);
+    orange.mAmbient = TColor(1, 0.5f, 0, 1);
+    orange.mEmission = TColor(0.5f, 0.25f, 0, 1);
+    toon->SetMaterial(orange);
+    toon->SetAmbientColor(TColor(0.4f, 0.4f, 0.4f, 1));
+    toon->SetCullMode(kCullNone);
+    toon->SetNext(TInkingEffect::Create());
+    toon->CopyToP3dEffect(*entry.mutable_effect());
+
+    CvProtoBuf::SkeletalAnimation& lift = *file.add_animations();
+    lift.set_animname("lift");
+    lift.set_duration(2);
+    AddTranslationChannel(lift, "tip", {{1, 0, 0}, {1, 1, 0}});
     return file;
 }
 

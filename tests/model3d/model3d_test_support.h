@@ -44,4 +44,10 @@ void AddTranslationChannel(CvProtoBuf::SkeletalAnimation& animation, const char*
 // 2 s lifting the tip by 0, 1, 2 in y.
 CvProtoBuf::P3dFile SkinnedBar();
 
+// A round tube along x from 0 to 2 (three rings of eight vertices, radius 0.4, normals left
+// to be computed), skinned to "root" at 0 and "tip" at 1 (the middle ring half to each), an
+// animation "lift" of 2 keys over 2 s raising the tip by 1 in y, and a model "body" drawing
+// the tube with an orange toon pass followed by a black inking pass 3 pixels wide.
+CvProtoBuf::P3dFile SkinnedTube();
+
 } // namespace model3dtest

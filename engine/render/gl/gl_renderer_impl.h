@@ -92,12 +92,15 @@ public:
     void SetCullMode(ECullMode mode);
     void SetZBufferTest(bool on);
     void SetZBufferWrite(bool on);
-    // Fixed-function lighting of the lit 3D vertices: material, flat (1) or smooth (2)
-    // shading, the ambient light and light slots 0 to 3.
+    // Fixed-function lighting of the lit 3D vertices: material, flat (1) or smooth (any other
+    // mode, toon 3 included) shading, the ambient light and light slots 0 to 3.
     void SetMaterial(const TMaterial& material);
     void SetShadeMode(int mode);
     void SetAmbientColor(const TColor& color);
     void SetLight(unsigned slot, const TLight& light);
+    // The luminance ramp of toon shading; kept for the toon passes that follow.
+    void SetToonEffectTexture(std::shared_ptr<TTexture> texture) { mToonTexture = std::move(texture); }
+    const std::shared_ptr<TTexture>& GetToonEffectTexture() const { return mToonTexture; }
     // Both are recorded here and applied when a texture is bound for a draw.
     void SetFilteringMode(EFilteringMode mode) { mFilteringMode = mode; }
     void SetTextureMapMode(ETextureMapMode u, ETextureMapMode v, unsigned stage);
@@ -135,6 +138,7 @@ private:
     void DrawArrays(EDrawType type, const TVertexSet& set, const unsigned short* indices, int count);
 
     std::shared_ptr<TTexture> mTexture;
+    std::shared_ptr<TTexture> mToonTexture;
     std::shared_ptr<TTexture> mRenderTarget;
     // BeginRenderTarget pushed a target that EndRenderTarget pops.
     bool mTargetPushed = false;
