@@ -3,7 +3,7 @@
 // filtering and addressing). The renderer asks the current effect whether it changed (CheckDirty),
 // lets each effect of its chain Commit to the back end and draws once per effect. Effects are read
 // from and written to the p3d container's effect messages (effect.proto); the 3D effect is in
-// render/effect_3d.h.
+// render/effect_3d.h, toon shading in render/effect_toon.h.
 #pragma once
 #include "core/class_id.h"
 #include "render/draw_spec.h"
@@ -41,7 +41,8 @@ public:
     }
 
     // The effect a p3d effect message describes, chosen by the parts it has; empty when it
-    // has none or only a basic part (which is reported).
+    // has none, only a basic part, or an inking part before the maker is installed (the last
+    // two are reported).
     static std::shared_ptr<TEffect> Create(const str& fileName, const CvProtoBuf::Effect& message);
     static std::shared_ptr<TEffect> Create();
     // The inking effect's class lives with the 3D models, above the renderer: that code

@@ -3,7 +3,7 @@
 // draws into a texture can nest inside a render-target pass; popping the last target returns
 // drawing to the window. While a texture is attached, the thread's drawing size and row order
 // (render/gl/gl_headers.h) follow the texture. Owned by the renderer back end, one per thread;
-// needs the thread's GL context current. Mesh, toon and outline drawing are not here yet.
+// needs the thread's GL context current.
 #pragma once
 #include <vector>
 
