@@ -59,22 +59,33 @@ def poses(spec):
 MASK_SHADE = "#A0A0A0"
 
 
-def _render(rig, pose, spec, path, recolour=None):
-    svg = rig.svg(pose, spec.get("show", ()), recolour, spec.get("hide", ()), spec.get("only"))
-    return Image.open(io.BytesIO(render_svg(svg, path))).convert("RGBA")
+def _render(rig, drawn, path, recolour=None):
+    """The frames of (pose, spec) pairs, drawn side by side in one picture by one run of the
+    renderer and cut apart again: each frame is a nested picture clipped to the canvas."""
+    w, h = rig.width, rig.height
+    frames = []
+    for i, (pose, spec) in enumerate(drawn):
+        svg = rig.svg(pose, spec.get("show", ()), recolour, spec.get("hide", ()), spec.get("only"))
+        frames.append(svg.replace("<svg ", f'<svg x="{i * w}" y="0" ', 1))
+    strip = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * len(drawn)}" height="{h}">'
+             + "".join(frames) + "</svg>")
+    picture = Image.open(io.BytesIO(render_svg(strip, path))).convert("RGBA")
+    return [picture.crop((i * w, 0, i * w + w, h)) for i in range(len(drawn))]
 
 
-def _mask(rig, pose, spec, path, strength):
+def _mask(rig, drawn, path, marked, strength):
     """The marked parts' silhouette: the rig drawn with them black and again with them white
     (fill) and grey (shade); what differs is exactly what they cover, edges included."""
-    marked = spec["mask"]
     names = list(marked.get("fill", ())) + list(marked.get("shade", ()))
-    dark = _render(rig, pose, spec, path, {name: "#000000" for name in names})
-    lit = _render(rig, pose, spec, path, {**{name: "#FFFFFF" for name in marked.get("fill", ())},
-                                          **{name: MASK_SHADE for name in marked.get("shade", ())}})
-    level = ImageChops.subtract(lit.convert("RGB"), dark.convert("RGB")).convert("L")
-    dimmed = level.point(lambda v: round(v * strength))
-    return Image.merge("RGBA", (dimmed, dimmed, dimmed, level.point(lambda v: min(255, 2 * v))))
+    darks = _render(rig, drawn, path, {name: "#000000" for name in names})
+    lits = _render(rig, drawn, path, {**{name: "#FFFFFF" for name in marked.get("fill", ())},
+                                      **{name: MASK_SHADE for name in marked.get("shade", ())}})
+    result = []
+    for dark, lit in zip(darks, lits):
+        level = ImageChops.subtract(lit.convert("RGB"), dark.convert("RGB")).convert("L")
+        dimmed = level.point(lambda v: round(v * strength))
+        result.append(Image.merge("RGBA", (dimmed, dimmed, dimmed, level.point(lambda v: min(255, 2 * v)))))
+    return result
 
 
 def _xml(name, source, sheet_name, sheet_size, frames, timelines):
@@ -130,20 +141,20 @@ def make_animation(path, parts_dir, name, folder, spec=None):
     except (OSError, ValueError, KeyError, TypeError, AttributeError) as error:
         raise ContentError(f"{path}: {error}")
     w, h = rig.width, rig.height
-    pictures, anchors, names, timelines = [], [], [], {}
-    for timeline, part, drawn, frametime, loop in lines:
+    drawn, anchors, names, timelines = [], [], [], {}
+    for timeline, part, posed, frametime, loop in lines:
         if "frames_of" in part:  # another timeline's pictures at its own pace
             if part["frames_of"] not in timelines:
                 raise ContentError(f"{path}: timeline {timeline} shows frames of an earlier timeline")
             timelines[timeline] = (frametime, timelines[part["frames_of"]][1], loop)
             continue
-        part = {**part, "mask": spec["mask"]} if "mask" in spec else part
-        first = len(pictures) + 1
-        for i, pose in enumerate(drawn):
-            pictures.append(_mask(rig, pose, part, path, strength) if "mask" in spec else _render(rig, pose, part, path))
+        first = len(drawn) + 1
+        for i, pose in enumerate(posed):
+            drawn.append((pose, part))
             anchors.append(rig.anchor_points(pose))
             names.append(f"{timeline}{i + 1}")
-        timelines[timeline] = (frametime, list(range(first, len(pictures) + 1)), loop)
+        timelines[timeline] = (frametime, list(range(first, len(drawn) + 1)), loop)
+    pictures = _mask(rig, drawn, path, spec["mask"], strength) if "mask" in spec else _render(rig, drawn, path)
     drawn_count = len(pictures)
     if spec.get("mirror"):
         pictures += [p.transpose(Image.Transpose.FLIP_LEFT_RIGHT) for p in pictures]
