@@ -91,6 +91,9 @@ protected:
         AddFile("config/log_ride/scores.xml",
                 "<scores donut=\"3\" cola=\"2\" dish=\"15\" dessert=\"25\" deliver=\"10\" clear=\"8\" penalty=\"-30\" "
                 "vip_penalty=\"-70\" tips_min=\"1\" tips_max=\"101\" max_mood=\"500\"/>");
+        AddFile("config/curves/fx_blink.xml", "<Curves folder_count=\"0\" count=\"1\"><Curve1 name=\"scale\" "
+                                              "point_count=\"3\"><Point1 position=\"0 1\"/><Point2 position=\"0.1 1.1\"/>"
+                                              "<Point3 position=\"0.2 1\"/></Curve1></Curves>");
         AddFile("config/log_ride/o_dish_of_the_day_1.xml",
                 "<o_dish_of_the_day_1><level1 pos=\"0 0\"/></o_dish_of_the_day_1>");
     }
@@ -569,10 +572,21 @@ TEST_F(CustomerTest, TheBubbleReportsItsItemOnlyWhenFullyShown)
     EXPECT_TRUE(cloud.GetItem().Compare(Order({kProductCola}))) << "after 1 / 5.1 s";
 
     cloud.SetOrderBlink(true);
+    const auto scale = [&cloud] { return cloud.GetCloudSprite()->GetDrawSpec().mMatrix.m[0][0]; };
+    float largest = 1.0f;
+    for (int frame = 0; frame < 10; ++frame) {
+        Frames(1); // the pulse runs on the interface timer
+        cloud.Update(kFrame);
+        largest = std::max(largest, scale());
+    }
+    EXPECT_GT(largest, 1.05f) << "the highlight pulses the bubble";
+    const float pulsed = scale();
     cloud.Hide();
+    cloud.Update(kFrame);
+    EXPECT_EQ(scale(), pulsed) << "switched off, the pulse stops where it was";
     EXPECT_FALSE(cloud.IsOrderBlink());
     EXPECT_FALSE(cloud.GetHighlightSprite()->IsVisible());
-    for (int frame = 0; frame < 12; ++frame)
+    for (int frame = 0; frame < 11; ++frame)
         cloud.Update(kFrame);
     EXPECT_TRUE(cloud.GetPicture().GetOrder().empty()) << "the dish cleared after the fade";
     EXPECT_TRUE(cloud.GetItem().Compare(Order({kProductCola}))) << "the item itself stays";
@@ -693,6 +707,29 @@ TEST_F(CustomerTest, APlainGuestOrdersOnceMoreOnlyAboveTheDoubleOrderValue)
         EXPECT_EQ(guest.GetState(), TLRCustomer::kWaitPay) << "equal hearts pay at once; a second meal only once";
         mGuests.clear();
     }
+}
+
+TEST_F(CustomerTest, AReorderingGuestEatsTwiceOrThreeTimesWhenHappy)
+{
+    Start();
+    std::map<int, int> visits; // meals -> guests
+    for (int visit = 0; visit < 8; ++visit) {
+        TLRCustomer& guest = Waiting(kCustomerReorders, Order({kProductCola}));
+        guest.mSecondOrder = Order({kProductCola});
+        int meals = 0;
+        while (guest.GetState() == TLRCustomer::kWaitDish && meals < 5) {
+            Frames(15);
+            ASSERT_TRUE(guest.PutCustomerOrder(Dish({kProductCola})));
+            ++meals;
+            Frames(61);
+        }
+        EXPECT_EQ(guest.GetState(), TLRCustomer::kWaitPay);
+        ++visits[meals];
+        mGuests.clear();
+    }
+    EXPECT_EQ(visits[2] + visits[3], 8) << "two or three meals, never more";
+    EXPECT_GT(visits[2], 0);
+    EXPECT_GT(visits[3], 0);
 }
 
 TEST_F(CustomerTest, TheTipFollowsTheKind)
