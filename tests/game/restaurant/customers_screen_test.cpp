@@ -9,8 +9,11 @@
 #include "restaurant/customer.h"
 
 #include "core/clock.h"
+#include "framework/fx_particles.h"
+#include "framework/quality.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
+#include "framework/storage.h"
 #include "framework/synchro_animated_sprite.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
@@ -117,6 +120,10 @@ protected:
     {
         gGuests = nullptr;
         mGuests.clear();
+        // The effects the plates and guests registered; a level would destroy them.
+        TStorage<cFxQuality>::DestroyAll();
+        TStorage<TFHFXHippieHeart>::DestroyAll();
+        TStorage<TFHFXNoise>::DestroyAll();
         ProgramTest::TearDown();
         TPlatform::SetConfig(str("encryptionkey"), str(""));
     }
