@@ -94,6 +94,9 @@ protected:
         AddFile("config/curves/fx_blink.xml", "<Curves folder_count=\"0\" count=\"1\"><Curve1 name=\"scale\" "
                                               "point_count=\"3\"><Point1 position=\"0 1\"/><Point2 position=\"0.1 1.1\"/>"
                                               "<Point3 position=\"0.2 1\"/></Curve1></Curves>");
+        AddFile("config/curves/fx_noise.xml", "<Curves folder_count=\"0\" count=\"1\"><Curve1 name=\"alpha\" "
+                                              "point_count=\"2\"><Point1 position=\"0 1\"/><Point2 position=\"1 0\"/>"
+                                              "</Curve1></Curves>");
         AddFile("config/log_ride/o_dish_of_the_day_1.xml",
                 "<o_dish_of_the_day_1><level1 pos=\"0 0\"/></o_dish_of_the_day_1>");
     }
@@ -446,6 +449,23 @@ TEST_F(CustomerTest, ThePhoneGuestsNoiseCostsItsNeighboursTheirReaction)
     EXPECT_EQ(deaf.GetMood(), 10) << "0 ignores the noise";
     Frames(40);
     EXPECT_EQ(phone.GetState(), TLRCustomer::kWaitDish) << "the noise lasts its active time";
+}
+
+TEST_F(CustomerTest, TheFemaleCelebritysHappyNoiseCheersHerNeighboursSilently)
+{
+    Start();
+    TLRCustomer& fan = Waiting(0, Order({kProductCola}));
+    fan.DecreaseMood(4);
+    TLRCustomer& star = Waiting(kCustomerCelebrityF, Order({kProductCola}));
+    star.SetNeighbourDown(&fan);
+    mRunner->ClearSounds();
+    const size_t before = TStorage<TFHFXNoise>::Live().size();
+    Frames(60); // the rest of her 1 s delay, and her first puff 0.2 s later
+    EXPECT_EQ(star.GetState(), TLRCustomer::kNoise);
+    EXPECT_EQ(TStorage<TFHFXNoise>::Live().size() - before, 8u) << "eight hearts a puff";
+    EXPECT_EQ(fan.GetMood(), 7) << "the happy noise reaction";
+    EXPECT_EQ(fan.GetState(), TLRCustomer::kWaitDish);
+    EXPECT_EQ(Sounds("audio/sfx/game/person_happy.ogg"), 0);
 }
 
 TEST_F(CustomerTest, TheCelebrityHasItsPhotoTakenWithItsUnhappierNeighbour)
