@@ -18,6 +18,7 @@ public:
     void Update();
     // 0 while paused; 0 before the first Update.
     float GetTickTime() const { return mPaused ? 0.0f : mTick; }
+    bool IsPaused() const { return mPaused; }
     // Pausing stops the clock itself, so the first tick after resuming is a normal one.
     void SetPause(bool paused);
     // The clock the timer reads, for animations that must stop with it.

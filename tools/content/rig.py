@@ -62,6 +62,7 @@ class Rig:
             self.scale = float(spec.get("scale", 1))
         except (KeyError, ValueError) as error:
             raise ContentError(f"{path}: missing or bad field {error}")
+        self.parts_dir = parts_dir
         self.parts = {}
         for bone in self.bones:
             part = os.path.join(parts_dir, bone["part"])
@@ -93,13 +94,33 @@ class Rig:
             place(name)
         return world
 
-    def svg(self, pose, shown=(), recolour=None):
-        """The posed rig as SVG; recolour replaces some of the rig's colours by name."""
+    def add(self, bones, anchors):
+        """More bones and anchors. An added bone is drawn last, or right after the last of the
+        bones its "after" names (a name or a list) that the rig has."""
+        for bone in bones:
+            names = [b["name"] for b in self.bones]
+            after = bone.get("after", [])
+            after = [after] if isinstance(after, str) else after
+            present = [names.index(name) for name in after if name in names]
+            self.bones.insert(max(present) + 1 if present else len(self.bones), bone)
+            part = os.path.join(self.parts_dir, bone["part"])
+            try:
+                with open(part, encoding="utf-8") as f:
+                    self.parts[bone["part"]] = string.Template(f.read())
+            except OSError as error:
+                raise ContentError(f"{self.path}: part {bone['part']}: {error}")
+        self.anchors = self.anchors + list(anchors)
+
+    def svg(self, pose, shown=(), recolour=None, hidden=(), only=None):
+        """The posed rig as SVG; recolour replaces some of the rig's colours by name; hidden
+        bones, or all but the only ones, are left out."""
         world = self._matrices(pose)
         base = {**self.colours, **(recolour or {})}
         groups = []
         for bone in self.bones:
             if bone.get("optional") and bone["name"] not in shown:
+                continue
+            if bone["name"] in hidden or (only is not None and bone["name"] not in only):
                 continue
             colours = dict(base)
             for key, value in bone.get("colours", {}).items():

@@ -21,7 +21,9 @@ OUTPUTS = ["items/plate.png", "items/dot_red_up.png", "items/dot_red_disabled.pn
            "items/dot_mint_up.png", "items/dot_mint_disabled.png", "items/stick_swing.xml",
            "items/stick_swing_sheet.png", "items/stick_mask.xml", "items/stick_mask_sheet.png",
            "items/scene.png", "items/cutout.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
-           "audio/music/tune.ogg"]
+           "audio/music/tune.ogg", "poses/wave.xml", "poses/wave_sheet.png", "poses/wave_mask.xml",
+           "poses/wave_mask_sheet.png", "poses/extra.xml", "poses/extra_sheet.png", "poses/extra_mask.xml",
+           "poses/extra_mask_sheet.png"]
 
 
 def build(source, out, cache):
@@ -51,7 +53,7 @@ class ContentBuild(unittest.TestCase):
 
     def test_makes_every_output_and_they_validate(self):
         self.assertEqual(self.first.returncode, 0, self.first.stderr)
-        jobs = len(OUTPUTS) - 2  # an animation's sheet comes with its XML
+        jobs = len([name for name in OUTPUTS if not name.endswith("_sheet.png")])  # a sheet comes with its XML
         self.assertIn(f"{jobs} outputs, {jobs} rendered", self.first.stdout)
         for name in OUTPUTS:  # variants that render alike still each get their file
             self.assertTrue(os.path.isfile(os.path.join(self.out, name)), name)
@@ -76,6 +78,22 @@ class ContentBuild(unittest.TestCase):
         timelines = {t.get("name"): [k.attrib for k in t] for t in root.findall("timeline")}
         self.assertEqual(timelines["left"][0], {"frame": "5", "name": "loop"})
         self.assertEqual(timelines["main"][-1], {"jumpto": "loop"})
+
+    def test_a_pose_set_makes_each_pose_and_mask_with_its_timelines(self):
+        root = ET.parse(os.path.join(self.out, "poses/wave.xml")).getroot()
+        frames = root.find("framelist").findall("frame")
+        self.assertEqual([f.get("name") for f in frames], ["main1", "main2", "drop1"])
+        # The knob is hidden; the stick, turned a quarter, points left from the hip.
+        self.assertEqual(frames[0].find("anchor[@name='hand']").attrib, {"name": "hand", "x": "8", "y": "10"})
+        timelines = {t.get("name"): [k.attrib for k in t] for t in root.findall("timeline")}
+        self.assertEqual(timelines["main"], [{"frame": "1"}, {"frame": "2"}], "stops at its last frame")
+        self.assertEqual(timelines["fast"], [{"frame": "1", "name": "loop"}, {"frame": "2"}, {"jumpto": "loop"}])
+        self.assertEqual([t.get("frametime") for t in root.findall("timeline")], ["60", "30", "60"])
+        sheet = Image.open(os.path.join(self.out, "poses/wave_sheet.png")).convert("RGBA")
+        self.assertEqual(sheet.getpixel((10, 10))[3], 255)   # the stick, pointing left
+        self.assertEqual(sheet.getpixel((20, 10))[3], 0)     # no knob at the hip
+        extra = Image.open(os.path.join(self.out, "poses/extra_sheet.png")).convert("RGBA")
+        self.assertEqual(extra.getpixel((18, 31))[3], 255)   # the added knob at the stick's end
 
     def test_a_dimmed_mask_of_a_smaller_figure(self):
         # The rig at half its size: the 20 px stick hangs 10 px from the hip at (18, 10).

@@ -1,0 +1,178 @@
+// TLRCloud: fading, the highlight's pulse and the placement of the bubble's three pictures.
+#include "restaurant/cloud.h"
+
+#include "core/mat.h"
+#include "framework/bezier_function_union.h"
+#include "framework/resource_manager.h"
+#include "framework/sprite_holder.h"
+#include "framework/utils.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+#include "restaurant/dish_visual.h"
+
+namespace {
+
+constexpr float kHighlightAlpha = 0.7f;
+
+std::shared_ptr<CV50::TTexture> CloudTexture(const char* name)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    return resources ? resources->GetTexture(CV50::str(name), false) : nullptr;
+}
+
+void ScaleCloudSprite(CV50::TSprite& sprite, float scale)
+{
+    CV50::TMat3& matrix = sprite.GetDrawSpec().mMatrix;
+    const CV50::TMat3 scaled = CV50::TMat3().Scale(scale);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            matrix.m[row][column] = scaled.m[row][column];
+}
+
+void PlaceCloudSprite(CV50::TSprite& sprite, const CV50::TVec2& position)
+{
+    sprite.GetDrawSpec().mMatrix.m[2][0] = position.x;
+    sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
+}
+
+} // namespace
+
+TLRCloud::TLRCloud() : mPicture(std::make_unique<TLRDishVisual>())
+{
+    mCloud = CV50::TSprite::Create(0, CloudTexture("customers/cloud"));
+    mHighlight = CV50::TSprite::Create(0, CloudTexture("customers/cloud_a"));
+    mPhoto = CV50::TSprite::Create(1, CloudTexture("restaurants/common/items/photo"));
+    mPhoto->SetVisible(false);
+    mCloud->AddChild(mPhoto);
+    if (TResourceManager* resources = TResourceManager::GetInstance()) {
+        mPulse.reset(resources->GetBezierUnion(CV50::str("config/curves/fx_blink.xml")));
+        mPulse->Start(false);
+    }
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
+        holder->AddChild(mCloud);
+        holder->AddChild(mHighlight);
+    }
+    SetAlpha(0.0f);
+    mHighlight->GetDrawSpec().mAlpha = kHighlightAlpha;
+    mHighlight->SetVisible(false);
+}
+
+TLRCloud::~TLRCloud()
+{
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
+        holder->RemoveChild(mCloud);
+        holder->RemoveChild(mHighlight);
+    }
+}
+
+void TLRCloud::Show()
+{
+    mFadingIn = true;
+    mFadingOut = false;
+}
+
+void TLRCloud::Hide()
+{
+    mFadingIn = false;
+    mFadingOut = true;
+    SetOrderBlink(false);
+}
+
+void TLRCloud::SetItem(const TLROrder& order)
+{
+    mItem = order;
+    mPicture->Setup(order);
+}
+
+TLROrder TLRCloud::GetItem() const
+{
+    return IsFading() ? TLROrder() : mItem;
+}
+
+void TLRCloud::SetOrderBlink(bool on)
+{
+    mHighlight->SetVisible(on);
+    mBlink = on;
+}
+
+void TLRCloud::SetPhotoMode(bool on)
+{
+    mPhoto->SetVisible(on);
+    mPicture->SetVisible(!on);
+}
+
+void TLRCloud::SetLeftDir(bool left)
+{
+    // Turned left to right only: the puffs lead down to the head either way.
+    for (CV50::TSprite* sprite : {mCloud.get(), mHighlight.get()}) {
+        if (left)
+            sprite->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
+        else
+            sprite->GetDrawSpec().mFlags &= ~CV50::kDrawMirrorX;
+    }
+}
+
+void TLRCloud::SetAlpha(float alpha)
+{
+    mCloud->GetDrawSpec().mAlpha = alpha;
+    mPicture->SetAlpha(alpha);
+}
+
+float TLRCloud::GetAlpha() const
+{
+    return mCloud->GetDrawSpec().mAlpha;
+}
+
+void TLRCloud::SetScale(float scale)
+{
+    ScaleCloudSprite(*mCloud, scale);
+    ScaleCloudSprite(*mHighlight, scale);
+    mPicture->SetScale(scale);
+}
+
+void TLRCloud::SetPosition(const CV50::TVec2& position)
+{
+    TLRObject::SetPosition(position);
+    PlaceCloudSprite(*mCloud, position);
+    PlaceCloudSprite(*mHighlight, position);
+    mPicture->SetPosition(position);
+}
+
+void TLRCloud::SetLayer(int layer)
+{
+    mCloud->SetLayer(layer);
+    mHighlight->SetLayer(layer + 1);
+    mPicture->SetLayer(layer + 2);
+    TLRObject::SetLayer(layer);
+}
+
+void TLRCloud::Update(float dt)
+{
+    const float step = dt * kFadeSpeed;
+    if (mFadingIn) {
+        const float alpha = GetAlpha() + step;
+        if (alpha >= 1.0f) {
+            SetAlpha(1.0f);
+            mFadingIn = false;
+        } else {
+            SetAlpha(alpha);
+        }
+    } else if (mFadingOut) {
+        const float alpha = GetAlpha() - step;
+        if (alpha > 0.0f) {
+            SetAlpha(alpha);
+        } else {
+            mFadingOut = false;
+            mPicture->Setup(TLROrder());
+            SetAlpha(0.0f);
+        }
+    }
+    if (mBlink && mPulse) {
+        // The pulse runs on while the game is paused, on the interface timer.
+        TUtils* utils = TUtils::GetInstance();
+        mPulse->Advance(utils ? utils->GetTimer(TUtils::kInterfaceTimer).GetTickTime() : 0.0f);
+        SetScale(mPulse->getValue(CV50::str("scale"), 1.0f));
+        if (mPulse->IsComplete())
+            mPulse->Start(false);
+    }
+}

@@ -1,0 +1,62 @@
+// TLRCloud: the thought bubble over a guest that shows what it wants: a cloud with the ordered
+// dish inside, a highlight that pulses the whole bubble while the heroine holds a matching dish,
+// and a photo picture that replaces the dish while the guest is in a photo. It fades in and
+// out and reports its item only while fully shown, so a dish cannot be handed over before the
+// guest has visibly ordered. Every guest owns one. Main thread only.
+#pragma once
+#include "restaurant/object.h"
+#include "restaurant/order.h"
+
+#include <memory>
+
+class TBezierFunctionUnion;
+class TLRDishVisual;
+namespace CV50 {
+class TSprite;
+}
+
+class TLRCloud : public TLRObject {
+public:
+    // A full fade takes 1 / 5.1 s.
+    static constexpr float kFadeSpeed = 5.1f;
+
+    TLRCloud();
+    ~TLRCloud() override;
+
+    eObjectID GetObjectID() const override { return kObjectCloud; }
+    bool IsObjectID(eObjectID id) const override { return id == GetObjectID(); }
+    void Update(float dt) override;
+    void SetLayer(int layer) override;
+    void SetPosition(const CV50::TVec2& position) override;
+
+    void SetItem(const TLROrder& order);
+    // Empty while the bubble fades in or out.
+    TLROrder GetItem() const;
+    void Show();
+    // Fades out and stops the highlight; the dish picture is cleared once the fade ends.
+    void Hide();
+    void SetOrderBlink(bool on);
+    bool IsOrderBlink() const { return mBlink; }
+    void SetPhotoMode(bool on);
+    void SetLeftDir(bool left);
+    void SetAlpha(float alpha);
+    void SetScale(float scale);
+
+    float GetAlpha() const;
+    bool IsFading() const { return mFadingIn || mFadingOut; }
+    const TLRDishVisual& GetPicture() const { return *mPicture; }
+    const std::shared_ptr<CV50::TSprite>& GetCloudSprite() const { return mCloud; }
+    const std::shared_ptr<CV50::TSprite>& GetHighlightSprite() const { return mHighlight; }
+    const std::shared_ptr<CV50::TSprite>& GetPhotoSprite() const { return mPhoto; }
+
+private:
+    std::shared_ptr<CV50::TSprite> mCloud;
+    std::shared_ptr<CV50::TSprite> mHighlight;
+    std::shared_ptr<CV50::TSprite> mPhoto;
+    std::unique_ptr<TLRDishVisual> mPicture;
+    TLROrder mItem;
+    bool mFadingIn = false;
+    bool mFadingOut = false;
+    bool mBlink = false;
+    std::unique_ptr<TBezierFunctionUnion> mPulse;
+};

@@ -1,0 +1,276 @@
+// TLRCustomer: ordering, the dish of the day, serving, the end of a meal, paying, the bonus and
+// the dirty plate or glass left on the table.
+#include "restaurant/customer.h"
+
+#include "framework/audio_manager.h"
+#include "framework/bezier_function_union.h"
+#include "framework/random.h"
+#include "framework/resource_manager.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "restaurant/cloud.h"
+#include "restaurant/cooking_manager.h"
+#include "restaurant/customer_item.h"
+#include "restaurant/dish.h"
+#include "restaurant/dish_visual.h"
+#include "restaurant/level.h"
+#include "restaurant/score_sys.h"
+#include "restaurant/tutorial_manager.h"
+#include "shell/statistics.h"
+#include "shell/user_data.h"
+
+namespace {
+
+// The best-mood tip a plain guest always pays.
+constexpr int kBestMood = 10;
+
+TLROrder OnlyProduct(eProduct product)
+{
+    return TLROrder(product, kProductNone, kProductNone, kProductNone, kProductNone);
+}
+
+bool IsDrinkOrder(const TLROrder& order)
+{
+    return order.Compare(OnlyProduct(kProductCola)) ||
+           order.Compare(TLROrder(kProductCola, kProductIce, kProductNone, kProductNone, kProductNone)) ||
+           order.Compare(OnlyProduct(kProductOrangeJuice)) || order.Compare(OnlyProduct(kProductGreenJuice));
+}
+
+int ScoreValue(TLRScoreSys::eValue value)
+{
+    const TLRScoreSys* scores = TLRScoreSys::GetInstance();
+    return scores ? scores->GetCost(value) : 0;
+}
+
+} // namespace
+
+const TLROrder& TLRCustomer::GetOrder() const
+{
+    static const TLROrder kDessert = OnlyProduct(kProductDessert);
+    return mState == kWaitDessert ? kDessert : mOrder;
+}
+
+void TLRCustomer::SetOrderBlink(bool on)
+{
+    mCloud->SetOrderBlink(on);
+}
+
+void TLRCustomer::ChangeOrder()
+{
+    TLRLevel* level = TLRLevel::GetInstance();
+    if (!mDishDayOrder.empty() && level && level->CanChangeOrder() && level->ReserveDishOfTheDay())
+        mOrder = mDishDayOrder;
+}
+
+void TLRCustomer::FreeDishDayOrder()
+{
+    if (TLRLevel* level = TLRLevel::GetInstance(); level && !mDishDayOrder.empty() && mOrder.Compare(mDishDayOrder))
+        level->FreeDishOfTheDay();
+}
+
+void TLRCustomer::MakeOrder()
+{
+    mCloud->SetItem(mOrder);
+    if (TLRCookingManager* cooking = TLRCookingManager::GetInstance())
+        cooking->AddOrder(mOrder);
+    // By the order itself: the bubble reports nothing while it fades, which would make a
+    // drink ordered then a dish.
+    if (mOrder.Compare(OnlyProduct(kProductSnack))) {
+        mPrice = ScoreValue(TLRScoreSys::kDonut);
+        mEatState = kEatDonut;
+        mItem->SetProduct(kProductSnack);
+    } else if (IsDrinkOrder(mOrder)) {
+        mPrice = ScoreValue(TLRScoreSys::kCola);
+        mEatState = kDrink;
+        mItem->SetProduct(mOrder.FindProduct(kProductIce)    ? kProductIce
+                          : mOrder.FindProduct(kProductCola) ? kProductCola
+                          : mOrder.FindProduct(kProductOrangeJuice) ? kProductOrangeJuice
+                                                                    : kProductGreenJuice);
+    } else if (mOrder.Compare(OnlyProduct(kProductDessert))) {
+        mEatState = kEatDessert;
+        mItem->SetProduct(kProductDessert);
+    } else {
+        mPrice = ScoreValue(TLRScoreSys::kDish);
+        mEatState = kEatDish;
+    }
+}
+
+void TLRCustomer::EnterEating(int state, sTimeInterval& interval)
+{
+    mCloud->Hide();
+    mEating = &interval;
+    interval.Reset();
+    if (state == kEatDessert || state == kEatDonut) {
+        mPlate->ForceEmptyPlate();
+    } else if (state == kEatDish || state == kEatChili) {
+        // A meal the photo interrupted goes on from where it was.
+        if (!mPlate->IsEating()) {
+            mPlate->Setup(mOrder);
+            mPlate->SetEatTime(interval.mDuration);
+            mPlate->StartEat();
+        }
+        if (state == kEatDish)
+            if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+                tutorial->Complete(kTutorialLrSoupPutOrder);
+    }
+}
+
+bool TLRCustomer::PutCustomerOrder(const TLRDish& dish)
+{
+    const int s = EffectiveState();
+    const TLROrder& order = dish.GetOrder();
+    TLRScoreSys* scores = TLRScoreSys::GetInstance();
+    if (order.Compare(OnlyProduct(kProductCoffee)) && s != kWaitPay && s != kWaitDessert) {
+        PlaySound("audio/sfx/game/tansy_bring_coffee.ogg");
+        const TUserData* user = TUserData::GetInstance();
+        IncreaseMoodSilently(user && user->mCurrentRecord.mUpgCoffee > 1 ? mCoffeeMood2 : mCoffeeMood1);
+        SetState(kGlad);
+        return true;
+    }
+    if (s == kWaitDish) {
+        const TLROrder shown = mCloud->GetItem();
+        if (shown.empty() || !shown.Compare(order))
+            return false;
+        if (order.Compare(mDishDayOrder))
+            FreeDishDayOrder();
+        mCloud->SetOrderBlink(false);
+        if (mDeliverWindow > 0.0f)
+            IncreaseMood(mFastServiceMood, false);
+        if (TLRCookingManager* cooking = TLRCookingManager::GetInstance())
+            cooking->RemoveOrder(order);
+        if (scores)
+            scores->AddDeliver(mPos, dish.mQuality, false);
+        if (dish.mQuality > 0)
+            IncreaseMood(mHeartMood, false);
+        PlaySound("audio/sfx/game/tansy_bring.ogg");
+        if (dish.mChili)
+            mEatState = kEatChili;
+        SetState(mEatState);
+        if (mEatState == kEatDish || mEatState == kEatChili || mEatState == kEatDonut)
+            PlaySound(dish.mChili ? "audio/sfx/game/person_eat_fast.ogg" : "audio/sfx/game/person_eat.ogg");
+        else if (mEatState == kDrink)
+            PlaySound("audio/sfx/game/person_drink.ogg");
+        if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+            for (eTutorial step : {kTutorialLrSandwichToCustomer, kTutorialHhEyesToCustomer, kTutorialHhPastaToCustomer,
+                                   kTutorialSubToCustomer, kTutorialSubHamToCustomer})
+                tutorial->Complete(step);
+        return true;
+    }
+    if (s == kWaitDessert && order.Compare(OnlyProduct(kProductDessert))) {
+        mCloud->SetOrderBlink(false);
+        if (scores)
+            scores->AddDeliver(mPos, 0, true);
+        PlaySound("audio/sfx/game/tansy_bring.ogg");
+        PlaySound("audio/sfx/game/person_eat.ogg");
+        SetState(kEatDessert);
+        return true;
+    }
+    if (s == kWaitPay || s == kWaitDessert) {
+        if (mPayWindow > 0.0f)
+            IncreaseMood(mFastServiceMood, false);
+        const int mood = mKind == kCustomerReorders ? 0 : mKind == kCustomerPlain ? kBestMood : mHearts;
+        if (scores)
+            scores->AddMoney(mPos, mPrice, mood);
+        if (!mPlate->GetOrder().Compare(OnlyProduct(kProductDirtyPlate)))
+            mBonus = kBonusNone;
+        if (mHearts < mMoodForBonus || mBonus == kBonusNone)
+            mBonus = kBonusNone;
+        else if (!mBonusShown)
+            PutUpBonus(false);
+        SetState(kLeaveHappy);
+        return true;
+    }
+    return false;
+}
+
+void TLRCustomer::EndMeal()
+{
+    mPlate->Setup(TLROrder());
+    if (mState == kDrink)
+        mPlate->Setup(OnlyProduct(kProductDirtyGlass));
+    else
+        mPlate->Setup(OnlyProduct(kProductDirtyPlate));
+    if (mHearts >= mDessertMood && mWantsDessert) {
+        mWantsDessert = false;
+        SetState(kWaitDessert);
+    } else if (mKind == kCustomerPlain) {
+        if (mHearts > mDoubleOrder && !mReordered) {
+            mReordered = true;
+            OrderAgain();
+        } else {
+            SetState(kWaitPay);
+        }
+    } else if (mKind == kCustomerReorders && mHearts > mDoubleOrder) {
+        if (!mReordered) {
+            mReordered = true;
+            mLastOrder = cRandom::RandFloat() < 0.5f;
+            OrderAgain();
+        } else if (!mLastOrder) {
+            mLastOrder = true;
+            OrderAgain();
+        } else {
+            SetState(kWaitPay);
+        }
+    } else {
+        SetState(kWaitPay);
+    }
+}
+
+void TLRCustomer::OrderAgain()
+{
+    mOrder = mSecondOrder;
+    SetState(kWaitDish);
+}
+
+void TLRCustomer::PutUpBonus(bool opening)
+{
+    const char* texture = nullptr;
+    if (mBonus == kBonusSpeed) {
+        if (opening)
+            if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+                tutorial->Complete(kTutorialCelebrityWait);
+        texture = "restaurants/common/tansy_speed_bonus";
+    } else if (mBonus == kBonusHearts) {
+        texture = "restaurants/common/hearts_bonus";
+    }
+    if (texture)
+        if (TResourceManager* resources = TResourceManager::GetInstance())
+            mBonusSprite->SetTexture(resources->GetAnimTexture(CV50::str(texture), false));
+    mBonusSprite->Play(CV50::str("main"));
+    mBonusSprite->SetLayer(mBody->GetLayer() + 7);
+    mBonusSprite->GetDrawSpec().mAlpha = 0.0f;
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->MarkDirty();
+    if (TBezierFunctionUnion* curve = (opening ? mBonusOpen : mBonusClose).get())
+        curve->Start(true);
+    mBonusSprite->SetVisible(true);
+    mBonusShown = true;
+    TStatistics::GetInstance()->PowerupAppeared();
+}
+
+void TLRCustomer::AnimateBonus(TBezierFunctionUnion& curve, float dt)
+{
+    curve.Advance(dt);
+    const float scale = curve.getValue(CV50::str("scale"), 1.0f);
+    CV50::TMat3& matrix = mBonusSprite->GetDrawSpec().mMatrix;
+    const CV50::TMat3 scaled = CV50::TMat3().Scale(scale);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            matrix.m[row][column] = scaled.m[row][column];
+    if (mBonusSprite->GetDrawSpec().mAlpha < 1.0f)
+        mBonusSprite->GetDrawSpec().mAlpha = curve.getValue(CV50::str("alpha"), 1.0f);
+}
+
+TLROrder TLRCustomer::GetDirtyItem()
+{
+    if (mState != kLeaveHappy && mState != kLeaveAngry && mState != kGoneDirty)
+        return TLROrder();
+    const TLROrder plate = mPlate->GetOrder();
+    if (!plate.Compare(OnlyProduct(kProductDirtyPlate)) && !plate.Compare(OnlyProduct(kProductDirtyGlass)))
+        return TLROrder();
+    mPlate->Setup(TLROrder());
+    if (TLRScoreSys* scores = TLRScoreSys::GetInstance())
+        scores->AddClear(mPos);
+    PlaySound("audio/sfx/game/tansy_clear.ogg");
+    return plate;
+}
