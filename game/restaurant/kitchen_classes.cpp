@@ -5,6 +5,7 @@
 #include "restaurant/object_factory.h"
 #include "restaurant/source.h"
 #include "restaurant/station.h"
+#include "restaurant/stove.h"
 
 #include <memory>
 
@@ -24,4 +25,5 @@ void RegisterKitchenClasses(TLRObjectFactory& factory)
     Add<TLRTrigger>(factory, "TLRTrigger");
     Add<TLRButton>(factory, "TLRButton");
     Add<TLRStation>(factory, "TLRStation");
+    Add<TLRStove>(factory, "TLRStove");
 }

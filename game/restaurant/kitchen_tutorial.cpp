@@ -5,7 +5,7 @@
 
 namespace kitchenTutorial {
 
-bool StepIsOneOf(std::initializer_list<eTutorial> steps)
+bool StepIsOneOf(const std::vector<eTutorial>& steps)
 {
     const TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
     if (!tutorial)
@@ -22,7 +22,7 @@ bool CookingFrozen()
     return tutorial && tutorial->IsCookingFrozen();
 }
 
-void Complete(std::initializer_list<eTutorial> steps)
+void Complete(const std::vector<eTutorial>& steps)
 {
     TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
     if (!tutorial)

@@ -4,13 +4,13 @@
 #pragma once
 #include "restaurant/tutorial_steps.h"
 
-#include <initializer_list>
+#include <vector>
 
 namespace kitchenTutorial {
 
-bool StepIsOneOf(std::initializer_list<eTutorial> steps);
+bool StepIsOneOf(const std::vector<eTutorial>& steps);
 bool CookingFrozen();
 // Reports each step done, in the given order.
-void Complete(std::initializer_list<eTutorial> steps);
+void Complete(const std::vector<eTutorial>& steps);
 
 } // namespace kitchenTutorial
