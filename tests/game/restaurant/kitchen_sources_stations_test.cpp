@@ -5,9 +5,11 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/button.h"
+#include "restaurant/place.h"
 #include "restaurant/source.h"
 #include "restaurant/station.h"
 #include "restaurant/tutorial_manager.h"
+#include "shell/user_data.h"
 
 using namespace CV50;
 
@@ -220,4 +222,53 @@ TEST_F(StationTest, TurnStepHoldsCompletionAndTheBarStaysFull)
     tutorial.SetCurrentStep(kTutorialNone);
     Step(*station, 1);
     EXPECT_EQ(station->GetProductType(), kProductCutlet);
+}
+
+class PlaceTest : public StationTest {
+protected:
+    std::unique_ptr<TLRPlace> Place(const char* qualityTime)
+    {
+        Runner();
+        mDocuments.push_back(std::make_unique<TiXmlDocument>());
+        mDocuments.back()->Parse((std::string("<place pos=\"50 60\" quality_time=\"") + qualityTime +
+                                  "\" quality_pos=\"10 -10\">" + kBox + "</place>")
+                                     .c_str());
+        const TiXmlElement* element = mDocuments.back()->RootElement();
+        auto place = std::make_unique<TLRPlace>();
+        place->Init(element, element);
+        place->SetupPos(element);
+        return place;
+    }
+};
+
+TEST_F(PlaceTest, ADishStaysFreshForTheQualityTimeAndTheFreshBoxKeepsItFresh)
+{
+    auto place = Place("3");
+    EXPECT_TRUE(place->IsObjectID(kObjectSource) && place->IsObjectID(TLRPlace::kObjectPlace));
+    EXPECT_EQ(place->GetProductType(), kProductNone);
+    place->SetProduct(kProductSaladGreen);
+    EXPECT_EQ(place->GetProductType(), kProductSaladGreen);
+    Step(*place, 1);
+    EXPECT_NE(place->GetQualityMark()->mPulse, 0.0f) << "3 s left: it pulses at once";
+    Tutorial().SetCookingFrozen(true);
+    Step(*place, 600);
+    EXPECT_TRUE(place->IsFresh()) << "frozen";
+    Tutorial().SetCookingFrozen(false);
+    Step(*place, 178);
+    EXPECT_TRUE(place->IsFresh());
+    Step(*place, 3);
+    EXPECT_FALSE(place->IsFresh());
+    EXPECT_FALSE(place->GetQualityMark()->GetCircle()->IsVisible());
+    EXPECT_EQ(place->GetProductType(), kProductSaladGreen) << "the stale dish stays until taken";
+    EXPECT_EQ(place->Take(), kProductSaladGreen);
+    EXPECT_EQ(place->GetProductType(), kProductNone);
+    EXPECT_TRUE(place->GetDish().GetOrder().empty());
+
+    TUserData::GetInstance()->mCurrentRecord.mUpgMcFreshBox = 1;
+    auto boxed = Place("3");
+    boxed->SetProduct(kProductSaladRed);
+    Step(*boxed, 600);
+    EXPECT_TRUE(boxed->IsFresh());
+    EXPECT_EQ(boxed->GetQualityMark()->mPulse, 0.0f);
+    EXPECT_NEAR(boxed->GetQualityLeft(), 99989.0f, 1.0f) << "a float that large counts in coarse steps";
 }
