@@ -28,12 +28,6 @@ float Share(const sTimeInterval& interval)
     return interval.mDuration > 0.0f ? interval.mElapsed / interval.mDuration : 1.0f;
 }
 
-void SetBoth(sTimeInterval& interval, float seconds)
-{
-    interval.mMin = seconds;
-    interval.mMax = seconds;
-}
-
 std::shared_ptr<CV50::TAnimatedSprite> NewAnimated(int layer, bool gameClock)
 {
     auto sprite = CV50::TAnimatedSprite::Create(layer);
@@ -128,15 +122,15 @@ void TLRHotStation::ReadCooking(const TiXmlElement* level, const TiXmlElement* r
         if (quality.bytes())
             mQualityTextures[product] = fx::Texture(quality, true);
     }
-    SetBoth(mCookedWait, kitchenXml::Float(level, "cooking_delay"));
-    SetBoth(mOverCooking, kitchenXml::Float(level, "burning_time"));
-    SetBoth(mBurning, kitchenXml::Float(level, "burning_delay"));
+    mCookedWait.SetLength(kitchenXml::Float(level, "cooking_delay"));
+    mOverCooking.SetLength(kitchenXml::Float(level, "burning_time"));
+    mBurning.SetLength(kitchenXml::Float(level, "burning_delay"));
     mQualityDelay.mMin = kitchenXml::Float(level, "quality_delay_time_min");
     mQualityDelay.mMax = kitchenXml::Float(level, "quality_delay_time_max");
     mQualityDelay.Reset();
-    SetBoth(mQualityWait, kitchenXml::Float(level, "quality_wait_time"));
+    mQualityWait.SetLength(kitchenXml::Float(level, "quality_wait_time"));
     mQualityWait.Reset();
-    SetBoth(mBurnWarning, kitchenXml::Float(level, "burning_delay") - kitchenXml::Float(level, "burn_sound_lead"));
+    mBurnWarning.SetLength(kitchenXml::Float(level, "burning_delay") - kitchenXml::Float(level, "burn_sound_lead"));
     mCookingSounds.clear();
     mReadySounds.clear();
     for (const TagTable<eProduct>& table = Tags<eProduct>::ms_tag_table; const auto& [prefix, sounds] :

@@ -2,6 +2,7 @@
 #include "restaurant/kitchen_classes.h"
 
 #include "restaurant/button.h"
+#include "restaurant/granny.h"
 #include "restaurant/object_factory.h"
 #include "restaurant/source.h"
 #include "restaurant/station.h"
@@ -26,4 +27,6 @@ void RegisterKitchenClasses(TLRObjectFactory& factory)
     Add<TLRButton>(factory, "TLRButton");
     Add<TLRStation>(factory, "TLRStation");
     Add<TLRStove>(factory, "TLRStove");
+    // The granny's burners are built at the level the factory's number gives.
+    factory.Register(CV50::str("TLRGranny"), [](int burnerLevel) { return std::make_unique<TLRGranny>(burnerLevel); });
 }
