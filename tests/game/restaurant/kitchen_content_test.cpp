@@ -5,6 +5,7 @@
 #include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
 #include "restaurant/dish_visual.h"
+#include "restaurant/granny.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/source.h"
@@ -38,9 +39,12 @@ TEST_F(KitchenContentTest, LogRideBuildsItsCratesAndStovesFromItsFiles)
         record.mUpgMeatSt1 = 1;
         record.mUpgMeatSt2 = 2;
         record.mUpgMeatSt3 = 3;
+        record.mUpgVegetPlace = 1;
+        record.mUpgVegetProd1 = 1;
     });
     std::map<eProduct, int> sources;
     int stoves = 0;
+    TLRGranny* granny = nullptr;
     for (TLRObject* object : level.GetObjects()) {
         auto* source = dynamic_cast<TLRSource*>(object);
         if (source && object->GetObjectID() == kObjectSource) {
@@ -49,6 +53,8 @@ TEST_F(KitchenContentTest, LogRideBuildsItsCratesAndStovesFromItsFiles)
             EXPECT_TRUE(source->HitTest(TPoint(int(source->GetPosition().x), int(source->GetPosition().y))))
                 << source->GetName().get_utf8() << (source->mLocked ? " locked" : "");
         }
+        if (auto* cook = dynamic_cast<TLRGranny*>(object))
+            granny = cook;
         if (auto* stove = dynamic_cast<TLRStove*>(object)) {
             ++stoves;
             EXPECT_EQ(stove->GetSprite()->GetNumFrames(), 3);
@@ -59,6 +65,11 @@ TEST_F(KitchenContentTest, LogRideBuildsItsCratesAndStovesFromItsFiles)
                              kProductDessert, kProductSnack, kProductSouseWhite, kProductSouseRed})
         EXPECT_EQ(sources[product], 1) << Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
     EXPECT_EQ(stoves, 3);
+    ASSERT_NE(granny, nullptr);
+    EXPECT_EQ(granny->GetBurners().size(), 2u) << "the second burner bought";
+    ASSERT_EQ(granny->GetOrderButtons().size(), 2u);
+    EXPECT_TRUE(granny->GetOrderButtons()[0].trigger->Active()) << "clam soup bought";
+    EXPECT_FALSE(granny->GetOrderButtons()[1].trigger->Active()) << "tomato soup not bought";
 
     TLRDishVisual dish;
     for (int value = 1; value <= kProductSoupTomatoBad; ++value) {
@@ -67,6 +78,6 @@ TEST_F(KitchenContentTest, LogRideBuildsItsCratesAndStovesFromItsFiles)
     }
     const std::string log = debug.Take();
     for (const char* file : {"o_potato", "o_meat", "o_breadbin", "o_ice", "o_dessert", "o_snack_bottom", "o_souse",
-                             "o_stove", "items.xml", "names the picture"})
+                             "o_stove", "o_granny", "o_primus", "items.xml", "names the picture"})
         EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
 }
