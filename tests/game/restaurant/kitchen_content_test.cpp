@@ -12,6 +12,7 @@
 #include "restaurant/stove.h"
 #include "script/script_test_support.h"
 #include "shell/level_data.h"
+#include "shell/user_data.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +81,27 @@ TEST_F(KitchenContentTest, LogRideBuildsItsCratesAndStovesFromItsFiles)
     for (const char* file : {"o_potato", "o_meat", "o_breadbin", "o_ice", "o_dessert", "o_snack_bottom", "o_souse",
                              "o_stove", "o_granny", "o_primus", "items.xml", "names the picture"})
         EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
+}
+
+TEST_F(KitchenContentTest, EveryWorldDrawsEachProductOfItsRecipes)
+{
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    for (unsigned firstLevel : {11u, 21u, 31u, 41u, 51u}) {
+        runner.StartLevel(firstLevel);
+        SCOPED_TRACE(firstLevel);
+        ASSERT_EQ(runner.GetUser().mWorld, int(firstLevel / 10 + 1));
+        scripttest::TDebugCapture debug;
+        TLRDishVisual dish;
+        TLROrder everything;
+        for (int value = 1; value <= kProductDirtyGlass; ++value) {
+            dish.Setup(TLROrder(eProduct(value), kProductNone, kProductNone, kProductNone, kProductNone));
+            if (!dish.GetShown().empty())
+                everything.AddToOrder(eProduct(value));
+        }
+        const std::string log = debug.Take();
+        EXPECT_EQ(log.find("ERROR: "), std::string::npos) << log;
+        EXPECT_GE(everything.size(), 14u);
+        dish.ForceEmptyPlate();
+        EXPECT_NE(dish.GetPlate().sprite->GetTexture(), nullptr);
+    }
 }
