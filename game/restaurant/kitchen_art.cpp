@@ -3,7 +3,9 @@
 #include "restaurant/kitchen_art.h"
 
 #include "core/debug.h"
+#include "framework/bezier_function_union.h"
 #include "framework/resource_manager.h"
+#include "framework/utils.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 
@@ -34,6 +36,33 @@ std::shared_ptr<CV50::TSprite> NewPicture(const CV50::str& name, int layer, cons
     }
     sprite->SetVisible(false);
     return sprite;
+}
+
+std::unique_ptr<TBezierFunctionUnion> LoopingCurves(const char* file)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    std::unique_ptr<TBezierFunctionUnion> curves(resources ? resources->GetBezierUnion(CV50::str(file)) : nullptr);
+    if (curves)
+        curves->Start(true);
+    return curves;
+}
+
+std::shared_ptr<CV50::TAnimatedTexture> Animation(const CV50::str& name, bool loadNow)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    return resources ? resources->GetAnimTexture(name, loadNow) : nullptr;
+}
+
+std::shared_ptr<CV50::TClock> GameClock()
+{
+    TUtils* utils = TUtils::GetInstance();
+    return utils ? utils->GetTimer(TUtils::kGameTimer).GetClock() : nullptr;
+}
+
+void Place(CV50::TSprite& sprite, const CV50::TVec2& point)
+{
+    sprite.GetDrawSpec().mMatrix.m[2][0] = point.x;
+    sprite.GetDrawSpec().mMatrix.m[2][1] = point.y;
 }
 
 } // namespace kitchenArt

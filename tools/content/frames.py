@@ -4,8 +4,9 @@ other UI pieces that change by a number rather than by a pose.
 A "name.frames.json" file names its template, the frame count, the frame time and a
 registration point; frame i (0 to count-1) substitutes $fraction (i / (count - 1), or 1 for a
 single frame) and every "per_frame" key, whose value is a formula over "fraction" (a Python
-arithmetic expression, e.g. "8 + 384 * fraction"). With "loop": false the timeline stops at
-its last frame. The strip is "<name>.png" beside
+arithmetic expression, e.g. "8 + 384 * fraction"). "timelines" maps each timeline's name to
+its frame numbers (from 1); without it one timeline "main" plays every frame. With "loop": false
+the timelines stop at their last frame. The strip is "<name>.png" beside
 "<name>.xml": a picture with a description of the same name is an animation to the game.
 """
 import ast
@@ -56,10 +57,13 @@ def make_strip(path, name, folder):
         count = int(spec["frames"])
         frametime = int(spec.get("frametime", 100))
         regx, regy = (int(v) for v in spec.get("registration", (0, 0)))
+        timelines = {str(k): [int(n) for n in v] for k, v in spec.get("timelines", {}).items()}
     except (OSError, ValueError, KeyError, TypeError) as error:
         raise ContentError(f"{path}: {error}")
     if count < 1:
         raise ContentError(f"{path}: an animation needs at least one frame")
+    if any(not numbers or not all(1 <= n <= count for n in numbers) for numbers in timelines.values()):
+        raise ContentError(f"{path}: a timeline shows a frame outside 1 to {count}")
     pictures = []
     for i in range(count):
         fraction = i / (count - 1) if count > 1 else 1.0
@@ -82,7 +86,8 @@ def make_strip(path, name, folder):
     sheet.save(os.path.join(folder, base + ".png"), optimize=True)
     with open(os.path.join(folder, base + ".xml"), "w", encoding="utf-8") as f:
         f.write(_xml(base, os.path.basename(path), base, sheet.size, frames,
-                     {"main": (frametime, list(range(1, count + 1)), bool(spec.get("loop", True)))}))
+                     {timeline: (frametime, numbers, bool(spec.get("loop", True))) for timeline, numbers in
+                      (timelines or {"main": list(range(1, count + 1))}).items()}))
 
 
 def jobs(art_root):
