@@ -79,12 +79,14 @@ def _xml(name, source, sheet_name, sheet_size, frames, timelines):
             lines.append(f'      <anchor name={quoteattr(anchor)} x="{ax}" y="{ay}"/>')
         lines.append('    </frame>')
     lines.append('  </framelist>')
-    for timeline, (frametime, numbers) in timelines.items():
+    for timeline, (frametime, numbers, *loop) in timelines.items():
+        looping = loop[0] if loop else True
         lines.append(f'  <timeline name={quoteattr(timeline)} frametime="{frametime}">')
         for i, number in enumerate(numbers):
-            label = ' name="loop"' if i == 0 else ""
+            label = ' name="loop"' if i == 0 and looping else ""
             lines.append(f'    <keyframe frame="{number}"{label}/>')
-        lines.append('    <keyframe jumpto="loop"/>')
+        if looping:
+            lines.append('    <keyframe jumpto="loop"/>')
         lines.append('  </timeline>')
     lines.append('</sequence>')
     return "\n".join(lines) + "\n"

@@ -4,7 +4,10 @@ other UI pieces that change by a number rather than by a pose.
 A "name.frames.json" file names its template, the frame count, the frame time and a
 registration point; frame i (0 to count-1) substitutes $fraction (i / (count - 1), or 1 for a
 single frame) and every "per_frame" key, whose value is a formula over "fraction" (a Python
-arithmetic expression, e.g. "8 + 384 * fraction"). The strip is "<name>.png" beside
+arithmetic expression, e.g. "8 + 384 * fraction") or a list of one value per frame. The strip
+has one timeline "main" through every frame, or the named "timelines" instead, each a list of
+frame numbers (from 1) with its "frametime" and whether it "loop"s (else it rests on its last
+frame). The strip is "<name>.png" beside
 "<name>.xml": a picture with a description of the same name is an animation to the game.
 """
 import ast
@@ -64,7 +67,12 @@ def make_strip(path, name, folder):
         fraction = i / (count - 1) if count > 1 else 1.0
         subs = {"fraction": f"{fraction:.4f}"}
         for key, formula in spec.get("per_frame", {}).items():
-            subs[key] = f"{_evaluate(formula, fraction, path):.2f}"
+            if isinstance(formula, list):
+                if len(formula) != count:
+                    raise ContentError(f"{path}: {key} lists {len(formula)} values for {count} frames")
+                subs[key] = str(formula[i])
+            else:
+                subs[key] = f"{_evaluate(formula, fraction, path):.2f}"
         try:
             svg = template.substitute(subs)
         except (KeyError, ValueError) as error:
@@ -80,8 +88,22 @@ def make_strip(path, name, folder):
     base = os.path.basename(name)
     sheet.save(os.path.join(folder, base + ".png"), optimize=True)
     with open(os.path.join(folder, base + ".xml"), "w", encoding="utf-8") as f:
-        f.write(_xml(base, os.path.basename(path), base, sheet.size, frames,
-                     {"main": (frametime, list(range(1, count + 1)))}))
+        f.write(_xml(base, os.path.basename(path), base, sheet.size, frames, _timelines(spec, count, frametime, path)))
+
+
+def _timelines(spec, count, frametime, path):
+    if "timelines" not in spec:
+        return {"main": (frametime, list(range(1, count + 1)))}
+    timelines = {}
+    try:
+        for name, timeline in spec["timelines"].items():
+            numbers = [int(n) for n in timeline["frames"]]
+            if not numbers or min(numbers) < 1 or max(numbers) > count:
+                raise ContentError(f"{path}: timeline {name} names a frame outside 1 to {count}")
+            timelines[name] = (int(timeline.get("frametime", frametime)), numbers, bool(timeline.get("loop", True)))
+    except (AttributeError, KeyError, TypeError, ValueError) as error:
+        raise ContentError(f"{path}: timelines: {error}")
+    return timelines
 
 
 def jobs(art_root):

@@ -147,6 +147,12 @@ public:
     int mFills = 0;
 };
 
+// A test object's name; the room, which the level builds itself, is "room".
+std::string ObjectName(TLRObject* object)
+{
+    return object->IsObjectID(kObjectRoom) ? "room" : static_cast<TTestObject*>(object)->mName;
+}
+
 // Every kitchen class the level asks for, as a test object of its kind.
 void RegisterTestKitchen(TLRObjectFactory& factory, TLog& log)
 {
@@ -302,12 +308,14 @@ TEST_F(LevelTest, FramesUpdateInListOrderAndATickOfZeroChangesNothing)
     TLRLevel& level = Start(12, [](TLevelData& record) { record.mUpgMeatSt1 = 1; });
     std::vector<std::string> order;
     for (TLRObject* object : level.GetObjects())
-        order.push_back(static_cast<TTestObject*>(object)->mName);
-    const std::vector<std::string> expected = {
-        "o_help_caller:level1", "o_stove:center/level1", "o_stove:center/level1 trigger", "o_dish_of_the_day_1:level1",
+        order.push_back(ObjectName(object));
+    std::vector<std::string> expected = {
+        "room", "o_help_caller:level1", "o_stove:center/level1", "o_stove:center/level1 trigger", "o_dish_of_the_day_1:level1",
         "o_trashbin:level1",    "o_granny:level0",       "o_granny:level0 burner",        "o_breadbin2:level1",
         "o_meat_chopper:level1", "o_minced_meat:level1"};
-    EXPECT_EQ(order, expected) << "general objects, each stove then its trigger, the cook, its burner, the sources";
+    EXPECT_EQ(order, expected) << "the room, the general objects, each stove then its trigger, the cook, its burner, "
+                                  "the sources";
+    expected.erase(expected.begin()); // the room keeps no log
 
     const float time = User().GetLevelTime();
     mRunner->SetGamePause(true);
@@ -417,7 +425,7 @@ TEST_F(LevelTest, UnlocksReachTheNthObjectOfAKindOrAllOfThem)
         std::vector<std::string> names;
         for (TLRObject* object : level.GetObjects())
             if (!object->mLocked)
-                names.push_back(static_cast<TTestObject*>(object)->mName);
+                names.push_back(ObjectName(object));
         return names;
     };
     level.LockAll();
