@@ -20,7 +20,8 @@ SOURCE = None
 OUTPUTS = ["items/plate.png", "items/dot_red_up.png", "items/dot_red_disabled.png",
            "items/dot_mint_up.png", "items/dot_mint_disabled.png", "items/stick_swing.xml",
            "items/stick_swing_sheet.png", "items/stick_mask.xml", "items/stick_mask_sheet.png",
-           "items/scene.png", "items/cutout.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
+           "items/scene.png", "items/cutout.png", "items/lamps.xml", "items/lamps.png", "items/ring_warm.png",
+           "items/ring_cool.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
            "audio/music/tune.ogg"]
 
 
@@ -51,7 +52,7 @@ class ContentBuild(unittest.TestCase):
 
     def test_makes_every_output_and_they_validate(self):
         self.assertEqual(self.first.returncode, 0, self.first.stderr)
-        jobs = len(OUTPUTS) - 2  # an animation's sheet comes with its XML
+        jobs = len(OUTPUTS) - 3  # an animation's sheet and a frame strip's picture come with their XML
         self.assertIn(f"{jobs} outputs, {jobs} rendered", self.first.stdout)
         for name in OUTPUTS:  # variants that render alike still each get their file
             self.assertTrue(os.path.isfile(os.path.join(self.out, name)), name)
@@ -76,6 +77,19 @@ class ContentBuild(unittest.TestCase):
         timelines = {t.get("name"): [k.attrib for k in t] for t in root.findall("timeline")}
         self.assertEqual(timelines["left"][0], {"frame": "5", "name": "loop"})
         self.assertEqual(timelines["main"][-1], {"jumpto": "loop"})
+
+    def test_a_frame_strip_takes_listed_values_and_named_timelines(self):
+        root = ET.parse(os.path.join(self.out, "items/lamps.xml")).getroot()
+        timelines = {t.get("name"): t for t in root.findall("timeline")}
+        self.assertEqual(sorted(timelines), ["blink", "rest"])
+        self.assertEqual([k.get("frame") for k in timelines["blink"].findall("keyframe")], ["1", "2", None])
+        self.assertEqual(timelines["blink"].findall("keyframe")[-1].get("jumpto"), "loop")
+        self.assertEqual([k.get("jumpto") for k in timelines["rest"].findall("keyframe")], [None])
+        strip = Image.open(os.path.join(self.out, "items/lamps.png")).convert("RGB")
+        self.assertEqual(strip.getpixel((8, 8 + 16)), (0x5C, 0xC2, 0xA3))
+        # A shared axis file gives the variants their values.
+        ring = Image.open(os.path.join(self.out, "items/ring_cool.png")).convert("RGB")
+        self.assertEqual(ring.getpixel((8, 8)), (0x2E, 0x86, 0xAB))
 
     def test_a_dimmed_mask_of_a_smaller_figure(self):
         # The rig at half its size: the 20 px stick hangs 10 px from the hip at (18, 10).
