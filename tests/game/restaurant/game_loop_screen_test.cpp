@@ -19,6 +19,7 @@
 #include "restaurant/screen/panel_end.h"
 #include "restaurant/screen/panel_start.h"
 #include "restaurant/screen/panel_status.h"
+#include "script/script_test_support.h"
 #include "shell/user_data.h"
 #include "support/golden_picture.h"
 #include "support/shown_frame.h"
@@ -71,6 +72,9 @@ protected:
         std::ofstream(assets / "scripts/mainloop.lua") << "return function() end\n";
         std::ofstream(assets / "scripts/tomap.lua")
             << "SetLoadPart(" << TUtils::kLoadChooseRestaurant << ")\nSwapToModal('scripts/loader.lua')\n";
+        // A game-loop screen without the children the window needs.
+        std::ofstream(assets / "scripts/bare_loop.lua")
+            << "MakeDialog { LR_GameLoop { name = 'lr_gameloop', x = 0, y = 0, w = 1024, h = 768 } }\n";
         std::ofstream(assets / "scripts/tolevel.lua")
             << "SetLoadPart(" << TUtils::kLoadLevel << ")\nSwapToModal('scripts/loader.lua')\n";
         Assemble();
@@ -176,17 +180,31 @@ protected:
         ASSERT_TRUE(StepUntil([this] { return !StartPanel(); }));
     }
 
-    void ExpectLooksAsGolden(const std::string& name)
+    // The frame against its golden picture, leaving out the moving parts: the panels' lamps and
+    // the heroine's wink, whose animations follow a running clock.
+    void ExpectLooksAsGolden(const std::string& name, bool panel = false)
     {
         Step();
-        const testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
+        testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
+        testsupport::Picture expected =
+            testsupport::LoadPng(std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_screens" / (name + ".png"));
         const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_screens" / (name + ".png");
         if (testsupport::UpdatingGoldenPictures()) {
             std::filesystem::create_directories(golden.parent_path());
             testsupport::SavePng(shown, golden);
         }
-        EXPECT_LT(testsupport::DifferingShare(shown, testsupport::LoadPng(golden), 24), 0.002)
-            << "compare the frame with " << golden;
+        if (panel)
+            for (testsupport::Picture* picture : {&shown, &expected})
+                for (const TRect& moving : {TRect(292, 181, 732, 211), TRect(272, 240, 432, 440)})
+                    Blank(*picture, moving);
+        EXPECT_LT(testsupport::DifferingShare(shown, expected, 24), 0.002) << "compare the frame with " << golden;
+    }
+    static void Blank(testsupport::Picture& picture, const TRect& r)
+    {
+        for (int y = r.top; y < r.bottom && y < picture.height; ++y)
+            for (int x = r.left; x < r.right && x < picture.width; ++x)
+                for (int c = 0; c < 4; ++c)
+                    picture.bgra[(size_t(y) * size_t(picture.width) + size_t(x)) * 4 + size_t(c)] = 0;
     }
 
     std::vector<std::shared_ptr<TClock>> mTimerClocks;
@@ -220,7 +238,7 @@ TEST_F(GameLoopScreenTest, TheMapsLevelFadesInPausedThenTheStartPanelOpens)
     EXPECT_TRUE(Shown("lr_start"));
     EXPECT_TRUE(StartPanel()->GetWink()->IsVisible());
     EXPECT_EQ(Playing(StartPanel()->GetWink()), "main");
-    ExpectLooksAsGolden("start_panel");
+    ExpectLooksAsGolden("start_panel", true);
 
     Run("LR_HideStartPanel()");
     ASSERT_TRUE(StepUntil([this] { return !StartPanel(); }));
@@ -273,7 +291,7 @@ TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTh
     ASSERT_NE(FailPanel(), nullptr);
     EXPECT_TRUE(Shown("lr_tryagain"));
     EXPECT_EQ(Playing(FailPanel()->GetLamps()), "fail");
-    ExpectLooksAsGolden("fail_panel");
+    ExpectLooksAsGolden("fail_panel", true);
 
     const TLRLevel* first = loop->GetLevel();
     Run("LR_HideFailPanel()");
@@ -313,7 +331,7 @@ TEST_F(GameLoopScreenTest, AWonLevelOpensTheWinPanelAndItsCloseMovesOn)
     TUserData::GetInstance()->mLevelTime = 0.1f;
     ASSERT_TRUE(StepUntil([this] { return WinPanel() && !WinPanel()->IsEntering(); }, 900));
     EXPECT_EQ(Playing(WinPanel()->GetLamps()), "goal");
-    ExpectLooksAsGolden("win_panel");
+    ExpectLooksAsGolden("win_panel", true);
     Run("LR_HideWinPanel()");
     ASSERT_TRUE(StepUntil([this] { return !WinPanel(); }));
     EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 12u);
@@ -373,6 +391,22 @@ TEST_F(GameLoopScreenTest, TheLuaFunctionsAreNilOnceTheWindowIsGone)
     EXPECT_EQ(GameLoop(), nullptr);
     for (const char* name : {"LR_NextLevel", "LR_ResetLevel", "LR_ToMainMenu", "LR_ToMap", "LR_ToHighscore"})
         EXPECT_EQ(Global(name), "nil") << name;
+}
+
+// A game-loop script that leaves out the children the window needs: each is named, and the
+// level still fades in.
+TEST_F(GameLoopScreenTest, ChildrenMissingFromTheScriptAreNamed)
+{
+    SetProgress(11);
+    TUserData::GetInstance()->mNewMedal = false;
+    scripttest::TDebugCapture debug;
+    Run("return function() DoModal('scripts/bare_loop.lua') end");
+    ASSERT_TRUE(StepUntil([this] { return GameLoop() && GameLoop()->IsShowing(); }));
+    const std::string log = debug.Take();
+    for (const char* child : {"lr_panelstatus", "lr_underpause", "lr_pause"})
+        EXPECT_NE(log.find(std::string("ERROR: The window TLRGameLoop has no such child \"") + child + "\""),
+                  std::string::npos)
+            << child << "\n" << log;
 }
 
 // Each world's room at its first level, bare of upgrades, behind the status bar.
