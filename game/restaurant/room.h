@@ -42,9 +42,6 @@ public:
     const std::shared_ptr<TSpriteText>& GetClosedText() const { return mClosedText; }
     const std::shared_ptr<CV50::TSprite>& GetDecoration(int n) const { return mDecorations[n]; }
     const std::shared_ptr<CV50::TSprite>& GetKitchenFloor() const { return mKitchenFloor; }
-    const std::shared_ptr<CV50::TSprite>& GetFoodHolderTable(int n) const { return mFoodHolderTables[n]; }
-    const std::shared_ptr<CV50::TSprite>& GetFreshBox() const { return mFreshBox; }
-    const std::shared_ptr<CV50::TSprite>& GetCentreTable() const { return mCentreTable; }
 
 private:
     // Lays out every picture from the interior file.

@@ -63,7 +63,6 @@ public:
     TLRLevel* GetLevel() const { return mLevel.get(); }
     int GetNextStep() const { return mNextStep; }
     bool IsShowing() const { return mShowing; }
-    bool IsHiding() const { return mHiding; }
     float GetCoverAlpha() const { return mAlpha; }
 
 private:

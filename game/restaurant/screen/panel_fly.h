@@ -33,9 +33,7 @@ public:
     virtual void Hide() = 0;
 
     bool IsEntering() const { return mCurrent && mCurrent == mEnter.get(); }
-    bool IsLeaving() const { return mCurrent && mCurrent == mExit.get(); }
     CV50::TAnimatedSprite* GetLamps() const { return mLamps.get(); }
-    CV50::TSprite* GetFade() const { return mFade.get(); }
 
 protected:
     // Publishes the Lua global bound to Hide; the destructor sets it to nil.

@@ -44,9 +44,6 @@ public:
     // The bars from the score; a rise flashes the lamps for the highest boundary it crossed.
     void UpdateProgress();
 
-    bool IsShowing() const { return mShowing; }
-    bool IsHiding() const { return mHiding; }
-    const CV50::TVec2& GetCurrentPosition() const { return mCurrent; }
     CV50::TAnimatedSprite* GetDial() const { return mDial.get(); }
     CV50::TAnimatedSprite* GetLamps() const { return mLamps.get(); }
     // The drawn widths of the two bars, in texture pixels.
