@@ -166,6 +166,15 @@ str TFHLoader::ScreenFile(int loadPart)
     }
 }
 
+str TFHLoader::LevelPack()
+{
+    const IPlayerProgress* player = TShellLinks::Player();
+    if (!player)
+        return str();
+    return str::getFormatted(player->GetGameMode() == 1 ? "config/levels/pack_expert%d.xml" : "config/levels/pack%d.xml",
+                             player->GetWorld());
+}
+
 str TFHLoader::ScreenScript(int loadPart)
 {
     if (loadPart == TUtils::kLoadMainMenu)
@@ -222,8 +231,13 @@ void TFHLoader::HandOver()
     const str file = ScreenFile(part);
     // Content that is not there leaves the player on this screen with a word and a way back,
     // not on a full bar.
-    if (file.bytes() && !CV50::TFile::Exists(file)) {
-        CV50::qnWriteDbg(str::getFormatted("ERROR: The screen %s of load part %d is missing.", file, part));
+    const str pack = file == str(kWorldsLoop) ? LevelPack() : str();
+    const bool screenMissing = file.bytes() && !CV50::TFile::Exists(file);
+    if (screenMissing || (pack.bytes() && !CV50::TFile::Exists(pack))) {
+        if (screenMissing)
+            CV50::qnWriteDbg(str::getFormatted("ERROR: The screen %s of load part %d is missing.", file, part));
+        else
+            CV50::qnWriteDbg(str::getFormatted("ERROR: The level pack %s of load part %d is missing.", pack, part));
         utils->SetLoadPart(TUtils::kNoLoadPart);
         RunScreenLua(str(kShowFailure));
         return;

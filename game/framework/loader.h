@@ -61,6 +61,9 @@ public:
     static CV50::str ScreenScript(int loadPart);
     // The screen script a load part starts; empty for the main menu and unknown parts.
     static CV50::str ScreenFile(int loadPart);
+    // The level pack the restaurants' screen of the current world and story mode plays; the
+    // loader opens that screen only when the pack is there. Empty without player progress.
+    static CV50::str LevelPack();
 
 protected:
     void RequestScene() override;

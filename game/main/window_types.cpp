@@ -8,6 +8,10 @@
 #include "framework/button_ext.h"
 #include "framework/cutscene_loop.h"
 #include "framework/loader.h"
+#include "restaurant/screen/game_loop.h"
+#include "restaurant/screen/panel_end.h"
+#include "restaurant/screen/panel_start.h"
+#include "restaurant/screen/panel_status.h"
 #include "shell/frontend/anim_image.h"
 #include "shell/frontend/blink_image.h"
 #include "shell/frontend/choose_player.h"
@@ -54,6 +58,11 @@ const TWindowTypeRow kWindowTypes[] = {
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},
     {"BlinkBitmap", &TBlinkImage::ClassId, &TBlinkImageDynamicCreate},
+    {"LR_GameLoop", &TLRGameLoop::ClassId, &TLRGameLoopDynamicCreate},
+    {"LR_PanelStatus", &TLRPanelStatus::ClassId, &TLRPanelStatusDynamicCreate},
+    {"LR_PanelStart", &TLRPanelStart::ClassId, &TLRPanelStartDynamicCreate},
+    {"LR_PanelWin", &TLRPanelWin::ClassId, &TLRPanelWinDynamicCreate},
+    {"LR_PanelFail", &TLRPanelFail::ClassId, &TLRPanelFailDynamicCreate},
 };
 
 } // namespace

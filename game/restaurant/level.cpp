@@ -13,6 +13,7 @@
 #include "framework/storage.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/level_start.h"
+#include "restaurant/room.h"
 #include "restaurant/tutorial_manager.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
@@ -77,6 +78,7 @@ TLRLevel::TLRLevel()
     auto* cooking = new TLRCookingManager;
     cooking->Init(TLRCookingManager::RecipesRoot());
     cooking->GetOrdersChanged().Subscribe(MakeDelegate(this, &TLRLevel::OrdersChanged));
+    Append(std::make_unique<TLRRoom01>());
 
     switch (user->mWorld) {
     case 2: CreateObjectsLR(); break;
@@ -86,12 +88,14 @@ TLRLevel::TLRLevel()
     case 6: CreateObjectsGM(); break;
     default: break;
     }
+    UpdateCursor();
 }
 
 TLRLevel::~TLRLevel()
 {
     // The list holds views into objects owned here or by their parents: forget them first.
     mObjects.clear();
+    mPointed = nullptr;
     mJukeBox = nullptr;
     mDishOfTheDay = nullptr;
     mOwned.clear();
@@ -118,6 +122,7 @@ void TLRLevel::Update(float dt)
     for (TLRObject* object : mObjects)
         object->Update(dt);
     TFrameEffects::Update();
+    UpdateCursor();
 
     TUserData* user = User();
     if (!user)

@@ -50,6 +50,14 @@ public:
     // The room's dish-of-the-day board is lit while some open order holds the dish of the day.
     void OrdersChanged();
 
+    // ---- the mouse (level_input.cpp): every click reaches the restaurant through these ----
+    // The point in screen pixels; each answers true (handled).
+    bool OnMouseMove(const CV50::TPoint& point);
+    bool OnMouseDown(const CV50::TPoint& point);
+    bool OnMouseUp(const CV50::TPoint& point);
+    // The object under the cursor, or null.
+    TLRObject* GetPointedObject() const { return mPointed; }
+
     // ---- objects by world (level_objects.cpp) ----
     // An object of the class at upgrade level n from "config/{world}/<name>.xml"'s "level<n>";
     // null, and nothing read, for n below 1; null with an "ERROR: " line naming the file and
@@ -84,6 +92,8 @@ private:
     // Every chopping refills the minced-meat tray, when both were built.
     void LinkMeatChopper(TLRObject* chopper, TLRObject* mincedMeat);
     void ShowGoalText(const char* key, const char* sound);
+    // The arrow over nothing, the pointing hand over an object.
+    void UpdateCursor();
 
     int mReserved = 0;
     std::list<TLRObject*> mObjects;
@@ -93,4 +103,7 @@ private:
     iLRJukeBox* mJukeBox = nullptr;
     iLRDishOfTheDay* mDishOfTheDay = nullptr;
     bool mAllLocked = false;
+    TLRObject* mPointed = nullptr;
+    bool mClickCursor = false;
+    bool mArrowCursor = false;
 };

@@ -5,7 +5,8 @@
 // have yet, sends the player back to the map from the loader, a second Play goes straight to the
 // map (the first comic was seen), the hiscores screen says the local table is empty and shows the
 // rows of the local test server, and Quit ends
-// the program with status 0. Each screen is compared with its golden picture: the whole frame
+// the program with status 0; a player at the log ride plays its first level from the map to the
+// fail panel and tries again. Each screen is compared with its golden picture: the whole frame
 // where the screen stands still, the regions that do where it is animated. On a failure the
 // last frame read back is kept as a PNG in the test's scratch folder, which then stays.
 #include "core/str.h"
@@ -430,6 +431,82 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     Click(kAt.menuQuit);
     EXPECT_EQ(game.WaitForExit(60), 0) << game.ErrorOutput();
     EXPECT_EQ(ErrorsBesidesLevelFiles(game.ErrorOutput()), "") << game.ErrorOutput();
+}
+
+// A player with a profile at the log ride's first level (11) starts it from the map: the room
+// fades in, the start panel brings the intro and the winking heroine, Start lets the level run
+// until its dial says closed (the level's time is cut to three seconds here), the fail panel
+// opens and "Try again" brings the start panel of the same level back.
+TEST_F(X11FrontEnd, APlayerAtTheLogRideStartsItFromTheMapAndTriesAgain)
+{
+    {
+        testsupport::GamePrefs prefs(mUserFolder, true);
+        CV50::TPrefsDB& db = prefs.Db();
+        db.SetStr(CV50::str("name"), CV50::str("Tansy"), 0, false);
+        for (const auto& [key, value] : {std::pair{"0_curlevel", 11}, {"0_highlevel", 11}, {"0_comics1", 1},
+                                         {"0_comics2", 1}, {"0_world1", 1}, {"0_world2", 1}})
+            db.SetInt(CV50::str(key), value, 0, false);
+        db.SetCurrentUser(0);
+    }
+    // The program beside the built resources, with a short first level of the log ride.
+    const std::filesystem::path folder = mScratch / "program";
+    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+    const std::filesystem::path assets = folder / "resources/assets";
+    std::filesystem::create_directories(assets / "config/levels");
+    std::filesystem::copy_file(FRYHAVEN_PROGRAM, folder / "fryhaven");
+    for (const auto& entry : std::filesystem::directory_iterator(built))
+        if (entry.path().filename() != "config")
+            std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
+        if (entry.path().filename() != "levels")
+            std::filesystem::create_symlink(entry.path(), assets / "config" / entry.path().filename());
+    std::filesystem::create_symlink(built / "config/levels/path2.xml", assets / "config/levels/path2.xml");
+    std::ofstream(assets / "config/levels/pack2.xml")
+        << "<levels><level1 level_time=\"3\" goal=\"300\" expert=\"500\"><places><place x=\"34\" y=\"20\"/>"
+           "</places></level1></levels>\n";
+    mGame = std::make_unique<ProgramProcess>(
+        (folder / "fryhaven").string(), std::vector<std::string>{},
+        std::vector<std::string>{"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "FRYHAVEN_HTTP_LOOPBACK_ONLY=1",
+                                 "XDG_DATA_HOME=" + (mScratch / "data").string()},
+        mScratch / "stderr.txt");
+    ASSERT_TRUE(mGame->Started());
+    mWindow = std::make_unique<X11Window>(mGame->Pid(), "Fryhaven");
+    ASSERT_TRUE(mWindow->Found()) << mGame->ErrorOutput();
+
+    // Where a person points: the panels' big button (Start, Try again) in the middle of the
+    // panel's foot, the title ribbon's mustard, the heroine's winking eye and the status bar's sign.
+    const Control panelButton{{512, 522}, {1010, 10}};
+    const Point ribbon{362, 242};
+    const Rect eye = Around({370, 322}, 10, 10);
+    const Rect sign{752, 694, 106, 44};
+    const auto panelShown = [&](const Picture& now) { return testsupport::PixelAt(now, ribbon.x, ribbon.y) == 0xF2B63D; };
+
+    ASSERT_TRUE(WaitForControl(kAt.menuStory)) << "the main menu greets the player";
+    Click(kAt.menuStory);
+    ASSERT_TRUE(WaitForControl(kAt.mapCasual)) << "the map opens on the log ride";
+    Click(kAt.mapCasual);
+    // The log-ride room fades in: its log wall comes out of the black.
+    ASSERT_TRUE(WaitFor([](const Picture& now) { return (testsupport::PixelAt(now, 100, 100) >> 16) > 60; }))
+        << "the room fades in";
+    ASSERT_TRUE(WaitFor(panelShown)) << "the start panel flies in";
+    ASSERT_TRUE(WaitForControl(panelButton)) << "Start answers once the panel has landed";
+    ExpectLooksLike("log_ride_start_panel", panelButton, {{440, 270, 290, 110}});
+    const Picture landed = mLastFrame;
+    EXPECT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(landed, now, eye, 0.1); }))
+        << "the heroine winks";
+
+    Click(panelButton);
+    ASSERT_TRUE(WaitFor([&](const Picture& now) { return !panelShown(now); })) << "the start panel leaves";
+    const Picture open = mLastFrame;
+    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(open, now, sign, 0.1) && !panelShown(now); }))
+        << "the sign turns to closed as the dial runs out";
+    ASSERT_TRUE(WaitFor(panelShown)) << "the fail panel flies in";
+    ASSERT_TRUE(WaitForControl(panelButton)) << "Try again answers";
+    ExpectLooksLike("log_ride_fail_panel", panelButton, {{320, 280, 400, 60}});
+    Click(panelButton);
+    ASSERT_TRUE(WaitFor([&](const Picture& now) { return !panelShown(now); })) << "the fail panel leaves";
+    ASSERT_TRUE(WaitFor(panelShown)) << "the same level starts again with its start panel";
+    ExpectLooksLike("log_ride_start_panel", panelButton, {{440, 270, 290, 110}});
 }
 
 } // namespace frontendscenario

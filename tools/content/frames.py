@@ -4,9 +4,11 @@ other UI pieces that change by a number rather than by a pose.
 A "name.frames.json" file names its template, the frame count, the frame time and a
 registration point; frame i (0 to count-1) substitutes $fraction (i / (count - 1), or 1 for a
 single frame) and every "per_frame" key, whose value is a formula over "fraction" (a Python
-arithmetic expression, e.g. "8 + 384 * fraction"). "timelines" maps each timeline's name to
-its frame numbers (from 1); without it one timeline "main" plays every frame. With "loop": false
-the timelines stop at their last frame. The strip is "<name>.png" beside
+arithmetic expression, e.g. "8 + 384 * fraction") or a list of one value per frame. The strip
+has one timeline "main" through every frame, or the named "timelines" instead, each a list of
+frame numbers (from 1), or an object of "frames" with its "frametime" and whether it "loop"s
+(else it rests on its last frame); a strip-wide "loop": false is every timeline's default.
+The strip is "<name>.png" beside
 "<name>.xml": a picture with a description of the same name is an animation to the game.
 """
 import ast
@@ -57,19 +59,21 @@ def make_strip(path, name, folder):
         count = int(spec["frames"])
         frametime = int(spec.get("frametime", 100))
         regx, regy = (int(v) for v in spec.get("registration", (0, 0)))
-        timelines = {str(k): [int(n) for n in v] for k, v in spec.get("timelines", {}).items()}
     except (OSError, ValueError, KeyError, TypeError) as error:
         raise ContentError(f"{path}: {error}")
     if count < 1:
         raise ContentError(f"{path}: an animation needs at least one frame")
-    if any(not numbers or not all(1 <= n <= count for n in numbers) for numbers in timelines.values()):
-        raise ContentError(f"{path}: a timeline shows a frame outside 1 to {count}")
     pictures = []
     for i in range(count):
         fraction = i / (count - 1) if count > 1 else 1.0
         subs = {"fraction": f"{fraction:.4f}"}
         for key, formula in spec.get("per_frame", {}).items():
-            subs[key] = f"{_evaluate(formula, fraction, path):.2f}"
+            if isinstance(formula, list):
+                if len(formula) != count:
+                    raise ContentError(f"{path}: {key} lists {len(formula)} values for {count} frames")
+                subs[key] = str(formula[i])
+            else:
+                subs[key] = f"{_evaluate(formula, fraction, path):.2f}"
         try:
             svg = template.substitute(subs)
         except (KeyError, ValueError) as error:
@@ -85,9 +89,25 @@ def make_strip(path, name, folder):
     base = os.path.basename(name)
     sheet.save(os.path.join(folder, base + ".png"), optimize=True)
     with open(os.path.join(folder, base + ".xml"), "w", encoding="utf-8") as f:
-        f.write(_xml(base, os.path.basename(path), base, sheet.size, frames,
-                     {timeline: (frametime, numbers, bool(spec.get("loop", True))) for timeline, numbers in
-                      (timelines or {"main": list(range(1, count + 1))}).items()}))
+        f.write(_xml(base, os.path.basename(path), base, sheet.size, frames, _timelines(spec, count, frametime, path)))
+
+
+def _timelines(spec, count, frametime, path):
+    loop = bool(spec.get("loop", True))
+    if "timelines" not in spec:
+        return {"main": (frametime, list(range(1, count + 1)), loop)}
+    timelines = {}
+    try:
+        for name, timeline in spec["timelines"].items():
+            if isinstance(timeline, list):
+                timeline = {"frames": timeline}
+            numbers = [int(n) for n in timeline["frames"]]
+            if not numbers or min(numbers) < 1 or max(numbers) > count:
+                raise ContentError(f"{path}: timeline {name} names a frame outside 1 to {count}")
+            timelines[name] = (int(timeline.get("frametime", frametime)), numbers, bool(timeline.get("loop", loop)))
+    except (AttributeError, KeyError, TypeError, ValueError) as error:
+        raise ContentError(f"{path}: timelines: {error}")
+    return timelines
 
 
 def jobs(art_root):

@@ -2,7 +2,9 @@
 
 Plain "name.svg" files become "name.png". A "name.variants.json" file renders one SVG
 template many times: each axis maps a value to text substitutions ($key in the template),
-and every combination of axis values gives one picture named by the "name" pattern.
+and every combination of axis values gives one picture named by the "name" pattern. An axis
+given as a file name ("@worlds.json", beside the variants file) reads its values from that
+file, so several pictures share one palette.
 """
 import itertools
 import json
@@ -39,6 +41,11 @@ def _variant_jobs(path, out_dir):
         template = string.Template(_read(template_path))
         axes = spec["axes"]
         pattern = spec["name"]
+        shared = []
+        for axis, values in axes.items():
+            if isinstance(values, str) and values.startswith("@"):
+                shared.append(os.path.join(os.path.dirname(path), values[1:]))
+                axes[axis] = json.loads(_read(shared[-1]))
     except (OSError, ValueError, KeyError) as error:
         raise ContentError(f"{path}: not a variants file: {error}")
     jobs = []
@@ -54,7 +61,7 @@ def _variant_jobs(path, out_dir):
                 return template.substitute(subs)
             except (KeyError, ValueError) as error:
                 raise ContentError(f"{template_path}: no value for {error} in {path}")
-        job = _picture_job(os.path.join(out_dir, out_name), [path, template_path], text, path)
+        job = _picture_job(os.path.join(out_dir, out_name), [path, template_path] + shared, text, path)
         job.params = subs
         jobs.append(job)
     return jobs

@@ -20,7 +20,8 @@ SOURCE = None
 OUTPUTS = ["items/plate.png", "items/dot_red_up.png", "items/dot_red_disabled.png",
            "items/dot_mint_up.png", "items/dot_mint_disabled.png", "items/stick_swing.xml",
            "items/stick_swing_sheet.png", "items/stick_mask.xml", "items/stick_mask_sheet.png",
-           "items/scene.png", "items/cutout.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
+           "items/scene.png", "items/cutout.png", "items/lamps.xml", "items/lamps.png", "items/ring_warm.png",
+           "items/ring_cool.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
            "audio/music/tune.ogg", "poses/wave.xml", "poses/wave_sheet.png", "poses/wave_mask.xml",
            "poses/wave_mask_sheet.png", "poses/extra.xml", "poses/extra_sheet.png", "poses/extra_mask.xml",
            "poses/extra_mask_sheet.png"]
@@ -53,7 +54,8 @@ class ContentBuild(unittest.TestCase):
 
     def test_makes_every_output_and_they_validate(self):
         self.assertEqual(self.first.returncode, 0, self.first.stderr)
-        jobs = len([name for name in OUTPUTS if not name.endswith("_sheet.png")])  # a sheet comes with its XML
+        # an animation's sheet and a frame strip's picture come with their XML
+        jobs = len([name for name in OUTPUTS if not name.endswith("_sheet.png") and name != "items/lamps.png"])
         self.assertIn(f"{jobs} outputs, {jobs} rendered", self.first.stdout)
         for name in OUTPUTS:  # variants that render alike still each get their file
             self.assertTrue(os.path.isfile(os.path.join(self.out, name)), name)
@@ -94,6 +96,19 @@ class ContentBuild(unittest.TestCase):
         self.assertEqual(sheet.getpixel((20, 10))[3], 0)     # no knob at the hip
         extra = Image.open(os.path.join(self.out, "poses/extra_sheet.png")).convert("RGBA")
         self.assertEqual(extra.getpixel((18, 31))[3], 255)   # the added knob at the stick's end
+
+    def test_a_frame_strip_takes_listed_values_and_named_timelines(self):
+        root = ET.parse(os.path.join(self.out, "items/lamps.xml")).getroot()
+        timelines = {t.get("name"): t for t in root.findall("timeline")}
+        self.assertEqual(sorted(timelines), ["blink", "rest"])
+        self.assertEqual([k.get("frame") for k in timelines["blink"].findall("keyframe")], ["1", "2", None])
+        self.assertEqual(timelines["blink"].findall("keyframe")[-1].get("jumpto"), "loop")
+        self.assertEqual([k.get("jumpto") for k in timelines["rest"].findall("keyframe")], [None])
+        strip = Image.open(os.path.join(self.out, "items/lamps.png")).convert("RGB")
+        self.assertEqual(strip.getpixel((8, 8 + 16)), (0x5C, 0xC2, 0xA3))
+        # A shared axis file gives the variants their values.
+        ring = Image.open(os.path.join(self.out, "items/ring_cool.png")).convert("RGB")
+        self.assertEqual(ring.getpixel((8, 8)), (0x2E, 0x86, 0xAB))
 
     def test_a_dimmed_mask_of_a_smaller_figure(self):
         # The rig at half its size: the 20 px stick hangs 10 px from the hip at (18, 10).

@@ -1,4 +1,4 @@
-// The restaurant level through the headless runner over a small log-ride world
+// The restaurant level and its room through the headless runner over a small log-ride world
 // (tests/fixtures/restaurant_level): the kitchen classes are test objects registered in the
 // runner's factory, which record how they were built and every update they get.
 #include "restaurant/level.h"
@@ -8,11 +8,15 @@
 #include "framework/fx_particles.h"
 #include "framework/moution.h"
 #include "framework/quality.h"
+#include "framework/sprite_text.h"
 #include "framework/storage.h"
 #include "platform/platform_test_support.h"
+#include "render/sprite.h"
+#include "render/texture.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/next_step.h"
 #include "restaurant/object_factory.h"
+#include "restaurant/room.h"
 #include "restaurant/tutorial_manager.h"
 #include "script/script_test_support.h"
 #include "shell/user_data.h"
@@ -147,6 +151,12 @@ public:
     int mFills = 0;
 };
 
+// A test object's name; the room, which the level builds itself, is "room".
+std::string ObjectName(TLRObject* object)
+{
+    return object->IsObjectID(kObjectRoom) ? "room" : static_cast<TTestObject*>(object)->mName;
+}
+
 // Every kitchen class the level asks for, as a test object of its kind.
 void RegisterTestKitchen(TLRObjectFactory& factory, TLog& log)
 {
@@ -250,6 +260,31 @@ TEST_F(LevelTest, ObjectBaseReadsItsLevelElementAndHitTestsInsideItsBoxUnlessLoc
     EXPECT_FALSE(bare.HitTest(TPoint(0, 0))) << "no box, no hit";
 }
 
+// The mouse reaches the restaurant through the level: the object under the point, the
+// topmost layer winning and the earlier object on equal layers; the room is never hit.
+TEST_F(LevelTest, TheMouseFindsTheTopmostObjectUnderThePoint)
+{
+    TLRLevel& level = Start(11, [](TLevelData& record) { record.mUpgMeatSt1 = 2; });
+    TLRObject* first = nullptr;
+    TLRObject* stove = nullptr;
+    for (TLRObject* object : level.GetObjects()) {
+        if (!first && !object->IsObjectID(kObjectRoom))
+            first = object;
+        if (object->GetObjectID() == kObjectStove)
+            stove = object;
+    }
+    ASSERT_NE(stove, nullptr);
+    EXPECT_TRUE(level.OnMouseMove(TPoint(120, 70)));
+    EXPECT_EQ(level.GetPointedObject(), first) << "all at level 1's place and layer: the first in the list";
+    stove->SetLayer(9); // the stove stands at level 2's place
+    EXPECT_TRUE(level.OnMouseMove(TPoint(220, 70)));
+    EXPECT_EQ(level.GetPointedObject(), stove);
+    EXPECT_TRUE(level.OnMouseDown(TPoint(220, 70)));
+    EXPECT_TRUE(level.OnMouseUp(TPoint(220, 70)));
+    EXPECT_TRUE(level.OnMouseMove(TPoint(5, 5)));
+    EXPECT_EQ(level.GetPointedObject(), nullptr);
+}
+
 TEST_F(LevelTest, FactoryNamesAClassNobodyRegisteredOnceAndBuildsNothing)
 {
     TLRObjectFactory factory;
@@ -302,12 +337,14 @@ TEST_F(LevelTest, FramesUpdateInListOrderAndATickOfZeroChangesNothing)
     TLRLevel& level = Start(12, [](TLevelData& record) { record.mUpgMeatSt1 = 1; });
     std::vector<std::string> order;
     for (TLRObject* object : level.GetObjects())
-        order.push_back(static_cast<TTestObject*>(object)->mName);
-    const std::vector<std::string> expected = {
-        "o_help_caller:level1", "o_stove:center/level1", "o_stove:center/level1 trigger", "o_dish_of_the_day_1:level1",
+        order.push_back(ObjectName(object));
+    std::vector<std::string> expected = {
+        "room", "o_help_caller:level1", "o_stove:center/level1", "o_stove:center/level1 trigger", "o_dish_of_the_day_1:level1",
         "o_trashbin:level1",    "o_granny:level0",       "o_granny:level0 burner",        "o_breadbin2:level1",
         "o_meat_chopper:level1", "o_minced_meat:level1"};
-    EXPECT_EQ(order, expected) << "general objects, each stove then its trigger, the cook, its burner, the sources";
+    EXPECT_EQ(order, expected) << "the room, the general objects, each stove then its trigger, the cook, its burner, "
+                                  "the sources";
+    expected.erase(expected.begin()); // the room keeps no log
 
     const float time = User().GetLevelTime();
     mRunner->SetGamePause(true);
@@ -417,7 +454,7 @@ TEST_F(LevelTest, UnlocksReachTheNthObjectOfAKindOrAllOfThem)
         std::vector<std::string> names;
         for (TLRObject* object : level.GetObjects())
             if (!object->mLocked)
-                names.push_back(static_cast<TTestObject*>(object)->mName);
+                names.push_back(ObjectName(object));
         return names;
     };
     level.LockAll();
@@ -577,6 +614,156 @@ TEST(LRNextStep, AWonLevelChoosesTheNextStepByLevelWorldAndComics)
     }
     EXPECT_EQ(nextStep::AfterReset(1), nextStep::kLevelStart);
     EXPECT_EQ(nextStep::AfterReset(2), nextStep::kMiniGame);
+}
+
+// ---- the room ----
+// The room through the same runner: the pictures it chooses by upgrade and seat count, the
+// dish-of-the-day board and the closed sign. The pictures it names are small stand-ins.
+
+// The room's pictures that the tests look at, each a copy of the empty picture.
+const char* const kPictures[] = {"interior/wall01", "interior/wall02", "interior/wall03",  "interior/floor01",
+                                 "interior/floor03", "interior/decor201", "interior/dish_of_the_day_on",
+                                 "interior/dish_of_the_day_off", "interior/closed_rest", "chairs/table01"};
+
+class RoomTest : public platformtest::ScratchHomeTest {
+protected:
+    void SetUp() override
+    {
+        platformtest::ScratchHomeTest::SetUp();
+        const std::filesystem::path assets = mRoot / "resources/assets";
+        std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_level", assets,
+                              std::filesystem::copy_options::recursive);
+        const std::filesystem::path empty = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets/ui/empty.png";
+        for (const char* picture : kPictures) {
+            const std::filesystem::path target = assets / "restaurants/log_ride" / (std::string(picture) + ".png");
+            std::filesystem::create_directories(target.parent_path());
+            std::filesystem::copy_file(empty, target);
+        }
+        // The haunted house's room lacks its closed sign's text.
+        AddFile("config/levels/pack3.xml", "<levels><level1 level_time=\"5\" goal=\"10\" expert=\"20\"/></levels>");
+        AddFile("config/haunted_house/interior.xml", "<interior><wall pos_x=\"1\" pos_y=\"2\" layer=\"3\"/></interior>");
+        mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
+    }
+
+    void TearDown() override
+    {
+        mRunner.reset();
+        platformtest::ScratchHomeTest::TearDown();
+    }
+
+    TLRRoom01& Start(unsigned level, const std::function<void(TLevelData&)>& prepare = {})
+    {
+        TLRLevel& running = mRunner->StartLevel(level, 0, prepare);
+        return *dynamic_cast<TLRRoom01*>(running.GetObjects().front());
+    }
+
+    std::unique_ptr<TLRLevelRunner> mRunner;
+};
+
+// "restaurants/log_ride/interior/wall01" as "interior/wall01"; "" without a texture.
+std::string Picture(const std::shared_ptr<TSprite>& sprite)
+{
+    const std::string name = sprite && sprite->GetTexture() ? std::string(sprite->GetTexture()->GetName().view()) : "";
+    const std::string world = "restaurants/log_ride/";
+    return name.rfind(world, 0) == 0 ? name.substr(world.size()) : name;
+}
+
+TEST_F(RoomTest, TheRoomIsTheLevelsFirstObjectAndItsUpgradesChooseItsPictures)
+{
+    struct Case {
+        int wall, floor, decoration2;
+        const char* wallPicture;
+        const char* floorPicture;
+        const char* decorationPicture;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "interior/wall01", "interior/floor01", ""},
+        {2, 2, 1, "interior/wall03", "interior/floor03", "interior/decor201"},
+        {1, 0, 3, "interior/wall02", "interior/floor01", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wall);
+        TLRRoom01& room = Start(11, [&c](TLevelData& record) {
+            record.mUpgWall = c.wall;
+            record.mUpgFloor = c.floor;
+            record.mUpgInterior02 = c.decoration2;
+        });
+        EXPECT_EQ(room.GetObjectID(), kObjectRoom);
+        EXPECT_EQ(Picture(room.GetWall()), c.wallPicture);
+        EXPECT_EQ(Picture(room.GetFloor()), c.floorPicture);
+        EXPECT_EQ(Picture(room.GetDecoration(1)), c.decorationPicture);
+        // Placed by its element only when it shows: neither "interior02_1" nor "_2" otherwise.
+        EXPECT_EQ(room.GetDecoration(1)->GetLayer(), c.decoration2 == 1 ? 6 : 0);
+        EXPECT_EQ(room.GetWall()->GetDrawSpec().mMatrix.m[2][1], 150.0f);
+        // The kitchen floor without an upgrade has no picture but keeps its place.
+        EXPECT_EQ(room.GetKitchenFloor()->GetLayer(), 1);
+    }
+}
+
+TEST_F(RoomTest, OneCustomerTableStandsForEachTwoSeats)
+{
+    struct Case {
+        unsigned level;
+        int seats;
+        bool tables[3];
+    };
+    for (const Case& c : {Case{11, 3, {true, true, false}}, Case{12, 5, {true, true, true}},
+                          Case{13, 0, {false, false, false}}}) {
+        SCOPED_TRACE(c.seats);
+        TLRRoom01& room = Start(c.level);
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(Picture(room.GetCustomerTable(n)), c.tables[n] ? "chairs/table01" : "") << n;
+            EXPECT_EQ(room.GetCustomerTable(n)->GetLayer(), 5) << "placed either way";
+        }
+    }
+}
+
+TEST_F(RoomTest, TheBoardFollowsTheDishOfTheDayAndGlowsOnlyWhilePortionsAreLeft)
+{
+    TLRRoom01& none = Start(11, [](TLevelData& record) { record.mDishDay1Count = 0; });
+    EXPECT_EQ(Picture(none.GetBoard()), "interior/dish_of_the_day_off");
+    none.HighLight(true);
+    mRunner->Frame();
+    EXPECT_FALSE(none.GetBoardGlow()->IsVisible()) << "no portions: the glow goes out";
+
+    TLRRoom01& some = Start(11, [](TLevelData& record) { record.mDishDay1Count = 2; });
+    EXPECT_EQ(Picture(some.GetBoard()), "interior/dish_of_the_day_on");
+    some.HighLight(true);
+    mRunner->Frame();
+    EXPECT_TRUE(some.GetBoardGlow()->IsVisible());
+    mRunner->GetUser().mCurrentRecord.mDishDay1Count = 0;
+    mRunner->Frame();
+    EXPECT_EQ(Picture(some.GetBoard()), "interior/dish_of_the_day_off") << "the last portion handed out";
+    EXPECT_FALSE(some.GetBoardGlow()->IsVisible());
+}
+
+TEST_F(RoomTest, TheClosedSignShowsFromTheEndOfTheTimeOn)
+{
+    TLRRoom01& room = Start(11); // 2 s
+    mRunner->Frame();
+    EXPECT_FALSE(room.GetClosedSign()->IsVisible());
+    EXPECT_FALSE(room.GetClosedText()->IsVisible());
+    mRunner->GetUser().mLevelTime = 0.0f;
+    for (int frame = 0; frame < 3; ++frame) {
+        mRunner->Frame();
+        EXPECT_TRUE(room.GetClosedSign()->IsVisible()) << frame;
+        EXPECT_TRUE(room.GetClosedText()->IsVisible()) << frame;
+    }
+    EXPECT_EQ(room.GetClosedText()->mLeft, 770);
+    EXPECT_EQ(room.GetClosedText()->mBottom, 258);
+}
+
+TEST_F(RoomTest, ARoomWithoutItsClosedSignsTextSaysSoAndStillStands)
+{
+    scripttest::TDebugCapture debug;
+    TLRRoom01& room = Start(21);
+    const std::string log = debug.Take();
+    EXPECT_NE(log.find("ERROR: config/haunted_house/interior.xml has no element closed_rest_text"), std::string::npos)
+        << log;
+    EXPECT_EQ(room.GetWall()->GetLayer(), 3);
+    mRunner->GetUser().mLevelTime = 0.0f;
+    mRunner->Frame();
+    EXPECT_TRUE(room.GetClosedText()->IsVisible()) << "shown, with nothing to draw";
 }
 
 } // namespace leveltest

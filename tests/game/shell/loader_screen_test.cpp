@@ -80,6 +80,8 @@ protected:
             std::snprintf(text, sizeof text, screen, tag);
             LoaderWrite(mAssets / file, text);
         }
+        // The levels of world 4; world 3 has none yet.
+        LoaderWrite(mAssets / "config/levels/pack4.xml", "<levels><level1 level_time=\"10\"/></levels>\n");
     }
 
     void TearDown() override
@@ -214,7 +216,8 @@ TEST_F(LoaderScreenTest, TheBarGrowsWhileAFolderLoadsThenTheTargetScreenOpens)
     }
 }
 
-// Load part 2 is the map's way to any level: it opens the loop of the world the player is in.
+// Load part 2 is the map's way to any level: it opens the loop of the world the player is in,
+// for worlds 2 to 6 once the world has its level pack ("nil": the loader stays, saying so).
 class LoaderWorldTest : public LoaderScreenTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
 TEST_P(LoaderWorldTest, LoadPartTwoOpensTheLoopOfTheCurrentWorld)
@@ -227,7 +230,7 @@ TEST_P(LoaderWorldTest, LoadPartTwoOpensTheLoopOfTheCurrentWorld)
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, LoaderWorldTest,
-                         ::testing::Values(std::pair{1, "pirate_ship"}, std::pair{4, "worlds"}),
+                         ::testing::Values(std::pair{1, "pirate_ship"}, std::pair{4, "worlds"}, std::pair{3, "nil"}),
                          [](const auto& info) { return std::string(info.param.second); });
 
 TEST_F(LoaderScreenTest, TheStartLoaderBuildsTheMenuScenesAndCloses)

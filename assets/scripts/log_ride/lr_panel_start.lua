@@ -1,0 +1,26 @@
+-- The panel before a restaurant level: the level's introduction beside the winking heroine.
+-- Start flies the panel out, and the game runs once it has gone.
+local font = "fonts/vagrounded.mvec"
+local brown = { 0.29, 0.16, 0.06, 1 }
+
+MakeDialog {
+    LR_PanelStart { name = "lr_panelstart", x = 0, y = 0, w = 1024, h = 768,
+        enter_curve = "config/curves/lr_panel_enter.xml", exit_curve = "config/curves/lr_panel_exit.xml",
+        wink_x = "352", wink_y = "340", lamps_x = "512", lamps_y = "196",
+        Window { name = "lr_panel", x = 262, y = -500, w = 500, h = 400,
+            Bitmap { name = "lr_panel_back", image = "ui/surfaces/panel_level", x = 0, y = 0 },
+            Text { name = "lr_title", label = "start_title", x = 40, y = 40, w = 420, h = 44,
+                font = { font, 32, { 0.91, 0.33, 0.23, 1 } } },
+            Text { name = "main_text_shadow", x = 191, y = 101, w = 270, h = 190,
+                font = { font, 22, { 1, 1, 1, 1 } } },
+            Text { name = "main_text", x = 190, y = 100, w = 270, h = 190, font = { font, 22, brown } },
+            Bitmap { name = "lr_start_dis", image = "ui/button_red_disabled", x = 150, y = 310 },
+            Button { name = "lr_start", x = 150, y = 310, sound = "audio/sfx/menu/click_button.ogg",
+                command = function() LR_HideStartPanel() end,
+                graphics = { "ui/button_red_up", "ui/button_red_down", "ui/button_red_over" },
+                Text { name = "label", label = "start_button", x = 0, y = 12, w = 200, h = 44,
+                    font = { font, 30, { 1, 1, 1, 1 } } },
+            },
+        },
+    },
+}

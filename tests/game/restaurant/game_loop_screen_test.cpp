@@ -1,0 +1,426 @@
+// The restaurant's game-loop window in the running program: the engine's services, the display
+// and the game's entry callbacks over the built content, with the game's map, loader and
+// restaurant scripts. A player at the log ride's first level (11) starts it from the map as
+// the game does. Frames advance in fixed steps; the game timers run on clocks the test moves
+// 50 ms a frame, so the half-second fades take ten frames. Golden pictures of the panels and of
+// each world's room are compared with the frames drawn (FRYHAVEN_UPDATE_GOLDEN writes new ones).
+#include "game/shell/program_test_support.h"
+
+#include "core/clock.h"
+#include "core/event.h"
+#include "framework/sprite_holder.h"
+#include "framework/utils.h"
+#include "render/animated_sprite.h"
+#include "render/animation.h"
+#include "render/animation_instance.h"
+#include "restaurant/level.h"
+#include "restaurant/room.h"
+#include "restaurant/screen/game_loop.h"
+#include "restaurant/screen/panel_end.h"
+#include "restaurant/screen/panel_start.h"
+#include "restaurant/screen/panel_status.h"
+#include "script/script_test_support.h"
+#include "shell/user_data.h"
+#include "support/golden_picture.h"
+#include "support/shown_frame.h"
+#include "ui/modal_window.h"
+#include "ui/screen.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace CV50;
+
+// Named, not anonymous: the file shares a unity batch with others.
+namespace gameloopscreen {
+
+constexpr unsigned kTimerStepMs = 50;
+// The map's casual button.
+constexpr int kCasualX = 800, kCasualY = 714;
+const char* const kRoomWorlds[] = {"log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"};
+
+class GameLoopScreenTest : public shelltest::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        // The built content, with a level pack for the first level of each of worlds 3 to 6 (the
+        // log ride's is the game's own) and a main loop that leaves the first screen to the test.
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        const std::filesystem::path assets = mRoot / "resources/assets";
+        for (const auto& entry : std::filesystem::directory_iterator(built))
+            if (entry.path().filename() != "scripts" && entry.path().filename() != "config")
+                LinkBuilt(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
+            if (entry.path().filename() != "levels")
+                LinkBuilt(std::filesystem::path("config") / entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
+            LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
+        for (int world = 3; world <= 6; ++world)
+            std::ofstream(assets / ("config/levels/pack" + std::to_string(world) + ".xml"))
+                << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\"><places><place/><place/><place/>"
+                   "<place/><place/></places></level1></levels>\n";
+        for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua", "scripts/medals.lua",
+                                   "scripts/log_ride", "scripts/pause_panel.lua"})
+            LinkBuilt(script);
+        std::ofstream(assets / "scripts/mainloop.lua") << "return function() end\n";
+        std::ofstream(assets / "scripts/tomap.lua")
+            << "SetLoadPart(" << TUtils::kLoadChooseRestaurant << ")\nSwapToModal('scripts/loader.lua')\n";
+        // A game-loop screen without the children the window needs.
+        std::ofstream(assets / "scripts/bare_loop.lua")
+            << "MakeDialog { LR_GameLoop { name = 'lr_gameloop', x = 0, y = 0, w = 1024, h = 768 } }\n";
+        std::ofstream(assets / "scripts/tolevel.lua")
+            << "SetLoadPart(" << TUtils::kLoadLevel << ")\nSwapToModal('scripts/loader.lua')\n";
+        Assemble();
+        Launch();
+        ASSERT_NE(TUserData::GetInstance(), nullptr);
+        TUtils::Create([this] {
+            mTimerClocks.push_back(TClock::Create());
+            mTimerClocks.back()->Start();
+            mTimerClocks.back()->SetTime(0);
+            return mTimerClocks.back();
+        });
+    }
+
+    void SetProgress(unsigned level)
+    {
+        TUserData* player = TUserData::GetInstance();
+        player->mModes[0].mHighLevel = level;
+        player->SetCurrLevelNum(level);
+    }
+
+    // The map, then its casual button, as the player goes; null when the game loop never opens.
+    TLRGameLoop* StartFromTheMap(unsigned level)
+    {
+        SetProgress(level);
+        Run("return function() DoModal('scripts/tomap.lua') end");
+        if (!StepUntil([this] { return Find("map") != nullptr; }))
+            return nullptr;
+        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp}) {
+            TEvent event;
+            event.mType = type;
+            event.mPoint = TPoint(kCasualX, kCasualY);
+            qnEvent(event);
+        }
+        StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); });
+        return GameLoop();
+    }
+
+    // Straight through the loader, for the worlds the map does not open yet (without the medal
+    // a new world's level earns, which would show first).
+    TLRGameLoop* StartThroughTheLoader(unsigned level)
+    {
+        SetProgress(level);
+        TUserData::GetInstance()->mNewMedal = false;
+        Run("return function() DoModal('scripts/tolevel.lua') end");
+        StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); });
+        return GameLoop();
+    }
+
+    // One frame as the program makes it; the game timers move on 50 ms.
+    void Step()
+    {
+        ++mFrames;
+        for (const auto& clock : mTimerClocks)
+            clock->SetTime(mFrames * kTimerStepMs);
+        StepProgram(1.0f / 60.0f);
+    }
+    template <class F>
+    bool StepUntil(F done, int frames = 600)
+    {
+        for (int frame = 0; frame < frames && !done(); ++frame)
+            Step();
+        return done();
+    }
+
+    TWindow* Find(const char* name)
+    {
+        TScreen* screen = mBoot.GetWindowManager()->GetScreen();
+        return screen ? screen->GetChildWindow(str(name), -1) : nullptr;
+    }
+    TLRGameLoop* GameLoop() { return TWindow::GetCast<TLRGameLoop>(Find("lr_gameloop")); }
+    TLRPanelStatus* Status() { return TWindow::GetCast<TLRPanelStatus>(Find("lr_panelstatus")); }
+    TLRPanelStart* StartPanel() { return TWindow::GetCast<TLRPanelStart>(Find("lr_panelstart")); }
+    TLRPanelFail* FailPanel() { return TWindow::GetCast<TLRPanelFail>(Find("lr_panelfail")); }
+    TLRPanelWin* WinPanel() { return TWindow::GetCast<TLRPanelWin>(Find("lr_panelwin")); }
+    bool Shown(const char* name)
+    {
+        TWindow* window = Find(name);
+        return window && (window->GetFlags() & TWindow::kWindowVisible);
+    }
+    bool GamePaused()
+    {
+        Step();
+        return TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime() == 0.0f;
+    }
+
+    TWindowScript* Script() { return mBoot.GetWindowManager()->GetScript(); }
+    void Run(const char* lua) { ASSERT_EQ(Script()->DoLuaString(str(lua)), 0) << lua; }
+    // "nil", "function" ...
+    std::string Global(const char* name)
+    {
+        lua_State* L = Script()->GetState();
+        lua_getglobal(L, name);
+        const std::string type = lua_typename(L, lua_type(L, -1));
+        lua_pop(L, 1);
+        return type;
+    }
+
+    // The start panel flown in, then away: the level runs.
+    void PlayFromTheStartPanel()
+    {
+        ASSERT_TRUE(StepUntil([this] { return StartPanel() && !StartPanel()->IsEntering(); }));
+        Run("LR_HideStartPanel()");
+        ASSERT_TRUE(StepUntil([this] { return !StartPanel(); }));
+    }
+
+    // The frame against its golden picture, leaving out the moving parts: the panels' lamps and
+    // the heroine's wink, whose animations follow a running clock.
+    void ExpectLooksAsGolden(const std::string& name, bool panel = false)
+    {
+        Step();
+        testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
+        testsupport::Picture expected =
+            testsupport::LoadPng(std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_screens" / (name + ".png"));
+        const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_screens" / (name + ".png");
+        if (testsupport::UpdatingGoldenPictures()) {
+            std::filesystem::create_directories(golden.parent_path());
+            testsupport::SavePng(shown, golden);
+        }
+        if (panel)
+            for (testsupport::Picture* picture : {&shown, &expected})
+                for (const TRect& moving : {TRect(292, 181, 732, 211), TRect(272, 240, 432, 440)})
+                    Blank(*picture, moving);
+        EXPECT_LT(testsupport::DifferingShare(shown, expected, 24), 0.002) << "compare the frame with " << golden;
+    }
+    static void Blank(testsupport::Picture& picture, const TRect& r)
+    {
+        for (int y = r.top; y < r.bottom && y < picture.height; ++y)
+            for (int x = r.left; x < r.right && x < picture.width; ++x)
+                for (int c = 0; c < 4; ++c)
+                    picture.bgra[(size_t(y) * size_t(picture.width) + size_t(x)) * 4 + size_t(c)] = 0;
+    }
+
+    std::vector<std::shared_ptr<TClock>> mTimerClocks;
+    unsigned mFrames = 0;
+};
+
+std::string Playing(TAnimatedSprite* sprite)
+{
+    const auto& instance = sprite ? sprite->GetInstance() : nullptr;
+    return instance && instance->GetAnimation() ? std::string(instance->GetAnimation()->GetName().view()) : "";
+}
+
+// Level 11 from the map: the room fades in over half a second of the panel timer while the
+// game stays paused, then the start panel flies in with the intro and the winking heroine.
+TEST_F(GameLoopScreenTest, TheMapsLevelFadesInPausedThenTheStartPanelOpens)
+{
+    TLRGameLoop* loop = StartFromTheMap(11);
+    ASSERT_NE(loop, nullptr) << "the map's casual button leads to the log ride";
+    ASSERT_NE(loop->GetLevel(), nullptr);
+    EXPECT_TRUE(loop->IsShowing());
+    int frames = 0;
+    while (loop->IsShowing() && frames < 100) {
+        EXPECT_TRUE(GamePaused()) << frames;
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 10, 1) << "0.5 s of 50 ms frames (a float's rounding may ask for one more)";
+    EXPECT_EQ(loop->GetCoverAlpha(), 0.0f);
+    ASSERT_TRUE(StepUntil([this] { return StartPanel() != nullptr; }, 3));
+    ASSERT_TRUE(StepUntil([this] { return !StartPanel()->IsEntering(); }));
+    EXPECT_TRUE(GamePaused()) << "until Start";
+    EXPECT_TRUE(Shown("lr_start"));
+    EXPECT_TRUE(StartPanel()->GetWink()->IsVisible());
+    EXPECT_EQ(Playing(StartPanel()->GetWink()), "main");
+    ExpectLooksAsGolden("start_panel", true);
+
+    Run("LR_HideStartPanel()");
+    ASSERT_TRUE(StepUntil([this] { return !StartPanel(); }));
+    EXPECT_FALSE(GamePaused());
+    EXPECT_EQ(Global("LR_HideStartPanel"), "nil");
+    EXPECT_TRUE(Status()->GetDial()->IsVisible());
+}
+
+// Start pressed while the panel still flies in: the button never shows, the panel still
+// leaves, and the game runs.
+TEST_F(GameLoopScreenTest, StartDuringTheFlyInStillClosesThePanelAndUnpauses)
+{
+    ASSERT_NE(StartFromTheMap(11), nullptr);
+    ASSERT_TRUE(StepUntil([this] { return StartPanel() != nullptr; }));
+    Step();
+    ASSERT_TRUE(StartPanel()->IsEntering());
+    Run("LR_HideStartPanel()");
+    bool startShown = false;
+    StepUntil([&] {
+        startShown = startShown || Shown("lr_start");
+        return !StartPanel();
+    });
+    EXPECT_FALSE(StartPanel());
+    EXPECT_FALSE(startShown);
+    EXPECT_FALSE(GamePaused());
+}
+
+// The empty restaurant at closing time: the dial runs out, the sign turns, the fail panel
+// opens once, and "Try again" starts the first level of the world again at once.
+TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTheLevel)
+{
+    TLRGameLoop* loop = StartFromTheMap(11);
+    ASSERT_NE(loop, nullptr);
+    PlayFromTheStartPanel();
+    EXPECT_EQ(Status()->GetDial()->GetCurrentFrame(), 0) << "the whole shift left";
+    EXPECT_TRUE(Shown("lr_open"));
+    TUserData::GetInstance()->mLevelTime = 0.2f;
+    ASSERT_TRUE(StepUntil([this] { return FailPanel() != nullptr; }));
+    EXPECT_EQ(Status()->GetDial()->GetCurrentFrame(), Status()->GetDial()->GetNumFrames() - 1);
+    EXPECT_TRUE(Shown("lr_closed"));
+    EXPECT_FALSE(Shown("lr_open"));
+    // Once, however long it waits.
+    int opened = 1;
+    for (int frame = 0; frame < 60; ++frame) {
+        TLRPanelFail* before = FailPanel();
+        Step();
+        opened += FailPanel() && FailPanel() != before ? 1 : 0;
+    }
+    EXPECT_EQ(opened, 1);
+    ASSERT_NE(FailPanel(), nullptr);
+    EXPECT_TRUE(Shown("lr_tryagain"));
+    EXPECT_EQ(Playing(FailPanel()->GetLamps()), "fail");
+    ExpectLooksAsGolden("fail_panel", true);
+
+    const TLRLevel* first = loop->GetLevel();
+    Run("LR_HideFailPanel()");
+    ASSERT_TRUE(StepUntil([this] { return !FailPanel(); }));
+    EXPECT_EQ(loop->GetNextStep(), nextStep::kLevelStart);
+    ASSERT_TRUE(StepUntil([&] { return loop->GetLevel() && loop->GetLevel() != first && loop->IsShowing(); }))
+        << "level 11 again, straight away";
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 11u);
+    EXPECT_GT(TUserData::GetInstance()->GetLevelTime(), 0.0f);
+}
+
+// Trying a world's second level again goes through its mini-game; a medal earned meanwhile is
+// shown first.
+TEST_F(GameLoopScreenTest, TryingLevelTwelveAgainGoesThroughTheMiniGameAfterAPendingMedal)
+{
+    TLRGameLoop* loop = StartThroughTheLoader(12);
+    ASSERT_NE(loop, nullptr);
+    TUserData::GetInstance()->mLevelGoal = 100; // the pack has no level 12 yet: no time, no goal
+    PlayFromTheStartPanel();
+    ASSERT_TRUE(StepUntil([this] { return FailPanel() && !FailPanel()->IsEntering(); }));
+    Run("LR_HideFailPanel()");
+    ASSERT_TRUE(StepUntil([this] { return !FailPanel(); }));
+    TUserData::GetInstance()->mNewMedal = true; // earned as the level went
+    ASSERT_TRUE(StepUntil([this] { return Find("medals") != nullptr; }));
+    EXPECT_EQ(loop->GetNextStep(), nextStep::kMiniGame);
+    EXPECT_NE(TUtils::GetInstance()->GetLoadPart(), TUtils::MiniGamePart(2, 12)) << "not before the medal";
+    EXPECT_FALSE(TUserData::GetInstance()->mNewMedal);
+}
+
+// A won level: the win panel's lamps tell the expert score from the goal, and its close moves on.
+TEST_F(GameLoopScreenTest, AWonLevelOpensTheWinPanelAndItsCloseMovesOn)
+{
+    TLRGameLoop* loop = StartFromTheMap(11);
+    ASSERT_NE(loop, nullptr);
+    PlayFromTheStartPanel();
+    TUserData::GetInstance()->mCurrentRecord.mLevelScore = 350; // goal 300, expert 500
+    TUserData::GetInstance()->mLevelTime = 0.1f;
+    ASSERT_TRUE(StepUntil([this] { return WinPanel() && !WinPanel()->IsEntering(); }, 900));
+    EXPECT_EQ(Playing(WinPanel()->GetLamps()), "goal");
+    ExpectLooksAsGolden("win_panel", true);
+    Run("LR_HideWinPanel()");
+    ASSERT_TRUE(StepUntil([this] { return !WinPanel(); }));
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 12u);
+    EXPECT_EQ(loop->GetNextStep(), nextStep::kContinueGame);
+}
+
+// The status bar's rules, frame by frame through the running window.
+TEST_F(GameLoopScreenTest, TheStatusBarFillsItsBarsAndFlashesItsLampsByTheScore)
+{
+    ASSERT_NE(StartFromTheMap(11), nullptr);
+    PlayFromTheStartPanel();
+    TLRPanelStatus* status = Status();
+    TUserData* user = TUserData::GetInstance();
+    const int full = status->GetBarWidth();
+    ASSERT_GT(full, 0);
+    struct Case {
+        const char* what;
+        int goal, expert, score;
+        const char* lamps; // "" leaves the lamps as they were
+        int scoreBar, expertBar;
+    };
+    const Case cases[] = {
+        {"a first point", 300, 500, 30, "score", full / 10, 0},
+        {"past both in one frame", 300, 500, 600, "expert", full, full},
+        {"a fall", 300, 500, 150, "", full / 2, 0},
+        {"up again", 300, 500, 200, "score", full * 2 / 3, 0},
+        {"the goal exactly", 300, 500, 300, "goal", full, 0},
+        {"goal 0 counts as reached", 0, 500, 200, "", full, full * 2 / 5},
+        {"expert at the goal", 300, 300, 250, "score", full * 5 / 6, 0},
+        {"expert at the goal, reached, fills the expert bar", 300, 300, 300, "expert", full, full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        user->mLevelGoal = c.goal;
+        user->mLevelExpert = c.expert;
+        const auto before = status->GetLamps()->GetInstance();
+        user->mCurrentRecord.mLevelScore = c.score;
+        Step();
+        if (*c.lamps)
+            EXPECT_EQ(Playing(status->GetLamps()), c.lamps);
+        else
+            EXPECT_EQ(status->GetLamps()->GetInstance(), before) << "no lamp";
+        EXPECT_NEAR(status->GetScoreBarWidth(), c.scoreBar, 1);
+        EXPECT_NEAR(status->GetExpertBarWidth(), c.expertBar, 1);
+    }
+}
+
+// The five Lua functions live with the window: leaving for the map takes them away.
+TEST_F(GameLoopScreenTest, TheLuaFunctionsAreNilOnceTheWindowIsGone)
+{
+    ASSERT_NE(StartFromTheMap(11), nullptr);
+    PlayFromTheStartPanel();
+    for (const char* name : {"LR_NextLevel", "LR_ResetLevel", "LR_ToMainMenu", "LR_ToMap", "LR_ToHighscore"})
+        EXPECT_EQ(Global(name), "function") << name;
+    Run("LR_ToMap()");
+    ASSERT_TRUE(StepUntil([this] { return Find("map") != nullptr; }));
+    EXPECT_EQ(GameLoop(), nullptr);
+    for (const char* name : {"LR_NextLevel", "LR_ResetLevel", "LR_ToMainMenu", "LR_ToMap", "LR_ToHighscore"})
+        EXPECT_EQ(Global(name), "nil") << name;
+}
+
+// A game-loop script that leaves out the children the window needs: each is named, and the
+// level still fades in.
+TEST_F(GameLoopScreenTest, ChildrenMissingFromTheScriptAreNamed)
+{
+    SetProgress(11);
+    TUserData::GetInstance()->mNewMedal = false;
+    scripttest::TDebugCapture debug;
+    Run("return function() DoModal('scripts/bare_loop.lua') end");
+    ASSERT_TRUE(StepUntil([this] { return GameLoop() && GameLoop()->IsShowing(); }));
+    const std::string log = debug.Take();
+    for (const char* child : {"lr_panelstatus", "lr_underpause", "lr_pause"})
+        EXPECT_NE(log.find(std::string("ERROR: The window TLRGameLoop has no such child \"") + child + "\""),
+                  std::string::npos)
+            << child << "\n" << log;
+}
+
+// Each world's room at its first level, bare of upgrades, behind the status bar.
+class GameLoopRoomTest : public GameLoopScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GameLoopRoomTest, EachWorldsRoomLooksAsInItsGoldenPicture)
+{
+    const int world = GetParam();
+    ASSERT_NE(StartThroughTheLoader(unsigned(world - 1) * 10 + 1), nullptr);
+    PlayFromTheStartPanel();
+    ExpectLooksAsGolden(std::string("room_") + kRoomWorlds[world - 2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, GameLoopRoomTest, ::testing::Range(2, 7),
+                         [](const auto& info) { return std::string(kRoomWorlds[info.param - 2]); });
+
+} // namespace gameloopscreen
