@@ -21,6 +21,9 @@
 #include "shell/frontend/options.h"
 #include "shell/frontend/server_submit.h"
 #include "shell/frontend/trophy_object.h"
+#include "shop/panel_buy.h"
+#include "shop/panel_tutorial.h"
+#include "shop/shop_loop.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -54,6 +57,9 @@ const TWindowTypeRow kWindowTypes[] = {
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},
     {"BlinkBitmap", &TBlinkImage::ClassId, &TBlinkImageDynamicCreate},
+    {"SHShopLoop", &TSHShopLoop::ClassId, &TSHShopLoopDynamicCreate},
+    {"SHPanelBuy", &TSHPanelBuy::ClassId, &TSHPanelBuyDynamicCreate},
+    {"SHPanelTutorial", &TSHPanelTutorial::ClassId, &TSHPanelTutorialDynamicCreate},
 };
 
 } // namespace
