@@ -92,14 +92,19 @@ void TSHRoom::Init(const char* interiorFile)
     for (TPiece const& piece : mPieces) {
         std::shared_ptr<CV50::TSprite> sprite = CV50::TSprite::Create(0, nullptr);
         mSprites.push_back(sprite);
-        if (!interior || !Holds(piece.mCondition))
-            continue;
-        const TiXmlElement* element = interior->FirstChildElement(piece.mElement);
-        if (!element) {
+        mShown.push_back(false);
+        const TiXmlElement* element = interior ? interior->FirstChildElement(piece.mElement) : nullptr;
+        if (interior && !element)
             shopfile::ReportMissing(str(interiorFile), str(piece.mElement));
+        if (!element)
+            continue;
+        // The customer tables are placed whatever the seats; only their picture depends on them.
+        if (Holds(piece.mCondition)) {
+            sprite->SetTexture(resources->GetTexture(str(piece.mTexture), false));
+            mShown.back() = true;
+        } else if (piece.mCondition < kSeatsOver0) {
             continue;
         }
-        sprite->SetTexture(resources->GetTexture(str(piece.mTexture), false));
         sprite->GetDrawSpec() = CV50::TDrawSpec(
             CV50::TVec2(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y")), 1, 1, 0);
         sprite->SetLayer(shopfile::Int(element, "layer"), false);
@@ -116,9 +121,17 @@ void TSHRoom::SetTint(CV50::TColor colour)
 CV50::TSprite* TSHRoom::GetPiece(const char* element) const
 {
     for (size_t i = 0; i < mPieces.size(); ++i)
-        if (str(mPieces[i].mElement).view() == std::string_view(element))
+        if (std::string_view(mPieces[i].mElement) == element)
             return mSprites[i].get();
     return nullptr;
+}
+
+bool TSHRoom::IsShown(const char* element) const
+{
+    for (size_t i = 0; i < mPieces.size(); ++i)
+        if (std::string_view(mPieces[i].mElement) == element)
+            return mShown[i];
+    return false;
 }
 
 TSHRoom01::TSHRoom01()

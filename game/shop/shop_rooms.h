@@ -38,6 +38,8 @@ public:
 
     // The piece of that element ("counter1", "shop_border_top" ...); null for none.
     CV50::TSprite* GetPiece(const char* element) const;
+    // Whether the piece got its picture: its condition held and its element was found.
+    bool IsShown(const char* element) const;
 
 protected:
     // Builds every piece from the interior file; the pieces go into the sprite holder.
@@ -48,6 +50,7 @@ private:
 
     std::vector<TPiece> mPieces;
     std::vector<std::shared_ptr<CV50::TSprite>> mSprites;
+    std::vector<bool> mShown;
 };
 
 // Dimmed by the pirate ship's scene, which tints every object of it.
