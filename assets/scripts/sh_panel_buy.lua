@@ -22,7 +22,7 @@ MakeDialog {
             Bitmap { name = "icon", image = "ui/empty", x = 40, y = 60 },
             Text { name = "title", label = "shop_buy_title", x = 20, y = 22, w = 360, h = 36,
                 font = { font, 28, kBrown } },
-            Text { name = "cost", x = 30, y = 150, w = 100, h = 40, font = { font, 26, { 1, 1, 0, 1 } } },
+            Text { name = "cost", x = 30, y = 140, w = 100, h = 40, font = { font, 26, { 1, 1, 0, 1 } } },
             Text { name = "text", x = 140, y = 64, w = 230, h = 130, font = { font, 18, kBrown } },
             PanelButton("buy", "red", 40, "shop_buy", function()
                 Upgrade()
@@ -33,5 +33,5 @@ MakeDialog {
     },
 }
 SetBitmap("icon", GetUpgradeImage())
-SetLabel("cost", "#<center>" .. GetUpgradeCost() .. "</center>")
-SetLabel("text", "#" .. GetUpgradeDescription())
+SetLabel("cost", "<center>" .. GetUpgradeCost() .. "</center>")
+SetLabel("text", GetUpgradeDescription())

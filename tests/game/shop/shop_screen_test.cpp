@@ -85,8 +85,12 @@ TEST_F(ShopScreenTest, AWinnerOfTheThirdLevelBuysTheCoffeeStationThroughTheTutor
     EXPECT_EQ(Strip(list), rolled);
     EXPECT_EQ(Button(list, kCoffee)->GetState(), TSHShopButton::kDisabled);
 
-    // Six frames are the player's to skip; the seventh waits for a purchase.
-    for (int skip = 0; skip < 6; ++skip)
+    // Six frames are the player's to skip; the seventh waits for a purchase. The second
+    // points at the strip.
+    Lua("SkipSHFrame()");
+    Step(3);
+    CompareWithGolden("golden_tutorial.png");
+    for (int skip = 1; skip < 6; ++skip)
         Lua("SkipSHFrame()");
     Step();
     EXPECT_EQ(tutorial->GetTutorial()->GetCurrentFrame(), 7);
@@ -108,6 +112,7 @@ TEST_F(ShopScreenTest, AWinnerOfTheThirdLevelBuysTheCoffeeStationThroughTheTutor
     ASSERT_NE(panel, nullptr);
     for (int frame = 0; frame < 20 && !panel->IsStill(); ++frame)
         Step();
+    CompareWithGolden("golden_buy_panel.png");
     const int cost = coffee->GetCost();
     ClickOn("buy");
     EXPECT_EQ(list.GetCash(), 1500 - cost);
