@@ -47,7 +47,7 @@ void TSHButtonsGroup::SetPosition(CV50::TVec2 const& position)
 {
     if (mMain)
         mMain->SetPosition(position);
-    const float centre = float(mExtras.size() - 1) / 2;
+    const float centre = (float(mExtras.size()) - 1) / 2;
     float k = 0;
     for (TSHShopButton* button : mExtras) {
         button->SetPosition(CV50::TVec2(position.x + (k - centre) * mSpacing.x, position.y + mSpacing.y));
