@@ -79,7 +79,8 @@ void TSHShopButton::Init()
         else
             shopfile::ReportMissing(shopfile::FileName(), str("button_bbox"));
     }
-    mCost = shopfile::Int(element, "cost");
+    // An upgrade the file lacks is not sold.
+    mCost = element ? shopfile::Int(element, "cost") : TSHUpgrades::kNotSold;
     const str hint = shopfile::Text(element, "hint_label");
     mDescription = hint.bytes() ? shopfile::String(hint) : str();
     mIconOffset = CV50::TVec2(shopfile::Float(shop, "button_icon_off_x"), shopfile::Float(shop, "button_icon_off_y"));

@@ -63,8 +63,10 @@ void ResetReports()
 
 void ReportMissing(str const& file, str const& element)
 {
-    if (Reported().insert(std::string(file.view()) + "|" + std::string(element.view())).second)
-        CV50::qnWriteDbg(str::getFormatted("ERROR: The shop finds no element \"%s\" in %s.", element, file));
+    str name = file;
+    TResourceManager::ReplaceWorldName(name);
+    if (Reported().insert(std::string(name.view()) + "|" + std::string(element.view())).second)
+        CV50::qnWriteDbg(str::getFormatted("ERROR: The shop finds no element \"%s\" in %s.", element, name));
 }
 
 str Text(const TiXmlElement* element, const char* name)

@@ -92,7 +92,7 @@ void TSHShopObject::Init()
     }
     const CV50::TVec2 position(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y"));
     const int layer = shopfile::Int(element, "layer");
-    mCost = shopfile::Int(element, "cost");
+    mCost = element ? shopfile::Int(element, "cost") : TSHUpgrades::kNotSold;
     Place(position, layer);
 }
 

@@ -11,6 +11,8 @@ public:
     static constexpr int kUpgrades = 48;
     // The id the list uses for "no upgrade".
     static constexpr int kNoUpgrade = kUpgrades;
+    // The price that keeps an upgrade off sale; also the price of one the shop file lacks.
+    static constexpr int kNotSold = 99999;
 
     static CV50::str msXmlTag[kUpgrades];
     static CV50::str msBaseTextures[kUpgrades];

@@ -21,8 +21,7 @@ class TSHShopObject;
 
 class TSHUpgradesList : public CV50::TLuaBindable {
 public:
-    // The price that keeps an upgrade off sale.
-    static constexpr int kNotSold = 99999;
+    static constexpr int kNotSold = TSHUpgrades::kNotSold;
 
     // Cash, the previous record copied into the working record, the scene objects and strip.
     TSHUpgradesList();

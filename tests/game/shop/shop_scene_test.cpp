@@ -94,7 +94,7 @@ TEST_F(ShopSceneTest, AMissingInteriorIsReportedAndTheShopStillOpens)
     TSHShopLoop* shop = EnterShop<TSHShopLoop>();
     const std::string output = testing::internal::GetCapturedStderr();
     ASSERT_NE(shop, nullptr);
-    EXPECT_NE(output.find("ERROR: The shop finds no element \"interior\" in config/{world}/interior.xml"), std::string::npos);
+    EXPECT_NE(output.find("ERROR: The shop finds no element \"interior\" in config/haunted_house/interior.xml"), std::string::npos);
     EXPECT_NE(shop->GetList(), nullptr);
     Step(12);
     Lua("ToMenu()");

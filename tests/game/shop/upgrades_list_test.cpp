@@ -263,6 +263,27 @@ TEST_F(UpgradesListTest, TheStripRollsAndAnEmptyOneStaysEmpty)
     EXPECT_EQ(list->GetCash(), 4000);
 }
 
+TEST_F(UpgradesListTest, AnUpgradeTheShopFileLacksIsReportedOnceAndNotSold)
+{
+    PlayAt(5, {1000, 1000, 1000, 1000});
+    TSHUpgrades::Init();
+    TiXmlElement* shop = TResourceManager::GetInstance()->GetXml(shopfile::FileName())->FirstChildElement("shop");
+    shop->RemoveChild(shop->FirstChildElement("coffee"));
+    testing::internal::CaptureStderr();
+    auto list = MakeList();
+    const std::string output = testing::internal::GetCapturedStderr();
+    const std::string line = "ERROR: The shop finds no element \"coffee\" in config/pirate_ship/shop.xml";
+    EXPECT_NE(output.find(line), std::string::npos) << output;
+    EXPECT_EQ(output.find(line), output.rfind(line)) << "once";
+    EXPECT_FALSE(Offers(*list, 12));
+    EXPECT_TRUE(Offers(*list, 36));
+    // Without the file nothing is sold, and the list still stands.
+    TResourceManager::GetInstance()->GetXml(shopfile::FileName())->Clear();
+    auto empty = MakeList();
+    EXPECT_TRUE(empty->GetGroups().empty());
+    EXPECT_EQ(empty->GetCash(), 4000);
+}
+
 TEST_F(UpgradesListTest, AGroupsExtrasStandInARowAndOnlyTheyCanBeBought)
 {
     PlayAt(5, {100, 100, 100, 100});
