@@ -157,8 +157,9 @@ TEST_F(UpgradesListTest, AStepNewWithThePreviousLevelIsMarkedAndComesFirst)
         TSHButtonsGroup* twoPlaces = Group(*list, 29);
         ASSERT_NE(twoPlaces, nullptr);
         EXPECT_EQ(twoPlaces->GetMainButton()->HasNewMark(), c.heaterNew);
-        if (c.heaterNew)
+        if (c.heaterNew) {
             EXPECT_TRUE(list->GetGroups().front()->GetMainButton()->HasNewMark());
+        }
         EXPECT_EQ(list->HasNew(), c.heaterNew || c.coffeeNew);
         TSHButtonsGroup* coffee = Group(*list, 12);
         if (c.level < 10) {
@@ -354,8 +355,9 @@ TEST_F(UpgradesListTest, EveryWorldsCatalogueAndShopFilesAgree)
                 const bool noIcon = TSHUpgrades::msIconTextures[id] == str("ui/empty");
                 EXPECT_EQ(TSHUpgrades::msIconDisTextures[id],
                           noIcon ? str("ui/empty") : TSHUpgrades::msIconTextures[id] + str("_d")) << id;
-                if (noIcon)
+                if (noIcon) {
                     EXPECT_EQ(cost(id), TSHUpgradesList::kNotSold) << id;
+                }
             }
             for (int base : {13, 16, 19, 22, 38, 41, 44})
                 EXPECT_GE(cost(base), std::max(cost(base + 1), cost(base + 2))) << base;
