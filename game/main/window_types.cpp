@@ -25,6 +25,9 @@
 #include "shell/frontend/options.h"
 #include "shell/frontend/server_submit.h"
 #include "shell/frontend/trophy_object.h"
+#include "shop/panel_buy.h"
+#include "shop/panel_tutorial.h"
+#include "shop/shop_loop.h"
 #include "ui/widgets/slider.h"
 #include "ui/window_manager.h"
 
@@ -63,6 +66,9 @@ const TWindowTypeRow kWindowTypes[] = {
     {"LR_PanelStart", &TLRPanelStart::ClassId, &TLRPanelStartDynamicCreate},
     {"LR_PanelWin", &TLRPanelWin::ClassId, &TLRPanelWinDynamicCreate},
     {"LR_PanelFail", &TLRPanelFail::ClassId, &TLRPanelFailDynamicCreate},
+    {"SHShopLoop", &TSHShopLoop::ClassId, &TSHShopLoopDynamicCreate},
+    {"SHPanelBuy", &TSHPanelBuy::ClassId, &TSHPanelBuyDynamicCreate},
+    {"SHPanelTutorial", &TSHPanelTutorial::ClassId, &TSHPanelTutorialDynamicCreate},
 };
 
 } // namespace

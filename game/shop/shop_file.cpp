@@ -1,0 +1,96 @@
+// The shop file: taken from the resource manager's cache of the configuration.
+#include "shop/shop_file.h"
+
+#include "core/debug.h"
+#include "core/platform.h"
+#include "fs/string_table.h"
+#include "framework/resource_manager.h"
+#include "fs/xml.h"
+#include "shell/user_data.h"
+#include "shop/upgrades.h"
+
+#include <cstdlib>
+#include <set>
+#include <tinyxml.h>
+
+using CV50::str;
+
+namespace shopfile {
+
+namespace {
+// The misses reported during this visit, as "file|element".
+std::set<std::string>& Reported()
+{
+    static std::set<std::string> reported;
+    return reported;
+}
+} // namespace
+
+str FileName()
+{
+    const TUserData* player = TUserData::GetInstance();
+    return str(player && player->GetCurrGameMode() == 1 ? "config/{world}/shop_expert.xml" : "config/{world}/shop.xml");
+}
+
+const TiXmlElement* Root()
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    CV50::TXmlDocument* document = resources ? resources->GetXml(FileName()) : nullptr;
+    const TiXmlElement* root = document ? document->FirstChildElement("shop") : nullptr;
+    if (!root)
+        ReportMissing(FileName(), str("shop"));
+    return root;
+}
+
+const TiXmlElement* Upgrade(int id)
+{
+    if (id < 0 || id >= TSHUpgrades::kUpgrades)
+        return nullptr;
+    const TiXmlElement* root = Root();
+    if (!root)
+        return nullptr;
+    const str& tag = TSHUpgrades::msXmlTag[id];
+    const TiXmlElement* element = tag.bytes() ? root->FirstChildElement(std::string(tag.view()).c_str()) : nullptr;
+    if (!element)
+        ReportMissing(FileName(), tag.bytes() ? tag : str::getFormatted("upgrade %d", id));
+    return element;
+}
+
+void ResetReports()
+{
+    Reported().clear();
+}
+
+void ReportMissing(str const& file, str const& element)
+{
+    str name = file;
+    TResourceManager::ReplaceWorldName(name);
+    if (Reported().insert(std::string(name.view()) + "|" + std::string(element.view())).second)
+        CV50::qnWriteDbg(str::getFormatted("ERROR: The shop finds no element \"%s\" in %s.", element, name));
+}
+
+str Text(const TiXmlElement* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return str(value ? value : "");
+}
+
+int Int(const TiXmlElement* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return value ? std::atoi(value) : 0;
+}
+
+float Float(const TiXmlElement* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return value ? float(std::atof(value)) : 0.0f;
+}
+
+str String(str const& label)
+{
+    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
+    return platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(label) : label;
+}
+
+} // namespace shopfile

@@ -1,0 +1,32 @@
+// The shop file of the current world ("config/{world}/shop_expert.xml" in the expert story,
+// otherwise "config/{world}/shop.xml"), which places and prices the upgrades, and the small
+// XML readings the shop shares. A missing file or element is reported once per visit with an
+// "ERROR: " line naming both, and reads as null.
+#pragma once
+#include "core/str.h"
+
+class TiXmlElement;
+
+namespace shopfile {
+
+// The name of the current world's shop file.
+CV50::str FileName();
+// The file's "shop" element.
+const TiXmlElement* Root();
+// The element of upgrade id 0 to 47 under "shop" (its catalogue tag).
+const TiXmlElement* Upgrade(int id);
+// Forgets which misses were reported: each visit reports its own.
+void ResetReports();
+// Reports a missing file or element of any file the shop reads, once per visit.
+void ReportMissing(CV50::str const& file, CV50::str const& element);
+
+// An attribute as text (empty when absent), int and float (0 when absent); a null element
+// reads as empty.
+CV50::str Text(const TiXmlElement* element, const char* name);
+int Int(const TiXmlElement* element, const char* name);
+float Float(const TiXmlElement* element, const char* name);
+
+// The string table's text of a label (the label itself before the table is loaded).
+CV50::str String(CV50::str const& label);
+
+} // namespace shopfile

@@ -1,0 +1,368 @@
+// The upgrade list over real player data and the world's shop file, in the running program:
+// the cash and the lines it offers from the records, the new marks, buying, committing, the
+// button groups, and the catalogue and shop files every world ships.
+#include "game/shop/shop_test_support.h"
+
+#include "framework/resource_manager.h"
+#include "fs/xml.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+#include "shop/buttons_group.h"
+#include "shop/shop_button.h"
+#include "shop/shop_file.h"
+#include "shop/shop_object.h"
+#include "shop/shop_sprites.h"
+#include "shop/upgrades.h"
+#include "shop/upgrades_list.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace CV50;
+
+namespace {
+
+class UpgradesListTest : public shoptest::ShopProgramTest {
+protected:
+    // The list the shop makes, for the current world.
+    std::unique_ptr<TSHUpgradesList> MakeList()
+    {
+        TSHUpgrades::Init();
+        shopfile::ResetReports();
+        return std::make_unique<TSHUpgradesList>();
+    }
+    static int Cost(int id) { return shopfile::Int(shopfile::Upgrade(id), "cost"); }
+    // Sets an attribute of an upgrade's element (or of "shop" for -1) in the cached shop file.
+    static void SetShopAttribute(int id, const char* name, int value)
+    {
+        TiXmlElement* shop = TResourceManager::GetInstance()->GetXml(shopfile::FileName())->FirstChildElement("shop");
+        TiXmlElement* element = id < 0 ? shop : shop->FirstChildElement(std::string(TSHUpgrades::msXmlTag[id].view()).c_str());
+        element->SetAttribute(name, value);
+    }
+    static std::vector<int> Strip(TSHUpgradesList const& list)
+    {
+        std::vector<int> ids;
+        for (TSHButtonsGroup const* group : list.GetGroups())
+            ids.push_back(group->GetMainButton()->GetId());
+        return ids;
+    }
+    static bool Offers(TSHUpgradesList const& list, int id)
+    {
+        const std::vector<int> ids = Strip(list);
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+    static TSHButtonsGroup* Group(TSHUpgradesList const& list, int id)
+    {
+        for (TSHButtonsGroup* group : list.GetGroups())
+            if (group->GetButtonByUpgradeId(id))
+                return group;
+        return nullptr;
+    }
+    // The pointer on a button of the strip (rolled into sight first), as the player points.
+    static void Hover(TSHUpgradesList& list, int id)
+    {
+        while (!Group(list, id)->GetMainButton()->IsVisible())
+            list.RollLeft();
+        TSHButtonsGroup* group = Group(list, id);
+        const TVec2 main = group->GetMainButton()->GetPosition();
+        list.OnMouseMove(TPoint(int(main.x), int(main.y)));
+        const TVec2 at = group->GetButtonByUpgradeId(id)->GetPosition();
+        list.OnMouseMove(TPoint(int(at.x), int(at.y)));
+    }
+};
+
+TEST_F(UpgradesListTest, TheCashIsTheWorldsBestScoresLessWhatWasBoughtSinceItsStart)
+{
+    struct Case {
+        const char* what;
+        void (*set)(TLevelData& played, TLevelData& start);
+        std::vector<int> charged;
+    };
+    const Case cases[] = {
+        {"nothing bought", [](TLevelData&, TLevelData&) {}, {}},
+        {"juggler and speed", [](TLevelData& played, TLevelData&) { played.mUpgTansy = 3; }, {36, 0}},
+        {"both owned at the start", [](TLevelData& played, TLevelData& start) { played.mUpgTansy = start.mUpgTansy = 3; }, {}},
+        {"the first wall", [](TLevelData& played, TLevelData&) { played.mUpgWall = 1; }, {17}},
+        {"heart keeper", [](TLevelData& played, TLevelData&) { played.mUpgVegetPlace = played.mUpgMcFreshBox = 1; }, {3, 33}},
+        {"both cola steps", [](TLevelData& played, TLevelData&) { played.mUpgCola = 2; }, {37, 47}},
+        {"a grinder without an object", [](TLevelData& played, TLevelData&) { played.mUpgMeatChopper = 2; }, {27}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TUserData* player = TUserData::GetInstance();
+        for (TLevelData& record : player->mModes[0].mLevels)
+            record = TLevelData();
+        PlayAt(5, {1000, 1000, 1000, 1000});
+        c.set(Played(), player->mModes[0].mLevels[1]);
+        player->SetCurrLevelNum(5);
+        TSHUpgrades::Init();
+        // World 1 has no grinder, yet an owned one is charged at its file's price.
+        SetShopAttribute(27, "cost", 500);
+        int expected = 4000;
+        for (int id : c.charged)
+            expected -= Cost(id);
+        EXPECT_EQ(MakeList()->GetCash(), expected);
+    }
+}
+
+TEST_F(UpgradesListTest, OwnedStepsShowBoughtAndTheNextStepsAreOffered)
+{
+    PlayAt(5, {1000, 1000, 1000, 1000});
+    Played().mUpgTansy = 3;
+    Played().mUpgWall = 1;
+    Played().mUpgCoffee = 1;
+    TUserData::GetInstance()->SetCurrLevelNum(5);
+    auto list = MakeList();
+    // The heroine's line is complete; the wall's variant shows bought, its group is gone.
+    EXPECT_FALSE(Offers(*list, 36));
+    EXPECT_FALSE(Offers(*list, 0));
+    EXPECT_EQ(list->GetObject(0)->GetState(), TSHShopObject::kUpgraded);
+    EXPECT_FALSE(Offers(*list, 16));
+    EXPECT_EQ(list->GetObject(17)->GetState(), TSHShopObject::kUpgraded);
+    EXPECT_TRUE(Offers(*list, 19)) << "the kitchen floor is still offered";
+    // The coffee station owned: its power-up is next.
+    EXPECT_FALSE(Offers(*list, 12));
+    EXPECT_TRUE(Offers(*list, 2));
+    // Not sold in world 1: the jukebox.
+    EXPECT_FALSE(Offers(*list, 10));
+    // Owned pictures keep the dimming; an idle object is dimmed, a hovered one is not.
+    TSHShopObject* heater = list->GetObject(31);
+    EXPECT_EQ(heater->GetSprite()->GetDrawSpec().mColor.r, 0.5f);
+    Hover(*list, 31);
+    list->Update(0.05f);
+    EXPECT_EQ(heater->GetState(), TSHShopObject::kHighlighted);
+    EXPECT_EQ(heater->GetSprite()->GetDrawSpec().mColor.r, 1.0f);
+}
+
+TEST_F(UpgradesListTest, AStepNewWithThePreviousLevelIsMarkedAndComesFirst)
+{
+    struct Case {
+        unsigned level;
+        bool heaterNew;
+        bool coffeeNew;
+    };
+    // Level 12 is the log ride's first shop visit; the coffee station is new at level 7 only.
+    for (const Case& c : {Case{12, false, false}, Case{13, true, false}, Case{7, true, true}, Case{8, true, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        TUserData* player = TUserData::GetInstance();
+        for (TLevelData& record : player->mModes[0].mLevels)
+            record = TLevelData();
+        PlayAt(c.level, {500, 500});
+        Played().mUpgHeater = 1; // the warmer came with the level just played
+        player->SetCurrLevelNum(c.level);
+        auto list = MakeList();
+        TSHButtonsGroup* twoPlaces = Group(*list, 29);
+        ASSERT_NE(twoPlaces, nullptr);
+        EXPECT_EQ(twoPlaces->GetMainButton()->HasNewMark(), c.heaterNew);
+        if (c.heaterNew) {
+            EXPECT_TRUE(list->GetGroups().front()->GetMainButton()->HasNewMark());
+        }
+        EXPECT_EQ(list->HasNew(), c.heaterNew || c.coffeeNew);
+        TSHButtonsGroup* coffee = Group(*list, 12);
+        if (c.level < 10) {
+            ASSERT_NE(coffee, nullptr);
+            EXPECT_EQ(coffee->GetMainButton()->HasNewMark(), c.coffeeNew);
+        }
+    }
+}
+
+TEST_F(UpgradesListTest, BuyingSpendsTheCashOnlyWhereItCoversThePrice)
+{
+    PlayAt(2, {Cost(12)});
+    auto list = MakeList();
+    ASSERT_EQ(list->GetCash(), Cost(12));
+    // A price equal to the cash can be bought, by the layout and by the enabling alike.
+    list->SetEnableUpgrades(true);
+    EXPECT_EQ(Group(*list, 12)->GetMainButton()->GetState(), TSHShopButton::kNormal);
+    EXPECT_EQ(Group(*list, 36)->GetMainButton()->GetState(), TSHShopButton::kDisabled);
+    Hover(*list, 12);
+    list->Upgrade();
+    EXPECT_EQ(list->GetCash(), 0);
+    EXPECT_TRUE(list->IsBought());
+    EXPECT_EQ(TUserData::GetInstance()->mCurrentRecord.mUpgCoffee, 1);
+    EXPECT_FALSE(Offers(*list, 12));
+    for (TSHButtonsGroup const* group : list->GetGroups())
+        EXPECT_EQ(group->GetMainButton()->GetState(), TSHShopButton::kDisabled);
+    // Nothing hovered: nothing bought.
+    list->ClearParams();
+    list->Upgrade();
+    EXPECT_EQ(list->GetCash(), 0);
+}
+
+TEST_F(UpgradesListTest, ADecorationsVariantIsBoughtFromItsRowAndADearOneIsRefused)
+{
+    PlayAt(5, {1000, 1000, 1000, 1000});
+    SetShopAttribute(40, "cost", 90000);
+    auto list = MakeList();
+    const int cash = list->GetCash();
+    // Hovering the base reveals the two variants in a row under it.
+    TSHButtonsGroup* group = Group(*list, 38);
+    Hover(*list, 39);
+    EXPECT_TRUE(group->GetButtonByUpgradeId(39)->IsVisible());
+    EXPECT_TRUE(group->GetButtonByUpgradeId(40)->IsVisible());
+    // Dearer than the cash: refused, with a word of why.
+    Hover(*list, 40);
+    testing::internal::CaptureStderr();
+    list->Upgrade();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
+    EXPECT_EQ(list->GetCash(), cash);
+    EXPECT_TRUE(Offers(*list, 38));
+    // The base itself, when it is the hovered id, counts as the first variant.
+    Hover(*list, 38);
+    list->Upgrade();
+    EXPECT_EQ(TUserData::GetInstance()->mCurrentRecord.mUpgInterior01, 1);
+    EXPECT_FALSE(Offers(*list, 38));
+    EXPECT_EQ(list->GetCash(), cash - Cost(38));
+}
+
+TEST_F(UpgradesListTest, ACommittedPurchaseIsPartOfTheNextLevelAndNotChargedTwice)
+{
+    PlayAt(5, {1000, 1000, 1000, 1000});
+    auto list = MakeList();
+    Hover(*list, 12);
+    list->Upgrade();
+    list->SaveChanges();
+    list.reset();
+    TUserData* player = TUserData::GetInstance();
+    EXPECT_EQ(player->mModes[0].mLevels[5].mUpgCoffee, 1);
+    EXPECT_EQ(player->mCurrentRecord.mUpgCoffee, 1);
+    // Level 5 won: the next shop neither offers the station nor returns its price.
+    player->mModes[0].mLevels[5].mLevelHighScore = 1000;
+    player->SetCurrLevelNum(6);
+    auto next = MakeList();
+    EXPECT_FALSE(Offers(*next, 12));
+    EXPECT_TRUE(Offers(*next, 2));
+    EXPECT_EQ(next->GetCash(), 5000 - Cost(12));
+}
+
+TEST_F(UpgradesListTest, TheStripRollsAndAnEmptyOneStaysEmpty)
+{
+    PlayAt(5, {1000, 1000, 1000, 1000});
+    {
+        auto list = MakeList();
+        const std::vector<int> order = Strip(*list);
+        list->RollLeft();
+        EXPECT_EQ(Strip(*list).back(), order.front());
+        list->RollRight();
+        EXPECT_EQ(Strip(*list), order);
+        // Only the first groups are shown.
+        int shown = 0;
+        for (TSHButtonsGroup const* group : list->GetGroups())
+            shown += group->GetMainButton()->IsVisible() ? 1 : 0;
+        EXPECT_EQ(shown, list->GetMaxButtons());
+    }
+    for (int id = 0; id < TSHUpgrades::kUpgrades; ++id)
+        SetShopAttribute(id, "cost", TSHUpgradesList::kNotSold);
+    auto list = MakeList();
+    EXPECT_TRUE(list->GetGroups().empty());
+    list->RollLeft();
+    list->RollRight();
+    EXPECT_TRUE(list->GetGroups().empty());
+    EXPECT_EQ(list->GetCash(), 4000);
+}
+
+TEST_F(UpgradesListTest, AnUpgradeTheShopFileLacksIsReportedOnceAndNotSold)
+{
+    PlayAt(5, {1000, 1000, 1000, 1000});
+    TSHUpgrades::Init();
+    TiXmlElement* shop = TResourceManager::GetInstance()->GetXml(shopfile::FileName())->FirstChildElement("shop");
+    shop->RemoveChild(shop->FirstChildElement("coffee"));
+    testing::internal::CaptureStderr();
+    auto list = MakeList();
+    const std::string output = testing::internal::GetCapturedStderr();
+    const std::string line = "ERROR: The shop finds no element \"coffee\" in config/pirate_ship/shop.xml";
+    EXPECT_NE(output.find(line), std::string::npos) << output;
+    EXPECT_EQ(output.find(line), output.rfind(line)) << "once";
+    EXPECT_FALSE(Offers(*list, 12));
+    EXPECT_TRUE(Offers(*list, 36));
+    // Without the file nothing is sold, and the list still stands.
+    TResourceManager::GetInstance()->GetXml(shopfile::FileName())->Clear();
+    auto empty = MakeList();
+    EXPECT_TRUE(empty->GetGroups().empty());
+    EXPECT_EQ(empty->GetCash(), 4000);
+}
+
+TEST_F(UpgradesListTest, AGroupsExtrasStandInARowAndOnlyTheyCanBeBought)
+{
+    PlayAt(5, {100, 100, 100, 100});
+    SetShopAttribute(-1, "buttons_off_x", 80);
+    SetShopAttribute(-1, "buttons_off_y", 90);
+    auto list = MakeList();
+    TSHButtonsGroup* group = Group(*list, 13);
+    group->SetPosition(TVec2(400, 600));
+    group->Show();
+    for (auto [id, x] : {std::pair{14, 360.0f}, std::pair{15, 440.0f}}) {
+        EXPECT_EQ(group->GetButtonByUpgradeId(id)->GetPosition().x, x) << id;
+        EXPECT_EQ(group->GetButtonByUpgradeId(id)->GetPosition().y, 690.0f) << id;
+    }
+    // Pressing and releasing the base opens nothing; a variant does.
+    const TDrawSpec spec;
+    group->SetState(TSHShopButton::kNormal);
+    group->HitTest(TPoint(400, 600), spec);
+    group->MouseDown();
+    EXPECT_FALSE(group->MouseUp());
+    group->HitTest(TPoint(440, 690), spec);
+    group->MouseDown();
+    EXPECT_TRUE(group->MouseUp());
+    // A disabled button lights under the pointer but takes no press.
+    TSHShopButton* button = group->GetMainButton();
+    group->SetState(TSHShopButton::kDisabled);
+    group->HitTest(TPoint(400, 600), spec);
+    group->Update(0.05f);
+    EXPECT_EQ(button->GetState(), TSHShopButton::kHighlighted);
+    EXPECT_FALSE(button->MouseDown());
+    group->HitTest(shopsprites::kFarAway, spec);
+    group->Update(0.05f);
+    EXPECT_EQ(button->GetState(), TSHShopButton::kDisabled);
+    // The extras hide once the reveal time after the last hover has passed.
+    for (int frame = 0; frame < 15; ++frame)
+        group->Update(0.05f);
+    EXPECT_FALSE(group->GetButtonByUpgradeId(14)->IsVisible());
+}
+
+TEST_F(UpgradesListTest, EveryWorldsCatalogueAndShopFilesAgree)
+{
+    const char* kFolders[] = {"pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"};
+    TSHUpgrades::InitWorld(3);
+    TSHUpgrades::InitWorld(6);
+    EXPECT_EQ(TSHUpgrades::msIconTextures[1], str("shop/gold_mine/icons/vovar/upg02"));
+    TSHUpgrades::InitWorld(7);
+    EXPECT_EQ(TSHUpgrades::msIconTextures[1], str("shop/gold_mine/icons/vovar/upg02")) << "no such world";
+    TSHUpgrades::InitWorld(5);
+    EXPECT_EQ(TSHUpgrades::msBlinkTextures[4], str("shop/{world}/objects/main_left/upg02"));
+    EXPECT_EQ(TSHUpgrades::msUpgradeTextures[4], str("shop/{world}/objects/main_right/upg02"));
+    TSHUpgrades::InitWorld(1);
+    EXPECT_EQ(TSHUpgrades::msBaseTextures[4], str("shop/pirate_ship/objects/main_left/upg01"));
+
+    for (int world = 1; world <= 6; ++world) {
+        TSHUpgrades::InitWorld(world);
+        for (const char* file : {"shop.xml", "shop_expert.xml"}) {
+            const str name = str("config/") + str(kFolders[world - 1]) + str("/") + str(file);
+            SCOPED_TRACE(std::string(name.view()));
+            CV50::TXmlDocument* document = TResourceManager::GetInstance()->GetXml(name);
+            ASSERT_NE(document, nullptr);
+            const TiXmlElement* shop = document->FirstChildElement("shop");
+            ASSERT_NE(shop, nullptr);
+            auto cost = [&](int id) {
+                const TiXmlElement* element = shop->FirstChildElement(std::string(TSHUpgrades::msXmlTag[id].view()).c_str());
+                EXPECT_NE(element, nullptr) << id;
+                return shopfile::Int(element, "cost");
+            };
+            for (int id = 0; id < TSHUpgrades::kUpgrades; ++id) {
+                const bool noIcon = TSHUpgrades::msIconTextures[id] == str("ui/empty");
+                EXPECT_EQ(TSHUpgrades::msIconDisTextures[id],
+                          noIcon ? str("ui/empty") : TSHUpgrades::msIconTextures[id] + str("_d")) << id;
+                if (noIcon) {
+                    EXPECT_EQ(cost(id), TSHUpgradesList::kNotSold) << id;
+                }
+            }
+            for (int base : {13, 16, 19, 22, 38, 41, 44})
+                EXPECT_GE(cost(base), std::max(cost(base + 1), cost(base + 2))) << base;
+        }
+    }
+}
+
+} // namespace
