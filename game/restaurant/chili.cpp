@@ -1,0 +1,91 @@
+// TLRChili: the recharge, the blink and the bar.
+#include "restaurant/chili.h"
+
+#include "framework/bezier_function_union.h"
+#include "framework/resource_manager.h"
+#include "render/sprite.h"
+#include "restaurant/kitchen_parts.h"
+
+TLRChili::TLRChili()
+    : mSprite(CV50::TSprite::Create(0, nullptr)), mHighlightSprite(CV50::TSprite::Create(1, nullptr)),
+      mProgress(CV50::TSprite::Create(-1, nullptr))
+{
+    mHighlightSprite->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
+    mHighlightSprite->GetDrawSpec().mAlpha = 0.5f;
+    mHighlightSprite->SetVisible(false);
+    mSprite->AddChild(mHighlightSprite);
+    mProgress->GetDrawSpec().mFlags |= CV50::kDrawSourceRect | CV50::kDrawOwnOrigin;
+    mSprite->AddChild(mProgress);
+    if (TResourceManager* resources = TResourceManager::GetInstance())
+        mBlink.reset(resources->GetBezierUnion(CV50::str("config/curves/fx_item_blink.xml")));
+    if (mBlink)
+        mBlink->Start(true);
+    kitchen::Hold(mSprite);
+}
+
+TLRChili::~TLRChili()
+{
+    kitchen::Release(mSprite);
+}
+
+void TLRChili::Init(const TiXmlElement* level, const TiXmlElement* root)
+{
+    TLRObject::Init(level, root);
+    mName = kitchen::Text(level, "name");
+    const CV50::str texture = kitchen::Text(level, "texture");
+    mSprite->SetTexture(kitchen::Texture(texture));
+    mHighlightSprite->SetTexture(kitchen::Texture(texture));
+    mProgress->SetTexture(kitchen::Texture(kitchen::Text(level, "texture_progress")));
+    mRechargeTime = kitchen::Float(level, "time_recharge");
+    mTimeLeft = mRechargeTime;
+    mReady = false;
+    UpdateProgress();
+}
+
+bool TLRChili::Take()
+{
+    if (!mReady)
+        return false;
+    mReady = false;
+    mTimeLeft = mRechargeTime;
+    return true;
+}
+
+void TLRChili::Update(float dt)
+{
+    if (!mReady) {
+        mTimeLeft -= dt;
+        if (mTimeLeft < 0.0f)
+            mReady = true;
+    }
+    HighLight(mReady);
+    if (IsHighLighted() && mBlink) {
+        mBlink->Advance(dt);
+        mHighlightSprite->GetDrawSpec().mAlpha = mBlink->getValue(CV50::str("alpha"), 0.0f);
+    }
+    UpdateProgress();
+    mHighlightSprite->SetVisible(IsHighLighted());
+}
+
+void TLRChili::UpdateProgress()
+{
+    const float share = mRechargeTime > 0.0f ? 1.0f - mTimeLeft / mRechargeTime : 1.0f;
+    kitchen::ShowLowerShare(*mProgress, share, true);
+}
+
+void TLRChili::SetLayer(int layer)
+{
+    mSprite->SetLayer(layer);
+    TLRObject::SetLayer(layer);
+}
+
+void TLRChili::SetPosition(const CV50::TVec2& position)
+{
+    kitchen::Place(*mSprite, position);
+    TLRObject::SetPosition(position);
+}
+
+void TLRChili::SetTint(const CV50::TColor& colour)
+{
+    mSprite->GetDrawSpec().mColor = colour;
+}

@@ -1,0 +1,92 @@
+// The kitchen objects' shared reading, sprites and bars.
+#include "restaurant/kitchen_parts.h"
+
+#include "framework/resource_manager.h"
+#include "framework/sprite_holder.h"
+#include "framework/str_utils.h"
+#include "framework/utils.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "render/sprite.h"
+#include "render/texture.h"
+
+#include <tinyxml.h>
+
+#include <cmath>
+
+namespace kitchen {
+
+CV50::str Text(const TiXmlElement* element, const char* key)
+{
+    const char* value = element ? element->Attribute(key) : nullptr;
+    return CV50::str(value ? value : "");
+}
+
+int Int(const TiXmlElement* element, const char* key)
+{
+    return strUtils::StringParser(Text(element, key)).ReadInt(0);
+}
+
+float Float(const TiXmlElement* element, const char* key)
+{
+    return strUtils::StringParser(Text(element, key)).ReadFloat(0.0f);
+}
+
+CV50::TVec2 Pair(const TiXmlElement* element, const char* key)
+{
+    return strUtils::strToVec2(Text(element, key));
+}
+
+std::shared_ptr<CV50::TTexture> Texture(const CV50::str& name)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    return resources ? resources->GetTexture(name, true) : nullptr;
+}
+
+std::shared_ptr<CV50::TTexture> AnimTexture(const CV50::str& name)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    return resources ? resources->GetAnimTexture(name, true) : nullptr;
+}
+
+std::shared_ptr<CV50::TAnimatedSprite> GameClockSprite(int layer)
+{
+    std::shared_ptr<CV50::TAnimatedSprite> sprite = CV50::TAnimatedSprite::Create(layer);
+    if (TUtils* utils = TUtils::GetInstance())
+        sprite->SetClock(utils->GetTimer(TUtils::kGameTimer).GetClock());
+    return sprite;
+}
+
+void Hold(const std::shared_ptr<CV50::TSprite>& sprite)
+{
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->AddChild(sprite);
+}
+
+void Release(const std::shared_ptr<CV50::TSprite>& sprite)
+{
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->RemoveChild(sprite);
+}
+
+void Place(CV50::TSprite& sprite, const CV50::TVec2& position)
+{
+    sprite.GetDrawSpec().mMatrix.m[2][0] = position.x;
+    sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
+}
+
+void ShowLowerShare(CV50::TSprite& bar, float share, bool centred)
+{
+    const std::shared_ptr<CV50::TTexture>& texture = bar.GetTexture();
+    const float w = texture ? float(texture->GetWidth()) : 0.0f;
+    const float h = texture ? float(texture->GetHeight()) : 0.0f;
+    if (!std::isfinite(share))
+        share = 1.0f;
+    const float cut = std::ceil(h * (1.0f - share));
+    CV50::TDrawSpec& spec = bar.GetDrawSpec();
+    spec.mFlags |= CV50::kDrawSourceRect | CV50::kDrawOwnOrigin;
+    spec.mSourceRect = CV50::TRect(0, int(cut), int(w), int(h));
+    spec.mOrigin = centred ? CV50::TVec2(w * 0.5f, h * 0.5f - cut) : CV50::TVec2(0.0f, -cut);
+}
+
+} // namespace kitchen
