@@ -2,24 +2,22 @@
 #include "restaurant/chili.h"
 
 #include "framework/bezier_function_union.h"
-#include "framework/resource_manager.h"
 #include "render/sprite.h"
+#include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
+#include "restaurant/kitchen_xml.h"
 
 TLRChili::TLRChili()
     : mSprite(CV50::TSprite::Create(0, nullptr)), mHighlightSprite(CV50::TSprite::Create(1, nullptr)),
       mProgress(CV50::TSprite::Create(-1, nullptr))
 {
     mHighlightSprite->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
-    mHighlightSprite->GetDrawSpec().mAlpha = 0.5f;
+    mHighlightSprite->GetDrawSpec().mAlpha = kitchenArt::kHighlightAlpha;
     mHighlightSprite->SetVisible(false);
     mSprite->AddChild(mHighlightSprite);
     mProgress->GetDrawSpec().mFlags |= CV50::kDrawSourceRect | CV50::kDrawOwnOrigin;
     mSprite->AddChild(mProgress);
-    if (TResourceManager* resources = TResourceManager::GetInstance())
-        mBlink.reset(resources->GetBezierUnion(CV50::str("config/curves/fx_item_blink.xml")));
-    if (mBlink)
-        mBlink->Start(true);
+    mBlink = kitchenArt::LoopingCurves(kitchenArt::kItemBlinkCurves);
     kitchen::Hold(mSprite);
 }
 
@@ -31,12 +29,12 @@ TLRChili::~TLRChili()
 void TLRChili::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mName = kitchen::Text(level, "name");
-    const CV50::str texture = kitchen::Text(level, "texture");
+    mName = kitchenXml::Text(level, "name");
+    const CV50::str texture = kitchenXml::Text(level, "texture");
     mSprite->SetTexture(kitchen::Texture(texture));
     mHighlightSprite->SetTexture(kitchen::Texture(texture));
-    mProgress->SetTexture(kitchen::Texture(kitchen::Text(level, "texture_progress")));
-    mRechargeTime = kitchen::Float(level, "time_recharge");
+    mProgress->SetTexture(kitchen::Texture(kitchenXml::Text(level, "texture_progress")));
+    mRechargeTime = kitchenXml::Float(level, "time_recharge");
     mTimeLeft = mRechargeTime;
     mReady = false;
     UpdateProgress();
@@ -81,7 +79,7 @@ void TLRChili::SetLayer(int layer)
 
 void TLRChili::SetPosition(const CV50::TVec2& position)
 {
-    kitchen::Place(*mSprite, position);
+    kitchenArt::Place(*mSprite, position);
     TLRObject::SetPosition(position);
 }
 

@@ -3,7 +3,10 @@
 
 #include "framework/data_container.h"
 #include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
+#include "restaurant/kitchen_xml.h"
 #include "restaurant/score_sys.h"
 #include "shell/user_data.h"
 
@@ -39,16 +42,16 @@ TLRHelpCaller::~TLRHelpCaller()
 void TLRHelpCaller::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mSprite->SetTexture(kitchen::AnimTexture(kitchen::Text(level, "texture")));
-    mGaugeBack->SetTexture(kitchen::Texture(kitchen::Text(level, "texture_progress_back")));
-    mGaugeFill->SetTexture(kitchen::Texture(kitchen::Text(level, "texture_progress")));
+    mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
+    mGaugeBack->SetTexture(kitchen::Texture(kitchenXml::Text(level, "texture_progress_back")));
+    mGaugeFill->SetTexture(kitchen::Texture(kitchenXml::Text(level, "texture_progress")));
     mGaugeBack->GetDrawSpec().mFlags |= CV50::kDrawOwnOrigin;
     mGaugeFill->GetDrawSpec().mFlags |= CV50::kDrawOwnOrigin | CV50::kDrawSourceRect;
-    mGaugeOffset = kitchen::Pair(level, "progress_pos");
-    mGaugeLayer = kitchen::Int(level, "progress_layer");
-    mTimer->SetTexture(kitchen::AnimTexture(kitchen::Text(level, "texture_timer")));
-    mTimerOffset = kitchen::Pair(level, "timer_pos");
-    mTimerLayer = kitchen::Int(level, "timer_layer");
+    mGaugeOffset = kitchenXml::Vec2(level, "progress_pos");
+    mGaugeLayer = kitchenXml::Int(level, "progress_layer");
+    mTimer->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture_timer"), true));
+    mTimerOffset = kitchenXml::Vec2(level, "timer_pos");
+    mTimerLayer = kitchenXml::Int(level, "timer_layer");
     const TLevelData* record = ApprenticeRecord();
     const int maximum = record ? record->mApprenticeMax : 0;
     if (maximum != TLRScoreSys::kNoApprentice && maximum != 0) {
@@ -154,9 +157,9 @@ void TLRHelpCaller::SetLayer(int layer)
 
 void TLRHelpCaller::SetPosition(const CV50::TVec2& position)
 {
-    kitchen::Place(*mSprite, position);
-    kitchen::Place(*mGaugeBack, position + mGaugeOffset);
-    kitchen::Place(*mTimer, position + mTimerOffset);
+    kitchenArt::Place(*mSprite, position);
+    kitchenArt::Place(*mGaugeBack, position + mGaugeOffset);
+    kitchenArt::Place(*mTimer, position + mTimerOffset);
     TLRObject::SetPosition(position);
 }
 

@@ -4,7 +4,10 @@
 #include "framework/fx_particles.h"
 #include "framework/fx_support.h"
 #include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
+#include "restaurant/kitchen_xml.h"
 
 TLRJukeBox::TLRJukeBox() : mSprite(kitchen::GameClockSprite(0)), mProgress(CV50::TSprite::Create(-1, nullptr))
 {
@@ -20,14 +23,14 @@ TLRJukeBox::~TLRJukeBox()
 void TLRJukeBox::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mTuneTime = kitchen::Float(level, "tune_time");
-    mRestTime = kitchen::Float(level, "rest_time");
+    mTuneTime = kitchenXml::Float(level, "tune_time");
+    mRestTime = kitchenXml::Float(level, "rest_time");
     mCountdown = mTuneTime;
-    mSprite->SetTexture(kitchen::AnimTexture(kitchen::Text(level, "texture")));
-    mProgress->SetTexture(kitchen::Texture(kitchen::Text(level, "texture_progress")));
+    mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
+    mProgress->SetTexture(kitchen::Texture(kitchenXml::Text(level, "texture_progress")));
     mProgress->SetVisible(false);
-    mSound = kitchen::Text(level, "sound");
-    kitchen::Place(*mProgress, kitchen::Pair(level, "texture_progress_pos"));
+    mSound = kitchenXml::Text(level, "sound");
+    kitchenArt::Place(*mProgress, kitchenXml::Vec2(level, "texture_progress_pos"));
     SetState(kWorking);
     mNotesLeft = 0;
     PlayAnimation("close");
@@ -113,7 +116,7 @@ void TLRJukeBox::SetLayer(int layer)
 void TLRJukeBox::SetPosition(const CV50::TVec2& position)
 {
     TLRObject::SetPosition(position);
-    kitchen::Place(*mSprite, position);
+    kitchenArt::Place(*mSprite, position);
 }
 
 void TLRJukeBox::SetTint(const CV50::TColor& colour)

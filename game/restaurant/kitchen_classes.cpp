@@ -1,26 +1,35 @@
 // One line per kitchen class: the class name the object files use and how to make it.
 #include "restaurant/kitchen_classes.h"
 
+#include "restaurant/button.h"
 #include "restaurant/chili.h"
 #include "restaurant/help_caller.h"
 #include "restaurant/jukebox.h"
 #include "restaurant/object_factory.h"
+#include "restaurant/source.h"
+#include "restaurant/station.h"
 #include "restaurant/trashbin.h"
+
+#include <memory>
 
 namespace {
 
 template <class T>
-void RegisterClass(TLRObjectFactory& factory, const char* name)
+void Add(TLRObjectFactory& factory, const char* className)
 {
-    factory.Register(CV50::str(name), [](int) { return std::make_unique<T>(); });
+    factory.Register(CV50::str(className), [](int) { return std::make_unique<T>(); });
 }
 
 } // namespace
 
 void RegisterKitchenClasses(TLRObjectFactory& factory)
 {
-    RegisterClass<TLRTrashbin>(factory, "TLRTrashbin");
-    RegisterClass<TLRChili>(factory, "TLRChili");
-    RegisterClass<TLRHelpCaller>(factory, "TLRHelpCaller");
-    RegisterClass<TLRJukeBox>(factory, "TLRJukeBox");
+    Add<TLRSource>(factory, "TLRSource");
+    Add<TLRTrigger>(factory, "TLRTrigger");
+    Add<TLRButton>(factory, "TLRButton");
+    Add<TLRStation>(factory, "TLRStation");
+    Add<TLRTrashbin>(factory, "TLRTrashbin");
+    Add<TLRChili>(factory, "TLRChili");
+    Add<TLRHelpCaller>(factory, "TLRHelpCaller");
+    Add<TLRJukeBox>(factory, "TLRJukeBox");
 }

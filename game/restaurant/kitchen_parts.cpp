@@ -1,41 +1,16 @@
-// The kitchen objects' shared reading, sprites and bars.
+// The kitchen objects' shared pictures, sprites and bars.
 #include "restaurant/kitchen_parts.h"
 
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
-#include "framework/str_utils.h"
-#include "framework/utils.h"
 #include "render/animated_sprite.h"
-#include "render/animated_texture.h"
 #include "render/sprite.h"
 #include "render/texture.h"
-
-#include <tinyxml.h>
+#include "restaurant/kitchen_art.h"
 
 #include <cmath>
 
 namespace kitchen {
-
-CV50::str Text(const TiXmlElement* element, const char* key)
-{
-    const char* value = element ? element->Attribute(key) : nullptr;
-    return CV50::str(value ? value : "");
-}
-
-int Int(const TiXmlElement* element, const char* key)
-{
-    return strUtils::StringParser(Text(element, key)).ReadInt(0);
-}
-
-float Float(const TiXmlElement* element, const char* key)
-{
-    return strUtils::StringParser(Text(element, key)).ReadFloat(0.0f);
-}
-
-CV50::TVec2 Pair(const TiXmlElement* element, const char* key)
-{
-    return strUtils::strToVec2(Text(element, key));
-}
 
 std::shared_ptr<CV50::TTexture> Texture(const CV50::str& name)
 {
@@ -43,17 +18,11 @@ std::shared_ptr<CV50::TTexture> Texture(const CV50::str& name)
     return resources ? resources->GetTexture(name, true) : nullptr;
 }
 
-std::shared_ptr<CV50::TTexture> AnimTexture(const CV50::str& name)
-{
-    TResourceManager* resources = TResourceManager::GetInstance();
-    return resources ? resources->GetAnimTexture(name, true) : nullptr;
-}
-
 std::shared_ptr<CV50::TAnimatedSprite> GameClockSprite(int layer)
 {
     std::shared_ptr<CV50::TAnimatedSprite> sprite = CV50::TAnimatedSprite::Create(layer);
-    if (TUtils* utils = TUtils::GetInstance())
-        sprite->SetClock(utils->GetTimer(TUtils::kGameTimer).GetClock());
+    if (std::shared_ptr<CV50::TClock> clock = kitchenArt::GameClock())
+        sprite->SetClock(clock);
     return sprite;
 }
 
@@ -67,12 +36,6 @@ void Release(const std::shared_ptr<CV50::TSprite>& sprite)
 {
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
         holder->RemoveChild(sprite);
-}
-
-void Place(CV50::TSprite& sprite, const CV50::TVec2& position)
-{
-    sprite.GetDrawSpec().mMatrix.m[2][0] = position.x;
-    sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
 }
 
 void ShowLowerShare(CV50::TSprite& bar, float share, bool centred)

@@ -3,8 +3,11 @@
 
 #include "framework/fx_support.h"
 #include "render/animated_sprite.h"
+#include "render/animated_texture.h"
 #include "restaurant/dish.h"
+#include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
+#include "restaurant/kitchen_xml.h"
 #include "restaurant/score_sys.h"
 
 #include <algorithm>
@@ -51,8 +54,8 @@ bool TLRTrashbin::IsPenalized(const TLROrder& order)
 void TLRTrashbin::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mSprite->SetTexture(kitchen::AnimTexture(kitchen::Text(level, "texture")));
-    mName = kitchen::Text(level, "name");
+    mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
+    mName = kitchenXml::Text(level, "name");
 }
 
 bool TLRTrashbin::PutItems(TLRDish& first, TLRDish& second)
@@ -98,7 +101,7 @@ void TLRTrashbin::SetLayer(int layer)
 
 void TLRTrashbin::SetPosition(const CV50::TVec2& position)
 {
-    kitchen::Place(*mSprite, position);
+    kitchenArt::Place(*mSprite, position);
     TLRObject::SetPosition(position);
 }
 

@@ -75,7 +75,7 @@ TEST_F(JukeBoxTest, InteractTunesOnlyFromReadyAndTheLevelEndsAnUnattendedTune)
     EXPECT_EQ(mBox->GetState(), iLRJukeBox::kWorking) << "the level lifted the moods and set it playing";
     EXPECT_FALSE(mBox->Interact());
 
-    auto instant = Make<TLRJukeBox>("TLRJukeBox", R"(<level1 tune_time="0" rest_time="1"/>)");
+    auto instant = Make<TLRJukeBox>("TLRJukeBox", R"(<o><level1 tune_time="0" rest_time="1"/></o>)");
     ASSERT_NE(instant, nullptr);
     instant->SetState(iLRJukeBox::kReady);
     EXPECT_TRUE(instant->Interact());
@@ -103,7 +103,7 @@ TEST_F(JukeBoxTest, FiveNotesLeaveApartAtMostOneAFrameAndAShortRestCutsThem)
         SCOPED_TRACE(c.name);
         TStorage<TFHFXNote>::DestroyAll();
         // The rest time is read at Init: a box of this case's rest.
-        auto box = Make<TLRJukeBox>("TLRJukeBox", "<level1 tune_time=\"1\" rest_time=\"" + std::to_string(c.rest) + "\"/>");
+        auto box = Make<TLRJukeBox>("TLRJukeBox", "<o><level1 tune_time=\"1\" rest_time=\"" + std::to_string(c.rest) + "\"/></o>");
         ASSERT_NE(box, nullptr);
         box->SetState(iLRJukeBox::kReady);
         box->SetState(iLRJukeBox::kWorking);

@@ -1,17 +1,15 @@
-// The fixture of the kitchen-object tests: the small log-ride world of the level tests
-// (tests/fixtures/restaurant_level) in a scratch resources folder, to which a test adds its
-// object files, animations, pictures and curve sets before the headless level runner starts
-// over it (the resource manager catalogues the folder once). The runner's factory holds the
-// real kitchen classes, so objects come out of a level, or out of the factory exactly as the
-// level makes them. An offscreen window gives the asset loader its GL context, so the textures
-// the objects load at once are real (sizes and frames).
+// What the kitchen objects' tests share: the headless level runner over a scratch resources
+// folder (the small log-ride world of tests/fixtures/restaurant_level plus the files a test
+// writes before the runner catalogues them), pictures, animation strips and curve sets made on
+// the spot, and objects built from an XML text through the runner's factory, as the level
+// builds them, or found in a running level. An offscreen window gives the asset loader its GL
+// context, so the textures objects load at once are real (sizes and frames).
 #pragma once
-#include "framework/storage.h"
 #include "platform/display.h"
 #include "platform/platform_test_support.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
-#include "restaurant/object_factory.h"
+#include "restaurant/object.h"
 #include "support/golden_picture.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +17,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kitchentest {
 
@@ -47,15 +48,25 @@ protected:
         CV50::TDisplay::DestroyInstance();
     }
 
-    // Level 2 of the fixture's pack gets these attributes too (apprentice points ...).
-    void AddLevelAttributes(const std::string& attributes)
+    // A w by h picture of one colour, as "assets/<name>.png".
+    void AddPicture(const std::string& name, int w, int h)
     {
-        const std::filesystem::path pack = mRoot / "resources/assets/config/levels/pack2.xml";
-        std::ifstream in(pack);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string tag = "<level2 ";
-        text.replace(text.find(tag), tag.size(), tag + attributes + " ");
-        AddFile("config/levels/pack2.xml", text);
+        testsupport::Picture picture{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 200)};
+        const std::filesystem::path path = mRoot / "resources/assets" / (name + ".png");
+        std::filesystem::create_directories(path.parent_path());
+        testsupport::SavePng(picture, path);
+    }
+
+    // An animation of n 16-pixel frames side by side, with the given timelines of all frames.
+    void AddAnimation(const std::string& name, int frames, const std::string& timelines = "")
+    {
+        AddPicture(name, 16 * frames, 16);
+        const std::string base = name.substr(name.rfind('/') + 1);
+        std::string xml = "<sequence name=\"" + base + "\"><img name=\"" + base + ".png\" w=\"" +
+                          std::to_string(16 * frames) + "\" h=\"16\"/><framelist>";
+        for (int i = 0; i < frames; ++i)
+            xml += "<frame x=\"" + std::to_string(16 * i) + "\" y=\"0\" w=\"16\" h=\"16\" regx=\"8\" regy=\"8\"/>";
+        AddFile(name + ".xml", xml + "</framelist>" + timelines + "</sequence>");
     }
 
     // "config/log_ride/<name>.xml" whose "level<n>" holds the attributes and children.
@@ -67,27 +78,7 @@ protected:
                 "<" + name + "><" + element + " " + attributes + ">" + children + "</" + element + "></" + name + ">");
     }
 
-    // A picture of w by h pixels of one colour.
-    void AddPicture(const std::string& name, int w, int h)
-    {
-        testsupport::Picture picture{w, h, std::vector<uint8_t>(size_t(w * h * 4), 200)};
-        const std::filesystem::path path = mRoot / "resources/assets" / (name + ".png");
-        std::filesystem::create_directories(path.parent_path());
-        testsupport::SavePng(picture, path);
-    }
-
-    // An animation of n frames of 8 by 8 pixels with the timelines (XML text) given.
-    void AddAnimation(const std::string& name, int frames, const std::string& timelines = "")
-    {
-        AddPicture(name, 8 * frames, 8);
-        const std::string leaf = std::filesystem::path(name).filename().string();
-        std::string xml = "<sequence name=\"" + leaf + "\"><img name=\"" + leaf + ".png\"/><framelist>";
-        for (int i = 0; i < frames; ++i)
-            xml += "<frame x=\"" + std::to_string(8 * i) + "\" y=\"0\" w=\"8\" h=\"8\"/>";
-        AddFile(name + ".xml", xml + "</framelist>" + timelines + "</sequence>");
-    }
-
-    // A curve set of constant curves "name=value" lasting the given seconds.
+    // A curve set of constant curves (name, value) lasting the given seconds.
     void AddCurves(const std::string& file, float seconds, const std::vector<std::pair<std::string, float>>& curves)
     {
         std::string xml = "<Curves folder_count=\"0\" count=\"" + std::to_string(curves.size()) + "\">";
@@ -101,22 +92,35 @@ protected:
         AddFile(file, xml + "</Curves>");
     }
 
-    // The runner over the files added so far (made on first use).
+    // Level 2 of the fixture's pack gets these attributes too (apprentice points ...).
+    void AddLevelAttributes(const std::string& attributes)
+    {
+        const std::filesystem::path pack = mRoot / "resources/assets/config/levels/pack2.xml";
+        std::ifstream in(pack);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string tag = "<level2 ";
+        text.replace(text.find(tag), tag.size(), tag + attributes + " ");
+        AddFile("config/levels/pack2.xml", text);
+    }
+
+    // The runner, once every file is written; level 1 of the log ride is running.
     TLRLevelRunner& Runner()
     {
         if (!mRunner) {
             EXPECT_TRUE(CV50::TDisplay::GetInstance()->OpenWindow());
             mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
+            mRunner->StartLevel(11);
         }
         return *mRunner;
     }
 
-    // Log-ride level 2 (60 s, world 2) with the record prepared.
+    // Log-ride level 2 (60 s) with the record prepared, in place of the running level.
     TLRLevel& Start(const std::function<void(TLevelData&)>& prepare = {})
     {
         return Runner().StartLevel(12, 0, prepare);
     }
 
+    // n frames of the whole level.
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -127,32 +131,42 @@ protected:
     template <class T>
     T* Find()
     {
-        TLRLevel* level = Runner().GetLevel();
-        if (level)
+        if (TLRLevel* level = Runner().GetLevel())
             for (TLRObject* object : level->GetObjects())
                 if (T* found = dynamic_cast<T*>(object))
                     return found;
         return nullptr;
     }
 
-    // An object of the class from the level element's text, made by the factory as the level
-    // makes it (a level must be running for the world's names).
+    // An object of the class from "<root>...</root>" and its element "level1", built and placed
+    // as the level builds its objects; the document stays with the test.
     template <class T>
-    std::unique_ptr<T> Make(const char* className, const std::string& element)
+    std::unique_ptr<T> Make(const char* className, const std::string& xml)
     {
-        TiXmlDocument document;
-        document.Parse(("<root>" + element + "</root>").c_str());
-        const TiXmlElement* root = document.RootElement();
-        std::unique_ptr<TLRObject> made =
-            Runner().GetFactory().Make(CV50::str(className), *root->FirstChildElement(), root);
-        T* typed = dynamic_cast<T*>(made.get());
+        Runner();
+        mDocuments.push_back(std::make_unique<TiXmlDocument>());
+        mDocuments.back()->Parse(xml.c_str());
+        const TiXmlElement* root = mDocuments.back()->RootElement();
+        const TiXmlElement* level = root ? root->FirstChildElement("level1") : nullptr;
+        if (!level)
+            return nullptr;
+        std::unique_ptr<TLRObject> object = mRunner->GetFactory().Make(CV50::str(className), *level, root);
+        auto* typed = dynamic_cast<T*>(object.get());
         if (!typed)
             return nullptr;
-        made.release();
+        object.release();
         return std::unique_ptr<T>(typed);
     }
 
+    // Steps an object alone, n frames of 1/60 s.
+    static void Step(TLRObject& object, int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            object.Update(TLRLevelRunner::kFrameTime);
+    }
+
     std::unique_ptr<TLRLevelRunner> mRunner;
+    std::vector<std::unique_ptr<TiXmlDocument>> mDocuments;
 };
 
 } // namespace kitchentest

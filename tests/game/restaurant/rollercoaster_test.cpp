@@ -77,7 +77,7 @@ TEST_F(RollercoasterTest, GroupsHaveTheirRangeOfCarsAndOneSoundEach)
     };
     for (const Case& c : {Case{"2, 4", 2, 4}, Case{"0, 0", 1, 1}}) {
         SCOPED_TRACE(c.range);
-        mRunner.reset();
+        StopRunner();
         StartWith(std::string("[COMMON]\ndelay_between_cars_in_group = 0.5\ndelay_between_car_groups_range = 1, 3\n") +
                   "quantity_of_cars_in_group_range = " + c.range + "\n");
         new TEnvRollercoaster();
@@ -163,7 +163,7 @@ TEST_F(RollercoasterTest, AFileThatCannotMakeARollercoasterIsNamedAndRunsNothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mRunner.reset();
+        StopRunner();
         StartWith(c.common, c.car);
         scripttest::TDebugCapture debug;
         new TEnvRollercoaster();
