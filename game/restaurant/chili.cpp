@@ -2,6 +2,7 @@
 #include "restaurant/chili.h"
 
 #include "framework/bezier_function_union.h"
+#include "framework/fx_support.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
@@ -18,12 +19,12 @@ TLRChili::TLRChili()
     mProgress->GetDrawSpec().mFlags |= CV50::kDrawSourceRect | CV50::kDrawOwnOrigin;
     mSprite->AddChild(mProgress);
     mBlink = kitchenArt::LoopingCurves(kitchenArt::kItemBlinkCurves);
-    kitchen::Hold(mSprite);
+    fx::AddSprite(mSprite);
 }
 
 TLRChili::~TLRChili()
 {
-    kitchen::Release(mSprite);
+    fx::RemoveSprite(mSprite);
 }
 
 void TLRChili::Init(const TiXmlElement* level, const TiXmlElement* root)
@@ -31,9 +32,9 @@ void TLRChili::Init(const TiXmlElement* level, const TiXmlElement* root)
     TLRObject::Init(level, root);
     mName = kitchenXml::Text(level, "name");
     const CV50::str texture = kitchenXml::Text(level, "texture");
-    mSprite->SetTexture(kitchen::Texture(texture));
-    mHighlightSprite->SetTexture(kitchen::Texture(texture));
-    mProgress->SetTexture(kitchen::Texture(kitchenXml::Text(level, "texture_progress")));
+    mSprite->SetTexture(fx::Texture(texture, true));
+    mHighlightSprite->SetTexture(fx::Texture(texture, true));
+    mProgress->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));
     mRechargeTime = kitchenXml::Float(level, "time_recharge");
     mTimeLeft = mRechargeTime;
     mReady = false;

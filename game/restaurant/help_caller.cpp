@@ -2,6 +2,7 @@
 #include "restaurant/help_caller.h"
 
 #include "framework/data_container.h"
+#include "framework/fx_support.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/kitchen_art.h"
@@ -27,24 +28,24 @@ TLRHelpCaller::TLRHelpCaller()
       mGaugeBack(CV50::TSprite::Create(0, nullptr)), mTimer(kitchen::GameClockSprite(0))
 {
     mGaugeBack->AddChild(mGaugeFill);
-    kitchen::Hold(mSprite);
-    kitchen::Hold(mGaugeBack);
-    kitchen::Hold(mTimer);
+    fx::AddSprite(mSprite);
+    fx::AddSprite(mGaugeBack);
+    fx::AddSprite(mTimer);
 }
 
 TLRHelpCaller::~TLRHelpCaller()
 {
-    kitchen::Release(mSprite);
-    kitchen::Release(mGaugeBack);
-    kitchen::Release(mTimer);
+    fx::RemoveSprite(mSprite);
+    fx::RemoveSprite(mGaugeBack);
+    fx::RemoveSprite(mTimer);
 }
 
 void TLRHelpCaller::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
     mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
-    mGaugeBack->SetTexture(kitchen::Texture(kitchenXml::Text(level, "texture_progress_back")));
-    mGaugeFill->SetTexture(kitchen::Texture(kitchenXml::Text(level, "texture_progress")));
+    mGaugeBack->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress_back"), true));
+    mGaugeFill->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));
     mGaugeBack->GetDrawSpec().mFlags |= CV50::kDrawOwnOrigin;
     mGaugeFill->GetDrawSpec().mFlags |= CV50::kDrawOwnOrigin | CV50::kDrawSourceRect;
     mGaugeOffset = kitchenXml::Vec2(level, "progress_pos");

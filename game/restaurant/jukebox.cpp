@@ -12,12 +12,12 @@
 TLRJukeBox::TLRJukeBox() : mSprite(kitchen::GameClockSprite(0)), mProgress(CV50::TSprite::Create(-1, nullptr))
 {
     mSprite->AddChild(mProgress);
-    kitchen::Hold(mSprite);
+    fx::AddSprite(mSprite);
 }
 
 TLRJukeBox::~TLRJukeBox()
 {
-    kitchen::Release(mSprite);
+    fx::RemoveSprite(mSprite);
 }
 
 void TLRJukeBox::Init(const TiXmlElement* level, const TiXmlElement* root)
@@ -27,7 +27,7 @@ void TLRJukeBox::Init(const TiXmlElement* level, const TiXmlElement* root)
     mRestTime = kitchenXml::Float(level, "rest_time");
     mCountdown = mTuneTime;
     mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
-    mProgress->SetTexture(kitchen::Texture(kitchenXml::Text(level, "texture_progress")));
+    mProgress->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));
     mProgress->SetVisible(false);
     mSound = kitchenXml::Text(level, "sound");
     kitchenArt::Place(*mProgress, kitchenXml::Vec2(level, "texture_progress_pos"));

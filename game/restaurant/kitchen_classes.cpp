@@ -3,8 +3,10 @@
 
 #include "restaurant/button.h"
 #include "restaurant/chili.h"
+#include "restaurant/cola.h"
 #include "restaurant/help_caller.h"
 #include "restaurant/jukebox.h"
+#include "restaurant/meat_chopper.h"
 #include "restaurant/object_factory.h"
 #include "restaurant/source.h"
 #include "restaurant/station.h"
@@ -32,4 +34,7 @@ void RegisterKitchenClasses(TLRObjectFactory& factory)
     Add<TLRChili>(factory, "TLRChili");
     Add<TLRHelpCaller>(factory, "TLRHelpCaller");
     Add<TLRJukeBox>(factory, "TLRJukeBox");
+    Add<TLRCola>(factory, "TLRCola");
+    Add<TLRMeatChopper>(factory, "TLRMeatChopper");
+    Add<TLRMincedMeat>(factory, "TLRMincedMeat");
 }

@@ -1,8 +1,6 @@
-// The kitchen objects' shared pictures, sprites and bars.
+// The kitchen objects' shared sprites and bars.
 #include "restaurant/kitchen_parts.h"
 
-#include "framework/resource_manager.h"
-#include "framework/sprite_holder.h"
 #include "render/animated_sprite.h"
 #include "render/sprite.h"
 #include "render/texture.h"
@@ -12,30 +10,12 @@
 
 namespace kitchen {
 
-std::shared_ptr<CV50::TTexture> Texture(const CV50::str& name)
-{
-    TResourceManager* resources = TResourceManager::GetInstance();
-    return resources ? resources->GetTexture(name, true) : nullptr;
-}
-
 std::shared_ptr<CV50::TAnimatedSprite> GameClockSprite(int layer)
 {
     std::shared_ptr<CV50::TAnimatedSprite> sprite = CV50::TAnimatedSprite::Create(layer);
     if (std::shared_ptr<CV50::TClock> clock = kitchenArt::GameClock())
         sprite->SetClock(clock);
     return sprite;
-}
-
-void Hold(const std::shared_ptr<CV50::TSprite>& sprite)
-{
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-        holder->AddChild(sprite);
-}
-
-void Release(const std::shared_ptr<CV50::TSprite>& sprite)
-{
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-        holder->RemoveChild(sprite);
 }
 
 void ShowLowerShare(CV50::TSprite& bar, float share, bool centred)

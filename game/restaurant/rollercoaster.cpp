@@ -9,7 +9,6 @@
 #include "framework/resource_manager.h"
 #include "framework/str_utils.h"
 #include "render/sprite.h"
-#include "restaurant/kitchen_parts.h"
 
 #include <cmath>
 #include <numbers>
@@ -132,12 +131,12 @@ TEnvRollercoasterCar::TEnvRollercoasterCar(const TIni& ini) : mSprite(CV50::TSpr
 {
     Init(ini);
     Pose();
-    kitchen::Hold(mSprite);
+    fx::AddSprite(mSprite);
 }
 
 TEnvRollercoasterCar::~TEnvRollercoasterCar()
 {
-    kitchen::Release(mSprite);
+    fx::RemoveSprite(mSprite);
 }
 
 void TEnvRollercoasterCar::Init(const TIni& ini)

@@ -33,12 +33,12 @@ bool IsExactlyOneOf(const TLROrder& order, const std::array<eProduct, N>& produc
 
 TLRTrashbin::TLRTrashbin() : mSprite(kitchen::GameClockSprite(0))
 {
-    kitchen::Hold(mSprite);
+    fx::AddSprite(mSprite);
 }
 
 TLRTrashbin::~TLRTrashbin()
 {
-    kitchen::Release(mSprite);
+    fx::RemoveSprite(mSprite);
 }
 
 bool TLRTrashbin::FirstChanceDrop(const TLROrder& order)
