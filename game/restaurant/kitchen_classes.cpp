@@ -4,6 +4,8 @@
 #include "restaurant/button.h"
 #include "restaurant/chili.h"
 #include "restaurant/cola.h"
+#include "restaurant/dish_of_the_day.h"
+#include "restaurant/holder.h"
 #include "restaurant/help_caller.h"
 #include "restaurant/jukebox.h"
 #include "restaurant/meat_chopper.h"
@@ -37,4 +39,6 @@ void RegisterKitchenClasses(TLRObjectFactory& factory)
     Add<TLRCola>(factory, "TLRCola");
     Add<TLRMeatChopper>(factory, "TLRMeatChopper");
     Add<TLRMincedMeat>(factory, "TLRMincedMeat");
+    Add<TLRHolder>(factory, "TLRHolder");
+    Add<TLRDishOfTheDay>(factory, "TLRDishOfTheDay");
 }

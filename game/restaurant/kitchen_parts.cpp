@@ -32,4 +32,9 @@ void ShowLowerShare(CV50::TSprite& bar, float share, bool centred)
     spec.mOrigin = centred ? CV50::TVec2(w * 0.5f, h * 0.5f - cut) : CV50::TVec2(0.0f, -cut);
 }
 
+CV50::TPoint ShiftToAnchor(const CV50::TPoint& point, const CV50::TVec2& position, const CV50::TVec2& anchor)
+{
+    return CV50::TPoint(int(float(point.x) + position.x - anchor.x), int(float(point.y) + position.y - anchor.y));
+}
+
 } // namespace kitchen

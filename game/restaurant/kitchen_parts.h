@@ -1,8 +1,10 @@
 // What the kitchen objects of worlds 2 to 6 share beside their reading (kitchen_xml.h), their
 // art (kitchen_art.h) and the effects' services (fx_support.h): animated sprites on the game
-// clock, and the bars that fill from the bottom as a share grows.
+// clock, the bars that fill from the bottom as a share grows, and hit polygons anchored at a
+// screen point.
 #pragma once
-#include "core/str.h"
+#include "core/rect.h"
+#include "core/vec.h"
 
 #include <memory>
 
@@ -20,5 +22,10 @@ std::shared_ptr<CV50::TAnimatedSprite> GameClockSprite(int layer);
 // ceil(h * (1 - share)) down are drawn. centred: the picture's anchor is its centre;
 // otherwise its top-left corner. A share that is not a number shows the whole bar.
 void ShowLowerShare(CV50::TSprite& bar, float share, bool centred);
+
+// For an object whose polygon lies around a fixed screen point (the anchor) rather than its
+// position: the point shifted by (position - anchor), truncated toward zero to whole pixels,
+// for the base hit test, which subtracts the position again.
+CV50::TPoint ShiftToAnchor(const CV50::TPoint& point, const CV50::TVec2& position, const CV50::TVec2& anchor);
 
 } // namespace kitchen
