@@ -128,9 +128,9 @@ void TLRDishOfTheDay::SetPosition(const CV50::TVec2& position)
     mVisual.SetPosition(position);
     kitchenArt::Place(*mBack, position + mBackOffset);
     const CV50::TVec2 corner = position + mTextOffset;
-    mText->mLeft = int(corner.x);
-    mText->mTop = int(corner.y);
-    mText->mRight = int(corner.x) + kTextBox;
-    mText->mBottom = int(corner.y) + kTextBox;
+    mText->mLeft = kitchen::ToPixel(corner.x);
+    mText->mTop = kitchen::ToPixel(corner.y);
+    mText->mRight = kitchen::ToPixel(corner.x + float(kTextBox));
+    mText->mBottom = kitchen::ToPixel(corner.y + float(kTextBox));
     TLRObject::SetPosition(position);
 }

@@ -4,6 +4,7 @@
 // With none left it shows an empty plate and cannot be clicked. Its hit polygon is relative to
 // the screen point "hit_pos". The level fills it (AddDishes). Main thread only.
 #pragma once
+#include "core/color.h"
 #include "restaurant/dish.h"
 #include "restaurant/dish_visual.h"
 #include "restaurant/kitchen_roles.h"

@@ -11,6 +11,7 @@
 #include "restaurant/score_sys.h"
 #include "shell/user_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -136,7 +137,7 @@ void TLRHelpCaller::UpdateTimer()
 {
     const TLevelData* record = ApprenticeRecord();
     const int frames = mTimer->GetNumFrames();
-    const float remaining = record ? record->mApprenticeWorkFraction : 0.0f;
+    const float remaining = record ? std::clamp(record->mApprenticeWorkFraction, 0.0f, 1.0f) : 0.0f;
     // At no time left the frame asked for is one past the last: the dial keeps its last one.
     const int frame = frames - int(std::trunc(float(frames) * remaining));
     if (frame < frames)

@@ -6,6 +6,7 @@
 #include "render/texture.h"
 #include "restaurant/kitchen_art.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kitchen {
@@ -23,8 +24,7 @@ void ShowLowerShare(CV50::TSprite& bar, float share, bool centred)
     const std::shared_ptr<CV50::TTexture>& texture = bar.GetTexture();
     const float w = texture ? float(texture->GetWidth()) : 0.0f;
     const float h = texture ? float(texture->GetHeight()) : 0.0f;
-    if (!std::isfinite(share))
-        share = 1.0f;
+    share = std::isnan(share) ? 1.0f : std::clamp(share, 0.0f, 1.0f);
     const float cut = std::ceil(h * (1.0f - share));
     CV50::TDrawSpec& spec = bar.GetDrawSpec();
     spec.mFlags |= CV50::kDrawSourceRect | CV50::kDrawOwnOrigin;
@@ -32,9 +32,17 @@ void ShowLowerShare(CV50::TSprite& bar, float share, bool centred)
     spec.mOrigin = centred ? CV50::TVec2(w * 0.5f, h * 0.5f - cut) : CV50::TVec2(0.0f, -cut);
 }
 
+int ToPixel(float coordinate)
+{
+    if (std::isnan(coordinate))
+        return 0;
+    // The largest float below 2^31 and its negative both convert exactly.
+    return int(std::clamp(coordinate, -2147483520.0f, 2147483520.0f));
+}
+
 CV50::TPoint ShiftToAnchor(const CV50::TPoint& point, const CV50::TVec2& position, const CV50::TVec2& anchor)
 {
-    return CV50::TPoint(int(float(point.x) + position.x - anchor.x), int(float(point.y) + position.y - anchor.y));
+    return CV50::TPoint(ToPixel(float(point.x) + position.x - anchor.x), ToPixel(float(point.y) + position.y - anchor.y));
 }
 
 } // namespace kitchen

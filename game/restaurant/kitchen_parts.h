@@ -20,8 +20,13 @@ std::shared_ptr<CV50::TAnimatedSprite> GameClockSprite(int layer);
 
 // Shows only the lower share (0 to 1) of the bar's picture, in place: rows from
 // ceil(h * (1 - share)) down are drawn. centred: the picture's anchor is its centre;
-// otherwise its top-left corner. A share that is not a number shows the whole bar.
+// otherwise its top-left corner. A share beyond 0 to 1 is held there; one that is not a number
+// shows the whole bar.
 void ShowLowerShare(CV50::TSprite& bar, float share, bool centred);
+
+// The coordinate truncated toward zero to a whole pixel, held within the int range (a value
+// that is not a number gives 0), so bad data never makes an out-of-range conversion.
+int ToPixel(float coordinate);
 
 // For an object whose polygon lies around a fixed screen point (the anchor) rather than its
 // position: the point shifted by (position - anchor), truncated toward zero to whole pixels,

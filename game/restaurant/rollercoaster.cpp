@@ -151,7 +151,7 @@ void TEnvRollercoasterCar::Init(const TIni& ini)
         const int chosen = cRandom::RandRange(0, int(pictures.size()) - 1);
         mSprite->SetTexture(fx::Texture(pictures[size_t(chosen)], false));
     }
-    mSprite->SetLayer(int(IniNumber(ini, "CAR", "layer")));
+    mSprite->SetLayer(strUtils::StringParser(IniText(ini, "CAR", "layer")).ReadInt(0));
 }
 
 void TEnvRollercoasterCar::Pose()
