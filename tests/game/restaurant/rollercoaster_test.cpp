@@ -8,6 +8,7 @@
 #include "game/restaurant/kitchen_test_support.h"
 #include "render/sprite.h"
 #include "script/script_test_support.h"
+#include "shell/user_data.h"
 
 #include <algorithm>
 #include <set>
@@ -174,6 +175,36 @@ TEST_F(RollercoasterTest, AFileThatCannotMakeARollercoasterIsNamedAndRunsNothing
         TEnvObject::Process(kDt);
         EXPECT_TRUE(Live().empty()) << "no rollercoaster";
         EXPECT_TRUE(Runner().GetSounds().empty());
+    }
+}
+
+} // namespace kitchentest
+
+namespace kitchentest {
+
+TEST_F(RollercoasterTest, EveryWorldsShippedRollercoasterSendsItsCars)
+{
+    const char* const kWorlds[] = {"pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"};
+    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets/config";
+    for (const char* world : kWorlds) {
+        const std::string ini = std::string(world) + "/rollercoaster.ini";
+        const std::string curves = std::string("curves/rollercoaster_") + world + ".xml";
+        for (const std::string& file : {ini, curves}) {
+            std::filesystem::create_directories((mRoot / "resources/assets/config" / file).parent_path());
+            std::filesystem::copy_file(built / file, mRoot / "resources/assets/config" / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    Start();
+    for (int world = 1; world <= 6; ++world) {
+        SCOPED_TRACE(kWorlds[world - 1]);
+        TUserData::GetInstance()->mWorld = world;
+        scripttest::TDebugCapture debug;
+        new TEnvRollercoaster();
+        const std::string events = Run(8 * 40); // the longest first pause is 27 s
+        EXPECT_EQ(debug.Take().find("ERROR"), std::string::npos);
+        EXPECT_NE(events.find("SC"), std::string::npos) << "a sound, then a car";
+        TStorage<TEnvObject, 0>::DestroyAll();
     }
 }
 
