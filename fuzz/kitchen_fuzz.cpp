@@ -6,7 +6,9 @@
 // No services run: what an object needs of them it must do without.
 #include "core/color.h"
 #include "fs/file.h"
+#include "framework/fx_particles.h"
 #include "framework/ini.h"
+#include "framework/quality.h"
 #include "restaurant/chili.h"
 #include "restaurant/cola.h"
 #include "restaurant/dish_of_the_day.h"
@@ -113,5 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         object->SetTint(CV50::TColor(1, 1, 1, 1));
         UseAsTheGameDoes(*object);
     }
+    // The effects the objects started (the level would run and end them).
+    TStorage<TFHFXColoredParticle>::DestroyAll();
+    TStorage<TFHFXSnowflake>::DestroyAll();
+    TStorage<TFHFXNote>::DestroyAll();
+    TStorage<cFxQuality>::DestroyAll();
     return 0;
 }
