@@ -34,9 +34,8 @@ TLRLevelRunner::TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed
     mBoot->AssembleServices();
     // Without a window the asset loader never gets its GL context: a texture asked for at once
     // stays unloaded instead of being waited for (a test that opens a window gets real ones).
-    if (!CV50::TDisplay::GetInstance()->HasWindow())
-        if (CV50::TRenderer* renderer = CV50::TRenderer::PeekInstance())
-            renderer->SetOption(CV50::str("gfxnull"), CV50::str("1"));
+    if (CV50::TRenderer* renderer = CV50::TRenderer::PeekInstance())
+        renderer->SetOption(CV50::str("gfxnull"), CV50::str(CV50::TDisplay::GetInstance()->HasWindow() ? "0" : "1"));
     // No window ever gives the loader thread a GL context: it is stopped at once, so a picture
     // or animation asked for now (an animation's frame count) loads on this thread.
     CV50::TAssetManager::GetInstance()->Idle();
