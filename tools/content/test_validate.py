@@ -3,8 +3,9 @@
 
 Usage: test_validate.py FIXTURE_DIR BUILT_ASSETS_DIR
 The fixture's XML files are copied beside a real built picture and a real built sound cut
-short, then the validator must report exactly the missing picture, the truncated Ogg and
-the XML that does not parse, each with the file that names it, and nothing else.
+short, then the validator must report exactly the missing picture, the truncated Ogg, the XML that
+does not parse, a kitchen object's time of 0 and a rollercoaster without a car picture, each
+with the file that names it, and nothing else.
 """
 import os
 import shutil
@@ -16,6 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = [
     "ERROR: broken.xml: XML does not parse:",
     "ERROR: click.ogg: Ogg stream truncated at byte",
+    "ERROR: o_chili.xml: level1 time_recharge 0 is not positive",
+    "ERROR: rollercoaster.ini: rollercoaster has no CAR key texture1",
     "ERROR: ui/missing_button.png: missing picture (named by menu.xml)",
 ]
 
