@@ -2,11 +2,19 @@
 #include "restaurant/kitchen_classes.h"
 
 #include "restaurant/button.h"
+#include "restaurant/chili.h"
+#include "restaurant/cola.h"
+#include "restaurant/dish_of_the_day.h"
 #include "restaurant/granny.h"
+#include "restaurant/help_caller.h"
+#include "restaurant/holder.h"
+#include "restaurant/jukebox.h"
+#include "restaurant/meat_chopper.h"
 #include "restaurant/object_factory.h"
 #include "restaurant/source.h"
 #include "restaurant/station.h"
 #include "restaurant/stove.h"
+#include "restaurant/trashbin.h"
 
 #include <memory>
 
@@ -29,4 +37,13 @@ void RegisterKitchenClasses(TLRObjectFactory& factory)
     Add<TLRStove>(factory, "TLRStove");
     // The granny's burners are built at the level the factory's number gives.
     factory.Register(CV50::str("TLRGranny"), [](int burnerLevel) { return std::make_unique<TLRGranny>(burnerLevel); });
+    Add<TLRTrashbin>(factory, "TLRTrashbin");
+    Add<TLRChili>(factory, "TLRChili");
+    Add<TLRHelpCaller>(factory, "TLRHelpCaller");
+    Add<TLRJukeBox>(factory, "TLRJukeBox");
+    Add<TLRCola>(factory, "TLRCola");
+    Add<TLRMeatChopper>(factory, "TLRMeatChopper");
+    Add<TLRMincedMeat>(factory, "TLRMincedMeat");
+    Add<TLRHolder>(factory, "TLRHolder");
+    Add<TLRDishOfTheDay>(factory, "TLRDishOfTheDay");
 }

@@ -14,6 +14,7 @@
 #include "framework/utils.h"
 #include "platform/display.h"
 #include "platform/platform_data.h"
+#include "render/renderer.h"
 #include "render/loader.h"
 #include "restaurant/kitchen_classes.h"
 #include "restaurant/level.h"
@@ -31,6 +32,10 @@ TLRLevelRunner::TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed
     CV50::TDisplay::GetInstance();
     mBoot = std::make_unique<CV50::TBootstrapper>();
     mBoot->AssembleServices();
+    // Without a window the asset loader never gets its GL context: a texture asked for at once
+    // stays unloaded instead of being waited for (a test that opens a window gets real ones).
+    if (CV50::TRenderer* renderer = CV50::TRenderer::PeekInstance())
+        renderer->SetOption(CV50::str("gfxnull"), CV50::str(CV50::TDisplay::GetInstance()->HasWindow() ? "0" : "1"));
     // No window ever gives the loader thread a GL context: it is stopped at once, so a picture
     // or animation asked for now (an animation's frame count) loads on this thread.
     CV50::TAssetManager::GetInstance()->Idle();

@@ -42,6 +42,7 @@ public:
 
     int GetLevelNumber() const { return mLevelNumber; }
     int GetApprenticeUsed() const { return mApprenticeUsed; }
+    int GetDishDayUsed() const { return mDishDayUsed; }
 
 private:
     TStatistics() = default;

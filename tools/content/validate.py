@@ -14,6 +14,9 @@ every product its recipes name, a clickable object (one with a "bbox") has a "co
 and a burner or stove warns of a burn ("burn_sound_lead") before it happens ("burning_delay").
 Every fault is
 one line "ERROR: <file>: <problem>" naming the file that names it; exits 1 on any fault.
+The kitchen's data has rules of its own: an object file ("o_*.xml") gives positive times
+("time_recharge", "tune_time", "rest_time") and capacities of at least 1, and a
+"rollercoaster.ini" has its COMMON section, a car picture ("texture1") and a curve set.
 """
 import configparser
 import os
@@ -173,6 +176,8 @@ class Validator:
         for section in parser.sections():
             for key, value in parser.items(section, raw=True):
                 self.check_reference(value, kind_of(key), path)
+        if os.path.basename(path) == "rollercoaster.ini":
+            return rollercoaster_fault(parser)
         return None
 
     def check_lua(self, path):
@@ -205,6 +210,8 @@ class Validator:
                 self.check_reference(value, kind_of(key), path)
             if element.text and len(element) == 0:
                 self.check_reference(element.text, kind_of(element.tag), path)
+        if os.path.basename(path).startswith("o_"):
+            return kitchen_object_fault(root)
         return None
 
     def check_animation(self, path, root):
@@ -275,6 +282,34 @@ class Validator:
             if "recipes.xml" in files:
                 self.check_kitchen(folder)
         return self.errors
+
+
+def rollercoaster_fault(parser):
+    """What keeps a rollercoaster file from sending cars, or None."""
+    if not parser.has_section("COMMON"):
+        return "rollercoaster has no section COMMON"
+    for key in ("texture1", "curve"):
+        if not parser.has_section("CAR") or not parser.get("CAR", key, fallback="").strip():
+            return f"rollercoaster has no CAR key {key}"
+    return None
+
+
+def kitchen_object_fault(root):
+    """A time that is not positive or a capacity below 1 in a kitchen object's file, or None."""
+    for element in root.iter():
+        for key in ("time_recharge", "tune_time", "rest_time", "capacity"):
+            value = element.get(key)
+            if value is None:
+                continue
+            try:
+                number = float(value)
+            except ValueError:
+                return f"{element.tag} {key} \"{value}\" is no number"
+            if key == "capacity" and number < 1:
+                return f"{element.tag} capacity {value} is below 1"
+            if key != "capacity" and number <= 0:
+                return f"{element.tag} {key} {value} is not positive"
+    return None
 
 
 def kind_of(key):

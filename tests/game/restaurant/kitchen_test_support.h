@@ -1,9 +1,13 @@
 // What the kitchen objects' tests share: the headless level runner over a scratch resources
 // folder (the small log-ride world of tests/fixtures/restaurant_level plus the files a test
-// writes before the runner catalogues them), pictures and animation strips made on the spot,
-// and objects built from an XML text through the runner's factory, as the level builds them.
+// writes before the runner catalogues them), pictures, animation strips and curve sets made on
+// the spot, and objects built from an XML text through the runner's factory, as the level
+// builds them, or found in a running level. An offscreen window gives the asset loader its GL
+// context, so the textures objects load at once are real (sizes and frames).
 #pragma once
+#include "platform/display.h"
 #include "platform/platform_test_support.h"
+#include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/object.h"
 #include "support/golden_picture.h"
@@ -12,8 +16,13 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kitchentest {
 
@@ -28,8 +37,15 @@ protected:
 
     void TearDown() override
     {
-        mRunner.reset();
+        StopRunner();
         platformtest::ScratchHomeTest::TearDown();
+    }
+
+    // Files added after this are seen by the next runner.
+    void StopRunner()
+    {
+        mRunner.reset();
+        CV50::TDisplay::DestroyInstance();
     }
 
     // A w by h picture of one colour, as "assets/<name>.png".
@@ -53,14 +69,73 @@ protected:
         AddFile(name + ".xml", xml + "</framelist>" + timelines + "</sequence>");
     }
 
+    // "config/log_ride/<name>.xml" whose "level<n>" holds the attributes and children.
+    void AddObjectFile(const std::string& name, const std::string& attributes, const std::string& children = "",
+                       int level = 1)
+    {
+        const std::string element = "level" + std::to_string(level);
+        AddFile("config/log_ride/" + name + ".xml",
+                "<" + name + "><" + element + " " + attributes + ">" + children + "</" + element + "></" + name + ">");
+    }
+
+    // A curve set of constant curves (name, value) lasting the given seconds.
+    void AddCurves(const std::string& file, float seconds, const std::vector<std::pair<std::string, float>>& curves)
+    {
+        std::string xml = "<Curves folder_count=\"0\" count=\"" + std::to_string(curves.size()) + "\">";
+        int n = 0;
+        for (const auto& [name, value] : curves) {
+            const std::string tag = "Curve" + std::to_string(++n);
+            xml += "<" + tag + " name=\"" + name + "\" point_count=\"2\"><Point1 position=\"0 " + std::to_string(value) +
+                   "\"/><Point2 position=\"" + std::to_string(seconds) + " " + std::to_string(value) + "\"/></" + tag +
+                   ">";
+        }
+        AddFile(file, xml + "</Curves>");
+    }
+
+    // Level 2 of the fixture's pack gets these attributes too (apprentice points ...).
+    void AddLevelAttributes(const std::string& attributes)
+    {
+        const std::filesystem::path pack = mRoot / "resources/assets/config/levels/pack2.xml";
+        std::ifstream in(pack);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string tag = "<level2 ";
+        text.replace(text.find(tag), tag.size(), tag + attributes + " ");
+        AddFile("config/levels/pack2.xml", text);
+    }
+
     // The runner, once every file is written; level 1 of the log ride is running.
     TLRLevelRunner& Runner()
     {
         if (!mRunner) {
+            EXPECT_TRUE(CV50::TDisplay::GetInstance()->OpenWindow());
             mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
             mRunner->StartLevel(11);
         }
         return *mRunner;
+    }
+
+    // Log-ride level 2 (60 s) with the record prepared, in place of the running level.
+    TLRLevel& Start(const std::function<void(TLevelData&)>& prepare = {})
+    {
+        return Runner().StartLevel(12, 0, prepare);
+    }
+
+    // n frames of the whole level.
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Runner().Frame();
+    }
+
+    // The level's first object of the class, or null.
+    template <class T>
+    T* Find()
+    {
+        if (TLRLevel* level = Runner().GetLevel())
+            for (TLRObject* object : level->GetObjects())
+                if (T* found = dynamic_cast<T*>(object))
+                    return found;
+        return nullptr;
     }
 
     // An object of the class from "<root>...</root>" and its element "level1", built and placed

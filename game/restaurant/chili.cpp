@@ -1,0 +1,90 @@
+// TLRChili: the recharge, the blink and the bar.
+#include "restaurant/chili.h"
+
+#include "framework/bezier_function_union.h"
+#include "framework/fx_support.h"
+#include "render/sprite.h"
+#include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_parts.h"
+#include "restaurant/kitchen_xml.h"
+
+TLRChili::TLRChili()
+    : mSprite(CV50::TSprite::Create(0, nullptr)), mHighlightSprite(CV50::TSprite::Create(1, nullptr)),
+      mProgress(CV50::TSprite::Create(-1, nullptr))
+{
+    mHighlightSprite->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
+    mHighlightSprite->GetDrawSpec().mAlpha = kitchenArt::kHighlightAlpha;
+    mHighlightSprite->SetVisible(false);
+    mSprite->AddChild(mHighlightSprite);
+    mProgress->GetDrawSpec().mFlags |= CV50::kDrawSourceRect | CV50::kDrawOwnOrigin;
+    mSprite->AddChild(mProgress);
+    mBlink = kitchenArt::LoopingCurves(kitchenArt::kItemBlinkCurves);
+    fx::AddSprite(mSprite);
+}
+
+TLRChili::~TLRChili()
+{
+    fx::RemoveSprite(mSprite);
+}
+
+void TLRChili::Init(const TiXmlElement* level, const TiXmlElement* root)
+{
+    TLRObject::Init(level, root);
+    mName = kitchenXml::Text(level, "name");
+    const CV50::str texture = kitchenXml::Text(level, "texture");
+    mSprite->SetTexture(fx::Texture(texture, true));
+    mHighlightSprite->SetTexture(fx::Texture(texture, true));
+    mProgress->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));
+    mRechargeTime = kitchenXml::Float(level, "time_recharge");
+    mTimeLeft = mRechargeTime;
+    mReady = false;
+    UpdateProgress();
+}
+
+bool TLRChili::Take()
+{
+    if (!mReady)
+        return false;
+    mReady = false;
+    mTimeLeft = mRechargeTime;
+    return true;
+}
+
+void TLRChili::Update(float dt)
+{
+    if (!mReady) {
+        mTimeLeft -= dt;
+        if (mTimeLeft < 0.0f)
+            mReady = true;
+    }
+    HighLight(mReady);
+    if (IsHighLighted() && mBlink) {
+        mBlink->Advance(dt);
+        mHighlightSprite->GetDrawSpec().mAlpha = mBlink->getValue(CV50::str("alpha"), 0.0f);
+    }
+    UpdateProgress();
+    mHighlightSprite->SetVisible(IsHighLighted());
+}
+
+void TLRChili::UpdateProgress()
+{
+    const float share = mRechargeTime > 0.0f ? 1.0f - mTimeLeft / mRechargeTime : 1.0f;
+    kitchen::ShowLowerShare(*mProgress, share, true);
+}
+
+void TLRChili::SetLayer(int layer)
+{
+    mSprite->SetLayer(layer);
+    TLRObject::SetLayer(layer);
+}
+
+void TLRChili::SetPosition(const CV50::TVec2& position)
+{
+    kitchenArt::Place(*mSprite, position);
+    TLRObject::SetPosition(position);
+}
+
+void TLRChili::SetTint(const CV50::TColor& colour)
+{
+    mSprite->GetDrawSpec().mColor = colour;
+}

@@ -1,0 +1,185 @@
+// The rollercoaster's dispatcher and cars.
+#include "restaurant/rollercoaster.h"
+
+#include "core/debug.h"
+#include "framework/bezier_function_union.h"
+#include "framework/fx_support.h"
+#include "framework/ini.h"
+#include "framework/random.h"
+#include "framework/resource_manager.h"
+#include "framework/str_utils.h"
+#include "render/sprite.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+const char* const kRollercoasterSound = "audio/sfx/game/rollercoaster01.ogg";
+
+CV50::str IniText(const TIni& ini, const char* section, const char* key)
+{
+    return ini.Get(CV50::str(section), CV50::str(key));
+}
+
+float IniNumber(const TIni& ini, const char* section, const char* key)
+{
+    return strUtils::StringParser(IniText(ini, section, key)).ReadFloat(0.0f);
+}
+
+// "texture1", "texture2" ... up to the first one missing or empty.
+std::vector<CV50::str> CarPictures(const TIni& ini)
+{
+    std::vector<CV50::str> pictures;
+    for (int n = 1;; ++n) {
+        const CV50::str name = ini.Get(CV50::str("CAR"), CV50::str::getFormatted("texture%d", n));
+        if (name.bytes() == 0)
+            return pictures;
+        pictures.push_back(name);
+    }
+}
+
+// "config/{world}/rollercoaster.ini" with the current world's folder.
+CV50::str WorldRollercoasterFile()
+{
+    CV50::str file("config/{world}/rollercoaster.ini");
+    TResourceManager::ReplaceWorldName(file);
+    return file;
+}
+
+const TIni* WorldRollercoasterIni()
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    return resources ? resources->GetIni(WorldRollercoasterFile()) : nullptr;
+}
+
+} // namespace
+
+// ---- TEnvRollercoaster ----
+
+TEnvRollercoaster::TEnvRollercoaster() : TEnvRollercoaster(WorldRollercoasterIni(), WorldRollercoasterFile()) {}
+
+TEnvRollercoaster::TEnvRollercoaster(const TIni* ini, const CV50::str& file)
+{
+    if (!Init(ini, file)) {
+        RequestRemove();
+        return;
+    }
+    SetState(kWaiting);
+}
+
+bool TEnvRollercoaster::Init(const TIni* ini, const CV50::str& file)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    const char* fault = nullptr;
+    if (!ini)
+        fault = " is missing";
+    else if (!ini->SectionExist(CV50::str("COMMON")))
+        fault = " has no section COMMON";
+    else if (CarPictures(*ini).empty())
+        fault = " has no CAR key texture1";
+    else if (!resources || !resources->GetBSet(IniText(*ini, "CAR", "curve")))
+        fault = " has no known curve set in CAR key curve";
+    if (fault) {
+        CV50::qnWriteDbg("ERROR: " + file + fault + "; no rollercoaster runs");
+        return false;
+    }
+    mIni = ini;
+    mCarDelay = IniNumber(*mIni, "COMMON", "delay_between_cars_in_group");
+    mGroupDelay = strUtils::strToVec2(IniText(*mIni, "COMMON", "delay_between_car_groups_range"));
+    strUtils::StringParser cars(IniText(*mIni, "COMMON", "quantity_of_cars_in_group_range"));
+    mCarsMin = cars.ReadInt(0);
+    mCarsMax = cars.ReadInt(0);
+    return true;
+}
+
+void TEnvRollercoaster::SetState(eState state)
+{
+    mState = state;
+    if (state == kWaiting) {
+        mCountdown = cRandom::RandFloatRange(mGroupDelay.x, mGroupDelay.y);
+    } else {
+        fx::PlaySound(CV50::str(kRollercoasterSound));
+        mCarsLeft = cRandom::RandRange(mCarsMin, mCarsMax);
+    }
+}
+
+void TEnvRollercoaster::Update(float dt)
+{
+    if (!mIni)
+        return; // removed at the end of this pass
+    mCountdown -= dt;
+    if (mCountdown > 0.0f)
+        return;
+    if (mState == kWaiting) {
+        // The countdown stays spent: the group's first car leaves on the next frame.
+        SetState(kSending);
+        return;
+    }
+    new TEnvRollercoasterCar(*mIni); // the registry owns it
+    // A group drawn as 0 cars or fewer still sends this one.
+    if (--mCarsLeft > 0)
+        mCountdown = mCarDelay;
+    else
+        SetState(kWaiting);
+}
+
+// ---- TEnvRollercoasterCar ----
+
+TEnvRollercoasterCar::TEnvRollercoasterCar(const TIni& ini) : mSprite(CV50::TSprite::Create(0, nullptr))
+{
+    Init(ini);
+    Pose();
+    fx::AddSprite(mSprite);
+}
+
+TEnvRollercoasterCar::~TEnvRollercoasterCar()
+{
+    fx::RemoveSprite(mSprite);
+}
+
+void TEnvRollercoasterCar::Init(const TIni& ini)
+{
+    mBaseAlpha = IniNumber(ini, "CAR", "alpha") / 256.0f;
+    mBaseAngle = IniNumber(ini, "CAR", "angle");
+    mBasePos = strUtils::strToVec2(IniText(ini, "CAR", "position"));
+    mBaseScale = strUtils::strToVec2(IniText(ini, "CAR", "scale"));
+    mMotion = fx::StartCurves(IniText(ini, "CAR", "curve"));
+    const std::vector<CV50::str> pictures = CarPictures(ini);
+    if (!pictures.empty()) {
+        const int chosen = cRandom::RandRange(0, int(pictures.size()) - 1);
+        mSprite->SetTexture(fx::Texture(pictures[size_t(chosen)], false));
+    }
+    mSprite->SetLayer(strUtils::StringParser(IniText(ini, "CAR", "layer")).ReadInt(0));
+}
+
+void TEnvRollercoasterCar::Pose()
+{
+    CV50::TVec2 position = mBasePos;
+    CV50::TVec2 scale = mBaseScale;
+    float angle = mBaseAngle;
+    float alpha = mBaseAlpha;
+    if (mMotion) {
+        position.x += mMotion->getValue(CV50::str("pos_x"), 0.0f);
+        position.y += mMotion->getValue(CV50::str("pos_y"), 0.0f);
+        const float uniform = mMotion->getValue(CV50::str("scale"), 100.0f) / 100.0f;
+        scale.x *= uniform * mMotion->getValue(CV50::str("scale_x"), 100.0f) / 100.0f;
+        scale.y *= uniform * mMotion->getValue(CV50::str("scale_y"), 100.0f) / 100.0f;
+        angle += mMotion->getValue(CV50::str("angle"), 0.0f);
+        alpha *= mMotion->getValue(CV50::str("alpha"), 256.0f) / 256.0f;
+    }
+    CV50::TDrawSpec& spec = mSprite->GetDrawSpec();
+    spec.mAlpha = alpha;
+    spec.mMatrix = fx::Transform(scale.x, scale.y, angle * std::numbers::pi_v<float> / 180.0f, position);
+}
+
+void TEnvRollercoasterCar::Update(float dt)
+{
+    if (mMotion)
+        mMotion->Advance(dt);
+    Pose();
+    // Without a motion (a set that vanished on a reload) the car has nowhere to go.
+    if (!mMotion || mMotion->IsComplete())
+        RequestRemove();
+}
