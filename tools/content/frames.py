@@ -4,7 +4,8 @@ other UI pieces that change by a number rather than by a pose.
 A "name.frames.json" file names its template, the frame count, the frame time and a
 registration point; frame i (0 to count-1) substitutes $fraction (i / (count - 1), or 1 for a
 single frame) and every "per_frame" key, whose value is a formula over "fraction" (a Python
-arithmetic expression, e.g. "8 + 384 * fraction"). The strip is "<name>.png" beside
+arithmetic expression, e.g. "8 + 384 * fraction"). Its frames play as the timeline "main", or
+under each name of an optional "timelines" list. The strip is "<name>.png" beside
 "<name>.xml": a picture with a description of the same name is an animation to the game.
 """
 import ast
@@ -81,7 +82,8 @@ def make_strip(path, name, folder):
     sheet.save(os.path.join(folder, base + ".png"), optimize=True)
     with open(os.path.join(folder, base + ".xml"), "w", encoding="utf-8") as f:
         f.write(_xml(base, os.path.basename(path), base, sheet.size, frames,
-                     {"main": (frametime, list(range(1, count + 1)))}))
+                     {timeline: (frametime, list(range(1, count + 1)))
+                      for timeline in spec.get("timelines", ["main"])}))
 
 
 def jobs(art_root):
