@@ -112,9 +112,13 @@ void TFHMgLevel::UpdateTime()
     CV50::TDrawSpec& bar = mTimerSprite->GetDrawSpec();
     bar.mSourceRect = CV50::TRect(0, 0, right, int(height));
     const CV50::TDrawSpec& back = mTimerBackSprite->GetDrawSpec();
-    if (blackboard) {
-        blackboard->SetFloat(str(mInfo.mBonusEndX), float(right) + back.mMatrix.m[2][0]);
-        blackboard->SetFloat(str(mInfo.mBonusEndY), height * 0.5f + back.mMatrix.m[2][1]);
+    // Written when it moves: the blackboard is a database.
+    const CV50::TVec2 end(float(right) + back.mMatrix.m[2][0], height * 0.5f + back.mMatrix.m[2][1]);
+    if (blackboard && (end != mBonusEnd || !mBonusEndWritten)) {
+        blackboard->SetFloat(str(mInfo.mBonusEndX), end.x);
+        blackboard->SetFloat(str(mInfo.mBonusEndY), end.y);
+        mBonusEnd = end;
+        mBonusEndWritten = true;
     }
     if (shown > kBlinkTime)
         return;

@@ -91,5 +91,6 @@ protected:
 
 private:
     void HandOff();
-    float mBlinkDt = 0.0f;
+    CV50::TVec2 mBonusEnd;
+    bool mBonusEndWritten = false;
 };

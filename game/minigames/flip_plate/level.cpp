@@ -165,7 +165,9 @@ void TFHFpLevel::UpdateObjects(float dt)
     });
     if (mState == kPlay && allSettled)
         Swap();
-    mg::SetInt("fp_mg_update_subs", TStorage<TFHFpFxFlyImage>::Live().empty() ? 1 : 0);
+    const int updateSubs = TStorage<TFHFpFxFlyImage>::Live().empty() ? 1 : 0;
+    if (updateSubs != mUpdateSubs)
+        mg::SetInt("fp_mg_update_subs", mUpdateSubs = updateSubs);
 }
 
 void TFHFpLevel::PumpGameEffects()
@@ -344,7 +346,7 @@ void TFHFpLevel::CompleteSet()
             plate->StartHide();
     }
     mLastLocked = nullptr;
-    mg::SetInt("fp_mg_update_subs", 0);
+    mg::SetInt("fp_mg_update_subs", mUpdateSubs = 0);
     mg::SetInt("fp_mg_combo_break", 0);
     if (mg::GetInt("fp_mg_combo_bonus") != 1)
         return;

@@ -82,4 +82,6 @@ private:
     int mClickResult = kClickNone;
     int mReactionTime = 0;
     int mSwapNumber = 0;
+    // The last "fp_mg_update_subs" written (the blackboard is a database: written on change).
+    int mUpdateSubs = -1;
 };

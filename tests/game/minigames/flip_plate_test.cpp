@@ -1,6 +1,8 @@
 // Flip the plate run headless through the mini-games' level runner: the run cycle (countdown,
 // play, warning, time-up, dish hand-off), the swaps, clicks through the mouse handlers, the
-// tutorial, the shared effects and the score counter, over level files written by each test.
+// tutorial, the shared effects and the score counter, over level files written by each test;
+// and a player at human speed, who must complete a set on every level the game ships (the sets
+// of each level are printed).
 #include "framework/data_container.h"
 #include "framework/fly_text.h"
 #include "framework/random.h"
@@ -26,8 +28,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 
 using CV50::str;
@@ -500,5 +505,71 @@ TEST_F(FlipPlateTest, SkippingTheTutorialRunLeavesOneDishOtherSkipsNone)
         }
         EXPECT_EQ(user.mCurrentRecord.mDishDay1Count, after) << storyLevel << " " << mode << " " << before;
         EXPECT_EQ(Board("minigame_skipped"), 1);
+    }
+}
+
+namespace {
+
+// The headless player: it sees the plates as a person does, clicks a shown wanted plate no
+// sooner than 0.3 s after it appeared and no more than three times a second.
+
+constexpr int kReactionFrames = 18; // 0.3 s
+constexpr int kClickGapFrames = 20; // three clicks a second
+
+// Plays one run to its end; the completed sets.
+int Play(TFHMgLevelRunner& runner, TFHFpLevel& level)
+{
+    std::map<const TFHFpObject*, int> shownSince;
+    int lastClick = -kClickGapFrames;
+    for (int frame = 0; frame < 60 * 600 && !level.Finished(); ++frame) {
+        runner.Frame();
+        const TFHFpObject* target = nullptr;
+        for (const auto& plate : level.GetPlates()) {
+            const bool wanted = plate->GetState() == TFHFpObject::kShown && plate->GetType() == level.GetNeedType();
+            if (!wanted) {
+                shownSince.erase(plate.get());
+                continue;
+            }
+            const int since = shownSince.emplace(plate.get(), frame).first->second;
+            if (!target && frame - since >= kReactionFrames)
+                target = plate.get();
+        }
+        if (target && frame - lastClick >= kClickGapFrames) {
+            runner.Click(CV50::TPoint(int(target->GetPosition().x), int(target->GetPosition().y)));
+            lastClick = frame;
+        }
+    }
+    return cDataContainer::GetInstance()->GetInt(CV50::str("fp_mg_curr_subs"), 0);
+}
+
+} // namespace
+
+class FlipPlateBotTest : public platformtest::ScratchHomeTest {};
+
+TEST_F(FlipPlateBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
+{
+    // The game's configuration as the program has it (the simulation draws no pictures).
+    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+    std::filesystem::create_directory_symlink(built / "config", mRoot / "resources/assets/config");
+    const std::filesystem::path folder = built / "config/minigame_flip_the_plate";
+    std::map<std::string, unsigned> levels; // file, story level that plays it
+    const std::regex numbered("level([1-6])(\\d\\d)\\.xml");
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        if (std::regex_match(name, match, numbered))
+            levels[name] = unsigned(std::stoi(match[1]) - 1) * 10 + unsigned(std::stoi(match[2])) + 1;
+    }
+    levels["level_default.xml"] = 10; // world 1's tenth level has no file of its own
+    ASSERT_GE(levels.size(), 16u);
+    TFHMgLevelRunner runner(mRoot.string(), 11);
+    for (const auto& [file, storyLevel] : levels) {
+        auto& level = static_cast<TFHFpLevel&>(
+            runner.StartLevel(kFlipThePlate, storyLevel, 0, [] { return std::make_unique<TFHFpLevel>(); }));
+        const int sets = Play(runner, level);
+        EXPECT_TRUE(level.Finished()) << file;
+        EXPECT_GE(sets, 1) << file;
+        std::printf("flip the plate %s (story level %u): %d sets, %d plates\n", file.c_str(), storyLevel, sets,
+                    int(level.GetPlates().size()));
     }
 }
