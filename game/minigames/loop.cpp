@@ -155,28 +155,41 @@ bool TFHMgLoop::Hiding(float dt)
     return done;
 }
 
-bool TFHMgLoop::OpenPanel(const char* script)
+void TFHMgLoop::OpenPanel(ePanel panel, const char* script)
 {
-    CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
-    const str file = str(mInfo.mPanelScripts) + str(script);
-    RunScreenLua(str::getFormatted("DoModal('%s')", file));
-    const bool opened = manager && manager->GetTopModalWindow() != FindParentModal();
-    if (!opened)
-        CV50::qnWriteDbg(str::getFormatted("ERROR: The mini-game panel %s did not open.", file));
-    return opened;
+    mPanel = panel;
+    mPanelOpened = false;
+    mPanelFrames = 0;
+    // The dialog opens in the screen coroutine, which waits for it to close; this window's
+    // task stands still meanwhile (its dialog's clock is paused).
+    RunScreenLua(str::getFormatted("DoModal('%s')", str(mInfo.mPanelScripts) + str(script)));
+    WatchPanel();
 }
 
-bool TFHMgLoop::PanelClosed() const
+void TFHMgLoop::WatchPanel()
 {
     CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
-    return !manager || manager->GetTopModalWindow() == FindParentModal();
+    const bool onTop = !manager || manager->GetTopModalWindow() == FindParentModal();
+    if (!mPanelOpened) {
+        mPanelOpened = !onTop;
+        if (!mPanelOpened && ++mPanelFrames > kPanelOpenFrames) {
+            CV50::qnWriteDbg(str::getFormatted("ERROR: A panel of %s did not open.", str(mInfo.mLoopClass)));
+            AfterPanel(false);
+        }
+    } else if (onTop) {
+        AfterPanel(true);
+    }
 }
 
-void TFHMgLoop::AfterPanel()
+void TFHMgLoop::AfterPanel(bool opened)
 {
     const ePanel closed = mPanel;
     mPanel = kNoPanel;
     if (closed == kStartPanel) {
+        // Without the panel nothing would release the pause: play begins at once.
+        if (!opened)
+            if (TUtils* utils = TUtils::GetInstance())
+                utils->SetGamePause(false);
         if (mInfo.mRegisterSpritesAfterStart && mPanelStatus)
             mPanelStatus->RegisterSprites();
         return;
@@ -199,19 +212,12 @@ bool TFHMgLoop::OnTaskAnimate()
     }
     CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance();
     if (mPanel != kNoPanel) {
-        if (PanelClosed())
-            AfterPanel();
+        WatchPanel();
     } else if (mShowing) {
         if (Showing(fadeDt)) {
             mShowing = false;
             SetPauseButtonEnabled(true);
-            mPanel = kStartPanel;
-            if (!OpenPanel("start.lua")) {
-                // Nothing will release the pause: play begins at once.
-                if (utils)
-                    utils->SetGamePause(false);
-                AfterPanel();
-            }
+            OpenPanel(kStartPanel, "start.lua");
         }
     } else if (mHiding) {
         if (Hiding(fadeDt)) {
@@ -226,9 +232,7 @@ bool TFHMgLoop::OnTaskAnimate()
                     if (cDataContainer* blackboard = cDataContainer::GetInstance())
                         blackboard->SetInt(str(mInfo.mTutorialPassedKey), 1);
                 const int result = cDataContainer::GetInstance() ? cDataContainer::GetInstance()->GetInt(str(mInfo.mResultKey), 0) : 0;
-                mPanel = kResultPanel;
-                if (!OpenPanel(result != 0 ? "continue.lua" : "fail.lua"))
-                    AfterPanel();
+                OpenPanel(kResultPanel, result != 0 ? "continue.lua" : "fail.lua");
             }
         } else {
             mTutorial->Update(dt);

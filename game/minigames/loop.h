@@ -27,6 +27,8 @@ class TFHMgLoop : public CV50::TWindow, public CV50::TLuaBindable {
 public:
     enum eExitMode { kExitReplay = 0, kExitRestaurant = 1, kExitMainMenu = 2 };
     static constexpr float kFadeSpeed = 2.0f;
+    // Frames a panel may take to open before the loop goes on without it.
+    static constexpr int kPanelOpenFrames = 60;
 
     ~TFHMgLoop() override;
 
@@ -73,11 +75,12 @@ private:
     bool Hiding(float dt);
     void Leave(int exitMode);
     void SetPauseButtonEnabled(bool enabled);
-    // Opens the panel script as a dialog over this window; false when it did not open.
-    bool OpenPanel(const char* script);
-    // The dialog opened by OpenPanel has closed.
-    bool PanelClosed() const;
-    void AfterPanel();
+    // Asks the screen coroutine to open the panel script as a dialog over this window.
+    void OpenPanel(ePanel panel, const char* script);
+    // Follows the panel: opened once the dialog is on top, done once this window's dialog is
+    // on top again (or when it never opened).
+    void WatchPanel();
+    void AfterPanel(bool opened);
     void SetBlackAlpha();
     void PublishLua();
     void UnpublishLua();
@@ -96,6 +99,8 @@ private:
     std::shared_ptr<CV50::TSprite> mBackSprite;
     CV50::TWindow* mPauseButton = nullptr;
     ePanel mPanel = kNoPanel;
+    bool mPanelOpened = false;
+    int mPanelFrames = 0;
     // The run's result panel has been opened (each opens once).
     bool mResultShown = false;
 };

@@ -39,6 +39,13 @@ void SetSkipped(int skipped)
 
 // ---- TFHMgPanel ----
 
+void TFHMgPanel::CloseDialog()
+{
+    // Run for the dialog this panel lives in, so that dialog is the one that closes.
+    if (CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance())
+        manager->DoLuaString(FindParentModal(), str("CloseWindow()"));
+}
+
 TFHMgPanel::TFHMgPanel(const sMgGameInfo& info, const char* hideName) : mInfo(info), mHideName(hideName) {}
 
 TFHMgPanel::~TFHMgPanel()
@@ -222,13 +229,13 @@ void TFHMgPanelStart::OnLeft()
         RunScreenLua(str("SetPauseMenuCanShow(true)"));
         RunScreenLua(str("SetConfirmExitCanShow(true)"));
         RunScreenLua(str("SetGamePause(false)"));
-        RunScreenLua(str("CloseWindow()"));
+        CloseDialog();
         SetSkipped(0);
         TMetrics::SwitchToMiniGame();
     } else {
         SetSkipped(1);
         RunScreenLua(str(mInfo.mLuaPrefix) + str("ToMainGame()"));
-        RunScreenLua(str("CloseWindow()"));
+        CloseDialog();
         TMetrics::SwitchToStory();
     }
     if (TUtils* utils = TUtils::GetInstance())
@@ -272,7 +279,7 @@ void TFHMgPanelResult::OnLeft()
     const str prefix(mInfo.mLuaPrefix);
     RunScreenLua(str("SetGamePause(false)"));
     RunScreenLua(prefix + (mChoice == 0 ? str("ToMainGame()") : mChoice == 1 ? str("ToMainMenu()") : str("ResetLevel()")));
-    RunScreenLua(str("CloseWindow()"));
+    CloseDialog();
     if (TUtils* utils = TUtils::GetInstance())
         utils->DecreaseFadeCount();
 }

@@ -43,6 +43,8 @@ protected:
     virtual void OnLeft() = 0;
     void ShowLamps(const char* timeline);
     void SetChildVisible(const char* name, bool visible);
+    // "CloseWindow()": the dialog of this panel closes.
+    void CloseDialog();
     // The label of the blackboard key, through the string table, on both text children.
     void SetTexts(const char* key, const char* text, const char* shadow);
 

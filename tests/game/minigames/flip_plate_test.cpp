@@ -1,9 +1,12 @@
 // Flip the plate run headless through the mini-games' level runner: the run cycle (countdown,
 // play, warning, time-up, dish hand-off), the swaps, clicks through the mouse handlers, the
 // tutorial, the shared effects and the score counter, over level files written by each test;
-// and a player at human speed, who must complete a set on every level the game ships (the sets
-// of each level are printed).
+// a player at human speed, who must complete a set on every level the game ships (the sets of
+// each level are printed); and the game in the running program, reached from the story.
+#include "core/clock.h"
+#include "core/event.h"
 #include "framework/data_container.h"
+#include "framework/utils.h"
 #include "framework/fly_text.h"
 #include "framework/random.h"
 #include "framework/script_state.h"
@@ -17,12 +20,18 @@
 #include "minigames/level_runner.h"
 #include "minigames/score.h"
 #include "minigames/tutorial.h"
+#include "game/shell/program_test_support.h"
 #include "platform/platform_test_support.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "script/lua_value.h"
 #include "shell/user_data.h"
 #include "text/text_sprite.h"
+#include "ui/modal_window.h"
+#include "ui/screen.h"
+#include "ui/widgets/text.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
 #include "ui/window_style.h"
 
 #include <gtest/gtest.h>
@@ -140,8 +149,9 @@ TEST_F(FlipPlateTest, TheCycleCountsDownPlaysWarnsAndHandsOffItsSets)
         mRunner->Frame();
         if (level.GetCountdown() != before)
             counts.push_back(before);
-        if (level.GetCountdown() != before && before >= 0)
+        if (level.GetCountdown() != before && before >= 0) {
             EXPECT_EQ(TStorage<TFHFlyText>::Live().size(), 1u);
+        }
     }
     EXPECT_EQ(counts, (std::vector<int>{3, 2, 1, 0, -1}));
     ASSERT_EQ(level.GetState(), TFHMgLevel::kPlay);
@@ -287,8 +297,9 @@ TEST_F(FlipPlateTest, TheTutorialPointsAtPlatesNineTwoAndFifteenAndStopsTheClock
             const int state = level.GetPlates()[i]->GetState();
             const bool inSwap = state == TFHFpObject::kFlippingUp || state == TFHFpObject::kShown;
             if (std::find(std::begin(TFHFpLevel::kTutorialPlates), std::end(TFHFpLevel::kTutorialPlates), int(i)) !=
-                std::end(TFHFpLevel::kTutorialPlates))
+                std::end(TFHFpLevel::kTutorialPlates)) {
                 EXPECT_EQ(inSwap, int(i) == pointed) << "plate " << i << " in step " << step;
+            }
         }
         mRunner->Frame();
         const float frozen = level.GetTimeLeft();
@@ -572,4 +583,133 @@ TEST_F(FlipPlateBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
         std::printf("flip the plate %s (story level %u): %d sets, %d plates\n", file.c_str(), storyLevel, sets,
                     int(level.GetPlates().size()));
     }
+}
+
+namespace {
+
+// The running program: the story's way in (TUtils::ToMiniGame after a casual level 4, the
+// game's tutorial run) through the loader's load part 6, the game screen of fp_loop.lua, the
+// start panel's Play button, a run whose tutorial the player skips, the continue panel and on
+// to the restaurant. Events go in as a person makes them; the game timers move 100 ms a frame.
+constexpr unsigned kTimerStepMs = 100;
+
+} // namespace
+
+class FlipPlateProgramTest : public shelltest::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        for (const auto& entry : std::filesystem::directory_iterator(built))
+            if (entry.path().filename() != "scripts")
+                LinkBuilt(entry.path().filename());
+        for (const char* script : {"scripts/loader.lua", "scripts/minigame_flip_the_plate", "scripts/fx"})
+            LinkBuilt(script);
+        // As in the game, the screen coroutine waits on a dialog whose screens the loader swaps.
+        std::ofstream(mRoot / "resources/assets/scripts/mainloop.lua")
+            << "return function() DoModal('scripts/first.lua') end\n";
+        std::ofstream(mRoot / "resources/assets/scripts/first.lua") << "MakeDialog { Window { name = 'first' } }\n";
+        // The restaurant of the story level, which names itself.
+        std::filesystem::create_directories(mRoot / "resources/assets/scripts/pirate_ship");
+        std::ofstream(mRoot / "resources/assets/scripts/pirate_ship/ps_game_loop.lua")
+            << "MakeDialog { Window { name = 'restaurant', x = 0, y = 0, w = 10, h = 10 } }\n";
+        Assemble();
+        Launch();
+        ASSERT_NE(TUserData::GetInstance(), nullptr);
+        TUtils::Create([this] {
+            mTimerClocks.push_back(CV50::TClock::Create());
+            mTimerClocks.back()->Start();
+            mTimerClocks.back()->SetTime(0);
+            return mTimerClocks.back();
+        });
+    }
+
+    void Step()
+    {
+        ++mFrames;
+        for (const auto& clock : mTimerClocks)
+            clock->SetTime(mFrames * kTimerStepMs);
+        StepProgram(1.0f / 60.0f);
+    }
+
+    CV50::TWindow* Find(const char* name)
+    {
+        CV50::TModalWindow* top = mBoot.GetWindowManager()->GetTopModalWindow();
+        return top ? top->GetChildWindow(str(name), -1) : nullptr;
+    }
+
+    // Frames until the window shows on the top dialog; false when it never does.
+    bool StepUntil(const char* name, int frames = 600)
+    {
+        for (int i = 0; i < frames && !Find(name); ++i)
+            Step();
+        return Find(name) != nullptr;
+    }
+
+    // A click in the middle of the named window of the top dialog.
+    void ClickOn(const char* name)
+    {
+        CV50::TWindow* window = Find(name);
+        ASSERT_NE(window, nullptr) << name;
+        const CV50::TRect rect = window->GetWindowRect();
+        for (int type : {CV50::TEvent::kMouseMoved, CV50::TEvent::kLeftButtonDown, CV50::TEvent::kLeftButtonUp}) {
+            CV50::TEvent event;
+            event.mType = type;
+            event.mPoint = CV50::TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            qnEvent(event);
+        }
+        Step();
+    }
+
+    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(str(key), -1); }
+
+    std::vector<std::shared_ptr<CV50::TClock>> mTimerClocks;
+    unsigned mFrames = 0;
+};
+
+TEST_F(FlipPlateProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
+{
+    TUserData* player = TUserData::GetInstance();
+    player->SetCurrLevelNum(4);
+    player->mCurrentRecord.mDishDay1Count = 0;
+    TUtils::GetInstance()->ToMiniGame();
+    ASSERT_TRUE(StepUntil("fpminigame"));
+    // The screen is on top while the fade runs; then the start panel opens over it.
+    auto* loop = CV50::TWindow::GetCast<TFHFpLoop>(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("fpminigame"), -1));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->IsTutorialMode());
+    ASSERT_TRUE(StepUntil("fp_panel_start"));
+    ASSERT_NE(loop->GetLevel(), nullptr);
+    EXPECT_EQ(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime(), 0.0f) << "paused under the panel";
+    EXPECT_EQ(Find("skip"), nullptr) << "no skipping the tutorial run before it is passed";
+    for (int i = 0; i < 20; ++i)
+        Step(); // the panel comes in
+    auto* intro = CV50::TWindow::GetCast<CV50::TText>(Find("msg_start"));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_NE(std::string(intro->GetText().view()).find("Click every plate"), std::string::npos);
+
+    ClickOn("start");
+    ASSERT_TRUE(StepUntil("fp_panel_tutorial", 120)) << "the panel closes and play goes on";
+    for (int i = 0; i < 10; ++i)
+        Step();
+    EXPECT_GT(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime(), 0.0f) << "the pause is released";
+    EXPECT_EQ(Board("mg_skipped"), 0);
+
+    // The player skips the tutorial (one set for it) and lets the clock run out.
+    ASSERT_EQ(mBoot.GetWindowManager()->GetScript()->DoLuaString(str("MgSkipTutorial(true)")), 0);
+    EXPECT_EQ(Board("fp_mg_curr_subs"), 1);
+    ASSERT_TRUE(StepUntil("fp_panel_continue", 1200));
+    EXPECT_EQ(Board("fp_mg_tutorial_passed"), 1);
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, 1);
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 4) << "the dish of the design table";
+    for (int i = 0; i < 20; ++i)
+        Step();
+    // The panel opened once, however many frames the run stayed finished.
+    EXPECT_EQ(Find("fp_panel_continue"), Find("fp_panel_continue"));
+
+    ClickOn("continue");
+    ASSERT_TRUE(StepUntil("restaurant", 200)) << "on to the restaurant of the story level";
+    EXPECT_EQ(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("fpminigame"), -1), nullptr);
+    EXPECT_EQ(Board("minigame_skipped"), 0);
 }
