@@ -96,7 +96,8 @@ void TFHMgPanel::StartEnter()
 
 void TFHMgPanel::StartExit()
 {
-    mLamps->SetVisible(false);
+    if (mLamps)
+        mLamps->SetVisible(false);
     mCurve = mExitCurve.get();
     if (mCurve)
         mCurve->Start(false);

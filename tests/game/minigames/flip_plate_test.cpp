@@ -14,6 +14,7 @@
 #include "minigames/flip_plate/fx_fly_image.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/flip_plate/loop.h"
+#include "minigames/flip_plate/panels.h"
 #include "minigames/flip_plate/tutorial_steps.h"
 #include "minigames/fx_bonus.h"
 #include "minigames/fx_stars.h"
@@ -496,6 +497,34 @@ TEST_F(FlipPlateTest, TheScoreCounterTravelsThenFadesEachNewValue)
     EXPECT_NEAR(frames, 15, 2) << "0.125 s out, 0.125 s in";
     EXPECT_EQ(score.GetShown(), 2);
     EXPECT_EQ(counter.shown, 1);
+}
+
+TEST_F(FlipPlateTest, ThePanelsTakeTheScriptsNumbersAsTheirChoices)
+{
+    Start();
+    lua_State* L = GameScriptState();
+    ASSERT_NE(L, nullptr);
+    struct Case {
+        const char* number;
+        unsigned choice;
+        const char* meaning;
+    };
+    for (const Case& c : {Case{"-1", 0, "restaurant"}, Case{"0.5", 0, "restaurant"}, Case{"1.7", 1, "main menu"},
+                          Case{"2", 2, "replay"}, Case{"1e12", 4294967295u, "replay"}}) {
+        TFHFpPanelContinue panel;
+        ASSERT_EQ(luaL_dostring(L, (std::string("HideFpContinuePanel(") + c.number + ")").c_str()), 0);
+        EXPECT_EQ(panel.GetChoice(), c.choice) << c.number << ": " << c.meaning;
+    }
+    {
+        TFHFpPanelStart panel;
+        ASSERT_EQ(luaL_dostring(L, "HideFpStartPanel(0.5)"), 0);
+        EXPECT_EQ(panel.GetSkip(), 0) << "0.5 lets the run begin";
+        ASSERT_EQ(luaL_dostring(L, "HideFpStartPanel(-3)"), 0);
+        EXPECT_EQ(panel.GetSkip(), -3) << "any other number skips";
+    }
+    lua_getglobal(L, "HideFpStartPanel");
+    EXPECT_TRUE(lua_isnil(L, -1)) << "a destroyed panel takes its function with it";
+    lua_pop(L, 1);
 }
 
 TEST_F(FlipPlateTest, SkippingTheTutorialRunLeavesOneDishOtherSkipsNone)
