@@ -15,6 +15,7 @@
 #include "minigames/flip_plate/level.h"
 #include "minigames/flip_plate/loop.h"
 #include "minigames/flip_plate/panels.h"
+#include "minigames/flip_plate/player.h"
 #include "minigames/flip_plate/tutorial_steps.h"
 #include "minigames/fx_bonus.h"
 #include "minigames/fx_stars.h"
@@ -548,42 +549,6 @@ TEST_F(FlipPlateTest, SkippingTheTutorialRunLeavesOneDishOtherSkipsNone)
     }
 }
 
-namespace {
-
-// The headless player: it sees the plates as a person does, clicks a shown wanted plate no
-// sooner than 0.3 s after it appeared and no more than three times a second.
-
-constexpr int kReactionFrames = 18; // 0.3 s
-constexpr int kClickGapFrames = 20; // three clicks a second
-
-// Plays one run to its end; the completed sets.
-int Play(TFHMgLevelRunner& runner, TFHFpLevel& level)
-{
-    std::map<const TFHFpObject*, int> shownSince;
-    int lastClick = -kClickGapFrames;
-    for (int frame = 0; frame < 60 * 600 && !level.Finished(); ++frame) {
-        runner.Frame();
-        const TFHFpObject* target = nullptr;
-        for (const auto& plate : level.GetPlates()) {
-            const bool wanted = plate->GetState() == TFHFpObject::kShown && plate->GetType() == level.GetNeedType();
-            if (!wanted) {
-                shownSince.erase(plate.get());
-                continue;
-            }
-            const int since = shownSince.emplace(plate.get(), frame).first->second;
-            if (!target && frame - since >= kReactionFrames)
-                target = plate.get();
-        }
-        if (target && frame - lastClick >= kClickGapFrames) {
-            runner.Click(CV50::TPoint(int(target->GetPosition().x), int(target->GetPosition().y)));
-            lastClick = frame;
-        }
-    }
-    return cDataContainer::GetInstance()->GetInt(CV50::str("fp_mg_curr_subs"), 0);
-}
-
-} // namespace
-
 class FlipPlateBotTest : public platformtest::ScratchHomeTest {};
 
 TEST_F(FlipPlateBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
@@ -606,7 +571,7 @@ TEST_F(FlipPlateBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
     for (const auto& [file, storyLevel] : levels) {
         auto& level = static_cast<TFHFpLevel&>(
             runner.StartLevel(kFlipThePlate, storyLevel, 0, [] { return std::make_unique<TFHFpLevel>(); }));
-        const int sets = Play(runner, level);
+        const int sets = TFHFpPlayer::Play(runner, level);
         EXPECT_TRUE(level.Finished()) << file;
         EXPECT_GE(sets, 1) << file;
         std::printf("flip the plate %s (story level %u): %d sets, %d plates\n", file.c_str(), storyLevel, sets,
