@@ -8,6 +8,10 @@
 #include "framework/button_ext.h"
 #include "framework/cutscene_loop.h"
 #include "framework/loader.h"
+#include "minigames/flip_plate/loop.h"
+#include "minigames/flip_plate/panel_status.h"
+#include "minigames/flip_plate/panels.h"
+#include "minigames/tutorial_panel.h"
 #include "restaurant/screen/game_loop.h"
 #include "restaurant/screen/panel_end.h"
 #include "restaurant/screen/panel_start.h"
@@ -55,8 +59,14 @@ const TWindowTypeRow kWindowTypes[] = {
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"MedalsWindow", &TMedal::ClassId, &TMedalDynamicCreate},
     {"FHPanelHelp4", &THelp4::ClassId, &THelp4DynamicCreate},
+    {"FpMinigame", &TFHFpLoop::ClassId, &TFHFpLoopDynamicCreate},
     {"TButtonHand", &TButton_ext::ClassId, &TButton_extDynamicCreate},
     {"TrophyObject", &TTrophyObject::ClassId, &TTrophyObjectDynamicCreate},
+    {"MgPanelTutorial", &TFHMgTutorialPanel::ClassId, &TFHMgTutorialPanelDynamicCreate},
+    {"FpPanelStart", &TFHFpPanelStart::ClassId, &TFHFpPanelStartDynamicCreate},
+    {"FpPanelStatus", &TFHFpPanelStatus::ClassId, &TFHFpPanelStatusDynamicCreate},
+    {"FpPanelContinue", &TFHFpPanelContinue::ClassId, &TFHFpPanelContinueDynamicCreate},
+    {"FpPanelFail", &TFHFpPanelFail::ClassId, &TFHFpPanelFailDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},

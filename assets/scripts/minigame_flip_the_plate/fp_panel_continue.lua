@@ -1,0 +1,17 @@
+-- Flip the plate's panel after a run with sets: the result, then on to the restaurant
+-- (HideFpContinuePanel(0)) or play once more (HideFpContinuePanel(2)).
+dofile('scripts/minigame_flip_the_plate/fp_panel_kit.lua')
+local kit = FpPanelKit
+MakeDialog {
+    FpPanelContinue {
+        name = "fp_panel_continue", x = 0, y = 0, w = 1024, h = 768,
+        enter_curve = "config/curves/fx_mg_panel_enter.xml", exit_curve = "config/curves/fx_mg_panel_exit.xml",
+        lamps_x = "512", lamps_y = "384",
+        kit.Frame {
+            kit.Title("mg_fp_title"),
+            kit.Message("msg_end"),
+            kit.Button("continue", "mg_continue", "red", 150, function() HideFpContinuePanel(0) end),
+            kit.Button("again", "mg_again", "mint", 230, function() HideFpContinuePanel(2) end),
+        },
+    },
+}

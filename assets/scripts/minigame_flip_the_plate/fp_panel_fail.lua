@@ -1,0 +1,17 @@
+-- Flip the plate's panel after a run without a set: try again (HideFpFailPanel(2)) or go on
+-- to the restaurant (HideFpFailPanel(0)).
+dofile('scripts/minigame_flip_the_plate/fp_panel_kit.lua')
+local kit = FpPanelKit
+MakeDialog {
+    FpPanelFail {
+        name = "fp_panel_fail", x = 0, y = 0, w = 1024, h = 768,
+        enter_curve = "config/curves/fx_mg_panel_enter.xml", exit_curve = "config/curves/fx_mg_panel_exit.xml",
+        lamps_x = "512", lamps_y = "384",
+        kit.Frame {
+            kit.Title("mg_fp_title"),
+            kit.Message("msg_end"),
+            kit.Button("again", "mg_again", "red", 150, function() HideFpFailPanel(2) end),
+            kit.Button("continue", "mg_continue", "mint", 230, function() HideFpFailPanel(0) end),
+        },
+    },
+}

@@ -1,0 +1,19 @@
+-- Flip the plate's start panel: the introduction of the run and its Play button (Skip too,
+-- unless this is the tutorial run not passed yet). HideFpStartPanel(0) lets the run begin,
+-- HideFpStartPanel(1) goes on to the restaurant without playing.
+dofile('scripts/minigame_flip_the_plate/fp_panel_kit.lua')
+local kit = FpPanelKit
+MakeDialog {
+    FpPanelStart {
+        name = "fp_panel_start", x = 0, y = 0, w = 1024, h = 768,
+        enter_curve = "config/curves/fx_mg_panel_enter.xml", exit_curve = "config/curves/fx_mg_panel_exit.xml",
+        lamps_x = "512", lamps_y = "384",
+        kit.Frame {
+            kit.Title("mg_fp_title"),
+            kit.Message("msg_start"),
+            kit.Button("start", "mg_start", "red", 150, function() HideFpStartPanel(0) end),
+            kit.Button("start_dis", "mg_start", "disabled", 150, nil),
+            FpAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 230, function() HideFpStartPanel(1) end) or nil,
+        },
+    },
+}

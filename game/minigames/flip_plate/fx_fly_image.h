@@ -1,0 +1,55 @@
+// TFHFpFxFlyImage: the picture of a completed plate flying to the status panel on a quadratic
+// curve, spinning, with a fading trail and two sparkle effects that follow it (stopped when
+// it goes). It hides and asks for its removal on arrival. Registered in
+// TStorage<TFHFpFxFlyImage>; runs on the game timer.
+#pragma once
+#include "core/str.h"
+#include "core/vec.h"
+#include "framework/storage.h"
+
+#include <memory>
+
+class TFHMgFxStars;
+namespace CV50 {
+class TSprite;
+}
+
+class TFHFpFxFlyImage {
+public:
+    static constexpr int kStarsLayer = 251;
+
+    TFHFpFxFlyImage(const CV50::str& texture, CV50::TVec2 from, CV50::TVec2 to, float trailInterval, float startScale,
+                    float endScale, float delay);
+    virtual ~TFHFpFxFlyImage();
+    TFHFpFxFlyImage(const TFHFpFxFlyImage&) = delete;
+    TFHFpFxFlyImage& operator=(const TFHFpFxFlyImage&) = delete;
+
+    void Update();
+    void UpdateDrawspec();
+    void SetAlpha(float alpha);
+
+    const CV50::TVec2& GetPosition() const { return mPosition; }
+    // Empty once the registry has removed that effect.
+    std::shared_ptr<TFHMgFxStars> GetStars(int index) const { return (index == 0 ? mStars1 : mStars2).lock(); }
+
+private:
+    std::shared_ptr<CV50::TSprite> mSprite;
+    CV50::str mTextureName;
+    CV50::TVec2 mPosition;
+    float mAngle = 0.0f;
+    float mScale;
+    float mSpeed = 800.0f;
+    float mSpin = 10.0f;
+    float mDistance = 0.0f;
+    float mTravelled = 0.0f;
+    CV50::TVec2 mDirection;
+    CV50::TVec2 mFrom, mControl, mTo;
+    float mStartScale, mEndScale;
+    float mDelay;
+    bool mStarted = false;
+    bool mArrived = false;
+    float mTrailTimer;
+    float mTrailInterval;
+    std::weak_ptr<TFHMgFxStars> mStars1;
+    std::weak_ptr<TFHMgFxStars> mStars2;
+};

@@ -1,0 +1,64 @@
+// The small readers and writers the mini-games share: blackboard values by key (nothing
+// without a blackboard: 0 or the default) and attributes of level and tutorial files (absent:
+// 0 or the empty text).
+#pragma once
+#include "core/str.h"
+#include "framework/data_container.h"
+
+#include <tinyxml.h>
+
+namespace mg {
+
+inline int GetInt(const char* key, int fallback = 0)
+{
+    cDataContainer* blackboard = cDataContainer::GetInstance();
+    return blackboard ? blackboard->GetInt(CV50::str(key), fallback) : fallback;
+}
+
+inline void SetInt(const char* key, int value)
+{
+    if (cDataContainer* blackboard = cDataContainer::GetInstance())
+        blackboard->SetInt(CV50::str(key), value);
+}
+
+inline float GetFloat(const char* key, float fallback = 0.0f)
+{
+    cDataContainer* blackboard = cDataContainer::GetInstance();
+    return blackboard ? blackboard->GetFloat(CV50::str(key), fallback) : fallback;
+}
+
+inline void SetFloat(const char* key, float value)
+{
+    if (cDataContainer* blackboard = cDataContainer::GetInstance())
+        blackboard->SetFloat(CV50::str(key), value);
+}
+
+inline void SetStr(const char* key, const CV50::str& value)
+{
+    if (cDataContainer* blackboard = cDataContainer::GetInstance())
+        blackboard->SetStr(CV50::str(key), value);
+}
+
+inline CV50::str Attribute(const TiXmlElement* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return CV50::str(value ? value : "");
+}
+
+inline float FloatAttribute(const TiXmlElement* element, const char* name)
+{
+    double value = 0.0;
+    if (element)
+        element->QueryDoubleAttribute(name, &value);
+    return float(value);
+}
+
+inline int IntAttribute(const TiXmlElement* element, const char* name)
+{
+    int value = 0;
+    if (element)
+        element->QueryIntAttribute(name, &value);
+    return value;
+}
+
+} // namespace mg
