@@ -47,7 +47,7 @@ TLRDish DishOf(eProduct a, eProduct b)
 // The heroine and the apprentice putting in and taking out what the object accepts.
 void UseAsTheGameDoes(TLRObject& object, int frame)
 {
-    const TLRDish first = DishOf(kProductCutletBad, kProductNone);
+    TLRDish first = DishOf(kProductCutletBad, kProductNone);
     TLRDish second = DishOf(kProductCutlet, kProductBreadForMeat);
     if (auto* station = dynamic_cast<TLRStation*>(&object)) {
         if (station->IsEmpty())

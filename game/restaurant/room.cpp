@@ -1,4 +1,5 @@
-// TLRRoom01: the pictures by upgrade, the seat count's tables, the board and the closed sign.
+// TLRRoom01: the pictures by upgrade, the seat count's tables, the board, the closed sign and
+// the rollercoaster behind the room.
 // A missing interior file or "closed_rest_text" element is reported; the room is then drawn
 // without the layout it lacks, and the level still runs.
 #include "restaurant/room.h"
@@ -12,8 +13,10 @@
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "framework/sprite_text.h"
+#include "framework/storage.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/rollercoaster.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
@@ -118,10 +121,13 @@ TLRRoom01::TLRRoom01()
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
         for (const auto& sprite : Sprites())
             holder->AddChild(sprite);
+    // The cars passing behind the room; the environment registry owns them.
+    new TEnvRollercoaster();
 }
 
 TLRRoom01::~TLRRoom01()
 {
+    TStorage<TEnvObject, 0>::DestroyAll();
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
         for (const auto& sprite : Sprites())
             holder->RemoveChild(sprite);
@@ -224,6 +230,7 @@ void TLRRoom01::Init()
 
 void TLRRoom01::Update(float dt)
 {
+    TEnvObject::Process(dt);
     if (TUserData::GetInstance()->GetLevelTime() <= 0.0f) {
         mClosedSign->SetVisible(true);
         mClosedText->SetVisible(true);

@@ -10,6 +10,7 @@
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/object.h"
+#include "shell/level_data.h"
 #include "support/golden_picture.h"
 
 #include <gtest/gtest.h>

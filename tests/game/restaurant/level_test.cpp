@@ -16,6 +16,7 @@
 #include "restaurant/level_runner.h"
 #include "restaurant/next_step.h"
 #include "restaurant/object_factory.h"
+#include "restaurant/rollercoaster.h"
 #include "restaurant/room.h"
 #include "restaurant/tutorial_manager.h"
 #include "script/script_test_support.h"
@@ -751,6 +752,24 @@ TEST_F(RoomTest, TheClosedSignShowsFromTheEndOfTheTimeOn)
     }
     EXPECT_EQ(room.GetClosedText()->mLeft, 770);
     EXPECT_EQ(room.GetClosedText()->mBottom, 258);
+}
+
+TEST_F(RoomTest, TheRoomRunsItsWorldsRollercoasterAndTakesItDownWithTheLevel)
+{
+    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets/config";
+    for (const char* file : {"log_ride/rollercoaster.ini", "curves/rollercoaster_log_ride.xml"}) {
+        std::filesystem::create_directories((mRoot / "resources/assets/config" / file).parent_path());
+        std::filesystem::copy_file(built / file, mRoot / "resources/assets/config" / file);
+    }
+    Start(11);
+    const auto& live = TStorage<TEnvObject, 0>::Live();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_NE(dynamic_cast<TEnvRollercoaster*>(*live.begin()), nullptr);
+    for (int frame = 0; frame < 60 * 30 && live.size() < 2; ++frame)
+        mRunner->Frame();
+    EXPECT_GE(live.size(), 2u) << "a car within the first 30 s";
+    mRunner->EndLevel();
+    EXPECT_TRUE(live.empty());
 }
 
 TEST_F(RoomTest, ARoomWithoutItsClosedSignsTextSaysSoAndStillStands)

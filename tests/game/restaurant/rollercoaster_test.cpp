@@ -35,7 +35,14 @@ protected:
         AddFile("config/log_ride/rollercoaster.ini",
                 common + "\n[CAR]\nalpha = 256\nposition = 100, 200\nscale = 1, 1\nlayer = -5\n" +
                     (car.empty() ? "curve = config/curves/car_long.xml\ntexture1 = restaurants/car_a\n" : car));
+        StartWithoutTheRoomsRollercoaster();
+    }
+
+    // The level's room runs a rollercoaster of its own; each test makes the one it watches.
+    void StartWithoutTheRoomsRollercoaster()
+    {
         Start();
+        TStorage<TEnvObject, 0>::DestroyAll();
     }
 
     static const std::set<TEnvObject*>& Live() { return TStorage<TEnvObject, 0>::Live(); }
@@ -195,7 +202,7 @@ TEST_F(RollercoasterTest, EveryWorldsShippedRollercoasterSendsItsCars)
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
-    Start();
+    StartWithoutTheRoomsRollercoaster();
     for (int world = 1; world <= 6; ++world) {
         SCOPED_TRACE(kWorlds[world - 1]);
         TUserData::GetInstance()->mWorld = world;
