@@ -1,0 +1,24 @@
+// Reading the pirate ship's configuration files: a file's root element and a named child, each
+// reported with one "ERROR: " line naming the file and the element when it is missing (the
+// object that needed it is then not built), and attribute values that read as 0 or empty when
+// absent.
+#pragma once
+#include "core/str.h"
+#include "core/vec.h"
+
+class TiXmlElement;
+
+namespace PSConfig {
+
+// The first element of that tag at the top of a loaded configuration file, or null.
+const TiXmlElement* Root(const char* file, const char* rootTag);
+// The root's first child element of that name, or null (also for a null root).
+const TiXmlElement* Child(const char* file, const char* rootTag, const CV50::str& name);
+
+float Float(const TiXmlElement* element, const char* name);
+int Int(const TiXmlElement* element, const char* name);
+CV50::str Text(const TiXmlElement* element, const char* name);
+// Two numbers separated by anything that is no number ("12, -4").
+CV50::TVec2 Pair(const TiXmlElement* element, const char* name);
+
+} // namespace PSConfig
