@@ -6,6 +6,8 @@ registration point; frame i (0 to count-1) substitutes $fraction (i / (count - 1
 single frame) and every "per_frame" key, whose value is a formula over "fraction" (a Python
 arithmetic expression, e.g. "8 + 384 * fraction"). The strip is "<name>.png" beside
 "<name>.xml": a picture with a description of the same name is an animation to the game.
+Its timeline "main" plays every frame, unless "timelines" names its own: {"work": [0, 1, 2],
+"ready": [3]} plays those frames (counted from 0) under those names.
 """
 import ast
 import io
@@ -77,11 +79,20 @@ def make_strip(path, name, folder):
         sheet.paste(picture, (0, i * h))
         frames.append({"name": f"main{i + 1}", "x": 0, "y": i * h, "w": w, "h": h,
                        "regx": regx, "regy": regy, "anchors": []})
+    timelines = {"main": (frametime, list(range(1, count + 1)))}
+    if "timelines" in spec:
+        try:
+            timelines = {str(timeline): (frametime, [int(i) + 1 for i in indexes])
+                         for timeline, indexes in spec["timelines"].items()}
+        except (AttributeError, TypeError, ValueError) as error:
+            raise ContentError(f"{path}: timelines: {error}")
+        for timeline, (_, numbers) in timelines.items():
+            if not numbers or any(n < 1 or n > count for n in numbers):
+                raise ContentError(f"{path}: timeline {timeline!r} names a frame outside 0 to {count - 1}")
     base = os.path.basename(name)
     sheet.save(os.path.join(folder, base + ".png"), optimize=True)
     with open(os.path.join(folder, base + ".xml"), "w", encoding="utf-8") as f:
-        f.write(_xml(base, os.path.basename(path), base, sheet.size, frames,
-                     {"main": (frametime, list(range(1, count + 1)))}))
+        f.write(_xml(base, os.path.basename(path), base, sheet.size, frames, timelines))
 
 
 def jobs(art_root):

@@ -1,0 +1,38 @@
+// TPSHighlight: the blinking highlight of a kitchen object: additive copies of its pictures
+// whose alpha follows the "alpha" curve of "config/curves/fx_item_blink.xml". Switching it on
+// restarts the curve, which starts again each time it completes. Supplies, cola taps and the
+// dish-of-the-day counter use it when the level points at them.
+#pragma once
+#include "core/str.h"
+
+#include <memory>
+#include <vector>
+
+class TBezierFunctionUnion;
+namespace CV50 {
+class TSprite;
+class TTexture;
+} // namespace CV50
+
+class TPSHighlight {
+public:
+    TPSHighlight();
+    ~TPSHighlight();
+    TPSHighlight(const TPSHighlight&) = delete;
+    TPSHighlight& operator=(const TPSHighlight&) = delete;
+
+    // A hidden additive copy (alpha 0.5) of the texture as a child of the parent at that layer,
+    // driven by this highlight.
+    std::shared_ptr<CV50::TSprite> AddCopy(CV50::TSprite& parent, const std::shared_ptr<CV50::TTexture>& texture,
+                                          int layer);
+    // Switching on while off restarts the curve; the copies are shown or hidden.
+    void Switch(bool on);
+    // While on: the curve moves on and gives the copies their alpha.
+    void Update(float dt);
+    bool IsOn() const { return mOn; }
+
+private:
+    std::unique_ptr<TBezierFunctionUnion> mCurve;
+    std::vector<std::shared_ptr<CV50::TSprite>> mCopies;
+    bool mOn = false;
+};
