@@ -22,12 +22,17 @@ const TiXmlElement* Root(const char* file, const char* rootTag)
 
 const TiXmlElement* Child(const char* file, const char* rootTag, const CV50::str& name)
 {
-    const TiXmlElement* root = Root(file, rootTag);
-    if (!root)
+    return Required(file, Root(file, rootTag), name);
+}
+
+const TiXmlElement* Required(const char* file, const TiXmlElement* parent, const CV50::str& name)
+{
+    if (!parent)
         return nullptr;
-    const TiXmlElement* child = root->FirstChildElement(name.get_utf8());
+    const TiXmlElement* child = parent->FirstChildElement(name.get_utf8());
     if (!child)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no element \"%s\".", CV50::str(file), name));
+        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no element \"%s\" in \"%s\".", CV50::str(file), name,
+                                                 CV50::str(parent->Value())));
     return child;
 }
 

@@ -14,6 +14,9 @@ namespace PSConfig {
 const TiXmlElement* Root(const char* file, const char* rootTag);
 // The root's first child element of that name, or null (also for a null root).
 const TiXmlElement* Child(const char* file, const char* rootTag, const CV50::str& name);
+// The parent's first child element of that name, or null (also for a null parent), reported
+// as an element of the file.
+const TiXmlElement* Required(const char* file, const TiXmlElement* parent, const CV50::str& name);
 
 float Float(const TiXmlElement* element, const char* name);
 int Int(const TiXmlElement* element, const char* name);

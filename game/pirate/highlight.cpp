@@ -15,16 +15,13 @@ TPSHighlight::TPSHighlight() : mCurve(fx::StartCurves(kBlinkCurve)) {}
 
 TPSHighlight::~TPSHighlight() = default;
 
-std::shared_ptr<CV50::TSprite> TPSHighlight::AddCopy(CV50::TSprite& parent, const std::shared_ptr<CV50::TTexture>& texture,
-                                                    int layer)
+void TPSHighlight::AddCopy(CV50::TSprite& parent, const std::shared_ptr<CV50::TSprite>& copy)
 {
-    std::shared_ptr<CV50::TSprite> copy = CV50::TSprite::Create(layer, texture);
     copy->GetDrawSpec().mAlpha = 0.5f;
     copy->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
     copy->SetVisible(false);
     parent.AddChild(copy, false);
     mCopies.push_back(copy);
-    return copy;
 }
 
 void TPSHighlight::Switch(bool on)

@@ -11,7 +11,6 @@
 class TBezierFunctionUnion;
 namespace CV50 {
 class TSprite;
-class TTexture;
 } // namespace CV50
 
 class TPSHighlight {
@@ -21,10 +20,9 @@ public:
     TPSHighlight(const TPSHighlight&) = delete;
     TPSHighlight& operator=(const TPSHighlight&) = delete;
 
-    // A hidden additive copy (alpha 0.5) of the texture as a child of the parent at that layer,
-    // driven by this highlight.
-    std::shared_ptr<CV50::TSprite> AddCopy(CV50::TSprite& parent, const std::shared_ptr<CV50::TTexture>& texture,
-                                          int layer);
+    // Makes the copy hidden, additive at alpha 0.5, a child of the parent, driven by this
+    // highlight.
+    void AddCopy(CV50::TSprite& parent, const std::shared_ptr<CV50::TSprite>& copy);
     // Switching on while off restarts the curve; the copies are shown or hidden.
     void Switch(bool on);
     // While on: the curve moves on and gives the copies their alpha.
