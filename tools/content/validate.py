@@ -8,7 +8,9 @@ attribute or key says what it is ("texture", "image", "sound", "music", "font", 
 "anim", "script", "label" in the name); the named file must resolve (beside the naming
 file, or from the assets or resources root, trying the engine's extensions when the name
 has none) and parse: pictures decode, animations load with their sheet and frames, Ogg
-files are whole Vorbis streams, and labels are rows of the string files. Every fault is
+files are whole Vorbis streams, and labels are rows of the string files. The pirate ship's
+kitchen files are checked for hit polygons, control points and item codes
+(pirate_kitchen.py). Every fault is
 one line "ERROR: <file>: <problem>" naming the file that names it; exits 1 on any fault.
 """
 import configparser
@@ -20,6 +22,8 @@ import sys
 import xml.etree.ElementTree as ET
 
 from PIL import Image
+
+import pirate_kitchen
 
 # The engine's order for resource names without an extension.
 EXTENSIONS = (".xml", ".anm", ".jpg", ".jp2", ".png", ".spx", ".ogg", ".mesh", ".lua", ".p3d",
@@ -196,6 +200,7 @@ class Validator:
             return problem
         if root.find("img") is not None and root.find("framelist") is not None:
             return self.check_animation(path, root)
+        pirate_kitchen.check(self, path, root)
         for element in root.iter():
             for key, value in element.attrib.items():
                 self.check_reference(value, kind_of(key), path)
