@@ -36,7 +36,7 @@ TPSCoffeeSt::TPSCoffeeSt(const TiXmlElement* element)
     mSprite = PSSprites::Animated(0, MachineTexture(), true);
     SetPosition(CV50::TVec2(PSConfig::Float(element, "pos_x"), PSConfig::Float(element, "pos_y")));
     SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x"), PSConfig::Int(element, "control_pnt_y")));
-    SetLayer(PSConfig::Int(element, "layer"));
+    SetLayer(PSConfig::Layer(element, "layer"));
     fx::AddSprite(mSprite);
     SetState(kBrewing);
 }

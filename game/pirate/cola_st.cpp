@@ -37,7 +37,7 @@ TPSColaSt::TPSColaSt(bool barrel, const TiXmlElement* variant) : mHasBarrel(barr
     mGlassOffset = CV50::TVec2(PSConfig::Float(variant, "glass_off_x"), PSConfig::Float(variant, "glass_off_y"));
     mEffectOffset = CV50::TVec2(PSConfig::Float(variant, "effect_off_x"), PSConfig::Float(variant, "effect_off_y"));
     mFlowOffset = PSConfig::Pair(variant, "flow_off");
-    mFlowLayer = PSConfig::Int(variant, "flow_layer");
+    mFlowLayer = PSConfig::Layer(variant, "flow_layer");
     mWorkTime = PSConfig::Float(variant, "work_time");
     mSpeedIconOffset = PSConfig::Pair(variant, "speed_icon_pos");
     const TiXmlElement* emission = variant->FirstChildElement("particle_emission");
@@ -62,7 +62,7 @@ TPSColaSt::TPSColaSt(bool barrel, const TiXmlElement* variant) : mHasBarrel(barr
     const TiXmlElement* place = variant->FirstChildElement("cola01");
     SetPosition(CV50::TVec2(PSConfig::Float(place, "pos_x"), PSConfig::Float(place, "pos_y")));
     SetControlPoint(CV50::TPoint(PSConfig::Int(place, "control_pnt_x"), PSConfig::Int(place, "control_pnt_y")));
-    SetLayer(PSConfig::Int(place, "layer"));
+    SetLayer(PSConfig::Layer(place, "layer"));
     if (mBarrel)
         fx::AddSprite(mBarrel);
     fx::AddSprite(mTap);

@@ -6,6 +6,8 @@
 #include "framework/resource_manager.h"
 #include "framework/str_utils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <tinyxml.h>
 
 namespace PSConfig {
@@ -42,9 +44,27 @@ CV50::str Text(const TiXmlElement* element, const char* name)
     return CV50::str(value ? value : "");
 }
 
+namespace {
+
+constexpr float kLargest = 1.0e6f;
+constexpr int kLargestLayer = 1000000;
+
+float Sane(float value)
+{
+    return std::isfinite(value) ? std::clamp(value, -kLargest, kLargest) : 0.0f;
+}
+
+} // namespace
+
 float Float(const TiXmlElement* element, const char* name)
 {
-    return Text(element, name).to_float();
+    return Sane(Text(element, name).to_float());
+}
+
+CV50::TVec2 Pair(const TiXmlElement* element, const char* name)
+{
+    const CV50::TVec2 pair = strUtils::strToVec2(Text(element, name));
+    return CV50::TVec2(Sane(pair.x), Sane(pair.y));
 }
 
 int Int(const TiXmlElement* element, const char* name)
@@ -52,9 +72,9 @@ int Int(const TiXmlElement* element, const char* name)
     return Text(element, name).to_int();
 }
 
-CV50::TVec2 Pair(const TiXmlElement* element, const char* name)
+int Layer(const TiXmlElement* element, const char* name)
 {
-    return strUtils::strToVec2(Text(element, name));
+    return std::clamp(Int(element, name), -kLargestLayer, kLargestLayer);
 }
 
 } // namespace PSConfig

@@ -60,8 +60,8 @@ TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlEleme
     mText = TSpriteText::Create(1);
     mTextOffset = PSConfig::Pair(sub, "text_offset");
     mBackOffset = PSConfig::Pair(sub, "back_offset");
-    mTextLayerOffset = PSConfig::Int(sub, "text_layer");
-    mBackLayerOffset = PSConfig::Int(sub, "back_layer");
+    mTextLayerOffset = PSConfig::Layer(sub, "text_layer");
+    mBackLayerOffset = PSConfig::Layer(sub, "back_layer");
     // The text is multiplied by its colour's alpha: opaque, coloured by the label's mark-up.
     mText->mText = CV50::TTextGraphic::Create(CV50::str(), kTextWidth, kTextHeight, kTextFlags, kFont, kLineHeight,
                                               CV50::TColor(0, 0, 0, 1));
@@ -74,7 +74,7 @@ TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlEleme
     mHitPosition = CV50::TVec2(PSConfig::Float(interior, "pos_x"), PSConfig::Float(interior, "pos_y"));
     SetPosition(position);
     SetControlPoint(CV50::TPoint(PSConfig::Int(sub, "control_pnt_x"), PSConfig::Int(sub, "control_pnt_y")));
-    SetLayer(PSConfig::Int(sub, "layer"));
+    SetLayer(PSConfig::Layer(sub, "layer"));
     fx::AddSprite(mPlate);
     fx::AddSprite(mBack);
     fx::AddSprite(mText);

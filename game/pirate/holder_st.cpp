@@ -31,14 +31,14 @@ TPSHolderSt::TPSHolderSt(const TiXmlElement* holder, const TiXmlElement* table)
 {
     InitBBox(holder->FirstChildElement("bbox"), mBounds);
     mSpriteOffset = PSConfig::Pair(holder, "sprite_pos");
-    mSpriteLayerOffset = PSConfig::Int(holder, "sprite_layer");
+    mSpriteLayerOffset = PSConfig::Layer(holder, "sprite_layer");
     mSprite = CV50::TSprite::Create(mSpriteLayerOffset, fx::Texture(PSConfig::Text(holder, "sprite_texture"), true));
     mDisplay = std::make_unique<TPSItem>();
     fx::AddSprite(mSprite);
     mTablePosition = CV50::TVec2(PSConfig::Float(table, "pos_x"), PSConfig::Float(table, "pos_y"));
     SetPosition(CV50::TVec2(PSConfig::Float(holder, "pos_x"), PSConfig::Float(holder, "pos_y")));
     SetControlPoint(CV50::TPoint(PSConfig::Int(holder, "control_pnt_x"), PSConfig::Int(holder, "control_pnt_y")));
-    SetLayer(PSConfig::Int(holder, "layer"));
+    SetLayer(PSConfig::Layer(holder, "layer"));
 }
 
 TPSHolderSt::~TPSHolderSt()

@@ -53,13 +53,13 @@ void TPSItem::Init()
     for (int i = 0; i < kSprites; ++i) {
         mOffsets[i] = CV50::TVec2(PSConfig::Float(items, Indexed("item_%d_off_x", i).get_utf8()),
                                   PSConfig::Float(items, Indexed("item_%d_off_y", i).get_utf8()));
-        mLayerOffsets[i] = PSConfig::Int(items, Indexed("item_%d_layer_off", i).get_utf8());
+        mLayerOffsets[i] = PSConfig::Layer(items, Indexed("item_%d_layer_off", i).get_utf8());
     }
     mChiliOffset = CV50::TVec2(PSConfig::Float(items, "chili_pos_off_x"), PSConfig::Float(items, "chili_pos_off_y"));
     mQualityOffset = CV50::TVec2(PSConfig::Float(items, "quality_pos_off_x"), PSConfig::Float(items, "quality_pos_off_y"));
-    mPlateEffectLayerOffset = PSConfig::Int(items, "plate_effect_layer_off");
-    mChiliLayerOffset = PSConfig::Int(items, "chili_layer_off");
-    mQualityLayerOffset = PSConfig::Int(items, "quality_layer_off");
+    mPlateEffectLayerOffset = PSConfig::Layer(items, "plate_effect_layer_off");
+    mChiliLayerOffset = PSConfig::Layer(items, "chili_layer_off");
+    mQualityLayerOffset = PSConfig::Layer(items, "quality_layer_off");
     for (const auto& [code, name] : PSItemPictures::kTextures)
         mTextures[code] = fx::Texture(CV50::str(name), false);
     for (auto& sprite : mSprites) {

@@ -72,7 +72,7 @@ void TPSPlate::Init()
         const CV50::str y = CV50::str::getFormattedUnsafe("item_%d_off_y", i);
         const CV50::str layer = CV50::str::getFormattedUnsafe("item_%d_layer_off", i);
         mOffsets[i] = CV50::TVec2(PSConfig::Float(items, x.get_utf8()), PSConfig::Float(items, y.get_utf8())) * kOffsetScale;
-        mLayerOffsets[i] = PSConfig::Int(items, layer.get_utf8());
+        mLayerOffsets[i] = PSConfig::Layer(items, layer.get_utf8());
     }
     TResourceManager* resources = TResourceManager::GetInstance();
     for (const auto& [code, name] : PSItemPictures::kPlateAnimations)

@@ -23,7 +23,7 @@ TPSSupplySt::TPSSupplySt(const TiXmlElement* element)
     mHighlight.AddCopy(*mSprite, CV50::TSprite::Create(1, fx::Texture(texture, false)));
     SetPosition(CV50::TVec2(PSConfig::Float(element, "pos_x"), PSConfig::Float(element, "pos_y")));
     SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x"), PSConfig::Int(element, "control_pnt_y")));
-    SetLayer(PSConfig::Int(element, "layer"));
+    SetLayer(PSConfig::Layer(element, "layer"));
     fx::AddSprite(mSprite);
 }
 

@@ -40,14 +40,14 @@ TPSTrashSt::TPSTrashSt(const TiXmlElement* element)
 {
     InitBBox(element->FirstChildElement("bbox"), mBounds);
     mBin = PSSprites::Animated(0, kBinTexture, true);
-    mDrop = PSSprites::Animated(PSConfig::Int(element, "water_layer"), kDropTexture, true);
+    mDrop = PSSprites::Animated(PSConfig::Layer(element, "water_layer"), kDropTexture, true);
     const CV50::TVec2 position(PSConfig::Float(element, "pos_x"), PSConfig::Float(element, "pos_y"));
     PSSprites::Place(*mDrop, position + CV50::TVec2(PSConfig::Float(element, "water_off_x"),
                                                     PSConfig::Float(element, "water_off_y")));
     mDrop->Play(kMain);
     SetPosition(position);
     SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x"), PSConfig::Int(element, "control_pnt_y")));
-    SetLayer(PSConfig::Int(element, "layer"));
+    SetLayer(PSConfig::Layer(element, "layer"));
     fx::AddSprite(mBin);
     fx::AddSprite(mDrop);
 }
