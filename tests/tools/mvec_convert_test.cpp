@@ -9,14 +9,14 @@ namespace {
 
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kQuicksand = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
-const char* const kLiberationSansTtf = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+const char* const kLiberationSansFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 } // namespace
 
 // Glyphs whose contours do not overlap keep their outline, curves and all.
 TEST(MvecConvert, OutlinesSurviveTheRoundTripWithinOneUnitIn128)
 {
-    for (const char* path : {kDejaVu, kQuicksand, kLiberationSansTtf}) {
+    for (const char* path : {kDejaVu, kQuicksand, kLiberationSansFont}) {
         std::vector<uint8_t> image;
         std::vector<uint32_t> skipped;
         std::string error;

@@ -4,10 +4,9 @@ other UI pieces that change by a number rather than by a pose.
 A "name.frames.json" file names its template, the frame count, the frame time and a
 registration point; frame i (0 to count-1) substitutes $fraction (i / (count - 1), or 1 for a
 single frame) and every "per_frame" key, whose value is a formula over "fraction" (a Python
-arithmetic expression, e.g. "8 + 384 * fraction"). The strip is "<name>.png" beside
+arithmetic expression, e.g. "8 + 384 * fraction"). "timelines" maps each timeline's name to
+its frame numbers (from 1); without it one timeline "main" plays every frame. The strip is "<name>.png" beside
 "<name>.xml": a picture with a description of the same name is an animation to the game.
-Its timeline "main" plays every frame, unless "timelines" names its own: {"work": [0, 1, 2],
-"ready": [3]} plays those frames (counted from 0) under those names.
 """
 import ast
 import io
@@ -57,10 +56,13 @@ def make_strip(path, name, folder):
         count = int(spec["frames"])
         frametime = int(spec.get("frametime", 100))
         regx, regy = (int(v) for v in spec.get("registration", (0, 0)))
+        timelines = {str(k): [int(n) for n in v] for k, v in spec.get("timelines", {}).items()}
     except (OSError, ValueError, KeyError, TypeError) as error:
         raise ContentError(f"{path}: {error}")
     if count < 1:
         raise ContentError(f"{path}: an animation needs at least one frame")
+    if any(not numbers or not all(1 <= n <= count for n in numbers) for numbers in timelines.values()):
+        raise ContentError(f"{path}: a timeline shows a frame outside 1 to {count}")
     pictures = []
     for i in range(count):
         fraction = i / (count - 1) if count > 1 else 1.0
@@ -79,20 +81,12 @@ def make_strip(path, name, folder):
         sheet.paste(picture, (0, i * h))
         frames.append({"name": f"main{i + 1}", "x": 0, "y": i * h, "w": w, "h": h,
                        "regx": regx, "regy": regy, "anchors": []})
-    timelines = {"main": (frametime, list(range(1, count + 1)))}
-    if "timelines" in spec:
-        try:
-            timelines = {str(timeline): (frametime, [int(i) + 1 for i in indexes])
-                         for timeline, indexes in spec["timelines"].items()}
-        except (AttributeError, TypeError, ValueError) as error:
-            raise ContentError(f"{path}: timelines: {error}")
-        for timeline, (_, numbers) in timelines.items():
-            if not numbers or any(n < 1 or n > count for n in numbers):
-                raise ContentError(f"{path}: timeline {timeline!r} names a frame outside 0 to {count - 1}")
     base = os.path.basename(name)
     sheet.save(os.path.join(folder, base + ".png"), optimize=True)
     with open(os.path.join(folder, base + ".xml"), "w", encoding="utf-8") as f:
-        f.write(_xml(base, os.path.basename(path), base, sheet.size, frames, timelines))
+        f.write(_xml(base, os.path.basename(path), base, sheet.size, frames,
+                     {timeline: (frametime, numbers) for timeline, numbers in
+                      (timelines or {"main": list(range(1, count + 1))}).items()}))
 
 
 def jobs(art_root):
