@@ -12,6 +12,8 @@ struct sTimeInterval {
     // "val" sets both bounds when present and not empty; otherwise "min" and "max" (0 when
     // missing). Elapsed time and duration stay.
     void load(const TiXmlElement* element);
+    // Both bounds the same: a fixed length.
+    void SetLength(float seconds) { mMin = mMax = seconds; }
     void Reset();
     void Advance(float dt) { mElapsed += dt; }
     bool Elapsed() const { return mElapsed >= mDuration; }

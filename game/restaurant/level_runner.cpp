@@ -3,7 +3,9 @@
 #include "restaurant/level_runner.h"
 
 #include "app/bootstrapper.h"
+#include "assets/asset_manager.h"
 #include "core/clock.h"
+#include "core/monotonic_time.h"
 #include "framework/audio_manager.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
@@ -12,6 +14,7 @@
 #include "framework/utils.h"
 #include "platform/display.h"
 #include "platform/platform_data.h"
+#include "render/loader.h"
 #include "restaurant/kitchen_classes.h"
 #include "restaurant/level.h"
 #include "restaurant/score_sys.h"
@@ -28,6 +31,14 @@ TLRLevelRunner::TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed
     CV50::TDisplay::GetInstance();
     mBoot = std::make_unique<CV50::TBootstrapper>();
     mBoot->AssembleServices();
+    // No window ever gives the loader thread a GL context: it is stopped at once, so a picture
+    // or animation asked for now (an animation's frame count) loads on this thread.
+    CV50::TAssetManager::GetInstance()->Idle();
+    if (CV50::TLoader* loader = CV50::TLoader::GetInstance()) {
+        loader->ExitRequest();
+        while (loader->IsRunning())
+            CV50::qnSleepMs(1);
+    }
     TResourceManager::Create();
     // Every timer follows the frame count, never the wall clock.
     TUtils::Create([this] {

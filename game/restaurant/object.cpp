@@ -24,6 +24,7 @@ void TLRObject::Init(const TiXmlElement* level, const TiXmlElement* root)
         return;
     if (const TiXmlElement* bbox = level->FirstChildElement("bbox"))
         mBBox.Load(bbox);
+    InitPointers(level);
     mControlPoint = strUtils::strToPoint(Attribute(level, "control_pnt"), CV50::TPoint(0, 0));
 }
 
@@ -35,11 +36,32 @@ bool TLRObject::HitTest(const CV50::TPoint& point)
     return Math::PointInPolygon(local, mBBox);
 }
 
+void TLRObject::SetPointer(bool on, int number)
+{
+    mPointed = on;
+    if (on)
+        mPointer.SetQueueNumber(number);
+    else
+        mPointer.Reset();
+}
+
 void TLRObject::SetLayer(int layer)
 {
+    mPointer.SetLayer(layer);
     mLayer = layer;
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
         holder->MarkDirty();
+}
+
+void TLRObject::SetPosition(const CV50::TVec2& position)
+{
+    mPointer.SetPosition(position);
+    mPos = position;
+}
+
+void TLRObject::InitPointers(const TiXmlElement* element)
+{
+    mPointer.Init(element ? element->FirstChildElement("checkmarks") : nullptr);
 }
 
 void TLRObject::SetupPos(const TiXmlElement* level)

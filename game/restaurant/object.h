@@ -8,6 +8,7 @@
 #include "core/vec.h"
 #include "framework/game_tags.h"
 #include "framework/poly.h"
+#include "restaurant/pointer_visual.h"
 
 namespace CV50 {
 struct TColor;
@@ -23,21 +24,23 @@ public:
     virtual eObjectID GetObjectID() const = 0;
     // True for the object's own kind and the kinds of its bases.
     virtual bool IsObjectID(eObjectID id) const = 0;
-    // Reads the hit polygon ("bbox", relative to the position) and the control point
-    // ("control_pnt", (0, 0) when absent) from the level element; the root is for subclasses.
-    // A null level element reads nothing.
+    // Reads the hit polygon ("bbox", relative to the position), the click-queue markers
+    // ("checkmarks") and the control point ("control_pnt", (0, 0) when absent) from the level
+    // element; the root is for subclasses. A null level element reads nothing.
     virtual void Init(const TiXmlElement* level, const TiXmlElement* root);
     virtual void Update(float dt) {}
     // False while locked; otherwise whether the point lies in the polygon around the position.
     virtual bool HitTest(const CV50::TPoint& point);
     virtual const CV50::TPoint& GetControlPoint() const { return mControlPoint; }
-    // Whether the object holds a place in the heroine's click queue.
-    virtual void SetPointer(bool on, int number) { mPointed = on; }
+    // Whether the object holds a place in the heroine's click queue: on shows one more marker
+    // (the number is shown by the first call after the markers were cleared); off clears them.
+    virtual void SetPointer(bool on, int number);
     virtual bool IsPointed() const { return mPointed; }
     // Subclasses place their sprites, then call the base, which asks the sprite holder to sort.
     virtual void SetLayer(int layer);
     virtual int GetLayer() const { return mLayer; }
-    virtual void SetPosition(const CV50::TVec2& position) { mPos = position; }
+    // Subclasses place their sprites, then call the base, which moves the markers.
+    virtual void SetPosition(const CV50::TVec2& position);
     virtual const CV50::TVec2& GetPosition() const { return mPos; }
     virtual void SetTint(const CV50::TColor& colour) {}
     virtual void HighLight(bool on) { mHighLighted = on; }
@@ -47,6 +50,9 @@ public:
     // Reads "pos" and "layer" (0 when absent) and applies them through SetPosition and SetLayer,
     // so a subclass places its sprites. A null element places the object at (0, 0), layer 0.
     void SetupPos(const TiXmlElement* level);
+    // The markers from the element's child "checkmarks" (none without it).
+    void InitPointers(const TiXmlElement* element);
+    const cPointerVisual& GetPointer() const { return mPointer; }
 
     // Written by the level's locks; a locked object fails every hit test.
     bool mLocked = false;
@@ -57,5 +63,6 @@ protected:
     bool mHighLighted = false;
     CV50::TPoint mControlPoint{-1, -1};
     Poly mBBox;
+    cPointerVisual mPointer;
     bool mPointed = false;
 };

@@ -22,6 +22,9 @@ public:
 
     eTutorial GetCurrentStep() const { return mCurrentStep; }
     bool IsCookingFrozen() const { return mCookingFrozen; }
+    // The step that runs and whether it freezes the kitchen's clocks, as the steps set them.
+    void SetCurrentStep(eTutorial step) { mCurrentStep = step; }
+    void SetCookingFrozen(bool frozen) { mCookingFrozen = frozen; }
 
 private:
     eTutorial mCurrentStep = kTutorialNone;

@@ -3,9 +3,9 @@
 
 Usage: test_validate.py FIXTURE_DIR BUILT_ASSETS_DIR
 The fixture's XML files are copied beside a real built picture and a real built sound cut
-short, then the validator must report exactly the missing picture, the truncated Ogg, the
-XML that does not parse and the faults of a pirate kitchen file, each with the file that names
-it, and nothing else.
+short, then the validator must report exactly the missing picture, the truncated Ogg and
+the XML that does not parse, each with the file that names it, the kitchen of a world
+breaking its rules and the faults of a pirate kitchen file, and nothing else.
 """
 import os
 import shutil
@@ -17,6 +17,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = [
     "ERROR: broken.xml: XML does not parse:",
     "ERROR: click.ogg: Ogg stream truncated at byte",
+    "ERROR: config/log_ride/items.xml: no item for the product 'meat'",
+    "ERROR: config/log_ride/o_stove.xml: level1 can be clicked but has no control_pnt",
+    "ERROR: config/log_ride/o_stove.xml: level2 warns of the burn after it happens",
     "ERROR: config/pirate_ship/o_supply_st.xml: <raw_left_1> has no control point",
     "ERROR: config/pirate_ship/o_supply_st.xml: <raw_left_1> has no hit polygon of three vertices (bbox)",
     "ERROR: config/pirate_ship/o_supply_st.xml: <souse_3> names item code 3000000, which world 1 does not have",

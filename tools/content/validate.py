@@ -8,8 +8,11 @@ attribute or key says what it is ("texture", "image", "sound", "music", "font", 
 "anim", "script", "label" in the name); the named file must resolve (beside the naming
 file, or from the assets or resources root, trying the engine's extensions when the name
 has none) and parse: pictures decode, animations load with their sheet and frames, Ogg
-files are whole Vorbis streams, and labels are rows of the string files. The pirate ship's
-kitchen files are checked for hit polygons, control points and item codes
+files are whole Vorbis streams, and labels are rows of the string files. A restaurant world's
+folder (config/<world>/ with a recipes.xml) also keeps the kitchen's rules: items.xml draws
+every product its recipes name, a clickable object (one with a "bbox") has a "control_pnt",
+and a burner or stove warns of a burn ("burn_sound_lead") before it happens ("burning_delay").
+The pirate ship's kitchen files are checked for hit polygons, control points and item codes
 (pirate_kitchen.py). Every fault is
 one line "ERROR: <file>: <problem>" naming the file that names it; exits 1 on any fault.
 """
@@ -241,12 +244,40 @@ class Validator:
                     return f"timeline '{timeline.get('name')}' jumps to unknown key frame '{jump}'"
         return None
 
+    def check_kitchen(self, folder):
+        recipes, _ = self.parse_xml(os.path.join(folder, "recipes.xml"))
+        items_path = os.path.join(folder, "items.xml")
+        items, _ = self.parse_xml(items_path) if os.path.isfile(items_path) else (None, None)
+        if recipes is not None and items is not None:
+            drawn = {item.get("type") for item in items.iter("item")}
+            named = {value for element in recipes.iter() for key, value in element.attrib.items()
+                     if key.startswith("product") and value != "none"}
+            for product in sorted(named - drawn):
+                self.error(items_path, f"no item for the product '{product}'")
+        for f in sorted(os.listdir(folder)):
+            if not (f.startswith("o_") and f.endswith(".xml")):
+                continue
+            path = os.path.join(folder, f)
+            root, _ = self.parse_xml(path)
+            if root is None:
+                continue
+            for level in root.iter():
+                if not re.fullmatch(r"level\d+", level.tag):
+                    continue
+                if level.find("bbox") is not None and level.get("control_pnt") is None:
+                    self.error(path, f"{level.tag} can be clicked but has no control_pnt")
+                delay, lead = level.get("burning_delay"), level.get("burn_sound_lead")
+                if delay is not None and lead is not None and float(lead) >= float(delay):
+                    self.error(path, f"{level.tag} warns of the burn after it happens")
+
     def run(self):
         for folder, dirs, files in os.walk(self.root):
             dirs.sort()
             for f in sorted(files):
                 if os.path.splitext(f)[1].lower() in (".xml", ".ini", ".lua"):
                     self.check_file(os.path.join(folder, f), None)
+            if "recipes.xml" in files:
+                self.check_kitchen(folder)
         return self.errors
 
 

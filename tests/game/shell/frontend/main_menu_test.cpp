@@ -22,6 +22,7 @@
 #include "support/golden_picture.h"
 #include "support/shown_frame.h"
 #include "ui/modal_window.h"
+#include "ui/screen.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 

@@ -1,0 +1,398 @@
+// TLRHotStation: the state entries, the per-frame timers and the quality request. Timers that
+// stand for cooking stop while the tutorial freezes cooking; the burn warning does not.
+#include "restaurant/hot_station.h"
+
+#include "framework/bezier_function_union.h"
+#include "framework/fx_particles.h"
+#include "framework/fx_support.h"
+#include "framework/random.h"
+#include "framework/utils.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_tutorial.h"
+#include "restaurant/kitchen_xml.h"
+#include "shell/user_data.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+constexpr const char* kBurnWarningSound = "audio/sfx/game/mstation_to_bad.ogg";
+constexpr const char* kRequestSound = "audio/sfx/game/mstation_operation.ogg";
+constexpr const char* kRequestEndSound = "audio/sfx/game/mstation_operation_good.ogg";
+
+// The elapsed share of an interval; 1 when it has no length.
+float Share(const sTimeInterval& interval)
+{
+    return interval.mDuration > 0.0f ? interval.mElapsed / interval.mDuration : 1.0f;
+}
+
+std::shared_ptr<CV50::TAnimatedSprite> NewAnimated(int layer, bool gameClock)
+{
+    auto sprite = CV50::TAnimatedSprite::Create(layer);
+    if (gameClock)
+        sprite->SetClock(kitchenArt::GameClock());
+    sprite->SetVisible(false);
+    return sprite;
+}
+
+void Restart(CV50::TAnimatedSprite& sprite, bool visible)
+{
+    sprite.SetVisible(visible);
+    sprite.Stop();
+    if (visible)
+        sprite.Play(CV50::str("main"));
+}
+
+CV50::str Tag(eProduct product)
+{
+    return Tags<eProduct>::ms_tag_table.getTag(product);
+}
+
+} // namespace
+
+TLRHotStation::TLRHotStation(sTutorialSteps steps, int flameLayer)
+    : mSteps(std::move(steps)), mFlameLayer(flameLayer)
+{
+    mRequest = std::make_unique<TLRQualityRequest>();
+    mCookProgress = NewAnimated(6, false);
+    mBadProgress = NewAnimated(6, false);
+    mCookEffect = NewAnimated(5, true);
+    mSteam = NewAnimated(8, true);
+    mBadSteam = NewAnimated(8, true);
+    mSafeFlameSprite = NewAnimated(4, false);
+    mBurnIcon = CV50::TSprite::Create(4, nullptr);
+    mBurnIcon->SetVisible(false);
+    mProductSprite = CV50::TSprite::Create(4, nullptr);
+    mProductSprite->SetVisible(false);
+    for (const std::shared_ptr<CV50::TSprite>& sprite :
+         {std::shared_ptr<CV50::TSprite>(mCookProgress), std::shared_ptr<CV50::TSprite>(mBadProgress),
+          std::shared_ptr<CV50::TSprite>(mCookEffect), std::shared_ptr<CV50::TSprite>(mSteam),
+          std::shared_ptr<CV50::TSprite>(mBadSteam), mProductSprite,
+          std::shared_ptr<CV50::TSprite>(mSafeFlameSprite), mBurnIcon})
+        AddSprite(sprite);
+    mBlinkCurve = kitchenArt::LoopingCurves("config/curves/fx_progress_blink.xml");
+}
+
+TLRHotStation::~TLRHotStation()
+{
+    for (const auto& sprite : mOwnSprites)
+        fx::RemoveSprite(sprite);
+}
+
+void TLRHotStation::AddSprite(const std::shared_ptr<CV50::TSprite>& sprite)
+{
+    mOwnSprites.push_back(sprite);
+    fx::AddSprite(sprite);
+}
+
+void TLRHotStation::ReadSprites(const TiXmlElement* root)
+{
+    auto animation = [root](const char* key) { return kitchenArt::Animation(kitchenXml::Text(root, key), true); };
+    mCookProgress->SetTexture(animation("texture_cook_progress"));
+    mBadProgress->SetTexture(animation("texture_bad_progress"));
+    mCookEffect->SetTexture(animation("texture_cook_effect"));
+    mSteam->SetTexture(animation("texture_steam"));
+    mBadSteam->SetTexture(animation("texture_steam_bad"));
+    mSafeFlameSprite->SetTexture(animation("texture_safe_flame"));
+    mBurnIcon->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_burn_icon"), true));
+}
+
+void TLRHotStation::ReadCooking(const TiXmlElement* level, const TiXmlElement* root)
+{
+    mProducts.clear();
+    GetWorkProducts(mProducts);
+    mProducts.erase(kProductNone);
+    mBurntProducts.clear();
+    for (eProduct product : std::set<eProduct>(mProducts)) {
+        const std::string key = "burnt_" + std::string(Tag(product).get_utf8());
+        const eProduct burnt = kitchenXml::Product(root, key.c_str());
+        if (burnt != kProductNone) {
+            mBurntProducts[product] = burnt;
+            mProducts.insert(burnt);
+        }
+    }
+    mProductTextures.clear();
+    mQualityTextures.clear();
+    for (eProduct product : mProducts) {
+        const std::string tag = Tag(product).get_utf8();
+        mProductTextures[product] = fx::Texture(kitchenXml::Text(root, ("product_" + tag).c_str()), true);
+        const CV50::str quality = kitchenXml::Text(root, ("quality_" + tag).c_str());
+        if (quality.bytes())
+            mQualityTextures[product] = fx::Texture(quality, true);
+    }
+    mCookedWait.SetLength(kitchenXml::Float(level, "cooking_delay"));
+    mOverCooking.SetLength(kitchenXml::Float(level, "burning_time"));
+    mBurning.SetLength(kitchenXml::Float(level, "burning_delay"));
+    mQualityDelay.mMin = kitchenXml::Float(level, "quality_delay_time_min");
+    mQualityDelay.mMax = kitchenXml::Float(level, "quality_delay_time_max");
+    mQualityDelay.Reset();
+    mQualityWait.SetLength(kitchenXml::Float(level, "quality_wait_time"));
+    mQualityWait.Reset();
+    mBurnWarning.SetLength(kitchenXml::Float(level, "burning_delay") - kitchenXml::Float(level, "burn_sound_lead"));
+    mCookingSounds.clear();
+    mReadySounds.clear();
+    for (const TagTable<eProduct>& table = Tags<eProduct>::ms_tag_table; const auto& [prefix, sounds] :
+         {std::pair{"sound_cooking_", &mCookingSounds}, std::pair{"sound_ready_", &mReadySounds}})
+        for (int value = 0; value <= kProductDirtyGlass; ++value) {
+            const std::string base = prefix + std::string(table.getTag(eProduct(value)).get_utf8());
+            std::vector<CV50::str> names;
+            for (int i = 1;; ++i) {
+                const CV50::str name = kitchenXml::Text(root, (base + "_" + std::to_string(i)).c_str());
+                if (!name.bytes())
+                    break;
+                names.push_back(name);
+            }
+            if (!names.empty())
+                (*sounds)[eProduct(value)] = names;
+        }
+    if (mState == kNew)
+        SetState(kEmpty);
+}
+
+void TLRHotStation::PlayProductSound(const std::map<eProduct, std::vector<CV50::str>>& sounds, eProduct product) const
+{
+    const auto found = sounds.find(product);
+    if (found == sounds.end() || found->second.empty())
+        return;
+    fx::PlaySound(found->second[size_t(cRandom::RandRange(0, int(found->second.size()) - 1))]);
+}
+
+void TLRHotStation::ShowSafeFlame(bool visible, float progress)
+{
+    mSafeFlameSprite->SetVisible(visible && mSafeFlame);
+    TUtils::SetAnimProgress(mSafeFlameSprite.get(), progress);
+}
+
+void TLRHotStation::SetState(eState state)
+{
+    switch (state) {
+    case kEmpty:
+        mCookedWait.Reset();
+        mOverCooking.Reset();
+        mBurning.Reset();
+        mBurnWarning.Reset();
+        mCookProgress->SetVisible(false);
+        mBadProgress->SetVisible(false);
+        TUtils::SetSpriteScale(mBadProgress.get(), 1.0f);
+        Restart(*mCookEffect, false);
+        Restart(*mSteam, false);
+        Restart(*mBadSteam, false);
+        ShowSafeFlame(true, 1.0f);
+        mBurnIcon->SetVisible(false);
+        SetQuality(false);
+        break;
+    case kCooking:
+        SetQualityRequestState(kRequestWaiting);
+        mCookProgress->SetVisible(true);
+        TUtils::SetSpriteScale(mCookProgress.get(), 1.0f);
+        TUtils::SetAnimProgress(mCookProgress.get(), 0.0f);
+        Restart(*mCookEffect, true);
+        ShowSafeFlame(true, 1.0f);
+        mBurnIcon->SetVisible(false);
+        PlayProductSound(mCookingSounds, mCurProduct);
+        break;
+    case kCooked:
+        TUtils::SetAnimProgress(mCookProgress.get(), 1.0f);
+        ShowSafeFlame(true, 1.0f);
+        mBurnIcon->SetVisible(false);
+        if (mBlinkCurve)
+            mBlinkCurve->Start(true);
+        new TFHFXParticle(mPos, CV50::str("restaurants/common/wave"), CV50::str("config/curves/fx_wave.xml"));
+        PlayProductSound(mReadySounds, mCurProduct);
+        break;
+    case kOverCooking:
+        mCookProgress->SetVisible(false);
+        mBadProgress->SetVisible(true);
+        TUtils::SetSpriteScale(mBadProgress.get(), 1.0f);
+        TUtils::SetAnimProgress(mBadProgress.get(), 0.0f);
+        ShowSafeFlame(false, 0.0f);
+        mBurnIcon->SetVisible(mSafeFlame);
+        Restart(*mSteam, true);
+        SetQuality(false);
+        break;
+    case kAboutToBurn:
+        TUtils::SetAnimProgress(mBadProgress.get(), 1.0f);
+        ShowSafeFlame(false, 0.0f);
+        mBurnIcon->SetVisible(mSafeFlame);
+        if (mBlinkCurve)
+            mBlinkCurve->Start(true);
+        break;
+    case kBurnt:
+        if (TUserData* user = TUserData::GetInstance())
+            ++user->mCurrentRecord.mBurnCount;
+        ShowSafeFlame(false, 0.0f);
+        mBurnIcon->SetVisible(mSafeFlame);
+        if (const auto burnt = mBurntProducts.find(mCurProduct); burnt != mBurntProducts.end())
+            SetCurProduct(burnt->second);
+        mBadProgress->SetVisible(false);
+        TUtils::SetAnimProgress(mBadProgress.get(), 1.0f);
+        Restart(*mSteam, false);
+        Restart(*mBadSteam, true);
+        break;
+    case kNew: break;
+    }
+    OnStateEntered(state);
+    mState = state;
+}
+
+void TLRHotStation::SetQualityRequestState(eRequestState state)
+{
+    switch (state) {
+    case kRequestWaiting:
+        mQualityDelay.Reset();
+        mQualityWait.Reset();
+        break;
+    case kRequesting:
+        SetAnswerActive(true);
+        mRequest->Show();
+        mRequest->SetProgress(0.0f);
+        UpdateQualityObjectTexture();
+        fx::PlaySound(CV50::str(kRequestSound));
+        kitchenTutorial::Complete(mSteps.requestReports);
+        break;
+    case kRequestFinished:
+        SetAnswerActive(false);
+        mRequest->Hide(false);
+        fx::PlaySound(CV50::str(kRequestEndSound));
+        kitchenTutorial::Complete(mSteps.finishReports);
+        break;
+    }
+    mRequestState = state;
+}
+
+void TLRHotStation::UpdateQualityRequest(float dt)
+{
+    const bool frozen = kitchenTutorial::CookingFrozen();
+    if (mRequestState == kRequestWaiting) {
+        if (!frozen)
+            mQualityDelay.Advance(dt);
+        if (mQualityDelay.Elapsed())
+            SetQualityRequestState(kRequesting);
+    } else if (mRequestState == kRequesting) {
+        if (!frozen)
+            mQualityWait.Advance(dt);
+        if (mQualityWait.Elapsed() && !kitchenTutorial::StepIsOneOf(mSteps.windowHold))
+            SetQualityRequestState(kRequestFinished);
+        mRequest->SetProgress(Share(mQualityWait));
+    }
+    mRequest->Update(dt);
+}
+
+void TLRHotStation::UpdateQualityObjectTexture()
+{
+    const auto found = mQualityTextures.find(mCurProduct);
+    mRequest->SetObjectTexture(found != mQualityTextures.end() ? found->second : nullptr);
+}
+
+void TLRHotStation::Update(float dt)
+{
+    TLRStation::Update(dt);
+    const bool frozen = kitchenTutorial::CookingFrozen();
+    switch (mState) {
+    case kCooking:
+        TUtils::SetAnimProgress(mCookProgress.get(), mTime > 0.0f ? mElapsed / mTime : 1.0f);
+        UpdateQualityRequest(dt);
+        break;
+    case kCooked:
+        if (!frozen)
+            mCookedWait.Advance(dt);
+        if (mCookedWait.Elapsed() && !kitchenTutorial::StepIsOneOf(mSteps.cookedHold)) {
+            SetState(kOverCooking);
+            break;
+        }
+        TUtils::SetAnimProgress(mSafeFlameSprite.get(), 1.0f - Share(mCookedWait));
+        UpdateQualityRequest(dt);
+        if (mBlinkCurve) {
+            mBlinkCurve->Advance(dt);
+            TUtils::SetSpriteScale(mCookProgress.get(), mBlinkCurve->getValue(CV50::str("scale"), 1.0f));
+        }
+        break;
+    case kOverCooking:
+        if (!frozen)
+            mOverCooking.Advance(dt);
+        if (mOverCooking.Elapsed())
+            SetState(kAboutToBurn);
+        else
+            TUtils::SetAnimProgress(mBadProgress.get(), Share(mOverCooking));
+        break;
+    case kAboutToBurn:
+        if (!frozen)
+            mBurning.Advance(dt);
+        if (mBurning.Elapsed()) {
+            SetState(kBurnt);
+        } else if (mBlinkCurve) {
+            mBlinkCurve->Advance(dt);
+            TUtils::SetSpriteScale(mBadProgress.get(), mBlinkCurve->getValue(CV50::str("scale"), 1.0f));
+        }
+        if (!mBurnWarning.Elapsed()) {
+            mBurnWarning.Advance(dt);
+            if (mBurnWarning.Elapsed())
+                fx::PlaySound(CV50::str(kBurnWarningSound));
+        }
+        break;
+    default: break;
+    }
+}
+
+eProduct TLRHotStation::Take()
+{
+    SetState(kEmpty);
+    return TLRStation::Take();
+}
+
+void TLRHotStation::Run(eProduct raw)
+{
+    TLRStation::Run(raw);
+    if (mState == kEmpty)
+        SetState(kCooking);
+}
+
+void TLRHotStation::Complete()
+{
+    TLRStation::Complete();
+    if (mState == kCooking)
+        SetState(kCooked);
+}
+
+void TLRHotStation::SetCurProduct(eProduct product)
+{
+    TLRStation::SetCurProduct(product);
+    const auto texture = mProductTextures.find(product);
+    const bool shown = product != kProductNone && texture != mProductTextures.end();
+    if (shown)
+        mProductSprite->SetTexture(texture->second);
+    mProductSprite->SetVisible(shown);
+}
+
+void TLRHotStation::SetLayer(int layer)
+{
+    mRequest->SetLayer(layer + 15);
+    mCookProgress->SetLayer(layer + 6);
+    mBadProgress->SetLayer(layer + 6);
+    mCookEffect->SetLayer(layer + 5);
+    mSteam->SetLayer(layer + 8);
+    mBadSteam->SetLayer(layer + 8);
+    mProductSprite->SetLayer(layer + 4);
+    mSafeFlameSprite->SetLayer(layer + mFlameLayer);
+    mBurnIcon->SetLayer(layer + mFlameLayer);
+    TLRStation::SetLayer(layer);
+}
+
+void TLRHotStation::SetPosition(const CV50::TVec2& p)
+{
+    auto at = [&p](const CV50::TVec2& offset) { return CV50::TVec2(p.x + offset.x, p.y + offset.y); };
+    mRequest->SetPosition(at(mRequestOffset));
+    kitchenArt::Place(*mCookProgress, at(mCookProgressOffset));
+    kitchenArt::Place(*mBadProgress, at(mBadProgressOffset));
+    kitchenArt::Place(*mSafeFlameSprite, at(mSafeFlameOffset));
+    kitchenArt::Place(*mBurnIcon, at(mSafeFlameOffset));
+    if (!mPlacedPerProduct) {
+        kitchenArt::Place(*mCookEffect, at(mCookEffectOffset));
+        kitchenArt::Place(*mSteam, at(mSteamOffset));
+        kitchenArt::Place(*mBadSteam, at(mBadSteamOffset));
+        kitchenArt::Place(*mProductSprite, at(mProductOffset));
+    }
+    TLRStation::SetPosition(p);
+}

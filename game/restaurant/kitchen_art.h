@@ -1,0 +1,37 @@
+// kitchenArt: what the kitchen objects' sprites share: pictures found in the resource
+// manager's catalogue by name ("{world}" replaced) without loading them, animations, the
+// highlight blink, the game clock their animations run on, and placing a sprite.
+#pragma once
+#include "core/str.h"
+#include "core/vec.h"
+
+#include <memory>
+
+class TBezierFunctionUnion;
+namespace CV50 {
+class TAnimatedTexture;
+class TClock;
+class TSprite;
+} // namespace CV50
+
+namespace kitchenArt {
+
+// The blink of a highlighted source or station ("alpha"), and the overlay's resting alpha.
+constexpr const char* kItemBlinkCurves = "config/curves/fx_item_blink.xml";
+constexpr float kHighlightAlpha = 0.5f;
+
+// A looping playback of the curve file; null without it.
+std::unique_ptr<TBezierFunctionUnion> LoopingCurves(const char* file);
+// The animation ("ui/empty_a" for an empty name); null without a resource manager.
+std::shared_ptr<CV50::TAnimatedTexture> Animation(const CV50::str& name, bool loadNow);
+// The game timer's clock, which the game pause stops.
+std::shared_ptr<CV50::TClock> GameClock();
+// Moves the sprite's anchor to the point, its scale and turn kept.
+void Place(CV50::TSprite& sprite, const CV50::TVec2& point);
+
+// A hidden sprite on the layer: an animated sprite for an animation, a plain one for a
+// picture. A name that is neither is reported with its user and gives a sprite that draws
+// nothing.
+std::shared_ptr<CV50::TSprite> NewPicture(const CV50::str& name, int layer, const CV50::str& user);
+
+} // namespace kitchenArt

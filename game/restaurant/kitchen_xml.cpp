@@ -1,0 +1,45 @@
+// kitchenXml: numbers go through the framework's parser, so "12, 4" and "12 4" read alike.
+#include "restaurant/kitchen_xml.h"
+
+#include "framework/str_utils.h"
+#include "restaurant/product_names.h"
+
+#include <tinyxml.h>
+
+namespace kitchenXml {
+
+CV50::str Text(const TiXmlElement* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return CV50::str(value ? value : "");
+}
+
+float Float(const TiXmlElement* element, const char* name, float fallback)
+{
+    return strUtils::StringParser(Text(element, name)).ReadFloat(fallback);
+}
+
+int Int(const TiXmlElement* element, const char* name, int fallback)
+{
+    return strUtils::StringParser(Text(element, name)).ReadInt(fallback);
+}
+
+bool Flag(const TiXmlElement* element, const char* name)
+{
+    return Text(element, name) == CV50::str("1");
+}
+
+CV50::TVec2 Vec2(const TiXmlElement* element, const char* name)
+{
+    return strUtils::strToVec2(Text(element, name));
+}
+
+eProduct Product(const TiXmlElement* element, const char* name)
+{
+    const CV50::str tag = Text(element, name);
+    if (!element || tag.bytes() == 0)
+        return kProductNone;
+    return productNames::Parse(tag, *element, name).value_or(kProductNone);
+}
+
+} // namespace kitchenXml

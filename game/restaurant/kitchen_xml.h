@@ -1,0 +1,23 @@
+// kitchenXml: how the kitchen objects read their configuration elements: texts, numbers, flags,
+// 2D vectors (any non-number characters separate the two numbers) and product tags, each with
+// the default the object's file leaves out. A null element reads every default.
+#pragma once
+#include "core/str.h"
+#include "core/vec.h"
+#include "framework/game_tags.h"
+
+class TiXmlElement;
+
+namespace kitchenXml {
+
+CV50::str Text(const TiXmlElement* element, const char* name);
+float Float(const TiXmlElement* element, const char* name, float fallback = 0.0f);
+int Int(const TiXmlElement* element, const char* name, int fallback = 0);
+// True exactly for the text "1".
+bool Flag(const TiXmlElement* element, const char* name);
+CV50::TVec2 Vec2(const TiXmlElement* element, const char* name);
+// None for an empty or missing value; an unknown tag is reported (file and element) and gives
+// none.
+eProduct Product(const TiXmlElement* element, const char* name);
+
+} // namespace kitchenXml

@@ -1,0 +1,65 @@
+// TLRPrimus: the burner reads its sprites' offsets and pictures from its file's root, its
+// timers from its level element and its button from the root's "quality_button".
+#include "restaurant/primus.h"
+
+#include "restaurant/kitchen_xml.h"
+
+#include <tinyxml.h>
+
+TLRPrimus::TLRPrimus()
+    : TLRHotStation({{kTutorialLrSoupTakeBread, kTutorialLrSoupTakeSoup, kTutorialGmTakeProduct},
+                     {kTutorialLrSoupSeason, kTutorialGmTurn},
+                     {kTutorialLrSoupWait, kTutorialGmWait},
+                     {kTutorialLrSoupSeason, kTutorialGmTurn}},
+                    3),
+      mButton(std::make_unique<TLRButton>())
+{
+}
+
+TLRPrimus::~TLRPrimus() = default;
+
+void TLRPrimus::Init(const TiXmlElement* level, const TiXmlElement* root)
+{
+    TLRStation::Init(level, root);
+    const TiXmlElement* button = root ? root->FirstChildElement("quality_button") : nullptr;
+    mButton->Init(button, button);
+    mRequest->Init(level, level);
+    mSafeFlame = kitchenXml::Flag(level, "is_safe_flame");
+    mCookProgressOffset = kitchenXml::Vec2(root, "offset_cook_progress");
+    mBadProgressOffset = kitchenXml::Vec2(root, "offset_bad_progress");
+    mCookEffectOffset = kitchenXml::Vec2(root, "offset_cook_effect");
+    mSteamOffset = kitchenXml::Vec2(root, "offset_steam");
+    mBadSteamOffset = kitchenXml::Vec2(root, "offset_steam_bad");
+    mProductOffset = kitchenXml::Vec2(root, "offset_product");
+    mSafeFlameOffset = kitchenXml::Vec2(root, "offset_safe_flame");
+    mRequestOffset = kitchenXml::Vec2(root, "offset_quality_request");
+    mAnswerOffset = kitchenXml::Vec2(root, "offset_quality_trigger");
+    ReadSprites(root);
+    ReadCooking(level, root);
+}
+
+void TLRPrimus::SetLayer(int layer)
+{
+    mButton->SetLayer(layer + 15);
+    TLRHotStation::SetLayer(layer);
+}
+
+void TLRPrimus::SetPosition(const CV50::TVec2& position)
+{
+    mButton->SetPosition(CV50::TVec2(position.x + mAnswerOffset.x, position.y + mAnswerOffset.y));
+    TLRHotStation::SetPosition(position);
+}
+
+void TLRPrimus::SetQuality(bool quality)
+{
+    TLRStation::SetQuality(quality);
+    if (!quality)
+        return;
+    mRequest->Hide(true);
+    SetQualityRequestState(kRequestFinished);
+}
+
+void TLRPrimus::GetChildObjects(std::vector<TLRObject*>& children)
+{
+    children.push_back(mButton.get());
+}

@@ -1,0 +1,69 @@
+// TLRSource, TLRTrigger: the highlight overlay is the sprite's child, drawn right after it with
+// additive blending; its blink curve stands still while the source is not highlighted.
+#include "restaurant/source.h"
+
+#include "framework/bezier_function_union.h"
+#include "framework/fx_support.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+#include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_xml.h"
+
+TLRSource::TLRSource()
+{
+    mSprite = CV50::TSprite::Create(0, nullptr);
+    mHighlightSprite = CV50::TSprite::Create(1, nullptr);
+    mHighlightSprite->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
+    mHighlightSprite->GetDrawSpec().mAlpha = kitchenArt::kHighlightAlpha;
+    mHighlightSprite->SetVisible(false);
+    mSprite->AddChild(mHighlightSprite);
+    fx::AddSprite(mSprite);
+    mBlink = kitchenArt::LoopingCurves(kitchenArt::kItemBlinkCurves);
+}
+
+TLRSource::~TLRSource()
+{
+    fx::RemoveSprite(mSprite);
+}
+
+void TLRSource::Init(const TiXmlElement* level, const TiXmlElement* root)
+{
+    TLRObject::Init(level, root);
+    const CV50::str texture = kitchenXml::Text(level, "texture");
+    mSprite->SetTexture(fx::Texture(texture, true));
+    mHighlightSprite->SetTexture(fx::Texture(texture, false));
+    mProduct = kitchenXml::Product(level, "product");
+    mName = kitchenXml::Text(level, "name");
+}
+
+void TLRSource::Update(float dt)
+{
+    if (mHighLighted && mBlink) {
+        mBlink->Advance(dt);
+        mHighlightSprite->GetDrawSpec().mAlpha = mBlink->getValue(CV50::str("alpha"), 0.0f);
+    }
+    mHighlightSprite->SetVisible(mHighLighted);
+}
+
+void TLRSource::SetLayer(int layer)
+{
+    mSprite->SetLayer(layer);
+    TLRObject::SetLayer(layer);
+}
+
+void TLRSource::SetPosition(const CV50::TVec2& position)
+{
+    kitchenArt::Place(*mSprite, position);
+    TLRObject::SetPosition(position);
+}
+
+void TLRSource::SetTint(const CV50::TColor& colour)
+{
+    mSprite->GetDrawSpec().mColor = colour;
+}
+
+void TLRTrigger::Interact()
+{
+    if (mActive)
+        mEvent(GetProductType());
+}

@@ -1,0 +1,66 @@
+// TLRSource: a dispenser of one product without limit (a basket of potatoes, a bread bin, the
+// ice counter); the heroine takes its product as often as she likes. It blinks while the
+// level highlights it (a customer's order needs it). TLRTrigger: a source that gives nothing
+// but, once active, fires its event with its product when the heroine reaches it: the
+// grannies' order tickets and the stoves' quality requests. Main thread only.
+#pragma once
+#include "core/str.h"
+#include "framework/event.h"
+#include "restaurant/kitchen_roles.h"
+#include "restaurant/object.h"
+
+#include <memory>
+
+class TBezierFunctionUnion;
+namespace CV50 {
+class TSprite;
+}
+
+class TLRSource : public TLRObject, public iLRSource {
+public:
+    TLRSource();
+    ~TLRSource() override;
+
+    eObjectID GetObjectID() const override { return kObjectSource; }
+    bool IsObjectID(eObjectID id) const override { return id == kObjectSource; }
+    // The base's keys, then "texture", "product" and "name".
+    void Init(const TiXmlElement* level, const TiXmlElement* root) override;
+    void Update(float dt) override;
+    void SetLayer(int layer) override;
+    void SetPosition(const CV50::TVec2& position) override;
+    void SetTint(const CV50::TColor& colour) override;
+
+    eProduct GetProductType() const override { return mProduct; }
+    // The product; the source stays as it is.
+    virtual eProduct Take() { return mProduct; }
+
+    const CV50::str& GetName() const { return mName; }
+    const std::shared_ptr<CV50::TSprite>& GetSprite() const { return mSprite; }
+    const std::shared_ptr<CV50::TSprite>& GetHighlightSprite() const { return mHighlightSprite; }
+
+protected:
+    CV50::str mName;
+    eProduct mProduct = kProductNone;
+    std::shared_ptr<CV50::TSprite> mSprite;
+    std::shared_ptr<CV50::TSprite> mHighlightSprite;
+    std::unique_ptr<TBezierFunctionUnion> mBlink;
+};
+
+class TLRTrigger : public TLRSource {
+public:
+    eObjectID GetObjectID() const override { return kObjectTrigger; }
+    bool IsObjectID(eObjectID id) const override { return id == kObjectTrigger || id == kObjectSource; }
+    // Only an active trigger is hit.
+    bool HitTest(const CV50::TPoint& point) override { return mActive && TLRSource::HitTest(point); }
+    eProduct Take() override { return kProductNone; }
+
+    virtual void SetActive(bool active) { mActive = active; }
+    virtual bool Active() const { return mActive; }
+    // The heroine (or the apprentice) reached it: an active trigger fires with its product.
+    virtual void Interact();
+
+    Event1<void, eProduct> mEvent;
+
+protected:
+    bool mActive = false;
+};

@@ -1,0 +1,250 @@
+// TLRStation: recipes, the cooking clock, the quality bonus and the progress bar. The
+// tutorial can hold a finished station at the steps where the player must act first.
+#include "restaurant/station.h"
+
+#include "framework/bezier_function_union.h"
+#include "framework/fx_support.h"
+#include "framework/quality.h"
+#include "framework/storage.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "render/draw_spec.h"
+#include "render/texture.h"
+#include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_tutorial.h"
+#include "restaurant/kitchen_xml.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tinyxml.h>
+
+namespace {
+// The quality mark pulses for the bonus's last seconds.
+constexpr float kQualityPulseSeconds = 5.0f;
+} // namespace
+
+TLRStation::TLRStation()
+{
+    mBlink = kitchenArt::LoopingCurves(kitchenArt::kItemBlinkCurves);
+    mSprite = CV50::TAnimatedSprite::Create(0);
+    mSprite->SetClock(kitchenArt::GameClock());
+    mHighlightSprite = CV50::TAnimatedSprite::Create(1);
+    mHighlightSprite->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
+    mHighlightSprite->GetDrawSpec().mAlpha = kitchenArt::kHighlightAlpha;
+    mHighlightSprite->SetVisible(false);
+    mSprite->AddChild(mHighlightSprite);
+    mQualityMark = new cFxQuality;
+    mProgress = CV50::TSprite::Create(-1, nullptr);
+    mProgress->SetVisible(false);
+    mProgress->GetDrawSpec().mFlags = CV50::kDrawSourceRect | CV50::kDrawOwnOrigin;
+    mSprite->AddChild(mProgress);
+    fx::AddSprite(mSprite);
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->AddSyncObject(this);
+}
+
+TLRStation::~TLRStation()
+{
+    fx::RemoveSprite(mSprite);
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->RemoveSyncObject(this);
+    // The registry deletes the mark at its next clean-up.
+    TStorage<cFxQuality>::RequestRemove(mQualityMark);
+}
+
+void TLRStation::Init(const TiXmlElement* level, const TiXmlElement* root)
+{
+    TLRObject::Init(level, root);
+    const CV50::str texture = kitchenXml::Text(level, "texture");
+    mSprite->SetTexture(kitchenArt::Animation(texture, true));
+    mHighlightSprite->SetTexture(kitchenArt::Animation(texture, false));
+    mName = kitchenXml::Text(level, "name");
+    mAutorun = kitchenXml::Flag(level, "autorun");
+    mWorks.clear();
+    const TiXmlElement* work = level ? level->FirstChildElement("work") : nullptr;
+    // The recipes stand together: the first node after them that is no recipe ends the list.
+    for (const TiXmlNode* node = work; node; node = node->NextSibling()) {
+        const TiXmlElement* element = node->ToElement();
+        if (!element || element->ValueStr() != "work")
+            break;
+        mWorks.push_back({kitchenXml::Product(element, "raw"), kitchenXml::Product(element, "product"),
+                          kitchenXml::Float(element, "time")});
+    }
+    mQualityEnabled = kitchenXml::Flag(level, "quality");
+    mQualityOffset = kitchenXml::Vec2(level, "quality_off");
+    mQualityTime = kitchenXml::Float(level, "quality_decrease_time");
+    mQualityLayer = kitchenXml::Int(level, "quality_layer");
+    mWorkSound = kitchenXml::Text(level, "work_sound");
+    mReadySound = kitchenXml::Text(level, "ready_sound");
+    mProgress->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));
+    const CV50::TVec2 progress = kitchenXml::Vec2(level, "texture_progress_pos");
+    mProgress->GetDrawSpec().mMatrix.m[2][0] = progress.x;
+    mProgress->GetDrawSpec().mMatrix.m[2][1] = progress.y;
+    PlayAnim(CV50::str("empty"));
+}
+
+bool TLRStation::IsRawType(eProduct product) const
+{
+    return std::any_of(mWorks.begin(), mWorks.end(), [product](const sWork& work) { return work.raw == product; });
+}
+
+bool TLRStation::IsProductType(eProduct product) const
+{
+    return std::any_of(mWorks.begin(), mWorks.end(),
+                       [product](const sWork& work) { return work.product == product; });
+}
+
+eProduct TLRStation::WhatNeed(eProduct product) const
+{
+    for (const sWork& work : mWorks)
+        if (work.product == product)
+            return work.raw;
+    return kProductNone;
+}
+
+eProduct TLRStation::WhatCook(eProduct raw) const
+{
+    for (const sWork& work : mWorks)
+        if (work.raw == raw)
+            return work.product;
+    return kProductNone;
+}
+
+void TLRStation::GetWorkProducts(std::set<eProduct>& products) const
+{
+    for (const sWork& work : mWorks) {
+        products.insert(work.raw);
+        products.insert(work.product);
+    }
+}
+
+void TLRStation::SetQuality(bool quality)
+{
+    mQuality = quality;
+    mQualityMark->SetVisible(quality);
+    if (mQualityEnabled)
+        mQualityLeft = mQualityTime;
+}
+
+eProduct TLRStation::Take()
+{
+    const eProduct product = mCurProduct;
+    SetCurProduct(kProductNone);
+    SetQuality(false);
+    mProgress->SetVisible(false);
+    PlayAnim(CV50::str("empty"));
+    return product;
+}
+
+void TLRStation::Run(eProduct raw)
+{
+    const auto work = std::find_if(mWorks.begin(), mWorks.end(), [raw](const sWork& w) { return w.raw == raw; });
+    if (work == mWorks.end())
+        return;
+    mElapsed = 0.0f;
+    mWork = true;
+    mTime = work->time;
+    SetCurProduct(raw);
+    PlayAnim(CV50::str("work"));
+    fx::PlaySound(mWorkSound);
+    mProgress->SetVisible(true);
+}
+
+void TLRStation::Complete()
+{
+    mElapsed = mTime;
+    mWork = false;
+    const eProduct product = WhatCook(mCurProduct);
+    if (!IsRawType(mCurProduct))
+        return;
+    SetCurProduct(product);
+    PlayAnim(CV50::str("ready"));
+    fx::PlaySound(mReadySound);
+    if (mQualityEnabled)
+        SetQuality(true);
+    kitchenTutorial::Complete({kTutorialLrSandwichWaitMeat, kTutorialLrSandwichWait2, kTutorialLrSoupWait2,
+                               kTutorialHhEyesWait2, kTutorialHhPastaWait2, kTutorialSubWait2, kTutorialTtWaitMeat,
+                               kTutorialTtWait2, kTutorialGmWait2});
+}
+
+void TLRStation::Update(float dt)
+{
+    if (mHighLighted && mBlink)
+        mBlink->Advance(dt);
+    Highlight(mHighlightSprite);
+    if (mAutorun && IsEmpty() && !IsWork())
+        Run(kProductNone);
+    if (mWork) {
+        if (!kitchenTutorial::CookingFrozen())
+            mElapsed += dt;
+        const bool held = kitchenTutorial::StepIsOneOf({kTutorialLrSoupSeason, kTutorialLrSandwichTurn,
+                                                        kTutorialHhEyesTurn, kTutorialHhPastaTurn, kTutorialGmTurn,
+                                                        kTutorialSubTurn});
+        if (mElapsed >= mTime && !held)
+            Complete();
+        UpdateProgress();
+    }
+    if (mQualityEnabled && mQuality && mQualityLeft >= 0.0f) {
+        if (!kitchenTutorial::CookingFrozen())
+            mQualityLeft -= dt;
+        if (mQualityLeft <= kQualityPulseSeconds && mQualityMark->mPulse == 0.0f)
+            mQualityMark->mPulse = 1.0f;
+        if (mQualityLeft <= 0.0f) {
+            mQualityLeft = 0.0f;
+            mQualityMark->SetVisible(false);
+            mQuality = false;
+        }
+    }
+}
+
+void TLRStation::Highlight(const std::shared_ptr<CV50::TSprite>& overlay)
+{
+    overlay->GetDrawSpec().mAlpha = mBlink ? mBlink->getValue(CV50::str("alpha"), 0.0f) : 0.0f;
+    overlay->SetVisible(mHighLighted);
+}
+
+void TLRStation::UpdateProgress()
+{
+    // A station the tutorial holds cooks on past its time: the bar stays full.
+    const float ratio = std::clamp(mTime > 0.0f ? mElapsed / mTime : mElapsed, 0.0f, 1.0f);
+    const std::shared_ptr<CV50::TTexture>& texture = mProgress->GetTexture();
+    const float w = texture ? float(texture->GetWidth()) : 0.0f;
+    const float h = texture ? float(texture->GetHeight()) : 0.0f;
+    const float cut = std::ceil(h * (1.0f - ratio));
+    CV50::TDrawSpec& spec = mProgress->GetDrawSpec();
+    spec.mSourceRect = CV50::TRect(0, int(cut), int(w), int(h));
+    spec.mOrigin = CV50::TVec2(w * 0.5f, h * 0.5f - cut);
+}
+
+void TLRStation::GraphicsSync()
+{
+    mHighlightSprite->SetCurrentFrame(mSprite->GetCurrentFrame());
+}
+
+void TLRStation::PlayAnim(const CV50::str& name)
+{
+    mSprite->Stop();
+    mSprite->SetCurrentFrame(0);
+    mSprite->Play(name);
+    mHighlightSprite->SetCurrentFrame(0);
+    mHighlightSprite->Play(name);
+}
+
+void TLRStation::SetLayer(int layer)
+{
+    mSprite->SetLayer(layer);
+    mQualityMark->SetLayer(layer + mQualityLayer);
+    TLRObject::SetLayer(layer);
+}
+
+void TLRStation::SetPosition(const CV50::TVec2& position)
+{
+    kitchenArt::Place(*mSprite, position);
+    mQualityMark->SetPosition(CV50::TVec2(position.x + mQualityOffset.x, position.y + mQualityOffset.y));
+    TLRObject::SetPosition(position);
+}
+
+void TLRStation::SetTint(const CV50::TColor& colour)
+{
+    mSprite->GetDrawSpec().mColor = colour;
+}

@@ -1,0 +1,143 @@
+// TLRStove: per-product offsets fall back on the root's plain offsets; the coals' timer runs
+// whatever the tutorial freezes.
+#include "restaurant/stove.h"
+
+#include "framework/fx_support.h"
+#include "framework/str_utils.h"
+#include "render/sprite.h"
+#include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_tutorial.h"
+#include "restaurant/kitchen_xml.h"
+#include "shell/user_data.h"
+
+#include <tinyxml.h>
+
+TLRStove::TLRStove()
+    : TLRHotStation({{kTutorialLrSandwichTakeBread, kTutorialLrSandwichTakeCutlet, kTutorialHhEyesTakeProd,
+                      kTutorialHhPastaTakeProduct, kTutorialSubTakeProduct, kTutorialSubTakeBread,
+                      kTutorialSubTakeTomato, kTutorialTtTakeProduct, kTutorialTtToCustomer},
+                     {kTutorialLrSandwichTurn, kTutorialHhEyesTurn, kTutorialHhPastaTurn, kTutorialSubTurn},
+                     {kTutorialTtWait, kTutorialSubWait, kTutorialHhPastaWait, kTutorialHhEyesWait,
+                      kTutorialLrSandwichWait},
+                     {kTutorialTtTurn2, kTutorialTtTurn, kTutorialSubTurn, kTutorialHhPastaTurn, kTutorialHhEyesTurn,
+                      kTutorialLrSandwichTurn}},
+                    5),
+      mTrigger(std::make_unique<TLRTrigger>())
+{
+    mPlacedPerProduct = true;
+    mTrigger->mEvent.Subscribe(MakeDelegate(this, &TLRStove::OnQualityTrigger));
+    const TUserData* user = TUserData::GetInstance();
+    mSafeFlame = user && user->mCurrentRecord.mUpgStoveSafeFlames == 1;
+    mPan = CV50::TSprite::Create(3, nullptr);
+    mPan->SetVisible(false);
+    mCoals = CV50::TSprite::Create(1, nullptr);
+    mCoals->SetVisible(false);
+    fx::AddSprite(mPan);
+    fx::AddSprite(mCoals);
+}
+
+TLRStove::~TLRStove()
+{
+    fx::RemoveSprite(mPan);
+    fx::RemoveSprite(mCoals);
+}
+
+void TLRStove::Init(const TiXmlElement* level, const TiXmlElement* root)
+{
+    TLRStation::Init(level, root);
+    const TiXmlElement* trigger = level ? level->FirstChildElement("trigger") : nullptr;
+    mTrigger->Init(trigger, trigger);
+    mRequest->Init(level, level);
+    mCookProgressOffset = kitchenXml::Vec2(root, "offset_cook_progress");
+    mBadProgressOffset = kitchenXml::Vec2(root, "offset_bad_progress");
+    mSafeFlameOffset = kitchenXml::Vec2(root, "offset_safe_flame");
+    mPanOffset = kitchenXml::Vec2(root, "offset_pan");
+    mRequestOffset = kitchenXml::Vec2(root, "offset_quality_request");
+    mAnswerOffset = kitchenXml::Vec2(root, "offset_quality_trigger");
+    ReadSprites(root);
+    mPan->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_pan"), true));
+    mCoals->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_coals"), true));
+    mCoals->SetVisible(true);
+    mCoalsOffset = kitchenXml::Vec2(root, "offset_coals");
+    const auto [least, most] = strUtils::strToFloatRange(kitchenXml::Text(root, "time_coals"));
+    mCoalsTimer.mMin = least;
+    mCoalsTimer.mMax = most;
+    mCoalsTimer.Reset();
+    ReadCooking(level, root);
+    // Read after the products are known: each product may have its own offsets.
+    const struct {
+        const char* key;
+        std::map<eProduct, CV50::TVec2>* offsets;
+    } perProduct[] = {{"offset_product", &mProductOffsets},
+                      {"offset_steam", &mSteamOffsets},
+                      {"offset_steam_bad", &mBadSteamOffsets},
+                      {"offset_cook_effect", &mCookEffectOffsets}};
+    for (const auto& [key, offsets] : perProduct) {
+        const CV50::TVec2 fallback = kitchenXml::Vec2(root, key);
+        offsets->clear();
+        for (eProduct product : mProducts) {
+            const std::string own = std::string(key) + "_" + Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
+            (*offsets)[product] =
+                kitchenXml::Text(root, own.c_str()).bytes() ? kitchenXml::Vec2(root, own.c_str()) : fallback;
+        }
+    }
+}
+
+void TLRStove::PlaceFor(CV50::TSprite& sprite, const std::map<eProduct, CV50::TVec2>& offsets, eProduct product)
+{
+    const auto found = offsets.find(product);
+    if (found != offsets.end())
+        kitchenArt::Place(sprite, CV50::TVec2(mPos.x + found->second.x, mPos.y + found->second.y));
+}
+
+void TLRStove::OnStateEntered(eState state)
+{
+    if (state == kCooking) {
+        PlaceFor(*mSteam, mSteamOffsets, mCurProduct);
+        PlaceFor(*mProductSprite, mProductOffsets, mCurProduct);
+        PlaceFor(*mCookEffect, mCookEffectOffsets, mCurProduct);
+    } else if (state == kBurnt) {
+        PlaceFor(*mBadSteam, mBadSteamOffsets, mCurProduct);
+    }
+}
+
+void TLRStove::Update(float dt)
+{
+    TLRHotStation::Update(dt);
+    mCoalsTimer.Advance(dt);
+    if (mCoalsTimer.Elapsed()) {
+        mCoalsTimer.Reset();
+        mCoalsBrightening = !mCoalsBrightening;
+    }
+    const float share = mCoalsTimer.mDuration > 0.0f ? mCoalsTimer.mElapsed / mCoalsTimer.mDuration : 1.0f;
+    mCoals->GetDrawSpec().mAlpha = mCoalsBrightening ? share : 1.0f - share;
+}
+
+void TLRStove::SetLayer(int layer)
+{
+    mTrigger->SetLayer(layer + 15);
+    mPan->SetLayer(layer + 3);
+    mCoals->SetLayer(layer + 1);
+    TLRHotStation::SetLayer(layer);
+}
+
+void TLRStove::SetPosition(const CV50::TVec2& p)
+{
+    mTrigger->SetPosition(CV50::TVec2(p.x + mAnswerOffset.x, p.y + mAnswerOffset.y));
+    kitchenArt::Place(*mPan, CV50::TVec2(p.x + mPanOffset.x, p.y + mPanOffset.y));
+    kitchenArt::Place(*mCoals, CV50::TVec2(p.x + mCoalsOffset.x, p.y + mCoalsOffset.y));
+    TLRHotStation::SetPosition(p);
+}
+
+void TLRStove::SetCurProduct(eProduct product)
+{
+    TLRHotStation::SetCurProduct(product);
+    const bool shown = product != kProductNone && mProductTextures.count(product);
+    mPan->SetVisible(shown);
+}
+
+void TLRStove::OnQualityTrigger(eProduct)
+{
+    SetQualityRequestState(kRequestFinished);
+    SetQuality(true);
+}

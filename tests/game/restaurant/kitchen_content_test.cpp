@@ -1,0 +1,107 @@
+// The kitchen of the log ride from its real object files, as the build made them: with the
+// equipment bought, every crate and stove is built at its place with its picture, the dishes
+// have a picture for every product, and nothing is reported missing.
+#include "framework/sprite_holder.h"
+#include "platform/platform_test_support.h"
+#include "render/animated_sprite.h"
+#include "restaurant/dish_visual.h"
+#include "restaurant/granny.h"
+#include "restaurant/level.h"
+#include "restaurant/level_runner.h"
+#include "restaurant/source.h"
+#include "restaurant/stove.h"
+#include "script/script_test_support.h"
+#include "shell/level_data.h"
+#include "shell/user_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+using namespace CV50;
+
+class KitchenContentTest : public platformtest::ScratchHomeTest {};
+
+TEST_F(KitchenContentTest, LogRideBuildsItsCratesAndStovesFromItsFiles)
+{
+    // The runner takes the folder that holds "resources/assets".
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    scripttest::TDebugCapture debug;
+    TLRLevel& level = runner.StartLevel(11, 0, [](TLevelData& record) {
+        record.mUpgGarnishProd1 = 1;
+        record.mUpgMeatProd1 = 1;
+        record.mUpgYoghurt2 = 1;
+        record.mUpgDonut = 1;
+        record.mUpgDessert = 1;
+        record.mUpgSouse1 = 1;
+        record.mUpgSouse2 = 1;
+        record.mUpgMeatSt1 = 1;
+        record.mUpgMeatSt2 = 2;
+        record.mUpgMeatSt3 = 3;
+        record.mUpgVegetPlace = 1;
+        record.mUpgVegetProd1 = 1;
+    });
+    std::map<eProduct, int> sources;
+    int stoves = 0;
+    TLRGranny* granny = nullptr;
+    for (TLRObject* object : level.GetObjects()) {
+        auto* source = dynamic_cast<TLRSource*>(object);
+        if (source && object->GetObjectID() == kObjectSource) {
+            ++sources[source->GetProductType()];
+            EXPECT_NE(source->GetSprite()->GetTexture(), nullptr) << source->GetName().get_utf8();
+            EXPECT_TRUE(source->HitTest(TPoint(int(source->GetPosition().x), int(source->GetPosition().y))))
+                << source->GetName().get_utf8() << (source->mLocked ? " locked" : "");
+        }
+        if (auto* cook = dynamic_cast<TLRGranny*>(object))
+            granny = cook;
+        if (auto* stove = dynamic_cast<TLRStove*>(object)) {
+            ++stoves;
+            EXPECT_EQ(stove->GetSprite()->GetNumFrames(), 3);
+            EXPECT_TRUE(stove->IsRawType(kProductMeatRaw) && stove->IsRawType(kProductCutletRaw));
+        }
+    }
+    for (eProduct product : {kProductPotatoRaw, kProductMeatRaw, kProductBreadForMeat, kProductBreadForSoup, kProductIce,
+                             kProductDessert, kProductSnack, kProductSouseWhite, kProductSouseRed})
+        EXPECT_EQ(sources[product], 1) << Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
+    EXPECT_EQ(stoves, 3);
+    ASSERT_NE(granny, nullptr);
+    EXPECT_EQ(granny->GetBurners().size(), 2u) << "the second burner bought";
+    ASSERT_EQ(granny->GetOrderButtons().size(), 2u);
+    EXPECT_TRUE(granny->GetOrderButtons()[0].trigger->Active()) << "clam soup bought";
+    EXPECT_FALSE(granny->GetOrderButtons()[1].trigger->Active()) << "tomato soup not bought";
+
+    TLRDishVisual dish;
+    for (int value = 1; value <= kProductSoupTomatoBad; ++value) {
+        dish.Setup(TLROrder(eProduct(value), kProductNone, kProductNone, kProductNone, kProductNone));
+        EXPECT_EQ(dish.GetShown().size(), 1u) << Tags<eProduct>::ms_tag_table.getTag(eProduct(value)).get_utf8();
+    }
+    const std::string log = debug.Take();
+    for (const char* file : {"o_potato", "o_meat", "o_breadbin", "o_ice", "o_dessert", "o_snack_bottom", "o_souse",
+                             "o_stove", "o_granny", "o_primus", "items.xml", "names the picture"})
+        EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
+}
+
+TEST_F(KitchenContentTest, EveryWorldDrawsEachProductOfItsRecipes)
+{
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    for (unsigned firstLevel : {11u, 21u, 31u, 41u, 51u}) {
+        runner.StartLevel(firstLevel);
+        SCOPED_TRACE(firstLevel);
+        ASSERT_EQ(runner.GetUser().mWorld, int(firstLevel / 10 + 1));
+        scripttest::TDebugCapture debug;
+        TLRDishVisual dish;
+        TLROrder everything;
+        for (int value = 1; value <= kProductDirtyGlass; ++value) {
+            dish.Setup(TLROrder(eProduct(value), kProductNone, kProductNone, kProductNone, kProductNone));
+            if (!dish.GetShown().empty())
+                everything.AddToOrder(eProduct(value));
+        }
+        const std::string log = debug.Take();
+        EXPECT_EQ(log.find("ERROR: "), std::string::npos) << log;
+        EXPECT_GE(everything.size(), 14u);
+        dish.ForceEmptyPlate();
+        EXPECT_NE(dish.GetPlate().sprite->GetTexture(), nullptr);
+    }
+}
