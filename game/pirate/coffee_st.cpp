@@ -31,6 +31,7 @@ std::unique_ptr<TPSCoffeeSt> TPSCoffeeSt::Create()
 
 TPSCoffeeSt::TPSCoffeeSt(const TiXmlElement* element)
 {
+    InitPointers(element);
     InitBBox(element->FirstChildElement("bbox"), mBounds);
     mBrewTime = PSConfig::Float(element, "fill_time");
     mSprite = PSSprites::Animated(0, MachineTexture(), true);

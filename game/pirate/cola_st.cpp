@@ -33,6 +33,7 @@ std::unique_ptr<TPSColaSt> TPSColaSt::Create(bool barrel, const CV50::str& varia
 
 TPSColaSt::TPSColaSt(bool barrel, const TiXmlElement* variant) : mHasBarrel(barrel)
 {
+    InitPointers(variant);
     InitBBox(variant->FirstChildElement("bbox"), mBounds);
     mGlassOffset = CV50::TVec2(PSConfig::Float(variant, "glass_off_x"), PSConfig::Float(variant, "glass_off_y"));
     mEffectOffset = CV50::TVec2(PSConfig::Float(variant, "effect_off_x"), PSConfig::Float(variant, "effect_off_y"));

@@ -45,6 +45,7 @@ std::unique_ptr<TPSDishDaySupplySt> TPSDishDaySupplySt::Create(int type)
 
 TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlElement* interior)
 {
+    InitPointers(sub);
     InitBBox(sub->FirstChildElement("bbox"), mBounds);
     const CV50::TVec2 position(PSConfig::Float(sub, "pos_x"), PSConfig::Float(sub, "pos_y"));
     if (const TUserData* user = TUserData::GetInstance())

@@ -9,9 +9,30 @@
 
 void TPSGameObject::SetLayer(int layer)
 {
+    mPointer.SetLayer(layer);
     mLayer = layer;
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
         holder->MarkDirty();
+}
+
+void TPSGameObject::SetPosition(const CV50::TVec2& position)
+{
+    mPointer.SetPosition(position);
+    mPosition = position;
+}
+
+void TPSGameObject::InitPointers(const TiXmlElement* element)
+{
+    mPointer.Init(element ? element->FirstChildElement("checkmarks") : nullptr);
+}
+
+void TPSGameObject::SetPointer(bool shown, int number)
+{
+    mPointerShown = shown;
+    if (shown)
+        mPointer.SetQueueNumber(number);
+    else
+        mPointer.Reset();
 }
 
 bool TPSGameObject::SetItem(sPSItemInfo item)

@@ -10,6 +10,7 @@
 #include "core/rect.h"
 #include "core/vec.h"
 #include "pirate/item_info.h"
+#include "restaurant/pointer_visual.h"
 
 #include <list>
 #include <vector>
@@ -74,7 +75,8 @@ public:
     virtual sPSItemInfo GetItem() { return mItem; }
     virtual void SetControlPoint(const CV50::TPoint& point) { mControlPoint = point; }
     virtual const CV50::TPoint& GetControlPoint() const { return mControlPoint; }
-    virtual void SetPosition(const CV50::TVec2& position) { mPosition = position; }
+    // Moves the click-queue marker along.
+    virtual void SetPosition(const CV50::TVec2& position);
     virtual const CV50::TVec2& GetPosition() { return mPosition; }
     virtual void SetScale(float scale) { mScale = scale; }
     virtual float GetScale() { return mScale; }
@@ -93,9 +95,13 @@ public:
     virtual void FilterApprenticeList(std::list<int>& wanted) {}
     virtual void HighLight(bool on) {}
 
-    // The heroine's click queue: whether the object holds a numbered place in it.
-    void SetPointer(bool shown, int number) { mPointerShown = shown; }
+    // The click-queue marker from the element's "checkmarks" child (none: no marks).
+    void InitPointers(const TiXmlElement* element);
+    // The heroine's click queue: shown, the marker counts the object's place in it; hidden, it
+    // goes.
+    void SetPointer(bool shown, int number);
     bool IsPointerShown() const { return mPointerShown; }
+    const cPointerVisual& GetPointer() const { return mPointer; }
 
     // Appends the vertices of a "bbox" element (its attribute values in document order, taken
     // two at a time as x, y; a trailing odd value is dropped) and widens the rectangle.
@@ -119,4 +125,5 @@ protected:
     sPSItemInfo mItem;
     bool mPointerShown = false;
     int mLayer = 0;
+    cPointerVisual mPointer;
 };

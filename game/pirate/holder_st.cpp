@@ -29,6 +29,7 @@ std::unique_ptr<TPSHolderSt> TPSHolderSt::Create(int number)
 
 TPSHolderSt::TPSHolderSt(const TiXmlElement* holder, const TiXmlElement* table)
 {
+    InitPointers(holder);
     InitBBox(holder->FirstChildElement("bbox"), mBounds);
     mSpriteOffset = PSConfig::Pair(holder, "sprite_pos");
     mSpriteLayerOffset = PSConfig::Layer(holder, "sprite_layer");

@@ -16,6 +16,7 @@ std::unique_ptr<TPSSupplySt> TPSSupplySt::Create(const CV50::str& name)
 
 TPSSupplySt::TPSSupplySt(const TiXmlElement* element)
 {
+    InitPointers(element);
     InitBBox(element->FirstChildElement("bbox"), mBounds);
     mItem = sPSItemInfo(PSConfig::Int(element, "item"));
     const CV50::str texture = PSConfig::Text(element, "texture");

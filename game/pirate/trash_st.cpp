@@ -38,6 +38,7 @@ std::unique_ptr<TPSTrashSt> TPSTrashSt::Create()
 
 TPSTrashSt::TPSTrashSt(const TiXmlElement* element)
 {
+    InitPointers(element);
     InitBBox(element->FirstChildElement("bbox"), mBounds);
     mBin = PSSprites::Animated(0, kBinTexture, true);
     mDrop = PSSprites::Animated(PSConfig::Layer(element, "water_layer"), kDropTexture, true);

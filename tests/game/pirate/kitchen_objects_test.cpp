@@ -7,6 +7,7 @@
 #include "framework/fx_particles.h"
 #include "framework/sprite_text.h"
 #include "framework/storage.h"
+#include "render/sprite.h"
 #include "render/animated_sprite.h"
 #include "render/draw_spec.h"
 #include "shell/user_data.h"
@@ -154,6 +155,23 @@ TEST_F(PSKitchenObjects, ARawCentreBoxOrdersFromItsCookAndOtherBoxesLeaveTheHand
     EXPECT_TRUE(fish->HitTest(CV50::TPoint(824, 410), CV50::TDrawSpec()));
     fish->mLocked = true;
     EXPECT_FALSE(fish->HitTest(CV50::TPoint(824, 410), CV50::TDrawSpec()));
+}
+
+TEST_F(PSKitchenObjects, AQueuedStationShowsItsPlaceInTheClickQueueUntilItLeavesIt)
+{
+    OwnEverything();
+    auto kitchen = BuildKitchen(Record());
+    for (const auto& object : kitchen->objects) {
+        const cPointerVisual& marker = object->GetPointer();
+        ASSERT_EQ(marker.GetMarkCount(), 3u) << "kind " << object->GetObjectID();
+        object->SetPointer(true, 2);
+        object->SetPointer(true, 2);
+        EXPECT_EQ(marker.GetShown(), 2) << "kind " << object->GetObjectID();
+        EXPECT_TRUE(marker.GetNumber()->IsVisible());
+        object->SetPointer(false, 0);
+        EXPECT_EQ(marker.GetShown(), 0);
+        EXPECT_FALSE(object->IsPointerShown());
+    }
 }
 
 TEST_F(PSKitchenObjects, TheWarmerTakesTheFirstParkableHandAndIsHitAtItsTable)
