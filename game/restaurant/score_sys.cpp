@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kScoresFile = "config/{world}/scores.xml";
 // The attributes of "scores", in the order of TLRScoreSys::eValue.
 constexpr const char* kKeys[TLRScoreSys::kValueCount] = {
     "donut",    "cola",     "coffee",   "smoothie",     "dish",      "dessert",          "deliver",
@@ -85,7 +84,7 @@ void TLRScoreSys::Init()
     mDeliverCombo = mPayCombo = mClearCombo = 1;
     std::fill(std::begin(mValues), std::end(mValues), 0);
     std::fill(std::begin(mCostIndexes), std::end(mCostIndexes), 0);
-    CV50::str name(kScoresFile);
+    CV50::str name(mScoresFile);
     TResourceManager::ReplaceWorldName(name);
     TResourceManager* resources = TResourceManager::GetInstance();
     const CV50::TXmlDocument* document = resources ? resources->GetXml(name) : nullptr;
@@ -150,9 +149,7 @@ void TLRScoreSys::ApprenticeStars(const CV50::TVec2& position, int combo)
     TLevelData* record = Record();
     if (!record || record->mApprenticeMax == kNoApprentice || record->mApprenticeProgress >= record->mApprenticeMax)
         return;
-    cDataContainer* blackboard = cDataContainer::GetInstance();
-    const CV50::TVec2 target(blackboard ? blackboard->GetFloat(CV50::str("apprentice_timer_end_x"), 0.0f) : 0.0f,
-                             blackboard ? blackboard->GetFloat(CV50::str("apprentice_timer_end_y"), 0.0f) : 0.0f);
+    const CV50::TVec2 target = StarTarget();
     for (int i = 0; i < combo; ++i)
         new cFxFlyImage(CV50::str(kStar), position + kStarOffset, target, CV50::str(), CV50::str(), nullptr, 0,
                         float(i) * kStarInterval);
@@ -162,6 +159,13 @@ void TLRScoreSys::ApprenticeStars(const CV50::TVec2& position, int combo)
     if (record->mApprenticeProgress >= record->mApprenticeMax)
         if (TAudioManager* audio = TAudioManager::GetInstance())
             audio->PlaySoundW(CV50::str(kPrepModeSound));
+}
+
+CV50::TVec2 TLRScoreSys::StarTarget() const
+{
+    cDataContainer* blackboard = cDataContainer::GetInstance();
+    return CV50::TVec2(blackboard ? blackboard->GetFloat(CV50::str("apprentice_timer_end_x"), 0.0f) : 0.0f,
+                       blackboard ? blackboard->GetFloat(CV50::str("apprentice_timer_end_y"), 0.0f) : 0.0f);
 }
 
 void TLRScoreSys::AddMoney(const CV50::TVec2& position, int amount, int mood)

@@ -73,8 +73,13 @@ public:
     int GetPayCombo() const { return mPayCombo; }
     int GetClearCombo() const { return mClearCombo; }
 
+protected:
+    // Another world's rules read their own file and may send the stars elsewhere.
+    explicit TLRScoreSys(const char* scoresFile = "config/{world}/scores.xml") : mScoresFile(scoresFile) {}
+    // Where the apprentice's stars fly: the help caller's timer, as the blackboard names it.
+    virtual CV50::TVec2 StarTarget() const;
+
 private:
-    TLRScoreSys() = default;
     int Value(eValue value) const { return mValues[value]; }
     // The one combo that scored goes up (at most 6); the other two restart at 1.
     void RaiseCombo(int& combo);
@@ -88,4 +93,5 @@ private:
     int32_t mDeliverCombo = 1;
     int32_t mPayCombo = 1;
     int32_t mClearCombo = 1;
+    const char* mScoresFile;
 };

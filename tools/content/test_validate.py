@@ -4,8 +4,9 @@
 Usage: test_validate.py FIXTURE_DIR BUILT_ASSETS_DIR
 The fixture's XML files are copied beside a real built picture and a real built sound cut
 short, then the validator must report exactly the missing picture, the truncated Ogg, the XML
-that does not parse, the kitchen of a world breaking its rules, a kitchen object's time of 0
-and a rollercoaster without a car picture, each with the file that names it, and nothing else.
+that does not parse, the kitchen of a world breaking its rules, a kitchen object's time of 0, a
+rollercoaster without a car picture and the faults of a pirate kitchen file, each with the file
+that names it, and nothing else.
 """
 import os
 import shutil
@@ -20,6 +21,9 @@ EXPECTED = [
     "ERROR: config/log_ride/items.xml: no item for the product 'meat'",
     "ERROR: config/log_ride/o_stove.xml: level1 can be clicked but has no control_pnt",
     "ERROR: config/log_ride/o_stove.xml: level2 warns of the burn after it happens",
+    "ERROR: config/pirate_ship/o_supply_st.xml: <raw_left_1> has no control point",
+    "ERROR: config/pirate_ship/o_supply_st.xml: <raw_left_1> has no hit polygon of three vertices (bbox)",
+    "ERROR: config/pirate_ship/o_supply_st.xml: <souse_3> names item code 3000000, which world 1 does not have",
     "ERROR: o_chili.xml: level1 time_recharge 0 is not positive",
     "ERROR: rollercoaster.ini: rollercoaster has no CAR key texture1",
     "ERROR: ui/missing_button.png: missing picture (named by menu.xml)",

@@ -12,7 +12,8 @@ files are whole Vorbis streams, and labels are rows of the string files. A resta
 folder (config/<world>/ with a recipes.xml) also keeps the kitchen's rules: items.xml draws
 every product its recipes name, a clickable object (one with a "bbox") has a "control_pnt",
 and a burner or stove warns of a burn ("burn_sound_lead") before it happens ("burning_delay").
-Every fault is
+The pirate ship's kitchen files are checked for hit polygons, control points and item codes
+(pirate_kitchen.py). Every fault is
 one line "ERROR: <file>: <problem>" naming the file that names it; exits 1 on any fault.
 The kitchen's data has rules of its own: an object file ("o_*.xml") gives positive times
 ("time_recharge", "tune_time", "rest_time") and capacities of at least 1, and a
@@ -27,6 +28,8 @@ import sys
 import xml.etree.ElementTree as ET
 
 from PIL import Image
+
+import pirate_kitchen
 
 # The engine's order for resource names without an extension.
 EXTENSIONS = (".xml", ".anm", ".jpg", ".jp2", ".png", ".spx", ".ogg", ".mesh", ".lua", ".p3d",
@@ -205,6 +208,7 @@ class Validator:
             return problem
         if root.find("img") is not None and root.find("framelist") is not None:
             return self.check_animation(path, root)
+        pirate_kitchen.check(self, path, root)
         for element in root.iter():
             for key, value in element.attrib.items():
                 self.check_reference(value, kind_of(key), path)

@@ -1,0 +1,80 @@
+// PSConfig: lookups in the resource manager's cached configuration documents.
+#include "pirate/config.h"
+
+#include "core/debug.h"
+#include "fs/xml.h"
+#include "framework/resource_manager.h"
+#include "framework/str_utils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tinyxml.h>
+
+namespace PSConfig {
+
+const TiXmlElement* Root(const char* file, const char* rootTag)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    const CV50::TXmlDocument* document = resources ? resources->GetXml(CV50::str(file)) : nullptr;
+    const TiXmlElement* root = document ? document->FirstChildElement(rootTag) : nullptr;
+    if (!root)
+        CV50::qnWriteDbg(CV50::str::getFormattedUnsafe("ERROR: %s has no element \"%s\".", file, rootTag));
+    return root;
+}
+
+const TiXmlElement* Child(const char* file, const char* rootTag, const CV50::str& name)
+{
+    return Required(file, Root(file, rootTag), name);
+}
+
+const TiXmlElement* Required(const char* file, const TiXmlElement* parent, const CV50::str& name)
+{
+    if (!parent)
+        return nullptr;
+    const TiXmlElement* child = parent->FirstChildElement(name.get_utf8());
+    if (!child)
+        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no element \"%s\" in \"%s\".", CV50::str(file), name,
+                                                 CV50::str(parent->Value())));
+    return child;
+}
+
+CV50::str Text(const TiXmlElement* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return CV50::str(value ? value : "");
+}
+
+namespace {
+
+constexpr float kLargest = 1.0e6f;
+constexpr int kLargestLayer = 1000000;
+
+float Sane(float value)
+{
+    return std::isfinite(value) ? std::clamp(value, -kLargest, kLargest) : 0.0f;
+}
+
+} // namespace
+
+float Float(const TiXmlElement* element, const char* name)
+{
+    return Sane(Text(element, name).to_float());
+}
+
+CV50::TVec2 Pair(const TiXmlElement* element, const char* name)
+{
+    const CV50::TVec2 pair = strUtils::strToVec2(Text(element, name));
+    return CV50::TVec2(Sane(pair.x), Sane(pair.y));
+}
+
+int Int(const TiXmlElement* element, const char* name)
+{
+    return Text(element, name).to_int();
+}
+
+int Layer(const TiXmlElement* element, const char* name)
+{
+    return std::clamp(Int(element, name), -kLargestLayer, kLargestLayer);
+}
+
+} // namespace PSConfig

@@ -1,0 +1,32 @@
+// Reading the pirate ship's configuration files: a file's root element and a named child, each
+// reported with one "ERROR: " line naming the file and the element when it is missing (the
+// object that needed it is then not built), and attribute values that read as 0 or empty when
+// absent.
+#pragma once
+#include "core/str.h"
+#include "core/vec.h"
+
+class TiXmlElement;
+
+namespace PSConfig {
+
+// The first element of that tag at the top of a loaded configuration file, or null.
+const TiXmlElement* Root(const char* file, const char* rootTag);
+// The root's first child element of that name, or null (also for a null root).
+const TiXmlElement* Child(const char* file, const char* rootTag, const CV50::str& name);
+// The parent's first child element of that name, or null (also for a null parent), reported
+// as an element of the file.
+const TiXmlElement* Required(const char* file, const TiXmlElement* parent, const CV50::str& name);
+
+// Coordinates and times: a value that is no finite number reads as 0, and any other is kept
+// within a million either way, so that sums over them stay finite.
+float Float(const TiXmlElement* element, const char* name);
+// Two such numbers separated by anything that is no number ("12, -4").
+CV50::TVec2 Pair(const TiXmlElement* element, const char* name);
+int Int(const TiXmlElement* element, const char* name);
+// A draw layer or layer offset, kept within a million either way, so that sums of layers and
+// offsets never overflow.
+int Layer(const TiXmlElement* element, const char* name);
+CV50::str Text(const TiXmlElement* element, const char* name);
+
+} // namespace PSConfig

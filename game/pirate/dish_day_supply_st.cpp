@@ -1,0 +1,148 @@
+// TPSDishDaySupplySt.
+#include "pirate/dish_day_supply_st.h"
+
+#include "core/platform.h"
+#include "framework/fx_support.h"
+#include "framework/sprite_text.h"
+#include "fs/string_table.h"
+#include "pirate/config.h"
+#include "pirate/sprites.h"
+#include "pirate/supply_st.h"
+#include "render/sprite.h"
+#include "shell/statistics.h"
+#include "shell/user_data.h"
+#include "text/text_graphic.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+constexpr int kTextWidth = 70;
+constexpr int kTextHeight = 30;
+constexpr unsigned kTextFlags = 5;
+constexpr unsigned kLineHeight = 20;
+const CV50::str kFont("fonts/arial.mvec");
+const CV50::str kLabel("dish_of_the_day_text");
+
+CV50::str CountText(int quantity)
+{
+    const CV50::str count = CV50::str::getFormattedUnsafe("%d", quantity);
+    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
+    if (!platform || !platform->IsStringTableLoaded())
+        return count;
+    return platform->GetStringTable()->GetString(kLabel, count, CV50::str(), CV50::str(), CV50::str(), CV50::str());
+}
+
+} // namespace
+
+std::unique_ptr<TPSDishDaySupplySt> TPSDishDaySupplySt::Create(int type)
+{
+    const TiXmlElement* sub =
+        PSConfig::Child(TPSSupplySt::kFile, TPSSupplySt::kRoot, CV50::str::getFormattedUnsafe("dish_day_sub_%d", type));
+    const TiXmlElement* interior = PSConfig::Child(kInteriorFile, "interior", CV50::str("dish_of_the_day_on"));
+    return sub && interior ? std::make_unique<TPSDishDaySupplySt>(sub, interior) : nullptr;
+}
+
+TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlElement* interior)
+{
+    InitPointers(sub);
+    InitBBox(sub->FirstChildElement("bbox"), mBounds);
+    const CV50::TVec2 position(PSConfig::Float(sub, "pos_x"), PSConfig::Float(sub, "pos_y"));
+    if (const TUserData* user = TUserData::GetInstance())
+        mItem = sPSItemInfo(user->mCurrentRecord.mDishDay1Type);
+    const CV50::str plateTexture = PSConfig::Text(sub, "plate_texture");
+    const CV50::str dishTexture = PSConfig::Text(sub, "texture");
+    mPlate = CV50::TSprite::Create(0, fx::Texture(plateTexture, true));
+    mDish = CV50::TSprite::Create(2, fx::Texture(dishTexture, true));
+    mBack = CV50::TSprite::Create(3, fx::Texture(PSConfig::Text(sub, "counter_texture"), true));
+    mHighlight.AddCopy(*mDish, CV50::TSprite::Create(1, fx::Texture(dishTexture, false)));
+    mHighlight.AddCopy(*mPlate, CV50::TSprite::Create(1, fx::Texture(plateTexture, false)));
+    mPlate->AddChild(mDish, false);
+    mText = TSpriteText::Create(1);
+    mTextOffset = PSConfig::Pair(sub, "text_offset");
+    mBackOffset = PSConfig::Pair(sub, "back_offset");
+    mTextLayerOffset = PSConfig::Layer(sub, "text_layer");
+    mBackLayerOffset = PSConfig::Layer(sub, "back_layer");
+    // The text is multiplied by its colour's alpha: opaque, coloured by the label's mark-up.
+    mText->mText = CV50::TTextGraphic::Create(CV50::str(), kTextWidth, kTextHeight, kTextFlags, kFont, kLineHeight,
+                                              CV50::TColor(0, 0, 0, 1));
+    // The count is written in the box left of and above the counter's corner point.
+    const CV50::TVec2 corner = position + mBackOffset;
+    mText->mLeft = int(corner.x - 72);
+    mText->mTop = int(corner.y - 30);
+    mText->mRight = int(corner.x);
+    mText->mBottom = int(corner.y - 2);
+    mHitPosition = CV50::TVec2(PSConfig::Float(interior, "pos_x"), PSConfig::Float(interior, "pos_y"));
+    SetPosition(position);
+    SetControlPoint(CV50::TPoint(PSConfig::Int(sub, "control_pnt_x"), PSConfig::Int(sub, "control_pnt_y")));
+    SetLayer(PSConfig::Layer(sub, "layer"));
+    fx::AddSprite(mPlate);
+    fx::AddSprite(mBack);
+    fx::AddSprite(mText);
+}
+
+TPSDishDaySupplySt::~TPSDishDaySupplySt()
+{
+    fx::RemoveSprite(mPlate);
+    fx::RemoveSprite(mBack);
+    fx::RemoveSprite(mText);
+}
+
+void TPSDishDaySupplySt::SetItemQuantity(int quantity)
+{
+    mQuantity = quantity;
+    const bool shown = quantity != 0;
+    mPlate->SetVisible(shown);
+    mBack->SetVisible(shown);
+    mText->SetVisible(shown);
+    if (!shown)
+        mItem.Clear();
+    mText->mText->SetText(CountText(quantity));
+}
+
+bool TPSDishDaySupplySt::SetItem(sPSItemInfo)
+{
+    if (mQuantity > 0) {
+        SetItemQuantity(mQuantity - 1);
+        if (TStatistics* statistics = TStatistics::GetInstance())
+            statistics->DishDayUsed();
+    }
+    return true;
+}
+
+bool TPSDishDaySupplySt::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec&)
+{
+    return !mLocked && mQuantity != 0 && HitBBox(point, mHitPosition, mBounds);
+}
+
+void TPSDishDaySupplySt::HighLight(bool on)
+{
+    mHighlight.Switch(on);
+}
+
+void TPSDishDaySupplySt::Update(float dt)
+{
+    mHighlight.Update(dt);
+}
+
+void TPSDishDaySupplySt::SetLayer(int layer)
+{
+    mPlate->SetLayer(layer, false);
+    mBack->SetLayer(layer + mBackLayerOffset, false);
+    mText->SetLayer(layer + mTextLayerOffset, false);
+    TPSGameObject::SetLayer(layer + 1);
+}
+
+void TPSDishDaySupplySt::SetPosition(const CV50::TVec2& position)
+{
+    TPSGameObject::SetPosition(position);
+    PSSprites::Place(*mPlate, position);
+    PSSprites::Place(*mBack, position + mBackOffset);
+    PSSprites::Place(*mText, position + mTextOffset);
+}
+
+void TPSDishDaySupplySt::SetTint(CV50::TColor color)
+{
+    mDish->GetDrawSpec().mColor = color;
+    mPlate->GetDrawSpec().mColor = color;
+}

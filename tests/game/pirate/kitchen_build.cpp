@@ -1,0 +1,91 @@
+// BuildKitchen.
+#include "game/pirate/kitchen_build.h"
+
+#include "shell/level_data.h"
+
+namespace pirate_test {
+
+namespace {
+
+template <class T>
+T* Add(TPSKitchen& kitchen, std::unique_ptr<T> object)
+{
+    T* raw = object.get();
+    if (object)
+        kitchen.objects.push_back(std::move(object));
+    return raw;
+}
+
+} // namespace
+
+void TPSKitchen::Update(float dt)
+{
+    for (const auto& object : objects)
+        object->Update(dt);
+}
+
+std::vector<int> TPSKitchen::Kinds() const
+{
+    std::vector<int> kinds;
+    for (const auto& object : objects)
+        kinds.push_back(object->GetObjectID());
+    return kinds;
+}
+
+std::unique_ptr<TPSKitchen> BuildKitchen(const TLevelData& r)
+{
+    auto kitchen = std::make_unique<TPSKitchen>();
+    TPSKitchen& k = *kitchen;
+    if (r.mUpgCoffee)
+        k.coffee = Add(k, TPSCoffeeSt::Create());
+    if (r.mUpgYoghurt1) {
+        if (r.mUpgCola == 1) {
+            k.leftCola = Add(k, TPSColaSt::Create(true, CV50::str("level_2_left")));
+            k.rightCola = Add(k, TPSColaSt::Create(false, CV50::str("level_2_right")));
+        } else if (r.mUpgCola == 2) {
+            k.leftCola = Add(k, TPSColaSt::Create(true, CV50::str("level_3_left")));
+            k.rightCola = Add(k, TPSColaSt::Create(false, CV50::str("level_3_right")));
+        } else {
+            k.leftCola = Add(k, TPSColaSt::Create(true, CV50::str("level_1")));
+        }
+    }
+    if (r.mUpgYoghurt2)
+        Add(k, TPSSupplySt::Create(CV50::str("cola_ice01")));
+    if (r.mDishDay1Type) {
+        k.dishDay = Add(k, TPSDishDaySupplySt::Create(r.mDishDay1Type));
+        if (k.dishDay)
+            k.dishDay->SetItemQuantity(r.mDishDay1Count);
+    }
+    if (r.mUpgVegetProd1)
+        k.rawCentre1 = Add(k, TPSSupplySt::Create(CV50::str("raw_center_1")));
+    if (r.mUpgVegetProd2)
+        Add(k, TPSSupplySt::Create(CV50::str("raw_center_2")));
+    if (r.mUpgDonut)
+        Add(k, TPSSupplySt::Create(CV50::str("snack_bottom")));
+    if (r.mUpgDessert)
+        Add(k, TPSSupplySt::Create(CV50::str("dessert")));
+    const int32_t leftProducts[] = {r.mUpgGarnishProd3, r.mUpgGarnishProd2, r.mUpgGarnishProd1};
+    for (int i = 0; i < 3; ++i)
+        if (leftProducts[i])
+            Add(k, TPSSupplySt::Create(CV50::str::getFormattedUnsafe("raw_left_%d", 3 - i)));
+    const int32_t rightProducts[] = {r.mUpgMeatProd1, r.mUpgMeatProd2, r.mUpgMeatProd3};
+    for (int i = 0; i < 3; ++i)
+        if (rightProducts[i])
+            Add(k, TPSSupplySt::Create(CV50::str::getFormattedUnsafe("raw_right_%d", i + 1)));
+    if (r.mUpgSouse1 && r.mUpgSouse2) {
+        Add(k, TPSSupplySt::Create(CV50::str("souse_1")));
+        Add(k, TPSSupplySt::Create(CV50::str("souse_2")));
+    } else if (r.mUpgSouse1) {
+        Add(k, TPSSupplySt::Create(CV50::str("souse_1_single")));
+    }
+    k.batter = Add(k, TPSSupplySt::Create(CV50::str("batter_1")));
+    if (r.mUpgHeater) {
+        if (r.mUpgHeater > 1)
+            k.holder2 = Add(k, TPSHolderSt::Create(2));
+        k.holder1 = Add(k, TPSHolderSt::Create(1));
+    }
+    k.bin = Add(k, TPSTrashSt::Create());
+    return kitchen;
+}
+
+} // namespace pirate_test
