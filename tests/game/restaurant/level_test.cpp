@@ -761,7 +761,10 @@ TEST_F(RoomTest, TheRoomRunsItsWorldsRollercoasterAndTakesItDownWithTheLevel)
         std::filesystem::create_directories((mRoot / "resources/assets/config" / file).parent_path());
         std::filesystem::copy_file(built / file, mRoot / "resources/assets/config" / file);
     }
+    mRunner.reset(); // a runner reads the folder as it starts
+    mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
     Start(11);
+    mRunner->Frame();
     const auto& live = TStorage<TEnvObject, 0>::Live();
     ASSERT_EQ(live.size(), 1u);
     EXPECT_NE(dynamic_cast<TEnvRollercoaster*>(*live.begin()), nullptr);
