@@ -215,8 +215,7 @@ private:
     bool BodyPlaying() const;
     void AddTimes(float dt);
     void ExitRecord();
-    void UpdateCellGuy(float dt);
-    void UpdateCelebrityFemale(float dt);
+    void UpdateNoiseMaker(float dt);
     void UpdateCelebrityMale(float dt);
     void MakeNoise(float dt);
     void EndPhoto(float dt);

@@ -281,8 +281,7 @@ void TLRCustomer::Update(float dt)
     if (GameClockPaused() || dt == 0.0f || mState == kGone || mState == kCreated)
         return;
     UpdateCelebrityMale(dt);
-    UpdateCelebrityFemale(dt);
-    UpdateCellGuy(dt);
+    UpdateNoiseMaker(dt);
     UpdateAnger();
     UpdateHearts(dt);
     mCloud->Update(dt);
@@ -552,29 +551,23 @@ void TLRCustomer::SetNeighbourDown(TLRCustomer* neighbour)
 
 // ---- noise ----
 
-void TLRCustomer::UpdateCellGuy(float dt)
+// The phone guest's ringing costs the neighbours hearts; the celebrity's happy noise gives them.
+void TLRCustomer::UpdateNoiseMaker(float dt)
 {
-    if (mKind != kCustomerPhone || (mState != kWaitDish && mState != kWaitDessert && mState != kWaitPay))
+    if ((mKind != kCustomerPhone && mKind != kCustomerCelebrityF) ||
+        (mState != kWaitDish && mState != kWaitDessert && mState != kWaitPay))
         return;
     mNoiseDelay.Advance(dt);
     if (!mNoiseDelay.Elapsed())
         return;
-    for (TLRCustomer* neighbour : {mNeighbourDown, mNeighbourUp})
-        if (neighbour)
+    for (TLRCustomer* neighbour : {mNeighbourDown, mNeighbourUp}) {
+        if (!neighbour)
+            continue;
+        if (mKind == kCustomerPhone)
             neighbour->ReceiveNoise();
-    SetState(kNoise);
-}
-
-void TLRCustomer::UpdateCelebrityFemale(float dt)
-{
-    if (mKind != kCustomerCelebrityF || (mState != kWaitDish && mState != kWaitDessert && mState != kWaitPay))
-        return;
-    mNoiseDelay.Advance(dt);
-    if (!mNoiseDelay.Elapsed())
-        return;
-    for (TLRCustomer* neighbour : {mNeighbourDown, mNeighbourUp})
-        if (neighbour)
+        else
             neighbour->ReceiveHappyNoise();
+    }
     SetState(kNoise);
 }
 
