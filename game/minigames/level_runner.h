@@ -1,16 +1,14 @@
 // TFHMgLevelRunner: a mini-game run without a window, for the tests, the headless player and
-// the benchmark. It assembles the engine's services over a resources folder (no audio device
-// needed), the game's resources, sprites, timers, audio, player data and the blackboard over a
-// real preferences file; it starts a run of a story level and steps it as the loop window
-// does: frames of a fixed 1/60 s on the game timer, the tutorial first (its lock stops the
-// run's clock), clicks through the level's mouse handlers. Every sound played is recorded by
-// name; every random draw comes from the game's one generator, seeded here. One at a time;
-// main thread only.
+// the benchmark. Over the game's headless services (THeadlessGame: frame clocks, recorded
+// sounds, one seeded generator, the player data and the blackboard over a real preferences
+// file) it starts a run of a story level and steps it as the loop window does: frames of a
+// fixed 1/60 s on the game timer, the tutorial first (its lock stops the run's clock), clicks
+// through the level's mouse handlers. One at a time; main thread only.
 #pragma once
 #include "core/rect.h"
 #include "core/str.h"
 #include "minigames/game_info.h"
-#include "shell/player_progress.h"
+#include "shell/headless_game.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,15 +19,10 @@
 class TFHMgLevel;
 class TFHMgTutorial;
 class TUserData;
-namespace CV50 {
-class TBootstrapper;
-class TClock;
-class TPrefsDB;
-} // namespace CV50
 
 class TFHMgLevelRunner {
 public:
-    static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr float kFrameTime = THeadlessGame::kFrameTime;
     using TMakeLevel = std::function<std::unique_ptr<TFHMgLevel>()>;
 
     // The folder holds "assets/" like the built program's resources folder.
@@ -50,22 +43,17 @@ public:
     bool RunToEnd(int maxFrames);
     // The pointer moves to the point, then the button goes down and up there.
     void Click(const CV50::TPoint& point);
-    void SetGamePause(bool paused);
+    void SetGamePause(bool paused) { mGame.SetGamePause(paused); }
 
     TFHMgLevel* GetLevel() const { return mLevel.get(); }
     TFHMgTutorial* GetTutorial() const { return mTutorial.get(); }
-    TUserData& GetUser() const;
-    long GetFrames() const { return mFrames; }
-    const std::vector<CV50::str>& GetSounds() const { return mSounds; }
-    void ClearSounds() { mSounds.clear(); }
+    TUserData& GetUser() const { return mGame.GetUser(); }
+    long GetFrames() const { return mGame.GetFrames(); }
+    const std::vector<CV50::str>& GetSounds() const { return mGame.GetSounds(); }
+    void ClearSounds() { mGame.ClearSounds(); }
 
 private:
-    std::unique_ptr<CV50::TBootstrapper> mBoot;
-    std::unique_ptr<CV50::TPrefsDB> mPrefs;
-    std::vector<std::shared_ptr<CV50::TClock>> mClocks;
-    long mFrames = 0;
-    TPlayerProgressLink mProgress;
+    THeadlessGame mGame;
     std::unique_ptr<TFHMgTutorial> mTutorial;
     std::unique_ptr<TFHMgLevel> mLevel;
-    std::vector<CV50::str> mSounds;
 };

@@ -1,14 +1,12 @@
-// TLRLevelRunner: a restaurant level without a window. It assembles the engine's services over
-// a resources folder (no audio device needed), the game's resources, sprites, timers, audio,
-// player data and statistics, and an object factory for the kitchen to register in; it starts
-// a level by number and runs it in frames of a fixed 1/60 s on the game timer. Every sound
-// effect played is recorded by name, and every random draw comes from the game's one
-// generator, seeded here. The restaurant's tests and the level bot run levels through it.
-// One at a time; main thread only.
+// TLRLevelRunner: a restaurant level without a window. Over the game's headless services
+// (THeadlessGame: frame clocks, recorded sounds, one seeded generator) it adds the statistics,
+// the score system and an object factory with the kitchen registered; it starts a level by
+// number and runs it in frames of a fixed 1/60 s on the game timer. The restaurant's tests and
+// the level bot run levels through it. One at a time; main thread only.
 #pragma once
 #include "core/str.h"
 #include "restaurant/object_factory.h"
-#include "shell/player_progress.h"
+#include "shell/headless_game.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,14 +17,10 @@
 class TLevelData;
 class TLRLevel;
 class TUserData;
-namespace CV50 {
-class TBootstrapper;
-class TClock;
-} // namespace CV50
 
 class TLRLevelRunner {
 public:
-    static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr float kFrameTime = THeadlessGame::kFrameTime;
 
     // The folder holds "assets/" like the built program's resources folder.
     TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed);
@@ -43,21 +37,17 @@ public:
     // One frame: the timers move on by 1/60 s, and the level runs with the game timer's tick
     // (0 while the game is paused).
     void Frame();
-    void SetGamePause(bool paused);
+    void SetGamePause(bool paused) { mGame.SetGamePause(paused); }
 
     TLRLevel* GetLevel() const { return mLevel.get(); }
     TLRObjectFactory& GetFactory() { return mFactory; }
-    TUserData& GetUser() const;
+    TUserData& GetUser() const { return mGame.GetUser(); }
     // The sound effects played, in order.
-    const std::vector<CV50::str>& GetSounds() const { return mSounds; }
-    void ClearSounds() { mSounds.clear(); }
+    const std::vector<CV50::str>& GetSounds() const { return mGame.GetSounds(); }
+    void ClearSounds() { mGame.ClearSounds(); }
 
 private:
-    std::unique_ptr<CV50::TBootstrapper> mBoot;
-    std::vector<std::shared_ptr<CV50::TClock>> mClocks;
-    long mFrames = 0;
-    TPlayerProgressLink mProgress;
+    THeadlessGame mGame;
     TLRObjectFactory mFactory;
     std::unique_ptr<TLRLevel> mLevel;
-    std::vector<CV50::str> mSounds;
 };

@@ -1,0 +1,54 @@
+// THeadlessGame: the game's services without a window, for the level runners of the
+// restaurants and the mini-games (the tests, the level bot, the benchmarks). It assembles the
+// engine's services over a resources folder (no audio device needed), then the game's
+// resources, timers, sprites, audio, player data and progress, in the program's order, and
+// takes them down in reverse. Every timer follows the frame count, never the wall clock; every
+// sound effect played is recorded by name; every random draw comes from the game's one
+// generator, seeded here. One at a time; main thread only.
+#pragma once
+#include "core/str.h"
+#include "shell/player_progress.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TUserData;
+namespace CV50 {
+class TBootstrapper;
+class TClock;
+class TPrefsDB;
+} // namespace CV50
+
+class THeadlessGame {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+    enum class ePlayerData { kInMemory, kPrefsFile };
+
+    // The folder holds "assets/" like the built program's resources folder. With kPrefsFile the
+    // player data and the blackboard live in a real preferences file, as in the program.
+    THeadlessGame(const std::string& resourcesFolder, uint32_t seed, ePlayerData data = ePlayerData::kInMemory);
+    ~THeadlessGame();
+    THeadlessGame(const THeadlessGame&) = delete;
+    THeadlessGame& operator=(const THeadlessGame&) = delete;
+
+    // The clocks move on by 1/60 s and the timers update; answers the game timer's tick (0
+    // while the game is paused).
+    float Frame();
+    void SetGamePause(bool paused);
+
+    TUserData& GetUser() const;
+    long GetFrames() const { return mFrames; }
+    // The sound effects played, in order.
+    const std::vector<CV50::str>& GetSounds() const { return mSounds; }
+    void ClearSounds() { mSounds.clear(); }
+
+private:
+    std::unique_ptr<CV50::TBootstrapper> mBoot;
+    std::unique_ptr<CV50::TPrefsDB> mPrefs;
+    std::vector<std::shared_ptr<CV50::TClock>> mClocks;
+    long mFrames = 0;
+    TPlayerProgressLink mProgress;
+    std::vector<CV50::str> mSounds;
+};
