@@ -18,7 +18,9 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace CV50;
 
@@ -105,3 +107,97 @@ TEST_F(KitchenContentTest, EveryWorldDrawsEachProductOfItsRecipes)
         EXPECT_NE(dish.GetPlate().sprite->GetTexture(), nullptr);
     }
 }
+
+// Worlds 3 to 6 from their real object files, every piece of equipment bought: each world's own
+// crates give its products, its stoves cook its raw products, and none of the files a world's
+// level reads (the cook's own files aside) is missing, lacks its level or names a missing picture.
+struct WorldKitchen {
+    unsigned firstLevel;
+    std::vector<eProduct> sources;
+    std::vector<eProduct> stoveRaws;
+};
+
+class WorldKitchenContentTest : public platformtest::ScratchHomeTest,
+                                public ::testing::WithParamInterface<WorldKitchen> {};
+
+TEST_P(WorldKitchenContentTest, BuildsItsKitchenFromItsFiles)
+{
+    const WorldKitchen& world = GetParam();
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    scripttest::TDebugCapture debug;
+    TLRLevel& level = runner.StartLevel(world.firstLevel, 0, [](TLevelData& record) {
+        record.mUpgJukebox = 2;
+        record.mUpgChili = 3;
+        record.mUpgYoghurt1 = 1;
+        record.mUpgCola = 2;
+        record.mUpgYoghurt2 = 1;
+        record.mUpgHeater = 2;
+        record.mUpgDonut = 1;
+        record.mUpgDessert = 1;
+        record.mUpgSouse1 = 1;
+        record.mUpgSouse2 = 1;
+        record.mUpgMeatSt1 = 1;
+        record.mUpgMeatSt2 = 2;
+        record.mUpgMeatSt3 = 2;
+        record.mUpgStoveSafeFlames = 1;
+        record.mUpgGarnishProd1 = 1;
+        record.mUpgGarnishProd2 = 1;
+        record.mUpgMeatProd1 = 1;
+        record.mUpgMeatProd2 = 1;
+        record.mUpgVegetProd1 = 1;
+        record.mUpgVegetProd2 = 1;
+        record.mUpgMeatChopper = 1;
+        record.mUpgMeatPlace = 1;
+    });
+    std::map<eProduct, int> sources;
+    int stoves = 0;
+    for (TLRObject* object : level.GetObjects()) {
+        auto* source = dynamic_cast<TLRSource*>(object);
+        if (source && object->GetObjectID() == kObjectSource) {
+            ++sources[source->GetProductType()];
+            EXPECT_NE(source->GetSprite()->GetTexture(), nullptr) << source->GetName().get_utf8();
+            EXPECT_TRUE(source->HitTest(TPoint(int(source->GetPosition().x), int(source->GetPosition().y))))
+                << source->GetName().get_utf8();
+        }
+        if (auto* stove = dynamic_cast<TLRStove*>(object)) {
+            ++stoves;
+            EXPECT_EQ(stove->GetSprite()->GetNumFrames(), 3);
+            for (eProduct raw : world.stoveRaws)
+                EXPECT_TRUE(stove->IsRawType(raw)) << Tags<eProduct>::ms_tag_table.getTag(raw).get_utf8();
+        }
+    }
+    for (eProduct product : world.sources)
+        EXPECT_EQ(sources[product], 1) << Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
+    EXPECT_EQ(stoves, 3);
+    EXPECT_NE(level.GetJukeBox(), nullptr);
+
+    // The lines about the files and the pictures they name; left out: the cooks (their classes and
+    // files come separately) and the level packs these worlds do not have yet.
+    std::string mine;
+    std::istringstream lines(debug.Take());
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("ERROR: ") != std::string::npos &&
+            (line.find("config/") != std::string::npos || line.find("names the picture") != std::string::npos) &&
+            line.find("o_granny") == std::string::npos && line.find("o_primus") == std::string::npos &&
+            line.find("config/levels/") == std::string::npos)
+            mine += line + "\n";
+    EXPECT_EQ(mine, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, WorldKitchenContentTest,
+    ::testing::Values(
+        WorldKitchen{21, {kProductSpaghettiRaw, kProductMeatballsRaw, kProductBrownEyes, kProductGreenEyes, kProductIce,
+                          kProductDessert, kProductSnack, kProductSouseWhite, kProductSouseRed},
+                     {kProductSpaghettiRaw, kProductMeatballsRaw}},
+        WorldKitchen{31, {kProductMeatRaw, kProductHam, kProductWhiteBread, kProductBrownBread, kProductLettuce,
+                          kProductTomato, kProductIce, kProductDessert, kProductSnack, kProductSouseWhite,
+                          kProductSouseRed},
+                     {kProductMeatRaw}},
+        WorldKitchen{41, {kProductRiceRaw, kProductMeatRaw, kProductKebabRaw, kProductIce, kProductDessert,
+                          kProductSnack, kProductSouseWhite, kProductSouseRed},
+                     {kProductRiceRaw, kProductMeatRaw, kProductDicedPorkRaw, kProductKebabRaw}},
+        WorldKitchen{51, {kProductEggRaw, kProductMeatRaw, kProductBiscuit, kProductIce, kProductDessert, kProductSnack,
+                          kProductSouseWhite, kProductSouseRed},
+                     {kProductEggRaw, kProductMeatRaw}}),
+    [](const ::testing::TestParamInfo<WorldKitchen>& info) { return "World" + std::to_string(info.param.firstLevel / 10 + 1); });
