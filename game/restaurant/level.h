@@ -15,6 +15,8 @@
 
 class TiXmlElement;
 class TLevelData;
+class TLRCustomerPlace;
+class TLRCustomerQueue;
 
 class TLRLevel : public Singleton<TLRLevel> {
 public:
@@ -73,6 +75,19 @@ public:
     void CreateObjectsTT();
     void CreateObjectsGM();
 
+    // Builds one seat per child of the level element's "places", in document order, at the
+    // front of the object list; "type" 2 to 7 gives colours 1 to 6, any other colour 0.
+    void Init();
+    TLRCustomerQueue* GetQueue() const { return mQueue; }
+    // While set the player cannot pick up waiting guests.
+    void SetDenyCustomersPickup(bool deny);
+    void SetDenyCustomersOrder(bool deny);
+    void SetDenyCustomersDecreaseMood(bool deny);
+    // The queue's ForceCustomer.
+    void ForceNextCustomer(int count);
+    // The seats in file order (seat n at index n - 1).
+    const std::vector<TLRCustomerPlace*>& GetSeats() const { return mSeats; }
+
     // Every object in update and hit-test order.
     const std::list<TLRObject*>& GetObjects() const { return mObjects; }
     iLRJukeBox* GetJukeBox() const { return mJukeBox; }
@@ -92,7 +107,8 @@ private:
     // Every chopping refills the minced-meat tray, when both were built.
     void LinkMeatChopper(TLRObject* chopper, TLRObject* mincedMeat);
     void ShowGoalText(const char* key, const char* sound);
-    // The arrow over nothing, the pointing hand over an object.
+    // The grab hand while a group is dragged, the open hand over a waiting guest, the arrow over
+    // nothing, the pointing hand over an object.
     void UpdateCursor();
 
     int mReserved = 0;
@@ -103,7 +119,11 @@ private:
     iLRJukeBox* mJukeBox = nullptr;
     iLRDishOfTheDay* mDishOfTheDay = nullptr;
     bool mAllLocked = false;
+    std::vector<TLRCustomerPlace*> mSeats;
+    TLRCustomerQueue* mQueue = nullptr;
     TLRObject* mPointed = nullptr;
     bool mClickCursor = false;
+    bool mOpenCursor = false;
+    bool mGrabCursor = false;
     bool mArrowCursor = false;
 };

@@ -293,12 +293,11 @@ TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTh
     EXPECT_EQ(Playing(FailPanel()->GetLamps()), "fail");
     ExpectLooksAsGolden("fail_panel", true);
 
-    const TLRLevel* first = loop->GetLevel();
     Run("LR_HideFailPanel()");
     ASSERT_TRUE(StepUntil([this] { return !FailPanel(); }));
     EXPECT_EQ(loop->GetNextStep(), nextStep::kLevelStart);
-    ASSERT_TRUE(StepUntil([&] { return loop->GetLevel() && loop->GetLevel() != first && loop->IsShowing(); }))
-        << "level 11 again, straight away";
+    // Only a new level fades in (the new one may live where the old one did).
+    ASSERT_TRUE(StepUntil([&] { return loop->GetLevel() && loop->IsShowing(); })) << "level 11 again, straight away";
     EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 11u);
     EXPECT_GT(TUserData::GetInstance()->GetLevelTime(), 0.0f);
 }
