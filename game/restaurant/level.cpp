@@ -141,6 +141,7 @@ TLRLevel::~TLRLevel()
     mSeats.clear();
     mQueue = nullptr;
     mPointed = nullptr;
+    mHovered = mHighlighted = nullptr;
     mJukeBox = nullptr;
     mDishOfTheDay = nullptr;
     mOwned.clear();
@@ -162,6 +163,7 @@ void TLRLevel::Update(float dt)
 {
     if (dt == 0.0f)
         return;
+    UpdateHighLightOrders();
     // While the apprentice works, the line never stays empty.
     if (TUserData* user = User())
         if (mQueue && mQueue->EmptyQueue() && user->mCurrentRecord.mApprenticeActive && user->GetLevelTime() > 0.0f)

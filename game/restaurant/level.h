@@ -15,6 +15,7 @@
 
 class TiXmlElement;
 class TLevelData;
+class TLROrder;
 class TLRCustomerPlace;
 class TLRCustomerQueue;
 
@@ -59,6 +60,18 @@ public:
     bool OnMouseUp(const CV50::TPoint& point);
     // The object under the cursor, or null.
     TLRObject* GetPointedObject() const { return mPointed; }
+    // The seat under the cursor (kept while the cursor moves over other objects), or null.
+    TLRCustomerPlace* GetHoveredPlace() const { return mHovered; }
+
+    // ---- order highlighting (level_highlight.cpp) ----
+    // The first source of the product blinks; false when there is none.
+    bool HighLightSource(eProduct product);
+    void ResetHighLight();
+    // The sources of the order's products, else of their raw products, else the stations that
+    // make what is still missing, the dish of the day and the minced meat it holds.
+    void HighLightOrder(const TLROrder& order);
+    // Called at the start of each frame: follows the hovered seat's waiting guest.
+    void UpdateHighLightOrders();
 
     // ---- objects by world (level_objects.cpp) ----
     // An object of the class at upgrade level n from "config/{world}/<name>.xml"'s "level<n>";
@@ -122,6 +135,8 @@ private:
     std::vector<TLRCustomerPlace*> mSeats;
     TLRCustomerQueue* mQueue = nullptr;
     TLRObject* mPointed = nullptr;
+    TLRCustomerPlace* mHovered = nullptr;
+    TLRCustomerPlace* mHighlighted = nullptr;
     bool mClickCursor = false;
     bool mOpenCursor = false;
     bool mGrabCursor = false;

@@ -7,6 +7,7 @@
 #include "core/platform.h"
 #include "framework/data_container.h"
 #include "framework/resource_manager.h"
+#include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
 
 namespace {
@@ -32,6 +33,12 @@ bool TLRLevel::OnMouseMove(const CV50::TPoint& point)
     for (TLRObject* object : mObjects)
         if (object->HitTest(point) && (!mPointed || object->GetLayer() > mPointed->GetLayer()))
             mPointed = object;
+    for (TLRCustomerPlace* seat : mSeats)
+        if (seat->HitTest(point))
+            mHovered = seat;
+    // Over other objects a hovered seat stays, so its order stays lit.
+    if (!mPointed)
+        mHovered = nullptr;
     UpdateCursor();
     return true;
 }

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -540,6 +542,47 @@ TEST_F(DragTest, LockedLineCannotBePickedUp)
     Level().UnlockAll();
     Grab(800, 650);
     EXPECT_TRUE(Queue().CustomerGrabbed());
+}
+
+// ---- order highlighting ----
+
+// A source of one product, registered for the kitchen's source class.
+class TTestSource : public TLRObject, public iLRSource {
+public:
+    explicit TTestSource(eProduct product) : mProduct(product) {}
+    eObjectID GetObjectID() const override { return kObjectSource; }
+    bool IsObjectID(eObjectID id) const override { return id == kObjectSource; }
+    eProduct GetProductType() const override { return mProduct; }
+    eProduct mProduct;
+};
+
+TEST_F(SeatsQueueTest, AWaitingGuestsOrderLightsItsSourcesFromTheNextFrame)
+{
+    Start({2}, "");
+    auto cola = std::make_unique<TTestSource>(kProductCola);
+    auto potato = std::make_unique<TTestSource>(kProductPotato);
+    // The sources stand in the level's list as the kitchen's would.
+    auto& objects = const_cast<std::list<TLRObject*>&>(Level().GetObjects());
+    objects.push_back(cola.get());
+    objects.push_back(potato.get());
+    TLRCustomer* guest = Guest(kColorBlue);
+    guest->mOrder.AddToOrder(kProductCola);
+    Seat(1).SetCustomer(guest);
+    Level().OnMouseMove(TPoint(100, 300)); // the seat's busy outline
+    EXPECT_EQ(Level().GetHoveredPlace(), &Seat(1));
+    Frames(1);
+    EXPECT_FALSE(cola->IsHighLighted()) << "still reading the menu";
+    while (guest->GetState() != TLRCustomer::kWaitDish && guest->GetState() != TLRCustomer::kLeaveAngry)
+        Frames(1);
+    EXPECT_FALSE(cola->IsHighLighted());
+    Frames(1);
+    EXPECT_TRUE(cola->IsHighLighted()) << "from the next frame";
+    EXPECT_FALSE(potato->IsHighLighted());
+    Level().OnMouseMove(TPoint(5, 5)); // the empty floor
+    Frames(1);
+    EXPECT_FALSE(cola->IsHighLighted());
+    objects.remove(cola.get());
+    objects.remove(potato.get());
 }
 
 // ---- the level ----
