@@ -148,6 +148,8 @@ public:
     void SetNeighbourDown(TLRCustomer* neighbour);
     TLRCustomer* GetNeighbourUp() const { return mNeighbourUp; }
     TLRCustomer* GetNeighbourDown() const { return mNeighbourDown; }
+    // While in a photo the guest's mood does not fall; its seat clears it every frame.
+    void SetInPhoto(bool inPhoto) { mInPhoto = inPhoto; }
 
     // ---- orders (customer_orders.cpp) ----
     const TLROrder& GetOrder() const;

@@ -14,6 +14,7 @@
 #include "restaurant/cooking_manager.h"
 #include "restaurant/customer_item.h"
 #include "restaurant/dish_visual.h"
+#include "restaurant/place_holder.h"
 #include "restaurant/score_sys.h"
 #include "restaurant/tutorial_manager.h"
 #include "shell/metrics.h"
@@ -79,6 +80,10 @@ void TLRCustomer::SetState(int state)
     EnterState(state);
     mState = state;
     ChangeTexture();
+    // A guest leaving its table is nobody's neighbour any more.
+    if (state == kLeaveHappy || state == kLeaveAngry)
+        if (TLRPlaceHolder* holder = TLRPlaceHolder::GetInstance())
+            holder->UpdateCustomerLinks();
 }
 
 void TLRCustomer::Penalty()

@@ -12,13 +12,19 @@
 #include "framework/quality.h"
 #include "framework/storage.h"
 #include "restaurant/cooking_manager.h"
+#include "restaurant/customer_place.h"
+#include "restaurant/customer_queue.h"
 #include "restaurant/level_start.h"
+#include "restaurant/place_holder.h"
 #include "restaurant/room.h"
 #include "restaurant/tutorial_manager.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -59,6 +65,7 @@ TLRLevel::TLRLevel()
         return;
     }
     user->Save();
+    TLRPlaceHolder::Create();
     new TLRTutorialManager;
     TLevelData& record = user->mCurrentRecord;
     record.mLevelScore = 0;
@@ -88,14 +95,53 @@ TLRLevel::TLRLevel()
     case 6: CreateObjectsGM(); break;
     default: break;
     }
+    auto queue = std::make_unique<TLRCustomerQueue>();
+    mQueue = queue.get();
+    Init();
+    // Last in the list: the guests arrive after every seat and station has had its frame.
+    Append(std::move(queue));
     UpdateCursor();
+}
+
+void TLRLevel::Init()
+{
+    const TUserData* user = User();
+    const TiXmlElement* places = user && user->mLevelElement ? user->mLevelElement->FirstChildElement("places") : nullptr;
+    int number = 0;
+    for (const TiXmlElement* place = places ? places->FirstChildElement() : nullptr; place;
+         place = place->NextSiblingElement()) {
+        auto seat = std::make_unique<TLRCustomerPlace>();
+        const auto attribute = [place](const char* name) {
+            const char* text = place->Attribute(name);
+            return text ? std::atoi(text) : 0;
+        };
+        const int type = attribute("type");
+        seat->SetColor(type >= 2 && type <= 7 ? eCustomerColor(type - 1) : kColorGray);
+        seat->SetControlPoint(CV50::TPoint(attribute("x"), attribute("y")));
+        seat->SetNumber(++number);
+        if (mQueue)
+            mQueue->AddCustomerPlace(seat.get());
+        mSeats.push_back(seat.get());
+        mObjects.push_front(seat.get());
+        mOwned.push_back(std::move(seat));
+    }
+    if (!TLRPlaceHolder::GetInstance())
+        TLRPlaceHolder::Create();
+    for (size_t i = 0; i < mSeats.size(); ++i) {
+        mSeats[i]->Init(int(mSeats.size()), int(i) + 1);
+        TLRPlaceHolder::GetInstance()->AddPlace(mSeats[i]);
+    }
 }
 
 TLRLevel::~TLRLevel()
 {
+    TLRPlaceHolder::Delete();
     // The list holds views into objects owned here or by their parents: forget them first.
     mObjects.clear();
+    mSeats.clear();
+    mQueue = nullptr;
     mPointed = nullptr;
+    mHovered = mHighlighted = nullptr;
     mJukeBox = nullptr;
     mDishOfTheDay = nullptr;
     mOwned.clear();
@@ -117,10 +163,18 @@ void TLRLevel::Update(float dt)
 {
     if (dt == 0.0f)
         return;
+    UpdateHighLightOrders();
+    // While the apprentice works, the line never stays empty.
+    if (TUserData* user = User())
+        if (mQueue && mQueue->EmptyQueue() && user->mCurrentRecord.mApprenticeActive && user->GetLevelTime() > 0.0f)
+            mQueue->ForceCustomer(1);
     if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
         tutorial->Update(dt);
     for (TLRObject* object : mObjects)
         object->Update(dt);
+    // The seats once more with no time: a guest that left is cleared away in the same frame.
+    for (TLRCustomerPlace* seat : mSeats)
+        seat->Update(0.0f);
     TFrameEffects::Update();
     UpdateCursor();
 
@@ -155,6 +209,8 @@ void TLRLevel::Update(float dt)
 
 void TLRLevel::JukeBoxIncMood()
 {
+    if (mQueue)
+        mQueue->JukeBoxIncMood();
     if (TAudioManager* audio = TAudioManager::GetInstance())
         audio->PlaySoundW(CV50::str("audio/sfx/game/person_mood_up.ogg"));
 }
@@ -174,7 +230,8 @@ void TLRLevel::ShowGoalText(const char* key, const char* sound)
 bool TLRLevel::Finished() const
 {
     const TUserData* user = User();
-    return (!user || user->GetLevelTime() <= 0.0f) && !TEndEffects::AnyAlive();
+    return (!user || user->GetLevelTime() <= 0.0f) && !TEndEffects::AnyAlive() && (!mQueue || mQueue->EmptyQueue()) &&
+           std::none_of(mSeats.begin(), mSeats.end(), [](const TLRCustomerPlace* seat) { return seat->GetCustomer(); });
 }
 
 // ---- locks ----
@@ -184,6 +241,9 @@ void TLRLevel::LockAll()
     for (TLRObject* object : mObjects)
         object->mLocked = true;
     mAllLocked = true;
+    SetDenyCustomersDecreaseMood(true);
+    SetDenyCustomersOrder(true);
+    SetDenyCustomersPickup(true);
 }
 
 void TLRLevel::UnlockAll()
@@ -191,6 +251,39 @@ void TLRLevel::UnlockAll()
     for (TLRObject* object : mObjects)
         object->mLocked = false;
     mAllLocked = false;
+    SetDenyCustomersDecreaseMood(false);
+    SetDenyCustomersOrder(false);
+    SetDenyCustomersPickup(false);
+}
+
+void TLRLevel::SetDenyCustomersPickup(bool deny)
+{
+    if (mQueue)
+        mQueue->SetDenyPickup(deny);
+}
+
+void TLRLevel::SetDenyCustomersOrder(bool deny)
+{
+    for (TLRCustomerPlace* seat : mSeats)
+        if (TLRCustomer* customer = seat->GetCustomer())
+            customer->mDenyOrder = deny;
+    if (mQueue)
+        mQueue->SetCustomersDenyOrder(deny);
+}
+
+void TLRLevel::SetDenyCustomersDecreaseMood(bool deny)
+{
+    for (TLRCustomerPlace* seat : mSeats)
+        if (TLRCustomer* customer = seat->GetCustomer())
+            customer->mDenyMoodLoss = deny;
+    if (mQueue)
+        mQueue->SetCustomersDenyDecreaseMood(deny);
+}
+
+void TLRLevel::ForceNextCustomer(int count)
+{
+    if (mQueue)
+        mQueue->ForceCustomer(count);
 }
 
 void TLRLevel::UnlockSource(eProduct product)

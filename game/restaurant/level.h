@@ -15,6 +15,9 @@
 
 class TiXmlElement;
 class TLevelData;
+class TLROrder;
+class TLRCustomerPlace;
+class TLRCustomerQueue;
 
 class TLRLevel : public Singleton<TLRLevel> {
 public:
@@ -57,6 +60,18 @@ public:
     bool OnMouseUp(const CV50::TPoint& point);
     // The object under the cursor, or null.
     TLRObject* GetPointedObject() const { return mPointed; }
+    // The seat under the cursor (kept while the cursor moves over other objects), or null.
+    TLRCustomerPlace* GetHoveredPlace() const { return mHovered; }
+
+    // ---- order highlighting (level_highlight.cpp) ----
+    // The first source of the product blinks; false when there is none.
+    bool HighLightSource(eProduct product);
+    void ResetHighLight();
+    // The sources of the order's products, else of their raw products, else the stations that
+    // make what is still missing, the dish of the day and the minced meat it holds.
+    void HighLightOrder(const TLROrder& order);
+    // Called at the start of each frame: follows the hovered seat's waiting guest.
+    void UpdateHighLightOrders();
 
     // ---- objects by world (level_objects.cpp) ----
     // An object of the class at upgrade level n from "config/{world}/<name>.xml"'s "level<n>";
@@ -72,6 +87,19 @@ public:
     void CreateObjectsSub();
     void CreateObjectsTT();
     void CreateObjectsGM();
+
+    // Builds one seat per child of the level element's "places", in document order, at the
+    // front of the object list; "type" 2 to 7 gives colours 1 to 6, any other colour 0.
+    void Init();
+    TLRCustomerQueue* GetQueue() const { return mQueue; }
+    // While set the player cannot pick up waiting guests.
+    void SetDenyCustomersPickup(bool deny);
+    void SetDenyCustomersOrder(bool deny);
+    void SetDenyCustomersDecreaseMood(bool deny);
+    // The queue's ForceCustomer.
+    void ForceNextCustomer(int count);
+    // The seats in file order (seat n at index n - 1).
+    const std::vector<TLRCustomerPlace*>& GetSeats() const { return mSeats; }
 
     // Every object in update and hit-test order.
     const std::list<TLRObject*>& GetObjects() const { return mObjects; }
@@ -92,7 +120,8 @@ private:
     // Every chopping refills the minced-meat tray, when both were built.
     void LinkMeatChopper(TLRObject* chopper, TLRObject* mincedMeat);
     void ShowGoalText(const char* key, const char* sound);
-    // The arrow over nothing, the pointing hand over an object.
+    // The grab hand while a group is dragged, the open hand over a waiting guest, the arrow over
+    // nothing, the pointing hand over an object.
     void UpdateCursor();
 
     int mReserved = 0;
@@ -103,7 +132,13 @@ private:
     iLRJukeBox* mJukeBox = nullptr;
     iLRDishOfTheDay* mDishOfTheDay = nullptr;
     bool mAllLocked = false;
+    std::vector<TLRCustomerPlace*> mSeats;
+    TLRCustomerQueue* mQueue = nullptr;
     TLRObject* mPointed = nullptr;
+    TLRCustomerPlace* mHovered = nullptr;
+    TLRCustomerPlace* mHighlighted = nullptr;
     bool mClickCursor = false;
+    bool mOpenCursor = false;
+    bool mGrabCursor = false;
     bool mArrowCursor = false;
 };

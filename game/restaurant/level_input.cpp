@@ -1,11 +1,14 @@
 // TLRLevel: the mouse. A point becomes the object under it (the topmost layer, the earlier
-// object on equal layers), and the cursor shows whether there is one. The heroine, the queue
-// and the kitchen's buttons take the clicks as they join the level.
+// object on equal layers) and the seat under it; a press on the waiting line picks a group up,
+// and the queue drags and drops it. The cursor shows what a press would do. The heroine and the
+// kitchen's buttons take the other clicks as they join the level.
 #include "restaurant/level.h"
 
 #include "core/platform.h"
 #include "framework/data_container.h"
 #include "framework/resource_manager.h"
+#include "restaurant/customer_place.h"
+#include "restaurant/customer_queue.h"
 
 namespace {
 
@@ -21,23 +24,40 @@ void ShowLevelCursor(const char* name)
 
 bool TLRLevel::OnMouseMove(const CV50::TPoint& point)
 {
+    if (mQueue)
+        mQueue->OnMouseMove(point);
+    // A dragged group keeps what was pointed at when it was picked up.
+    if (mGrabCursor)
+        return true;
     mPointed = nullptr;
     for (TLRObject* object : mObjects)
         if (object->HitTest(point) && (!mPointed || object->GetLayer() > mPointed->GetLayer()))
             mPointed = object;
+    for (TLRCustomerPlace* seat : mSeats)
+        if (seat->HitTest(point))
+            mHovered = seat;
+    // Over other objects a hovered seat stays, so its order stays lit.
+    if (!mPointed)
+        mHovered = nullptr;
     UpdateCursor();
     return true;
 }
 
 bool TLRLevel::OnMouseDown(const CV50::TPoint&)
 {
+    if (mPointed && mPointed == mQueue)
+        mQueue->OnMouseDown();
     UpdateCursor();
     return true;
 }
 
 bool TLRLevel::OnMouseUp(const CV50::TPoint&)
 {
+    if (mQueue)
+        mQueue->OnMouseUp();
     mClickCursor = false;
+    mOpenCursor = false;
+    mGrabCursor = false;
     // The tutorial counts the clicks that miss what it asks for.
     if (cDataContainer* blackboard = cDataContainer::GetInstance())
         if (blackboard->GetInt(CV50::str("count_wrong_clicks"), 0) == 1)
@@ -49,17 +69,19 @@ bool TLRLevel::OnMouseUp(const CV50::TPoint&)
 void TLRLevel::UpdateCursor()
 {
     // The cursor texture changes only when the situation does.
-    if (!mPointed) {
-        if (!mArrowCursor) {
-            ShowLevelCursor("cursor/arrow");
-            mClickCursor = false;
-            mArrowCursor = true;
-        }
-        return;
-    }
-    if (!mClickCursor) {
-        ShowLevelCursor("cursor/click");
-        mClickCursor = true;
-        mArrowCursor = false;
-    }
+    const auto show = [this](bool& flag, const char* name) {
+        if (flag)
+            return;
+        ShowLevelCursor(name);
+        mGrabCursor = mOpenCursor = mClickCursor = mArrowCursor = false;
+        flag = true;
+    };
+    if (mQueue && mQueue->CustomerGrabbed())
+        show(mGrabCursor, "cursor/grab");
+    else if (mQueue && mQueue->CustomerOver())
+        show(mOpenCursor, "cursor/open");
+    else if (!mPointed)
+        show(mArrowCursor, "cursor/arrow");
+    else
+        show(mClickCursor, "cursor/click");
 }

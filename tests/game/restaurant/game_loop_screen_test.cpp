@@ -13,6 +13,10 @@
 #include "render/animated_sprite.h"
 #include "render/animation.h"
 #include "render/animation_instance.h"
+#include "restaurant/customer.h"
+#include "restaurant/customer_group.h"
+#include "restaurant/customer_place.h"
+#include "restaurant/customer_queue.h"
 #include "restaurant/level.h"
 #include "restaurant/room.h"
 #include "restaurant/screen/game_loop.h"
@@ -34,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace CV50;
 
@@ -181,8 +186,8 @@ protected:
     }
 
     // The frame against its golden picture, leaving out the moving parts: the panels' lamps and
-    // the heroine's wink, whose animations follow a running clock.
-    void ExpectLooksAsGolden(const std::string& name, bool panel = false)
+    // the heroine's wink, whose animations follow a running clock, and any other given area.
+    void ExpectLooksAsGolden(const std::string& name, bool panel = false, const std::vector<TRect>& moving = {})
     {
         Step();
         testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
@@ -193,10 +198,12 @@ protected:
             std::filesystem::create_directories(golden.parent_path());
             testsupport::SavePng(shown, golden);
         }
+        std::vector<TRect> blanks = moving;
         if (panel)
-            for (testsupport::Picture* picture : {&shown, &expected})
-                for (const TRect& moving : {TRect(292, 181, 732, 211), TRect(272, 240, 432, 440)})
-                    Blank(*picture, moving);
+            blanks.insert(blanks.end(), {TRect(292, 181, 732, 211), TRect(272, 240, 432, 440)});
+        for (testsupport::Picture* picture : {&shown, &expected})
+            for (const TRect& blank : blanks)
+                Blank(*picture, blank);
         EXPECT_LT(testsupport::DifferingShare(shown, expected, 24), 0.002) << "compare the frame with " << golden;
     }
     static void Blank(testsupport::Picture& picture, const TRect& r)
@@ -266,6 +273,44 @@ TEST_F(GameLoopScreenTest, StartDuringTheFlyInStillClosesThePanelAndUnpauses)
     EXPECT_FALSE(GamePaused());
 }
 
+// World 2's first level as a person sees it: a pair lines up at the entrance, waves at the
+// pointer, is dragged over the first table (previewed on its chairs) and sits there to read.
+TEST_F(GameLoopScreenTest, APairOfGuestsIsDraggedOntoATableWithTheMouse)
+{
+    TLRGameLoop* loop = StartFromTheMap(11);
+    ASSERT_NE(loop, nullptr);
+    PlayFromTheStartPanel();
+    TLRCustomerQueue& queue = *loop->GetLevel()->GetQueue();
+    // The first walker comes alone; the second group is a pair.
+    ASSERT_TRUE(StepUntil([&] {
+        const TLRCustomerGroup* group = queue.GetGroup(0);
+        return group && group->GetCustomers().size() == 2 &&
+               group->GetCustomers()[1]->GetState() == TLRCustomer::kWait;
+    }));
+    TLRCustomerGroup& pair = *queue.GetGroup(0);
+    const auto mouse = [](int type, int x, int y) {
+        TEvent event;
+        event.mType = type;
+        event.mPoint = TPoint(x, y);
+        qnEvent(event);
+    };
+    mouse(TEvent::kMouseMoved, 990, 600); // the second member
+    Step();
+    EXPECT_EQ(pair.GetOverCustomer(), 1);
+    mouse(TEvent::kLeftButtonDown, 990, 600);
+    mouse(TEvent::kMouseMoved, 630, 400); // over seat 1
+    Step();
+    ASSERT_EQ(pair.GetPreviewPlaces().size(), 2u);
+    // The guest waiting in line idles on a running clock.
+    ExpectLooksAsGolden("guests_preview", false, {TRect(890, 440, 1024, 620)});
+    mouse(TEvent::kLeftButtonUp, 630, 400);
+    Step();
+    const auto& seats = loop->GetLevel()->GetSeats();
+    ASSERT_NE(seats[0]->GetCustomer(), nullptr);
+    ASSERT_NE(seats[1]->GetCustomer(), nullptr);
+    EXPECT_EQ(seats[1]->GetCustomer()->GetNeighbourUp(), seats[0]->GetCustomer());
+}
+
 // The empty restaurant at closing time: the dial runs out, the sign turns, the fail panel
 // opens once, and "Try again" starts the first level of the world again at once.
 TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTheLevel)
@@ -293,12 +338,11 @@ TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTh
     EXPECT_EQ(Playing(FailPanel()->GetLamps()), "fail");
     ExpectLooksAsGolden("fail_panel", true);
 
-    const TLRLevel* first = loop->GetLevel();
     Run("LR_HideFailPanel()");
     ASSERT_TRUE(StepUntil([this] { return !FailPanel(); }));
     EXPECT_EQ(loop->GetNextStep(), nextStep::kLevelStart);
-    ASSERT_TRUE(StepUntil([&] { return loop->GetLevel() && loop->GetLevel() != first && loop->IsShowing(); }))
-        << "level 11 again, straight away";
+    // Only a new level fades in (the new one may live where the old one did).
+    ASSERT_TRUE(StepUntil([&] { return loop->GetLevel() && loop->IsShowing(); })) << "level 11 again, straight away";
     EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 11u);
     EXPECT_GT(TUserData::GetInstance()->GetLevelTime(), 0.0f);
 }

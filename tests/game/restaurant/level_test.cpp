@@ -13,6 +13,7 @@
 #include "platform/platform_test_support.h"
 #include "render/sprite.h"
 #include "render/texture.h"
+#include "restaurant/customer_place.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/next_step.h"
 #include "restaurant/object_factory.h"
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -152,10 +154,17 @@ public:
     int mFills = 0;
 };
 
-// A test object's name; the room, which the level builds itself, is "room".
+// A test object's name; the room, the seats and the queue, which the level builds itself, are
+// "room", "seat<n>" and "queue".
 std::string ObjectName(TLRObject* object)
 {
-    return object->IsObjectID(kObjectRoom) ? "room" : static_cast<TTestObject*>(object)->mName;
+    if (object->IsObjectID(kObjectRoom))
+        return "room";
+    if (const auto* seat = dynamic_cast<TLRCustomerPlace*>(object))
+        return "seat" + std::to_string(seat->GetNumber());
+    if (object->IsObjectID(kObjectCustomerQueue))
+        return "queue";
+    return static_cast<TTestObject*>(object)->mName;
 }
 
 // Every kitchen class the level asks for, as a test object of its kind.
@@ -269,7 +278,7 @@ TEST_F(LevelTest, TheMouseFindsTheTopmostObjectUnderThePoint)
     TLRObject* first = nullptr;
     TLRObject* stove = nullptr;
     for (TLRObject* object : level.GetObjects()) {
-        if (!first && !object->IsObjectID(kObjectRoom))
+        if (!first && dynamic_cast<TTestObject*>(object))
             first = object;
         if (object->GetObjectID() == kObjectStove)
             stove = object;
@@ -340,12 +349,15 @@ TEST_F(LevelTest, FramesUpdateInListOrderAndATickOfZeroChangesNothing)
     for (TLRObject* object : level.GetObjects())
         order.push_back(ObjectName(object));
     std::vector<std::string> expected = {
+        "seat5", "seat4", "seat3", "seat2", "seat1",
         "room", "o_help_caller:level1", "o_stove:center/level1", "o_stove:center/level1 trigger", "o_dish_of_the_day_1:level1",
         "o_trashbin:level1",    "o_granny:level0",       "o_granny:level0 burner",        "o_breadbin2:level1",
-        "o_meat_chopper:level1", "o_minced_meat:level1"};
-    EXPECT_EQ(order, expected) << "the room, the general objects, each stove then its trigger, the cook, its burner, "
-                                  "the sources";
-    expected.erase(expected.begin()); // the room keeps no log
+        "o_meat_chopper:level1", "o_minced_meat:level1", "queue"};
+    EXPECT_EQ(order, expected) << "the seats (each put at the front), the room, the general objects, each stove then "
+                                  "its trigger, the cook, its burner, the sources, the queue last";
+    // The seats, the room and the queue keep no log.
+    expected.erase(expected.begin(), expected.begin() + 6);
+    expected.pop_back();
 
     const float time = User().GetLevelTime();
     mRunner->SetGamePause(true);
@@ -655,7 +667,10 @@ protected:
     TLRRoom01& Start(unsigned level, const std::function<void(TLevelData&)>& prepare = {})
     {
         TLRLevel& running = mRunner->StartLevel(level, 0, prepare);
-        return *dynamic_cast<TLRRoom01*>(running.GetObjects().front());
+        for (TLRObject* object : running.GetObjects())
+            if (object->IsObjectID(kObjectRoom))
+                return *dynamic_cast<TLRRoom01*>(object);
+        throw std::logic_error("a level without its room");
     }
 
     std::unique_ptr<TLRLevelRunner> mRunner;
