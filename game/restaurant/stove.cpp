@@ -4,6 +4,7 @@
 
 #include "framework/fx_support.h"
 #include "framework/str_utils.h"
+#include "render/animated_sprite.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_tutorial.h"
