@@ -3,7 +3,7 @@
 // dishes have a picture for every product, and nothing is reported missing. The grannies of the
 // haunted house, the submarine and the tree tops have three places or blenders with every
 // upgrade bought, their order buttons follow the upgrades, and a ticket ends as a fresh dish
-// left for the heroine while the level runs.
+// left for the heroine while the level runs; the gold mine's granny builds her burners.
 #include "framework/sprite_holder.h"
 #include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
@@ -14,6 +14,7 @@
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/place.h"
+#include "restaurant/primus.h"
 #include "restaurant/simple_granny.h"
 #include "restaurant/source.h"
 #include "restaurant/stove.h"
@@ -179,5 +180,24 @@ TEST_F(GranniesContentTest, TheJuiceGrannyLeavesAJuiceInHerBlender)
     EXPECT_TRUE(blender.IsFresh());
     const std::string log = debug.Take();
     for (const char* file : {"o_granny", "names the picture", "not found: restaurants"})
+        EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
+}
+
+TEST_F(GranniesContentTest, TheGoldMinesGrannyCooksTheBeansOnHerBurners)
+{
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    scripttest::TDebugCapture debug;
+    TLRLevel& level = runner.StartLevel(51, 0, [](TLevelData& record) {
+        record.mUpgVegetPlace = 1;
+        record.mUpgVegetProd2 = 1;
+    });
+    auto* granny = Find<TLRGranny>(level);
+    ASSERT_NE(granny, nullptr);
+    ASSERT_EQ(granny->GetBurners().size(), 2u) << "the second burner bought";
+    EXPECT_FALSE(granny->GetOrderButtons()[0].trigger->Active()) << "the first beans not bought";
+    EXPECT_TRUE(granny->GetOrderButtons()[1].trigger->Active()) << "the second beans bought";
+    EXPECT_TRUE(granny->GetBurners()[0].primus->IsRawType(kProductBeans2Raw));
+    const std::string log = debug.Take();
+    for (const char* file : {"o_granny", "o_primus", "names the picture", "not found: restaurants"})
         EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
 }
