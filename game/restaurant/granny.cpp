@@ -1,35 +1,21 @@
-// TLRGranny: reading her file and her burners', the ticket queue, the walk, the work cycle
-// and the quality errand that interrupts it.
+// TLRGranny: her burners read from their files, the work cycle and the quality errand that
+// interrupts it.
 #include "restaurant/granny.h"
 
 #include "core/debug.h"
 #include "fs/xml.h"
-#include "framework/fx_support.h"
 #include "framework/resource_manager.h"
-#include "framework/utils.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/button.h"
-#include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_tutorial.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/primus.h"
 #include "restaurant/source.h"
-#include "shell/user_data.h"
 
-#include <algorithm>
-#include <cmath>
 #include <tinyxml.h>
 
 namespace {
-
-// Inactive order buttons stand this far off, out of sight and reach.
-constexpr float kAway = 10000.0f;
-
-CV50::TVec2 Plus(const CV50::TVec2& a, const CV50::TVec2& b)
-{
-    return CV50::TVec2(a.x + b.x, a.y + b.y);
-}
 
 // The root of the burner's file, or null with an "ERROR: " line naming it.
 const TiXmlElement* BurnerRoot(const CV50::str& file)
@@ -44,37 +30,11 @@ const TiXmlElement* BurnerRoot(const CV50::str& file)
     return root;
 }
 
-int Darla()
-{
-    const TUserData* user = TUserData::GetInstance();
-    return user ? user->mCurrentRecord.mUpgVovar : 0;
-}
-
 } // namespace
 
-TLRGranny::TLRGranny(int burnerLevel) : mBurnerLevel(burnerLevel)
-{
-    mTable = CV50::TSprite::Create(1, nullptr);
-    mGranny = CV50::TAnimatedSprite::Create(0);
-    mGranny->SetClock(kitchenArt::GameClock());
-    mGranny->Play(CV50::str("idle"));
-    mPrepared = CV50::TAnimatedSprite::Create(0);
-    mPrepared->SetClock(kitchenArt::GameClock());
-    mPrepared->SetVisible(false);
-    mCarried = CV50::TSprite::Create(0, nullptr);
-    mGranny->AddChild(mPrepared);
-    mGranny->AddChild(mCarried);
-    fx::AddSprite(mTable);
-    fx::AddSprite(mGranny);
-}
+TLRGranny::TLRGranny(int burnerLevel) : mBurnerLevel(burnerLevel) {}
 
-TLRGranny::~TLRGranny()
-{
-    fx::RemoveSprite(mTable);
-    fx::RemoveSprite(mGranny);
-    for (const auto& ticket : mTicketSprites)
-        fx::RemoveSprite(ticket);
-}
+TLRGranny::~TLRGranny() = default;
 
 void TLRGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
@@ -90,79 +50,27 @@ void TLRGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
         primus->GetQualityButton().mEvent.Subscribe(MakeDelegate(this, &TLRGranny::OnPrimusButton));
         mBurners.push_back({std::move(primus), kitchenXml::Vec2(element, "offset")});
     }
-    for (const TiXmlElement* element = root ? root->FirstChildElement("order_button") : nullptr; element;
-         element = element->NextSiblingElement("order_button")) {
-        auto trigger = std::make_unique<TLRTrigger>();
-        trigger->Init(element, element);
-        trigger->SetActive(true);
-        trigger->mEvent.Subscribe(MakeDelegate(this, &TLRGranny::OnOrderTrigger));
-        mTriggers.push_back({std::move(trigger), kitchenXml::Vec2(element, "offset")});
-    }
-    mFirstTicket = kitchenXml::Vec2(root, "offset_first_ticket");
-    mNextTicket = kitchenXml::Vec2(root, "offset_next_ticket");
-    mCapacity = unsigned(std::max(kitchenXml::Int(root, "max_order_count"), 0));
-    for (unsigned i = 0; i < mCapacity; ++i) {
-        mTicketSprites.push_back(CV50::TSprite::Create(2, nullptr));
-        mTicketSprites.back()->SetVisible(false);
-        fx::AddSprite(mTicketSprites.back());
-    }
-    for (int value = 0; value <= kProductDirtyGlass; ++value) {
-        const auto product = eProduct(value);
-        const std::string tag = Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
-        if (const CV50::str name = kitchenXml::Text(root, ("ticket_" + tag).c_str()); name.bytes())
-            mTicketTextures[product] = fx::Texture(name, true);
-        if (const CV50::str name = kitchenXml::Text(root, ("cooked_" + tag).c_str()); name.bytes())
-            mPreparedTextures[product] = kitchenArt::Animation(name, true);
-        if (const CV50::str name = kitchenXml::Text(root, ("moved_" + tag).c_str()); name.bytes())
-            mCarriedTextures[product] = fx::Texture(name, true);
-        if (const CV50::str name = kitchenXml::Text(root, ("sound_cooking_" + tag).c_str()); name.bytes())
-            mPreparingSounds[product] = name;
-    }
-    mTable->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_table"), true));
-    mStand = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_stand"), true);
-    mWork = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_work"), true);
-    mBring = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_bring"), true);
-    mReturn = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_return"), true);
-    mGranny->SetTexture(mStand);
-    mGrannyOffset = kitchenXml::Vec2(root, "offset_granny");
-    mPrepared->SetLayer(kitchenXml::Int(root, "cooked_layer"));
-    kitchenArt::Place(*mPrepared, kitchenXml::Vec2(root, "cooked_offset"));
-    mCarried->SetLayer(kitchenXml::Int(root, "moved_layer"));
-    kitchenArt::Place(*mCarried, kitchenXml::Vec2(root, "moved_offset"));
+    ReadGranny(root);
     mPreparing.SetLength(kitchenXml::Float(root, "cooking_time"));
     mInstalling.SetLength(kitchenXml::Float(root, "install_time"));
     mQualityTime.SetLength(kitchenXml::Float(root, "quality_time"));
-    mSpeed = kitchenXml::Float(root, "move_speed");
-    TUtils::SetSpriteScale(mGranny.get(), kitchenXml::Float(root, "granny_scale", 1.0f));
     SetWorkState(kIdle, false);
     SetQualityState(kNoErrand);
 }
 
 void TLRGranny::SetPosition(const CV50::TVec2& p)
 {
-    kitchenArt::Place(*mTable, p);
-    mGrannyPos = Plus(p, mGrannyOffset);
-    kitchenArt::Place(*mGranny, mGrannyPos);
+    PlaceGranny(p);
     for (const sPrimus& burner : mBurners)
         burner.primus->SetPosition(Plus(p, burner.offset));
-    for (const sTrigger& button : mTriggers)
-        button.trigger->SetPosition(button.trigger->Active() ? Plus(p, button.offset) : Plus(p, CV50::TVec2(kAway, kAway)));
-    for (size_t i = 0; i < mTicketSprites.size(); ++i)
-        kitchenArt::Place(*mTicketSprites[i], CV50::TVec2(p.x + mFirstTicket.x + float(i) * mNextTicket.x,
-                                                          p.y + mFirstTicket.y + float(i) * mNextTicket.y));
     TLRObject::SetPosition(p);
 }
 
 void TLRGranny::SetLayer(int layer)
 {
-    mTable->SetLayer(layer);
-    mGranny->SetLayer(layer + 1);
+    LayerGranny(layer, layer + 3, layer + 2);
     for (const sPrimus& burner : mBurners)
         burner.primus->SetLayer(layer + 10);
-    for (const sTrigger& button : mTriggers)
-        button.trigger->SetLayer(layer + 3);
-    for (const auto& ticket : mTicketSprites)
-        ticket->SetLayer(layer + 2);
     TLRObject::SetLayer(layer);
 }
 
@@ -172,38 +80,7 @@ void TLRGranny::GetChildObjects(std::vector<TLRObject*>& children)
         children.push_back(burner.primus.get());
         burner.primus->GetChildObjects(children);
     }
-    for (const sTrigger& button : mTriggers)
-        children.push_back(button.trigger.get());
-}
-
-void TLRGranny::ActivateProductTrigger(eProduct product, bool active)
-{
-    for (const sTrigger& button : mTriggers)
-        if (button.trigger->GetProductType() == product)
-            button.trigger->SetActive(active);
-    SetPosition(mPos);
-}
-
-void TLRGranny::OnOrderTrigger(eProduct product)
-{
-    if (mTickets.size() >= mCapacity)
-        return;
-    mTickets.push_back(product);
-    UpdateWorkTickets();
-}
-
-void TLRGranny::UpdateWorkTickets()
-{
-    for (size_t i = 0; i < mTicketSprites.size(); ++i) {
-        if (i >= mTickets.size()) {
-            mTicketSprites[i]->SetVisible(false);
-            continue;
-        }
-        if (const auto texture = mTicketTextures.find(mTickets[i]); texture != mTicketTextures.end()) {
-            mTicketSprites[i]->SetTexture(texture->second);
-            mTicketSprites[i]->SetVisible(true);
-        }
-    }
+    AppendOrderButtons(children);
 }
 
 void TLRGranny::OnPrimusButton(TLRButton* button)
@@ -215,33 +92,12 @@ void TLRGranny::OnPrimusButton(TLRButton* button)
         }
 }
 
-bool TLRGranny::MoveGranny(float dt)
-{
-    const float step = dt * mSpeed;
-    const float dx = mTarget.x - mGrannyPos.x;
-    const float dy = mTarget.y - mGrannyPos.y;
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    const bool arrived = step >= distance;
-    if (arrived)
-        mGrannyPos = mTarget;
-    else
-        mGrannyPos = CV50::TVec2(mGrannyPos.x + dx / distance * step, mGrannyPos.y + dy / distance * step);
-    kitchenArt::Place(*mGranny, mGrannyPos);
-    return arrived;
-}
-
 TLRPrimus* TLRGranny::GetFreePrimus() const
 {
     for (const sPrimus& burner : mBurners)
         if (burner.primus->IsEmpty() && !burner.primus->IsWork())
             return burner.primus.get();
     return nullptr;
-}
-
-void TLRGranny::ShowGranny(const std::shared_ptr<CV50::TAnimatedTexture>& animation, const char* timeline)
-{
-    mGranny->SetTexture(animation);
-    mGranny->Play(CV50::str(timeline));
 }
 
 void TLRGranny::SetWorkState(eWorkState state, bool appearanceOnly)
@@ -267,11 +123,9 @@ void TLRGranny::SetWorkState(eWorkState state, bool appearanceOnly)
         const auto prepared = mPreparedTextures.find(mCurProduct);
         mPrepared->SetTexture(prepared != mPreparedTextures.end() ? prepared->second : nullptr);
         mPrepared->Play(CV50::str("main"));
-        const auto carried = mCarriedTextures.find(mCurProduct);
-        mCarried->SetTexture(carried != mCarriedTextures.end() ? carried->second : nullptr);
+        CarryPicture(mCurProduct);
         mGranny->Play(CV50::str(Darla() >= 2 ? "work_fast" : "work"));
-        if (const auto sound = mPreparingSounds.find(mCurProduct); sound != mPreparingSounds.end())
-            fx::PlaySound(sound->second);
+        PlayProductSound(mPreparingSounds, mCurProduct);
         break;
     }
     case kReady:
@@ -406,7 +260,7 @@ void TLRGranny::FilterProducts(TLROrder& order) const
     const bool free = GetFreePrimus() && mWorkState == kIdle;
     for (int value = 1; value <= kProductDirtyGlass; ++value) {
         const auto product = eProduct(value);
-        if (!order.FindProduct(product) || std::find(mTickets.begin(), mTickets.end(), product) != mTickets.end())
+        if (!order.FindProduct(product) || HasTicket(product))
             continue;
         bool offered = false;
         for (const sTrigger& button : mTriggers)

@@ -9,8 +9,10 @@
 #include "restaurant/help_caller.h"
 #include "restaurant/holder.h"
 #include "restaurant/jukebox.h"
+#include "restaurant/juice_granny.h"
 #include "restaurant/meat_chopper.h"
 #include "restaurant/object_factory.h"
+#include "restaurant/simple_granny.h"
 #include "restaurant/source.h"
 #include "restaurant/station.h"
 #include "restaurant/stove.h"
@@ -37,6 +39,9 @@ void RegisterKitchenClasses(TLRObjectFactory& factory)
     Add<TLRStove>(factory, "TLRStove");
     // The granny's burners are built at the level the factory's number gives.
     factory.Register(CV50::str("TLRGranny"), [](int burnerLevel) { return std::make_unique<TLRGranny>(burnerLevel); });
+    // The simple granny's preparing time is "cooking_time<number>".
+    factory.Register(CV50::str("TLRSimpleGranny"), [](int timeIndex) { return std::make_unique<TLRSimpleGranny>(timeIndex); });
+    factory.Register(CV50::str("TLRJuiceGranny"), [](int timeIndex) { return std::make_unique<TLRJuiceGranny>(timeIndex); });
     Add<TLRTrashbin>(factory, "TLRTrashbin");
     Add<TLRChili>(factory, "TLRChili");
     Add<TLRHelpCaller>(factory, "TLRHelpCaller");

@@ -5,17 +5,15 @@
 // Main thread only.
 #pragma once
 #include "restaurant/dish_visual.h"
+#include "restaurant/freshness.h"
 #include "restaurant/source.h"
-
-class cFxQuality;
 
 class TLRPlace : public TLRSource {
 public:
     // A kind no file names, so it has no tag.
     static constexpr eObjectID kObjectPlace = eObjectID(21);
 
-    TLRPlace();
-    ~TLRPlace() override;
+    TLRPlace() = default;
 
     eObjectID GetObjectID() const override { return kObjectPlace; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectPlace || id == kObjectSource; }
@@ -31,17 +29,12 @@ public:
 
     // The granny sets a finished dish down: fresh, with its mark shown.
     void SetProduct(eProduct product);
-    bool IsFresh() const { return mFresh; }
-    float GetQualityLeft() const { return mQualityLeft; }
-    cFxQuality* GetQualityMark() const { return mQualityMark; }
+    bool IsFresh() const { return mFreshness.IsFresh(); }
+    float GetQualityLeft() const { return mFreshness.GetLeft(); }
+    cFxQuality* GetQualityMark() const { return mFreshness.GetMark(); }
     const TLRDishVisual& GetDish() const { return mDish; }
 
 private:
     TLRDishVisual mDish;
-    cFxQuality* mQualityMark = nullptr; // the live-effect registry owns it
-    bool mFresh = false;
-    float mQualityLeft = 0.0f;
-    float mQualityTime = 0.0f;
-    CV50::TVec2 mQualityOffset;
-    int mQualityLayer = 1;
+    TLRFreshness mFreshness;
 };

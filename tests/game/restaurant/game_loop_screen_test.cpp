@@ -17,12 +17,15 @@
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
+#include "restaurant/granny.h"
 #include "restaurant/level.h"
+#include "restaurant/primus.h"
 #include "restaurant/room.h"
 #include "restaurant/screen/game_loop.h"
 #include "restaurant/screen/panel_end.h"
 #include "restaurant/screen/panel_start.h"
 #include "restaurant/screen/panel_status.h"
+#include "restaurant/source.h"
 #include "script/script_test_support.h"
 #include "shell/user_data.h"
 #include "support/golden_picture.h"
@@ -451,6 +454,30 @@ TEST_F(GameLoopScreenTest, ChildrenMissingFromTheScriptAreNamed)
         EXPECT_NE(log.find(std::string("ERROR: The window TLRGameLoop has no such child \"") + child + "\""),
                   std::string::npos)
             << child << "\n" << log;
+}
+
+// The log ride's kitchen as the level draws it: the granny carrying a clam soup to her burner,
+// the burner cooking with its quality request up, and the soup left until it burns.
+TEST_F(GameLoopScreenTest, TheLogRidesKitchenDrawsTheGrannyTheCookingTheRequestAndTheBurntSoup)
+{
+    ASSERT_NE(StartThroughTheLoader(11), nullptr);
+    PlayFromTheStartPanel();
+    TLRGranny* granny = nullptr;
+    for (TLRObject* object : GameLoop()->GetLevel()->GetObjects())
+        if (auto* cook = dynamic_cast<TLRGranny*>(object))
+            granny = cook;
+    ASSERT_NE(granny, nullptr);
+    ASSERT_FALSE(granny->GetBurners().empty());
+    TLRPrimus& burner = *granny->GetBurners()[0].primus;
+    granny->ActivateProductTrigger(kProductSoupClamRaw, true);
+    granny->GetOrderButtons()[0].trigger->Interact();
+    ASSERT_TRUE(StepUntil([&] { return granny->GetWorkState() == TLRGranny::kToBurner; }));
+    ExpectLooksAsGolden("kitchen_granny_carrying");
+    ASSERT_TRUE(StepUntil([&] { return burner.GetRequestState() == TLRHotStation::kRequesting; }));
+    EXPECT_EQ(burner.GetState(), TLRHotStation::kCooking);
+    ExpectLooksAsGolden("kitchen_cooking_request_up");
+    ASSERT_TRUE(StepUntil([&] { return burner.GetState() == TLRHotStation::kBurnt; }));
+    ExpectLooksAsGolden("kitchen_burnt");
 }
 
 // Each world's room at its first level, bare of upgrades, behind the status bar.

@@ -1,13 +1,21 @@
-// The kitchen of the log ride from its real object files, as the build made them: with the
-// equipment bought, every crate and stove is built at its place with its picture, the dishes
-// have a picture for every product, and nothing is reported missing.
+// The kitchens from their real object files, as the build made them: with the equipment
+// bought, every crate and stove of the log ride is built at its place with its picture, the
+// dishes have a picture for every product, and nothing is reported missing. The grannies of the
+// haunted house, the submarine and the tree tops have three places or blenders with every
+// upgrade bought, their order buttons follow the upgrades, and a ticket ends as a fresh dish
+// left for the heroine while the level runs; the gold mine's granny builds her burners.
 #include "framework/sprite_holder.h"
 #include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
+#include "restaurant/blender.h"
 #include "restaurant/dish_visual.h"
 #include "restaurant/granny.h"
+#include "restaurant/juice_granny.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
+#include "restaurant/place.h"
+#include "restaurant/primus.h"
+#include "restaurant/simple_granny.h"
 #include "restaurant/source.h"
 #include "restaurant/stove.h"
 #include "script/script_test_support.h"
@@ -201,3 +209,91 @@ INSTANTIATE_TEST_SUITE_P(
                           kProductSouseWhite, kProductSouseRed},
                      {kProductEggRaw, kProductMeatRaw}}),
     [](const ::testing::TestParamInfo<WorldKitchen>& info) { return "World" + std::to_string(info.param.firstLevel / 10 + 1); });
+
+class GranniesContentTest : public platformtest::ScratchHomeTest {
+protected:
+    template <class T>
+    static T* Find(TLRLevel& level)
+    {
+        for (TLRObject* object : level.GetObjects())
+            if (auto* found = dynamic_cast<T*>(object))
+                return found;
+        return nullptr;
+    }
+
+    static void Prepare(TLevelData& record)
+    {
+        record.mUpgVegetPlace = 2;
+        record.mUpgVegetProd1 = 1;
+        record.mUpgFruit1 = 1;
+    }
+};
+
+TEST_F(GranniesContentTest, TheSimpleGranniesSetASaladOnTheirPlaces)
+{
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    for (unsigned firstLevel : {21u, 41u}) {
+        SCOPED_TRACE(firstLevel);
+        scripttest::TDebugCapture debug;
+        TLRLevel& level = runner.StartLevel(firstLevel, 0, Prepare);
+        auto* granny = Find<TLRSimpleGranny>(level);
+        ASSERT_NE(granny, nullptr);
+        ASSERT_EQ(granny->GetPlaces().size(), 3u);
+        ASSERT_EQ(granny->GetOrderButtons().size(), 2u);
+        EXPECT_TRUE(granny->GetOrderButtons()[0].trigger->Active()) << "green salad bought";
+        EXPECT_FALSE(granny->GetOrderButtons()[1].trigger->Active()) << "red salad not bought";
+        for (const auto& place : granny->GetPlaces()) {
+            EXPECT_NE(place.place->GetSprite()->GetTexture(), nullptr);
+            EXPECT_TRUE(place.place->HitTest(TPoint(int(place.place->GetPosition().x), int(place.place->GetPosition().y))));
+        }
+        granny->GetOrderButtons()[0].trigger->Interact();
+        for (int i = 0; i < 60 * 20 && granny->GetPlaces()[0].place->GetProductType() == kProductNone; ++i)
+            runner.Frame();
+        EXPECT_EQ(granny->GetPlaces()[0].place->GetProductType(), kProductSaladGreen);
+        EXPECT_TRUE(granny->GetPlaces()[0].place->IsFresh());
+        const std::string log = debug.Take();
+        for (const char* file : {"o_granny", "names the picture", "not found: restaurants"})
+            EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
+    }
+}
+
+TEST_F(GranniesContentTest, TheJuiceGrannyLeavesAJuiceInHerBlender)
+{
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    scripttest::TDebugCapture debug;
+    TLRLevel& level = runner.StartLevel(31, 0, Prepare);
+    auto* granny = Find<TLRJuiceGranny>(level);
+    ASSERT_NE(granny, nullptr);
+    ASSERT_EQ(granny->GetBlenders().size(), 3u);
+    TLRBlender& blender = *granny->GetBlenders()[0].blender;
+    EXPECT_EQ(blender.GetBlenderSprite()->GetNumFrames(), 7);
+    EXPECT_TRUE(granny->GetOrderButtons()[0].trigger->Active()) << "orange juice bought";
+    EXPECT_FALSE(granny->GetOrderButtons()[1].trigger->Active()) << "green juice not bought";
+    granny->GetOrderButtons()[0].trigger->Interact();
+    for (int i = 0; i < 60 * 20 && blender.GetProductType() == kProductNone; ++i)
+        runner.Frame();
+    EXPECT_EQ(blender.GetProductType(), kProductOrangeJuice);
+    EXPECT_TRUE(blender.IsFresh());
+    const std::string log = debug.Take();
+    for (const char* file : {"o_granny", "names the picture", "not found: restaurants"})
+        EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
+}
+
+TEST_F(GranniesContentTest, TheGoldMinesGrannyCooksTheBeansOnHerBurners)
+{
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    scripttest::TDebugCapture debug;
+    TLRLevel& level = runner.StartLevel(51, 0, [](TLevelData& record) {
+        record.mUpgVegetPlace = 1;
+        record.mUpgVegetProd2 = 1;
+    });
+    auto* granny = Find<TLRGranny>(level);
+    ASSERT_NE(granny, nullptr);
+    ASSERT_EQ(granny->GetBurners().size(), 2u) << "the second burner bought";
+    EXPECT_FALSE(granny->GetOrderButtons()[0].trigger->Active()) << "the first beans not bought";
+    EXPECT_TRUE(granny->GetOrderButtons()[1].trigger->Active()) << "the second beans bought";
+    EXPECT_TRUE(granny->GetBurners()[0].primus->IsRawType(kProductBeans2Raw));
+    const std::string log = debug.Take();
+    for (const char* file : {"o_granny", "o_primus", "names the picture", "not found: restaurants"})
+        EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
+}

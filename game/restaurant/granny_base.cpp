@@ -1,0 +1,206 @@
+// TLRGrannyBase: reading the shared keys, the ticket queue and its pictures, the walk.
+#include "restaurant/granny_base.h"
+
+#include "framework/fx_support.h"
+#include "framework/utils.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_xml.h"
+#include "restaurant/source.h"
+#include "shell/user_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tinyxml.h>
+
+namespace {
+
+// Inactive order buttons stand this far off, out of sight and reach.
+constexpr float kAway = 10000.0f;
+
+} // namespace
+
+TLRGrannyBase::TLRGrannyBase()
+{
+    mTable = CV50::TSprite::Create(1, nullptr);
+    mGranny = CV50::TAnimatedSprite::Create(0);
+    mGranny->SetClock(kitchenArt::GameClock());
+    mGranny->Play(CV50::str("idle"));
+    mPrepared = CV50::TAnimatedSprite::Create(0);
+    mPrepared->SetClock(kitchenArt::GameClock());
+    mPrepared->SetVisible(false);
+    mCarried = CV50::TSprite::Create(0, nullptr);
+    mGranny->AddChild(mPrepared);
+    mGranny->AddChild(mCarried);
+    fx::AddSprite(mTable);
+    fx::AddSprite(mGranny);
+}
+
+TLRGrannyBase::~TLRGrannyBase()
+{
+    fx::RemoveSprite(mTable);
+    fx::RemoveSprite(mGranny);
+    for (const auto& ticket : mTicketSprites)
+        fx::RemoveSprite(ticket);
+}
+
+int TLRGrannyBase::Darla()
+{
+    const TUserData* user = TUserData::GetInstance();
+    return user ? user->mCurrentRecord.mUpgVovar : 0;
+}
+
+void TLRGrannyBase::ReadGranny(const TiXmlElement* root)
+{
+    for (const TiXmlElement* element = root ? root->FirstChildElement("order_button") : nullptr; element;
+         element = element->NextSiblingElement("order_button")) {
+        auto trigger = std::make_unique<TLRTrigger>();
+        trigger->Init(element, element);
+        trigger->SetActive(true);
+        trigger->mEvent.Subscribe(MakeDelegate(this, &TLRGrannyBase::OnOrderTrigger));
+        mTriggers.push_back({std::move(trigger), kitchenXml::Vec2(element, "offset")});
+    }
+    mFirstTicket = kitchenXml::Vec2(root, "offset_first_ticket");
+    mNextTicket = kitchenXml::Vec2(root, "offset_next_ticket");
+    mCapacity = unsigned(std::max(kitchenXml::Int(root, "max_order_count"), 0));
+    for (unsigned i = 0; i < mCapacity; ++i) {
+        mTicketSprites.push_back(CV50::TSprite::Create(2, nullptr));
+        mTicketSprites.back()->SetVisible(false);
+        fx::AddSprite(mTicketSprites.back());
+    }
+    for (int value = 0; value <= kProductDirtyGlass; ++value) {
+        const auto product = eProduct(value);
+        const std::string tag = Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
+        if (const CV50::str name = kitchenXml::Text(root, ("ticket_" + tag).c_str()); name.bytes())
+            mTicketTextures[product] = fx::Texture(name, true);
+        if (const CV50::str name = kitchenXml::Text(root, ("cooked_" + tag).c_str()); name.bytes())
+            mPreparedTextures[product] = kitchenArt::Animation(name, true);
+        if (const CV50::str name = kitchenXml::Text(root, ("moved_" + tag).c_str()); name.bytes())
+            mCarriedTextures[product] = fx::Texture(name, true);
+        if (const CV50::str name = kitchenXml::Text(root, ("sound_cooking_" + tag).c_str()); name.bytes())
+            mPreparingSounds[product] = name;
+        if (const CV50::str name = kitchenXml::Text(root, ("sound_ready_" + tag).c_str()); name.bytes())
+            mReadySounds[product] = name;
+    }
+    mTable->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_table"), true));
+    mStand = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_stand"), true);
+    mWork = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_work"), true);
+    mBring = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_bring"), true);
+    mReturn = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_return"), true);
+    mGranny->SetTexture(mStand);
+    mGrannyOffset = kitchenXml::Vec2(root, "offset_granny");
+    mPrepared->SetLayer(kitchenXml::Int(root, "cooked_layer"));
+    kitchenArt::Place(*mPrepared, kitchenXml::Vec2(root, "cooked_offset"));
+    mCarried->SetLayer(kitchenXml::Int(root, "moved_layer"));
+    kitchenArt::Place(*mCarried, kitchenXml::Vec2(root, "moved_offset"));
+    mSpeed = kitchenXml::Float(root, "move_speed");
+    TUtils::SetSpriteScale(mGranny.get(), kitchenXml::Float(root, "granny_scale", 1.0f));
+}
+
+void TLRGrannyBase::PlaceGranny(const CV50::TVec2& p)
+{
+    kitchenArt::Place(*mTable, p);
+    mGrannyPos = Plus(p, mGrannyOffset);
+    kitchenArt::Place(*mGranny, mGrannyPos);
+    for (const sTrigger& button : mTriggers)
+        button.trigger->SetPosition(button.trigger->Active() ? Plus(p, button.offset) : Plus(p, CV50::TVec2(kAway, kAway)));
+    for (size_t i = 0; i < mTicketSprites.size(); ++i)
+        kitchenArt::Place(*mTicketSprites[i], CV50::TVec2(p.x + mFirstTicket.x + float(i) * mNextTicket.x,
+                                                          p.y + mFirstTicket.y + float(i) * mNextTicket.y));
+}
+
+void TLRGrannyBase::LayerGranny(int layer, int buttonLayer, int ticketLayer)
+{
+    mTable->SetLayer(layer);
+    mGranny->SetLayer(layer + 1);
+    for (const sTrigger& button : mTriggers)
+        button.trigger->SetLayer(buttonLayer);
+    for (const auto& ticket : mTicketSprites)
+        ticket->SetLayer(ticketLayer);
+}
+
+void TLRGrannyBase::AppendOrderButtons(std::vector<TLRObject*>& children) const
+{
+    for (const sTrigger& button : mTriggers)
+        children.push_back(button.trigger.get());
+}
+
+void TLRGrannyBase::ActivateProductTrigger(eProduct product, bool active)
+{
+    for (const sTrigger& button : mTriggers)
+        if (button.trigger->GetProductType() == product)
+            button.trigger->SetActive(active);
+    SetPosition(mPos);
+}
+
+void TLRGrannyBase::OnOrderTrigger(eProduct product)
+{
+    if (mTickets.size() >= mCapacity)
+        return;
+    mTickets.push_back(product);
+    UpdateWorkTickets();
+}
+
+bool TLRGrannyBase::HasTicket(eProduct product) const
+{
+    return std::find(mTickets.begin(), mTickets.end(), product) != mTickets.end();
+}
+
+void TLRGrannyBase::KeepOrderable(TLROrder& order, const std::vector<eProduct>& held) const
+{
+    TLROrder kept;
+    for (int value = 1; value <= kProductDirtyGlass; ++value) {
+        const auto product = eProduct(value);
+        if (order.FindProduct(product) && !HasTicket(product) && std::find(held.begin(), held.end(), product) == held.end())
+            kept.AddToOrder(product);
+    }
+    order = kept;
+}
+
+void TLRGrannyBase::UpdateWorkTickets()
+{
+    for (size_t i = 0; i < mTicketSprites.size(); ++i) {
+        if (i >= mTickets.size()) {
+            mTicketSprites[i]->SetVisible(false);
+            continue;
+        }
+        if (const auto texture = mTicketTextures.find(mTickets[i]); texture != mTicketTextures.end()) {
+            mTicketSprites[i]->SetTexture(texture->second);
+            mTicketSprites[i]->SetVisible(true);
+        }
+    }
+}
+
+bool TLRGrannyBase::MoveGranny(float dt)
+{
+    const float step = dt * mSpeed;
+    const float dx = mTarget.x - mGrannyPos.x;
+    const float dy = mTarget.y - mGrannyPos.y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    const bool arrived = step >= distance;
+    if (arrived)
+        mGrannyPos = mTarget;
+    else
+        mGrannyPos = CV50::TVec2(mGrannyPos.x + dx / distance * step, mGrannyPos.y + dy / distance * step);
+    kitchenArt::Place(*mGranny, mGrannyPos);
+    return arrived;
+}
+
+void TLRGrannyBase::ShowGranny(const std::shared_ptr<CV50::TAnimatedTexture>& animation, const char* timeline)
+{
+    mGranny->SetTexture(animation);
+    mGranny->Play(CV50::str(timeline));
+}
+
+void TLRGrannyBase::CarryPicture(eProduct product)
+{
+    const auto carried = mCarriedTextures.find(product);
+    mCarried->SetTexture(carried != mCarriedTextures.end() ? carried->second : nullptr);
+}
+
+void TLRGrannyBase::PlayProductSound(const std::map<eProduct, CV50::str>& sounds, eProduct product)
+{
+    if (const auto sound = sounds.find(product); sound != sounds.end())
+        fx::PlaySound(sound->second);
+}

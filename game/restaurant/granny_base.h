@@ -1,0 +1,90 @@
+// TLRGrannyBase: what the three grannies share (the cook at the burners, the simple granny and
+// the juice granny): her table, her sprite and the dish in her hands, the order buttons the
+// heroine or the apprentice presses, the queue of order tickets shown beside the table, and
+// her walk. Each granny adds her own work cycle and what she works at (burners, places or
+// blenders). Main thread only.
+#pragma once
+#include "restaurant/kitchen_roles.h"
+#include "restaurant/object.h"
+#include "restaurant/order.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class TLRTrigger;
+namespace CV50 {
+class TAnimatedSprite;
+class TAnimatedTexture;
+class TSprite;
+class TTexture;
+} // namespace CV50
+
+class TLRGrannyBase : public TLRObject, public iLRCook {
+public:
+    struct sTrigger {
+        std::unique_ptr<TLRTrigger> trigger;
+        CV50::TVec2 offset;
+    };
+
+    TLRGrannyBase();
+    ~TLRGrannyBase() override;
+
+    // Switches the product's order buttons; an inactive one is put out of reach.
+    void ActivateProductTrigger(eProduct product, bool active) override;
+    // A press of an order button queues a ticket unless the queue is full.
+    void OnOrderTrigger(eProduct product);
+
+    const std::vector<eProduct>& GetTickets() const { return mTickets; }
+    const CV50::TVec2& GetGrannyPosition() const { return mGrannyPos; }
+    const std::vector<sTrigger>& GetOrderButtons() const { return mTriggers; }
+    const std::shared_ptr<CV50::TSprite>& GetCarried() const { return mCarried; }
+    const std::shared_ptr<CV50::TAnimatedSprite>& GetGrannySprite() const { return mGranny; }
+    eProduct GetCurrentProduct() const { return mCurProduct; }
+
+protected:
+    // The keys every granny reads from her file's root: order buttons, tickets, the pictures
+    // and sounds per product, her sprites, offsets and walking speed.
+    void ReadGranny(const TiXmlElement* root);
+    // Table, granny, order buttons and tickets at the object's position p.
+    void PlaceGranny(const CV50::TVec2& p);
+    void LayerGranny(int layer, int buttonLayer, int ticketLayer);
+    void AppendOrderButtons(std::vector<TLRObject*>& children) const;
+    bool HasTicket(eProduct product) const;
+    // Narrows the order to what neither a ticket nor the held products hold: the filter of the
+    // grannies whose finished dishes wait on places or in blenders.
+    void KeepOrderable(TLROrder& order, const std::vector<eProduct>& held) const;
+    // One step towards the walk target; true on arrival.
+    bool MoveGranny(float dt);
+    void UpdateWorkTickets();
+    void ShowGranny(const std::shared_ptr<CV50::TAnimatedTexture>& animation, const char* timeline);
+    // The carried sprite gets the product's picture (none without one).
+    void CarryPicture(eProduct product);
+    // The product's sound from the map, when it has one.
+    static void PlayProductSound(const std::map<eProduct, CV50::str>& sounds, eProduct product);
+    static CV50::TVec2 Plus(const CV50::TVec2& a, const CV50::TVec2& b) { return CV50::TVec2(a.x + b.x, a.y + b.y); }
+    // The shop's speed upgrade of the granny (0 to 2): 2 or more works fast.
+    static int Darla();
+
+    std::vector<sTrigger> mTriggers;
+    CV50::TVec2 mFirstTicket;
+    CV50::TVec2 mNextTicket;
+    unsigned mCapacity = 0;
+    std::vector<eProduct> mTickets;
+    std::vector<std::shared_ptr<CV50::TSprite>> mTicketSprites;
+    std::map<eProduct, std::shared_ptr<CV50::TTexture>> mTicketTextures;
+    std::map<eProduct, std::shared_ptr<CV50::TAnimatedTexture>> mPreparedTextures;
+    std::map<eProduct, std::shared_ptr<CV50::TTexture>> mCarriedTextures;
+    std::map<eProduct, CV50::str> mPreparingSounds;
+    std::map<eProduct, CV50::str> mReadySounds;
+    std::shared_ptr<CV50::TSprite> mTable;
+    std::shared_ptr<CV50::TAnimatedSprite> mGranny;
+    std::shared_ptr<CV50::TAnimatedSprite> mPrepared;
+    std::shared_ptr<CV50::TSprite> mCarried;
+    std::shared_ptr<CV50::TAnimatedTexture> mStand, mWork, mBring, mReturn;
+    CV50::TVec2 mGrannyOffset;
+    eProduct mCurProduct = kProductNone;
+    float mSpeed = 0.0f;
+    CV50::TVec2 mTarget;
+    CV50::TVec2 mGrannyPos;
+};
