@@ -472,12 +472,15 @@ TEST_F(GameLoopScreenTest, TheLogRidesKitchenDrawsTheGrannyTheCookingTheRequestA
     granny->ActivateProductTrigger(kProductSoupClamRaw, true);
     granny->GetOrderButtons()[0].trigger->Interact();
     ASSERT_TRUE(StepUntil([&] { return granny->GetWorkState() == TLRGranny::kToBurner; }));
-    ExpectLooksAsGolden("kitchen_granny_carrying");
+    // The guests lining up at the door are not this test's subject: where a walker stands when
+    // the soup burns can differ by a step between runs of the windowed loop.
+    const std::vector<TRect> line = {TRect(860, 380, 1024, 680)};
+    ExpectLooksAsGolden("kitchen_granny_carrying", false, line);
     ASSERT_TRUE(StepUntil([&] { return burner.GetRequestState() == TLRHotStation::kRequesting; }));
     EXPECT_EQ(burner.GetState(), TLRHotStation::kCooking);
-    ExpectLooksAsGolden("kitchen_cooking_request_up");
+    ExpectLooksAsGolden("kitchen_cooking_request_up", false, line);
     ASSERT_TRUE(StepUntil([&] { return burner.GetState() == TLRHotStation::kBurnt; }));
-    ExpectLooksAsGolden("kitchen_burnt");
+    ExpectLooksAsGolden("kitchen_burnt", false, line);
 }
 
 // Each world's room at its first level, bare of upgrades, behind the status bar.
