@@ -297,15 +297,17 @@ TEST_F(GameLoopScreenTest, APairOfGuestsIsDraggedOntoATableWithTheMouse)
         event.mPoint = TPoint(x, y);
         qnEvent(event);
     };
-    mouse(TEvent::kMouseMoved, 990, 600); // the second member
+    // The second member, at the middle of its body (its position is where it stands).
+    const TPoint member(int(pair.GetCustomers()[1]->GetPosition().x), int(pair.GetCustomers()[1]->GetPosition().y) - 65);
+    mouse(TEvent::kMouseMoved, member.x, member.y);
     Step();
     EXPECT_EQ(pair.GetOverCustomer(), 1);
-    mouse(TEvent::kLeftButtonDown, 990, 600);
+    mouse(TEvent::kLeftButtonDown, member.x, member.y);
     mouse(TEvent::kMouseMoved, 630, 400); // over seat 1
     Step();
     ASSERT_EQ(pair.GetPreviewPlaces().size(), 2u);
     // The guest waiting in line idles on a running clock.
-    ExpectLooksAsGolden("guests_preview", false, {TRect(890, 440, 1024, 620)});
+    ExpectLooksAsGolden("guests_preview", false, {TRect(660, 500, 1024, 680)});
     mouse(TEvent::kLeftButtonUp, 630, 400);
     Step();
     const auto& seats = loop->GetLevel()->GetSeats();
@@ -474,7 +476,7 @@ TEST_F(GameLoopScreenTest, TheLogRidesKitchenDrawsTheGrannyTheCookingTheRequestA
     ASSERT_TRUE(StepUntil([&] { return granny->GetWorkState() == TLRGranny::kToBurner; }));
     // The guests lining up at the door are not this test's subject: where a walker stands when
     // the soup burns can differ by a step between runs of the windowed loop.
-    const std::vector<TRect> line = {TRect(860, 380, 1024, 680)};
+    const std::vector<TRect> line = {TRect(660, 500, 1024, 680)};
     ExpectLooksAsGolden("kitchen_granny_carrying", false, line);
     ASSERT_TRUE(StepUntil([&] { return burner.GetRequestState() == TLRHotStation::kRequesting; }));
     EXPECT_EQ(burner.GetState(), TLRHotStation::kCooking);
