@@ -17,12 +17,7 @@ TLRJuiceGranny::~TLRJuiceGranny() = default;
 void TLRJuiceGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    for (const TiXmlElement* element = level ? level->FirstChildElement("place") : nullptr; element;
-         element = element->NextSiblingElement("place")) {
-        auto blender = std::make_unique<TLRBlender>();
-        blender->Init(element, element);
-        mBlenders.push_back({std::move(blender), kitchenXml::Vec2(element, "offset")});
-    }
+    mBlenders.Read(level, "place");
     ReadGranny(root);
     const CV50::str cookingTime = CV50::str::getFormatted("cooking_time%d", mTimeIndex);
     mWorking.SetLength(kitchenXml::Float(root, cookingTime.get_utf8()));
@@ -32,8 +27,7 @@ void TLRJuiceGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 void TLRJuiceGranny::SetPosition(const CV50::TVec2& p)
 {
     PlaceGranny(p);
-    for (const sPlace& place : mBlenders)
-        place.blender->SetPosition(Plus(p, place.offset));
+    mBlenders.SetPosition(p);
     TLRObject::SetPosition(p);
 }
 
@@ -41,24 +35,14 @@ void TLRJuiceGranny::SetLayer(int layer)
 {
     // Her order buttons lie under her tickets, unlike the other grannies'.
     LayerGranny(layer, layer + 2, layer + 3);
-    for (const sPlace& place : mBlenders)
-        place.blender->SetLayer(layer + 10);
+    mBlenders.SetLayer(layer + 10);
     TLRObject::SetLayer(layer);
 }
 
 void TLRJuiceGranny::GetChildObjects(std::vector<TLRObject*>& children)
 {
-    for (const sPlace& place : mBlenders)
-        children.push_back(place.blender.get());
+    mBlenders.AppendTo(children);
     AppendOrderButtons(children);
-}
-
-TLRBlender* TLRJuiceGranny::GetFreePlace() const
-{
-    for (const sPlace& place : mBlenders)
-        if (place.blender->GetProductType() == kProductNone)
-            return place.blender.get();
-    return nullptr;
 }
 
 void TLRJuiceGranny::SetWorkState(eWorkState state)
@@ -74,7 +58,7 @@ void TLRJuiceGranny::SetWorkState(eWorkState state)
         ShowGranny(mBring, "bring_dish");
         CarryPicture(mTickets.front());
         mCarried->SetVisible(true);
-        mTargetBlender = GetFreePlace();
+        mTargetBlender = mBlenders.FirstEmpty()->object.get();
         mTarget = CV50::TVec2(mTargetBlender->GetPosition().x, mPos.y + mGrannyOffset.y);
         break;
     case kWorking:
@@ -109,7 +93,7 @@ void TLRJuiceGranny::UpdateWork(float dt)
 {
     switch (mWorkState) {
     case kIdle:
-        if (!mTickets.empty() && GetFreePlace())
+        if (!mTickets.empty() && mBlenders.FirstEmpty())
             SetWorkState(kToBlender);
         break;
     case kToBlender:
@@ -132,8 +116,5 @@ void TLRJuiceGranny::UpdateWork(float dt)
 
 void TLRJuiceGranny::FilterProducts(TLROrder& order) const
 {
-    std::vector<eProduct> held;
-    for (const sPlace& place : mBlenders)
-        held.push_back(place.blender->GetProductType());
-    KeepOrderable(order, held);
+    KeepOrderable(order, mBlenders.Held());
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include "framework/time_interval.h"
 #include "restaurant/granny_base.h"
+#include "restaurant/granny_stands.h"
 #include "restaurant/order.h"
 
 #include <memory>
@@ -16,10 +17,7 @@ class TLRBlender;
 class TLRJuiceGranny : public TLRGrannyBase {
 public:
     enum eWorkState { kIdle = 0, kWorking = 1, kToBlender = 2, kBack = 3, kNew = 4 };
-    struct sPlace {
-        std::unique_ptr<TLRBlender> blender;
-        CV50::TVec2 offset;
-    };
+    using sPlace = TGrannyStands<TLRBlender>::sStand;
 
     // The working time is read from "cooking_time<number>".
     explicit TLRJuiceGranny(int timeIndex);
@@ -39,15 +37,13 @@ public:
     void FilterProducts(TLROrder& order) const;
 
     eWorkState GetWorkState() const { return mWorkState; }
-    const std::vector<sPlace>& GetBlenders() const { return mBlenders; }
+    const std::vector<sPlace>& GetBlenders() const { return mBlenders.Get(); }
 
 private:
-    // The first empty blender; null when every blender holds a juice.
-    TLRBlender* GetFreePlace() const;
     void SetWorkState(eWorkState state);
     void UpdateWork(float dt);
 
-    std::vector<sPlace> mBlenders;
+    TGrannyStands<TLRBlender> mBlenders;
     eWorkState mWorkState = kNew;
     sTimeInterval mWorking;
     TLRBlender* mTargetBlender = nullptr;

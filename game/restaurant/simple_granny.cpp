@@ -17,12 +17,7 @@ TLRSimpleGranny::~TLRSimpleGranny() = default;
 void TLRSimpleGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    for (const TiXmlElement* element = level ? level->FirstChildElement("place") : nullptr; element;
-         element = element->NextSiblingElement("place")) {
-        auto place = std::make_unique<TLRPlace>();
-        place->Init(element, element);
-        mPlaces.push_back({std::move(place), kitchenXml::Vec2(element, "offset")});
-    }
+    mPlaces.Read(level, "place");
     ReadGranny(root);
     mWorkOffset = kitchenXml::Vec2(root, "offset_granny_work");
     const CV50::str cookingTime = CV50::str::getFormatted("cooking_time%d", mTimeIndex);
@@ -34,32 +29,21 @@ void TLRSimpleGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 void TLRSimpleGranny::SetPosition(const CV50::TVec2& p)
 {
     PlaceGranny(p);
-    for (const sPlace& place : mPlaces)
-        place.place->SetPosition(Plus(p, place.offset));
+    mPlaces.SetPosition(p);
     TLRObject::SetPosition(p);
 }
 
 void TLRSimpleGranny::SetLayer(int layer)
 {
     LayerGranny(layer, layer + 3, layer + 2);
-    for (const sPlace& place : mPlaces)
-        place.place->SetLayer(layer + 10);
+    mPlaces.SetLayer(layer + 10);
     TLRObject::SetLayer(layer);
 }
 
 void TLRSimpleGranny::GetChildObjects(std::vector<TLRObject*>& children)
 {
-    for (const sPlace& place : mPlaces)
-        children.push_back(place.place.get());
+    mPlaces.AppendTo(children);
     AppendOrderButtons(children);
-}
-
-const TLRSimpleGranny::sPlace* TLRSimpleGranny::GetFreePlace() const
-{
-    for (const sPlace& place : mPlaces)
-        if (place.place->GetProductType() == kProductNone)
-            return &place;
-    return nullptr;
 }
 
 void TLRSimpleGranny::SetWorkState(eWorkState state)
@@ -96,7 +80,7 @@ void TLRSimpleGranny::SetWorkState(eWorkState state)
         UpdateWorkTickets();
         break;
     case kToPlace:
-        mTargetPlace = GetFreePlace();
+        mTargetPlace = mPlaces.FirstEmpty();
         ShowGranny(mBring, "bring_dish");
         mPrepared->SetVisible(false);
         mCarried->SetVisible(true);
@@ -108,7 +92,7 @@ void TLRSimpleGranny::SetWorkState(eWorkState state)
         mCarried->SetVisible(true);
         break;
     case kBack:
-        mTargetPlace->place->SetProduct(mCurProduct);
+        mTargetPlace->object->SetProduct(mCurProduct);
         // From now on she rests at the working offset, along the row of places.
         mTarget = Plus(mPos, mWorkOffset);
         ShowGranny(mReturn, "move_back");
@@ -139,7 +123,7 @@ void TLRSimpleGranny::UpdateWork(float dt)
             SetWorkState(kReady);
         break;
     case kReady:
-        if (GetFreePlace())
+        if (mPlaces.FirstEmpty())
             SetWorkState(kToPlace);
         break;
     case kToPlace:
@@ -161,8 +145,5 @@ void TLRSimpleGranny::UpdateWork(float dt)
 
 void TLRSimpleGranny::FilterProducts(TLROrder& order) const
 {
-    std::vector<eProduct> held;
-    for (const sPlace& place : mPlaces)
-        held.push_back(place.place->GetProductType());
-    KeepOrderable(order, held);
+    KeepOrderable(order, mPlaces.Held());
 }

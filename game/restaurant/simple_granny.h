@@ -6,6 +6,7 @@
 #pragma once
 #include "framework/time_interval.h"
 #include "restaurant/granny_base.h"
+#include "restaurant/granny_stands.h"
 #include "restaurant/order.h"
 
 #include <memory>
@@ -16,10 +17,7 @@ class TLRPlace;
 class TLRSimpleGranny : public TLRGrannyBase {
 public:
     enum eWorkState { kIdle = 0, kPreparing = 1, kReady = 2, kToPlace = 3, kSettingDown = 4, kBack = 5, kNew = 6 };
-    struct sPlace {
-        std::unique_ptr<TLRPlace> place;
-        CV50::TVec2 offset;
-    };
+    using sPlace = TGrannyStands<TLRPlace>::sStand;
 
     // The preparing time is read from "cooking_time<number>".
     explicit TLRSimpleGranny(int timeIndex);
@@ -38,15 +36,13 @@ public:
     void FilterProducts(TLROrder& order) const;
 
     eWorkState GetWorkState() const { return mWorkState; }
-    const std::vector<sPlace>& GetPlaces() const { return mPlaces; }
+    const std::vector<sPlace>& GetPlaces() const { return mPlaces.Get(); }
 
 private:
-    // The first empty place; null when every place holds a dish.
-    const sPlace* GetFreePlace() const;
     void SetWorkState(eWorkState state);
     void UpdateWork(float dt);
 
-    std::vector<sPlace> mPlaces;
+    TGrannyStands<TLRPlace> mPlaces;
     CV50::TVec2 mWorkOffset;
     eWorkState mWorkState = kNew;
     sTimeInterval mPreparing;

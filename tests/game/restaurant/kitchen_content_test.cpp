@@ -243,14 +243,14 @@ TEST_F(GranniesContentTest, TheSimpleGranniesSetASaladOnTheirPlaces)
         EXPECT_TRUE(granny->GetOrderButtons()[0].trigger->Active()) << "green salad bought";
         EXPECT_FALSE(granny->GetOrderButtons()[1].trigger->Active()) << "red salad not bought";
         for (const auto& place : granny->GetPlaces()) {
-            EXPECT_NE(place.place->GetSprite()->GetTexture(), nullptr);
-            EXPECT_TRUE(place.place->HitTest(TPoint(int(place.place->GetPosition().x), int(place.place->GetPosition().y))));
+            EXPECT_NE(place.object->GetSprite()->GetTexture(), nullptr);
+            EXPECT_TRUE(place.object->HitTest(TPoint(int(place.object->GetPosition().x), int(place.object->GetPosition().y))));
         }
         granny->GetOrderButtons()[0].trigger->Interact();
-        for (int i = 0; i < 60 * 20 && granny->GetPlaces()[0].place->GetProductType() == kProductNone; ++i)
+        for (int i = 0; i < 60 * 20 && granny->GetPlaces()[0].object->GetProductType() == kProductNone; ++i)
             runner.Frame();
-        EXPECT_EQ(granny->GetPlaces()[0].place->GetProductType(), kProductSaladGreen);
-        EXPECT_TRUE(granny->GetPlaces()[0].place->IsFresh());
+        EXPECT_EQ(granny->GetPlaces()[0].object->GetProductType(), kProductSaladGreen);
+        EXPECT_TRUE(granny->GetPlaces()[0].object->IsFresh());
         const std::string log = debug.Take();
         for (const char* file : {"o_granny", "names the picture", "not found: restaurants"})
             EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
@@ -265,7 +265,7 @@ TEST_F(GranniesContentTest, TheJuiceGrannyLeavesAJuiceInHerBlender)
     auto* granny = Find<TLRJuiceGranny>(level);
     ASSERT_NE(granny, nullptr);
     ASSERT_EQ(granny->GetBlenders().size(), 3u);
-    TLRBlender& blender = *granny->GetBlenders()[0].blender;
+    TLRBlender& blender = *granny->GetBlenders()[0].object;
     EXPECT_EQ(blender.GetBlenderSprite()->GetNumFrames(), 7);
     EXPECT_TRUE(granny->GetOrderButtons()[0].trigger->Active()) << "orange juice bought";
     EXPECT_FALSE(granny->GetOrderButtons()[1].trigger->Active()) << "green juice not bought";

@@ -75,8 +75,8 @@ TEST_F(SimpleGrannyTest, SheSetsTheDishOnTheFirstEmptyPlaceAndRestsAtTheWorkingO
     std::vector<TLRObject*> children;
     granny->GetChildObjects(children);
     ASSERT_EQ(children.size(), 4u) << "two places, two order buttons";
-    TLRPlace& first = *granny->GetPlaces()[0].place;
-    TLRPlace& second = *granny->GetPlaces()[1].place;
+    TLRPlace& first = *granny->GetPlaces()[0].object;
+    TLRPlace& second = *granny->GetPlaces()[1].object;
     EXPECT_EQ(second.GetPosition().x, 340.0f);
     EXPECT_EQ(second.GetPosition().y, 350.0f);
 
@@ -105,7 +105,7 @@ TEST_F(SimpleGrannyTest, WithEveryPlaceFullSheHoldsTheDishAndTheFilterStillPasse
 {
     auto granny = Granny({120});
     ASSERT_TRUE(granny);
-    TLRPlace& place = *granny->GetPlaces()[0].place;
+    TLRPlace& place = *granny->GetPlaces()[0].object;
     place.SetProduct(kProductSaladRed);
     Order(*granny, 0);
     FramesUntil(*granny, TLRSimpleGranny::kReady);
@@ -138,6 +138,6 @@ TEST_F(SimpleGrannyTest, TheTutorialFreezeHoldsThePreparingButNotTheWalkOrTheSet
     tutorial.SetCookingFrozen(true);
     // 50 pixels down, then half a second setting down.
     EXPECT_NEAR(FramesUntil(*granny, TLRSimpleGranny::kBack), 25 + 30, 2);
-    EXPECT_EQ(granny->GetPlaces()[0].place->GetProductType(), kProductSaladGreen);
+    EXPECT_EQ(granny->GetPlaces()[0].object->GetProductType(), kProductSaladGreen);
     tutorial.SetCookingFrozen(false);
 }
