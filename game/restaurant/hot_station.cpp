@@ -89,6 +89,11 @@ void TLRHotStation::AddSprite(const std::shared_ptr<CV50::TSprite>& sprite)
 
 void TLRHotStation::ReadSprites(const TiXmlElement* root)
 {
+    mCookProgressOffset = kitchenXml::Vec2(root, "offset_cook_progress");
+    mBadProgressOffset = kitchenXml::Vec2(root, "offset_bad_progress");
+    mSafeFlameOffset = kitchenXml::Vec2(root, "offset_safe_flame");
+    mRequestOffset = kitchenXml::Vec2(root, "offset_quality_request");
+    mAnswerOffset = kitchenXml::Vec2(root, "offset_quality_trigger");
     auto animation = [root](const char* key) { return kitchenArt::Animation(kitchenXml::Text(root, key), true); };
     mCookProgress->SetTexture(animation("texture_cook_progress"));
     mBadProgress->SetTexture(animation("texture_bad_progress"));

@@ -60,7 +60,8 @@ protected:
     // The safe flame and burn icon sit this many layers over the station.
     TLRHotStation(sTutorialSteps steps, int flameLayer);
 
-    // The sprites' animations and pictures named by the root.
+    // The sprites' animations and pictures named by the root, and the offsets the burner and the
+    // stove share.
     void ReadSprites(const TiXmlElement* root);
     // The products (work, burnt), their pictures and request pictures, the timers from the level
     // element and the per-product sounds; then the empty state.

@@ -25,15 +25,10 @@ void TLRPrimus::Init(const TiXmlElement* level, const TiXmlElement* root)
     mButton->Init(button, button);
     mRequest->Init(level, level);
     mSafeFlame = kitchenXml::Flag(level, "is_safe_flame");
-    mCookProgressOffset = kitchenXml::Vec2(root, "offset_cook_progress");
-    mBadProgressOffset = kitchenXml::Vec2(root, "offset_bad_progress");
     mCookEffectOffset = kitchenXml::Vec2(root, "offset_cook_effect");
     mSteamOffset = kitchenXml::Vec2(root, "offset_steam");
     mBadSteamOffset = kitchenXml::Vec2(root, "offset_steam_bad");
     mProductOffset = kitchenXml::Vec2(root, "offset_product");
-    mSafeFlameOffset = kitchenXml::Vec2(root, "offset_safe_flame");
-    mRequestOffset = kitchenXml::Vec2(root, "offset_quality_request");
-    mAnswerOffset = kitchenXml::Vec2(root, "offset_quality_trigger");
     ReadSprites(root);
     ReadCooking(level, root);
 }

@@ -49,12 +49,7 @@ void TLRStove::Init(const TiXmlElement* level, const TiXmlElement* root)
     const TiXmlElement* trigger = level ? level->FirstChildElement("trigger") : nullptr;
     mTrigger->Init(trigger, trigger);
     mRequest->Init(level, level);
-    mCookProgressOffset = kitchenXml::Vec2(root, "offset_cook_progress");
-    mBadProgressOffset = kitchenXml::Vec2(root, "offset_bad_progress");
-    mSafeFlameOffset = kitchenXml::Vec2(root, "offset_safe_flame");
     mPanOffset = kitchenXml::Vec2(root, "offset_pan");
-    mRequestOffset = kitchenXml::Vec2(root, "offset_quality_request");
-    mAnswerOffset = kitchenXml::Vec2(root, "offset_quality_trigger");
     ReadSprites(root);
     mPan->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_pan"), true));
     mCoals->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_coals"), true));
