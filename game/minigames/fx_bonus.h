@@ -7,12 +7,7 @@
 #include "core/str.h"
 #include "core/vec.h"
 #include "framework/storage.h"
-
-#include <memory>
-
-namespace CV50 {
-class TSprite;
-}
+#include "minigames/flight.h"
 
 class TFHMgFxBonus {
 public:
@@ -22,37 +17,19 @@ public:
 
     TFHMgFxBonus(const CV50::str& texture, CV50::TVec2 from, CV50::TVec2 to, float trailInterval, float startScale,
                  float endScale, float delay);
-    virtual ~TFHMgFxBonus();
+    virtual ~TFHMgFxBonus() = default;
     TFHMgFxBonus(const TFHMgFxBonus&) = delete;
     TFHMgFxBonus& operator=(const TFHMgFxBonus&) = delete;
 
-    static CV50::TVec2 GetCurveValue(const CV50::TVec2& p0, const CV50::TVec2& p1, const CV50::TVec2& p2, float t);
-    void SetAlpha(float alpha);
-    void UpdateDrawspec();
     virtual void Update();
 
-    const CV50::TVec2& GetPosition() const { return mPos; }
-    const CV50::TVec2& GetControl() const { return mP1; }
+    const CV50::TVec2& GetPosition() const { return mFlight.GetPosition(); }
+    const CV50::TVec2& GetControl() const { return mFlight.GetControl(); }
 
     // Set by the creator right after construction.
     CV50::str mKey;
     float mValue = 0.0f;
-    float mSpin = 0.0f;
 
 private:
-    std::shared_ptr<CV50::TSprite> mSprite;
-    CV50::str mTexture;
-    CV50::TVec2 mPos;
-    float mAngle = 0.0f;
-    float mScale;
-    float mLength = 0.0f;
-    float mTravelled = 0.0f;
-    CV50::TVec2 mDir;
-    CV50::TVec2 mP0, mP1, mP2;
-    float mScaleStart, mScaleEnd;
-    float mDelay;
-    bool mStarted = false;
-    bool mArrived = false;
-    float mTrailTimer;
-    float mTrailPeriod;
+    TFHMgFlight mFlight;
 };

@@ -6,13 +6,11 @@
 #include "core/str.h"
 #include "core/vec.h"
 #include "framework/storage.h"
+#include "minigames/flight.h"
 
 #include <memory>
 
 class TFHMgFxStars;
-namespace CV50 {
-class TSprite;
-}
 
 class TFHFpFxFlyImage {
 public:
@@ -25,31 +23,13 @@ public:
     TFHFpFxFlyImage& operator=(const TFHFpFxFlyImage&) = delete;
 
     void Update();
-    void UpdateDrawspec();
-    void SetAlpha(float alpha);
 
-    const CV50::TVec2& GetPosition() const { return mPosition; }
+    const CV50::TVec2& GetPosition() const { return mFlight.GetPosition(); }
     // Empty once the registry has removed that effect.
     std::shared_ptr<TFHMgFxStars> GetStars(int index) const { return (index == 0 ? mStars1 : mStars2).lock(); }
 
 private:
-    std::shared_ptr<CV50::TSprite> mSprite;
-    CV50::str mTextureName;
-    CV50::TVec2 mPosition;
-    float mAngle = 0.0f;
-    float mScale;
-    float mSpeed = 800.0f;
-    float mSpin = 10.0f;
-    float mDistance = 0.0f;
-    float mTravelled = 0.0f;
-    CV50::TVec2 mDirection;
-    CV50::TVec2 mFrom, mControl, mTo;
-    float mStartScale, mEndScale;
-    float mDelay;
-    bool mStarted = false;
-    bool mArrived = false;
-    float mTrailTimer;
-    float mTrailInterval;
+    TFHMgFlight mFlight;
     std::weak_ptr<TFHMgFxStars> mStars1;
     std::weak_ptr<TFHMgFxStars> mStars2;
 };
