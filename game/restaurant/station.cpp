@@ -11,6 +11,7 @@
 #include "render/draw_spec.h"
 #include "render/texture.h"
 #include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_parts.h"
 #include "restaurant/kitchen_tutorial.h"
 #include "restaurant/kitchen_xml.h"
 
@@ -206,14 +207,7 @@ void TLRStation::Highlight(const std::shared_ptr<CV50::TSprite>& overlay)
 void TLRStation::UpdateProgress()
 {
     // A station the tutorial holds cooks on past its time: the bar stays full.
-    const float ratio = std::clamp(mTime > 0.0f ? mElapsed / mTime : mElapsed, 0.0f, 1.0f);
-    const std::shared_ptr<CV50::TTexture>& texture = mProgress->GetTexture();
-    const float w = texture ? float(texture->GetWidth()) : 0.0f;
-    const float h = texture ? float(texture->GetHeight()) : 0.0f;
-    const float cut = std::ceil(h * (1.0f - ratio));
-    CV50::TDrawSpec& spec = mProgress->GetDrawSpec();
-    spec.mSourceRect = CV50::TRect(0, int(cut), int(w), int(h));
-    spec.mOrigin = CV50::TVec2(w * 0.5f, h * 0.5f - cut);
+    kitchen::ShowLowerShare(*mProgress, mTime > 0.0f ? mElapsed / mTime : mElapsed, true);
 }
 
 void TLRStation::GraphicsSync()
