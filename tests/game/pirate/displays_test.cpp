@@ -65,8 +65,9 @@ TEST_F(PSDisplays, WhatADisplayRefusesLeavesItUnchanged)
         TPSItem display;
         display.SetItem(Item(c.held));
         EXPECT_EQ(display.SetItem(Item(c.next)), c.taken) << c.held << " <- " << c.next;
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(display.GetItem().code, c.held);
+        }
     }
     TPSItem dessert;
     dessert.SetItem(Item(9));

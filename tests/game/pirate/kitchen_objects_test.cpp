@@ -199,8 +199,9 @@ TEST_F(PSKitchenObjects, TheWarmerTakesTheFirstParkableHandAndIsHitAtItsTable)
         EXPECT_EQ(holder->AquireTansyItem(first, second, false), c.taken) << c.first << "," << c.second;
         EXPECT_EQ(holder->GetItem().code, c.parked);
         EXPECT_EQ(holder->GetDisplay().GetItem().code, c.parked == 1000 ? 1100 : c.parked);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(first.code + second.code, c.first + c.second - c.parked);
+        }
         // Occupied: nothing more is taken.
         sPSItemInfo more(9), none;
         EXPECT_EQ(holder->AquireTansyItem(more, none, false), !c.taken);

@@ -152,7 +152,7 @@ protected:
             "sound_angry_delay=\"6\">";
         std::string boxes = "<customers_boxes>";
         for (const auto& [kind, k] : mKinds) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "customer%02d", kind + 1);
             customers += std::string("<") + name;
             for (const auto& [attribute, value] : k.attributes)

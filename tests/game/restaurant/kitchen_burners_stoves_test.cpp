@@ -85,8 +85,9 @@ TEST_F(BurnerTest, ADishCooksWaitsOvercooksAndBurnsOnItsTimeline)
         const int frames = FramesUntilLeaving(*burner);
         EXPECT_NEAR(frames, stage.frames, 1) << "to state " << stage.next;
         EXPECT_EQ(burner->GetState(), stage.next);
-        if (stage.next == TLRHotStation::kAboutToBurn)
+        if (stage.next == TLRHotStation::kAboutToBurn) {
             EXPECT_EQ(Played(kBurnWarning), 0);
+        }
     }
     EXPECT_EQ(Played(kBurnWarning), 1) << "a second before it burns";
     EXPECT_EQ(Played("audio/sizzle.ogg"), 1);

@@ -96,8 +96,9 @@ TEST_F(RollercoasterTest, GroupsHaveTheirRangeOfCarsAndOneSoundEach)
             sizes.insert(groups[i]);
         EXPECT_GE(*sizes.begin(), c.min);
         EXPECT_LE(*sizes.rbegin(), c.max);
-        if (c.max > c.min)
+        if (c.max > c.min) {
             EXPECT_GE(sizes.size(), 2u) << "the seeded draws vary";
+        }
         TStorage<TEnvObject, 0>::DestroyAll();
     }
 }

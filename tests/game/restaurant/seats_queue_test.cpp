@@ -220,8 +220,9 @@ TEST_F(SeatsQueueTest, ColourChainsScoreOnlyMatchingColours)
         EXPECT_EQ(seat.GetColor(), c.seatAfter);
         EXPECT_EQ(seat.GetChain(), c.chainAfter);
         EXPECT_EQ(seat.GetNumberSprite().IsVisible(), c.chainAfter >= 2);
-        if (c.chainAfter >= 2)
+        if (c.chainAfter >= 2) {
             EXPECT_EQ(seat.GetNumberSprite().GetCurrentFrame(), c.chainAfter - 2);
+        }
     }
 }
 
