@@ -5,6 +5,7 @@
 #include "restaurant/granny.h"
 #include "restaurant/primus.h"
 #include "restaurant/source.h"
+#include "script/script_test_support.h"
 
 using namespace CV50;
 
@@ -64,6 +65,19 @@ TEST_F(GrannyTest, AFourthTicketAtCapacityIsIgnoredUntilTheFirstDishIsReady)
     EXPECT_EQ(granny->GetTickets().size(), 2u);
     Order(*granny, 1);
     EXPECT_EQ(granny->GetTickets().size(), 3u);
+}
+
+TEST_F(GrannyTest, AHugeTicketCountIsCappedAndNamed)
+{
+    scripttest::TDebugCapture debug;
+    auto granny = Make<TLRGranny>("TLRGranny", "<o_granny max_order_count=\"2000000000\" cooking_time=\"1\">"
+                                               "<order_button product=\"soup_clam_raw\" offset=\"-40 0\"/>"
+                                               "<level1 pos=\"100 300\"/></o_granny>");
+    ASSERT_TRUE(granny);
+    for (int i = 0; i < 20; ++i)
+        Order(*granny, 0);
+    EXPECT_EQ(granny->GetTickets().size(), 16u);
+    EXPECT_NE(debug.Take().find("ERROR: a granny's max_order_count 2000000000 is more than 16 tickets"), std::string::npos);
 }
 
 TEST_F(GrannyTest, SheWalksToAFreeBurnerInstallsTheDishAndWalksBack)
