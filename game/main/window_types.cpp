@@ -11,6 +11,9 @@
 #include "minigames/flip_plate/loop.h"
 #include "minigames/flip_plate/panel_status.h"
 #include "minigames/flip_plate/panels.h"
+#include "minigames/stacker/loop.h"
+#include "minigames/stacker/panel_status.h"
+#include "minigames/stacker/panels.h"
 #include "minigames/tutorial_panel.h"
 #include "restaurant/screen/game_loop.h"
 #include "restaurant/screen/panel_end.h"
@@ -67,6 +70,11 @@ const TWindowTypeRow kWindowTypes[] = {
     {"FpPanelStatus", &TFHFpPanelStatus::ClassId, &TFHFpPanelStatusDynamicCreate},
     {"FpPanelContinue", &TFHFpPanelContinue::ClassId, &TFHFpPanelContinueDynamicCreate},
     {"FpPanelFail", &TFHFpPanelFail::ClassId, &TFHFpPanelFailDynamicCreate},
+    {"StackerMinigame", &TFHStackerLoop::ClassId, &TFHStackerLoopDynamicCreate},
+    {"StackerPanelStart", &TFHStackerPanelStart::ClassId, &TFHStackerPanelStartDynamicCreate},
+    {"StackerPanelStatus", &TFHStackerPanelStatus::ClassId, &TFHStackerPanelStatusDynamicCreate},
+    {"StackerPanelContinue", &TFHStackerPanelContinue::ClassId, &TFHStackerPanelContinueDynamicCreate},
+    {"StackerPanelFail", &TFHStackerPanelFail::ClassId, &TFHStackerPanelFailDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},

@@ -39,6 +39,8 @@ struct sMgGameInfo {
     const char* mBonusEndX, *mBonusEndY;     // where a bonus lands: the end of the bar
     const char* mBonusTexture;
     bool mZeroResultOnTutorialRunIsOne;
+    // The countdown waits while a tutorial step shows (the stacker's starts at once).
+    bool mCountdownWaitsForTutorial = true;
     // ---- panels ----
     const char* mMsgStart, *mMsgEnd, *mMsgEndFail;     // blackboard keys of the panel texts
     const char* mHideStart, *mHideContinue, *mHideFail; // Lua functions of the panels

@@ -43,11 +43,16 @@ TFHMgLevel::~TFHMgLevel()
 
 const TiXmlElement* TFHMgLevel::LoadLevelElement(const char* element, str* fileName)
 {
+    return FindLevelElement(mInfo, element, fileName);
+}
+
+const TiXmlElement* TFHMgLevel::FindLevelElement(const sMgGameInfo& info, const char* element, str* fileName)
+{
     TResourceManager* resources = TResourceManager::GetInstance();
     TUserData* player = TUserData::GetInstance();
     const int world = player ? player->mWorld : 1;
     const int level = player ? player->mLevelInWorld : 1;
-    const str folder(mInfo.mLevelFiles);
+    const str folder(info.mLevelFiles);
     str name = folder + str::getFormatted("level%d%02d.xml", world, level - 1);
     CV50::TXmlDocument* document = resources ? resources->GetXml(name) : nullptr;
     if (!document) {
@@ -169,15 +174,17 @@ void TFHMgLevel::Update(float dt)
         break;
     case kCountdown: {
         const TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
-        if (!TStorage<TFHFlyText>::Live().empty() || (tutorial && tutorial->Active()))
+        if (!TStorage<TFHFlyText>::Live().empty() || (mInfo.mCountdownWaitsForTutorial && tutorial && tutorial->Active()))
             break;
         if (mCountdown > 0)
             StartFlyText(mInfo.mLabelCount, str::getFormatted("%d", mCountdown), mInfo.mCountPos, mInfo.mCountBox,
                          kBeginCurves);
         else if (mCountdown == 0)
             StartFlyText(mInfo.mLabelGo, str(), mInfo.mGoPos, mInfo.mGoBox, kBeginCurves);
-        else
+        else {
             mState = kPlay;
+            PlayStarted();
+        }
         --mCountdown;
         break;
     }

@@ -59,11 +59,15 @@ protected:
     // The named element of the current world's level file (or of the default file); null with
     // an "ERROR: " line when neither has it. The chosen file name is given back.
     const TiXmlElement* LoadLevelElement(const char* element, CV50::str* fileName);
+    // The same for any game's row, for the game's status panel.
+    static const TiXmlElement* FindLevelElement(const sMgGameInfo& info, const char* element, CV50::str* fileName);
     // The time (the named attribute), the panel texts and the dish the run stocks.
     void ReadCommonData(const TiXmlElement* element, const char* timeAttribute);
     void BuildTimeBar();
 
     // ---- the game's rules ----
+    // The countdown has ended.
+    virtual void PlayStarted() {}
     virtual void PlayBeforeClock(float) {}
     virtual void PlayAfterClock(float) {}
     // Every frame that runs, after the state handling.

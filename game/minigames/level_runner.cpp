@@ -58,6 +58,12 @@ bool TFHMgLevelRunner::RunToEnd(int maxFrames)
     return mLevel && mLevel->Finished();
 }
 
+void TFHMgLevelRunner::Move(const CV50::TPoint& point)
+{
+    if (mLevel)
+        mLevel->OnMouseMove(point);
+}
+
 void TFHMgLevelRunner::Click(const CV50::TPoint& point)
 {
     if (!mLevel)

@@ -41,6 +41,8 @@ public:
     void Frame();
     // Until the run has finished or the frames are spent; true when it finished.
     bool RunToEnd(int maxFrames);
+    // The pointer moves to the point.
+    void Move(const CV50::TPoint& point);
     // The pointer moves to the point, then the button goes down and up there.
     void Click(const CV50::TPoint& point);
     void SetGamePause(bool paused) { mGame.SetGamePause(paused); }

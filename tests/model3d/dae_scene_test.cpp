@@ -4,6 +4,7 @@
 // model per scene with the effects of its materials, the texture folder, a document read
 // twice keeping its names, and skins that do not hold together failing the document.
 #include "container_file_test.h"
+#include "model3d_test_support.h"
 #include "core/clock.h"
 #include "model3d/dae_file.h"
 #include "model3d/dae_model_parser.h"

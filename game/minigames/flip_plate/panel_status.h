@@ -4,18 +4,15 @@
 // its time bar goes and where completed plates fly. Its tutorial hook: when the counter has
 // shown its first value, step "collect_complete" may start.
 #pragma once
-#include "core/vec.h"
-#include "minigames/status_panel.h"
-#include "ui/window.h"
+#include "minigames/sliding_panel.h"
 
 #include <memory>
 
-class TFHMgScore;
 namespace CV50 {
 class TSprite;
 }
 
-class TFHFpPanelStatus : public CV50::TWindow, public IMgStatusPanel {
+class TFHFpPanelStatus : public TFHMgSlidingPanel {
 public:
     TFHFpPanelStatus();
     ~TFHFpPanelStatus() override;
@@ -25,33 +22,18 @@ public:
     bool IsKindOf(CV50::TClassId id) const override { return id == ClassId() || id == CV50::TWindow::ClassId(); }
 
     void Init(CV50::TWindowStyle& style) override;
-    void PostChildrenInit(CV50::TWindowStyle& style) override;
-    bool OnTaskAnimate() override;
-
-    void Show() override;
-    void Hide() override;
-    void Reset() override;
     void RegisterSprites() override;
 
     void SetNeedType(int type);
-    void UpdateProgress();
+    void UpdateProgress() override;
     void OnScoreShown();
-    void Showing(float dt);
-    void Hiding(float dt);
 
-    TFHMgScore* GetScore() const { return mScore.get(); }
-    const CV50::TVec2& GetPos() const { return mPos; }
+protected:
+    void ScoreMade() override;
 
 private:
-    void Place();
-
-    bool mShowing = false;
-    bool mHiding = false;
-    CV50::TVec2 mStartPos, mEndPos, mPos;
-    float mMoveSpeed = 0.0f;
     std::shared_ptr<CV50::TSprite> mRewardSprite;
     std::shared_ptr<CV50::TSprite> mRewardShadowSprite;
-    std::unique_ptr<TFHMgScore> mScore;
 };
 
 CV50::TWindow* TFHFpPanelStatusDynamicCreate();

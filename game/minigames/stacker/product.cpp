@@ -1,0 +1,110 @@
+// TFHStackerProduct: both sprites centred on the product's position, the outline one layer
+// below the picture.
+#include "minigames/stacker/product.h"
+
+#include "framework/fx_support.h"
+#include "framework/math.h"
+#include "framework/str_utils.h"
+#include "minigames/mg_data.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+using CV50::str;
+
+void ParsePoly(Poly& poly, const str& text)
+{
+    poly.Clear();
+    std::string_view rest = text.view();
+    if (rest.empty())
+        return;
+    poly.BeginUpdate();
+    while (!rest.empty()) {
+        const size_t end = rest.find(';');
+        const std::string_view point = rest.substr(0, end);
+        if (point.find_first_not_of(" \t\r\n") != std::string_view::npos)
+            poly.AddPoint(strUtils::strToVec2(str(point)));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    poly.EndUpdate();
+}
+
+TFHStackerProduct::TFHStackerProduct(const TiXmlElement* type, bool bad) : mBad(bad)
+{
+    mSprite = CV50::TSprite::Create(0, nullptr);
+    mOutline = CV50::TSprite::Create(0, nullptr);
+    mSprite->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
+    mOutline->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
+    mOutline->GetDrawSpec().mAlpha = mHighlight;
+    Init(type);
+    InitBBox(type);
+    fx::AddSprite(mSprite);
+    fx::AddSprite(mOutline);
+}
+
+TFHStackerProduct::~TFHStackerProduct()
+{
+    fx::RemoveSprite(mSprite);
+    fx::RemoveSprite(mOutline);
+}
+
+void TFHStackerProduct::Init(const TiXmlElement* type)
+{
+    const str power = mg::Attribute(type, "power");
+    if (!power.bytes() == 0)
+        mPower = unsigned(std::strtoul(std::string(power.view()).c_str(), nullptr, 10));
+    mPicture = mg::Attribute(type, "picture");
+    if (mPicture.bytes() == 0)
+        mSprite->SetVisible(false);
+    else
+        mSprite->SetTexture(fx::Texture(mPicture, false));
+    const str outline = mg::Attribute(type, "outline");
+    if (outline.bytes() == 0)
+        mOutline->SetVisible(false);
+    else
+        mOutline->SetTexture(fx::Texture(outline, false));
+}
+
+void TFHStackerProduct::InitBBox(const TiXmlElement* type)
+{
+    ParsePoly(mLocalBox, mg::Attribute(type, "bbox"));
+    mBox = mLocalBox;
+    mBox.Translate(mPos);
+}
+
+void TFHStackerProduct::SetLayer(int layer)
+{
+    mSprite->SetLayer(layer);
+    mOutline->SetLayer(layer - 1);
+    mLayer = layer;
+}
+
+void TFHStackerProduct::SetPosition(const CV50::TVec2& position)
+{
+    for (const auto* sprite : {&mSprite, &mOutline}) {
+        (*sprite)->GetDrawSpec().mMatrix.m[2][0] = position.x;
+        (*sprite)->GetDrawSpec().mMatrix.m[2][1] = position.y;
+    }
+    mBox.Translate(position - mPos);
+    mPos = position;
+}
+
+bool TFHStackerProduct::HitTest(const Poly& poly) const
+{
+    return Math::IntersectPolygons(mBox, poly);
+}
+
+void TFHStackerProduct::Update(float dt)
+{
+    SetPosition(mPos + CV50::TVec2(0.0f, dt * mSpeed));
+    const float step = dt * kHighlightSpeed;
+    if (mHighlight < mHighlightTarget)
+        mHighlight = std::min(mHighlight + step, mHighlightTarget);
+    else if (mHighlight > mHighlightTarget)
+        mHighlight = std::max(mHighlight - step, mHighlightTarget);
+    mOutline->GetDrawSpec().mAlpha = mHighlight;
+}

@@ -1,0 +1,266 @@
+// The stacker run headless through the mini-games' level runner over files written by each
+// test: the blocks of ten with their bad share, catching onto the stack, bad products and
+// bombs knocking products off, orders and same-kind runs flying to the dish, the bonus time,
+// no catches after time-up, the heroine on the mouse, and data the game cannot run.
+#include "framework/data_container.h"
+#include "framework/storage.h"
+#include "minigames/fx_bonus.h"
+#include "minigames/level_runner.h"
+#include "minigames/stacker/effects.h"
+#include "minigames/stacker/level.h"
+#include "platform/platform_test_support.h"
+#include "script/script_test_support.h"
+#include "text/text_graphic.h"
+#include "text/text_sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+using CV50::str;
+
+namespace {
+
+constexpr const char* kStackerFolder = "resources/assets/config/minigame_stacker/";
+// Story level 22: world 3, the haunted house.
+constexpr unsigned kStoryLevel = 22;
+
+// The heroine rests at (600, 600) between 300 and 900; products spawn far to her left.
+const std::string kStackerCommon =
+    "<minigame tansy_cursor_offset=\"0\" tansy_y=\"600\" tansy_limit_left=\"300\" tansy_limit_right=\"900\" "
+    "plate_offset=\"0 -50\" plate_bbox=\"-60 -10; 60 -10; 60 10; -60 10\" product_offset_first=\"0 -60\" "
+    "product_finish_y=\"800\" product_min_distance=\"50 50\" product_slot_count=\"2\" product_x_range=\"0 100\" "
+    "product_start_y_range=\"-100 -50\" cloud_offset=\"0 -200\" cloud_text_offset=\"0 -200\"/>";
+
+const std::string kStackerBox = " bbox=\"-20 -20; 20 -20; 20 20; -20 20\"";
+const std::string kStackerProducts = "<products><good><a picture=\"st/a\"" + kStackerBox + "/><b picture=\"st/b\"" + kStackerBox +
+                              "/></good><bad><rot picture=\"st/rot\" power=\"2\"" + kStackerBox +
+                              "/><bomb picture=\"st/bomb\" power=\"6\"" + kStackerBox + "/></bad></products>";
+
+std::string StackerLevelText(const std::string& extra = "", float ratio = 0.25f)
+{
+    const std::string r = std::to_string(ratio);
+    return "<minigame time=\"30\" same_products_required=\"3\" diff_products_required=\"6\" "
+           "product_delay_start=\"0.5 0.5\" product_delay_finish=\"0.5 0.5\" product_good_speed_start=\"300\" "
+           "product_good_speed_finish=\"300\" product_bad_speed_start=\"300\" product_bad_speed_finish=\"300\" "
+           "product_bad_ratio_start=\"" + r + "\" product_bad_ratio_finish=\"" + r + "\" bonus_time=\"4\" "
+           "order_size=\"6\" need_object_type_game=\"21\" " + extra + "/>";
+}
+
+// The text with the attribute's value replaced.
+std::string WithAttribute(const std::string& text, const std::string& attribute, const std::string& value)
+{
+    return std::regex_replace(text, std::regex(" " + attribute + "=\"[^\"]*\""), " " + attribute + "=\"" + value + "\"");
+}
+
+} // namespace
+
+class StackerTest : public platformtest::ScratchHomeTest {
+protected:
+    void SetUp() override
+    {
+        platformtest::ScratchHomeTest::SetUp();
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets/config/curves";
+        std::filesystem::create_directories(mRoot / "resources/assets/config/curves");
+        for (const char* curves : {"fx_mg_begin_text.xml", "fx_mg_end_text.xml"})
+            std::filesystem::copy_file(built / curves, mRoot / "resources/assets/config/curves" / curves);
+        Write("common.xml", kStackerCommon);
+        Write("products_haunted_house.xml", kStackerProducts);
+        Write("level_default.xml", StackerLevelText());
+    }
+
+    void TearDown() override
+    {
+        mRunner.reset();
+        platformtest::ScratchHomeTest::TearDown();
+    }
+
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::filesystem::create_directories(mRoot / kStackerFolder);
+        std::ofstream(mRoot / kStackerFolder / name, std::ios::binary) << text;
+    }
+
+    TFHStackerLevel& Start()
+    {
+        if (!mRunner)
+            mRunner = std::make_unique<TFHMgLevelRunner>(mRoot.string(), 7);
+        return static_cast<TFHStackerLevel&>(
+            mRunner->StartLevel(kStacker, kStoryLevel, 0, [] { return std::make_unique<TFHStackerLevel>(); }));
+    }
+
+    void ToPlay(TFHStackerLevel& level)
+    {
+        for (int i = 0; i < 600 && level.GetState() != TFHMgLevel::kPlay; ++i)
+            mRunner->Frame();
+        ASSERT_EQ(level.GetState(), TFHMgLevel::kPlay);
+    }
+
+    // A product of the group's type dropped just above the catch outline; frames until it has
+    // left the air. True when it was caught (it left the air above the finish line).
+    bool Drop(TFHStackerLevel& level, bool bad, size_t type)
+    {
+        const TiXmlElement* element = (bad ? level.GetBadTypes() : level.GetGoodTypes()).at(type);
+        const CV50::TVec2 at(level.GetHitPoly().GetCentre().x, level.GetHitPoly().GetMin().y - 40.0f);
+        const TFHStackerProduct* product = level.CreateProduct(element, bad, at);
+        for (int i = 0; i < 120; ++i) {
+            const auto& falling = level.GetFalling();
+            if (std::none_of(falling.begin(), falling.end(), [product](const auto& p) { return p.get() == product; }))
+                return i < 60;
+            mRunner->Frame();
+        }
+        return false;
+    }
+
+    static std::vector<str> Pictures(const TFHStackerLevel& level)
+    {
+        std::vector<str> pictures;
+        for (const auto& product : level.GetStack())
+            pictures.push_back(product->GetPicture());
+        return pictures;
+    }
+
+    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(str(key), -1); }
+
+    std::unique_ptr<TFHMgLevelRunner> mRunner;
+};
+
+TEST_F(StackerTest, CaughtProductsStackAndBadOnesKnockOffTheirPower)
+{
+    TFHStackerLevel& level = Start();
+    ToPlay(level);
+    EXPECT_EQ(level.GetCloudText()->GetGraphic().GetText(), str("6"));
+    for (size_t type : {0u, 1u, 0u, 1u, 0u}) // no three of a kind
+        ASSERT_TRUE(Drop(level, false, type));
+    EXPECT_EQ(level.GetStack().size(), 5u);
+    EXPECT_EQ(level.GetCloudText()->GetGraphic().GetText(), str("1"));
+    // Each product sits on the one below.
+    EXPECT_FLOAT_EQ(level.GetStack()[1]->GetPosition().y, level.GetStack()[0]->GetPosition().y - 40.0f);
+
+    mRunner->ClearSounds();
+    ASSERT_TRUE(Drop(level, true, 0)); // power 2
+    EXPECT_EQ(Pictures(level), (std::vector<str>{str("st/a"), str("st/b"), str("st/a")}));
+    EXPECT_EQ(TStorage<TFHStFxFallImage>::Live().size(), 3u) << "itself and the two knocked off";
+    EXPECT_EQ(mRunner->GetSounds(), std::vector<str>{str("audio/sfx/minigame_stacker/catch_bad.ogg")});
+
+    // A bomb (power at least the order size) clears the stack.
+    mRunner->ClearSounds();
+    ASSERT_TRUE(Drop(level, true, 1));
+    EXPECT_TRUE(level.GetStack().empty());
+    EXPECT_EQ(mRunner->GetSounds(), std::vector<str>{str("audio/sfx/minigame_stacker/catch_bomb.ogg")});
+    EXPECT_EQ(level.GetSets(), 0);
+
+    // On an empty tray a bad product takes nothing and the tumbling pictures leave the screen.
+    ASSERT_TRUE(Drop(level, true, 0));
+    for (int i = 0; i < 120; ++i)
+        mRunner->Frame();
+    EXPECT_TRUE(TStorage<TFHStFxFallImage>::Live().empty());
+}
+
+TEST_F(StackerTest, ThreeOfAKindFlyWithBonusTimeAndAnOrderFliesWhole)
+{
+    TFHStackerLevel& level = Start();
+    ToPlay(level);
+    for (size_t type : {1u, 0u, 0u})
+        ASSERT_TRUE(Drop(level, false, type));
+    const float before = level.GetTimeLeft();
+    ASSERT_TRUE(Drop(level, false, 0));
+    EXPECT_EQ(Pictures(level), std::vector<str>{str("st/b")}) << "the rest stays";
+    EXPECT_EQ(level.GetSets(), 1);
+    EXPECT_EQ(Board("stacker_mg_curr_subs"), 1);
+    EXPECT_GT(level.GetTimeLeft(), before + 3.5f) << "the bonus counts at once";
+    EXPECT_FLOAT_EQ(cDataContainer::GetInstance()->GetFloat(str("stacker_mg_curr_time_bonus"), 0.0f), 4.0f)
+        << "the bar grows when the heart lands";
+    EXPECT_EQ(TStorage<TFHStFxFlyImage>::Live().size(), 3u);
+    for (int i = 0; i < 240 && !TStorage<TFHMgFxBonus>::Live().empty(); ++i)
+        mRunner->Frame();
+    EXPECT_FLOAT_EQ(cDataContainer::GetInstance()->GetFloat(str("stacker_mg_curr_time_bonus"), 0.0f), 0.0f);
+
+    // An order: six products of no run of three.
+    for (size_t type : {0u, 1u, 0u, 1u, 0u})
+        ASSERT_TRUE(Drop(level, false, type));
+    EXPECT_TRUE(level.GetStack().empty());
+    EXPECT_EQ(level.GetSets(), 2);
+    EXPECT_EQ(level.GetCloudText()->GetGraphic().GetText(), str("6"));
+}
+
+TEST_F(StackerTest, TheHeroineFollowsTheMouseXWithinHerLimitsAndClicksDoNothing)
+{
+    TFHStackerLevel& level = Start();
+    struct Case {
+        int x;
+        float expected;
+    };
+    for (const Case& c : {Case{500, 500.0f}, Case{100, 300.0f}, Case{2000, 900.0f}}) {
+        mRunner->Move(CV50::TPoint(c.x, 10));
+        EXPECT_FLOAT_EQ(level.GetHeroinePos().x, c.expected);
+        EXPECT_FLOAT_EQ(level.GetHeroinePos().y, 600.0f);
+        EXPECT_FLOAT_EQ(level.GetHitPoly().GetCentre().x, c.expected);
+    }
+    EXPECT_TRUE(level.OnMouseDown(CV50::TPoint(500, 10)));
+    EXPECT_TRUE(level.OnMouseUp(CV50::TPoint(500, 10)));
+    EXPECT_FLOAT_EQ(level.GetHeroinePos().x, 900.0f) << "a click does not move her";
+}
+
+TEST_F(StackerTest, AfterTimeUpNothingIsCaughtAndTheRunEnds)
+{
+    Write("level_default.xml", WithAttribute(StackerLevelText("", 0.0f), "time", "2"));
+    TFHStackerLevel& level = Start();
+    ToPlay(level);
+    while (level.GetState() == TFHMgLevel::kPlay)
+        mRunner->Frame();
+    EXPECT_FALSE(Drop(level, false, 0)) << "it falls through";
+    EXPECT_TRUE(level.GetStack().empty());
+    EXPECT_TRUE(mRunner->RunToEnd(600));
+    EXPECT_EQ(mRunner->GetUser().mCurrentRecord.mDishDay1Type, 21);
+    EXPECT_EQ(mRunner->GetUser().mCurrentRecord.mDishDay1Count, 0);
+}
+
+TEST_F(StackerTest, ASpawnPointNearAFallingProductIsPushedAboveIt)
+{
+    TFHStackerLevel& level = Start();
+    const TFHStackerLevel::sSlot slot{{40.0f, 40.0f}, {100.0f, 100.0f}, 0.0f};
+    level.CreateProduct(level.GetGoodTypes()[0], false, CV50::TVec2(60.0f, 120.0f));
+    const CV50::TVec2 pushed = level.GetNewProductPosition(slot);
+    EXPECT_FLOAT_EQ(pushed.x, 40.0f);
+    EXPECT_FLOAT_EQ(pushed.y, 120.0f - 50.0f - 5.0f);
+    const TFHStackerLevel::sSlot far{{200.0f, 200.0f}, {100.0f, 100.0f}, 0.0f};
+    EXPECT_FLOAT_EQ(level.GetNewProductPosition(far).y, 100.0f) << "far enough: stays";
+}
+
+struct BadDataCase {
+    const char* file;
+    std::string text;
+    const char* error;
+};
+
+class StackerBadDataTest : public StackerTest, public ::testing::WithParamInterface<BadDataCase> {};
+
+TEST_P(StackerBadDataTest, DataTheGameCannotRunIsNamedAndGivesARunWithoutProducts)
+{
+    Write(GetParam().file, GetParam().text);
+    scripttest::TDebugCapture debug;
+    TFHStackerLevel& level = Start();
+    const std::string log = debug.Take();
+    EXPECT_NE(log.find(std::string("ERROR: ") + "The stacker"), std::string::npos) << log;
+    EXPECT_NE(log.find(GetParam().error), std::string::npos) << log;
+    EXPECT_FALSE(level.IsPlayable());
+    EXPECT_TRUE(level.GetQueue().empty());
+    EXPECT_TRUE(mRunner->RunToEnd(60 * 60));
+    EXPECT_EQ(level.GetSets(), 0);
+    EXPECT_EQ(mRunner->GetUser().mCurrentRecord.mDishDay1Count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StackerBadDataTest,
+    ::testing::Values(BadDataCase{"common.xml", WithAttribute(kStackerCommon, "product_slot_count", "1"), "\"product_slot_count\""},
+                      BadDataCase{"products_haunted_house.xml", "<products><good><a picture=\"a\"/></good><bad/></products>",
+                                  "products_haunted_house.xml have no \"bad\" product"},
+                      BadDataCase{"products_haunted_house.xml", "", "cannot read config/minigame_stacker/products_"},
+                      BadDataCase{"level_default.xml", WithAttribute(StackerLevelText(), "same_products_required", "0"),
+                                  "\"same_products_required\""},
+                      BadDataCase{"level_default.xml", WithAttribute(StackerLevelText(), "time", "0"), "\"time\""}));
