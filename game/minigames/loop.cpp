@@ -298,6 +298,12 @@ void TFHMgLoop::Skip()
     ToMainGame();
 }
 
+int TFHMgLoop::BoardInt(const str& key)
+{
+    cDataContainer* blackboard = cDataContainer::GetInstance();
+    return blackboard ? blackboard->GetInt(key, 0) : 0;
+}
+
 bool TFHMgLoop::OnMouseDown(const CV50::TPoint& point)
 {
     return mShowing || mHiding || !mLevel || mLevel->OnMouseDown(point);

@@ -49,6 +49,8 @@ public:
     void ToMainMenu();
     void ToMainGame();
     virtual void Skip();
+    // A blackboard integer for the panel scripts to read ("stacker_mg_order_size"); 0 when unset.
+    int BoardInt(const CV50::str& key);
 
     TFHMgLevel* GetLevel() const { return mLevel.get(); }
     TFHMgTutorial* GetTutorial() const { return mTutorial.get(); }

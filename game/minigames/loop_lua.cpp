@@ -1,6 +1,6 @@
-// The loop window's six Lua functions, named with the game's prefix ("FpAllowSkip",
-// "FpNextLevel", "FpResetLevel", "FpToMainMenu", "FpToMainGame", "FpSkip"), globals of the
-// window manager's script bound to the window; its destructor sets them to nil.
+// The loop window's seven Lua functions, named with the game's prefix ("FpAllowSkip",
+// "FpNextLevel", "FpResetLevel", "FpToMainMenu", "FpToMainGame", "FpSkip", "FpBoardInt"),
+// globals of the window manager's script bound to the window; its destructor sets them to nil.
 #include "minigames/loop.h"
 
 #include "framework/script_state.h"
@@ -8,7 +8,7 @@
 #include <string>
 
 namespace {
-constexpr const char* kSuffixes[] = {"AllowSkip", "NextLevel", "ResetLevel", "ToMainMenu", "ToMainGame", "Skip"};
+constexpr const char* kSuffixes[] = {"AllowSkip", "NextLevel", "ResetLevel", "ToMainMenu", "ToMainGame", "Skip", "BoardInt"};
 }
 
 void TFHMgLoop::PublishLua()
@@ -23,6 +23,7 @@ void TFHMgLoop::PublishLua()
     PublishMethod(L, this, (prefix + kSuffixes[3]).c_str(), &TFHMgLoop::ToMainMenu);
     PublishMethod(L, this, (prefix + kSuffixes[4]).c_str(), &TFHMgLoop::ToMainGame);
     PublishMethod(L, this, (prefix + kSuffixes[5]).c_str(), &TFHMgLoop::Skip);
+    PublishMethod(L, this, (prefix + kSuffixes[6]).c_str(), &TFHMgLoop::BoardInt);
 }
 
 void TFHMgLoop::UnpublishLua()

@@ -1,7 +1,7 @@
 -- Flip the plate's panel after a run with sets: the result, then on to the restaurant
 -- (HideFpContinuePanel(0)) or play once more (HideFpContinuePanel(2)).
-dofile('scripts/minigame_flip_the_plate/fp_panel_kit.lua')
-local kit = FpPanelKit
+dofile('scripts/minigame/mg_panel_kit.lua')
+local kit = MgPanelKit
 MakeDialog {
     FpPanelContinue {
         name = "fp_panel_continue", x = 0, y = 0, w = 1024, h = 768,

@@ -1,7 +1,7 @@
 -- Flip the plate's panel after a run without a set: try again (HideFpFailPanel(2)) or go on
 -- to the restaurant (HideFpFailPanel(0)).
-dofile('scripts/minigame_flip_the_plate/fp_panel_kit.lua')
-local kit = FpPanelKit
+dofile('scripts/minigame/mg_panel_kit.lua')
+local kit = MgPanelKit
 MakeDialog {
     FpPanelFail {
         name = "fp_panel_fail", x = 0, y = 0, w = 1024, h = 768,

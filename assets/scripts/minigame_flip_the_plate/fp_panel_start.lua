@@ -1,8 +1,8 @@
 -- Flip the plate's start panel: the introduction of the run and its Play button (Skip too,
 -- unless this is the tutorial run not passed yet). HideFpStartPanel(0) lets the run begin,
 -- HideFpStartPanel(1) goes on to the restaurant without playing.
-dofile('scripts/minigame_flip_the_plate/fp_panel_kit.lua')
-local kit = FpPanelKit
+dofile('scripts/minigame/mg_panel_kit.lua')
+local kit = MgPanelKit
 MakeDialog {
     FpPanelStart {
         name = "fp_panel_start", x = 0, y = 0, w = 1024, h = 768,

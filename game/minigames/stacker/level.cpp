@@ -580,6 +580,12 @@ void TFHStackerLevel::RemoveFallingProducts()
 
 void TFHStackerLevel::PumpGameEffects()
 {
+    // A bomb's blast ends by itself once its particles have been drawn and are gone; after
+    // play it is told to stop, so the end of the run never waits on one that is not drawn.
+    if (GetState() >= kTimeUp)
+        for (TFHMgFxStars* stars : TStorage<TFHMgFxStars>::Live())
+            if (!stars->IsStopped())
+                stars->Stop();
     TStorage<TFHMgFxBonus>::ForEach(&TFHMgFxBonus::Update);
     TStorage<TFHMgFxBonus>::Remove();
     TStorage<TFHStFxFallImage>::ForEach(&TFHStFxFallImage::Update);

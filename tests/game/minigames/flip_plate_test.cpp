@@ -11,6 +11,7 @@
 #include "framework/random.h"
 #include "framework/script_state.h"
 #include "framework/storage.h"
+#include "game/minigames/mg_program_fixture.h"
 #include "minigames/flip_plate/fx_fly_image.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/flip_plate/loop.h"
@@ -579,87 +580,17 @@ TEST_F(FlipPlateBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
     }
 }
 
-namespace {
-
 // The running program: the story's way in (TUtils::ToMiniGame after a casual level 4, the
 // game's tutorial run) through the loader's load part 6, the game screen of fp_loop.lua, the
 // start panel's Play button, a run whose tutorial the player skips, the continue panel and on
-// to the restaurant. Events go in as a person makes them; the game timers move 100 ms a frame.
-constexpr unsigned kTimerStepMs = 100;
-
-} // namespace
-
-class FlipPlateProgramTest : public shelltest::ProgramTest {
+// to the restaurant.
+class FlipPlateProgramTest : public MgProgramTest {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
-        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-        for (const auto& entry : std::filesystem::directory_iterator(built))
-            if (entry.path().filename() != "scripts")
-                LinkBuilt(entry.path().filename());
-        for (const char* script : {"scripts/loader.lua", "scripts/minigame_flip_the_plate", "scripts/fx"})
-            LinkBuilt(script);
-        // As in the game, the screen coroutine waits on a dialog whose screens the loader swaps.
-        std::ofstream(mRoot / "resources/assets/scripts/mainloop.lua")
-            << "return function() DoModal('scripts/first.lua') end\n";
-        std::ofstream(mRoot / "resources/assets/scripts/first.lua") << "MakeDialog { Window { name = 'first' } }\n";
-        // The restaurant of the story level, which names itself.
-        std::filesystem::create_directories(mRoot / "resources/assets/scripts/pirate_ship");
-        std::ofstream(mRoot / "resources/assets/scripts/pirate_ship/ps_game_loop.lua")
-            << "MakeDialog { Window { name = 'restaurant', x = 0, y = 0, w = 10, h = 10 } }\n";
-        Assemble();
-        Launch();
-        ASSERT_NE(TUserData::GetInstance(), nullptr);
-        TUtils::Create([this] {
-            mTimerClocks.push_back(CV50::TClock::Create());
-            mTimerClocks.back()->Start();
-            mTimerClocks.back()->SetTime(0);
-            return mTimerClocks.back();
-        });
+        MgProgramTest::SetUp();
+        Start("scripts/minigame_flip_the_plate");
     }
-
-    void Step()
-    {
-        ++mFrames;
-        for (const auto& clock : mTimerClocks)
-            clock->SetTime(mFrames * kTimerStepMs);
-        StepProgram(1.0f / 60.0f);
-    }
-
-    CV50::TWindow* Find(const char* name)
-    {
-        CV50::TModalWindow* top = mBoot.GetWindowManager()->GetTopModalWindow();
-        return top ? top->GetChildWindow(str(name), -1) : nullptr;
-    }
-
-    // Frames until the window shows on the top dialog; false when it never does.
-    bool StepUntil(const char* name, int frames = 600)
-    {
-        for (int i = 0; i < frames && !Find(name); ++i)
-            Step();
-        return Find(name) != nullptr;
-    }
-
-    // A click in the middle of the named window of the top dialog.
-    void ClickOn(const char* name)
-    {
-        CV50::TWindow* window = Find(name);
-        ASSERT_NE(window, nullptr) << name;
-        const CV50::TRect rect = window->GetWindowRect();
-        for (int type : {CV50::TEvent::kMouseMoved, CV50::TEvent::kLeftButtonDown, CV50::TEvent::kLeftButtonUp}) {
-            CV50::TEvent event;
-            event.mType = type;
-            event.mPoint = CV50::TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-            qnEvent(event);
-        }
-        Step();
-    }
-
-    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(str(key), -1); }
-
-    std::vector<std::shared_ptr<CV50::TClock>> mTimerClocks;
-    unsigned mFrames = 0;
 };
 
 TEST_F(FlipPlateProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)

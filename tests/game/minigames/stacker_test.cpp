@@ -1,14 +1,25 @@
 // The stacker run headless through the mini-games' level runner over files written by each
 // test: the blocks of ten with their bad share, catching onto the stack, bad products and
 // bombs knocking products off, orders and same-kind runs flying to the dish, the bonus time,
-// no catches after time-up, the heroine on the mouse, and data the game cannot run.
+// no catches after time-up, the heroine on the mouse, and data the game cannot run; a player
+// at human speed, who must complete a set on every level the game ships (the sets of each
+// level are printed); and the game in the running program, reached from the story.
 #include "framework/data_container.h"
+#include "framework/utils.h"
+#include "game/minigames/mg_program_fixture.h"
 #include "framework/storage.h"
 #include "minigames/fx_bonus.h"
 #include "minigames/level_runner.h"
 #include "minigames/stacker/effects.h"
 #include "minigames/stacker/level.h"
+#include "minigames/stacker/loop.h"
+#include "minigames/stacker/player.h"
 #include "platform/platform_test_support.h"
+#include "shell/user_data.h"
+#include "ui/screen.h"
+#include "ui/widgets/text.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
 #include "script/script_test_support.h"
 #include "text/text_graphic.h"
 #include "text/text_sprite.h"
@@ -16,8 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -264,3 +277,103 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDataCase{"level_default.xml", WithAttribute(StackerLevelText(), "same_products_required", "0"),
                                   "\"same_products_required\""},
                       BadDataCase{"level_default.xml", WithAttribute(StackerLevelText(), "time", "0"), "\"time\""}));
+
+class StackerBotTest : public platformtest::ScratchHomeTest {};
+
+TEST_F(StackerBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
+{
+    // The game's configuration as the program has it (the simulation draws no pictures).
+    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+    std::filesystem::create_directory_symlink(built / "config", mRoot / "resources/assets/config");
+    std::map<std::string, unsigned> levels; // file, story level that plays it
+    const std::regex numbered("level([3-6])(\\d\\d)\\.xml");
+    for (const auto& entry : std::filesystem::directory_iterator(built / "config/minigame_stacker")) {
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        if (std::regex_match(name, match, numbered))
+            levels[name] = unsigned(std::stoi(match[1]) - 1) * 10 + unsigned(std::stoi(match[2])) + 1;
+    }
+    levels["level_default.xml"] = kStoryLevel; // world 3's second level has no file of its own
+    ASSERT_GE(levels.size(), 13u);
+    TFHMgLevelRunner runner(mRoot.string(), 11);
+    for (const auto& [file, storyLevel] : levels) {
+        auto& level = static_cast<TFHStackerLevel&>(
+            runner.StartLevel(kStacker, storyLevel, 0, [] { return std::make_unique<TFHStackerLevel>(); }));
+        EXPECT_TRUE(level.IsPlayable()) << file;
+        const int sets = TFHStPlayer::Play(runner, level);
+        EXPECT_TRUE(level.Finished()) << file;
+        EXPECT_GE(sets, 1) << file;
+        std::printf("stacker %s (story level %u): %d sets, order %u\n", file.c_str(), storyLevel, sets,
+                    level.GetOrderSize());
+    }
+}
+
+// The running program: the story's way in (TUtils::ToMiniGame after a casual level 23, the
+// stacker's tutorial run) through the loader's load part 8, the game screen of
+// stacker_loop.lua, the start panel with the order size and its Play button, a run played
+// with the mouse under the falling good products, the continue panel and on to the
+// restaurant.
+class StackerProgramTest : public MgProgramTest {
+protected:
+    void SetUp() override
+    {
+        MgProgramTest::SetUp();
+        Start("scripts/minigame_stacker");
+    }
+};
+
+TEST_F(StackerProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
+{
+    TUserData* player = TUserData::GetInstance();
+    player->SetCurrLevelNum(23);
+    player->mCurrentRecord.mDishDay1Count = 0;
+    TUtils::GetInstance()->ToMiniGame();
+    ASSERT_TRUE(StepUntil("stackerminigame"));
+    auto* loop = CV50::TWindow::GetCast<TFHStackerLoop>(
+        mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("stackerminigame"), -1));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->IsTutorialMode());
+    ASSERT_TRUE(StepUntil("stacker_panel_start"));
+    EXPECT_EQ(Find("skip"), nullptr) << "no skipping the tutorial run before it is passed";
+    for (int i = 0; i < 20; ++i)
+        Step(); // the panel comes in
+    auto* orderSize = CV50::TWindow::GetCast<CV50::TText>(Find("order_size"));
+    ASSERT_NE(orderSize, nullptr);
+    EXPECT_EQ(orderSize->GetText(), str("5")) << "the order size of level 302, read from the blackboard";
+
+    ClickOn("start");
+    ASSERT_TRUE(StepUntil("stacker_panel_tutorial", 120));
+    auto* level = static_cast<TFHStackerLevel*>(loop->GetLevel());
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->IsPlayable());
+    // The player keeps the tray under the lowest good product and reads every hint.
+    for (int i = 0; i < 3000 && !Find("stacker_panel_continue") && !Find("stacker_panel_fail"); ++i) {
+        const TFHStackerProduct* lowest = nullptr;
+        for (const auto& product : level->GetFalling())
+            if (!product->IsBad() && (!lowest || product->GetPosition().y > lowest->GetPosition().y))
+                lowest = product.get();
+        if (lowest)
+            Mouse(CV50::TEvent::kMouseMoved,
+                  CV50::TPoint(int(lowest->GetPosition().x - level->GetCursorOffset()), 400));
+        if (i % 20 == 0)
+            mBoot.GetWindowManager()->GetScript()->DoLuaString(str("if MgSkipTutorialStep then MgSkipTutorialStep(true) end"));
+        Step();
+    }
+    ASSERT_NE(Find("stacker_panel_continue"), nullptr)
+        << "at least one set; fail panel " << (Find("stacker_panel_fail") != nullptr) << ", state " << level->GetState()
+        << ", sets " << level->GetSets() << ", time left " << level->GetTimeLeft();
+    EXPECT_GE(Board("stacker_mg_curr_subs"), 1);
+    EXPECT_EQ(Board("stacker_mg_tutorial_passed"), 1);
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("stacker_mg_curr_subs"));
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 20) << "the dish of the design table";
+    for (int i = 0; i < 20; ++i)
+        Step();
+
+    // On to the restaurant of the story level (world 3 has no level files yet: the loader
+    // says so).
+    ClickOn("continue");
+    for (int i = 0; i < 200 && mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("stackerminigame"), -1); ++i)
+        Step();
+    EXPECT_EQ(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("stackerminigame"), -1), nullptr);
+    EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), TUtils::kLoadStoryLevel);
+}
