@@ -35,10 +35,10 @@ void MirrorCustomerSprite(CV50::TSprite& sprite, bool mirrored)
         sprite.GetDrawSpec().mFlags &= ~CV50::kDrawMirrorX;
 }
 
-// Rotated by the angle (degrees) about the sprite's own origin, at a position.
-void PlaceTurned(CV50::TSprite& sprite, const CV50::TVec2& position, float degrees)
+// Turned by the angle (radians) about the sprite's own origin, at a position.
+void PlaceTurned(CV50::TSprite& sprite, const CV50::TVec2& position, float angle)
 {
-    sprite.GetDrawSpec().mMatrix = CV50::TMat3().Rotate(degrees * 3.14159265f / 180.0f);
+    sprite.GetDrawSpec().mMatrix = CV50::TMat3().Rotate(angle);
     PSSprites::Place(sprite, position);
 }
 

@@ -4,6 +4,8 @@
 #include "core/debug.h"
 #include "framework/fx_support.h"
 #include "framework/utils.h"
+#include "pirate/car.h"
+#include "pirate/cloud.h"
 #include "pirate/config.h"
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
@@ -100,6 +102,7 @@ void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)
         }
     }
     mNextEntry = mSchedule.begin();
+    mNextCarEntry = mCarSchedule.begin();
 }
 
 int TPSCustomerQueue::GetType(int type)
@@ -126,6 +129,11 @@ const TPSCustomerQueue::TCustomer* TPSCustomerQueue::GetNextEntry() const
     return mNextEntry == mSchedule.end() ? nullptr : &*mNextEntry;
 }
 
+const TPSCustomerQueue::TCustomer* TPSCustomerQueue::GetNextCarEntry() const
+{
+    return mNextCarEntry == mCarSchedule.end() ? nullptr : &*mNextCarEntry;
+}
+
 TPSCustomerGroup* TPSCustomerQueue::GetSlot(int slot) const
 {
     return slot >= 0 && slot < mSlotCount ? mSlots[size_t(slot)].get() : nullptr;
@@ -135,6 +143,12 @@ void TPSCustomerQueue::IncCustomerIterator()
 {
     Countdown(mNextEntry) = mNextEntry->time;
     ++mNextEntry;
+}
+
+void TPSCustomerQueue::IncCarIterator()
+{
+    Countdown(mNextCarEntry) = mNextCarEntry->time;
+    ++mNextCarEntry;
 }
 
 void TPSCustomerQueue::PlaceInSlot(int slot, std::unique_ptr<TPSCustomerGroup> group)
@@ -149,9 +163,12 @@ void TPSCustomerQueue::PlaceInSlot(int slot, std::unique_ptr<TPSCustomerGroup> g
 void TPSCustomerQueue::Update(float dt)
 {
     UpdateCustomers(dt);
+    UpdateCars(dt);
     const TUserData* user = TUserData::GetInstance();
-    if (user && user->GetLevelTime() > 0.0f)
+    if (user && user->GetLevelTime() > 0.0f) {
         AddCustomer(dt);
+        AddCar(dt);
+    }
 }
 
 bool TPSCustomerQueue::AddCustomer(float dt)
@@ -216,6 +233,45 @@ bool TPSCustomerQueue::AddCustomer(float dt)
     }
     PlaceInSlot(0, std::move(group));
     return true;
+}
+
+void TPSCustomerQueue::AddCar(float dt)
+{
+    if (mLocked || mNextCarEntry == mCarSchedule.end())
+        return;
+    Countdown(mNextCarEntry) -= dt;
+    // The countdown runs on below 0: the next car comes as soon as this one has left.
+    if (mNextCarEntry->countdown > 0.0f || mCar)
+        return;
+    const TCustomer& entry = *mNextCarEntry;
+    mCar = std::make_unique<TPSCar>();
+    mCar->SetCustomerType(entry.type);
+    mCar->SetColor(std::min(entry.color, kMaxEntryColour));
+    int orders = 0;
+    for (int code : entry.order) {
+        if (GetItem(code) == 0)
+            continue;
+        if (orders == TPSCarCloud::kMaxOrders) {
+            CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
+                "ERROR: a car orders more than %d items (abs_time %g); it takes the first %d.", TPSCarCloud::kMaxOrders,
+                double(entry.abs_time), TPSCarCloud::kMaxOrders));
+            break;
+        }
+        mCar->AddOrder(GetItem(code));
+        ++orders;
+    }
+    IncCarIterator();
+    mCar->Init();
+    mCar->SetState(TPSCar::kArrive);
+}
+
+void TPSCustomerQueue::UpdateCars(float dt)
+{
+    if (!mCar)
+        return;
+    mCar->Update(dt);
+    if (mCar->GetState() == TPSCar::kGone)
+        mCar.reset();
 }
 
 void TPSCustomerQueue::ForceCustomer(int n)
@@ -351,6 +407,12 @@ void TPSCustomerQueue::ChangeCustomersMood(int points)
     for (const auto& group : mSlots)
         if (group)
             group->ChangeCustomersMood(points);
+    if (mCar) {
+        if (points >= 1)
+            mCar->IncreaseMood(points, false);
+        else
+            mCar->DecreaseMood(-points);
+    }
 }
 
 void TPSCustomerQueue::SetCustomersDenyDecreaseMood(bool deny)
@@ -358,6 +420,8 @@ void TPSCustomerQueue::SetCustomersDenyDecreaseMood(bool deny)
     for (const auto& group : mSlots)
         if (group)
             group->SetDenyDecreaseMood(deny);
+    if (mCar)
+        mCar->mDenyDecreaseMood = deny;
 }
 
 void TPSCustomerQueue::SetCustomersDenyOrder(bool deny)
@@ -372,4 +436,6 @@ void TPSCustomerQueue::SetLockCustomers(bool lock, int n)
     for (int i = 0; i < n && i < mSlotCount; ++i)
         if (mSlots[size_t(i)])
             mSlots[size_t(i)]->mLocked = lock;
+    if (mCar)
+        mCar->mLocked = lock;
 }

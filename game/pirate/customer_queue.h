@@ -1,10 +1,10 @@
 // TPSCustomerQueue: the pirate ship's waiting line and the clock that brings the level's guests
 // in. It reads the arrival schedule of the current level element ("line1" to "line6" for guests
-// on foot, "line7" for cars, whose entries it keeps for the drive-through), creates customer
-// groups when their entry's time has come, keeps them in the line slots of
-// "config/{world}/c_customers_queue.xml", closes gaps, passes the player's drags to them and
-// relays mood, lock and deny switches. It owns the groups in line. The level updates it last of
-// its objects each frame. Main thread only.
+// on foot, "line7" for cars), creates customer groups and drive-through cars when their entry's
+// time has come, keeps the groups in the line slots of "config/{world}/c_customers_queue.xml",
+// closes gaps, passes the player's drags to them and relays mood, lock and deny switches. It
+// owns the groups in line and the car at the window (never more than one). The level updates it
+// last of its objects each frame. Main thread only.
 #pragma once
 #include "pirate/game_object.h"
 
@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+class TPSCar;
 class TPSCustomerGroup;
 class TPSCustomerPlace;
 class TiXmlElement;
@@ -48,10 +49,12 @@ public:
     // Reads the schedule of the current level element (none: an empty schedule).
     void InitCustomersList(const TiXmlElement* level);
     bool AddCustomer(float dt);
+    void AddCar(float dt);
     // Brings up to n groups at once, as long as the line has room.
     void ForceCustomer(int n);
     void UpdateCustomers(float dt);
-    // Every slot is empty.
+    void UpdateCars(float dt);
+    // Every slot is empty (the car does not count).
     bool EmptyQueue() const;
     // The file's customer type for the current world.
     static int GetType(int type);
@@ -69,18 +72,21 @@ public:
     void ChangeCustomersMood(int points);
     void SetCustomersDenyDecreaseMood(bool deny);
     void SetCustomersDenyOrder(bool deny);
-    // Locks the groups of the first n slots (empty slots count).
+    // Locks the groups of the first n slots (empty slots count) and the car.
     void SetLockCustomers(bool lock, int n);
 
+    TPSCar* GetCar() const { return mCar.get(); }
     int GetSlotCount() const { return mSlotCount; }
     TPSCustomerGroup* GetSlot(int slot) const;
     const TSchedule& GetSchedule() const { return mSchedule; }
     const TSchedule& GetCarSchedule() const { return mCarSchedule; }
     // The entry counting down, or null once the schedule is used up.
     const TCustomer* GetNextEntry() const;
+    const TCustomer* GetNextCarEntry() const;
 
 private:
     void IncCustomerIterator();
+    void IncCarIterator();
     void PlaceInSlot(int slot, std::unique_ptr<TPSCustomerGroup> group);
     // The countdown of the entry, which the multiset keeps const: it is not part of the order.
     static float& Countdown(TSchedule::iterator entry) { return const_cast<TCustomer&>(*entry).countdown; }
@@ -92,6 +98,8 @@ private:
     TSchedule::iterator mNextEntry;
     std::list<TPSCustomerPlace*> mPlaces;
     TSchedule mCarSchedule;
+    TSchedule::iterator mNextCarEntry;
+    std::unique_ptr<TPSCar> mCar;
     int mSlotCount = 0;
     // Colour-0 entries of the lines on foot: read and kept, never brought in.
     TSchedule mUncolored;
