@@ -12,10 +12,14 @@
 #include "pirate/kitchen_processor.h"
 #include "pirate/place_holder.h"
 #include "pirate/plate.h"
+#include "pirate/room.h"
+#include "render/sprite.h"
+#include "render/texture.h"
 #include "render/animated_sprite.h"
 #include "shell/user_data.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace pirate_test {
 namespace {
@@ -343,6 +347,58 @@ TEST_F(PSRestaurant, NeighboursLinkAcrossTablesAndUnlinkWhenOneLeaves)
     EXPECT_EQ(guests[2]->GetNeighbourDown(), nullptr);
     EXPECT_EQ(guests[1]->GetNeighbourDown(), nullptr);
     EXPECT_EQ(guests[3]->GetNeighbourUp(), nullptr);
+}
+
+// Whether the sprite shows the named picture (its texture's name holds it).
+bool Shows(const std::shared_ptr<CV50::TSprite>& sprite, const char* picture)
+{
+    const std::string name = sprite->GetTexture() ? sprite->GetTexture()->GetName().get_utf8() : "";
+    return name.find(picture) != std::string::npos;
+}
+
+TEST_F(PSRestaurant, TheRoomShowsOneTablePerTwoPlacesAndTheUpgradesBought)
+{
+    struct Case {
+        int places;
+        bool tables[3];
+    };
+    for (const Case& c : {Case{1, {true, false, false}}, Case{4, {true, true, false}}, Case{5, {true, true, true}}}) {
+        std::string places = "<places>";
+        for (int i = 1; i <= c.places; ++i)
+            places += "<place" + std::to_string(i) + "/>";
+        BuildQueue((places + "</places>").c_str());
+        TPSRoom01 room;
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(room.GetCustomerTable(n)->GetTexture() != nullptr, c.tables[n]) << c.places << " places";
+    }
+    // Nothing bought: the first wall and floor, the counter, no warmer tables.
+    {
+        TPSRoom01 room;
+        EXPECT_TRUE(Shows(room.GetWall(), "wall01"));
+        EXPECT_TRUE(Shows(room.GetFloor(), "floor01"));
+        EXPECT_TRUE(Shows(room.GetCounter(), "counter1"));
+        EXPECT_EQ(room.GetFoodHolderTable(0)->GetTexture(), nullptr);
+    }
+    TLevelData& r = Record();
+    r.mUpgWall = r.mUpgFloor = 2;
+    r.mCounters = 2;
+    r.mUpgHeater = 1;
+    r.mDishDay1Count = 0;
+    TPSRoom01 room;
+    EXPECT_TRUE(Shows(room.GetWall(), "wall03"));
+    EXPECT_TRUE(Shows(room.GetCounter(), "ui/empty1"));
+    EXPECT_NE(room.GetFoodHolderTable(0)->GetTexture(), nullptr);
+    EXPECT_EQ(room.GetFoodHolderTable(1)->GetTexture(), nullptr);
+    // No portions left: the board is off and a highlight shows no glow.
+    EXPECT_TRUE(Shows(room.GetBoard(), "dish_of_the_day_off"));
+    room.HighLight(true);
+    room.Update(kDt);
+    EXPECT_FALSE(room.GetGlow()->IsVisible());
+    // Time up: closed.
+    EXPECT_FALSE(room.GetClosedSign()->IsVisible());
+    TUserData::GetInstance()->mLevelTime = 0.0f;
+    room.Update(kDt);
+    EXPECT_TRUE(room.GetClosedSign()->IsVisible());
 }
 
 } // namespace
