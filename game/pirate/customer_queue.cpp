@@ -58,7 +58,13 @@ TPSCustomerQueue::~TPSCustomerQueue() = default;
 
 void TPSCustomerQueue::Init()
 {
-    const TiXmlElement* line = PSConfig::Root(kLineFile, "customers_queue");
+    InitLine(PSConfig::Root(kLineFile, "customers_queue"));
+    const TUserData* user = TUserData::GetInstance();
+    InitCustomersList(user ? user->mLevelElement : nullptr);
+}
+
+void TPSCustomerQueue::InitLine(const TiXmlElement* line)
+{
     mSlotCount = std::clamp(PSConfig::Int(line, "num_places_in_queue"), 0, 100);
     if (mSlotCount == 0)
         CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
@@ -73,8 +79,6 @@ void TPSCustomerQueue::Init()
     }
     mSlots.clear();
     mSlots.resize(size_t(mSlotCount));
-    const TUserData* user = TUserData::GetInstance();
-    InitCustomersList(user ? user->mLevelElement : nullptr);
 }
 
 void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)

@@ -46,7 +46,9 @@ public:
     void Update(float dt) override;
     bool HitTest(const CV50::TPoint& point, const CV50::TDrawSpec& parent) override;
 
-    // Reads the schedule of the current level element (none: an empty schedule).
+    // The line's slots from a "customers_queue" element (none: no slots); the line empties.
+    void InitLine(const TiXmlElement* line);
+    // Reads the schedule of a level element (none: an empty schedule).
     void InitCustomersList(const TiXmlElement* level);
     bool AddCustomer(float dt);
     void AddCar(float dt);
