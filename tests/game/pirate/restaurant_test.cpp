@@ -238,6 +238,65 @@ TEST_F(PSRestaurant, NoHeartsLeftWhilePayingLeavesAngryWithAPenalty)
     EXPECT_EQ(Record().mCustomersLostOnTable, 1);
 }
 
+TEST_F(PSRestaurant, CoffeeForAGuestWaitingForDessertIsTakenAsPayment)
+{
+    BuildSeats({0, 0});
+    TPSCustomer* guest = NewGuest(1);
+    mSeats[0]->SetCustomer(guest);
+    guest->SetState(TPSCustomer::kWaitDessert);
+    const int before = Score();
+    EXPECT_TRUE(guest->SetItem(sPSItemInfo(PSCode::kCoffee)));
+    EXPECT_EQ(guest->GetState(), TPSCustomer::kLeaveHappy);
+    EXPECT_GT(Score(), before);
+}
+
+TEST_F(PSRestaurant, APowerUpGoesWithTheDirtyDishOfAHappyGuest)
+{
+    BuildSeats({0, 0});
+    TPSCustomer* guest = NewGuest(1);
+    mSeats[0]->SetCustomer(guest);
+    guest->mBonus = 1;
+    FramesUntil([&] { return guest->GetItem().code == 100100; });
+    ASSERT_TRUE(guest->SetItem(sPSItemInfo(100100)));
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kPay; });
+    EXPECT_TRUE(guest->IsBonusShown());
+    EXPECT_TRUE(guest->GetBonusSprite().IsVisible());
+    // A dirty plate stays on the table: the money carries no power-up, the plate does.
+    EXPECT_EQ(guest->GetItem().bonus, 0);
+    EXPECT_TRUE(mSeats[0]->SetItem(sPSItemInfo()));
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kGoneDirty; });
+    EXPECT_EQ(guest->GetItem().code, PSCode::kDirtyPlate);
+    EXPECT_EQ(guest->GetItem().bonus, 1);
+    // Cleared with the power-up: the seat's answer says the heroine took more than the plate.
+    EXPECT_FALSE(mSeats[0]->GetCustomer()->SetItem(sPSItemInfo()));
+    EXPECT_EQ(guest->GetState(), TPSCustomer::kGone);
+}
+
+TEST_F(PSRestaurant, TheBigGuestOrdersASecondTimeOnlyOnce)
+{
+    BuildSeats({0, 0});
+    auto* guest = new TPSCustomer;
+    guest->SetCustomerType(TPSCustomer::kBig);
+    guest->SetColor(1);
+    guest->mOrder = 100100;
+    guest->Init();
+    guest->SetState(TPSCustomer::kAppear);
+    mSeats[0]->SetCustomer(guest);
+    // The ship has no kind 6 of its own: its times read as 0 (patience too, so the test keeps its
+    // hearts), the meal ends at once and the missing "double_order" lets it order again.
+    guest->mDenyDecreaseMood = true;
+    FramesUntil([&] { return guest->GetItem().code == 100100; });
+    ASSERT_TRUE(guest->SetItem(sPSItemInfo(100100)));
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitOrder || guest->GetState() == TPSCustomer::kPay; });
+    ASSERT_EQ(guest->GetState(), TPSCustomer::kWaitOrder);
+    const int second = guest->mOrder;
+    EXPECT_TRUE(second == 100000 || second == PSCode::kSnack || second == PSCode::kCola) << second;
+    FramesUntil([&] { return guest->GetItem().code != 0; });
+    ASSERT_TRUE(guest->SetItem(sPSItemInfo(guest->GetItem().code)));
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitOrder || guest->GetState() == TPSCustomer::kPay; });
+    EXPECT_EQ(guest->GetState(), TPSCustomer::kPay);
+}
+
 TEST_F(PSRestaurant, TheSeatingHintsSayWhyATableDoesNotFit)
 {
     BuildSeats({0, 0, 0, 0});
