@@ -17,6 +17,7 @@ constexpr int kCola = 5;
 constexpr int kColaIce = 6;
 constexpr int kCoffee = 7;
 constexpr int kDessert = 9;
+constexpr int kPhoto = 36;
 constexpr int kColaEmpty = 10;
 constexpr int kRawLeft = 12;
 constexpr int kRawRight = 15;

@@ -2,9 +2,13 @@
 #include "pirate/sprites.h"
 
 #include "framework/resource_manager.h"
+#include "framework/sprite_text.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
+#include "core/platform.h"
+#include "fs/string_table.h"
+#include "text/text_graphic.h"
 
 namespace PSSprites {
 
@@ -23,6 +27,27 @@ std::shared_ptr<CV50::TAnimatedSprite> Animated(int layer, const CV50::str& name
     if (TResourceManager* resources = TResourceManager::GetInstance())
         sprite->SetTexture(resources->GetAnimTexture(name, loadNow));
     return sprite;
+}
+
+std::shared_ptr<TSpriteText> Label(int layer, const char* key, int width, int height, const char* font)
+{
+    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
+    const CV50::str text = platform && platform->IsStringTableLoaded()
+                               ? platform->GetStringTable()->GetString(CV50::str(key))
+                               : CV50::str(key);
+    auto label = TSpriteText::Create(layer);
+    // Centred both ways.
+    label->mText = CV50::TTextGraphic::Create(text, width, height, 5, CV50::str(font), 20, CV50::TColor(0, 0, 0, 1));
+    label->SetVisible(false);
+    return label;
+}
+
+void SetLabelBox(TSpriteText& label, float left, float top, float right, float bottom)
+{
+    label.mLeft = int(left);
+    label.mTop = int(top);
+    label.mRight = int(right);
+    label.mBottom = int(bottom);
 }
 
 } // namespace PSSprites

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class TSpriteText;
 namespace CV50 {
 class TAnimatedSprite;
 class TSprite;
@@ -16,4 +17,9 @@ void Place(CV50::TSprite& sprite, const CV50::TVec2& position);
 // An animated sprite at the layer showing the named animation, on the game timer's clock, so
 // that pausing the game freezes it.
 std::shared_ptr<CV50::TAnimatedSprite> Animated(int layer, const CV50::str& name, bool loadNow);
+// A hidden text sprite at the layer showing the string table's text for the key (the key itself
+// without a table), centred in a box of that size, in black.
+std::shared_ptr<TSpriteText> Label(int layer, const char* key, int width, int height, const char* font);
+// The text's box, each side truncated to whole pixels.
+void SetLabelBox(TSpriteText& label, float left, float top, float right, float bottom);
 } // namespace PSSprites

@@ -1,0 +1,340 @@
+// TPSCloud and TPSCarCloud: fading, blinking, the progress bar and the car bubble's layout.
+#include "pirate/cloud.h"
+
+#include "core/debug.h"
+#include "framework/bezier_function_union.h"
+#include "framework/fx_support.h"
+#include "framework/utils.h"
+#include "pirate/config.h"
+#include "pirate/item.h"
+#include "pirate/sprites.h"
+#include "render/animated_sprite.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+constexpr float kHighlightAlpha = 0.7f;
+const CV50::str kBlinkCurve("config/curves/fx_blink.xml");
+
+std::shared_ptr<CV50::TSprite> BubbleSprite(bool withoutArt, const char* texture)
+{
+    return CV50::TSprite::Create(0, withoutArt ? nullptr : fx::Texture(CV50::str(texture), false));
+}
+
+void MirrorBoth(CV50::TSprite& sprite, bool on)
+{
+    constexpr unsigned kBoth = CV50::kDrawMirrorX | CV50::kDrawMirrorY;
+    if (on)
+        sprite.GetDrawSpec().mFlags |= kBoth;
+    else
+        sprite.GetDrawSpec().mFlags &= ~kBoth;
+}
+
+// One fade step on the alpha; fadingIn or fadingOut ends when it reaches its bound. True when a
+// fade-out has just ended.
+bool FadeStep(float& alpha, bool& fadingIn, bool& fadingOut, float dt)
+{
+    if (fadingIn) {
+        alpha += TPSCloud::kFadeSpeed * dt;
+        if (alpha >= 1.0f) {
+            alpha = 1.0f;
+            fadingIn = false;
+        }
+    } else if (fadingOut) {
+        alpha -= TPSCloud::kFadeSpeed * dt;
+        if (alpha <= 0.0f) {
+            alpha = 0.0f;
+            fadingOut = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The blink pulse runs on the interface timer, which no pause stops; the curve's "scale" scales
+// the bubble and it starts over when it ends.
+void StepBlink(TBezierFunctionUnion* curve, TPSGameObject& bubble)
+{
+    if (!curve)
+        return;
+    TUtils* utils = TUtils::GetInstance();
+    curve->Advance(utils ? utils->GetTimer(TUtils::kInterfaceTimer).GetTickTime() : 0.0f);
+    bubble.SetScale(curve->getValue(CV50::str("scale"), 1.0f));
+    if (curve->IsComplete())
+        curve->Start(false);
+}
+
+} // namespace
+
+// ---- TPSCloud ----
+
+TPSCloud::TPSCloud(bool withoutArt) : mPicture(std::make_unique<TPSItem>())
+{
+    mBubble = BubbleSprite(withoutArt, "customers/cloud");
+    mHighlight = BubbleSprite(withoutArt, "customers/cloud_a");
+    mPicture->HideQuality();
+    mBlinkCurve = fx::StartCurves(kBlinkCurve);
+    mProgress = PSSprites::Animated(3, CV50::str("progress/cloud_progress"), false);
+    mProgress->SetVisible(false);
+    mBubble->GetDrawSpec().mAlpha = 0.0f;
+    mPicture->SetAlpha(0.0f);
+    mHighlight->GetDrawSpec().mAlpha = kHighlightAlpha;
+    mHighlight->SetVisible(false);
+    fx::AddSprite(mBubble);
+    fx::AddSprite(mHighlight);
+    fx::AddSprite(mProgress);
+}
+
+TPSCloud::~TPSCloud()
+{
+    fx::RemoveSprite(mBubble);
+    fx::RemoveSprite(mHighlight);
+    fx::RemoveSprite(mProgress);
+}
+
+bool TPSCloud::SetItem(sPSItemInfo item, bool)
+{
+    return mPicture->SetItem(item);
+}
+
+sPSItemInfo TPSCloud::GetItem()
+{
+    return IsFading() ? sPSItemInfo() : mPicture->GetItem();
+}
+
+void TPSCloud::Show()
+{
+    mFadingIn = true;
+    mFadingOut = false;
+}
+
+void TPSCloud::Hide()
+{
+    mFadingIn = false;
+    mFadingOut = true;
+    mProgress->SetVisible(false);
+    SetOrderBlink(false);
+}
+
+void TPSCloud::SetOrderBlink(bool on)
+{
+    mHighlight->SetVisible(on);
+    mBlinking = on;
+}
+
+void TPSCloud::SetBlinkProgress(float seconds)
+{
+    mProgressElapsed = 0.0f;
+    mProgressDuration = seconds;
+    mProgressRunning = true;
+    if (mBlinkCurve)
+        mBlinkCurve->Start(false);
+    mProgress->SetVisible(true);
+}
+
+void TPSCloud::SetLeftDir(bool left)
+{
+    MirrorBoth(*mBubble, left);
+    MirrorBoth(*mHighlight, left);
+}
+
+void TPSCloud::SetScale(float scale)
+{
+    TUtils::SetSpriteScale(mBubble.get(), scale);
+    TUtils::SetSpriteScale(mHighlight.get(), scale);
+    mPicture->SetScale(scale);
+}
+
+void TPSCloud::SetLayer(int layer)
+{
+    mBubble->SetLayer(layer, false);
+    mHighlight->SetLayer(layer + 1, false);
+    mPicture->SetLayer(layer + 2);
+    mProgress->SetLayer(layer + 3, false);
+    TPSGameObject::SetLayer(layer);
+}
+
+void TPSCloud::SetPosition(const CV50::TVec2& position)
+{
+    TPSGameObject::SetPosition(position);
+    PSSprites::Place(*mBubble, position);
+    PSSprites::Place(*mHighlight, position);
+    PSSprites::Place(*mProgress, position);
+    mPicture->SetPosition(position);
+}
+
+void TPSCloud::SetAlpha(float alpha)
+{
+    mBubble->GetDrawSpec().mAlpha = alpha;
+    mPicture->SetAlpha(alpha);
+    mProgress->GetDrawSpec().mAlpha = alpha;
+}
+
+float TPSCloud::GetAlpha() const
+{
+    return mBubble->GetDrawSpec().mAlpha;
+}
+
+void TPSCloud::Update(float dt)
+{
+    if (mFadingIn || mFadingOut) {
+        float alpha = GetAlpha();
+        if (FadeStep(alpha, mFadingIn, mFadingOut, dt))
+            mPicture->SetItem(sPSItemInfo());
+        SetAlpha(alpha);
+    }
+    if (mBlinking)
+        StepBlink(mBlinkCurve.get(), *this);
+    if (mProgressRunning && mProgressDuration > 0.0f) {
+        mProgressElapsed += dt;
+        const int frames = mProgress->GetNumFrames();
+        const int frame = int(mProgressElapsed / mProgressDuration * float(frames));
+        // Past the last frame the bar stays full.
+        if (frame < frames)
+            mProgress->SetCurrentFrame(frame);
+    }
+}
+
+// ---- TPSCarCloud ----
+
+TPSCarCloud::TPSCarCloud(bool withoutArt) : mWithoutArt(withoutArt)
+{
+    mBubble = BubbleSprite(withoutArt, "customers/car_cloud3");
+    mHighlight = BubbleSprite(withoutArt, "customers/car_cloud3_a");
+    mBubble->GetDrawSpec().mAlpha = 0.0f;
+    mHighlight->GetDrawSpec().mAlpha = kHighlightAlpha;
+    mHighlight->SetVisible(false);
+    fx::AddSprite(mBubble);
+    fx::AddSprite(mHighlight);
+    mBlinkCurve = fx::StartCurves(kBlinkCurve);
+
+    constexpr const char* kFile = "config/{world}/c_car_window.xml";
+    const TiXmlElement* window = PSConfig::Root(kFile, "c_car_window");
+    for (int row = 0; row < kMaxOrders; ++row) {
+        const TiXmlElement* items = PSConfig::Required(kFile, window, CV50::str::getFormattedUnsafe("items%d", row + 1));
+        for (int column = 0; column <= row; ++column)
+            mOffsets[row][column] =
+                CV50::TVec2(PSConfig::Float(items, CV50::str::getFormattedUnsafe("off_x%d", column + 1).get_utf8()),
+                            PSConfig::Float(items, CV50::str::getFormattedUnsafe("off_y%d", column + 1).get_utf8()));
+    }
+}
+
+TPSCarCloud::~TPSCarCloud()
+{
+    fx::RemoveSprite(mBubble);
+    fx::RemoveSprite(mHighlight);
+}
+
+void TPSCarCloud::SetOrders(const std::list<int>& codes)
+{
+    for (int code : codes) {
+        if (mPictures.size() >= size_t(kMaxOrders)) {
+            CV50::qnWriteDbg(CV50::str::getFormattedUnsafe("ERROR: a car bubble shows at most %d orders; %d is not shown.",
+                                                           kMaxOrders, code));
+            continue;
+        }
+        auto picture = std::make_unique<TPSItem>();
+        sPSItemInfo item;
+        item.code = code;
+        picture->SetItem(item);
+        picture->HideQuality();
+        if (!mWithoutArt)
+            picture->SetScale(0.75f);
+        picture->SetAlpha(GetBubbleSprite()->GetDrawSpec().mAlpha);
+        mPictures.push_back(std::move(picture));
+    }
+    UpdateCloudGraphics();
+    SetPosition(mPosition);
+    SetLayer(mLayer);
+}
+
+void TPSCarCloud::EraseOrder(int code)
+{
+    for (auto picture = mPictures.begin(); picture != mPictures.end(); ++picture)
+        if ((*picture)->GetItem().code == code) {
+            mPictures.erase(picture);
+            break;
+        }
+    UpdateCloudGraphics();
+    SetPosition(mPosition);
+    SetLayer(mLayer);
+}
+
+void TPSCarCloud::UpdateCloudGraphics()
+{
+    const size_t count = mPictures.size();
+    if (mWithoutArt || count < 1 || count > size_t(kMaxOrders))
+        return;
+    mBubble->SetTexture(fx::Texture(CV50::str::getFormattedUnsafe("customers/car_cloud%d", int(count)), false));
+    mHighlight->SetTexture(fx::Texture(CV50::str::getFormattedUnsafe("customers/car_cloud%d_a", int(count)), false));
+}
+
+void TPSCarCloud::Show()
+{
+    mFadingIn = true;
+    mFadingOut = false;
+}
+
+void TPSCarCloud::Hide()
+{
+    mFadingIn = false;
+    mFadingOut = true;
+    SetOrderBlink(false);
+}
+
+void TPSCarCloud::SetOrderBlink(bool on)
+{
+    mHighlight->SetVisible(on);
+    mBlinking = on;
+}
+
+void TPSCarCloud::SetAlpha(float alpha)
+{
+    mBubble->GetDrawSpec().mAlpha = alpha;
+    for (const auto& picture : mPictures)
+        picture->SetAlpha(alpha);
+}
+
+void TPSCarCloud::SetScale(float scale)
+{
+    TUtils::SetSpriteScale(mBubble.get(), scale);
+    TUtils::SetSpriteScale(mHighlight.get(), scale);
+    for (const auto& picture : mPictures)
+        picture->SetScale(scale);
+}
+
+void TPSCarCloud::SetLayer(int layer)
+{
+    mBubble->SetLayer(layer, false);
+    mHighlight->SetLayer(layer + 1, false);
+    for (const auto& picture : mPictures)
+        picture->SetLayer(layer + 2);
+    TPSGameObject::SetLayer(layer);
+}
+
+void TPSCarCloud::SetPosition(const CV50::TVec2& position)
+{
+    TPSGameObject::SetPosition(position);
+    PSSprites::Place(*mBubble, position);
+    PSSprites::Place(*mHighlight, position);
+    const size_t count = mPictures.size();
+    size_t column = 0;
+    for (const auto& picture : mPictures) {
+        picture->SetPosition(count >= 1 && count <= size_t(kMaxOrders) ? position + mOffsets[count - 1][column] : position);
+        ++column;
+    }
+}
+
+void TPSCarCloud::Update(float dt)
+{
+    if (mFadingIn || mFadingOut) {
+        float alpha = mBubble->GetDrawSpec().mAlpha;
+        FadeStep(alpha, mFadingIn, mFadingOut, dt);
+        SetAlpha(alpha);
+    }
+    if (mBlinking)
+        StepBlink(mBlinkCurve.get(), *this);
+}

@@ -1,0 +1,119 @@
+// TPSCloud and TPSCarCloud: the bubbles that show what a pirate-ship guest wants. TPSCloud holds
+// one item picture over a seated customer (and, built without art, shows a main station's
+// request with a progress bar); TPSCarCloud holds one to three item pictures over the
+// drive-through car, with art for one, two and three orders. Both fade in and out, report their
+// item only while fully shown, and can blink to show that the heroine brings what they ask for.
+// Their owner places, layers and updates them. Main thread only.
+#pragma once
+#include "pirate/game_object.h"
+
+#include <list>
+#include <memory>
+
+class TBezierFunctionUnion;
+class TPSItem;
+namespace CV50 {
+class TAnimatedSprite;
+class TSprite;
+} // namespace CV50
+
+class TPSCloud : public TPSGameObject {
+public:
+    // A full fade takes 1 / 5.1 s.
+    static constexpr float kFadeSpeed = 5.1f;
+
+    // withoutArt: no bubble and highlight pictures (a main station's request).
+    explicit TPSCloud(bool withoutArt);
+    ~TPSCloud() override;
+
+    int GetObjectID() const override { return kPSCloud; }
+    void Update(float dt) override;
+    void SetLayer(int layer) override;
+    // Empty while the bubble fades in or out.
+    sPSItemInfo GetItem() override;
+    void SetPosition(const CV50::TVec2& position) override;
+    // The bubble and highlight take the scale; so does the item picture (not the progress bar).
+    void SetScale(float scale) override;
+    // Hands the item to the picture; its answer.
+    virtual bool SetItem(sPSItemInfo item, bool unused);
+
+    void Show();
+    // Fades out (the item is emptied when the fade ends), hides the progress bar and stops the
+    // blinking.
+    void Hide();
+    void SetOrderBlink(bool on);
+    bool IsOrderBlinking() const { return mBlinking; }
+    // Starts the progress bar over that many seconds.
+    void SetBlinkProgress(float seconds);
+    // Mirrors bubble and highlight in both axes.
+    void SetLeftDir(bool left);
+    void SetAlpha(float alpha);
+
+    float GetAlpha() const;
+    bool IsFading() const { return mFadingIn || mFadingOut; }
+    TPSItem& GetPicture() const { return *mPicture; }
+    const std::shared_ptr<CV50::TSprite>& GetBubbleSprite() const { return mBubble; }
+    const std::shared_ptr<CV50::TSprite>& GetHighlightSprite() const { return mHighlight; }
+    const std::shared_ptr<CV50::TAnimatedSprite>& GetProgressSprite() const { return mProgress; }
+
+private:
+    using TPSGameObject::SetItem;
+
+    std::shared_ptr<CV50::TSprite> mBubble;
+    std::shared_ptr<CV50::TSprite> mHighlight;
+    std::unique_ptr<TPSItem> mPicture;
+    bool mFadingIn = false;
+    bool mFadingOut = false;
+    bool mBlinking = false;
+    std::unique_ptr<TBezierFunctionUnion> mBlinkCurve;
+    bool mProgressRunning = false;
+    float mProgressDuration = 0;
+    float mProgressElapsed = 0;
+    std::shared_ptr<CV50::TAnimatedSprite> mProgress;
+};
+
+class TPSCarCloud : public TPSGameObject {
+public:
+    // The bubble has art and places for up to three orders.
+    static constexpr int kMaxOrders = 3;
+
+    explicit TPSCarCloud(bool withoutArt);
+    ~TPSCarCloud() override;
+
+    int GetObjectID() const override { return kPSCarCloud; }
+    void Update(float dt) override;
+    void SetLayer(int layer) override;
+    void SetPosition(const CV50::TVec2& position) override;
+    void SetScale(float scale) override;
+
+    // Appends one picture per code; only the first three are shown (the rest are refused with
+    // an "ERROR: " line).
+    void SetOrders(const std::list<int>& codes);
+    // Removes the first picture of that code, if any, and lays the rest out again.
+    void EraseOrder(int code);
+    void Show();
+    void Hide();
+    void SetOrderBlink(bool on);
+    bool IsOrderBlinking() const { return mBlinking; }
+    void SetAlpha(float alpha);
+
+    size_t GetOrderCount() const { return mPictures.size(); }
+    const std::list<std::unique_ptr<TPSItem>>& GetPictures() const { return mPictures; }
+    const std::shared_ptr<CV50::TSprite>& GetBubbleSprite() const { return mBubble; }
+    const std::shared_ptr<CV50::TSprite>& GetHighlightSprite() const { return mHighlight; }
+
+private:
+    // The bubble's art for the number of pictures (1 to 3; other counts keep the art).
+    void UpdateCloudGraphics();
+
+    std::shared_ptr<CV50::TSprite> mBubble;
+    std::shared_ptr<CV50::TSprite> mHighlight;
+    std::list<std::unique_ptr<TPSItem>> mPictures;
+    bool mFadingIn = false;
+    bool mFadingOut = false;
+    bool mBlinking = false;
+    bool mWithoutArt = false;
+    std::unique_ptr<TBezierFunctionUnion> mBlinkCurve;
+    // Row n - 1: the places of the n pictures of n orders.
+    CV50::TVec2 mOffsets[kMaxOrders][kMaxOrders];
+};

@@ -1,0 +1,445 @@
+// TPSCustomerQueue: the schedule, arrivals, the line's slots and the relays to the groups.
+#include "pirate/customer_queue.h"
+
+#include "core/debug.h"
+#include "framework/fx_support.h"
+#include "framework/utils.h"
+#include "pirate/car.h"
+#include "pirate/cloud.h"
+#include "pirate/config.h"
+#include "pirate/customer.h"
+#include "pirate/customer_group.h"
+#include "pirate/customer_place.h"
+#include "shell/user_data.h"
+
+#include <algorithm>
+#include <tinyxml.h>
+
+namespace {
+
+constexpr const char* kLineFile = "config/{world}/c_customers_queue.xml";
+constexpr int kLines = 7;
+constexpr int kCarLine = 7;
+constexpr int kMaxEntriesPerLine = 100;
+// A customer's colour is at most 5.
+constexpr int kMaxEntryColour = 5;
+// The step by which ForceCustomer brings the next entry closer.
+constexpr float kForceStep = 0.1f;
+
+bool QueuePaused()
+{
+    TUtils* utils = TUtils::GetInstance();
+    return utils && utils->GetTimer(TUtils::kGameTimer).IsPaused();
+}
+
+TPSCustomerQueue::TCustomer ReadEntry(const TiXmlElement* element)
+{
+    TPSCustomerQueue::TCustomer entry;
+    entry.type = TPSCustomerQueue::GetType(PSConfig::Int(element, "type"));
+    entry.color = PSConfig::Int(element, "color");
+    entry.count = PSConfig::Int(element, "count");
+    for (int i = 0; i < 5; ++i)
+        entry.order[i] = PSConfig::Int(element, CV50::str::getFormattedUnsafe("order_%d", i + 1).get_utf8());
+    entry.time = PSConfig::Float(element, "time");
+    entry.countdown = entry.time;
+    entry.abs_time = PSConfig::Float(element, "abs_time");
+    entry.bonus = PSConfig::Int(element, "bonus");
+    return entry;
+}
+
+} // namespace
+
+TPSCustomerQueue::TPSCustomerQueue()
+{
+    Init();
+}
+
+TPSCustomerQueue::~TPSCustomerQueue() = default;
+
+void TPSCustomerQueue::Init()
+{
+    InitLine(PSConfig::Root(kLineFile, "customers_queue"));
+    const TUserData* user = TUserData::GetInstance();
+    InitCustomersList(user ? user->mLevelElement : nullptr);
+}
+
+void TPSCustomerQueue::InitLine(const TiXmlElement* line)
+{
+    mSlotCount = std::clamp(PSConfig::Int(line, "num_places_in_queue"), 0, 100);
+    if (mSlotCount == 0)
+        CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
+            "ERROR: %s: \"num_places_in_queue\" of \"customers_queue\" gives no place in line; nobody comes on foot.",
+            kLineFile));
+    mSlotPositions.clear();
+    mSlotScales.clear();
+    for (int k = 1; k <= mSlotCount; ++k) {
+        mSlotPositions.emplace_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_x%d", k).get_utf8()),
+                                    PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_y%d", k).get_utf8()));
+        mSlotScales.push_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("scale%d", k).get_utf8()));
+    }
+    mSlots.clear();
+    mSlots.resize(size_t(mSlotCount));
+}
+
+void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)
+{
+    mSchedule.clear();
+    mCarSchedule.clear();
+    mUncolored.clear();
+    for (int n = 1; level && n <= kLines; ++n) {
+        const TiXmlElement* line = level->FirstChildElement(CV50::str::getFormattedUnsafe("line%d", n).get_utf8());
+        for (int k = 1; line && k <= kMaxEntriesPerLine; ++k) {
+            const TiXmlElement* element = line->FirstChildElement(CV50::str::getFormattedUnsafe("customer%d", k).get_utf8());
+            if (!element)
+                break;
+            TCustomer entry = ReadEntry(element);
+            if (n == kCarLine) {
+                mCarSchedule.insert(mCarSchedule.end(), entry);
+            } else if (entry.color > 0) {
+                mSchedule.insert(mSchedule.end(), entry);
+            } else {
+                // Colour 0 (and a colour below it) never comes.
+                entry.line = n;
+                entry.countdown = entry.abs_time;
+                mUncolored.insert(mUncolored.end(), entry);
+            }
+        }
+    }
+    mNextEntry = mSchedule.begin();
+    mNextCarEntry = mCarSchedule.begin();
+}
+
+int TPSCustomerQueue::GetType(int type)
+{
+    const TUserData* user = TUserData::GetInstance();
+    const int world = user ? user->mWorld : 1;
+    static constexpr int kTypes[4][5] = {{1, 2, 7, 0, 0}, {1, 2, 7, 8, 0}, {1, 2, 7, 8, 6}, {1, 2, 5, 3, 4}};
+    if (type < 1 || type > 5)
+        return 0;
+    const int row = world >= 1 && world <= 3 ? world - 1 : 3;
+    return kTypes[row][type - 1];
+}
+
+int TPSCustomerQueue::GetItem(int order)
+{
+    static constexpr int kItems[25] = {9,       5,       6,       4,       100100,  1100100, 2100100, 200100, 1200100,
+                                       2200100, 1100,    1001100, 2001100, 10100,   1010100, 2010100, 20100,  1020100,
+                                       2020100, 11100,   21100,   1011100, 2011100, 1021100, 2021100};
+    return order >= 1 && order <= 25 ? kItems[order - 1] : 0;
+}
+
+const TPSCustomerQueue::TCustomer* TPSCustomerQueue::GetNextEntry() const
+{
+    return mNextEntry == mSchedule.end() ? nullptr : &*mNextEntry;
+}
+
+const TPSCustomerQueue::TCustomer* TPSCustomerQueue::GetNextCarEntry() const
+{
+    return mNextCarEntry == mCarSchedule.end() ? nullptr : &*mNextCarEntry;
+}
+
+TPSCustomerGroup* TPSCustomerQueue::GetSlot(int slot) const
+{
+    return slot >= 0 && slot < mSlotCount ? mSlots[size_t(slot)].get() : nullptr;
+}
+
+void TPSCustomerQueue::IncCustomerIterator()
+{
+    Countdown(mNextEntry) = mNextEntry->time;
+    ++mNextEntry;
+}
+
+void TPSCustomerQueue::IncCarIterator()
+{
+    Countdown(mNextCarEntry) = mNextCarEntry->time;
+    ++mNextCarEntry;
+}
+
+void TPSCustomerQueue::PlaceInSlot(int slot, std::unique_ptr<TPSCustomerGroup> group)
+{
+    if (group) {
+        group->SetQueuePosition(mSlotPositions[size_t(slot)]);
+        group->SetQueueScale(mSlotScales[size_t(slot)]);
+    }
+    mSlots[size_t(slot)] = std::move(group);
+}
+
+void TPSCustomerQueue::Update(float dt)
+{
+    UpdateCustomers(dt);
+    UpdateCars(dt);
+    const TUserData* user = TUserData::GetInstance();
+    if (user && user->GetLevelTime() > 0.0f) {
+        AddCustomer(dt);
+        AddCar(dt);
+    }
+}
+
+bool TPSCustomerQueue::AddCustomer(float dt)
+{
+    // An entry of count 0 would bring a group without members: it is skipped.
+    while (mNextEntry != mSchedule.end() && mNextEntry->count <= 0) {
+        CV50::qnWriteDbg(CV50::str::getFormattedUnsafe("ERROR: an arrival of count %d (abs_time %g) brings nobody; skipped.",
+                                                       mNextEntry->count, double(mNextEntry->abs_time)));
+        IncCustomerIterator();
+    }
+    if (mLocked || mNextEntry == mSchedule.end() || mSlotCount == 0)
+        return false;
+    Countdown(mNextEntry) -= dt;
+    if (mNextEntry->countdown > 0.0f)
+        return false;
+    const int last = mSlotCount - 1;
+    if (mSlots[size_t(last)])
+        return false;
+    for (int b = last; b >= 1; --b)
+        if (!mSlots[size_t(b)] && mSlots[size_t(b - 1)])
+            PlaceInSlot(b, std::move(mSlots[size_t(b - 1)]));
+
+    auto group = std::make_unique<TPSCustomerGroup>();
+    for (TPSCustomerPlace* place : mPlaces)
+        group->AddPlace(place);
+    int count = mNextEntry->count;
+    if (count > kMaxGroup) {
+        CV50::qnWriteDbg(CV50::str::getFormattedUnsafe("ERROR: a group of %d (abs_time %g) does not fit a table; %d come.",
+                                                       count, double(mNextEntry->abs_time), kMaxGroup));
+        count = kMaxGroup;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (mNextEntry == mSchedule.end()) {
+            CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
+                "ERROR: the schedule ends inside a group of %d; the group comes with %d.", count, i));
+            break;
+        }
+        const TCustomer& entry = *mNextEntry;
+        auto* customer = new TPSCustomer;
+        customer->SetCustomerType(entry.type);
+        customer->mLine = entry.line;
+        customer->mBonus = (entry.type == TPSCustomer::kCelebrity || entry.type == TPSCustomer::kCelebrityF) ? entry.bonus : 0;
+        if (i > 0)
+            customer->mCountsPenalty = false;
+        customer->SetColor(std::min(entry.color, kMaxEntryColour));
+        for (int k = 0; k < 3; ++k)
+            if (entry.order[k] != 0) {
+                customer->mOrder = GetItem(entry.order[k]);
+                break;
+            }
+        if (entry.order[3] != 0)
+            customer->mDayDishOrder = GetItem(entry.order[3]);
+        customer->mWantsDessert = entry.order[4] == 1;
+        if (count == 1)
+            fx::PlaySound(CV50::str("audio/sfx/game/person_appears.ogg"));
+        else if (i == 1)
+            fx::PlaySound(CV50::str("audio/sfx/game/person_appears2.ogg"));
+        group->AddCustomer(customer);
+        IncCustomerIterator();
+        customer->Init();
+        customer->SetState(TPSCustomer::kAppear);
+    }
+    PlaceInSlot(0, std::move(group));
+    return true;
+}
+
+void TPSCustomerQueue::AddCar(float dt)
+{
+    if (mLocked || mNextCarEntry == mCarSchedule.end())
+        return;
+    Countdown(mNextCarEntry) -= dt;
+    // The countdown runs on below 0: the next car comes as soon as this one has left.
+    if (mNextCarEntry->countdown > 0.0f || mCar)
+        return;
+    const TCustomer& entry = *mNextCarEntry;
+    mCar = std::make_unique<TPSCar>();
+    mCar->SetCustomerType(entry.type);
+    mCar->SetColor(std::min(entry.color, kMaxEntryColour));
+    int orders = 0;
+    for (int code : entry.order) {
+        if (GetItem(code) == 0)
+            continue;
+        if (orders == TPSCarCloud::kMaxOrders) {
+            CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
+                "ERROR: a car orders more than %d items (abs_time %g); it takes the first %d.", TPSCarCloud::kMaxOrders,
+                double(entry.abs_time), TPSCarCloud::kMaxOrders));
+            break;
+        }
+        mCar->AddOrder(GetItem(code));
+        ++orders;
+    }
+    IncCarIterator();
+    mCar->Init();
+    mCar->SetState(TPSCar::kArrive);
+}
+
+void TPSCustomerQueue::UpdateCars(float dt)
+{
+    if (!mCar)
+        return;
+    mCar->Update(dt);
+    if (mCar->GetState() == TPSCar::kGone)
+        mCar.reset();
+}
+
+void TPSCustomerQueue::ForceCustomer(int n)
+{
+    int added = 0;
+    while (added < n && mNextEntry != mSchedule.end()) {
+        if (mLocked || mSlotCount == 0 || mSlots[size_t(mSlotCount - 1)])
+            break;
+        // Repeated steps of 0.1 s bring the entry due within this frame.
+        if (mNextEntry->count > 0)
+            Countdown(mNextEntry) = std::min(mNextEntry->countdown, kForceStep);
+        if (AddCustomer(kForceStep))
+            ++added;
+    }
+}
+
+void TPSCustomerQueue::UpdateCustomers(float dt)
+{
+    if (mSlotCount == 0)
+        return;
+    if (mSlots[0])
+        mSlots[0]->Update(dt);
+    TPSCustomerGroup* noiseSource = nullptr;
+    for (int i = 0; i < mSlotCount; ++i) {
+        TPSCustomerGroup* next = i + 1 < mSlotCount ? mSlots[size_t(i + 1)].get() : nullptr;
+        TPSCustomerGroup* group = mSlots[size_t(i)].get();
+        if (!group || group->NeedDelete()) {
+            mSlots[size_t(i)].reset();
+            if (next)
+                next->Update(dt);
+            continue;
+        }
+        if (next)
+            next->Update(dt);
+        if (next && next->DirectorNoiseStarted()) {
+            group->DirectorDecreaseMood();
+            noiseSource = next;
+        }
+        if (group->DirectorNoiseStarted()) {
+            if (next)
+                next->DirectorDecreaseMood();
+            noiseSource = group;
+        }
+    }
+    if (noiseSource)
+        noiseSource->DirectorNoiseProcessed();
+    // A run of groups behind a gap moves up one slot per frame.
+    for (int i = 1; i < mSlotCount; ++i)
+        if (!mSlots[size_t(i - 1)] && mSlots[size_t(i)])
+            PlaceInSlot(i - 1, std::move(mSlots[size_t(i)]));
+}
+
+bool TPSCustomerQueue::EmptyQueue() const
+{
+    return std::none_of(mSlots.begin(), mSlots.end(), [](const auto& group) { return bool(group); });
+}
+
+bool TPSCustomerQueue::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec& parent)
+{
+    bool hit = false;
+    for (int i = mSlotCount - 1; i >= 0; --i) {
+        TPSCustomerGroup* group = mSlots[size_t(i)].get();
+        if (!group)
+            continue;
+        if (hit)
+            group->ResetOverCustomer();
+        else
+            hit = group->HitTest(point, parent);
+    }
+    return hit;
+}
+
+void TPSCustomerQueue::AddCustomerPlace(TPSCustomerPlace* place)
+{
+    if (!place)
+        return;
+    mPlaces.push_back(place);
+    for (const auto& group : mSlots)
+        if (group)
+            group->AddPlace(place);
+}
+
+TPSCustomerPlace* TPSCustomerQueue::HitPlaces(const CV50::TPoint& point) const
+{
+    for (TPSCustomerPlace* place : mPlaces)
+        if (place->HitTestBBoxSitting(point))
+            return place;
+    return nullptr;
+}
+
+void TPSCustomerQueue::OnMouseMove(const CV50::TPoint& point)
+{
+    if (QueuePaused())
+        return;
+    TPSCustomerPlace* place = HitPlaces(point);
+    for (const auto& group : mSlots)
+        if (group)
+            group->OnMouseMove(point, place);
+}
+
+void TPSCustomerQueue::OnMouseDown()
+{
+    if (QueuePaused())
+        return;
+    for (const auto& group : mSlots)
+        if (group)
+            group->OnMouseDown();
+}
+
+void TPSCustomerQueue::OnMouseUp()
+{
+    if (QueuePaused())
+        return;
+    for (const auto& group : mSlots)
+        if (group)
+            group->OnMouseUp();
+}
+
+bool TPSCustomerQueue::CustomerGrabbed() const
+{
+    return !QueuePaused() && std::any_of(mSlots.begin(), mSlots.end(),
+                                         [](const auto& group) { return group && group->GetGrabCustomer() >= 0; });
+}
+
+bool TPSCustomerQueue::CustomerOver() const
+{
+    return !QueuePaused() && std::any_of(mSlots.begin(), mSlots.end(),
+                                         [](const auto& group) { return group && group->GetOverCustomer() >= 0; });
+}
+
+void TPSCustomerQueue::ChangeCustomersMood(int points)
+{
+    for (const auto& group : mSlots)
+        if (group)
+            group->ChangeCustomersMood(points);
+    if (mCar) {
+        if (points >= 1)
+            mCar->IncreaseMood(points, false);
+        else
+            mCar->DecreaseMood(-points);
+    }
+}
+
+void TPSCustomerQueue::SetCustomersDenyDecreaseMood(bool deny)
+{
+    for (const auto& group : mSlots)
+        if (group)
+            group->SetDenyDecreaseMood(deny);
+    if (mCar)
+        mCar->mDenyDecreaseMood = deny;
+}
+
+void TPSCustomerQueue::SetCustomersDenyOrder(bool deny)
+{
+    for (const auto& group : mSlots)
+        if (group)
+            group->SetDenyOrder(deny);
+}
+
+void TPSCustomerQueue::SetLockCustomers(bool lock, int n)
+{
+    for (int i = 0; i < n && i < mSlotCount; ++i)
+        if (mSlots[size_t(i)])
+            mSlots[size_t(i)]->mLocked = lock;
+    if (mCar)
+        mCar->mLocked = lock;
+}

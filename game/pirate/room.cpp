@@ -1,0 +1,190 @@
+// TPSRoom01.
+#include "pirate/room.h"
+
+#include "core/debug.h"
+#include "framework/bezier_function_union.h"
+#include "framework/fx_support.h"
+#include "framework/sprite_holder.h"
+#include "framework/sprite_text.h"
+#include "framework/storage.h"
+#include "pirate/config.h"
+#include "pirate/sprites.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+#include "restaurant/rollercoaster.h"
+#include "shell/user_data.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+constexpr const char* kRoomFolder = "restaurants/pirate_ship/";
+constexpr const char* kBoardOn = "restaurants/pirate_ship/interior/dish_of_the_day_on";
+constexpr const char* kBoardOff = "restaurants/pirate_ship/interior/dish_of_the_day_off";
+
+const TLevelData& RoomRecord()
+{
+    static const TLevelData kNone;
+    const TUserData* user = TUserData::GetInstance();
+    return user ? user->mCurrentRecord : kNone;
+}
+
+// A sprite with the picture (none for a null name) placed by the named element (left at the
+// origin on layer 0 for a null name; a missing element is reported).
+std::shared_ptr<CV50::TSprite> RoomPiece(const TiXmlElement* interior, const char* picture, const char* element)
+{
+    auto sprite = CV50::TSprite::Create(0, picture ? fx::Texture(CV50::str(picture), true) : nullptr);
+    const TiXmlElement* place = element ? PSConfig::Required(TPSRoom01::kFile, interior, CV50::str(element)) : nullptr;
+    if (place) {
+        PSSprites::Place(*sprite, CV50::TVec2(PSConfig::Float(place, "pos_x"), PSConfig::Float(place, "pos_y")));
+        sprite->SetLayer(PSConfig::Layer(place, "layer"), false);
+    }
+    return sprite;
+}
+
+CV50::str RoomPicture(const char* name)
+{
+    return CV50::str(kRoomFolder) + name;
+}
+
+// Upgrade level 1 or 2 chooses the first or second picture with its own element; others none.
+std::shared_ptr<CV50::TSprite> Choice(const TiXmlElement* interior, int upgrade, const char* first, const char* firstElement,
+                                      const char* second, const char* secondElement)
+{
+    if (upgrade == 1)
+        return RoomPiece(interior, RoomPicture(first).get_utf8(), firstElement);
+    if (upgrade == 2)
+        return RoomPiece(interior, RoomPicture(second).get_utf8(), secondElement);
+    return RoomPiece(interior, nullptr, nullptr);
+}
+
+int PlaceCount()
+{
+    const TUserData* user = TUserData::GetInstance();
+    const TiXmlElement* level = user ? user->mLevelElement : nullptr;
+    const TiXmlElement* places = level ? level->FirstChildElement("places") : nullptr;
+    if (!places) {
+        CV50::qnWriteDbg(CV50::str("ERROR: the level has no element \"places\"; the room shows no customer table."));
+        return 0;
+    }
+    int count = 0;
+    for (const TiXmlElement* place = places->FirstChildElement(); place; place = place->NextSiblingElement())
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TPSRoom01::TPSRoom01()
+{
+    mBlink = fx::StartCurves(CV50::str("config/curves/fx_item_blink.xml"));
+    Init();
+    UpdateDishOfTheDay();
+    for (const auto& sprite : Sprites())
+        fx::AddSprite(sprite);
+    // The cars passing behind the room; the environment registry owns them.
+    new TEnvRollercoaster();
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->MarkDirty();
+}
+
+TPSRoom01::~TPSRoom01()
+{
+    TStorage<TEnvObject, 0>::DestroyAll();
+    for (const auto& sprite : Sprites())
+        fx::RemoveSprite(sprite);
+}
+
+std::vector<std::shared_ptr<CV50::TSprite>> TPSRoom01::Sprites() const
+{
+    return {mFloor,           mWall,           mCentreTable,    mCentreTableTop, mRightTable,       mLeftTable,
+            mCounter,         mKitchenFloor,   mFloorDecoration, mDecorations[0], mDecorations[1],  mDecorations[2],
+            mClosedSign,      mClosedText,     mFoodHolderTables[0], mFoodHolderTables[1], mCustomerTables[0],
+            mCustomerTables[1], mCustomerTables[2], mGreenBin, mBoard,          mTrashBinFront};
+}
+
+void TPSRoom01::Init()
+{
+    const TiXmlElement* interior = PSConfig::Root(kFile, "interior");
+    const TLevelData& r = RoomRecord();
+    mWall = RoomPiece(interior, CV50::str::getFormattedUnsafe("restaurants/pirate_ship/interior/wall0%d", r.mUpgWall + 1).get_utf8(),
+                      "wall");
+    mFloor = RoomPiece(interior,
+                       CV50::str::getFormattedUnsafe("restaurants/pirate_ship/interior/floor0%d", r.mUpgFloor + 1).get_utf8(),
+                       "floor");
+    mGreenBin = RoomPiece(interior, RoomPicture("interior/greenbin01").get_utf8(), "greenbin");
+    mTrashBinFront = RoomPiece(interior, RoomPicture("interior/trashbin_over").get_utf8(), "trashbin_over");
+    mBoard = RoomPiece(interior, kBoardOn, "dish_of_the_day_on");
+    mCentreTable = RoomPiece(interior, RoomPicture("interior/center_table01").get_utf8(), "center_table01");
+    const char* top = r.mUpgVegetPlace == 0 ? "center_table_w1" : "center_table_w2";
+    mCentreTableTop = RoomPiece(interior, RoomPicture((CV50::str("interior/") + top).get_utf8()).get_utf8(), top);
+    mRightTable = RoomPiece(interior, RoomPicture("interior/right_table_raw").get_utf8(), "right_table_raw01");
+    mLeftTable = RoomPiece(interior, RoomPicture("interior/left_table_raw").get_utf8(), "left_table_raw01");
+    mClosedSign = RoomPiece(interior, RoomPicture("interior/closed_rest").get_utf8(), "closed_rest");
+    mClosedSign->SetVisible(false);
+    // With two counters and more the counter is an empty picture.
+    mCounter = RoomPiece(interior, r.mCounters >= 2 ? "ui/empty1" : RoomPicture("interior/counter1").get_utf8(), "counter1");
+    mKitchenFloor = Choice(interior, r.mUpgFloorKitchen, "interior/floor_kitchen01", "floor_kitchen",
+                           "interior/floor_kitchen02", "floor_kitchen");
+    mFloorDecoration = Choice(interior, r.mUpgFloorDecor, "interior/floor_decor01", "floor_decor",
+                              "interior/floor_decor02", "floor_decor");
+    mDecorations[0] = Choice(interior, r.mUpgInterior01, "interior/decor101", "interior01_1", "interior/decor102", "interior01_2");
+    mDecorations[1] = Choice(interior, r.mUpgInterior02, "interior/decor201", "interior02_1", "interior/decor202", "interior02_2");
+    mDecorations[2] = Choice(interior, r.mUpgInterior03, "interior/decor301", "interior03_1", "interior/decor302", "interior03_2");
+    mFoodHolderTables[0] = r.mUpgHeater != 0 ? RoomPiece(interior, RoomPicture("objects/food_holder_st/food_holder01").get_utf8(),
+                                                         "food_holder_table01")
+                                             : RoomPiece(interior, nullptr, nullptr);
+    mFoodHolderTables[1] = r.mUpgHeater >= 2 ? RoomPiece(interior, RoomPicture("objects/food_holder_st/food_holder02").get_utf8(),
+                                                         "food_holder_table02")
+                                             : RoomPiece(interior, nullptr, nullptr);
+    // One table per two seats: tables 1, 2 and 3 stand from 1, 3 and 5 places on.
+    const int places = PlaceCount();
+    static constexpr const char* kTables[3] = {"customer_table01", "customer_table02", "customer_table03"};
+    for (int n = 0; n < 3; ++n)
+        mCustomerTables[n] = RoomPiece(interior, places > 2 * n ? RoomPicture("chairs/table01").get_utf8() : nullptr, kTables[n]);
+
+    mGlow = CV50::TSprite::Create(1, fx::Texture(CV50::str(kBoardOn), false));
+    mGlow->GetDrawSpec().mAlpha = 0.5f;
+    mGlow->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
+    mGlow->SetVisible(false);
+    mBoard->AddChild(mGlow);
+
+    const TiXmlElement* closed = PSConfig::Required(kFile, interior, CV50::str("closed_rest_text"));
+    mClosedText = PSSprites::Label(PSConfig::Layer(closed, "layer"), "closed_rest", 100, 50, "fonts/arial.mvec");
+    const float x = PSConfig::Float(closed, "pos_x");
+    const float y = PSConfig::Float(closed, "pos_y");
+    PSSprites::SetLabelBox(*mClosedText, x - 60, y - 20, x + 60, y + 20);
+}
+
+void TPSRoom01::HighLight(bool on)
+{
+    mGlow->SetVisible(on);
+    mHighlighted = on;
+}
+
+void TPSRoom01::UpdateDishOfTheDay()
+{
+    if (RoomRecord().mDishDay1Count != 0) {
+        mBoard->SetTexture(fx::Texture(CV50::str(kBoardOn), false));
+    } else {
+        mBoard->SetTexture(fx::Texture(CV50::str(kBoardOff), false));
+        mGlow->SetVisible(false);
+    }
+}
+
+void TPSRoom01::Update(float dt)
+{
+    const TUserData* user = TUserData::GetInstance();
+    if (user && user->GetLevelTime() <= 0.0f) {
+        mClosedSign->SetVisible(true);
+        mClosedText->SetVisible(true);
+    }
+    if (mHighlighted && mBlink) {
+        mBlink->Advance(dt);
+        mGlow->GetDrawSpec().mAlpha = mBlink->getValue(CV50::str("alpha"), 0.0f);
+        if (mBlink->IsComplete())
+            mBlink->Start(false);
+    }
+    TEnvObject::Process(dt);
+    UpdateDishOfTheDay();
+}
