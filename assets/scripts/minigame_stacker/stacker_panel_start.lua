@@ -13,13 +13,13 @@ MakeDialog {
         kit.Frame {
             kit.Title("mg_st_title"),
             kit.Message("msg_start"),
-            Text { name = "order", label = "mg_st_order", x = 30, y = 148, w = 280, h = 30,
+            Text { name = "order", label = "mg_st_order", x = 30, y = 152, w = 280, h = 30,
                 font = { "fonts/vagrounded.mvec", 22, brown } },
             Text { name = "order_size", label = tostring(StackerBoardInt("stacker_mg_order_size")),
-                x = 310, y = 148, w = 60, h = 30, font = { "fonts/vagrounded.mvec", 22, brown } },
-            kit.Button("start", "mg_start", "red", 180, function() HideStackerStartPanel(0) end),
-            kit.Button("start_dis", "mg_start", "disabled", 180, nil),
-            StackerAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 250, function() HideStackerStartPanel(1) end) or nil,
+                x = 310, y = 152, w = 60, h = 30, font = { "fonts/vagrounded.mvec", 22, brown } },
+            kit.Button("start", "mg_start", "red", 185, function() HideStackerStartPanel(0) end),
+            kit.Button("start_dis", "mg_start", "disabled", 185, nil),
+            StackerAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 235, function() HideStackerStartPanel(1) end) or nil,
         },
     },
 }

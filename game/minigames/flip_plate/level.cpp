@@ -65,8 +65,8 @@ void TFHFpLevel::InitLevelData()
     const bool rise = mg::IntAttribute(minigame, "up_after_right_click") != 0;
     mg::SetInt("fp_mg_special_up_after_right", rise ? 1 : 0);
 
-    TFHFpObject::sBounds bounds;
-    TFHFpObject::InitBBox(minigame ? minigame->FirstChildElement("bbox_object") : nullptr, bounds);
+    const sMgHitBounds bounds =
+        sMgHitBounds::FromAttributes(minigame ? minigame->FirstChildElement("bbox_object") : nullptr);
     const TiXmlElement* points = minigame ? minigame->FirstChildElement("points") : nullptr;
     if (minigame && !points)
         CV50::qnWriteDbg(str::getFormatted("ERROR: The mini-game level %s has no element \"points\".", fileName));

@@ -20,7 +20,6 @@ using CV50::str;
 
 namespace {
 constexpr int kShadowLayer = 98, kPlateLayer = 100, kComboLayer = 101, kSelectLayer = 102, kCountLayer = 105;
-constexpr float kHitShift = 0.11111f;
 const CV50::TVec2 kTextOffset(10.0f, 10.0f);
 
 void Place(const std::shared_ptr<CV50::TSprite>& sprite, const CV50::TVec2& position)
@@ -30,55 +29,13 @@ void Place(const std::shared_ptr<CV50::TSprite>& sprite, const CV50::TVec2& posi
 }
 } // namespace
 
-void TFHFpObject::InitBBox(const TiXmlElement* element, sBounds& bounds)
-{
-    bounds = sBounds();
-    const TiXmlAttribute* attribute = element ? element->FirstAttribute() : nullptr;
-    while (attribute && attribute->Next()) {
-        const CV50::TVec2 point(float(attribute->DoubleValue()), float(attribute->Next()->DoubleValue()));
-        if (bounds.mPolygon.empty()) {
-            bounds.mMinX = bounds.mMax.x = point.x;
-            bounds.mMinY = bounds.mMax.y = point.y;
-        }
-        bounds.mMinX = std::min(bounds.mMinX, point.x);
-        bounds.mMinY = std::min(bounds.mMinY, point.y);
-        bounds.mMax.x = std::max(bounds.mMax.x, point.x);
-        bounds.mMax.y = std::max(bounds.mMax.y, point.y);
-        bounds.mPolygon.push_back(point);
-        attribute = attribute->Next()->Next();
-    }
-}
-
-bool TFHFpObject::HitBBox(const CV50::TPoint& point, const CV50::TVec2& position, const sBounds& bounds)
-{
-    if (bounds.mPolygon.size() < 3)
-        return false;
-    const float px = float(point.x), py = float(point.y);
-    if (px < position.x + bounds.mMinX || py < position.y + bounds.mMinY || px > position.x + bounds.mMax.x ||
-        py > position.y + bounds.mMax.y)
-        return false;
-    const float x = px + kHitShift, y = py + kHitShift;
-    bool inside = false;
-    const size_t n = bounds.mPolygon.size();
-    for (size_t i = 0; i < n; ++i) {
-        const CV50::TVec2 a = bounds.mPolygon[i] + position;
-        const CV50::TVec2 b = bounds.mPolygon[(i + 1) % n] + position;
-        if ((y >= a.y && y < b.y) || (y >= b.y && y < a.y)) {
-            const float edgeX = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
-            if (x > edgeX)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
-
 str TFHFpObject::TextureName(int type)
 {
     return type == 0 ? str("minigame_flip_the_plate/{world}/plate_empty")
                      : str::getFormatted("minigame_flip_the_plate/{world}/plate_%d", type);
 }
 
-TFHFpObject::TFHFpObject(const sBounds& bounds, bool riseAfterRight) : mBounds(bounds)
+TFHFpObject::TFHFpObject(const sMgHitBounds& bounds, bool riseAfterRight) : mBounds(bounds)
 {
     mPlateSprite = CV50::TSprite::Create(kPlateLayer, nullptr);
     mSelectSprite = CV50::TSprite::Create(kSelectLayer, fx::Texture(str("minigame_flip_the_plate/plate_select"), false));
@@ -278,7 +235,7 @@ void TFHFpObject::Update(float dt, bool lastLocked)
 
 bool TFHFpObject::HitTest(const CV50::TPoint& point)
 {
-    const bool hit = mPlateState == kShown && HitBBox(point, mPosition, mBounds);
+    const bool hit = mPlateState == kShown && mBounds.Hit(point, mPosition);
     mHighlightSprite->SetVisible(hit);
     return hit;
 }

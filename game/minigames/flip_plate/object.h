@@ -7,6 +7,7 @@
 #pragma once
 #include "core/rect.h"
 #include "core/vec.h"
+#include "minigames/hit_bounds.h"
 
 #include <memory>
 #include <vector>
@@ -22,21 +23,11 @@ class TFHFpObject {
 public:
     enum eState { kIdle = 0, kFlippingUp = 1, kShown = 2, kFlippingDown = 3, kLocked = 4, kFlyingAway = 5 };
 
-    // The hit polygon, relative to the plate's position, and its box.
-    struct sBounds {
-        std::vector<CV50::TVec2> mPolygon;
-        float mMinY = 0.0f, mMinX = 0.0f;
-        CV50::TVec2 mMax;
-    };
-    // The attributes of the element in pairs (x, y), whatever their names.
-    static void InitBBox(const TiXmlElement* element, sBounds& bounds);
-    // Even-odd test of the point moved by (0.11111, 0.11111), so a corner is never a tie.
-    static bool HitBBox(const CV50::TPoint& point, const CV50::TVec2& position, const sBounds& bounds);
     // "minigame_flip_the_plate/{world}/plate_<type>", or "plate_empty" for 0.
     static CV50::str TextureName(int type);
 
     // riseAfterRight: a locked plate rises 30 pixels.
-    TFHFpObject(const sBounds& bounds, bool riseAfterRight);
+    TFHFpObject(const sMgHitBounds& bounds, bool riseAfterRight);
     ~TFHFpObject();
     TFHFpObject(const TFHFpObject&) = delete;
     TFHFpObject& operator=(const TFHFpObject&) = delete;
@@ -82,7 +73,7 @@ private:
     std::shared_ptr<CV50::TSprite> mShadowSprite;
     std::shared_ptr<CV50::TTextSprite> mCountText;
     std::shared_ptr<CV50::TAnimatedSprite> mComboSprite;
-    sBounds mBounds;
+    sMgHitBounds mBounds;
     CV50::TVec2 mPosition;
     float mShowTimeLeft = 0.0f;
     int mType = 0;

@@ -375,12 +375,11 @@ TEST_F(FlipPlateTest, BadLevelDataIsReportedClampedAndNeverHangs)
 
 TEST_F(FlipPlateTest, HitTestsShiftPointsOffCornersAndLightOnlyShownPlates)
 {
-    TFHFpObject::sBounds square;
     TiXmlElement box("bbox_object");
     for (auto [name, value] : {std::pair{"a", 0}, {"b", 0}, {"c", 10}, {"d", 0}, {"e", 10}, {"f", 10}, {"g", 0}, {"h", 10}})
         box.SetAttribute(name, value);
     box.SetAttribute("odd", 99);
-    TFHFpObject::InitBBox(&box, square);
+    const sMgHitBounds square = sMgHitBounds::FromAttributes(&box);
     ASSERT_EQ(square.mPolygon.size(), 4u) << "an unpaired attribute is ignored";
     const CV50::TVec2 at(100, 100);
     const std::pair<CV50::TPoint, bool> cases[] = {
@@ -388,10 +387,10 @@ TEST_F(FlipPlateTest, HitTestsShiftPointsOffCornersAndLightOnlyShownPlates)
         {{110, 110}, false}, {{99, 105}, false},  {{105, 105}, true},  {{0, 0}, false},
     };
     for (const auto& [point, hit] : cases)
-        EXPECT_EQ(TFHFpObject::HitBBox(point, at, square), hit) << point.x << "," << point.y;
-    TFHFpObject::sBounds line;
+        EXPECT_EQ(square.Hit(point, at), hit) << point.x << "," << point.y;
+    sMgHitBounds line;
     line.mPolygon = {{0, 0}, {10, 10}};
-    EXPECT_FALSE(TFHFpObject::HitBBox(CV50::TPoint(105, 105), at, line));
+    EXPECT_FALSE(line.Hit(CV50::TPoint(105, 105), at));
 
     TFHFpObject plate(square, false);
     plate.SetStartPosition(at);

@@ -233,6 +233,24 @@ TEST_F(StackerTest, AfterTimeUpNothingIsCaughtAndTheRunEnds)
     EXPECT_EQ(mRunner->GetUser().mCurrentRecord.mDishDay1Count, 0);
 }
 
+TEST_F(StackerTest, ProductsComeInBlocksOfTenWithTheShareOfBadOnesTruncated)
+{
+    struct Case {
+        float ratio;
+        size_t bad;
+    };
+    for (const Case& c : {Case{0.25f, 2}, Case{0.0f, 0}, Case{0.99f, 9}, Case{1.0f, 10}, Case{-0.5f, 0}}) {
+        Write("level_default.xml", StackerLevelText("", c.ratio));
+        const TFHStackerLevel& level = Start();
+        ASSERT_EQ(level.GetQueue().size(), TFHStackerLevel::kBlockSize) << c.ratio;
+        EXPECT_EQ(size_t(std::count_if(level.GetQueue().begin(), level.GetQueue().end(),
+                                       [](const TFHStackerLevel::sProduct& p) { return p.mBad; })),
+                  c.bad)
+            << c.ratio;
+        mRunner.reset(); // a new game reads the level file anew
+    }
+}
+
 TEST_F(StackerTest, ASpawnPointNearAFallingProductIsPushedAboveIt)
 {
     TFHStackerLevel& level = Start();

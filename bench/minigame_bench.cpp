@@ -1,0 +1,80 @@
+// The mini-games' busiest levels played headless by their players at human speed, with the
+// blackboard on a real preferences file: "game_s_per_cpu_s" is how many seconds of game time
+// one second of CPU time runs (a run is one full game of the level). Flip the plate: level 603
+// (the most plates and the largest swaps); the stacker: level 607 (the largest orders, the
+// fastest products and the most bad ones).
+#include "framework/data_container.h"
+#include "minigames/flip_plate/level.h"
+#include "minigames/flip_plate/player.h"
+#include "minigames/level_runner.h"
+#include "minigames/stacker/level.h"
+#include "minigames/stacker/player.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+double CpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Plays the story level of the game once per iteration: its level made by make, played by play.
+void PlayBusiest(benchmark::State& state, const sMgGameInfo& game, unsigned storyLevel,
+                 const TFHMgLevelRunner::TMakeLevel& make,
+                 const std::function<int(TFHMgLevelRunner&, TFHMgLevel&)>& play)
+{
+    char pattern[] = "/tmp/fryhaven_mgbench_XXXXXX";
+    if (!mkdtemp(pattern)) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::filesystem::path root(pattern);
+    std::filesystem::create_directories(root / "resources/assets");
+    std::filesystem::create_directory_symlink(std::filesystem::path(FRYHAVEN_RESOURCES) / "assets/config",
+                                              root / "resources/assets/config");
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(root / "resources");
+    double gameSeconds = 0.0, cpu = 0.0;
+    {
+        TFHMgLevelRunner runner(root.string(), 3);
+        for (auto _ : state) {
+            TFHMgLevel& level = runner.StartLevel(game, storyLevel, 0, make);
+            const long frames = runner.GetFrames();
+            const double start = CpuSeconds();
+            benchmark::DoNotOptimize(play(runner, level));
+            cpu += CpuSeconds() - start;
+            gameSeconds += double(runner.GetFrames() - frames) * TFHMgLevelRunner::kFrameTime;
+        }
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(root);
+    state.counters["game_s_per_cpu_s"] = cpu > 0.0 ? gameSeconds / cpu : 0.0;
+}
+
+void BM_FlipPlateBusiestLevel(benchmark::State& state)
+{
+    PlayBusiest(state, kFlipThePlate, 54, [] { return std::make_unique<TFHFpLevel>(); },
+                [](TFHMgLevelRunner& runner, TFHMgLevel& level) {
+                    return TFHFpPlayer::Play(runner, static_cast<TFHFpLevel&>(level));
+                });
+}
+
+void BM_StackerBusiestLevel(benchmark::State& state)
+{
+    PlayBusiest(state, kStacker, 58, [] { return std::make_unique<TFHStackerLevel>(); },
+                [](TFHMgLevelRunner& runner, TFHMgLevel& level) {
+                    return TFHStPlayer::Play(runner, static_cast<TFHStackerLevel&>(level));
+                });
+}
+
+} // namespace
+
+BENCHMARK(BM_FlipPlateBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StackerBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
