@@ -242,7 +242,7 @@ TEST_F(TansyTest, WalksTheGridsRoutesAndActsOnArrival)
         {"own cell", kProductPotatoRaw, {23, 15}, {{23, 15}}},
         {"corridor", kProductPotatoRaw, {7, 15}, {{7, 15}}},
         // Round the counter's end: straight on where it can, the last leg down.
-        {"round the counter", kProductSnack, {30, 25}, {{34, 15}, {34, 20}, {30, 20}, {30, 25}}},
+        {"round the counter", kProductSnack, {32, 25}, {{34, 15}, {34, 20}, {32, 20}, {32, 25}}},
         // A cell inside the counter: no route, she acts from where she stands.
         {"unreachable", kProductDessert, {10, 18}, {}},
     };
