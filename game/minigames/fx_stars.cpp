@@ -42,3 +42,23 @@ void TFHMgFxStars::Update()
     if ((mStopped && particles.GetParticleCount() == 0) || particles.IsDone() || !particles.GetScript())
         TStorage<TFHMgFxStars>::RequestRemove(this);
 }
+
+TFHMgStarTrail::TFHMgStarTrail(const char* script1, const char* script2, int layer, const CV50::TVec2& at)
+    : mStars{TFHMgFxStars::Start(CV50::str(script1), layer), TFHMgFxStars::Start(CV50::str(script2), layer)}
+{
+    Follow(at);
+}
+
+TFHMgStarTrail::~TFHMgStarTrail()
+{
+    for (const auto& handle : mStars)
+        if (std::shared_ptr<TFHMgFxStars> stars = handle.lock())
+            stars->Stop();
+}
+
+void TFHMgStarTrail::Follow(const CV50::TVec2& position)
+{
+    for (const auto& handle : mStars)
+        if (std::shared_ptr<TFHMgFxStars> stars = handle.lock())
+            stars->SetPosition(position);
+}

@@ -35,3 +35,21 @@ private:
     // Owns nothing: the registry owns the effect.
     std::shared_ptr<TFHMgFxStars> mHandle;
 };
+
+// TFHMgStarTrail: the two sparkle effects that a flying picture carries: started where it
+// starts, moved with it, stopped when it goes. It keeps weak handles, so an effect its
+// registry has removed is never reached.
+class TFHMgStarTrail {
+public:
+    TFHMgStarTrail(const char* script1, const char* script2, int layer, const CV50::TVec2& at);
+    ~TFHMgStarTrail();
+    TFHMgStarTrail(const TFHMgStarTrail&) = delete;
+    TFHMgStarTrail& operator=(const TFHMgStarTrail&) = delete;
+
+    void Follow(const CV50::TVec2& position);
+    // Empty once the registry has removed that effect.
+    std::shared_ptr<TFHMgFxStars> Get(int index) const { return mStars[index == 0 ? 0 : 1].lock(); }
+
+private:
+    std::weak_ptr<TFHMgFxStars> mStars[2];
+};

@@ -7,10 +7,9 @@
 #include "core/vec.h"
 #include "framework/storage.h"
 #include "minigames/flight.h"
+#include "minigames/fx_stars.h"
 
 #include <memory>
-
-class TFHMgFxStars;
 
 class TFHFpFxFlyImage {
 public:
@@ -18,7 +17,7 @@ public:
 
     TFHFpFxFlyImage(const CV50::str& texture, CV50::TVec2 from, CV50::TVec2 to, float trailInterval, float startScale,
                     float endScale, float delay);
-    virtual ~TFHFpFxFlyImage();
+    virtual ~TFHFpFxFlyImage() = default;
     TFHFpFxFlyImage(const TFHFpFxFlyImage&) = delete;
     TFHFpFxFlyImage& operator=(const TFHFpFxFlyImage&) = delete;
 
@@ -26,10 +25,9 @@ public:
 
     const CV50::TVec2& GetPosition() const { return mFlight.GetPosition(); }
     // Empty once the registry has removed that effect.
-    std::shared_ptr<TFHMgFxStars> GetStars(int index) const { return (index == 0 ? mStars1 : mStars2).lock(); }
+    std::shared_ptr<TFHMgFxStars> GetStars(int index) const { return mStars.Get(index); }
 
 private:
     TFHMgFlight mFlight;
-    std::weak_ptr<TFHMgFxStars> mStars1;
-    std::weak_ptr<TFHMgFxStars> mStars2;
+    TFHMgStarTrail mStars;
 };

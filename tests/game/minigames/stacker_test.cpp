@@ -329,14 +329,37 @@ TEST_F(StackerBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
 // The running program: the story's way in (TUtils::ToMiniGame after a casual level 23, the
 // stacker's tutorial run) through the loader's load part 8, the game screen of
 // stacker_loop.lua, the start panel with the order size and its Play button, a run played
-// with the mouse under the falling good products, the continue panel and on to the
-// restaurant.
+// with the mouse under the falling good products, the continue panel, another run by its
+// Again button, and on to the restaurant.
 class StackerProgramTest : public MgProgramTest {
 protected:
     void SetUp() override
     {
         MgProgramTest::SetUp();
         Start("scripts/minigame_stacker");
+    }
+
+    // Plays the run until its continue panel shows (true) or its fail panel or the frames run
+    // out: the tray under the lowest good product, every hint read.
+    bool PlayToResult(TFHStackerLoop& loop)
+    {
+        auto* level = static_cast<TFHStackerLevel*>(loop.GetLevel());
+        if (!level || !level->IsPlayable())
+            return false;
+        for (int i = 0; i < 3000 && !Find("stacker_panel_continue") && !Find("stacker_panel_fail"); ++i) {
+            const TFHStackerProduct* lowest = nullptr;
+            for (const auto& product : level->GetFalling())
+                if (!product->IsBad() && (!lowest || product->GetPosition().y > lowest->GetPosition().y))
+                    lowest = product.get();
+            if (lowest)
+                Mouse(CV50::TEvent::kMouseMoved,
+                      CV50::TPoint(int(lowest->GetPosition().x - level->GetCursorOffset()), 400));
+            if (i % 20 == 0)
+                mBoot.GetWindowManager()->GetScript()->DoLuaString(
+                    str("if MgSkipTutorialStep then MgSkipTutorialStep(true) end"));
+            Step();
+        }
+        return Find("stacker_panel_continue") != nullptr;
     }
 };
 
@@ -361,29 +384,22 @@ TEST_F(StackerProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaura
 
     ClickOn("start");
     ASSERT_TRUE(StepUntil("stacker_panel_tutorial", 120));
-    auto* level = static_cast<TFHStackerLevel*>(loop->GetLevel());
-    ASSERT_NE(level, nullptr);
-    ASSERT_TRUE(level->IsPlayable());
-    // The player keeps the tray under the lowest good product and reads every hint.
-    for (int i = 0; i < 3000 && !Find("stacker_panel_continue") && !Find("stacker_panel_fail"); ++i) {
-        const TFHStackerProduct* lowest = nullptr;
-        for (const auto& product : level->GetFalling())
-            if (!product->IsBad() && (!lowest || product->GetPosition().y > lowest->GetPosition().y))
-                lowest = product.get();
-        if (lowest)
-            Mouse(CV50::TEvent::kMouseMoved,
-                  CV50::TPoint(int(lowest->GetPosition().x - level->GetCursorOffset()), 400));
-        if (i % 20 == 0)
-            mBoot.GetWindowManager()->GetScript()->DoLuaString(str("if MgSkipTutorialStep then MgSkipTutorialStep(true) end"));
-        Step();
-    }
-    ASSERT_NE(Find("stacker_panel_continue"), nullptr)
-        << "at least one set; fail panel " << (Find("stacker_panel_fail") != nullptr) << ", state " << level->GetState()
-        << ", sets " << level->GetSets() << ", time left " << level->GetTimeLeft();
+    ASSERT_TRUE(PlayToResult(*loop));
     EXPECT_GE(Board("stacker_mg_curr_subs"), 1);
     EXPECT_EQ(Board("stacker_mg_tutorial_passed"), 1);
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("stacker_mg_curr_subs"));
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 20) << "the dish of the design table";
+    for (int i = 0; i < 20; ++i)
+        Step();
+
+    // Once more: a new run from its start panel, counted anew.
+    ClickOn("again");
+    ASSERT_TRUE(StepUntil("stacker_panel_start"));
+    EXPECT_EQ(Board("stacker_mg_curr_subs"), 0);
+    for (int i = 0; i < 20; ++i)
+        Step();
+    ClickOn("start");
+    ASSERT_TRUE(PlayToResult(*loop));
     for (int i = 0; i < 20; ++i)
         Step();
 
