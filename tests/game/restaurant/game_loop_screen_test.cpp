@@ -135,8 +135,12 @@ protected:
     void Step()
     {
         ++mFrames;
-        for (const auto& clock : mTimerClocks)
+        // Held at the frame's time: a running clock would add the real milliseconds between
+        // two readings, and the animations would not show the same frame from run to run.
+        for (const auto& clock : mTimerClocks) {
+            clock->Pause();
             clock->SetTime(mFrames * kTimerStepMs);
+        }
         StepProgram(1.0f / 60.0f);
     }
     template <class F>
@@ -188,10 +192,8 @@ protected:
         ASSERT_TRUE(StepUntil([this] { return !StartPanel(); }));
     }
 
-    // The frame against its golden picture, leaving out the moving parts: the panels' lamps, the
-    // heroine's wink and her breathing where she stands at the start, whose animations follow a
-    // running clock, and any other given area.
-    void ExpectLooksAsGolden(const std::string& name, bool panel = false, const std::vector<TRect>& moving = {})
+    // The frame against its golden picture.
+    void ExpectLooksAsGolden(const std::string& name)
     {
         Step();
         testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
@@ -202,21 +204,7 @@ protected:
             std::filesystem::create_directories(golden.parent_path());
             testsupport::SavePng(shown, golden);
         }
-        std::vector<TRect> blanks = moving;
-        blanks.push_back(TRect(300, 100, 452, 300));
-        if (panel)
-            blanks.insert(blanks.end(), {TRect(292, 181, 732, 211), TRect(272, 240, 432, 440)});
-        for (testsupport::Picture* picture : {&shown, &expected})
-            for (const TRect& blank : blanks)
-                Blank(*picture, blank);
         EXPECT_LT(testsupport::DifferingShare(shown, expected, 24), 0.002) << "compare the frame with " << golden;
-    }
-    static void Blank(testsupport::Picture& picture, const TRect& r)
-    {
-        for (int y = r.top; y < r.bottom && y < picture.height; ++y)
-            for (int x = r.left; x < r.right && x < picture.width; ++x)
-                for (int c = 0; c < 4; ++c)
-                    picture.bgra[(size_t(y) * size_t(picture.width) + size_t(x)) * 4 + size_t(c)] = 0;
     }
 
     std::vector<std::shared_ptr<TClock>> mTimerClocks;
@@ -250,7 +238,7 @@ TEST_F(GameLoopScreenTest, TheMapsLevelFadesInPausedThenTheStartPanelOpens)
     EXPECT_TRUE(Shown("lr_start"));
     EXPECT_TRUE(StartPanel()->GetWink()->IsVisible());
     EXPECT_EQ(Playing(StartPanel()->GetWink()), "main");
-    ExpectLooksAsGolden("start_panel", true);
+    ExpectLooksAsGolden("start_panel");
 
     Run("LR_HideStartPanel()");
     ASSERT_TRUE(StepUntil([this] { return !StartPanel(); }));
@@ -308,8 +296,7 @@ TEST_F(GameLoopScreenTest, APairOfGuestsIsDraggedOntoATableWithTheMouse)
     mouse(TEvent::kMouseMoved, 630, 400); // over seat 1
     Step();
     ASSERT_EQ(pair.GetPreviewPlaces().size(), 2u);
-    // The guest waiting in line idles on a running clock.
-    ExpectLooksAsGolden("guests_preview", false, {TRect(660, 500, 1024, 680)});
+    ExpectLooksAsGolden("guests_preview");
     mouse(TEvent::kLeftButtonUp, 630, 400);
     Step();
     const auto& seats = loop->GetLevel()->GetSeats();
@@ -343,7 +330,7 @@ TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTh
     ASSERT_NE(FailPanel(), nullptr);
     EXPECT_TRUE(Shown("lr_tryagain"));
     EXPECT_EQ(Playing(FailPanel()->GetLamps()), "fail");
-    ExpectLooksAsGolden("fail_panel", true);
+    ExpectLooksAsGolden("fail_panel");
 
     Run("LR_HideFailPanel()");
     ASSERT_TRUE(StepUntil([this] { return !FailPanel(); }));
@@ -382,7 +369,7 @@ TEST_F(GameLoopScreenTest, AWonLevelOpensTheWinPanelAndItsCloseMovesOn)
     TUserData::GetInstance()->mLevelTime = 0.1f;
     ASSERT_TRUE(StepUntil([this] { return WinPanel() && !WinPanel()->IsEntering(); }, 900));
     EXPECT_EQ(Playing(WinPanel()->GetLamps()), "goal");
-    ExpectLooksAsGolden("win_panel", true);
+    ExpectLooksAsGolden("win_panel");
     Run("LR_HideWinPanel()");
     ASSERT_TRUE(StepUntil([this] { return !WinPanel(); }));
     EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 12u);
@@ -476,15 +463,12 @@ TEST_F(GameLoopScreenTest, TheLogRidesKitchenDrawsTheGrannyTheCookingTheRequestA
     granny->ActivateProductTrigger(kProductSoupClamRaw, true);
     granny->GetOrderButtons()[0].trigger->Interact();
     ASSERT_TRUE(StepUntil([&] { return granny->GetWorkState() == TLRGranny::kToBurner; }));
-    // The guests lining up at the door are not this test's subject: where a walker stands when
-    // the soup burns can differ by a step between runs of the windowed loop.
-    const std::vector<TRect> line = {TRect(660, 500, 1024, 680)};
-    ExpectLooksAsGolden("kitchen_granny_carrying", false, line);
+    ExpectLooksAsGolden("kitchen_granny_carrying");
     ASSERT_TRUE(StepUntil([&] { return burner.GetRequestState() == TLRHotStation::kRequesting; }));
     EXPECT_EQ(burner.GetState(), TLRHotStation::kCooking);
-    ExpectLooksAsGolden("kitchen_cooking_request_up", false, line);
+    ExpectLooksAsGolden("kitchen_cooking_request_up");
     ASSERT_TRUE(StepUntil([&] { return burner.GetState() == TLRHotStation::kBurnt; }));
-    ExpectLooksAsGolden("kitchen_burnt", false, line);
+    ExpectLooksAsGolden("kitchen_burnt");
 }
 
 // Each world's room at its first level, bare of upgrades, behind the status bar.
