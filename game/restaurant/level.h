@@ -15,6 +15,7 @@
 
 class TiXmlElement;
 class TLevelData;
+class TLRApprentice;
 class TLROrder;
 class TLRCustomerPlace;
 class TLRCustomerQueue;
@@ -39,6 +40,9 @@ public:
     void UnlockStation(eProduct product);
     // The n-th object of the kind in list order (from 1), or all of them for 0.
     void UnlockObjectID(eObjectID kind, unsigned number);
+
+    // A fly text of the string-table key at the screen's centre, as the goal texts fly.
+    void ShowMessage(const char* key);
 
     // The waiting customers cheer up at the jukebox's tune (once the queue joins the level) and
     // the mood-up sound plays.
@@ -92,6 +96,7 @@ public:
     // front of the object list; "type" 2 to 7 gives colours 1 to 6, any other colour 0.
     void Init();
     TLRCustomerQueue* GetQueue() const { return mQueue; }
+    TLRApprentice* GetApprentice() const { return mApprentice; }
     // While set the player cannot pick up waiting guests.
     void SetDenyCustomersPickup(bool deny);
     void SetDenyCustomersOrder(bool deny);
@@ -134,6 +139,7 @@ private:
     bool mAllLocked = false;
     std::vector<TLRCustomerPlace*> mSeats;
     TLRCustomerQueue* mQueue = nullptr;
+    TLRApprentice* mApprentice = nullptr;
     TLRObject* mPointed = nullptr;
     TLRCustomerPlace* mHovered = nullptr;
     TLRCustomerPlace* mHighlighted = nullptr;
