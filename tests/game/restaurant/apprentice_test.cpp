@@ -12,9 +12,11 @@
 #include "render/animated_texture.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/dish_of_the_day.h"
+#include "restaurant/granny.h"
 #include "restaurant/help_caller.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/meat_chopper.h"
+#include "restaurant/primus.h"
 #include "restaurant/source.h"
 #include "restaurant/stove.h"
 #include "script/script_test_support.h"
@@ -362,6 +364,29 @@ TEST_F(ApprenticeContentTest, EveryWorldGivesHerTimeAndLayersAndHerPicturesExist
     for (const char* name : {"helper1/stand", "helper1/stand1", "helper1/run_u", "helper1/run_u1", "helper1/run_d",
                              "helper1/run_d1", "helper1/run_r", "helper1/run_r1"})
         EXPECT_EQ(catalogue.count(str(name) + ".xml"), 1u) << name << ": an animation's description";
+}
+
+TEST_F(ApprenticeContentTest, AGrannysBurnerAskingForQualityIsQueuedAndItsButtonPressed)
+{
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    TLRLevel& level = runner.StartLevel(11, 0, [](TLevelData& record) { record.mUpgVegetPlace = 1; });
+    TLRGranny* granny = nullptr;
+    TLRPrimus* burner = nullptr;
+    for (TLRObject* object : level.GetObjects()) {
+        granny = granny ? granny : dynamic_cast<TLRGranny*>(object);
+        burner = burner ? burner : dynamic_cast<TLRPrimus*>(object);
+    }
+    ASSERT_TRUE(granny && burner);
+    burner->Run(kProductSoupClamRaw);
+    for (int i = 0; i < 600 && burner->GetRequestState() != TLRHotStation::kRequesting; ++i)
+        runner.Frame();
+    ASSERT_EQ(burner->GetRequestState(), TLRHotStation::kRequesting);
+
+    TLRApprentice& apprentice = *level.GetApprentice();
+    apprentice.PrepareQueue();
+    EXPECT_EQ(apprentice.GetTasks(), std::list<TLRObject*>{burner});
+    EXPECT_TRUE(apprentice.ProcessObject(burner));
+    EXPECT_EQ(granny->GetQualityState(), TLRGranny::kToQuality) << "the granny goes to give it its quality";
 }
 
 } // namespace kitchentest
