@@ -25,6 +25,7 @@
 #include "restaurant/simple_granny.h"
 #include "restaurant/source.h"
 #include "restaurant/stove.h"
+#include "restaurant/tansy.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
@@ -299,6 +300,8 @@ bool TLRApprentice::QueueMeatChopper()
 
 void TLRApprentice::FilterProducts(TLROrder& order) const
 {
+    if (mHeroine)
+        mHeroine->FilterProducts(order);
     if (mGranny)
         mGranny->FilterProducts(order);
     if (mSimpleGranny)

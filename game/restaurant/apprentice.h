@@ -21,6 +21,7 @@ class TLRDishVisual;
 class TLRGranny;
 class TLRJuiceGranny;
 class TLRSimpleGranny;
+class TLRTansy;
 namespace CV50 {
 class TAnimatedSprite;
 class TAnimatedTexture;
@@ -44,6 +45,7 @@ public:
     void SetPosition(const CV50::TVec2& position) override;
 
     // ---- what the level gives her (none owned) ----
+    void SetHeroine(TLRTansy* heroine) { mHeroine = heroine; }
     // The world's cook, whichever of the three grannies it is; anything else is ignored.
     void SetCook(TLRObject* cook);
     // The level's first (index 0) or second (1) dish-of-the-day counter; null for none.
@@ -60,8 +62,8 @@ public:
     bool QueueSource(eProduct product);
     // Queues raw meat and then the first meat chopper that is not working; false without one.
     bool QueueMeatChopper();
-    // Takes out of the needed products what the cooks will make, the stations hold and the
-    // dish-of-the-day counters give.
+    // Takes out of the needed products what the heroine carries, the cooks will make, the
+    // stations hold and the dish-of-the-day counters give.
     void FilterProducts(TLROrder& order) const;
     // Takes out the products a station holds, with their raw and cooked forms.
     void FilterStationProducts(TLROrder& order) const;
@@ -111,6 +113,7 @@ private:
     TDepthLayers mLayers;
     std::list<TLRObject*> mTasks;
     TLRObject* mTarget = nullptr;
+    TLRTansy* mHeroine = nullptr;
     TLRGranny* mGranny = nullptr;
     TLRSimpleGranny* mSimpleGranny = nullptr;
     TLRJuiceGranny* mJuiceGranny = nullptr;

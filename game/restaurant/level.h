@@ -19,6 +19,7 @@ class TLRApprentice;
 class TLROrder;
 class TLRCustomerPlace;
 class TLRCustomerQueue;
+class TLRTansy;
 
 class TLRLevel : public Singleton<TLRLevel> {
 public:
@@ -43,6 +44,14 @@ public:
 
     // A fly text of the string-table key at the screen's centre, as the goal texts fly.
     void ShowMessage(const char* key);
+    // Every seated customer who is not leaving gains d hearts (loses -d for d below 1); with the
+    // queue flag the waiting line's guests too.
+    void ChangeCustomersMood(int d, bool withQueue);
+    // The player cancels: the heroine drops her task chain and stops.
+    void DropChain();
+    // A bonus the heroine collected with a dirty item: 1 hearts, 2 speed; others nothing.
+    void ActivateBonus(int bonus);
+    TLRTansy* GetTansy() const { return mTansy; }
 
     // The waiting customers cheer up at the jukebox's tune (once the queue joins the level) and
     // the mood-up sound plays.
@@ -139,6 +148,7 @@ private:
     bool mAllLocked = false;
     std::vector<TLRCustomerPlace*> mSeats;
     TLRCustomerQueue* mQueue = nullptr;
+    TLRTansy* mTansy = nullptr;
     TLRApprentice* mApprentice = nullptr;
     TLRObject* mPointed = nullptr;
     TLRCustomerPlace* mHovered = nullptr;

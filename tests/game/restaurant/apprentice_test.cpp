@@ -19,6 +19,7 @@
 #include "restaurant/primus.h"
 #include "restaurant/source.h"
 #include "restaurant/stove.h"
+#include "restaurant/tansy.h"
 #include "script/script_test_support.h"
 #include "shell/user_data.h"
 
@@ -240,8 +241,11 @@ TEST_F(ApprenticeTest, NothingOnItsWayIsFetchedAgain)
     auto* chopper = Find<TLRMeatChopper>();
     auto* stove = Find<TLRStove>();
     auto* counter = Find<TLRDishOfTheDay>();
-    ASSERT_TRUE(chopper && stove && counter);
+    TLRTansy* heroine = Runner().GetLevel()->GetTansy();
+    ASSERT_TRUE(chopper && stove && counter && heroine);
     const TLROrder all = Order({kProductMeatRaw, kProductCutletRaw, kProductCutlet, kProductBreadForMeat});
+    TLRDish meat;
+    meat.AddToOrder(kProductMeatRaw);
     // Each case starts from what the one before left (the first from the level's dish of the
     // day) and clears it afterwards.
     const struct {
@@ -254,6 +258,8 @@ TEST_F(ApprenticeTest, NothingOnItsWayIsFetchedAgain)
          Order({kProductCutlet, kProductBreadForMeat})},
         {"the stove cooking cutlet_raw", [&] { stove->Run(kProductCutletRaw); },
          Order({kProductMeatRaw, kProductBreadForMeat})},
+        {"the heroine holding raw meat", [&] { heroine->SetHand(0, meat); },
+         Order({kProductCutletRaw, kProductCutlet, kProductBreadForMeat})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,6 +270,7 @@ TEST_F(ApprenticeTest, NothingOnItsWayIsFetchedAgain)
         counter->AddDishes(TLRDish(), 0);
         chopper->Take();
         stove->Take();
+        heroine->SetHand(0, TLRDish());
     }
 
     // Chopping already under way: with an order for a cutlet she plans nothing and goes home.
