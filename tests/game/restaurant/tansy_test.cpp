@@ -3,8 +3,9 @@
 // mouse door at a point over the object. Guests are seated as the queue seats them.
 #include "restaurant/tansy.h"
 
-#include "framework/walk_grid.h"
+#include "framework/sprite_text.h"
 #include "framework/utils.h"
+#include "framework/walk_grid.h"
 #include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
 #include "restaurant/cloud.h"
@@ -242,7 +243,7 @@ TEST_F(TansyTest, WalksTheGridsRoutesAndActsOnArrival)
         {"own cell", kProductPotatoRaw, {23, 15}, {{23, 15}}},
         {"corridor", kProductPotatoRaw, {7, 15}, {{7, 15}}},
         // Round the counter's end: straight on where it can, the last leg down.
-        {"round the counter", kProductSnack, {30, 25}, {{34, 15}, {34, 20}, {30, 20}, {30, 25}}},
+        {"round the counter", kProductSnack, {32, 25}, {{34, 15}, {34, 20}, {32, 20}, {32, 25}}},
         // A cell inside the counter: no route, she acts from where she stands.
         {"unreachable", kProductDessert, {10, 18}, {}},
     };
@@ -328,9 +329,20 @@ TEST_F(TansyTest, ClicksQueueObjectsWithNumberedMarksUnlessSheIsLockedWithATarge
     EXPECT_EQ(mTansy->GetChain().size(), 1u) << "locked without a target: queued";
     mTansy->mLocked = false;
 
-    // The right button reaches her through the level.
+    // The right button reaches her through the level, and she stops where she is.
     mLevel->DropChain();
     EXPECT_TRUE(mTansy->GetChain().empty());
+    ASSERT_TRUE(Click(SourceOf(kProductDessert)));
+    for (int frame = 0; frame < 20; ++frame)
+        mRunner->Frame();
+    ASSERT_FALSE(mTansy->GetPath().empty());
+    mLevel->DropChain();
+    const TVec2 stopped = mTansy->GetPosition();
+    mRunner->Frame();
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(mTansy->GetState(), TLRTansy::kStand);
+    EXPECT_EQ(mTansy->GetPosition().x, stopped.x);
+    EXPECT_EQ(mTansy->GetPosition().y, stopped.y);
 }
 
 TEST_F(TansyTest, ServesAGuestAndKeepsASingleDishInHandZero)
@@ -367,6 +379,13 @@ TEST_F(TansyTest, AFailedActionDropsTheRestOfTheChain)
     ASSERT_TRUE(RunUntil([this] { return Idle(); }));
     EXPECT_TRUE(mTansy->GetHand(0).GetOrder().Compare(Order({kProductPotato}))) << "the guest refused the potato";
     EXPECT_TRUE(mTansy->GetHand(1).GetOrder().empty()) << "the snack was dropped with the chain";
+
+    // With both hands full a take fails, and she says so for a while.
+    mTansy->SetHand(1, Dish({kProductDessert}));
+    ASSERT_TRUE(Click(SourceOf(kProductSnack)));
+    ASSERT_TRUE(RunUntil([this] { return Idle(); }));
+    EXPECT_TRUE(mTansy->GetHint()->IsVisible());
+    EXPECT_TRUE(RunUntil([this] { return !mTansy->GetHint()->IsVisible(); }, 60 * 4));
 }
 
 TEST_F(TansyTest, TheWarmerSwapsWithBothHandsFull)
