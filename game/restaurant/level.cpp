@@ -11,6 +11,7 @@
 #include "framework/moution.h"
 #include "framework/quality.h"
 #include "framework/storage.h"
+#include "restaurant/apprentice.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
@@ -88,6 +89,11 @@ TLRLevel::TLRLevel()
     cooking->GetOrdersChanged().Subscribe(MakeDelegate(this, &TLRLevel::OrdersChanged));
     Append(std::make_unique<TLRRoom01>());
     mTansy = static_cast<TLRTansy*>(Append(std::make_unique<TLRTansy>()));
+    // The kitchen's cook and dish of the day are given to her as they are built; she follows
+    // the kitchen in the list, so she plans from what its objects did this frame.
+    auto apprentice = std::make_unique<TLRApprentice>();
+    apprentice->SetHeroine(mTansy);
+    mApprentice = apprentice.get();
 
     switch (user->mWorld) {
     case 2: CreateObjectsLR(); break;
@@ -97,6 +103,7 @@ TLRLevel::TLRLevel()
     case 6: CreateObjectsGM(); break;
     default: break;
     }
+    Append(std::move(apprentice));
     auto queue = std::make_unique<TLRCustomerQueue>();
     mQueue = queue.get();
     Init();
@@ -145,6 +152,7 @@ TLRLevel::~TLRLevel()
     mSeats.clear();
     mQueue = nullptr;
     mTansy = nullptr;
+    mApprentice = nullptr;
     mPointed = nullptr;
     mHovered = mHighlighted = nullptr;
     mJukeBox = nullptr;
@@ -253,7 +261,7 @@ void TLRLevel::JukeBoxIncMood()
         audio->PlaySoundW(CV50::str("audio/sfx/game/person_mood_up.ogg"));
 }
 
-void TLRLevel::ShowGoalText(const char* key, const char* sound)
+void TLRLevel::ShowMessage(const char* key)
 {
     CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
     const CV50::str text = platform && platform->IsStringTableLoaded()
@@ -261,6 +269,11 @@ void TLRLevel::ShowGoalText(const char* key, const char* sound)
                                : CV50::str(key);
     new TFHFlyText(kFlyTextLayer, text, CV50::TVec2(512, 334), CV50::str("config/curves/fx_message.xml"),
                    CV50::TVec2(300, 200));
+}
+
+void TLRLevel::ShowGoalText(const char* key, const char* sound)
+{
+    ShowMessage(key);
     if (TAudioManager* audio = TAudioManager::GetInstance())
         audio->PlaySoundW(CV50::str(sound));
 }

@@ -15,6 +15,7 @@
 
 class TiXmlElement;
 class TLevelData;
+class TLRApprentice;
 class TLROrder;
 class TLRCustomerPlace;
 class TLRCustomerQueue;
@@ -41,6 +42,8 @@ public:
     // The n-th object of the kind in list order (from 1), or all of them for 0.
     void UnlockObjectID(eObjectID kind, unsigned number);
 
+    // A fly text of the string-table key at the screen's centre, as the goal texts fly.
+    void ShowMessage(const char* key);
     // Every seated customer who is not leaving gains d hearts (loses -d for d below 1); with the
     // queue flag the waiting line's guests too.
     void ChangeCustomersMood(int d, bool withQueue);
@@ -102,6 +105,7 @@ public:
     // front of the object list; "type" 2 to 7 gives colours 1 to 6, any other colour 0.
     void Init();
     TLRCustomerQueue* GetQueue() const { return mQueue; }
+    TLRApprentice* GetApprentice() const { return mApprentice; }
     // While set the player cannot pick up waiting guests.
     void SetDenyCustomersPickup(bool deny);
     void SetDenyCustomersOrder(bool deny);
@@ -145,6 +149,7 @@ private:
     std::vector<TLRCustomerPlace*> mSeats;
     TLRCustomerQueue* mQueue = nullptr;
     TLRTansy* mTansy = nullptr;
+    TLRApprentice* mApprentice = nullptr;
     TLRObject* mPointed = nullptr;
     TLRCustomerPlace* mHovered = nullptr;
     TLRCustomerPlace* mHighlighted = nullptr;

@@ -7,6 +7,7 @@
 #include "core/debug.h"
 #include "fs/xml.h"
 #include "framework/resource_manager.h"
+#include "restaurant/apprentice.h"
 #include "restaurant/level_start.h"
 #include "restaurant/object_factory.h"
 #include "restaurant/tansy.h"
@@ -118,6 +119,8 @@ void TLRLevel::CreateGeneralObjects()
     NewStove(record.mUpgMeatSt3 + record.mUpgStoveSafeFlames, str("right"));
     mDishOfTheDay =
         dynamic_cast<iLRDishOfTheDay*>(NewObject(str("TLRDishOfTheDay"), 1, str("o_dish_of_the_day_1")));
+    if (mApprentice)
+        mApprentice->SetDishOfTheDay(0, dynamic_cast<TLRObject*>(mDishOfTheDay));
     if (mDishOfTheDay) {
         TLRDish dish;
         levelStart::ConvetrDishOfTheDay(dish, record.mDishDay1Type, TUserData::GetInstance()->mWorld);
@@ -142,6 +145,8 @@ void TLRLevel::CreateCook(const char* className, int number, eProduct trigger1, 
     if (!element)
         return;
     TLRObject* cook = Append(factory->Make(CV50::str(className), *element, root, number));
+    if (mApprentice)
+        mApprentice->SetCook(cook);
     auto* withTriggers = dynamic_cast<iLRCook*>(cook);
     if (!withTriggers)
         return;

@@ -12,6 +12,7 @@
 #include "framework/sprite_text.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
+#include "render/animated_texture.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_xml.h"
@@ -26,9 +27,6 @@ namespace {
 
 constexpr const char* kTansyFile = "config/{world}/c_tansy.xml";
 constexpr int kHintLayer = 1000;
-// Her body is drawn at full size at this depth and shrinks by this much per pixel higher up.
-constexpr float kFullSizeY = 585.0f;
-constexpr float kShrinkPerPixel = 0.0005f;
 // The speed sparkle floats this far above her body.
 constexpr float kSpeedSpriteRise = 70.0f;
 // The hint waits above her head.
@@ -150,13 +148,7 @@ void TLRTansy::Init()
 
     // "star_levels" is configuration that nothing uses; the depth layers are read in order
     // until a number is missing.
-    const TiXmlElement* layers = root ? root->FirstChildElement("layers") : nullptr;
-    for (int n = 1; layers; ++n) {
-        const TiXmlElement* entry = layers->FirstChildElement(CV50::str::getFormatted("layer%d", n).get_utf8());
-        if (!entry)
-            break;
-        mLayers.push_back({Int(entry, "y"), Int(entry, "layer")});
-    }
+    mLayers.Load(root ? root->FirstChildElement("layers") : nullptr);
     SetLayer(0);
 }
 
@@ -281,18 +273,11 @@ void TLRTansy::SetPosition(const CV50::TVec2& position)
     kitchenArt::Place(*mSpeedSprite, CV50::TVec2(body.x, body.y - kSpeedSpriteRise));
     kitchenArt::Place(*mHint, CV50::TVec2(body.x + kHintOffset.x, body.y + kHintOffset.y));
     PlaceHands();
-    for (const sLayer& entry : mLayers)
-        if (float(entry.y) > body.y) {
-            if (mBody->GetLayer() != entry.layer)
-                SetLayer(entry.layer);
-            break;
-        }
-    mScale = 1.0f - (kFullSizeY - position.y) * kShrinkPerPixel;
-    CV50::TMat3& matrix = mBody->GetDrawSpec().mMatrix;
-    const CV50::TMat3 scaled = CV50::TMat3().Scale(mScale);
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 2; ++column)
-            matrix.m[row][column] = scaled.m[row][column];
+    if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
+        if (mBody->GetLayer() != depth->layer)
+            SetLayer(depth->layer);
+    mScale = TDepthLayers::Scale(position.y);
+    TDepthLayers::ApplyScale(*mBody, mScale);
     TLRObject::SetPosition(position);
 }
 

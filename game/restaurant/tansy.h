@@ -11,6 +11,7 @@
 #pragma once
 #include "framework/time_interval.h"
 #include "framework/walk_grid.h"
+#include "restaurant/depth_layers.h"
 #include "restaurant/dish.h"
 #include "restaurant/dish_visual.h"
 #include "restaurant/object.h"
@@ -129,10 +130,6 @@ public:
     float GetScale() const { return mScale; }
 
 private:
-    struct sLayer {
-        int y = 0;     // the first entry with y below the body's y decides
-        int layer = 0;
-    };
     // The hands being worked on: the real ones or the forecast's.
     std::array<TLRDish, 2>& Hands(bool forecast) { return forecast ? mForecast : mHands; }
     // Takes the product of a source, a product place, a blender or the minced meat.
@@ -167,7 +164,7 @@ private:
     float mScale = 1.0f;
     TWalkGrid mGrid;
     TWalkRoute mRoute;
-    std::vector<sLayer> mLayers;
+    TDepthLayers mLayers;
 
     std::list<TLRObject*> mCustomerPlaces;
     std::list<TLRObject*> mChain;

@@ -438,9 +438,14 @@ void TLRGameLoop::DeveloperKey(int key)
         user->UpdateLevelData(false);
         NextLevel();
         break;
+    case 'S':
+        // The help caller is ready at once.
+        user->mCurrentRecord.SetApprenticeProgress(user->mCurrentRecord.mApprenticeMax);
+        mLevel->ShowMessage("apprentice_activated");
+        break;
     case 'T': user->mLevelTime = 0.0f; break;
     case 'X': SetLevelScore(kCheatScore); break;
-    default: return; // 1, 2 and S wait for the customers and the apprentice
+    default: return; // 1 and 2 wait for the customers
     }
     PlayLoopSound(kCheatSound);
 }
