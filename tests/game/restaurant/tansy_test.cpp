@@ -602,6 +602,9 @@ TEST(TansyContent, TheLogRidesFloorReachesEveryControlPoint)
                 int x = 0, y = 0;
                 sscanf(point, "%d%*[ ,]%d", &x, &y);
                 goals.push_back({file + " " + element->Value(), {x, y}});
+            } else if (std::string(element->Value()) == "trigger") {
+                // A trigger she must walk to (a stove's quality answer) without a cell would send her to (0, 0).
+                goals.push_back({file + " trigger without control_pnt", {0, 0}});
             }
             if (std::string(element->Value()) == "places")
                 for (const TiXmlElement* place = element->FirstChildElement(); place; place = place->NextSiblingElement())
