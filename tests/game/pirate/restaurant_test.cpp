@@ -238,6 +238,23 @@ TEST_F(PSRestaurant, NoHeartsLeftWhilePayingLeavesAngryWithAPenalty)
     EXPECT_EQ(Record().mCustomersLostOnTable, 1);
 }
 
+TEST_F(PSRestaurant, ColoursOutsideTheirRangeChangeNothing)
+{
+    // Coloured before its first state, a guest has no picture to show yet.
+    TPSCustomer guest;
+    guest.SetColor(3);
+    EXPECT_EQ(guest.GetBody().GetTexture(), nullptr);
+    guest.SetCustomerType(1);
+    guest.Init();
+    guest.SetState(TPSCustomer::kAppear);
+    EXPECT_NE(guest.GetBody().GetTexture(), nullptr);
+    // A seat keeps its colour when asked for one outside 0 to 6.
+    BuildSeats({2});
+    mSeats[0]->SetColor(9);
+    mSeats[0]->SetColor(-1);
+    EXPECT_EQ(mSeats[0]->GetColor(), 2);
+}
+
 TEST_F(PSRestaurant, CoffeeForAGuestWaitingForDessertIsTakenAsPayment)
 {
     BuildSeats({0, 0});
