@@ -9,6 +9,7 @@
 
 #include "core/clock.h"
 #include "core/event.h"
+#include "framework/fly_text.h"
 #include "framework/fx_particles.h"
 #include "framework/quality.h"
 #include "framework/random.h"
@@ -78,6 +79,7 @@ public:
         // The user data may already be gone when the program shuts down.
         if (TUserData* user = TUserData::GetInstance())
             user->mLevelElement = nullptr;
+        TStorage<TFHFlyText>::DestroyAll();
         TStorage<TFHFXHippieHeart>::DestroyAll();
         TStorage<TFHFXNoise>::DestroyAll();
         TStorage<cFxQuality>::DestroyAll();
