@@ -164,6 +164,14 @@ TEST_F(PSDriveThrough, AnAngryCarCostsThePenaltyAndClearsItsOrders)
     }
 }
 
+TEST_F(PSDriveThrough, ACarColouredBeforeItArrivesShowsNothing)
+{
+    TPSCar car;
+    car.SetColor(4);
+    EXPECT_EQ(car.GetBody().GetTexture(), nullptr);
+    EXPECT_FALSE(car.GetCarSprite().IsVisible());
+}
+
 TEST_F(PSDriveThrough, NeverTwoCarsAndNoMoreThanThreeItems)
 {
     BuildQueue(R"(<line7>

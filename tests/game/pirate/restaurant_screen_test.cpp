@@ -9,6 +9,7 @@
 
 #include "core/clock.h"
 #include "core/event.h"
+#include "framework/fly_text.h"
 #include "framework/fx_particles.h"
 #include "framework/quality.h"
 #include "framework/random.h"
@@ -37,6 +38,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace CV50;
@@ -77,6 +79,7 @@ public:
         // The user data may already be gone when the program shuts down.
         if (TUserData* user = TUserData::GetInstance())
             user->mLevelElement = nullptr;
+        TStorage<TFHFlyText>::DestroyAll();
         TStorage<TFHFXHippieHeart>::DestroyAll();
         TStorage<TFHFXNoise>::DestroyAll();
         TStorage<cFxQuality>::DestroyAll();
@@ -89,6 +92,8 @@ public:
         // from one seed.
         cRandom::Seed(7);
         TUserData& user = *TUserData::GetInstance();
+        if (sPrepare)
+            sPrepare(user.mCurrentRecord);
         user.mWorld = 1;
         user.mLevelTime = 1000.0f;
         mLevelFile.Parse(kLevel);
@@ -118,7 +123,7 @@ public:
     bool OnTaskAnimate() override
     {
         ++mFrames;
-        TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock()->SetTime(unsigned(mFrames * kStepMs));
+        SimulationTime();
         const float dt = float(kStepMs) / 1000.0f;
         for (auto seat = mSeats.rbegin(); seat != mSeats.rend(); ++seat)
             (*seat)->Update(dt);
@@ -130,26 +135,28 @@ public:
 
     bool OnMouseMove(TPoint const& point) override
     {
+        SimulationTime();
         mQueue->HitTest(point, TDrawSpec());
         mQueue->OnMouseMove(point);
         return true;
     }
     bool OnMouseDown(TPoint const& point) override
     {
+        SimulationTime();
         mQueue->HitTest(point, TDrawSpec());
         mQueue->OnMouseDown();
         return true;
     }
     bool OnMouseUp(TPoint const&) override
     {
+        SimulationTime();
         mQueue->OnMouseUp();
         return true;
     }
 
     void Draw() override
     {
-        // The animations are drawn at the simulation's time, not the program's.
-        TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock()->SetTime(unsigned(mFrames * kStepMs));
+        SimulationTime();
         TBegin2d scope;
         TSpriteHolder::GetInstance()->Draw();
     }
@@ -172,6 +179,19 @@ public:
             resources->GetAnimTexture(str(name), true);
     }
 
+    // The game timer's clock held at the simulation's time (a running clock would run on in
+    // real time), wherever the restaurant plays or draws an animation.
+    void SimulationTime()
+    {
+        const std::shared_ptr<TClock>& clock = TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock();
+        clock->Pause();
+        clock->SetTime(unsigned(mFrames * kStepMs));
+    }
+
+    // What the test buys before the room is built (the window is made by the screen script).
+    static inline std::function<void(TLevelData&)> sPrepare;
+
+    int Frames() const { return mFrames; }
     TPSCustomerQueue& Queue() { return *mQueue; }
     TPSCustomerPlace& Seat(int i) { return *mSeats[size_t(i)]; }
     TPSRoom01& Room() { return *mRoom; }
@@ -186,9 +206,14 @@ private:
 
 class PSRestaurantScreen : public shelltest::ProgramTest {
 protected:
-    void SetUp() override
+    void TearDown() override
     {
-        ProgramTest::SetUp();
+        ProgramTest::TearDown();
+        TRestaurantWindow::sPrepare = nullptr;
+    }
+
+    void Start()
+    {
         for (const char* built : {"pirate_ship", "restaurants", "customers", "config", "fonts", "strings.xml", "ui", "progress"})
             LinkBuilt(built);
         std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurantscreen/scripts",
@@ -231,11 +256,14 @@ protected:
 
 TEST_F(PSRestaurantScreen, APersonSeatsTheFirstGuestWhoReadsAndOrders)
 {
+    Start();
     Steps(2);
     TRestaurantWindow* window = Window();
     ASSERT_NE(window, nullptr) << "the screen made no restaurant";
-    // The first guest comes aboard and the pair after it.
-    Steps(150);
+    // The first guest comes aboard and the pair after it. The script makes the window in the
+    // program's first frames: the restaurant's own frames count from then.
+    while (window->Frames() < 150)
+        Steps(1);
     TPSCustomerGroup* first = window->Queue().GetSlot(1);
     ASSERT_NE(first, nullptr);
     TPSCustomer* guest = first->GetCustomers().front();
@@ -267,6 +295,25 @@ TEST_F(PSRestaurantScreen, APersonSeatsTheFirstGuestWhoReadsAndOrders)
     Steps(30);
     EXPECT_EQ(guest->GetItem().code, 100100);
     ExpectGolden("ordered.png");
+}
+
+TEST_F(PSRestaurantScreen, TheRoomShowsEveryUpgradeBought)
+{
+    TRestaurantWindow::sPrepare = [](TLevelData& r) {
+        r.mUpgWall = r.mUpgFloor = 2;
+        r.mUpgFloorKitchen = r.mUpgFloorDecor = 2;
+        r.mUpgInterior01 = r.mUpgInterior02 = r.mUpgInterior03 = 2;
+        r.mUpgVegetPlace = 1;
+        r.mUpgHeater = 2;
+        r.mDishDay1Count = 3;
+    };
+    Start();
+    Steps(2);
+    TRestaurantWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    while (window->Frames() < 10)
+        Steps(1);
+    ExpectGolden("room_full.png");
 }
 
 } // namespace

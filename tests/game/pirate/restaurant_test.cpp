@@ -238,6 +238,79 @@ TEST_F(PSRestaurant, NoHeartsLeftWhilePayingLeavesAngryWithAPenalty)
     EXPECT_EQ(Record().mCustomersLostOnTable, 1);
 }
 
+TEST_F(PSRestaurant, ColoursOutsideTheirRangeChangeNothing)
+{
+    // Coloured before its first state, a guest has no picture to show yet.
+    TPSCustomer guest;
+    guest.SetColor(3);
+    EXPECT_EQ(guest.GetBody().GetTexture(), nullptr);
+    guest.SetCustomerType(1);
+    guest.Init();
+    guest.SetState(TPSCustomer::kAppear);
+    EXPECT_NE(guest.GetBody().GetTexture(), nullptr);
+    // A seat keeps its colour when asked for one outside 0 to 6.
+    BuildSeats({2});
+    mSeats[0]->SetColor(9);
+    mSeats[0]->SetColor(-1);
+    EXPECT_EQ(mSeats[0]->GetColor(), 2);
+}
+
+TEST_F(PSRestaurant, CoffeeGoesBeforeTheDishAndPayingOrDirtyTablesTakeNothing)
+{
+    BuildSeats({0, 0});
+    TPSCustomer* guest = NewGuest(1);
+    mSeats[0]->SetCustomer(guest);
+    FramesUntil([&] { return guest->GetItem().code == 100100; });
+    sPSItemInfo coffee(PSCode::kCoffee), dish(100100);
+    EXPECT_TRUE(mSeats[0]->AquireTansyItem(coffee, dish, false));
+    EXPECT_EQ(coffee.code, 0);
+    EXPECT_EQ(dish.code, 100100);
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitOrder; });
+    EXPECT_TRUE(mSeats[0]->AquireTansyItem(coffee, dish, false));
+    EXPECT_EQ(dish.code, 0);
+    EXPECT_EQ(guest->GetState(), TPSCustomer::kEatDish);
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kPay; });
+    sPSItemInfo food(200100), nothing;
+    EXPECT_FALSE(mSeats[0]->AquireTansyItem(food, nothing, false));
+    EXPECT_EQ(food.code, 200100);
+}
+
+TEST_F(PSRestaurant, TheCelebrityHasHisPhotoTakenWithANeighbour)
+{
+    BuildSeats({0, 0});
+    TPSCustomer* fan = NewGuest(1);
+    auto* celebrity = new TPSCustomer;
+    celebrity->SetCustomerType(TPSCustomer::kCelebrity);
+    celebrity->SetColor(1);
+    celebrity->mOrder = 100100;
+    celebrity->Init();
+    celebrity->SetState(TPSCustomer::kAppear);
+    mSeats[0]->SetCustomer(fan);
+    mSeats[1]->SetCustomer(celebrity);
+    TPSPlaceHolder::GetInstance()->UpdateCustomerLinks();
+    fan->DecreaseMood(4);
+    // The fan reads the menu: a qualifying partner once the photo delay (6 to 10 s) has passed.
+    fan->mDenyOrder = true;
+    celebrity->mDenyOrder = true;
+    const int frames = FramesUntil([&] { return celebrity->GetState() == TPSCustomer::kPhoto; }, 700);
+    EXPECT_GE(frames, 359);
+    ASSERT_EQ(celebrity->GetState(), TPSCustomer::kPhoto);
+    EXPECT_EQ(fan->GetState(), TPSCustomer::kPhoto);
+    EXPECT_EQ(CountSounds("audio/sfx/game/person_shoot.ogg"), 1);
+    // The heroine takes the photo: both go back to what they did, two hearts happier.
+    const int hearts = fan->GetHearts();
+    FramesUntil([&] { return mSeats[0]->GetItem().code == PSCode::kPhoto || mSeats[1]->GetItem().code == PSCode::kPhoto; }, 60);
+    sPSItemInfo none1, none2;
+    EXPECT_TRUE(mSeats[1]->AquireTansyItem(none1, none2, false));
+    EXPECT_EQ(CountSounds("audio/sfx/game/tansy_shoot.ogg"), 1);
+    for (TPSCustomer* guest : {celebrity, fan}) {
+        EXPECT_EQ(guest->GetState(), TPSCustomer::kGlad);
+        EXPECT_EQ(guest->GetOldState(), TPSCustomer::kReadMenu);
+    }
+    EXPECT_EQ(fan->GetHearts(), hearts + 2);
+    EXPECT_FALSE(fan->GetCloud().IsOrderBlinking());
+}
+
 TEST_F(PSRestaurant, CoffeeForAGuestWaitingForDessertIsTakenAsPayment)
 {
     BuildSeats({0, 0});
