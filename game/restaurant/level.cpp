@@ -11,6 +11,7 @@
 #include "framework/moution.h"
 #include "framework/quality.h"
 #include "framework/storage.h"
+#include "restaurant/car_place.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
@@ -97,6 +98,7 @@ TLRLevel::TLRLevel()
     }
     auto queue = std::make_unique<TLRCustomerQueue>();
     mQueue = queue.get();
+    mCarPlace = static_cast<TLRCarPlace*>(Append(std::make_unique<TLRCarPlace>(mQueue)));
     Init();
     // Last in the list: the guests arrive after every seat and station has had its frame.
     Append(std::move(queue));
@@ -140,6 +142,7 @@ TLRLevel::~TLRLevel()
     mObjects.clear();
     mSeats.clear();
     mQueue = nullptr;
+    mCarPlace = nullptr;
     mPointed = nullptr;
     mHovered = mHighlighted = nullptr;
     mJukeBox = nullptr;
@@ -231,7 +234,8 @@ bool TLRLevel::Finished() const
 {
     const TUserData* user = User();
     return (!user || user->GetLevelTime() <= 0.0f) && !TEndEffects::AnyAlive() && (!mQueue || mQueue->EmptyQueue()) &&
-           std::none_of(mSeats.begin(), mSeats.end(), [](const TLRCustomerPlace* seat) { return seat->GetCustomer(); });
+           std::none_of(mSeats.begin(), mSeats.end(), [](const TLRCustomerPlace* seat) { return seat->GetCustomer(); }) &&
+           (!mQueue || !mQueue->GetCar());
 }
 
 // ---- locks ----

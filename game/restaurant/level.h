@@ -16,6 +16,7 @@
 class TiXmlElement;
 class TLevelData;
 class TLROrder;
+class TLRCarPlace;
 class TLRCustomerPlace;
 class TLRCustomerQueue;
 
@@ -60,8 +61,9 @@ public:
     bool OnMouseUp(const CV50::TPoint& point);
     // The object under the cursor, or null.
     TLRObject* GetPointedObject() const { return mPointed; }
-    // The seat under the cursor (kept while the cursor moves over other objects), or null.
-    TLRCustomerPlace* GetHoveredPlace() const { return mHovered; }
+    // The seat, or the drive-through window while a car waits at it, under the cursor (kept
+    // while the cursor moves over other objects), or null.
+    TLRObject* GetHoveredPlace() const { return mHovered; }
 
     // ---- order highlighting (level_highlight.cpp) ----
     // The first source of the product blinks; false when there is none.
@@ -70,7 +72,8 @@ public:
     // The sources of the order's products, else of their raw products, else the stations that
     // make what is still missing, the dish of the day and the minced meat it holds.
     void HighLightOrder(const TLROrder& order);
-    // Called at the start of each frame: follows the hovered seat's waiting guest.
+    // Called at the start of each frame: follows the hovered seat's waiting guest, or the
+    // orders of the car at the hovered window.
     void UpdateHighLightOrders();
 
     // ---- objects by world (level_objects.cpp) ----
@@ -92,6 +95,7 @@ public:
     // front of the object list; "type" 2 to 7 gives colours 1 to 6, any other colour 0.
     void Init();
     TLRCustomerQueue* GetQueue() const { return mQueue; }
+    TLRCarPlace* GetCarPlace() const { return mCarPlace; }
     // While set the player cannot pick up waiting guests.
     void SetDenyCustomersPickup(bool deny);
     void SetDenyCustomersOrder(bool deny);
@@ -134,9 +138,10 @@ private:
     bool mAllLocked = false;
     std::vector<TLRCustomerPlace*> mSeats;
     TLRCustomerQueue* mQueue = nullptr;
+    TLRCarPlace* mCarPlace = nullptr;
     TLRObject* mPointed = nullptr;
-    TLRCustomerPlace* mHovered = nullptr;
-    TLRCustomerPlace* mHighlighted = nullptr;
+    TLRObject* mHovered = nullptr;
+    TLRObject* mHighlighted = nullptr;
     bool mClickCursor = false;
     bool mOpenCursor = false;
     bool mGrabCursor = false;
