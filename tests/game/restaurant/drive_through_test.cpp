@@ -644,3 +644,38 @@ TEST_F(DriveThroughTest, AMissingWindowFileBboxOrCurveIsNamedOnceAndNoCarHangsTh
 }
 
 } // namespace drivethroughtest
+
+namespace drivethroughtest {
+
+// ---- the built content ----
+
+// Every world has its window file with the parts the window, car and bubble read, its drive
+// curve and its car and bell pictures; the bubbles are shared.
+TEST(DriveThroughContentTest, EachWorldHasItsWindowCurveCarAndBell)
+{
+    const std::filesystem::path assets = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+    for (const char* world : {"log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"}) {
+        SCOPED_TRACE(world);
+        TiXmlDocument window;
+        ASSERT_TRUE(window.LoadFile((assets / "config" / world / "c_car_window.xml").string().c_str()));
+        const TiXmlElement* root = window.RootElement();
+        ASSERT_EQ(std::string(root->Value()), "c_car_window");
+        for (const char* child : {"bbox", "checkmarks", "items1", "items2", "items3"})
+            EXPECT_NE(root->FirstChildElement(child), nullptr) << child;
+        for (const char* attribute : {"pos_x", "car_pos_x", "layer", "customer_scale", "customer9_off_y", "back_off"})
+            EXPECT_NE(root->Attribute(attribute), nullptr) << attribute;
+        TiXmlDocument curve;
+        ASSERT_TRUE(curve.LoadFile((assets / root->Attribute("curve")).string().c_str())) << root->Attribute("curve");
+        std::set<std::string> curves;
+        for (const TiXmlElement* c = curve.RootElement()->FirstChildElement(); c; c = c->NextSiblingElement())
+            curves.insert(c->Attribute("name"));
+        EXPECT_EQ(curves, (std::set<std::string>{"appear_x", "appear_y", "disappear_x", "disappear_y"}));
+        for (const std::string picture : {"car.png", "car_back.png", "interior/bell.png", "interior/bell.xml"})
+            EXPECT_TRUE(std::filesystem::exists(assets / "restaurants" / world / picture)) << picture;
+    }
+    for (const char* cloud : {"car_cloud1", "car_cloud2", "car_cloud3"})
+        for (const char* suffix : {".png", "_a.png"})
+            EXPECT_TRUE(std::filesystem::exists(assets / "customers" / (std::string(cloud) + suffix))) << cloud << suffix;
+}
+
+} // namespace drivethroughtest
