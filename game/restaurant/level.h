@@ -19,6 +19,7 @@ class TLROrder;
 class TLRCarPlace;
 class TLRCustomerPlace;
 class TLRCustomerQueue;
+class TLRTansy;
 
 class TLRLevel : public Singleton<TLRLevel> {
 public:
@@ -40,6 +41,15 @@ public:
     void UnlockStation(eProduct product);
     // The n-th object of the kind in list order (from 1), or all of them for 0.
     void UnlockObjectID(eObjectID kind, unsigned number);
+
+    // Every seated customer who is not leaving gains d hearts (loses -d for d below 1); with the
+    // queue flag the waiting line's guests too.
+    void ChangeCustomersMood(int d, bool withQueue);
+    // The player cancels: the heroine drops her task chain and stops.
+    void DropChain();
+    // A bonus the heroine collected with a dirty item: 1 hearts, 2 speed; others nothing.
+    void ActivateBonus(int bonus);
+    TLRTansy* GetTansy() const { return mTansy; }
 
     // The waiting customers cheer up at the jukebox's tune (once the queue joins the level) and
     // the mood-up sound plays.
@@ -139,6 +149,7 @@ private:
     std::vector<TLRCustomerPlace*> mSeats;
     TLRCustomerQueue* mQueue = nullptr;
     TLRCarPlace* mCarPlace = nullptr;
+    TLRTansy* mTansy = nullptr;
     TLRObject* mPointed = nullptr;
     TLRObject* mHovered = nullptr;
     TLRObject* mHighlighted = nullptr;
