@@ -137,6 +137,9 @@ void TLRLevel::Init()
         mSeats[i]->Init(int(mSeats.size()), int(i) + 1);
         TLRPlaceHolder::GetInstance()->AddPlace(mSeats[i]);
     }
+    // The car at the window blinks for her dishes too.
+    if (mTansy && mCarPlace)
+        mTansy->AddCustomerPlace(mCarPlace);
 }
 
 TLRLevel::~TLRLevel()

@@ -20,11 +20,13 @@
 #include "restaurant/dish.h"
 #include "restaurant/dish_visual.h"
 #include "restaurant/score_sys.h"
+#include "restaurant/tansy.h"
 #include "script/script_test_support.h"
 #include "shell/user_data.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -676,6 +678,104 @@ TEST(DriveThroughContentTest, EachWorldHasItsWindowCurveCarAndBell)
     for (const char* cloud : {"car_cloud1", "car_cloud2", "car_cloud3"})
         for (const char* suffix : {".png", "_a.png"})
             EXPECT_TRUE(std::filesystem::exists(assets / "customers" / (std::string(cloud) + suffix))) << cloud << suffix;
+}
+
+} // namespace drivethroughtest
+
+namespace drivethroughtest {
+
+// ---- the heroine at the window ----
+
+// The log ride's first level of the built content, with a car due after a second: the heroine
+// walks the real grid to the window's cell and hands her dishes over there.
+class DriveThroughHeroineTest : public platformtest::ScratchHomeTest {
+protected:
+    void SetUp() override
+    {
+        platformtest::ScratchHomeTest::SetUp();
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        const std::filesystem::path assets = mRoot / "resources/assets";
+        std::filesystem::create_directories(assets / "config/levels");
+        for (const auto& entry : std::filesystem::directory_iterator(built))
+            if (entry.path().filename() != "config")
+                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
+            if (entry.path().filename() != "levels")
+                std::filesystem::create_symlink(entry.path(), assets / "config" / entry.path().filename());
+        for (const char* file : {"path2.xml", "tutorial.xml"})
+            std::filesystem::create_symlink(built / "config/levels" / file, assets / "config/levels" / file);
+        std::ofstream(assets / "config/levels/pack2.xml")
+            << "<levels><level1 level_time=\"120\" goal=\"100\" expert=\"200\"><line7><customer1 type=\"0\" color=\"1\" "
+               "time=\"1\" abs_time=\"1\" order_1=\"2\" order_2=\"4\"/></line7></level1></levels>\n";
+        mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
+        mLevel = &mRunner->StartLevel(11);
+        mTansy = mLevel->GetTansy();
+        ASSERT_NE(mTansy, nullptr);
+        ASSERT_TRUE(RunUntil([this] { return Car() && Car()->GetState() == TLRCar::kAtWindow; }));
+    }
+    void TearDown() override
+    {
+        mRunner.reset();
+        platformtest::ScratchHomeTest::TearDown();
+    }
+
+    TLRCar* Car() { return mLevel->GetQueue()->GetCar(); }
+    bool RunUntil(const std::function<bool()>& done, int limit = 900)
+    {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (done())
+                return true;
+            mRunner->Frame();
+        }
+        return done();
+    }
+    // A press and release on the window through the level's door.
+    void ClickWindow()
+    {
+        const TPoint at(int(mLevel->GetCarPlace()->GetPosition().x), int(mLevel->GetCarPlace()->GetPosition().y));
+        mLevel->OnMouseMove(at);
+        ASSERT_EQ(mLevel->GetPointedObject(), mLevel->GetCarPlace());
+        mLevel->OnMouseDown(at);
+        mLevel->OnMouseUp(at);
+    }
+
+    std::unique_ptr<TLRLevelRunner> mRunner;
+    TLRLevel* mLevel = nullptr;
+    TLRTansy* mTansy = nullptr;
+};
+
+TEST_F(DriveThroughHeroineTest, BothMatchingDishesAreTakenInOneActionWhileTheWindowGuardsTheCar)
+{
+    TLRCar& car = *Car();
+    mTansy->SetHand(0, Dish({kProductCola}));
+    mTansy->SetHand(1, Dish({kProductSnack}));
+    ClickWindow();
+    mRunner->Frame();
+    EXPECT_TRUE(car.IsOrderBlinking()) << "she holds what it wants";
+    EXPECT_TRUE(car.mMoodGuard) << "queued and blinking: no heart is lost on her way";
+    // The two orders go in the same frame: the car never has one left.
+    ASSERT_TRUE(RunUntil([&] {
+        EXPECT_NE(car.GetOrders().size(), 1u);
+        return car.GetOrders().empty();
+    }));
+    EXPECT_EQ(car.GetState(), TLRCar::kLeaveHappy);
+    EXPECT_EQ(car.mFlyTextRow, 1) << "the second dish's texts on the second row";
+    EXPECT_TRUE(mTansy->GetHand(0).GetOrder().empty());
+    EXPECT_TRUE(mTansy->GetHand(1).GetOrder().empty());
+    EXPECT_FALSE(car.IsOrderBlinking());
+}
+
+TEST_F(DriveThroughHeroineTest, ARefusedHandStaysAndTheOtherIsTaken)
+{
+    TLRCar& car = *Car();
+    mTansy->SetHand(0, Dish({kProductMeat}));
+    mTansy->SetHand(1, Dish({kProductSnack}));
+    ClickWindow();
+    ASSERT_TRUE(RunUntil([&] { return car.GetOrders().size() == 1; }));
+    EXPECT_TRUE(car.GetOrders()[0].Compare(kCola));
+    EXPECT_TRUE(mTansy->GetHand(0).GetOrder().Compare(Order({kProductMeat})));
+    EXPECT_TRUE(mTansy->GetHand(1).GetOrder().empty());
+    EXPECT_NE(car.GetState(), TLRCar::kLeaveHappy) << "the cola is still wanted";
 }
 
 } // namespace drivethroughtest
