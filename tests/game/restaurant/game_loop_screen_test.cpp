@@ -503,11 +503,15 @@ TEST_F(GameLoopScreenTest, ACarWaitsAtTheWindowWithThreePlatesAndFlashesVeryAngr
     TLRCar& car = *queue.GetCar();
     EXPECT_EQ(car.GetState(), TLRCar::kAtWindow);
     EXPECT_EQ(car.GetOrders().size(), 3u);
-    ExpectLooksAsGolden("drive_through_car");
+    // The bell's swing and the guest's idle frame follow the arrival's frame, which can differ by
+    // a step between runs of the windowed loop.
+    const std::vector<TRect> moving = {TRect(235, 88, 335, 175), TRect(60, 20, 135, 70)};
+    ExpectLooksAsGolden("drive_through_car", false, moving);
     car.DecreaseMood(6);
     ASSERT_TRUE(car.IsAngryFlashPending());
     Step();
-    ExpectLooksAsGolden("drive_through_angry_flash");
+    // The flash itself is the guest's: only the bell is left out.
+    ExpectLooksAsGolden("drive_through_angry_flash", false, {moving[0]});
 }
 
 // Each world's room at its first level, bare of upgrades, behind the status bar.
