@@ -6,6 +6,7 @@
 #include "framework/resource_manager.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
+#include "restaurant/customer_file.h"
 #include "restaurant/customer_item.h"
 
 #include <cstdlib>
@@ -16,35 +17,6 @@ constexpr const char* kCustomersFile = "config/{world}/c_customers.xml";
 constexpr const char* kBoxesFile = "config/c_customers_boxes.xml";
 // The patience intervals are configured whole; a guest loses one heart per eleventh.
 constexpr float kPatienceSlices = 11.0f;
-
-const TiXmlElement* CustomerFileRoot(const char* file, CV50::str& name)
-{
-    name = CV50::str(file);
-    TResourceManager::ReplaceWorldName(name);
-    TResourceManager* resources = TResourceManager::GetInstance();
-    const CV50::TXmlDocument* document = resources ? resources->GetXml(name) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    if (!root)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s is missing or broken", name));
-    return root;
-}
-
-// The child, or null with a line naming the file and the element.
-const TiXmlElement* CustomerFileChild(const TiXmlElement* parent, const CV50::str& name, const CV50::str& file)
-{
-    const TiXmlElement* child = parent ? parent->FirstChildElement(name.get_utf8()) : nullptr;
-    if (parent && !child)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no element %s", file, name));
-    return child;
-}
-
-// A missing element leaves the interval at 0 s.
-void LoadCustomerInterval(sTimeInterval& interval, const TiXmlElement* kind, const char* name, const CV50::str& file)
-{
-    interval = sTimeInterval();
-    if (const TiXmlElement* element = CustomerFileChild(kind, CV50::str(name), file))
-        interval.load(element);
-}
 
 // As C's atoi and atof: a missing attribute or text without a leading number reads as 0.
 int IntAttribute(const TiXmlElement* element, const char* name)
@@ -88,43 +60,43 @@ bool TLRCustomer::ColorTint(int colour, float rgb[3])
 void TLRCustomer::Init()
 {
     CV50::str file;
-    const TiXmlElement* root = CustomerFileRoot(kCustomersFile, file);
-    const CV50::str element = CV50::str::getFormatted("customer%02d", mKind + 1);
+    const TiXmlElement* root = customerFile::Root(kCustomersFile, file);
+    const CV50::str element = customerFile::KindElement(mKind);
     // A missing kind is reported once; its intervals and values then read as 0.
-    const TiXmlElement* kind = CustomerFileChild(root, element, file);
+    const TiXmlElement* kind = customerFile::Child(root, element, file);
 
-    LoadCustomerInterval(mStandWait, kind, "time_stand_wait", file);
-    LoadCustomerInterval(mSitWait, kind, "time_sit_wait", file);
-    LoadCustomerInterval(mMenuRead, kind, "time_sit_read", file);
-    LoadCustomerInterval(mDessertWait, kind, "time_sit_wait_dessert", file);
-    LoadCustomerInterval(mEatDessert, kind, "time_eat_dessert", file);
-    LoadCustomerInterval(mEatDish, kind, "time_eat_dish", file);
-    LoadCustomerInterval(mEatYoghurt, kind, "time_eat_yoghurt", file);
-    LoadCustomerInterval(mEatDrink, kind, "time_eat_drink", file);
-    LoadCustomerInterval(mEatDonut, kind, "time_eat_donut", file);
-    LoadCustomerInterval(mEatChili, kind, "time_eat_chili", file);
-    LoadCustomerInterval(mEatSuperChili, kind, "time_eat_super_chili", file);
+    customerFile::LoadInterval(mStandWait, kind, "time_stand_wait", file);
+    customerFile::LoadInterval(mSitWait, kind, "time_sit_wait", file);
+    customerFile::LoadInterval(mMenuRead, kind, "time_sit_read", file);
+    customerFile::LoadInterval(mDessertWait, kind, "time_sit_wait_dessert", file);
+    customerFile::LoadInterval(mEatDessert, kind, "time_eat_dessert", file);
+    customerFile::LoadInterval(mEatDish, kind, "time_eat_dish", file);
+    customerFile::LoadInterval(mEatYoghurt, kind, "time_eat_yoghurt", file);
+    customerFile::LoadInterval(mEatDrink, kind, "time_eat_drink", file);
+    customerFile::LoadInterval(mEatDonut, kind, "time_eat_donut", file);
+    customerFile::LoadInterval(mEatChili, kind, "time_eat_chili", file);
+    customerFile::LoadInterval(mEatSuperChili, kind, "time_eat_super_chili", file);
     for (sTimeInterval* patience : {&mStandWait, &mSitWait}) {
         patience->mMin /= kPatienceSlices;
         patience->mMax /= kPatienceSlices;
     }
     if (mKind == kCustomerPhone || mKind == kCustomerCelebrityF) {
-        LoadCustomerInterval(mNoiseDelay, kind, "time_noise_delay", file);
-        LoadCustomerInterval(mNoiseActive, kind, "time_noise_active", file);
+        customerFile::LoadInterval(mNoiseDelay, kind, "time_noise_delay", file);
+        customerFile::LoadInterval(mNoiseActive, kind, "time_noise_active", file);
         mNoiseDelay.Reset();
     } else if (mKind == kCustomerCelebrity) {
-        LoadCustomerInterval(mNoiseDelay, kind, "time_photo_delay", file);
-        LoadCustomerInterval(mPhotoActive, kind, "time_photo_active", file);
+        customerFile::LoadInterval(mNoiseDelay, kind, "time_photo_delay", file);
+        customerFile::LoadInterval(mPhotoActive, kind, "time_photo_active", file);
         mNoiseDelay.Reset();
     }
 
     CV50::str boxesFile;
-    const TiXmlElement* boxes = CustomerFileChild(CustomerFileRoot(kBoxesFile, boxesFile), element, boxesFile);
+    const TiXmlElement* boxes = customerFile::Child(customerFile::Root(kBoxesFile, boxesFile), element, boxesFile);
     mBoxStand.Clear();
     mBoxSit.Clear();
-    if (const TiXmlElement* stand = CustomerFileChild(boxes, CV50::str("bbox_stand"), boxesFile))
+    if (const TiXmlElement* stand = customerFile::Child(boxes, CV50::str("bbox_stand"), boxesFile))
         mBoxStand.Load(stand);
-    if (const TiXmlElement* sit = CustomerFileChild(boxes, CV50::str("bbox_sit"), boxesFile))
+    if (const TiXmlElement* sit = customerFile::Child(boxes, CV50::str("bbox_sit"), boxesFile))
         mBoxSit.Load(sit);
 
     mMenuFactor = FloatAttribute(root, "apprentice_read_menu");

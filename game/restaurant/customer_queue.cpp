@@ -7,6 +7,7 @@
 #include "framework/random.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
+#include "restaurant/car.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr const char* kLineFile = "config/{world}/c_customers_queue.xml";
 // Lines 1 to 6 bring walking guests; line 7 is the drive-through's.
 constexpr int kWalkingLineCount = 6;
+constexpr int kCarLine = 7;
 constexpr int kMaxCustomersInLine = 100;
 // Guest colours the schedule may bring.
 constexpr int kMaxScheduleColor = 5;
@@ -81,9 +83,10 @@ void TLRCustomerQueue::Init()
 void TLRCustomerQueue::InitCustomersList()
 {
     mSchedule.clear();
+    mCarSchedule.clear();
     const TUserData* user = TUserData::GetInstance();
     const TiXmlElement* level = user ? user->mLevelElement : nullptr;
-    for (int line = 1; level && line <= kWalkingLineCount; ++line) {
+    for (int line = 1; level && line <= kCarLine; ++line) {
         const TiXmlElement* lineElement = level->FirstChildElement(CV50::str::getFormatted("line%d", line).get_utf8());
         for (int i = 1; lineElement && i <= kMaxCustomersInLine; ++i) {
             const TiXmlElement* customer =
@@ -101,6 +104,11 @@ void TLRCustomerQueue::InitCustomersList()
             info.countdown = info.time;
             info.abs_time = Float(customer, "abs_time");
             info.bonus = Int(customer, "bonus");
+            // Every car comes, whatever its colour; colour 0 is a VIP.
+            if (line == kCarLine) {
+                mCarSchedule.insert(info);
+                continue;
+            }
             if (info.color < 0) {
                 // The seats' colour tables have no room for it.
                 CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: line%d customer%d has colour %d; it never comes", line,
@@ -113,6 +121,7 @@ void TLRCustomerQueue::InitCustomersList()
         }
     }
     mNext = mSchedule.begin();
+    mNextCar = mCarSchedule.begin();
 }
 
 int TLRCustomerQueue::ConverCustomerType(int code) const
@@ -137,9 +146,12 @@ bool TLRCustomerQueue::Paused()
 void TLRCustomerQueue::Update(float dt)
 {
     UpdateCustomers(dt);
+    UpdateCars(dt);
     const TUserData* user = TUserData::GetInstance();
-    if (user && user->GetLevelTime() > 0.0f)
+    if (user && user->GetLevelTime() > 0.0f) {
         AddCustomer(dt, false);
+        AddCar(dt);
+    }
 }
 
 void TLRCustomerQueue::MoveGroup(int from, int to)
@@ -220,6 +232,43 @@ bool TLRCustomerQueue::AddCustomer(float dt, bool force)
     group->SetQueueScale(mSlotScales[0]);
     mSlots[0] = group;
     return true;
+}
+
+void TLRCustomerQueue::IncCarIterator()
+{
+    if (mNextCar != mCarSchedule.end())
+        ++mNextCar;
+}
+
+bool TLRCustomerQueue::AddCar(float dt)
+{
+    if (mLocked || mNextCar == mCarSchedule.end())
+        return false;
+    const sCustomerInfo& entry = *mNextCar;
+    entry.countdown -= dt;
+    if (entry.countdown > 0.0f || mCar)
+        return false;
+    mCar = std::make_unique<TLRCar>();
+    mCar->SetCustomerType(entry.type);
+    entry.color = std::min(entry.color, kMaxScheduleColor);
+    mCar->SetColor(eCustomerColor(entry.color));
+    const int world = QueueWorld();
+    for (int order : entry.order)
+        if (order != 0)
+            mCar->SetOrder(orderCodes::CustomerOrder(world, order));
+    IncCarIterator();
+    mCar->Init();
+    mCar->SetState(TLRCar::kDriveIn);
+    return true;
+}
+
+void TLRCustomerQueue::UpdateCars(float dt)
+{
+    if (!mCar)
+        return;
+    mCar->Update(dt);
+    if (mCar->GetState() == TLRCar::kGone)
+        mCar.reset();
 }
 
 void TLRCustomerQueue::ForceCustomer(int n)
@@ -340,6 +389,8 @@ void TLRCustomerQueue::JukeBoxIncMood()
     for (TLRCustomerGroup* group : mSlots)
         if (group)
             group->JukeBoxIncMood();
+    if (mCar)
+        mCar->JukeBoxIncMood();
 }
 
 void TLRCustomerQueue::ChangeCustomersMood(int hearts)
@@ -347,6 +398,12 @@ void TLRCustomerQueue::ChangeCustomersMood(int hearts)
     for (TLRCustomerGroup* group : mSlots)
         if (group)
             group->ChangeCustomersMood(hearts);
+    if (mCar) {
+        if (hearts > 0)
+            mCar->IncreaseMood(hearts, false);
+        else
+            mCar->DecreaseMood(-hearts);
+    }
 }
 
 void TLRCustomerQueue::SetCustomersDenyDecreaseMood(bool deny)

@@ -1,15 +1,18 @@
 // TLRCustomerQueue: brings the guests into a level of worlds 2 to 6. It reads the level's
 // arrival schedule once (the level element's "line1" to "line6", each with "customer1" ...),
 // then frame by frame creates groups of guests in a waiting line of a fixed number of places
-// ("config/{world}/c_customers_queue.xml"). It owns the waiting groups, lets the player pick
-// one up and drop it on a seat (the group does the dragging), passes mood changes on to everyone
-// waiting and tells the level when the line is empty. Main thread only.
+// ("config/{world}/c_customers_queue.xml"), and from "line7" one drive-through car at a time. It
+// owns the waiting groups and the car, lets the player pick a group up and drop it on a seat
+// (the group does the dragging), passes mood changes on to everyone waiting and tells the level
+// when the line is empty. Main thread only.
 #pragma once
 #include "restaurant/object.h"
 
+#include <memory>
 #include <set>
 #include <vector>
 
+class TLRCar;
 class TLRCustomerGroup;
 class TLRCustomerPlace;
 
@@ -53,6 +56,12 @@ public:
     void ForceCustomer(int n);
     void UpdateCustomers(float dt);
     void IncCustomerIterator();
+    // Counts the next car's wait down (also while a car is there) and creates it when due and
+    // no car is there: it arrives in the frame the previous one is deleted.
+    bool AddCar(float dt);
+    // Updates the car and deletes it once it is gone.
+    void UpdateCars(float dt);
+    void IncCarIterator();
     // The customer kind of a file code in the current world.
     int ConverCustomerType(int code) const;
 
@@ -76,6 +85,9 @@ public:
     int GetPlaceCount() const { return int(mSlots.size()); }
     TLRCustomerGroup* GetGroup(int place) const { return mSlots[size_t(place)]; }
     const TSchedule& GetSchedule() const { return mSchedule; }
+    const TSchedule& GetCarSchedule() const { return mCarSchedule; }
+    // The drive-through car, or null.
+    TLRCar* GetCar() const { return mCar.get(); }
     // The entry the next group starts with, or null when the schedule is used up.
     const sCustomerInfo* GetNextEntry() const { return mNext == mSchedule.end() ? nullptr : &*mNext; }
 
@@ -88,6 +100,9 @@ private:
     std::vector<TLRCustomerGroup*> mSlots; // owned
     TSchedule mSchedule;
     TSchedule::iterator mNext;
+    TSchedule mCarSchedule;
+    TSchedule::iterator mNextCar;
+    std::unique_ptr<TLRCar> mCar;
     std::vector<TLRCustomerPlace*> mPlaces;
     bool mFirstArrival = true;
     bool mDenyPickup = false;

@@ -12,6 +12,7 @@
 #include "framework/quality.h"
 #include "framework/storage.h"
 #include "restaurant/apprentice.h"
+#include "restaurant/car_place.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
@@ -106,6 +107,7 @@ TLRLevel::TLRLevel()
     Append(std::move(apprentice));
     auto queue = std::make_unique<TLRCustomerQueue>();
     mQueue = queue.get();
+    mCarPlace = static_cast<TLRCarPlace*>(Append(std::make_unique<TLRCarPlace>(mQueue)));
     Init();
     // Last in the list: the guests arrive after every seat and station has had its frame.
     Append(std::move(queue));
@@ -142,6 +144,9 @@ void TLRLevel::Init()
         mSeats[i]->Init(int(mSeats.size()), int(i) + 1);
         TLRPlaceHolder::GetInstance()->AddPlace(mSeats[i]);
     }
+    // The car at the window blinks for her dishes too.
+    if (mTansy && mCarPlace)
+        mTansy->AddCustomerPlace(mCarPlace);
 }
 
 TLRLevel::~TLRLevel()
@@ -151,6 +156,7 @@ TLRLevel::~TLRLevel()
     mObjects.clear();
     mSeats.clear();
     mQueue = nullptr;
+    mCarPlace = nullptr;
     mTansy = nullptr;
     mApprentice = nullptr;
     mPointed = nullptr;
@@ -283,7 +289,7 @@ bool TLRLevel::Finished() const
     const TUserData* user = User();
     return (!user || user->GetLevelTime() <= 0.0f) && !TEndEffects::AnyAlive() && (!mQueue || mQueue->EmptyQueue()) &&
            std::none_of(mSeats.begin(), mSeats.end(), [](const TLRCustomerPlace* seat) { return seat->GetCustomer(); }) &&
-           (!mTansy || !mTansy->HaveDirtyItems());
+           (!mQueue || !mQueue->GetCar()) && (!mTansy || !mTansy->HaveDirtyItems());
 }
 
 // ---- locks ----

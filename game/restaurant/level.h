@@ -17,6 +17,7 @@ class TiXmlElement;
 class TLevelData;
 class TLRApprentice;
 class TLROrder;
+class TLRCarPlace;
 class TLRCustomerPlace;
 class TLRCustomerQueue;
 class TLRTansy;
@@ -73,8 +74,9 @@ public:
     bool OnMouseUp(const CV50::TPoint& point);
     // The object under the cursor, or null.
     TLRObject* GetPointedObject() const { return mPointed; }
-    // The seat under the cursor (kept while the cursor moves over other objects), or null.
-    TLRCustomerPlace* GetHoveredPlace() const { return mHovered; }
+    // The seat, or the drive-through window while a car waits at it, under the cursor (kept
+    // while the cursor moves over other objects), or null.
+    TLRObject* GetHoveredPlace() const { return mHovered; }
 
     // ---- order highlighting (level_highlight.cpp) ----
     // The first source of the product blinks; false when there is none.
@@ -83,7 +85,8 @@ public:
     // The sources of the order's products, else of their raw products, else the stations that
     // make what is still missing, the dish of the day and the minced meat it holds.
     void HighLightOrder(const TLROrder& order);
-    // Called at the start of each frame: follows the hovered seat's waiting guest.
+    // Called at the start of each frame: follows the hovered seat's waiting guest, or the
+    // orders of the car at the hovered window.
     void UpdateHighLightOrders();
 
     // ---- objects by world (level_objects.cpp) ----
@@ -106,6 +109,7 @@ public:
     void Init();
     TLRCustomerQueue* GetQueue() const { return mQueue; }
     TLRApprentice* GetApprentice() const { return mApprentice; }
+    TLRCarPlace* GetCarPlace() const { return mCarPlace; }
     // While set the player cannot pick up waiting guests.
     void SetDenyCustomersPickup(bool deny);
     void SetDenyCustomersOrder(bool deny);
@@ -148,11 +152,12 @@ private:
     bool mAllLocked = false;
     std::vector<TLRCustomerPlace*> mSeats;
     TLRCustomerQueue* mQueue = nullptr;
+    TLRCarPlace* mCarPlace = nullptr;
     TLRTansy* mTansy = nullptr;
     TLRApprentice* mApprentice = nullptr;
     TLRObject* mPointed = nullptr;
-    TLRCustomerPlace* mHovered = nullptr;
-    TLRCustomerPlace* mHighlighted = nullptr;
+    TLRObject* mHovered = nullptr;
+    TLRObject* mHighlighted = nullptr;
     bool mClickCursor = false;
     bool mOpenCursor = false;
     bool mGrabCursor = false;

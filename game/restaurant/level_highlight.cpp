@@ -2,6 +2,8 @@
 // the day and minced-meat stock its order needs blink, so the player sees where to go.
 #include "restaurant/level.h"
 
+#include "restaurant/car.h"
+#include "restaurant/car_place.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level_start.h"
@@ -76,8 +78,18 @@ void TLRLevel::UpdateHighLightOrders()
         mHighlighted = nullptr;
         return;
     }
+    if (mHovered == mCarPlace) {
+        // Every order of the car at the window adds its lights.
+        if (const TLRCar* car = mCarPlace->GetCar(); car && car->GetState() == TLRCar::kAtWindow) {
+            for (const TLROrder& order : car->GetOrders())
+                HighLightOrder(order);
+            mHighlighted = mHovered;
+        }
+        return;
+    }
     // A guest still reading lights nothing yet; the test repeats next frame.
-    const TLRCustomer* customer = mHovered->GetCustomer();
+    const auto* seat = dynamic_cast<TLRCustomerPlace*>(mHovered);
+    const TLRCustomer* customer = seat ? seat->GetCustomer() : nullptr;
     if (customer && (customer->GetState() == TLRCustomer::kWaitDish || customer->GetState() == TLRCustomer::kWaitDessert)) {
         HighLightOrder(customer->GetOrder());
         mHighlighted = mHovered;

@@ -8,6 +8,8 @@
 #include "framework/data_container.h"
 #include "framework/resource_manager.h"
 #include "restaurant/button.h"
+#include "restaurant/car.h"
+#include "restaurant/car_place.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
 #include "restaurant/tansy.h"
@@ -38,6 +40,10 @@ bool TLRLevel::OnMouseMove(const CV50::TPoint& point)
     for (TLRCustomerPlace* seat : mSeats)
         if (seat->HitTest(point))
             mHovered = seat;
+    // The window counts as a place only while a car waits at it for its orders.
+    if (mCarPlace && mHovered != mCarPlace && mCarPlace->HitTest(point))
+        if (const TLRCar* car = mCarPlace->GetCar(); car && car->GetState() == TLRCar::kAtWindow)
+            mHovered = mCarPlace;
     // Over other objects a hovered seat stays, so its order stays lit.
     if (!mPointed)
         mHovered = nullptr;

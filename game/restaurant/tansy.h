@@ -23,6 +23,7 @@
 
 class TiXmlElement;
 class TSpriteText;
+class TLRCarPlace;
 class TLRCustomerPlace;
 class TLRStation;
 class TLRTrashbin;
@@ -80,6 +81,8 @@ public:
     // object (but the stations' Update(0)); true when she did something.
     bool ProcessObject(TLRObject* object, bool forecast);
     bool ProcessCustomer(TLRCustomerPlace* seat, bool forecast);
+    // Offers both hands to the car at the window in one action (never in forecast).
+    bool ProcessCarPlace(TLRCarPlace* window, bool forecast);
     bool ProcessStation(TLRStation* station, bool forecast);
     bool TakeFromStation(TLRStation* station, bool forecast);
     // Whether the chili shaker may spice the dish: not empty, not spiced, no drink, dessert,

@@ -7,6 +7,8 @@
 #include "framework/fly_effects.h"
 #include "framework/resource_manager.h"
 #include "restaurant/blender.h"
+#include "restaurant/car.h"
+#include "restaurant/car_place.h"
 #include "restaurant/chili.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/customer.h"
@@ -162,6 +164,8 @@ bool TLRTansy::ProcessObject(TLRObject* object, bool forecast)
         result = tray && tray->GetCount() > 0 && PickUp(object, tray->GetProduct(), forecast);
     } else if (object->IsObjectID(kObjectCustomerPlace)) {
         result = ProcessCustomer(dynamic_cast<TLRCustomerPlace*>(object), forecast);
+    } else if (object->IsObjectID(kObjectCarPlace)) {
+        result = ProcessCarPlace(dynamic_cast<TLRCarPlace*>(object), forecast);
     } else if (object->IsObjectID(kObjectTrashbin)) {
         auto* trashbin = dynamic_cast<TLRTrashbin*>(object);
         if (forecast) {
@@ -321,6 +325,28 @@ void TLRTansy::ClearDirtyTable(TLRCustomerPlace* seat, std::array<TLRDish, 2>& h
     TLRDish nothing;
     mTrashbin->PutItems(free, nothing);
     free = TLRDish();
+}
+
+bool TLRTansy::ProcessCarPlace(TLRCarPlace* window, bool forecast)
+{
+    if (forecast || !window)
+        return false;
+    // A dish taken changes the open orders, whose event compacts her hands: held until both
+    // hands were offered, so the second offer is still hand 1's dish.
+    mHoldDishes = true;
+    bool taken = false;
+    if (TLRCar* car = window->GetCar()) {
+        car->mFlyTextRow = 0;
+        for (TLRDish& hand : mHands)
+            if (!Empty(hand) && car->PutCustomerOrder(hand)) {
+                hand = TLRDish();
+                // The next dish shows its texts on the second row.
+                car->mFlyTextRow = 1;
+                taken = true;
+            }
+    }
+    mHoldDishes = false;
+    return taken;
 }
 
 bool TLRTansy::ProcessCustomer(TLRCustomerPlace* seat, bool forecast)
@@ -528,9 +554,13 @@ void TLRTansy::AddCustomerPlace(TLRObject* place)
 void TLRTansy::ResetOrdersBlink()
 {
     for (TLRObject* place : mCustomerPlaces)
-        if (place->GetObjectID() == kObjectCustomerPlace)
+        if (place->GetObjectID() == kObjectCustomerPlace) {
             if (TLRCustomer* customer = static_cast<TLRCustomerPlace*>(place)->GetCustomer())
                 customer->SetOrderBlink(false);
+        } else if (place->GetObjectID() == kObjectCarPlace) {
+            if (TLRCar* car = static_cast<TLRCarPlace*>(place)->GetCar())
+                car->SetOrderBlink(false);
+        }
 }
 
 void TLRTansy::Blink(const TLROrder& order)
@@ -542,6 +572,13 @@ void TLRTansy::Blink(const TLROrder& order)
             TLRCustomer* customer = static_cast<TLRCustomerPlace*>(place)->GetCustomer();
             if (Waiting(customer) && customer->GetOrder().Compare(order))
                 customer->SetOrderBlink(true);
+        } else if (place->GetObjectID() == kObjectCarPlace) {
+            // A car at the window blinks for any of its orders.
+            TLRCar* car = static_cast<TLRCarPlace*>(place)->GetCar();
+            if (car && car->GetState() == TLRCar::kAtWindow)
+                for (const TLROrder& wanted : car->GetOrders())
+                    if (!wanted.empty() && wanted.Compare(order))
+                        car->SetOrderBlink(true);
         }
 }
 

@@ -13,6 +13,8 @@
 #include "render/animated_sprite.h"
 #include "render/animation.h"
 #include "render/animation_instance.h"
+#include "restaurant/car.h"
+#include "restaurant/car_cloud.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
@@ -70,10 +72,13 @@ protected:
                 LinkBuilt(std::filesystem::path("config") / entry.path().filename());
         for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
             LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
+        // The haunted house's second level brings one drive-through car with three orders.
         for (int world = 3; world <= 6; ++world)
             std::ofstream(assets / ("config/levels/pack" + std::to_string(world) + ".xml"))
                 << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\"><places><place/><place/><place/>"
-                   "<place/><place/></places></level1></levels>\n";
+                   "<place/><place/></places></level1><level2 level_time=\"60\" goal=\"100\" expert=\"200\"><line7>"
+                   "<customer1 type=\"1\" color=\"3\" time=\"1\" abs_time=\"1\" order_1=\"2\" order_2=\"7\" "
+                   "order_3=\"4\"/></line7></level2></levels>\n";
         for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua", "scripts/medals.lua",
                                    "scripts/log_ride", "scripts/pause_panel.lua"})
             LinkBuilt(script);
@@ -469,6 +474,24 @@ TEST_F(GameLoopScreenTest, TheLogRidesKitchenDrawsTheGrannyTheCookingTheRequestA
     ExpectLooksAsGolden("kitchen_cooking_request_up");
     ASSERT_TRUE(StepUntil([&] { return burner.GetState() == TLRHotStation::kBurnt; }));
     ExpectLooksAsGolden("kitchen_burnt");
+}
+
+// A drive-through car at the haunted house's window with its three plates, then the very angry
+// flash of a heart lost while angry.
+TEST_F(GameLoopScreenTest, ACarWaitsAtTheWindowWithThreePlatesAndFlashesVeryAngry)
+{
+    ASSERT_NE(StartThroughTheLoader(22), nullptr);
+    PlayFromTheStartPanel();
+    TLRCustomerQueue& queue = *GameLoop()->GetLevel()->GetQueue();
+    ASSERT_TRUE(StepUntil([&] { return queue.GetCar() && queue.GetCar()->GetCloud().GetAlpha() == 1.0f; }));
+    TLRCar& car = *queue.GetCar();
+    EXPECT_EQ(car.GetState(), TLRCar::kAtWindow);
+    EXPECT_EQ(car.GetOrders().size(), 3u);
+    ExpectLooksAsGolden("drive_through_car");
+    car.DecreaseMood(6);
+    ASSERT_TRUE(car.IsAngryFlashPending());
+    Step();
+    ExpectLooksAsGolden("drive_through_angry_flash");
 }
 
 // Each world's room at its first level, bare of upgrades, behind the status bar.

@@ -164,6 +164,8 @@ std::string ObjectName(TLRObject* object)
         return "seat" + std::to_string(seat->GetNumber());
     if (object->IsObjectID(kObjectCustomerQueue))
         return "queue";
+    if (object->IsObjectID(kObjectCarPlace))
+        return "window";
     if (object->IsObjectID(kObjectTansy))
         return "tansy";
     if (object->IsObjectID(kObjectApprentice))
@@ -356,13 +358,13 @@ TEST_F(LevelTest, FramesUpdateInListOrderAndATickOfZeroChangesNothing)
         "seat5", "seat4", "seat3", "seat2", "seat1",
         "room", "tansy", "o_help_caller:level1", "o_stove:center/level1", "o_stove:center/level1 trigger", "o_dish_of_the_day_1:level1",
         "o_trashbin:level1",    "o_granny:level0",       "o_granny:level0 burner",        "o_breadbin2:level1",
-        "o_meat_chopper:level1", "o_minced_meat:level1", "apprentice", "queue"};
+        "o_meat_chopper:level1", "o_minced_meat:level1", "apprentice", "window", "queue"};
     EXPECT_EQ(order, expected) << "the seats (each put at the front), the room, the heroine, the general objects, each "
-                                  "stove then its trigger, the cook, its burner, the sources, the apprentice, the queue "
-                                  "last";
-    // The seats, the room, the heroine, the apprentice and the queue keep no log.
+                                  "stove then its trigger, the cook, its burner, the sources, the apprentice, the "
+                                  "drive-through window, the queue last";
+    // The seats, the room, the heroine, the apprentice, the window and the queue keep no log.
     expected.erase(expected.begin(), expected.begin() + 7);
-    expected.erase(expected.end() - 2, expected.end());
+    expected.resize(expected.size() - 3);
 
     const float time = User().GetLevelTime();
     mRunner->SetGamePause(true);

@@ -1,0 +1,199 @@
+// TLRCarCloud: the plates' layout, the pictures by number of orders, fading and the pulse.
+#include "restaurant/car_cloud.h"
+
+#include "core/mat.h"
+#include "framework/bezier_function_union.h"
+#include "framework/resource_manager.h"
+#include "framework/sprite_holder.h"
+#include "framework/utils.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+#include "restaurant/car_place.h"
+#include "restaurant/dish_visual.h"
+#include "restaurant/kitchen_xml.h"
+
+#include <algorithm>
+#include <tinyxml.h>
+
+namespace {
+
+constexpr float kBlinkAlpha = 0.7f;
+
+std::shared_ptr<CV50::TTexture> CarCloudTexture(const CV50::str& name)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    return resources ? resources->GetTexture(name, false) : nullptr;
+}
+
+void ScaleCarCloudSprite(CV50::TSprite& sprite, float scale)
+{
+    CV50::TMat3& matrix = sprite.GetDrawSpec().mMatrix;
+    const CV50::TMat3 scaled = CV50::TMat3().Scale(scale);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            matrix.m[row][column] = scaled.m[row][column];
+}
+
+void PlaceCarCloudSprite(CV50::TSprite& sprite, const CV50::TVec2& position)
+{
+    sprite.GetDrawSpec().mMatrix.m[2][0] = position.x;
+    sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
+}
+
+} // namespace
+
+TLRCarCloud::TLRCarCloud()
+{
+    mCloud = CV50::TSprite::Create(0, CarCloudTexture(CV50::str("customers/car_cloud3")));
+    mBlink = CV50::TSprite::Create(0, CarCloudTexture(CV50::str("customers/car_cloud3_a")));
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
+        holder->AddChild(mCloud);
+        holder->AddChild(mBlink);
+    }
+    if (TResourceManager* resources = TResourceManager::GetInstance()) {
+        mBlinkCurve.reset(resources->GetBezierUnion(CV50::str("config/curves/fx_blink.xml")));
+        mBlinkCurve->Start(false);
+    }
+    const TiXmlElement* root = TLRCarPlace::WindowRoot();
+    for (int row = 0; row < kPlates; ++row) {
+        const TiXmlElement* items =
+            root ? root->FirstChildElement(CV50::str::getFormatted("items%d", row + 1).get_utf8()) : nullptr;
+        for (int plate = 0; plate <= row; ++plate)
+            mLayout[row][plate] =
+                CV50::TVec2(kitchenXml::Float(items, CV50::str::getFormatted("off_x%d", plate + 1).get_utf8()),
+                            kitchenXml::Float(items, CV50::str::getFormatted("off_y%d", plate + 1).get_utf8()));
+    }
+    for (auto& plate : mPlates) {
+        plate = std::make_unique<TLRDishVisual>();
+        plate->SetScale(kPlateScale);
+    }
+    SetAlpha(0.0f);
+    mBlink->GetDrawSpec().mAlpha = kBlinkAlpha;
+    mBlink->SetVisible(false);
+}
+
+TLRCarCloud::~TLRCarCloud()
+{
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
+        holder->RemoveChild(mCloud);
+        holder->RemoveChild(mBlink);
+    }
+}
+
+void TLRCarCloud::Show()
+{
+    mFadingIn = true;
+    mFadingOut = false;
+}
+
+void TLRCarCloud::Hide()
+{
+    mFadingIn = false;
+    mFadingOut = true;
+    SetOrderBlink(false);
+}
+
+void TLRCarCloud::SetOrderBlink(bool on)
+{
+    mBlink->SetVisible(on);
+    mBlinking = on;
+}
+
+void TLRCarCloud::SetOrders(const std::vector<TLROrder>& orders)
+{
+    // A copy first: EraseOrder passes the bubble's own list.
+    mOrders = std::vector<TLROrder>(orders);
+    for (int i = 0; i < kPlates; ++i)
+        mPlates[size_t(i)]->Setup(size_t(i) < mOrders.size() ? mOrders[size_t(i)] : TLROrder());
+    UpdateCloudGraphics();
+    SetPosition(GetPosition());
+    SetLayer(mLayer);
+}
+
+void TLRCarCloud::EraseOrder(const TLROrder& order)
+{
+    const auto found =
+        std::find_if(mOrders.begin(), mOrders.end(), [&order](const TLROrder& open) { return open.Compare(order); });
+    if (found == mOrders.end())
+        return;
+    mOrders.erase(found);
+    SetOrders(mOrders);
+}
+
+void TLRCarCloud::UpdateCloudGraphics()
+{
+    const size_t count = mOrders.size();
+    if (count < 1 || count > size_t(kPlates))
+        return;
+    const CV50::str name = CV50::str::getFormatted("customers/car_cloud%d", int(count));
+    mCloud->SetTexture(CarCloudTexture(name));
+    mBlink->SetTexture(CarCloudTexture(name + "_a"));
+}
+
+void TLRCarCloud::SetAlpha(float alpha)
+{
+    mCloud->GetDrawSpec().mAlpha = alpha;
+    for (auto& plate : mPlates)
+        plate->SetAlpha(alpha);
+}
+
+float TLRCarCloud::GetAlpha() const
+{
+    return mCloud->GetDrawSpec().mAlpha;
+}
+
+void TLRCarCloud::SetScale(float scale)
+{
+    ScaleCarCloudSprite(*mCloud, scale);
+    ScaleCarCloudSprite(*mBlink, scale);
+    for (auto& plate : mPlates)
+        plate->SetScale(scale);
+}
+
+void TLRCarCloud::SetPosition(const CV50::TVec2& position)
+{
+    TLRObject::SetPosition(position);
+    PlaceCarCloudSprite(*mCloud, position);
+    PlaceCarCloudSprite(*mBlink, position);
+    // More than three orders show the first three in the three-plate layout; with none the
+    // plates are empty and wait on the bubble.
+    const size_t count = std::min(mOrders.size(), size_t(kPlates));
+    for (size_t i = 0; i < mPlates.size(); ++i)
+        mPlates[i]->SetPosition(count == 0 ? position : position + mLayout[count - 1][i]);
+}
+
+void TLRCarCloud::SetLayer(int layer)
+{
+    mCloud->SetLayer(layer);
+    mBlink->SetLayer(layer + 1);
+    for (auto& plate : mPlates)
+        plate->SetLayer(layer + 2);
+    TLRObject::SetLayer(layer);
+}
+
+void TLRCarCloud::Update(float dt)
+{
+    if (mFadingIn) {
+        float alpha = GetAlpha() + kFadeSpeed * dt;
+        if (alpha >= 1.0f) {
+            alpha = 1.0f;
+            mFadingIn = false;
+        }
+        SetAlpha(alpha);
+    } else if (mFadingOut) {
+        float alpha = GetAlpha() - kFadeSpeed * dt;
+        if (alpha <= 0.0f) {
+            alpha = 0.0f;
+            mFadingOut = false;
+        }
+        SetAlpha(alpha);
+    }
+    if (mBlinking && mBlinkCurve) {
+        // The pulse follows the frame's time even while the game timer is paused.
+        TUtils* utils = TUtils::GetInstance();
+        mBlinkCurve->Advance(utils ? utils->GetTimer(TUtils::kInterfaceTimer).GetTickTime() : 0.0f);
+        SetScale(mBlinkCurve->getValue(CV50::str("scale"), 1.0f));
+        if (mBlinkCurve->IsComplete())
+            mBlinkCurve->Start(false);
+    }
+}

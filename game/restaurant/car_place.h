@@ -1,0 +1,44 @@
+// TLRCarPlace: the drive-through window of a restaurant of worlds 2 to 6, where the heroine
+// serves the car the customer queue holds. Its bell swings whenever the car rings, and it keeps
+// the car's hearts from falling while the heroine is on her way with a dish the car wants. It
+// holds no car of its own: GetCar asks the queue. The window file
+// "config/{world}/c_car_window.xml" places the window, the car and the car's bubble; the window
+// reads it when the level is built and reports what is missing there, once. Main thread only.
+#pragma once
+#include "restaurant/object.h"
+
+#include <memory>
+
+class TiXmlElement;
+class TLRCar;
+class TLRCustomerQueue;
+namespace CV50 {
+class TAnimatedSprite;
+}
+
+class TLRCarPlace : public TLRObject {
+public:
+    static constexpr const char* kWindowFile = "config/{world}/c_car_window.xml";
+
+    explicit TLRCarPlace(TLRCustomerQueue* queue);
+    ~TLRCarPlace() override;
+
+    eObjectID GetObjectID() const override { return kObjectCarPlace; }
+    bool IsObjectID(eObjectID id) const override { return id == GetObjectID(); }
+    // Rings the bell for the car's gongs and keeps the car's mood guard.
+    void Update(float dt) override;
+
+    // Reads the window file; a missing file, root, "bbox" or drive curve is reported and leaves
+    // the window without a hit polygon, so it never takes a click.
+    void Init();
+    // The queue's car, or null.
+    TLRCar* GetCar() const;
+    // The window file's root "c_car_window" in the current world, or null (not reported).
+    static const TiXmlElement* WindowRoot();
+
+    const std::shared_ptr<CV50::TAnimatedSprite>& GetBell() const { return mBell; }
+
+private:
+    TLRCustomerQueue* mQueue;
+    std::shared_ptr<CV50::TAnimatedSprite> mBell;
+};
