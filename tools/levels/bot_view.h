@@ -1,0 +1,51 @@
+// TBotView: what a player of a restaurant level sees in one frame, read off the level's objects
+// the way the screen shows them: the waiting line (each group's members and whether they can be
+// picked up), the seats (free, taken, dirty, a guest's mood in hearts and the order in its
+// bubble), the kitchen's objects, the clock and the score. The bot decides on this picture
+// alone; it keeps pointers only to know where on the screen a thing stands.
+#pragma once
+#include "restaurant/order.h"
+
+#include <vector>
+
+class TLRCustomer;
+class TLRCustomerGroup;
+class TLRCustomerPlace;
+class TLRLevel;
+class TLRObject;
+
+struct TBotGroupView {
+    TLRCustomerGroup* group = nullptr;
+    int place = 0; // 0 is the head of the line
+    int size = 0;
+    // Every member stands waiting (faded in, not leaving): the group can be picked up.
+    bool ready = false;
+    int colour = 0; // the first member's
+};
+
+struct TBotSeatView {
+    TLRCustomerPlace* seat = nullptr;
+    int number = 0;
+    int colour = 0;
+    bool free = false;    // no guest and no dirty table: a group can sit down
+    bool dirty = false;   // a dirty plate or glass waits to be cleared
+    bool waitPay = false; // the money lies on the table
+    TLRCustomer* guest = nullptr;
+    int state = -1;
+    int hearts = 0;
+    TLROrder order; // shown in the bubble while the guest waits for it
+};
+
+struct TBotView {
+    std::vector<TBotGroupView> line;
+    std::vector<TBotSeatView> seats;
+    float timeLeft = 0;
+    unsigned score = 0;
+    unsigned goal = 0;
+    unsigned expert = 0;
+
+    // The picture of the level now.
+    static TBotView Look(const TLRLevel& level);
+    // The seat of that number, or null.
+    const TBotSeatView* Seat(int number) const;
+};
