@@ -272,5 +272,8 @@ TLROrder TLRCustomer::GetDirtyItem()
     if (TLRScoreSys* scores = TLRScoreSys::GetInstance())
         scores->AddClear(mPos);
     PlaySound("audio/sfx/game/tansy_clear.ogg");
+    if (mBonusShown && mBonus != kBonusNone)
+        if (TLRLevel* level = TLRLevel::GetInstance())
+            level->ActivateBonus(mBonus);
     return plate;
 }

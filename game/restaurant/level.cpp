@@ -17,6 +17,7 @@
 #include "restaurant/level_start.h"
 #include "restaurant/place_holder.h"
 #include "restaurant/room.h"
+#include "restaurant/tansy.h"
 #include "restaurant/tutorial_manager.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
@@ -86,6 +87,7 @@ TLRLevel::TLRLevel()
     cooking->Init(TLRCookingManager::RecipesRoot());
     cooking->GetOrdersChanged().Subscribe(MakeDelegate(this, &TLRLevel::OrdersChanged));
     Append(std::make_unique<TLRRoom01>());
+    mTansy = static_cast<TLRTansy*>(Append(std::make_unique<TLRTansy>()));
 
     switch (user->mWorld) {
     case 2: CreateObjectsLR(); break;
@@ -119,6 +121,8 @@ void TLRLevel::Init()
         seat->SetColor(type >= 2 && type <= 7 ? eCustomerColor(type - 1) : kColorGray);
         seat->SetControlPoint(CV50::TPoint(attribute("x"), attribute("y")));
         seat->SetNumber(++number);
+        if (mTansy)
+            mTansy->AddCustomerPlace(seat.get());
         if (mQueue)
             mQueue->AddCustomerPlace(seat.get());
         mSeats.push_back(seat.get());
@@ -140,6 +144,7 @@ TLRLevel::~TLRLevel()
     mObjects.clear();
     mSeats.clear();
     mQueue = nullptr;
+    mTansy = nullptr;
     mPointed = nullptr;
     mHovered = mHighlighted = nullptr;
     mJukeBox = nullptr;
@@ -200,11 +205,44 @@ void TLRLevel::Update(float dt)
         if (mJukeBox->GetState() == iLRJukeBox::kTuneOver) {
             JukeBoxIncMood();
             mJukeBox->SetState(iLRJukeBox::kWorking);
+            if (mTansy)
+                mTansy->SetState(TLRTansy::kStand);
         }
         // Only the heroine playing it keeps a tune going.
-        if (mJukeBox->GetState() == iLRJukeBox::kPlaying)
+        if (mJukeBox->GetState() == iLRJukeBox::kPlaying && (!mTansy || mTansy->GetState() != TLRTansy::kJukebox))
             mJukeBox->SetState(iLRJukeBox::kReady);
     }
+}
+
+void TLRLevel::ChangeCustomersMood(int d, bool withQueue)
+{
+    for (TLRCustomerPlace* seat : mSeats) {
+        TLRCustomer* customer = seat->GetCustomer();
+        if (!customer || (customer->GetState() >= TLRCustomer::kLeaveHappy && customer->GetState() <= TLRCustomer::kGone))
+            continue;
+        if (d < 1)
+            customer->DecreaseMood(-d);
+        else
+            customer->IncreaseMood(d, false);
+    }
+    if (withQueue && mQueue)
+        mQueue->ChangeCustomersMood(d);
+}
+
+void TLRLevel::DropChain()
+{
+    if (mTansy)
+        mTansy->DropChain();
+}
+
+void TLRLevel::ActivateBonus(int bonus)
+{
+    if (!mTansy)
+        return;
+    if (bonus == kBonusHearts)
+        mTansy->HeartUp();
+    else if (bonus == kBonusSpeed)
+        mTansy->SpeedUp();
 }
 
 void TLRLevel::JukeBoxIncMood()
@@ -231,7 +269,8 @@ bool TLRLevel::Finished() const
 {
     const TUserData* user = User();
     return (!user || user->GetLevelTime() <= 0.0f) && !TEndEffects::AnyAlive() && (!mQueue || mQueue->EmptyQueue()) &&
-           std::none_of(mSeats.begin(), mSeats.end(), [](const TLRCustomerPlace* seat) { return seat->GetCustomer(); });
+           std::none_of(mSeats.begin(), mSeats.end(), [](const TLRCustomerPlace* seat) { return seat->GetCustomer(); }) &&
+           (!mTansy || !mTansy->HaveDirtyItems());
 }
 
 // ---- locks ----

@@ -18,6 +18,7 @@ class TLevelData;
 class TLROrder;
 class TLRCustomerPlace;
 class TLRCustomerQueue;
+class TLRTansy;
 
 class TLRLevel : public Singleton<TLRLevel> {
 public:
@@ -39,6 +40,15 @@ public:
     void UnlockStation(eProduct product);
     // The n-th object of the kind in list order (from 1), or all of them for 0.
     void UnlockObjectID(eObjectID kind, unsigned number);
+
+    // Every seated customer who is not leaving gains d hearts (loses -d for d below 1); with the
+    // queue flag the waiting line's guests too.
+    void ChangeCustomersMood(int d, bool withQueue);
+    // The player cancels: the heroine drops her task chain and stops.
+    void DropChain();
+    // A bonus the heroine collected with a dirty item: 1 hearts, 2 speed; others nothing.
+    void ActivateBonus(int bonus);
+    TLRTansy* GetTansy() const { return mTansy; }
 
     // The waiting customers cheer up at the jukebox's tune (once the queue joins the level) and
     // the mood-up sound plays.
@@ -134,6 +144,7 @@ private:
     bool mAllLocked = false;
     std::vector<TLRCustomerPlace*> mSeats;
     TLRCustomerQueue* mQueue = nullptr;
+    TLRTansy* mTansy = nullptr;
     TLRObject* mPointed = nullptr;
     TLRCustomerPlace* mHovered = nullptr;
     TLRCustomerPlace* mHighlighted = nullptr;

@@ -1,14 +1,16 @@
 // TLRLevel: the mouse. A point becomes the object under it (the topmost layer, the earlier
 // object on equal layers) and the seat under it; a press on the waiting line picks a group up,
-// and the queue drags and drops it. The cursor shows what a press would do. The heroine and the
-// kitchen's buttons take the other clicks as they join the level.
+// and the queue drags and drops it, a press on a button runs it, and a press on any other
+// unlocked object sends the heroine there. The cursor shows what a press would do.
 #include "restaurant/level.h"
 
 #include "core/platform.h"
 #include "framework/data_container.h"
 #include "framework/resource_manager.h"
+#include "restaurant/button.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
+#include "restaurant/tansy.h"
 
 namespace {
 
@@ -47,6 +49,10 @@ bool TLRLevel::OnMouseDown(const CV50::TPoint&)
 {
     if (mPointed && mPointed == mQueue)
         mQueue->OnMouseDown();
+    else if (auto* button = dynamic_cast<TLRButton*>(mPointed))
+        button->Click();
+    else if (mPointed && !mPointed->mLocked && mTansy)
+        mTansy->AddObject(mPointed);
     UpdateCursor();
     return true;
 }

@@ -9,6 +9,8 @@
 #include "framework/resource_manager.h"
 #include "restaurant/level_start.h"
 #include "restaurant/object_factory.h"
+#include "restaurant/tansy.h"
+#include "restaurant/trashbin.h"
 #include "shell/user_data.h"
 
 namespace {
@@ -121,7 +123,9 @@ void TLRLevel::CreateGeneralObjects()
         levelStart::ConvetrDishOfTheDay(dish, record.mDishDay1Type, TUserData::GetInstance()->mWorld);
         mDishOfTheDay->AddDishes(dish, unsigned(record.mDishDay1Count));
     }
-    NewObject(str("TLRTrashbin"), 1, str("o_trashbin"));
+    auto* trashbin = dynamic_cast<TLRTrashbin*>(NewObject(str("TLRTrashbin"), 1, str("o_trashbin")));
+    if (mTansy)
+        mTansy->SetTrashbin(trashbin);
 }
 
 void TLRLevel::CreateCook(const char* className, int number, eProduct trigger1, bool active1, eProduct trigger2,

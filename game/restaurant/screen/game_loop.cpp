@@ -395,9 +395,11 @@ bool TLRGameLoop::OnMouseMove(const CV50::TPoint& point)
     return mLevel ? mLevel->OnMouseMove(point) : true;
 }
 
-bool TLRGameLoop::OnExtendedMouseEvent(const CV50::TPoint&, CV50::TPlatform::ExtendedMouseEvents)
+bool TLRGameLoop::OnExtendedMouseEvent(const CV50::TPoint&, CV50::TPlatform::ExtendedMouseEvents event)
 {
-    // The right button will drop the heroine's task chain once she joins the level.
+    // The right button drops the heroine's task chain.
+    if (event == CV50::TPlatform::kRightMouseDown && mLevel)
+        mLevel->DropChain();
     return true;
 }
 

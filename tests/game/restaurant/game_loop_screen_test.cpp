@@ -188,8 +188,9 @@ protected:
         ASSERT_TRUE(StepUntil([this] { return !StartPanel(); }));
     }
 
-    // The frame against its golden picture, leaving out the moving parts: the panels' lamps and
-    // the heroine's wink, whose animations follow a running clock, and any other given area.
+    // The frame against its golden picture, leaving out the moving parts: the panels' lamps, the
+    // heroine's wink and her breathing where she stands at the start, whose animations follow a
+    // running clock, and any other given area.
     void ExpectLooksAsGolden(const std::string& name, bool panel = false, const std::vector<TRect>& moving = {})
     {
         Step();
@@ -202,6 +203,7 @@ protected:
             testsupport::SavePng(shown, golden);
         }
         std::vector<TRect> blanks = moving;
+        blanks.push_back(TRect(300, 100, 452, 300));
         if (panel)
             blanks.insert(blanks.end(), {TRect(292, 181, 732, 211), TRect(272, 240, 432, 440)});
         for (testsupport::Picture* picture : {&shown, &expected})

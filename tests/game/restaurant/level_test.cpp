@@ -164,6 +164,8 @@ std::string ObjectName(TLRObject* object)
         return "seat" + std::to_string(seat->GetNumber());
     if (object->IsObjectID(kObjectCustomerQueue))
         return "queue";
+    if (object->IsObjectID(kObjectTansy))
+        return "tansy";
     return static_cast<TTestObject*>(object)->mName;
 }
 
@@ -350,13 +352,13 @@ TEST_F(LevelTest, FramesUpdateInListOrderAndATickOfZeroChangesNothing)
         order.push_back(ObjectName(object));
     std::vector<std::string> expected = {
         "seat5", "seat4", "seat3", "seat2", "seat1",
-        "room", "o_help_caller:level1", "o_stove:center/level1", "o_stove:center/level1 trigger", "o_dish_of_the_day_1:level1",
+        "room", "tansy", "o_help_caller:level1", "o_stove:center/level1", "o_stove:center/level1 trigger", "o_dish_of_the_day_1:level1",
         "o_trashbin:level1",    "o_granny:level0",       "o_granny:level0 burner",        "o_breadbin2:level1",
         "o_meat_chopper:level1", "o_minced_meat:level1", "queue"};
-    EXPECT_EQ(order, expected) << "the seats (each put at the front), the room, the general objects, each stove then "
-                                  "its trigger, the cook, its burner, the sources, the queue last";
-    // The seats, the room and the queue keep no log.
-    expected.erase(expected.begin(), expected.begin() + 6);
+    EXPECT_EQ(order, expected) << "the seats (each put at the front), the room, the heroine, the general objects, each "
+                                  "stove then its trigger, the cook, its burner, the sources, the queue last";
+    // The seats, the room, the heroine and the queue keep no log.
+    expected.erase(expected.begin(), expected.begin() + 7);
     expected.pop_back();
 
     const float time = User().GetLevelTime();

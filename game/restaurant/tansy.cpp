@@ -1,0 +1,362 @@
+// TLRTansy: her configuration, the walk, poses, depth and scale, the frame, the hint and the
+// power-ups.
+#include "restaurant/tansy.h"
+
+#include "core/debug.h"
+#include "core/platform.h"
+#include "fs/string_table.h"
+#include "fs/xml.h"
+#include "framework/fly_text.h"
+#include "framework/resource_manager.h"
+#include "framework/sprite_holder.h"
+#include "framework/sprite_text.h"
+#include "framework/utils.h"
+#include "render/animated_sprite.h"
+#include "restaurant/cooking_manager.h"
+#include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_xml.h"
+#include "restaurant/level.h"
+#include "restaurant/tutorial_manager.h"
+#include "shell/user_data.h"
+#include "text/text_graphic.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+constexpr const char* kTansyFile = "config/{world}/c_tansy.xml";
+constexpr int kHintLayer = 1000;
+// Her body is drawn at full size at this depth and shrinks by this much per pixel higher up.
+constexpr float kFullSizeY = 585.0f;
+constexpr float kShrinkPerPixel = 0.0005f;
+// The speed sparkle floats this far above her body.
+constexpr float kSpeedSpriteRise = 70.0f;
+// The hint waits above her head.
+const CV50::TVec2 kHintOffset(-60.0f, -130.0f);
+// Animations 0 to 11; the left walk (12 to 14) mirrors the right one.
+constexpr const char* kAnimationNames[12] = {"tansy/stand", "tansy/stand1", "tansy/stand2", "tansy/run_u",
+                                             "tansy/run_u1", "tansy/run_u2", "tansy/run_d", "tansy/run_d1",
+                                             "tansy/run_d2", "tansy/run_r", "tansy/run_r1", "tansy/run_r2"};
+constexpr const char* kPoseElements[5] = {"stand", "up", "down", "left", "right"};
+
+TUserData* User()
+{
+    return TUserData::GetInstance();
+}
+
+CV50::str StringText(const char* key)
+{
+    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
+    return platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(CV50::str(key))
+                                                       : CV50::str(key);
+}
+
+const TiXmlElement* TansyRoot()
+{
+    CV50::str name(kTansyFile);
+    TResourceManager::ReplaceWorldName(name);
+    TResourceManager* resources = TResourceManager::GetInstance();
+    const CV50::TXmlDocument* document = resources ? resources->GetXml(name) : nullptr;
+    const TiXmlElement* root = document ? document->RootElement() : nullptr;
+    if (!root)
+        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s is missing or broken; the heroine reads zeros",
+                                                 name));
+    return root;
+}
+
+// The live cooking manager's orders-changed event, or null.
+Event0<void>* OrdersChangedEvent()
+{
+    TLRCookingManager* cooking = TLRCookingManager::GetInstance();
+    return cooking ? &cooking->GetOrdersChanged() : nullptr;
+}
+
+} // namespace
+
+CV50::TPoint TLRTansy::StartCell(int world)
+{
+    return world == 4 ? CV50::TPoint(26, 15) : CV50::TPoint(23, 15);
+}
+
+TLRTansy::TLRTansy()
+{
+    const TUserData* user = User();
+    mGrid.Load(user ? user->mPathElement : nullptr);
+    Init();
+    SetPosition(CalcNetToScreen(StartCell(user ? int(user->mWorld) : 2)));
+    SetState(kStand);
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
+        holder->AddChild(mBody);
+        holder->AddChild(mSpeedSprite);
+    }
+    if (Event0<void>* event = OrdersChangedEvent())
+        event->Subscribe(MakeDelegate(this, &TLRTansy::UpdateOrdersBlink));
+}
+
+TLRTansy::~TLRTansy()
+{
+    if (Event0<void>* event = OrdersChangedEvent())
+        event->Unsubscribe(*MakeDelegate(this, &TLRTansy::UpdateOrdersBlink));
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
+        holder->RemoveChild(mBody);
+        holder->RemoveChild(mSpeedSprite);
+        holder->RemoveChild(mHint);
+    }
+}
+
+void TLRTansy::Init()
+{
+    mHint = TSpriteText::Create(kHintLayer);
+    mHint->mText = CV50::TTextGraphic::Create(StringText("hands_full"), 120, 40, 5, CV50::str("fonts/vagrounded.mvec"),
+                                              20, CV50::TColor(1, 1, 1, 1));
+    mHint->SetVisible(false);
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->AddChild(mHint);
+
+    const TiXmlElement* root = TansyRoot();
+    using namespace kitchenXml;
+    mSpeed = Float(root, "speed");
+    mUpgradedSpeed = Float(root, "upg_speed_increase");
+    if (const TUserData* user = User(); user && user->mCurrentRecord.mUpgTansy > 1)
+        Upgrade();
+    mSpeedBonusTime = Float(root, "speed_bonus_time");
+    mSpeedBonusFactor = Float(root, "speed_bonus_modifier");
+    mApprenticeFactor = Float(root, "speed_apprentice_modifier");
+    mHintInterval.load(root ? root->FirstChildElement("full_hands_display") : nullptr);
+
+    TResourceManager* resources = TResourceManager::GetInstance();
+    for (size_t i = 0; i < mAnimations.size(); ++i)
+        if (resources)
+            mAnimations[i] = resources->GetAnimTexture(CV50::str(kAnimationNames[i < 12 ? i : i - 3]), false);
+
+    mHandScale = CV50::TVec2(Float(root, "hand_pos_off_x"), Float(root, "hand_pos_off_y"));
+    mBodyOffset = CV50::TVec2(0.0f, Float(root, "center_pos_off_y"));
+    for (int pose = 0; pose < 5; ++pose) {
+        const TiXmlElement* element = root ? root->FirstChildElement(kPoseElements[pose]) : nullptr;
+        mHandOffsets[pose][0] = CV50::TVec2(Float(element, "right_hand_pos_off_x") * mHandScale.x, mHandScale.y);
+        mHandOffsets[pose][1] = CV50::TVec2(Float(element, "left_hand_pos_off_x") * mHandScale.x, mHandScale.y);
+    }
+
+    const std::shared_ptr<CV50::TClock> clock =
+        TUtils::GetInstance() ? TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock() : nullptr;
+    mSpeedSprite = CV50::TAnimatedSprite::Create(0);
+    mBody = CV50::TAnimatedSprite::Create(0);
+    for (CV50::TAnimatedSprite* sprite : {mSpeedSprite.get(), mBody.get()})
+        if (clock)
+            sprite->SetClock(clock);
+    if (resources)
+        mSpeedSprite->SetTexture(resources->GetAnimTexture(CV50::str("restaurants/common/tansy_speed_bonus"), false));
+    mSpeedSprite->SetVisible(false);
+
+    // "star_levels" is configuration that nothing uses; the depth layers are read in order
+    // until a number is missing.
+    const TiXmlElement* layers = root ? root->FirstChildElement("layers") : nullptr;
+    for (int n = 1; layers; ++n) {
+        const TiXmlElement* entry = layers->FirstChildElement(CV50::str::getFormatted("layer%d", n).get_utf8());
+        if (!entry)
+            break;
+        mLayers.push_back({Int(entry, "y"), Int(entry, "layer")});
+    }
+    SetLayer(0);
+}
+
+void TLRTansy::Upgrade()
+{
+    const TUserData* user = User();
+    const int level = user ? int(user->mCurrentRecord.mUpgTansy) : 1;
+    if (level > 1)
+        mAutoTrash = true;
+    if (level == 3)
+        mSpeed = mUpgradedSpeed;
+}
+
+bool TLRTansy::CalcPath(const CV50::TPoint& goal)
+{
+    mRoute.Clear();
+    return mGrid.CalcPath(CalcScreenToNet(mPos), goal, mRoute.Points());
+}
+
+bool TLRTansy::ApprenticeGaugeFull()
+{
+    // A level without apprentice points has no gauge to fill: it never counts as full.
+    const TUserData* user = User();
+    return user && user->mCurrentRecord.mApprenticeMax > 0 &&
+           user->mCurrentRecord.mApprenticeProgress >= user->mCurrentRecord.mApprenticeMax;
+}
+
+bool TLRTansy::Accelerated() const
+{
+    return ApprenticeGaugeFull() || mSpeedBonusLeft > 0.0f;
+}
+
+void TLRTansy::Move(float dt)
+{
+    if (!mRoute.Walking()) {
+        if (mRoute.Empty())
+            return;
+        int pose = mRoute.Turn(mPos);
+        if (pose == kStand && mPose == kJukebox)
+            pose = kJukebox;
+        if (pose != mPose)
+            SetState(pose);
+        return;
+    }
+    float speed = mSpeed;
+    if (mSpeedBonusLeft > 0.0f)
+        speed *= mSpeedBonusFactor;
+    if (ApprenticeGaugeFull())
+        speed *= mApprenticeFactor;
+    SetPosition(mRoute.Advance(mPos, speed * dt));
+    if (mRoute.Empty() && mPose != kJukebox)
+        SetState(kStand);
+}
+
+void TLRTansy::Update(float dt)
+{
+    UpdateHint(dt);
+    if (mSpeedBonusLeft > 0.0f) {
+        mSpeedBonusLeft -= dt;
+        if (mSpeedBonusLeft <= 0.0f) {
+            mSpeedBonusLeft = 0.0f;
+            mSpeedSprite->Stop();
+            mSpeedSprite->SetVisible(false);
+        }
+    }
+    if (!mRoute.Empty()) {
+        Move(dt);
+    } else if (mTarget) {
+        Action();
+    } else if (!mChain.empty()) {
+        SetPosition(CalcNetToScreen(CalcScreenToNet(mPos)));
+        mTarget = mChain.front();
+        mChain.pop_front();
+        // Without a route she acts from where she stands at the next frame.
+        CalcPath(mTarget->GetControlPoint());
+    }
+}
+
+void TLRTansy::SetState(int pose)
+{
+    if (pose != kStand && mHint->IsVisible())
+        mHintFading = true;
+    if (pose == kJukebox && mPose != kJukebox) {
+        for (TLRDishVisual& visual : mHandVisuals)
+            visual.Setup(TLROrder());
+    } else if (pose != kJukebox && mPose == kJukebox) {
+        mPose = pose;
+        UpdateDishes();
+        PlaceHands();
+    }
+    mPose = pose;
+    mBody->Stop();
+    if (pose != kJukebox && pose >= kStand && pose <= kRight) {
+        const int held = (mHands[0].GetOrder().empty() ? 0 : 1) + (mHands[1].GetOrder().empty() ? 0 : 1);
+        mBody->SetTexture(mAnimations[size_t(pose * 3 + held)]);
+    }
+    if (pose == kLeft)
+        mBody->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
+    else
+        mBody->GetDrawSpec().mFlags = 0;
+    if (pose == kStand || pose == kJukebox)
+        mBody->Play(CV50::str("main"));
+    else
+        mBody->Play(CV50::str(Accelerated() ? "accelerated" : "normal"));
+}
+
+void TLRTansy::PlaceHands()
+{
+    if (mPose < kStand || mPose > kRight)
+        return;
+    for (int hand = 0; hand < 2; ++hand) {
+        const CV50::TVec2& offset = mHandOffsets[size_t(mPose)][size_t(hand)];
+        mHandVisuals[size_t(hand)].SetPosition(CV50::TVec2(mPos.x + offset.x, mPos.y + offset.y));
+    }
+}
+
+void TLRTansy::SetPosition(const CV50::TVec2& position)
+{
+    mPos = position;
+    const CV50::TVec2 body(position.x + mBodyOffset.x, position.y + mBodyOffset.y);
+    kitchenArt::Place(*mBody, body);
+    kitchenArt::Place(*mSpeedSprite, CV50::TVec2(body.x, body.y - kSpeedSpriteRise));
+    kitchenArt::Place(*mHint, CV50::TVec2(body.x + kHintOffset.x, body.y + kHintOffset.y));
+    PlaceHands();
+    for (const sLayer& entry : mLayers)
+        if (float(entry.y) > body.y) {
+            if (mBody->GetLayer() != entry.layer)
+                SetLayer(entry.layer);
+            break;
+        }
+    mScale = 1.0f - (kFullSizeY - position.y) * kShrinkPerPixel;
+    CV50::TMat3& matrix = mBody->GetDrawSpec().mMatrix;
+    const CV50::TMat3 scaled = CV50::TMat3().Scale(mScale);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            matrix.m[row][column] = scaled.m[row][column];
+    TLRObject::SetPosition(position);
+}
+
+void TLRTansy::SetLayer(int layer)
+{
+    mBody->SetLayer(layer);
+    mSpeedSprite->SetLayer(layer + 1);
+    for (TLRDishVisual& visual : mHandVisuals)
+        visual.SetLayer(layer + 1);
+    TLRObject::SetLayer(layer);
+}
+
+void TLRTansy::SetHand(int hand, const TLRDish& dish)
+{
+    mHands[size_t(hand & 1)] = dish;
+    UpdateDishes();
+}
+
+// ---- hint and power-ups ----
+
+void TLRTansy::ShowHint()
+{
+    mHint->GetDrawSpec().mAlpha = 1.0f;
+    mHint->SetVisible(true);
+    mHintFading = false;
+    mHintInterval.Reset();
+}
+
+void TLRTansy::UpdateHint(float dt)
+{
+    if (mHintFading) {
+        float& alpha = mHint->GetDrawSpec().mAlpha;
+        alpha -= 2.0f * dt;
+        if (alpha <= 0.0f) {
+            alpha = 0.0f;
+            mHint->SetVisible(false);
+            mHintFading = false;
+        }
+    } else if (mHint->IsVisible()) {
+        mHintInterval.Advance(dt);
+        if (mHintInterval.Elapsed())
+            mHintFading = true;
+    }
+}
+
+void TLRTansy::ShowFlyText(const char* key)
+{
+    new TFHFlyText(TLRLevel::kFlyTextLayer, StringText(key), CV50::TVec2(mPos.x - 20.0f, mPos.y - 90.0f),
+                   CV50::str("config/curves/fx_message_powerup.xml"), CV50::TVec2(300, 200));
+}
+
+void TLRTansy::SpeedUp()
+{
+    ShowFlyText("powerup_tansy_speed");
+    mSpeedBonusLeft = mSpeedBonusTime;
+    mSpeedSprite->SetVisible(true);
+    mSpeedSprite->Play(CV50::str("main"));
+    if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+        tutorial->Complete(kTutorialCelebrityBonus);
+}
+
+void TLRTansy::HeartUp()
+{
+    ShowFlyText("powerup_hearts");
+    if (TLRLevel* level = TLRLevel::GetInstance())
+        level->ChangeCustomersMood(4, false);
+}
