@@ -53,4 +53,8 @@ void TLRLevelRunner::Frame()
     const float dt = mGame.Frame();
     if (mLevel)
         mLevel->Update(dt);
+    // As the game-loop window draws the frame: the sprites' animations move on only as they are
+    // drawn (a guest's glad bow ends when its animation has played), here on the null renderer.
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->Draw();
 }

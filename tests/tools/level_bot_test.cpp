@@ -1,4 +1,4 @@
-// The level bot on the game's own levels, headless through the level runner: it plays world 2's
+// The level bot on the game's own levels, headless through the level runner: it wins world 2's
 // first level in both modes through the mouse door at a human rate, and the same seed replays
 // the same game.
 #include "levels/bot_mouse.h"
@@ -32,8 +32,8 @@ private:
     const long& mFrame;
 };
 
-// The level's 45 s and time for the last guests.
-constexpr long kMinute = 60L * 60;
+// The level's 150 s and time for the last guests to pay and leave.
+constexpr long kLevelFrames = 60L * 60 * 4;
 
 class LevelBotTest : public platformtest::ScratchHomeTest {
 protected:
@@ -51,7 +51,7 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
     TRecordingMouse mouse(level, frame);
     TLevelBot bot(level, mouse);
     int mostSeated = 0;
-    for (; frame < kMinute && !level.Finished(); ++frame) {
+    for (; frame < kLevelFrames && !level.Finished(); ++frame) {
         bot.Step(TLRLevelRunner::kFrameTime);
         runner.Frame();
         int seated = 0;
@@ -59,6 +59,7 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
             seated += seat->GetCustomer() != nullptr;
         mostSeated = std::max(mostSeated, seated);
     }
+    EXPECT_TRUE(level.Finished());
     EXPECT_GT(bot.GetSeated(), 0);
     EXPECT_GT(mostSeated, 1) << "guests sat at the tables";
     ASSERT_FALSE(mouse.mPresses.empty());
@@ -72,7 +73,7 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
     EXPECT_EQ(bot.GetClicks(), clicks);
 }
 
-TEST_F(LevelBotTest, PlaysWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysIt)
+TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysIt)
 {
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
@@ -80,9 +81,9 @@ TEST_F(LevelBotTest, PlaysWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysIt)
         for (TBotResult& run : runs) {
             TLRLevelRunner runner(BuiltRoot(), 7);
             runner.StartLevel(11, mode);
-            run = TLevelBot::Play(runner, kMinute);
+            run = TLevelBot::Play(runner, kLevelFrames);
         }
-        EXPECT_GT(runs[0].seated, 0);
+        EXPECT_TRUE(runs[0].Won()) << "score " << runs[0].score << ", goal " << runs[0].goal;
         EXPECT_EQ(runs[0].score, runs[1].score);
         EXPECT_EQ(runs[0].seated, runs[1].seated);
         EXPECT_EQ(runs[0].clicks, runs[1].clicks);

@@ -41,7 +41,8 @@ void TLevelBot::Step(float dt)
     mFirstSeen.swap(seen);
     if (!HandFree())
         return;
-    SeatAGroup(view);
+    if (!SeatAGroup(view) && view.heroine && !view.busy)
+        Serve(view);
 }
 
 void TLevelBot::Pressed()

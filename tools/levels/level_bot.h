@@ -1,10 +1,11 @@
 // TLevelBot: a headless player of the restaurant levels of worlds 2 to 6. Every frame it looks at
 // the level as a player sees it (TBotView) and, when its hand is free, acts through the mouse
 // door (TBotMouse) as a person would: it drags a waiting group from the line onto free seats,
-// choosing tables that fit the group and seats of the guests' colours. It presses the mouse no
-// more than three times a second of game time (a drag is one press) and waits a moment after a
-// group has lined up before it reaches for it. Deterministic: the same level and seed play the
-// same game. Main thread only.
+// choosing tables that fit the group and seats of the guests' colours, and sends the heroine on
+// her errands one click at a time (level_bot_kitchen.cpp). It presses the mouse no more than
+// three times a second of game time (a drag is one press) and waits a moment after a group has
+// lined up before it reaches for it. Deterministic: the same level and seed play the same
+// game. Main thread only.
 #pragma once
 #include "core/rect.h"
 #include "levels/bot_view.h"
@@ -49,6 +50,21 @@ public:
 private:
     // Drags a ready group onto the best free seats; true when the mouse was pressed.
     bool SeatAGroup(const TBotView& view);
+    // ---- the heroine's errands (level_bot_kitchen.cpp); each true when the mouse was pressed ----
+    // One errand for the idle heroine, the most pressing first.
+    bool Serve(const TBotView& view);
+    // Starts cooking what the waiting orders lack and nothing cooks yet.
+    bool Produce(const TBotView& view, bool freeHand);
+    // Gets the raw product into a hand (or ordered from a cook).
+    bool Fetch(const TBotView& view, eProduct raw, bool freeHand);
+    // A click on the object where the level points at it.
+    bool Send(TLRObject* object);
+    // A point where the level points at the object; false when there is none.
+    bool ObjectPoint(TLRObject* object, CV50::TPoint& point);
+    // How far the hands' dishes have come toward the waiting orders.
+    static int Value(const TBotView& view, const TLRDish (&hands)[2]);
+    // A dish some waiting order contains, or a raw product a station cooks.
+    static bool Wanted(const TBotView& view, const TLRDish& dish);
     // The seats the group should take (their first seat is dropped on), best first; empty when
     // none fits it now.
     std::vector<const TBotSeatView*> ChooseSeats(const TBotView& view, const TBotGroupView& group) const;
@@ -71,4 +87,5 @@ private:
     std::map<const TLRCustomerGroup*, float> mFirstSeen;
     std::map<const TLRCustomerPlace*, float> mRefusedUntil;
     std::map<const TLRCustomerPlace*, CV50::TPoint> mDropPoints;
+    std::map<const TLRObject*, CV50::TPoint> mObjectPoints;
 };

@@ -308,8 +308,8 @@ TEST_F(GameLoopScreenTest, APairOfGuestsIsDraggedOntoATableWithTheMouse)
     mouse(TEvent::kMouseMoved, 630, 400); // over seat 1
     Step();
     ASSERT_EQ(pair.GetPreviewPlaces().size(), 2u);
-    // The guest waiting in line idles on a running clock.
-    ExpectLooksAsGolden("guests_preview", false, {TRect(660, 500, 1024, 680)});
+    // The guest waiting in line, and the heroine standing at her start, idle on a running clock.
+    ExpectLooksAsGolden("guests_preview", false, {TRect(660, 500, 1024, 680), TRect(330, 160, 440, 310)});
     mouse(TEvent::kLeftButtonUp, 630, 400);
     Step();
     const auto& seats = loop->GetLevel()->GetSeats();
@@ -378,7 +378,7 @@ TEST_F(GameLoopScreenTest, AWonLevelOpensTheWinPanelAndItsCloseMovesOn)
     TLRGameLoop* loop = StartFromTheMap(11);
     ASSERT_NE(loop, nullptr);
     PlayFromTheStartPanel();
-    TUserData::GetInstance()->mCurrentRecord.mLevelScore = 350; // goal 300, expert 500
+    TUserData::GetInstance()->mCurrentRecord.mLevelScore = 250; // goal 205, expert 300
     TUserData::GetInstance()->mLevelTime = 0.1f;
     ASSERT_TRUE(StepUntil([this] { return WinPanel() && !WinPanel()->IsEntering(); }, 900));
     EXPECT_EQ(Playing(WinPanel()->GetLamps()), "goal");
