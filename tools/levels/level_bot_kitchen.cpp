@@ -14,6 +14,7 @@
 #include "restaurant/station.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -26,6 +27,19 @@ constexpr int kFinishedBonus = 10;
 bool Dirty(const TLRDish& dish)
 {
     return dish.GetOrder().FindProduct(kProductDirtyPlate) || dish.GetOrder().FindProduct(kProductDirtyGlass);
+}
+
+// What the bin takes: dirty plates and glasses, and burnt food.
+bool ForTheBin(const TLRDish& dish)
+{
+    if (Dirty(dish))
+        return true;
+    for (const eProduct product : dish.GetOrder()) {
+        const std::string name = Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, "_bad") == 0)
+            return true;
+    }
+    return false;
 }
 
 // The hands after taking the product by the kitchen's rules; false when she may not take it.
@@ -85,10 +99,10 @@ bool TLevelBot::Serve(const TBotView& view)
         return nullptr;
     };
 
-    // What nobody wants goes into the bin.
+    // Dirty items and burnt food that nobody wants go into the bin (it takes nothing else).
     if (const TBotKitchenView* bin = find(TBotKitchenView::kTrashbin))
         for (const TLRDish& hand : hands)
-            if (!hand.GetOrder().empty() && !Wanted(view, hand))
+            if (ForTheBin(hand) && !Wanted(view, hand))
                 return Send(bin->object);
     // A finished dish to the guest who has waited with the fewest hearts.
     const TBotSeatView* serve = nullptr;
@@ -109,6 +123,14 @@ bool TLevelBot::Serve(const TBotView& view)
         for (const TBotKitchenView& seen : view.kitchen)
             if (seen.burnt)
                 return Send(seen.object); // the burnt product off the stove, then into the bin
+    // Both hands full: a raw product goes into a free station that cooks it, so a hand is free.
+    if (!freeHand)
+        for (const TLRDish& hand : hands)
+            for (const TBotKitchenView& seen : view.kitchen)
+                if (const TLRStation* station = Station(seen); station && hand.GetOrder().size() == 1 &&
+                                                               !seen.working && station->IsEmpty() &&
+                                                               station->IsRawType(*hand.GetOrder().begin()))
+                    return Send(seen.object);
     for (const TBotSeatView& seat : view.seats)
         if (seat.waitPay)
             return Send(seat.seat);
@@ -116,10 +138,12 @@ bool TLevelBot::Serve(const TBotView& view)
         for (const TBotSeatView& seat : view.seats)
             if (seat.dirty)
                 return Send(seat.seat);
-    // The base a cooked or cooking product goes onto, while such products outnumber the dishes
-    // already waiting for them.
+    // The base a cooked or cooking product goes onto, while no held dish waits for it. With a
+    // hand already full only for a product cooked now: a base cannot be thrown away, and two
+    // bases waiting for products that burn meanwhile would leave no hand to clear the stove.
+    const bool handsEmpty = hands[0].GetOrder().empty() && hands[1].GetOrder().empty();
     for (const TBotKitchenView& coming : view.kitchen) {
-        if (!freeHand || !(coming.ready || coming.working) || coming.product == kProductNone)
+        if (!freeHand || !(coming.ready || (coming.working && handsEmpty)) || coming.product == kProductNone)
             continue;
         TLRDish with[2];
         if (Take(hands, coming.product, with) && Value(view, with) > now)
