@@ -21,6 +21,8 @@ class TUserData;
 class TLRLevelRunner {
 public:
     static constexpr float kFrameTime = THeadlessGame::kFrameTime;
+    // The sprites are drawn (on the null renderer) every this many frames.
+    static constexpr long kDrawEvery = 3;
 
     // The folder holds "assets/" like the built program's resources folder.
     TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed);
@@ -34,8 +36,8 @@ public:
     TLRLevel& StartLevel(unsigned level, int mode = 0, const std::function<void(TLevelData&)>& prepare = {});
     // Takes the level down (nothing without one).
     void EndLevel();
-    // One frame: the timers move on by 1/60 s, and the level runs with the game timer's tick
-    // (0 while the game is paused).
+    // One frame: the timers move on by 1/60 s, the level runs with the game timer's tick (0
+    // while the game is paused), and every kDrawEvery frames the sprites are drawn.
     void Frame();
     void SetGamePause(bool paused) { mGame.SetGamePause(paused); }
 

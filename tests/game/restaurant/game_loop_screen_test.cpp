@@ -370,7 +370,7 @@ TEST_F(GameLoopScreenTest, AWonLevelOpensTheWinPanelAndItsCloseMovesOn)
     TLRGameLoop* loop = StartFromTheMap(11);
     ASSERT_NE(loop, nullptr);
     PlayFromTheStartPanel();
-    TUserData::GetInstance()->mCurrentRecord.mLevelScore = 350; // goal 300, expert 500
+    TUserData::GetInstance()->mCurrentRecord.mLevelScore = 230; // goal 185, expert 270
     TUserData::GetInstance()->mLevelTime = 0.1f;
     ASSERT_TRUE(StepUntil([this] { return WinPanel() && !WinPanel()->IsEntering(); }, 900));
     EXPECT_EQ(Playing(WinPanel()->GetLamps()), "goal");

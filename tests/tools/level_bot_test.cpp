@@ -1,0 +1,94 @@
+// The level bot on the game's own levels, headless through the level runner: it wins world 2's
+// first level in both modes through the mouse door at a human rate, and the same seed replays
+// the same game.
+#include "levels/bot_mouse.h"
+#include "levels/level_bot.h"
+#include "platform/platform_test_support.h"
+#include "restaurant/customer.h"
+#include "restaurant/customer_place.h"
+#include "restaurant/level.h"
+#include "restaurant/level_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// The level's mouse, noting the frame of every press.
+class TRecordingMouse : public TLevelMouse {
+public:
+    TRecordingMouse(TLRLevel& level, const long& frame) : TLevelMouse(level), mFrame(frame) {}
+    void Press(const CV50::TPoint& point) override
+    {
+        mPresses.push_back(mFrame);
+        TLevelMouse::Press(point);
+    }
+    std::vector<long> mPresses;
+
+private:
+    const long& mFrame;
+};
+
+// The level's 150 s and time for the last guests to pay and leave.
+constexpr long kLevelFrames = 60L * 60 * 4;
+
+class LevelBotTest : public platformtest::ScratchHomeTest {
+protected:
+    // The runner takes the folder that holds "resources/assets": the built game's.
+    std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
+};
+
+} // namespace
+
+TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
+{
+    TLRLevelRunner runner(BuiltRoot(), 7);
+    TLRLevel& level = runner.StartLevel(11);
+    long frame = 0;
+    TRecordingMouse mouse(level, frame);
+    TLevelBot bot(level, mouse);
+    int mostSeated = 0;
+    for (; frame < kLevelFrames && !level.Finished(); ++frame) {
+        bot.Step(TLRLevelRunner::kFrameTime);
+        runner.Frame();
+        int seated = 0;
+        for (const TLRCustomerPlace* seat : level.GetSeats())
+            seated += seat->GetCustomer() != nullptr;
+        mostSeated = std::max(mostSeated, seated);
+    }
+    EXPECT_TRUE(level.Finished());
+    EXPECT_GT(bot.GetSeated(), 0);
+    EXPECT_GT(mostSeated, 1) << "guests sat at the tables";
+    ASSERT_FALSE(mouse.mPresses.empty());
+    EXPECT_EQ(int(mouse.mPresses.size()), bot.GetClicks());
+    for (size_t i = 1; i < mouse.mPresses.size(); ++i)
+        EXPECT_GE(mouse.mPresses[i] - mouse.mPresses[i - 1], 20) << "press " << i;
+    // Paused, the bot waits with the game.
+    const int clicks = bot.GetClicks();
+    for (int i = 0; i < 120; ++i)
+        bot.Step(0.0f);
+    EXPECT_EQ(bot.GetClicks(), clicks);
+}
+
+TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysIt)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        TBotResult runs[2];
+        for (TBotResult& run : runs) {
+            TLRLevelRunner runner(BuiltRoot(), 7);
+            runner.StartLevel(11, mode);
+            run = TLevelBot::Play(runner, kLevelFrames);
+        }
+        EXPECT_TRUE(runs[0].Won()) << "score " << runs[0].score << ", goal " << runs[0].goal;
+        EXPECT_EQ(runs[0].score, runs[1].score);
+        EXPECT_EQ(runs[0].seated, runs[1].seated);
+        EXPECT_EQ(runs[0].clicks, runs[1].clicks);
+        EXPECT_EQ(runs[0].frames, runs[1].frames);
+        std::printf("level 11 %s: score %u goal %u expert %u margin %+ld\n", mode ? "expert" : "casual",
+                    runs[0].score, runs[0].goal, runs[0].expert, runs[0].Margin());
+    }
+}

@@ -1,0 +1,73 @@
+// TBotView: what a player of a restaurant level sees in one frame, read off the level's objects
+// the way the screen shows them: the waiting line (each group's members and whether they can be
+// picked up), the seats (free, taken, dirty, a guest's mood in hearts and the order in its
+// bubble), the kitchen (what each crate gives, what each station holds or cooks, the cook's
+// tickets, the tray's portions), the heroine's hands and whether she still has work queued (her
+// check marks), the clock and the score. The bot decides on this picture alone; it keeps
+// pointers only to know where on the screen a thing stands.
+#pragma once
+#include "restaurant/dish.h"
+#include "restaurant/order.h"
+
+#include <vector>
+
+class TLRCustomer;
+class TLRCustomerGroup;
+class TLRCustomerPlace;
+class TLRLevel;
+class TLRObject;
+
+struct TBotGroupView {
+    TLRCustomerGroup* group = nullptr;
+    int place = 0; // 0 is the head of the line
+    int size = 0;
+    // Every member stands waiting (faded in, not leaving): the group can be picked up.
+    bool ready = false;
+    int colour = 0; // the first member's
+};
+
+struct TBotSeatView {
+    TLRCustomerPlace* seat = nullptr;
+    int number = 0;
+    int colour = 0;
+    bool free = false;    // no guest and no dirty table: a group can sit down
+    bool dirty = false;   // a dirty plate or glass waits to be cleared
+    bool waitPay = false; // the money lies on the table
+    TLRCustomer* guest = nullptr;
+    int state = -1;
+    int hearts = 0;
+    TLROrder order; // shown in the bubble while the guest waits for it
+};
+
+// A kitchen object the heroine can be sent to.
+struct TBotKitchenView {
+    enum eRole { kSource, kTrigger, kStation, kTray, kTrashbin };
+    TLRObject* object = nullptr;
+    eRole role = kSource;
+    eProduct product = kProductNone; // what it gives, holds or is cooking into (none: an empty station)
+    bool working = false;            // a station cooking or chopping
+    bool ready = false;              // a station's product can be taken (cooked, not burnt)
+    bool burnt = false;              // a stove or burner holds a burnt product
+    int portions = 0;                // a tray's
+    int queued = 0;                  // a trigger's cook: tickets waiting and the soup in her hands
+};
+
+struct TBotView {
+    std::vector<TBotGroupView> line;
+    std::vector<TBotSeatView> seats;
+    std::vector<TBotKitchenView> kitchen;
+    // The heroine's hands; whether she is there at all, and whether she has a target or a
+    // queued click left.
+    TLRDish hands[2];
+    bool heroine = false;
+    bool busy = false;
+    float timeLeft = 0;
+    unsigned score = 0;
+    unsigned goal = 0;
+    unsigned expert = 0;
+
+    // The picture of the level now.
+    static TBotView Look(const TLRLevel& level);
+    // The seat of that number, or null.
+    const TBotSeatView* Seat(int number) const;
+};
