@@ -2,7 +2,8 @@
 // file written by each test: only listed objects can be found, every find counts, a combo
 // bonus never raises the time past the total, finding everything ends play early and the
 // hand-off waits for every flight, and data the game cannot run; the status panel over a
-// running level: its order list, the dish progress, the combo and the counted dishes.
+// running level: its order list, the dish progress, the combo and the counted dishes; the
+// result panels' signed choice.
 #include "framework/data_container.h"
 #include "framework/delegate.h"
 #include "framework/fly_text.h"
@@ -13,6 +14,7 @@
 #include "minigames/hog/effects.h"
 #include "minigames/hog/level.h"
 #include "minigames/hog/panel_status.h"
+#include "minigames/hog/panels.h"
 #include "minigames/level_runner.h"
 #include "minigames/mg_data.h"
 #include "platform/platform_test_support.h"
@@ -323,4 +325,22 @@ TEST_F(HogLevelTest, ThePanelListsNamesAndCountsEveryArrival)
     mg::SetInt("hog_mg_dish_collected", 2);
     frame();
     EXPECT_EQ(mg::GetInt("hog_mg_curr_subs"), 4);
+}
+
+TEST_F(HogLevelTest, AResultPanelsNegativeChoiceReplays)
+{
+    Start();
+    lua_State* L = GameScriptState();
+    ASSERT_NE(L, nullptr);
+    struct Case {
+        const char* number;
+        unsigned choice;
+        const char* meaning;
+    };
+    for (const Case& c : {Case{"0", 0, "restaurant"}, Case{"1", 1, "main menu"}, Case{"-1", 4294967295u, "replay"},
+                          Case{"2", 2, "replay"}}) {
+        TFHHogPanelFail panel;
+        ASSERT_EQ(luaL_dostring(L, (std::string("HideHogFailPanel(") + c.number + ")").c_str()), 0);
+        EXPECT_EQ(panel.GetChoice(), c.choice) << c.number << ": " << c.meaning;
+    }
 }
