@@ -1,8 +1,10 @@
 // TFHHogLoop: the shared loop with the hidden objects' row and level.
 #include "minigames/hog/loop.h"
 
+#include "framework/utils.h"
 #include "minigames/hog/level.h"
 #include "minigames/hog/panel_status.h"
+#include "minigames/mg_data.h"
 
 CV50::TWindow* TFHHogLoopDynamicCreate()
 {
@@ -14,7 +16,22 @@ CV50::TClassId TFHHogLoop::ClassId()
     return reinterpret_cast<CV50::TClassId>(&TFHHogLoopDynamicCreate);
 }
 
-TFHHogLoop::TFHHogLoop() : TFHMgLoop(kHiddenObjects) {}
+TFHHogLoop::TFHHogLoop() : TFHMgLoop(kHiddenObjects)
+{
+    // The status panel is built before the first level: it must not count an earlier run's
+    // leftovers.
+    for (const char* key : {"hog_mg_curr_subs", "hog_mg_item_collected", "hog_mg_dish_collected"})
+        mg::SetInt(key, 0);
+    mg::SetStr("hog_mg_found_object", CV50::str());
+    if (TUtils* utils = TUtils::GetInstance())
+        utils->SetHogActive(true);
+}
+
+TFHHogLoop::~TFHHogLoop()
+{
+    if (TUtils* utils = TUtils::GetInstance())
+        utils->SetHogActive(false);
+}
 
 std::unique_ptr<TFHMgLevel> TFHHogLoop::CreateLevel()
 {

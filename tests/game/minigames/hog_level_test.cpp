@@ -3,16 +3,18 @@
 // bonus never raises the time past the total, finding everything ends play early and the
 // hand-off waits for every flight, and data the game cannot run; the status panel over a
 // running level: its order list, the dish progress, the combo and the counted dishes; the
-// result panels' signed choice.
+// result panels' signed choice; the loop's flag and fresh keys.
 #include "framework/data_container.h"
 #include "framework/delegate.h"
 #include "framework/fly_text.h"
 #include "framework/script_state.h"
 #include "framework/storage.h"
+#include "framework/utils.h"
 #include "game/minigames/hog_test_files.h"
 #include "minigames/fx_bonus.h"
 #include "minigames/hog/effects.h"
 #include "minigames/hog/level.h"
+#include "minigames/hog/loop.h"
 #include "minigames/hog/panel_status.h"
 #include "minigames/hog/panels.h"
 #include "minigames/level_runner.h"
@@ -343,4 +345,19 @@ TEST_F(HogLevelTest, AResultPanelsNegativeChoiceReplays)
         ASSERT_EQ(luaL_dostring(L, (std::string("HideHogFailPanel(") + c.number + ")").c_str()), 0);
         EXPECT_EQ(panel.GetChoice(), c.choice) << c.number << ": " << c.meaning;
     }
+}
+
+TEST_F(HogLevelTest, TheLoopStartsFreshAndRaisesItsFlagWhileItLives)
+{
+    Start();
+    mRunner->EndLevel();
+    mg::SetInt("hog_mg_item_collected", 4);
+    mg::SetStr("hog_mg_found_object", str("a"));
+    {
+        TFHHogLoop loop;
+        EXPECT_TRUE(TUtils::GetInstance()->HogActive());
+        EXPECT_EQ(mg::GetInt("hog_mg_item_collected"), 0) << "an earlier run's arrivals";
+        EXPECT_EQ(mg::GetStr("hog_mg_found_object"), str());
+    }
+    EXPECT_FALSE(TUtils::GetInstance()->HogActive());
 }
