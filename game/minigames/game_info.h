@@ -41,6 +41,8 @@ struct sMgGameInfo {
     bool mZeroResultOnTutorialRunIsOne;
     // The countdown waits while a tutorial step shows (the stacker's starts at once).
     bool mCountdownWaitsForTutorial = true;
+    // ... and also until the tutorial's first step is over.
+    bool mCountdownWaitsForFirstStep = false;
     // The hand-off after time-up also waits for the game's own effects (every flight counted).
     bool mTimeUpWaitsForGameEffects = false;
     // Finished also needs the clock at 0 (the hidden objects end early with time left).

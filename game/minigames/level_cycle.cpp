@@ -176,7 +176,8 @@ void TFHMgLevel::Update(float dt)
         break;
     case kCountdown: {
         const TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
-        if (!TStorage<TFHFlyText>::Live().empty() || (mInfo.mCountdownWaitsForTutorial && tutorial && tutorial->Active()))
+        if (!TStorage<TFHFlyText>::Live().empty() || (mInfo.mCountdownWaitsForTutorial && tutorial && tutorial->Active()) ||
+            (mInfo.mCountdownWaitsForFirstStep && tutorial && tutorial->GetCurrentStep() == 0))
             break;
         if (mCountdown > 0)
             StartFlyText(mInfo.mLabelCount, str::getFormatted("%d", mCountdown), mInfo.mCountPos, mInfo.mCountBox,

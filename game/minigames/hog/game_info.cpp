@@ -41,6 +41,7 @@ const sMgGameInfo kHiddenObjects{
     .mBonusTexture = "minigame_hog/heart",
     .mZeroResultOnTutorialRunIsOne = false,
     .mCountdownWaitsForTutorial = true,
+    .mCountdownWaitsForFirstStep = true,
     .mTimeUpWaitsForGameEffects = true,
     .mFinishedNeedsTimeUp = false,
     .mMsgStart = "hog_msg_start",

@@ -19,6 +19,7 @@
 #include "minigames/hog/panels.h"
 #include "minigames/level_runner.h"
 #include "minigames/mg_data.h"
+#include "minigames/tutorial.h"
 #include "platform/platform_test_support.h"
 #include "script/script_test_support.h"
 #include "script/lua_value.h"
@@ -360,4 +361,21 @@ TEST_F(HogLevelTest, TheLoopStartsFreshAndRaisesItsFlagWhileItLives)
         EXPECT_EQ(mg::GetStr("hog_mg_found_object"), str());
     }
     EXPECT_FALSE(TUtils::GetInstance()->HogActive());
+}
+
+TEST_F(HogLevelTest, OnTheTutorialRunTheCountdownWaitsForTheFirstStepToEnd)
+{
+    mRunner = std::make_unique<TFHMgLevelRunner>(mRoot.string(), 3);
+    TFHMgLevel& level = mRunner->StartLevel(kHiddenObjects, kHiddenObjects.TutorialStoryLevel(), 0,
+                                            [] { return std::make_unique<TFHHogLevel>(); }, true);
+    ASSERT_NE(mRunner->GetTutorial(), nullptr);
+    ASSERT_EQ(mRunner->GetTutorial()->GetCurrentStep(), 0u);
+    for (int i = 0; i < 300; ++i)
+        mRunner->Frame();
+    EXPECT_EQ(level.GetState(), TFHMgLevel::kCountdown);
+    EXPECT_EQ(level.GetCountdown(), 3);
+    mRunner->GetTutorial()->SkipAll(false);
+    for (int i = 0; i < 600 && level.GetState() == TFHMgLevel::kCountdown; ++i)
+        mRunner->Frame();
+    EXPECT_EQ(level.GetState(), TFHMgLevel::kPlay);
 }
