@@ -11,6 +11,9 @@
 #include "minigames/flip_plate/loop.h"
 #include "minigames/flip_plate/panel_status.h"
 #include "minigames/flip_plate/panels.h"
+#include "minigames/hog/loop.h"
+#include "minigames/hog/panel_status.h"
+#include "minigames/hog/panels.h"
 #include "minigames/stacker/loop.h"
 #include "minigames/stacker/panel_status.h"
 #include "minigames/stacker/panels.h"
@@ -70,6 +73,11 @@ const TWindowTypeRow kWindowTypes[] = {
     {"FpPanelStatus", &TFHFpPanelStatus::ClassId, &TFHFpPanelStatusDynamicCreate},
     {"FpPanelContinue", &TFHFpPanelContinue::ClassId, &TFHFpPanelContinueDynamicCreate},
     {"FpPanelFail", &TFHFpPanelFail::ClassId, &TFHFpPanelFailDynamicCreate},
+    {"HOGMinigame", &TFHHogLoop::ClassId, &TFHHogLoopDynamicCreate},
+    {"HogPanelStart", &TFHHogPanelStart::ClassId, &TFHHogPanelStartDynamicCreate},
+    {"HogPanelStatus", &TFHHogPanelStatus::ClassId, &TFHHogPanelStatusDynamicCreate},
+    {"HogPanelContinue", &TFHHogPanelContinue::ClassId, &TFHHogPanelContinueDynamicCreate},
+    {"HogPanelFail", &TFHHogPanelFail::ClassId, &TFHHogPanelFailDynamicCreate},
     {"StackerMinigame", &TFHStackerLoop::ClassId, &TFHStackerLoopDynamicCreate},
     {"StackerPanelStart", &TFHStackerPanelStart::ClassId, &TFHStackerPanelStartDynamicCreate},
     {"StackerPanelStatus", &TFHStackerPanelStatus::ClassId, &TFHStackerPanelStatusDynamicCreate},

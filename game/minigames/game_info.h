@@ -41,9 +41,17 @@ struct sMgGameInfo {
     bool mZeroResultOnTutorialRunIsOne;
     // The countdown waits while a tutorial step shows (the stacker's starts at once).
     bool mCountdownWaitsForTutorial = true;
+    // ... and also until the tutorial's first step is over.
+    bool mCountdownWaitsForFirstStep = false;
+    // The hand-off after time-up also waits for the game's own effects (every flight counted).
+    bool mTimeUpWaitsForGameEffects = false;
+    // Finished also needs the clock at 0 (the hidden objects end early with time left).
+    bool mFinishedNeedsTimeUp = true;
     // ---- panels ----
     const char* mMsgStart, *mMsgEnd, *mMsgEndFail;     // blackboard keys of the panel texts
     const char* mHideStart, *mHideContinue, *mHideFail; // Lua functions of the panels
+    // The result panels' choice is a signed number (else negative ones count as 0).
+    bool mSignedPanelChoice = false;
 
     // The story level number of the tutorial run.
     unsigned TutorialStoryLevel() const { return unsigned((mTutorialWorld - 1) * 10 + mTutorialLevel); }

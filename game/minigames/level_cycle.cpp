@@ -60,9 +60,11 @@ const TiXmlElement* TFHMgLevel::FindLevelElement(const sMgGameInfo& info, const 
         document = resources ? resources->GetXml(name) : nullptr;
     }
     *fileName = name;
-    const TiXmlElement* found = document ? document->FirstChildElement(element) : nullptr;
+    const TiXmlElement* found =
+        !document ? nullptr : element ? document->FirstChildElement(element) : document->FirstChildElement();
     if (!found)
-        CV50::qnWriteDbg(str::getFormatted("ERROR: The mini-game level %s has no element \"%s\".", name, str(element)));
+        CV50::qnWriteDbg(str::getFormatted("ERROR: The mini-game level %s has no element \"%s\".", name,
+                                           str(element ? element : "level")));
     return found;
 }
 
@@ -167,14 +169,15 @@ void TFHMgLevel::Update(float dt)
         PlayAfterClock(dt);
         break;
     case kTimeUp:
-        if (TStorage<TFHFlyText>::Live().empty()) {
+        if (TStorage<TFHFlyText>::Live().empty() && (!mInfo.mTimeUpWaitsForGameEffects || GameEffectsIdle())) {
             mState = kFinished;
             HandOff();
         }
         break;
     case kCountdown: {
         const TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
-        if (!TStorage<TFHFlyText>::Live().empty() || (mInfo.mCountdownWaitsForTutorial && tutorial && tutorial->Active()))
+        if (!TStorage<TFHFlyText>::Live().empty() || (mInfo.mCountdownWaitsForTutorial && tutorial && tutorial->Active()) ||
+            (mInfo.mCountdownWaitsForFirstStep && tutorial && tutorial->GetCurrentStep() == 0))
             break;
         if (mCountdown > 0)
             StartFlyText(mInfo.mLabelCount, str::getFormatted("%d", mCountdown), mInfo.mCountPos, mInfo.mCountBox,
@@ -230,5 +233,6 @@ bool TFHMgLevel::SharedEffectsIdle()
 
 bool TFHMgLevel::Finished() const
 {
-    return mState == kFinished && SharedEffectsIdle() && GameEffectsIdle() && mTimeLeft <= 0.0f;
+    return mState == kFinished && SharedEffectsIdle() && GameEffectsIdle() &&
+           (!mInfo.mFinishedNeedsTimeUp || mTimeLeft <= 0.0f);
 }

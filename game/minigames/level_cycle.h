@@ -56,8 +56,9 @@ protected:
     // (LoadLevelElement, ReadCommonData) and builds the bar (BuildTimeBar).
     explicit TFHMgLevel(const sMgGameInfo& info);
 
-    // The named element of the current world's level file (or of the default file); null with
-    // an "ERROR: " line when neither has it. The chosen file name is given back.
+    // The named element (null: the first one) of the current world's level file (or of the
+    // default file); null with an "ERROR: " line when neither has it. The chosen file name is
+    // given back.
     const TiXmlElement* LoadLevelElement(const char* element, CV50::str* fileName);
     // The same for any game's row, for the game's status panel.
     static const TiXmlElement* FindLevelElement(const sMgGameInfo& info, const char* element, CV50::str* fileName);

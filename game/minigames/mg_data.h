@@ -33,6 +33,12 @@ inline void SetFloat(const char* key, float value)
         blackboard->SetFloat(CV50::str(key), value);
 }
 
+inline CV50::str GetStr(const char* key)
+{
+    cDataContainer* blackboard = cDataContainer::GetInstance();
+    return blackboard ? blackboard->GetStr(CV50::str(key), CV50::str()) : CV50::str();
+}
+
 inline void SetStr(const char* key, const CV50::str& value)
 {
     if (cDataContainer* blackboard = cDataContainer::GetInstance())

@@ -267,7 +267,13 @@ void TFHMgPanelResult::Hide(unsigned choice)
 
 void TFHMgPanelResult::HideNumber(double choice)
 {
-    Hide(std::isnan(choice) ? 0u : unsigned(std::clamp(choice, 0.0, 4294967295.0)));
+    if (std::isnan(choice))
+        Hide(0u);
+    else if (mInfo.mSignedPanelChoice)
+        // A whole number: a negative one is neither of the two exits, so it replays.
+        Hide(unsigned(int(std::clamp(choice, -2147483648.0, 2147483647.0))));
+    else
+        Hide(unsigned(std::clamp(choice, 0.0, 4294967295.0)));
 }
 
 void TFHMgPanelResult::OnEntered()

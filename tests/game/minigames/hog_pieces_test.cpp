@@ -4,6 +4,7 @@
 #include "framework/data_container.h"
 #include "framework/moution.h"
 #include "framework/storage.h"
+#include "game/minigames/hog_test_files.h"
 #include "minigames/fx_stars.h"
 #include "minigames/hog/effects.h"
 #include "minigames/hog/object.h"
@@ -22,20 +23,6 @@
 using CV50::str;
 
 namespace {
-
-// A curve set whose named curves run linearly from their start to their end value in 0.5 s.
-std::string LinearCurves(std::initializer_list<std::pair<const char*, std::pair<float, float>>> curves)
-{
-    std::string text = "<Curves folder_count=\"0\" count=\"" + std::to_string(curves.size()) + "\">";
-    int index = 1;
-    for (const auto& [name, values] : curves) {
-        const std::string tag = "Curve" + std::to_string(index++);
-        text += "<" + tag + " name=\"" + name + "\" point_count=\"2\"><Point1 position=\"0 " +
-                std::to_string(values.first) + "\"/><Point2 position=\"0.5 " + std::to_string(values.second) +
-                "\"/></" + tag + ">";
-    }
-    return text + "</Curves>";
-}
 
 std::unique_ptr<TiXmlElement> ObjectElement(const char* bbox, int visible = 1, const char* picture = "hog/cup")
 {
@@ -58,13 +45,7 @@ protected:
     void SetUp() override
     {
         platformtest::ScratchHomeTest::SetUp();
-        const std::filesystem::path curves = mRoot / "resources/assets/config/curves";
-        std::filesystem::create_directories(curves);
-        std::ofstream(curves / "fx_mg_hog_collect_start.xml")
-            << LinearCurves({{"pos_x", {0, 100}}, {"pos_y", {0, 100}}, {"scale", {100, 200}}});
-        std::ofstream(curves / "fx_mg_hog_collect_finish.xml")
-            << LinearCurves({{"pos_x", {0, 100}}, {"pos_y", {0, 100}}, {"scale", {200, 50}}});
-        std::ofstream(curves / "fx_mg_hog_bonus_dish.xml") << LinearCurves({{"dish_alpha", {0, 1}}, {"flash_alpha", {1, 0}}});
+        hogtest::WriteEffectCurves(mRoot);
         mRunner = std::make_unique<TFHMgLevelRunner>(mRoot.string(), 5);
         mRunner->SetGamePause(false);
     }
