@@ -74,8 +74,12 @@ protected:
     void Step()
     {
         ++mFrames;
-        for (const auto& clock : mTimerClocks)
+        // Held at the frame's time: a running clock would add the real milliseconds between
+        // two readings, and the animations would not show the same frame from run to run.
+        for (const auto& clock : mTimerClocks) {
+            clock->Pause();
             clock->SetTime(mFrames * kTimerStepMs);
+        }
         StepProgram(1.0f / 60.0f);
     }
     template <class F>
@@ -95,9 +99,8 @@ protected:
     TLRPanelStart* StartPanel() { return TWindow::GetCast<TLRPanelStart>(Find("lr_panelstart")); }
     void Run(const char* lua) { ASSERT_EQ(mBoot.GetWindowManager()->GetScript()->DoLuaString(str(lua)), 0) << lua; }
 
-    // The frame against its golden picture, leaving out the given areas (what moves on a
-    // running clock).
-    void ExpectLooksAsGolden(const std::string& name, const std::vector<TRect>& moving)
+    // The frame against its golden picture.
+    void ExpectLooksAsGolden(const std::string& name)
     {
         Step();
         testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
@@ -106,14 +109,7 @@ protected:
             std::filesystem::create_directories(golden.parent_path());
             testsupport::SavePng(shown, golden);
         }
-        testsupport::Picture expected = testsupport::LoadPng(golden);
-        for (testsupport::Picture* picture : {&shown, &expected})
-            for (const TRect& r : moving)
-                for (int y = r.top; y < r.bottom && y < picture->height; ++y)
-                    for (int x = r.left; x < r.right && x < picture->width; ++x)
-                        for (int c = 0; c < 4; ++c)
-                            picture->bgra[(size_t(y) * size_t(picture->width) + size_t(x)) * 4 + size_t(c)] = 0;
-        EXPECT_LT(testsupport::DifferingShare(shown, expected, 24), 0.002) << "compare the frame with " << golden;
+        EXPECT_LT(testsupport::DifferingShare(shown, testsupport::LoadPng(golden), 24), 0.002) << "compare the frame with " << golden;
     }
 
     std::vector<std::shared_ptr<TClock>> mTimerClocks;
@@ -152,10 +148,7 @@ TEST_F(LevelBotProgramTest, TheBotPlaysLevelElevenInTheGameLoopWindow)
         play();
     ASSERT_GE(seated(), 3);
     EXPECT_GE(bot.GetClicks(), 2);
-    // The guests still in the line idle, and the first guest seated reads and orders, on the
-    // program's running clocks and its own random timings; so the kitchen, where the heroine
-    // walks to its order by then or not, is left out too (the restaurant's screens show it).
-    ExpectLooksAsGolden("mid_level", {TRect(660, 500, 1024, 680), TRect(590, 200, 780, 420), TRect(0, 140, 590, 680)});
+    ExpectLooksAsGolden("mid_level");
 }
 
 } // namespace levelbotprogram

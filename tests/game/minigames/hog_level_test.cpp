@@ -59,13 +59,13 @@ const std::string kHogLevel = "<minigame time=\"30\" points_for_sub=\"2\" bonus_
 
 const CV50::TPoint kHogCup1(120, 120), kHogCup2(320, 120), kHogPan(520, 120), kHogVase(720, 120), kHogNothing(50, 300);
 
+} // namespace
+
 // Stands in for the status panel's answer: the labels whose order line is shown.
 struct sHogListed {
     bool Allow(str label) { return mLabels.count(std::string(label.view())) != 0; }
     std::set<std::string> mLabels;
 };
-
-} // namespace
 
 class HogLevelTest : public platformtest::ScratchHomeTest {
 protected:
