@@ -40,6 +40,9 @@ public:
     void UnlockStation(eProduct product);
     // The n-th object of the kind in list order (from 1), or all of them for 0.
     void UnlockObjectID(eObjectID kind, unsigned number);
+    // The seat at the index (file order, from 0): unlocked as it is, or only if it is empty or
+    // only if a customer sits there (with both flags, either way); nothing beyond the seats.
+    void UnlockPlace(unsigned index, bool ifEmpty, bool ifOccupied);
 
     // Every seated customer who is not leaving gains d hearts (loses -d for d below 1); with the
     // queue flag the waiting line's guests too.

@@ -68,8 +68,11 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
             if (entry.path().filename() != "levels")
                 LinkBuilt(std::filesystem::path("config") / entry.path().filename());
+        // The levels play without their tutorial, whose file is left out (the tutorial's own tests
+        // teach).
         for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
-            LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
+            if (entry.path().filename() != "tutorial2.xml")
+                LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
         for (int world = 3; world <= 6; ++world)
             std::ofstream(assets / ("config/levels/pack" + std::to_string(world) + ".xml"))
                 << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\"><places><place/><place/><place/>"
