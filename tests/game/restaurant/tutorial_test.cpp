@@ -37,6 +37,8 @@ constexpr const char* kTutorialFile = R"(<tutorial>
   <step name="sub_sit" hide_all="1" unlock_place="1,3;5" no_cooking="1"/>
   <step name="sub_wants" unlock_place="car" unlock_object="customer_place,2"/>
   <step name="sub_take_raw" unlock_place="empty+car" unlock_mood="1"/>
+  <step name="tt_sit" unlock_order="1" unlock_pickup="1" unlock_place="all"/>
+  <step name="celebrity_wait" lock_all="0"/>
   <step name="coffee_hint" hide_all="1"/>
   <step name="jukebox_hint" hide_all="1"/>
   <world_2>
@@ -186,6 +188,29 @@ TEST_F(TutorialTest, Level11StartsTheSoupChainWithOneGuestAndAdvancesOnlyOnItsEv
     Frames(90); // reads for 1 s, then orders and shows it
     EXPECT_EQ(guest->GetState(), TLRCustomer::kWaitDish);
     EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupWants);
+}
+
+// One event advances a chain by one step at most, and the celebrity's wait costs no hearts.
+TEST_F(TutorialTest, AnOrderShownAt68CompletesOnlyItAndNoHeartIsLostAt100)
+{
+    Build(11);
+    PressStart();
+    Frames(120);
+    ASSERT_NE(Queue().GetGroup(0), nullptr);
+    TLRCustomer* guest = Queue().GetGroup(0)->GetCustomers()[0];
+    Tutorial().StartStep(kTutorialCelebrityWait);
+    const int hearts = guest->GetMood();
+    Frames(60 * 12); // more than a heart's patience in the line, the level unlocked
+    EXPECT_FALSE(Level().IsAllLocked());
+    EXPECT_EQ(guest->GetMood(), hearts);
+
+    Tutorial().StartStep(kTutorialTtSit);
+    DragToSeat(1);
+    ASSERT_EQ(Seat(1).GetCustomer(), guest);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialTtSit) << "seating completes the chain's begin, not 68";
+    Frames(90);
+    ASSERT_EQ(guest->GetState(), TLRCustomer::kWaitDish);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialTtPreWants) << "69 waits for the next order shown";
 }
 
 TEST_F(TutorialTest, ATimedStepCompletesAfterItsLevelFramesAndNotWhilePaused)
