@@ -22,6 +22,7 @@
 #include "restaurant/screen/panel_end.h"
 #include "restaurant/screen/panel_start.h"
 #include "restaurant/screen/panel_status.h"
+#include "restaurant/screen/panel_tutorial.h"
 #include "shell/frontend/anim_image.h"
 #include "shell/frontend/blink_image.h"
 #include "shell/frontend/choose_player.h"
@@ -90,6 +91,7 @@ const TWindowTypeRow kWindowTypes[] = {
     {"LR_GameLoop", &TLRGameLoop::ClassId, &TLRGameLoopDynamicCreate},
     {"LR_PanelStatus", &TLRPanelStatus::ClassId, &TLRPanelStatusDynamicCreate},
     {"LR_PanelStart", &TLRPanelStart::ClassId, &TLRPanelStartDynamicCreate},
+    {"LR_PanelTutorial", &TLRTutorialPanel::ClassId, &TLRTutorialPanelDynamicCreate},
     {"LR_PanelWin", &TLRPanelWin::ClassId, &TLRPanelWinDynamicCreate},
     {"LR_PanelFail", &TLRPanelFail::ClassId, &TLRPanelFailDynamicCreate},
     {"SHShopLoop", &TSHShopLoop::ClassId, &TSHShopLoopDynamicCreate},

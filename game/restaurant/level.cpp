@@ -344,6 +344,16 @@ void TLRLevel::ForceNextCustomer(int count)
         mQueue->ForceCustomer(count);
 }
 
+void TLRLevel::UnlockPlace(unsigned index, bool ifEmpty, bool ifOccupied)
+{
+    if (index >= mSeats.size())
+        return;
+    TLRCustomerPlace* seat = mSeats[index];
+    const bool occupied = seat->GetCustomer() != nullptr;
+    if ((!ifEmpty && !ifOccupied) || (ifEmpty && !occupied) || (ifOccupied && occupied))
+        seat->mLocked = false;
+}
+
 void TLRLevel::UnlockSource(eProduct product)
 {
     for (TLRObject* object : mObjects) {

@@ -42,6 +42,9 @@ public:
     void UnlockStation(eProduct product);
     // The n-th object of the kind in list order (from 1), or all of them for 0.
     void UnlockObjectID(eObjectID kind, unsigned number);
+    // The seat at the index (file order, from 0): unlocked as it is, or only if it is empty or
+    // only if a customer sits there (with both flags, either way); nothing beyond the seats.
+    void UnlockPlace(unsigned index, bool ifEmpty, bool ifOccupied);
 
     // A fly text of the string-table key at the screen's centre, as the goal texts fly.
     void ShowMessage(const char* key);

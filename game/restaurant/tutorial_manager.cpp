@@ -1,14 +1,445 @@
-// TLRTutorialManager: the level without tutorial steps.
+// TLRTutorialManager: steps, their hints and locks, the skips and the context hints.
 #include "restaurant/tutorial_manager.h"
 
+#include "core/debug.h"
+#include "core/platform.h"
+#include "fs/string_table.h"
+#include "fs/xml.h"
+#include "framework/resource_manager.h"
+#include "framework/script_state.h"
+#include "framework/data_container.h"
 #include "restaurant/level.h"
+#include "restaurant/screen/panel_tutorial.h"
+#include "shell/metrics.h"
+#include "shell/user_data.h"
 
-void TLRTutorialManager::StartTutorial(int)
+#include <tinyxml.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+using CV50::str;
+
+namespace {
+
+constexpr const char* kFile = "config/levels/tutorial2.xml";
+constexpr const char* kSkipTutorial = "LR_SkipTutorial";
+constexpr const char* kSkipStep = "LR_SkipTutorialStep";
+
+// The level that starts each story chain, with the chain's first step.
+struct sChainStart {
+    int level;
+    eTutorial step;
+};
+constexpr sChainStart kChainStarts[] = {
+    {11, kTutorialLrSoupBegin},         {12, kTutorialCelebritySit},  {18, kTutorialCustomerFemaleCelebrity1},
+    {21, kTutorialHhEyesBegin},         {22, kTutorialCustomerMascot1}, {31, kTutorialSubHamBegin},
+    {32, kTutorialCustomerCellguy1},    {36, kTutorialCustomerStudent1}, {41, kTutorialTtBegin},
+    {42, kTutorialCustomerBookworm1},   {51, kTutorialGmBegin},
+};
+
+// The first steps of the chains that begin with a guest coming in.
+constexpr eTutorial kStepsWithGuest[] = {
+    kTutorialLrSoupBegin, kTutorialLrSandwichBegin, kTutorialHhEyesBegin, kTutorialHhPastaBegin,
+    kTutorialSubHamBegin, kTutorialSubBegin, kTutorialTtBegin, kTutorialGmBegin,
+    kTutorialCustomerFemaleCelebrity1, kTutorialCustomerMascot1, kTutorialCustomerStudent1,
+    kTutorialCustomerCellguy1, kTutorialCustomerBookworm1,
+};
+
+bool IsContextStep(eTutorial step)
 {
-    mCurrentStep = kTutorialNone;
-    mCookingFrozen = false;
+    return step >= kTutorialCoffeeHint && step <= kTutorialChiliHint;
+}
+
+str Text(const TiXmlElement* element, const char* name)
+{
+    const char* value = element->Attribute(name);
+    return str(value ? value : "");
+}
+
+int Int(const TiXmlElement* element, const char* name)
+{
+    const char* value = element->Attribute(name);
+    return value ? std::atoi(value) : 0;
+}
+
+// Two integers separated by anything but digits and signs; a missing one reads as 0.
+CV50::TPoint Point(const TiXmlElement* element, const char* name)
+{
+    int numbers[2] = {};
+    const char* text = element->Attribute(name);
+    for (int& number : numbers) {
+        while (text && *text && !std::isdigit(static_cast<unsigned char>(*text)) && *text != '-' && *text != '+')
+            ++text;
+        if (!text || !*text)
+            break;
+        char* end = nullptr;
+        number = int(std::strtol(text, &end, 10));
+        text = end == text ? text + 1 : end;
+    }
+    return {numbers[0], numbers[1]};
+}
+
+// A tag of the enumeration, or none when the attribute is absent, "none" or unknown.
+template <class E>
+E Tag(const TiXmlElement* element, const char* name, E none)
+{
+    const str text = Text(element, name);
+    if (text.length_u() == 0 || text == str("none"))
+        return none;
+    const E value = Tags<E>::ms_tag_table.parse(text);
+    return static_cast<int>(value) < 0 ? none : value;
+}
+
+str HintText(const str& name)
+{
+    const str key = str("tutorial_") + name;
+    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
+    return platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(key) : key;
+}
+
+int WrongClicks()
+{
+    cDataContainer* blackboard = cDataContainer::GetInstance();
+    return blackboard ? blackboard->GetInt(str("wrong_clicks"), 0) : 0;
+}
+
+// The root of the tutorial file, or null when it is missing or broken.
+const TiXmlElement* TutorialRoot()
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    const CV50::TXmlDocument* document = resources ? resources->GetXml(str(kFile)) : nullptr;
+    return document ? document->RootElement() : nullptr;
+}
+
+// The context steps of the player's current world, or null.
+const TiXmlElement* WorldSteps(const TUserData& user)
+{
+    const TiXmlElement* root = TutorialRoot();
+    const str world = str::getFormatted("world_%d", int(user.mWorld));
+    return root ? root->FirstChildElement(world.get_utf8()) : nullptr;
+}
+
+} // namespace
+
+void TLRTutorialManager::sPanelDesc::load(const TiXmlElement* element)
+{
+    mHidden = Int(element, "hide_all") == 1;
+    if (mHidden)
+        return;
+    mSkipButton = Int(element, "skip_button") != 0;
+    mSkipTimer = float(std::atof(Text(element, "skip_timer").get_utf8()));
+    mTimed = mSkipTimer > 0.0f;
+    mHintPos = Point(element, "hint_pos");
+    mText = HintText(Text(element, "name"));
+    const str direction = Text(element, "arrow_dir");
+    mArrow = direction.length_u() != 0 && direction != str("none");
+    if (!mArrow)
+        return;
+    mArrowPos = Point(element, "arrow_pos");
+    const eDirection parsed = Tags<eDirection>::ms_tag_table.parse(direction);
+    if (static_cast<int>(parsed) >= 0)
+        mArrowDir = parsed;
+}
+
+void TLRTutorialManager::sLockDesc::load(const TiXmlElement* element)
+{
+    mLockAll = !element->Attribute("lock_all") || Int(element, "lock_all") != 0;
+    if (!mLockAll)
+        return;
+    const str places = Text(element, "unlock_place");
+    auto raise = [this](int first, int last, int mode) {
+        for (int i = first; i <= last; ++i)
+            mPlaces[i - 1] = mode;
+    };
+    if (places == str("all")) {
+        raise(1, 6, 1);
+    } else if (places == str("car")) {
+        raise(7, 7, 1);
+    } else if (places == str("empty")) {
+        raise(1, 6, 2);
+    } else if (places == str("not_empty")) {
+        raise(1, 6, 3);
+    } else if (places == str("empty+car")) {
+        raise(1, 6, 2);
+        raise(7, 7, 1);
+    } else if (places == str("not_empty+car")) {
+        raise(1, 6, 3);
+        raise(7, 7, 1);
+    } else if (places == str("all+car")) {
+        raise(1, 7, 1);
+    } else {
+        for (const char* c = places.get_utf8(); *c; ++c)
+            if (*c >= '1' && *c <= '7')
+                mPlaces[*c - '1'] = 1;
+    }
+    mUnlockOrder = Int(element, "unlock_order") == 1;
+    mUnlockMood = Int(element, "unlock_mood") == 1;
+    mUnlockPickup = Int(element, "unlock_pickup") == 1;
+    mNoCooking = Int(element, "no_cooking") == 1;
+    if (const eProduct source = Tag(element, "unlock_source", kProductNone); source != kProductNone)
+        mSource = source;
+    if (const eProduct station = Tag(element, "unlock_station", kProductNone); station != kProductNone)
+        mStation = station;
+    const std::string object = Text(element, "unlock_object").get_utf8();
+    const size_t comma = object.find(',');
+    const str kind(object.substr(0, comma).c_str());
+    if (kind.length_u() != 0 && kind != str("none")) {
+        const eObjectID parsed = Tags<eObjectID>::ms_tag_table.parse(kind);
+        if (static_cast<int>(parsed) >= 0) {
+            mObjectKind = parsed;
+            mObjectNumber = comma == std::string::npos ? 0u : unsigned(std::atoi(object.c_str() + comma + 1));
+        }
+    }
+}
+
+TLRTutorialManager::TLRTutorialManager()
+{
+    if (lua_State* L = GameScriptState()) {
+        PublishMethod(L, this, kSkipTutorial, &TLRTutorialManager::SkipTutorialLua);
+        PublishMethod(L, this, kSkipStep, &TLRTutorialManager::SkipStep);
+    }
+    // Without resources (a kitchen object tested alone) there is nothing to read.
+    if (!TResourceManager::GetInstance())
+        return;
+    const TiXmlElement* root = TutorialRoot();
+    if (!root) {
+        CV50::qnWriteDbg(str::getFormatted("ERROR: %s is missing or broken: no tutorial", str(kFile)));
+        return;
+    }
+    LoadSteps(root, str(kFile));
+    mLoaded = true;
+}
+
+TLRTutorialManager::~TLRTutorialManager()
+{
+    if (lua_State* L = GameScriptState())
+        for (const char* name : {kSkipTutorial, kSkipStep}) {
+            lua_pushnil(L);
+            lua_setglobal(L, name);
+        }
+}
+
+void TLRTutorialManager::LoadSteps(const TiXmlElement* parent, const str& file)
+{
+    TagTable<eTutorial> names;
+    tutorialSteps::InitTags(names);
+    for (const TiXmlElement* element = parent->FirstChildElement("step"); element;
+         element = element->NextSiblingElement("step")) {
+        const str name = Text(element, "name");
+        if (!names.hasTag(name)) {
+            CV50::qnWriteDbg(str::getFormatted("ERROR: %s names an unknown tutorial step \"%s\"", file, name));
+            continue;
+        }
+        const eTutorial step = names.parse(name);
+        mPanels[step].load(element);
+        mLocks[step].load(element);
+    }
+}
+
+void TLRTutorialManager::StartTutorial(int level)
+{
+    TUserData* user = TUserData::GetInstance();
+    // Without its descriptions every step would lock the level with no hint: no tutorial.
+    if (!user || user->GetCurrGameMode() != 0 || level == 0 || !mLoaded) {
+        EndTutorial();
+        return;
+    }
+    user->mModes[user->mModeIndex].mTutorialSkip = -1;
+    for (const sChainStart& start : kChainStarts)
+        if (start.level == level) {
+            StartStep(start.step);
+            return;
+        }
+    if (!StartContextTutorial())
+        SkipTutorial();
+}
+
+void TLRTutorialManager::StartStep(eTutorial step)
+{
+    mCurrentStep = step;
+    TLRLevel* level = TLRLevel::GetInstance();
+    for (eTutorial withGuest : kStepsWithGuest)
+        if (level && step == withGuest)
+            level->ForceNextCustomer(1);
+    if (level && step == kTutorialCelebritySit)
+        level->ForceNextCustomer(2);
+    if (IsContextStep(step))
+        PrepareContextTutorial();
+    SetupPanel();
+    SetupLock();
     mStepTime = 0.0f;
+    SetSkipButtonVisible(mCurrentStep != kTutorialNone);
+    if (cDataContainer* blackboard = cDataContainer::GetInstance()) {
+        blackboard->SetInt(str("wrong_clicks"), 0);
+        blackboard->SetInt(str("count_wrong_clicks"), 1);
+    }
+}
+
+void TLRTutorialManager::SetupPanel()
+{
+    const sPanelDesc& desc = mPanels[mCurrentStep];
+    if (desc.mHidden) {
+        SetPanelVisible(false);
+        mTimed = false;
+        return;
+    }
+    SetPanelVisible(true);
+    if (mPanel) {
+        mPanel->SetupHint(desc.mHintPos, desc.mText, desc.mSkipButton);
+        if (desc.mArrow)
+            mPanel->ShowArrow(desc.mArrowPos, desc.mArrowDir);
+        else
+            mPanel->HideArrow();
+        mPanel->Show();
+    }
+    mTimed = desc.mTimed;
+    mSkipCountdown = desc.mSkipTimer;
+}
+
+void TLRTutorialManager::SetupLock()
+{
+    const sLockDesc& lock = mLocks[mCurrentStep];
+    TLRLevel* level = TLRLevel::GetInstance();
+    if (!lock.mLockAll) {
+        if (level)
+            level->UnlockAll();
+        mCookingFrozen = false;
+        return;
+    }
+    mCookingFrozen = lock.mNoCooking;
+    if (!level)
+        return;
+    level->LockAll();
+    for (unsigned i = 0; i < 6; ++i)
+        if (const int mode = lock.mPlaces[i])
+            level->UnlockPlace(i, mode == 2, mode == 3);
+    if (lock.mPlaces[6] == 1)
+        level->UnlockObjectID(kObjectCarPlace, 0);
+    if (lock.mUnlockMood)
+        level->SetDenyCustomersDecreaseMood(false);
+    if (lock.mUnlockOrder)
+        level->SetDenyCustomersOrder(false);
+    if (lock.mUnlockPickup)
+        level->SetDenyCustomersPickup(false);
+    if (lock.mSource != kProductNone)
+        level->UnlockSource(lock.mSource);
+    if (lock.mStation != kProductNone)
+        level->UnlockStation(lock.mStation);
+    if (lock.mObjectKind != kObjectNone)
+        level->UnlockObjectID(lock.mObjectKind, lock.mObjectNumber);
+}
+
+void TLRTutorialManager::Update(float dt)
+{
+    if (mTimed) {
+        mSkipCountdown -= dt;
+        if (mSkipCountdown <= 0.0f)
+            Complete(mCurrentStep);
+    }
+    mStepTime += dt;
+}
+
+void TLRTutorialManager::Complete(eTutorial step)
+{
+    if (mCurrentStep == kTutorialNone || step != mCurrentStep)
+        return;
+    if (!mPanels[mCurrentStep].mHidden)
+        TMetrics::TutorialTextExit(mCurrentStep, 0, int(mStepTime * 1000.0f), WrongClicks() - 1);
+    if (!NeedNextStep()) {
+        FinishContextTutorial();
+        EndTutorial();
+        StartContextTutorial();
+        if (cDataContainer* blackboard = cDataContainer::GetInstance())
+            blackboard->SetInt(str("count_wrong_clicks"), 0);
+        return;
+    }
+    StartStep(static_cast<eTutorial>(mCurrentStep + 1));
+}
+
+void TLRTutorialManager::SkipTutorial()
+{
+    EndTutorial();
+}
+
+void TLRTutorialManager::SkipTutorialLua()
+{
+    const eTutorial step = mCurrentStep;
+    SkipTutorial();
+    TMetrics::TutorialTextExit(step, 1, int(mStepTime * 1000.0f), WrongClicks() - 1);
+}
+
+void TLRTutorialManager::EndTutorial()
+{
+    SetPanelVisible(false);
+    mCurrentStep = kTutorialNone;
+    mTimed = false;
+    mCookingFrozen = false;
+    SetSkipButtonVisible(false);
     if (TLRLevel* level = TLRLevel::GetInstance())
         level->UnlockAll();
 }
 
+void TLRTutorialManager::PrepareContextTutorial()
+{
+    const TUserData* user = TUserData::GetInstance();
+    if (const TiXmlElement* steps = user ? WorldSteps(*user) : nullptr)
+        LoadSteps(steps, str(kFile));
+}
+
+bool TLRTutorialManager::StartContextTutorial()
+{
+    TUserData* user = TUserData::GetInstance();
+    if (!user || user->mLevelInWorld < 2)
+        return false;
+    const TLevelData& now = user->mCurrentRecord;
+    const TLevelData& before = user->mPreviousRecord;
+    const sModeInfo& block = user->mModes[user->mModeIndex];
+    eTutorial hint = kTutorialNone;
+    if (now.mUpgCoffee != before.mUpgCoffee && block.mCoffeeTutorialShowed != 1)
+        hint = kTutorialCoffeeHint;
+    else if (now.mUpgJukebox != before.mUpgJukebox && block.mJukeboxTutorialShowed != 1)
+        hint = kTutorialJukeboxHint;
+    else if (now.mUpgChili != before.mUpgChili && block.mChiliTutorialShowed != 1)
+        hint = kTutorialChiliHint;
+    else if (now.mUpgHeater != before.mUpgHeater && block.mHeaterTutorialShowed != 1)
+        hint = kTutorialHolderHint;
+    if (hint == kTutorialNone)
+        return false;
+    // A hint has no description without its world's element: none starts.
+    if (!WorldSteps(*user)) {
+        CV50::qnWriteDbg(str::getFormatted("ERROR: %s has no element world_%d: no context hint", str(kFile),
+                                           int(user->mWorld)));
+        return false;
+    }
+    StartStep(hint);
+    return true;
+}
+
+void TLRTutorialManager::FinishContextTutorial()
+{
+    TUserData* user = TUserData::GetInstance();
+    if (!user)
+        return;
+    sModeInfo& block = user->mModes[user->mModeIndex];
+    switch (mCurrentStep) {
+    case kTutorialCoffeeHint: block.mCoffeeTutorialShowed = 1; break;
+    case kTutorialHolderHint: block.mHeaterTutorialShowed = 1; break;
+    case kTutorialJukeboxHint: block.mJukeboxTutorialShowed = 1; break;
+    case kTutorialChiliHint: block.mChiliTutorialShowed = 1; break;
+    default: break;
+    }
+}
+
+void TLRTutorialManager::SetPanelVisible(bool visible)
+{
+    if (mPanel)
+        mPanel->SetFlag(CV50::TWindow::kWindowVisible, visible);
+}
+
+void TLRTutorialManager::SetSkipButtonVisible(bool visible)
+{
+    if (mSkipButton)
+        mSkipButton->SetFlag(CV50::TWindow::kWindowVisible, visible);
+}

@@ -1,33 +1,124 @@
-// TLRTutorialManager: the level's tutorial. The level makes one per level start and updates it
-// before its objects; customers, the heroine and the kitchen objects report the steps they
-// complete, and kitchen objects read the current step and whether cooking is frozen. Until the
-// steps are read from their file no step ever runs: the level stays unlocked and Complete does
-// nothing. Main thread only.
+// TLRTutorialManager: the level's tutorial. A tutorial is a chain of steps; each step shows a hint
+// on the tutorial panel, locks the level so that only what the step is about can be used, and
+// waits until the customers, the heroine or the kitchen objects report it done (Complete). The
+// story chains start at fixed casual levels; short context hints follow an upgrade of the coffee
+// machine, the dish holder, the jukebox or the chili, once per story block. Each step's hint and
+// locks come from "config/levels/tutorial2.xml" (the root's "step" elements, and the context
+// steps of a world from its "world_<n>" element). The level makes one per level start and
+// updates it before its objects. Main thread only.
 #pragma once
+#include "core/rect.h"
+#include "core/str.h"
+#include "framework/game_tags.h"
 #include "framework/singleton.h"
 #include "restaurant/tutorial_steps.h"
+#include "script/lua_bind.h"
 
-class TLRTutorialManager : public Singleton<TLRTutorialManager> {
+class TiXmlElement;
+class TLRTutorialPanel;
+
+namespace CV50 {
+class TWindow;
+}
+
+class TLRTutorialManager : public Singleton<TLRTutorialManager>, public CV50::TLuaBindable {
 public:
-    TLRTutorialManager() = default;
-    ~TLRTutorialManager() override = default;
+    // The hint of one step.
+    struct sPanelDesc {
+        bool mHidden = true;
+        bool mSkipButton = false;
+        bool mTimed = false;
+        float mSkipTimer = 0.0f;
+        CV50::TPoint mHintPos;
+        CV50::str mText;
+        bool mArrow = false;
+        CV50::TPoint mArrowPos;
+        eDirection mArrowDir = kDirectionUp;
 
-    // Chooses the tutorial of the level (0 when the level is only being built): no step, and
-    // the whole level unlocked.
+        // Writes what the step element gives; a hidden hint keeps everything else.
+        void load(const TiXmlElement* element);
+    };
+
+    // What one step leaves usable.
+    struct sLockDesc {
+        // Place modes: 0 locked, 1 unlocked, 2 unlocked when empty, 3 unlocked when occupied.
+        static constexpr int kPlaces = 7;
+
+        bool mLockAll = true;
+        int mPlaces[kPlaces] = {};
+        bool mUnlockOrder = false;
+        bool mUnlockMood = false;
+        bool mUnlockPickup = false;
+        bool mNoCooking = false;
+        eProduct mSource = kProductNone;
+        eProduct mStation = kProductNone;
+        eObjectID mObjectKind = kObjectNone;
+        unsigned mObjectNumber = 0;
+
+        // Writes what the step element gives; "lock_all" 0 keeps everything else.
+        void load(const TiXmlElement* element);
+    };
+
+    // Reads the step descriptions and publishes "LR_SkipTutorial" and "LR_SkipTutorialStep".
+    TLRTutorialManager();
+    ~TLRTutorialManager() override;
+
+    // The game-loop window's hint panel and skip button (either may be null: no window).
+    void SetPanel(TLRTutorialPanel* panel) { mPanel = panel; }
+    void SetSkipButton(CV50::TWindow* button) { mSkipButton = button; }
+
+    // Chooses and starts the tutorial of the level; 0 (the level only being built), any mode but
+    // the casual story or a missing file leaves no step and the level unlocked.
     void StartTutorial(int level);
-    // The step is done; ignored unless it is the running step, and no step runs yet.
-    void Complete(eTutorial step) {}
-    // Counts the running step's time on the level's frame time.
-    void Update(float dt) { mStepTime += dt; }
+    // Makes the step current: brings in its guest, shows its hint and sets its locks.
+    void StartStep(eTutorial step);
+    // The step is done; ignored unless it is the running step.
+    void Complete(eTutorial step);
+    // Counts the running step's time on the level's frame time; a timed step completes itself.
+    void Update(float dt);
+    // Completes the running step (the hint's skip-step button).
+    void SkipStep() { Complete(mCurrentStep); }
+    // Ends the tutorial at once, without a context hint.
+    void SkipTutorial();
+    // The skip button: ends the tutorial and reports the skipped step.
+    void SkipTutorialLua();
+    bool NeedNextStep() const { return !tutorialSteps::IsLastStep(mCurrentStep); }
 
     eTutorial GetCurrentStep() const { return mCurrentStep; }
     bool IsCookingFrozen() const { return mCookingFrozen; }
-    // The step that runs and whether it freezes the kitchen's clocks, as the steps set them.
+    float GetStepTime() const { return mStepTime; }
+    const sPanelDesc& GetPanelDesc(eTutorial step) const { return mPanels[step]; }
+    const sLockDesc& GetLockDesc(eTutorial step) const { return mLocks[step]; }
+    // The step that runs and whether it freezes the kitchen's clocks, set directly by the
+    // kitchen's own tests without a level.
     void SetCurrentStep(eTutorial step) { mCurrentStep = step; }
     void SetCookingFrozen(bool frozen) { mCookingFrozen = frozen; }
 
 private:
+    // Loads the descriptions of the "step" children of the element.
+    void LoadSteps(const TiXmlElement* parent, const CV50::str& file);
+    void SetupPanel();
+    void SetupLock();
+    // Loads the current world's context steps over the root's.
+    void PrepareContextTutorial();
+    // Starts the first context hint due at this level; false when none is.
+    bool StartContextTutorial();
+    // Marks the context hint just completed as shown in the story block.
+    void FinishContextTutorial();
+    // No step: the panel and skip button hidden, nothing frozen, the level unlocked.
+    void EndTutorial();
+    void SetPanelVisible(bool visible);
+    void SetSkipButtonVisible(bool visible);
+
+    TLRTutorialPanel* mPanel = nullptr;
+    CV50::TWindow* mSkipButton = nullptr;
     eTutorial mCurrentStep = kTutorialNone;
     float mStepTime = 0.0f;
+    float mSkipCountdown = 0.0f;
+    bool mTimed = false;
     bool mCookingFrozen = false;
+    // The file was read: without it no tutorial starts.
+    bool mLoaded = false;
+    sPanelDesc mPanels[tutorialSteps::kCount];
+    sLockDesc mLocks[tutorialSteps::kCount];
 };

@@ -15,6 +15,7 @@
 #include "restaurant/score_sys.h"
 #include "restaurant/screen/child_window.h"
 #include "restaurant/screen/panel_status.h"
+#include "restaurant/screen/panel_tutorial.h"
 #include "restaurant/tutorial_manager.h"
 #include "shell/metrics.h"
 #include "shell/user_data.h"
@@ -126,6 +127,8 @@ void TLRGameLoop::PostChildrenInit(CV50::TWindowStyle& style)
     TWindow::PostChildrenInit(style);
     mPauseShade = FindScriptChild<CV50::TImage>(*this, "lr_underpause");
     mPauseButton = FindScriptChild(*this, "lr_pause");
+    mTutorialPanel = FindScriptChild<TLRTutorialPanel>(*this, "lr_paneltutorial");
+    mSkipButton = FindScriptChild(*this, "lr_button_skip");
     SetPauseButtonEnabled(false);
 }
 
@@ -148,8 +151,11 @@ void TLRGameLoop::LevelStart()
     record.mLevelScore = 0;
     if (TUtils* utils = TUtils::GetInstance())
         utils->PrepareGuideContext();
-    if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+    if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance()) {
+        tutorial->SetPanel(mTutorialPanel);
+        tutorial->SetSkipButton(mSkipButton);
         tutorial->StartTutorial(0);
+    }
     Show();
 }
 

@@ -17,6 +17,7 @@
 
 class TLRLevel;
 class TLRPanelStatus;
+class TLRTutorialPanel;
 namespace CV50 {
 class TImage;
 class TSprite;
@@ -91,6 +92,8 @@ private:
     float mAlpha = 1.0f;
     std::shared_ptr<CV50::TSprite> mCover;
     CV50::TWindow* mPauseButton = nullptr;
+    TLRTutorialPanel* mTutorialPanel = nullptr;
+    CV50::TWindow* mSkipButton = nullptr;
     CV50::TImage* mPauseShade = nullptr;
 };
 

@@ -27,13 +27,16 @@
 #include "restaurant/screen/panel_end.h"
 #include "restaurant/screen/panel_start.h"
 #include "restaurant/screen/panel_status.h"
+#include "restaurant/screen/panel_tutorial.h"
 #include "restaurant/source.h"
+#include "restaurant/tutorial_manager.h"
 #include "script/script_test_support.h"
 #include "shell/user_data.h"
 #include "support/golden_picture.h"
 #include "support/shown_frame.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
+#include "ui/widgets/text.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -70,8 +73,10 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
             if (entry.path().filename() != "levels")
                 LinkBuilt(std::filesystem::path("config") / entry.path().filename());
+        // The levels play without their tutorial, whose file is left out, unless the test teaches.
         for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
-            LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
+            if (mWithTutorial || entry.path().filename() != "tutorial2.xml")
+                LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
         // The haunted house's second level brings one drive-through car with three orders.
         for (int world = 3; world <= 6; ++world)
             std::ofstream(assets / ("config/levels/pack" + std::to_string(world) + ".xml"))
@@ -166,6 +171,9 @@ protected:
     TLRPanelStart* StartPanel() { return TWindow::GetCast<TLRPanelStart>(Find("lr_panelstart")); }
     TLRPanelFail* FailPanel() { return TWindow::GetCast<TLRPanelFail>(Find("lr_panelfail")); }
     TLRPanelWin* WinPanel() { return TWindow::GetCast<TLRPanelWin>(Find("lr_panelwin")); }
+    // Set by a test class that plays the levels with their tutorial, before SetUp.
+    bool mWithTutorial = false;
+
     bool Shown(const char* name)
     {
         TWindow* window = Find(name);
@@ -495,6 +503,61 @@ TEST_F(GameLoopScreenTest, ACarWaitsAtTheWindowWithThreePlatesAndFlashesVeryAngr
 }
 
 // Each world's room at its first level, bare of upgrades, behind the status bar.
+// A new casual player at level 11 is taught: after start the hint tells what to do and the
+// arrow points at the guest in the line, the skip buttons show as each step asks, and the skip
+// button ends the tutorial.
+class GameLoopTutorialTest : public GameLoopScreenTest {
+protected:
+    GameLoopTutorialTest() { mWithTutorial = true; }
+};
+
+TEST_F(GameLoopTutorialTest, ANewCasualPlayerIsLedThroughTheFirstStepsOfLevel11)
+{
+    ASSERT_NE(StartFromTheMap(11), nullptr);
+    ASSERT_TRUE(StepUntil([this] { return StartPanel() && !StartPanel()->IsEntering(); }));
+    EXPECT_FALSE(Shown("lr_hint")) << "no hint before start";
+    Run("LR_HideStartPanel()");
+    TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
+    ASSERT_EQ(tutorial.GetCurrentStep(), kTutorialLrSoupBegin);
+    ASSERT_TRUE(StepUntil([this] { return !StartPanel(); }));
+
+    auto* panel = TWindow::GetCast<TLRTutorialPanel>(Find("lr_paneltutorial"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Shown("lr_paneltutorial"));
+    EXPECT_TRUE(Shown("lr_hint"));
+    EXPECT_TRUE(Shown("lr_tutorial_text"));
+    EXPECT_FALSE(Shown("lr_button_skip_step")) << "the first step offers no skip-step button";
+    EXPECT_TRUE(Shown("lr_button_skip"));
+    auto* text = TWindow::GetCast<TText>(Find("lr_tutorial_text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::string(text->GetText().get_utf8()).find("Drag them"), std::string::npos);
+    // The arrow points down at the line: turned by 3 pi / 2, its point (5, 32) on the target.
+    TAnimatedSprite& arrow = *panel->GetArrow();
+    EXPECT_TRUE(arrow.IsVisible());
+    const TDrawSpec& spec = arrow.GetDrawSpec();
+    EXPECT_FLOAT_EQ(spec.mMatrix.m[2][0], 950.0f);
+    EXPECT_FLOAT_EQ(spec.mMatrix.m[2][1], 500.0f);
+    EXPECT_NEAR(spec.mMatrix.m[0][0], 0.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(spec.mMatrix.m[0][1]), 1.0f, 1e-5f);
+    EXPECT_EQ(spec.mOrigin.x, 5.0f);
+    EXPECT_EQ(spec.mOrigin.y, 32.0f);
+    // The only thing usable is the line and the empty seats.
+    EXPECT_TRUE(TLRLevel::GetInstance()->IsAllLocked());
+
+    Run("LR_SkipTutorialStep()");
+    EXPECT_EQ(tutorial.GetCurrentStep(), kTutorialLrSoupSit);
+    EXPECT_FALSE(arrow.IsVisible()) << "this step has no arrow";
+    Run("LR_SkipTutorialStep()");
+    EXPECT_EQ(tutorial.GetCurrentStep(), kTutorialLrSoupWants);
+    EXPECT_TRUE(Shown("lr_button_skip_step"));
+
+    Run("LR_SkipTutorial()");
+    EXPECT_EQ(tutorial.GetCurrentStep(), kTutorialNone);
+    EXPECT_FALSE(Shown("lr_paneltutorial"));
+    EXPECT_FALSE(Shown("lr_button_skip"));
+    EXPECT_FALSE(TLRLevel::GetInstance()->IsAllLocked());
+}
+
 class GameLoopRoomTest : public GameLoopScreenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GameLoopRoomTest, EachWorldsRoomLooksAsInItsGoldenPicture)

@@ -238,6 +238,23 @@ TEST_F(StoveTest, TriggerAnswersTheRequestAndOnlyTheOldTurnStepsHoldItsWindow)
     EXPECT_EQ(stove->GetRequest().GetState(), TLRQualityRequest::kFadingOut) << "the stove's bubble fades out";
 }
 
+// Closing a request advances tree tops' turn by one step: 81 needs a second request.
+TEST_F(StoveTest, AnAnsweredRequestAt80CompletesOnly80)
+{
+    for (eTutorial after : {kTutorialTtTurn2, kTutorialTtWait2}) {
+        auto stove = Stove("cooking_delay=\"30\" quality_delay_time_min=\"0\" quality_delay_time_max=\"0\" "
+                           "quality_wait_time=\"5\"");
+        ASSERT_TRUE(stove);
+        if (after == kTutorialTtTurn2)
+            Tutorial().StartStep(kTutorialTtTurn);
+        stove->Run(kProductCutletRaw);
+        Step(*stove, 1);
+        ASSERT_EQ(stove->GetRequestState(), TLRHotStation::kRequesting);
+        static_cast<TLRTrigger*>(stove->GetQualityTrigger())->Interact();
+        EXPECT_EQ(Tutorial().GetCurrentStep(), after);
+    }
+}
+
 TEST_F(StoveTest, ProductSitsWhereItsProductWantsAndCoalsAlternateWithZeroTimes)
 {
     auto stove = Stove("");

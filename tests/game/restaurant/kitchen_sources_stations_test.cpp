@@ -224,6 +224,27 @@ TEST_F(StationTest, TurnStepHoldsCompletionAndTheBarStaysFull)
     EXPECT_EQ(station->GetProductType(), kProductCutlet);
 }
 
+// A finishing station completes the waiting step of whichever chain runs, one step only; a step
+// not in its list stays.
+TEST_F(StationTest, FinishingCompletesTheRunningWaitStepOnly)
+{
+    const struct {
+        eTutorial running;
+        eTutorial after;
+    } cases[] = {{kTutorialLrSoupWait2, kTutorialLrSoupTakeBread},
+                 {kTutorialLrSandwichWaitMeat, kTutorialLrSandwichTakeCutletRaw},
+                 {kTutorialLrSoupTakeBread, kTutorialLrSoupTakeBread}};
+    for (const auto& c : cases) {
+        auto station = Station("", "<work raw=\"cutlet_raw\" product=\"cutlet\" time=\"1\"/>");
+        ASSERT_TRUE(station);
+        Tutorial().StartStep(c.running);
+        station->Run(kProductCutletRaw);
+        Step(*station, 61);
+        ASSERT_EQ(station->GetProductType(), kProductCutlet);
+        EXPECT_EQ(Tutorial().GetCurrentStep(), c.after) << "running " << c.running;
+    }
+}
+
 class PlaceTest : public StationTest {
 protected:
     std::unique_ptr<TLRPlace> Place(const char* qualityTime)

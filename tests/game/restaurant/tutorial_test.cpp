@@ -1,0 +1,371 @@
+// The tutorial of worlds 2 to 6 on the headless level runner over the small log-ride world
+// (tests/fixtures/restaurant_level): each test writes a small "config/levels/tutorial2.xml", the
+// guests' configuration and levels 11 to 13, then starts the tutorial as the start panel does and
+// plays the level through its frames and the mouse.
+#include "restaurant/tutorial_manager.h"
+
+#include "platform/platform_test_support.h"
+#include "restaurant/customer.h"
+#include "restaurant/customer_group.h"
+#include "restaurant/customer_place.h"
+#include "restaurant/customer_queue.h"
+#include "restaurant/level.h"
+#include "restaurant/level_runner.h"
+#include "script/script_test_support.h"
+#include "shell/user_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+using namespace CV50;
+
+namespace tutorialtest {
+
+// The steps used below: the log-ride chain's first three, a timed step, lock variants and the
+// context hints of world 2.
+constexpr const char* kTutorialFile = R"(<tutorial>
+  <step name="lr_soup_begin" hint_pos="100,120" arrow_dir="down" arrow_pos="800,560" unlock_pickup="1"
+        unlock_place="empty"/>
+  <step name="lr_soup_sit" hint_pos="100,120" unlock_order="1" unlock_place="not_empty" skip_button="1"/>
+  <step name="lr_soup_wants" skip_timer="4"/>
+  <step name="sub_begin" lock_all="0" unlock_place="all"/>
+  <step name="sub_sit" hide_all="1" unlock_place="1,3;5" no_cooking="1"/>
+  <step name="sub_wants" unlock_place="car" unlock_object="customer_place,2"/>
+  <step name="sub_take_raw" unlock_place="empty+car" unlock_mood="1"/>
+  <step name="tt_sit" unlock_order="1" unlock_pickup="1" unlock_place="all"/>
+  <step name="celebrity_wait" lock_all="0"/>
+  <step name="coffee_hint" hide_all="1"/>
+  <step name="jukebox_hint" hide_all="1"/>
+  <world_2>
+    <step name="coffee_hint" hint_pos="300,200" arrow_dir="up" arrow_pos="500,400" skip_button="1"/>
+    <step name="jukebox_hint" hint_pos="300,200" skip_button="1"/>
+  </world_2>
+</tutorial>)";
+
+class TutorialTest : public platformtest::ScratchHomeTest {
+protected:
+    void SetUp() override
+    {
+        platformtest::ScratchHomeTest::SetUp();
+        std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_level", mRoot / "resources/assets",
+                              std::filesystem::copy_options::recursive);
+        AddFile("config/log_ride/scores.xml", "<scores dish=\"15\" color=\"10\" penalty=\"-30\" max_mood=\"500\"/>");
+        std::string customers = "<customers fast_service_inc_mood_points=\"1\">";
+        std::string boxes = "<customers_boxes>";
+        for (int kind = 0; kind < kCustomerKinds; ++kind) {
+            char name[16];
+            std::snprintf(name, sizeof name, "customer%02d", kind + 1);
+            customers += std::string("<") + name +
+                         "><time_stand_wait val=\"110\"/><time_sit_wait val=\"110\"/><time_sit_read val=\"1\"/>"
+                         "<time_eat_dish val=\"2\"/></" + name + ">";
+            boxes += std::string("<") + name +
+                     "><bbox_stand x1=\"-30\" y1=\"0\" x2=\"30\" y2=\"0\" x3=\"30\" y3=\"-150\" x4=\"-30\" y4=\"-150\"/>"
+                     "<bbox_sit x1=\"-30\" y1=\"-20\" x2=\"30\" y2=\"-20\" x3=\"30\" y3=\"-140\" x4=\"-30\" y4=\"-140\"/></" +
+                     name + ">";
+        }
+        AddFile("config/log_ride/c_customers.xml", customers + "</customers>");
+        AddFile("config/c_customers_boxes.xml", boxes + "</customers_boxes>");
+        // Seat n: chair at (100 n, 300).
+        std::string places;
+        for (int n = 1; n <= 6; ++n) {
+            const int x = 100 * n;
+            places += "<place" + std::to_string(n) + " chair_pos_x=\"" + std::to_string(x) +
+                      "\" chair_pos_y=\"300\" chair_layer=\"300\" tray_layer=\"320\" customer_layer=\"310\">" +
+                      Box("bbox_empty", x - 40, 260, x + 40, 340) + Box("bbox_busy", x - 40, 160, x + 40, 340) +
+                      Box("bbox_sitting", x - 50, 150, x + 49, 400) + "</place" + std::to_string(n) + ">";
+        }
+        AddFile("config/log_ride/c_customer_tables.xml",
+                "<customer_places off_chair_empty_x=\"-20\" off_chair_empty_y=\"2\" chair_move_speed=\"60\" "
+                "tray_off_x=\"30\" tray_off_y=\"5\" counter_off_x=\"3\" counter_off_y=\"-40\" customer_off_x=\"4\" "
+                "customer_off_y=\"-6\"><set6>" +
+                    places + "</set6></customer_places>");
+        AddFile("config/log_ride/c_customers_queue.xml",
+                "<customers_queue num_places_in_queue=\"3\" pos_x1=\"800\" pos_y1=\"700\" scale1=\"1\" pos_x2=\"800\" "
+                "pos_y2=\"600\" scale2=\"0.9\" pos_x3=\"800\" pos_y3=\"500\" scale3=\"0.8\" "
+                "off_between_customers_x=\"40\" off_between_customers_y=\"30\"/>");
+        // Levels 11 to 13, four red seats each; one green guest due only after 30 s.
+        std::string level = " level_time=\"60\" goal=\"100\" expert=\"200\"><places>";
+        for (int seat = 0; seat < 4; ++seat)
+            level += "<place x=\"10\" y=\"20\" type=\"2\"/>";
+        level += "</places><line1><customer1 type=\"0\" color=\"2\" count=\"1\" time=\"30\" abs_time=\"30\"/></line1>";
+        AddFile("config/levels/pack2.xml", "<levels><level1" + level + "</level1><level2" + level + "</level2><level3" +
+                                               level + "</level3></levels>");
+        AddFile("config/levels/tutorial2.xml", kTutorialFile);
+    }
+
+    void TearDown() override
+    {
+        mRunner.reset();
+        platformtest::ScratchHomeTest::TearDown();
+    }
+
+    static std::string Box(const char* name, int left, int top, int right, int bottom)
+    {
+        char text[160];
+        std::snprintf(text, sizeof text, "<%s x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" x3=\"%d\" y3=\"%d\" x4=\"%d\" y4=\"%d\"/>",
+                      name, left, top, right, top, right, bottom, left, bottom);
+        return text;
+    }
+
+    void AddFile(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path path = mRoot / "resources/assets" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    // Builds the level in the mode; the tutorial starts when the test presses start.
+    TLRLevel& Build(unsigned level, int mode = 0, const std::function<void(TLevelData&)>& prepare = {})
+    {
+        mRunner.reset();
+        mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
+        return mRunner->StartLevel(level, mode, prepare);
+    }
+    // The start panel's start button.
+    void PressStart() { Tutorial().StartTutorial(int(mRunner->GetUser().GetCurrLevelNum())); }
+
+    TLRTutorialManager& Tutorial() { return *TLRTutorialManager::GetInstance(); }
+    TLRLevel& Level() { return *mRunner->GetLevel(); }
+    TLRCustomerQueue& Queue() { return *Level().GetQueue(); }
+    TLRCustomerPlace& Seat(int number) { return *Level().GetSeats()[size_t(number - 1)]; }
+    sModeInfo& Block() { return mRunner->GetUser().mModes[0]; }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            mRunner->Frame();
+    }
+
+    // Drags the first waiting group onto the seat.
+    void DragToSeat(int seat)
+    {
+        Level().OnMouseMove(TPoint(800, 650));
+        Level().OnMouseDown(TPoint(800, 650));
+        Level().OnMouseMove(TPoint(100 * seat, 300));
+        Level().OnMouseUp(TPoint(100 * seat, 300));
+    }
+
+    std::unique_ptr<TLRLevelRunner> mRunner;
+};
+
+TEST_F(TutorialTest, Level11StartsTheSoupChainWithOneGuestAndAdvancesOnlyOnItsEvents)
+{
+    Build(11);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone) << "nothing before start is pressed";
+    EXPECT_FALSE(Level().IsAllLocked());
+    PressStart();
+    ASSERT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupBegin);
+    EXPECT_EQ(Block().mTutorialSkip, -1);
+    EXPECT_TRUE(Level().IsAllLocked());
+    for (int seat = 1; seat <= 4; ++seat)
+        EXPECT_FALSE(Seat(seat).mLocked) << "empty seats stay usable: " << seat;
+
+    Frames(120); // the forced guest comes long before its 30 s
+    ASSERT_NE(Queue().GetGroup(0), nullptr);
+    TLRCustomer* guest = Queue().GetGroup(0)->GetCustomers()[0];
+    const int hearts = guest->GetMood();
+    Frames(60 * 12); // more than a heart's patience, with moods locked
+    EXPECT_EQ(guest->GetMood(), hearts);
+    EXPECT_EQ(Queue().GetGroup(1), nullptr) << "the level clock stands still";
+
+    // Neither another step nor another chain's event moves the chain.
+    Tutorial().Complete(kTutorialLrSoupSit);
+    Tutorial().Complete(kTutorialLrSandwichBegin);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupBegin);
+
+    DragToSeat(2);
+    ASSERT_EQ(Seat(2).GetCustomer(), guest);
+    EXPECT_EQ(guest->GetState(), TLRCustomer::kReadMenu);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupSit) << "a seated guest reading completes the begin";
+    EXPECT_FALSE(Seat(2).mLocked) << "not_empty: the occupied seat";
+    EXPECT_TRUE(Seat(1).mLocked);
+
+    Frames(90); // reads for 1 s, then orders and shows it
+    EXPECT_EQ(guest->GetState(), TLRCustomer::kWaitDish);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupWants);
+}
+
+// One event advances a chain by one step at most, and the celebrity's wait costs no hearts.
+TEST_F(TutorialTest, AnOrderShownAt68CompletesOnlyItAndNoHeartIsLostAt100)
+{
+    Build(11);
+    PressStart();
+    Frames(120);
+    ASSERT_NE(Queue().GetGroup(0), nullptr);
+    TLRCustomer* guest = Queue().GetGroup(0)->GetCustomers()[0];
+    Tutorial().StartStep(kTutorialCelebrityWait);
+    const int hearts = guest->GetMood();
+    Frames(60 * 12); // more than a heart's patience in the line, the level unlocked
+    EXPECT_FALSE(Level().IsAllLocked());
+    EXPECT_EQ(guest->GetMood(), hearts);
+
+    Tutorial().StartStep(kTutorialTtSit);
+    DragToSeat(1);
+    ASSERT_EQ(Seat(1).GetCustomer(), guest);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialTtSit) << "seating completes the chain's begin, not 68";
+    Frames(90);
+    ASSERT_EQ(guest->GetState(), TLRCustomer::kWaitDish);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialTtPreWants) << "69 waits for the next order shown";
+}
+
+TEST_F(TutorialTest, ATimedStepCompletesAfterItsLevelFramesAndNotWhilePaused)
+{
+    Build(11);
+    Tutorial().StartStep(kTutorialLrSoupWants);
+    Frames(60 * 2);
+    mRunner->SetGamePause(true);
+    Frames(60 * 5);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupWants) << "the pause stops the countdown";
+    mRunner->SetGamePause(false);
+    Frames(60 * 2 - 2);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupWants);
+    Frames(3);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupOrder);
+
+    Tutorial().SkipStep();
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupWait) << "the hint's skip-step button";
+    Tutorial().SkipTutorialLua();
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone);
+    EXPECT_FALSE(Level().IsAllLocked());
+    EXPECT_FALSE(Tutorial().IsCookingFrozen());
+}
+
+TEST_F(TutorialTest, EachStepsLocksLeaveExactlyWhatItNames)
+{
+    Build(12);
+    struct sCase {
+        eTutorial step;
+        bool allLocked;
+        bool seats[4];
+        bool frozen;
+    };
+    const sCase cases[] = {
+        {kTutorialSubBegin, false, {false, false, false, false}, false}, // lock_all 0 ignores the rest
+        {kTutorialSubSit, true, {false, true, false, true}, true},       // "1,3;5": seats 1 and 3 (5 is none)
+        {kTutorialSubWants, true, {}, false},                             // the second seat object: below
+        {kTutorialSubTakeRaw, true, {false, false, false, false}, false}, // every seat is empty
+        {kTutorialSubTakeBread, true, {true, true, true, true}, false},   // no element: every default
+    };
+    for (const sCase& c : cases) {
+        Tutorial().StartStep(c.step);
+        EXPECT_EQ(Level().IsAllLocked(), c.allLocked) << c.step;
+        for (int seat = 1; seat <= 4 && c.step != kTutorialSubWants; ++seat)
+            EXPECT_EQ(Seat(seat).mLocked, c.seats[seat - 1]) << "step " << c.step << " seat " << seat;
+        EXPECT_EQ(Tutorial().IsCookingFrozen(), c.frozen) << c.step;
+        if (c.step != kTutorialSubWants)
+            continue;
+        // "customer_place,2": the second seat in the level's object order, no other.
+        int seen = 0;
+        for (TLRObject* object : Level().GetObjects())
+            if (object->IsObjectID(kObjectCustomerPlace))
+                EXPECT_EQ(object->mLocked, ++seen != 2) << "seat object " << seen;
+        EXPECT_EQ(seen, 4);
+    }
+    // The drive-through window's place: "car", "empty+car" (no window in this level to unlock).
+    EXPECT_EQ(Tutorial().GetLockDesc(kTutorialSubWants).mPlaces[6], 1);
+    EXPECT_EQ(Tutorial().GetLockDesc(kTutorialSubTakeRaw).mPlaces[6], 1);
+    EXPECT_EQ(Tutorial().GetLockDesc(kTutorialSubTakeRaw).mPlaces[0], 2);
+    EXPECT_TRUE(Tutorial().GetLockDesc(kTutorialSubTakeRaw).mUnlockMood);
+    EXPECT_TRUE(Tutorial().GetPanelDesc(kTutorialSubSit).mHidden);
+    const TLRTutorialManager::sPanelDesc& begin = Tutorial().GetPanelDesc(kTutorialLrSoupBegin);
+    EXPECT_TRUE(begin.mArrow);
+    EXPECT_EQ(begin.mArrowDir, kDirectionDown);
+    EXPECT_EQ(begin.mArrowPos, TPoint(800, 560));
+    EXPECT_EQ(begin.mHintPos, TPoint(100, 120));
+}
+
+TEST_F(TutorialTest, AnUpgradeSinceTheLastLevelStartsItsContextHintsOncePerBlock)
+{
+    auto upgraded = [](TLevelData& record) {
+        record.mUpgCoffee = 1;
+        record.mUpgJukebox = 1;
+    };
+    Build(13, 0, upgraded);
+    PressStart();
+    ASSERT_EQ(Tutorial().GetCurrentStep(), kTutorialCoffeeHint);
+    EXPECT_FALSE(Tutorial().GetPanelDesc(kTutorialCoffeeHint).mHidden) << "world 2's description over the root's";
+    EXPECT_EQ(Tutorial().GetPanelDesc(kTutorialCoffeeHint).mArrowPos, TPoint(500, 400));
+    Tutorial().SkipStep();
+    EXPECT_EQ(Block().mCoffeeTutorialShowed, 1);
+    ASSERT_EQ(Tutorial().GetCurrentStep(), kTutorialJukeboxHint) << "the jukebox's hint follows";
+    Tutorial().SkipStep();
+    EXPECT_EQ(Block().mJukeboxTutorialShowed, 1);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone);
+    EXPECT_FALSE(Level().IsAllLocked());
+
+    mRunner->StartLevel(13, 0, upgraded); // the same player plays the level again
+    PressStart();
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone) << "shown once per story block";
+
+    // The skip button ends the tutorial without a context hint.
+    Block().mCoffeeTutorialShowed = 0;
+    mRunner->StartLevel(12, 0, upgraded);
+    PressStart();
+    ASSERT_EQ(Tutorial().GetCurrentStep(), kTutorialCelebritySit);
+    Tutorial().SkipTutorialLua();
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone);
+}
+
+TEST_F(TutorialTest, NoTutorialInTheExpertModeAndNoContextHintAtAWorldsFirstLevel)
+{
+    auto upgraded = [](TLevelData& record) { record.mUpgCoffee = 1; };
+    Build(11, 1, upgraded);
+    mRunner->GetUser().mModes[1].mTutorialSkip = 5;
+    PressStart();
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone);
+    EXPECT_FALSE(Level().IsAllLocked());
+    EXPECT_EQ(mRunner->GetUser().mModes[1].mTutorialSkip, 5) << "the metrics value is untouched";
+
+    // The end of level 11's chain looks for a context hint; a world's first level has none.
+    Build(11, 0, upgraded);
+    PressStart();
+    Tutorial().StartStep(kTutorialLrSandwichEnd);
+    Tutorial().SkipStep();
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone);
+    EXPECT_EQ(Block().mCoffeeTutorialShowed, 0);
+}
+
+TEST_F(TutorialTest, ABadFileLeavesTheLevelUnlockedAndNamesWhatIsWrong)
+{
+    for (const bool missing : {true, false}) {
+        if (missing)
+            std::filesystem::remove(mRoot / "resources/assets/config/levels/tutorial2.xml");
+        else
+            AddFile("config/levels/tutorial2.xml", "<tutorial><step name=\"lr_soup_begin\"");
+        scripttest::TDebugCapture capture;
+        Build(11);
+        PressStart();
+        const std::string log = capture.Take();
+        EXPECT_NE(log.find("ERROR: config/levels/tutorial2.xml is missing or broken"), std::string::npos) << log;
+        if (missing) {
+            size_t lines = 0;
+            for (size_t at = log.find("tutorial2.xml"); at != std::string::npos; at = log.find("tutorial2.xml", at + 1))
+                ++lines;
+            EXPECT_EQ(lines, 1u) << log;
+        }
+        EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone);
+        EXPECT_FALSE(Level().IsAllLocked()) << "the level is playable";
+    }
+    {
+        AddFile("config/levels/tutorial2.xml",
+                "<tutorial><step name=\"lr_soup_bgin\" lock_all=\"0\"/><step name=\"lr_soup_begin\" lock_all=\"0\"/>"
+                "</tutorial>");
+        scripttest::TDebugCapture capture;
+        Build(13, 0, [](TLevelData& record) { record.mUpgCoffee = 1; });
+        PressStart();
+        const std::string log = capture.Take();
+        EXPECT_NE(log.find("ERROR: config/levels/tutorial2.xml names an unknown tutorial step \"lr_soup_bgin\""),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("ERROR: config/levels/tutorial2.xml has no element world_2"), std::string::npos) << log;
+        EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone) << "no context hint without its world";
+        EXPECT_FALSE(Tutorial().GetLockDesc(kTutorialLrSoupBegin).mLockAll) << "the good element is read";
+    }
+}
+
+} // namespace tutorialtest
