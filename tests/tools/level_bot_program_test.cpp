@@ -132,6 +132,18 @@ TEST_F(LevelBotProgramTest, TheBotPlaysLevelElevenInTheGameLoopWindow)
 
     TLRLevel& level = *GameLoop()->GetLevel();
     TEventMouse mouse;
+    // The new player's tutorial teaches the first level; the bot, who needs no lessons, skips it
+    // with its button as a person may.
+    TWindow* skip = Find("lr_button_skip");
+    ASSERT_TRUE(skip && (skip->GetFlags() & TWindow::kWindowVisible)) << "a new player's first level offers to skip its tutorial";
+    const TRect button = skip->GetWindowRect();
+    const TPoint middle((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    mouse.Move(middle);
+    Step();
+    mouse.Press(middle);
+    Step();
+    mouse.Release(middle);
+    ASSERT_TRUE(StepUntil([&] { return !(skip->GetFlags() & TWindow::kWindowVisible); }));
     TLevelBot bot(level, mouse);
     const auto play = [&] {
         bot.Step(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime());

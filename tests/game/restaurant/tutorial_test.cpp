@@ -261,9 +261,11 @@ TEST_F(TutorialTest, EachStepsLocksLeaveExactlyWhatItNames)
             continue;
         // "customer_place,2": the second seat in the level's object order, no other.
         int seen = 0;
-        for (TLRObject* object : Level().GetObjects())
-            if (object->IsObjectID(kObjectCustomerPlace))
+        for (TLRObject* object : Level().GetObjects()) {
+            if (object->IsObjectID(kObjectCustomerPlace)) {
                 EXPECT_EQ(object->mLocked, ++seen != 2) << "seat object " << seen;
+            }
+        }
         EXPECT_EQ(seen, 4);
     }
     // The drive-through window's place: "car", "empty+car" (no window in this level to unlock).
