@@ -1,0 +1,207 @@
+// Fixture for the restaurant's game-loop window in the running program: the built content with
+// a level pack for the first level of each of worlds 3 to 6, the map or the loader opening a
+// level, frames of 1/60 s with the game's timers on clocks the test holds at each frame's time,
+// the loop's windows found by name, and frames compared with the golden pictures of
+// tests/fixtures/restaurant_screens (FRYHAVEN_UPDATE_GOLDEN writes new ones from the run).
+#pragma once
+#include "game/shell/program_test_support.h"
+
+#include "core/clock.h"
+#include "core/event.h"
+#include "framework/utils.h"
+#include "restaurant/screen/game_loop.h"
+#include "restaurant/screen/panel_end.h"
+#include "restaurant/screen/panel_start.h"
+#include "restaurant/screen/panel_status.h"
+#include "shell/user_data.h"
+#include "support/golden_picture.h"
+#include "support/shown_frame.h"
+#include "ui/screen.h"
+#include "ui/window_manager.h"
+#include "ui/window_script.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gameloopscreen {
+
+using namespace CV50;
+
+constexpr unsigned kTimerStepMs = 50;
+// The map's casual button.
+constexpr int kCasualX = 800, kCasualY = 714;
+const char* const kRoomWorlds[] = {"log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"};
+
+class GameLoopScreenTest : public shelltest::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        // The built content, with a level pack for the first level of each of worlds 3 to 6 (the
+        // log ride's is the game's own) and a main loop that leaves the first screen to the test.
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        const std::filesystem::path assets = mRoot / "resources/assets";
+        for (const auto& entry : std::filesystem::directory_iterator(built))
+            if (entry.path().filename() != "scripts" && entry.path().filename() != "config")
+                LinkBuilt(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
+            if (entry.path().filename() != "levels")
+                LinkBuilt(std::filesystem::path("config") / entry.path().filename());
+        // The levels play without their tutorial, whose file is left out, unless the test teaches.
+        for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
+            if (mWithTutorial || entry.path().filename() != "tutorial2.xml")
+                LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
+        // The haunted house's second level brings one drive-through car with three orders.
+        for (int world = 3; world <= 6; ++world)
+            std::ofstream(assets / ("config/levels/pack" + std::to_string(world) + ".xml"))
+                << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\"><places><place/><place/><place/>"
+                   "<place/><place/></places></level1><level2 level_time=\"60\" goal=\"100\" expert=\"200\"><line7>"
+                   "<customer1 type=\"1\" color=\"3\" time=\"1\" abs_time=\"1\" order_1=\"2\" order_2=\"7\" "
+                   "order_3=\"4\"/></line7></level2></levels>\n";
+        for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua", "scripts/medals.lua",
+                                   "scripts/log_ride", "scripts/pause_panel.lua"})
+            LinkBuilt(script);
+        std::ofstream(assets / "scripts/mainloop.lua") << "return function() end\n";
+        std::ofstream(assets / "scripts/tomap.lua")
+            << "SetLoadPart(" << TUtils::kLoadChooseRestaurant << ")\nSwapToModal('scripts/loader.lua')\n";
+        // A game-loop screen without the children the window needs.
+        std::ofstream(assets / "scripts/bare_loop.lua")
+            << "MakeDialog { LR_GameLoop { name = 'lr_gameloop', x = 0, y = 0, w = 1024, h = 768 } }\n";
+        std::ofstream(assets / "scripts/tolevel.lua")
+            << "SetLoadPart(" << TUtils::kLoadLevel << ")\nSwapToModal('scripts/loader.lua')\n";
+        Assemble();
+        Launch();
+        ASSERT_NE(TUserData::GetInstance(), nullptr);
+        TUtils::Create([this] {
+            mTimerClocks.push_back(TClock::Create());
+            mTimerClocks.back()->Start();
+            mTimerClocks.back()->SetTime(0);
+            return mTimerClocks.back();
+        });
+    }
+
+    void SetProgress(unsigned level)
+    {
+        TUserData* player = TUserData::GetInstance();
+        player->mModes[0].mHighLevel = level;
+        player->SetCurrLevelNum(level);
+    }
+
+    // The map, then its casual button, as the player goes; null when the game loop never opens.
+    TLRGameLoop* StartFromTheMap(unsigned level)
+    {
+        SetProgress(level);
+        Run("return function() DoModal('scripts/tomap.lua') end");
+        if (!StepUntil([this] { return Find("map") != nullptr; }))
+            return nullptr;
+        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp}) {
+            TEvent event;
+            event.mType = type;
+            event.mPoint = TPoint(kCasualX, kCasualY);
+            qnEvent(event);
+        }
+        StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); });
+        return GameLoop();
+    }
+
+    // Straight through the loader, for the worlds the map does not open yet (without the medal
+    // a new world's level earns, which would show first).
+    TLRGameLoop* StartThroughTheLoader(unsigned level)
+    {
+        SetProgress(level);
+        TUserData::GetInstance()->mNewMedal = false;
+        Run("return function() DoModal('scripts/tolevel.lua') end");
+        StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); });
+        return GameLoop();
+    }
+
+    // One frame as the program makes it; the game timers move on 50 ms.
+    void Step()
+    {
+        ++mFrames;
+        // Held at the frame's time: a running clock would add the real milliseconds between
+        // two readings, and the animations would not show the same frame from run to run.
+        for (const auto& clock : mTimerClocks) {
+            clock->Pause();
+            clock->SetTime(mFrames * kTimerStepMs);
+        }
+        StepProgram(1.0f / 60.0f);
+    }
+    template <class F>
+    bool StepUntil(F done, int frames = 600)
+    {
+        for (int frame = 0; frame < frames && !done(); ++frame)
+            Step();
+        return done();
+    }
+
+    TWindow* Find(const char* name)
+    {
+        TScreen* screen = mBoot.GetWindowManager()->GetScreen();
+        return screen ? screen->GetChildWindow(str(name), -1) : nullptr;
+    }
+    TLRGameLoop* GameLoop() { return TWindow::GetCast<TLRGameLoop>(Find("lr_gameloop")); }
+    TLRPanelStatus* Status() { return TWindow::GetCast<TLRPanelStatus>(Find("lr_panelstatus")); }
+    TLRPanelStart* StartPanel() { return TWindow::GetCast<TLRPanelStart>(Find("lr_panelstart")); }
+    TLRPanelFail* FailPanel() { return TWindow::GetCast<TLRPanelFail>(Find("lr_panelfail")); }
+    TLRPanelWin* WinPanel() { return TWindow::GetCast<TLRPanelWin>(Find("lr_panelwin")); }
+    // Set by a test class that plays the levels with their tutorial, before SetUp.
+    bool mWithTutorial = false;
+
+    bool Shown(const char* name)
+    {
+        TWindow* window = Find(name);
+        return window && (window->GetFlags() & TWindow::kWindowVisible);
+    }
+    bool GamePaused()
+    {
+        Step();
+        return TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime() == 0.0f;
+    }
+
+    TWindowScript* Script() { return mBoot.GetWindowManager()->GetScript(); }
+    void Run(const char* lua) { ASSERT_EQ(Script()->DoLuaString(str(lua)), 0) << lua; }
+    // "nil", "function" ...
+    std::string Global(const char* name)
+    {
+        lua_State* L = Script()->GetState();
+        lua_getglobal(L, name);
+        const std::string type = lua_typename(L, lua_type(L, -1));
+        lua_pop(L, 1);
+        return type;
+    }
+
+    // The start panel flown in, then away: the level runs.
+    void PlayFromTheStartPanel()
+    {
+        ASSERT_TRUE(StepUntil([this] { return StartPanel() && !StartPanel()->IsEntering(); }));
+        Run("LR_HideStartPanel()");
+        ASSERT_TRUE(StepUntil([this] { return !StartPanel(); }));
+    }
+
+    // The frame against its golden picture.
+    void ExpectLooksAsGolden(const std::string& name)
+    {
+        Step();
+        testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
+        testsupport::Picture expected =
+            testsupport::LoadPng(std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_screens" / (name + ".png"));
+        const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_screens" / (name + ".png");
+        if (testsupport::UpdatingGoldenPictures()) {
+            std::filesystem::create_directories(golden.parent_path());
+            testsupport::SavePng(shown, golden);
+        }
+        EXPECT_LT(testsupport::DifferingShare(shown, expected, 24), 0.002) << "compare the frame with " << golden;
+    }
+
+    std::vector<std::shared_ptr<TClock>> mTimerClocks;
+    unsigned mFrames = 0;
+};
+
+} // namespace gameloopscreen
