@@ -73,6 +73,18 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
     EXPECT_EQ(bot.GetClicks(), clicks);
 }
 
+// A finished level whose pack gave no goal (missing or broken) counts as lost, so a content fault
+// never passes as a win.
+TEST(LevelBotResult, ALevelWithoutAGoalIsNeverWon)
+{
+    TBotResult result;
+    result.finished = true;
+    EXPECT_FALSE(result.Won());
+    result.goal = 100;
+    result.score = 100;
+    EXPECT_TRUE(result.Won());
+}
+
 TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysIt)
 {
     for (int mode : {0, 1}) {

@@ -25,7 +25,8 @@ struct TBotResult {
     long frames = 0;
     bool finished = false; // the level ended (time up and the restaurant empty)
 
-    bool Won() const { return finished && score >= goal; }
+    // A level without a goal (its pack missing or broken) is never won: it proves nothing.
+    bool Won() const { return finished && goal > 0 && score >= goal; }
     // The score over the goal (negative below it).
     long Margin() const { return long(score) - long(goal); }
 };
