@@ -7,7 +7,7 @@ MakeDialog {
     FpPanelStart {
         name = "fp_panel_start", x = 0, y = 0, w = 1024, h = 768,
         enter_curve = "config/curves/fx_mg_panel_enter.xml", exit_curve = "config/curves/fx_mg_panel_exit.xml",
-        lamps_x = "512", lamps_y = "384",
+        lamps_x = "512", lamps_y = "236",
         kit.Frame {
             kit.Title("mg_fp_title"),
             kit.Message("msg_start"),

@@ -9,17 +9,17 @@ MakeDialog {
     StackerPanelStart {
         name = "stacker_panel_start", x = 0, y = 0, w = 1024, h = 768,
         enter_curve = "config/curves/fx_mg_panel_enter.xml", exit_curve = "config/curves/fx_mg_panel_exit.xml",
-        lamps_x = "512", lamps_y = "384",
+        lamps_x = "512", lamps_y = "236",
         kit.Frame {
             kit.Title("mg_st_title"),
             kit.Message("msg_start"),
-            Text { name = "order", label = "mg_st_order", x = 30, y = 152, w = 280, h = 30,
+            Text { name = "order", label = "mg_st_order", x = 30, y = 140, w = 280, h = 30,
                 font = { "fonts/vagrounded.mvec", 22, brown } },
             Text { name = "order_size", label = tostring(StackerBoardInt("stacker_mg_order_size")),
-                x = 310, y = 152, w = 60, h = 30, font = { "fonts/vagrounded.mvec", 22, brown } },
-            kit.Button("start", "mg_start", "red", 185, function() HideStackerStartPanel(0) end),
-            kit.Button("start_dis", "mg_start", "disabled", 185, nil),
-            StackerAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 235, function() HideStackerStartPanel(1) end) or nil,
+                x = 310, y = 140, w = 60, h = 30, font = { "fonts/vagrounded.mvec", 22, brown } },
+            kit.Button("start", "mg_start", "red", 172, function() HideStackerStartPanel(0) end),
+            kit.Button("start_dis", "mg_start", "disabled", 172, nil),
+            StackerAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 226, function() HideStackerStartPanel(1) end) or nil,
         },
     },
 }
