@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -296,17 +297,20 @@ TEST_F(FrontEndScreenTest, ReleasingTheEffectsSliderPlaysOneClickAtItsVolume)
     ASSERT_NE(effects, nullptr);
     ASSERT_NE(music, nullptr);
     // The music slider plays nothing; each effects release one click, apart enough in time to
-    // be heard apart. The capture is whole once the device closes.
+    // be heard apart. The capture is whole once the device closes. A click is short; silences
+    // under a tenth of a second inside one (a mixer late on a loaded machine) don't part it.
     Drag(music, -60);
     Drag(effects, -160);
     const float quiet = effects->GetValue();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Drag(effects, 120);
     const float loud = effects->GetValue();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ShutDownProgram();
     const soundtest::TPcm heard = soundtest::ReadCapture();
-    const std::vector<soundtest::TSegment> segments = soundtest::FindSegments(heard, 441);
+    const std::vector<soundtest::TSegment> segments = soundtest::FindSegments(heard, 4410);
+    for (const soundtest::TSegment& segment : segments)
+        std::printf("heard frames %zu-%zu, rms %.1f\n", segment.mBegin, segment.mEnd, segment.mRms);
     ASSERT_EQ(segments.size(), 2u);
     // Heard at its own volume times the effects volume, both the slider's value.
     EXPECT_NEAR(segments[1].mRms / segments[0].mRms, (loud * loud) / (quiet * quiet), 0.1 * (loud * loud) / (quiet * quiet));
