@@ -1,0 +1,18 @@
+// TFHHogPlayer: a headless hidden-objects player for the tests and the benchmark. It reads the
+// names the status panel lists, as a person does, takes a second to spot the first of them in
+// the scene and clicks it through the runner's mouse door: never more than one click a second,
+// and only on what is drawn.
+#pragma once
+
+class TFHHogLevel;
+class TFHHogPanelStatus;
+class TFHMgLevelRunner;
+
+class TFHHogPlayer {
+public:
+    static constexpr int kSpotFrames = 60; // a second to spot a listed name
+
+    // Plays the runner's run to its end (or for the frames), the panel running beside the level
+    // as in the loop; the completed dishes.
+    static int Play(TFHMgLevelRunner& runner, TFHHogLevel& level, TFHHogPanelStatus& panel, int maxFrames = 60 * 600);
+};
