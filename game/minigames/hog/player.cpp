@@ -3,9 +3,13 @@
 #include "minigames/hog/player.h"
 
 #include "framework/data_container.h"
+#include "framework/delegate.h"
+#include "framework/script_state.h"
 #include "minigames/hog/level.h"
 #include "minigames/hog/panel_status.h"
 #include "minigames/level_runner.h"
+#include "script/lua_value.h"
+#include "ui/window_style.h"
 
 namespace {
 
@@ -25,6 +29,22 @@ const TFHHogObject* FirstListed(const TFHHogLevel& level, const TFHHogPanelStatu
 }
 
 } // namespace
+
+std::unique_ptr<TFHHogPanelStatus> TFHHogPlayer::MakePanel(TFHHogLevel& level)
+{
+    lua_State* L = GameScriptState();
+    if (!L || luaL_dostring(L, "return { order_start_position_x = 865, order_start_position_y = 150, "
+                               "order_additional_offset = 14, order_max_visible = 4, order_text_size = 26, "
+                               "order_text_line_padding = 2, pic_progress_back_pos_x = 865, "
+                               "pic_progress_back_pos_y = 452, pic_reward_pos_x = 812, pic_reward_pos_y = 612 }") != 0)
+        return nullptr;
+    CV50::TLuaTable table(L);
+    CV50::TWindowStyle style(&table);
+    auto panel = std::make_unique<TFHHogPanelStatus>();
+    panel->Init(style);
+    level.mPickEvent.Subscribe(MakeDelegate(panel.get(), &TFHHogPanelStatus::AllowPickObject));
+    return panel;
+}
 
 int TFHHogPlayer::Play(TFHMgLevelRunner& runner, TFHHogLevel& level, TFHHogPanelStatus& panel, int maxFrames)
 {

@@ -3,6 +3,7 @@
 // the scene and clicks it through the runner's mouse door: never more than one click a second,
 // and only on what is drawn.
 #pragma once
+#include <memory>
 
 class TFHHogLevel;
 class TFHHogPanelStatus;
@@ -12,6 +13,9 @@ class TFHHogPlayer {
 public:
     static constexpr int kSpotFrames = 60; // a second to spot a listed name
 
+    // The status panel beside the level, its list laid out as on the game screen (four names at
+    // a time), answering the level's pick event; null without the game's script state.
+    static std::unique_ptr<TFHHogPanelStatus> MakePanel(TFHHogLevel& level);
     // Plays the runner's run to its end (or for the frames), the panel running beside the level
     // as in the loop; the completed dishes.
     static int Play(TFHMgLevelRunner& runner, TFHHogLevel& level, TFHHogPanelStatus& panel, int maxFrames = 60 * 600);

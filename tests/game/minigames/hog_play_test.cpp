@@ -3,8 +3,6 @@
 // in the running program, reached from the story after level 6 (its tutorial run), played with
 // the mouse to its continue panel, once more, and on to the restaurant.
 #include "framework/data_container.h"
-#include "framework/delegate.h"
-#include "framework/script_state.h"
 #include "framework/utils.h"
 #include "game/minigames/mg_program_fixture.h"
 #include "minigames/hog/level.h"
@@ -14,12 +12,9 @@
 #include "minigames/level_runner.h"
 #include "minigames/tutorial.h"
 #include "platform/platform_test_support.h"
-#include "script/lua_value.h"
-#include "script/script_test_support.h"
 #include "shell/user_data.h"
 #include "ui/screen.h"
 #include "ui/window_manager.h"
-#include "ui/window_style.h"
 
 #include <gtest/gtest.h>
 
@@ -63,25 +58,14 @@ TEST_F(HogBotTest, APlayerAtHumanSpeedMakesADishOnEveryLevel)
     levels["level_default.xml"] = 2; // world 1's second level has no file of its own
     ASSERT_GE(levels.size(), 13u);
     TFHMgLevelRunner runner(mRoot.string(), 5);
-    lua_State* L = GameScriptState();
-    ASSERT_NE(L, nullptr);
-    // The list as the game screen lays it out: four names at a time.
-    ASSERT_EQ(luaL_dostring(L, "return { order_start_position_x = 865, order_start_position_y = 150, "
-                               "order_additional_offset = 14, order_max_visible = 4, order_text_size = 26, "
-                               "order_text_line_padding = 2, pic_progress_back_pos_x = 865, "
-                               "pic_progress_back_pos_y = 452, pic_reward_pos_x = 812, pic_reward_pos_y = 612 }"),
-              0);
-    CV50::TLuaTable table(L);
-    CV50::TWindowStyle style(&table);
     for (const auto& [file, storyLevel] : levels) {
         auto& level = static_cast<TFHHogLevel&>(
             runner.StartLevel(kHiddenObjects, storyLevel, 0, [] { return std::make_unique<TFHHogLevel>(); }));
         EXPECT_TRUE(level.IsPlayable()) << file;
         EXPECT_GE(level.GetObjects().size(), 21u) << file << ": the background and 20 to 30 objects";
-        TFHHogPanelStatus panel;
-        panel.Init(style);
-        level.mPickEvent.Subscribe(MakeDelegate(&panel, &TFHHogPanelStatus::AllowPickObject));
-        const int dishes = TFHHogPlayer::Play(runner, level, panel);
+        std::unique_ptr<TFHHogPanelStatus> panel = TFHHogPlayer::MakePanel(level);
+        ASSERT_NE(panel, nullptr);
+        const int dishes = TFHHogPlayer::Play(runner, level, *panel);
         EXPECT_TRUE(level.Finished()) << file;
         EXPECT_GE(dishes, 1) << file;
         std::printf("hidden objects %s (story level %u): %d dishes, %zu of %zu objects left, %.0f s left\n",
