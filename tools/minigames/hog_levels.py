@@ -107,10 +107,10 @@ def level_xml(name, row, design, library, objects):
               "combo_time": row["combo"], "need_object_type_game": row["dish"],
               "dish_texture": f"minigame_hog/dish_{row['dish']}"}
     values.update(design["messages"])
-    back = design["scene"]["background"]
-    lines = [f"<level {attributes(values)}>",
-             f'  <background pos_x="{back["pos"][0]}" pos_y="{back["pos"][1]}" layer="{back["layer"]}" '
-             f'enabled="0" visible="1" picture="{back["picture"].replace("{world}", row["world"] or "{world}")}"/>']
+    lines = [f"<level {attributes(values)}>"]
+    for picture in design["scene"]["scenery"]:
+        lines.append(f'  <scenery pos_x="{picture["pos"][0]}" pos_y="{picture["pos"][1]}" layer="{picture["layer"]}" '
+                     f'enabled="0" visible="1" picture="{picture["picture"].replace("{world}", row["world"] or "{world}")}"/>')
     layer = design["scene"]["object_layer"]
     for obj, x, y, enabled in objects:
         bbox = ";".join(f"{px:g} {py:g}" for px, py in outline(library[obj]["box"]))

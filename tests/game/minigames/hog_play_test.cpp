@@ -62,14 +62,18 @@ TEST_F(HogBotTest, APlayerAtHumanSpeedMakesADishOnEveryLevel)
         auto& level = static_cast<TFHHogLevel&>(
             runner.StartLevel(kHiddenObjects, storyLevel, 0, [] { return std::make_unique<TFHHogLevel>(); }));
         EXPECT_TRUE(level.IsPlayable()) << file;
-        EXPECT_GE(level.GetObjects().size(), 21u) << file << ": the background and 20 to 30 objects";
+        size_t labelled = 0;
+        for (const auto& [layer, object] : level.GetObjects())
+            labelled += object->GetLabel().bytes() != 0;
+        EXPECT_GE(labelled, 20u) << file;
+        EXPECT_LE(labelled, 30u) << file;
         std::unique_ptr<TFHHogPanelStatus> panel = TFHHogPlayer::MakePanel(level);
         ASSERT_NE(panel, nullptr);
         const int dishes = TFHHogPlayer::Play(runner, level, *panel);
         EXPECT_TRUE(level.Finished()) << file;
         EXPECT_GE(dishes, 1) << file;
         std::printf("hidden objects %s (story level %u): %d dishes, %zu of %zu objects left, %.0f s left\n",
-                    file.c_str(), storyLevel, dishes, level.GetObjectsToFind().size(), level.GetObjects().size() - 1,
+                    file.c_str(), storyLevel, dishes, level.GetObjectsToFind().size(), labelled,
                     double(level.GetTimeLeft()));
         runner.EndLevel();
     }
