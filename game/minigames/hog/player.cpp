@@ -11,25 +11,6 @@
 #include "script/lua_value.h"
 #include "ui/window_style.h"
 
-namespace {
-
-// The object of the first listed name still to be found, or null.
-const TFHHogObject* FirstListed(const TFHHogLevel& level, const TFHHogPanelStatus& panel)
-{
-    if (!panel.GetOrders())
-        return nullptr;
-    for (const auto& order : panel.GetOrders()->GetOrders()) {
-        if (order.mState != TFHHogOrders::kOrderShown)
-            continue;
-        for (const auto& [layer, object] : level.GetObjectsToFind())
-            if (object->GetLabel() == order.mLabel && object->IsVisible())
-                return object;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 std::unique_ptr<TFHHogPanelStatus> TFHHogPlayer::MakePanel(TFHHogLevel& level)
 {
     lua_State* L = GameScriptState();
@@ -44,6 +25,20 @@ std::unique_ptr<TFHHogPanelStatus> TFHHogPlayer::MakePanel(TFHHogLevel& level)
     panel->Init(style);
     level.mPickEvent.Subscribe(MakeDelegate(panel.get(), &TFHHogPanelStatus::AllowPickObject));
     return panel;
+}
+
+const TFHHogObject* TFHHogPlayer::FirstListed(const TFHHogLevel& level, const TFHHogPanelStatus& panel)
+{
+    if (!panel.GetOrders())
+        return nullptr;
+    for (const auto& order : panel.GetOrders()->GetOrders()) {
+        if (order.mState != TFHHogOrders::kOrderShown)
+            continue;
+        for (const auto& [layer, object] : level.GetObjectsToFind())
+            if (object->GetLabel() == order.mLabel && object->IsVisible())
+                return object;
+    }
+    return nullptr;
 }
 
 int TFHHogPlayer::Play(TFHMgLevelRunner& runner, TFHHogLevel& level, TFHHogPanelStatus& panel, int maxFrames)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class TFHHogLevel;
+class TFHHogObject;
 class TFHHogPanelStatus;
 class TFHMgLevelRunner;
 
@@ -16,6 +17,8 @@ public:
     // The status panel beside the level, its list laid out as on the game screen (four names at
     // a time), answering the level's pick event; null without the game's script state.
     static std::unique_ptr<TFHHogPanelStatus> MakePanel(TFHHogLevel& level);
+    // The object of the first name the panel lists that is still to be found, or null.
+    static const TFHHogObject* FirstListed(const TFHHogLevel& level, const TFHHogPanelStatus& panel);
     // Plays the runner's run to its end (or for the frames), the panel running beside the level
     // as in the loop; the completed dishes.
     static int Play(TFHMgLevelRunner& runner, TFHHogLevel& level, TFHHogPanelStatus& panel, int maxFrames = 60 * 600);

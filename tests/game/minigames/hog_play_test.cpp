@@ -26,20 +26,6 @@
 
 using CV50::str;
 
-namespace {
-
-// The object of the first name the panel lists, or null.
-const TFHHogObject* FirstListed(const TFHHogLevel& level, const TFHHogPanelStatus& panel)
-{
-    for (const auto& order : panel.GetOrders()->GetOrders())
-        for (const auto& [layer, object] : level.GetObjectsToFind())
-            if (order.mState == TFHHogOrders::kOrderShown && object->GetLabel() == order.mLabel)
-                return object;
-    return nullptr;
-}
-
-} // namespace
-
 class HogBotTest : public platformtest::ScratchHomeTest {};
 
 TEST_F(HogBotTest, APlayerAtHumanSpeedMakesADishOnEveryLevel)
@@ -101,7 +87,7 @@ protected:
             return false;
         for (int i = 0; i < 3000 && !Find("hog_panel_continue") && !Find("hog_panel_fail"); ++i) {
             auto* level = static_cast<TFHHogLevel*>(loop.GetLevel());
-            const TFHHogObject* object = level ? FirstListed(*level, *panel) : nullptr;
+            const TFHHogObject* object = level ? TFHHogPlayer::FirstListed(*level, *panel) : nullptr;
             if (object && i % 5 == 0) {
                 const CV50::TPoint at(int(object->GetPosition().x), int(object->GetPosition().y));
                 for (int type : {CV50::TEvent::kMouseMoved, CV50::TEvent::kLeftButtonDown, CV50::TEvent::kLeftButtonUp})
