@@ -2,10 +2,14 @@
 // blackboard on a real preferences file: "game_s_per_cpu_s" is how many seconds of game time
 // one second of CPU time runs (a run is one full game of the level). Flip the plate: level 603
 // (the most plates and the largest swaps); the stacker: level 607 (the largest orders, the
-// fastest products and the most bad ones).
+// fastest products and the most bad ones); hidden objects: level 609 (the most objects to
+// find, the status panel running beside the level).
 #include "framework/data_container.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/flip_plate/player.h"
+#include "minigames/hog/level.h"
+#include "minigames/hog/panel_status.h"
+#include "minigames/hog/player.h"
 #include "minigames/level_runner.h"
 #include "minigames/stacker/level.h"
 #include "minigames/stacker/player.h"
@@ -74,7 +78,18 @@ void BM_StackerBusiestLevel(benchmark::State& state)
                 });
 }
 
+void BM_HogBusiestLevel(benchmark::State& state)
+{
+    PlayBusiest(state, kHiddenObjects, 60, [] { return std::make_unique<TFHHogLevel>(); },
+                [](TFHMgLevelRunner& runner, TFHMgLevel& level) {
+                    auto& hog = static_cast<TFHHogLevel&>(level);
+                    std::unique_ptr<TFHHogPanelStatus> panel = TFHHogPlayer::MakePanel(hog);
+                    return panel ? TFHHogPlayer::Play(runner, hog, *panel) : 0;
+                });
+}
+
 } // namespace
 
 BENCHMARK(BM_FlipPlateBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StackerBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HogBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);

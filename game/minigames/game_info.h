@@ -41,7 +41,7 @@ struct sMgGameInfo {
     bool mZeroResultOnTutorialRunIsOne;
     // The countdown waits while a tutorial step shows (the stacker's starts at once).
     bool mCountdownWaitsForTutorial = true;
-    // ... and also until the tutorial's first step is over.
+    // ... and also until the tutorial's first step is over, which the start panel's Play shows.
     bool mCountdownWaitsForFirstStep = false;
     // The hand-off after time-up also waits for the game's own effects (every flight counted).
     bool mTimeUpWaitsForGameEffects = false;

@@ -10,6 +10,7 @@
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "framework/utils.h"
+#include "minigames/tutorial.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
@@ -232,6 +233,10 @@ void TFHMgPanelStart::OnLeft()
         RunScreenLua(str("SetGamePause(false)"));
         CloseDialog();
         SetSkipped(0);
+        // Where the countdown waits for the tutorial's first step, Play is what shows it.
+        TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
+        if (mInfo.mCountdownWaitsForFirstStep && tutorial)
+            tutorial->ResumeIf(0);
         TMetrics::SwitchToMiniGame();
     } else {
         SetSkipped(1);

@@ -42,6 +42,8 @@ KINDS = (("label", "label"), ("texture", "picture"), ("image", "picture"), ("pic
 KIND_EXTENSIONS = {"picture": PICTURES, "animation": (".xml", ".anm"), "sound": (".ogg",),
                    "music": (".ogg",), "font": (".mvec",), "curve": (".xml",),
                    "script": (".lua",)}
+# The world folders that "{world}" in a name stands for.
+WORLDS = ("pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine")
 LUA_STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"|\'((?:[^\'\\\n]|\\.)*)\'')
 
 
@@ -81,6 +83,11 @@ class Validator:
             return  # empty, a number or flag, or a pattern filled in at run time
         if kind == "label":
             self.check_label(value, naming_file)
+            return
+        if "{world}" in value:
+            # The game fills in the current world's folder: every world must have it.
+            for world in WORLDS:
+                self.check_reference(value.replace("{world}", world), kind, naming_file)
             return
         has_extension = os.path.splitext(value)[1].lower() in EXTENSIONS
         if kind is None and not has_extension:

@@ -13,13 +13,13 @@ MakeDialog {
         kit.Frame {
             kit.Title("mg_st_title"),
             kit.Message("msg_start"),
-            Text { name = "order", label = "mg_st_order", x = 30, y = 140, w = 280, h = 30,
+            Text { name = "order", label = "mg_st_order", x = 30, y = 122, w = 280, h = 30,
                 font = { "fonts/vagrounded.mvec", 22, brown } },
             Text { name = "order_size", label = tostring(StackerBoardInt("stacker_mg_order_size")),
-                x = 310, y = 140, w = 60, h = 30, font = { "fonts/vagrounded.mvec", 22, brown } },
-            kit.Button("start", "mg_start", "red", 172, function() HideStackerStartPanel(0) end),
-            kit.Button("start_dis", "mg_start", "disabled", 172, nil),
-            StackerAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 226, function() HideStackerStartPanel(1) end) or nil,
+                x = 310, y = 122, w = 60, h = 30, font = { "fonts/vagrounded.mvec", 22, brown } },
+            kit.Button("start", "mg_start", "red", 150, function() HideStackerStartPanel(0) end),
+            kit.Button("start_dis", "mg_start", "disabled", 150, nil),
+            StackerAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 200, function() HideStackerStartPanel(1) end) or nil,
         },
     },
 }

@@ -1,0 +1,17 @@
+-- The hidden objects' panel after a run with dishes: the result, then on to the restaurant
+-- (HideHogContinuePanel(0)) or play once more (HideHogContinuePanel(-1)).
+dofile('scripts/minigame/mg_panel_kit.lua')
+local kit = MgPanelKit
+MakeDialog {
+    HogPanelContinue {
+        name = "hog_panel_continue", x = 0, y = 0, w = 1024, h = 768,
+        enter_curve = "config/curves/fx_mg_panel_enter.xml", exit_curve = "config/curves/fx_mg_panel_exit.xml",
+        lamps_x = "512", lamps_y = "236",
+        kit.Frame {
+            kit.Title("mg_hog_title"),
+            kit.Message("msg_end"),
+            kit.Button("continue", "mg_continue", "red", 150, function() HideHogContinuePanel(0) end),
+            kit.Button("again", "mg_again", "mint", 206, function() HideHogContinuePanel(-1) end),
+        },
+    },
+}

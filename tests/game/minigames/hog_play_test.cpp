@@ -1,0 +1,156 @@
+// The hidden objects as the game ships them: a player at human speed, who must make a dish on
+// every level file the generator writes (the dishes of each level are printed), and the game
+// in the running program, reached from the story after level 6 (its tutorial run), played with
+// the mouse to its continue panel, once more, and on to the restaurant.
+#include "framework/data_container.h"
+#include "framework/utils.h"
+#include "game/minigames/mg_program_fixture.h"
+#include "minigames/hog/level.h"
+#include "minigames/hog/loop.h"
+#include "minigames/hog/panel_status.h"
+#include "minigames/hog/player.h"
+#include "minigames/level_runner.h"
+#include "minigames/tutorial.h"
+#include "platform/platform_test_support.h"
+#include "shell/user_data.h"
+#include "ui/screen.h"
+#include "ui/window_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+
+using CV50::str;
+
+class HogBotTest : public platformtest::ScratchHomeTest {};
+
+TEST_F(HogBotTest, APlayerAtHumanSpeedMakesADishOnEveryLevel)
+{
+    // The game's configuration as the program has it (the simulation draws no pictures).
+    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+    std::filesystem::create_directory_symlink(built / "config", mRoot / "resources/assets/config");
+    std::map<std::string, unsigned> levels; // file, story level that plays it
+    const std::regex numbered("level([1-6])(\\d\\d)\\.xml");
+    for (const auto& entry : std::filesystem::directory_iterator(built / "config/minigame_hog")) {
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        if (std::regex_match(name, match, numbered))
+            levels[name] = unsigned(std::stoi(match[1]) - 1) * 10 + unsigned(std::stoi(match[2])) + 1;
+    }
+    levels["level_default.xml"] = 2; // world 1's second level has no file of its own
+    ASSERT_GE(levels.size(), 13u);
+    TFHMgLevelRunner runner(mRoot.string(), 5);
+    for (const auto& [file, storyLevel] : levels) {
+        auto& level = static_cast<TFHHogLevel&>(
+            runner.StartLevel(kHiddenObjects, storyLevel, 0, [] { return std::make_unique<TFHHogLevel>(); }));
+        EXPECT_TRUE(level.IsPlayable()) << file;
+        size_t labelled = 0;
+        for (const auto& [layer, object] : level.GetObjects())
+            labelled += object->GetLabel().bytes() != 0;
+        EXPECT_GE(labelled, 20u) << file;
+        EXPECT_LE(labelled, 30u) << file;
+        std::unique_ptr<TFHHogPanelStatus> panel = TFHHogPlayer::MakePanel(level);
+        ASSERT_NE(panel, nullptr);
+        const int dishes = TFHHogPlayer::Play(runner, level, *panel);
+        EXPECT_TRUE(level.Finished()) << file;
+        EXPECT_GE(dishes, 1) << file;
+        std::printf("hidden objects %s (story level %u): %d dishes, %zu of %zu objects left, %.0f s left\n",
+                    file.c_str(), storyLevel, dishes, level.GetObjectsToFind().size(), labelled,
+                    double(level.GetTimeLeft()));
+        runner.EndLevel();
+    }
+}
+
+// The running program: the story's way in (TUtils::ToMiniGame after the casual level 6, the
+// hidden objects' tutorial run) through the loader's load part 5, the game screen of
+// hog_loop.lua, the start panel without its Skip, the tutorial's first hint before the
+// countdown, a run played by clicking the listed objects, the continue panel, another run by
+// its Again button, and on to the restaurant.
+class HogProgramTest : public MgProgramTest {
+protected:
+    void SetUp() override
+    {
+        MgProgramTest::SetUp();
+        Start("scripts/minigame_hog");
+    }
+
+    // Plays the run until its continue panel shows (true) or its fail panel or the frames run
+    // out: every half second the first listed object is clicked where it is drawn.
+    bool PlayToResult(TFHHogLoop& loop)
+    {
+        auto* panel = CV50::TWindow::GetCast<TFHHogPanelStatus>(loop.GetChildWindow(str("hogpanelstatus"), -1));
+        if (!panel)
+            return false;
+        for (int i = 0; i < 3000 && !Find("hog_panel_continue") && !Find("hog_panel_fail"); ++i) {
+            auto* level = static_cast<TFHHogLevel*>(loop.GetLevel());
+            const TFHHogObject* object = level ? TFHHogPlayer::FirstListed(*level, *panel) : nullptr;
+            if (object && i % 5 == 0) {
+                const CV50::TPoint at(int(object->GetPosition().x), int(object->GetPosition().y));
+                for (int type : {CV50::TEvent::kMouseMoved, CV50::TEvent::kLeftButtonDown, CV50::TEvent::kLeftButtonUp})
+                    Mouse(type, at);
+            }
+            Step();
+        }
+        return Find("hog_panel_continue") != nullptr;
+    }
+
+    TFHHogLoop* Loop()
+    {
+        return CV50::TWindow::GetCast<TFHHogLoop>(
+            mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("hogminigame"), -1));
+    }
+};
+
+TEST_F(HogProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
+{
+    TUserData* player = TUserData::GetInstance();
+    player->SetCurrLevelNum(6);
+    player->mCurrentRecord.mDishDay1Count = 0;
+    TUtils::GetInstance()->ToMiniGame();
+    ASSERT_TRUE(StepUntil("hogminigame"));
+    TFHHogLoop* loop = Loop();
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->IsTutorialMode());
+    ASSERT_TRUE(StepUntil("hog_panel_start"));
+    EXPECT_EQ(Find("skip"), nullptr) << "no skipping the tutorial run before it is passed";
+    for (int i = 0; i < 20; ++i)
+        Step(); // the panel comes in
+    ClickOn("start");
+    for (int i = 0; i < 120 && Find("hog_panel_start"); ++i)
+        Step(); // the panel leaves
+    TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->GetCurrentStep(), 0u);
+    EXPECT_TRUE(tutorial->Active()) << "Play shows the first hint";
+    EXPECT_EQ(loop->GetLevel()->GetState(), TFHMgLevel::kCountdown) << "the countdown waits for it";
+
+    ASSERT_TRUE(PlayToResult(*loop));
+    EXPECT_GE(Board("hog_mg_curr_subs"), 1);
+    EXPECT_EQ(Board("hog_mg_tutorial_passed"), 1) << "tutorial at step " << tutorial->GetCurrentStep();
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("hog_mg_curr_subs"));
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 4) << "the dish of the design table";
+    for (int i = 0; i < 20; ++i)
+        Step();
+
+    // Once more: a new run from its start panel, counted anew.
+    ClickOn("again");
+    ASSERT_TRUE(StepUntil("hog_panel_start"));
+    EXPECT_EQ(Board("hog_mg_curr_subs"), 0);
+    for (int i = 0; i < 20; ++i)
+        Step();
+    ClickOn("start");
+    ASSERT_TRUE(PlayToResult(*loop));
+    for (int i = 0; i < 20; ++i)
+        Step();
+
+    // On to the restaurant of the story level.
+    ClickOn("continue");
+    for (int i = 0; i < 200 && Loop(); ++i)
+        Step();
+    EXPECT_EQ(Loop(), nullptr);
+    EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), TUtils::kLoadStoryLevel);
+}
