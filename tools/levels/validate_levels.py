@@ -237,9 +237,12 @@ class LevelValidator:
                 walk_targets.setdefault((x, y), f"{pack} level {n} seat {i}")
         tables = os.path.join(self.config, kitchen.WORLDS[world], "c_customer_tables.xml")
         try:
-            layouts = ET.parse(tables).getroot().find("customer_places")
+            layouts = ET.parse(tables).getroot()
         except (ET.ParseError, OSError):
             layouts = None
+        # The pirate ship's file is the seats' element itself; the other worlds' wrap it.
+        if layouts is not None and layouts.tag != "customer_places":
+            layouts = layouts.find("customer_places")
         # Every level lays its seats out as the first places of the six-seat layout.
         layout = layouts.find("set6") if layouts is not None else None
         for i in range(1, min(len(seats), 6) + 1):
