@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <tinyxml.h>
+#include <utility>
 
 namespace {
 
@@ -75,6 +77,25 @@ str LevelProblem(const TiXmlElement& level)
     return GuestProblem(level);
 }
 
+// The first seat whose cell the heroine cannot stand on, or an empty text.
+str SeatProblem(const TiXmlElement& level, const TiXmlElement& cells, const str& path)
+{
+    std::set<std::pair<long, long>> walkable;
+    for (const TiXmlElement* cell = cells.FirstChildElement(); cell; cell = cell->NextSiblingElement())
+        walkable.insert({WholeOr0(*cell, "x"), WholeOr0(*cell, "y")});
+    const TiXmlElement* places = level.FirstChildElement("places");
+    int number = 0;
+    for (const TiXmlElement* seat = places ? places->FirstChildElement() : nullptr; seat;
+         seat = seat->NextSiblingElement()) {
+        ++number;
+        const long x = WholeOr0(*seat, "x"), y = WholeOr0(*seat, "y");
+        if (!walkable.count({x, y}))
+            return str::getFormatted("places/%s[%d]: cell %d %d is not walkable in %s", str(seat->Value()), number,
+                                     int(x), int(y), path);
+    }
+    return str();
+}
+
 } // namespace
 
 namespace levelFiles {
@@ -101,7 +122,8 @@ str Problem(int world, int mode, int levelInWorld)
     if (!cells || std::strcmp(cells->Value(), "path") != 0 || !cells->FirstChildElement())
         return str::getFormatted("ERROR: %s: level %d: path: the walk grid is missing, does not parse or has no cell",
                                  path, levelInWorld);
-    return str();
+    const str seat = SeatProblem(*level, *cells, path);
+    return seat.bytes() ? where + name + "/" + seat : str();
 }
 
 } // namespace levelFiles
