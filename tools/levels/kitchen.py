@@ -73,8 +73,7 @@ def grant(record, attributes, table):
     # The meat chopper is always on, and its minced-meat place with it.
     if record.get("meatchopper", 0) == 0:
         record["meatchopper"] = 1
-        record.setdefault("meatplace", 0)
-        record["meatplace"] = max(record["meatplace"], 1)
+        record["meatplace"] = max(record.get("meatplace", 0), 1)
 
 
 def built_objects(world, record):

@@ -144,7 +144,7 @@ class LevelValidator:
             if levels is None:
                 continue
             numbers[pack] = self.check_pack(world, pack, levels, world_kitchen, walk_targets)
-        if len(numbers) == 2 and len(set(map(frozenset, numbers.values()))) == 2:
+        if len(numbers) == 2:
             casual, expert = numbers.values()
             for n in sorted(set(casual) - set(expert)):
                 self.error(packs[1], n, f"level{n}", "the casual pack has this level, the expert pack not")
@@ -276,7 +276,7 @@ class LevelValidator:
                     continue
                 walkers.append((number(guest.get("abs_time"), float) or 0.0, line_number, i, guest))
             if line_number == 7:
-                self.check_cars(pack, n, found, level_time)
+                self.check_cars(world, pack, n, found, level_time)
         for stray in level:
             if re.fullmatch(r"line\d+", stray.tag) and not 1 <= int(stray.tag[4:]) <= 7:
                 self.error(pack, n, stray.tag, "is no line (line1 to line7)")
@@ -373,8 +373,7 @@ class LevelValidator:
         if seats and largest > seats:
             self.error(pack, n, "places", f"{seats} seats cannot take a group of {largest}")
 
-    def check_cars(self, pack, n, cars, level_time):
-        world = int(re.search(r"(\d+)\.xml$", pack).group(1))
+    def check_cars(self, world, pack, n, cars, level_time):
         clock = 0.0
         for i, car in enumerate(sorted(cars, key=lambda c: number(c.get("abs_time"), float) or 0.0), 1):
             name = f"line7/{car.tag}"
