@@ -8,7 +8,7 @@ GENERATOR   ?= Ninja
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean contact-sheet
+.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean contact-sheet level-report
 
 all: build
 
@@ -96,6 +96,11 @@ test-tsan: deps $(TSAN_BUILD)/build.ninja
 # One PNG per area of the built pictures and animations: $(BUILD)/contact-sheets/<area>.png.
 contact-sheet: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target contact_sheet
+
+# The bot over every level of the built content, casual and expert: $(BUILD)/level-report/
+# level_report.png (each world's bot score, goal and expert score per level) and level_report.txt.
+level-report: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target level_report
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven_bench

@@ -3,6 +3,7 @@
 
 #include "core/debug.h"
 #include "fs/file.h"
+#include "framework/level_files.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "framework/shell_links.h"
@@ -166,13 +167,13 @@ str TFHLoader::ScreenFile(int loadPart)
     }
 }
 
-str TFHLoader::LevelPack()
+str TFHLoader::LevelFilesProblem()
 {
     const IPlayerProgress* player = TShellLinks::Player();
     if (!player)
         return str();
-    return str::getFormatted(player->GetGameMode() == 1 ? "config/levels/pack_expert%d.xml" : "config/levels/pack%d.xml",
-                             player->GetWorld());
+    const int world = player->GetWorld();
+    return levelFiles::Problem(world, player->GetGameMode(), int(player->GetCurrentLevel()) - 10 * (world - 1));
 }
 
 str TFHLoader::ScreenScript(int loadPart)
@@ -231,13 +232,13 @@ void TFHLoader::HandOver()
     const str file = ScreenFile(part);
     // Content that is not there leaves the player on this screen with a word and a way back,
     // not on a full bar.
-    const str pack = file == str(kWorldsLoop) ? LevelPack() : str();
+    const str levelProblem = file == str(kWorldsLoop) ? LevelFilesProblem() : str();
     const bool screenMissing = file.bytes() && !CV50::TFile::Exists(file);
-    if (screenMissing || (pack.bytes() && !CV50::TFile::Exists(pack))) {
+    if (screenMissing || levelProblem.bytes()) {
         if (screenMissing)
             CV50::qnWriteDbg(str::getFormatted("ERROR: The screen %s of load part %d is missing.", file, part));
         else
-            CV50::qnWriteDbg(str::getFormatted("ERROR: The level pack %s of load part %d is missing.", pack, part));
+            CV50::qnWriteDbg(levelProblem);
         utils->SetLoadPart(TUtils::kNoLoadPart);
         RunScreenLua(str(kShowFailure));
         return;

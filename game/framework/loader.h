@@ -61,9 +61,11 @@ public:
     static CV50::str ScreenScript(int loadPart);
     // The screen script a load part starts; empty for the main menu and unknown parts.
     static CV50::str ScreenFile(int loadPart);
-    // The level pack the restaurants' screen of the current world and story mode plays; the
-    // loader opens that screen only when the pack is there. Empty without player progress.
-    static CV50::str LevelPack();
+    // The "ERROR: " line that keeps the current level of the restaurants' screen from being
+    // played (its pack or walk grid missing, broken or breaking a rule); the loader then stays
+    // with a word and a way back to the map. Empty when the level can be played or without
+    // player progress.
+    static CV50::str LevelFilesProblem();
 
 protected:
     void RequestScene() override;

@@ -462,7 +462,8 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideStartsItFromTheMapAndTriesAgain)
             std::filesystem::create_symlink(entry.path(), assets / "config" / entry.path().filename());
     std::filesystem::create_symlink(built / "config/levels/path2.xml", assets / "config/levels/path2.xml");
     std::ofstream(assets / "config/levels/pack2.xml")
-        << "<levels><level1 level_time=\"3\" goal=\"300\" expert=\"500\"><places><place x=\"34\" y=\"20\"/>"
+        << "<levels><level1 level_time=\"3\" goal=\"300\" expert=\"500\" apprentice_points=\"999999\">"
+           "<places><place x=\"34\" y=\"20\" type=\"2\"/>"
            "</places></level1></levels>\n";
     mGame = std::make_unique<ProgramProcess>(
         (folder / "fryhaven").string(), std::vector<std::string>{},

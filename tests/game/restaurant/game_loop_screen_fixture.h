@@ -57,13 +57,24 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
             if (mWithTutorial || entry.path().filename() != "tutorial2.xml")
                 LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
-        // The haunted house's second level brings one drive-through car with three orders.
-        for (int world = 3; world <= 6; ++world)
+        // The haunted house's second level brings one drive-through car with three orders. The
+        // seats are on the heroine's start cell, which a world without a walk grid of its own
+        // gets as its one cell.
+        for (int world = 3; world <= 6; ++world) {
+            const std::string start = world == 4 ? "x=\"26\" y=\"15\"" : "x=\"23\" y=\"15\"";
+            std::string places = "<places>";
+            for (int seat = 0; seat < 5; ++seat)
+                places += "<place " + start + "/>";
             std::ofstream(assets / ("config/levels/pack" + std::to_string(world) + ".xml"))
-                << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\"><places><place/><place/><place/>"
-                   "<place/><place/></places></level1><level2 level_time=\"60\" goal=\"100\" expert=\"200\"><line7>"
+                << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\">"
+                << places << "</places></level1>"
+                   "<level2 level_time=\"60\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\"><line7>"
                    "<customer1 type=\"1\" color=\"3\" time=\"1\" abs_time=\"1\" order_1=\"2\" order_2=\"7\" "
                    "order_3=\"4\"/></line7></level2></levels>\n";
+            const std::filesystem::path path = "config/levels/path" + std::to_string(world) + ".xml";
+            if (!std::filesystem::exists(assets / path))
+                std::ofstream(assets / path) << "<path><p " << start << "/></path>\n";
+        }
         for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua", "scripts/medals.lua",
                                    "scripts/log_ride", "scripts/pause_panel.lua"})
             LinkBuilt(script);

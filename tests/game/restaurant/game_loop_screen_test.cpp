@@ -187,10 +187,24 @@ TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTh
 // shown first.
 TEST_F(GameLoopScreenTest, TryingLevelTwelveAgainGoesThroughTheMiniGameAfterAPendingMedal)
 {
+    // The log ride's second level, as its first where the pack has none yet.
+    const std::filesystem::path pack = mRoot / "resources/assets/config/levels/pack2.xml";
+    std::ifstream in(pack);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("<level2") == std::string::npos) {
+        const size_t from = text.find("<level1"), to = text.find("</level1>") + 9;
+        std::string second = text.substr(from, to - from);
+        second.replace(1, 6, "level2");
+        second.replace(second.size() - 7, 6, "level2");
+        text.insert(text.find("</levels>"), second);
+        std::filesystem::remove(pack);
+        std::ofstream(pack) << text;
+    }
     TLRGameLoop* loop = StartThroughTheLoader(12);
     ASSERT_NE(loop, nullptr);
-    TUserData::GetInstance()->mLevelGoal = 100; // the pack has no level 12 yet: no time, no goal
+    TUserData::GetInstance()->mLevelGoal = 100;
     PlayFromTheStartPanel();
+    TUserData::GetInstance()->mLevelTime = 0.1f; // closing time before the first guest comes
     ASSERT_TRUE(StepUntil([this] { return FailPanel() && !FailPanel()->IsEntering(); }));
     Run("LR_HideFailPanel()");
     ASSERT_TRUE(StepUntil([this] { return !FailPanel(); }));
@@ -199,6 +213,42 @@ TEST_F(GameLoopScreenTest, TryingLevelTwelveAgainGoesThroughTheMiniGameAfterAPen
     EXPECT_EQ(loop->GetNextStep(), nextStep::kMiniGame);
     EXPECT_NE(TUtils::GetInstance()->GetLoadPart(), TUtils::MiniGamePart(2, 12)) << "not before the medal";
     EXPECT_FALSE(TUserData::GetInstance()->mNewMedal);
+}
+
+// A level whose pack breaks a rule does not start from the map: one "ERROR: " line names the
+// file, the level and the element, the loader says the restaurant is not open with its button
+// back to the map, and from the map the next level plays.
+TEST_F(GameLoopScreenTest, ALevelBreakingARuleStaysOnTheLoaderAndTheMapStillOpensLevels)
+{
+    std::ofstream(mRoot / "resources/assets/config/levels/pack4.xml")
+        << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\"><line1>"
+           "<customer1 type=\"0\" color=\"0\" count=\"1\" time=\"1\" order_1=\"5\"/></line1></level1></levels>\n";
+    SetProgress(31);
+    Run("return function() DoModal('scripts/tomap.lua') end");
+    ASSERT_TRUE(StepUntil([this] { return Find("map") != nullptr; }));
+    const auto click = [](int x, int y) {
+        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp}) {
+            TEvent event;
+            event.mType = type;
+            event.mPoint = TPoint(x, y);
+            qnEvent(event);
+        }
+    };
+    testing::internal::CaptureStderr();
+    click(kCasualX, kCasualY);
+    const bool refused = StepUntil([this] { return Shown("tomap"); });
+    const std::string output = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(refused) << "the loader offers the way back to the map";
+    EXPECT_EQ(GameLoop(), nullptr);
+    const std::string error = "ERROR: config/levels/pack4.xml: level 1: level1/line1/customer1: color 0 is not 1 to 5";
+    EXPECT_NE(output.find(error), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR: ", output.find(error) + 1), std::string::npos) << "one line: " << output;
+
+    click(512, 680); // the loader's button back to the map
+    ASSERT_TRUE(StepUntil([this] { return Find("map") != nullptr; }));
+    TLRGameLoop* loop = StartFromTheMap(11);
+    ASSERT_NE(loop, nullptr) << "the map still opens a level that keeps the rules";
+    EXPECT_NE(loop->GetLevel(), nullptr);
 }
 
 // A won level: the win panel's lamps tell the expert score from the goal, and its close moves on.

@@ -80,8 +80,22 @@ protected:
             std::snprintf(text, sizeof text, screen, tag);
             LoaderWrite(mAssets / file, text);
         }
-        // The levels of world 4; world 3 has none yet.
-        LoaderWrite(mAssets / "config/levels/pack4.xml", "<levels><level1 level_time=\"10\"/></levels>\n");
+        // The levels of world 4 and their walk grid (its second level seats a guest off the
+        // grid); world 3 has none yet, world 5's pack does not parse, world 6's first level
+        // brings a guest of colour 0 and world 2 has no walk grid.
+        const char* levels = "<levels><level1 level_time=\"10\" goal=\"10\" expert=\"20\" apprentice_points=\"999999\">"
+                             "<places><place x=\"1\" y=\"1\"/></places>"
+                             "<line1><customer1 color=\"%d\" count=\"1\" order_1=\"5\"/></line1></level1>"
+                             "<level2 level_time=\"10\" goal=\"10\" expert=\"20\" apprentice_points=\"0\">"
+                             "<places><place x=\"1\" y=\"1\"/><place x=\"5\" y=\"5\"/></places></level2></levels>\n";
+        for (const auto& [world, colour] : {std::pair{2, 1}, {4, 1}, {6, 0}}) {
+            char text[1024];
+            std::snprintf(text, sizeof text, levels, colour);
+            LoaderWrite(mAssets / ("config/levels/pack" + std::to_string(world) + ".xml"), text);
+        }
+        LoaderWrite(mAssets / "config/levels/pack5.xml", "<levels><level1 level_time=\"10\"></levels>\n");
+        for (int world : {4, 5, 6})
+            LoaderWrite(mAssets / ("config/levels/path" + std::to_string(world) + ".xml"), "<path><p x=\"1\" y=\"1\"/></path>\n");
     }
 
     void TearDown() override
@@ -98,7 +112,7 @@ protected:
 
     // Starts the program whose first screen sets the load part and swaps to the loader (or,
     // with a negative part, opens the start-up loader as a dialog).
-    void StartProgram(int loadPart, int world = 1)
+    void StartProgram(int loadPart, int world = 1, int levelInWorld = 1)
     {
         const std::string first =
             loadPart >= 0 ? "SetLoadPart(" + std::to_string(loadPart) + ")\nSwapToModal('scripts/loader.lua')\n"
@@ -115,7 +129,7 @@ protected:
         ASSERT_TRUE(mBoot.GetPlatformData()->HandleAppStartup());
         // The settings made the player data; the loader reads the world when it hands over.
         ASSERT_NE(TUserData::GetInstance(), nullptr);
-        TUserData::GetInstance()->SetCurrLevelNum(unsigned(world - 1) * 10 + 1);
+        TUserData::GetInstance()->SetCurrLevelNum(unsigned(world - 1) * 10 + unsigned(levelInWorld));
         // Each slice sees 30 ms pass per resource: three resources a slice.
         TResourceManager::GetInstance()->SetTimeSource([this] { return mSliceClock += 30; });
     }
@@ -217,21 +231,52 @@ TEST_F(LoaderScreenTest, TheBarGrowsWhileAFolderLoadsThenTheTargetScreenOpens)
 }
 
 // Load part 2 is the map's way to any level: it opens the loop of the world the player is in,
-// for worlds 2 to 6 once the world has its level pack ("nil": the loader stays, saying so).
-class LoaderWorldTest : public LoaderScreenTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+// for worlds 2 to 6 once the level can be played from its pack and walk grid; otherwise the
+// loader stays ("nil"), saying so in one "ERROR: " line that names the file, level and element.
+struct LoaderWorldCase {
+    int mWorld;
+    int mLevel; // within the world
+    const char* mOpened;
+    const char* mError; // empty: no error
+};
+
+class LoaderWorldTest : public LoaderScreenTest, public ::testing::WithParamInterface<LoaderWorldCase> {};
 
 TEST_P(LoaderWorldTest, LoadPartTwoOpensTheLoopOfTheCurrentWorld)
 {
-    StartProgram(TUtils::kLoadLevel, GetParam().first);
-    ASSERT_FALSE(HasFatalFailure());
+    testing::internal::CaptureStderr();
+    StartProgram(TUtils::kLoadLevel, GetParam().mWorld, GetParam().mLevel);
+    if (HasFatalFailure()) {
+        testing::internal::GetCapturedStderr();
+        return;
+    }
     for (int frame = 0; frame < 40 && LuaGlobal("gOpened") == "nil"; ++frame)
         Frame();
-    EXPECT_EQ(LuaGlobal("gOpened"), GetParam().second);
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LuaGlobal("gOpened"), GetParam().mOpened);
+    const std::string error = GetParam().mError;
+    if (error.empty()) {
+        EXPECT_EQ(output.find("ERROR: config/levels/"), std::string::npos) << output;
+    } else {
+        const size_t at = output.find(error);
+        EXPECT_NE(at, std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR: config/levels/", at + 1), std::string::npos) << "one line: " << output;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, LoaderWorldTest,
-                         ::testing::Values(std::pair{1, "pirate_ship"}, std::pair{4, "worlds"}, std::pair{3, "nil"}),
-                         [](const auto& info) { return std::string(info.param.second); });
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, LoaderWorldTest,
+    ::testing::Values(
+        LoaderWorldCase{1, 1, "pirate_ship", ""}, LoaderWorldCase{4, 1, "worlds", ""},
+        LoaderWorldCase{3, 1, "nil", "ERROR: config/levels/pack3.xml: level 1: levels: the pack is missing"},
+        LoaderWorldCase{5, 1, "nil", "ERROR: config/levels/pack5.xml: level 1: levels: the pack is missing, does not parse"},
+        LoaderWorldCase{6, 1, "nil", "ERROR: config/levels/pack6.xml: level 1: level1/line1/customer1: color 0 is not 1 to 5"},
+        LoaderWorldCase{2, 1, "nil", "ERROR: config/levels/path2.xml: level 1: path: the walk grid is missing"},
+        LoaderWorldCase{4, 2, "nil",
+                        "ERROR: config/levels/pack4.xml: level 2: level2/places/place[2]: cell 5 5 is not walkable in "
+                        "config/levels/path4.xml"},
+        LoaderWorldCase{4, 3, "nil", "ERROR: config/levels/pack4.xml: level 3: level3: missing"}),
+    [](const auto& info) { return "world" + std::to_string(info.param.mWorld) + "_level" + std::to_string(info.param.mLevel); });
 
 TEST_F(LoaderScreenTest, TheStartLoaderBuildsTheMenuScenesAndCloses)
 {

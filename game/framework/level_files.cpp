@@ -1,0 +1,129 @@
+// levelFiles: the level pack and walk grid read as the player data reads them, each rule giving
+// the first fault it finds; nothing is kept (the player data loads the files when the level
+// starts).
+#include "framework/level_files.h"
+
+#include "fs/xml.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <tinyxml.h>
+#include <utility>
+
+namespace {
+
+using CV50::str;
+
+// An attribute as a whole number, or false when it is absent or not a number.
+bool Whole(const TiXmlElement& element, const char* name, long& value)
+{
+    const char* text = element.Attribute(name);
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return *end == '\0';
+}
+
+long WholeOr0(const TiXmlElement& element, const char* name)
+{
+    long value = 0;
+    return Whole(element, name, value) ? value : 0;
+}
+
+// The guests of lines 1 to 6 and the cars of line 7, as the queue reads them.
+str GuestProblem(const TiXmlElement& level)
+{
+    for (int line = 1; line <= 7; ++line) {
+        const TiXmlElement* guests = level.FirstChildElement(str::getFormatted("line%d", line).get_utf8());
+        for (int i = 1; guests && i <= 100; ++i) {
+            const str name = str::getFormatted("customer%d", i);
+            const TiXmlElement* guest = guests->FirstChildElement(name.get_utf8());
+            if (!guest)
+                break;
+            const str element = str::getFormatted("line%d/%s", line, name);
+            if (line == 7) {
+                int orders = 0;
+                for (int k = 1; k <= 5; ++k)
+                    orders += WholeOr0(*guest, str::getFormatted("order_%d", k).get_utf8()) != 0;
+                if (orders < 1 || orders > 3)
+                    return element + str::getFormatted(": %d orders, not 1 to 3", orders);
+                continue;
+            }
+            const long colour = WholeOr0(*guest, "color");
+            if (colour < 1 || colour > 5)
+                return element + str::getFormatted(": color %d is not 1 to 5", int(colour));
+            const long count = WholeOr0(*guest, "count");
+            if (count < 1 || count > 2)
+                return element + str::getFormatted(": count %d is not 1 or 2", int(count));
+        }
+    }
+    return str();
+}
+
+str LevelProblem(const TiXmlElement& level)
+{
+    const char* time = level.Attribute("level_time");
+    if (!time || std::atof(time) <= 0)
+        return str("level_time: no time above 0");
+    long goal = 0, expert = 0, points = 0;
+    if (!Whole(level, "goal", goal) || goal <= 0)
+        return str("goal: no score above 0");
+    if (!Whole(level, "expert", expert) || expert <= goal)
+        return str::getFormatted("expert: not above the goal %d", int(goal));
+    if (!Whole(level, "apprentice_points", points))
+        return str("apprentice_points: missing");
+    return GuestProblem(level);
+}
+
+// The first seat whose cell the heroine cannot stand on, or an empty text.
+str SeatProblem(const TiXmlElement& level, const TiXmlElement& cells, const str& path)
+{
+    std::set<std::pair<long, long>> walkable;
+    for (const TiXmlElement* cell = cells.FirstChildElement(); cell; cell = cell->NextSiblingElement())
+        walkable.insert({WholeOr0(*cell, "x"), WholeOr0(*cell, "y")});
+    const TiXmlElement* places = level.FirstChildElement("places");
+    int number = 0;
+    for (const TiXmlElement* seat = places ? places->FirstChildElement() : nullptr; seat;
+         seat = seat->NextSiblingElement()) {
+        ++number;
+        const long x = WholeOr0(*seat, "x"), y = WholeOr0(*seat, "y");
+        if (!walkable.count({x, y}))
+            return str::getFormatted("places/%s[%d]: cell %d %d is not walkable in %s", str(seat->Value()), number,
+                                     int(x), int(y), path);
+    }
+    return str();
+}
+
+} // namespace
+
+namespace levelFiles {
+
+str Problem(int world, int mode, int levelInWorld)
+{
+    const str pack = str::getFormatted(mode == 1 ? "config/levels/pack_expert%d.xml" : "config/levels/pack%d.xml", world);
+    const str where = str::getFormatted("ERROR: %s: level %d: ", pack, levelInWorld);
+    CV50::TXmlDocument packDocument;
+    const TiXmlElement* levels = packDocument.LoadFile(pack) ? packDocument.RootElement() : nullptr;
+    if (!levels || std::strcmp(levels->Value(), "levels") != 0)
+        return where + "levels: the pack is missing, does not parse or has no <levels>";
+    const str name = str::getFormatted("level%d", levelInWorld);
+    const TiXmlElement* level = levels->FirstChildElement(name.get_utf8());
+    if (!level)
+        return where + name + ": missing";
+    const str problem = LevelProblem(*level);
+    if (problem.bytes())
+        return where + name + "/" + problem;
+
+    const str path = str::getFormatted("config/levels/path%d.xml", world);
+    CV50::TXmlDocument pathDocument;
+    const TiXmlElement* cells = pathDocument.LoadFile(path) ? pathDocument.RootElement() : nullptr;
+    if (!cells || std::strcmp(cells->Value(), "path") != 0 || !cells->FirstChildElement())
+        return str::getFormatted("ERROR: %s: level %d: path: the walk grid is missing, does not parse or has no cell",
+                                 path, levelInWorld);
+    const str seat = SeatProblem(*level, *cells, path);
+    return seat.bytes() ? where + name + "/" + seat : str();
+}
+
+} // namespace levelFiles

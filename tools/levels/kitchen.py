@@ -1,0 +1,181 @@
+"""What a restaurant level of worlds 2 to 6 builds, as the level validator needs it: the upgrade
+record after a level's grants, the kitchen objects that record builds (file and "level<n>"
+element), the products those objects make and the cells the heroine walks to.
+
+The tables below follow the game's own (game/shell/level_data.h, game/restaurant/level_start.cpp,
+game/restaurant/level_objects.cpp); change them together.
+"""
+import os
+import re
+import xml.etree.ElementTree as ET
+
+WORLDS = {1: "pirate_ship", 2: "log_ride", 3: "haunted_house", 4: "submarine", 5: "tree_top",
+          6: "gold_mine"}
+
+# The working record's upgrades at a world's first level: the heroine and the cook at 1.
+DEFAULT_RECORD = {"tansy": 1, "darla": 1}
+
+# Level attribute: (record field, cap). A grant raises its field up to the cap, never lowers it.
+GRANTS = {
+    "is_coffee": ("coffee", 2), "is_snack_bottom": ("donut", 1), "is_snack_top1": ("yoghurt1", 1),
+    "is_snack_top2": ("yoghurt2", 1), "is_dessert": ("dessert", 1),
+    "is_main_left_st1": ("garnishst1", 2), "is_main_left_st2": ("garnishst2", 2),
+    "is_main_right_st1": ("meatst1", 2), "is_main_right_st2": ("meatst2", 2),
+    "is_mc_item_place": ("vegetplace", 1), "is_fruit1": ("fruit1", 1), "is_fruit2": ("fruit2", 1),
+    "is_mc_prod1": ("vegetprod1", 1), "is_mc_prod2": ("vegetprod2", 1),
+    "is_ml_prod1": ("garnishprod1", 1), "is_ml_prod2": ("garnishprod2", 1),
+    "is_ml_prod3": ("garnishprod3", 1), "is_mr_prod1": ("meatprod1", 1),
+    "is_mr_prod2": ("meatprod2", 1), "is_mr_prod3": ("meatprod3", 1), "is_souse1": ("souse1", 1),
+    "is_souse2": ("souse2", 1), "is_chili": ("chili", 2), "is_jukebox": ("jukebox", 2),
+    "is_heater": ("heater", 2), "is_phone": ("phone", 1), "is_mc_freshbox": ("mcfreshbox", 1),
+    "is_ml_bakeware": ("stovesafeflames", 1), "is_mr_bakeware": ("mrbakeware", 1),
+}
+# Grants only the pirate ship reads.
+PIRATE_GRANTS = {"is_meat_chopper": ("meatchopper", 2), "is_helper": ("helper", 1)}
+
+# The cook of each world: its two order triggers, each (product, the field that activates it).
+COOKS = {
+    2: ("TLRGranny", ("soup_clam_raw", "vegetprod1"), ("soup_tomato_raw", "vegetprod2")),
+    3: ("TLRSimpleGranny", ("salad_green", "vegetprod1"), ("salad_red", "vegetprod2")),
+    4: ("TLRJuiceGranny", ("orange_juice", "fruit1"), ("green_juice", "fruit2")),
+    5: ("TLRSimpleGranny", ("salad_green", "vegetprod1"), ("salad_red", "vegetprod2")),
+    6: ("TLRGranny", ("beans1_raw", "vegetprod1"), ("beans2_raw", "vegetprod2")),
+}
+# Each world's objects after its cook: (file, the field giving its level, or 1 for always).
+WORLD_OBJECTS = {
+    2: (("o_potato", "garnishprod1"), ("o_meat", "meatprod1"), ("o_breadbin1", "meatprod1"),
+        ("o_breadbin2", 1), ("o_meat_chopper", "meatchopper"), ("o_minced_meat", "meatplace")),
+    3: (("o_spaghetti", "garnishprod1"), ("o_meatballs", "meatprod1"),
+        ("o_brown_eyes", "meatprod1"), ("o_pink_eyes", "meatprod1")),
+    4: (("o_meat", "meatprod1"), ("o_ham", "meatprod2"), ("o_breadbin1", "garnishprod1"),
+        ("o_breadbin2", "garnishprod2"), ("o_greenbin1", "vegetprod1"),
+        ("o_greenbin2", "vegetprod2")),
+    5: (("o_rice", "garnishprod1"), ("o_meat", "meatprod1"), ("o_batter", "meatprod1"),
+        ("o_meat_chopper", "meatchopper"), ("o_minced_meat", "meatplace")),
+    6: (("o_egg", "garnishprod1"), ("o_meat", "meatprod1"), ("o_breadbin", 1)),
+}
+
+# Where the heroine starts, and the apprentice's home and her cell off the screen.
+HEROINE_START = {4: (26, 15)}
+HEROINE_START_ELSEWHERE = (23, 15)
+APPRENTICE_CELLS = ((56, 22), (69, 27))
+
+
+def grant(record, attributes, table):
+    """Raises the record's fields by the level element's grants, as the level does at its start."""
+    for name, (field, cap) in table.items():
+        try:
+            value = int(attributes.get(name, "0"))
+        except ValueError:
+            continue
+        if record.get(field, 0) < value <= cap:
+            record[field] = value
+    # The meat chopper is always on, and its minced-meat place with it.
+    if record.get("meatchopper", 0) == 0:
+        record["meatchopper"] = 1
+        record["meatplace"] = max(record.get("meatplace", 0), 1)
+
+
+def built_objects(world, record):
+    """(file, level element path, class) of every kitchen object the record builds, in order."""
+    r = lambda field: record.get(field, 0)
+    built = [("o_jukebox", r("jukebox")), ("o_coffee", r("coffee")), ("o_chili", r("chili"))]
+    if r("yoghurt1") > 0 and r("cola") in (1, 2):
+        first = 1 if r("cola") == 1 else 3
+        built += [("o_cola_upg", first), ("o_cola_upg", first + 1)]
+    else:
+        built.append(("o_cola", r("yoghurt1") + r("cola")))
+    built += [("o_ice", r("yoghurt2")), ("o_food_holder_1", 1 if r("heater") >= 1 else 0),
+              ("o_food_holder_2", 1 if r("heater") >= 2 else 0), ("o_snack_bottom", r("donut")),
+              ("o_dessert", r("dessert")), ("o_souse_1", r("souse1")), ("o_souse_2", r("souse2")),
+              ("o_help_caller", 1)]
+    objects = [(name, f"level{level}") for name, level in built if level >= 1]
+    for side, field in (("center", "meatst1"), ("left", "meatst2"), ("right", "meatst3")):
+        level = r(field) + r("stovesafeflames")
+        if level >= 1:
+            objects.append(("o_stove", f"{side}/level{level}"))
+    objects += [("o_dish_of_the_day_1", "level1"), ("o_trashbin", "level1"),
+                ("o_granny", f"level{r('vegetplace')}")]
+    for name, field in WORLD_OBJECTS[world]:
+        level = field if isinstance(field, int) else r(field)
+        if level >= 1:
+            objects.append((name, f"level{level}"))
+    return objects
+
+
+def cells(text):
+    """The cell of a "control_pnt" text ("12 16" or "12, 16"), or None."""
+    numbers = re.findall(r"-?\d+", text or "")
+    return (int(numbers[0]), int(numbers[1])) if len(numbers) == 2 else None
+
+
+class WorldKitchen:
+    """A world's object files, read once."""
+
+    def __init__(self, config_dir, world):
+        self.world = world
+        self.folder = os.path.join(config_dir, WORLDS[world])
+        self.roots = {}
+
+    def root(self, name):
+        if name not in self.roots:
+            path = os.path.join(self.folder, name + ".xml")
+            try:
+                self.roots[name] = ET.parse(path).getroot()
+            except (ET.ParseError, OSError):
+                self.roots[name] = None
+        return self.roots[name]
+
+    def element(self, name, path):
+        root = self.root(name)
+        return root.find(path) if root is not None else None
+
+    def makes(self, objects, record):
+        """The products the built objects offer, closed under the stations' work."""
+        offered, works = set(), []
+        for name, path in objects:
+            element = self.element(name, path)
+            if element is None or name == "o_minced_meat":
+                continue  # the minced-meat place only holds what the chopper made
+            if element.get("product"):
+                offered.add(element.get("product"))
+            works += [(w.get("raw"), w.get("product")) for w in element.iter("work")]
+        cook = COOKS[self.world]
+        for product, field in cook[1:]:
+            if record.get(field, 0) > 0:
+                offered.add(product)
+        if cook[0] == "TLRGranny":  # she cooks at her burners
+            burners = self.root("o_primus")
+            if burners is not None:
+                works += [(w.get("raw"), w.get("product")) for w in burners.iter("work")]
+        changed = True
+        while changed:
+            changed = False
+            for raw, product in works:
+                if product and product not in offered and (raw in (None, "none") or raw in offered):
+                    offered.add(product)
+                    changed = True
+        return offered
+
+    def control_points(self, objects, record):
+        """(object, cell) of every place the heroine walks to in the built objects."""
+        points = []
+        for name, path in objects:
+            element = self.element(name, path)
+            if element is None:
+                continue
+            for part in element.iter():
+                cell = cells(part.get("control_pnt"))
+                if cell:
+                    points.append((f"{name}/{path}", cell))
+            if name == "o_granny":
+                for button in self.root(name).findall("order_button"):
+                    cell = cells(button.get("control_pnt"))
+                    if cell:
+                        points.append((f"{name}/order_button", cell))
+        window = self.root("c_car_window")
+        if window is not None:
+            x, y = window.get("control_pnt_x"), window.get("control_pnt_y")
+            if x is not None and y is not None:
+                points.append(("c_car_window", (int(x), int(y))))
+        return points

@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""Test of the level validator: the shipped log ride passes, and each broken copy of it fails
+with exactly its own line.
+
+Usage: test_validate_levels.py BUILT_ASSETS_DIR
+Copies the built log ride (its packs, walk grid, kitchen and guests) into a scratch tree, checks
+that it validates clean, then breaks one thing at a time in level 1 of the casual pack (or in
+the grid or the recipes) and expects one "ERROR: " line starting as the table says.
+"""
+import glob
+import os
+import shutil
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import validate_levels  # noqa: E402
+
+PACK = "config/levels/pack2.xml"
+PATH = "config/levels/path2.xml"
+RECIPES = "config/log_ride/recipes.xml"
+ISOLATED = (69, 0)  # a cell no walk of the log ride comes near
+
+
+def level1(trees):
+    return trees[PACK].getroot().find("level1")
+
+
+def guest1(trees):
+    return level1(trees).find("line1/customer1")
+
+
+def seat_on_island(trees):
+    trees[PATH].getroot().append(ET.Element("p", x=str(ISOLATED[0]), y=str(ISOLATED[1])))
+    level1(trees).find("places")[0].attrib.update(x=str(ISOLATED[0]), y=str(ISOLATED[1]))
+
+
+def order_without_recipe(trees):
+    # The clam soup with white sauce, its sauce granted, but its recipe gone.
+    level1(trees).set("is_souse1", "1")
+    guest1(trees).set("order_1", "6")
+    recipes = trees[RECIPES].getroot()
+    for recipe in recipes.findall("recipe"):
+        products = {v for stage in recipe.iter("stage") for k, v in stage.attrib.items() if k.startswith("product")}
+        if products == {"bread_for_soup", "soup_clam", "souse_white"}:
+            recipes.remove(recipe)
+
+
+def ungranted_dish(trees):
+    guest1(trees).set("order_1", "8")  # tomato soup: its order button is not granted
+
+
+def group_of_three(trees):
+    guest1(trees).set("count", "3")
+
+
+def late_guest(trees):
+    line = level1(trees).find("line1")
+    line[len(line) - 1].set("time", "1000")
+
+
+def car_of_four(trees):
+    line = ET.SubElement(level1(trees), "line7")
+    ET.SubElement(line, "customer1", type="0", color="1", count="1", time="5", abs_time="1", order_1="5",
+                  order_2="5", order_3="5", order_4="5", order_5="0", bonus="0")
+
+
+CASES = [
+    ("a seat no walk reaches", seat_on_island,
+     f"ERROR: {PATH}: cell {ISOLATED[0]} {ISOLATED[1]}: {PACK} level 1 seat 1 is not joined to"),
+    ("an order no recipe makes", order_without_recipe,
+     f"ERROR: {PACK}: level 1: line1/customer1/order_1: order 6 (bread_for_soup, soup_clam, souse_white): "
+     "no recipe makes exactly these products"),
+    ("an order the level's kitchen cannot make", ungranted_dish,
+     f"ERROR: {PACK}: level 1: line1/customer1/order_1: order 8 (bread_for_soup, soup_tomato): "
+     "the level makes no soup_tomato"),
+    ("a colour 0", lambda t: guest1(t).set("color", "0"),
+     f"ERROR: {PACK}: level 1: line1/customer1: color \"0\" is not 1 to 5"),
+    ("a group of 3", group_of_three, f"ERROR: {PACK}: level 1: line1/customer1: count \"3\" is not 1 or 2"),
+    ("goal not below expert", lambda t: level1(t).set("expert", level1(t).get("goal")),
+     f"ERROR: {PACK}: level 1: expert: "),
+    ("no apprentice_points", lambda t: level1(t).attrib.pop("apprentice_points"),
+     f"ERROR: {PACK}: level 1: apprentice_points: missing"),
+    ("a guest after the level's time", late_guest, f"ERROR: {PACK}: level 1: line1/customer"),
+    ("a car of four orders", car_of_four, f"ERROR: {PACK}: level 1: line7/customer1: 4 orders, not 1 to 3"),
+    ("a grant above its cap", lambda t: level1(t).set("is_coffee", "3"),
+     f"ERROR: {PACK}: level 1: is_coffee: \"3\" is outside 0 to 2"),
+]
+
+
+def copy_world(built, tree):
+    names = ["config/levels/pack2.xml", "config/levels/pack_expert2.xml", PATH, "config/c_customers_boxes.xml"]
+    names += [os.path.relpath(p, built) for p in glob.glob(os.path.join(built, "config/log_ride/*.xml"))]
+    names += [os.path.relpath(p, built) for p in glob.glob(os.path.join(built, "customers/*/legs.xml"))]
+    for name in names:
+        os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
+        shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
+
+
+def run_case(built, mutate):
+    with tempfile.TemporaryDirectory() as tree:
+        copy_world(built, tree)
+        if mutate:
+            trees = {name: ET.parse(os.path.join(tree, name)) for name in (PACK, PATH, RECIPES)}
+            mutate(trees)
+            for name, parsed in trees.items():
+                parsed.write(os.path.join(tree, name))
+        return validate_levels.LevelValidator(tree).run()
+
+
+def main():
+    built = sys.argv[1]
+    failures = []
+    clean = run_case(built, None)
+    if clean:
+        failures.append(f"the shipped log ride: expected no faults, got {clean}")
+    for name, mutate, expected in CASES:
+        errors = run_case(built, mutate)
+        if len(errors) != 1 or not errors[0].startswith(expected):
+            failures.append(f"{name}: expected one line starting \"{expected}\", got {errors}")
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"test_validate_levels: {len(CASES) + 1 - len(failures)} of {len(CASES) + 1} cases passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

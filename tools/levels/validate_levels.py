@@ -1,0 +1,456 @@
+#!/usr/bin/python3
+"""Level validator: the level packs and walk grids of the built content keep the game's rules.
+
+Usage: validate_levels.py ASSETS_DIR
+Reads config/levels/pack<w>.xml, pack_expert<w>.xml and path<w>.xml for every world that has
+them. Each fault is one line "ERROR: <file>: level <n>: <element>: <problem>" (a fault of a
+whole file or world leaves out the level); exits 1 on any fault.
+
+A level: level1 to level10 without gaps, the expert pack has the casual pack's levels;
+"level_time" above 0, 0 < "goal" < "expert", "min_goal" (not above the goal) and
+"apprentice_points" written; grants
+known and within their caps; 1 to 6 seats of type 2 to 6 on walkable cells, a seat layout for
+their number and room for the largest group. Each guest: a kind the world configures, draws and
+boxes, colour 1 to 5, a group of 1 or 2 whose members follow it on its line, arriving before
+the level's time is up, an order the world knows, made by a recipe of exactly its products
+from what the level builds (its grants and every earlier level's in the pack, the objects every
+level has, the cook's buttons and the stations' work). Cars (line7): 1 to 3 orders, on the
+pirate ship only from level 6, when its window opens. The walk grid: every seat, the control
+point of every object a level builds, the heroine's start and the apprentice's home and exit
+walkable and joined, no two further apart than the heroine's path search reaches (252 steps).
+A world's kitchen offers every raw product its stations cook.
+"""
+import collections
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+import kitchen
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GRID_W, GRID_H = 70, 48
+PATH_LIMIT = 252
+# The file's guest type to the guest kind (customerNN, customers/NN/ with NN = kind + 1).
+GUEST_KINDS = {
+    1: {0: 0, 1: 1, 2: 2, 3: 7, 4: 0, 5: 0},
+    2: {0: 0, 1: 1, 2: 2, 3: 7, 4: 8, 5: 0},
+    3: {0: 0, 1: 1, 2: 2, 3: 7, 4: 8, 5: 6},
+    4: {0: 3, 1: 4, 2: 0, 3: 7, 4: 8, 5: 6},
+    5: {0: 3, 1: 4, 2: 5, 3: 1, 4: 8, 5: 6},
+    6: {0: 3, 1: 1, 2: 5, 3: 7, 4: 8, 5: 6},
+}
+CELEBRITIES = (7, 8)
+PIRATE_ORDERS = range(1, 26)
+PIRATE_CARS_FROM = 6
+
+
+def read_order_codes(path=os.path.join(HERE, "order_codes.txt")):
+    codes = collections.defaultdict(dict)
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split()
+            if fields and not fields[0].startswith("#"):
+                codes[int(fields[0])][int(fields[1])] = frozenset(fields[2:])
+    return codes
+
+
+def number(text, kind=int):
+    try:
+        return kind(text)
+    except (TypeError, ValueError):
+        return None
+
+
+def children(element, prefix):
+    """The children named prefix1, prefix2, ... in order, up to the first gap, and the rest."""
+    found, n = [], 1
+    while element.find(f"{prefix}{n}") is not None:
+        found.append(element.find(f"{prefix}{n}"))
+        n += 1
+    return found, [c for c in element if c.tag.startswith(prefix) and c not in found]
+
+
+def distances(grid, start):
+    """Steps from start to every walkable cell joined to it."""
+    seen, queue = {start: 0}, collections.deque([start])
+    while queue:
+        x, y = queue.popleft()
+        for cell in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+            if cell in grid and cell not in seen:
+                seen[cell] = seen[(x, y)] + 1
+                queue.append(cell)
+    return seen
+
+
+def recipes_of(path):
+    """The product set of every recipe in a world's recipes.xml."""
+    try:
+        root = ET.parse(path).getroot()
+    except (ET.ParseError, OSError):
+        return None
+    return {frozenset(v for stage in recipe.iter("stage") for k, v in stage.attrib.items()
+                      if k.startswith("product") and v != "none") for recipe in root.iter("recipe")}
+
+
+class LevelValidator:
+    def __init__(self, root):
+        self.root = os.path.abspath(root)
+        self.config = os.path.join(self.root, "config")
+        self.errors = []
+        self.orders = read_order_codes()
+
+    def error(self, file, level, element, problem):
+        where = f"level {level}: " if level else ""
+        self.errors.append(f"ERROR: {file}: {where}{element}: {problem}")
+
+    def parse(self, file, root_tag):
+        try:
+            root = ET.parse(os.path.join(self.root, file)).getroot()
+        except ET.ParseError as error:
+            self.error(file, None, root_tag, f"does not parse ({error})")
+            return None
+        if root.tag != root_tag:
+            self.error(file, None, root_tag, f"the root is <{root.tag}>, not <{root_tag}>")
+            return None
+        return root
+
+    def run(self):
+        for world in sorted(kitchen.WORLDS):
+            packs = [f"config/levels/pack{world}.xml", f"config/levels/pack_expert{world}.xml"]
+            present = [p for p in packs if os.path.isfile(os.path.join(self.root, p))]
+            if not present:
+                continue
+            for pack in packs:
+                if pack not in present:
+                    self.error(pack, None, "levels", "missing, while the other mode's pack exists")
+            self.check_world(world, present)
+        return self.errors
+
+    def check_world(self, world, packs):
+        path_file = f"config/levels/path{world}.xml"
+        grid = None
+        if not os.path.isfile(os.path.join(self.root, path_file)):
+            self.error(path_file, None, "path", "missing")
+        else:
+            grid = self.read_grid(path_file)
+        world_kitchen = kitchen.WorldKitchen(self.config, world)
+        if world != 1:
+            self.check_raws(world_kitchen)
+        walk_targets = {}  # cell -> what is there, first naming
+        numbers = {}
+        for pack in packs:
+            levels = self.parse(pack, "levels")
+            if levels is None:
+                continue
+            numbers[pack] = self.check_pack(world, pack, levels, world_kitchen, walk_targets)
+        if len(numbers) == 2:
+            casual, expert = numbers.values()
+            for n in sorted(set(casual) - set(expert)):
+                self.error(packs[1], n, f"level{n}", "the casual pack has this level, the expert pack not")
+        if grid is not None:
+            self.check_walks(world, path_file, grid, walk_targets)
+
+    def read_grid(self, file):
+        root = self.parse(file, "path")
+        if root is None:
+            return None
+        grid = set()
+        for cell in root:
+            x, y = number(cell.get("x")), number(cell.get("y"))
+            if x is None or y is None or not (0 <= x < GRID_W and 0 <= y < GRID_H):
+                self.error(file, None, f"path/{cell.tag}", f"cell ({cell.get('x')}, {cell.get('y')}) "
+                           f"lies outside the {GRID_W} x {GRID_H} grid")
+            else:
+                grid.add((x, y))
+        if not grid:
+            self.error(file, None, "path", "no walkable cell")
+        return grid
+
+    # A pack
+
+    def check_pack(self, world, pack, levels, world_kitchen, walk_targets):
+        found, stray = children(levels, "level")
+        for element in stray:
+            self.error(pack, None, element.tag, "not reached: the levels before it stop at "
+                       f"level{len(found)}" if re.fullmatch(r"level\d+", element.tag)
+                       else "is no level element")
+        if len(found) > 10:
+            self.error(pack, None, f"level{len(found)}", "a world has ten levels")
+        record = dict(kitchen.DEFAULT_RECORD)
+        recipes = recipes_of(os.path.join(world_kitchen.folder, "recipes.xml")) if world != 1 else None
+        for n, level in enumerate(found[:10], 1):
+            self.check_level(world, pack, n, level, record, world_kitchen, recipes, walk_targets)
+        return list(range(1, len(found) + 1))
+
+    def check_level(self, world, pack, n, level, record, world_kitchen, recipes, walk_targets):
+        err = lambda element, problem: self.error(pack, n, element, problem)
+        a = level.attrib
+        level_time = number(a.get("level_time"), float)
+        if level_time is None or level_time <= 0:
+            err("level_time", f"\"{a.get('level_time', '')}\" is no time above 0")
+            level_time = 0
+        goal, expert = number(a.get("goal")), number(a.get("expert"))
+        if goal is None or goal <= 0:
+            err("goal", f"\"{a.get('goal', '')}\" is no score above 0")
+        elif expert is None or expert <= goal:
+            err("expert", f"\"{a.get('expert', '')}\" is not above the goal {goal}")
+        for name in ("min_goal", "apprentice_points"):
+            if number(a.get(name)) is None:
+                err(name, "missing" if name not in a else f"\"{a[name]}\" is no whole number")
+        if goal and (number(a.get("min_goal")) or 0) > goal:
+            err("min_goal", f"{a['min_goal']} is above the goal {goal}")
+        grants = dict(kitchen.GRANTS, **(kitchen.PIRATE_GRANTS if world == 1 else {}))
+        for name, value in a.items():
+            if name.startswith("is_"):
+                if name not in grants:
+                    err(name, "is no grant of this world")
+                elif number(value) is None or not 0 <= number(value) <= grants[name][1]:
+                    err(name, f"\"{value}\" is outside 0 to {grants[name][1]}")
+        if world != 1:
+            kitchen.grant(record, a, kitchen.GRANTS)
+        seats = self.check_seats(world, pack, n, level, walk_targets)
+        self.check_guests(world, pack, n, level, level_time, seats, record, world_kitchen, recipes)
+        if world != 1:
+            objects = kitchen.built_objects(world, record)
+            for name, path in objects:
+                if world_kitchen.element(name, path) is None:
+                    file = f"config/{kitchen.WORLDS[world]}/{name}.xml"
+                    problem = "is missing or broken" if world_kitchen.root(name) is None \
+                        else f"has no element {path}"
+                    err(name, f"the level builds it, but {file} {problem}")
+            for what, cell in world_kitchen.control_points(objects, record):
+                walk_targets.setdefault(cell, f"{what} (built from {pack} level {n})")
+
+    def check_seats(self, world, pack, n, level, walk_targets):
+        places = level.find("places")
+        seats = list(places) if places is not None else []
+        if not 1 <= len(seats) <= 6:
+            self.error(pack, n, "places", f"{len(seats)} seats, not 1 to 6")
+        for i, seat in enumerate(seats, 1):
+            x, y, kind = (number(seat.get(k)) for k in ("x", "y", "type"))
+            if kind is None or not 2 <= kind <= 6:
+                self.error(pack, n, f"places/{seat.tag}[{i}]", f"type \"{seat.get('type')}\" is not 2 to 6")
+            if x is None or y is None:
+                self.error(pack, n, f"places/{seat.tag}[{i}]", "no whole-number x and y")
+            else:
+                walk_targets.setdefault((x, y), f"{pack} level {n} seat {i}")
+        tables = os.path.join(self.config, kitchen.WORLDS[world], "c_customer_tables.xml")
+        try:
+            layouts = ET.parse(tables).getroot()
+        except (ET.ParseError, OSError):
+            layouts = None
+        # The pirate ship's file is the seats' element itself; the other worlds' wrap it.
+        if layouts is not None and layouts.tag != "customer_places":
+            layouts = layouts.find("customer_places")
+        # Every level lays its seats out as the first places of the six-seat layout.
+        layout = layouts.find("set6") if layouts is not None else None
+        for i in range(1, min(len(seats), 6) + 1):
+            if layout is None or layout.find(f"place{i}") is None:
+                self.error(pack, n, "places", f"config/{kitchen.WORLDS[world]}/c_customer_tables.xml "
+                           f"has no set6/place{i} for seat {i}")
+                break
+        return len(seats)
+
+    # The guests
+
+    def check_guests(self, world, pack, n, level, level_time, seats, record, world_kitchen, recipes):
+        makes = None
+        if world != 1:
+            makes = world_kitchen.makes(kitchen.built_objects(world, record), record)
+        walkers = []  # (abs_time, line, index, element)
+        for line_number in range(1, 8):
+            line = level.find(f"line{line_number}")
+            if line is None:
+                continue
+            found, stray = children(line, "customer")
+            for element in stray:
+                self.error(pack, n, f"line{line_number}/{element.tag}",
+                           f"not reached: the line stops at customer{len(found)}")
+            if len(found) > 100:
+                self.error(pack, n, f"line{line_number}", "more than 100 guests")
+            for i, guest in enumerate(found[:100], 1):
+                name = f"line{line_number}/customer{i}"
+                self.check_guest(world, pack, n, name, guest, line_number == 7, makes, recipes)
+                if line_number == 7:
+                    continue
+                walkers.append((number(guest.get("abs_time"), float) or 0.0, line_number, i, guest))
+            if line_number == 7:
+                self.check_cars(world, pack, n, found, level_time)
+        for stray in level:
+            if re.fullmatch(r"line\d+", stray.tag) and not 1 <= int(stray.tag[4:]) <= 7:
+                self.error(pack, n, stray.tag, "is no line (line1 to line7)")
+        self.check_groups(pack, n, sorted(walkers, key=lambda w: w[0]), level_time, seats, world)
+
+    def check_guest(self, world, pack, n, name, guest, car, makes, recipes):
+        err = lambda problem: self.error(pack, n, name, problem)
+        a = guest.attrib
+        kind = GUEST_KINDS[world].get(number(a.get("type")))
+        if kind is None:
+            err(f"type \"{a.get('type')}\" is no guest of this world")
+        else:
+            self.check_kind(world, pack, n, name, kind)
+        colour = number(a.get("color"))
+        if colour is None or not (0 if car else 1) <= colour <= 5:
+            err(f"color \"{a.get('color')}\" is not {'0' if car else '1'} to 5")
+        bonus = number(a.get("bonus", "0"))
+        if bonus not in (0, 1, 2) or (bonus and kind not in CELEBRITIES):
+            err(f"bonus \"{a.get('bonus')}\" is not 0, or 1 or 2 for a celebrity")
+        if number(a.get("time"), float) is None or number(a.get("time"), float) < 0:
+            err(f"time \"{a.get('time')}\" is no wait of 0 or more")
+        codes = [number(a.get(f"order_{k}", "0")) for k in range(1, 6)]
+        if None in codes:
+            err("an order code is no whole number")
+            return
+        if not car and not any(codes[:3]):
+            err("orders nothing (order_1 to order_3 are 0)")
+        if not car and codes[4] not in (0, 1):
+            err(f"order_5 \"{codes[4]}\" is not 0 or 1 (a dessert after the meal)")
+        served = codes if car else codes[:3]
+        for k, code in enumerate(codes, 1):
+            if code == 0 or (not car and k == 5):
+                continue
+            element = f"{name}/order_{k}"
+            if world == 1:
+                if code not in PIRATE_ORDERS:
+                    self.error(pack, n, element, f"order {code} is no order of the pirate ship")
+                continue
+            products = self.orders[world].get(code)
+            if products is None:
+                self.error(pack, n, element, f"order {code} is no order of this world")
+            elif code in served:
+                self.check_order(pack, n, element, code, products, makes, recipes)
+
+    def check_order(self, pack, n, element, code, products, makes, recipes):
+        listed = ", ".join(sorted(products))
+        if recipes is not None and products not in recipes:
+            self.error(pack, n, element, f"order {code} ({listed}): no recipe makes exactly these products")
+        missing = sorted(products - makes)
+        if missing:
+            self.error(pack, n, element, f"order {code} ({listed}): the level makes no "
+                       f"{', '.join(missing)}")
+
+    def check_kind(self, world, pack, n, name, kind):
+        folder = kitchen.WORLDS[world]
+        tag = f"customer{kind + 1:02d}"
+        for file in (f"config/{folder}/c_customers.xml", "config/c_customers_boxes.xml"):
+            try:
+                root = ET.parse(os.path.join(self.root, file)).getroot()
+            except (ET.ParseError, OSError):
+                root = None
+            if root is None or root.find(tag) is None:
+                self.error(pack, n, name, f"guest kind {kind}: {file} has no {tag}")
+        if not os.path.isfile(os.path.join(self.root, f"customers/{kind + 1:02d}/legs.xml")):
+            self.error(pack, n, name, f"guest kind {kind}: no pictures in customers/{kind + 1:02d}/")
+
+    def check_groups(self, pack, n, walkers, level_time, seats, world):
+        """Groups take their members from the entries that follow; each group arrives its own
+        wait after the one before it (the first a second after the start in worlds 2 to 6)."""
+        i, clock, largest, first = 0, 0.0, 0, True
+        while i < len(walkers):
+            _, line, index, guest = walkers[i]
+            name = f"line{line}/customer{index}"
+            if number(guest.get("color")) == 0:
+                i += 1
+                continue
+            count = number(guest.get("count"))
+            if count not in (1, 2):
+                self.error(pack, n, name, f"count \"{guest.get('count')}\" is not 1 or 2")
+                count = 1
+            wait = number(guest.get("time"), float) or 0.0
+            clock = 1.0 if first and world != 1 else clock + wait
+            first = False
+            if clock >= level_time:
+                self.error(pack, n, name, f"arrives at {clock:g} s, not before the level's "
+                           f"{level_time:g} s are up")
+            for member in range(1, count):
+                nxt = walkers[i + member] if i + member < len(walkers) else None
+                if nxt is None or (nxt[1], nxt[2]) != (line, index + member):
+                    self.error(pack, n, name, f"member {member + 1} of the group is not the next "
+                               f"guest of line{line}")
+            largest = max(largest, count)
+            i += count
+        if seats and largest > seats:
+            self.error(pack, n, "places", f"{seats} seats cannot take a group of {largest}")
+
+    def check_cars(self, world, pack, n, cars, level_time):
+        clock = 0.0
+        for i, car in enumerate(sorted(cars, key=lambda c: number(c.get("abs_time"), float) or 0.0), 1):
+            name = f"line7/{car.tag}"
+            if world == 1 and n < PIRATE_CARS_FROM:
+                self.error(pack, n, name, f"cars come from level {PIRATE_CARS_FROM}, when the "
+                           "window opens")
+            orders = sum(1 for k in range(1, 6) if number(car.get(f"order_{k}", "0")))
+            if not 1 <= orders <= 3:
+                self.error(pack, n, name, f"{orders} orders, not 1 to 3")
+            clock += number(car.get("time"), float) or 0.0
+            if clock >= level_time:
+                self.error(pack, n, name, f"arrives at {clock:g} s at the earliest, not before the "
+                           f"level's {level_time:g} s are up")
+
+    # The kitchen and the walk grid
+
+    def check_raws(self, world_kitchen):
+        """Every raw product a station cooks is offered by some object of the world."""
+        folder = world_kitchen.folder
+        if not os.path.isdir(folder):
+            return
+        files = sorted(f[:-4] for f in os.listdir(folder) if f.startswith("o_") and f.endswith(".xml"))
+        offered, cooked = set(), []
+        for name in files:
+            root = world_kitchen.root(name)
+            if root is None:
+                continue
+            for element in root.iter():
+                if element.tag != "work" and element.get("product"):
+                    offered.add(element.get("product"))
+                if element.tag == "work":
+                    offered.add(element.get("product"))
+                    cooked.append((name, element.get("raw")))
+        for name, raw in cooked:
+            if raw and raw != "none" and raw not in offered:
+                self.error(f"config/{kitchen.WORLDS[world_kitchen.world]}/{name}.xml", None, "work",
+                           f"cooks {raw}, which no object of the world offers")
+
+    def check_walks(self, world, path_file, grid, walk_targets):
+        targets = dict(walk_targets)
+        if world != 1:
+            start = kitchen.HEROINE_START.get(world, kitchen.HEROINE_START_ELSEWHERE)
+            targets = {start: "the heroine's start", kitchen.APPRENTICE_CELLS[0]: "the apprentice's home",
+                       kitchen.APPRENTICE_CELLS[1]: "the apprentice's exit", **targets}
+        for cell, what in targets.items():
+            if cell not in grid:
+                self.error(path_file, None, f"cell {cell[0]} {cell[1]}", f"{what} is not walkable")
+        cells = [c for c in targets if c in grid]
+        if not cells:
+            return
+        joined = distances(grid, cells[0])
+        for cell in cells[1:]:
+            if cell not in joined:
+                self.error(path_file, None, f"cell {cell[0]} {cell[1]}",
+                           f"{targets[cell]} is not joined to {targets[cells[0]]}")
+        joined = [c for c in cells if c in joined]
+        too_far = set()
+        for cell in joined:
+            reach = distances(grid, cell)
+            for other in joined:
+                if reach[other] > PATH_LIMIT and not {cell, other} & too_far:
+                    too_far.add(other)
+                    self.error(path_file, None, f"cell {other[0]} {other[1]}",
+                               f"{targets[other]} is {reach[other]} steps from {targets[cell]}, "
+                               f"over the {PATH_LIMIT} the heroine's path search reaches")
+
+
+def main():
+    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
+        print("usage: validate_levels.py ASSETS_DIR", file=sys.stderr)
+        return 2
+    errors = LevelValidator(sys.argv[1]).run()
+    for line in errors:
+        print(line)
+    print(f"validate_levels: {len(errors)} faults")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
