@@ -12,6 +12,8 @@
 #include "script/script_code.h"
 
 #include <lua.hpp>
+
+#include <cstdlib>
 #include <optional>
 
 namespace CV50 {
@@ -25,6 +27,37 @@ namespace {
 constexpr int kScriptCoroutineStack = 50000;
 
 std::optional<bool> gScriptJitDisabled;
+
+// A state's memory comes from the C heap, which keeps what a closed state gave back for the
+// next one: the game makes and closes a state for every particle effect (a mini-game's trail of
+// stars), and LuaJIT's own allocator maps each state's arena anew and unmaps it on close, which
+// stops every thread of the program to flush its address translations.
+void* HeapAllocate(void*, void* block, size_t, size_t size)
+{
+    if (size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return std::realloc(block, size);
+}
+
+// An error outside any protected call: said before Lua ends the program, as luaL_newstate's does.
+int UnprotectedError(lua_State* L)
+{
+    qnWriteDbg("ERROR: Lua error outside a protected call: " + str(lua_isstring(L, -1) ? lua_tostring(L, -1) : "?"));
+    return 0;
+}
+
+// A new state on the C heap; LuaJIT builds that must place their memory themselves (64-bit
+// without GC64) refuse a custom allocator, and get their own.
+lua_State* NewState()
+{
+    lua_State* L = lua_newstate(&HeapAllocate, nullptr);
+    if (!L)
+        return luaL_newstate();
+    lua_atpanic(L, &UnprotectedError);
+    return L;
+}
 
 // An error line like every other: a missing or broken screen script is found by its prefix.
 void ScriptAlertText(str const& text)
@@ -119,7 +152,7 @@ TScript::TScript(lua_State* state) : mLuaState(state), mOwnerThreadId(static_cas
 {
     Pause();
     if (!mLuaState) {
-        mLuaState = luaL_newstate();
+        mLuaState = NewState();
         TLuaObjectWrapper::RecordMainState(mLuaState);
         lua_pushlightuserdata(mLuaState, this);
         lua_setglobal(mLuaState, "_SCRIPT");

@@ -67,6 +67,10 @@ constexpr struct {
     Control mapBack{{90, 715}, {1010, 10}}, mapCasual{{800, 714}, {1010, 10}};
     // The loader's way back when the next screen is missing.
     Control loaderToMap{{512, 692}, {1010, 10}};
+    // A restaurant level's panels: the big button (Start, Try again) in the middle of the panel's
+    // foot, and a spot of the title ribbon's mustard.
+    Control panelButton{{512, 522}, {1010, 10}};
+    Point panelRibbon{362, 242};
     // The map's level markers of the chosen world (64x64, top left corners) and the park's six
     // areas (330x232).
     Point levelMarkers[10] = {{60, 567}, {154, 593}, {248, 567}, {342, 593}, {436, 567},
@@ -128,6 +132,12 @@ bool RegionChanged(const Picture& a, const Picture& b, Rect r, double share = 0.
 bool RegionsChanged(const Picture& frame, Rect a, Rect b)
 {
     return RegionsChanged(frame, a, frame, b);
+}
+
+// A restaurant level's start, win or fail panel stands on the screen.
+bool PanelShown(const Picture& frame)
+{
+    return testsupport::PixelAt(frame, kAt.panelRibbon.x, kAt.panelRibbon.y) == 0xF2B63D;
 }
 
 // The comic player's frame: black around a picture in the middle.
@@ -282,6 +292,44 @@ protected:
     {
         testsupport::GamePrefs prefs(mUserFolder, false);
         return prefs.Db().GetInt(CV50::str(key), -1, 0);
+    }
+
+    // A player with a profile at the log ride's first level (11), and the real program beside the
+    // built resources with the log ride's level pack given (no tutorial file: no lessons), up to
+    // the main menu.
+    void StartAtTheLogRide(const std::string& pack)
+    {
+        {
+            testsupport::GamePrefs prefs(mUserFolder, true);
+            CV50::TPrefsDB& db = prefs.Db();
+            db.SetStr(CV50::str("name"), CV50::str("Tansy"), 0, false);
+            for (const auto& [key, value] : {std::pair{"0_curlevel", 11}, {"0_highlevel", 11}, {"0_comics1", 1},
+                                             {"0_comics2", 1}, {"0_world1", 1}, {"0_world2", 1}})
+                db.SetInt(CV50::str(key), value, 0, false);
+            db.SetCurrentUser(0);
+        }
+        const std::filesystem::path folder = mScratch / "program";
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        const std::filesystem::path assets = folder / "resources/assets";
+        std::filesystem::create_directories(assets / "config/levels");
+        std::filesystem::copy_file(FRYHAVEN_PROGRAM, folder / "fryhaven");
+        for (const auto& entry : std::filesystem::directory_iterator(built))
+            if (entry.path().filename() != "config")
+                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
+            if (entry.path().filename() != "levels")
+                std::filesystem::create_symlink(entry.path(), assets / "config" / entry.path().filename());
+        std::filesystem::create_symlink(built / "config/levels/path2.xml", assets / "config/levels/path2.xml");
+        std::ofstream(assets / "config/levels/pack2.xml") << pack;
+        mGame = std::make_unique<ProgramProcess>(
+            (folder / "fryhaven").string(), std::vector<std::string>{},
+            std::vector<std::string>{"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "FRYHAVEN_HTTP_LOOPBACK_ONLY=1",
+                                     "XDG_DATA_HOME=" + (mScratch / "data").string()},
+            mScratch / "stderr.txt");
+        ASSERT_TRUE(mGame->Started());
+        mWindow = std::make_unique<X11Window>(mGame->Pid(), "Fryhaven");
+        ASSERT_TRUE(mWindow->Found()) << mGame->ErrorOutput();
+        ASSERT_TRUE(WaitForControl(kAt.menuStory)) << "the main menu greets the player";
     }
 
     std::filesystem::path mScratch, mUserFolder;
@@ -439,57 +487,25 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
 // opens and "Try again" brings the start panel of the same level back.
 TEST_F(X11FrontEnd, APlayerAtTheLogRideStartsItFromTheMapAndTriesAgain)
 {
-    {
-        testsupport::GamePrefs prefs(mUserFolder, true);
-        CV50::TPrefsDB& db = prefs.Db();
-        db.SetStr(CV50::str("name"), CV50::str("Tansy"), 0, false);
-        for (const auto& [key, value] : {std::pair{"0_curlevel", 11}, {"0_highlevel", 11}, {"0_comics1", 1},
-                                         {"0_comics2", 1}, {"0_world1", 1}, {"0_world2", 1}})
-            db.SetInt(CV50::str(key), value, 0, false);
-        db.SetCurrentUser(0);
-    }
-    // The program beside the built resources, with a short first level of the log ride.
-    const std::filesystem::path folder = mScratch / "program";
-    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-    const std::filesystem::path assets = folder / "resources/assets";
-    std::filesystem::create_directories(assets / "config/levels");
-    std::filesystem::copy_file(FRYHAVEN_PROGRAM, folder / "fryhaven");
-    for (const auto& entry : std::filesystem::directory_iterator(built))
-        if (entry.path().filename() != "config")
-            std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
-    for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
-        if (entry.path().filename() != "levels")
-            std::filesystem::create_symlink(entry.path(), assets / "config" / entry.path().filename());
-    std::filesystem::create_symlink(built / "config/levels/path2.xml", assets / "config/levels/path2.xml");
-    std::ofstream(assets / "config/levels/pack2.xml")
-        << "<levels><level1 level_time=\"3\" goal=\"300\" expert=\"500\" apprentice_points=\"999999\">"
-           "<places><place x=\"34\" y=\"20\" type=\"2\"/>"
-           "</places></level1></levels>\n";
-    mGame = std::make_unique<ProgramProcess>(
-        (folder / "fryhaven").string(), std::vector<std::string>{},
-        std::vector<std::string>{"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "FRYHAVEN_HTTP_LOOPBACK_ONLY=1",
-                                 "XDG_DATA_HOME=" + (mScratch / "data").string()},
-        mScratch / "stderr.txt");
-    ASSERT_TRUE(mGame->Started());
-    mWindow = std::make_unique<X11Window>(mGame->Pid(), "Fryhaven");
-    ASSERT_TRUE(mWindow->Found()) << mGame->ErrorOutput();
+    // A short first level of the log ride.
+    StartAtTheLogRide("<levels><level1 level_time=\"3\" goal=\"300\" expert=\"500\" apprentice_points=\"999999\">"
+                      "<places><place x=\"34\" y=\"20\" type=\"2\"/>"
+                      "</places></level1></levels>\n");
+    if (HasFatalFailure())
+        return;
 
-    // Where a person points: the panels' big button (Start, Try again) in the middle of the
-    // panel's foot, the title ribbon's mustard, the heroine's winking eye and the status bar's sign.
-    const Control panelButton{{512, 522}, {1010, 10}};
-    const Point ribbon{362, 242};
+    // Where a person looks: the heroine's winking eye and the status bar's sign.
+    const Control panelButton = kAt.panelButton;
     const Rect eye = Around({370, 322}, 10, 10);
     const Rect sign{752, 694, 106, 44};
-    const auto panelShown = [&](const Picture& now) { return testsupport::PixelAt(now, ribbon.x, ribbon.y) == 0xF2B63D; };
 
-    ASSERT_TRUE(WaitForControl(kAt.menuStory)) << "the main menu greets the player";
     Click(kAt.menuStory);
     ASSERT_TRUE(WaitForControl(kAt.mapCasual)) << "the map opens on the log ride";
     Click(kAt.mapCasual);
     // The log-ride room fades in: its log wall comes out of the black.
     ASSERT_TRUE(WaitFor([](const Picture& now) { return (testsupport::PixelAt(now, 100, 100) >> 16) > 60; }))
         << "the room fades in";
-    ASSERT_TRUE(WaitFor(panelShown)) << "the start panel flies in";
+    ASSERT_TRUE(WaitFor(PanelShown)) << "the start panel flies in";
     ASSERT_TRUE(WaitForControl(panelButton)) << "Start answers once the panel has landed";
     ExpectLooksLike("log_ride_start_panel", panelButton, {{440, 270, 290, 110}});
     const Picture landed = mLastFrame;
@@ -497,17 +513,73 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideStartsItFromTheMapAndTriesAgain)
         << "the heroine winks";
 
     Click(panelButton);
-    ASSERT_TRUE(WaitFor([&](const Picture& now) { return !panelShown(now); })) << "the start panel leaves";
+    ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the start panel leaves";
     const Picture open = mLastFrame;
-    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(open, now, sign, 0.1) && !panelShown(now); }))
+    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(open, now, sign, 0.1) && !PanelShown(now); }))
         << "the sign turns to closed as the dial runs out";
-    ASSERT_TRUE(WaitFor(panelShown)) << "the fail panel flies in";
+    ASSERT_TRUE(WaitFor(PanelShown)) << "the fail panel flies in";
     ASSERT_TRUE(WaitForControl(panelButton)) << "Try again answers";
     ExpectLooksLike("log_ride_fail_panel", panelButton, {{320, 280, 400, 60}});
     Click(panelButton);
-    ASSERT_TRUE(WaitFor([&](const Picture& now) { return !panelShown(now); })) << "the fail panel leaves";
-    ASSERT_TRUE(WaitFor(panelShown)) << "the same level starts again with its start panel";
+    ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the fail panel leaves";
+    ASSERT_TRUE(WaitFor(PanelShown)) << "the same level starts again with its start panel";
     ExpectLooksLike("log_ride_start_panel", panelButton, {{440, 270, 290, 110}});
+}
+
+// A player at the log ride serves its first guest with the mouse: the guest dragged from the
+// line to a table orders the clam soup on its bread; a click on the soup cook's button, the bread
+// crate, the soup stove and the guest's table sends the heroine along that chain, and the guest
+// gets the soup: the order bubble goes and the score rises by the serving's points.
+TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuest)
+{
+    // One guest, one minute: the level's kitchen as the story's first level of the log ride has it.
+    StartAtTheLogRide(
+        "<levels><level1 level_time=\"60\" goal=\"10\" expert=\"500\" apprentice_points=\"999999\" is_mc_prod1=\"1\" is_mr_prod1=\"1\" "
+        "is_main_right_st1=\"1\"><places><place x=\"34\" y=\"20\" type=\"2\"/><place x=\"40\" y=\"20\" type=\"3\"/>"
+        "</places><line1><customer1 type=\"0\" color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\" order_1=\"5\"/>"
+        "</line1></level1></levels>\n");
+    if (HasFatalFailure())
+        return;
+    // Where the guest stands in line (its middle), the first table's seat, the soup cook's order
+    // button, the bread crate, the soup stove; the order bubble over that seat and the score.
+    const Point guest{950, 600}, seat{632, 434}, soupCook{90, 360}, breadCrate{890, 190}, soupStove{350, 340};
+    const Rect bubble{680, 225, 70, 35}, score{250, 684, 120, 32};
+
+    Click(kAt.menuStory);
+    ASSERT_TRUE(WaitForControl(kAt.mapCasual)) << "the map opens on the log ride";
+    Click(kAt.mapCasual);
+    ASSERT_TRUE(WaitFor(PanelShown)) << "the start panel flies in";
+    ASSERT_TRUE(WaitForControl(kAt.panelButton)) << "Start answers once the panel has landed";
+    Click(kAt.panelButton);
+    ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the start panel leaves";
+    const Picture empty = mLastFrame;
+    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(empty, now, Around(guest, 16, 40), 0.2); }))
+        << "the guest comes into the line";
+    // A person sees it standing before reaching for it.
+    testsupport::WaitForFrames(*mGame, kAnswerFrames, [] { return false; });
+    mWindow->MoveTo(guest.x, guest.y);
+    mWindow->PressButton();
+    for (int step = 1; step <= 6; ++step)
+        mWindow->MoveTo(guest.x + (seat.x - guest.x) * step / 6, guest.y + (seat.y - guest.y) * step / 6);
+    mWindow->ReleaseButton();
+    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(empty, now, Around(seat, 16, 40), 0.2); },
+                        kAnswerFrames))
+        << "the guest sits down";
+    const Picture seated = mLastFrame;
+    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(seated, now, bubble, 0.3); }))
+        << "the guest orders";
+    const Picture ordered = mLastFrame;
+
+    // The chain, clicked as fast as a person reads it: she goes through it in order and waits at
+    // the stove for the soup.
+    for (Point spot : {soupCook, breadCrate, soupStove, seat}) {
+        mWindow->Click(spot.x, spot.y);
+        testsupport::WaitForFrames(*mGame, kAnswerFrames / 3, [] { return false; });
+    }
+    EXPECT_TRUE(WaitFor([&](const Picture& now) {
+        return !RegionChanged(seated, now, bubble, 0.3) && RegionChanged(ordered, now, score, 0.02);
+    })) << "the guest is served: the bubble goes and the score rises";
+    ExpectLooksLike("log_ride_first_guest_served", {{1010, 10}, {1010, 10}}, {score});
 }
 
 } // namespace frontendscenario

@@ -78,6 +78,8 @@ protected:
         for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua", "scripts/medals.lua",
                                    "scripts/log_ride", "scripts/pause_panel.lua"})
             LinkBuilt(script);
+        for (const std::string& script : mMoreScripts)
+            LinkBuilt(script);
         std::ofstream(assets / "scripts/mainloop.lua") << "return function() end\n";
         std::ofstream(assets / "scripts/tomap.lua")
             << "SetLoadPart(" << TUtils::kLoadChooseRestaurant << ")\nSwapToModal('scripts/loader.lua')\n";
@@ -164,6 +166,8 @@ protected:
     TLRPanelWin* WinPanel() { return TWindow::GetCast<TLRPanelWin>(Find("lr_panelwin")); }
     // Set by a test class that plays the levels with their tutorial, before SetUp.
     bool mWithTutorial = false;
+    // The screens a test class needs beyond the map, the loader and the restaurant's, before SetUp.
+    std::vector<std::string> mMoreScripts;
 
     bool Shown(const char* name)
     {
