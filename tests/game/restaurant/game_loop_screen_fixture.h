@@ -65,7 +65,10 @@ protected:
             std::string places = "<places>";
             for (int seat = 0; seat < 5; ++seat)
                 places += "<place " + start + "/>";
-            std::ofstream(assets / ("config/levels/pack" + std::to_string(world) + ".xml"))
+            // The built pack is linked here: the link goes, so the built file stays as it is.
+            const std::filesystem::path pack = assets / ("config/levels/pack" + std::to_string(world) + ".xml");
+            std::filesystem::remove(pack);
+            std::ofstream(pack)
                 << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\">"
                 << places << "</places></level1>"
                    "<level2 level_time=\"60\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\"><line7>"
