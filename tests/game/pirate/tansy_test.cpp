@@ -2,12 +2,16 @@
 // the click queue with its marks, the walk over path1.xml and the action at the end of it.
 #include "game/pirate/kitchen_build.h"
 #include "game/pirate/kitchen_fixture.h"
+#include "game/pirate/restaurant_fixture.h"
 
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
 #include "framework/sprite_text.h"
 #include "framework/storage.h"
 #include "framework/utils.h"
+#include "pirate/customer.h"
+#include "pirate/customer_group.h"
+#include "pirate/customer_queue.h"
 #include "pirate/tansy.h"
 #include "render/animated_sprite.h"
 #include "shell/user_data.h"
@@ -348,6 +352,72 @@ TEST_F(PSTansy, WalksHerRouteTurnByTurnAndActsWhereSheStandsWithoutOne)
     FramesUntil([&] { return cutOff.GetItem().code == 0; }, 3);
     EXPECT_EQ(cutOff.GetItem().code, 0) << "taken from where she stands";
     EXPECT_TRUE(OnCentre(mTansy->GetPosition(), TPoint(30, 20)));
+}
+
+// With a real guest seated: the order she carries blinks until a visit to the bin would throw it
+// away, and a hearts plate cheers every seated guest.
+class PSTansyServing : public PSRestaurantTest {
+protected:
+    void SetUp() override
+    {
+        PSRestaurantTest::SetUp();
+        BuildSeats({0});
+        BuildQueue(R"(<line1><customer1 type="0" color="1" count="1" order_1="5" time="1" abs_time="1"/></line1>)");
+        FramesUntil([&] { return mQueue->GetSlot(0) && mQueue->GetSlot(0)->GetCustomers().front()->GetState() ==
+                                                         TPSCustomer::kWait; });
+        ASSERT_NE(mQueue->GetSlot(0), nullptr);
+        mGuest = mQueue->GetSlot(0)->GetCustomers().front();
+        Press(Body(mGuest->GetPosition()));
+        Move(Seat(*mSeats[0]));
+        Release();
+        FramesUntil([&] { return mGuest->GetItem().code == 100100; });
+        mTansy = TPSTansy::Create();
+        mTansy->AddCustomerPlace(mSeats[0].get());
+    }
+    void TearDown() override
+    {
+        mTansy.reset();
+        PSRestaurantTest::TearDown();
+    }
+    TPSCustomer* mGuest = nullptr;
+    std::unique_ptr<TPSTansy> mTansy;
+};
+
+TEST_F(PSTansyServing, HerDishMakesItsGuestBlinkAndAHeartsPlateCheersTheRoom)
+{
+    ASSERT_EQ(mGuest->GetItem().code, 100100);
+    mTansy->Update(kDt);
+    EXPECT_FALSE(mGuest->IsOrderBlinking());
+    mTansy->SetHand(0, sPSItemInfo(100100));
+    mTansy->Update(kDt);
+    EXPECT_TRUE(mGuest->IsOrderBlinking());
+
+    // Queued to the bin, the dish would be thrown away: no blink.
+    auto bin = TPSTrashSt::Create();
+    mTansy->SetHand(1, sPSItemInfo(22));
+    mTansy->AddObject(bin.get());
+    mTansy->AddObject(mSeats[0].get());
+    mTansy->DropChain();
+    mTansy->AddObject(bin.get());
+    mTansy->SetOrdersBlink();
+    EXPECT_TRUE(mGuest->IsOrderBlinking()) << "the bin takes the burnt item first";
+    mTansy->SetHand(1, sPSItemInfo());
+    mTansy->SetOrdersBlink();
+    EXPECT_FALSE(mGuest->IsOrderBlinking()) << "with nothing else to throw, the dish goes";
+    mTansy->DropChain();
+
+    FramesUntil([&] { return mGuest->GetHearts() <= 6; });
+    const int hearts = mGuest->GetHearts();
+    ASSERT_LE(hearts, 6);
+    sPSItemInfo plate(3);
+    plate.bonus = 1;
+    TCounter table(plate, TPoint(23, 15));
+    sPSItemInfo first, second;
+    mTansy->SetHand(0, sPSItemInfo());
+    mTansy->SetHand(1, sPSItemInfo());
+    EXPECT_TRUE(mTansy->ProcessObject(&table, first, second, false));
+    EXPECT_EQ(mGuest->GetHearts(), hearts + 4);
+    EXPECT_EQ(CountSounds(TPSTansy::kPowerUpSound), 1);
 }
 
 // Every cell she or the apprentice must reach on the pirate ship is connected to her start.
