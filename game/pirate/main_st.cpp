@@ -2,10 +2,10 @@
 // layer, tint and hit test.
 #include "pirate/main_st.h"
 
-#include "core/platform.h"
 #include "framework/bezier_function_union.h"
 #include "framework/fx_support.h"
 #include "framework/quality.h"
+#include "framework/random.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
 #include "pirate/cloud.h"
@@ -77,8 +77,8 @@ TPSMainSt::TPSMainSt(int layoutId, bool left, const TiXmlElement* root) : mLeft(
 {
     mCloud = std::make_unique<TPSCloud>(true);
     mQuality = new cFxQuality;
-    if (CV50::TPlatform* platform = CV50::TPlatform::GetInstance())
-        mRandom.Seed(platform->Rand());
+    // Seeded from the game's one generator, so that a seeded run repeats its sounds.
+    mRandom.Seed(uint32_t(cRandom::RandRange(0, 0x7fffffff)));
     Init(root);
     for (const auto& sprite : HandedSprites())
         fx::AddSprite(sprite);
