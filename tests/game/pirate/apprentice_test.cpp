@@ -107,6 +107,17 @@ TEST_F(PSApprentice, PendingRequestsComeAfterTheRawJob)
     EXPECT_EQ(Plan(), (std::vector<TPSGameObject*>{mKitchen->rawLeft1, mKitchen->left[0], &grill}));
 }
 
+TEST_F(PSApprentice, AStationThatStartedCookingMeanwhileCostsHimHandOne)
+{
+    TPSMainSt& fryer = *mKitchen->left[0];
+    fryer.SetItem(sPSItemInfo(12));
+    mApprentice->SetHand(0, sPSItemInfo(12));
+    sPSItemInfo a = mApprentice->GetItem(0), b, c, d;
+    EXPECT_TRUE(mApprentice->ProcessObject(&fryer, a, b, c, d, false));
+    EXPECT_EQ(mApprentice->GetItem(0).code, 0) << "what he carried is gone";
+    EXPECT_EQ(fryer.GetItem().code, 12);
+}
+
 TEST_F(PSApprentice, WhenHisTimeIsUpHeFinishesTheVisitAndWalksOff)
 {
     Order(10100);
