@@ -59,6 +59,7 @@ public:
         mKitchen.reset();
         TStorage<TFHFXSnowflake>::DestroyAll();
         TStorage<TFHFXColoredParticle>::DestroyAll();
+        TStorage<TFHFXParticle>::DestroyAll();
         TStorage<cFxQuality>::DestroyAll();
     }
 
@@ -96,6 +97,11 @@ public:
         ++mFrames;
         TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock()->SetTime(unsigned(mFrames * kStepMs));
         mKitchen->Update(float(kStepMs) / 1000.0f);
+        // The effects the objects start move on every frame, as the level moves them.
+        StepEffects<TFHFXParticle>();
+        StepEffects<TFHFXSnowflake>();
+        StepEffects<TFHFXColoredParticle>();
+        StepEffects<cFxQuality>();
         TWindowManager::GetInstance()->InvalidateScreen();
         return true;
     }
@@ -119,6 +125,13 @@ public:
     TPSKitchen& Kitchen() { return *mKitchen; }
 
 private:
+    template <class E>
+    static void StepEffects()
+    {
+        TStorage<E>::ForEach(&E::Update);
+        TStorage<E>::Remove();
+    }
+
     std::unique_ptr<TPSKitchen> mKitchen;
     std::vector<std::unique_ptr<TPSItem>> mDishes;
     int mFrames = 0;
