@@ -95,7 +95,11 @@ public:
     bool OnTaskAnimate() override
     {
         ++mFrames;
-        TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock()->SetTime(unsigned(mFrames * kStepMs));
+        // Held at the frame's time: a running clock would add the real milliseconds between two
+        // readings, and the animations would not show the same frame from run to run.
+        const auto clock = TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock();
+        clock->Pause();
+        clock->SetTime(unsigned(mFrames * kStepMs));
         mKitchen->Update(float(kStepMs) / 1000.0f);
         // The effects the objects start move on every frame, as the level moves them.
         StepEffects<TFHFXParticle>();
@@ -228,7 +232,9 @@ TEST_F(PSKitchenScreen, SheFetchesRawChipsFriesThemAndCarriesThePlatedDish)
     ASSERT_EQ(fryer.GetState(), TPSMainSt::kCooking);
     EXPECT_FALSE(box.IsPointerShown());
     EXPECT_TRUE(fryer.GetCookBar()->IsVisible());
-    Steps(60 * 3);
+    // Past the tool request (missed, its bubble gone), the bar still filling.
+    Steps(60 * 5);
+    EXPECT_FALSE(fryer.IsRequestPending());
     EXPECT_GT(fryer.GetCookBar()->GetCurrentFrame(), 0) << "the bar fills";
     ExpectGolden("fryer_cooking.png");
 
