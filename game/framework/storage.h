@@ -3,28 +3,31 @@
 // effects updates them in bulk, then removes the finished ones, and destroys all of them when
 // it ends. The registry owns its objects: delete them only through Remove or DestroyAll.
 #pragma once
-#include <set>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
+// Objects are kept in the order they were added, never in the order of their addresses: a seeded
+// game then replays the same way whatever the heap gave each object.
 template <class T, int N = 0>
 class TStorage {
 public:
     // From T's constructor.
-    static void Add(T* object) { Holder().insert(object); }
+    static void Add(T* object) { Holder().push_back(object); }
     // The object stays live (and is still updated) until the next Remove. Asking twice, or for
     // an object that is not registered, changes nothing.
     static void RequestRemove(T* object)
     {
-        if (Holder().count(object))
-            RemoveHolder().insert(object);
+        if (Contains(Holder(), object) && !Contains(RemoveHolder(), object))
+            RemoveHolder().push_back(object);
     }
 
-    // Calls fn on every live object in ascending pointer order. An object added during the
-    // pass is reached in it only when it sorts after the one being updated.
+    // Calls fn on every live object in the order they were added. An object added during the
+    // pass comes last and is updated in the same pass.
     static void ForEach(void (T::*fn)())
     {
-        for (T* object : Holder())
-            (object->*fn)();
+        for (size_t i = 0; i < Holder().size(); ++i)
+            (Holder()[i]->*fn)();
     }
 
     // Deletes the objects that asked for removal.
@@ -32,10 +35,11 @@ public:
     {
         if (RemoveHolder().empty())
             return;
-        std::set<T*> pending;
+        std::vector<T*> pending;
         pending.swap(RemoveHolder());
-        for (T* object : pending)
-            Holder().erase(object);
+        std::vector<T*>& live = Holder();
+        live.erase(std::remove_if(live.begin(), live.end(), [&](T* object) { return Contains(pending, object); }),
+                   live.end());
         for (T* object : pending)
             delete object;
     }
@@ -44,25 +48,29 @@ public:
     // (a completion callback starting a new effect) stay registered.
     static void DestroyAll()
     {
-        std::set<T*> live;
+        std::vector<T*> live;
         live.swap(Holder());
         RemoveHolder().clear();
         for (T* object : live)
             delete object;
     }
 
-    static const std::set<T*>& Live() { return Holder(); }
-    static const std::set<T*>& Pending() { return RemoveHolder(); }
+    static const std::vector<T*>& Live() { return Holder(); }
+    static const std::vector<T*>& Pending() { return RemoveHolder(); }
 
 private:
-    static std::set<T*>& Holder()
+    static bool Contains(const std::vector<T*>& objects, T* object)
     {
-        static std::set<T*> holder;
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    }
+    static std::vector<T*>& Holder()
+    {
+        static std::vector<T*> holder;
         return holder;
     }
-    static std::set<T*>& RemoveHolder()
+    static std::vector<T*>& RemoveHolder()
     {
-        static std::set<T*> pending;
+        static std::vector<T*> pending;
         return pending;
     }
 };

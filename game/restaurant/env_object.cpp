@@ -3,8 +3,9 @@
 
 void TEnvObject::Process(float dt)
 {
-    // A std::set keeps its iterators through insertions, so new cars may join during the pass.
-    for (TEnvObject* object : TStorage<TEnvObject, 0>::Live())
-        object->Update(dt);
+    // By index: new cars may join during the pass, at its end.
+    const std::vector<TEnvObject*>& live = TStorage<TEnvObject, 0>::Live();
+    for (size_t i = 0; i < live.size(); ++i)
+        live[i]->Update(dt);
     TStorage<TEnvObject, 0>::Remove();
 }

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <vector>
@@ -214,7 +216,7 @@ TEST_F(EffectsTest, EveryEffectFreezesWhileTheGameIsPaused)
     EXPECT_EQ(image->GetPosition().x, imageAt.x);
     EXPECT_EQ(plate->GetPosition().x, plateAt.x);
     EXPECT_EQ(trail->GetSprite()->GetDrawSpec().mAlpha, trailAlpha);
-    EXPECT_EQ(TStorage<TFHFXParticle>::Live().count(particle), 1u);
+    EXPECT_EQ(std::count(TStorage<TFHFXParticle>::Live().begin(), TStorage<TFHFXParticle>::Live().end(), particle), 1);
     TUtils::GetInstance()->SetGamePause(false);
     Frame();
     Frame();

@@ -45,7 +45,7 @@ protected:
         TStorage<TEnvObject, 0>::DestroyAll();
     }
 
-    static const std::set<TEnvObject*>& Live() { return TStorage<TEnvObject, 0>::Live(); }
+    static const std::vector<TEnvObject*>& Live() { return TStorage<TEnvObject, 0>::Live(); }
     static size_t Cars() { return Live().size() - 1; }
 
     // Per frame: 'S' for the group's sound, then one 'C' per car sent, '.' for nothing.
