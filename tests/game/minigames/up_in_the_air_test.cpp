@@ -467,3 +467,32 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"bbox_object\""},
         UaBadDataCase{"level_default.xml", UaLevelText(UaPlain("two", "10")), "the object quantities must lie between 3 and 9"},
         UaBadDataCase{"level_default.xml", UaLevelText(UaPlain("three", "2")), "between 3 and 8"}));
+
+class UaBotTest : public platformtest::ScratchHomeTest {};
+
+TEST_F(UaBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
+{
+    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+    std::filesystem::create_directory_symlink(built / "config", mRoot / "resources/assets/config");
+    std::map<std::string, unsigned> levels; // file, story level that plays it
+    const std::regex numbered("level([2-6])(\\d\\d)\\.xml");
+    for (const auto& entry : std::filesystem::directory_iterator(built / "config/minigame_up_in_the_air")) {
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        if (std::regex_match(name, match, numbered))
+            levels[name] = unsigned(std::stoi(match[1]) - 1) * 10 + unsigned(std::stoi(match[2])) + 1;
+    }
+    levels["level_default.xml"] = 11; // world 2's first level has no file of its own
+    ASSERT_GE(levels.size(), 16u);
+    TFHMgLevelRunner runner(mRoot.string(), 11);
+    for (const auto& [file, storyLevel] : levels) {
+        auto& level = static_cast<TFHUaLevel&>(
+            runner.StartLevel(kUpInTheAir, storyLevel, 0, [] { return std::make_unique<TFHUaLevel>(); }));
+        EXPECT_TRUE(level.IsPlayable()) << file;
+        const int sets = TFHUaPlayer::Play(runner, level);
+        EXPECT_TRUE(level.Finished()) << file;
+        EXPECT_GE(sets, 1) << file;
+        std::printf("up in the air %s (story level %u): %d sets, recipe of %d\n", file.c_str(), storyLevel, sets,
+                    level.GetRecipeSize());
+    }
+}
