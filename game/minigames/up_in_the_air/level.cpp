@@ -379,7 +379,10 @@ bool TFHUaLevel::OnMouseDown(const CV50::TPoint& point)
     if (mHovered->HitTest(point) && mState == kPlay) {
         const int product = mHovered->GetType();
         if (IsNeed(product)) {
-            if (mTutorialTarget && tutorial) {
+            // A collect step ends with its product also when it is clicked before the hint
+            // has pointed at it: else the step would wait for a product the set has.
+            const int step = TutorialStep();
+            if (tutorial && (mTutorialTarget || step == kUaCollectPlate1 || step == kUaCollectPlate2)) {
                 tutorial->SkipStep(false);
                 mTutorialTarget = nullptr;
             }

@@ -391,10 +391,19 @@ TEST_F(UaTest, TheTutorialPutsItsProductsOnObjectsSevenAndFour)
     const int objects[2] = {TFHUaLevel::kTutorialObject1, TFHUaLevel::kTutorialObject2};
     const int products[2] = {level.GetRecipe()[1], level.GetRecipe()[0]};
     for (int step = 0; step < 2; ++step) {
+        const TFHUaObject& pointed = *level.GetObjects()[size_t(objects[step])];
+        if (step == 1) {
+            // Clicked the moment it is up, before the hint points at it: the step ends all the same.
+            for (int i = 0; i < 600 && pointed.GetState() != TFHUaObject::kShown; ++i)
+                mRunner->Frame();
+            ASSERT_FALSE(tutorial.Active());
+            mRunner->Click(UaAt(pointed));
+            EXPECT_EQ(tutorial.GetCurrentStep(), 3u);
+            break;
+        }
         for (int i = 0; i < 600 && !tutorial.Active(); ++i)
             mRunner->Frame();
         ASSERT_TRUE(tutorial.Active()) << "step " << step + 1;
-        const TFHUaObject& pointed = *level.GetObjects()[size_t(objects[step])];
         EXPECT_EQ(level.GetTutorialTarget(), &pointed);
         EXPECT_EQ(pointed.GetType(), products[step]);
         EXPECT_EQ(level.GetObjects()[size_t(TFHUaLevel::kTutorialSpare)]->GetState(), TFHUaObject::kIdle);
@@ -495,4 +504,86 @@ TEST_F(UaBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
         std::printf("up in the air %s (story level %u): %d sets, recipe of %d\n", file.c_str(), storyLevel, sets,
                     level.GetRecipeSize());
     }
+}
+
+// The running program: the story's way in (TUtils::ToMiniGame at the casual level 12, the
+// game's tutorial run) through the loader's load part 7, the game screen of ua_loop.lua, the
+// start panel and its Play button, a run played with the mouse on the products the recipe
+// needs, the continue panel, another run by its Again button, and on to the restaurant.
+class UaProgramTest : public MgProgramTest {
+protected:
+    void SetUp() override
+    {
+        MgProgramTest::SetUp();
+        Start("scripts/minigame_up_in_the_air");
+    }
+
+    // Plays the run until its continue panel shows (true) or its fail panel or the frames run
+    // out: a click on the first needed product up in the air, every hint read.
+    bool PlayToResult(TFHUaLoop& loop)
+    {
+        for (int i = 0; i < 3000 && !Find("ua_panel_continue") && !Find("ua_panel_fail"); ++i) {
+            auto* level = static_cast<TFHUaLevel*>(loop.GetLevel());
+            const TFHUaObject* target = level ? level->GetTutorialTarget() : nullptr;
+            for (size_t k = 0; level && k < level->GetObjects().size(); ++k) {
+                const TFHUaObject& object = *level->GetObjects()[k];
+                if (!target && object.GetState() == TFHUaObject::kShown && level->IsNeed(object.GetType()))
+                    target = &object;
+            }
+            if (target && target->GetState() == TFHUaObject::kShown && i % 3 == 0)
+                for (int type : {CV50::TEvent::kMouseMoved, CV50::TEvent::kLeftButtonDown, CV50::TEvent::kLeftButtonUp})
+                    Mouse(type, UaAt(*target));
+            const TFHMgTutorial* tutorial = loop.GetTutorial();
+            if (i % 20 == 0 && tutorial && !tutorial->IsOver() && tutorial->GetStep(tutorial->GetCurrentStep()).mSkipButton)
+                mBoot.GetWindowManager()->GetScript()->DoLuaString(
+                    str("if MgSkipTutorialStep then MgSkipTutorialStep(true) end"));
+            Step();
+        }
+        return Find("ua_panel_continue") != nullptr;
+    }
+};
+
+TEST_F(UaProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
+{
+    TUserData* player = TUserData::GetInstance();
+    player->SetCurrLevelNum(12);
+    player->mCurrentRecord.mDishDay1Count = 0;
+    TUtils::GetInstance()->ToMiniGame();
+    ASSERT_TRUE(StepUntil("uaminigame"));
+    auto* loop = CV50::TWindow::GetCast<TFHUaLoop>(
+        mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("uaminigame"), -1));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->IsTutorialMode());
+    auto* panel = CV50::TWindow::GetCast<TFHUaPanelStatus>(loop->GetChildWindow(str("uapanelstatus"), -1));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(StepUntil("ua_panel_start"));
+    EXPECT_EQ(Find("skip"), nullptr) << "no skipping the tutorial run before it is passed";
+    EXPECT_FALSE(panel->GetSlots()[2].mTicketSprite->IsVisible()) << "level 201's recipe has two products";
+    for (int i = 0; i < 20; ++i)
+        Step();
+    ClickOn("start");
+    ASSERT_TRUE(PlayToResult(*loop));
+    EXPECT_GE(Board("ua_mg_curr_subs"), 1);
+    EXPECT_EQ(Board("ua_mg_tutorial_passed"), 1);
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("ua_mg_curr_subs"));
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 1) << "the dish of the day of the recipe";
+    for (int i = 0; i < 20; ++i)
+        Step();
+
+    // Once more: a new run from its start panel, counted anew.
+    ClickOn("again");
+    ASSERT_TRUE(StepUntil("ua_panel_start"));
+    EXPECT_EQ(Board("ua_mg_curr_subs"), 0);
+    for (int i = 0; i < 20; ++i)
+        Step();
+    ClickOn("start");
+    ASSERT_TRUE(PlayToResult(*loop));
+    for (int i = 0; i < 20; ++i)
+        Step();
+
+    ClickOn("continue");
+    for (int i = 0; i < 200 && mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("uaminigame"), -1); ++i)
+        Step();
+    EXPECT_EQ(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("uaminigame"), -1), nullptr);
+    EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), TUtils::kLoadStoryLevel);
 }
