@@ -2,13 +2,16 @@
 // blackboard on a real preferences file: "game_s_per_cpu_s" is how many seconds of game time
 // one second of CPU time runs (a run is one full game of the level). Flip the plate: level 603
 // (the most plates and the largest swaps); the stacker: level 607 (the largest orders, the
-// fastest products and the most bad ones).
+// fastest products and the most bad ones); up in the air: level 608 (twelve objects, the
+// largest waves and the shortest show times).
 #include "framework/data_container.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/flip_plate/player.h"
 #include "minigames/level_runner.h"
 #include "minigames/stacker/level.h"
 #include "minigames/stacker/player.h"
+#include "minigames/up_in_the_air/level.h"
+#include "minigames/up_in_the_air/player.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +77,16 @@ void BM_StackerBusiestLevel(benchmark::State& state)
                 });
 }
 
+void BM_UpInTheAirBusiestLevel(benchmark::State& state)
+{
+    PlayBusiest(state, kUpInTheAir, 59, [] { return std::make_unique<TFHUaLevel>(); },
+                [](TFHMgLevelRunner& runner, TFHMgLevel& level) {
+                    return TFHUaPlayer::Play(runner, static_cast<TFHUaLevel&>(level));
+                });
+}
+
 } // namespace
 
 BENCHMARK(BM_FlipPlateBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StackerBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpInTheAirBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
