@@ -24,15 +24,6 @@ using CV50::str;
 
 namespace {
 constexpr const char* kRecipesFile = "config/minigame_up_in_the_air/recipes_{world}.xml";
-
-// The attribute values in pairs (x, y), whatever their names; a lone last x is left out.
-std::vector<CV50::TVec2> Points(const TiXmlElement* element)
-{
-    std::vector<CV50::TVec2> points;
-    for (const TiXmlAttribute* a = element ? element->FirstAttribute() : nullptr; a && a->Next(); a = a->Next()->Next())
-        points.emplace_back(float(a->DoubleValue()), float(a->Next()->DoubleValue()));
-    return points;
-}
 } // namespace
 
 TFHUaLevel::TFHUaLevel() : TFHMgLevel(kUpInTheAir)
@@ -128,8 +119,11 @@ void TFHUaLevel::InitLevelData()
 
     const sMgHitBounds bounds =
         sMgHitBounds::FromAttributes(minigame ? minigame->FirstChildElement("bbox_object") : nullptr);
-    const std::vector<CV50::TVec2> starts = Points(minigame ? minigame->FirstChildElement("start_points") : nullptr);
-    const std::vector<CV50::TVec2> tops = Points(minigame ? minigame->FirstChildElement("end_points") : nullptr);
+    // The points are read as the polygon is: attribute values in pairs, whatever their names.
+    const std::vector<CV50::TVec2> starts =
+        sMgHitBounds::FromAttributes(minigame ? minigame->FirstChildElement("start_points") : nullptr).mPolygon;
+    const std::vector<CV50::TVec2> tops =
+        sMgHitBounds::FromAttributes(minigame ? minigame->FirstChildElement("end_points") : nullptr).mPolygon;
     for (size_t i = 0; i < std::min(starts.size(), tops.size()); ++i) {
         mObjects.push_back(std::make_unique<TFHUaObject>(bounds));
         mObjects.back()->SetPath(starts[i], tops[i]);
