@@ -3,7 +3,8 @@
 // one second of CPU time runs (a run is one full game of the level). Flip the plate: level 603
 // (the most plates and the largest swaps); the stacker: level 607 (the largest orders, the
 // fastest products and the most bad ones); hidden objects: level 609 (the most objects to
-// find, the status panel running beside the level).
+// find, the status panel running beside the level); up in the air: level 608 (twelve objects,
+// the largest waves and the shortest show times).
 #include "framework/data_container.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/flip_plate/player.h"
@@ -13,6 +14,8 @@
 #include "minigames/level_runner.h"
 #include "minigames/stacker/level.h"
 #include "minigames/stacker/player.h"
+#include "minigames/up_in_the_air/level.h"
+#include "minigames/up_in_the_air/player.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,8 +91,17 @@ void BM_HogBusiestLevel(benchmark::State& state)
                 });
 }
 
+void BM_UpInTheAirBusiestLevel(benchmark::State& state)
+{
+    PlayBusiest(state, kUpInTheAir, 59, [] { return std::make_unique<TFHUaLevel>(); },
+                [](TFHMgLevelRunner& runner, TFHMgLevel& level) {
+                    return TFHUaPlayer::Play(runner, static_cast<TFHUaLevel&>(level));
+                });
+}
+
 } // namespace
 
 BENCHMARK(BM_FlipPlateBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StackerBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HogBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpInTheAirBusiestLevel)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,9 @@
 #include "minigames/stacker/panel_status.h"
 #include "minigames/stacker/panels.h"
 #include "minigames/tutorial_panel.h"
+#include "minigames/up_in_the_air/loop.h"
+#include "minigames/up_in_the_air/panel_status.h"
+#include "minigames/up_in_the_air/panels.h"
 #include "restaurant/screen/game_loop.h"
 #include "restaurant/screen/panel_end.h"
 #include "restaurant/screen/panel_start.h"
@@ -84,6 +87,11 @@ const TWindowTypeRow kWindowTypes[] = {
     {"StackerPanelStatus", &TFHStackerPanelStatus::ClassId, &TFHStackerPanelStatusDynamicCreate},
     {"StackerPanelContinue", &TFHStackerPanelContinue::ClassId, &TFHStackerPanelContinueDynamicCreate},
     {"StackerPanelFail", &TFHStackerPanelFail::ClassId, &TFHStackerPanelFailDynamicCreate},
+    {"UaMinigame", &TFHUaLoop::ClassId, &TFHUaLoopDynamicCreate},
+    {"UaPanelStart", &TFHUaPanelStart::ClassId, &TFHUaPanelStartDynamicCreate},
+    {"UaPanelStatus", &TFHUaPanelStatus::ClassId, &TFHUaPanelStatusDynamicCreate},
+    {"UaPanelContinue", &TFHUaPanelContinue::ClassId, &TFHUaPanelContinueDynamicCreate},
+    {"UaPanelFail", &TFHUaPanelFail::ClassId, &TFHUaPanelFailDynamicCreate},
     {"CutsceneWindow", &TCutsceneLoop::ClassId, &TCutsceneLoopDynamicCreate},
     {"TextEdit", &TCustomTextEdit::ClassId, &TCustomTextEditDynamicCreate},
     {"AnimBitmap", &TAnimImage::ClassId, &TAnimImageDynamicCreate},

@@ -71,7 +71,7 @@ bool TFHMgFlight::Advance(float dt)
     }
     mAngle += dt * mLook.spin;
     mTrailTimer -= dt;
-    if (mTrailTimer <= 0.0f) {
+    if (mLook.trailInterval > 0.0f && mTrailTimer <= 0.0f) {
         mTrailTimer = mLook.trailInterval;
         new cFxMoution(mLook.texture, mPosition, mAngle, mLook.trailFade, kTrailShrink, CV50::str("effect"), 1.0f);
     }

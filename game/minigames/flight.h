@@ -20,7 +20,7 @@ public:
         int layer = 0;
         float startScale = 1.0f, endScale = 1.0f;
         float spin = 0.0f;       // radians a second
-        float trailInterval = 0.0f;
+        float trailInterval = 0.0f; // 0: no trail
         float trailFade = 1.0f;  // how fast a trail copy fades
     };
 
@@ -39,6 +39,9 @@ public:
 
     const CV50::TVec2& GetPosition() const { return mPosition; }
     const CV50::TVec2& GetControl() const { return mControl; }
+    float GetScale() const { return mScale; }
+    float GetAngle() const { return mAngle; }
+    bool HasStarted() const { return mStarted; }
     bool HasArrived() const { return mArrived; }
 
 private:

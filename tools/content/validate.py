@@ -13,7 +13,8 @@ folder (config/<world>/ with a recipes.xml) also keeps the kitchen's rules: item
 every product its recipes name, a clickable object (one with a "bbox") has a "control_pnt",
 and a burner or stove warns of a burn ("burn_sound_lead") before it happens ("burning_delay").
 The pirate ship's kitchen files are checked for hit polygons, control points and item codes
-(pirate_kitchen.py). Every fault is
+(pirate_kitchen.py). Up in the air's recipe files name pictures by product and dish, and its
+level files their recipe and panel texts: each must exist for the level's world. Every fault is
 one line "ERROR: <file>: <problem>" naming the file that names it; exits 1 on any fault.
 The kitchen's data has rules of its own: an object file ("o_*.xml") gives positive times
 ("time_recharge", "tune_time", "rest_time") and capacities of at least 1, and a
@@ -284,6 +285,37 @@ class Validator:
                 if delay is not None and lead is not None and float(lead) >= float(delay):
                     self.error(path, f"{level.tag} warns of the burn after it happens")
 
+    def check_up_in_the_air(self, folder):
+        worlds = ["pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"]
+        dishes = {}
+        for f in sorted(os.listdir(folder)):
+            world = f[len("recipes_"):-len(".xml")] if f.startswith("recipes_") and f.endswith(".xml") else None
+            root, _ = self.parse_xml(os.path.join(folder, f)) if world else (None, None)
+            if root is None:
+                continue
+            products = root.find("products")
+            for product in ["empty"] + [p.tag for p in (products if products is not None else [])]:
+                for kind in ("products", "icons"):
+                    self.check_reference(f"minigame_up_in_the_air/{world}/{kind}/{product}", "picture", os.path.join(folder, f))
+            recipes = root.find("recipes")
+            dishes[world] = {r.get("dish") for r in (recipes if recipes is not None else [])}
+            for dish in sorted(dishes[world]):
+                self.check_reference(f"minigame_up_in_the_air/{world}/dishes/{dish}", "picture", os.path.join(folder, f))
+        for f in sorted(os.listdir(folder)):
+            number = re.fullmatch(r"level(\d)\d\d\.xml", f)
+            if not number and f != "level_default.xml":
+                continue
+            path = os.path.join(folder, f)
+            root, _ = self.parse_xml(path)
+            world = worlds[int(number.group(1)) - 1] if number and 1 <= int(number.group(1)) <= 6 else "log_ride"
+            if root is None:
+                continue
+            if root.get("need_object_type") not in dishes.get(world, set()):
+                self.error(path, f"need_object_type '{root.get('need_object_type')}' is no recipe of {world}")
+            for key in ("msg_start", "msg_end", "msg_end_fail"):
+                if root.get(key):
+                    self.check_label(root.get(key), path)
+
     def run(self):
         for folder, dirs, files in os.walk(self.root):
             dirs.sort()
@@ -292,6 +324,8 @@ class Validator:
                     self.check_file(os.path.join(folder, f), None)
             if "recipes.xml" in files:
                 self.check_kitchen(folder)
+            if os.path.basename(folder) == "minigame_up_in_the_air" and "config" in folder:
+                self.check_up_in_the_air(folder)
         return self.errors
 
 
