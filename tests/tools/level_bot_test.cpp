@@ -1,9 +1,12 @@
 // The level bot on the game's own levels, headless through the level runner: it wins world 2's
 // first level in both modes through the mouse door at a human rate, and the same seed replays
-// the same game.
+// the same game; on small levels of worlds 3 to 6 (tests/fixtures/level_bot) it works each
+// world's kitchen and the drive-through window and wins them too.
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
 #include "platform/platform_test_support.h"
+#include "restaurant/car.h"
+#include "restaurant/car_place.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
@@ -39,6 +42,28 @@ class LevelBotTest : public platformtest::ScratchHomeTest {
 protected:
     // The runner takes the folder that holds "resources/assets": the built game's.
     std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
+    // The built game in the scratch folder, with the small levels of worlds 3 to 6
+    // (tests/fixtures/level_bot) as their packs.
+    void StageWorldLevels()
+    {
+        const std::filesystem::path built = FRYHAVEN_RESOURCES "/assets";
+        const std::filesystem::path assets = mRoot / "resources/assets";
+        const auto link = [](const std::filesystem::path& from, const std::filesystem::path& to, const char* except) {
+            std::filesystem::create_directories(to);
+            for (const auto& entry : std::filesystem::directory_iterator(from))
+                if (entry.path().filename() != except)
+                    std::filesystem::create_symlink(entry.path(), to / entry.path().filename());
+        };
+        link(built, assets, "config");
+        link(built / "config", assets / "config", "levels");
+        link(built / "config/levels", assets / "config/levels", "");
+        for (int world = 3; world <= 6; ++world) {
+            const std::string pack = "pack" + std::to_string(world) + ".xml";
+            std::filesystem::remove(assets / "config/levels" / pack);
+            std::filesystem::copy_file(std::filesystem::path(FRYHAVEN_FIXTURES) / "level_bot" / pack,
+                                       assets / "config/levels" / pack);
+        }
+    }
 };
 
 } // namespace
@@ -104,3 +129,34 @@ TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysIt)
                     runs[0].score, runs[0].goal, runs[0].expert, runs[0].Margin());
     }
 }
+
+TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
+{
+    StageWorldLevels();
+    for (int world = 3; world <= 6; ++world) {
+        SCOPED_TRACE(world);
+        TLRLevelRunner runner(mRoot.string(), 7);
+        TLRLevel& level = runner.StartLevel(unsigned(world - 1) * 10 + 1);
+        long frame = 0;
+        TRecordingMouse mouse(level, frame);
+        TLevelBot bot(level, mouse);
+        int carsServed = 0;
+        bool leavingHappy = false;
+        for (; frame < kLevelFrames && !level.Finished(); ++frame) {
+            bot.Step(TLRLevelRunner::kFrameTime);
+            runner.Frame();
+            const TLRCar* car = level.GetCarPlace() ? level.GetCarPlace()->GetCar() : nullptr;
+            const bool happy = car && car->GetState() == TLRCar::kLeaveHappy;
+            carsServed += happy && !leavingHappy;
+            leavingHappy = happy;
+        }
+        const TBotView view = TBotView::Look(level);
+        EXPECT_TRUE(level.Finished());
+        EXPECT_GE(view.score, view.goal) << "world " << world << ": score " << view.score << ", goal " << view.goal;
+        EXPECT_GE(carsServed, 1) << "a car served at the window";
+        for (size_t i = 1; i < mouse.mPresses.size(); ++i)
+            EXPECT_GE(mouse.mPresses[i] - mouse.mPresses[i - 1], 20) << "press " << i;
+        std::printf("world %d: score %u goal %u, %d clicks\n", world, view.score, view.goal, bot.GetClicks());
+    }
+}
+
