@@ -11,6 +11,8 @@
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
+#include "restaurant/tansy.h"
+#include "restaurant/tutorial_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -160,3 +162,57 @@ TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
     }
 }
 
+
+// Each tutorial chain of worlds 3 to 6 runs on its world's first level to its last step, played
+// through the mouse door: where a step's arrow points, a click there (once the heroine stands
+// idle) must reach a usable object; the steps that seat a guest or serve a dish are the bot's,
+// which can use only what the step leaves unlocked.
+TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
+{
+    StageWorldLevels();
+    const struct {
+        unsigned level;
+        eTutorial first, last;
+    } chains[] = {{21, kTutorialHhEyesBegin, kTutorialHhPastaEnd},
+                  {31, kTutorialSubHamBegin, kTutorialSubEnd},
+                  {41, kTutorialTtBegin, kTutorialTtToCustomer},
+                  {51, kTutorialGmBegin, kTutorialGmToCustomer}};
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain.level);
+        TLRLevelRunner runner(mRoot.string(), 7);
+        TLRLevel& level = runner.StartLevel(chain.level);
+        TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
+        tutorial.StartTutorial(int(chain.level));
+        ASSERT_EQ(tutorial.GetCurrentStep(), chain.first);
+        long frame = 0;
+        TRecordingMouse mouse(level, frame);
+        TLevelBot bot(level, mouse);
+        eTutorial clicked = kTutorialNone, reached = kTutorialNone;
+        long lastClick = -60;
+        for (; frame < kLevelFrames && tutorial.GetCurrentStep() != kTutorialNone; ++frame) {
+            const eTutorial step = tutorial.GetCurrentStep();
+            reached = step;
+            const auto& panel = tutorial.GetPanelDesc(step);
+            const TLRTansy* tansy = level.GetTansy();
+            if (panel.mArrow && !tutorial.GetLockDesc(step).mUnlockPickup) {
+                const bool idle = !tansy->GetTarget() && tansy->GetChain().empty();
+                if (idle && frame - lastClick >= 60) {
+                    mouse.Move(panel.mArrowPos);
+                    if (clicked != step) {
+                        EXPECT_NE(level.GetPointedObject(), nullptr)
+                            << "the arrow of step " << int(step) << " points at nothing usable";
+                    }
+                    mouse.Press(panel.mArrowPos);
+                    mouse.Release(panel.mArrowPos);
+                    clicked = step;
+                    lastClick = frame;
+                }
+            } else {
+                bot.Step(TLRLevelRunner::kFrameTime);
+            }
+            runner.Frame();
+        }
+        EXPECT_EQ(reached, chain.last) << "the chain stopped at step " << int(reached);
+        EXPECT_EQ(tutorial.GetCurrentStep(), kTutorialNone);
+    }
+}
