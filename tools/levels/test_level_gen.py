@@ -95,7 +95,7 @@ def main():
             ("an order the grants do not make", 3, lambda row: row.update(dishes=[8]), "level 3: line1: order 8 needs"),
             ("guests after closing time", 4, lambda row: row.update(gap=[60, 70]), "level 4: line1: the last group arrives"),
             ("seven seats", 5, lambda row: row.update(seats=7), "level 5: places: 7 seats"),
-            ("a car with four orders", 6, lambda row: row.update(car_orders=4), "level 6: line7: a car takes 1 to 3"),
+            ("a car with four orders", 6, lambda row: row.update(cars=1, car_orders=4), "level 6: line7: a car takes 1 to 3"),
             ("a goal at the expert goal", 2, lambda row: row.update(bot={"casual": 1, "expert": 1}),
              "level 2: casual goal 5 is not below"),
             ("an unknown grant", 7, lambda row: row.update(grants={"is_rocket": 1}), "level 7: grants: unknown"),
