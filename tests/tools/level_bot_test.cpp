@@ -158,7 +158,7 @@ TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
         EXPECT_GE(carsServed, 1) << "a car served at the window";
         for (size_t i = 1; i < mouse.mPresses.size(); ++i)
             EXPECT_GE(mouse.mPresses[i] - mouse.mPresses[i - 1], 20) << "press " << i;
-        std::printf("world %d: score %u goal %u, %d clicks\n", world, view.score, view.goal, bot.GetClicks());
+        std::printf("world %d: score %u goal %u, %d clicks, %d cars\n", world, view.score, view.goal, bot.GetClicks(), carsServed);
     }
 }
 
