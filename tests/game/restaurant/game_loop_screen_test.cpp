@@ -189,7 +189,8 @@ TEST_F(GameLoopScreenTest, TryingLevelTwelveAgainGoesThroughTheMiniGameAfterAPen
 {
     TLRGameLoop* loop = StartThroughTheLoader(12);
     ASSERT_NE(loop, nullptr);
-    TUserData::GetInstance()->mLevelGoal = 100; // the pack has no level 12 yet: no time, no goal
+    TUserData::GetInstance()->mLevelGoal = 100; // out of reach: the level closes at once, failed
+    TUserData::GetInstance()->mLevelTime = 0.1f;
     PlayFromTheStartPanel();
     ASSERT_TRUE(StepUntil([this] { return FailPanel() && !FailPanel()->IsEntering(); }));
     Run("LR_HideFailPanel()");
