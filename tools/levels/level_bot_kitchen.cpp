@@ -298,6 +298,23 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
             }
         }
     }
+    // A dish made from the crates alone (bread with sauce) is started from its first product.
+    const int now = Value(view, hands);
+    for (const TBotOrderView& wanted : view.orders) {
+        const auto inACrate = [&view](eProduct product) {
+            return std::any_of(view.kitchen.begin(), view.kitchen.end(), [product](const TBotKitchenView& seen) {
+                return seen.role == TBotKitchenView::kSource && seen.product == product;
+            });
+        };
+        if (!freeHand || !std::all_of(wanted.order.begin(), wanted.order.end(), inACrate))
+            continue;
+        for (const TBotKitchenView& source : view.kitchen) {
+            TLRDish after[2];
+            if (source.role == TBotKitchenView::kSource && wanted.order.FindProduct(source.product) &&
+                Take(hands, source.product, after) && Value(view, after) > now)
+                return Send(source.object);
+        }
+    }
     // Both hands full and nothing to do with them: a dish waits on a free shelf.
     if (!freeHand)
         for (const TBotKitchenView& shelf : view.kitchen)

@@ -57,13 +57,17 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
             if (mWithTutorial || entry.path().filename() != "tutorial2.xml")
                 LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
-        // The haunted house's second level brings one drive-through car with three orders.
-        for (int world = 3; world <= 6; ++world)
-            std::ofstream(assets / ("config/levels/pack" + std::to_string(world) + ".xml"))
+        // The haunted house's second level brings one drive-through car with three orders. The
+        // built pack is a link here: it goes first, so the built file is never written through it.
+        for (int world = 3; world <= 6; ++world) {
+            const std::filesystem::path pack = assets / ("config/levels/pack" + std::to_string(world) + ".xml");
+            std::filesystem::remove(pack);
+            std::ofstream(pack)
                 << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\"><places><place/><place/><place/>"
                    "<place/><place/></places></level1><level2 level_time=\"60\" goal=\"100\" expert=\"200\"><line7>"
                    "<customer1 type=\"1\" color=\"3\" time=\"1\" abs_time=\"1\" order_1=\"2\" order_2=\"7\" "
                    "order_3=\"4\"/></line7></level2></levels>\n";
+        }
         for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua", "scripts/medals.lua",
                                    "scripts/log_ride", "scripts/pause_panel.lua"})
             LinkBuilt(script);
