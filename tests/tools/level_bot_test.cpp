@@ -1,7 +1,7 @@
 // The level bot on the game's own levels, headless through the level runner: it wins world 2's
 // first level in both modes through the mouse door at a human rate, and the same seed replays
-// the same game; on small levels of worlds 3 to 6 (tests/fixtures/level_bot) it works each
-// world's kitchen and the drive-through window and wins them too.
+// the same game; on levels of worlds 3 to 6 it works each world's kitchen and the drive-through
+// window and wins them too, and it plays their tutorial chains with a scripted hand.
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
 #include "platform/platform_test_support.h"
@@ -44,28 +44,6 @@ class LevelBotTest : public platformtest::ScratchHomeTest {
 protected:
     // The runner takes the folder that holds "resources/assets": the built game's.
     std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
-    // The built game in the scratch folder, with the small levels of worlds 3 to 6
-    // (tests/fixtures/level_bot) as their packs.
-    void StageWorldLevels()
-    {
-        const std::filesystem::path built = FRYHAVEN_RESOURCES "/assets";
-        const std::filesystem::path assets = mRoot / "resources/assets";
-        const auto link = [](const std::filesystem::path& from, const std::filesystem::path& to, const char* except) {
-            std::filesystem::create_directories(to);
-            for (const auto& entry : std::filesystem::directory_iterator(from))
-                if (entry.path().filename() != except)
-                    std::filesystem::create_symlink(entry.path(), to / entry.path().filename());
-        };
-        link(built, assets, "config");
-        link(built / "config", assets / "config", "levels");
-        link(built / "config/levels", assets / "config/levels", "");
-        for (int world = 3; world <= 6; ++world) {
-            const std::string pack = "pack" + std::to_string(world) + ".xml";
-            std::filesystem::remove(assets / "config/levels" / pack);
-            std::filesystem::copy_file(std::filesystem::path(FRYHAVEN_FIXTURES) / "level_bot" / pack,
-                                       assets / "config/levels" / pack);
-        }
-    }
 };
 
 } // namespace
@@ -132,13 +110,13 @@ TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysIt)
     }
 }
 
+// The sixth level of each of worlds 3 to 6, which brings two cars to the window.
 TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
 {
-    StageWorldLevels();
     for (int world = 3; world <= 6; ++world) {
         SCOPED_TRACE(world);
-        TLRLevelRunner runner(mRoot.string(), 7);
-        TLRLevel& level = runner.StartLevel(unsigned(world - 1) * 10 + 1);
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        TLRLevel& level = runner.StartLevel(unsigned(world - 1) * 10 + 6);
         long frame = 0;
         TRecordingMouse mouse(level, frame);
         TLevelBot bot(level, mouse);
@@ -158,7 +136,8 @@ TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
         EXPECT_GE(carsServed, 1) << "a car served at the window";
         for (size_t i = 1; i < mouse.mPresses.size(); ++i)
             EXPECT_GE(mouse.mPresses[i] - mouse.mPresses[i - 1], 20) << "press " << i;
-        std::printf("world %d: score %u goal %u, %d clicks\n", world, view.score, view.goal, bot.GetClicks());
+        std::printf("world %d: score %u goal %u, %d clicks, %d cars served\n", world, view.score, view.goal, bot.GetClicks(),
+                    carsServed);
     }
 }
 
@@ -169,7 +148,6 @@ TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
 // which can use only what the step leaves unlocked.
 TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
 {
-    StageWorldLevels();
     const struct {
         unsigned level;
         eTutorial first, last;
@@ -179,7 +157,7 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
                   {51, kTutorialGmBegin, kTutorialGmToCustomer}};
     for (const auto& chain : chains) {
         SCOPED_TRACE(chain.level);
-        TLRLevelRunner runner(mRoot.string(), 7);
+        TLRLevelRunner runner(BuiltRoot(), 7);
         TLRLevel& level = runner.StartLevel(chain.level);
         TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
         tutorial.StartTutorial(int(chain.level));

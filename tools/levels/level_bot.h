@@ -38,6 +38,7 @@ public:
     static constexpr float kReaction = 0.3f;        // a group is seen standing before it is taken
     static constexpr float kSeatRetry = 2.0f;       // a seat that refused a group is left alone so long
     static constexpr float kAnswerRetry = 4.0f;     // a burner's request clicked is not clicked again so soon
+    static constexpr float kUnwantedWait = 3.0f;    // a clean dish no order wants is binned after so long
 
     TLevelBot(TLRLevel& level, TBotMouse& mouse);
 
@@ -94,4 +95,5 @@ private:
     std::map<const TLRCustomerPlace*, CV50::TPoint> mDropPoints;
     std::map<const TLRObject*, CV50::TPoint> mObjectPoints;
     std::map<const TLRObject*, float> mAnswered; // burners' requests, when they were clicked
+    float mUnwantedSince = -1.0f;                // since when a held dish is wanted by no order
 };

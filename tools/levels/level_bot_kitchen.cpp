@@ -27,12 +27,25 @@ constexpr int kPointReach = 120;
 constexpr int kPointStep = 6;
 // A dish finished for an order counts this much more than its products.
 constexpr int kFinishedBonus = 10;
+// A car's plate is served before a seated guest's with up to this many hearts fewer.
+constexpr int kCarUrgency = 10;
 // The juke box is played for a seated guest with this many hearts or fewer.
 constexpr int kJukeboxHearts = 3;
 
 bool Dirty(const TLRDish& dish)
 {
     return dish.GetOrder().FindProduct(kProductDirtyPlate) || dish.GetOrder().FindProduct(kProductDirtyGlass);
+}
+
+// Burnt food: a product named "..._bad".
+bool Burnt(const TLRDish& dish)
+{
+    for (const eProduct product : dish.GetOrder()) {
+        const std::string name = Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, "_bad") == 0)
+            return true;
+    }
+    return false;
 }
 
 // The hands after taking the product by the kitchen's rules; false when she may not take it.
@@ -124,11 +137,20 @@ bool TLevelBot::Serve(const TBotView& view)
         return nullptr;
     };
 
-    // Dirty items, burnt food and dishes no waiting order wants any more go into the bin.
-    if (const TBotKitchenView* bin = find(TBotKitchenView::kTrashbin))
-        for (const TLRDish& hand : hands)
-            if (!hand.GetOrder().empty() && !Wanted(view, hand))
+    // Dirty items and burnt food go into the bin, and so does a dish no waiting order has wanted
+    // for a while (a guest's bubble is hidden for a moment while she reacts to a dish).
+    bool unwanted = false;
+    for (const TLRDish& hand : hands)
+        if (!hand.GetOrder().empty() && !Wanted(view, hand)) {
+            unwanted = true;
+            if (mUnwantedSince < 0.0f)
+                mUnwantedSince = mTime;
+            if (const TBotKitchenView* bin = find(TBotKitchenView::kTrashbin);
+                bin && (Dirty(hand) || Burnt(hand) || mTime - mUnwantedSince >= kUnwantedWait))
                 return Send(bin->object);
+        }
+    if (!unwanted)
+        mUnwantedSince = -1.0f;
     // A finished dish gets the chili's spice when the shaker is ready, then goes to the guest (or
     // the car) who has waited with the fewest hearts.
     if (const TBotKitchenView* chili = find(TBotKitchenView::kChili); chili && mLevel.GetTansy())
@@ -136,9 +158,13 @@ bool TLevelBot::Serve(const TBotView& view)
             if (Finished(view, hand) && mLevel.GetTansy()->CanTakeChili(hand))
                 return Send(chili->object);
     const TBotOrderView* serve = nullptr;
+    const auto urgency = [](const TBotOrderView& wanted) {
+        // A car drives off with none of its plates paid: it comes first.
+        return wanted.hearts - (wanted.at->GetObjectID() == kObjectCarPlace ? kCarUrgency : 0);
+    };
     for (const TBotOrderView& wanted : view.orders)
         for (const TLRDish& hand : hands)
-            if (wanted.order.Compare(hand.GetOrder()) && (!serve || wanted.hearts < serve->hearts))
+            if (wanted.order.Compare(hand.GetOrder()) && (!serve || urgency(wanted) < urgency(*serve)))
                 serve = &wanted;
     if (serve)
         return Send(serve->at);
@@ -270,6 +296,23 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
                 if (Fetch(view, raw, freeHand))
                     return true;
             }
+        }
+    }
+    // A dish made from the crates alone (bread with sauce) is started from its first product.
+    const int now = Value(view, hands);
+    for (const TBotOrderView& wanted : view.orders) {
+        const auto inACrate = [&view](eProduct product) {
+            return std::any_of(view.kitchen.begin(), view.kitchen.end(), [product](const TBotKitchenView& seen) {
+                return seen.role == TBotKitchenView::kSource && seen.product == product;
+            });
+        };
+        if (!freeHand || !std::all_of(wanted.order.begin(), wanted.order.end(), inACrate))
+            continue;
+        for (const TBotKitchenView& source : view.kitchen) {
+            TLRDish after[2];
+            if (source.role == TBotKitchenView::kSource && wanted.order.FindProduct(source.product) &&
+                Take(hands, source.product, after) && Value(view, after) > now)
+                return Send(source.object);
         }
     }
     // Both hands full and nothing to do with them: a dish waits on a free shelf.

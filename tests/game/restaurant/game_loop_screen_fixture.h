@@ -57,8 +57,8 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
             if (mWithTutorial || entry.path().filename() != "tutorial2.xml")
                 LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
-        // The built packs were linked above: the link goes first, so the write never reaches them.
-        // The haunted house's second level brings one drive-through car with three orders.
+        // The haunted house's second level brings one drive-through car with three orders. The
+        // built pack is a link here: it goes first, so the built file is never written through it.
         for (int world = 3; world <= 6; ++world) {
             const std::filesystem::path pack = assets / ("config/levels/pack" + std::to_string(world) + ".xml");
             std::filesystem::remove(pack);

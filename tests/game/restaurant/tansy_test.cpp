@@ -615,8 +615,12 @@ TEST(TansyContent, EachWorldsFloorReachesEveryControlPoint)
                 }
                 if (std::string(element->Value()) == "places")
                     for (const TiXmlElement* place = element->FirstChildElement(); place;
-                         place = place->NextSiblingElement())
-                        goals.push_back({file + " seat", {atoi(place->Attribute("x")), atoi(place->Attribute("y"))}});
+                         place = place->NextSiblingElement()) {
+                        int x = -1, y = -1; // a seat without its cell is off the grid
+                        place->QueryIntAttribute("x", &x);
+                        place->QueryIntAttribute("y", &y);
+                        goals.push_back({file + " seat", {x, y}});
+                    }
                 self(element->FirstChildElement(), file, self);
             }
         };
