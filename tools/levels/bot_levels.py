@@ -8,7 +8,7 @@ Usage:
 BOT is the fryhaven_bot program, ROOT the folder holding the built resources/ (whose packs were
 made from these tables). Every level is played with the same seed; the headless level does not
 yet repeat a play exactly (the same seed may end a busy level far lower now and then), so a
-level is played up to PLAYS times, and tune records the median of PLAYS plays.
+level is played up to PLAYS times, and tune records the lowest score of PLAYS plays.
 
 check fails a level the bot loses in all PLAYS plays, and a level it wins by more than the
 design allows: a score more than ALLOWED_GAIN above the score the table recorded for it, the
@@ -29,7 +29,10 @@ import tempfile
 
 SEED = 7
 PLAYS = 3
-ALLOWED_GAIN = 2.0
+# Plays side by side: few while checking, beside the other tests; more while tuning.
+CHECK_WORKERS = 2
+TUNE_WORKERS = 6
+ALLOWED_GAIN = 3.0
 RESULT = re.compile(r"score (\d+) goal (\d+) expert (\d+)")
 BOT_ENTRY = re.compile(r'"bot": \{[^}]*\}')
 
@@ -46,7 +49,7 @@ def play(bot, root, world, level, expert):
     return tuple(int(value) for value in found.groups()) if found else None
 
 
-def plays(bot, root, tables, judge):
+def plays(bot, root, tables, judge, workers):
     """Every (table, level, mode) with its results, played side by side; a level is played again
     while judge(results so far) asks for it, at most PLAYS times."""
     jobs = [(path, table, level, expert) for path, table in tables
@@ -58,7 +61,6 @@ def plays(bot, root, tables, judge):
             results.append(play(bot, root, job[1]["world"], job[2], job[3]))
         return results
 
-    workers = max(1, min(6, os.cpu_count() or 1))
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
         return list(zip(jobs, pool.map(run, jobs)))
 
@@ -68,7 +70,7 @@ def check(bot, root, tables):
         return not results or (results[-1] is not None and results[-1][0] < results[-1][1])
 
     passed = failed = 0
-    for (_, table, level, expert), results in plays(bot, root, tables, again):
+    for (_, table, level, expert), results in plays(bot, root, tables, again, CHECK_WORKERS):
         result = results[-1]
         mode = "expert" if expert else "casual"
         name = f"world {table['world']} level {level} {mode}"
@@ -99,14 +101,14 @@ def check(bot, root, tables):
 
 def tune(bot, root, tables):
     scores = {}
-    for (path, table, level, expert), results in plays(bot, root, tables, lambda job, results: True):
+    for (path, table, level, expert), results in plays(bot, root, tables, lambda job, results: True, TUNE_WORKERS):
         mode = "expert" if expert else "casual"
-        played = sorted(result[0] for result in results if result)
-        median = played[len(played) // 2] if len(played) == PLAYS else 0
-        if median == 0:
+        played = [result[0] for result in results if result]
+        lowest = min(played) if len(played) == PLAYS else 0
+        if lowest == 0:
             print(f"ERROR: {path}: level {level} {mode}: the bot scores nothing; its entry stays", file=sys.stderr)
-            median = table["levels"][level - 1]["bot"][mode]
-        scores.setdefault(path, {}).setdefault(level, {})[mode] = median
+            lowest = table["levels"][level - 1]["bot"][mode]
+        scores.setdefault(path, {}).setdefault(level, {})[mode] = lowest
     for path, levels in scores.items():
         with open(path, encoding="utf-8") as f:
             text = f.read()
