@@ -1,13 +1,18 @@
 // The level bot on the game's own levels, headless through the level runner: it wins world 2's
 // first level in both modes through the mouse door at a human rate, and the same seed replays
-// the same game.
+// the same game; on levels of worlds 3 to 6 it works each world's kitchen and the drive-through
+// window and wins them too, and it plays their tutorial chains with a scripted hand.
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
 #include "platform/platform_test_support.h"
+#include "restaurant/car.h"
+#include "restaurant/car_place.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
+#include "restaurant/tansy.h"
+#include "restaurant/tutorial_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -102,5 +107,90 @@ TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysIt)
         EXPECT_EQ(runs[0].frames, runs[1].frames);
         std::printf("level 11 %s: score %u goal %u expert %u margin %+ld\n", mode ? "expert" : "casual",
                     runs[0].score, runs[0].goal, runs[0].expert, runs[0].Margin());
+    }
+}
+
+// The sixth level of each of worlds 3 to 6, which brings two cars to the window.
+TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
+{
+    for (int world = 3; world <= 6; ++world) {
+        SCOPED_TRACE(world);
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        TLRLevel& level = runner.StartLevel(unsigned(world - 1) * 10 + 6);
+        long frame = 0;
+        TRecordingMouse mouse(level, frame);
+        TLevelBot bot(level, mouse);
+        int carsServed = 0;
+        bool leavingHappy = false;
+        for (; frame < kLevelFrames && !level.Finished(); ++frame) {
+            bot.Step(TLRLevelRunner::kFrameTime);
+            runner.Frame();
+            const TLRCar* car = level.GetCarPlace() ? level.GetCarPlace()->GetCar() : nullptr;
+            const bool happy = car && car->GetState() == TLRCar::kLeaveHappy;
+            carsServed += happy && !leavingHappy;
+            leavingHappy = happy;
+        }
+        const TBotView view = TBotView::Look(level);
+        EXPECT_TRUE(level.Finished());
+        EXPECT_GE(view.score, view.goal) << "world " << world << ": score " << view.score << ", goal " << view.goal;
+        EXPECT_GE(carsServed, 1) << "a car served at the window";
+        for (size_t i = 1; i < mouse.mPresses.size(); ++i)
+            EXPECT_GE(mouse.mPresses[i] - mouse.mPresses[i - 1], 20) << "press " << i;
+        std::printf("world %d: score %u goal %u, %d clicks, %d cars served\n", world, view.score, view.goal, bot.GetClicks(),
+                    carsServed);
+    }
+}
+
+
+// Each tutorial chain of worlds 3 to 6 runs on its world's first level to its last step, played
+// through the mouse door: where a step's arrow points, a click there (once the heroine stands
+// idle) must reach a usable object; the steps that seat a guest or serve a dish are the bot's,
+// which can use only what the step leaves unlocked.
+TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
+{
+    const struct {
+        unsigned level;
+        eTutorial first, last;
+    } chains[] = {{21, kTutorialHhEyesBegin, kTutorialHhPastaEnd},
+                  {31, kTutorialSubHamBegin, kTutorialSubEnd},
+                  {41, kTutorialTtBegin, kTutorialTtToCustomer},
+                  {51, kTutorialGmBegin, kTutorialGmToCustomer}};
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain.level);
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        TLRLevel& level = runner.StartLevel(chain.level);
+        TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
+        tutorial.StartTutorial(int(chain.level));
+        ASSERT_EQ(tutorial.GetCurrentStep(), chain.first);
+        long frame = 0;
+        TRecordingMouse mouse(level, frame);
+        TLevelBot bot(level, mouse);
+        eTutorial clicked = kTutorialNone, reached = kTutorialNone;
+        long lastClick = -60;
+        for (; frame < kLevelFrames && tutorial.GetCurrentStep() != kTutorialNone; ++frame) {
+            const eTutorial step = tutorial.GetCurrentStep();
+            reached = step;
+            const auto& panel = tutorial.GetPanelDesc(step);
+            const TLRTansy* tansy = level.GetTansy();
+            if (panel.mArrow && !tutorial.GetLockDesc(step).mUnlockPickup) {
+                const bool idle = !tansy->GetTarget() && tansy->GetChain().empty();
+                if (idle && frame - lastClick >= 60) {
+                    mouse.Move(panel.mArrowPos);
+                    if (clicked != step) {
+                        EXPECT_NE(level.GetPointedObject(), nullptr)
+                            << "the arrow of step " << int(step) << " points at nothing usable";
+                    }
+                    mouse.Press(panel.mArrowPos);
+                    mouse.Release(panel.mArrowPos);
+                    clicked = step;
+                    lastClick = frame;
+                }
+            } else {
+                bot.Step(TLRLevelRunner::kFrameTime);
+            }
+            runner.Frame();
+        }
+        EXPECT_EQ(reached, chain.last) << "the chain stopped at step " << int(reached);
+        EXPECT_EQ(tutorial.GetCurrentStep(), kTutorialNone);
     }
 }

@@ -1,12 +1,20 @@
 // TBotView: the level as the screen shows it.
 #include "levels/bot_view.h"
 
+#include "restaurant/button.h"
+#include "restaurant/car.h"
+#include "restaurant/car_place.h"
+#include "restaurant/chili.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
+#include "restaurant/dish_of_the_day.h"
 #include "restaurant/granny.h"
+#include "restaurant/help_caller.h"
+#include "restaurant/holder.h"
 #include "restaurant/hot_station.h"
+#include "restaurant/jukebox.h"
 #include "restaurant/level.h"
 #include "restaurant/meat_chopper.h"
 #include "restaurant/source.h"
@@ -51,8 +59,14 @@ void LookAtKitchen(const TLRLevel& level, TBotView& view)
         if (auto* trigger = dynamic_cast<TLRTrigger*>(object)) {
             if (!trigger->Active())
                 continue;
-            seen.role = TBotKitchenView::kTrigger;
+            // A trigger that gives nothing is a stove's quality request; the others are tickets.
             seen.product = trigger->GetProductType();
+            seen.role = seen.product == kProductNone ? TBotKitchenView::kRequest : TBotKitchenView::kTrigger;
+        } else if (auto* button = dynamic_cast<TLRButton*>(object)) {
+            if (!button->Active())
+                continue;
+            seen.role = TBotKitchenView::kRequest; // a burner's request, answered by the click
+            seen.atOnce = true;
         } else if (auto* source = dynamic_cast<TLRSource*>(object)) {
             seen.role = TBotKitchenView::kSource;
             seen.product = source->GetProductType();
@@ -69,6 +83,25 @@ void LookAtKitchen(const TLRLevel& level, TBotView& view)
             seen.portions = tray->GetCount();
         } else if (object->GetObjectID() == kObjectTrashbin) {
             seen.role = TBotKitchenView::kTrashbin;
+        } else if (auto* holder = dynamic_cast<TLRHolder*>(object)) {
+            seen.role = TBotKitchenView::kHolder;
+            seen.dish = *holder->GetDish();
+        } else if (auto* board = dynamic_cast<TLRDishOfTheDay*>(object)) {
+            seen.role = TBotKitchenView::kDishOfTheDay;
+            seen.dish = *board->GetDish();
+            seen.portions = int(board->GetPortions());
+        } else if (auto* caller = dynamic_cast<TLRHelpCaller*>(object)) {
+            if (caller->GetState() != TLRHelpCaller::kReady)
+                continue;
+            seen.role = TBotKitchenView::kHelpCaller;
+        } else if (auto* jukebox = dynamic_cast<TLRJukeBox*>(object)) {
+            if (jukebox->GetState() != TLRJukeBox::kReady)
+                continue;
+            seen.role = TBotKitchenView::kJukebox;
+        } else if (auto* chili = dynamic_cast<TLRChili*>(object)) {
+            if (!chili->mReady)
+                continue;
+            seen.role = TBotKitchenView::kChili;
         } else {
             continue;
         }
@@ -128,7 +161,15 @@ TBotView TBotView::Look(const TLRLevel& level)
                 seen.order = seen.guest->GetOrder();
         }
         view.seats.push_back(seen);
+        if (!seen.order.empty())
+            view.orders.push_back({seat, seen.order, seen.hearts});
     }
+    // The car's plates while it waits at the window, first: a car that waits too long drives
+    // off with none of its plates paid.
+    if (TLRCarPlace* window = level.GetCarPlace())
+        if (const TLRCar* car = window->GetCar(); car && car->GetState() == TLRCar::kAtWindow)
+            for (const TLROrder& order : car->GetOrders())
+                view.orders.insert(view.orders.begin(), {window, order, car->GetMood()});
     LookAtKitchen(level, view);
     if (const TLRTansy* tansy = level.GetTansy()) {
         view.heroine = true;

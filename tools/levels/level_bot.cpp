@@ -41,8 +41,23 @@ void TLevelBot::Step(float dt)
     mFirstSeen.swap(seen);
     if (!HandFree())
         return;
-    if (!SeatAGroup(view) && view.heroine && !view.busy)
+    if (!SeatAGroup(view) && !AnswerAtOnce(view) && view.heroine && !view.busy)
         Serve(view);
+}
+
+bool TLevelBot::AnswerAtOnce(const TBotView& view)
+{
+    for (const TBotKitchenView& seen : view.kitchen) {
+        if (seen.role != TBotKitchenView::kRequest || !seen.atOnce)
+            continue;
+        // The granny goes to answer it; the bubble stays up until she is there.
+        const auto answered = mAnswered.find(seen.object);
+        if (answered != mAnswered.end() && mTime - answered->second < kAnswerRetry)
+            continue;
+        mAnswered[seen.object] = mTime;
+        return Send(seen.object);
+    }
+    return false;
 }
 
 void TLevelBot::Pressed()

@@ -1,8 +1,9 @@
 // TLevelBot: a headless player of the restaurant levels of worlds 2 to 6. Every frame it looks at
 // the level as a player sees it (TBotView) and, when its hand is free, acts through the mouse
 // door (TBotMouse) as a person would: it drags a waiting group from the line onto free seats,
-// choosing tables that fit the group and seats of the guests' colours, and sends the heroine on
-// her errands one click at a time (level_bot_kitchen.cpp). It presses the mouse no more than
+// choosing tables that fit the group and seats of the guests' colours, answers a burner's quality
+// request with a click, and sends the heroine on her errands one click at a time
+// (level_bot_kitchen.cpp), the car at the drive-through window served like a seat. It presses the mouse no more than
 // three times a second of game time (a drag is one press) and waits a moment after a group has
 // lined up before it reaches for it. Deterministic: the same level and seed play the same
 // game. Main thread only.
@@ -36,6 +37,8 @@ public:
     static constexpr float kClickGap = 1.0f / 3.0f; // three presses a second
     static constexpr float kReaction = 0.3f;        // a group is seen standing before it is taken
     static constexpr float kSeatRetry = 2.0f;       // a seat that refused a group is left alone so long
+    static constexpr float kAnswerRetry = 4.0f;     // a burner's request clicked is not clicked again so soon
+    static constexpr float kUnwantedWait = 3.0f;    // a clean dish no order wants is binned after so long
 
     TLevelBot(TLRLevel& level, TBotMouse& mouse);
 
@@ -51,6 +54,8 @@ public:
 private:
     // Drags a ready group onto the best free seats; true when the mouse was pressed.
     bool SeatAGroup(const TBotView& view);
+    // Clicks a burner's quality request, which needs no walk; true when the mouse was pressed.
+    bool AnswerAtOnce(const TBotView& view);
     // ---- the heroine's errands (level_bot_kitchen.cpp); each true when the mouse was pressed ----
     // One errand for the idle heroine, the most pressing first.
     bool Serve(const TBotView& view);
@@ -89,4 +94,6 @@ private:
     std::map<const TLRCustomerPlace*, float> mRefusedUntil;
     std::map<const TLRCustomerPlace*, CV50::TPoint> mDropPoints;
     std::map<const TLRObject*, CV50::TPoint> mObjectPoints;
+    std::map<const TLRObject*, float> mAnswered; // burners' requests, when they were clicked
+    float mUnwantedSince = -1.0f;                // since when a held dish is wanted by no order
 };

@@ -1,8 +1,12 @@
 // TLevelBot: the heroine's errands. Whenever she stands idle (no target, no check mark left) the
-// bot sends her on one errand, the most pressing first: throw away what nobody wants, serve a
-// finished dish, take a cooked product onto a dish on its way to an order before it burns, clear
-// a burnt stove, collect money, clear a dirty table, fetch the base a cooking product goes onto,
-// and keep the stations cooking what the waiting orders still lack. It weighs a pick-up by the
+// bot sends her on one errand, the most pressing first: throw away what nobody wants, spice and
+// serve a finished dish (at a seat or at the car's window), take the dish of the day or a shelf's
+// dish where an order wants it, take a cooked product or a crate's, place's or blender's onto a
+// dish on its way to an order before it burns or spoils, clear a burnt stove, answer a stove's
+// quality request, collect money, clear a dirty table, call the apprentice, play the juke box for
+// unhappy guests, fetch the base a cooking product goes onto, keep the stations and the cooks'
+// tickets going for what the waiting orders still lack, and park a dish on a free shelf when both
+// hands are full. A burner's request is answered by a click alone, whatever she is doing. It weighs a pick-up by the
 // kitchen's own rules (the cooking manager says which hand takes a product and whether it may),
 // as a player knows them.
 #include "levels/level_bot.h"
@@ -23,17 +27,19 @@ constexpr int kPointReach = 120;
 constexpr int kPointStep = 6;
 // A dish finished for an order counts this much more than its products.
 constexpr int kFinishedBonus = 10;
+// A car's plate is served before a seated guest's with up to this many hearts fewer.
+constexpr int kCarUrgency = 10;
+// The juke box is played for a seated guest with this many hearts or fewer.
+constexpr int kJukeboxHearts = 3;
 
 bool Dirty(const TLRDish& dish)
 {
     return dish.GetOrder().FindProduct(kProductDirtyPlate) || dish.GetOrder().FindProduct(kProductDirtyGlass);
 }
 
-// What the bin takes: dirty plates and glasses, and burnt food.
-bool ForTheBin(const TLRDish& dish)
+// Burnt food: a product named "..._bad".
+bool Burnt(const TLRDish& dish)
 {
-    if (Dirty(dish))
-        return true;
     for (const eProduct product : dish.GetOrder()) {
         const std::string name = Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
         if (name.size() > 4 && name.compare(name.size() - 4, 4, "_bad") == 0)
@@ -51,9 +57,41 @@ bool Take(const TLRDish (&hands)[2], eProduct product, TLRDish (&after)[2])
     return cooking && product != kProductNone && cooking->PerformAction(after[0], after[1], product, false);
 }
 
+// The hands after taking a whole dish (a shelf's, the board's) by the kitchen's rules: onto a
+// held dish, or into a free hand; false when she may not take it.
+bool TakeDish(const TLRDish (&hands)[2], const TLRDish& dish, TLRDish (&after)[2])
+{
+    TLRCookingManager* cooking = TLRCookingManager::GetInstance();
+    after[0] = hands[0];
+    after[1] = hands[1];
+    if (!cooking || dish.GetOrder().empty())
+        return false;
+    if (cooking->PerformAction(after[0], after[1], dish))
+        return true;
+    for (TLRDish& hand : after)
+        if (hand.GetOrder().empty()) {
+            hand = dish;
+            return true;
+        }
+    return false;
+}
+
+int Filled(const TLRDish (&hands)[2])
+{
+    return int(!hands[0].GetOrder().empty()) + int(!hands[1].GetOrder().empty());
+}
+
 const TLRStation* Station(const TBotKitchenView& seen)
 {
     return seen.role == TBotKitchenView::kStation ? dynamic_cast<const TLRStation*>(seen.object) : nullptr;
+}
+
+// Some waiting order is exactly this dish.
+bool Finished(const TBotView& view, const TLRDish& dish)
+{
+    return !dish.GetOrder().empty() && std::any_of(view.orders.begin(), view.orders.end(), [&dish](const TBotOrderView& o) {
+        return o.order.Compare(dish.GetOrder());
+    });
 }
 
 } // namespace
@@ -63,10 +101,10 @@ int TLevelBot::Value(const TBotView& view, const TLRDish (&hands)[2])
     int value = 0;
     for (const TLRDish& hand : hands) {
         int best = 0;
-        for (const TBotSeatView& seat : view.seats)
-            if (!hand.GetOrder().empty() && !seat.order.empty() && seat.order.Contain(hand.GetOrder()))
+        for (const TBotOrderView& wanted : view.orders)
+            if (!hand.GetOrder().empty() && wanted.order.Contain(hand.GetOrder()))
                 best = std::max(best, int(hand.GetOrder().size()) +
-                                          (seat.order.Compare(hand.GetOrder()) ? kFinishedBonus : 0));
+                                          (wanted.order.Compare(hand.GetOrder()) ? kFinishedBonus : 0));
         value += best;
     }
     return value;
@@ -76,8 +114,8 @@ bool TLevelBot::Wanted(const TBotView& view, const TLRDish& dish)
 {
     if (dish.GetOrder().empty() || Dirty(dish))
         return false;
-    for (const TBotSeatView& seat : view.seats)
-        if (!seat.order.empty() && seat.order.Contain(dish.GetOrder()))
+    for (const TBotOrderView& wanted : view.orders)
+        if (wanted.order.Contain(dish.GetOrder()))
             return true;
     // A raw product alone is on its way into a station.
     if (dish.GetOrder().size() == 1)
@@ -99,30 +137,66 @@ bool TLevelBot::Serve(const TBotView& view)
         return nullptr;
     };
 
-    // Dirty items and burnt food that nobody wants go into the bin (it takes nothing else).
-    if (const TBotKitchenView* bin = find(TBotKitchenView::kTrashbin))
-        for (const TLRDish& hand : hands)
-            if (ForTheBin(hand) && !Wanted(view, hand))
+    // Dirty items and burnt food go into the bin, and so does a dish no waiting order has wanted
+    // for a while (a guest's bubble is hidden for a moment while she reacts to a dish).
+    bool unwanted = false;
+    for (const TLRDish& hand : hands)
+        if (!hand.GetOrder().empty() && !Wanted(view, hand)) {
+            unwanted = true;
+            if (mUnwantedSince < 0.0f)
+                mUnwantedSince = mTime;
+            if (const TBotKitchenView* bin = find(TBotKitchenView::kTrashbin);
+                bin && (Dirty(hand) || Burnt(hand) || mTime - mUnwantedSince >= kUnwantedWait))
                 return Send(bin->object);
-    // A finished dish to the guest who has waited with the fewest hearts.
-    const TBotSeatView* serve = nullptr;
-    for (const TBotSeatView& seat : view.seats)
+        }
+    if (!unwanted)
+        mUnwantedSince = -1.0f;
+    // A finished dish gets the chili's spice when the shaker is ready, then goes to the guest (or
+    // the car) who has waited with the fewest hearts.
+    if (const TBotKitchenView* chili = find(TBotKitchenView::kChili); chili && mLevel.GetTansy())
         for (const TLRDish& hand : hands)
-            if (!seat.order.empty() && seat.order.Compare(hand.GetOrder()) && (!serve || seat.hearts < serve->hearts))
-                serve = &seat;
+            if (Finished(view, hand) && mLevel.GetTansy()->CanTakeChili(hand))
+                return Send(chili->object);
+    const TBotOrderView* serve = nullptr;
+    const auto urgency = [](const TBotOrderView& wanted) {
+        // A car drives off with none of its plates paid: it comes first.
+        return wanted.hearts - (wanted.at->GetObjectID() == kObjectCarPlace ? kCarUrgency : 0);
+    };
+    for (const TBotOrderView& wanted : view.orders)
+        for (const TLRDish& hand : hands)
+            if (wanted.order.Compare(hand.GetOrder()) && (!serve || urgency(wanted) < urgency(*serve)))
+                serve = &wanted;
     if (serve)
-        return Send(serve->seat);
-    // A cooked product onto a dish on its way to an order, before it burns.
+        return Send(serve->at);
+    // The board's dish of the day, or a shelf's dish, where a waiting order wants it.
     const int now = Value(view, hands);
     for (const TBotKitchenView& seen : view.kitchen) {
         TLRDish after[2];
-        if (seen.ready && Take(hands, seen.product, after) && Value(view, after) > now)
+        const bool offered = seen.role == TBotKitchenView::kHolder ||
+                             (seen.role == TBotKitchenView::kDishOfTheDay && seen.portions > 0);
+        // As a whole dish for an order, or joining a held one: a parked dish is not fetched back
+        // only to be parked again.
+        if (offered && TakeDish(hands, seen.dish, after) && Value(view, after) > now &&
+            (Filled(after) == Filled(hands) || Finished(view, seen.dish)))
+            return Send(seen.object);
+    }
+    // A cooked product onto a dish on its way to an order, before it burns; a crate's, place's or
+    // blender's product when it finishes an order's dish or joins a held one.
+    for (const TBotKitchenView& seen : view.kitchen) {
+        TLRDish after[2];
+        const bool fromSource = seen.role == TBotKitchenView::kSource && seen.product != kProductNone;
+        if (!(seen.ready || fromSource) || !Take(hands, seen.product, after) || Value(view, after) <= now)
+            continue;
+        if (seen.ready || Filled(after) == Filled(hands) || Finished(view, after[0]) || Finished(view, after[1]))
             return Send(seen.object);
     }
     if (freeHand)
         for (const TBotKitchenView& seen : view.kitchen)
             if (seen.burnt)
                 return Send(seen.object); // the burnt product off the stove, then into the bin
+    // A stove's quality request, while it is up.
+    if (const TBotKitchenView* request = find(TBotKitchenView::kRequest); request && !request->atOnce)
+        return Send(request->object);
     // Both hands full: a raw product goes into a free station that cooks it, so a hand is free.
     if (!freeHand)
         for (const TLRDish& hand : hands)
@@ -138,6 +212,13 @@ bool TLevelBot::Serve(const TBotView& view)
         for (const TBotSeatView& seat : view.seats)
             if (seat.dirty)
                 return Send(seat.seat);
+    // The apprentice while guests wait; the juke box when a guest is down to a few hearts.
+    if (const TBotKitchenView* caller = find(TBotKitchenView::kHelpCaller); caller && !view.orders.empty())
+        return Send(caller->object);
+    if (const TBotKitchenView* jukebox = find(TBotKitchenView::kJukebox))
+        for (const TBotSeatView& seat : view.seats)
+            if (seat.guest && seat.hearts <= kJukeboxHearts)
+                return Send(jukebox->object);
     // The base a cooked or cooking product goes onto, while no held dish waits for it. With a
     // hand already full only for a product cooked now: a base cannot be thrown away, and two
     // bases waiting for products that burn meanwhile would leave no hand to clear the stove.
@@ -150,8 +231,10 @@ bool TLevelBot::Serve(const TBotView& view)
             continue; // a held dish takes it already
         for (const TBotKitchenView& source : view.kitchen) {
             TLRDish based[2], finished[2];
+            // The product must go onto the base, not into a hand of its own.
             if (source.role == TBotKitchenView::kSource && Take(hands, source.product, based) &&
-                Value(view, based) > now && Take(based, coming.product, finished) && Value(view, finished) > Value(view, based))
+                Value(view, based) > now && Take(based, coming.product, finished) &&
+                Filled(finished) == Filled(based) && Value(view, finished) > Value(view, based))
                 return Send(source.object);
         }
     }
@@ -167,41 +250,76 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
                 return true;
         return false;
     };
-    for (const TBotSeatView& seat : view.seats) {
-        for (const eProduct product : seat.order) {
-            // Products a crate gives are fetched when a dish needs them; the rest is cooked.
+    for (const TBotOrderView& wanted : view.orders) {
+        for (const eProduct product : wanted.order) {
+            // Products a crate gives are fetched when a dish needs them; the rest is cooked at a
+            // station or made by a cook from her ticket.
             const auto madeAt = std::find_if(view.kitchen.begin(), view.kitchen.end(), [&](const TBotKitchenView& seen) {
                 const TLRStation* station = Station(seen);
                 return station && station->IsProductType(product);
             });
-            if (madeAt == view.kitchen.end())
+            const auto ticket = std::find_if(view.kitchen.begin(), view.kitchen.end(), [&](const TBotKitchenView& seen) {
+                return seen.role == TBotKitchenView::kTrigger &&
+                       (seen.product == product ||
+                        (madeAt != view.kitchen.end() && Station(*madeAt)->WhatNeed(product) == seen.product));
+            });
+            if (madeAt == view.kitchen.end() && ticket == view.kitchen.end())
                 continue;
-            // How many orders lack it, against what is held, cooking, cooked or ordered from a cook.
+            const eProduct raw = madeAt != view.kitchen.end() ? Station(*madeAt)->WhatNeed(product) : product;
+            // How many orders lack it, against what is held, cooking, cooked, lying on a cook's
+            // place or ordered from a cook.
             int demand = 0, supply = 0;
-            for (const TBotSeatView& other : view.seats)
+            for (const TBotOrderView& other : view.orders)
                 demand += other.order.FindProduct(product);
             for (const TLRDish& hand : hands)
                 supply += hand.GetOrder().FindProduct(product) ||
-                          (hand.GetOrder().size() == 1 && Station(*madeAt)->WhatNeed(product) == *hand.GetOrder().begin());
+                          (raw != kProductNone && hand.GetOrder().size() == 1 && raw == *hand.GetOrder().begin());
             for (const TBotKitchenView& seen : view.kitchen) {
-                supply += seen.role == TBotKitchenView::kStation && seen.product == product;
-                if (seen.role == TBotKitchenView::kTrigger && Station(*madeAt)->WhatNeed(product) == seen.product)
+                supply += (seen.role == TBotKitchenView::kStation || seen.role == TBotKitchenView::kSource) &&
+                          seen.product == product;
+                if (seen.role == TBotKitchenView::kTrigger && seen.product == raw)
                     supply += seen.queued;
             }
             if (demand <= supply)
                 continue;
+            if (madeAt == view.kitchen.end()) {
+                // The cook makes the finished product: her ticket.
+                return Send(ticket->object);
+            }
             for (const TBotKitchenView& seen : view.kitchen) {
                 const TLRStation* station = Station(seen);
                 if (!station || !station->IsProductType(product) || seen.working || !station->IsEmpty())
                     continue;
-                const eProduct raw = station->WhatNeed(product);
-                if (holdsOnly(raw))
+                // A station that needs nothing (the drinks dispenser) starts with a click.
+                if (raw == kProductNone || holdsOnly(raw))
                     return Send(seen.object);
                 if (Fetch(view, raw, freeHand))
                     return true;
             }
         }
     }
+    // A dish made from the crates alone (bread with sauce) is started from its first product.
+    const int now = Value(view, hands);
+    for (const TBotOrderView& wanted : view.orders) {
+        const auto inACrate = [&view](eProduct product) {
+            return std::any_of(view.kitchen.begin(), view.kitchen.end(), [product](const TBotKitchenView& seen) {
+                return seen.role == TBotKitchenView::kSource && seen.product == product;
+            });
+        };
+        if (!freeHand || !std::all_of(wanted.order.begin(), wanted.order.end(), inACrate))
+            continue;
+        for (const TBotKitchenView& source : view.kitchen) {
+            TLRDish after[2];
+            if (source.role == TBotKitchenView::kSource && wanted.order.FindProduct(source.product) &&
+                Take(hands, source.product, after) && Value(view, after) > now)
+                return Send(source.object);
+        }
+    }
+    // Both hands full and nothing to do with them: a dish waits on a free shelf.
+    if (!freeHand)
+        for (const TBotKitchenView& shelf : view.kitchen)
+            if (shelf.role == TBotKitchenView::kHolder && shelf.dish.GetOrder().empty())
+                return Send(shelf.object);
     return false;
 }
 

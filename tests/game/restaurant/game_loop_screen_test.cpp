@@ -187,24 +187,11 @@ TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTh
 // shown first.
 TEST_F(GameLoopScreenTest, TryingLevelTwelveAgainGoesThroughTheMiniGameAfterAPendingMedal)
 {
-    // The log ride's second level, as its first where the pack has none yet.
-    const std::filesystem::path pack = mRoot / "resources/assets/config/levels/pack2.xml";
-    std::ifstream in(pack);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.find("<level2") == std::string::npos) {
-        const size_t from = text.find("<level1"), to = text.find("</level1>") + 9;
-        std::string second = text.substr(from, to - from);
-        second.replace(1, 6, "level2");
-        second.replace(second.size() - 7, 6, "level2");
-        text.insert(text.find("</levels>"), second);
-        std::filesystem::remove(pack);
-        std::ofstream(pack) << text;
-    }
     TLRGameLoop* loop = StartThroughTheLoader(12);
     ASSERT_NE(loop, nullptr);
-    TUserData::GetInstance()->mLevelGoal = 100;
+    TUserData::GetInstance()->mLevelGoal = 100; // out of reach: the level closes at once, failed
+    TUserData::GetInstance()->mLevelTime = 0.1f;
     PlayFromTheStartPanel();
-    TUserData::GetInstance()->mLevelTime = 0.1f; // closing time before the first guest comes
     ASSERT_TRUE(StepUntil([this] { return FailPanel() && !FailPanel()->IsEntering(); }));
     Run("LR_HideFailPanel()");
     ASSERT_TRUE(StepUntil([this] { return !FailPanel(); }));

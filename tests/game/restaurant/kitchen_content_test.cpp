@@ -290,7 +290,8 @@ TEST_F(GranniesContentTest, TheGoldMinesGrannyCooksTheBeansOnHerBurners)
     auto* granny = Find<TLRGranny>(level);
     ASSERT_NE(granny, nullptr);
     ASSERT_EQ(granny->GetBurners().size(), 2u) << "the second burner bought";
-    EXPECT_FALSE(granny->GetOrderButtons()[0].trigger->Active()) << "the first beans not bought";
+    // The first beans are the level's to grant (its tutorial teaches them); the second are bought.
+    EXPECT_EQ(granny->GetOrderButtons()[0].trigger->Active(), runner.GetUser().mCurrentRecord.mUpgVegetProd1 > 0);
     EXPECT_TRUE(granny->GetOrderButtons()[1].trigger->Active()) << "the second beans bought";
     EXPECT_TRUE(granny->GetBurners()[0].primus->IsRawType(kProductBeans2Raw));
     const std::string log = debug.Take();

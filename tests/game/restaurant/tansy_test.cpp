@@ -586,47 +586,64 @@ TEST_F(TansyTest, PowerUpsSpeedHerUpAndCheerTheGuests)
     EXPECT_FALSE(mTansy->GetSpeedSprite()->IsVisible());
 }
 
-// Every cell she or the apprentice must reach on the log ride is connected to her start.
-TEST(TansyContent, TheLogRidesFloorReachesEveryControlPoint)
+// Every cell she or the apprentice must reach in each world is connected to her start: the
+// control points of the world's objects, the seats its packs give, the apprentice's home and exit.
+TEST(TansyContent, EachWorldsFloorReachesEveryControlPoint)
 {
     const std::filesystem::path assets = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-    TiXmlDocument path;
-    ASSERT_TRUE(path.LoadFile((assets / "config/levels/path2.xml").string().c_str()));
-    TWalkGrid grid;
-    grid.Load(path.RootElement());
+    const std::pair<int, const char*> worlds[] = {
+        {2, "log_ride"}, {3, "haunted_house"}, {4, "submarine"}, {5, "tree_top"}, {6, "gold_mine"}};
+    for (const auto& [world, folder] : worlds) {
+        SCOPED_TRACE(folder);
+        TiXmlDocument path;
+        const std::string pathFile = "config/levels/path" + std::to_string(world) + ".xml";
+        ASSERT_TRUE(path.LoadFile((assets / pathFile).string().c_str()));
+        TWalkGrid grid;
+        grid.Load(path.RootElement());
 
-    std::vector<std::pair<std::string, TPoint>> goals = {{"apprentice home", {56, 22}}, {"apprentice exit", {69, 27}}};
-    const auto collect = [&goals](const TiXmlElement* element, const std::string& file, auto& self) -> void {
-        for (; element; element = element->NextSiblingElement()) {
-            if (const char* point = element->Attribute("control_pnt")) {
-                int x = 0, y = 0;
-                sscanf(point, "%d%*[ ,]%d", &x, &y);
-                goals.push_back({file + " " + element->Value(), {x, y}});
-            } else if (std::string(element->Value()) == "trigger") {
-                // A trigger she must walk to (a stove's quality answer) without a cell would send her to (0, 0).
-                goals.push_back({file + " trigger without control_pnt", {0, 0}});
+        std::vector<std::pair<std::string, TPoint>> goals = {{"apprentice home", {56, 22}},
+                                                             {"apprentice exit", {69, 27}}};
+        const auto collect = [&goals](const TiXmlElement* element, const std::string& file, auto& self) -> void {
+            for (; element; element = element->NextSiblingElement()) {
+                if (const char* point = element->Attribute("control_pnt")) {
+                    int x = 0, y = 0;
+                    sscanf(point, "%d%*[ ,]%d", &x, &y);
+                    goals.push_back({file + " " + element->Value(), {x, y}});
+                } else if (std::string(element->Value()) == "trigger") {
+                    // A trigger she must walk to (a stove's quality answer) without a cell would send her to (0, 0).
+                    goals.push_back({file + " trigger without control_pnt", {0, 0}});
+                }
+                if (std::string(element->Value()) == "places")
+                    for (const TiXmlElement* place = element->FirstChildElement(); place;
+                         place = place->NextSiblingElement()) {
+                        int x = -1, y = -1; // a seat without its cell is off the grid
+                        place->QueryIntAttribute("x", &x);
+                        place->QueryIntAttribute("y", &y);
+                        goals.push_back({file + " seat", {x, y}});
+                    }
+                self(element->FirstChildElement(), file, self);
             }
-            if (std::string(element->Value()) == "places")
-                for (const TiXmlElement* place = element->FirstChildElement(); place; place = place->NextSiblingElement())
-                    goals.push_back({file + " seat", {atoi(place->Attribute("x")), atoi(place->Attribute("y"))}});
-            self(element->FirstChildElement(), file, self);
+        };
+        std::vector<std::filesystem::path> files;
+        for (const char* pack : {"config/levels/pack", "config/levels/pack_expert"}) {
+            const std::filesystem::path file = assets / (pack + std::to_string(world) + ".xml");
+            if (std::filesystem::exists(file))
+                files.push_back(file);
         }
-    };
-    std::vector<std::filesystem::path> files = {assets / "config/levels/pack2.xml",
-                                                assets / "config/levels/pack_expert2.xml"};
-    for (const auto& entry : std::filesystem::directory_iterator(assets / "config/log_ride"))
-        if (entry.path().filename().string().rfind("o_", 0) == 0)
-            files.push_back(entry.path());
-    for (const auto& file : files) {
-        TiXmlDocument document;
-        ASSERT_TRUE(document.LoadFile(file.string().c_str())) << file;
-        collect(document.RootElement(), file.filename().string(), collect);
-    }
-    ASSERT_GT(goals.size(), 20u);
-    for (const auto& [name, cell] : goals) {
-        std::list<TVec2> route;
-        EXPECT_TRUE(grid.IsWalkable(cell)) << name << " (" << cell.x << ", " << cell.y << ")";
-        EXPECT_TRUE(grid.CalcPath(TLRTansy::StartCell(2), cell, route)) << name;
+        for (const auto& entry : std::filesystem::directory_iterator(assets / "config" / folder))
+            if (entry.path().filename().string().rfind("o_", 0) == 0)
+                files.push_back(entry.path());
+        for (const auto& file : files) {
+            TiXmlDocument document;
+            ASSERT_TRUE(document.LoadFile(file.string().c_str())) << file;
+            collect(document.RootElement(), file.filename().string(), collect);
+        }
+        ASSERT_GT(goals.size(), 20u);
+        for (const auto& [name, cell] : goals) {
+            std::list<TVec2> route;
+            EXPECT_TRUE(grid.IsWalkable(cell)) << name << " (" << cell.x << ", " << cell.y << ")";
+            EXPECT_TRUE(grid.CalcPath(TLRTansy::StartCell(world), cell, route)) << name;
+        }
     }
 }
 

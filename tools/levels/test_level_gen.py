@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Checks the level generator on the real design tables.
+
+Usage: test_level_gen.py TABLES_FOLDER
+- The same tables give the same bytes twice.
+- Every tutorial level of worlds 2 to 6 meets its chain: the guests the chain forces in come
+  first and order what its steps teach, with the equipment those steps use.
+- A row that breaks a rule stops the generator with one "ERROR: " line naming the level.
+"""
+import glob
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_gen.py")
+
+
+def generate(folder, tables):
+    return subprocess.run([sys.executable, GENERATOR, folder] + tables, capture_output=True, text=True, check=False)
+
+
+def groups(level):
+    """The walking groups of a level in arrival order: (type, bonus, [orders of its members])."""
+    entries = list(level.find("line1"))
+    out, index = [], 0
+    while index < len(entries):
+        first = entries[index]
+        count = int(first.get("count"))
+        orders = [int(entry.get("order_1")) for entry in entries[index:index + count]]
+        out.append((int(first.get("type")), int(first.get("bonus")), orders))
+        index += count
+    return out
+
+
+def grants(level):
+    return {name for name, value in level.attrib.items() if name.startswith("is_") and int(value) > 0}
+
+
+# The story chains: world, level, what the chain needs of the level's first groups and grants.
+CHAINS = [
+    ("log ride soup, then sandwich", 2, 1, lambda g: g[0][2][0] == 5 and g[1][2][0] == 17,
+     {"is_mc_prod1", "is_mr_prod1", "is_main_right_st1"}),
+    ("celebrity with the speed bonus", 2, 2, lambda g: any(t == 3 and b == 2 for t, b, _ in g[:2]), set()),
+    ("female celebrity", 2, 8, lambda g: g[0][0] == 4, set()),
+    ("haunted house eyes, then pasta", 3, 1, lambda g: g[0][2][0] in (10, 11) and g[1][2][0] in (8, 9),
+     {"is_mr_prod1", "is_ml_prod1", "is_main_right_st1", "is_souse1"}),
+    ("mascot", 3, 2, lambda g: g[0][0] == 5, set()),
+    ("submarine ham, then the cooked sandwich", 4, 1, lambda g: g[0][2][0] in (8, 14) and g[1][2][0] in (7, 13),
+     {"is_ml_prod1", "is_mr_prod1", "is_mr_prod2", "is_mc_prod2", "is_main_right_st1"}),
+    ("guest on the phone", 4, 2, lambda g: g[0][0] == 0, set()),
+    ("student", 4, 6, lambda g: g[0][0] == 1, set()),
+    ("tree tops: two stoves", 5, 1, lambda g: g[0][2][0] in (22, 25),
+     {"is_ml_prod1", "is_mr_prod1", "is_main_right_st1", "is_main_right_st2"}),
+    ("bookworm", 5, 2, lambda g: g[0][0] == 2, set()),
+    ("gold mine beans with biscuit and sauce", 6, 1, lambda g: g[0][2][0] in (8, 9, 11, 12),
+     {"is_mc_prod1", "is_souse1"}),
+]
+
+
+def broken(table, number, change):
+    """A copy of the table whose level has one fault."""
+    table = json.loads(json.dumps(table))
+    change(table["levels"][number - 1])
+    return table
+
+
+def main():
+    tables = sorted(glob.glob(os.path.join(sys.argv[1], "world*.json")))
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch:
+        first, second = os.path.join(scratch, "a"), os.path.join(scratch, "b")
+        for folder in (first, second):
+            done = generate(folder, tables)
+            if done.returncode:
+                print(done.stderr)
+                return 1
+        for name in sorted(os.listdir(first)):
+            with open(os.path.join(first, name), "rb") as a, open(os.path.join(second, name), "rb") as b:
+                if a.read() != b.read():
+                    failures.append(f"{name} differs between two runs on the same table")
+
+        for what, world, number, first_groups, needs in CHAINS:
+            level = ET.parse(os.path.join(first, f"pack{world}.xml")).getroot().find(f"level{number}")
+            if not first_groups(groups(level)):
+                failures.append(f"world {world} level {number}: the {what} chain's guests do not come first")
+            if not needs <= grants(level):
+                failures.append(f"world {world} level {number}: the {what} chain needs {sorted(needs - grants(level))}")
+
+        with open(os.path.join(sys.argv[1], "world2.json"), encoding="utf-8") as f:
+            table = json.load(f)
+        faults = [
+            ("an order the grants do not make", 3, lambda row: row.update(dishes=[8]), "level 3: line1: order 8 needs"),
+            ("guests after closing time", 4, lambda row: row.update(gap=[60, 70]), "level 4: line1: the last group arrives"),
+            ("seven seats", 5, lambda row: row.update(seats=7), "level 5: places: 7 seats"),
+            ("a car with four orders", 6, lambda row: row.update(cars=1, car_orders=4), "level 6: line7: a car takes 1 to 3"),
+            ("a goal at the expert goal", 2, lambda row: row.update(bot={"casual": 1, "expert": 1}),
+             "level 2: casual goal 5 is not below"),
+            ("an unknown grant", 7, lambda row: row.update(grants={"is_rocket": 1}), "level 7: grants: unknown"),
+        ]
+        for what, number, change, expected in faults:
+            path = os.path.join(scratch, "broken.json")
+            with open(path, "w", encoding="utf-8") as f:
+                json.dump(broken(table, number, change), f)
+            done = generate(os.path.join(scratch, "out"), [path])
+            lines = done.stderr.strip().splitlines()
+            if done.returncode != 1 or len(lines) != 1 or not lines[0].startswith("ERROR: ") or expected not in lines[0]:
+                failures.append(f"{what}: expected one ERROR line with '{expected}', got {done.returncode}: {done.stderr!r}")
+
+    for failure in failures:
+        print(f"FAIL: {failure}")
+    checks = 1 + len(CHAINS) + len(faults)
+    print(f"{checks - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
