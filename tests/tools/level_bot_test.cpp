@@ -39,6 +39,8 @@ private:
 
 // The level's 150 s and time for the last guests to pay and leave.
 constexpr long kLevelFrames = 60L * 60 * 4;
+// The longer levels of worlds 3 to 6 (up to 200 s) and their last guests.
+constexpr long kLongLevelFrames = 60L * 60 * 6;
 
 class LevelBotTest : public platformtest::ScratchHomeTest {
 protected:
@@ -122,7 +124,7 @@ TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
         TLevelBot bot(level, mouse);
         int carsServed = 0;
         bool leavingHappy = false;
-        for (; frame < kLevelFrames && !level.Finished(); ++frame) {
+        for (; frame < kLongLevelFrames && !level.Finished(); ++frame) {
             bot.Step(TLRLevelRunner::kFrameTime);
             runner.Frame();
             const TLRCar* car = level.GetCarPlace() ? level.GetCarPlace()->GetCar() : nullptr;
