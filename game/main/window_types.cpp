@@ -18,6 +18,9 @@
 #include "minigames/stacker/panel_status.h"
 #include "minigames/stacker/panels.h"
 #include "minigames/tutorial_panel.h"
+#include "pirate/screen/game_loop.h"
+#include "pirate/screen/panel_tutorial.h"
+#include "pirate/screen/panels.h"
 #include "restaurant/screen/game_loop.h"
 #include "restaurant/screen/panel_end.h"
 #include "restaurant/screen/panel_start.h"
@@ -94,6 +97,12 @@ const TWindowTypeRow kWindowTypes[] = {
     {"LR_PanelTutorial", &TLRTutorialPanel::ClassId, &TLRTutorialPanelDynamicCreate},
     {"LR_PanelWin", &TLRPanelWin::ClassId, &TLRPanelWinDynamicCreate},
     {"LR_PanelFail", &TLRPanelFail::ClassId, &TLRPanelFailDynamicCreate},
+    {"PS_GameLoop", &TPSGameLoop::ClassId, &TPSGameLoopDynamicCreate},
+    {"PS_PanelStatus", &TPSPanelStatus::ClassId, &TPSPanelStatusDynamicCreate},
+    {"PS_PanelStart", &TPSPanelStart::ClassId, &TPSPanelStartDynamicCreate},
+    {"PS_PanelTutorial", &TPSPanelTutorial::ClassId, &TPSPanelTutorialDynamicCreate},
+    {"PS_PanelWin", &TPSPanelWin::ClassId, &TPSPanelWinDynamicCreate},
+    {"PS_PanelFail", &TPSPanelFail::ClassId, &TPSPanelFailDynamicCreate},
     {"SHShopLoop", &TSHShopLoop::ClassId, &TSHShopLoopDynamicCreate},
     {"SHPanelBuy", &TSHPanelBuy::ClassId, &TSHPanelBuyDynamicCreate},
     {"SHPanelTutorial", &TSHPanelTutorial::ClassId, &TSHPanelTutorialDynamicCreate},

@@ -65,7 +65,8 @@ protected:
                    "<customer1 type=\"1\" color=\"3\" time=\"1\" abs_time=\"1\" order_1=\"2\" order_2=\"7\" "
                    "order_3=\"4\"/></line7></level2></levels>\n";
         for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua", "scripts/medals.lua",
-                                   "scripts/log_ride", "scripts/pause_panel.lua"})
+                                   "scripts/log_ride", "scripts/pause_panel.lua", "scripts/restaurant_panel_kit.lua",
+                                   "scripts/pirate_ship"})
             LinkBuilt(script);
         std::ofstream(assets / "scripts/mainloop.lua") << "return function() end\n";
         std::ofstream(assets / "scripts/tomap.lua")
@@ -96,18 +97,27 @@ protected:
     // The map, then its casual button, as the player goes; null when the game loop never opens.
     TLRGameLoop* StartFromTheMap(unsigned level)
     {
+        OpenFromTheMap(level, [this] { return GameLoop() && GameLoop()->GetLevel(); });
+        return GameLoop();
+    }
+    // The same for any game loop: frames until it is open.
+    template <class F>
+    bool OpenFromTheMap(unsigned level, F opened)
+    {
         SetProgress(level);
         Run("return function() DoModal('scripts/tomap.lua') end");
         if (!StepUntil([this] { return Find("map") != nullptr; }))
-            return nullptr;
-        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp}) {
-            TEvent event;
-            event.mType = type;
-            event.mPoint = TPoint(kCasualX, kCasualY);
-            qnEvent(event);
-        }
-        StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); });
-        return GameLoop();
+            return false;
+        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp})
+            Mouse(type, TPoint(kCasualX, kCasualY));
+        return StepUntil(opened);
+    }
+    static void Mouse(int type, TPoint at)
+    {
+        TEvent event;
+        event.mType = type;
+        event.mPoint = at;
+        qnEvent(event);
     }
 
     // Straight through the loader, for the worlds the map does not open yet (without the medal
