@@ -13,6 +13,7 @@
 #include "pirate/place_holder.h"
 #include "pirate/plate.h"
 #include "pirate/score_sys.h"
+#include "pirate/sprites.h"
 #include "render/animated_sprite.h"
 #include "shell/metrics.h"
 #include "shell/statistics.h"

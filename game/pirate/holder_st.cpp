@@ -9,15 +9,6 @@
 
 #include <tinyxml.h>
 
-namespace {
-
-bool Parkable(int code)
-{
-    return code > PSCode::kDirtyPlate && code % PSCode::kSauce1 != 0;
-}
-
-} // namespace
-
 std::unique_ptr<TPSHolderSt> TPSHolderSt::Create(int number)
 {
     const TiXmlElement* holder =
@@ -79,7 +70,7 @@ bool TPSHolderSt::AquireTansyItem(sPSItemInfo& first, sPSItemInfo& second, bool 
 {
     if (mDisplay->GetItem().code != 0)
         return false;
-    sPSItemInfo* hand = Parkable(first.code) ? &first : Parkable(second.code) ? &second : nullptr;
+    sPSItemInfo* hand = Takes(first.code) ? &first : Takes(second.code) ? &second : nullptr;
     if (!hand)
         return false;
     // A check runs on copies of the hands: they show what the take would leave.

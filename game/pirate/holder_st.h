@@ -33,6 +33,9 @@ public:
     // sauce; false when occupied or when no hand qualifies.
     bool AquireTansyItem(sPSItemInfo& first, sPSItemInfo& second, bool checkOnly) override;
     bool IsAIReady() override { return true; }
+    // Whether a free holder parks an item of that code: anything but nothing, a dirty dish or a
+    // bare sauce.
+    static bool Takes(int code) { return code > PSCode::kDirtyPlate && code % PSCode::kSauce1 != 0; }
     // Removes one of each component of the parked item from the apprentice's wanted codes.
     void FilterApprenticeList(std::list<int>& wanted) override;
 

@@ -1,6 +1,10 @@
 """The pirate ship's kitchen files (config/pirate_ship/o_*.xml), checked beyond their names: every
 clickable object has a hit polygon of at least three vertices and a control point, and every item
-code a supply hands out (or a dish-of-the-day counter is named after) is a code of world 1.
+code a supply hands out (or a dish-of-the-day counter is named after) is a code of world 1. The
+fryers' and grills' times leave room for their bars and requests (an overcooking bar needs more
+than 7 seconds, the speed upgrade must leave some cooking, a request and its wait end before the
+cooking, with either bakeware), the cook and the heroine walk, and the heroine's depth layers
+rise down the screen.
 """
 import os
 import re
@@ -39,8 +43,80 @@ def _placed(element):
     return place if place is not None else element
 
 
+# The fryers' and grills' item slots in use.
+STATION_SLOTS = {"o_main_left.xml": ("01", "02"), "o_main_right.xml": ("01",)}
+
+
+def _number(element, name):
+    try:
+        return float(element.get(name, "0"))
+    except ValueError:
+        return 0.0
+
+
+def _station_problems(name, root):
+    found = []
+    common = root.find("common")
+    if common is None:
+        return [("common", "is missing")]
+    if root.find("bbox_station") is None or len(root.find("bbox_station").attrib) // 2 < 3:
+        found.append(("bbox_station", "has no hit polygon of three vertices"))
+    decrease = _number(common, "upg_time_decrease")
+    delay = _number(common, "operation_delay_time_max")
+    waits = (_number(common, "operation_wait_time"), _number(common, "upg_operation_wait_time"))
+    for slot in STATION_SLOTS[name]:
+        cook, bad = _number(common, f"cook_time_item{slot}"), _number(common, f"bad_time_item{slot}")
+        if bad <= 7:
+            found.append(("common", f"bad_time_item{slot} {bad:g} is not above 7"))
+        if cook <= decrease:
+            found.append(("common", f"cook_time_item{slot} {cook:g} is not above upg_time_decrease {decrease:g}"))
+        for wait, upgraded in zip(waits, (cook, cook - decrease)):
+            if delay + wait >= upgraded:
+                found.append(("common", f"a request ({delay:g} + {wait:g} s) outlasts cooking of {upgraded:g} s"))
+    for element in root:
+        if element.tag.startswith("station") and (element.get("control_pnt_x") is None
+                                                   or element.get("control_pnt_y") is None):
+            found.append((element.tag, "has no control point"))
+    return found
+
+
+def _centre_problems(root):
+    cook = root.find("cook")
+    if cook is None:
+        return [("cook", "is missing")]
+    found = []
+    if _number(cook, "speed") <= 0:
+        found.append(("cook", "does not walk (speed)"))
+    bbox = root.find("bbox_item_place")
+    if bbox is None or len(bbox.attrib) // 2 < 3:
+        found.append(("bbox_item_place", "has no hit polygon of three vertices"))
+    return found
+
+
+def _tansy_problems(root):
+    found = []
+    if _number(root, "speed") <= 0:
+        found.append((root.tag, "does not walk (speed)"))
+    layers = root.find("layers")
+    ys = []
+    for n in range(1, 1000):
+        entry = layers.find(f"layer{n}") if layers is not None else None
+        if entry is None:
+            break
+        ys.append(_number(entry, "y"))
+    if any(later <= earlier for earlier, later in zip(ys, ys[1:])):
+        found.append(("layers", "do not rise down the screen (y ascending)"))
+    return found
+
+
 def problems(name, root):
     """The faults of one kitchen file, as (element name, problem) pairs."""
+    if name in STATION_SLOTS:
+        return _station_problems(name, root)
+    if name == "o_main_center.xml":
+        return _centre_problems(root)
+    if name == "c_tansy.xml":
+        return _tansy_problems(root)
     where = OBJECT_FILES.get(name)
     if where is None:
         return []

@@ -5,7 +5,7 @@ Usage: test_validate.py FIXTURE_DIR BUILT_ASSETS_DIR
 The fixture's XML files are copied beside a real built picture and a real built sound cut
 short, then the validator must report exactly the missing picture, the truncated Ogg, the XML
 that does not parse, the kitchen of a world breaking its rules, a kitchen object's time of 0, a
-rollercoaster without a car picture and the faults of a pirate kitchen file, each with the file
+rollercoaster without a car picture and the faults of two pirate kitchen files, each with the file
 that names it, and nothing else.
 """
 import os
@@ -21,6 +21,7 @@ EXPECTED = [
     "ERROR: config/log_ride/items.xml: no item for the product 'meat'",
     "ERROR: config/log_ride/o_stove.xml: level1 can be clicked but has no control_pnt",
     "ERROR: config/log_ride/o_stove.xml: level2 warns of the burn after it happens",
+    "ERROR: config/pirate_ship/o_main_left.xml: <common> bad_time_item01 5 is not above 7",
     "ERROR: config/pirate_ship/o_supply_st.xml: <raw_left_1> has no control point",
     "ERROR: config/pirate_ship/o_supply_st.xml: <raw_left_1> has no hit polygon of three vertices (bbox)",
     "ERROR: config/pirate_ship/o_supply_st.xml: <souse_3> names item code 3000000, which world 1 does not have",

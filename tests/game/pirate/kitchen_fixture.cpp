@@ -34,6 +34,7 @@ void PSKitchenTest::TearDown()
     TStorage<cFxQuality>::DestroyAll();
     TStorage<TFHFXSnowflake>::DestroyAll();
     TStorage<TFHFXColoredParticle>::DestroyAll();
+    TStorage<TFHFXParticle>::DestroyAll();
     TStorage<TFHFlyText>::DestroyAll();
     CV50::TDisplay::GetInstance()->CloseWindow();
     mRunner.reset();

@@ -70,13 +70,14 @@ TEST_F(PSKitchenObjects, TheKitchenIsBuiltInTheLevelsOrderFromTheOwnedUpgrades)
     const std::vector<int> expected = {kPSCoffee, kPSCola, kPSCola, kPSSupply, kPSDishDay, kPSSupply, kPSSupply,
                                        kPSSupply, kPSSupply, kPSSupply, kPSSupply, kPSSupply, kPSSupply,
                                        kPSSupply, kPSSupply, kPSSupply, kPSSupply, kPSSupply, kPSHolder,
-                                       kPSHolder, kPSTrash};
+                                       kPSHolder, kPSTrash, kPSCook, kPSItemPlace, kPSTansy, kPSApprentice};
     EXPECT_EQ(kitchen->Kinds(), expected);
     EXPECT_NE(kitchen->rightCola->GetBarrelSprite(), kitchen->leftCola->GetBarrelSprite());
     EXPECT_EQ(kitchen->rightCola->GetBarrelSprite(), nullptr);
 
-    // Nothing owned: the batter box and the bin alone.
-    EXPECT_EQ(BuildKitchen(TLevelData())->Kinds(), (std::vector<int>{kPSSupply, kPSTrash}));
+    // Nothing owned: the batter box, the bin, the cook with one place and the heroine and her apprentice.
+    EXPECT_EQ(BuildKitchen(TLevelData())->Kinds(),
+              (std::vector<int>{kPSSupply, kPSTrash, kPSCook, kPSItemPlace, kPSTansy, kPSApprentice}));
 }
 
 TEST_F(PSKitchenObjects, MissingConfigurationLeavesTheObjectOutWithAnError)
@@ -162,6 +163,9 @@ TEST_F(PSKitchenObjects, AQueuedStationShowsItsPlaceInTheClickQueueUntilItLeaves
     OwnEverything();
     auto kitchen = BuildKitchen(Record());
     for (const auto& object : kitchen->objects) {
+        // The heroine and her apprentice are never queued.
+        if (object->GetObjectID() == kPSTansy || object->GetObjectID() == kPSApprentice)
+            continue;
         const cPointerVisual& marker = object->GetPointer();
         ASSERT_EQ(marker.GetMarkCount(), 3u) << "kind " << object->GetObjectID();
         object->SetPointer(true, 2);

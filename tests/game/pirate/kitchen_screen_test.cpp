@@ -1,9 +1,10 @@
 // The pirate kitchen in the running program, until world 1 plays from the map: a screen script
 // (tests/fixtures/kitchenscreen) through the real window manager shows the deck with the
-// stations built as the level builds them and a display of every ordered dish; a click on the
-// cola tap fills it. Frames advance in fixed steps of 1/60 s, the game timer's clock with them,
-// and are read back from the window on the offscreen driver against golden pictures
-// (FRYHAVEN_UPDATE_GOLDEN writes new ones from the run).
+// stations, the cook, the heroine and her apprentice built as the level builds them and a display
+// of every ordered dish. A click goes through the level's one door: the first unlocked object
+// under it joins the heroine's queue, and she walks there and exchanges with it. Frames advance
+// in fixed steps of 1/60 s, the game timer's clock with them, and are read back from the window
+// on the offscreen driver against golden pictures (FRYHAVEN_UPDATE_GOLDEN writes new ones).
 #include "game/pirate/kitchen_build.h"
 #include "game/shell/program_test_support.h"
 
@@ -58,13 +59,17 @@ public:
         mKitchen.reset();
         TStorage<TFHFXSnowflake>::DestroyAll();
         TStorage<TFHFXColoredParticle>::DestroyAll();
+        TStorage<TFHFXParticle>::DestroyAll();
         TStorage<cFxQuality>::DestroyAll();
     }
 
     void Init(TWindowStyle& style) override
     {
+        // World 1's first level: its walk grid.
+        TUserData::GetInstance()->SetCurrLevelNum(1);
         TLevelData& r = TUserData::GetInstance()->mCurrentRecord;
         r.mUpgCoffee = 2;
+        r.mUpgGarnishSt1 = r.mUpgGarnishSt2 = r.mUpgMeatSt1 = 1;
         r.mUpgYoghurt1 = r.mUpgYoghurt2 = r.mUpgDonut = r.mUpgDessert = 1;
         r.mUpgVegetProd1 = r.mUpgVegetProd2 = r.mUpgGarnishProd1 = r.mUpgMeatProd1 = 1;
         r.mUpgSouse1 = r.mUpgSouse2 = 1;
@@ -90,8 +95,17 @@ public:
     bool OnTaskAnimate() override
     {
         ++mFrames;
-        TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock()->SetTime(unsigned(mFrames * kStepMs));
+        // Held at the frame's time: a running clock would add the real milliseconds between two
+        // readings, and the animations would not show the same frame from run to run.
+        const auto clock = TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock();
+        clock->Pause();
+        clock->SetTime(unsigned(mFrames * kStepMs));
         mKitchen->Update(float(kStepMs) / 1000.0f);
+        // The effects the objects start move on every frame, as the level moves them.
+        StepEffects<TFHFXParticle>();
+        StepEffects<TFHFXSnowflake>();
+        StepEffects<TFHFXColoredParticle>();
+        StepEffects<cFxQuality>();
         TWindowManager::GetInstance()->InvalidateScreen();
         return true;
     }
@@ -100,8 +114,7 @@ public:
     {
         for (const auto& object : mKitchen->objects)
             if (object->HitTest(point, TDrawSpec())) {
-                sPSItemInfo first, second;
-                object->AquireTansyItem(first, second, false);
+                mKitchen->tansy->AddObject(object.get());
                 return true;
             }
         return false;
@@ -116,6 +129,13 @@ public:
     TPSKitchen& Kitchen() { return *mKitchen; }
 
 private:
+    template <class E>
+    static void StepEffects()
+    {
+        TStorage<E>::ForEach(&E::Update);
+        TStorage<E>::Remove();
+    }
+
     std::unique_ptr<TPSKitchen> mKitchen;
     std::vector<std::unique_ptr<TPSItem>> mDishes;
     int mFrames = 0;
@@ -126,7 +146,8 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        for (const char* built : {"pirate_ship", "restaurants", "customers", "config", "fonts", "strings.xml"})
+        for (const char* built :
+             {"pirate_ship", "restaurants", "customers", "config", "fonts", "strings.xml", "tansy", "helper1", "chef", "progress"})
             LinkBuilt(built);
         std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "kitchenscreen/scripts",
                               mRoot / "resources/assets/scripts");
@@ -178,10 +199,55 @@ TEST_F(PSKitchenScreen, TheDeckShowsTheKitchenAndAClickFillsTheTap)
     TPSColaSt& tap = *window->Kitchen().leftCola;
     ASSERT_EQ(tap.GetState(), TPSColaSt::kEmpty);
     Click(108, 460);
+    for (int i = 0; i < 600 && tap.GetState() != TPSColaSt::kFilling; ++i)
+        Steps(1);
     Steps(40);
     EXPECT_EQ(tap.GetState(), TPSColaSt::kFilling);
     EXPECT_TRUE(tap.GetFlowSprite()->IsVisible());
     ExpectGolden("tap_filling.png");
+}
+
+// A person clicks the raw fish box, then a fryer, waits, and clicks the fryer again: she walks
+// there with numbered marks, the fryer's bar fills, and she carries the plated chips.
+TEST_F(PSKitchenScreen, SheFetchesRawChipsFriesThemAndCarriesThePlatedDish)
+{
+    Steps(2);
+    TKitchenWindow* window = Window();
+    ASSERT_NE(window, nullptr) << "the screen made no kitchen";
+    TPSKitchen& kitchen = window->Kitchen();
+    TPSTansy& tansy = *kitchen.tansy;
+    TPSMainSt& fryer = *kitchen.left[0];
+    TPSSupplySt& box = *kitchen.rawLeft1;
+
+    Click(200, 410);
+    Click(285, 490);
+    Steps(2);
+    EXPECT_TRUE(box.IsPointerShown());
+    EXPECT_TRUE(fryer.IsPointerShown());
+    EXPECT_FALSE(tansy.GetPath().empty()) << "she sets off";
+    ExpectGolden("tansy_walking.png");
+
+    for (int i = 0; i < 60 * 20 && fryer.GetState() != TPSMainSt::kCooking; ++i)
+        Steps(1);
+    ASSERT_EQ(fryer.GetState(), TPSMainSt::kCooking);
+    EXPECT_FALSE(box.IsPointerShown());
+    EXPECT_TRUE(fryer.GetCookBar()->IsVisible());
+    // Past the tool request (missed, its bubble gone), the bar still filling.
+    Steps(60 * 5);
+    EXPECT_FALSE(fryer.IsRequestPending());
+    EXPECT_GT(fryer.GetCookBar()->GetCurrentFrame(), 0) << "the bar fills";
+    ExpectGolden("fryer_cooking.png");
+
+    for (int i = 0; i < 60 * 20 && fryer.GetState() != TPSMainSt::kReady; ++i)
+        Steps(1);
+    ASSERT_EQ(fryer.GetState(), TPSMainSt::kReady);
+    Click(285, 490);
+    for (int i = 0; i < 60 * 5 && tansy.GetItem(0).code == 0; ++i)
+        Steps(1);
+    EXPECT_EQ(tansy.GetItem(0).code, 1100);
+    EXPECT_EQ(fryer.GetState(), TPSMainSt::kEmpty);
+    Steps(10);
+    ExpectGolden("tansy_carrying.png");
 }
 
 } // namespace

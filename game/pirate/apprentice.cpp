@@ -1,0 +1,264 @@
+// TPSTansyApprentice: set-up, the plan, the walk and the poses.
+#include "pirate/apprentice.h"
+
+#include "framework/fx_support.h"
+#include "framework/resource_manager.h"
+#include "framework/utils.h"
+#include "pirate/config.h"
+#include "pirate/kitchen_processor.h"
+#include "pirate/main_st.h"
+#include "pirate/sprites.h"
+#include "pirate/tansy.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "render/draw_spec.h"
+#include "pirate/record.h"
+#include "shell/user_data.h"
+
+#include <algorithm>
+#include <tinyxml.h>
+
+namespace {
+
+// Rows: standing, walking up, down, left (the right walk mirrored), right; columns: no item, an
+// item (two items show as one).
+constexpr const char* kHelperPoses[5][2] = {{"helper1/stand", "helper1/stand1"},
+                                          {"helper1/run_u", "helper1/run_u1"},
+                                          {"helper1/run_d", "helper1/run_d1"},
+                                          {"helper1/run_r", "helper1/run_r1"},
+                                          {"helper1/run_r", "helper1/run_r1"}};
+
+} // namespace
+
+std::unique_ptr<TPSTansyApprentice> TPSTansyApprentice::Create()
+{
+    const TiXmlElement* config = TPSTansy::Config();
+    return config ? std::make_unique<TPSTansyApprentice>(config) : nullptr;
+}
+
+TPSTansyApprentice::TPSTansyApprentice(const TiXmlElement* config)
+{
+    const TUserData* user = TUserData::GetInstance();
+    mGrid.Load(user ? user->mPathElement : nullptr);
+    for (auto& hand : mHands)
+        hand = std::make_unique<TPSItem>();
+
+    mSpeed = PSConfig::Float(config, "speed");
+    mActiveTime = mActiveDuration = PSConfig::Float(config, "apprentice_time");
+    mUpgradedDuration = PSConfig::Float(config, "upg_apprentice_time");
+    if (TResourceManager* resources = TResourceManager::GetInstance())
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 2; ++column)
+                mPoses[size_t(row * 2 + column)] = resources->GetAnimTexture(CV50::str(kHelperPoses[row][column]), true);
+    TPSTansy::ReadOffsets(config, mHandOffsets, mBodyOffset);
+    mLayers.Load(config->FirstChildElement("layers"));
+    mBody = PSSprites::Animated(0, CV50::str(), false);
+    SetLayer(PSConfig::Layer(config, "layer"));
+
+    SetPosition(CalcNetToScreen(kInactiveCell));
+    SetState(TPSTansy::kStand);
+    fx::AddSprite(mBody);
+}
+
+TPSTansyApprentice::~TPSTansyApprentice()
+{
+    fx::RemoveSprite(mBody);
+}
+
+void TPSTansyApprentice::AddCustomerPlace(TPSGameObject* place)
+{
+    if (place)
+        mOrderHolders.push_back(place);
+}
+
+bool TPSTansyApprentice::IsActive()
+{
+    const TLevelData* record = PSRecord::Working();
+    return record && record->mApprenticeActive;
+}
+
+// ---- the plan ----
+
+void TPSTansyApprentice::AddObject(TPSGameObject* object)
+{
+    if (mLocked && mTarget)
+        return;
+    if (object)
+        mQueue.push_back(object);
+}
+
+bool TPSTansyApprentice::CanBeQueued(TPSGameObject* object) const
+{
+    return object && object != mTarget && std::find(mQueue.begin(), mQueue.end(), object) == mQueue.end() &&
+           object->IsAIReady();
+}
+
+void TPSTansyApprentice::PrepareQueue()
+{
+    if (mActiveTime <= 0.0f)
+        return;
+    std::list<int> wanted;
+    if (TPSKitchenProcessor* processor = TPSKitchenProcessor::GetInstance())
+        processor->DumpOrders(wanted);
+    std::vector<TPSGameObject*> filters;
+    for (TPSMainSt* station : mKitchen.left)
+        filters.push_back(station);
+    for (TPSMainSt* station : mKitchen.right)
+        filters.push_back(station);
+    filters.push_back(mKitchen.leftCola);
+    filters.push_back(mKitchen.rightCola);
+    for (TPSGameObject* holder : mKitchen.holders)
+        filters.push_back(holder);
+    filters.push_back(mKitchen.cook);
+    filters.push_back(mKitchen.tansy);
+    for (TPSGameObject* filter : filters)
+        if (filter)
+            filter->FilterApprenticeList(wanted);
+
+    const size_t before = mQueue.size();
+    const auto firstFree = [this](auto& stations) -> TPSMainSt* {
+        for (TPSMainSt* station : stations)
+            if (CanBeQueued(station))
+                return station;
+        return nullptr;
+    };
+    for (int code : wanted) {
+        TPSMainSt* station = nullptr;
+        if (code == PSCode::kLeftProduct && (station = firstFree(mKitchen.left))) {
+            AddObject(mKitchen.rawLeft);
+            AddObject(station);
+        } else if (code == PSCode::kRightProduct && (station = firstFree(mKitchen.right))) {
+            AddObject(mKitchen.rawRight);
+            AddObject(station);
+        } else if (code == PSCode::kBatteredProduct && (station = firstFree(mKitchen.left))) {
+            AddObject(mKitchen.rawRight);
+            AddObject(mKitchen.batter);
+            AddObject(station);
+        } else if ((code == PSCode::kCola || code == PSCode::kColaIce) &&
+                   (CanBeQueued(mKitchen.leftCola) || CanBeQueued(mKitchen.rightCola))) {
+            AddObject(CanBeQueued(mKitchen.leftCola) ? mKitchen.leftCola : mKitchen.rightCola);
+        } else {
+            continue;
+        }
+        break;
+    }
+    for (auto* stations : {&mKitchen.left[0], &mKitchen.left[1], &mKitchen.right[0], &mKitchen.right[1],
+                           &mKitchen.right[2]})
+        if (*stations && (*stations)->IsRequestPending())
+            AddObject(*stations);
+    if (mQueue.size() == before)
+        MoveToHome();
+}
+
+void TPSTansyApprentice::MoveToHome()
+{
+    CalcPath(kHomeCell);
+}
+
+void TPSTansyApprentice::MoveToInactive()
+{
+    CalcPath(kInactiveCell);
+}
+
+bool TPSTansyApprentice::CalcPath(const CV50::TPoint& goal)
+{
+    mRoute.Clear();
+    return mGrid.CalcPath(CalcScreenToNet(mPosition), goal, mRoute.Points());
+}
+
+// ---- the frame ----
+
+void TPSTansyApprentice::Update(float dt)
+{
+    if (!mRoute.Empty())
+        Move(dt);
+    if (!IsActive())
+        return;
+    TLevelData& record = *PSRecord::Working();
+    mActiveTime -= dt;
+    if (mActiveTime > 0.0f)
+        mRunning = true;
+    record.mApprenticeWorkFraction = mActiveDuration > 0.0f ? std::max(mActiveTime, 0.0f) / mActiveDuration : 0.0f;
+
+    if (mActiveTime <= 0.0f && !mTarget && mQueue.empty()) {
+        if (mRoute.Empty()) {
+            MoveToInactive();
+            mActiveTime = mActiveDuration;
+            record.mApprenticeProgress = 0;
+            record.mApprenticeWorkFraction = 0.0f;
+            record.mApprenticeActive = false;
+        }
+        if (mRunning) {
+            fx::PlaySound(CV50::str(kEndSound));
+            mRunning = false;
+        }
+        return;
+    }
+    if (!mRoute.Empty())
+        return;
+    if (mTarget) {
+        Action();
+    } else if (!mQueue.empty()) {
+        mTarget = mQueue.front();
+        mQueue.pop_front();
+        CalcPath(mTarget->GetControlPoint());
+    } else {
+        PrepareQueue();
+    }
+}
+
+void TPSTansyApprentice::Move(float dt)
+{
+    if (!mRoute.Walking()) {
+        const int pose = mRoute.Turn(mPosition);
+        if (pose != mPose)
+            SetState(pose);
+        return;
+    }
+    const CV50::TVec2 next = mRoute.Advance(mPosition, mSpeed * dt);
+    if (mRoute.Empty())
+        SetState(TPSTansy::kStand);
+    SetPosition(next);
+}
+
+// ---- poses, position and layer ----
+
+void TPSTansyApprentice::SetState(int pose)
+{
+    if (pose < TPSTansy::kStand || pose > TPSTansy::kRight)
+        return;
+    mPose = pose;
+    const bool holding = mHands[0]->GetItem().code != 0 || mHands[1]->GetItem().code != 0;
+    mBody->Stop();
+    mBody->SetTexture(mPoses[size_t(pose * 2 + (holding ? 1 : 0))]);
+    if (pose == TPSTansy::kLeft)
+        mBody->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
+    else
+        mBody->GetDrawSpec().mFlags = 0;
+    mBody->Play(CV50::str("main"));
+}
+
+void TPSTansyApprentice::PlaceHands()
+{
+    for (int hand = 0; hand < 2; ++hand)
+        mHands[size_t(hand)]->SetPosition(mPosition + mHandOffsets[size_t(mPose)][size_t(hand)]);
+}
+
+void TPSTansyApprentice::SetPosition(const CV50::TVec2& position)
+{
+    TPSGameObject::SetPosition(position);
+    const CV50::TVec2 body = position + mBodyOffset;
+    PSSprites::Place(*mBody, body);
+    PlaceHands();
+    if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
+        SetLayer(depth->layer);
+    TDepthLayers::ApplyScale(*mBody, 1.1f + 0.0006f * (position.y - 200.0f));
+}
+
+void TPSTansyApprentice::SetLayer(int layer)
+{
+    mBody->SetLayer(layer - 6, false);
+    for (auto& hand : mHands)
+        hand->SetLayer(layer - 5);
+    TPSGameObject::SetLayer(layer);
+}

@@ -1,0 +1,322 @@
+// TPSTansy: her configuration, the click queue and its marks, the walk, poses, depth and scale,
+// the frame and the full-hands text.
+#include "pirate/tansy.h"
+
+#include "framework/fx_support.h"
+#include "framework/resource_manager.h"
+#include "framework/sprite_text.h"
+#include "framework/utils.h"
+#include "pirate/config.h"
+#include "pirate/sprites.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "render/draw_spec.h"
+#include "pirate/record.h"
+#include "shell/user_data.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+constexpr int kFullHandsLayer = 1000;
+// The speed sparkle floats this far above her body.
+constexpr float kBonusRise = 70.0f;
+// Rows: standing, walking up, down, left (the right walk mirrored), right; columns: hands held.
+constexpr const char* kTansyPoses[5][3] = {{"tansy/stand", "tansy/stand1", "tansy/stand2"},
+                                          {"tansy/run_u", "tansy/run_u1", "tansy/run_u2"},
+                                          {"tansy/run_d", "tansy/run_d1", "tansy/run_d2"},
+                                          {"tansy/run_r", "tansy/run_r1", "tansy/run_r2"},
+                                          {"tansy/run_r", "tansy/run_r1", "tansy/run_r2"}};
+
+} // namespace
+
+const TiXmlElement* TPSTansy::Config()
+{
+    CV50::str name(kFile);
+    TResourceManager::ReplaceWorldName(name);
+    return PSConfig::Root(name.get_utf8(), kRoot);
+}
+
+std::unique_ptr<TPSTansy> TPSTansy::Create()
+{
+    const TiXmlElement* config = Config();
+    return config ? std::make_unique<TPSTansy>(config) : nullptr;
+}
+
+TPSTansy::TPSTansy(const TiXmlElement* config)
+{
+    const TUserData* user = TUserData::GetInstance();
+    mGrid.Load(user ? user->mPathElement : nullptr);
+    for (auto& hand : mHands)
+        hand = std::make_unique<TPSItem>();
+
+    mFullHands = PSSprites::Label(kFullHandsLayer, "hands_full", 120, 40, "fonts/vagrounded.mvec");
+    mFullHands->SetColor(CV50::TColor(1, 1, 1, 1));
+    fx::AddSprite(mFullHands);
+
+    mSpeed = PSConfig::Float(config, "speed");
+    mUpgradedSpeed = PSConfig::Float(config, "upg_speed_increase");
+    if (const TLevelData* record = PSRecord::Working(); record && record->mUpgTansy > 1)
+        Upgrade();
+    mSpeedBonusTime = PSConfig::Float(config, "speed_bonus_time");
+    mSpeedBonusFactor = PSConfig::Float(config, "speed_bonus_modifier");
+    mApprenticeFactor = PSConfig::Float(config, "speed_apprentice_modifier");
+    mFullHandsInterval.load(config->FirstChildElement("full_hands_display"));
+
+    if (TResourceManager* resources = TResourceManager::GetInstance())
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 3; ++column)
+                mPoses[size_t(row * 3 + column)] = resources->GetAnimTexture(CV50::str(kTansyPoses[row][column]), true);
+
+    ReadOffsets(config, mHandOffsets, mBodyOffset);
+
+    mBonusSprite = PSSprites::Animated(0, CV50::str("restaurants/common/tansy_speed_bonus"), true);
+    mBonusSprite->SetVisible(false);
+    mBody = PSSprites::Animated(0, CV50::str(), false);
+    mLayers.Load(config->FirstChildElement("layers"));
+    SetLayer(0);
+
+    SetPosition(CalcNetToScreen(kStartCell));
+    SetState(kStand);
+    fx::AddSprite(mBody);
+    fx::AddSprite(mBonusSprite);
+}
+
+void TPSTansy::ReadOffsets(const TiXmlElement* config, tHandOffsets& hands, CV50::TVec2& body)
+{
+    constexpr const char* kPoses[5] = {"stand", "up", "down", "left", "right"};
+    const CV50::TVec2 scale(PSConfig::Float(config, "hand_pos_off_x"), PSConfig::Float(config, "hand_pos_off_y"));
+    body = CV50::TVec2(0.0f, PSConfig::Float(config, "center_pos_off_y"));
+    for (int pose = 0; pose < 5; ++pose) {
+        const TiXmlElement* element = config->FirstChildElement(kPoses[pose]);
+        hands[size_t(pose)][0] = CV50::TVec2(PSConfig::Float(element, "right_hand_pos_off_x") * scale.x, scale.y);
+        hands[size_t(pose)][1] = CV50::TVec2(PSConfig::Float(element, "left_hand_pos_off_x") * scale.x, scale.y);
+    }
+}
+
+TPSTansy::~TPSTansy()
+{
+    fx::RemoveSprite(mBody);
+    fx::RemoveSprite(mBonusSprite);
+    fx::RemoveSprite(mFullHands);
+}
+
+void TPSTansy::Upgrade()
+{
+    const TLevelData* record = PSRecord::Working();
+    const int level = record ? int(record->mUpgTansy) : 1;
+    if (level > 1)
+        mDirtyToTrash = true;
+    if (level == 3)
+        mSpeed = mUpgradedSpeed;
+}
+
+// ---- click queue ----
+
+void TPSTansy::AddObject(TPSGameObject* object)
+{
+    if (mLocked && mTarget)
+        return;
+    ClearCheckMarks();
+    if (object)
+        mQueue.push_back(object);
+    ResetCheckMarks();
+}
+
+void TPSTansy::DropChain()
+{
+    ClearCheckMarks();
+    FalseCheckpoint();
+    mTarget = nullptr;
+    mRoute.Clear();
+    SetState(kStand);
+    SetPosition(mPosition);
+    ResetCheckMarks();
+}
+
+void TPSTansy::FalseCheckpoint()
+{
+    ClearCheckMarks();
+    mQueue.clear();
+}
+
+void TPSTansy::ResetCheckMarks()
+{
+    int number = 1;
+    if (mTarget)
+        mTarget->SetPointer(true, number++);
+    for (TPSGameObject* object : mQueue)
+        if (object)
+            object->SetPointer(true, number++);
+}
+
+void TPSTansy::ClearCheckMarks()
+{
+    if (mTarget)
+        mTarget->SetPointer(false, 0);
+    for (TPSGameObject* object : mQueue)
+        if (object)
+            object->SetPointer(false, 0);
+}
+
+// ---- walking ----
+
+bool TPSTansy::CalcPath(const CV50::TPoint& goal)
+{
+    mRoute.Clear();
+    return mGrid.CalcPath(CalcScreenToNet(mPosition), goal, mRoute.Points());
+}
+
+bool TPSTansy::Accelerated() const
+{
+    return PSRecord::ApprenticeOnDuty() || mSpeedBonusLeft > 0.0f;
+}
+
+void TPSTansy::Move(float dt)
+{
+    if (!mRoute.Walking()) {
+        const int pose = mRoute.Turn(mPosition);
+        if (pose != mPose)
+            SetState(pose);
+        return;
+    }
+    float speed = mSpeed;
+    if (mSpeedBonusLeft > 0.0f)
+        speed *= mSpeedBonusFactor;
+    if (PSRecord::ApprenticeOnDuty())
+        speed *= mApprenticeFactor;
+    SetPosition(mRoute.Advance(mPosition, speed * dt));
+    if (mRoute.Empty())
+        SetState(kStand);
+}
+
+void TPSTansy::Update(float dt)
+{
+    UpdateFullHands(dt);
+    SetOrdersBlink();
+    if (mSpeedBonusLeft > 0.0f) {
+        mSpeedBonusLeft -= dt;
+        if (mSpeedBonusLeft <= 0.0f) {
+            mSpeedBonusLeft = 0.0f;
+            mBonusSprite->Stop();
+            mBonusSprite->SetVisible(false);
+        }
+    }
+    if (!mRoute.Empty()) {
+        Move(dt);
+    } else if (mTarget) {
+        Action();
+    } else if (!mQueue.empty()) {
+        SetPosition(CalcNetToScreen(CalcScreenToNet(mPosition)));
+        mTarget = mQueue.front();
+        mQueue.pop_front();
+        // Without a route she acts where she stands on the next frame.
+        if (mTarget)
+            CalcPath(mTarget->GetControlPoint());
+    }
+}
+
+void TPSTansy::Action()
+{
+    ClearCheckMarks();
+    sPSItemInfo first = mHands[0]->GetItem();
+    sPSItemInfo second = mHands[1]->GetItem();
+    const bool fullHands = first.code != 0 && second.code != 0 && mTarget->GetItem().code != 0;
+    if (!ProcessObject(mTarget, first, second, false)) {
+        FalseCheckpoint();
+        if (fullHands)
+            ShowFullHandsFeedback();
+    }
+    mTarget = nullptr;
+    SetState(kStand);
+    SetPosition(mPosition);
+    ResetCheckMarks();
+}
+
+// ---- poses, position, layer ----
+
+void TPSTansy::SetState(int pose)
+{
+    if (pose < kStand || pose > kRight)
+        return;
+    if (pose != kStand && mFullHands->IsVisible())
+        mFullHandsFading = true;
+    mPose = pose;
+    mBody->Stop();
+    mBody->SetTexture(mPoses[size_t(pose * 3 + ItemCount(false))]);
+    if (pose == kLeft)
+        mBody->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
+    else
+        mBody->GetDrawSpec().mFlags = 0;
+    if (pose == kStand)
+        mBody->Play(CV50::str("main"));
+    else
+        mBody->Play(CV50::str(Accelerated() ? "accelerated" : "normal"));
+}
+
+void TPSTansy::PlaceHands()
+{
+    for (int hand = 0; hand < 2; ++hand) {
+        const CV50::TVec2& offset = mHandOffsets[size_t(mPose)][size_t(hand)];
+        mHands[size_t(hand)]->SetPosition(mPosition + offset);
+    }
+}
+
+void TPSTansy::SetPosition(const CV50::TVec2& position)
+{
+    TPSGameObject::SetPosition(position);
+    const CV50::TVec2 body = position + mBodyOffset;
+    PSSprites::Place(*mBody, body);
+    PSSprites::Place(*mBonusSprite, CV50::TVec2(body.x, body.y - kBonusRise));
+    PlaceHands();
+    if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
+        if (mBody->GetLayer() != depth->layer)
+            SetLayer(depth->layer);
+    TDepthLayers::ApplyScale(*mBody, TDepthLayers::Scale(position.y));
+}
+
+void TPSTansy::SetLayer(int layer)
+{
+    mBody->SetLayer(layer, false);
+    mBonusSprite->SetLayer(layer + 1, false);
+    for (auto& hand : mHands)
+        hand->SetLayer(layer + 1);
+    TPSGameObject::SetLayer(layer);
+}
+
+// ---- full-hands text and power-ups ----
+
+void TPSTansy::ShowFullHandsFeedback()
+{
+    const float rise = mSpeedBonusLeft > 0.0f ? 155.0f : 120.0f;
+    const CV50::TVec2 centre(mPosition.x, mPosition.y - rise);
+    PSSprites::SetLabelBox(*mFullHands, centre.x - 60.0f, centre.y - 20.0f, centre.x + 60.0f, centre.y + 20.0f);
+    mFullHands->GetDrawSpec().mAlpha = 1.0f;
+    mFullHands->SetVisible(true);
+    mFullHandsFading = false;
+    mFullHandsInterval.Reset();
+}
+
+void TPSTansy::UpdateFullHands(float dt)
+{
+    if (mFullHandsFading) {
+        float& alpha = mFullHands->GetDrawSpec().mAlpha;
+        alpha -= 2.0f * dt;
+        if (alpha <= 0.0f) {
+            alpha = 0.0f;
+            mFullHands->SetVisible(false);
+            mFullHandsFading = false;
+        }
+    } else if (mFullHands->IsVisible()) {
+        mFullHandsInterval.Advance(dt);
+        if (mFullHandsInterval.Elapsed())
+            mFullHandsFading = true;
+    }
+}
+
+void TPSTansy::StartSpeedBonus()
+{
+    mSpeedBonusLeft = mSpeedBonusTime;
+    mBonusSprite->SetVisible(true);
+    mBonusSprite->Play(CV50::str("main"));
+}

@@ -1,0 +1,189 @@
+// TPSTansy: the heroine of the pirate ship (world 1). The player's clicks queue objects for her
+// (AddObject); she walks the world's walk grid to each in turn and exchanges items with it in
+// her two hands: the object first takes what it can use, otherwise she takes its item into the
+// hand that best suits the orders waiting at the seats and the car window. Every frame she
+// replays her visits on copies of her hands and makes blink the orders she is about to serve.
+// Her numbers, poses, hand offsets and depth layers come from "config/{world}/c_tansy.xml",
+// her walkable cells from the current level's path element of the player data.
+// tansy.cpp: set-up, queue, walking, poses; tansy_exchange.cpp: the hands and the exchange.
+// One per level, built and owned by the level; main thread only.
+#pragma once
+#include "framework/time_interval.h"
+#include "framework/walk_grid.h"
+#include "pirate/game_object.h"
+#include "pirate/item.h"
+#include "restaurant/depth_layers.h"
+
+#include <array>
+#include <list>
+#include <memory>
+
+class TPSCarPlace;
+class TSpriteText;
+namespace CV50 {
+class TAnimatedSprite;
+class TAnimatedTexture;
+} // namespace CV50
+
+class TPSTansy : public TPSGameObject {
+public:
+    // Poses: standing and the four walks.
+    enum ePose : int { kStand = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4 };
+    static constexpr const char* kFile = "config/{world}/c_tansy.xml";
+    static constexpr const char* kRoot = "tansy";
+    // Where she starts.
+    static constexpr CV50::TPoint kStartCell{23, 15};
+    static constexpr const char* kTakeSound = "audio/sfx/game/tansy_take.ogg";
+    static constexpr const char* kPowerUpSound = "audio/sfx/game/tansy_take_power_up.ogg";
+
+    // The world's file with its element "tansy"; null, with an "ERROR: " line naming both, when
+    // either is missing.
+    static const TiXmlElement* Config();
+    // Null when the configuration is missing (reported by Config).
+    static std::unique_ptr<TPSTansy> Create();
+    explicit TPSTansy(const TiXmlElement* config);
+    // Each pose's hand offsets and the body's offset from the walker's position, as the heroine
+    // and the apprentice read them from their configuration.
+    using tHandOffsets = std::array<std::array<CV50::TVec2, 2>, 5>;
+    static void ReadOffsets(const TiXmlElement* config, tHandOffsets& hands, CV50::TVec2& body);
+    ~TPSTansy() override;
+
+    int GetObjectID() const override { return kPSTansy; }
+    // Walks, or acts on the target she has reached, or starts the next visit of her queue.
+    void Update(float dt) override;
+    void SetPosition(const CV50::TVec2& position) override;
+    void SetLayer(int layer) override;
+    // Removes from the apprentice's wanted codes what her hands already carry.
+    void FilterApprenticeList(std::list<int>& wanted) override;
+
+    // The heroine's upgrade level of the working record: above 1 dirty dishes fly to the bin,
+    // at 3 she walks at the upgraded speed.
+    void Upgrade();
+
+    // ---- the level's links ----
+    // The seats, then the car place, whose orders she serves; null is ignored.
+    void AddCustomerPlace(TPSGameObject* place);
+    void SetCarPlace(TPSCarPlace* carPlace) { mCarPlace = carPlace; }
+    void SetTrashBin(TPSGameObject* bin) { mTrashBin = bin; }
+
+    // ---- click queue, path and actions (tansy.cpp) ----
+    // A click on an unlocked object: ignored while she is locked with a target; otherwise a
+    // non-null object joins the queue. The marks are numbered again either way.
+    void AddObject(TPSGameObject* object);
+    // Cancels everything: queue, target and walk; she stands where she is.
+    void DropChain();
+    // Empties the queue (the target stays) and its marks.
+    void FalseCheckpoint();
+    void ResetCheckMarks();
+    void ClearCheckMarks();
+    // A route from her cell to the goal cell; false (no walk) when there is none, the goal lies
+    // outside the grid or the grid has no walkable cell. Her own cell gives its centre alone.
+    bool CalcPath(const CV50::TPoint& goal);
+    void Move(float dt);
+    // Exchanges with the target she stands at; a failed exchange empties the queue.
+    void Action();
+    void SetState(int pose);
+    int GetState() const { return mPose; }
+
+    // ---- hands and exchange (tansy_exchange.cpp) ----
+    bool HasItem(int code) const;
+    // Hand 0 or 1; any other hand gives the empty record.
+    sPSItemInfo GetItem(int hand) const;
+    // Hands holding something; with noDirty a dirty glass or plate is not counted.
+    int ItemCount(bool noDirty) const;
+    // The order test: the order is the sum, or each of the sum's sauce, centre, ten-thousands
+    // and thousands digits is 0 or the order's.
+    static bool DoCheckItemIsOrdered(int order, int sum);
+    // Whether some seat or the car waits for a dish the sum can still become (never the plate).
+    bool ItemIsOrdered(int sum);
+    // Whether the offered record may join the base record in one hand.
+    static bool Stackable(const sPSItemInfo& base, const sPSItemInfo& offered);
+    // Takes the offered record into the hand that suits the orders best; false when refused.
+    bool TakeItem(sPSItemInfo& first, sPSItemInfo& second, sPSItemInfo offered);
+    // Whether some order still needs the raw item (12, 15 or 16) cooked.
+    bool OrdersContainRawItem(int raw) { return OrdersNeedRaw(mOrderHolders, raw); }
+    // The same over any list of order holders (the apprentice keeps its own).
+    static bool OrdersNeedRaw(const std::list<TPSGameObject*>& holders, int raw);
+    // The exchange with an object on the two hand records. With checkOnly only the records
+    // change: no object, display, sound or effect is touched.
+    bool ProcessObject(TPSGameObject* object, sPSItemInfo& first, sPSItemInfo& second, bool checkOnly);
+    // The seats (and the car) whose orders she holds or will hold after her visits blink.
+    void SetOrdersBlink();
+    void BlinkOn(int code);
+    void BlinkOff(int code);
+    // Every seated guest gains the hearts.
+    void IncreaseMood(int hearts);
+    // "hands_full" above her head for its display time.
+    void ShowFullHandsFeedback();
+    // The speed power-up: faster walking for its time.
+    void StartSpeedBonus();
+
+    // ---- what tests and the level look at ----
+    // Sets a hand directly (tests, and the tutorials' prepared hands).
+    void SetHand(int hand, const sPSItemInfo& item);
+    TPSItem& GetHandDisplay(int hand) const { return *mHands[size_t(hand & 1)]; }
+    const std::list<TPSGameObject*>& GetQueue() const { return mQueue; }
+    TPSGameObject* GetTarget() const { return mTarget; }
+    const std::list<CV50::TVec2>& GetPath() const { return mRoute.Points(); }
+    const TWalkGrid& GetGrid() const { return mGrid; }
+    TWalkGrid& GetGrid() { return mGrid; }
+    float GetSpeed() const { return mSpeed; }
+    float GetSpeedBonusLeft() const { return mSpeedBonusLeft; }
+    bool IsDirtyToTrash() const { return mDirtyToTrash; }
+    const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
+    const std::shared_ptr<CV50::TAnimatedSprite>& GetBonusSprite() const { return mBonusSprite; }
+    const std::shared_ptr<TSpriteText>& GetFullHandsText() const { return mFullHands; }
+
+private:
+    // What an exchange does beyond the two records, done only when not checking.
+    struct sEffects {
+        bool clearObject = false;     // the object's item was taken
+        int bonus = 0;                // power-up of the taken item
+        int flyToBin = 0;             // dirty code thrown to the bin from afar
+        const char* sound = nullptr;
+        bool holderSwap = false;      // the holder takes hand 1's record in exchange
+        sPSItemInfo holderTakes;
+    };
+    bool Exchange(TPSGameObject* object, sPSItemInfo& first, sPSItemInfo& second, bool checkOnly, sEffects& effects);
+    // The food holder's item when the holder refused her hands; true when an item moved.
+    bool ExchangeWithHolder(const sPSItemInfo& held, sPSItemInfo& first, sPSItemInfo& second, sEffects& effects);
+    void Apply(TPSGameObject* object, const sEffects& effects);
+    void ShowFlyText(const char* key);
+    // The hand displays take the records that differ from theirs.
+    void SyncHands(const sPSItemInfo& first, const sPSItemInfo& second);
+    // The wanted codes of an order holder (seat or car place).
+    void WantedCodes(TPSGameObject* holder, std::list<int>& codes);
+    static void SetHolderBlink(TPSGameObject* holder, bool on);
+    bool Accelerated() const;
+    void PlaceHands();
+    void UpdateFullHands(float dt);
+
+    std::array<std::unique_ptr<TPSItem>, 2> mHands;
+    std::list<TPSGameObject*> mOrderHolders;
+    TPSCarPlace* mCarPlace = nullptr;
+    TPSGameObject* mTrashBin = nullptr;
+    bool mDirtyToTrash = false;
+
+    std::shared_ptr<TSpriteText> mFullHands;
+    bool mFullHandsFading = false;
+    sTimeInterval mFullHandsInterval;
+
+    std::array<std::shared_ptr<CV50::TAnimatedTexture>, 15> mPoses;
+    std::shared_ptr<CV50::TAnimatedSprite> mBody;
+    std::shared_ptr<CV50::TAnimatedSprite> mBonusSprite;
+    int mPose = kStand;
+    float mSpeed = 0.0f;
+    float mUpgradedSpeed = 0.0f;
+    CV50::TVec2 mBodyOffset;
+    tHandOffsets mHandOffsets{};
+    float mSpeedBonusTime = 0.0f;
+    float mSpeedBonusLeft = 0.0f;
+    float mSpeedBonusFactor = 1.0f;
+    float mApprenticeFactor = 1.0f;
+    TWalkGrid mGrid;
+    TWalkRoute mRoute;
+    TDepthLayers mLayers;
+
+    std::list<TPSGameObject*> mQueue;
+    TPSGameObject* mTarget = nullptr;
+};
