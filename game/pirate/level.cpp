@@ -12,18 +12,23 @@
 #include "framework/quality.h"
 #include "framework/script_state.h"
 #include "framework/utils.h"
+#include "pirate/apprentice.h"
 #include "pirate/car_place.h"
 #include "pirate/coffee_st.h"
 #include "pirate/cola_st.h"
 #include "pirate/customer.h"
 #include "pirate/customer_place.h"
 #include "pirate/customer_queue.h"
+#include "pirate/cook.h"
 #include "pirate/dish_day_supply_st.h"
 #include "pirate/holder_st.h"
+#include "pirate/item_place.h"
 #include "pirate/kitchen_processor.h"
+#include "pirate/main_st.h"
 #include "pirate/place_holder.h"
 #include "pirate/room.h"
 #include "pirate/supply_st.h"
+#include "pirate/tansy.h"
 #include "pirate/trash_st.h"
 #include "restaurant/level_start.h"
 #include "shell/statistics.h"
@@ -39,6 +44,9 @@ using CV50::str;
 namespace {
 
 constexpr const char* kDirectorGlobal = "DirectorDecreaseMood";
+// The dirty dishes the heroine may still carry when the guests have gone.
+constexpr int kDirtyGlass = 2;
+constexpr int kDirtyPlate = 3;
 
 // The effect registries in the order the frame updates them and the level destroys them.
 using TFrameEffects = TEffectRegistries<TFHFlyText, TFHFXNote, TFHFXHippieHeart, TFHFXNoise, TFHFXSnowflake,
@@ -141,10 +149,18 @@ TPSLevel::TPSLevel()
     InitLevelData();
 
     mRoom = Append(std::make_unique<TPSRoom01>());
+    mTansy = Append(TPSTansy::Create());
+    mCook = Append(TPSCook::Create());
+    mApprentice = TPSTansyApprentice::Create();
     CreateKitchen(record);
     auto queue = std::make_unique<TPSCustomerQueue>();
     mQueue = queue.get();
     mCarPlace = Append(std::make_unique<TPSCarPlace>(mQueue));
+    if (mTansy) {
+        mTansy->SetTrashBin(mTrash);
+        mTansy->SetCarPlace(mCarPlace);
+    }
+    LinkApprentice(record);
     Init();
     if (TUtils* utils = TUtils::GetInstance())
         utils->PrepareGuideContext();
@@ -167,6 +183,24 @@ void TPSLevel::CreateKitchen(const TLevelData& r)
     }
     if (r.mUpgYoghurt2)
         mIce = Append(TPSSupplySt::Create(str("cola_ice01")));
+    for (bool left : {true, false}) {
+        TPSMainSt** stations = left ? mLeftMain : mRightMain;
+        int slot = 0;
+        for (int id : TPSMainSt::LayoutIds(r, left)) {
+            TPSMainSt* station = id ? Append(TPSMainSt::Create(id, left)) : nullptr;
+            if (station && (left ? r.mUpgStoveSafeFlames : r.mUpgMrBakeware) != 0)
+                station->UpgradeBakeware();
+            if (slot < (left ? 2 : 3))
+                stations[slot++] = station;
+        }
+    }
+    const std::vector<int> placeIds = r.mUpgVegetPlace ? std::vector<int>{201, 202} : std::vector<int>{101};
+    for (size_t i = 0; i < placeIds.size(); ++i)
+        if ((mItemPlace[i] = Append(TPSItemPlace::Create(placeIds[i])))) {
+            mItemPlace[i]->Upgrade(unsigned(std::max(r.mUpgMcFreshBox, 0)));
+            if (mCook)
+                mCook->mLinkedObjects.push_back(mItemPlace[i]);
+        }
     if (r.mDishDay1Type) {
         mDishDay = Append(TPSDishDaySupplySt::Create(r.mDishDay1Type));
         if (mDishDay)
@@ -176,6 +210,9 @@ void TPSLevel::CreateKitchen(const TLevelData& r)
         mRawCentre[0] = Append(TPSSupplySt::Create(str("raw_center_1")));
     if (r.mUpgVegetProd2)
         mRawCentre[1] = Append(TPSSupplySt::Create(str("raw_center_2")));
+    for (TPSSupplySt* box : mRawCentre)
+        if (box && mCook)
+            box->mLinkedObjects.push_back(mCook);
     if (r.mUpgDonut)
         mSnack = Append(TPSSupplySt::Create(str("snack_bottom")));
     if (r.mUpgDessert)
@@ -203,6 +240,26 @@ void TPSLevel::CreateKitchen(const TLevelData& r)
     mTrash = Append(TPSTrashSt::Create());
 }
 
+void TPSLevel::LinkApprentice(const TLevelData& r)
+{
+    if (!mApprentice)
+        return;
+    TPSTansyApprentice::sKitchen links;
+    links.leftCola = mLeftCola;
+    links.rightCola = mRightCola;
+    std::copy(std::begin(mLeftMain), std::end(mLeftMain), links.left.begin());
+    std::copy(std::begin(mRightMain), std::end(mRightMain), links.right.begin());
+    links.holders = {mHolder[0], mHolder[1]};
+    links.rawLeft = mRawLeft[0];
+    links.rawRight = mRawRight[0];
+    links.batter = mBatter;
+    links.cook = mCook;
+    links.tansy = mTansy;
+    mApprentice->SetKitchen(links);
+    if (r.mUpgApprentice == 1)
+        mApprentice->UseUpgradedDuration();
+}
+
 TPSLevel::~TPSLevel()
 {
     if (lua_State* L = GameScriptState()) {
@@ -217,6 +274,7 @@ TPSLevel::~TPSLevel()
     for (auto it = mOwned.rbegin(); it != mOwned.rend(); ++it)
         it->reset();
     mOwned.clear();
+    mApprentice.reset();
     TFrameEffects::DestroyAll();
 }
 
@@ -232,6 +290,10 @@ void TPSLevel::Init()
             const char* text = place->Attribute(name);
             return text ? std::atoi(text) : 0;
         };
+        if (mTansy)
+            mTansy->AddCustomerPlace(seat.get());
+        if (mApprentice)
+            mApprentice->AddCustomerPlace(seat.get());
         if (mQueue)
             mQueue->AddCustomerPlace(seat.get());
         const int type = attribute("type");
@@ -248,6 +310,10 @@ void TPSLevel::Init()
         mSeats[i]->Init(int(mSeats.size()), int(i + 1));
         TPSPlaceHolder::GetInstance()->AddPlace(mSeats[i]);
     }
+    if (mTansy)
+        mTansy->AddCustomerPlace(mCarPlace);
+    if (mApprentice)
+        mApprentice->AddCustomerPlace(mCarPlace);
     if (mCarPlace && user && user->GetCurrLevelNum() == TPSCarPlace::kOpeningLevel && user->GetCurrGameMode() > 0)
         mCarPlace->RemovePlanks();
 }
@@ -267,6 +333,8 @@ void TPSLevel::Update(float dt)
         return;
     TUserData* user = User();
     UpdateHighlightDishDay();
+    if (mApprentice)
+        mApprentice->Update(dt);
     if (mOrderSource && mOrderSource->GetItem().code == 0) {
         HighLightOrder(mHighlighted[0], false);
         mHighlighted[0] = 0;
@@ -299,7 +367,7 @@ bool TPSLevel::Finished() const
     const TUserData* user = User();
     return (!user || user->GetLevelTime() <= 0.0f) && !TEndEffects::AnyAlive() && (!mQueue || mQueue->EmptyQueue()) &&
            std::none_of(mSeats.begin(), mSeats.end(), [](const TPSCustomerPlace* seat) { return seat->GetCustomer(); }) &&
-           (!mQueue || !mQueue->GetCar());
+           (!mQueue || !mQueue->GetCar()) && (!mTansy || (!mTansy->HasItem(kDirtyPlate) && !mTansy->HasItem(kDirtyGlass)));
 }
 
 void TPSLevel::ChangeCustomersMood(int n)

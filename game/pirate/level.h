@@ -19,6 +19,11 @@
 
 class TLevelData;
 class TPSCarPlace;
+class TPSCook;
+class TPSItemPlace;
+class TPSMainSt;
+class TPSTansy;
+class TPSTansyApprentice;
 class TPSCoffeeSt;
 class TPSColaSt;
 class TPSCustomerPlace;
@@ -88,8 +93,6 @@ public:
     bool CustomersGone() const;
 
     // ---- the galley's heroine, cook and main stations (level_hooks.cpp) ----
-    // The level does not build them yet: the queries answer false (the hands none) and the
-    // locks and switches are ignored, as for any absent object.
     int ItemsTansyHas_Count(bool cleanOnly) const;
     bool IsRawRight2Taken() const;
     bool IsIceTaken() const;
@@ -150,6 +153,9 @@ public:
     TPSCoffeeSt* GetCoffee() const { return mCoffee; }
     TPSColaSt* GetLeftCola() const { return mLeftCola; }
     TPSTrashSt* GetTrash() const { return mTrash; }
+    TPSTansy* GetTansy() const { return mTansy; }
+    TPSCook* GetCook() const { return mCook; }
+    TPSTansyApprentice* GetApprentice() const { return mApprentice.get(); }
     TPSGameObject* GetHovered() const { return mHovered; }
     TPSGameObject* GetOrderSource() const { return mOrderSource; }
     // The order codes now highlighted (0: none).
@@ -163,6 +169,7 @@ private:
     template <class T>
     T* Append(std::unique_ptr<T> object);
     void CreateKitchen(const TLevelData& record);
+    void LinkApprentice(const TLevelData& record);
     void ClearOrderSource();
     static void SetLock(TPSGameObject* object, bool lock);
 
@@ -176,6 +183,11 @@ private:
     bool mGoalAnnounced = false;
     bool mExpertAnnounced = false;
     TPSRoom01* mRoom = nullptr;
+    TPSTansy* mTansy = nullptr;
+    TPSCook* mCook = nullptr;
+    TPSMainSt* mLeftMain[2] = {};
+    TPSMainSt* mRightMain[3] = {};
+    TPSItemPlace* mItemPlace[2] = {};
     TPSCoffeeSt* mCoffee = nullptr;
     TPSTrashSt* mTrash = nullptr;
     TPSCustomerQueue* mQueue = nullptr;
@@ -192,6 +204,7 @@ private:
     TPSHolderSt* mHolder[2] = {};
     TPSDishDaySupplySt* mDishDay = nullptr;
     TPSGameObject* mOrderSource = nullptr;
+    std::unique_ptr<TPSTansyApprentice> mApprentice;
     TPSCarPlace* mCarPlace = nullptr;
     std::vector<TPSCustomerPlace*> mSeats;
     TPSGameObject* mHovered = nullptr;

@@ -5,12 +5,16 @@
 
 #include "pirate/car.h"
 #include "pirate/car_place.h"
+#include "pirate/cook.h"
 #include "pirate/cola_st.h"
 #include "pirate/customer.h"
 #include "pirate/customer_place.h"
 #include "pirate/customer_queue.h"
 #include "pirate/dish_day_supply_st.h"
+#include "pirate/item_place.h"
+#include "pirate/main_st.h"
 #include "pirate/supply_st.h"
+#include "pirate/tansy.h"
 #include "pirate/trash_st.h"
 #include "shell/user_data.h"
 
@@ -264,69 +268,109 @@ void TPSLevel::RemovePlanks()
         mCarPlace->RemovePlanks();
 }
 
-// ---- the galley's heroine, cook and main stations, not built yet ----
+// ---- the galley's heroine, cook and main stations ----
 
-int TPSLevel::ItemsTansyHas_Count(bool) const
+int TPSLevel::ItemsTansyHas_Count(bool cleanOnly) const
 {
-    return 0;
+    return mTansy ? mTansy->ItemCount(cleanOnly) : 0;
 }
 
 bool TPSLevel::IsRawRight2Taken() const
 {
-    return false;
+    return mTansy && mTansy->HasItem(16);
 }
 
 bool TPSLevel::IsIceTaken() const
 {
-    return false;
+    return mTansy && mTansy->HasItem(6);
 }
 
 bool TPSLevel::IsVovarCooking() const
 {
-    return false;
+    return mCook && mCook->GetState() == TPSCook::kCooking;
 }
 
 bool TPSLevel::IsPizzaReady() const
 {
-    return false;
+    return mItemPlace[0] && mItemPlace[0]->GetItem().code != 0;
 }
 
 bool TPSLevel::IsRiceReady() const
 {
-    return false;
+    return mLeftMain[0] && mLeftMain[0]->GetState() == TPSMainSt::kReady;
 }
 
 bool TPSLevel::IsMeatReady() const
 {
-    return false;
+    return mRightMain[0] && mRightMain[0]->GetState() == TPSMainSt::kReady;
 }
 
 bool TPSLevel::IsLeftOperationRequested() const
 {
-    return false;
+    return mLeftMain[0] && mLeftMain[0]->IsRequestPending();
 }
 
 bool TPSLevel::IsRightOperationRequested() const
 {
-    return false;
+    return mRightMain[0] && mRightMain[0]->IsRequestPending();
 }
 
 bool TPSLevel::IsMainLeftEmpty() const
 {
-    return false;
+    return mLeftMain[0] && mLeftMain[0]->GetItem().code == 0;
 }
 
 bool TPSLevel::IsMainRightEmpty() const
 {
-    return false;
+    return mRightMain[0] && mRightMain[0]->GetItem().code == 0;
 }
 
-void TPSLevel::SetLockTakePizza(bool) {}
-void TPSLevel::SetLockLeftSt(bool) {}
-void TPSLevel::SetLockRightSt(bool) {}
-void TPSLevel::SetLockTansy(bool) {}
-void TPSLevel::SetLeftStDenyOverCook(bool) {}
-void TPSLevel::SetRightStDenyOverCook(bool) {}
-void TPSLevel::SetLeftStDenyLoseHeart(bool) {}
-void TPSLevel::SetRightStDenyLoseHeart(bool) {}
-void TPSLevel::SetDenyGrandmaHearts(bool) {}
+void TPSLevel::SetLockTakePizza(bool lock)
+{
+    SetLock(mItemPlace[0], lock);
+}
+
+void TPSLevel::SetLockLeftSt(bool lock)
+{
+    SetLock(mLeftMain[0], lock);
+}
+
+void TPSLevel::SetLockRightSt(bool lock)
+{
+    SetLock(mRightMain[0], lock);
+}
+
+void TPSLevel::SetLockTansy(bool lock)
+{
+    SetLock(mTansy, lock);
+}
+
+void TPSLevel::SetLeftStDenyOverCook(bool deny)
+{
+    if (mLeftMain[0])
+        mLeftMain[0]->SetDenyOverCook(deny);
+}
+
+void TPSLevel::SetRightStDenyOverCook(bool deny)
+{
+    if (mRightMain[0])
+        mRightMain[0]->SetDenyOverCook(deny);
+}
+
+void TPSLevel::SetLeftStDenyLoseHeart(bool deny)
+{
+    if (mLeftMain[0])
+        mLeftMain[0]->SetDenyLoseHeart(deny);
+}
+
+void TPSLevel::SetRightStDenyLoseHeart(bool deny)
+{
+    if (mRightMain[0])
+        mRightMain[0]->SetDenyLoseHeart(deny);
+}
+
+void TPSLevel::SetDenyGrandmaHearts(bool deny)
+{
+    if (mCook)
+        mCook->SetDenyGrandmaHearts(deny);
+}

@@ -1,6 +1,6 @@
 // TPSLevel: the mouse door. A point becomes the first object of the list under it; a press on
 // the waiting line picks a group up (the queue drags and seats it), a press on any other
-// unlocked object would send the heroine there. Hovering a seat or the drive-through window
+// unlocked object sends the heroine there. Hovering a seat or the drive-through window
 // lights the kitchen objects its order needs; the cursor shows what a press would do.
 #include "pirate/level.h"
 
@@ -14,6 +14,7 @@
 #include "pirate/kitchen_processor.h"
 #include "pirate/room.h"
 #include "pirate/supply_st.h"
+#include "pirate/tansy.h"
 #include "render/draw_spec.h"
 
 namespace {
@@ -84,9 +85,11 @@ void TPSLevel::ClearOrderSource()
 bool TPSLevel::OnMouseDown(const CV50::TPoint&)
 {
     // The queue's lock holds new arrivals back, its groups' locks their drags. A locked object is
-    // not passed on; the heroine's click queue takes every other object once she is on board.
+    // not passed on; the heroine's click queue takes every other object.
     if (mHovered && mHovered->GetObjectID() == kPSCustomerQueue && mQueue)
         mQueue->OnMouseDown();
+    else if (mHovered && !mHovered->mLocked && mTansy)
+        mTansy->AddObject(mHovered);
     UpdateCursor();
     return true;
 }
@@ -102,7 +105,8 @@ bool TPSLevel::OnMouseUp(const CV50::TPoint&)
 
 void TPSLevel::DropChain()
 {
-    // The heroine joins the galley with her task chain; until then there is nothing to drop.
+    if (mTansy)
+        mTansy->DropChain();
 }
 
 void TPSLevel::UpdateCursor()

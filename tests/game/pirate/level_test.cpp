@@ -53,7 +53,7 @@ protected:
     std::unique_ptr<TPSLevel> mLevel;
 };
 
-TEST_F(PSLevelTest, SeatsComeFirstInReverseFileOrderThenTheRoomTheKitchenTheWindowAndTheQueueLast)
+TEST_F(PSLevelTest, SeatsComeFirstInReverseFileOrderThenTheRoomTheGalleyTheWindowAndTheQueueLast)
 {
     TPSLevel& level = Build(R"(<level1 is_coffee="1"><places><place x="3" y="4" type="2"/><place type="7"/>
                                <place type="9"/></places></level1>)");
@@ -65,7 +65,9 @@ TEST_F(PSLevelTest, SeatsComeFirstInReverseFileOrderThenTheRoomTheKitchenTheWind
     for (int i = 2; i >= 0; --i, ++object)
         EXPECT_EQ(*object, seats[size_t(i)]) << "seat " << i + 1;
     EXPECT_EQ(kinds[3], kPSRoom);
-    EXPECT_EQ(kinds[4], kPSCoffee) << "the flag's coffee machine comes first in the kitchen";
+    EXPECT_EQ(kinds[4], kPSTansy);
+    EXPECT_EQ(kinds[5], kPSCook);
+    EXPECT_EQ(kinds[6], kPSCoffee) << "the flag's coffee machine comes first in the kitchen";
     EXPECT_EQ(kinds[kinds.size() - 3], kPSTrash);
     EXPECT_EQ(kinds[kinds.size() - 2], kPSCarPlace);
     EXPECT_EQ(kinds.back(), kPSCustomerQueue);
