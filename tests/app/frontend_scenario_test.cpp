@@ -396,7 +396,8 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     // pause panel's Map leads back to the map.
     Click(kAt.mapCasual);
     ASSERT_TRUE(WaitForControl(kAt.pirateStart)) << "the first level's start panel answers";
-    ExpectLooksLike("pirate_start", kAt.pirateStart, {kAt.pirateStartPanel});
+    // The text beside the winking heroine, whose wink runs on its own clock.
+    ExpectLooksLike("pirate_start", kAt.pirateStart, {{440, 270, 290, 110}});
     const Picture startPanel = mLastFrame;
     Click(kAt.pirateStart);
     ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(startPanel, now, kAt.pirateStartPanel, 0.5); }))
