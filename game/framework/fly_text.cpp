@@ -5,6 +5,8 @@
 #include "framework/bezier_function_union.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_text.h"
+#include "core/platform.h"
+#include "fs/string_table.h"
 #include "render/draw_spec.h"
 
 #include <algorithm>
@@ -55,4 +57,14 @@ void TFHFlyText::Update()
     mSprite->GetDrawSpec().mAlpha = mAlpha;
     if (!mCurves || mCurves->IsComplete())
         TStorage<TFHFlyText>::RequestRemove(this);
+}
+
+void TFHFlyText::ShowMessage(const char* key)
+{
+    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
+    const CV50::str text = platform && platform->IsStringTableLoaded()
+                               ? platform->GetStringTable()->GetString(CV50::str(key))
+                               : CV50::str(key);
+    new TFHFlyText(kMessageLayer, text, CV50::TVec2(512, 334), CV50::str("config/curves/fx_message.xml"),
+                   CV50::TVec2(300, 200));
 }

@@ -13,6 +13,8 @@ class TSpriteText;
 
 class TFHFlyText {
 public:
+    static constexpr int kMessageLayer = 1000;
+
     // The box size is clamped at 0 and truncated to whole pixels; mark-up is allowed.
     TFHFlyText(int layer, const CV50::str& text, const CV50::TVec2& anchor, const CV50::str& curveFile,
                const CV50::TVec2& boxSize);
@@ -21,6 +23,9 @@ public:
     TFHFlyText& operator=(const TFHFlyText&) = delete;
 
     void Update();
+    // The string-table text of the key (the key itself without a table) flying up from the
+    // screen's centre above the level, as the goal and expert messages do.
+    static void ShowMessage(const char* key);
     const std::shared_ptr<TSpriteText>& GetSprite() const { return mSprite; }
 
 private:

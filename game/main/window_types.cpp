@@ -21,6 +21,9 @@
 #include "minigames/up_in_the_air/loop.h"
 #include "minigames/up_in_the_air/panel_status.h"
 #include "minigames/up_in_the_air/panels.h"
+#include "pirate/screen/game_loop.h"
+#include "pirate/screen/panel_tutorial.h"
+#include "pirate/screen/panels.h"
 #include "restaurant/screen/game_loop.h"
 #include "restaurant/screen/panel_end.h"
 #include "restaurant/screen/panel_start.h"
@@ -102,6 +105,12 @@ const TWindowTypeRow kWindowTypes[] = {
     {"LR_PanelTutorial", &TLRTutorialPanel::ClassId, &TLRTutorialPanelDynamicCreate},
     {"LR_PanelWin", &TLRPanelWin::ClassId, &TLRPanelWinDynamicCreate},
     {"LR_PanelFail", &TLRPanelFail::ClassId, &TLRPanelFailDynamicCreate},
+    {"PS_GameLoop", &TPSGameLoop::ClassId, &TPSGameLoopDynamicCreate},
+    {"PS_PanelStatus", &TPSPanelStatus::ClassId, &TPSPanelStatusDynamicCreate},
+    {"PS_PanelStart", &TPSPanelStart::ClassId, &TPSPanelStartDynamicCreate},
+    {"PS_PanelTutorial", &TPSPanelTutorial::ClassId, &TPSPanelTutorialDynamicCreate},
+    {"PS_PanelWin", &TPSPanelWin::ClassId, &TPSPanelWinDynamicCreate},
+    {"PS_PanelFail", &TPSPanelFail::ClassId, &TPSPanelFailDynamicCreate},
     {"SHShopLoop", &TSHShopLoop::ClassId, &TSHShopLoopDynamicCreate},
     {"SHPanelBuy", &TSHPanelBuy::ClassId, &TSHPanelBuyDynamicCreate},
     {"SHPanelTutorial", &TSHPanelTutorial::ClassId, &TSHPanelTutorialDynamicCreate},

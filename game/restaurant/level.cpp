@@ -5,6 +5,7 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "framework/audio_manager.h"
+#include "framework/effect_registries.h"
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
 #include "framework/fx_particles.h"
@@ -32,25 +33,10 @@
 namespace {
 
 // The effect registries in the order the frame updates them and the level destroys them.
-template <class... T>
-struct TEffects {
-    static void Update() { (UpdateOne<T>(), ...); }
-    static void DestroyAll() { (TStorage<T>::DestroyAll(), ...); }
-    static bool AnyAlive() { return (!TStorage<T>::Live().empty() || ...); }
-
-private:
-    template <class E>
-    static void UpdateOne()
-    {
-        TStorage<E>::ForEach(&E::Update);
-        TStorage<E>::Remove();
-    }
-};
-
-using TFrameEffects = TEffects<TFHFlyText, TFHFXNote, TFHFXHippieHeart, TFHFXNoise, TFHFXSnowflake,
+using TFrameEffects = TEffectRegistries<TFHFlyText, TFHFXNote, TFHFXHippieHeart, TFHFXNoise, TFHFXSnowflake,
                                TFHFXColoredParticle, TFHFXParticle, cFxMoution, cFxFlyImage, cFxFlyPlate, cFxQuality>;
 // Movement effects, flying images and quality marks do not hold the end back.
-using TEndEffects = TEffects<TFHFlyText, TFHFXHippieHeart, TFHFXNote, TFHFXNoise, TFHFXSnowflake,
+using TEndEffects = TEffectRegistries<TFHFlyText, TFHFXHippieHeart, TFHFXNote, TFHFXNoise, TFHFXSnowflake,
                              TFHFXColoredParticle, TFHFXParticle, cFxFlyPlate>;
 
 TUserData* User()
@@ -269,12 +255,7 @@ void TLRLevel::JukeBoxIncMood()
 
 void TLRLevel::ShowMessage(const char* key)
 {
-    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
-    const CV50::str text = platform && platform->IsStringTableLoaded()
-                               ? platform->GetStringTable()->GetString(CV50::str(key))
-                               : CV50::str(key);
-    new TFHFlyText(kFlyTextLayer, text, CV50::TVec2(512, 334), CV50::str("config/curves/fx_message.xml"),
-                   CV50::TVec2(300, 200));
+    TFHFlyText::ShowMessage(key);
 }
 
 void TLRLevel::ShowGoalText(const char* key, const char* sound)

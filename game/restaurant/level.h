@@ -7,6 +7,7 @@
 #include "core/str.h"
 #include "framework/singleton.h"
 #include "restaurant/kitchen_roles.h"
+#include "restaurant/loop_level.h"
 #include "restaurant/object.h"
 
 #include <list>
@@ -22,7 +23,7 @@ class TLRCustomerPlace;
 class TLRCustomerQueue;
 class TLRTansy;
 
-class TLRLevel : public Singleton<TLRLevel> {
+class TLRLevel : public Singleton<TLRLevel>, public ILoopLevel {
 public:
     static constexpr int kFlyTextLayer = 1000;
 
@@ -31,9 +32,9 @@ public:
     ~TLRLevel() override;
 
     // One frame of dt seconds of the game timer; 0 (the game paused) changes nothing.
-    void Update(float dt);
+    void Update(float dt) override;
     // The time has run out and no effect that holds the end back is alive.
-    bool Finished() const;
+    bool Finished() const override;
 
     // ---- locks ----
     void LockAll();
@@ -52,7 +53,7 @@ public:
     // queue flag the waiting line's guests too.
     void ChangeCustomersMood(int d, bool withQueue);
     // The player cancels: the heroine drops her task chain and stops.
-    void DropChain();
+    void DropChain() override;
     // A bonus the heroine collected with a dirty item: 1 hearts, 2 speed; others nothing.
     void ActivateBonus(int bonus);
     TLRTansy* GetTansy() const { return mTansy; }
@@ -72,9 +73,9 @@ public:
 
     // ---- the mouse (level_input.cpp): every click reaches the restaurant through these ----
     // The point in screen pixels; each answers true (handled).
-    bool OnMouseMove(const CV50::TPoint& point);
-    bool OnMouseDown(const CV50::TPoint& point);
-    bool OnMouseUp(const CV50::TPoint& point);
+    bool OnMouseMove(const CV50::TPoint& point) override;
+    bool OnMouseDown(const CV50::TPoint& point) override;
+    bool OnMouseUp(const CV50::TPoint& point) override;
     // The object under the cursor, or null.
     TLRObject* GetPointedObject() const { return mPointed; }
     // The seat, or the drive-through window while a car waits at it, under the cursor (kept

@@ -12,12 +12,7 @@
 namespace {
 
 using F = TLevelData;
-
-struct TGrant {
-    const char* mAttribute;
-    int32_t TLevelData::*mField;
-    uint32_t mCap;
-};
+using levelStart::TGrant;
 
 // The grants before the meat chopper is forced on, and those after it.
 constexpr TGrant kGrantsBeforeChopper[] = {
@@ -61,16 +56,6 @@ int IntAttribute(const TiXmlElement* level, const char* name)
 {
     const char* text = level ? level->Attribute(name) : nullptr;
     return text ? std::atoi(text) : 0;
-}
-
-template <size_t N>
-void Grant(TLevelData& record, const TiXmlElement* level, const TGrant (&grants)[N])
-{
-    for (const TGrant& grant : grants) {
-        const uint32_t value = uint32_t(IntAttribute(level, grant.mAttribute));
-        if (value > uint32_t(record.*grant.mField) && value <= grant.mCap)
-            record.*grant.mField = int32_t(value);
-    }
 }
 
 using TProducts = std::vector<eProduct>;
@@ -157,18 +142,32 @@ const TRawForm kRawForms[] = {
 
 namespace levelStart {
 
-void InitLevelData(TLevelData& record, const TiXmlElement* level)
+void GrantUpgrades(TLevelData& record, const TiXmlElement* level, std::span<const TGrant> grants)
+{
+    for (const TGrant& grant : grants) {
+        const uint32_t value = uint32_t(IntAttribute(level, grant.mAttribute));
+        if (value > uint32_t(record.*grant.mField) && value <= grant.mCap)
+            record.*grant.mField = int32_t(value);
+    }
+}
+
+void InitApprentice(TLevelData& record, const TiXmlElement* level)
 {
     record.mApprenticeMax = IntAttribute(level, "apprentice_points");
     record.SetApprenticeProgress(0);
     record.mApprenticeWorkFraction = 0.0f;
-    Grant(record, level, kGrantsBeforeChopper);
+}
+
+void InitLevelData(TLevelData& record, const TiXmlElement* level)
+{
+    InitApprentice(record, level);
+    GrantUpgrades(record, level, kGrantsBeforeChopper);
     if (record.mUpgMeatChopper == 0) {
         record.mUpgMeatChopper = 1;
         if (record.mUpgMeatPlace == 0)
             record.mUpgMeatPlace = 1;
     }
-    Grant(record, level, kGrantsAfterChopper);
+    GrantUpgrades(record, level, kGrantsAfterChopper);
 }
 
 void ConvetrDishOfTheDay(TLRDish& dish, int kind, int world)

@@ -4,10 +4,29 @@
 #pragma once
 #include "restaurant/dish.h"
 
+#include <cstdint>
+#include <span>
+
 class TLevelData;
 class TiXmlElement;
 
 namespace levelStart {
+
+// A level element's equipment attribute, the record's field it raises and the highest value it
+// may raise it to.
+struct TGrant {
+    const char* mAttribute;
+    int32_t TLevelData::*mField;
+    uint32_t mCap;
+};
+
+// Each attribute (missing or not a number: 0) raises its field when it is above the field and
+// not above the cap (compared unsigned, so negative values are ignored); never lowers it.
+void GrantUpgrades(TLevelData& record, const TiXmlElement* level, std::span<const TGrant> grants);
+
+// "apprentice_points" becomes the apprentice maximum, the progress is reset (unless it had
+// reached the maximum) and the apprentice's time share zeroed.
+void InitApprentice(TLevelData& record, const TiXmlElement* level);
 
 // Reads the level element (null reads as one without attributes) into the working record:
 // "apprentice_points" becomes the apprentice maximum, the progress is reset (unless it had

@@ -1,8 +1,8 @@
 // The game's front end driven as a person would, through the real program under an X display
 // with a new profile: the name entry takes "Tansy's Cafe", the main menu greets the player, the
 // options (over the dimmed menu) store a dragged effects volume only when confirmed, the story map
-// opens with world 1 and level 1 alone, the first restaurant, whose screens the game does not
-// have yet, sends the player back to the map from the loader, a second Play goes straight to the
+// opens with world 1 and level 1 alone, the pirate ship's first level opens behind its start
+// panel and its pause panel leads back to the map, a second Play goes straight to the
 // map (the first comic was seen), the hiscores screen says the local table is empty and shows the
 // rows of the local test server, and Quit ends
 // the program with status 0; a player at the log ride plays its first level from the map to the
@@ -65,12 +65,15 @@ constexpr struct {
     // rail less its width.
     int thumbWidth = 36;
     Control mapBack{{90, 715}, {1010, 10}}, mapCasual{{800, 714}, {1010, 10}};
-    // The loader's way back when the next screen is missing.
-    Control loaderToMap{{512, 692}, {1010, 10}};
     // A restaurant level's panels: the big button (Start, Try again) in the middle of the panel's
     // foot, and a spot of the title ribbon's mustard.
     Control panelButton{{512, 522}, {1010, 10}};
     Point panelRibbon{362, 242};
+    // The start button of the pirate ship's start panel and the panel, and the pause panel's
+    // way to the map.
+    Control pirateStart{{512, 529}, {1010, 10}};
+    Rect pirateStartPanel{272, 200, 480, 360};
+    Control pauseMap{{512, 416}, {1010, 10}};
     // The map's level markers of the chosen world (64x64, top left corners) and the park's six
     // areas (330x232).
     Point levelMarkers[10] = {{60, 567}, {154, 593}, {248, 567}, {342, 593}, {436, 567},
@@ -150,17 +153,15 @@ bool ShowsComic(const Picture& frame)
     return PixelAt(frame, 512, 330) != 0;
 }
 
-// The error lines of a run, leaving out the level files and the restaurant's screen the game does
-// not have yet (the story's first level is loaded when the map opens; its screen is looked for
-// when the loader is done).
+// The error lines of a run, leaving out the level files the game does not have yet (the story's
+// first level is loaded when the map opens, the pirate ship's walk grid when its level starts).
 std::string ErrorsBesidesLevelFiles(const std::string& output)
 {
     std::string errors;
     for (size_t at = 0; (at = output.find("ERROR: ", at)) != std::string::npos;) {
         const size_t end = output.find('\n', at);
         const std::string line = output.substr(at, end - at);
-        if (line.rfind("ERROR: level file ", 0) != 0
-            && line != "ERROR: The screen scripts/pirate_ship/ps_game_loop.lua of load part 2 is missing.")
+        if (line.rfind("ERROR: level file ", 0) != 0)
             errors += line + "\n";
         at = end;
     }
@@ -439,12 +440,21 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     for (int level = 3; level <= 10; ++level)
         EXPECT_FALSE(RegionsChanged(map, markerMiddle(2), markerMiddle(level))) << "level " << level << " is locked";
 
-    // The first restaurant's screens are not part of the game yet: the loader says so and
-    // offers the way back to the map.
+    // The pirate ship's first level opens behind its start panel; Start lets it run, and the
+    // pause panel's Map leads back to the map.
     Click(kAt.mapCasual);
-    ASSERT_TRUE(WaitForControl(kAt.loaderToMap)) << "the loader offers the way back";
-    ExpectLooksLike("loader_not_open", kAt.loaderToMap, {{212, 500, 600, 240}});
-    Click(kAt.loaderToMap);
+    ASSERT_TRUE(WaitForControl(kAt.pirateStart)) << "the first level's start panel answers";
+    // The text beside the winking heroine, whose wink runs on its own clock.
+    ExpectLooksLike("pirate_start", kAt.pirateStart, {{440, 270, 290, 110}});
+    const Picture startPanel = mLastFrame;
+    Click(kAt.pirateStart);
+    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(startPanel, now, kAt.pirateStartPanel, 0.5); }))
+        << "Start flies the panel out";
+    // The pause menu opens once the panel has gone.
+    WaitFor([](const Picture&) { return false; }, kAnswerFrames);
+    mWindow->Key("Escape");
+    ASSERT_TRUE(WaitForControl(kAt.pauseMap)) << "Escape opens the pause panel with its way to the map";
+    Click(kAt.pauseMap);
     ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "the map comes back";
     Click(kAt.mapBack);
     ASSERT_TRUE(WaitForControl(kAt.menuHighscores)) << "back on the main menu";

@@ -36,7 +36,7 @@ CV50::TClassId TLRPanelWin::ClassId()
     return reinterpret_cast<CV50::TClassId>(&TLRPanelWinDynamicCreate);
 }
 
-TLRPanelWin::TLRPanelWin() : TLRFlyPanel("LR_HideWinPanel") {}
+TLRPanelWin::TLRPanelWin(const char* family) : TLRFlyPanel(family, "HideWinPanel") {}
 
 void TLRPanelWin::Opened()
 {
@@ -62,7 +62,7 @@ void TLRPanelWin::Left()
 {
     ChangeFadeCount(false);
     RunLua("SetGamePause(false)");
-    RunLua("LR_NextLevel()");
+    RunLua((Global("NextLevel") + "()").c_str());
     RunLua("CloseWindow()");
 }
 
@@ -78,11 +78,11 @@ CV50::TClassId TLRPanelFail::ClassId()
     return reinterpret_cast<CV50::TClassId>(&TLRPanelFailDynamicCreate);
 }
 
-TLRPanelFail::TLRPanelFail() : TLRFlyPanel("LR_HideFailPanel") {}
+TLRPanelFail::TLRPanelFail(const char* family) : TLRFlyPanel(family, "HideFailPanel") {}
 
 void TLRPanelFail::Opened()
 {
-    mTryAgain = FindScriptChild(*this, "lr_tryagain");
+    mTryAgain = FindScriptChild(*this, Child("tryagain").c_str());
     WriteText("fail");
     Show();
 }
@@ -111,7 +111,7 @@ void TLRPanelFail::Entered()
 void TLRPanelFail::Left()
 {
     RunLua("SetGamePause(false)");
-    RunLua("LR_ResetLevel(true)");
+    RunLua((Global("ResetLevel") + "(true)").c_str());
     RunLua("CloseWindow()");
     ChangeFadeCount(false);
 }

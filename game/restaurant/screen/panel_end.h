@@ -9,7 +9,7 @@
 
 class TLRPanelWin : public TLRFlyPanel {
 public:
-    TLRPanelWin();
+    explicit TLRPanelWin(const char* family = "LR");
 
     static CV50::TClassId ClassId();
     const char* GetTypeName() const override { return "TLRPanelWin"; }
@@ -25,7 +25,7 @@ private:
 
 class TLRPanelFail : public TLRFlyPanel {
 public:
-    TLRPanelFail();
+    explicit TLRPanelFail(const char* family = "LR");
 
     static CV50::TClassId ClassId();
     const char* GetTypeName() const override { return "TLRPanelFail"; }

@@ -20,6 +20,8 @@
 
 #include <lua.hpp>
 
+#include <cctype>
+
 using CV50::str;
 
 namespace {
@@ -43,17 +45,26 @@ std::unique_ptr<TBezierFunctionUnion> PanelCurves(CV50::TWindowStyle& style, con
 
 } // namespace
 
-TLRFlyPanel::TLRFlyPanel(const char* hideGlobal) : mHideGlobal(hideGlobal)
+TLRFlyPanel::TLRFlyPanel(const char* family, const char* hideFunction)
+    : mFamily(family), mHideGlobal(Global(hideFunction))
 {
     if (lua_State* L = GameScriptState())
-        PublishMethod(L, this, hideGlobal, &TLRFlyPanel::Hide);
+        PublishMethod(L, this, mHideGlobal.c_str(), &TLRFlyPanel::Hide);
+}
+
+std::string TLRFlyPanel::Child(const char* name) const
+{
+    std::string child = mFamily + "_" + name;
+    for (char& c : child)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return child;
 }
 
 TLRFlyPanel::~TLRFlyPanel()
 {
     if (lua_State* L = GameScriptState()) {
         lua_pushnil(L);
-        lua_setglobal(L, mHideGlobal);
+        lua_setglobal(L, mHideGlobal.c_str());
     }
 }
 
@@ -96,7 +107,7 @@ std::shared_ptr<CV50::TAnimatedSprite> TLRFlyPanel::PanelAnimation(const char* t
 
 void TLRFlyPanel::PostChildrenInit(CV50::TWindowStyle& style)
 {
-    mBody = FindScriptChild(*this, "lr_panel");
+    mBody = FindScriptChild(*this, Child("panel").c_str());
     mText = FindScriptChild<CV50::TText>(*this, "main_text");
     mTextShadow = FindScriptChild<CV50::TText>(*this, "main_text_shadow");
     Opened();

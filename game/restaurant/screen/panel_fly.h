@@ -1,5 +1,6 @@
-// TLRFlyPanel: what the start, win and fail panels of worlds 2 to 6 share. Each is a modal
-// panel over the level that dims it, flies its body "lr_panel" in along the curve set
+// TLRFlyPanel: what the start, win and fail panels of the restaurants share (worlds 2 to 6, and
+// the pirate ship's). Each is a modal panel over the level that dims it, flies its body
+// "lr_panel" ("ps_panel") in along the curve set
 // "enter_curve" ("x_coord", "y_coord": the body's centre; "alpha": the dimming), waits with its
 // lamps running, and flies out along "exit_curve" once its Lua function (bound to Hide) is
 // called. The curves and the lamps run on the interface timers 5 and 8, which the game pause
@@ -11,6 +12,7 @@
 #include "ui/window.h"
 
 #include <memory>
+#include <string>
 
 class TBezierFunctionUnion;
 namespace CV50 {
@@ -36,8 +38,14 @@ public:
     CV50::TAnimatedSprite* GetLamps() const { return mLamps.get(); }
 
 protected:
-    // Publishes the Lua global bound to Hide; the destructor sets it to nil.
-    explicit TLRFlyPanel(const char* hideGlobal);
+    // Publishes the Lua global "<family>_<hideFunction>" bound to Hide; the destructor sets it
+    // to nil. The family ("LR", "PS") also names the children ("lr_panel") and the game loop's
+    // functions the panel calls.
+    TLRFlyPanel(const char* family, const char* hideFunction);
+
+    // "<family>_<name>", and the child's "<family in lower case>_<name>".
+    std::string Global(const char* name) const { return mFamily + "_" + name; }
+    std::string Child(const char* name) const;
 
     // The fly-in or fly-out from its start.
     void StartEnter();
@@ -65,7 +73,8 @@ protected:
     CV50::TText* mTextShadow = nullptr;
 
 private:
-    const char* mHideGlobal;
+    std::string mFamily;
+    std::string mHideGlobal;
     TBezierFunctionUnion* mCurrent = nullptr;
     std::unique_ptr<TBezierFunctionUnion> mEnter;
     std::unique_ptr<TBezierFunctionUnion> mExit;

@@ -34,7 +34,7 @@ CV50::TClassId TLRPanelStart::ClassId()
     return reinterpret_cast<CV50::TClassId>(&TLRPanelStartDynamicCreate);
 }
 
-TLRPanelStart::TLRPanelStart() : TLRFlyPanel("LR_HideStartPanel") {}
+TLRPanelStart::TLRPanelStart(const char* family) : TLRFlyPanel(family, "HideStartPanel") {}
 TLRPanelStart::~TLRPanelStart() = default;
 
 void TLRPanelStart::Init(CV50::TWindowStyle& style)
@@ -47,8 +47,8 @@ void TLRPanelStart::Init(CV50::TWindowStyle& style)
 
 void TLRPanelStart::Opened()
 {
-    mStart = FindScriptChild(*this, "lr_start");
-    mStartDisabled = FindScriptChild(*this, "lr_start_dis");
+    mStart = FindScriptChild(*this, Child("start").c_str());
+    mStartDisabled = FindScriptChild(*this, Child("start_dis").c_str());
     WriteText("intro");
     Show();
 }

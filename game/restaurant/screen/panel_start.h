@@ -7,7 +7,8 @@
 
 class TLRPanelStart : public TLRFlyPanel {
 public:
-    TLRPanelStart();
+    // The family names the children, the Lua function ("LR_HideStartPanel") and the script.
+    explicit TLRPanelStart(const char* family = "LR");
     ~TLRPanelStart() override;
 
     static CV50::TClassId ClassId();

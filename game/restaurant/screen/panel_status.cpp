@@ -20,6 +20,7 @@
 #include "ui/window_style.h"
 
 #include <algorithm>
+#include <cctype>
 
 using CV50::str;
 
@@ -82,7 +83,12 @@ CV50::TClassId TLRPanelStatus::ClassId()
     return reinterpret_cast<CV50::TClassId>(&TLRPanelStatusDynamicCreate);
 }
 
-TLRPanelStatus::TLRPanelStatus() = default;
+TLRPanelStatus::TLRPanelStatus(const char* family) : mChildPrefix(family)
+{
+    for (char& c : mChildPrefix)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    mChildPrefix += '_';
+}
 TLRPanelStatus::~TLRPanelStatus() = default;
 
 void TLRPanelStatus::Init(CV50::TWindowStyle& style)
@@ -121,14 +127,14 @@ void TLRPanelStatus::Init(CV50::TWindowStyle& style)
 void TLRPanelStatus::PostChildrenInit(CV50::TWindowStyle& style)
 {
     TWindow::PostChildrenInit(style);
-    mPause = FindScriptChild(*this, "lr_pause");
-    mPauseShade = FindScriptChild<CV50::TImage>(*this, "lr_underpause");
-    mLevel = FindScriptChild<CV50::TText>(*this, "lr_level");
-    mLevelShade = FindScriptChild<CV50::TText>(*this, "lr_level_shade");
-    mScore = FindScriptChild<CV50::TText>(*this, "lr_score");
-    mGoalExpert = FindScriptChild<CV50::TText>(*this, "lr_goal_expert");
-    mOpen = FindScriptChild(*this, "lr_open");
-    mClosed = FindScriptChild(*this, "lr_closed");
+    mPause = FindScriptChild(*this, (mChildPrefix + "pause").c_str());
+    mPauseShade = FindScriptChild<CV50::TImage>(*this, (mChildPrefix + "underpause").c_str());
+    mLevel = FindScriptChild<CV50::TText>(*this, (mChildPrefix + "level").c_str());
+    mLevelShade = FindScriptChild<CV50::TText>(*this, (mChildPrefix + "level_shade").c_str());
+    mScore = FindScriptChild<CV50::TText>(*this, (mChildPrefix + "score").c_str());
+    mGoalExpert = FindScriptChild<CV50::TText>(*this, (mChildPrefix + "goal_expert").c_str());
+    mOpen = FindScriptChild(*this, (mChildPrefix + "open").c_str());
+    mClosed = FindScriptChild(*this, (mChildPrefix + "closed").c_str());
     UpdateProgress();
     StartWindowAnimation(0, CV50::TAnimTask::kRepeatFromNow);
 }

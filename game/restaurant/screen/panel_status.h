@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace CV50 {
 class TAnimatedSprite;
@@ -21,7 +22,8 @@ class TText;
 
 class TLRPanelStatus : public CV50::TWindow {
 public:
-    TLRPanelStatus();
+    // The family ("LR", "PS") names the children: "lr_pause", "lr_level" ...
+    explicit TLRPanelStatus(const char* family = "LR");
     ~TLRPanelStatus() override;
 
     static CV50::TClassId ClassId();
@@ -69,6 +71,7 @@ private:
     std::shared_ptr<CV50::TSprite> mExpertBar;
     std::shared_ptr<CV50::TSprite> mBarBack;
     uint32_t mLastScore = 0;
+    std::string mChildPrefix;
     // The children the script declares.
     CV50::TWindow* mPause = nullptr;
     CV50::TImage* mPauseShade = nullptr;

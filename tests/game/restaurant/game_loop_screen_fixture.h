@@ -79,7 +79,8 @@ protected:
                 std::ofstream(assets / path) << "<path><p " << start << "/></path>\n";
         }
         for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua", "scripts/medals.lua",
-                                   "scripts/log_ride", "scripts/pause_panel.lua"})
+                                   "scripts/log_ride", "scripts/pause_panel.lua", "scripts/restaurant_panel_kit.lua",
+                                   "scripts/pirate_ship"})
             LinkBuilt(script);
         for (const std::string& script : mMoreScripts)
             LinkBuilt(script);
@@ -112,18 +113,27 @@ protected:
     // The map, then its casual button, as the player goes; null when the game loop never opens.
     TLRGameLoop* StartFromTheMap(unsigned level)
     {
+        OpenFromTheMap(level, [this] { return GameLoop() && GameLoop()->GetLevel(); });
+        return GameLoop();
+    }
+    // The same for any game loop: frames until it is open.
+    template <class F>
+    bool OpenFromTheMap(unsigned level, F opened)
+    {
         SetProgress(level);
         Run("return function() DoModal('scripts/tomap.lua') end");
         if (!StepUntil([this] { return Find("map") != nullptr; }))
-            return nullptr;
-        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp}) {
-            TEvent event;
-            event.mType = type;
-            event.mPoint = TPoint(kCasualX, kCasualY);
-            qnEvent(event);
-        }
-        StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); });
-        return GameLoop();
+            return false;
+        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp})
+            Mouse(type, TPoint(kCasualX, kCasualY));
+        return StepUntil(opened);
+    }
+    static void Mouse(int type, TPoint at)
+    {
+        TEvent event;
+        event.mType = type;
+        event.mPoint = at;
+        qnEvent(event);
     }
 
     // Straight through the loader, for the worlds the map does not open yet (without the medal

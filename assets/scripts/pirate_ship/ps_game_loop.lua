@@ -1,0 +1,31 @@
+-- The pirate ship (world 1): the game-loop window plays the current level under the status
+-- bar, which slides up from the foot of the screen with the level, the score, the score to
+-- reach, the progress bar, the lamps, the time dial, the open sign and the pause button. The
+-- start, win and fail panels open over it as the level begins and ends; the tutorial panel
+-- shows each hint in its box, with the skip-frame button on the frames that allow it and the
+-- button that skips the whole tutorial.
+local font = "fonts/vagrounded.mvec"
+local brown = { 0.29, 0.16, 0.06, 1 }
+local white = { 1, 1, 1, 1 }
+
+MakeDialog {
+    PS_GameLoop { name = "ps_gameloop", x = 0, y = 0, w = 1024, h = 768,
+        dofile("scripts/restaurant_panel_kit.lua").Status("PS", "scripts/pirate_ship/ps_pause.lua"),
+        PS_PanelTutorial { name = "ps_paneltutorial", x = 0, y = 0, w = 1024, h = 768,
+            Bitmap { name = "ps_hint", image = "ui/panel", x = 312, y = 120, scale = 0.75,
+                Text { name = "ps_tutorialtext", x = 24, y = 24, w = 252, h = 120, font = { font, 20, brown } },
+                Button { name = "ps_skip_frame", x = 95, y = 150, scale = 0.55,
+                    sound = "audio/sfx/menu/click_button.ogg", command = function() PS_SkipFrame() end,
+                    graphics = { "ui/button_mint_up", "ui/button_mint_down", "ui/button_mint_over" },
+                    Text { name = "label", label = "mg_tutorial_ok", x = 0, y = 4, w = 110, h = 30,
+                        font = { font, 22, white } },
+                },
+            },
+            Button { name = "ps_skip_tutorial", x = 880, y = 20, scale = 0.65, sound = "audio/sfx/menu/click_button.ogg",
+                command = function() PS_SkipTutorial() end,
+                graphics = { "ui/button_mint_up", "ui/button_mint_down", "ui/button_mint_over" },
+                Text { name = "label", label = "tutorial_skip", x = 0, y = 6, w = 130, h = 28, font = { font, 22, white } },
+            },
+        },
+    },
+}

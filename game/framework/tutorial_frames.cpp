@@ -1,0 +1,145 @@
+// TTutorial: the frames of a tutorial element. A frame element the count promises but the file
+// lacks is reported once with an "ERROR: " line and reads as empty.
+#include "framework/tutorial_frames.h"
+
+#include "core/debug.h"
+#include "core/platform.h"
+#include "framework/resource_manager.h"
+#include "fs/string_table.h"
+#include "fs/xml.h"
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+using CV50::str;
+
+namespace {
+
+const char* FrameAttribute(const TiXmlElement* element, const char* name)
+{
+    return element ? element->Attribute(name) : nullptr;
+}
+
+int FrameInt(const TiXmlElement* element, const char* name)
+{
+    const char* value = FrameAttribute(element, name);
+    return value ? std::atoi(value) : 0;
+}
+
+float FrameFloat(const TiXmlElement* element, const char* name)
+{
+    const char* value = FrameAttribute(element, name);
+    return value ? float(std::atof(value)) : 0.0f;
+}
+
+void ReportMissingFrame(const std::string& element)
+{
+    static std::set<std::string> reported;
+    if (reported.insert(element).second)
+        CV50::qnWriteDbg(str::getFormatted("ERROR: %s has no element \"%s\".", str(TTutorial::kFile), str(element.c_str())));
+}
+
+} // namespace
+
+const TiXmlElement* TTutorial::Element(str const& name)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    CV50::TXmlDocument* document = resources ? resources->GetXml(str(kFile)) : nullptr;
+    const TiXmlElement* root = document ? document->FirstChildElement("tutorials") : nullptr;
+    const TiXmlElement* element = root ? root->FirstChildElement(name.get_utf8()) : nullptr;
+    if (!element)
+        ReportMissingFrame("tutorials/" + std::string(name.view()));
+    return element;
+}
+
+void TTutorial::Init(const TiXmlElement* element)
+{
+    mElement = element;
+    mFrameCount = FrameInt(element, "framescount");
+    mCurrentFrame = 0;
+    mShownFrame = 0;
+}
+
+void TTutorial::SkipFrame()
+{
+    mStepTimer = -1.0f;
+    Process();
+}
+
+bool TTutorial::FrameChanged()
+{
+    Process();
+    return mCurrentFrame != mShownFrame;
+}
+
+const TiXmlElement* TTutorial::Frame() const
+{
+    if (!mElement)
+        return nullptr;
+    const std::string name = "frame" + std::to_string(mCurrentFrame);
+    const TiXmlElement* frame = mElement->FirstChildElement(name.c_str());
+    if (!frame && mCurrentFrame >= 1 && mCurrentFrame <= mFrameCount)
+        ReportMissingFrame(std::string(mElement->Value()) + "/" + name);
+    return frame;
+}
+
+bool TTutorial::AllowSkipFrame() const
+{
+    return FrameInt(Frame(), "skip") == 1;
+}
+
+int TTutorial::GetX() const
+{
+    return FrameInt(Frame(), "panel_x");
+}
+
+int TTutorial::GetY() const
+{
+    return FrameInt(Frame(), "panel_y");
+}
+
+str TTutorial::GetFrameText() const
+{
+    const char* label = FrameAttribute(Frame(), "text");
+    if (!label || !*label)
+        return str();
+    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
+    return platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(str(label)) : str(label);
+}
+
+TTutorial::sArrows TTutorial::GetArrows() const
+{
+    sArrows arrows;
+    const TiXmlElement* frame = Frame();
+    if (!frame)
+        return arrows;
+    if (const TiXmlElement* arrow = frame->FirstChildElement("arrow1")) {
+        arrows.mFirst = true;
+        arrows.mFirstEnd = CV50::TVec2(FrameFloat(arrow, "end_x"), FrameFloat(arrow, "end_y"));
+        arrows.mFirstDirection = Direction(str(FrameAttribute(arrow, "direction") ? FrameAttribute(arrow, "direction") : ""));
+    }
+    if (const TiXmlElement* arrow = frame->FirstChildElement("arrow2")) {
+        arrows.mSecond = true;
+        arrows.mSecondEnd = CV50::TVec2(FrameFloat(arrow, "end_x"), FrameFloat(arrow, "end_y"));
+        arrows.mSecondDirection = Direction(str(FrameAttribute(arrow, "direction") ? FrameAttribute(arrow, "direction") : ""));
+    }
+    return arrows;
+}
+
+int TTutorial::Direction(str const& word)
+{
+    const std::string_view text = word.view();
+    if (text == "LEFT")
+        return kLeft;
+    if (text == "RIGHT")
+        return kRight;
+    if (text == "UP")
+        return kUp;
+    if (text == "DOWN")
+        return kDown;
+    CV50::qnWriteDbg(str::getFormatted("ERROR: The tutorial arrow direction \"%s\" is unknown; it points left.", word));
+    return kLeft;
+}

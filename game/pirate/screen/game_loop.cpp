@@ -1,0 +1,153 @@
+// TPSGameLoop: the level loop's family of the pirate ship.
+#include "pirate/screen/game_loop.h"
+
+#include "framework/data_container.h"
+#include "framework/resource_manager.h"
+#include "fs/xml.h"
+#include "pirate/level.h"
+#include "pirate/score_sys.h"
+#include "pirate/screen/panel_tutorial.h"
+#include "restaurant/screen/child_window.h"
+#include "shell/user_data.h"
+
+#include <tinyxml.h>
+
+using CV50::str;
+
+CV50::TWindow* TPSGameLoopDynamicCreate()
+{
+    return new TPSGameLoop;
+}
+
+CV50::TClassId TPSGameLoop::ClassId()
+{
+    return reinterpret_cast<CV50::TClassId>(&TPSGameLoopDynamicCreate);
+}
+
+TPSGameLoop::TPSGameLoop() : TLevelLoop("PS", "scripts/pirate_ship/ps_")
+{
+    TPSScoreSys::Create();
+}
+
+TPSGameLoop::~TPSGameLoop()
+{
+    DropLevel();
+    TPSScoreSys::Delete();
+}
+
+TPSLevel* TPSGameLoop::GetLevel() const
+{
+    return static_cast<TPSLevel*>(GetLoopLevel());
+}
+
+std::unique_ptr<ILoopLevel> TPSGameLoop::CreateLevel()
+{
+    return std::make_unique<TPSLevel>();
+}
+
+void TPSGameLoop::InitScore()
+{
+    if (TPSScoreSys* score = TPSScoreSys::GetInstance())
+        score->Init();
+}
+
+void TPSGameLoop::PostChildrenInit(CV50::TWindowStyle& style)
+{
+    TLevelLoop::PostChildrenInit(style);
+    mTutorialPanel = FindScriptChild<TPSPanelTutorial>(*this, "ps_paneltutorial");
+}
+
+str TPSGameLoop::TutorialName(unsigned level)
+{
+    if (level < 1 || level > 8)
+        return str();
+    TResourceManager* resources = TResourceManager::GetInstance();
+    CV50::TXmlDocument* document = resources ? resources->GetXml(str(TTutorial::kFile)) : nullptr;
+    const TiXmlElement* root = document ? document->FirstChildElement("tutorials") : nullptr;
+    const TiXmlElement* levels = root ? root->FirstChildElement("levels") : nullptr;
+    const char* name = levels ? levels->Attribute(str::getFormattedUnsafe("level%u", level).get_utf8()) : nullptr;
+    return str(name ? name : "");
+}
+
+void TPSGameLoop::StartTutorial()
+{
+    TUserData* user = TUserData::GetInstance();
+    const str name = TutorialName(user->GetCurrLevelNum());
+    int32_t& skipped = user->mModes[user->mModeIndex].mTutorialSkip;
+    skipped = -1;
+    if (!name.bytes() || user->GetCurrGameMode() != 0 || !mTutorialPanel)
+        return;
+    skipped = 0;
+    mTutorialPanel->Setup(name, GetLevel());
+    if (name.view() == "objects")
+        mTutorialPanel->SetupSecond(name, GetLevel());
+    mTutorialPanel->SetSpriteHolder();
+}
+
+bool TPSGameLoop::KeepsRunning(const ILoopLevel& level) const
+{
+    return !level.Finished() ||
+           (mTutorialPanel && mTutorialPanel->IsShown() && TUserData::GetInstance()->GetCurrLevelNum() == 1);
+}
+
+void TPSGameLoop::RestartLevel(bool restart)
+{
+    if (restart && mTutorialPanel)
+        mTutorialPanel->ResetTutorial();
+    TLevelLoop::RestartLevel(restart);
+}
+
+void TPSGameLoop::HidePanels()
+{
+    TLevelLoop::HidePanels();
+    if (mTutorialPanel)
+        mTutorialPanel->Hide();
+}
+
+void TPSGameLoop::BeforePress()
+{
+    if (mTutorialPanel)
+        mTutorialPanel->OnTaskAnimate();
+}
+
+void TPSGameLoop::AfterRelease()
+{
+    cDataContainer* data = cDataContainer::GetInstance();
+    if (data && data->GetInt(str("count_wrong_clicks"), 0) == 1)
+        data->SetInt(str("wrong_clicks"), data->GetInt(str("wrong_clicks"), 0) + 1);
+}
+
+int TPSGameLoop::StepAfterWin(int levelInWorld, int mode, bool comicShown)
+{
+    if (levelInWorld == 10)
+        return comicShown ? nextStep::kContinueAfterComic : 2;
+    if (levelInWorld > 2)
+        return nextStep::kContinueGame;
+    return mode == 0 ? nextStep::kLevelStart : nextStep::kContinueGame;
+}
+
+int TPSGameLoop::StepAfterReset(int levelInWorld, int mode)
+{
+    return levelInWorld > 3 || (mode > 0 && levelInWorld > 1) ? nextStep::kMiniGame : nextStep::kLevelStart;
+}
+
+int TPSGameLoop::StepAfterWin() const
+{
+    TUserData* user = TUserData::GetInstance();
+    return StepAfterWin(user->mLevelInWorld, user->GetCurrGameMode(), !user->IsNeedShowComics(2));
+}
+
+int TPSGameLoop::StepAfterReset() const
+{
+    const TUserData* user = TUserData::GetInstance();
+    return StepAfterReset(user->mLevelInWorld, user->GetCurrGameMode());
+}
+
+bool TPSGameLoop::DeveloperLevelKey(int key)
+{
+    if (key != '1' && key != '2')
+        return false;
+    if (TPSLevel* level = GetLevel())
+        level->ChangeCustomersMood(key == '1' ? -1 : 1);
+    return true;
+}

@@ -1,0 +1,57 @@
+// TPSGameLoop ("PS_GameLoop"): the screen the pirate ship's levels (world 1) are played on,
+// created by "scripts/pirate_ship/ps_game_loop.lua": the restaurant's level loop
+// (restaurant/screen/level_loop.h) in the "PS" family, over the pirate level and its score
+// system, with the status bar "ps_panelstatus", the pause button "ps_pause" and its cover
+// "ps_underpause". A won level leads on to the next one in this window in the casual story's
+// first two levels, else through the loader, and after the tenth to comic 2 (once); a restarted
+// level goes through the mini-game after level 3 (after level 1 in the expert story). The
+// casual story's levels 1 to 8 run their tutorial on "ps_paneltutorial"; while it runs the
+// player's clicks are counted for the metrics, and the first level keeps running while its
+// tutorial shows. Main thread only.
+#pragma once
+#include "restaurant/screen/level_loop.h"
+
+class TPSLevel;
+class TPSPanelTutorial;
+
+class TPSGameLoop : public TLevelLoop {
+public:
+    // Publishes "PS_NextLevel" ... and creates the score system.
+    TPSGameLoop();
+    ~TPSGameLoop() override;
+
+    static CV50::TClassId ClassId();
+    const char* GetTypeName() const override { return "TPSGameLoop"; }
+    bool IsKindOf(CV50::TClassId id) const override { return id == ClassId() || TWindow::IsKindOf(id); }
+
+    void PostChildrenInit(CV50::TWindowStyle& style) override;
+    // With the flag the tutorial starts again from its beginning.
+    void RestartLevel(bool restart) override;
+
+    TPSLevel* GetLevel() const;
+    TPSPanelTutorial* GetTutorialPanel() const { return mTutorialPanel; }
+    // The tutorial of story level 1 to 8 named by "config/levels/tutorial.xml"; empty for
+    // the others and where the file names none.
+    static CV50::str TutorialName(unsigned level);
+
+    // The steps that follow a won or restarted level N (within the world) in the game mode;
+    // comicShown tells whether comic 2 was shown.
+    static int StepAfterWin(int levelInWorld, int mode, bool comicShown);
+    static int StepAfterReset(int levelInWorld, int mode);
+
+private:
+    std::unique_ptr<ILoopLevel> CreateLevel() override;
+    void InitScore() override;
+    void StartTutorial() override;
+    int StepAfterWin() const override;
+    int StepAfterReset() const override;
+    bool KeepsRunning(const ILoopLevel& level) const override;
+    void HidePanels() override;
+    void BeforePress() override;
+    void AfterRelease() override;
+    bool DeveloperLevelKey(int key) override;
+
+    TPSPanelTutorial* mTutorialPanel = nullptr;
+};
+
+CV50::TWindow* TPSGameLoopDynamicCreate();

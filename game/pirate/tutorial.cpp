@@ -1,0 +1,110 @@
+// TPSTutorial and TPSTutorialCollection.
+#include "pirate/tutorial.h"
+
+#include "core/debug.h"
+#include "framework/data_container.h"
+#include "framework/utils.h"
+#include "pirate/tutorial_kinds.h"
+#include "shell/metrics.h"
+
+#include <algorithm>
+
+using CV50::str;
+
+namespace {
+
+void SetBlackboard(const char* key, int value)
+{
+    if (cDataContainer* data = cDataContainer::GetInstance())
+        data->SetInt(str(key), value);
+}
+
+float Tick(int timer)
+{
+    TUtils* utils = TUtils::GetInstance();
+    return utils ? utils->GetTimer(timer).GetTickTime() : 0.0f;
+}
+
+} // namespace
+
+TPSTutorial* TPSTutorial::SetLevel(TPSLevel* level)
+{
+    mLevel = level;
+    return this;
+}
+
+void TPSTutorial::OnStart()
+{
+    SetBlackboard("count_wrong_clicks", 1);
+}
+
+void TPSTutorial::OnEnd()
+{
+    SetBlackboard("count_wrong_clicks", 0);
+}
+
+void TPSTutorial::Process()
+{
+    mFrameTime += Tick(TUtils::kGameTimer);
+}
+
+void TPSTutorial::NextFrame()
+{
+    ++mCurrentFrame;
+    SetBlackboard("wrong_clicks", 0);
+    mFrameTime = 0.0f;
+}
+
+void TPSTutorial::PrevFrame()
+{
+    --mCurrentFrame;
+    SetBlackboard("wrong_clicks", 0);
+    mFrameTime = 0.0f;
+}
+
+void TPSTutorial::Report(int n, int expectedClicks) const
+{
+    cDataContainer* data = cDataContainer::GetInstance();
+    const int clicks = data ? data->GetInt(str("wrong_clicks"), 0) : 0;
+    TMetrics::TutorialTextExit(n, 0, int(mFrameTime * 1000.0f), clicks - expectedClicks);
+}
+
+bool TPSTutorial::CountdownOver(bool gameTimer, bool belowZero)
+{
+    mStepTimer -= Tick(gameTimer ? TUtils::kGameTimer : TUtils::kInterfaceTimer);
+    return belowZero ? mStepTimer < 0.0f : mStepTimer <= 0.0f;
+}
+
+// ---- TPSTutorialCollection ----
+
+TPSTutorialCollection::TPSTutorialCollection()
+{
+    mTutorials.push_back({"general", std::make_unique<TPSTutorial_General>()});
+    mTutorials.push_back({"shop", std::make_unique<TPSTutorial_Shop>()});
+    mTutorials.push_back({"dessert", std::make_unique<TPSTutorial_Dessert>()});
+    mTutorials.push_back({"objects", std::make_unique<TPSTutorial_Coffee>()});
+    mTutorials.push_back({"celebrity", std::make_unique<TPSTutorial_Celebrity>()});
+    mTutorials.push_back({"car", std::make_unique<TPSTutorial_Car>()});
+    mTutorials.push_back({"cola", std::make_unique<TPSTutorial_Cola>()});
+    mTutorials.push_back({"day_dish", std::make_unique<TPSTutorial_DayDish>()});
+    mTutorials.push_back({"sauce", std::make_unique<TPSTutorial_Sauce>()});
+    mTutorials.push_back({"complex_dish", std::make_unique<TPSTutorial_ComplexDish>()});
+    mTutorials.push_back({"senior", std::make_unique<TPSTutorial_Senior>()});
+}
+
+TPSTutorialCollection::~TPSTutorialCollection() = default;
+
+TPSTutorial* TPSTutorialCollection::GetTutorial(const str& name)
+{
+    const auto entry = std::find_if(mTutorials.begin(), mTutorials.end(),
+                                    [&name](const sEntry& e) { return name.view() == e.mName; });
+    if (entry == mTutorials.end()) {
+        CV50::qnWriteDbg(str::getFormatted("ERROR: There is no pirate-ship tutorial \"%s\".", name));
+        return nullptr;
+    }
+    const TiXmlElement* element = TTutorial::Element(name);
+    if (!element)
+        return nullptr;
+    entry->mTutorial->Init(element);
+    return entry->mTutorial.get();
+}

@@ -1,0 +1,20 @@
+// ILoopLevel: what a game-loop window needs of the level it plays: a frame, the end test and
+// the mouse door. The restaurant's level of worlds 2 to 6 and the pirate ship's are both run by
+// the same loop (restaurant/screen/level_loop.h).
+#pragma once
+#include "core/rect.h"
+
+class ILoopLevel {
+public:
+    virtual ~ILoopLevel() = default;
+
+    // One frame of dt seconds of the game timer; 0 (the game paused) changes nothing.
+    virtual void Update(float dt) = 0;
+    virtual bool Finished() const = 0;
+    // The point in screen pixels; each answers true (handled).
+    virtual bool OnMouseMove(const CV50::TPoint& point) = 0;
+    virtual bool OnMouseDown(const CV50::TPoint& point) = 0;
+    virtual bool OnMouseUp(const CV50::TPoint& point) = 0;
+    // The right button: the heroine drops her task chain.
+    virtual void DropChain() = 0;
+};

@@ -1,0 +1,177 @@
+// The pirate level over fixture level elements: what it builds and in which order, the flags
+// that raise the record's upgrades, the frame's clock and goal messages, the end test and the
+// tutorial hooks on seats.
+#include "game/pirate/kitchen_fixture.h"
+
+#include "pirate/customer_place.h"
+#include "pirate/customer_queue.h"
+#include "pirate/game_object.h"
+#include "pirate/level.h"
+#include "shell/user_data.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace pirate_test {
+namespace {
+
+class PSLevelTest : public PSKitchenTest {
+protected:
+    void TearDown() override
+    {
+        mLevel.reset();
+        TUserData::GetInstance()->mLevelElement = nullptr;
+        PSKitchenTest::TearDown();
+    }
+
+    // A level of the element's text (its root), with the time, goal and expert score.
+    TPSLevel& Build(const std::string& element, float time = 60, int goal = 100, int expert = 200)
+    {
+        mFile.Clear();
+        mFile.Parse(element.c_str());
+        TUserData* user = TUserData::GetInstance();
+        user->mLevelElement = mFile.RootElement();
+        user->mLevelTime = time;
+        user->mLevelGoal = goal;
+        user->mLevelExpert = expert;
+        mLevel = std::make_unique<TPSLevel>();
+        return *mLevel;
+    }
+    std::vector<int> Kinds() const
+    {
+        std::vector<int> kinds;
+        for (const TPSGameObject* object : mLevel->GetObjects())
+            kinds.push_back(object->GetObjectID());
+        return kinds;
+    }
+
+    TiXmlDocument mFile;
+    std::unique_ptr<TPSLevel> mLevel;
+};
+
+TEST_F(PSLevelTest, SeatsComeFirstInReverseFileOrderThenTheRoomTheGalleyTheWindowAndTheQueueLast)
+{
+    TPSLevel& level = Build(R"(<level1 is_coffee="1"><places><place x="3" y="4" type="2"/><place type="7"/>
+                               <place type="9"/></places></level1>)");
+    const std::vector<int> kinds = Kinds();
+    ASSERT_GE(kinds.size(), 8u);
+    const std::vector<TPSCustomerPlace*>& seats = level.GetSeats();
+    ASSERT_EQ(seats.size(), 3u);
+    auto object = level.GetObjects().begin();
+    for (int i = 2; i >= 0; --i, ++object)
+        EXPECT_EQ(*object, seats[size_t(i)]) << "seat " << i + 1;
+    EXPECT_EQ(kinds[3], kPSRoom);
+    EXPECT_EQ(kinds[4], kPSTansy);
+    EXPECT_EQ(kinds[5], kPSCook);
+    EXPECT_EQ(kinds[6], kPSCoffee) << "the flag's coffee machine comes first in the kitchen";
+    EXPECT_EQ(kinds[kinds.size() - 3], kPSTrash);
+    EXPECT_EQ(kinds[kinds.size() - 2], kPSCarPlace);
+    EXPECT_EQ(kinds.back(), kPSCustomerQueue);
+    // Numbered and coloured in file order: types 2 to 7 are colours 1 to 6, others 0.
+    EXPECT_EQ(seats[0]->GetNumber(), 1);
+    EXPECT_EQ(seats[2]->GetNumber(), 3);
+    EXPECT_EQ(seats[0]->GetColor(), 1);
+    EXPECT_EQ(seats[1]->GetColor(), 6);
+    EXPECT_EQ(seats[2]->GetColor(), 0);
+    EXPECT_EQ(seats[0]->GetControlPoint(), CV50::TPoint(3, 4));
+}
+
+// A flag raises its upgrade up to its cap, never lowers it; values above the cap or below 0
+// are ignored.
+TEST_F(PSLevelTest, LevelFlagsRaiseTheOwnedUpgradesWithinTheirCaps)
+{
+    struct Case {
+        const char* flags;
+        int owned, expected;
+    } const cases[] = {
+        {R"(is_coffee="2")", 1, 2}, {R"(is_coffee="3")", 0, 0}, {R"(is_coffee="1")", 2, 2},
+        {R"(is_coffee="-1")", 0, 0}, {R"(is_coffee="x")", 1, 1},
+    };
+    for (const Case& c : cases) {
+        TUserData::GetInstance()->mCurrentRecord.mUpgCoffee = c.owned;
+        Build(std::string("<level1 ") + c.flags + "/>");
+        EXPECT_EQ(TUserData::GetInstance()->mCurrentRecord.mUpgCoffee, c.expected) << c.flags << " over " << c.owned;
+        EXPECT_EQ(mLevel->GetCoffee() != nullptr, c.expected > 0) << c.flags;
+        mLevel.reset();
+    }
+}
+
+TEST_F(PSLevelTest, AFrameOfNoTimeChangesNothingAndTheClockStopsWhileTheTutorialHoldsIt)
+{
+    TPSLevel& level = Build("<level1/>", 30);
+    TUserData* user = TUserData::GetInstance();
+    user->mCurrentRecord.mLevelScore = 500;
+    TakeSounds();
+    level.Update(0.0f);
+    EXPECT_FLOAT_EQ(user->GetLevelTime(), 30.0f);
+    EXPECT_FALSE(level.IsGoalAnnounced());
+    EXPECT_TRUE(TakeSounds().empty());
+    level.mTimeStopped = true;
+    level.Update(kDt);
+    EXPECT_FLOAT_EQ(user->GetLevelTime(), 30.0f);
+    level.mTimeStopped = false;
+    level.Update(kDt);
+    EXPECT_FLOAT_EQ(user->GetLevelTime(), 30.0f - kDt);
+}
+
+TEST_F(PSLevelTest, GoalAndExpertReachedInOneFrameAnnounceOnlyTheExpertScore)
+{
+    TPSLevel& level = Build("<level1/>", 30, 100, 200);
+    TUserData::GetInstance()->mCurrentRecord.mLevelScore = 250;
+    TakeSounds();
+    level.Update(kDt);
+    EXPECT_TRUE(level.IsExpertAnnounced());
+    EXPECT_TRUE(level.IsGoalAnnounced());
+    EXPECT_EQ(CountSounds("audio/sfx/game_interface/expert.ogg"), 1);
+    EXPECT_EQ(CountSounds("audio/sfx/game_interface/goal.ogg"), 0);
+    level.Update(kDt);
+    EXPECT_EQ(CountSounds("audio/sfx/game_interface/expert.ogg"), 1) << "once a level";
+}
+
+TEST_F(PSLevelTest, TheLevelIsFinishedOnceTheTimeIsUpAndNobodyWaitsOrSits)
+{
+    TPSLevel& level = Build(R"(<level1><places><place/><place/></places></level1>)", 1);
+    EXPECT_FALSE(level.Finished()) << "time is left";
+    TUserData::GetInstance()->mLevelTime = 0.0f;
+    EXPECT_TRUE(level.Finished());
+    level.ForceNextCustomer(1);
+    EXPECT_TRUE(level.Finished()) << "an empty schedule brings nobody";
+}
+
+TEST_F(PSLevelTest, TutorialHooksOnSeatsLookAtFileOrderAndAnswerForNoSeats)
+{
+    TPSLevel& empty = Build("<level1/>", 20);
+    EXPECT_TRUE(empty.CustomersGone());
+    EXPECT_TRUE(empty.CustomersPayed());
+    EXPECT_TRUE(empty.CustomersFinishedEating());
+    EXPECT_FALSE(empty.IsCustomerSitting());
+    EXPECT_FALSE(empty.IsItemOrdered(0));
+    EXPECT_FALSE(empty.IsCustomerSpawnRequiredLvl1());
+    TUserData::GetInstance()->mLevelTime = 15.9f;
+    EXPECT_TRUE(empty.IsCustomerSpawnRequiredLvl1());
+    empty.SetLockCustomerPlaces(true, 3); // no seats: nothing to lock
+    mLevel.reset();
+
+    TPSLevel& level = Build(R"(<level1><places><place/><place/><place/></places></level1>)");
+    level.SetLockCustomerPlaces(true, 2);
+    const std::vector<TPSCustomerPlace*>& seats = level.GetSeats();
+    EXPECT_TRUE(seats[0]->mLocked);
+    EXPECT_TRUE(seats[1]->mLocked);
+    EXPECT_FALSE(seats[2]->mLocked);
+    level.SetLockCustomerPlaces(true, 10);
+    EXPECT_TRUE(seats[2]->mLocked);
+    level.SetLockTrashbin(true);
+    level.SetLockCustomerQueue(true);
+    level.SetLockAll(false);
+    for (const TPSGameObject* object : level.GetObjects())
+        EXPECT_FALSE(object->mLocked) << object->GetObjectID();
+    level.SetLockCustomerPlaces(true, 0);
+    EXPECT_FALSE(seats[0]->mLocked);
+}
+
+} // namespace
+} // namespace pirate_test
