@@ -3,8 +3,8 @@
 with exactly its own line.
 
 Usage: test_validate_levels.py BUILT_ASSETS_DIR
-Copies the built log ride (its packs, walk grid, kitchen and guests) into a scratch tree, checks
-that it validates clean, then breaks one thing at a time in level 1 of the casual pack (or in
+Copies the built log ride (the first level of its packs, its walk grid, kitchen and guests) into
+a scratch tree, checks that it validates clean, then breaks one thing at a time in level 1 of the casual pack (or in
 the grid or the recipes) and expects one "ERROR: " line starting as the table says.
 """
 import glob
@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import validate_levels  # noqa: E402
 
 PACK = "config/levels/pack2.xml"
+EXPERT_PACK = "config/levels/pack_expert2.xml"
 PATH = "config/levels/path2.xml"
 RECIPES = "config/log_ride/recipes.xml"
 ISOLATED = (69, 0)  # a cell no walk of the log ride comes near
@@ -101,6 +102,13 @@ def copy_world(built, tree):
 def run_case(built, mutate):
     with tempfile.TemporaryDirectory() as tree:
         copy_world(built, tree)
+        # The first level alone, so a fault made in it is the only one, whatever the later
+        # levels order.
+        for name in (PACK, EXPERT_PACK):
+            parsed = ET.parse(os.path.join(tree, name))
+            for level in [child for child in parsed.getroot() if child.tag != "level1"]:
+                parsed.getroot().remove(level)
+            parsed.write(os.path.join(tree, name))
         if mutate:
             trees = {name: ET.parse(os.path.join(tree, name)) for name in (PACK, PATH, RECIPES)}
             mutate(trees)

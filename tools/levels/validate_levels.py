@@ -344,7 +344,7 @@ class LevelValidator:
             self.error(pack, n, name, f"guest kind {kind}: no pictures in customers/{kind + 1:02d}/")
 
     def check_groups(self, pack, n, walkers, level_time, seats, world):
-        """Groups take their members from the entries that follow; each group arrives its own
+        """Groups take their members from the entries that follow (worlds 2 to 6); each group arrives its own
         wait after the one before it (the first a second after the start in worlds 2 to 6)."""
         i, clock, largest, first = 0, 0.0, 0, True
         while i < len(walkers):
@@ -363,13 +363,15 @@ class LevelValidator:
             if clock >= level_time:
                 self.error(pack, n, name, f"arrives at {clock:g} s, not before the level's "
                            f"{level_time:g} s are up")
-            for member in range(1, count):
+            # On the pirate ship one entry brings the whole group, its orders side by side.
+            members = 1 if world == 1 else count
+            for member in range(1, members):
                 nxt = walkers[i + member] if i + member < len(walkers) else None
                 if nxt is None or (nxt[1], nxt[2]) != (line, index + member):
                     self.error(pack, n, name, f"member {member + 1} of the group is not the next "
                                f"guest of line{line}")
             largest = max(largest, count)
-            i += count
+            i += members
         if seats and largest > seats:
             self.error(pack, n, "places", f"{seats} seats cannot take a group of {largest}")
 
