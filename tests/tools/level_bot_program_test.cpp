@@ -53,7 +53,7 @@ protected:
         // process: each test plays the level on the same draws, as the headless bot's test does.
         cRandom::Seed(kSeed);
     }
-    static constexpr uint32_t kSeed = 7;
+    static constexpr uint32_t kSeed = 11;
 
     // A press and release in the middle of the window, a frame apart, as a person clicks.
     void ClickOn(TWindow* window)
