@@ -57,13 +57,13 @@ NORMAL_TREE_LABEL := normal_tree
 
 test: deps
 	@mkdir -p $(BUILD) && rm -f $(STAGE_LOG)
-	@$(MAKE) --no-print-directory test-fast FAST_TARGETS='fryhaven fryhaven_tests' FAST_SELECTION='-L $(NORMAL_TREE_LABEL)'
+	@$(MAKE) --no-print-directory test-fast FAST_TARGETS='fryhaven fryhaven_tests fryhaven_bot' FAST_SELECTION='-L $(NORMAL_TREE_LABEL)'
 	@$(MAKE) --no-print-directory test-asan test-tsan
 	@echo "Stage times (seconds):"; awk '{ printf "  %-12s %5d\n", $$1, $$2; total += $$2 } \
 	  END { printf "  %-12s %5d\n", "total", total }' $(STAGE_LOG)
 
 # What the normal build makes and which of its tests run (all unless a ctest selection is given).
-FAST_TARGETS ?= fryhaven fryhaven_tests fuzz_replays
+FAST_TARGETS ?= fryhaven fryhaven_tests fryhaven_bot fuzz_replays
 FAST_SELECTION ?=
 
 test-fast: deps $(BUILD)/build.ninja
