@@ -23,6 +23,8 @@
 
 THeadlessGame::THeadlessGame(const std::string& resourcesFolder, uint32_t seed, ePlayerData data)
 {
+    mStartMs = CV50::qnMsSinceStart();
+    CV50::qnHoldMsAt(mStartMs);
     cRandom::Seed(seed);
     CV50::TPlatformData::SetResourcesFolder(resourcesFolder);
     CV50::TDisplay::GetInstance();
@@ -71,12 +73,14 @@ THeadlessGame::~THeadlessGame()
     TResourceManager::Delete();
     mBoot->DestroyServices();
     CV50::TPlatformData::SetResourcesFolder("");
+    CV50::qnReleaseMs();
 }
 
 float THeadlessGame::Frame()
 {
     ++mFrames;
     const auto now = unsigned(std::lround(double(mFrames) * 1000.0 / 60.0));
+    CV50::qnHoldMsAt(mStartMs + now);
     for (const auto& clock : mClocks)
         clock->SetTime(now);
     TUtils* utils = TUtils::GetInstance();

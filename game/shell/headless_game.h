@@ -3,7 +3,8 @@
 // engine's services over a resources folder (no audio device needed), then the game's
 // resources, timers, sprites, audio, player data and progress, in the program's order, and
 // takes them down in reverse. Every timer follows the frame count, never the wall clock; every
-// sound effect played is recorded by name; every random draw comes from the game's one
+// sound effect played is recorded by name; the process's clock is held at the frames' time while
+// it lives, so animations and engine timers follow the frames too; every random draw comes from the game's one
 // generator, seeded here. One at a time; main thread only.
 #pragma once
 #include "core/str.h"
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<CV50::TPrefsDB> mPrefs;
     std::vector<std::shared_ptr<CV50::TClock>> mClocks;
     long mFrames = 0;
+    unsigned mStartMs = 0; // the process clock when the game began
     TPlayerProgressLink mProgress;
     std::vector<CV50::str> mSounds;
 };
