@@ -112,11 +112,10 @@ TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysIt)
     }
 }
 
-// The sixth level of each of worlds 3 to 5, which brings two cars to the window. (The gold
-// mine's busier levels still beat the bot on some runs.)
-TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToFiveServingTheCarsToo)
+// The sixth level of each of worlds 3 to 6, which brings two cars to the window.
+TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
 {
-    for (int world = 3; world <= 5; ++world) {
+    for (int world = 3; world <= 6; ++world) {
         SCOPED_TRACE(world);
         TLRLevelRunner runner(BuiltRoot(), 7);
         TLRLevel& level = runner.StartLevel(unsigned(world - 1) * 10 + 6);

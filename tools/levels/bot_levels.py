@@ -6,11 +6,10 @@ Usage:
   bot_levels.py tune BOT ROOT TABLE...   play them and write the bot's scores into the tables
 
 BOT is the fryhaven_bot program, ROOT the folder holding the built resources/ (whose packs were
-made from these tables). Every level is played with the same seed; the headless level does not
-yet repeat a play exactly (the same seed may end a busy level far lower now and then), so a
-level is played up to PLAYS times, and tune records the lowest score of PLAYS plays.
+made from these tables). Every level is played once with the same seed: the headless level
+replays a seed exactly, so one play is the level's score.
 
-check fails a level the bot loses in all PLAYS plays, and a level it wins by more than the
+check fails a level the bot loses, and a level it wins by more than the
 design allows: a score more than ALLOWED_GAIN above the score the table recorded for it, the
 one its goals were set from (the goals would then be too easy for what the level has become).
 It prints one line a level and closes with "N passed, N failed".
@@ -28,7 +27,6 @@ import sys
 import tempfile
 
 SEED = 7
-PLAYS = 3
 # Plays side by side: few while checking, beside the other tests; more while tuning.
 CHECK_WORKERS = 2
 TUNE_WORKERS = 6
@@ -49,29 +47,21 @@ def play(bot, root, world, level, expert):
     return tuple(int(value) for value in found.groups()) if found else None
 
 
-def plays(bot, root, tables, judge, workers):
-    """Every (table, level, mode) with its results, played side by side; a level is played again
-    while judge(results so far) asks for it, at most PLAYS times."""
+def plays(bot, root, tables, workers):
+    """Every (table, level, mode) with its result, played side by side."""
     jobs = [(path, table, level, expert) for path, table in tables
             for level in range(1, len(table["levels"]) + 1) for expert in (False, True)]
 
     def run(job):
-        results = []
-        while len(results) < PLAYS and judge(job, results):
-            results.append(play(bot, root, job[1]["world"], job[2], job[3]))
-        return results
+        return play(bot, root, job[1]["world"], job[2], job[3])
 
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
         return list(zip(jobs, pool.map(run, jobs)))
 
 
 def check(bot, root, tables):
-    def again(job, results):
-        return not results or (results[-1] is not None and results[-1][0] < results[-1][1])
-
     passed = failed = 0
-    for (_, table, level, expert), results in plays(bot, root, tables, again, CHECK_WORKERS):
-        result = results[-1]
+    for (_, table, level, expert), result in plays(bot, root, tables, CHECK_WORKERS):
         mode = "expert" if expert else "casual"
         name = f"world {table['world']} level {level} {mode}"
         measured = table["levels"][level - 1]["bot"][mode]
@@ -101,14 +91,13 @@ def check(bot, root, tables):
 
 def tune(bot, root, tables):
     scores = {}
-    for (path, table, level, expert), results in plays(bot, root, tables, lambda job, results: True, TUNE_WORKERS):
+    for (path, table, level, expert), result in plays(bot, root, tables, TUNE_WORKERS):
         mode = "expert" if expert else "casual"
-        played = [result[0] for result in results if result]
-        lowest = min(played) if len(played) == PLAYS else 0
-        if lowest == 0:
+        score = result[0] if result else 0
+        if score == 0:
             print(f"ERROR: {path}: level {level} {mode}: the bot scores nothing; its entry stays", file=sys.stderr)
-            lowest = table["levels"][level - 1]["bot"][mode]
-        scores.setdefault(path, {}).setdefault(level, {})[mode] = lowest
+            score = table["levels"][level - 1]["bot"][mode]
+        scores.setdefault(path, {}).setdefault(level, {})[mode] = score
     for path, levels in scores.items():
         with open(path, encoding="utf-8") as f:
             text = f.read()
