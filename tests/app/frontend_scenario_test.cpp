@@ -540,10 +540,7 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideStartsItFromTheMapAndTriesAgain)
 // line to a table orders the clam soup on its bread; a click on the soup cook's button, the bread
 // crate, the soup stove and the guest's table sends the heroine along that chain, and the guest
 // gets the soup: the order bubble goes and the score rises by the serving's points.
-// Disabled: since the session's branches came together the dragged guest is not seated in this
-// scenario (a person's drag under Xvfb seats the guest and the tutorial run serves it); to be
-// found before it runs again.
-TEST_F(X11FrontEnd, DISABLED_APlayerAtTheLogRideServesTheFirstGuest)
+TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuest)
 {
     // One guest, one minute: the level's kitchen as the story's first level of the log ride has it.
     StartAtTheLogRide(
@@ -555,7 +552,7 @@ TEST_F(X11FrontEnd, DISABLED_APlayerAtTheLogRideServesTheFirstGuest)
         return;
     // Where the guest stands in line (its middle), the first table's seat, the soup cook's order
     // button, the bread crate, the soup stove; the order bubble over that seat and the score.
-    const Point guest{950, 600}, seat{632, 434}, soupCook{90, 360}, breadCrate{890, 190}, soupStove{350, 340};
+    const Point guest{950, 600}, seat{603, 441}, soupCook{90, 360}, breadCrate{890, 190}, soupStove{350, 340};
     const Rect bubble{680, 225, 70, 35}, score{250, 684, 120, 32};
 
     Click(kAt.menuStory);
@@ -570,10 +567,15 @@ TEST_F(X11FrontEnd, DISABLED_APlayerAtTheLogRideServesTheFirstGuest)
         << "the guest comes into the line";
     // A person sees it standing before reaching for it.
     testsupport::WaitForFrames(*mGame, kAnswerFrames, [] { return false; });
+    const auto aFewFrames = [this] { testsupport::WaitForFrames(*mGame, 3, [] { return false; }); };
+    // A person's hand rests a moment between the moves: the level sees every step of the drag.
     mWindow->MoveTo(guest.x, guest.y);
+    aFewFrames();
     mWindow->PressButton();
-    for (int step = 1; step <= 6; ++step)
+    for (int step = 1; step <= 6; ++step) {
         mWindow->MoveTo(guest.x + (seat.x - guest.x) * step / 6, guest.y + (seat.y - guest.y) * step / 6);
+        aFewFrames();
+    }
     mWindow->ReleaseButton();
     ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(empty, now, Around(seat, 16, 40), 0.2); },
                         kAnswerFrames))
