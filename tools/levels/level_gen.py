@@ -16,7 +16,10 @@ code of the dish the mini-game before the level hands over, which a "day_dish_sh
 guests switch to when the counter holds it) and the bot's measured scores ("bot", which
 tools/levels/bot_levels.py writes back after playing the levels). A row may open with fixed
 groups ("opening") that a tutorial needs, each member [colour, order] or [colour, order, dish of
-the day]; with "fixed" those are the whole schedule, "opening_cars" are its first cars.
+the day]; with "fixed" those are the whole schedule, "opening_cars" are its first cars. A row's
+"variant" ({"casual": n, "expert": n}) picks which draw of its design each mode uses: the same
+design (guests, dishes, gaps) drawn again; bot_levels.py tune chooses them so that the bot's
+scores, and so the goals, rise through the world.
 The pirate ship (world 1) reads the same rows; its orders are the ship's order numbers, and its
 drive-through window opens at level 6, so no car comes before.
 
@@ -45,6 +48,8 @@ GRANT_CAPS = {
 CLOSING_TIME = 20
 MAX_CAR_ORDERS = 3
 GOAL_STEP = 5
+# A row's "variant" picks another draw of the same design (0 is the first).
+VARIANT_SEED_STEP = 100000
 PIRATE_WORLD = 1
 PIRATE_CARS_FROM = 6
 
@@ -149,7 +154,9 @@ def opening_groups(number, row, expert, walkers):
 def level_schedule(table, number, row, grants, expert):
     """The walkers and the cars of one level in one mode."""
     world = table["world"]
-    draw = Draw(world * 1000 + number * 10 + (1 if expert else 0))
+    mode = "expert" if expert else "casual"
+    variant = row.get("variant", {}).get(mode, 0)
+    draw = Draw(world * 1000 + number * 10 + (1 if expert else 0) + variant * VARIANT_SEED_STEP)
     walkers, cars = Schedule(), Schedule()
     elapsed = opening_groups(number, row, expert, walkers)
     colours = [seat_type - 1 for seat_type in table["seat_types"][: row["seats"]]]

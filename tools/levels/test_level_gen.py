@@ -5,6 +5,9 @@ Usage: test_level_gen.py TABLES_FOLDER [TUTORIAL_XML]
 - The same tables give the same bytes twice.
 - Every tutorial level of worlds 2 to 6 meets its chain: the guests the chain forces in come
   first and order what its steps teach, with the equipment those steps use.
+- A level of worlds 2 to 6 names as its dish of the day the order of the dish the mini-game
+  before it hands over (tools/minigames/*_design.json), and none where that game hands over
+  nothing the world's dish-of-the-day counter knows.
 - Every pirate-ship level a tutorial teaches on (the row's "tutorial") gives that tutorial what
   its steps wait for; where the pirate tutorial file names a level's tutorial, it is the row's.
 - A row that breaks a rule stops the generator with one "ERROR: " line naming the level.
@@ -115,6 +118,48 @@ def pirate_tutorials(first, tables_folder, tutorial_xml):
     return faults
 
 
+MINIGAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "minigames")
+# The order code of each dish-of-the-day kind the worlds' counters know (the same products).
+DAY_DISH_ORDERS = {
+    2: {1: 5, 2: 6, 3: 7, 4: 8, 5: 9, 6: 10, 7: 17, 8: 18, 9: 19},
+    3: {1: 11, 2: 10, 3: 9, 4: 8, 5: 13, 6: 12, 7: 17, 8: 15, 9: 16, 10: 14},
+    4: {1: 5, 2: 6, 3: 7, 4: 11, 5: 12, 6: 13},
+    5: {1: 7, 2: 10, 3: 13, 4: 16, 5: 19, 6: 20, 7: 27, 8: 23, 9: 21},
+    6: {1: 7, 2: 10, 3: 13, 4: 22, 5: 16, 6: 26, 7: 17, 8: 30, 9: 21},
+}
+
+
+def minigame_before(world, level):
+    """The mini-game the story plays before a level (2 to 10) of worlds 2 to 6, as the game picks it."""
+    if world == 2:
+        return "hog" if level in (6, 10) else "ua"
+    return {6: "hog", 10: "hog", 7: "ua", 9: "ua", 3: "st", 5: "st", 8: "st"}.get(level, "fp")
+
+
+def handed_over(world, level):
+    """The dish-of-the-day kind the mini-game before a level hands over."""
+    game = minigame_before(world, level)
+    with open(os.path.join(MINIGAMES, f"{game}_design.json"), encoding="utf-8") as f:
+        design = json.load(f)
+    row = design["levels"].get(str(world * 100 + level - 1), design["levels"]["default"])
+    if game == "ua":
+        return design["worlds"][row["world"]]["recipes"][row["recipe"]]["kind"]
+    return row["dish"]
+
+
+def day_dish_faults(tables_folder):
+    faults = []
+    for world, orders in DAY_DISH_ORDERS.items():
+        with open(os.path.join(tables_folder, f"world{world}.json"), encoding="utf-8") as f:
+            rows = json.load(f)["levels"]
+        for number, row in enumerate(rows[1:], 2):
+            expected = orders.get(handed_over(world, number), 0)
+            if row.get("day_dish", 0) != expected:
+                faults.append(f"world {world} level {number}: dish of the day {row.get('day_dish', 0)}, "
+                              f"the mini-game before it hands over order {expected}")
+    return faults
+
+
 def broken(table, number, change):
     """A copy of the table whose level has one fault."""
     table = json.loads(json.dumps(table))
@@ -145,6 +190,7 @@ def main():
                 failures.append(f"world {world} level {number}: the {what} chain needs {sorted(needs - grants(level))}")
 
         failures += pirate_tutorials(first, sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
+        failures += day_dish_faults(sys.argv[1])
 
         tables_by_world = {}
         for world in (1, 2):
@@ -176,7 +222,7 @@ def main():
 
     for failure in failures:
         print(f"FAIL: {failure}")
-    checks = 2 + len(CHAINS) + len(faults)
+    checks = 3 + len(CHAINS) + len(faults)
     print(f"{checks - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
