@@ -14,14 +14,19 @@ design allows: a score more than ALLOWED_GAIN above the score the table recorded
 one its goals were set from (the goals would then be too easy for what the level has become).
 It prints one line a level and closes with "N passed, N failed".
 
-tune records the bot's scores as each row's "bot" entry, changing nothing else in the file, so
-the next build sets the goals from them; a level the bot scores nothing on keeps its entry and
-is named, since no goal can be set from it.
+tune plays every level in VARIANTS draws of its design (the row's "variant", see level_gen.py),
+written apart from the build, and keeps for each world and mode the draws whose bot scores rise
+best through the world's ten levels: closest to a straight rise from the first level's score to
+the last's, a fall costing far more than a miss. It records the chosen "variant" and the bot's
+score on it ("bot") in each row, changing nothing else in the file, so the next build sets the
+goals from them. A level the bot scores nothing on in every draw keeps its entries and is named,
+since no goal can be set from it.
 """
 import concurrent.futures
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -31,8 +36,12 @@ SEED = 7
 CHECK_WORKERS = 2
 TUNE_WORKERS = 6
 ALLOWED_GAIN = 3.0
+VARIANTS = 6
+# What a fall from one level to the next costs against a miss of the straight rise, per point.
+FALL_WEIGHT = 4
 RESULT = re.compile(r"score (\d+) goal (\d+) expert (\d+)")
-BOT_ENTRY = re.compile(r'"bot": \{[^}]*\}')
+ROW_ENTRIES = re.compile(r'("variant": \{[^}]*\},\s*)?"bot": \{[^}]*\}')
+GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_gen.py")
 
 
 def play(bot, root, world, level, expert):
@@ -53,7 +62,8 @@ def plays(bot, root, tables, workers):
             for level in range(1, len(table["levels"]) + 1) for expert in (False, True)]
 
     def run(job):
-        return play(bot, root, job[1]["world"], job[2], job[3])
+        root_of = root(job[1]["world"]) if callable(root) else root
+        return play(bot, root_of, job[1]["world"], job[2], job[3])
 
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
         return list(zip(jobs, pool.map(run, jobs)))
@@ -89,23 +99,95 @@ def check(bot, root, tables):
     return 1 if failed else 0
 
 
+def mirror_root(build_root, folder):
+    """A root holding a copy of the build's resources, its level packs left out (the game finds
+    its files by walking real folders); returns its levels folder."""
+    skip_packs = shutil.ignore_patterns("pack*.xml")
+    shutil.copytree(os.path.join(build_root, "resources"), os.path.join(folder, "resources"), ignore=skip_packs)
+    return os.path.join(folder, "resources", "assets", "config", "levels")
+
+
+def draw_roots(build_root, tables, scratch):
+    """One root per draw, its packs made from the tables with every row on that draw, and the
+    (table, level, draw) whose draw breaks a rule (its row is written on draw 0 there)."""
+    roots, broken = [], set()
+    for variant in range(VARIANTS):
+        folder = os.path.join(scratch, f"draw{variant}")
+        levels = mirror_root(build_root, folder)
+        for path, table in tables:
+            drawn = json.loads(json.dumps(table))
+            for row in drawn["levels"]:
+                row["variant"] = {"casual": variant, "expert": variant}
+            while True:
+                copy = os.path.join(folder, os.path.basename(path))
+                with open(copy, "w", encoding="utf-8") as f:
+                    json.dump(drawn, f)
+                done = subprocess.run([sys.executable, GENERATOR, levels, copy], capture_output=True, text=True,
+                                      check=False)
+                faulty = re.search(r": level (\d+): ", done.stderr)
+                if not done.returncode:
+                    break
+                if not faulty or drawn["levels"][int(faulty.group(1)) - 1]["variant"]["casual"] == 0:
+                    raise RuntimeError(done.stderr.strip())
+                broken.add((path, int(faulty.group(1)), variant))
+                drawn["levels"][int(faulty.group(1)) - 1]["variant"] = {"casual": 0, "expert": 0}
+        roots.append(folder)
+    return roots, broken
+
+
+def rising_choice(scores):
+    """The draw of each level (scores[level][draw]) whose scores come closest to a straight rise."""
+    playable = [[s for s in level if s > 0] or [0] for level in scores]
+    first, last = sorted(playable[0])[len(playable[0]) // 2], max(playable[-1])
+    last = max(last, first)
+    target = [first + (last - first) * n / max(len(scores) - 1, 1) for n in range(len(scores))]
+    # best[d]: (cost, choices) of the levels so far ending on draw d
+    best = {d: (abs(score - target[0]) + (10 ** 9 if score == 0 else 0), [d]) for d, score in enumerate(scores[0])}
+    for n in range(1, len(scores)):
+        step = {}
+        for d, score in enumerate(scores[n]):
+            miss = abs(score - target[n]) + (10 ** 9 if score == 0 else 0)
+            step[d] = min((cost + miss + FALL_WEIGHT * max(0, scores[n - 1][p] - score), chosen + [d])
+                          for p, (cost, chosen) in best.items())
+        best = step
+    return min(best.values())[1]
+
+
 def tune(bot, root, tables):
-    scores = {}
-    for (path, table, level, expert), result in plays(bot, root, tables, TUNE_WORKERS):
-        mode = "expert" if expert else "casual"
-        score = result[0] if result else 0
-        if score == 0:
-            print(f"ERROR: {path}: level {level} {mode}: the bot scores nothing; its entry stays", file=sys.stderr)
-            score = table["levels"][level - 1]["bot"][mode]
-        scores.setdefault(path, {}).setdefault(level, {})[mode] = score
-    for path, levels in scores.items():
+    scratch = tempfile.mkdtemp(prefix="bot_levels_")
+    try:
+        roots, broken = draw_roots(root, tables, scratch)
+        results = {}
+        for variant, draw_root in enumerate(roots):
+            for (path, table, level, expert), result in plays(bot, draw_root, tables, TUNE_WORKERS):
+                mode = "expert" if expert else "casual"
+                usable = result and (path, level, variant) not in broken
+                results.setdefault((path, mode), {}).setdefault(level, {})[variant] = result[0] if usable else 0
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    for path, table in tables:
+        rows = table["levels"]
+        for mode in ("casual", "expert"):
+            scores = [[results[(path, mode)][n][v] for v in range(VARIANTS)] for n in range(1, len(rows) + 1)]
+            for n, (row, choice) in enumerate(zip(rows, rising_choice(scores)), 1):
+                if scores[n - 1][choice] == 0:
+                    print(f"ERROR: {path}: level {n} {mode}: the bot scores nothing on any draw; its entries stay",
+                          file=sys.stderr)
+                    continue
+                row.setdefault("variant", {"casual": 0, "expert": 0})[mode] = choice
+                row["bot"][mode] = scores[n - 1][choice]
         with open(path, encoding="utf-8") as f:
             text = f.read()
-        entries = iter(sorted(levels))
-        text = BOT_ENTRY.sub(lambda _: '"bot": ' + json.dumps(levels[next(entries)]), text)
+        entries = iter(rows)
+
+        def entry(_):
+            row = next(entries)
+            variant = row.get("variant", {"casual": 0, "expert": 0})
+            return f'"variant": {json.dumps(variant)},\n      "bot": {json.dumps(row["bot"])}'
+        text = ROW_ENTRIES.sub(entry, text)
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-        print(f"{path}: " + ", ".join(f"{n}: {s['casual']}/{s['expert']}" for n, s in sorted(levels.items())))
+        print(f"{path}: " + ", ".join(f"{n}: {r['bot']['casual']}/{r['bot']['expert']}" for n, r in enumerate(rows, 1)))
     return 0
 
 

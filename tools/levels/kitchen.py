@@ -179,3 +179,40 @@ class WorldKitchen:
             if x is not None and y is not None:
                 points.append(("c_car_window", (int(x), int(y))))
         return points
+
+
+# The pirate ship (world 1): a guest's order number is the item code the queue gives it (its
+# plate is 100 plus the parts on it), and each part comes from objects the record builds.
+PIRATE_ITEMS = {
+    1: 9, 2: 5, 3: 6, 4: 4, 5: 100100, 6: 1100100, 7: 2100100, 8: 200100, 9: 1200100, 10: 2200100,
+    11: 1100, 12: 1001100, 13: 2001100, 14: 10100, 15: 1010100, 16: 2010100, 17: 20100, 18: 1020100,
+    19: 2020100, 20: 11100, 21: 21100, 22: 1011100, 23: 2011100, 24: 1021100, 25: 2021100,
+}
+# Part of an item: the record fields that build what makes it, as alternatives (any one set).
+_FRYER = ("garnishst1", "garnishst2")
+PIRATE_PARTS = {
+    9: [("dessert",)], 5: [("yoghurt1",)], 6: [("yoghurt1", "yoghurt2")], 4: [("donut",)],
+    1000: [("garnishprod1", st) for st in _FRYER],            # chips: fish fingers in a fryer
+    10000: [("meatprod1", st) for st in ("meatst1", "meatst2")],  # a fillet on a grill
+    20000: [("meatprod1", st) for st in _FRYER],               # battered fish in a fryer
+    100000: [("vegetprod1",)], 200000: [("vegetprod2",)],      # the cook's two pizzas
+    1000000: [("souse1",)], 2000000: [("souse1", "souse2")],   # the second sauce stands beside the first
+}
+
+
+def pirate_parts(item):
+    """The parts of a pirate item code: drinks, snack and dessert as they are, a plate's by place."""
+    if item <= 100:
+        return [item]
+    rest, parts = item - 100, []
+    for unit in (1000000, 100000, 10000, 1000):
+        if rest // unit:
+            parts.append(rest // unit * unit)
+        rest %= unit
+    return parts
+
+
+def pirate_missing(item, record):
+    """The parts of an item that the record's objects cannot make."""
+    return [part for part in pirate_parts(item)
+            if not any(all(record.get(field, 0) > 0 for field in needs) for needs in PIRATE_PARTS.get(part, []))]

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The story levels of worlds 2 to 6 from their design tables (assets/levels/world<N>.json).
+"""The story levels of the six worlds from their design tables (assets/levels/world<N>.json).
 
 Usage: level_gen.py OUTPUT_FOLDER TABLE...
 Writes "pack<N>.xml" (the casual story) and "pack_expert<N>.xml" (the expert story) for every
@@ -11,9 +11,17 @@ A table holds, for its world: the serving cell and colour of each of the six sea
 types are celebrities, the goal fractions per level and mode, how the expert story tightens the
 casual one, and ten level rows. A row gives the level's time, seats, new grants (they add up
 over the world's levels, as the player's restaurant does), dishes, guest kinds, guest count,
-share of pairs, arrival gaps, dessert wishes, cars, and the bot's measured scores ("bot", which
+share of pairs, arrival gaps, dessert wishes, cars, the dish of the day ("day_dish", the order
+code of the dish the mini-game before the level hands over, which a "day_dish_share" of the
+guests switch to when the counter holds it) and the bot's measured scores ("bot", which
 tools/levels/bot_levels.py writes back after playing the levels). A row may open with fixed
-groups ("opening") that a tutorial chain needs; with "fixed" those are the whole schedule.
+groups ("opening") that a tutorial needs, each member [colour, order] or [colour, order, dish of
+the day]; with "fixed" those are the whole schedule, "opening_cars" are its first cars. A row's
+"variant" ({"casual": n, "expert": n}) picks which draw of its design each mode uses: the same
+design (guests, dishes, gaps) drawn again; bot_levels.py tune chooses them so that the bot's
+scores, and so the goals, rise through the world.
+The pirate ship (world 1) reads the same rows; its orders are the ship's order numbers, and its
+drive-through window opens at level 6, so no car comes before.
 
 The goals come from the bot's scores: casual goal and expert goal are the casual fractions of
 the bot's casual score, and the expert pack's goals the expert fractions of its expert score.
@@ -40,6 +48,10 @@ GRANT_CAPS = {
 CLOSING_TIME = 20
 MAX_CAR_ORDERS = 3
 GOAL_STEP = 5
+# A row's "variant" picks another draw of the same design (0 is the first).
+VARIANT_SEED_STEP = 100000
+PIRATE_WORLD = 1
+PIRATE_CARS_FROM = 6
 
 
 class DesignError(Exception):
@@ -103,10 +115,10 @@ class Schedule:
     def __init__(self):
         self.entries = []
 
-    def add(self, kind, colour, count, time, orders, bonus=0, dessert=0):
+    def add(self, kind, colour, count, time, orders, bonus=0, dessert=0, day_dish=0):
         self.entries.append({"type": kind, "color": colour, "count": count, "time": time,
                              "abs_time": len(self.entries) + 1, "orders": orders, "bonus": bonus,
-                             "dessert": dessert})
+                             "dessert": dessert, "day_dish": day_dish})
 
     def xml(self, line):
         if not self.entries:
@@ -117,7 +129,7 @@ class Schedule:
             out.append(
                 f'      <customer{index} type="{entry["type"]}" color="{entry["color"]}" count="{entry["count"]}" '
                 f'time="{entry["time"]}" abs_time="{entry["abs_time"]}" order_1="{orders[0]}" order_2="{orders[1]}" '
-                f'order_3="{orders[2]}" order_4="0" order_5="{entry["dessert"]}" bonus="{entry["bonus"]}"/>')
+                f'order_3="{orders[2]}" order_4="{entry["day_dish"]}" order_5="{entry["dessert"]}" bonus="{entry["bonus"]}"/>')
         out.append(f"    </line{line}>")
         return out
 
@@ -130,9 +142,11 @@ def opening_groups(number, row, expert, walkers):
         members = group["members"]
         if len(members) not in (1, 2):
             raise DesignError(f"level {number}: opening: a group of {len(members)}; groups are 1 or 2")
-        for index, (colour, code) in enumerate(members):
+        for index, member in enumerate(members):
+            colour, code, day_dish = (list(member) + [0])[:3]
             walkers.add(group["type"], colour, len(members) if index == 0 else 1,
-                        group.get("time", 0) if index == 0 else 0, [code], group.get("bonus", 0) if index == 0 else 0)
+                        group.get("time", 0) if index == 0 else 0, [code], group.get("bonus", 0) if index == 0 else 0,
+                        group.get("dessert", 0), day_dish)
         total += group.get("time", 0)
     return total
 
@@ -140,7 +154,9 @@ def opening_groups(number, row, expert, walkers):
 def level_schedule(table, number, row, grants, expert):
     """The walkers and the cars of one level in one mode."""
     world = table["world"]
-    draw = Draw(world * 1000 + number * 10 + (1 if expert else 0))
+    mode = "expert" if expert else "casual"
+    variant = row.get("variant", {}).get(mode, 0)
+    draw = Draw(world * 1000 + number * 10 + (1 if expert else 0) + variant * VARIANT_SEED_STEP)
     walkers, cars = Schedule(), Schedule()
     elapsed = opening_groups(number, row, expert, walkers)
     colours = [seat_type - 1 for seat_type in table["seat_types"][: row["seats"]]]
@@ -148,6 +164,8 @@ def level_schedule(table, number, row, grants, expert):
     guests = 0 if row.get("fixed") else row["guests"] + (tightening["extra_guests"] if expert else 0)
     gap_scale = tightening["gap_scale"] if expert else 1.0
     dessert_share = row.get("dessert", 0) if "is_dessert" in grants else 0
+    day_dish = row.get("day_dish", 0)
+    day_dish_share = row.get("day_dish_share", table.get("day_dish_share", 0)) if day_dish else 0
     while guests > 0:
         size = 2 if guests > 1 and row["seats"] > 1 and draw.unit() < row.get("pairs", 0) else 1
         kind = draw.pick(row["kinds"])
@@ -157,20 +175,25 @@ def level_schedule(table, number, row, grants, expert):
         for member in range(size):
             colour = group_colour if member == 0 or draw.unit() < 0.7 else draw.pick(colours)
             dessert = 1 if draw.unit() < dessert_share else 0
+            switches = day_dish if day_dish and draw.unit() < day_dish_share else 0
             walkers.add(kind, colour, size if member == 0 else 1, gap if member == 0 else 0,
-                        [draw.pick(row["dishes"])], bonus if member == 0 else 0, dessert)
+                        [draw.pick(row["dishes"])], bonus if member == 0 else 0, dessert, switches)
         elapsed += gap
         guests -= size
     if elapsed > row["level_time"] - CLOSING_TIME:
         raise DesignError(f"level {number}: line1: the last group arrives at {elapsed} s, less than "
                           f"{CLOSING_TIME} s before the level's end at {row['level_time']} s")
+    for car in row.get("opening_cars", []):
+        cars.add(car["type"], car["color"], 1, car["time"], car["orders"])
     car_count = row.get("cars", 0)
+    if (car_count or cars.entries) and world == PIRATE_WORLD and number < PIRATE_CARS_FROM:
+        raise DesignError(f"level {number}: line7: the ship's window opens at level {PIRATE_CARS_FROM}; no car before")
     if car_count:
         if not 1 <= row.get("car_orders", 1) <= MAX_CAR_ORDERS:
             raise DesignError(f"level {number}: line7: a car takes 1 to {MAX_CAR_ORDERS} orders")
         spacing = (row["level_time"] - CLOSING_TIME - 20) / car_count
         for car in range(car_count):
-            time = int(round((20 if car == 0 else spacing) * gap_scale))
+            time = int(round((20 if car == 0 and not cars.entries else spacing) * gap_scale))
             orders = [draw.pick(row["dishes"]) for _ in range(1 + int(draw.unit() * row.get("car_orders", 1)))]
             cars.add(draw.pick(row["kinds"]), draw.pick(colours), 1, time, orders)
     for schedule, line in ((walkers, "line1"), (cars, "line7")):
@@ -178,6 +201,8 @@ def level_schedule(table, number, row, grants, expert):
             if not 1 <= entry["color"] <= 5:
                 raise DesignError(f"level {number}: {line}: colour {entry['color']} is outside 1 to 5")
             check_orders(number, entry["orders"], table["menu"], grants, line)
+            if entry["day_dish"] and str(entry["day_dish"]) not in table["menu"]:
+                raise DesignError(f"level {number}: {line}: dish of the day {entry['day_dish']} is not on the world's menu")
     return walkers, cars
 
 

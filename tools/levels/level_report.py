@@ -5,9 +5,11 @@ lists them in a text table.
 
 Usage: level_report.py BOT ROOT OUT_DIR [SEED]
 BOT is fryhaven_bot, ROOT the folder holding resources/ (the build), OUT_DIR where
-level_report.png and level_report.txt go. The worlds the bot plays are 2 to 6 (levels 11 to
-60); a level counts when its pack has its element.
+level_report.png and level_report.txt go. Every level whose pack has its element counts; where
+the bot does not play a level (the pirate ship's, world 1, until it learns them) the picture
+shows the level's goal and expert score from the pack alone.
 """
+import concurrent.futures
 import os
 import re
 import subprocess
@@ -20,16 +22,22 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 MODES = (("casual", "pack{}.xml", []), ("expert", "pack_expert{}.xml", ["--expert"]))
+WORKERS = 4
 LINE = re.compile(r"score (\d+) goal (\d+) expert (\d+) margin ([+-]?\d+) \((won|lost)")
 
 
 def levels_of(pack):
-    """The level numbers 1 to 10 a pack holds, or none when it is missing or broken."""
+    """{level number 1 to 10: (goal, expert)} of a pack, or none when it is missing or broken."""
     try:
         root = ET.parse(pack).getroot()
     except (ET.ParseError, OSError):
-        return []
-    return [n for n in range(1, 11) if root.find(f"level{n}") is not None]
+        return {}
+    found = {}
+    for n in range(1, 11):
+        level = root.find(f"level{n}")
+        if level is not None:
+            found[n] = (int(level.get("goal", "0")), int(level.get("expert", "0")))
+    return found
 
 
 def play(bot, root, level, flags, seed):
@@ -49,18 +57,22 @@ def main():
     bot, root, out = sys.argv[1:4]
     seed = int(sys.argv[4]) if len(sys.argv) == 5 else 7
     levels_dir = os.path.join(root, "resources", "assets", "config", "levels")
-    results = {}  # (world, mode) -> [(level in world, result)]
-    for world in range(2, 7):
+    jobs = []  # (world, mode, level in world, flags, (goal, expert) of the pack)
+    for world in range(1, 7):
         for mode, pattern, flags in MODES:
-            played = []
-            for n in levels_of(os.path.join(levels_dir, pattern.format(world))):
-                played.append((n, play(bot, root, 10 * (world - 1) + n, flags, seed)))
-            if played:
-                results[(world, mode)] = played
+            for n, goals in levels_of(os.path.join(levels_dir, pattern.format(world))).items():
+                jobs.append((world, mode, n, flags, goals))
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        played = list(pool.map(lambda j: play(bot, root, 10 * (j[0] - 1) + j[2], j[3], seed), jobs))
+    results = {}  # (world, mode) -> [(level in world, result)]
+    for (world, mode, n, _, (goal, expert)), result in zip(jobs, played):
+        if result is None:
+            result = {"score": None, "goal": goal, "expert": expert, "margin": None, "won": None}
+        results.setdefault((world, mode), []).append((n, result))
     os.makedirs(out, exist_ok=True)
     write_table(results, os.path.join(out, "level_report.txt"))
     draw(results, os.path.join(out, "level_report.png"))
-    lost = [(w, m, n) for (w, m), rows in results.items() for n, r in rows if not r or not r["won"]]
+    lost = [(w, m, n) for (w, m), rows in results.items() for n, r in rows if r["won"] is False]
     print(f"level_report: {sum(len(r) for r in results.values())} levels played, {len(lost)} not won; "
           f"{os.path.join(out, 'level_report.png')} and level_report.txt")
     return 0
@@ -70,8 +82,8 @@ def write_table(results, path):
     lines = ["world  mode    level  score   goal  expert  margin  result"]
     for (world, mode), rows in sorted(results.items()):
         for n, r in rows:
-            if r is None:
-                lines.append(f"{world:5}  {mode:6}  {n:5}  the bot did not finish")
+            if r["score"] is None:
+                lines.append(f"{world:5}  {mode:6}  {n:5}      -  {r['goal']:5}  {r['expert']:6}       -  not played by the bot")
             else:
                 lines.append(f"{world:5}  {mode:6}  {n:5}  {r['score']:5}  {r['goal']:5}  {r['expert']:6}  "
                              f"{r['margin']:+6}  {'won' if r['won'] else 'LOST'}")
@@ -86,7 +98,7 @@ def draw(results, path):
     for row, world in enumerate(worlds):
         for column, (mode, _, _) in enumerate(MODES):
             ax = axes[row][column]
-            rows = [(n, r) for n, r in results.get((world, mode), []) if r]
+            rows = results.get((world, mode), [])
             ax.set_title(f"world {world}, {mode}")
             ax.set_xlabel("level")
             ax.set_ylabel("points")
@@ -95,10 +107,14 @@ def draw(results, path):
             if not rows:
                 ax.text(0.5, 0.5, "no levels", ha="center", va="center", transform=ax.transAxes)
                 continue
-            levels = [n for n, _ in rows]
             for key, style, label in (("score", "o-", "bot's score"), ("goal", "s--", "goal"),
                                       ("expert", "^:", "expert score")):
-                ax.plot(levels, [r[key] for _, r in rows], style, label=label)
+                points = [(n, r[key]) for n, r in rows if r[key] is not None]
+                if points:
+                    ax.plot([n for n, _ in points], [v for _, v in points], style, label=label)
+            lost = [(n, r["score"]) for n, r in rows if r["won"] is False]
+            if lost:
+                ax.plot([n for n, _ in lost], [v for _, v in lost], "rx", markersize=10, label="lost")
             ax.set_ylim(bottom=0)
             ax.legend(loc="best", fontsize="small")
     figure.tight_layout()

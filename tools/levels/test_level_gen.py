@@ -1,10 +1,15 @@
 #!/usr/bin/python3
 """Checks the level generator on the real design tables.
 
-Usage: test_level_gen.py TABLES_FOLDER
+Usage: test_level_gen.py TABLES_FOLDER [TUTORIAL_XML]
 - The same tables give the same bytes twice.
 - Every tutorial level of worlds 2 to 6 meets its chain: the guests the chain forces in come
   first and order what its steps teach, with the equipment those steps use.
+- A level of worlds 2 to 6 names as its dish of the day the order of the dish the mini-game
+  before it hands over (tools/minigames/*_design.json), and none where that game hands over
+  nothing the world's dish-of-the-day counter knows.
+- Every pirate-ship level a tutorial teaches on (the row's "tutorial") gives that tutorial what
+  its steps wait for; where the pirate tutorial file names a level's tutorial, it is the row's.
 - A row that breaks a rule stops the generator with one "ERROR: " line naming the level.
 """
 import glob
@@ -35,6 +40,14 @@ def groups(level):
     return out
 
 
+def first_dessert(level):
+    return int(level.find("line1")[0].get("order_5"))
+
+
+def has_car(level):
+    return level.find("line7") is not None and len(level.find("line7")) > 0
+
+
 def grants(level):
     return {name for name, value in level.attrib.items() if name.startswith("is_") and int(value) > 0}
 
@@ -58,6 +71,93 @@ CHAINS = [
     ("gold mine beans with biscuit and sauce", 6, 1, lambda g: g[0][2][0] in (8, 9, 11, 12),
      {"is_mc_prod1", "is_souse1"}),
 ]
+
+
+# What each pirate tutorial waits for in its level: the first groups' orders (the ship's order
+# numbers: 5 the pizza, 14 the fillet, 17 the fried fish, 20 chips and fillet, 2 and 3 the
+# colas, 15 the fillet with sauce), kinds and wishes, and the equipment its steps unlock.
+PIRATE_TUTORIALS = {
+    "general": (lambda g, l: g[0][2] == [5] and sorted(g[1][2]) == [14, 17],
+                {"is_mc_prod1", "is_mr_prod1", "is_main_left_st1", "is_main_right_st1"}),
+    "complex_dish": (lambda g, l: 20 in g[0][2], {"is_ml_prod1", "is_mr_prod1", "is_main_left_st1", "is_main_right_st1"}),
+    "cola": (lambda g, l: sorted(g[0][2]) == [2, 3], {"is_snack_top1", "is_snack_top2"}),
+    "sauce": (lambda g, l: 15 in g[0][2], {"is_souse1", "is_mr_prod1", "is_main_right_st1"}),
+    "dessert": (lambda g, l: g[0][2] == [5] and first_dessert(l) == 1, {"is_dessert", "is_mc_prod1"}),
+    "car": (lambda g, l: has_car(l), set()),
+    "celebrity": (lambda g, l: g[0][0] == 3 and g[0][1] != 0 and len(g) > 1, set()),
+    "senior": (lambda g, l: g[0][0] == 1, set()),
+}
+
+
+def pirate_tutorials(first, tables_folder, tutorial_xml):
+    """Faults of the pirate levels against the tutorials that teach on them."""
+    with open(os.path.join(tables_folder, "world1.json"), encoding="utf-8") as f:
+        rows = json.load(f)["levels"]
+    named = {}
+    if tutorial_xml:
+        levels = ET.parse(tutorial_xml).getroot().find("levels")
+        named = {int(k[5:]): v for k, v in (levels.attrib.items() if levels is not None else []) if k[5:].isdigit()}
+    faults = []
+    for pack in ("pack1.xml", "pack_expert1.xml"):
+        root = ET.parse(os.path.join(first, pack)).getroot()
+        for number, row in enumerate(rows, 1):
+            kind = row.get("tutorial")
+            if number in named and named[number] != kind:
+                faults.append(f"world 1 level {number}: the tutorial file teaches {named[number]}, the table {kind}")
+            if kind is None:
+                continue
+            if kind not in PIRATE_TUTORIALS:
+                faults.append(f"world 1 level {number}: no contract for the tutorial {kind}")
+                continue
+            level = root.find(f"level{number}")
+            meets, needs = PIRATE_TUTORIALS[kind]
+            if not meets(groups(level), level):
+                faults.append(f"{pack} level {number}: the {kind} tutorial's guests do not come first")
+            if not needs <= grants(level):
+                faults.append(f"{pack} level {number}: the {kind} tutorial needs {sorted(needs - grants(level))}")
+    return faults
+
+
+MINIGAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "minigames")
+# The order code of each dish-of-the-day kind the worlds' counters know (the same products).
+DAY_DISH_ORDERS = {
+    2: {1: 5, 2: 6, 3: 7, 4: 8, 5: 9, 6: 10, 7: 17, 8: 18, 9: 19},
+    3: {1: 11, 2: 10, 3: 9, 4: 8, 5: 13, 6: 12, 7: 17, 8: 15, 9: 16, 10: 14},
+    4: {1: 5, 2: 6, 3: 7, 4: 11, 5: 12, 6: 13},
+    5: {1: 7, 2: 10, 3: 13, 4: 16, 5: 19, 6: 20, 7: 27, 8: 23, 9: 21},
+    6: {1: 7, 2: 10, 3: 13, 4: 22, 5: 16, 6: 26, 7: 17, 8: 30, 9: 21},
+}
+
+
+def minigame_before(world, level):
+    """The mini-game the story plays before a level (2 to 10) of worlds 2 to 6, as the game picks it."""
+    if world == 2:
+        return "hog" if level in (6, 10) else "ua"
+    return {6: "hog", 10: "hog", 7: "ua", 9: "ua", 3: "st", 5: "st", 8: "st"}.get(level, "fp")
+
+
+def handed_over(world, level):
+    """The dish-of-the-day kind the mini-game before a level hands over."""
+    game = minigame_before(world, level)
+    with open(os.path.join(MINIGAMES, f"{game}_design.json"), encoding="utf-8") as f:
+        design = json.load(f)
+    row = design["levels"].get(str(world * 100 + level - 1), design["levels"]["default"])
+    if game == "ua":
+        return design["worlds"][row["world"]]["recipes"][row["recipe"]]["kind"]
+    return row["dish"]
+
+
+def day_dish_faults(tables_folder):
+    faults = []
+    for world, orders in DAY_DISH_ORDERS.items():
+        with open(os.path.join(tables_folder, f"world{world}.json"), encoding="utf-8") as f:
+            rows = json.load(f)["levels"]
+        for number, row in enumerate(rows[1:], 2):
+            expected = orders.get(handed_over(world, number), 0)
+            if row.get("day_dish", 0) != expected:
+                faults.append(f"world {world} level {number}: dish of the day {row.get('day_dish', 0)}, "
+                              f"the mini-game before it hands over order {expected}")
+    return faults
 
 
 def broken(table, number, change):
@@ -89,8 +189,13 @@ def main():
             if not needs <= grants(level):
                 failures.append(f"world {world} level {number}: the {what} chain needs {sorted(needs - grants(level))}")
 
-        with open(os.path.join(sys.argv[1], "world2.json"), encoding="utf-8") as f:
-            table = json.load(f)
+        failures += pirate_tutorials(first, sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
+        failures += day_dish_faults(sys.argv[1])
+
+        tables_by_world = {}
+        for world in (1, 2):
+            with open(os.path.join(sys.argv[1], f"world{world}.json"), encoding="utf-8") as f:
+                tables_by_world[world] = json.load(f)
         faults = [
             ("an order the grants do not make", 3, lambda row: row.update(dishes=[8]), "level 3: line1: order 8 needs"),
             ("guests after closing time", 4, lambda row: row.update(gap=[60, 70]), "level 4: line1: the last group arrives"),
@@ -99,11 +204,17 @@ def main():
             ("a goal at the expert goal", 2, lambda row: row.update(bot={"casual": 1, "expert": 1}),
              "level 2: casual goal 5 is not below"),
             ("an unknown grant", 7, lambda row: row.update(grants={"is_rocket": 1}), "level 7: grants: unknown"),
+            ("a dish of the day off the menu", 3, lambda row: row.update(day_dish=99, day_dish_share=1),
+             "level 3: line1: dish of the day 99"),
         ]
-        for what, number, change, expected in faults:
+        faults = [(2,) + fault for fault in faults] + [
+            (1, "a car before the ship's window opens", 5, lambda row: row.update(cars=1),
+             "level 5: line7: the ship's window opens at level 6"),
+        ]
+        for world, what, number, change, expected in faults:
             path = os.path.join(scratch, "broken.json")
             with open(path, "w", encoding="utf-8") as f:
-                json.dump(broken(table, number, change), f)
+                json.dump(broken(tables_by_world[world], number, change), f)
             done = generate(os.path.join(scratch, "out"), [path])
             lines = done.stderr.strip().splitlines()
             if done.returncode != 1 or len(lines) != 1 or not lines[0].startswith("ERROR: ") or expected not in lines[0]:
@@ -111,7 +222,7 @@ def main():
 
     for failure in failures:
         print(f"FAIL: {failure}")
-    checks = 1 + len(CHAINS) + len(faults)
+    checks = 3 + len(CHAINS) + len(faults)
     print(f"{checks - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

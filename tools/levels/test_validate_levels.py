@@ -5,7 +5,8 @@ with exactly its own line.
 Usage: test_validate_levels.py BUILT_ASSETS_DIR
 Copies the built log ride (the first level of its packs, its walk grid, kitchen and guests) into
 a scratch tree, checks that it validates clean, then breaks one thing at a time in level 1 of the casual pack (or in
-the grid or the recipes) and expects one "ERROR: " line starting as the table says.
+the grid or the recipes) and expects one "ERROR: " line starting as the table says. The pirate
+ship's first level is copied the same way for the faults only its orders and groups can have.
 """
 import glob
 import os
@@ -22,6 +23,7 @@ EXPERT_PACK = "config/levels/pack_expert2.xml"
 PATH = "config/levels/path2.xml"
 RECIPES = "config/log_ride/recipes.xml"
 ISOLATED = (69, 0)  # a cell no walk of the log ride comes near
+PIRATE_PACK = "config/levels/pack1.xml"
 
 
 def level1(trees):
@@ -67,6 +69,26 @@ def car_of_four(trees):
                   order_2="5", order_3="5", order_4="5", order_5="0", bonus="0")
 
 
+def pirate_guest1(trees):
+    return trees[PIRATE_PACK].getroot().find("level1/line1/customer1")
+
+
+def pirate_pair_cut_short(trees):
+    # The last group becomes a pair, but no entry follows it for its second member.
+    line = trees[PIRATE_PACK].getroot().find("level1/line1")
+    line[len(line) - 1].set("count", "2")
+
+
+PIRATE_CASES = [
+    ("a pirate order its level's kitchen cannot make", lambda t: pirate_guest1(t).set("order_1", "15"),
+     f"ERROR: {PIRATE_PACK}: level 1: line1/customer1/order_1: order 15 (item 1010100): the level builds "
+     "nothing that makes part 1000000"),
+    ("a pirate order number the ship does not know", lambda t: pirate_guest1(t).set("order_1", "26"),
+     f"ERROR: {PIRATE_PACK}: level 1: line1/customer1/order_1: order 26 is no order of the pirate ship"),
+    ("a pirate pair without its second member", pirate_pair_cut_short,
+     f"ERROR: {PIRATE_PACK}: level 1: line1/customer"),
+]
+
 CASES = [
     ("a seat no walk reaches", seat_on_island,
      f"ERROR: {PATH}: cell {ISOLATED[0]} {ISOLATED[1]}: {PACK} level 1 seat 1 is not joined to"),
@@ -90,27 +112,31 @@ CASES = [
 ]
 
 
-def copy_world(built, tree):
-    names = ["config/levels/pack2.xml", "config/levels/pack_expert2.xml", PATH, "config/c_customers_boxes.xml"]
-    names += [os.path.relpath(p, built) for p in glob.glob(os.path.join(built, "config/log_ride/*.xml"))]
+def copy_world(built, tree, world=2, folder="log_ride"):
+    names = [f"config/levels/pack{world}.xml", f"config/levels/pack_expert{world}.xml", f"config/levels/path{world}.xml",
+             "config/c_customers_boxes.xml"]
+    names += [os.path.relpath(p, built) for p in glob.glob(os.path.join(built, f"config/{folder}/*.xml"))]
     names += [os.path.relpath(p, built) for p in glob.glob(os.path.join(built, "customers/*/legs.xml"))]
     for name in names:
         os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
         shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
 
 
-def run_case(built, mutate):
+def run_case(built, mutate, world=2):
+    pirate = world == 1
+    packs = ("config/levels/pack1.xml", "config/levels/pack_expert1.xml") if pirate else (PACK, EXPERT_PACK)
     with tempfile.TemporaryDirectory() as tree:
-        copy_world(built, tree)
+        copy_world(built, tree, *((1, "pirate_ship") if pirate else ()))
         # The first level alone, so a fault made in it is the only one, whatever the later
         # levels order.
-        for name in (PACK, EXPERT_PACK):
+        for name in packs:
             parsed = ET.parse(os.path.join(tree, name))
             for level in [child for child in parsed.getroot() if child.tag != "level1"]:
                 parsed.getroot().remove(level)
             parsed.write(os.path.join(tree, name))
         if mutate:
-            trees = {name: ET.parse(os.path.join(tree, name)) for name in (PACK, PATH, RECIPES)}
+            names = (PIRATE_PACK,) if pirate else (PACK, PATH, RECIPES)
+            trees = {name: ET.parse(os.path.join(tree, name)) for name in names}
             mutate(trees)
             for name, parsed in trees.items():
                 parsed.write(os.path.join(tree, name))
@@ -123,13 +149,18 @@ def main():
     clean = run_case(built, None)
     if clean:
         failures.append(f"the shipped log ride: expected no faults, got {clean}")
-    for name, mutate, expected in CASES:
-        errors = run_case(built, mutate)
-        if len(errors) != 1 or not errors[0].startswith(expected):
-            failures.append(f"{name}: expected one line starting \"{expected}\", got {errors}")
+    clean = run_case(built, None, world=1)
+    if clean:
+        failures.append(f"the shipped pirate ship: expected no faults, got {clean}")
+    for world, cases in ((2, CASES), (1, PIRATE_CASES)):
+        for name, mutate, expected in cases:
+            errors = run_case(built, mutate, world)
+            if len(errors) != 1 or not errors[0].startswith(expected):
+                failures.append(f"{name}: expected one line starting \"{expected}\", got {errors}")
     for failure in failures:
         print("FAILED:", failure)
-    print(f"test_validate_levels: {len(CASES) + 1 - len(failures)} of {len(CASES) + 1} cases passed")
+    total = len(CASES) + len(PIRATE_CASES) + 2
+    print(f"test_validate_levels: {total - len(failures)} of {total} cases passed")
     return 1 if failures else 0
 
 

@@ -41,7 +41,6 @@ GUEST_KINDS = {
     6: {0: 3, 1: 1, 2: 5, 3: 7, 4: 8, 5: 6},
 }
 CELEBRITIES = (7, 8)
-PIRATE_ORDERS = range(1, 26)
 PIRATE_CARS_FROM = 6
 
 
@@ -207,8 +206,7 @@ class LevelValidator:
                     err(name, "is no grant of this world")
                 elif number(value) is None or not 0 <= number(value) <= grants[name][1]:
                     err(name, f"\"{value}\" is outside 0 to {grants[name][1]}")
-        if world != 1:
-            kitchen.grant(record, a, kitchen.GRANTS)
+        kitchen.grant(record, a, grants)
         seats = self.check_seats(world, pack, n, level, walk_targets)
         self.check_guests(world, pack, n, level, level_time, seats, record, world_kitchen, recipes)
         if world != 1:
@@ -271,7 +269,7 @@ class LevelValidator:
                 self.error(pack, n, f"line{line_number}", "more than 100 guests")
             for i, guest in enumerate(found[:100], 1):
                 name = f"line{line_number}/customer{i}"
-                self.check_guest(world, pack, n, name, guest, line_number == 7, makes, recipes)
+                self.check_guest(world, pack, n, name, guest, line_number == 7, makes, recipes, record)
                 if line_number == 7:
                     continue
                 walkers.append((number(guest.get("abs_time"), float) or 0.0, line_number, i, guest))
@@ -282,7 +280,7 @@ class LevelValidator:
                 self.error(pack, n, stray.tag, "is no line (line1 to line7)")
         self.check_groups(pack, n, sorted(walkers, key=lambda w: w[0]), level_time, seats, world)
 
-    def check_guest(self, world, pack, n, name, guest, car, makes, recipes):
+    def check_guest(self, world, pack, n, name, guest, car, makes, recipes, record):
         err = lambda problem: self.error(pack, n, name, problem)
         a = guest.attrib
         kind = GUEST_KINDS[world].get(number(a.get("type")))
@@ -312,8 +310,13 @@ class LevelValidator:
                 continue
             element = f"{name}/order_{k}"
             if world == 1:
-                if code not in PIRATE_ORDERS:
+                if code not in kitchen.PIRATE_ITEMS:
                     self.error(pack, n, element, f"order {code} is no order of the pirate ship")
+                elif code in served:
+                    missing = kitchen.pirate_missing(kitchen.PIRATE_ITEMS[code], record)
+                    if missing:
+                        self.error(pack, n, element, f"order {code} (item {kitchen.PIRATE_ITEMS[code]}): the level "
+                                   f"builds nothing that makes part {', '.join(map(str, missing))}")
                 continue
             products = self.orders[world].get(code)
             if products is None:
@@ -344,8 +347,8 @@ class LevelValidator:
             self.error(pack, n, name, f"guest kind {kind}: no pictures in customers/{kind + 1:02d}/")
 
     def check_groups(self, pack, n, walkers, level_time, seats, world):
-        """Groups take their members from the entries that follow (worlds 2 to 6); each group arrives its own
-        wait after the one before it (the first a second after the start in worlds 2 to 6)."""
+        """Groups take their members from the entries that follow; each group arrives its own wait after
+        the one before it (the first a second after the start in worlds 2 to 6)."""
         i, clock, largest, first = 0, 0.0, 0, True
         while i < len(walkers):
             _, line, index, guest = walkers[i]
@@ -363,8 +366,7 @@ class LevelValidator:
             if clock >= level_time:
                 self.error(pack, n, name, f"arrives at {clock:g} s, not before the level's "
                            f"{level_time:g} s are up")
-            # On the pirate ship one entry brings the whole group, its orders side by side.
-            members = 1 if world == 1 else count
+            members = count
             for member in range(1, members):
                 nxt = walkers[i + member] if i + member < len(walkers) else None
                 if nxt is None or (nxt[1], nxt[2]) != (line, index + member):
