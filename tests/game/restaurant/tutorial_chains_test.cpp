@@ -42,6 +42,7 @@ struct sChain {
 
 const sChain kChains[] = {
     {11, kTutorialLrSoupBegin, kTutorialLrSandwichEnd},
+    {12, kTutorialCelebritySit, kTutorialCelebrityBonus},
     {18, kTutorialCustomerFemaleCelebrity1, kTutorialCustomerFemaleCelebrity3},
     {21, kTutorialHhEyesBegin, kTutorialHhPastaEnd},
     {22, kTutorialCustomerMascot1, kTutorialCustomerMascot3},
@@ -80,8 +81,9 @@ public:
                 << "step " << int(mStep) << " ended before the player did what it asks";
             // Forward only; two events of one frame (a request answered after the station's held
             // work was due) may complete two steps.
-            if (mStep != kTutorialNone && step != kTutorialNone)
+            if (mStep != kTutorialNone && step != kTutorialNone) {
                 EXPECT_GT(int(step), int(mStep)) << "the chain runs forward";
+            }
             mStep = step;
             mStarted = frame;
             mLastTry = -kRetryFrames;
@@ -92,14 +94,7 @@ public:
             return;
         const TLRTutorialManager::sLockDesc& lock = mTutorial.GetLockDesc(step);
         if (!lock.mLockAll) {
-            // The level is open: play it, and take the celebrity's photo when he asks for one.
-            if (step == kTutorialCelebrityPhoto && frame - mLastTry >= kRetryFrames)
-                for (TLRCustomerPlace* seat : mLevel.GetSeats())
-                    if (seat->GetCustomer() && seat->GetCustomer()->GetState() == TLRCustomer::kPhoto && Click(seat)) {
-                        mLastTry = frame;
-                        mActed = true;
-                        return;
-                    }
+            // The level is open: play it.
             mBot.Step(TLRLevelRunner::kFrameTime);
             return;
         }
@@ -171,11 +166,15 @@ private:
         return text;
     }
 
-    // Clicks what the locked level leaves usable: the seat of the guest whose order the heroine
-    // holds, as its bubble shows, or else an object the mouse can reach (a stove's open request).
+    // Clicks what the locked level leaves usable: a guest posing for a photo, the seat of the
+    // guest whose order the heroine holds, as its bubble shows, or else an object the mouse can
+    // reach (a stove's open request).
     bool ClickTheUsable()
     {
         const TBotView view = TBotView::Look(mLevel);
+        for (const TBotSeatView& seat : view.seats)
+            if (!seat.seat->mLocked && seat.guest && seat.state == TLRCustomer::kPhoto)
+                return Click(seat.seat);
         for (const TBotSeatView& seat : view.seats)
             if (!seat.seat->mLocked && seat.guest && seat.state == TLRCustomer::kWaitDish)
                 for (const TLRDish& hand : view.hands)
@@ -333,8 +332,9 @@ TEST_P(TutorialChainTest, ANewcomerPlaysTheChainToItsLastStep)
         runner.Frame();
         if (HoldsHearts(tutorial, before) && HoldsHearts(tutorial, tutorial.GetCurrentStep()))
             for (const auto& [guest, now] : Hearts(level))
-                if (hearts.count(guest))
+                if (hearts.count(guest)) {
                     EXPECT_GE(now, hearts.at(guest)) << "a guest lost hearts during step " << int(before);
+                }
         if (HasFailure())
             break;
     }
