@@ -53,7 +53,8 @@ protected:
 };
 
 // Level 11 of the log ride: the hint points at the guest in the line; dragged onto a seat, the
-// guest reads the menu and the next hint, without an arrow, says so.
+// guest reads the menu and the next hint, without an arrow, says so; the hint of the order has
+// a skip-step button, and the next one points at the cook's soup ticket.
 TEST_F(TutorialScreenTest, LevelElevenLeadsTheNewPlayerFromTheLineToTheTable)
 {
     ASSERT_NE(StartFromTheMap(11), nullptr);
@@ -80,6 +81,21 @@ TEST_F(TutorialScreenTest, LevelElevenLeadsTheNewPlayerFromTheLineToTheTable)
     auto* panel = TWindow::GetCast<TLRTutorialPanel>(Find("lr_paneltutorial"));
     EXPECT_FALSE(panel->GetArrow()->IsVisible()) << "this hint has no arrow";
     ExpectLooksAsGolden("tutorial_lr_soup_sit");
+
+    // The guest orders; the next hint offers its skip-step button, which the player clicks.
+    ASSERT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStep() == kTutorialLrSoupWants; }));
+    ASSERT_TRUE(StepUntil([&] { return Shown("lr_button_skip_step"); }));
+    ExpectLooksAsGolden("tutorial_lr_soup_wants");
+    const TRect button = Find("lr_button_skip_step")->GetWindowRect();
+    const TPoint middle((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    MouseTo(TEvent::kMouseMoved, middle);
+    MouseTo(TEvent::kLeftButtonDown, middle);
+    MouseTo(TEvent::kLeftButtonUp, middle);
+    ASSERT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupOrder);
+    EXPECT_FALSE(Shown("lr_button_skip_step"));
+    // The arrow points at the cook's soup ticket, the one thing left usable.
+    EXPECT_TRUE(panel->GetArrow()->IsVisible());
+    ExpectLooksAsGolden("tutorial_lr_soup_order");
 }
 
 // The first hint of the haunted house's and the gold mine's chains on their worlds' rooms.
