@@ -178,9 +178,11 @@ void TLRStation::Update(float dt)
     if (mWork) {
         if (!kitchenTutorial::CookingFrozen())
             mElapsed += dt;
+        // While the player is shown a request, the work waits for it: finished first, the
+        // station would report its end to a step not yet running (the tree top's second pan).
         const bool held = kitchenTutorial::StepIsOneOf({kTutorialLrSoupSeason, kTutorialLrSandwichTurn,
                                                         kTutorialHhEyesTurn, kTutorialHhPastaTurn, kTutorialGmTurn,
-                                                        kTutorialSubTurn});
+                                                        kTutorialSubTurn, kTutorialTtTurn, kTutorialTtTurn2});
         if (mElapsed >= mTime && !held)
             Complete();
         UpdateProgress();

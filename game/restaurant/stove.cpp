@@ -17,7 +17,10 @@ TLRStove::TLRStove()
     : TLRHotStation({{kTutorialLrSandwichTakeBread, kTutorialLrSandwichTakeCutlet, kTutorialHhEyesTakeProd,
                       kTutorialHhPastaTakeProduct, kTutorialSubTakeProduct, kTutorialSubTakeBread,
                       kTutorialSubTakeTomato, kTutorialTtTakeProduct, kTutorialTtToCustomer},
-                     {kTutorialLrSandwichTurn, kTutorialHhEyesTurn, kTutorialHhPastaTurn, kTutorialSubTurn},
+                     // The tree top's two pans are turned one after the other: each request
+                     // waits for its click, or the second would close unseen.
+                     {kTutorialLrSandwichTurn, kTutorialHhEyesTurn, kTutorialHhPastaTurn, kTutorialSubTurn,
+                      kTutorialTtTurn, kTutorialTtTurn2},
                      {kTutorialTtWait, kTutorialSubWait, kTutorialHhPastaWait, kTutorialHhEyesWait,
                       kTutorialLrSandwichWait},
                      {kTutorialTtTurn2, kTutorialTtTurn, kTutorialSubTurn, kTutorialHhPastaTurn, kTutorialHhEyesTurn,

@@ -206,12 +206,12 @@ protected:
     }
 };
 
-TEST_F(StoveTest, TriggerAnswersTheRequestAndOnlyTheOldTurnStepsHoldItsWindow)
+TEST_F(StoveTest, TriggerAnswersTheRequestAndOnlyTheTurnStepsHoldItsWindow)
 {
     const struct {
         eTutorial step;
         bool held;
-    } cases[] = {{kTutorialNone, false}, {kTutorialTtTurn, false}, {kTutorialLrSandwichTurn, true}};
+    } cases[] = {{kTutorialNone, false}, {kTutorialTtWait2, false}, {kTutorialTtTurn2, true}, {kTutorialLrSandwichTurn, true}};
     for (const auto& c : cases) {
         auto stove = Stove("cooking_delay=\"30\" quality_delay_time_min=\"0\" quality_delay_time_max=\"0\" "
                            "quality_wait_time=\"1\"");

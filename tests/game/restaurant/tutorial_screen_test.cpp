@@ -1,0 +1,121 @@
+// The tutorial in the running program's game-loop window: a new casual player presses start and
+// the first step's hint, its text and its arrow show over the room; at level 11 the player
+// drags the guest the hint points at through the program's mouse events and the next hint
+// follows. Frames are compared with golden pictures (FRYHAVEN_UPDATE_GOLDEN writes new ones).
+#include "game/restaurant/game_loop_screen_fixture.h"
+
+#include "render/animated_sprite.h"
+#include "restaurant/customer.h"
+#include "restaurant/customer_group.h"
+#include "restaurant/customer_place.h"
+#include "restaurant/customer_queue.h"
+#include "restaurant/level.h"
+#include "restaurant/screen/panel_tutorial.h"
+#include "restaurant/tutorial_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace tutorialscreen {
+
+using namespace CV50;
+
+class TutorialScreenTest : public gameloopscreen::GameLoopScreenTest {
+protected:
+    TutorialScreenTest() { mWithTutorial = true; }
+
+    TLRTutorialManager& Tutorial() { return *TLRTutorialManager::GetInstance(); }
+    TLRLevel& Level() { return *TLRLevel::GetInstance(); }
+
+    // The mouse as a person moves it: one event a frame.
+    void MouseTo(int type, const TPoint& at)
+    {
+        Mouse(type, at);
+        Step();
+    }
+
+    // The first step shows its hint, its text and its arrow, and the level is locked.
+    void ExpectTheFirstHint(eTutorial first)
+    {
+        ASSERT_EQ(Tutorial().GetCurrentStep(), first);
+        EXPECT_TRUE(Shown("lr_paneltutorial"));
+        EXPECT_TRUE(Shown("lr_hint"));
+        EXPECT_TRUE(Shown("lr_tutorial_text"));
+        EXPECT_TRUE(Shown("lr_button_skip")) << "the whole tutorial can be skipped";
+        EXPECT_FALSE(Shown("lr_button_skip_step"));
+        auto* panel = TWindow::GetCast<TLRTutorialPanel>(Find("lr_paneltutorial"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->GetArrow()->IsVisible());
+        EXPECT_TRUE(Level().IsAllLocked());
+    }
+};
+
+// Level 11 of the log ride: the hint points at the guest in the line; dragged onto a seat, the
+// guest reads the menu and the next hint, without an arrow, says so; the hint of the order has
+// a skip-step button, and the next one points at the cook's soup ticket.
+TEST_F(TutorialScreenTest, LevelElevenLeadsTheNewPlayerFromTheLineToTheTable)
+{
+    ASSERT_NE(StartFromTheMap(11), nullptr);
+    PlayFromTheStartPanel();
+    ExpectTheFirstHint(kTutorialLrSoupBegin);
+    TLRCustomerQueue& queue = *Level().GetQueue();
+    ASSERT_TRUE(StepUntil([&] {
+        const TLRCustomerGroup* group = queue.GetGroup(0);
+        return group && group->GetCustomers()[0]->GetState() == TLRCustomer::kWait;
+    })) << "the step brings its guest at once";
+    ExpectLooksAsGolden("tutorial_lr_soup_begin");
+
+    // The drag: over the guest, press, onto the first seat, release.
+    const TLRCustomer& guest = *queue.GetGroup(0)->GetCustomers()[0];
+    const TPoint grab(int(std::lround(guest.GetPosition().x)), int(std::lround(guest.GetPosition().y)) - 65);
+    MouseTo(TEvent::kMouseMoved, grab);
+    MouseTo(TEvent::kLeftButtonDown, grab);
+    const TLRCustomerPlace& seat = *Level().GetSeats()[0];
+    const TPoint drop(int(std::lround(seat.GetCustomerPos().x)), int(std::lround(seat.GetCustomerPos().y)) - 40);
+    MouseTo(TEvent::kMouseMoved, drop);
+    MouseTo(TEvent::kLeftButtonUp, drop);
+    ASSERT_EQ(seat.GetCustomer(), &guest);
+    EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupSit);
+    auto* panel = TWindow::GetCast<TLRTutorialPanel>(Find("lr_paneltutorial"));
+    EXPECT_FALSE(panel->GetArrow()->IsVisible()) << "this hint has no arrow";
+    ExpectLooksAsGolden("tutorial_lr_soup_sit");
+
+    // The guest orders; the next hint offers its skip-step button, which the player clicks.
+    ASSERT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStep() == kTutorialLrSoupWants; }));
+    ASSERT_TRUE(StepUntil([&] { return Shown("lr_button_skip_step"); }));
+    ExpectLooksAsGolden("tutorial_lr_soup_wants");
+    const TRect button = Find("lr_button_skip_step")->GetWindowRect();
+    const TPoint middle((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    MouseTo(TEvent::kMouseMoved, middle);
+    MouseTo(TEvent::kLeftButtonDown, middle);
+    MouseTo(TEvent::kLeftButtonUp, middle);
+    ASSERT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupOrder);
+    EXPECT_FALSE(Shown("lr_button_skip_step"));
+    // The arrow points at the cook's soup ticket, the one thing left usable.
+    EXPECT_TRUE(panel->GetArrow()->IsVisible());
+    ExpectLooksAsGolden("tutorial_lr_soup_order");
+}
+
+// The first hint of the haunted house's and the gold mine's chains on their worlds' rooms.
+class TutorialFirstHintTest : public TutorialScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TutorialFirstHintTest, TheChainsFirstHintShowsOverItsRoom)
+{
+    const struct {
+        unsigned level;
+        eTutorial first;
+        const char* golden;
+    } chains[] = {{21, kTutorialHhEyesBegin, "tutorial_hh_eyes_begin"}, {51, kTutorialGmBegin, "tutorial_gm_begin"}};
+    const auto& chain = chains[GetParam()];
+    ASSERT_NE(StartThroughTheLoader(chain.level), nullptr);
+    PlayFromTheStartPanel();
+    ExpectTheFirstHint(chain.first);
+    ExpectLooksAsGolden(chain.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, TutorialFirstHintTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "haunted_house" : "gold_mine"; });
+
+} // namespace tutorialscreen
