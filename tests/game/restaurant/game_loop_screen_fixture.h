@@ -1,6 +1,7 @@
 // Fixture for the restaurant's game-loop window in the running program: the built content with
 // a level pack for the first level of each of worlds 3 to 6, the map or the loader opening a
-// level, frames of 1/60 s with the game's timers on clocks the test holds at each frame's time,
+// level, frames of 1/60 s with the game's timers on clocks the test holds at each frame's time
+// and the process's clock held there too,
 // the loop's windows found by name, and frames compared with the golden pictures of
 // tests/fixtures/restaurant_screens (FRYHAVEN_UPDATE_GOLDEN writes new ones from the run).
 #pragma once
@@ -8,6 +9,7 @@
 
 #include "core/clock.h"
 #include "core/event.h"
+#include "core/monotonic_time.h"
 #include "framework/utils.h"
 #include "restaurant/screen/game_loop.h"
 #include "restaurant/screen/panel_end.h"
@@ -43,6 +45,11 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
+        // Whatever runs on the process's clock (animations without a game clock, the loader's
+        // slices, the screens' Lua time) follows the frames as well: on the wall clock a loaded
+        // machine drew the heroine, a burner's request and the guests in line at other frames.
+        mStartMs = qnMsSinceStart();
+        qnHoldMsAt(mStartMs);
         // The built content, with a level pack for the first level of each of worlds 3 to 6 (the
         // log ride's is the game's own) and a main loop that leaves the first screen to the test.
         const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
@@ -92,6 +99,7 @@ protected:
             << "MakeDialog { LR_GameLoop { name = 'lr_gameloop', x = 0, y = 0, w = 1024, h = 768 } }\n";
         std::ofstream(assets / "scripts/tolevel.lua")
             << "SetLoadPart(" << TUtils::kLoadLevel << ")\nSwapToModal('scripts/loader.lua')\n";
+        AddTestContent(assets);
         Assemble();
         Launch();
         ASSERT_NE(TUserData::GetInstance(), nullptr);
@@ -101,6 +109,12 @@ protected:
             mTimerClocks.back()->SetTime(0);
             return mTimerClocks.back();
         });
+    }
+
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        qnReleaseMs();
     }
 
     void SetProgress(unsigned level)
@@ -153,6 +167,7 @@ protected:
         ++mFrames;
         // Held at the frame's time: a running clock would add the real milliseconds between
         // two readings, and the animations would not show the same frame from run to run.
+        qnHoldMsAt(mStartMs + mFrames * kTimerStepMs);
         for (const auto& clock : mTimerClocks) {
             clock->Pause();
             clock->SetTime(mFrames * kTimerStepMs);
@@ -181,6 +196,8 @@ protected:
     bool mWithTutorial = false;
     // The screens a test class needs beyond the map, the loader and the restaurant's, before SetUp.
     std::vector<std::string> mMoreScripts;
+    // Files of a test class's own beside the built content, catalogued with it at the launch.
+    virtual void AddTestContent(const std::filesystem::path& assets) { (void)assets; }
 
     bool Shown(const char* name)
     {
@@ -230,6 +247,7 @@ protected:
 
     std::vector<std::shared_ptr<TClock>> mTimerClocks;
     unsigned mFrames = 0;
+    unsigned mStartMs = 0; // the process's clock when the test began
 };
 
 } // namespace gameloopscreen
