@@ -30,6 +30,6 @@ function MgPanelKit.Button(name, label, colour, y, command)
         or { "ui/button_" .. colour .. "_up", "ui/button_" .. colour .. "_down", "ui/button_" .. colour .. "_over" }
     return Button { name = name, x = 100, y = y, scale = 0.8, command = command,
         sound = "audio/sfx/menu/click_button.ogg", graphics = graphics,
-        Text { name = name .. "_label", label = label, x = 0, y = 6, w = 200, h = 40, font = { "fonts/vagrounded.mvec", 30, white } },
+        Text { name = name .. "_label", label = label, x = 0, y = 6, w = 160, h = 40, font = { "fonts/vagrounded.mvec", 30, white } },
     }
 end

@@ -32,7 +32,8 @@ TFHHogFxCollectImage::TFHHogFxCollectImage(const str& texture, CV50::TVec2 start
     : mTexture(texture), mPos(start), mStart(start), mVia(via), mEnd(end),
       mStartCurve(fx::StartCurves(str("config/curves/fx_mg_hog_collect_start.xml"))),
       mFinishCurve(fx::StartCurves(str("config/curves/fx_mg_hog_collect_finish.xml"))),
-      mStars("fx/mg_hog_star_1.lua", "fx/mg_hog_star_2.lua", kStarsLayer, start)
+      // The found object's own mint sparkles, with the glints every flying picture carries.
+      mStars("fx/mg_hog_star_1.lua", "fx/mg_star_2.lua", kStarsLayer, start)
 {
     TStorage<TFHHogFxCollectImage>::Add(this);
     mSprite = CV50::TSprite::Create(kLayer, fx::Texture(texture, false));

@@ -44,7 +44,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 
 using CV50::str;
@@ -553,19 +552,8 @@ class FlipPlateBotTest : public platformtest::ScratchHomeTest {};
 
 TEST_F(FlipPlateBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
 {
-    // The game's configuration as the program has it (the simulation draws no pictures).
-    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-    std::filesystem::create_directory_symlink(built / "config", mRoot / "resources/assets/config");
-    const std::filesystem::path folder = built / "config/minigame_flip_the_plate";
-    std::map<std::string, unsigned> levels; // file, story level that plays it
-    const std::regex numbered("level([1-6])(\\d\\d)\\.xml");
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        std::smatch match;
-        if (std::regex_match(name, match, numbered))
-            levels[name] = unsigned(std::stoi(match[1]) - 1) * 10 + unsigned(std::stoi(match[2])) + 1;
-    }
-    levels["level_default.xml"] = 10; // world 1's tenth level has no file of its own
+    // World 1's tenth level has no file of its own.
+    const std::map<std::string, unsigned> levels = GameLevelFiles(mRoot, "minigame_flip_the_plate", 10);
     ASSERT_GE(levels.size(), 16u);
     TFHMgLevelRunner runner(mRoot.string(), 11);
     for (const auto& [file, storyLevel] : levels) {
@@ -594,14 +582,10 @@ protected:
 
 TEST_F(FlipPlateProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
 {
-    TUserData* player = TUserData::GetInstance();
-    player->SetCurrLevelNum(4);
-    player->mCurrentRecord.mDishDay1Count = 0;
-    TUtils::GetInstance()->ToMiniGame();
-    ASSERT_TRUE(StepUntil("fpminigame"));
     // The screen is on top while the fade runs; then the start panel opens over it.
-    auto* loop = CV50::TWindow::GetCast<TFHFpLoop>(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("fpminigame"), -1));
+    auto* loop = EnterFromStory<TFHFpLoop>(4, "fpminigame");
     ASSERT_NE(loop, nullptr);
+    TUserData* player = TUserData::GetInstance();
     EXPECT_TRUE(loop->IsTutorialMode());
     ASSERT_TRUE(StepUntil("fp_panel_start"));
     ASSERT_NE(loop->GetLevel(), nullptr);

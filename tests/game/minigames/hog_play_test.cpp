@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 
 using CV50::str;
@@ -30,18 +29,8 @@ class HogBotTest : public platformtest::ScratchHomeTest {};
 
 TEST_F(HogBotTest, APlayerAtHumanSpeedMakesADishOnEveryLevel)
 {
-    // The game's configuration as the program has it (the simulation draws no pictures).
-    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-    std::filesystem::create_directory_symlink(built / "config", mRoot / "resources/assets/config");
-    std::map<std::string, unsigned> levels; // file, story level that plays it
-    const std::regex numbered("level([1-6])(\\d\\d)\\.xml");
-    for (const auto& entry : std::filesystem::directory_iterator(built / "config/minigame_hog")) {
-        const std::string name = entry.path().filename().string();
-        std::smatch match;
-        if (std::regex_match(name, match, numbered))
-            levels[name] = unsigned(std::stoi(match[1]) - 1) * 10 + unsigned(std::stoi(match[2])) + 1;
-    }
-    levels["level_default.xml"] = 2; // world 1's second level has no file of its own
+    // World 1's second level has no file of its own.
+    const std::map<std::string, unsigned> levels = GameLevelFiles(mRoot, "minigame_hog", 2);
     ASSERT_GE(levels.size(), 13u);
     TFHMgLevelRunner runner(mRoot.string(), 5);
     for (const auto& [file, storyLevel] : levels) {
@@ -97,23 +86,13 @@ protected:
         }
         return Find("hog_panel_continue") != nullptr;
     }
-
-    TFHHogLoop* Loop()
-    {
-        return CV50::TWindow::GetCast<TFHHogLoop>(
-            mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("hogminigame"), -1));
-    }
 };
 
 TEST_F(HogProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
 {
-    TUserData* player = TUserData::GetInstance();
-    player->SetCurrLevelNum(6);
-    player->mCurrentRecord.mDishDay1Count = 0;
-    TUtils::GetInstance()->ToMiniGame();
-    ASSERT_TRUE(StepUntil("hogminigame"));
-    TFHHogLoop* loop = Loop();
+    TFHHogLoop* loop = EnterFromStory<TFHHogLoop>(6, "hogminigame");
     ASSERT_NE(loop, nullptr);
+    TUserData* player = TUserData::GetInstance();
     EXPECT_TRUE(loop->IsTutorialMode());
     ASSERT_TRUE(StepUntil("hog_panel_start"));
     EXPECT_EQ(Find("skip"), nullptr) << "no skipping the tutorial run before it is passed";
@@ -133,24 +112,7 @@ TEST_F(HogProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
     EXPECT_EQ(Board("hog_mg_tutorial_passed"), 1) << "tutorial at step " << tutorial->GetCurrentStep();
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("hog_mg_curr_subs"));
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 4) << "the dish of the design table";
-    for (int i = 0; i < 20; ++i)
-        Step();
 
-    // Once more: a new run from its start panel, counted anew.
-    ClickOn("again");
-    ASSERT_TRUE(StepUntil("hog_panel_start"));
-    EXPECT_EQ(Board("hog_mg_curr_subs"), 0);
-    for (int i = 0; i < 20; ++i)
-        Step();
-    ClickOn("start");
-    ASSERT_TRUE(PlayToResult(*loop));
-    for (int i = 0; i < 20; ++i)
-        Step();
-
-    // On to the restaurant of the story level.
-    ClickOn("continue");
-    for (int i = 0; i < 200 && Loop(); ++i)
-        Step();
-    EXPECT_EQ(Loop(), nullptr);
-    EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), TUtils::kLoadStoryLevel);
+    PlayAgain("hog_panel_start", "hog_mg_curr_subs", [&] { return PlayToResult(*loop); });
+    ContinueToTheStoryLevel("hogminigame");
 }

@@ -1,7 +1,8 @@
-// The running program for a mini-game's story test: the built content linked in (with the
-// game's screen scripts and the shared ones), a first screen the loader swaps away, a stand-in
-// restaurant that names itself, and the game timers on clocks that move 100 ms a frame.
-// Events go in as a person makes them.
+// What the mini-games' tests share: the level files a game ships with the story level that
+// plays each, for the headless players; and the running program for a game's story test: the
+// built content linked in (with the game's screen scripts and the shared ones), a first screen
+// the loader swaps away, a stand-in restaurant that names itself, and the game timers on clocks
+// that move 100 ms a frame. Events go in as a person makes them.
 #pragma once
 #include "core/clock.h"
 #include "core/event.h"
@@ -10,14 +11,39 @@
 #include "game/shell/program_test_support.h"
 #include "shell/user_data.h"
 #include "ui/modal_window.h"
+#include "ui/screen.h"
 #include "ui/window_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
+#include <regex>
+#include <string>
 #include <vector>
+
+// Links the built configuration into the scratch root (the simulation draws no pictures) and
+// lists the game's level files there ("config/<game>/level<world><level - 1>.xml") with the
+// story level that plays each; level_default.xml is played as the story level given.
+inline std::map<std::string, unsigned> GameLevelFiles(const std::filesystem::path& root, const char* game,
+                                                      unsigned defaultLevel)
+{
+    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+    std::filesystem::create_directory_symlink(built / "config", root / "resources/assets/config");
+    std::map<std::string, unsigned> levels;
+    const std::regex numbered("level([1-6])(\\d\\d)\\.xml");
+    for (const auto& entry : std::filesystem::directory_iterator(built / "config" / game)) {
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        if (std::regex_match(name, match, numbered))
+            levels[name] = unsigned(std::stoi(match[1]) - 1) * 10 + unsigned(std::stoi(match[2])) + 1;
+    }
+    levels["level_default.xml"] = defaultLevel;
+    return levels;
+}
 
 class MgProgramTest : public shelltest::ProgramTest {
 protected:
@@ -60,6 +86,59 @@ protected:
         for (const auto& clock : mTimerClocks)
             clock->SetTime(mFrames * kTimerStepMs);
         StepProgram(1.0f / 60.0f);
+    }
+
+    void Steps(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            Step();
+    }
+
+    // The game window on the screen (not a dialog's child); null when it is not there.
+    CV50::TWindow* OnScreen(const char* name)
+    {
+        return mBoot.GetWindowManager()->GetScreen()->GetChildWindow(CV50::str(name), -1);
+    }
+    template <class TLoop>
+    TLoop* Loop(const char* name)
+    {
+        return CV50::TWindow::GetCast<TLoop>(OnScreen(name));
+    }
+
+    // The story's way into the game: a casual player about to play that story level with no
+    // dish of the day yet, TUtils::ToMiniGame and the loader, until the game window shows.
+    template <class TLoop>
+    TLoop* EnterFromStory(unsigned level, const char* loopName)
+    {
+        TUserData* player = TUserData::GetInstance();
+        player->SetCurrLevelNum(level);
+        player->mCurrentRecord.mDishDay1Count = 0;
+        TUtils::GetInstance()->ToMiniGame();
+        return StepUntil(loopName) ? Loop<TLoop>(loopName) : nullptr;
+    }
+
+    // From the continue panel, once more: Again brings the start panel back with the count of
+    // the run cleared, Play starts it, and play() plays it to its continue panel.
+    void PlayAgain(const char* startPanel, const char* resultKey, const std::function<bool()>& play)
+    {
+        Steps(20); // the continue panel comes in
+        ClickOn("again");
+        ASSERT_TRUE(StepUntil(startPanel));
+        EXPECT_EQ(Board(resultKey), 0);
+        Steps(20);
+        ClickOn("start");
+        ASSERT_TRUE(play());
+        Steps(20);
+    }
+
+    // Continue leaves the game window for the story level's restaurant.
+    void ContinueToTheStoryLevel(const char* loopName)
+    {
+        ClickOn("continue");
+        for (int i = 0; i < 200 && OnScreen(loopName); ++i)
+            Step();
+        EXPECT_EQ(OnScreen(loopName), nullptr);
+        EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), TUtils::kLoadStoryLevel);
     }
 
     CV50::TWindow* Find(const char* name)

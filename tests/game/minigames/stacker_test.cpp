@@ -300,18 +300,8 @@ class StackerBotTest : public platformtest::ScratchHomeTest {};
 
 TEST_F(StackerBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
 {
-    // The game's configuration as the program has it (the simulation draws no pictures).
-    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-    std::filesystem::create_directory_symlink(built / "config", mRoot / "resources/assets/config");
-    std::map<std::string, unsigned> levels; // file, story level that plays it
-    const std::regex numbered("level([3-6])(\\d\\d)\\.xml");
-    for (const auto& entry : std::filesystem::directory_iterator(built / "config/minigame_stacker")) {
-        const std::string name = entry.path().filename().string();
-        std::smatch match;
-        if (std::regex_match(name, match, numbered))
-            levels[name] = unsigned(std::stoi(match[1]) - 1) * 10 + unsigned(std::stoi(match[2])) + 1;
-    }
-    levels["level_default.xml"] = kStoryLevel; // world 3's second level has no file of its own
+    // World 3's second level has no file of its own.
+    const std::map<std::string, unsigned> levels = GameLevelFiles(mRoot, "minigame_stacker", kStoryLevel);
     ASSERT_GE(levels.size(), 13u);
     TFHMgLevelRunner runner(mRoot.string(), 11);
     for (const auto& [file, storyLevel] : levels) {
@@ -365,14 +355,9 @@ protected:
 
 TEST_F(StackerProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
 {
-    TUserData* player = TUserData::GetInstance();
-    player->SetCurrLevelNum(23);
-    player->mCurrentRecord.mDishDay1Count = 0;
-    TUtils::GetInstance()->ToMiniGame();
-    ASSERT_TRUE(StepUntil("stackerminigame"));
-    auto* loop = CV50::TWindow::GetCast<TFHStackerLoop>(
-        mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("stackerminigame"), -1));
+    auto* loop = EnterFromStory<TFHStackerLoop>(23, "stackerminigame");
     ASSERT_NE(loop, nullptr);
+    TUserData* player = TUserData::GetInstance();
     EXPECT_TRUE(loop->IsTutorialMode());
     ASSERT_TRUE(StepUntil("stacker_panel_start"));
     EXPECT_EQ(Find("skip"), nullptr) << "no skipping the tutorial run before it is passed";
@@ -389,25 +374,7 @@ TEST_F(StackerProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaura
     EXPECT_EQ(Board("stacker_mg_tutorial_passed"), 1);
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("stacker_mg_curr_subs"));
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 20) << "the dish of the design table";
-    for (int i = 0; i < 20; ++i)
-        Step();
 
-    // Once more: a new run from its start panel, counted anew.
-    ClickOn("again");
-    ASSERT_TRUE(StepUntil("stacker_panel_start"));
-    EXPECT_EQ(Board("stacker_mg_curr_subs"), 0);
-    for (int i = 0; i < 20; ++i)
-        Step();
-    ClickOn("start");
-    ASSERT_TRUE(PlayToResult(*loop));
-    for (int i = 0; i < 20; ++i)
-        Step();
-
-    // On to the restaurant of the story level (world 3 has no level files yet: the loader
-    // says so).
-    ClickOn("continue");
-    for (int i = 0; i < 200 && mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("stackerminigame"), -1); ++i)
-        Step();
-    EXPECT_EQ(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("stackerminigame"), -1), nullptr);
-    EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), TUtils::kLoadStoryLevel);
+    PlayAgain("stacker_panel_start", "stacker_mg_curr_subs", [&] { return PlayToResult(*loop); });
+    ContinueToTheStoryLevel("stackerminigame");
 }

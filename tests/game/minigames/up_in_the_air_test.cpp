@@ -6,6 +6,7 @@
 // a set on every level the game ships (the sets of each level are printed); and the game in
 // the running program, reached from the story.
 #include "framework/data_container.h"
+#include "framework/script_state.h"
 #include "framework/storage.h"
 #include "framework/utils.h"
 #include "game/minigames/mg_program_fixture.h"
@@ -481,17 +482,8 @@ class UaBotTest : public platformtest::ScratchHomeTest {};
 
 TEST_F(UaBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
 {
-    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-    std::filesystem::create_directory_symlink(built / "config", mRoot / "resources/assets/config");
-    std::map<std::string, unsigned> levels; // file, story level that plays it
-    const std::regex numbered("level([2-6])(\\d\\d)\\.xml");
-    for (const auto& entry : std::filesystem::directory_iterator(built / "config/minigame_up_in_the_air")) {
-        const std::string name = entry.path().filename().string();
-        std::smatch match;
-        if (std::regex_match(name, match, numbered))
-            levels[name] = unsigned(std::stoi(match[1]) - 1) * 10 + unsigned(std::stoi(match[2])) + 1;
-    }
-    levels["level_default.xml"] = 11; // world 2's first level has no file of its own
+    // World 2's first level has no file of its own.
+    const std::map<std::string, unsigned> levels = GameLevelFiles(mRoot, "minigame_up_in_the_air", 11);
     ASSERT_GE(levels.size(), 16u);
     TFHMgLevelRunner runner(mRoot.string(), 11);
     for (const auto& [file, storyLevel] : levels) {
@@ -545,14 +537,9 @@ protected:
 
 TEST_F(UaProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
 {
-    TUserData* player = TUserData::GetInstance();
-    player->SetCurrLevelNum(12);
-    player->mCurrentRecord.mDishDay1Count = 0;
-    TUtils::GetInstance()->ToMiniGame();
-    ASSERT_TRUE(StepUntil("uaminigame"));
-    auto* loop = CV50::TWindow::GetCast<TFHUaLoop>(
-        mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("uaminigame"), -1));
+    auto* loop = EnterFromStory<TFHUaLoop>(12, "uaminigame");
     ASSERT_NE(loop, nullptr);
+    TUserData* player = TUserData::GetInstance();
     EXPECT_TRUE(loop->IsTutorialMode());
     auto* panel = CV50::TWindow::GetCast<TFHUaPanelStatus>(loop->GetChildWindow(str("uapanelstatus"), -1));
     ASSERT_NE(panel, nullptr);
@@ -567,23 +554,7 @@ TEST_F(UaProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
     EXPECT_EQ(Board("ua_mg_tutorial_passed"), 1);
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("ua_mg_curr_subs"));
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 1) << "the dish of the day of the recipe";
-    for (int i = 0; i < 20; ++i)
-        Step();
 
-    // Once more: a new run from its start panel, counted anew.
-    ClickOn("again");
-    ASSERT_TRUE(StepUntil("ua_panel_start"));
-    EXPECT_EQ(Board("ua_mg_curr_subs"), 0);
-    for (int i = 0; i < 20; ++i)
-        Step();
-    ClickOn("start");
-    ASSERT_TRUE(PlayToResult(*loop));
-    for (int i = 0; i < 20; ++i)
-        Step();
-
-    ClickOn("continue");
-    for (int i = 0; i < 200 && mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("uaminigame"), -1); ++i)
-        Step();
-    EXPECT_EQ(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("uaminigame"), -1), nullptr);
-    EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), TUtils::kLoadStoryLevel);
+    PlayAgain("ua_panel_start", "ua_mg_curr_subs", [&] { return PlayToResult(*loop); });
+    ContinueToTheStoryLevel("uaminigame");
 }
