@@ -183,7 +183,8 @@ TEST_F(ShopScreenTest, EachWorldsShopLooksAsInItsGoldenPicture)
         ASSERT_NE(shop->GetList(), nullptr);
         EXPECT_FALSE(shop->GetTutorialPanel()->IsShown());
         EXPECT_TRUE(Enabled("continue"));
-        EXPECT_EQ(CV50::TPlatform::GetConfig(str("qn_context")), TSHShopLoop::Context(world));
+        const char* kContexts[] = {"_shop", "log_ride_shop", "haunted_house_shop", "submarine_shop", "tree_tops_shop", "gold_mine_shop"};
+        EXPECT_EQ(CV50::TPlatform::GetConfig(str("qn_context")), str(kContexts[world - 1]));
         // The pointer on the first upgrade, which lights with its preview and description.
         TSHButtonsGroup const* first = shop->GetList()->GetGroups().front();
         const TVec2 at = first->GetMainButton()->GetPosition();
