@@ -5,6 +5,9 @@
 #include "game/shop/shop_test_support.h"
 
 #include "core/platform.h"
+#include "framework/fly_text.h"
+#include "framework/resource_manager.h"
+#include "fs/xml.h"
 #include "shop/buttons_group.h"
 #include "shop/panel_buy.h"
 #include "shop/panel_tutorial.h"
@@ -17,6 +20,7 @@
 #include "ui/widgets/text.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 using namespace CV50;
 
@@ -167,6 +171,28 @@ TEST_F(ShopScreenTest, LeavingForTheMenuDropsThePurchasesOfTheVisit)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetList()->GetCash(), cash);
     EXPECT_EQ(Strip(*again->GetList()), offered);
+}
+
+TEST_F(ShopScreenTest, AnEmptyStripSaysThatEverythingIsBought)
+{
+    for (bool sold : {true, false}) {
+        SCOPED_TRACE(sold ? "upgrades for sale" : "nothing for sale");
+        PlayAt(5, {400, 500, 600, 700});
+        if (!sold) {
+            TiXmlElement* shop = TResourceManager::GetInstance()->GetXml(str("config/pirate_ship/shop.xml"))->FirstChildElement("shop");
+            for (TiXmlElement* upgrade = shop->FirstChildElement(); upgrade; upgrade = upgrade->NextSiblingElement())
+                upgrade->SetAttribute("cost", TSHUpgradesList::kNotSold);
+        }
+        TSHShopLoop* shop = Open();
+        ASSERT_NE(shop, nullptr);
+        Step(11);
+        EXPECT_EQ(shop->GetList()->GetGroups().empty(), !sold);
+        // The one message of the visit: nothing new, so only the empty strip's.
+        EXPECT_EQ(TStorage<TFHFlyText>::Live().size(), sold ? 0u : 1u);
+        Lua("ToMenu()");
+        for (int frame = 0; frame < 30 && Find("shop"); ++frame)
+            Step();
+    }
 }
 
 TEST_F(ShopScreenTest, EachWorldsShopLooksAsInItsGoldenPicture)
