@@ -127,6 +127,8 @@ TEST_F(ShopScreenTest, AWinnerOfTheThirdLevelBuysTheCoffeeStationThroughTheTutor
         Step();
     EXPECT_EQ(Find("panelbuy"), nullptr) << "the panel closes after its exit curve";
     EXPECT_EQ(TWindow::GetCast<TSHShopLoop>(Find("shop")), shop);
+    // The station stands where the galley has it.
+    CompareWithGolden("golden_bought_coffee.png");
 
     // The purchase moves the tutorial on to frame 9, whose skip lets the player leave.
     Step(2);
