@@ -5,6 +5,9 @@
 #include "game/shop/shop_test_support.h"
 
 #include "core/platform.h"
+#include "framework/fly_text.h"
+#include "framework/resource_manager.h"
+#include "fs/xml.h"
 #include "shop/buttons_group.h"
 #include "shop/panel_buy.h"
 #include "shop/panel_tutorial.h"
@@ -17,6 +20,7 @@
 #include "ui/widgets/text.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 using namespace CV50;
 
@@ -123,6 +127,8 @@ TEST_F(ShopScreenTest, AWinnerOfTheThirdLevelBuysTheCoffeeStationThroughTheTutor
         Step();
     EXPECT_EQ(Find("panelbuy"), nullptr) << "the panel closes after its exit curve";
     EXPECT_EQ(TWindow::GetCast<TSHShopLoop>(Find("shop")), shop);
+    // The station stands where the galley has it.
+    CompareWithGolden("golden_bought_coffee.png");
 
     // The purchase moves the tutorial on to frame 9, whose skip lets the player leave.
     Step(2);
@@ -169,6 +175,28 @@ TEST_F(ShopScreenTest, LeavingForTheMenuDropsThePurchasesOfTheVisit)
     EXPECT_EQ(Strip(*again->GetList()), offered);
 }
 
+TEST_F(ShopScreenTest, AnEmptyStripSaysThatEverythingIsBought)
+{
+    for (bool sold : {true, false}) {
+        SCOPED_TRACE(sold ? "upgrades for sale" : "nothing for sale");
+        PlayAt(5, {400, 500, 600, 700});
+        if (!sold) {
+            TiXmlElement* shop = TResourceManager::GetInstance()->GetXml(str("config/pirate_ship/shop.xml"))->FirstChildElement("shop");
+            for (TiXmlElement* upgrade = shop->FirstChildElement(); upgrade; upgrade = upgrade->NextSiblingElement())
+                upgrade->SetAttribute("cost", TSHUpgradesList::kNotSold);
+        }
+        TSHShopLoop* shop = Open();
+        ASSERT_NE(shop, nullptr);
+        Step(11);
+        EXPECT_EQ(shop->GetList()->GetGroups().empty(), !sold);
+        // The one message of the visit: nothing new, so only the empty strip's.
+        EXPECT_EQ(TStorage<TFHFlyText>::Live().size(), sold ? 0u : 1u);
+        Lua("ToMenu()");
+        for (int frame = 0; frame < 30 && Find("shop"); ++frame)
+            Step();
+    }
+}
+
 TEST_F(ShopScreenTest, EachWorldsShopLooksAsInItsGoldenPicture)
 {
     const char* kFolders[] = {"pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"};
@@ -183,7 +211,8 @@ TEST_F(ShopScreenTest, EachWorldsShopLooksAsInItsGoldenPicture)
         ASSERT_NE(shop->GetList(), nullptr);
         EXPECT_FALSE(shop->GetTutorialPanel()->IsShown());
         EXPECT_TRUE(Enabled("continue"));
-        EXPECT_EQ(CV50::TPlatform::GetConfig(str("qn_context")), TSHShopLoop::Context(world));
+        const char* kContexts[] = {"_shop", "log_ride_shop", "haunted_house_shop", "submarine_shop", "tree_tops_shop", "gold_mine_shop"};
+        EXPECT_EQ(CV50::TPlatform::GetConfig(str("qn_context")), str(kContexts[world - 1]));
         // The pointer on the first upgrade, which lights with its preview and description.
         TSHButtonsGroup const* first = shop->GetList()->GetGroups().front();
         const TVec2 at = first->GetMainButton()->GetPosition();

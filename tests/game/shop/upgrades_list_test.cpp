@@ -365,4 +365,81 @@ TEST_F(UpgradesListTest, EveryWorldsCatalogueAndShopFilesAgree)
     }
 }
 
+TEST_F(UpgradesListTest, EveryStepTheLineTableOffersIsOwnedOnceBought)
+{
+    // A step whose field or level disagrees with what buying it does would be offered again.
+    for (int world = 1; world <= 6; ++world) {
+        SCOPED_TRACE("world " + std::to_string(world));
+        TUserData* player = TUserData::GetInstance();
+        for (TLevelData& record : player->mModes[0].mLevels)
+            record = TLevelData();
+        const unsigned first = unsigned(10 * (world - 1) + 1);
+        std::vector<int> bought;
+        for (unsigned level = first + 1; level <= first + 9; ++level) {
+            PlayAt(level, std::vector<int>(9, 100000));
+            auto list = MakeList();
+            for (int id : bought) {
+                EXPECT_EQ(Group(*list, id), nullptr) << id << " offered again at level " << level;
+                TSHShopObject* object = list->GetObject(id);
+                EXPECT_TRUE(!object || object->GetState() == TSHShopObject::kUpgraded) << id;
+            }
+            std::vector<int> offered;
+            for (TSHButtonsGroup const* group : list->GetGroups()) {
+                TSHShopButton const* main = group->GetMainButton();
+                offered.push_back(main->IsDecorative() ? main->GetId() + 1 : main->GetId());
+            }
+            for (int id : offered) {
+                Hover(*list, id);
+                list->Upgrade();
+                EXPECT_EQ(Group(*list, id), nullptr) << id;
+                bought.push_back(id);
+            }
+            list->SaveChanges();
+        }
+        EXPECT_GE(bought.size(), 10u);
+    }
+}
+
+TEST_F(UpgradesListTest, ABadLineOfTheTableIsLeftOutAndNoTableOffersNothing)
+{
+    PlayAt(5, {1000, 1000, 1000, 1000});
+    struct Case {
+        const char* line;
+        const char* attribute;
+        const char* value;
+        std::string error;
+        int gone;
+    };
+    const Case cases[] = {
+        {"chili", "field", "upgchilly", "the line \"chili\" of config/shop_lines.xml: no record field \"upgchilly\"", 11},
+        {"coffee", "id", "36", "the line \"coffee\" of config/shop_lines.xml: upgrade 36 belongs to an earlier line", 12},
+        {"warmer", "at", "one", "the line \"warmer\" of config/shop_lines.xml: \"at\" is not a number", 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TResourceManager::GetInstance()->ReloadConfig();
+        TiXmlElement* table = TResourceManager::GetInstance()->GetXml(str("config/shop_lines.xml"))->FirstChildElement("shop_lines");
+        for (TiXmlElement* line = table->FirstChildElement(); line; line = line->NextSiblingElement())
+            if (std::string(line->Attribute("name")) == c.line)
+                line->FirstChildElement("step")->SetAttribute(c.attribute, c.value);
+        testing::internal::CaptureStderr();
+        auto list = MakeList();
+        const std::string output = testing::internal::GetCapturedStderr();
+        EXPECT_NE(output.find("ERROR: The shop leaves out " + c.error), std::string::npos) << output;
+        EXPECT_FALSE(Offers(*list, c.gone));
+        EXPECT_EQ(list->GetObject(c.gone), nullptr);
+        EXPECT_TRUE(Offers(*list, 36)) << "the other lines stand";
+    }
+    // Without the table the shop offers nothing and shows no upgrade, and still stands.
+    TResourceManager::GetInstance()->GetXml(str("config/shop_lines.xml"))->Clear();
+    testing::internal::CaptureStderr();
+    auto list = MakeList();
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_NE(output.find("ERROR: The shop finds no element \"shop_lines\" in config/shop_lines.xml"), std::string::npos) << output;
+    EXPECT_TRUE(list->GetGroups().empty());
+    for (int id = 0; id < TSHUpgrades::kUpgrades; ++id)
+        EXPECT_EQ(list->GetObject(id), nullptr) << id;
+    EXPECT_EQ(list->GetCash(), 4000);
+}
+
 } // namespace

@@ -1,0 +1,202 @@
+// The upgrade lines: read from the resource manager's cache, checked line by line.
+#include "shop/upgrade_lines.h"
+
+#include "core/debug.h"
+#include "framework/resource_manager.h"
+#include "fs/xml.h"
+#include "restaurant/score_sys.h"
+#include "shop/upgrades.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <tinyxml.h>
+
+namespace {
+
+// Reads one line's element; the first fault found is kept as the reason to leave it out.
+class TLineReader {
+public:
+    std::string mFault;
+
+    bool Failed() const { return !mFault.empty(); }
+    void Fail(std::string const& why)
+    {
+        if (mFault.empty())
+            mFault = why;
+    }
+
+    // An integer attribute; absent gives the fallback, anything but a whole number is a fault.
+    int Int(const TiXmlElement* element, const char* name, int fallback)
+    {
+        const char* text = element->Attribute(name);
+        if (!text)
+            return fallback;
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        if (end == text || *end != '\0')
+            Fail(std::string("\"") + name + "\" is not a number: \"" + text + "\"");
+        return int(value);
+    }
+
+    // A record field named by its save key.
+    int32_t TLevelData::*Field(const TiXmlElement* element, const char* name)
+    {
+        const char* text = element->Attribute(name);
+        for (TLevelData::TSavedField const& field : TLevelData::SavedFields())
+            if (text && std::string(text) == field.mSuffix)
+                return field.mField;
+        Fail(std::string("no record field \"") + (text ? text : "") + "\"");
+        return &TLevelData::mCounters;
+    }
+
+    int UpgradeId(const TiXmlElement* element, const char* name, int last = TSHUpgrades::kUpgrades - 1)
+    {
+        const int id = Int(element, name, -1);
+        if (id < 0 || id > last)
+            Fail(std::string("\"") + name + "\" is no upgrade id the line can use");
+        return std::clamp(id, 0, last);
+    }
+
+    TSHLineStep::THide Hide(const TiXmlElement* element)
+    {
+        const char* text = element->Attribute("hide");
+        const std::string hide = text ? text : "never";
+        if (hide == "owned")
+            return TSHLineStep::kOwned;
+        if (hide == "next_owned")
+            return TSHLineStep::kNextOwned;
+        if (hide == "next")
+            return TSHLineStep::kNext;
+        if (hide != "never")
+            Fail("unknown \"hide\": \"" + hide + "\"");
+        return TSHLineStep::kNever;
+    }
+
+    // The worlds listed in "worlds" (all when absent) hold the given one.
+    bool InWorld(const TiXmlElement* element, int world)
+    {
+        const char* text = element->Attribute("worlds");
+        if (!text)
+            return true;
+        std::istringstream words(text);
+        bool found = false;
+        int listed = 0;
+        while (words >> listed) {
+            if (listed < 1 || listed > 6)
+                Fail("\"worlds\" lists no world 1 to 6");
+            found = found || listed == world;
+        }
+        if (!words.eof())
+            Fail(std::string("\"worlds\" is not a list of numbers: \"") + text + "\"");
+        return found;
+    }
+
+    TSHLine Decoration(const TiXmlElement* element)
+    {
+        TSHLine line;
+        line.mDecoration = true;
+        line.mBase = UpgradeId(element, "base", TSHUpgrades::kUpgrades - 3);
+        line.mDecorationField = Field(element, "field");
+        return line;
+    }
+
+    TSHLine Line(const TiXmlElement* element)
+    {
+        TSHLine line;
+        line.mFromLevel = unsigned(std::max(Int(element, "from_level", 0), 0));
+        if (const char* required = element->Attribute("requires")) {
+            line.mNeedsApprentice = std::string(required) == "apprentice";
+            if (!line.mNeedsApprentice)
+                Fail(std::string("unknown \"requires\": \"") + required + "\"");
+        }
+        for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            if (child->ValueStr() != "step")
+                Fail("unknown element <" + child->ValueStr() + ">");
+            TSHLineStep step;
+            step.mId = UpgradeId(child, "id");
+            step.mField = Field(child, "field");
+            step.mAt = Int(child, "at", -1);
+            if (step.mAt < 0)
+                Fail("a step without \"at\"");
+            step.mHide = Hide(child);
+            const char* newMark = child->Attribute("new");
+            if (newMark && std::string(newMark) != "never")
+                Fail(std::string("unknown \"new\": \"") + newMark + "\"");
+            step.mNeverNew = newMark != nullptr;
+            step.mFront = Int(child, "front", 0) != 0;
+            step.mNewAtLevel = Int(child, "new_at_level", 0);
+            line.mSteps.push_back(step);
+        }
+        if (line.mSteps.empty())
+            Fail("no steps");
+        return line;
+    }
+};
+
+std::vector<int> Ids(TSHLine const& line)
+{
+    std::vector<int> ids;
+    if (line.mDecoration)
+        ids = {line.mBase, line.mBase + 1, line.mBase + 2};
+    for (TSHLineStep const& step : line.mSteps)
+        ids.push_back(step.mId);
+    return ids;
+}
+
+} // namespace
+
+bool TSHLine::IsReachable(size_t n, TLevelData const& record) const
+{
+    if (n >= mSteps.size() || (n > 0 && !mSteps[n - 1].IsOwned(record)))
+        return false;
+    if (record.*mSteps[n].mField < mSteps[n].mAt - 1)
+        return false;
+    return !mNeedsApprentice || record.mApprenticeMax != TLRScoreSys::kNoApprentice;
+}
+
+namespace shoplines {
+
+std::vector<TSHLine> Load(int world)
+{
+    std::vector<TSHLine> lines;
+    const CV50::str file(kFileName);
+    TResourceManager* resources = TResourceManager::GetInstance();
+    CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
+    const TiXmlElement* root = document ? document->FirstChildElement("shop_lines") : nullptr;
+    if (!root) {
+        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: The shop finds no element \"shop_lines\" in %s: it offers nothing.", file));
+        return lines;
+    }
+    std::set<int> used;
+    int index = 0;
+    for (const TiXmlElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {
+        ++index;
+        const char* name = element->Attribute("name");
+        const std::string label = name ? name : "#" + std::to_string(index);
+        TLineReader reader;
+        const bool decoration = element->ValueStr() == "decoration";
+        if (!decoration && element->ValueStr() != "line")
+            reader.Fail("unknown element <" + element->ValueStr() + ">");
+        TSHLine line = decoration ? reader.Decoration(element) : reader.Line(element);
+        line.mName = label;
+        const bool here = reader.InWorld(element, world);
+        if (!reader.Failed() && !here)
+            continue;
+        for (int id : Ids(line))
+            if (!reader.Failed() && used.count(id))
+                reader.Fail("upgrade " + std::to_string(id) + " belongs to an earlier line");
+        if (reader.Failed()) {
+            CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: The shop leaves out the line \"%s\" of %s: %s.", CV50::str(label.c_str()),
+                                                     file, CV50::str(reader.mFault.c_str())));
+            continue;
+        }
+        for (int id : Ids(line))
+            used.insert(id);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+} // namespace shoplines
