@@ -76,7 +76,7 @@ def main():
     objects = {"pirate_ship": ("o_coffee_st.xml", "o_cola_st.xml", "o_main_left.xml")}
     files = [LINES] + ["config/%s/%s" % (w, f) for w in validator.WORLDS
                        for f in ("shop.xml", "shop_expert.xml", "interior.xml")
-                       + objects.get(w, ("o_chili.xml", "o_jukebox.xml", "o_cola.xml", "o_granny.xml"))]
+                       + objects.get(w, ("o_chili.xml", "o_jukebox.xml", "o_cola.xml", "o_granny.xml", "o_stove.xml"))]
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         def write(trees=None):
