@@ -38,7 +38,7 @@ constexpr TCatalogueRow kRows[TSHUpgrades::kUpgrades] = {
     {"mr_speed_up", "shop/{world}/objects/main_right/upg03", "shop/{world}/objects/main_right/upg04", "main_right/upg04"},
     {"counters", "", "", ""},
     {"jukebox", "", "shop/{world}/objects/jukebox/jukebox01", "jukebox/upg01"},
-    {"chili", "", "restaurants/{world}/objects/chili_st/chili_st", "chili_st/upg01"},
+    {"chili", "", "restaurants/{world}/chili", "chili_st/upg01"},
     {"coffee", "", "shop/{world}/objects/coffee_st/upg02", "coffee_st/upg01"},
     {"floor", "restaurants/{world}/interior/floor01", "restaurants/{world}/interior/floor01", "interior/floor"},
     {"floor1", "", "restaurants/{world}/interior/floor02", "interior/floor01"},
@@ -52,8 +52,7 @@ constexpr TCatalogueRow kRows[TSHUpgrades::kUpgrades] = {
     {"floor_decor", "", "", "interior/floor_decor"},
     {"floor_decor1", "", "restaurants/{world}/interior/floor_decor01", "interior/floor_decor01"},
     {"floor_decor2", "", "restaurants/{world}/interior/floor_decor02", "interior/floor_decor02"},
-    {"chili_power_up", "restaurants/{world}/objects/chili_st/chili_st", "restaurants/{world}/objects/chili_st/chili_st02",
-     "chili_st/upg02"},
+    {"chili_power_up", "restaurants/{world}/chili", "restaurants/{world}/chili", "chili_st/upg02"},
     {"jukebox_power_up", "shop/{world}/objects/jukebox/jukebox01", "shop/{world}/objects/jukebox/jukebox02",
      "jukebox/upg02"},
     {"meat_grinder_speed", "", "", ""},
@@ -175,9 +174,6 @@ TWorldCatalogue BuildCatalogue(int world)
     case 5:
         c.mBlink[4] = str("shop/{world}/objects/main_left/upg02");
         c.mBlink[5] = str("shop/{world}/objects/main_left/upg03");
-        set(16, "shop/{world}/interior/wall01", "shop/{world}/interior/wall01");
-        set(17, nullptr, "shop/{world}/interior/wall02");
-        set(18, nullptr, "shop/{world}/interior/wall03");
         set(27, "shop/{world}/objects/meat_chopper/chopper_upg01", "shop/{world}/objects/meat_chopper/chopper_upg02");
         icon(27, "meat_chopper/chopper_upg02");
         set(28, "shop/{world}/objects/meat_chopper/place_upg01", "shop/{world}/objects/meat_chopper/place_upg02");

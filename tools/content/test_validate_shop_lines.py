@@ -44,6 +44,10 @@ def move_wall(trees):
     trees[PIRATE_SHOP].getroot().find("wall1").set("layer", "4")
 
 
+def move_chili(trees):
+    trees["config/log_ride/shop.xml"].getroot().find("chili").set("pos_x", "620")
+
+
 def drop_element(trees):
     shop = trees[PIRATE_SHOP].getroot()
     shop.remove(shop.find("chili"))
@@ -62,14 +66,17 @@ CASES = (
     (set_line("apprentice", requires="helper"), "ERROR: config/shop_lines.xml: line 'apprentice': requires 'helper' is not 'apprentice'"),
     (sell_unoffered, "ERROR: config/pirate_ship/shop.xml: <mr_double> is sold but no line of world 1 offers it"),
     (move_wall, "ERROR: config/pirate_ship/shop.xml: <wall1> stands at [512, 150, 4], its room piece <wall> at [512, 150, 1]"),
+    (move_chili, "ERROR: config/log_ride/shop.xml: <chili> stands at [620, 300], its station in o_chili.xml at [330, 300]"),
     (drop_element, "ERROR: config/pirate_ship/shop.xml: no element <chili> for line 'chili'"),
 )
 
 
 def main():
     built = sys.argv[1]
+    objects = {"pirate_ship": ("o_coffee_st.xml", "o_cola_st.xml", "o_main_left.xml")}
     files = [LINES] + ["config/%s/%s" % (w, f) for w in validator.WORLDS
-                       for f in ("shop.xml", "shop_expert.xml", "interior.xml")]
+                       for f in ("shop.xml", "shop_expert.xml", "interior.xml")
+                       + objects.get(w, ("o_chili.xml", "o_jukebox.xml", "o_cola.xml", "o_granny.xml", "o_stove.xml"))]
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         def write(trees=None):

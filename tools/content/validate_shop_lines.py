@@ -10,8 +10,9 @@ steps. Against config/<world>/shop.xml and shop_expert.xml: every id a world's l
 element, and every id such a file sells (cost not 99999, the counters aside) is offered by a line
 of that world (checked once the table itself is sound). The upgrades the restaurant's room
 draws (floors, wall, decorations, warmer tables, centre table, heart keeper, counter) stand in
-the shop files at the position and layer of their piece in config/<world>/interior.xml, so that
-what is bought shows where it stands. Every fault is one line "ERROR: <file>: <problem>"; exits 1 on any fault.
+the shop files at the position and layer of their piece in config/<world>/interior.xml, and the
+kitchen's stations (chili, jukebox, cola, cook, stoves; the pirate ship's coffee, cola and fryers) at the
+position their object file gives them, so that what is bought shows where it stands. Every fault is one line "ERROR: <file>: <problem>"; exits 1 on any fault.
 """
 import os
 import sys
@@ -46,6 +47,19 @@ ROOM_PIECES = dict(
     + [("interior%s%s" % (n, v), "interior%s_%s" % (n, v[-1:] or "1")) for n in ("01", "02", "03") for v in ("", "_1", "_2")]
     + [("heater", "food_holder_table01"), ("heater_two_places", "food_holder_table02"),
        ("mc_two_places", "center_table_w2"), ("mc_heart_keep", "mc_heart_keep"), ("counters", "counter1")])
+# The kitchen object that shows an upgrade, by tag: its file and element (the first level of a
+# station of worlds 2 to 6, which holds "pos"; the pirate ship's elements hold "pos_x", "pos_y").
+STATION_PLACES = {
+    "pirate_ship": {"coffee": ("o_coffee_st.xml", "."), "coffee_power_up": ("o_coffee_st.xml", "."),
+                    "cola_double": ("o_cola_st.xml", "level_1/cola01"), "cola_speed_up": ("o_cola_st.xml", "level_1/cola01"),
+                    "ml_double": ("o_main_left.xml", "station101"), "ml_speed_up": ("o_main_left.xml", "station101")},
+    "worlds 2 to 6": {"chili": ("o_chili.xml", "level1"), "chili_power_up": ("o_chili.xml", "level1"),
+                      "jukebox": ("o_jukebox.xml", "level1"), "jukebox_power_up": ("o_jukebox.xml", "level1"),
+                      "cola_double": ("o_cola.xml", "level1"), "cola_speed_up": ("o_cola.xml", "level1"),
+                      "vovar_speed_up": ("o_granny.xml", ".//*[@pos]"),
+                      "mr_double": ("o_stove.xml", "left/level1"), "mr_triple": ("o_stove.xml", "right/level1"),
+                      "mr_speed_up": ("o_stove.xml", "center/level1"), "stove_safe_flames": ("o_stove.xml", "center/level1")},
+}
 
 
 def number(text):
@@ -132,6 +146,30 @@ def misplaced(shop, interior):
     return faults
 
 
+def station_place(folder_path, file, path):
+    """The position an object file gives a station, or None without the file or element."""
+    root = parse(os.path.join(folder_path, file))
+    element = None if root is None else (root if path == "." else root.find(path))
+    if element is None:
+        return None
+    if element.get("pos") is not None:
+        return [number(v) for v in element.get("pos").replace(",", " ").split()[:2]]
+    return [number(element.get("pos_x")), number(element.get("pos_y"))]
+
+
+def misplaced_stations(shop, folder_path, folder):
+    faults = []
+    places = STATION_PLACES["pirate_ship" if folder == "pirate_ship" else "worlds 2 to 6"]
+    for tag, (file, path) in places.items():
+        upgrade, place = shop.find(tag), station_place(folder_path, file, path)
+        if upgrade is None or place is None:
+            continue
+        where = [number(upgrade.get("pos_x")), number(upgrade.get("pos_y"))]
+        if where != place:
+            faults.append("<%s> stands at %s, its station in %s at %s" % (tag, where, file, place))
+    return faults
+
+
 def validate(root):
     errors = []
     path = os.path.join(root, LINES)
@@ -167,6 +205,8 @@ def validate(root):
             interior = parse(os.path.join(root, "config/%s/interior.xml" % folder))
             if interior is not None:
                 errors += ["ERROR: %s: %s" % (shop, fault) for fault in misplaced(tree, interior)]
+            folder_path = os.path.join(root, "config", folder)
+            errors += ["ERROR: %s: %s" % (shop, fault) for fault in misplaced_stations(tree, folder_path, folder)]
             for upgrade in sorted(used[world]):
                 if TAGS[upgrade] not in costs:
                     errors.append("ERROR: %s: no element <%s> for line %r"

@@ -362,6 +362,21 @@ TEST_F(UpgradesListTest, EveryWorldsCatalogueAndShopFilesAgree)
             for (int base : {13, 16, 19, 22, 38, 41, 44})
                 EXPECT_GE(cost(base), std::max(cost(base + 1), cost(base + 2))) << base;
         }
+        // Every picture of an upgrade the world can show is in the content (the bakeware never shows).
+        auto const& catalogue = TResourceManager::GetInstance()->GetCatalogue();
+        for (int id = 0; id < TSHUpgrades::kUpgrades; ++id) {
+            if (TSHUpgrades::msIconTextures[id] == str("ui/empty") || id == 35)
+                continue;
+            for (str name : {TSHUpgrades::msBaseTextures[id], TSHUpgrades::msBlinkTextures[id], TSHUpgrades::msUpgradeTextures[id],
+                             TSHUpgrades::msIconTextures[id], TSHUpgrades::msIconDisTextures[id]}) {
+                if (!name.bytes() || name == str("ui/empty"))
+                    continue;
+                std::string path(name.view());
+                if (const size_t at = path.find("{world}"); at != std::string::npos)
+                    path.replace(at, 7, kFolders[world - 1]);
+                EXPECT_TRUE(catalogue.count(str(path.c_str()))) << "world " << world << ", upgrade " << id << ": " << path;
+            }
+        }
     }
 }
 
