@@ -304,7 +304,7 @@ TEST_F(StackerBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
     const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
     std::filesystem::create_directory_symlink(built / "config", mRoot / "resources/assets/config");
     std::map<std::string, unsigned> levels; // file, story level that plays it
-    const std::regex numbered("level([3-6])(\\d\\d)\\.xml");
+    const std::regex numbered("level([1-6])(\\d\\d)\\.xml");
     for (const auto& entry : std::filesystem::directory_iterator(built / "config/minigame_stacker")) {
         const std::string name = entry.path().filename().string();
         std::smatch match;
@@ -312,7 +312,7 @@ TEST_F(StackerBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
             levels[name] = unsigned(std::stoi(match[1]) - 1) * 10 + unsigned(std::stoi(match[2])) + 1;
     }
     levels["level_default.xml"] = kStoryLevel; // world 3's second level has no file of its own
-    ASSERT_GE(levels.size(), 13u);
+    ASSERT_GE(levels.size(), 23u);
     TFHMgLevelRunner runner(mRoot.string(), 11);
     for (const auto& [file, storyLevel] : levels) {
         auto& level = static_cast<TFHStackerLevel&>(
@@ -326,17 +326,37 @@ TEST_F(StackerBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
     }
 }
 
-// The running program: the story's way in (TUtils::ToMiniGame after a casual level 23, the
-// stacker's tutorial run) through the loader's load part 8, the game screen of
-// stacker_loop.lua, the start panel with the order size and its Play button, a run played
-// with the mouse under the falling good products, the continue panel, another run by its
-// Again button, and on to the restaurant.
-class StackerProgramTest : public MgProgramTest {
+// The running program, as a table of ways in: the story's (TUtils::ToMiniGame after a casual
+// level 23, the stacker's tutorial run) and the main menu's developer key V on a new player's
+// pirate ship (load part 8 over the menu), each through the loader, the game screen of
+// stacker_loop.lua, the start panel with the order size and its Play button, a run played with
+// the mouse under the falling good products, the continue panel, another run by its Again
+// button, and on to the restaurant.
+struct StackerWayIn {
+    const char* name;
+    unsigned storyLevel;
+    bool developerKey; // else the story's way
+    bool tutorial;
+    int dish; // the dish of the design table's level
+};
+
+class StackerProgramTest : public MgProgramTest, public ::testing::WithParamInterface<StackerWayIn> {
 protected:
     void SetUp() override
     {
         MgProgramTest::SetUp();
         Start("scripts/minigame_stacker");
+    }
+
+    void OpenTheGame(const StackerWayIn& way)
+    {
+        TUserData::GetInstance()->SetCurrLevelNum(way.storyLevel);
+        if (!way.developerKey) {
+            TUtils::GetInstance()->ToMiniGame();
+            return;
+        }
+        TUtils::GetInstance()->SetLoadPart(TUtils::kLoadStacker);
+        RunScreenLua(str("DoModal('scripts/loader.lua')"));
     }
 
     // Plays the run until its continue panel shows (true) or its fail panel or the frames run
@@ -363,32 +383,40 @@ protected:
     }
 };
 
-TEST_F(StackerProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
+TEST_P(StackerProgramTest, AWayInReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
 {
+    const StackerWayIn& way = GetParam();
     TUserData* player = TUserData::GetInstance();
-    player->SetCurrLevelNum(23);
     player->mCurrentRecord.mDishDay1Count = 0;
-    TUtils::GetInstance()->ToMiniGame();
+    testing::internal::CaptureStderr();
+    OpenTheGame(way);
     ASSERT_TRUE(StepUntil("stackerminigame"));
     auto* loop = CV50::TWindow::GetCast<TFHStackerLoop>(
         mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("stackerminigame"), -1));
     ASSERT_NE(loop, nullptr);
-    EXPECT_TRUE(loop->IsTutorialMode());
+    EXPECT_EQ(loop->IsTutorialMode(), way.tutorial);
     ASSERT_TRUE(StepUntil("stacker_panel_start"));
-    EXPECT_EQ(Find("skip"), nullptr) << "no skipping the tutorial run before it is passed";
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(output.find("ERROR: "), std::string::npos) << "the world has every file and picture: " << output;
+    EXPECT_EQ(output.find("Error loading"), std::string::npos) << output;
+    EXPECT_EQ(Find("skip") != nullptr, !way.tutorial) << "no skipping the tutorial run before it is passed";
     for (int i = 0; i < 20; ++i)
         Step(); // the panel comes in
     auto* orderSize = CV50::TWindow::GetCast<CV50::TText>(Find("order_size"));
     ASSERT_NE(orderSize, nullptr);
-    EXPECT_EQ(orderSize->GetText(), str("5")) << "the order size of level 302, read from the blackboard";
+    EXPECT_EQ(orderSize->GetText(), str("5")) << "the order size of the level, read from the blackboard";
 
     ClickOn("start");
-    ASSERT_TRUE(StepUntil("stacker_panel_tutorial", 120));
+    if (way.tutorial) {
+        ASSERT_TRUE(StepUntil("stacker_panel_tutorial", 120));
+    }
     ASSERT_TRUE(PlayToResult(*loop));
     EXPECT_GE(Board("stacker_mg_curr_subs"), 1);
-    EXPECT_EQ(Board("stacker_mg_tutorial_passed"), 1);
+    if (way.tutorial) {
+        EXPECT_EQ(Board("stacker_mg_tutorial_passed"), 1);
+    }
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("stacker_mg_curr_subs"));
-    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 20) << "the dish of the design table";
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, way.dish) << "the dish of the design table";
     for (int i = 0; i < 20; ++i)
         Step();
 
@@ -411,3 +439,8 @@ TEST_F(StackerProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaura
     EXPECT_EQ(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("stackerminigame"), -1), nullptr);
     EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), TUtils::kLoadStoryLevel);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, StackerProgramTest,
+                         ::testing::Values(StackerWayIn{"StoryTutorialRun", 23, false, true, 20},
+                                           StackerWayIn{"PirateShipByTheDeveloperKey", 1, true, false, 11100}),
+                         [](const auto& info) { return std::string(info.param.name); });
