@@ -176,6 +176,21 @@ str TFHLoader::LevelFilesProblem()
     return levelFiles::Problem(world, player->GetGameMode(), int(player->GetCurrentLevel()) - 10 * (world - 1));
 }
 
+str TFHLoader::MiniGameWorldProblem(int loadPart)
+{
+    str file;
+    switch (loadPart) {
+    case TUtils::kLoadUpInTheAir: file = str("config/minigame_up_in_the_air/recipes_{world}.xml"); break;
+    case TUtils::kLoadStacker: file = str("config/minigame_stacker/products_{world}.xml"); break;
+    default: return str();
+    }
+    TResourceManager::ReplaceWorldName(file);
+    if (CV50::TFile::Exists(file))
+        return str();
+    return str::getFormatted("ERROR: The mini-game of load part %d has no data for this world: %s is missing.",
+                             loadPart, file);
+}
+
 str TFHLoader::ScreenScript(int loadPart)
 {
     if (loadPart == TUtils::kLoadMainMenu)
@@ -232,13 +247,13 @@ void TFHLoader::HandOver()
     const str file = ScreenFile(part);
     // Content that is not there leaves the player on this screen with a word and a way back,
     // not on a full bar.
-    const str levelProblem = file == str(kWorldsLoop) ? LevelFilesProblem() : str();
+    const str dataProblem = file == str(kWorldsLoop) ? LevelFilesProblem() : MiniGameWorldProblem(part);
     const bool screenMissing = file.bytes() && !CV50::TFile::Exists(file);
-    if (screenMissing || levelProblem.bytes()) {
+    if (screenMissing || dataProblem.bytes()) {
         if (screenMissing)
             CV50::qnWriteDbg(str::getFormatted("ERROR: The screen %s of load part %d is missing.", file, part));
         else
-            CV50::qnWriteDbg(levelProblem);
+            CV50::qnWriteDbg(dataProblem);
         utils->SetLoadPart(TUtils::kNoLoadPart);
         RunScreenLua(str(kShowFailure));
         return;

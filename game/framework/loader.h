@@ -66,6 +66,11 @@ public:
     // with a word and a way back to the map. Empty when the level can be played or without
     // player progress.
     static CV50::str LevelFilesProblem();
+    // The "ERROR: " line that keeps a mini-game from opening in the player's world: the data it
+    // reads for that world (up in the air's recipes, the stacker's products) is missing; the
+    // loader then stays with a word and a way back to the map. Empty when the game has its data
+    // or reads none of the world's own.
+    static CV50::str MiniGameWorldProblem(int loadPart);
 
 protected:
     void RequestScene() override;

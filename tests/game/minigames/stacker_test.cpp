@@ -302,7 +302,7 @@ TEST_F(StackerBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
 {
     // World 3's second level has no file of its own.
     const std::map<std::string, unsigned> levels = GameLevelFiles(mRoot, "minigame_stacker", kStoryLevel);
-    ASSERT_GE(levels.size(), 13u);
+    ASSERT_GE(levels.size(), 23u);
     TFHMgLevelRunner runner(mRoot.string(), 11);
     for (const auto& [file, storyLevel] : levels) {
         auto& level = static_cast<TFHStackerLevel&>(
@@ -316,17 +316,37 @@ TEST_F(StackerBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
     }
 }
 
-// The running program: the story's way in (TUtils::ToMiniGame after a casual level 23, the
-// stacker's tutorial run) through the loader's load part 8, the game screen of
-// stacker_loop.lua, the start panel with the order size and its Play button, a run played
-// with the mouse under the falling good products, the continue panel, another run by its
-// Again button, and on to the restaurant.
-class StackerProgramTest : public MgProgramTest {
+// The running program, as a table of ways in: the story's (TUtils::ToMiniGame after a casual
+// level 23, the stacker's tutorial run) and the main menu's developer key V on a new player's
+// pirate ship (load part 8 over the menu), each through the loader, the game screen of
+// stacker_loop.lua, the start panel with the order size and its Play button, a run played with
+// the mouse under the falling good products, the continue panel, another run by its Again
+// button, and on to the restaurant.
+struct StackerWayIn {
+    const char* name;
+    unsigned storyLevel;
+    bool developerKey; // else the story's way
+    bool tutorial;
+    int dish; // the dish of the design table's level
+};
+
+class StackerProgramTest : public MgProgramTest, public ::testing::WithParamInterface<StackerWayIn> {
 protected:
     void SetUp() override
     {
         MgProgramTest::SetUp();
         Start("scripts/minigame_stacker");
+    }
+
+    void OpenTheGame(const StackerWayIn& way)
+    {
+        TUserData::GetInstance()->SetCurrLevelNum(way.storyLevel);
+        if (!way.developerKey) {
+            TUtils::GetInstance()->ToMiniGame();
+            return;
+        }
+        TUtils::GetInstance()->SetLoadPart(TUtils::kLoadStacker);
+        RunScreenLua(str("DoModal('scripts/loader.lua')"));
     }
 
     // Plays the run until its continue panel shows (true) or its fail panel or the frames run
@@ -353,28 +373,45 @@ protected:
     }
 };
 
-TEST_F(StackerProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
+TEST_P(StackerProgramTest, AWayInReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
 {
-    auto* loop = EnterFromStory<TFHStackerLoop>(23, "stackerminigame");
-    ASSERT_NE(loop, nullptr);
+    const StackerWayIn& way = GetParam();
     TUserData* player = TUserData::GetInstance();
-    EXPECT_TRUE(loop->IsTutorialMode());
+    player->mCurrentRecord.mDishDay1Count = 0;
+    testing::internal::CaptureStderr();
+    OpenTheGame(way);
+    ASSERT_TRUE(StepUntil("stackerminigame"));
+    auto* loop = Loop<TFHStackerLoop>("stackerminigame");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->IsTutorialMode(), way.tutorial);
     ASSERT_TRUE(StepUntil("stacker_panel_start"));
-    EXPECT_EQ(Find("skip"), nullptr) << "no skipping the tutorial run before it is passed";
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(output.find("ERROR: "), std::string::npos) << "the world has every file and picture: " << output;
+    EXPECT_EQ(output.find("Error loading"), std::string::npos) << output;
+    EXPECT_EQ(Find("skip") != nullptr, !way.tutorial) << "no skipping the tutorial run before it is passed";
     for (int i = 0; i < 20; ++i)
         Step(); // the panel comes in
     auto* orderSize = CV50::TWindow::GetCast<CV50::TText>(Find("order_size"));
     ASSERT_NE(orderSize, nullptr);
-    EXPECT_EQ(orderSize->GetText(), str("5")) << "the order size of level 302, read from the blackboard";
+    EXPECT_EQ(orderSize->GetText(), str("5")) << "the order size of the level, read from the blackboard";
 
     ClickOn("start");
-    ASSERT_TRUE(StepUntil("stacker_panel_tutorial", 120));
+    if (way.tutorial) {
+        ASSERT_TRUE(StepUntil("stacker_panel_tutorial", 120));
+    }
     ASSERT_TRUE(PlayToResult(*loop));
     EXPECT_GE(Board("stacker_mg_curr_subs"), 1);
-    EXPECT_EQ(Board("stacker_mg_tutorial_passed"), 1);
+    if (way.tutorial) {
+        EXPECT_EQ(Board("stacker_mg_tutorial_passed"), 1);
+    }
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("stacker_mg_curr_subs"));
-    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 20) << "the dish of the design table";
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, way.dish) << "the dish of the design table";
 
     PlayAgain("stacker_panel_start", "stacker_mg_curr_subs", [&] { return PlayToResult(*loop); });
     ContinueToTheStoryLevel("stackerminigame");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, StackerProgramTest,
+                         ::testing::Values(StackerWayIn{"StoryTutorialRun", 23, false, true, 20},
+                                           StackerWayIn{"PirateShipByTheDeveloperKey", 1, true, false, 11100}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 // the running program, reached from the story.
 #include "framework/data_container.h"
 #include "framework/script_state.h"
+#include "fs/file.h"
 #include "framework/storage.h"
 #include "framework/utils.h"
 #include "game/minigames/mg_program_fixture.h"
@@ -484,7 +485,7 @@ TEST_F(UaBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
 {
     // World 2's first level has no file of its own.
     const std::map<std::string, unsigned> levels = GameLevelFiles(mRoot, "minigame_up_in_the_air", 11);
-    ASSERT_GE(levels.size(), 16u);
+    ASSERT_GE(levels.size(), 26u);
     TFHMgLevelRunner runner(mRoot.string(), 11);
     for (const auto& [file, storyLevel] : levels) {
         auto& level = static_cast<TFHUaLevel&>(
@@ -498,16 +499,37 @@ TEST_F(UaBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
     }
 }
 
-// The running program: the story's way in (TUtils::ToMiniGame at the casual level 12, the
-// game's tutorial run) through the loader's load part 7, the game screen of ua_loop.lua, the
-// start panel and its Play button, a run played with the mouse on the products the recipe
-// needs, the continue panel, another run by its Again button, and on to the restaurant.
-class UaProgramTest : public MgProgramTest {
+// The running program, as a table of ways in: the story's (TUtils::ToMiniGame at the casual
+// level 12, the game's tutorial run) and the main menu's developer key X on a new player's
+// pirate ship (load part 7 over the menu), each through the loader, the game screen of
+// ua_loop.lua, the start panel and its Play button, a run played with the mouse on the products
+// the recipe needs, the continue panel, another run by its Again button, and on to the
+// restaurant.
+struct UaWayIn {
+    const char* name;
+    unsigned storyLevel;
+    bool developerKey; // else the story's way
+    bool tutorial;
+    int dish; // the dish of the day of the level's recipe (two products in both)
+};
+
+class UaProgramTest : public MgProgramTest, public ::testing::WithParamInterface<UaWayIn> {
 protected:
     void SetUp() override
     {
         MgProgramTest::SetUp();
         Start("scripts/minigame_up_in_the_air");
+    }
+
+    void OpenTheGame(const UaWayIn& way)
+    {
+        TUserData::GetInstance()->SetCurrLevelNum(way.storyLevel);
+        if (!way.developerKey) {
+            TUtils::GetInstance()->ToMiniGame();
+            return;
+        }
+        TUtils::GetInstance()->SetLoadPart(TUtils::kLoadUpInTheAir);
+        RunScreenLua(str("DoModal('scripts/loader.lua')"));
     }
 
     // Plays the run until its continue panel shows (true) or its fail panel or the frames run
@@ -533,28 +555,89 @@ protected:
         }
         return Find("ua_panel_continue") != nullptr;
     }
+
+    // Hides one built file from the running program: the linked folders on its way become
+    // folders of links to everything else, and the file system's map is made again.
+    void HideBuilt(const std::filesystem::path& file)
+    {
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        std::filesystem::path linked = mRoot / "resources/assets", relative;
+        for (const auto& part : file.parent_path()) {
+            relative /= part;
+            linked /= part;
+            if (!std::filesystem::is_symlink(linked))
+                continue;
+            std::filesystem::remove(linked);
+            std::filesystem::create_directory(linked);
+            for (const auto& entry : std::filesystem::directory_iterator(built / relative))
+                std::filesystem::create_symlink(entry.path(), linked / entry.path().filename());
+        }
+        std::filesystem::remove(mRoot / "resources/assets" / file);
+        CV50::TFile::ShutDownFileSystem();
+        CV50::TFile::ScanForResources();
+    }
 };
 
-TEST_F(UaProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
+TEST_P(UaProgramTest, AWayInReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
 {
-    auto* loop = EnterFromStory<TFHUaLoop>(12, "uaminigame");
-    ASSERT_NE(loop, nullptr);
+    const UaWayIn& way = GetParam();
     TUserData* player = TUserData::GetInstance();
-    EXPECT_TRUE(loop->IsTutorialMode());
+    player->mCurrentRecord.mDishDay1Count = 0;
+    testing::internal::CaptureStderr();
+    OpenTheGame(way);
+    ASSERT_TRUE(StepUntil("uaminigame"));
+    auto* loop = Loop<TFHUaLoop>("uaminigame");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->IsTutorialMode(), way.tutorial);
     auto* panel = CV50::TWindow::GetCast<TFHUaPanelStatus>(loop->GetChildWindow(str("uapanelstatus"), -1));
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(StepUntil("ua_panel_start"));
-    EXPECT_EQ(Find("skip"), nullptr) << "no skipping the tutorial run before it is passed";
-    EXPECT_FALSE(panel->GetSlots()[2].mTicketSprite->IsVisible()) << "level 201's recipe has two products";
+    ASSERT_NE(loop->GetLevel(), nullptr);
+    EXPECT_TRUE(static_cast<TFHUaLevel*>(loop->GetLevel())->IsPlayable());
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(output.find("ERROR: "), std::string::npos) << "the world has every file and picture: " << output;
+    EXPECT_EQ(output.find("Error loading"), std::string::npos) << output;
+    EXPECT_EQ(Find("skip") != nullptr, !way.tutorial) << "no skipping the tutorial run before it is passed";
+    EXPECT_FALSE(panel->GetSlots()[2].mTicketSprite->IsVisible()) << "the level's recipe has two products";
     for (int i = 0; i < 20; ++i)
         Step();
     ClickOn("start");
     ASSERT_TRUE(PlayToResult(*loop));
     EXPECT_GE(Board("ua_mg_curr_subs"), 1);
-    EXPECT_EQ(Board("ua_mg_tutorial_passed"), 1);
+    if (way.tutorial) {
+        EXPECT_EQ(Board("ua_mg_tutorial_passed"), 1);
+    }
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("ua_mg_curr_subs"));
-    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 1) << "the dish of the day of the recipe";
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, way.dish) << "the dish of the day of the recipe";
 
     PlayAgain("ua_panel_start", "ua_mg_curr_subs", [&] { return PlayToResult(*loop); });
     ContinueToTheStoryLevel("uaminigame");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UaProgramTest,
+                         ::testing::Values(UaWayIn{"StoryTutorialRun", kUaStoryLevel, false, true, 1},
+                                           UaWayIn{"PirateShipByTheDeveloperKey", 1, true, false, 11100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A world without the game's data: the developer key's way in stays on the loader with one
+// "ERROR: " line naming the missing file and its button back to the map; no game screen opens
+// over the menu.
+TEST_F(UaProgramTest, AWorldWithoutItsRecipesStaysOnTheLoaderWithOneErrorLine)
+{
+    HideBuilt("config/minigame_up_in_the_air/recipes_pirate_ship.xml");
+    testing::internal::CaptureStderr();
+    OpenTheGame(UaWayIn{"", 1, true, false, 0});
+    const auto offersTheMap = [this] { return Find("tomap") && (Find("tomap")->GetFlags() & CV50::TWindow::kWindowVisible); };
+    for (int i = 0; i < 600 && !offersTheMap(); ++i)
+        Step();
+    const bool refused = offersTheMap();
+    for (int i = 0; i < 60; ++i)
+        Step();
+    const std::string output = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(refused) << "the loader offers the way back to the map: " << output;
+    EXPECT_EQ(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("uaminigame"), -1), nullptr);
+    const std::string error = "ERROR: The mini-game of load part 7 has no data for this world: "
+                              "config/minigame_up_in_the_air/recipes_pirate_ship.xml is missing.";
+    EXPECT_NE(output.find(error), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR: ", output.find(error) + 1), std::string::npos) << "one line: " << output;
 }
