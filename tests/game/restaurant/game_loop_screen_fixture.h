@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "core/monotonic_time.h"
+#include "framework/random.h"
 #include "framework/utils.h"
 #include "restaurant/screen/game_loop.h"
 #include "restaurant/screen/panel_end.h"
@@ -50,6 +51,9 @@ protected:
         // machine drew the heroine, a burner's request and the guests in line at other frames.
         mStartMs = qnMsSinceStart();
         qnHoldMsAt(mStartMs);
+        // The game's one generator starts over too: the tests run before in this process drew
+        // from it, and the guests came otherwise than when the test runs alone.
+        cRandom::Seed(7);
         // The built content, with a level pack for the first level of each of worlds 3 to 6 (the
         // log ride's is the game's own) and a main loop that leaves the first screen to the test.
         const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
