@@ -6,7 +6,8 @@
 // where the level is left open the level bot plays. The newcomer is slow: it reads each hint for
 // a while before acting, so a step that waits for the player must not finish by itself in that
 // time (the kitchen holds its requests, stations and cooked dishes while such a step runs), and
-// a dish taken after the wait must still be good enough for the guest.
+// a dish taken after the wait must still be good enough for the guest. The context hints'
+// arrows point at their objects in each world's room.
 #include "levels/bot_mouse.h"
 #include "levels/bot_view.h"
 #include "levels/level_bot.h"
@@ -14,11 +15,15 @@
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
+#include "restaurant/chili.h"
 #include "restaurant/customer_queue.h"
+#include "restaurant/holder.h"
+#include "restaurant/jukebox.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/tansy.h"
 #include "restaurant/tutorial_manager.h"
+#include "shell/user_data.h"
 
 #include <gtest/gtest.h>
 
@@ -346,5 +351,40 @@ TEST_P(TutorialChainTest, ANewcomerPlaysTheChainToItsLastStep)
 
 INSTANTIATE_TEST_SUITE_P(Chains, TutorialChainTest, ::testing::ValuesIn(kChains),
                          [](const auto& info) { return "level" + std::to_string(info.param.level); });
+
+
+// The context hints of each world point at the upgraded object they explain, in the world's
+// room. (The coffee machine's hint is left out: no world's kitchen has the machine's file yet.)
+class TutorialContextHintTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TutorialContextHintTest, EachHintsArrowPointsAtItsObject)
+{
+    const int world = GetParam();
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    TLRLevel& level = runner.StartLevel(unsigned(world - 1) * 10 + 3, 0, [](TLevelData& record) {
+        record.mUpgJukebox = 1;
+        record.mUpgChili = 1;
+        record.mUpgHeater = 1;
+    });
+    TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
+    TLevelMouse mouse(level);
+    const struct {
+        eTutorial hint;
+        bool (*is)(const TLRObject*);
+    } hints[] = {{kTutorialHolderHint, [](const TLRObject* o) { return dynamic_cast<const TLRHolder*>(o) != nullptr; }},
+                 {kTutorialJukeboxHint, [](const TLRObject* o) { return dynamic_cast<const TLRJukeBox*>(o) != nullptr; }},
+                 {kTutorialChiliHint, [](const TLRObject* o) { return dynamic_cast<const TLRChili*>(o) != nullptr; }}};
+    for (const auto& h : hints) {
+        tutorial.StartStep(h.hint);
+        const TLRTutorialManager::sPanelDesc& panel = tutorial.GetPanelDesc(h.hint);
+        ASSERT_TRUE(panel.mArrow) << "hint " << int(h.hint);
+        EXPECT_FALSE(level.IsAllLocked()) << "a context hint leaves the level to the player";
+        mouse.Move(panel.mArrowPos);
+        EXPECT_TRUE(h.is(level.GetPointedObject())) << "the arrow of hint " << int(h.hint) << " misses its object";
+        tutorial.SkipStep();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, TutorialContextHintTest, ::testing::Range(2, 7));
 
 } // namespace tutorialchains
