@@ -77,7 +77,7 @@ public:
     {
     }
 
-    // One frame; false once the chain has gone wrong (the reason in the test's failures).
+    // One frame's look and, when the step asks for it and the hint has been read, its action.
     void Step(long frame)
     {
         const eTutorial step = mTutorial.GetCurrentStep();
@@ -118,8 +118,6 @@ public:
             mActed |= ClickTheUsable();
     }
 
-    eTutorial GetStep() const { return mStep; }
-
 private:
     // A step the player completes by an action of its own: one that opens the line, points at
     // something, or leaves something usable in the locked level.
@@ -151,23 +149,25 @@ private:
         return pointed && !pointed->mLocked;
     }
 
-    // Where the usable objects are, for a message.
+    // Where the usable objects are and the box the mouse finds each in, for a message.
     std::string Usable()
     {
         std::string text;
-        for (TLRObject* object : mLevel.GetObjects())
-            if (!object->mLocked) {
-                text += " " + std::string(typeid(*object).name()) + " at (" + std::to_string(int(object->GetPosition().x)) +
-                        ", " + std::to_string(int(object->GetPosition().y)) + ")";
-                int left = 99999, top = 99999, right = -99999, bottom = -99999;
-                for (int y = 0; y < 768; y += 4)
-                    for (int x = 0; x < 1024; x += 4)
-                        if (object->HitTest(TPoint(x, y))) {
-                            left = std::min(left, x), top = std::min(top, y);
-                            right = std::max(right, x), bottom = std::max(bottom, y);
-                        }
-                text += " hit " + std::to_string(left) + "," + std::to_string(top) + "-" + std::to_string(right) + "," + std::to_string(bottom);
-            }
+        for (TLRObject* object : mLevel.GetObjects()) {
+            if (object->mLocked)
+                continue;
+            int left = 99999, top = 99999, right = -1, bottom = -1;
+            for (int y = 0; y < 768; y += 4)
+                for (int x = 0; x < 1024; x += 4)
+                    if (object->HitTest(TPoint(x, y))) {
+                        left = std::min(left, x), top = std::min(top, y);
+                        right = std::max(right, x), bottom = std::max(bottom, y);
+                    }
+            text += " " + std::string(typeid(*object).name()) + " at (" +
+                    std::to_string(int(object->GetPosition().x)) + ", " + std::to_string(int(object->GetPosition().y)) +
+                    ") hit " + std::to_string(left) + "," + std::to_string(top) + " to " + std::to_string(right) + "," +
+                    std::to_string(bottom);
+        }
         return text;
     }
 
@@ -371,9 +371,10 @@ TEST_P(TutorialContextHintTest, EachHintsArrowPointsAtItsObject)
     const struct {
         eTutorial hint;
         bool (*is)(const TLRObject*);
-    } hints[] = {{kTutorialHolderHint, [](const TLRObject* o) { return dynamic_cast<const TLRHolder*>(o) != nullptr; }},
-                 {kTutorialJukeboxHint, [](const TLRObject* o) { return dynamic_cast<const TLRJukeBox*>(o) != nullptr; }},
-                 {kTutorialChiliHint, [](const TLRObject* o) { return dynamic_cast<const TLRChili*>(o) != nullptr; }}};
+    } hints[] = {
+        {kTutorialHolderHint, [](const TLRObject* o) { return dynamic_cast<const TLRHolder*>(o) != nullptr; }},
+        {kTutorialJukeboxHint, [](const TLRObject* o) { return dynamic_cast<const TLRJukeBox*>(o) != nullptr; }},
+        {kTutorialChiliHint, [](const TLRObject* o) { return dynamic_cast<const TLRChili*>(o) != nullptr; }}};
     for (const auto& h : hints) {
         tutorial.StartStep(h.hint);
         const TLRTutorialManager::sPanelDesc& panel = tutorial.GetPanelDesc(h.hint);
