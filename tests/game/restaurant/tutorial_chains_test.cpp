@@ -221,6 +221,15 @@ private:
                 group = &waiting;
         if (!group)
             return false;
+        // Where the hint's arrow points, the hand opens over a guest in the line.
+        if (const TLRTutorialManager::sPanelDesc& panel = mTutorial.GetPanelDesc(mStep); panel.mArrow && !mReported) {
+            mReported = true;
+            mMouse.Move(panel.mArrowPos);
+            EXPECT_TRUE(mLevel.GetQueue()->CustomerOver())
+                << "the arrow of step " << int(mStep) << " at (" << panel.mArrowPos.x << ", " << panel.mArrowPos.y
+                << ") misses the guest at (" << int(group->group->GetCustomers()[0]->GetPosition().x) << ", "
+                << int(group->group->GetCustomers()[0]->GetPosition().y) << ")";
+        }
         TPoint grab;
         bool over = false;
         for (const TLRCustomer* member : group->group->GetCustomers())
