@@ -6,7 +6,8 @@
 // where the level is left open the level bot plays. The newcomer is slow: it reads each hint for
 // a while before acting, so a step that waits for the player must not finish by itself in that
 // time (the kitchen holds its requests, stations and cooked dishes while such a step runs), and
-// a dish taken after the wait must still be good enough for the guest.
+// a dish taken after the wait must still be good enough for the guest. The context hints'
+// arrows point at their objects in each world's room.
 #include "levels/bot_mouse.h"
 #include "levels/bot_view.h"
 #include "levels/level_bot.h"
@@ -14,11 +15,15 @@
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
+#include "restaurant/chili.h"
 #include "restaurant/customer_queue.h"
+#include "restaurant/holder.h"
+#include "restaurant/jukebox.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/tansy.h"
 #include "restaurant/tutorial_manager.h"
+#include "shell/user_data.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +77,7 @@ public:
     {
     }
 
-    // One frame; false once the chain has gone wrong (the reason in the test's failures).
+    // One frame's look and, when the step asks for it and the hint has been read, its action.
     void Step(long frame)
     {
         const eTutorial step = mTutorial.GetCurrentStep();
@@ -113,8 +118,6 @@ public:
             mActed |= ClickTheUsable();
     }
 
-    eTutorial GetStep() const { return mStep; }
-
 private:
     // A step the player completes by an action of its own: one that opens the line, points at
     // something, or leaves something usable in the locked level.
@@ -146,23 +149,25 @@ private:
         return pointed && !pointed->mLocked;
     }
 
-    // Where the usable objects are, for a message.
+    // Where the usable objects are and the box the mouse finds each in, for a message.
     std::string Usable()
     {
         std::string text;
-        for (TLRObject* object : mLevel.GetObjects())
-            if (!object->mLocked) {
-                text += " " + std::string(typeid(*object).name()) + " at (" + std::to_string(int(object->GetPosition().x)) +
-                        ", " + std::to_string(int(object->GetPosition().y)) + ")";
-                int left = 99999, top = 99999, right = -99999, bottom = -99999;
-                for (int y = 0; y < 768; y += 4)
-                    for (int x = 0; x < 1024; x += 4)
-                        if (object->HitTest(TPoint(x, y))) {
-                            left = std::min(left, x), top = std::min(top, y);
-                            right = std::max(right, x), bottom = std::max(bottom, y);
-                        }
-                text += " hit " + std::to_string(left) + "," + std::to_string(top) + "-" + std::to_string(right) + "," + std::to_string(bottom);
-            }
+        for (TLRObject* object : mLevel.GetObjects()) {
+            if (object->mLocked)
+                continue;
+            int left = 99999, top = 99999, right = -1, bottom = -1;
+            for (int y = 0; y < 768; y += 4)
+                for (int x = 0; x < 1024; x += 4)
+                    if (object->HitTest(TPoint(x, y))) {
+                        left = std::min(left, x), top = std::min(top, y);
+                        right = std::max(right, x), bottom = std::max(bottom, y);
+                    }
+            text += " " + std::string(typeid(*object).name()) + " at (" +
+                    std::to_string(int(object->GetPosition().x)) + ", " + std::to_string(int(object->GetPosition().y)) +
+                    ") hit " + std::to_string(left) + "," + std::to_string(top) + " to " + std::to_string(right) + "," +
+                    std::to_string(bottom);
+        }
         return text;
     }
 
@@ -216,6 +221,15 @@ private:
                 group = &waiting;
         if (!group)
             return false;
+        // Where the hint's arrow points, the hand opens over a guest in the line.
+        if (const TLRTutorialManager::sPanelDesc& panel = mTutorial.GetPanelDesc(mStep); panel.mArrow && !mReported) {
+            mReported = true;
+            mMouse.Move(panel.mArrowPos);
+            EXPECT_TRUE(mLevel.GetQueue()->CustomerOver())
+                << "the arrow of step " << int(mStep) << " at (" << panel.mArrowPos.x << ", " << panel.mArrowPos.y
+                << ") misses the guest at (" << int(group->group->GetCustomers()[0]->GetPosition().x) << ", "
+                << int(group->group->GetCustomers()[0]->GetPosition().y) << ")";
+        }
         TPoint grab;
         bool over = false;
         for (const TLRCustomer* member : group->group->GetCustomers())
@@ -346,5 +360,41 @@ TEST_P(TutorialChainTest, ANewcomerPlaysTheChainToItsLastStep)
 
 INSTANTIATE_TEST_SUITE_P(Chains, TutorialChainTest, ::testing::ValuesIn(kChains),
                          [](const auto& info) { return "level" + std::to_string(info.param.level); });
+
+
+// The context hints of each world point at the upgraded object they explain, in the world's
+// room. (The coffee machine's hint is left out: no world's kitchen has the machine's file yet.)
+class TutorialContextHintTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TutorialContextHintTest, EachHintsArrowPointsAtItsObject)
+{
+    const int world = GetParam();
+    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    TLRLevel& level = runner.StartLevel(unsigned(world - 1) * 10 + 3, 0, [](TLevelData& record) {
+        record.mUpgJukebox = 1;
+        record.mUpgChili = 1;
+        record.mUpgHeater = 1;
+    });
+    TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
+    TLevelMouse mouse(level);
+    const struct {
+        eTutorial hint;
+        bool (*is)(const TLRObject*);
+    } hints[] = {
+        {kTutorialHolderHint, [](const TLRObject* o) { return dynamic_cast<const TLRHolder*>(o) != nullptr; }},
+        {kTutorialJukeboxHint, [](const TLRObject* o) { return dynamic_cast<const TLRJukeBox*>(o) != nullptr; }},
+        {kTutorialChiliHint, [](const TLRObject* o) { return dynamic_cast<const TLRChili*>(o) != nullptr; }}};
+    for (const auto& h : hints) {
+        tutorial.StartStep(h.hint);
+        const TLRTutorialManager::sPanelDesc& panel = tutorial.GetPanelDesc(h.hint);
+        ASSERT_TRUE(panel.mArrow) << "hint " << int(h.hint);
+        EXPECT_FALSE(level.IsAllLocked()) << "a context hint leaves the level to the player";
+        mouse.Move(panel.mArrowPos);
+        EXPECT_TRUE(h.is(level.GetPointedObject())) << "the arrow of hint " << int(h.hint) << " misses its object";
+        tutorial.SkipStep();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, TutorialContextHintTest, ::testing::Range(2, 7));
 
 } // namespace tutorialchains
