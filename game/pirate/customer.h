@@ -137,6 +137,10 @@ public:
 
     // ---- orders (customer_orders.cpp) ----
     void MakeOrder();
+    // Swaps the order for the dish of the day while the level can still promise a portion.
+    void ChangeOrder();
+    // Gives the promised portion back (the dish was served, or the guest left without it).
+    void FreeDishDayOrder();
     void MakePlate();
     void SetOrderBlink(bool on);
     bool IsOrderBlinking() const;
@@ -250,6 +254,8 @@ private:
     int mEatState = kEatDish;
     int mPrice = 0;
     bool mOrderRegistered = false;
+    // A portion of the dish of the day is promised to this guest.
+    bool mDishDayReserved = false;
     bool mBonusShown = false;
     int mHeartEffects = 0;
     float mEffectTimer = 0;

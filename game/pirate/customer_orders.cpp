@@ -7,6 +7,7 @@
 #include "pirate/customer_item.h"
 #include "pirate/item.h"
 #include "pirate/kitchen_processor.h"
+#include "pirate/level.h"
 #include "pirate/plate.h"
 #include "pirate/score_sys.h"
 #include "render/animated_sprite.h"
@@ -55,6 +56,24 @@ void TPSCustomer::MakeOrder()
         mPrice = scores ? scores->GetCost(TLRScoreSys::kDish) : 0;
         break;
     }
+}
+
+void TPSCustomer::ChangeOrder()
+{
+    TPSLevel* level = TPSLevel::GetInstance();
+    if (mDayDishOrder == 0 || mDishDayReserved || !level || !level->CanChangeOrder() || !level->ReserveDishOfTheDay())
+        return;
+    mOrder = mDayDishOrder;
+    mDishDayReserved = true;
+}
+
+void TPSCustomer::FreeDishDayOrder()
+{
+    if (!mDishDayReserved || mOrder == 0 || mOrder != mDayDishOrder)
+        return;
+    mDishDayReserved = false;
+    if (TPSLevel* level = TPSLevel::GetInstance())
+        level->FreeDishOfTheDay();
 }
 
 void TPSCustomer::MakePlate()
@@ -133,6 +152,8 @@ bool TPSCustomer::SetItem(sPSItemInfo item)
             return TakeClearing(item);
         if (item.code % kOrderModulo != ordered)
             return false;
+        if (ordered == mDayDishOrder)
+            FreeDishDayOrder();
         mCloud->SetOrderBlink(false);
         if (mDeliverIncMoodTime > 0.0f)
             IncreaseMood(mFastServicePoints, false);

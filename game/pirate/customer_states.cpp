@@ -154,6 +154,7 @@ void TPSCustomer::EnterState(int state)
         break;
     case kReadMenu: mSitRead.Reset(); break;
     case kWaitOrder:
+        ChangeOrder();
         MakeOrder();
         mCloud->Show();
         mSitWait.Reset();
@@ -232,6 +233,8 @@ void TPSCustomer::EnterState(int state)
         if (EffectiveState() == kWaitOrder)
             if (TPSKitchenProcessor* kitchen = TPSKitchenProcessor::GetInstance())
                 kitchen->RemoveOrder(GetItem().code);
+        // A portion promised to a guest who leaves unserved goes back to the others.
+        FreeDishDayOrder();
         mCloud->Hide();
         mMood->SetVisible(false);
         if (mCountsPenalty) {

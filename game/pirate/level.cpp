@@ -339,6 +339,15 @@ void TPSLevel::Update(float dt)
         HighLightOrder(mHighlighted[0], false);
         mHighlighted[0] = 0;
     }
+    if (mTansy && mTansy->mFastCookRequest) {
+        mTansy->mFastCookRequest = false;
+        for (TPSMainSt* station : mLeftMain)
+            if (station)
+                station->ApplyFastCook();
+        for (TPSMainSt* station : mRightMain)
+            if (station)
+                station->ApplyFastCook();
+    }
     if (mQueue && mQueue->EmptyQueue() && user && user->mCurrentRecord.mApprenticeActive && user->GetLevelTime() > 0)
         mQueue->ForceCustomer(1);
     for (TPSGameObject* object : mObjects)

@@ -32,7 +32,7 @@ public:
     static constexpr const char* kFile = "config/{world}/c_tansy.xml";
     static constexpr const char* kRoot = "tansy";
     // Where she starts.
-    static constexpr CV50::TPoint kStartCell{23, 15};
+    static constexpr CV50::TPoint kStartCell{29, 15};
     static constexpr const char* kTakeSound = "audio/sfx/game/tansy_take.ogg";
     static constexpr const char* kPowerUpSound = "audio/sfx/game/tansy_take_power_up.ogg";
 
@@ -133,6 +133,10 @@ public:
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBonusSprite() const { return mBonusSprite; }
     const std::shared_ptr<TSpriteText>& GetFullHandsText() const { return mFullHands; }
+
+    // Her fast-cook power-up asks the level to speed up every fryer and grill; the level
+    // clears it once it has done so.
+    bool mFastCookRequest = false;
 
 private:
     // What an exchange does beyond the two records, done only when not checking.

@@ -4,7 +4,8 @@ Plain "name.svg" files become "name.png". A "name.variants.json" file renders on
 template many times: each axis maps a value to text substitutions ($key in the template),
 and every combination of axis values gives one picture named by the "name" pattern. An axis
 given as a file name ("@worlds.json", beside the variants file) reads its values from that
-file, so several pictures share one palette.
+file, so several pictures share one palette. A picture drawn in a deeper folder (a world's own
+folder) replaces the one of the same name that a shared template above it draws.
 """
 import itertools
 import json
@@ -68,6 +69,16 @@ def _variant_jobs(path, out_dir):
 
 
 def jobs(art_root):
+    """Every picture job under art_root, one per output name: the folder walk goes from the top
+    down, so a name drawn again further down keeps only its later, more particular source."""
+    by_name = {}
+    for job in _all_jobs(art_root):
+        by_name.pop(job.name, None)
+        by_name[job.name] = job
+    return list(by_name.values())
+
+
+def _all_jobs(art_root):
     result = []
     for folder, dirs, files in os.walk(art_root):
         dirs.sort()

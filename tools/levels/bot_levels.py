@@ -3,7 +3,8 @@
 
 Usage:
   bot_levels.py check BOT ROOT TABLE...  play every level of each table in both modes and check it
-  bot_levels.py tune BOT ROOT TABLE...   play them and write the bot's scores into the tables
+  bot_levels.py tune BOT ROOT TABLE... [--draws FIRST-LAST]
+                                        play them and write the bot's scores into the tables
 
 BOT is the fryhaven_bot program, ROOT the folder holding the built resources/ (whose packs were
 made from these tables). Every level is played once with the same seed: the headless level
@@ -14,8 +15,9 @@ design allows: a score more than ALLOWED_GAIN above the score the table recorded
 one its goals were set from (the goals would then be too easy for what the level has become).
 It prints one line a level and closes with "N passed, N failed".
 
-tune plays every level in VARIANTS draws of its design (the row's "variant", see level_gen.py),
-written apart from the build, and keeps for each world and mode the draws whose bot scores rise
+tune plays every level in VARIANTS draws of its design (the row's "variant", see level_gen.py;
+--draws names others, as 6-11), written apart from the build, and keeps, among those and the
+draw the row already records, for each world and mode the draws whose bot scores rise
 best through the world's ten levels: closest to a straight rise from the first level's score to
 the last's, a fall costing far more than a miss. It records the chosen "variant" and the bot's
 score on it ("bot") in each row, changing nothing else in the file, so the next build sets the
@@ -107,11 +109,11 @@ def mirror_root(build_root, folder):
     return os.path.join(folder, "resources", "assets", "config", "levels")
 
 
-def draw_roots(build_root, tables, scratch):
+def draw_roots(build_root, tables, scratch, draws):
     """One root per draw, its packs made from the tables with every row on that draw, and the
     (table, level, draw) whose draw breaks a rule (its row is written on draw 0 there)."""
     roots, broken = [], set()
-    for variant in range(VARIANTS):
+    for variant in draws:
         folder = os.path.join(scratch, f"draw{variant}")
         levels = mirror_root(build_root, folder)
         for path, table in tables:
@@ -131,7 +133,7 @@ def draw_roots(build_root, tables, scratch):
                     raise RuntimeError(done.stderr.strip())
                 broken.add((path, int(faulty.group(1)), variant))
                 drawn["levels"][int(faulty.group(1)) - 1]["variant"] = {"casual": 0, "expert": 0}
-        roots.append(folder)
+        roots.append((variant, folder))
     return roots, broken
 
 
@@ -153,12 +155,12 @@ def rising_choice(scores):
     return min(best.values())[1]
 
 
-def tune(bot, root, tables):
+def tune(bot, root, tables, draws=range(VARIANTS)):
     scratch = tempfile.mkdtemp(prefix="bot_levels_")
     try:
-        roots, broken = draw_roots(root, tables, scratch)
+        roots, broken = draw_roots(root, tables, scratch, draws)
         results = {}
-        for variant, draw_root in enumerate(roots):
+        for variant, draw_root in roots:
             for (path, table, level, expert), result in plays(bot, draw_root, tables, TUNE_WORKERS):
                 mode = "expert" if expert else "casual"
                 usable = result and (path, level, variant) not in broken
@@ -168,14 +170,22 @@ def tune(bot, root, tables):
     for path, table in tables:
         rows = table["levels"]
         for mode in ("casual", "expert"):
-            scores = [[results[(path, mode)][n][v] for v in range(VARIANTS)] for n in range(1, len(rows) + 1)]
-            for n, (row, choice) in enumerate(zip(rows, rising_choice(scores)), 1):
-                if scores[n - 1][choice] == 0:
+            # Each level's candidates: (score, draw), the draw the row records first.
+            candidates = []
+            for n, row in enumerate(rows, 1):
+                recorded = row.get("variant", {}).get(mode, 0)
+                played = results[(path, mode)][n]
+                known = [(row["bot"][mode], recorded)] if recorded not in played else []
+                candidates.append(known + [(played[v], v) for v in sorted(played)])
+            choices = rising_choice([[score for score, _ in level] for level in candidates])
+            for n, (row, level, choice) in enumerate(zip(rows, candidates, choices), 1):
+                score, draw = level[choice]
+                if score == 0:
                     print(f"ERROR: {path}: level {n} {mode}: the bot scores nothing on any draw; its entries stay",
                           file=sys.stderr)
                     continue
-                row.setdefault("variant", {"casual": 0, "expert": 0})[mode] = choice
-                row["bot"][mode] = scores[n - 1][choice]
+                row.setdefault("variant", {"casual": 0, "expert": 0})[mode] = draw
+                row["bot"][mode] = score
         with open(path, encoding="utf-8") as f:
             text = f.read()
         entries = iter(rows)
@@ -196,11 +206,16 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     action, bot, root, paths = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    draws = range(VARIANTS)
+    if "--draws" in paths:
+        at = paths.index("--draws")
+        first, last = (int(v) for v in paths[at + 1].split("-"))
+        draws, paths = range(first, last + 1), paths[:at] + paths[at + 2:]
     tables = []
     for path in paths:
         with open(path, encoding="utf-8") as f:
             tables.append((path, json.load(f)))
-    return (check if action == "check" else tune)(bot, root, tables)
+    return check(bot, root, tables) if action == "check" else tune(bot, root, tables, draws)
 
 
 if __name__ == "__main__":

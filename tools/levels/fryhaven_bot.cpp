@@ -1,9 +1,12 @@
 // fryhaven_bot: plays one restaurant level headless with the level bot and prints how it went.
 //   fryhaven_bot [--root <folder holding resources/>] [--level 11] [--expert] [--seed 7]
+// Levels 1 to 10 are the pirate ship's, played by its own bot; 11 to 60 those of worlds 2 to 6.
 // Without --root the resources beside the program are played, as the game finds its own.
 // The line says the level, the mode, the score, the goal, the expert goal and the margin over
 // the goal; the status is 0 when the bot won the level, 1 when it did not, 2 on bad arguments.
 #include "levels/level_bot.h"
+#include "levels/ps_level_bot.h"
+#include "pirate/level_runner.h"
 #include "restaurant/level_runner.h"
 
 #include <cstdio>
@@ -16,7 +19,7 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: fryhaven_bot [--root <folder>] [--level <11-60>] [--expert] [--seed <n>]\n");
+    std::fprintf(stderr, "usage: fryhaven_bot [--root <folder>] [--level <1-60>] [--expert] [--seed <n>]\n");
     return 2;
 }
 
@@ -41,14 +44,18 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (level < 11 || level > 60)
+    if (level < 1 || level > 60)
         return Usage();
     if (!root.empty() && !std::filesystem::is_directory(std::filesystem::path(root) / "resources/assets")) {
         std::fprintf(stderr, "ERROR: %s holds no resources/assets folder\n", root.c_str());
         return 2;
     }
     TBotResult result;
-    {
+    if (level <= 10) {
+        TPSLevelRunner runner(root, uint32_t(seed));
+        runner.StartLevel(level, mode);
+        result = TPSLevelBot::Play(runner);
+    } else {
         TLRLevelRunner runner(root, uint32_t(seed));
         runner.StartLevel(level, mode);
         result = TLevelBot::Play(runner);

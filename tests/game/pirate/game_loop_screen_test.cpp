@@ -18,7 +18,7 @@ using namespace gameloopscreen;
 
 // A point on the head of the guest standing in the line's first slot (the status bar covers
 // the feet).
-constexpr int kFirstInLineX = 960, kFirstInLineY = 640;
+constexpr int kFirstInLineX = 975, kFirstInLineY = 300;
 
 class PSGameLoopScreenTest : public GameLoopScreenTest {
 protected:
@@ -87,8 +87,8 @@ TEST_F(PSGameLoopScreenTest, TheGeneralTutorialWaitsForTheFirstGroupAndFollowsIt
     }));
     Mouse(TEvent::kLeftButtonDown, TPoint(kFirstInLineX, kFirstInLineY));
     ASSERT_TRUE(StepUntil([&] { return Frame() == 2; }, 30)) << "the group is picked up";
-    Mouse(TEvent::kMouseMoved, TPoint(600, 200));
-    Mouse(TEvent::kLeftButtonUp, TPoint(600, 200));
+    Mouse(TEvent::kMouseMoved, TPoint(512, 480));
+    Mouse(TEvent::kLeftButtonUp, TPoint(512, 480));
     ASSERT_TRUE(StepUntil([&] { return Frame() == 1; }, 30)) << "let go without a seat";
 
     // Skipping the tutorial leaves the level unlocked and running.

@@ -304,7 +304,7 @@ TEST_F(PSKitchenObjects, TheDishOfTheDayCountsDownThenHides)
     auto text = [&] { return std::string(counter->GetText()->mText->GetText().get_utf8()); };
     EXPECT_NE(text().find("x3"), std::string::npos) << text();
     // Clicks land where the interior puts the counter.
-    EXPECT_TRUE(counter->HitTest(CV50::TPoint(330, 560), CV50::TDrawSpec()));
+    EXPECT_TRUE(counter->HitTest(CV50::TPoint(870, 545), CV50::TDrawSpec()));
     for (const char* left : {"x2", "x1"}) {
         counter->SetItem(sPSItemInfo());
         EXPECT_NE(text().find(left), std::string::npos) << text();
@@ -313,7 +313,7 @@ TEST_F(PSKitchenObjects, TheDishOfTheDayCountsDownThenHides)
     EXPECT_EQ(counter->GetItemQuantity(), 0);
     EXPECT_FALSE(counter->GetPlateSprite()->IsVisible());
     EXPECT_EQ(counter->GetItem().code, 0);
-    EXPECT_FALSE(counter->HitTest(CV50::TPoint(330, 560), CV50::TDrawSpec()));
+    EXPECT_FALSE(counter->HitTest(CV50::TPoint(870, 545), CV50::TDrawSpec()));
     counter->SetItem(sPSItemInfo());
     EXPECT_EQ(counter->GetItemQuantity(), 0);
 

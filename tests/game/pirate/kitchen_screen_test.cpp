@@ -198,7 +198,7 @@ TEST_F(PSKitchenScreen, TheDeckShowsTheKitchenAndAClickFillsTheTap)
 
     TPSColaSt& tap = *window->Kitchen().leftCola;
     ASSERT_EQ(tap.GetState(), TPSColaSt::kEmpty);
-    Click(108, 460);
+    Click(98, 540);
     for (int i = 0; i < 600 && tap.GetState() != TPSColaSt::kFilling; ++i)
         Steps(1);
     Steps(40);
@@ -219,7 +219,7 @@ TEST_F(PSKitchenScreen, SheFetchesRawChipsFriesThemAndCarriesThePlatedDish)
     TPSMainSt& fryer = *kitchen.left[0];
     TPSSupplySt& box = *kitchen.rawLeft1;
 
-    Click(200, 410);
+    Click(150, 410);
     Click(285, 490);
     Steps(2);
     EXPECT_TRUE(box.IsPointerShown());

@@ -3,10 +3,13 @@
 // tutorial hooks on seats.
 #include "game/pirate/kitchen_fixture.h"
 
+#include "pirate/customer.h"
 #include "pirate/customer_place.h"
 #include "pirate/customer_queue.h"
 #include "pirate/game_object.h"
 #include "pirate/level.h"
+#include "pirate/main_st.h"
+#include "pirate/tansy.h"
 #include "shell/user_data.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +174,78 @@ TEST_F(PSLevelTest, TutorialHooksOnSeatsLookAtFileOrderAndAnswerForNoSeats)
         EXPECT_FALSE(object->mLocked) << object->GetObjectID();
     level.SetLockCustomerPlaces(true, 0);
     EXPECT_FALSE(seats[0]->mLocked);
+}
+
+TEST_F(PSLevelTest, HerFastCookRequestSpeedsUpEveryFryerAndGrillOnce)
+{
+    TPSLevel& level = Build(R"(<level1 is_main_left_st1="1" is_main_right_st1="1" is_main_right_st2="1"/>)");
+    std::vector<TPSMainSt*> stations;
+    for (TPSGameObject* object : level.GetObjects())
+        if (auto* station = dynamic_cast<TPSMainSt*>(object))
+            stations.push_back(station);
+    ASSERT_EQ(stations.size(), 3u);
+    level.GetTansy()->mFastCookRequest = true;
+    level.Update(0.0f);
+    EXPECT_TRUE(level.GetTansy()->mFastCookRequest) << "a paused frame changes nothing";
+    level.Update(1.0f / 60);
+    EXPECT_FALSE(level.GetTansy()->mFastCookRequest);
+    for (const TPSMainSt* station : stations)
+        EXPECT_TRUE(station->IsFastCook());
+}
+
+// Guests who would take the dish of the day swap their order for it while a portion is left;
+// serving the dish or leaving without it gives the portion back.
+TEST_F(PSLevelTest, TheDishOfTheDayIsPromisedOnePortionPerGuestAndGivenBackWhenServedOrLeft)
+{
+    TLevelData& record = TUserData::GetInstance()->mCurrentRecord;
+    record.mDishDay1Type = 100100;
+    record.mDishDay1Count = 1;
+    TPSLevel& level = Build(R"(<level1 is_mc_prod1="1"><places><place/><place/></places></level1>)");
+    ASSERT_TRUE(level.CanChangeOrder());
+    const auto seat = [&](int i) {
+        auto* guest = new TPSCustomer;
+        guest->SetCustomerType(0);
+        guest->SetColor(1);
+        guest->mOrder = 11100;
+        guest->mDayDishOrder = 100100;
+        guest->Init();
+        guest->SetState(TPSCustomer::kAppear);
+        level.GetSeats()[size_t(i)]->SetCustomer(guest);
+        return guest;
+    };
+    TPSCustomer* first = seat(0);
+    TPSCustomer* second = seat(1);
+    for (int frame = 0; frame < 6000 && (first->GetState() != TPSCustomer::kWaitOrder ||
+                                         second->GetState() != TPSCustomer::kWaitOrder); ++frame)
+        level.Update(1.0f / 60);
+    ASSERT_EQ(first->GetState(), TPSCustomer::kWaitOrder);
+    ASSERT_EQ(second->GetState(), TPSCustomer::kWaitOrder);
+    // The one portion is promised to whoever ordered first; the other keeps its own dish.
+    TPSCustomer* promised = first->mOrder == 100100 ? first : second;
+    TPSCustomer* other = promised == first ? second : first;
+    EXPECT_EQ(promised->mOrder, 100100);
+    EXPECT_EQ(other->mOrder, 11100);
+    EXPECT_EQ(level.GetReservations(), 1);
+    EXPECT_FALSE(level.CanChangeOrder());
+    EXPECT_FALSE(level.ReserveDishOfTheDay());
+
+    EXPECT_TRUE(promised->SetItem(sPSItemInfo(100100)));
+    EXPECT_EQ(level.GetReservations(), 0) << "served";
+
+    TPSCustomer* third = new TPSCustomer;
+    third->SetCustomerType(0);
+    third->SetColor(1);
+    third->mOrder = 11100;
+    third->mDayDishOrder = 100100;
+    third->Init();
+    third->SetState(TPSCustomer::kWaitOrder);
+    EXPECT_EQ(level.GetReservations(), 1);
+    third->DecreaseMood(10);
+    EXPECT_EQ(third->GetState(), TPSCustomer::kLeaveAngry);
+    EXPECT_EQ(level.GetReservations(), 0) << "left without it";
+    delete third;
+    record.mDishDay1Type = 0;
+    record.mDishDay1Count = 0;
 }
 
 } // namespace

@@ -105,10 +105,10 @@ protected:
 
 TEST_F(PSTansy, SheStartsFromHerFileAtTheHatch)
 {
-    EXPECT_TRUE(OnCentre(mTansy->GetPosition(), TPoint(23, 15)));
+    EXPECT_TRUE(OnCentre(mTansy->GetPosition(), TPSTansy::kStartCell));
     EXPECT_EQ(mTansy->GetState(), TPSTansy::kStand);
     EXPECT_GT(mTansy->GetSpeed(), 0.0f);
-    EXPECT_TRUE(mTansy->GetGrid().IsWalkable(TPoint(23, 15)));
+    EXPECT_TRUE(mTansy->GetGrid().IsWalkable(TPSTansy::kStartCell));
     EXPECT_EQ(mTansy->ItemCount(false), 0);
     EXPECT_EQ(mTansy->GetItem(7), sPSItemInfo());
     EXPECT_FALSE(mTansy->GetFullHandsText()->IsVisible());
@@ -192,7 +192,7 @@ TEST_F(PSTansy, TheOrderTestComparesOnlyTheSumsDigits)
 TEST_F(PSTansy, TakingEmptiesTheObjectOnlyOnARealVisit)
 {
     Order(1011100);
-    TCounter counter(sPSItemInfo(1000), TPoint(23, 15));
+    TCounter counter(sPSItemInfo(1000), TPSTansy::kStartCell);
     mTansy->SetHand(1, sPSItemInfo(10000));
 
     sPSItemInfo first = mTansy->GetItem(0), second = mTansy->GetItem(1);
@@ -218,7 +218,7 @@ TEST_F(PSTansy, PowerUpsAndTheJugglersDirtyDishes)
     mTansy->SetTrashBin(kitchen->bin);
     sPSItemInfo hearts(3);
     hearts.bonus = 1;
-    TCounter table(hearts, TPoint(23, 15));
+    TCounter table(hearts, TPSTansy::kStartCell);
     sPSItemInfo first, second;
     EXPECT_TRUE(mTansy->ProcessObject(&table, first, second, false));
     EXPECT_EQ(mTansy->GetItem(0).code, 3) << "without the upgrade the plate is carried";
@@ -227,7 +227,7 @@ TEST_F(PSTansy, PowerUpsAndTheJugglersDirtyDishes)
 
     sPSItemInfo speed(1);
     speed.bonus = 2;
-    TCounter till(speed, TPoint(23, 15));
+    TCounter till(speed, TPSTansy::kStartCell);
     first = mTansy->GetItem(0);
     second = mTansy->GetItem(1);
     EXPECT_TRUE(mTansy->ProcessObject(&till, first, second, false));
@@ -238,7 +238,7 @@ TEST_F(PSTansy, PowerUpsAndTheJugglersDirtyDishes)
     Record().mUpgTansy = 2;
     mTansy->Upgrade();
     mTansy->SetHand(0, sPSItemInfo());
-    TCounter dirty(sPSItemInfo(3), TPoint(23, 15));
+    TCounter dirty(sPSItemInfo(3), TPSTansy::kStartCell);
     first = second = sPSItemInfo();
     TakeSounds();
     EXPECT_TRUE(mTansy->ProcessObject(&dirty, first, second, false));
@@ -306,8 +306,8 @@ TEST_F(PSTansy, ClicksAreNumberedAndAFailedVisitDropsTheRest)
 TEST_F(PSTansy, HandsFullShowsOnlyAtAnObjectThatHoldsSomething)
 {
     Hands(1100, 10100);
-    TCounter dessert(sPSItemInfo(9), TPoint(23, 15));
-    TCounter nothing(sPSItemInfo(), TPoint(23, 15));
+    TCounter dessert(sPSItemInfo(9), TPSTansy::kStartCell);
+    TCounter nothing(sPSItemInfo(), TPSTansy::kStartCell);
     mTansy->AddObject(&nothing);
     FramesUntil([&] { return mTansy->GetTarget() == nullptr && mTansy->GetQueue().empty(); }, 10);
     EXPECT_FALSE(mTansy->GetFullHandsText()->IsVisible());
@@ -411,7 +411,7 @@ TEST_F(PSTansyServing, HerDishMakesItsGuestBlinkAndAHeartsPlateCheersTheRoom)
     ASSERT_LE(hearts, 6);
     sPSItemInfo plate(3);
     plate.bonus = 1;
-    TCounter table(plate, TPoint(23, 15));
+    TCounter table(plate, TPSTansy::kStartCell);
     sPSItemInfo first, second;
     mTansy->SetHand(0, sPSItemInfo());
     mTansy->SetHand(1, sPSItemInfo());
