@@ -73,6 +73,8 @@ sMove RemovePlanks() { return {.mKind = sMove::kRemovePlanks}; }
 // One frame further when the query answers true (after the row's own advance).
 sMove AdvanceIf(Query query) { return {.mKind = sMove::kAdvanceIf, .mQuery = query}; }
 
+// A row of a kind's table, written {frame, wait, report, clicks, advance, countdown, moves, go on}
+// with the later fields left at their defaults.
 struct sStep {
     int mFrame = 0;
     sWait mWait;
@@ -113,7 +115,8 @@ const sPSTutorialKind kGeneral{
                Off(&L::SetLockCustomersInQueue, 2), RunTime(), Off(&L::SetLockCustomerPlaces, 2),
                Off(&L::SetDenyGrandmaHearts)},
     .mSteps = {
-        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, {}, {On(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood)}},
+        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, {},
+         {On(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood)}},
         {1, Is(&L::IsCustomerGrabbed), 1, 1, 1, {}, {Off(&L::SetLockCustomerPlaces, 1)}},
         {2, Is(&L::IsCustomerSitting), 2, 1, 1, 7, {On(&L::SetLockCustomerPlaces, 1), RunTime()}},
         // Let go without a seat: back to the first hint.
@@ -565,8 +568,9 @@ std::unique_ptr<TPSTutorial> NewPSTutorial(const char* name)
     static const struct {
         const char* mName;
         const sPSTutorialKind* mKind;
-    } kTables[] = {{"dessert", &pstutorial::kDessert}, {"celebrity", &pstutorial::kCelebrity}, {"car", &pstutorial::kCar},
-                   {"cola", &pstutorial::kCola},       {"day_dish", &pstutorial::kDayDish},    {"sauce", &pstutorial::kSauce},
+    } kTables[] = {{"dessert", &pstutorial::kDessert},   {"celebrity", &pstutorial::kCelebrity},
+                   {"car", &pstutorial::kCar},           {"cola", &pstutorial::kCola},
+                   {"day_dish", &pstutorial::kDayDish},  {"sauce", &pstutorial::kSauce},
                    {"complex_dish", &pstutorial::kComplexDish}, {"senior", &pstutorial::kSenior}};
     for (const auto& table : kTables)
         if (n == table.mName)

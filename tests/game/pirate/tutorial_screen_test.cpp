@@ -43,14 +43,18 @@ struct KindCase {
 std::ostream& operator<<(std::ostream& out, const KindCase& c) { return out << c.kind; }
 
 const KindCase kKinds[] = {
-    {"dessert", R"(<line1><customer1 type="1" color="1" count="2" order_1="5" order_2="5" time="1" abs_time="1"/></line1>)", 1},
+    {"dessert", R"(<line1><customer1 type="1" color="1" count="2" order_1="5" order_2="5" time="1" abs_time="1"/>)"
+                R"(</line1>)", 1},
     {"objects", R"(<line1><customer1 type="1" color="1" count="1" order_1="5" time="40" abs_time="40"/></line1>)", 0},
-    {"celebrity", R"(<line1><customer1 type="3" color="1" count="2" order_1="5" order_2="5" time="1" abs_time="1"/></line1>)", 1},
+    {"celebrity", R"(<line1><customer1 type="3" color="1" count="2" order_1="5" order_2="5" time="1" abs_time="1"/>)"
+                  R"(</line1>)", 1},
     {"car", R"(<line7><customer1 type="1" color="1" count="1" order_1="5" time="2" abs_time="2"/></line7>)", 0},
-    {"cola", R"(<line1><customer1 type="1" color="1" count="2" order_1="2" order_2="2" time="2" abs_time="2"/></line1>)", 0},
+    {"cola", R"(<line1><customer1 type="1" color="1" count="2" order_1="2" order_2="2" time="2" abs_time="2"/>)"
+             R"(</line1>)", 0},
     {"day_dish", R"(<line1><customer1 type="1" color="1" count="1" order_1="17" time="1" abs_time="1"/></line1>)", 2},
     {"sauce", R"(<line1><customer1 type="1" color="1" count="1" order_1="15" time="2" abs_time="2"/></line1>)", 1},
-    {"complex_dish", R"(<line1><customer1 type="1" color="1" count="1" order_1="20" time="2" abs_time="2"/></line1>)", 1},
+    {"complex_dish", R"(<line1><customer1 type="1" color="1" count="1" order_1="20" time="2" abs_time="2"/>)"
+                     R"(</line1>)", 1},
     {"senior", R"(<line1><customer1 type="2" color="1" count="1" order_1="5" time="2" abs_time="2"/></line1>)", 0},
 };
 
