@@ -85,6 +85,7 @@ void TTutorialFramesPanel::Start(TTutorial* tutorial)
 {
     mTutorial = tutorial;
     mSkipped = false;
+    mEnded = false;
     if (mTutorial)
         mTutorial->OnStart();
 }
@@ -101,10 +102,15 @@ void TTutorialFramesPanel::Show()
 
 void TTutorialFramesPanel::Hide()
 {
-    if (!mShown)
-        return;
+    if (mShown)
+        Finish();
+}
+
+void TTutorialFramesPanel::Finish()
+{
     if (mTutorial)
         mTutorial->OnEnd();
+    mEnded = !mSecond;
     if (mSecond) {
         mSecond->OnStart();
         mSkipped = false;
@@ -151,10 +157,11 @@ void TTutorialFramesPanel::ShowArrow(CV50::TAnimatedSprite& arrow, float& angle,
 
 bool TTutorialFramesPanel::OnTaskAnimate()
 {
-    if ((mSkipped && !mSecond) || !mTutorial || !mTutorial->GetElement())
+    if ((mSkipped && !mSecond) || mEnded || !mTutorial || !mTutorial->GetElement())
         return true;
+    // A tutorial that ends before showing a frame is ended all the same: its locks go.
     if (mTutorial->IsOver()) {
-        Hide();
+        Finish();
         return true;
     }
     if (!mTutorial->FrameChanged() || mTutorial->IsOver())

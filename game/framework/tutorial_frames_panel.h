@@ -68,6 +68,8 @@ protected:
     virtual void TutorialSkipped() = 0;
 
 private:
+    // Ends the current tutorial (OnEnd), shown or not, and starts the chained one.
+    void Finish();
     void ShowArrow(CV50::TAnimatedSprite& arrow, float& angle, CV50::TVec2 const& end, int direction);
     void HideArrows();
 
@@ -82,5 +84,6 @@ private:
     CV50::TWindow* mSkipFrameButton = nullptr;
     bool mShown = false;
     bool mSkipped = false;
+    bool mEnded = false; // the tutorial ended with none chained: nothing runs until the next Start
     float mArrow1Angle = 0, mArrow2Angle = 0;
 };

@@ -69,9 +69,10 @@ void TPSTutorial::Report(int n, int expectedClicks) const
     TMetrics::TutorialTextExit(n, 0, int(mFrameTime * 1000.0f), clicks - expectedClicks);
 }
 
-bool TPSTutorial::CountdownOver(bool gameTimer, bool belowZero)
+bool TPSTutorial::CountdownOver(eCountdownTimer timer, bool belowZero)
 {
-    mStepTimer -= Tick(gameTimer ? TUtils::kGameTimer : TUtils::kInterfaceTimer);
+    if (timer != kNoTimer)
+        mStepTimer -= Tick(timer == kGameTimer ? TUtils::kGameTimer : TUtils::kInterfaceTimer);
     return belowZero ? mStepTimer < 0.0f : mStepTimer <= 0.0f;
 }
 
@@ -79,17 +80,8 @@ bool TPSTutorial::CountdownOver(bool gameTimer, bool belowZero)
 
 TPSTutorialCollection::TPSTutorialCollection()
 {
-    mTutorials.push_back({"general", std::make_unique<TPSTutorial_General>()});
-    mTutorials.push_back({"shop", std::make_unique<TPSTutorial_Shop>()});
-    mTutorials.push_back({"dessert", std::make_unique<TPSTutorial_Dessert>()});
-    mTutorials.push_back({"objects", std::make_unique<TPSTutorial_Coffee>()});
-    mTutorials.push_back({"celebrity", std::make_unique<TPSTutorial_Celebrity>()});
-    mTutorials.push_back({"car", std::make_unique<TPSTutorial_Car>()});
-    mTutorials.push_back({"cola", std::make_unique<TPSTutorial_Cola>()});
-    mTutorials.push_back({"day_dish", std::make_unique<TPSTutorial_DayDish>()});
-    mTutorials.push_back({"sauce", std::make_unique<TPSTutorial_Sauce>()});
-    mTutorials.push_back({"complex_dish", std::make_unique<TPSTutorial_ComplexDish>()});
-    mTutorials.push_back({"senior", std::make_unique<TPSTutorial_Senior>()});
+    for (const char* name : kPSTutorialNames)
+        mTutorials.push_back({name, NewPSTutorial(name)});
 }
 
 TPSTutorialCollection::~TPSTutorialCollection() = default;

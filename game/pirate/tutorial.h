@@ -15,6 +15,9 @@ class TPSLevel;
 
 class TPSTutorial : public TTutorial {
 public:
+    // The timer a kind's countdown runs on: the game timer (stopped while paused), the
+    // interface timer (never paused), or none (only a skip moves it).
+    enum eCountdownTimer { kGameTimer, kInterfaceTimer, kNoTimer };
     // The tutorial's level, whose hooks its steps use; returns the tutorial.
     TPSTutorial* SetLevel(TPSLevel* level);
     TPSLevel* GetLevel() const { return mLevel; }
@@ -35,9 +38,8 @@ public:
     float GetFrameTime() const { return mFrameTime; }
 
 protected:
-    // The countdown lowered by the tick of the game timer (stopped while paused) or of the
-    // interface timer (never paused); whether it reached its bound (0, or below 0).
-    bool CountdownOver(bool gameTimer, bool belowZero);
+    // The countdown lowered by the timer's tick; whether it reached its bound (0, or below 0).
+    bool CountdownOver(eCountdownTimer timer, bool belowZero);
     TPSLevel& Level() const { return *mLevel; }
 
     TPSLevel* mLevel = nullptr;

@@ -1,6 +1,7 @@
-// The step machines of the pirate ship's tutorials. Each case is a frame: what it waits for,
-// then what it unlocks for the next hint and the advance. "Count" is the number of the
-// heroine's occupied hands.
+// The pirate ship's tutorials as tables. A kind is its timer, the moves of its start and end and
+// one row per frame: what the frame waits for, the hint it reports (its text number and the
+// clicks it asked for), how far it goes (on, twice, or back), the countdown it arms and the
+// moves on the level that follow. "Hands" is the number of the heroine's occupied hands.
 #include "pirate/tutorial_kinds.h"
 
 #include "framework/utils.h"
@@ -8,50 +9,438 @@
 #include "shell/level_data.h"
 #include "shell/user_data.h"
 
-namespace {
+#include <optional>
+#include <string_view>
+#include <vector>
 
-constexpr bool kGameTimer = true;
-constexpr bool kInterfaceTimer = false;
-constexpr bool kBelowZero = true;
-constexpr bool kAtZero = false;
+// The tables' words; a namespace of their own, as the sources are built in batches.
+namespace pstutorial {
 
-} // namespace
+using L = TPSLevel;
+using Query = bool (L::*)() const;
+using Switch = void (L::*)(bool);
+using SwitchSome = void (L::*)(bool, int);
+
+// What a row waits for: a test of the level, and how the countdown takes part.
+struct sWait {
+    enum eTest { kAlways, kQuery, kOrdered, kHands, kCleanHands };
+    // kRuns: lowered, not tested; kOverBelowZero: as kOver, with the bound below 0 whatever the
+    // kind's bound.
+    enum eCountdown { kNoCountdown, kOver, kOverBelowZero, kOverOr, kRuns };
+    eTest mTest = kAlways;
+    Query mQuery = nullptr;
+    int mArg = 0;
+    bool mWant = true;
+    eCountdown mCountdown = kNoCountdown;
+
+    sWait With(eCountdown countdown) const
+    {
+        sWait wait = *this;
+        wait.mCountdown = countdown;
+        return wait;
+    }
+};
+
+sWait Always() { return {}; }
+sWait Countdown() { return {.mCountdown = sWait::kOver}; }
+sWait Is(Query query) { return {.mTest = sWait::kQuery, .mQuery = query}; }
+sWait Not(Query query) { return {.mTest = sWait::kQuery, .mQuery = query, .mWant = false}; }
+sWait Ordered(int code) { return {.mTest = sWait::kOrdered, .mArg = code}; }
+sWait NotOrdered(int code) { return {.mTest = sWait::kOrdered, .mArg = code, .mWant = false}; }
+sWait Hands(int n) { return {.mTest = sWait::kHands, .mArg = n}; }
+sWait HandsNot(int n) { return {.mTest = sWait::kHands, .mArg = n, .mWant = false}; }
+sWait CleanHands(int n) { return {.mTest = sWait::kCleanHands, .mArg = n}; }
+
+// One move on the level.
+struct sMove {
+    enum eKind { kSwitch, kSwitchSome, kTimeStopped, kForceCustomer, kRemovePlanks, kAdvanceIf };
+    eKind mKind = kSwitch;
+    Switch mSwitch = nullptr;
+    SwitchSome mSwitchSome = nullptr;
+    Query mQuery = nullptr;
+    bool mOn = false;
+    int mCount = 0;
+};
+
+sMove On(Switch f) { return {.mSwitch = f, .mOn = true}; }
+sMove Off(Switch f) { return {.mSwitch = f}; }
+sMove On(SwitchSome f, int n) { return {.mKind = sMove::kSwitchSome, .mSwitchSome = f, .mOn = true, .mCount = n}; }
+sMove Off(SwitchSome f, int n) { return {.mKind = sMove::kSwitchSome, .mSwitchSome = f, .mCount = n}; }
+sMove StopTime() { return {.mKind = sMove::kTimeStopped, .mOn = true}; }
+sMove RunTime() { return {.mKind = sMove::kTimeStopped}; }
+sMove Force(int n) { return {.mKind = sMove::kForceCustomer, .mCount = n}; }
+sMove RemovePlanks() { return {.mKind = sMove::kRemovePlanks}; }
+// One frame further when the query answers true (after the row's own advance).
+sMove AdvanceIf(Query query) { return {.mKind = sMove::kAdvanceIf, .mQuery = query}; }
+
+// A row of a kind's table, written {frame, wait, report, clicks, advance, countdown, moves, go on}
+// with the later fields left at their defaults.
+struct sStep {
+    int mFrame = 0;
+    sWait mWait;
+    int mReport = 0; // the hint's text number; 0 reports nothing
+    int mClicks = 1;
+    int mAdvance = 1; // frames on; -1 back; 0 the row stays and the frame's next row is tried
+    std::optional<float> mCountdown{};
+    std::vector<sMove> mMoves{};
+    bool mGoOn = false; // the next frame's rows run in the same call
+};
+
+} // namespace pstutorial
+
+struct sPSTutorialKind {
+    TPSTutorial::eCountdownTimer mTimer = TPSTutorial::kInterfaceTimer;
+    bool mBelowZero = false; // the countdown's bound: below 0, or 0 and less
+    bool mFrameTime = true;  // the base's Process runs first, so reports carry the frame's time
+    bool mCountsClicks = true; // the base's OnStart and OnEnd count the player's clicks
+    std::optional<float> mCountdown{}; // armed by OnStart
+    std::vector<pstutorial::sMove> mOnStart{};
+    std::vector<pstutorial::sMove> mOnEnd{};
+    std::vector<pstutorial::sStep> mSteps{};
+};
+
+namespace pstutorial {
+
+// The first day's service. Its second group is the kind's own (TPSTutorial_General).
+const sPSTutorialKind kGeneral{
+    .mTimer = TPSTutorial::kGameTimer,
+    .mBelowZero = true,
+    .mOnStart = {On(&L::SetLockAll), Off(&L::SetLockCustomerQueue), On(&L::SetLockTansy),
+                 On(&L::SetLeftStDenyOverCook), On(&L::SetRightStDenyOverCook), StopTime(),
+                 On(&L::SetLockCustomerPlaces, 2), On(&L::SetLeftStDenyLoseHeart), On(&L::SetRightStDenyLoseHeart),
+                 On(&L::SetDenyGrandmaHearts)},
+    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetLockCustomerQueue), Off(&L::SetLockTansy),
+               Off(&L::SetLeftStDenyOverCook), Off(&L::SetRightStDenyOverCook), Off(&L::SetLeftStDenyLoseHeart),
+               Off(&L::SetRightStDenyLoseHeart), Off(&L::SetCustomersDenyDecreaseMood),
+               Off(&L::SetLockCustomersInQueue, 2), RunTime(), Off(&L::SetLockCustomerPlaces, 2),
+               Off(&L::SetDenyGrandmaHearts)},
+    .mSteps = {
+        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, {},
+         {On(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood)}},
+        {1, Is(&L::IsCustomerGrabbed), 1, 1, 1, {}, {Off(&L::SetLockCustomerPlaces, 1)}},
+        {2, Is(&L::IsCustomerSitting), 2, 1, 1, 7, {On(&L::SetLockCustomerPlaces, 1), RunTime()}},
+        // Let go without a seat: back to the first hint.
+        {2, Not(&L::IsCustomerGrabbed), 2, 1, -1, {}, {On(&L::SetLockCustomerPlaces, 1)}},
+        {3, Countdown(), 3},
+        {4, Ordered(100100), 4, 1, 1, {}, {Off(&L::SetLockCookPizza)}},
+        {5, Is(&L::IsVovarCooking), 5, 1, 1, {}, {On(&L::SetLockCookPizza)}},
+        {6, Is(&L::IsPizzaReady), 6, 1, 1, {}, {Off(&L::SetLockTakePizza)}},
+        {7, Hands(1), 7, 1, 1, {}, {On(&L::SetLockTakePizza), Off(&L::SetLockCustomers)}},
+        {8, Hands(0), 8, 1, 1, {}, {On(&L::SetLockCustomers)}},
+        {9, Is(&L::CustomersFinishedEating), 9, 1, 1, {}, {Off(&L::SetLockCustomers)}},
+        {10, Is(&L::CustomersPayed), 10, 1, 1, 10, {On(&L::SetLockCustomers)}},
+        // The countdown runs all the time.
+        {11, Is(&L::CustomersGone).With(sWait::kOver), 11, 1, 1, {}, {Off(&L::SetLockDirtyPlates)}},
+        {12, Hands(1), 12, 1, 1, {}, {On(&L::SetLockAll), Off(&L::SetLockTrashbin)}},
+        {13, Hands(0), 13, 1, 1, {}, {On(&L::SetLockTrashbin)}},
+        {14, Always(), 0, 1, 0, {}, {Off(&L::SetLockCustomersInQueue, 1)}},
+        {14, Is(&L::IsCustomerGrabbed), 14, 1, 1, {}, {Off(&L::SetLockCustomerPlaces, 2)}},
+        // A group at a table of its colour hears of the match instead.
+        {15, Is(&L::IsCustomerQueueEmpty), 15, 1, 1, 7,
+         {On(&L::SetLockCustomerPlaces, 2), AdvanceIf(&L::IsCustomerColorMatch)}},
+        {15, Not(&L::IsCustomerGrabbed), 15, 1, -1, {}, {On(&L::SetLockCustomerPlaces, 2)}},
+        {16, Countdown(), 16, 1, 2},
+        {17, Countdown(), 17},
+        {18, Ordered(10100), 0, 1, 1, {}, {Off(&L::SetLockRawMeat)}},
+        {19, Hands(1), 18, 1, 1, {}, {On(&L::SetLockRawMeat), Off(&L::SetLockRightSt)}},
+        {20, Hands(0), 19, 1, 1, {}, {On(&L::SetLockRightSt), Off(&L::SetLockRawMeat)}},
+        {21, Hands(1), 20, 1, 1, {}, {On(&L::SetLockRawMeat), Off(&L::SetLockBatter)}},
+        {22, Is(&L::IsRawRight2Taken), 21, 1, 1, {}, {On(&L::SetLockBatter), Off(&L::SetLockLeftSt)}},
+        {23, Hands(0), 22, 1, 1, {}, {On(&L::SetLockLeftSt)}},
+        {24, Is(&L::IsRightOperationRequested), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
+        {25, Not(&L::IsRightOperationRequested), 23, 1, 1, 9, {On(&L::SetLockRightSt)}},
+        {26, Countdown(), 24, 1, 1, {}, {On(&L::SetLockRightSt)}},
+        {27, Is(&L::IsLeftOperationRequested), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
+        {28, Not(&L::IsLeftOperationRequested), 25, 1, 1, 0, {On(&L::SetLockLeftSt)}},
+        {29, Countdown(), 0, 1, 1, {}, {On(&L::SetLockRightSt)}},
+        {30, Is(&L::IsMeatReady), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
+        {31, Hands(1), 26, 1, 1, {}, {On(&L::SetLockRightSt)}},
+        {32, Is(&L::IsRiceReady), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
+        {33, Hands(2), 26, 1, 1, 6, {On(&L::SetLockLeftSt)}},
+        {34, Countdown(), 27, 1, 1, {}, {Off(&L::SetLockCustomers)}},
+        {35, Hands(1), 0, 1, 0, {}, {On(&L::SetLockEatingCustomers)}},
+        {35, Hands(0), 28, 2, 1, {}, {On(&L::SetLockCustomers), On(&L::SetLockEatingCustomers)}},
+        {36, Always(), 0, 1, 0, {}, {On(&L::SetLockCustomers)}},
+        {36, Is(&L::CustomersFinishedEating), 29, 2},
+        {37, Always(), 0, 1, 0, {}, {On(&L::SetLockCustomers), Off(&L::SetLockPayingCustomers)}},
+        {37, Is(&L::CustomersPayed), 30, 2, 1, {}, {Off(&L::SetLockCustomers)}},
+        {38, Hands(2), 31, 2, 1, {}, {On(&L::SetLockAll), Off(&L::SetLockTrashbin)}},
+        {39, Hands(0), 0, 1, 1, 9, {On(&L::SetLockAll)}},
+        {40, Countdown(), 32},
+    },
+};
+
+const sPSTutorialKind kDessert{
+    .mCountdown = 2,
+    .mOnStart = {On(&L::SetLockAll), StopTime()},
+    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), Off(&L::SetLockCustomerQueue), RunTime()},
+    .mSteps = {
+        // Only the second seat is open.
+        {0, Countdown(), 0, 1, 1, {},
+         {Off(&L::SetLockCustomerQueue), Force(1), On(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood),
+          Off(&L::SetLockCustomerPlaces, 2), On(&L::SetLockCustomerPlaces, 1)}},
+        {1, Is(&L::IsCustomerSitting), 1, 1, 1, {}, {On(&L::SetLockAll)}},
+        {2, Ordered(100100), 0, 1, 1, 7},
+        {3, Always().With(sWait::kOverBelowZero), 2, 1, 1, {},
+         {Off(&L::SetLockCookPizza), Off(&L::SetLockTakePizza), Off(&L::SetLockCustomers)}},
+        // A seated guest now wants the dessert; until then, the level stays locked between orders.
+        {4, Ordered(9), 0, 1, 1, {},
+         {On(&L::SetDessertCustomerWantDessert), Off(&L::SetLockCustomers), Off(&L::SetLockDessert)}},
+        {4, NotOrdered(100100), 0, 1, 0, {}, {On(&L::SetLockAll)}},
+        {5, NotOrdered(9).With(sWait::kRuns), 3, 1, 1, 5, {On(&L::SetLockAll)}},
+        {6, Countdown(), 4},
+    },
+};
+
+// The objects' own frames are TPSTutorial_Coffee's.
+const sPSTutorialKind kObjects{
+    .mFrameTime = false,
+    .mCountsClicks = false,
+    .mCountdown = 2,
+    .mOnStart = {On(&L::SetLockAll), On(&L::SetLockCustomerQueue), StopTime()},
+    .mOnEnd = {Off(&L::SetLockCustomerQueue), RunTime(), Off(&L::SetLockAll)},
+};
+
+// Reports 0 ms and no extra clicks: the clicks are not counted.
+const sPSTutorialKind kCelebrity{
+    .mFrameTime = false,
+    .mCountsClicks = false,
+    .mCountdown = 2,
+    .mOnStart = {On(&L::SetLockAll), StopTime(), On(&L::SetLockCustomerPlaces, 6),
+                 On(&L::SetCustomersDenyDecreaseMood), On(&L::SetCustomersDenyOrder), On(&L::SetLockCustomerQueue)},
+    .mOnEnd = {Off(&L::SetLockAll), RunTime(), Off(&L::SetLockCustomerPlaces, 6), Off(&L::SetLockCustomerQueue),
+               Off(&L::SetCustomersDenyOrder), Off(&L::SetCustomersDenyDecreaseMood)},
+    .mSteps = {
+        {0, Countdown(), 0, 1, 1, {},
+         {Off(&L::SetLockCustomerPlaces, 2), Off(&L::SetLockCustomerQueue), Force(2), On(&L::SetCustomersDenyOrder),
+          On(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood)}},
+        {1, Is(&L::IsCustomerQueueEmpty), 1, 1, 1, {}, {On(&L::SetLockCustomerQueue), On(&L::SetLockAll)}},
+        {2, Is(&L::IsRequestingPhoto), 0, 1, 1, {}, {Off(&L::SetLockCustomerPlaces, 2)}},
+        {3, Not(&L::IsRequestingPhoto), 2, 1, 1, {},
+         {Off(&L::SetLockAll), Off(&L::SetCustomersDenyOrder), On(&L::SetLockCustomerQueue),
+          On(&L::SetCustomersDenyDecreaseMood)}},
+        {4, Is(&L::CelebrityPowerUp), 0, 1, 1, {}, {On(&L::SetLockAll), Off(&L::SetLockCustomerPlaces, 2)}},
+        {5, Not(&L::CelebrityPowerUp), 3},
+    },
+};
+
+const sPSTutorialKind kCar{
+    .mCountdown = 1,
+    .mOnStart = {On(&L::SetLockAll), StopTime(), On(&L::SetLockCustomerQueue)},
+    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), RunTime(), Off(&L::SetLockCustomerQueue)},
+    .mSteps = {
+        // The car window opens.
+        {0, Countdown(), 0, 1, 1, 5, {RemovePlanks()}},
+        {1, Countdown(), 1, 1, 1, {}, {Off(&L::SetLockCustomerQueue)}},
+        {2, Is(&L::IsCarAppeared), 2, 1, 1, 5, {On(&L::SetLockCustomerQueue)}},
+        {3, Countdown(), 3},
+    },
+};
+
+const sPSTutorialKind kCola{
+    .mCountdown = 1,
+    .mOnStart = {On(&L::SetLockAll), Off(&L::SetLockCustomerQueue)},
+    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), RunTime(), Off(&L::SetLockCustomerQueue),
+               Off(&L::SetLockCustomers), Off(&L::SetLockCustomersInQueue, 1)},
+    .mSteps = {
+        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, 7,
+         {StopTime(), On(&L::SetLockCustomerQueue), On(&L::SetLockCustomersInQueue, 1),
+          On(&L::SetCustomersDenyDecreaseMood), On(&L::SetLockCustomerPlaces, 3)}},
+        {1, Countdown(), 1, 1, 1, 7},
+        {2, Countdown(), 2, 1, 1, 7, {Off(&L::SetLockCustomerPlaces, 2), Off(&L::SetLockCustomersInQueue, 1)}},
+        {3, Is(&L::IsCustomerQueueEmpty).With(sWait::kOverOr), 3},
+        // A seated guest ordered cola.
+        {4, Ordered(5), 0, 1, 1, 7, {On(&L::SetLockCustomers)}},
+        {5, Countdown(), 4, 1, 1, {}, {Off(&L::SetLockCola)}},
+        {6, Is(&L::IsColaPreparing), 5, 1, 1, {}, {On(&L::SetLockCola)}},
+        {7, Is(&L::IsColaReady), 6, 1, 1, {}, {Off(&L::SetLockCola)}},
+        {8, Hands(1), 7, 1, 1, {}, {Off(&L::SetLockCola)}},
+        {9, Is(&L::IsColaPreparing), 8, 1, 1, {}, {On(&L::SetLockCola)}},
+        {10, Is(&L::IsColaReady), 9, 1, 1, {}, {Off(&L::SetLockCola)}},
+        {11, Hands(2), 10, 1, 1, {}, {On(&L::SetLockCola), Off(&L::SetLockIce)}},
+        {12, Is(&L::IsIceTaken), 11, 1, 1, {}, {On(&L::SetLockIce), Off(&L::SetLockCustomers)}},
+        {13, CleanHands(0), 12, 1, 1, 5, {On(&L::SetLockCustomers)}},
+        {14, Countdown(), 13},
+    },
+};
+
+const sPSTutorialKind kDayDish{
+    .mCountdown = 1,
+    .mOnStart = {On(&L::SetLockAll), StopTime(), On(&L::SetCustomersDenyDecreaseMood)},
+    .mOnEnd = {Off(&L::SetLockAll), RunTime(), Off(&L::SetCustomersDenyDecreaseMood)},
+    .mSteps = {
+        {0, Countdown(), 0, 1, 1, 5,
+         {Off(&L::SetLockCustomerQueue), Force(1), On(&L::SetLockCustomerQueue), Off(&L::SetLockCustomerPlaces, 4),
+          On(&L::SetCustomersDenyDecreaseMood)}},
+        {1, Countdown(), 1},
+        {2, Ordered(20100), 0, 1, 1, {}, {Off(&L::SetLockDishDay)}},
+        {3, HandsNot(0)},
+    },
+};
+
+// Nothing is locked before the first guest comes.
+const sPSTutorialKind kSauce{
+    .mCountdown = 1,
+    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetLockCustomerQueue), RunTime(), Off(&L::SetCustomersDenyDecreaseMood)},
+    .mSteps = {
+        {0, Always(), 0, 1, 0, {}, {On(&L::SetLockAll), Off(&L::SetLockCustomerQueue)}},
+        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, {},
+         {On(&L::SetLockCustomerQueue), StopTime(), On(&L::SetCustomersDenyDecreaseMood),
+          Off(&L::SetLockCustomerPlaces, 4)}},
+        {1, Is(&L::IsCustomerSitting), 1, 1, 1, {}, {On(&L::SetLockAll)}},
+        {2, Ordered(1010100), 0, 1, 1, 7},
+        {3, Countdown(), 2},
+    },
+};
+
+// Nothing lowers the countdown: only the skip-frame button ends frame 3.
+const sPSTutorialKind kComplexDish{
+    .mTimer = TPSTutorial::kNoTimer,
+    .mCountdown = 1,
+    .mOnStart = {On(&L::SetLockAll), StopTime(), Off(&L::SetLockCustomerQueue), Off(&L::SetLockCustomerPlaces, 3),
+                 On(&L::SetLeftStDenyOverCook), On(&L::SetRightStDenyOverCook)},
+    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), RunTime(), Off(&L::SetLockCustomerQueue),
+               Off(&L::SetLockCustomers), Off(&L::SetLeftStDenyOverCook), Off(&L::SetRightStDenyOverCook),
+               Off(&L::SetLeftStDenyLoseHeart), Off(&L::SetRightStDenyLoseHeart)},
+    .mSteps = {
+        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, {},
+         {On(&L::SetCustomersDenyDecreaseMood), On(&L::SetLockCustomerQueue)}},
+        {1, Is(&L::IsCustomerSitting), 0, 1, 1, {}, {On(&L::SetLockCustomerPlaces, 3)}},
+        {2, Ordered(11100), 0, 1, 1, 5},
+        {3, Countdown(), 1, 1, 1, {}, {Off(&L::SetLockRawRice)}},
+        {4, Hands(1), 2, 1, 1, {}, {On(&L::SetLockRawRice), Off(&L::SetLockRawMeat)}},
+        {5, Hands(2), 3, 1, 1, {}, {On(&L::SetLockRawMeat), Off(&L::SetLockLeftSt), On(&L::SetRightStDenyLoseHeart)}},
+        {6, Hands(1), 4, 1, 1, {}, {On(&L::SetLockLeftSt), On(&L::SetLeftStDenyLoseHeart), Off(&L::SetLockRightSt)}},
+        {7, Hands(0), 5, 1, 1, {}, {On(&L::SetLockRightSt)}},
+        {8, Is(&L::IsLeftOperationRequested), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
+        {9, Not(&L::IsLeftOperationRequested), 6, 1, 1, {}, {On(&L::SetLockLeftSt)}},
+        {10, Is(&L::IsRightOperationRequested), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
+        {11, Not(&L::IsRightOperationRequested), 6, 1, 1, {}, {On(&L::SetLockRightSt)}},
+        {12, Is(&L::IsMeatReady), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
+        {13, Is(&L::IsMainRightEmpty), 7, 1, 1, {}, {On(&L::SetLockRightSt)}},
+        {14, Is(&L::IsRiceReady), 0, 1, 1, {}, {Off(&L::SetLockLeftSt), Off(&L::SetLockCustomerPlaces, 3)}},
+        {15, Is(&L::IsMainLeftEmpty), 8},
+    },
+};
+
+// The level time keeps running; frame 1's countdown starts in the call that leaves frame 0.
+const sPSTutorialKind kSenior{
+    .mTimer = TPSTutorial::kGameTimer,
+    .mBelowZero = true,
+    .mFrameTime = false,
+    .mOnStart = {On(&L::SetLockAll), Off(&L::SetLockCustomerQueue)},
+    .mOnEnd = {Off(&L::SetLockCustomerQueue), Off(&L::SetLockAll), Off(&L::SetLockCustomersInQueue, 1),
+               Off(&L::SetCustomersDenyDecreaseMood)},
+    .mSteps = {
+        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, 7,
+         {On(&L::SetLockCustomerQueue), On(&L::SetLockCustomersInQueue, 1), On(&L::SetCustomersDenyDecreaseMood)},
+         true},
+        {1, Countdown(), 1, 1, 1, 7},
+        {2, Countdown(), 2, 1, 1, 7},
+        {3, Countdown(), 3, 1, 1, {}, {Off(&L::SetLockCustomersInQueue, 1)}},
+    },
+};
+
+void Apply(TPSLevel& level, TPSTutorial& tutorial, const sMove& move)
+{
+    switch (move.mKind) {
+    case sMove::kSwitch: (level.*move.mSwitch)(move.mOn); break;
+    case sMove::kSwitchSome: (level.*move.mSwitchSome)(move.mOn, move.mCount); break;
+    case sMove::kTimeStopped: level.mTimeStopped = move.mOn; break;
+    case sMove::kForceCustomer: level.ForceNextCustomer(move.mCount); break;
+    case sMove::kRemovePlanks: level.RemovePlanks(); break;
+    case sMove::kAdvanceIf:
+        if ((level.*move.mQuery)())
+            tutorial.NextFrame();
+        break;
+    }
+}
+
+} // namespace pstutorial
+
+// ---- a kind run from its table ----
+
+void TPSStepTutorial::OnStart()
+{
+    if (mKind.mCountsClicks)
+        TPSTutorial::OnStart();
+    for (const pstutorial::sMove& move : mKind.mOnStart)
+        pstutorial::Apply(Level(), *this, move);
+    if (mKind.mCountdown)
+        mStepTimer = *mKind.mCountdown;
+}
+
+void TPSStepTutorial::OnEnd()
+{
+    if (mKind.mCountsClicks)
+        TPSTutorial::OnEnd();
+    for (const pstutorial::sMove& move : mKind.mOnEnd)
+        pstutorial::Apply(Level(), *this, move);
+}
+
+void TPSStepTutorial::Process()
+{
+    if (mKind.mFrameTime)
+        TPSTutorial::Process();
+    RunSteps();
+}
+
+void TPSStepTutorial::RunSteps()
+{
+    using pstutorial::sWait;
+    TPSLevel& l = Level();
+    const auto holds = [&](const sWait& wait) {
+        bool over = false;
+        if (wait.mCountdown != sWait::kNoCountdown)
+            over = CountdownOver(mKind.mTimer, wait.mCountdown == sWait::kOverBelowZero || mKind.mBelowZero);
+        bool test = true;
+        switch (wait.mTest) {
+        case sWait::kAlways: break;
+        case sWait::kQuery: test = (l.*wait.mQuery)() == wait.mWant; break;
+        case sWait::kOrdered: test = l.IsItemOrdered(wait.mArg) == wait.mWant; break;
+        case sWait::kHands: test = (l.ItemsTansyHas_Count(false) == wait.mArg) == wait.mWant; break;
+        case sWait::kCleanHands: test = l.ItemsTansyHas_Count(true) == wait.mArg; break;
+        }
+        switch (wait.mCountdown) {
+        case sWait::kOver:
+        case sWait::kOverBelowZero: return over && test;
+        case sWait::kOverOr: return over || test;
+        default: return test;
+        }
+    };
+    bool goOn = true;
+    while (goOn) {
+        goOn = false;
+        const int frame = mCurrentFrame;
+        for (const pstutorial::sStep& step : mKind.mSteps) {
+            if (step.mFrame != frame || !holds(step.mWait))
+                continue;
+            if (step.mReport)
+                Report(step.mReport, step.mClicks);
+            for (int i = 0; i < step.mAdvance; ++i)
+                NextFrame();
+            if (step.mAdvance < 0)
+                PrevFrame();
+            if (step.mCountdown)
+                mStepTimer = *step.mCountdown;
+            for (const pstutorial::sMove& move : step.mMoves)
+                pstutorial::Apply(l, *this, move);
+            if (step.mAdvance != 0) {
+                goOn = step.mGoOn;
+                break;
+            }
+        }
+    }
+}
 
 // ---- general: the first day's service ----
 
+TPSTutorial_General::TPSTutorial_General() : TPSStepTutorial(pstutorial::kGeneral) {}
+
 void TPSTutorial_General::OnStart()
 {
-    TPSTutorial::OnStart();
-    TPSLevel& l = Level();
-    l.SetLockAll(true);
-    l.SetLockCustomerQueue(false);
-    l.SetLockTansy(true);
-    l.SetLeftStDenyOverCook(true);
-    l.SetRightStDenyOverCook(true);
     mSecondGroupForced = false;
-    l.mTimeStopped = true;
-    l.SetLockCustomerPlaces(true, 2);
-    l.SetLeftStDenyLoseHeart(true);
-    l.SetRightStDenyLoseHeart(true);
-    l.SetDenyGrandmaHearts(true);
-}
-
-void TPSTutorial_General::OnEnd()
-{
-    TPSTutorial::OnEnd();
-    TPSLevel& l = Level();
-    l.SetLockAll(false);
-    l.SetLockCustomerQueue(false);
-    l.SetLockTansy(false);
-    l.SetLeftStDenyOverCook(false);
-    l.SetRightStDenyOverCook(false);
-    l.SetLeftStDenyLoseHeart(false);
-    l.SetRightStDenyLoseHeart(false);
-    l.SetCustomersDenyDecreaseMood(false);
-    l.SetLockCustomersInQueue(false, 2);
-    l.mTimeStopped = false;
-    l.SetLockCustomerPlaces(false, 2);
-    l.SetDenyGrandmaHearts(false);
+    TPSStepTutorial::OnStart();
 }
 
 void TPSTutorial_General::ForceSecondGroup()
@@ -67,443 +456,41 @@ void TPSTutorial_General::ForceSecondGroup()
 void TPSTutorial_General::Process()
 {
     TPSTutorial::Process();
-    TPSLevel& l = Level();
-    if (l.IsCustomerSpawnRequiredLvl1() && !mSecondGroupForced) {
+    // Late in the level the second group comes at once, and waits in line.
+    if (Level().IsCustomerSpawnRequiredLvl1() && !mSecondGroupForced) {
         ForceSecondGroup();
-        l.SetLockCustomersInQueue(true, 1);
+        Level().SetLockCustomersInQueue(true, 1);
     }
-    const int count = l.ItemsTansyHas_Count(false);
-    const auto countdown = [this] { return CountdownOver(kGameTimer, kBelowZero); };
-    switch (mCurrentFrame) {
-    case 0:
-        if (!l.IsCustomerQueueEmpty()) {
-            NextFrame();
-            l.SetLockCustomerQueue(true);
-            l.SetCustomersDenyDecreaseMood(true);
-        }
-        break;
-    case 1:
-        if (l.IsCustomerGrabbed()) {
-            Report(1);
-            NextFrame();
-            l.SetLockCustomerPlaces(false, 1);
-        }
-        break;
-    case 2:
-        if (l.IsCustomerSitting()) {
-            Report(2);
-            NextFrame();
-            mStepTimer = 7;
-            l.SetLockCustomerPlaces(true, 1);
-            l.mTimeStopped = false;
-        } else if (!l.IsCustomerGrabbed()) {
-            // The group was let go without a seat.
-            Report(2);
-            PrevFrame();
-            l.SetLockCustomerPlaces(true, 1);
-        }
-        break;
-    case 3:
-        if (countdown()) {
-            Report(3);
-            NextFrame();
-        }
-        break;
-    case 4:
-        if (l.IsItemOrdered(100100)) {
-            Report(4);
-            NextFrame();
-            l.SetLockCookPizza(false);
-        }
-        break;
-    case 5:
-        if (l.IsVovarCooking()) {
-            Report(5);
-            NextFrame();
-            l.SetLockCookPizza(true);
-        }
-        break;
-    case 6:
-        if (l.IsPizzaReady()) {
-            Report(6);
-            NextFrame();
-            l.SetLockTakePizza(false);
-        }
-        break;
-    case 7:
-        if (count == 1) {
-            Report(7);
-            NextFrame();
-            l.SetLockTakePizza(true);
-            l.SetLockCustomers(false);
-        }
-        break;
-    case 8:
-        if (count == 0) {
-            Report(8);
-            NextFrame();
-            l.SetLockCustomers(true);
-        }
-        break;
-    case 9:
-        if (l.CustomersFinishedEating()) {
-            Report(9);
-            NextFrame();
-            l.SetLockCustomers(false);
-        }
-        break;
-    case 10:
-        if (l.CustomersPayed()) {
-            Report(10);
-            NextFrame();
-            l.SetLockCustomers(true);
-            mStepTimer = 10;
-        }
-        break;
-    case 11:
-        // The countdown runs all the time.
-        if (countdown() && l.CustomersGone()) {
-            Report(11);
-            NextFrame();
-            l.SetLockDirtyPlates(false);
-        }
-        break;
-    case 12:
-        if (count == 1) {
-            Report(12);
-            NextFrame();
-            l.SetLockAll(true);
-            l.SetLockTrashbin(false);
-        }
-        break;
-    case 13:
-        if (count == 0) {
-            Report(13);
-            NextFrame();
-            l.SetLockTrashbin(true);
-            if (!mSecondGroupForced)
-                ForceSecondGroup();
-        }
-        break;
-    case 14:
-        l.SetLockCustomersInQueue(false, 1);
-        if (l.IsCustomerGrabbed()) {
-            Report(14);
-            NextFrame();
-            l.SetLockCustomerPlaces(false, 2);
-        }
-        break;
-    case 15:
-        if (l.IsCustomerQueueEmpty()) {
-            Report(15);
-            mStepTimer = 7;
-            NextFrame();
-            l.SetLockCustomerPlaces(true, 2);
-            // A group at a table of its colour hears of the match instead.
-            if (l.IsCustomerColorMatch())
-                NextFrame();
-        } else if (!l.IsCustomerGrabbed()) {
-            Report(15);
-            PrevFrame();
-            l.SetLockCustomerPlaces(true, 2);
-        }
-        break;
-    case 16:
-        if (countdown()) {
-            Report(16);
-            NextFrame();
-            NextFrame();
-        }
-        break;
-    case 17:
-        if (countdown()) {
-            Report(17);
-            NextFrame();
-        }
-        break;
-    case 18:
-        if (l.IsItemOrdered(10100)) {
-            NextFrame();
-            l.SetLockRawMeat(false);
-        }
-        break;
-    case 19:
-        if (count == 1) {
-            Report(18);
-            NextFrame();
-            l.SetLockRawMeat(true);
-            l.SetLockRightSt(false);
-        }
-        break;
-    case 20:
-        if (count == 0) {
-            Report(19);
-            NextFrame();
-            l.SetLockRightSt(true);
-            l.SetLockRawMeat(false);
-        }
-        break;
-    case 21:
-        if (count == 1) {
-            Report(20);
-            NextFrame();
-            l.SetLockRawMeat(true);
-            l.SetLockBatter(false);
-        }
-        break;
-    case 22:
-        if (l.IsRawRight2Taken()) {
-            Report(21);
-            NextFrame();
-            l.SetLockBatter(true);
-            l.SetLockLeftSt(false);
-        }
-        break;
-    case 23:
-        if (count == 0) {
-            Report(22);
-            NextFrame();
-            l.SetLockLeftSt(true);
-        }
-        break;
-    case 24:
-        if (l.IsRightOperationRequested()) {
-            NextFrame();
-            l.SetLockRightSt(false);
-        }
-        break;
-    case 25:
-        if (!l.IsRightOperationRequested()) {
-            Report(23);
-            NextFrame();
-            l.SetLockRightSt(true);
-            mStepTimer = 9;
-        }
-        break;
-    case 26:
-        if (countdown()) {
-            Report(24);
-            NextFrame();
-            l.SetLockRightSt(true);
-        }
-        break;
-    case 27:
-        if (l.IsLeftOperationRequested()) {
-            NextFrame();
-            l.SetLockLeftSt(false);
-        }
-        break;
-    case 28:
-        if (!l.IsLeftOperationRequested()) {
-            Report(25);
-            NextFrame();
-            l.SetLockLeftSt(true);
-            mStepTimer = 0;
-        }
-        break;
-    case 29:
-        if (countdown()) {
-            NextFrame();
-            l.SetLockRightSt(true);
-        }
-        break;
-    case 30:
-        if (l.IsMeatReady()) {
-            NextFrame();
-            l.SetLockRightSt(false);
-        }
-        break;
-    case 31:
-        if (count == 1) {
-            Report(26);
-            NextFrame();
-            l.SetLockRightSt(true);
-        }
-        break;
-    case 32:
-        if (l.IsRiceReady()) {
-            NextFrame();
-            l.SetLockLeftSt(false);
-        }
-        break;
-    case 33:
-        if (count == 2) {
-            Report(26);
-            NextFrame();
-            l.SetLockLeftSt(true);
-            mStepTimer = 6;
-        }
-        break;
-    case 34:
-        if (countdown()) {
-            Report(27);
-            NextFrame();
-            l.SetLockCustomers(false);
-        }
-        break;
-    case 35:
-        if (count == 1)
-            l.SetLockEatingCustomers(true);
-        if (count == 0) {
-            Report(28, 2);
-            NextFrame();
-            l.SetLockCustomers(true);
-            l.SetLockEatingCustomers(true);
-        }
-        break;
-    case 36:
-        l.SetLockCustomers(true);
-        if (l.CustomersFinishedEating()) {
-            Report(29, 2);
-            NextFrame();
-        }
-        break;
-    case 37:
-        l.SetLockCustomers(true);
-        l.SetLockPayingCustomers(false);
-        if (l.CustomersPayed()) {
-            l.SetLockCustomers(false);
-            Report(30, 2);
-            NextFrame();
-        }
-        break;
-    case 38:
-        if (count == 2) {
-            Report(31, 2);
-            NextFrame();
-            l.SetLockAll(true);
-            l.SetLockTrashbin(false);
-        }
-        break;
-    case 39:
-        if (count == 0) {
-            NextFrame();
-            l.SetLockAll(true);
-            mStepTimer = 9;
-        }
-        break;
-    case 40:
-        if (countdown()) {
-            Report(32);
-            NextFrame();
-        }
-        break;
-    default: break;
-    }
-}
-
-// ---- dessert ----
-
-void TPSTutorial_Dessert::OnStart()
-{
-    TPSTutorial::OnStart();
-    Level().SetLockAll(true);
-    Level().mTimeStopped = true;
-    mStepTimer = 2;
-}
-
-void TPSTutorial_Dessert::OnEnd()
-{
-    TPSTutorial::OnEnd();
-    TPSLevel& l = Level();
-    l.SetLockAll(false);
-    l.SetCustomersDenyDecreaseMood(false);
-    l.SetLockCustomerQueue(false);
-    l.mTimeStopped = false;
-}
-
-void TPSTutorial_Dessert::Process()
-{
-    TPSTutorial::Process();
-    TPSLevel& l = Level();
-    switch (mCurrentFrame) {
-    case 0:
-        if (CountdownOver(kInterfaceTimer, kAtZero)) {
-            l.SetLockCustomerQueue(false);
-            l.ForceNextCustomer(1);
-            l.SetLockCustomerQueue(true);
-            l.SetCustomersDenyDecreaseMood(true);
-            // Only the second seat is open.
-            l.SetLockCustomerPlaces(false, 2);
-            l.SetLockCustomerPlaces(true, 1);
-            NextFrame();
-        }
-        break;
-    case 1:
-        if (l.IsCustomerSitting()) {
-            Report(1);
-            l.SetLockAll(true);
-            NextFrame();
-        }
-        break;
-    case 2:
-        if (l.IsItemOrdered(100100)) {
-            NextFrame();
-            mStepTimer = 7;
-        }
-        break;
-    case 3:
-        if (CountdownOver(kInterfaceTimer, kBelowZero)) {
-            Report(2);
-            l.SetLockCookPizza(false);
-            l.SetLockTakePizza(false);
-            l.SetLockCustomers(false);
-            NextFrame();
-        }
-        break;
-    case 4:
-        if (l.IsItemOrdered(9)) {
-            NextFrame();
-            l.SetDessertCustomerWantDessert(true);
-            l.SetLockCustomers(false);
-            l.SetLockDessert(false);
-        } else if (!l.IsItemOrdered(100100)) {
-            l.SetLockAll(true);
-        }
-        break;
-    case 5:
-        CountdownOver(kInterfaceTimer, kAtZero);
-        if (!l.IsItemOrdered(9)) {
-            Report(3);
-            l.SetLockAll(true);
-            NextFrame();
-            mStepTimer = 5;
-        }
-        break;
-    case 6:
-        if (CountdownOver(kInterfaceTimer, kAtZero)) {
-            Report(4);
-            NextFrame();
-        }
-        break;
-    default: break;
-    }
+    const bool atTheBin = mCurrentFrame == 13;
+    RunSteps();
+    if (atTheBin && mCurrentFrame == 14 && !mSecondGroupForced)
+        ForceSecondGroup();
 }
 
 // ---- objects: what the shop sold since the last level ----
 
-namespace {
+namespace pstutorial {
 
 // The four objects: their upgrade and their shown flag of the story mode.
 struct sObject {
     int32_t TLevelData::*mUpgrade;
     int32_t sModeInfo::*mShowed;
 };
-constexpr sObject kObjects[4] = {
+constexpr sObject kObjectList[4] = {
     {&TLevelData::mUpgCoffee, &sModeInfo::mCoffeeTutorialShowed},
     {&TLevelData::mUpgJukebox, &sModeInfo::mJukeboxTutorialShowed},
     {&TLevelData::mUpgChili, &sModeInfo::mChiliTutorialShowed},
     {&TLevelData::mUpgHeater, &sModeInfo::mHeaterTutorialShowed},
 };
 
-} // namespace
+} // namespace pstutorial
+
+
+TPSTutorial_Coffee::TPSTutorial_Coffee() : TPSStepTutorial(pstutorial::kObjects) {}
 
 void TPSTutorial_Coffee::OnStart()
 {
-    TPSLevel& l = Level();
-    l.SetLockAll(true);
-    mStepTimer = 2;
-    l.SetLockCustomerQueue(true);
+    TPSStepTutorial::OnStart();
     for (bool& show : mShow)
         show = false;
     TUserData* user = TUserData::GetInstance();
@@ -512,18 +499,11 @@ void TPSTutorial_Coffee::OnStart()
         const sModeInfo& mode = user->mModes[user->mModeIndex];
         const TLevelData& now = mode.mLevels[level];
         const TLevelData& before = mode.mLevels[level - 1];
-        for (int i = 0; i < 4; ++i)
-            mShow[i] = now.*kObjects[i].mUpgrade != before.*kObjects[i].mUpgrade && mode.*kObjects[i].mShowed != 1;
+        for (int i = 0; i < 4; ++i) {
+            const pstutorial::sObject& object = pstutorial::kObjectList[i];
+            mShow[i] = now.*object.mUpgrade != before.*object.mUpgrade && mode.*object.mShowed != 1;
+        }
     }
-    l.mTimeStopped = true;
-}
-
-void TPSTutorial_Coffee::OnEnd()
-{
-    TPSLevel& l = Level();
-    l.SetLockCustomerQueue(false);
-    l.mTimeStopped = false;
-    l.SetLockAll(false);
 }
 
 void TPSTutorial_Coffee::AdvanceOverHidden()
@@ -539,591 +519,14 @@ void TPSTutorial_Coffee::Process()
         AdvanceOverHidden();
         return;
     }
-    if (mCurrentFrame > 4 || !CountdownOver(kInterfaceTimer, kAtZero))
+    if (mCurrentFrame > 4 || !CountdownOver(kInterfaceTimer, false))
         return;
     const int shown = mCurrentFrame;
     mStepTimer = 9;
     AdvanceOverHidden();
     TUserData* user = TUserData::GetInstance();
     if (shown >= 1 && user)
-        user->mModes[user->mModeIndex].*kObjects[shown - 1].mShowed = 1;
-}
-
-// ---- celebrity ----
-
-void TPSTutorial_Celebrity::OnStart()
-{
-    TPSLevel& l = Level();
-    l.SetLockAll(true);
-    l.mTimeStopped = true;
-    l.SetLockCustomerPlaces(true, 6);
-    l.SetCustomersDenyDecreaseMood(true);
-    l.SetCustomersDenyOrder(true);
-    l.SetLockCustomerQueue(true);
-    mStepTimer = 2;
-}
-
-void TPSTutorial_Celebrity::OnEnd()
-{
-    TPSLevel& l = Level();
-    l.SetLockAll(false);
-    l.mTimeStopped = false;
-    l.SetLockCustomerPlaces(false, 6);
-    l.SetLockCustomerQueue(false);
-    l.SetCustomersDenyOrder(false);
-    l.SetCustomersDenyDecreaseMood(false);
-}
-
-void TPSTutorial_Celebrity::Process()
-{
-    TPSLevel& l = Level();
-    switch (mCurrentFrame) {
-    case 0:
-        if (CountdownOver(kInterfaceTimer, kAtZero)) {
-            l.SetLockCustomerPlaces(false, 2);
-            l.SetLockCustomerQueue(false);
-            l.ForceNextCustomer(2);
-            l.SetCustomersDenyOrder(true);
-            l.SetLockCustomerQueue(true);
-            l.SetCustomersDenyDecreaseMood(true);
-            NextFrame();
-        }
-        break;
-    case 1:
-        if (l.IsCustomerQueueEmpty()) {
-            Report(1);
-            l.SetLockCustomerQueue(true);
-            l.SetLockAll(true);
-            NextFrame();
-        }
-        break;
-    case 2:
-        if (l.IsRequestingPhoto()) {
-            l.SetLockCustomerPlaces(false, 2);
-            NextFrame();
-        }
-        break;
-    case 3:
-        if (!l.IsRequestingPhoto()) {
-            Report(2);
-            l.SetLockAll(false);
-            l.SetCustomersDenyOrder(false);
-            l.SetLockCustomerQueue(true);
-            l.SetCustomersDenyDecreaseMood(true);
-            NextFrame();
-        }
-        break;
-    case 4:
-        if (l.CelebrityPowerUp()) {
-            l.SetLockAll(true);
-            l.SetLockCustomerPlaces(false, 2);
-            NextFrame();
-        }
-        break;
-    case 5:
-        if (!l.CelebrityPowerUp()) {
-            Report(3);
-            NextFrame();
-        }
-        break;
-    default: break;
-    }
-}
-
-// ---- car ----
-
-void TPSTutorial_Car::OnStart()
-{
-    TPSTutorial::OnStart();
-    Level().SetLockAll(true);
-    Level().mTimeStopped = true;
-    Level().SetLockCustomerQueue(true);
-    mStepTimer = 1;
-}
-
-void TPSTutorial_Car::OnEnd()
-{
-    TPSTutorial::OnEnd();
-    TPSLevel& l = Level();
-    l.SetLockAll(false);
-    l.SetCustomersDenyDecreaseMood(false);
-    l.mTimeStopped = false;
-    l.SetLockCustomerQueue(false);
-}
-
-void TPSTutorial_Car::Process()
-{
-    TPSTutorial::Process();
-    TPSLevel& l = Level();
-    switch (mCurrentFrame) {
-    case 0:
-        if (CountdownOver(kInterfaceTimer, kAtZero)) {
-            mStepTimer = 5;
-            l.RemovePlanks();
-            NextFrame();
-        }
-        break;
-    case 1:
-        if (CountdownOver(kInterfaceTimer, kAtZero)) {
-            Report(1);
-            l.SetLockCustomerQueue(false);
-            NextFrame();
-        }
-        break;
-    case 2:
-        if (l.IsCarAppeared()) {
-            Report(2);
-            mStepTimer = 5;
-            l.SetLockCustomerQueue(true);
-            NextFrame();
-        }
-        break;
-    case 3:
-        if (CountdownOver(kInterfaceTimer, kAtZero)) {
-            Report(3);
-            NextFrame();
-        }
-        break;
-    default: break;
-    }
-}
-
-// ---- cola ----
-
-void TPSTutorial_Cola::OnStart()
-{
-    TPSTutorial::OnStart();
-    mStepTimer = 1;
-    Level().SetLockAll(true);
-    Level().SetLockCustomerQueue(false);
-}
-
-void TPSTutorial_Cola::OnEnd()
-{
-    TPSTutorial::OnEnd();
-    TPSLevel& l = Level();
-    l.SetLockAll(false);
-    l.SetCustomersDenyDecreaseMood(false);
-    l.mTimeStopped = false;
-    l.SetLockCustomerQueue(false);
-    l.SetLockCustomers(false);
-    l.SetLockCustomersInQueue(false, 1);
-}
-
-void TPSTutorial_Cola::Process()
-{
-    TPSTutorial::Process();
-    TPSLevel& l = Level();
-    const int count = l.ItemsTansyHas_Count(false);
-    const auto countdown = [this] { return CountdownOver(kInterfaceTimer, kAtZero); };
-    switch (mCurrentFrame) {
-    case 0:
-        if (!l.IsCustomerQueueEmpty()) {
-            l.mTimeStopped = true;
-            l.SetLockCustomerQueue(true);
-            l.SetLockCustomersInQueue(true, 1);
-            l.SetCustomersDenyDecreaseMood(true);
-            l.SetLockCustomerPlaces(true, 3);
-            mStepTimer = 7;
-            NextFrame();
-        }
-        break;
-    case 1:
-        if (countdown()) {
-            Report(1);
-            mStepTimer = 7;
-            NextFrame();
-        }
-        break;
-    case 2:
-        if (countdown()) {
-            Report(2);
-            mStepTimer = 7;
-            l.SetLockCustomerPlaces(false, 2);
-            l.SetLockCustomersInQueue(false, 1);
-            NextFrame();
-        }
-        break;
-    case 3:
-        if (countdown() || l.IsCustomerQueueEmpty()) {
-            Report(3);
-            NextFrame();
-        }
-        break;
-    case 4:
-        if (l.IsItemOrdered(5)) {
-            mStepTimer = 7;
-            l.SetLockCustomers(true);
-            NextFrame();
-        }
-        break;
-    case 5:
-        if (countdown()) {
-            Report(4);
-            NextFrame();
-            l.SetLockCola(false);
-        }
-        break;
-    case 6:
-    case 9:
-        if (l.IsColaPreparing()) {
-            Report(mCurrentFrame == 6 ? 5 : 8);
-            NextFrame();
-            l.SetLockCola(true);
-        }
-        break;
-    case 7:
-    case 10:
-        if (l.IsColaReady()) {
-            Report(mCurrentFrame == 7 ? 6 : 9);
-            NextFrame();
-            l.SetLockCola(false);
-        }
-        break;
-    case 8:
-        if (count == 1) {
-            Report(7);
-            NextFrame();
-            l.SetLockCola(false);
-        }
-        break;
-    case 11:
-        if (count == 2) {
-            Report(10);
-            NextFrame();
-            l.SetLockCola(true);
-            l.SetLockIce(false);
-        }
-        break;
-    case 12:
-        if (l.IsIceTaken()) {
-            Report(11);
-            NextFrame();
-            l.SetLockIce(true);
-            l.SetLockCustomers(false);
-        }
-        break;
-    case 13:
-        if (l.ItemsTansyHas_Count(true) == 0) {
-            Report(12);
-            NextFrame();
-            l.SetLockCustomers(true);
-            mStepTimer = 5;
-        }
-        break;
-    case 14:
-        if (countdown()) {
-            Report(13);
-            NextFrame();
-        }
-        break;
-    default: break;
-    }
-}
-
-// ---- dish of the day ----
-
-void TPSTutorial_DayDish::OnStart()
-{
-    TPSTutorial::OnStart();
-    mStepTimer = 1;
-    TPSLevel& l = Level();
-    l.SetLockAll(true);
-    l.mTimeStopped = true;
-    l.SetCustomersDenyDecreaseMood(true);
-}
-
-void TPSTutorial_DayDish::OnEnd()
-{
-    TPSTutorial::OnEnd();
-    TPSLevel& l = Level();
-    l.SetLockAll(false);
-    l.mTimeStopped = false;
-    l.SetCustomersDenyDecreaseMood(false);
-}
-
-void TPSTutorial_DayDish::Process()
-{
-    TPSTutorial::Process();
-    TPSLevel& l = Level();
-    switch (mCurrentFrame) {
-    case 0:
-        if (CountdownOver(kInterfaceTimer, kAtZero)) {
-            mStepTimer = 5;
-            l.SetLockCustomerQueue(false);
-            l.ForceNextCustomer(1);
-            l.SetLockCustomerQueue(true);
-            l.SetLockCustomerPlaces(false, 4);
-            l.SetCustomersDenyDecreaseMood(true);
-            NextFrame();
-        }
-        break;
-    case 1:
-        if (CountdownOver(kInterfaceTimer, kAtZero)) {
-            Report(1);
-            NextFrame();
-        }
-        break;
-    case 2:
-        if (l.IsItemOrdered(20100)) {
-            l.SetLockDishDay(false);
-            NextFrame();
-        }
-        break;
-    case 3:
-        if (l.ItemsTansyHas_Count(false) != 0)
-            NextFrame();
-        break;
-    default: break;
-    }
-}
-
-// ---- sauce ----
-
-void TPSTutorial_Sauce::OnStart()
-{
-    TPSTutorial::OnStart();
-    mStepTimer = 1;
-}
-
-void TPSTutorial_Sauce::OnEnd()
-{
-    TPSTutorial::OnEnd();
-    TPSLevel& l = Level();
-    l.SetLockAll(false);
-    l.SetLockCustomerQueue(false);
-    l.mTimeStopped = false;
-    l.SetCustomersDenyDecreaseMood(false);
-}
-
-void TPSTutorial_Sauce::Process()
-{
-    TPSTutorial::Process();
-    TPSLevel& l = Level();
-    switch (mCurrentFrame) {
-    case 0:
-        l.SetLockAll(true);
-        l.SetLockCustomerQueue(false);
-        if (!l.IsCustomerQueueEmpty()) {
-            l.SetLockCustomerQueue(true);
-            l.mTimeStopped = true;
-            l.SetCustomersDenyDecreaseMood(true);
-            l.SetLockCustomerPlaces(false, 4);
-            NextFrame();
-        }
-        break;
-    case 1:
-        if (l.IsCustomerSitting()) {
-            Report(1);
-            l.SetLockAll(true);
-            NextFrame();
-        }
-        break;
-    case 2:
-        if (l.IsItemOrdered(1010100)) {
-            mStepTimer = 7;
-            NextFrame();
-        }
-        break;
-    case 3:
-        if (CountdownOver(kInterfaceTimer, kAtZero)) {
-            Report(2);
-            NextFrame();
-        }
-        break;
-    default: break;
-    }
-}
-
-// ---- complex dish: two main parts ----
-
-void TPSTutorial_ComplexDish::OnStart()
-{
-    TPSTutorial::OnStart();
-    TPSLevel& l = Level();
-    l.SetLockAll(true);
-    l.mTimeStopped = true;
-    l.SetLockCustomerQueue(false);
-    l.SetLockCustomerPlaces(false, 3);
-    l.SetLeftStDenyOverCook(true);
-    l.SetRightStDenyOverCook(true);
-    mStepTimer = 1;
-}
-
-void TPSTutorial_ComplexDish::OnEnd()
-{
-    TPSTutorial::OnEnd();
-    TPSLevel& l = Level();
-    l.SetLockAll(false);
-    l.SetCustomersDenyDecreaseMood(false);
-    l.mTimeStopped = false;
-    l.SetLockCustomerQueue(false);
-    l.SetLockCustomers(false);
-    l.SetLeftStDenyOverCook(false);
-    l.SetRightStDenyOverCook(false);
-    l.SetLeftStDenyLoseHeart(false);
-    l.SetRightStDenyLoseHeart(false);
-}
-
-void TPSTutorial_ComplexDish::Process()
-{
-    TPSTutorial::Process();
-    TPSLevel& l = Level();
-    const int count = l.ItemsTansyHas_Count(false);
-    switch (mCurrentFrame) {
-    case 0:
-        if (!l.IsCustomerQueueEmpty()) {
-            l.SetCustomersDenyDecreaseMood(true);
-            l.SetLockCustomerQueue(true);
-            NextFrame();
-        }
-        break;
-    case 1:
-        if (l.IsCustomerSitting()) {
-            l.SetLockCustomerPlaces(true, 3);
-            NextFrame();
-        }
-        break;
-    case 2:
-        if (l.IsItemOrdered(11100)) {
-            mStepTimer = 5;
-            NextFrame();
-        }
-        break;
-    case 3:
-        // Only the skip-frame button ends this frame: nothing lowers the countdown.
-        if (mStepTimer <= 0) {
-            Report(1);
-            NextFrame();
-            l.SetLockRawRice(false);
-        }
-        break;
-    case 4:
-        if (count == 1) {
-            Report(2);
-            NextFrame();
-            l.SetLockRawRice(true);
-            l.SetLockRawMeat(false);
-        }
-        break;
-    case 5:
-        if (count == 2) {
-            Report(3);
-            NextFrame();
-            l.SetLockRawMeat(true);
-            l.SetLockLeftSt(false);
-            l.SetRightStDenyLoseHeart(true);
-        }
-        break;
-    case 6:
-        if (count == 1) {
-            Report(4);
-            NextFrame();
-            l.SetLockLeftSt(true);
-            l.SetLeftStDenyLoseHeart(true);
-            l.SetLockRightSt(false);
-        }
-        break;
-    case 7:
-        if (count == 0) {
-            Report(5);
-            NextFrame();
-            l.SetLockRightSt(true);
-        }
-        break;
-    case 8:
-        if (l.IsLeftOperationRequested()) {
-            NextFrame();
-            l.SetLockLeftSt(false);
-        }
-        break;
-    case 9:
-        if (!l.IsLeftOperationRequested()) {
-            Report(6);
-            NextFrame();
-            l.SetLockLeftSt(true);
-        }
-        break;
-    case 10:
-        if (l.IsRightOperationRequested()) {
-            NextFrame();
-            l.SetLockRightSt(false);
-        }
-        break;
-    case 11:
-        if (!l.IsRightOperationRequested()) {
-            Report(6);
-            NextFrame();
-            l.SetLockRightSt(true);
-        }
-        break;
-    case 12:
-        if (l.IsMeatReady()) {
-            NextFrame();
-            l.SetLockRightSt(false);
-        }
-        break;
-    case 13:
-        if (l.IsMainRightEmpty()) {
-            Report(7);
-            NextFrame();
-            l.SetLockRightSt(true);
-        }
-        break;
-    case 14:
-        if (l.IsRiceReady()) {
-            NextFrame();
-            l.SetLockLeftSt(false);
-            l.SetLockCustomerPlaces(false, 3);
-        }
-        break;
-    case 15:
-        if (l.IsMainLeftEmpty()) {
-            Report(8);
-            NextFrame();
-        }
-        break;
-    default: break;
-    }
-}
-
-// ---- senior: the level time keeps running ----
-
-void TPSTutorial_Senior::OnStart()
-{
-    TPSTutorial::OnStart();
-    Level().SetLockAll(true);
-    Level().SetLockCustomerQueue(false);
-}
-
-void TPSTutorial_Senior::OnEnd()
-{
-    TPSTutorial::OnEnd();
-    TPSLevel& l = Level();
-    l.SetLockCustomerQueue(false);
-    l.SetLockAll(false);
-    l.SetLockCustomersInQueue(false, 1);
-    l.SetCustomersDenyDecreaseMood(false);
-}
-
-void TPSTutorial_Senior::Process()
-{
-    TPSLevel& l = Level();
-    if (mCurrentFrame == 0 && !l.IsCustomerQueueEmpty()) {
-        l.SetLockCustomerQueue(true);
-        l.SetLockCustomersInQueue(true, 1);
-        l.SetCustomersDenyDecreaseMood(true);
-        mStepTimer = 7;
-        NextFrame();
-    }
-    if (mCurrentFrame < 1 || mCurrentFrame > 3 || !CountdownOver(kGameTimer, kBelowZero))
-        return;
-    Report(mCurrentFrame);
-    if (mCurrentFrame == 3)
-        l.SetLockCustomersInQueue(false, 1);
-    else
-        mStepTimer = 7;
-    NextFrame();
+        user->mModes[user->mModeIndex].*pstutorial::kObjectList[shown - 1].mShowed = 1;
 }
 
 // ---- shop ----
@@ -1134,12 +537,10 @@ void TPSTutorial_Shop::OnStart()
     mStepTimer = mFrameDuration;
 }
 
-void TPSTutorial_Shop::OnEnd() {}
-
 void TPSTutorial_Shop::Process()
 {
     const bool timed = mCurrentFrame >= 1 && mCurrentFrame <= 10 && mCurrentFrame != 7 && mCurrentFrame != 8;
-    if (timed && !CountdownOver(kInterfaceTimer, kBelowZero))
+    if (timed && !CountdownOver(kInterfaceTimer, true))
         return;
     if (mCurrentFrame > 10)
         return;
@@ -1148,4 +549,31 @@ void TPSTutorial_Shop::Process()
     NextFrame();
     if (mCurrentFrame == 10)
         RunScreenLua(CV50::str("EnableContinue();"));
+}
+
+// ---- the collection's kinds ----
+
+const char* const kPSTutorialNames[11] = {"general", "shop",     "dessert", "objects",      "celebrity", "car",
+                                           "cola",    "day_dish", "sauce",   "complex_dish", "senior"};
+
+std::unique_ptr<TPSTutorial> NewPSTutorial(const char* name)
+{
+    const std::string_view n = name;
+    if (n == "general")
+        return std::make_unique<TPSTutorial_General>();
+    if (n == "objects")
+        return std::make_unique<TPSTutorial_Coffee>();
+    if (n == "shop")
+        return std::make_unique<TPSTutorial_Shop>();
+    static const struct {
+        const char* mName;
+        const sPSTutorialKind* mKind;
+    } kTables[] = {{"dessert", &pstutorial::kDessert},   {"celebrity", &pstutorial::kCelebrity},
+                   {"car", &pstutorial::kCar},           {"cola", &pstutorial::kCola},
+                   {"day_dish", &pstutorial::kDayDish},  {"sauce", &pstutorial::kSauce},
+                   {"complex_dish", &pstutorial::kComplexDish}, {"senior", &pstutorial::kSenior}};
+    for (const auto& table : kTables)
+        if (n == table.mName)
+            return std::make_unique<TPSStepTutorial>(*table.mKind);
+    return nullptr;
 }

@@ -1,0 +1,259 @@
+// The pirate ship's tutorials in the running program: each kind starts on the level that
+// tutorial.xml names for it, shows its first hint when the level brings what the hint is about,
+// goes on frame by frame (a skip-frame button ends a frame that waits for time, never one that
+// waits for the player, who ends it by doing what it asks), and a skipped tutorial leaves the
+// level unlocked and running and does not come back. Every frame of the eleven tutorials has its
+// text in the string table.
+#include "game/restaurant/game_loop_screen_fixture.h"
+
+#include "framework/resource_manager.h"
+#include "framework/tutorial_frames.h"
+#include "pirate/customer_place.h"
+#include "pirate/level.h"
+#include "pirate/screen/game_loop.h"
+#include "pirate/screen/panel_tutorial.h"
+#include "pirate/screen/panels.h"
+#include "pirate/tutorial_kinds.h"
+#include "core/platform.h"
+#include "fs/string_table.h"
+#include "fs/xml.h"
+#include "render/animated_sprite.h"
+#include "render/draw_spec.h"
+#include "ui/widgets/text.h"
+
+#include <tinyxml.h>
+
+#include <sstream>
+
+namespace {
+
+using namespace gameloopscreen;
+
+// A point on the head of the guest standing in the line's first slot.
+constexpr int kFirstInLineX = 960, kFirstInLineY = 640;
+
+// A level of the pirate ship with what every tutorial teaches, and the kind's arrivals.
+struct KindCase {
+    const char* kind;
+    const char* line;
+    // The frame at which the test seats the first group (0: none).
+    int seatFrame;
+};
+
+std::ostream& operator<<(std::ostream& out, const KindCase& c) { return out << c.kind; }
+
+const KindCase kKinds[] = {
+    {"dessert", R"(<line1><customer1 type="1" color="1" count="2" order_1="5" order_2="5" time="1" abs_time="1"/>)"
+                R"(</line1>)", 1},
+    {"objects", R"(<line1><customer1 type="1" color="1" count="1" order_1="5" time="40" abs_time="40"/></line1>)", 0},
+    {"celebrity", R"(<line1><customer1 type="3" color="1" count="2" order_1="5" order_2="5" time="1" abs_time="1"/>)"
+                  R"(</line1>)", 1},
+    {"car", R"(<line7><customer1 type="1" color="1" count="1" order_1="5" time="2" abs_time="2"/></line7>)", 0},
+    {"cola", R"(<line1><customer1 type="1" color="1" count="2" order_1="2" order_2="2" time="2" abs_time="2"/>)"
+             R"(</line1>)", 0},
+    {"day_dish", R"(<line1><customer1 type="1" color="1" count="1" order_1="17" time="1" abs_time="1"/></line1>)", 2},
+    {"sauce", R"(<line1><customer1 type="1" color="1" count="1" order_1="15" time="2" abs_time="2"/></line1>)", 1},
+    {"complex_dish", R"(<line1><customer1 type="1" color="1" count="1" order_1="20" time="2" abs_time="2"/>)"
+                     R"(</line1>)", 1},
+    {"senior", R"(<line1><customer1 type="2" color="1" count="1" order_1="5" time="2" abs_time="2"/></line1>)", 0},
+};
+
+class PSTutorialScreenTest : public GameLoopScreenTest {
+protected:
+    TPSGameLoop* PSLoop() { return TWindow::GetCast<TPSGameLoop>(Find("ps_gameloop")); }
+    TPSPanelStart* PSStart() { return TWindow::GetCast<TPSPanelStart>(Find("ps_panelstart")); }
+    TPSPanelTutorial* Panel() { return PSLoop() ? PSLoop()->GetTutorialPanel() : nullptr; }
+    TTutorial* Tutorial() { return Panel() ? Panel()->GetTutorial() : nullptr; }
+    int Frame() { return Tutorial()->GetCurrentFrame(); }
+
+    // The level that the tutorial file names for the kind; a kind it names for none is given
+    // level 2 in the file the program has read.
+    unsigned LevelOf(const std::string& kind)
+    {
+        CV50::TXmlDocument* document = TResourceManager::GetInstance()->GetXml(str(TTutorial::kFile));
+        EXPECT_NE(document, nullptr);
+        TiXmlElement* levels = document->FirstChildElement("tutorials")->FirstChildElement("levels");
+        for (unsigned level = 1; level <= 8; ++level) {
+            const char* name = levels->Attribute(("level" + std::to_string(level)).c_str());
+            if (name && kind == name)
+                return level;
+        }
+        levels->SetAttribute("level2", kind.c_str());
+        return 2;
+    }
+
+    // World 1's pack with the same level at every number up to the one played.
+    void WritePack(unsigned played, const char* line)
+    {
+        std::ostringstream pack;
+        pack << "<levels>";
+        for (unsigned level = 1; level <= played; ++level)
+            pack << "<level" << level
+                 << R"( level_time="300" goal="100" expert="200" apprentice_points="999999" is_mc_prod1="1")"
+                    R"( is_ml_prod1="1" is_mr_prod1="1" is_main_left_st1="1" is_main_right_st1="1")"
+                    R"( is_snack_top1="1" is_snack_top2="1" is_dessert="1" is_souse1="1" is_coffee="1">)"
+                    R"(<places><place x="8" y="33" type="2"/><place x="14" y="33" type="3"/>)"
+                    R"(<place x="24" y="33" type="4"/><place x="33" y="33" type="5"/></places>)"
+                 << line << "</level" << level << ">";
+        pack << "</levels>\n";
+        const std::filesystem::path path = mRoot / "resources/assets/config/levels/pack1.xml";
+        std::filesystem::remove(path);
+        std::ofstream(path) << pack.str();
+    }
+
+    void Play()
+    {
+        ASSERT_TRUE(StepUntil([this] { return PSStart() && !PSStart()->IsEntering(); }));
+        Run("PS_HideStartPanel()");
+        ASSERT_TRUE(StepUntil([this] { return !PSStart(); }));
+    }
+
+    std::string Text(const char* label)
+    {
+        return TPlatform::GetInstance()->GetStringTable()->GetString(str(label)).get_utf8();
+    }
+
+    // What the panel shows is the current frame of the file: its text, its place, its skip
+    // button and its arrows.
+    void ExpectShowsTheFrame()
+    {
+        const TiXmlElement* frame =
+            Tutorial()->GetElement()->FirstChildElement(("frame" + std::to_string(Frame())).c_str());
+        ASSERT_NE(frame, nullptr) << Frame();
+        auto* text = TWindow::GetCast<TText>(Find("ps_tutorialtext"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->GetText().get_utf8()), Text(frame->Attribute("text"))) << Frame();
+        EXPECT_EQ(Panel()->GetHintPosition().y, std::atoi(frame->Attribute("panel_y"))) << Frame();
+        const char* skip = frame->Attribute("skip");
+        EXPECT_EQ(Shown("ps_skip_frame"), skip && std::string(skip) == "1") << Frame();
+        EXPECT_EQ(Panel()->GetArrow(0)->IsVisible(), frame->FirstChildElement("arrow1") != nullptr) << Frame();
+        EXPECT_EQ(Panel()->GetArrow(1)->IsVisible(), frame->FirstChildElement("arrow2") != nullptr) << Frame();
+    }
+
+    // The first group of the line is dragged onto the first seat that takes it, by the mouse.
+    void SeatTheFirstGroup()
+    {
+        TPSLevel* level = PSLoop()->GetLevel();
+        ASSERT_TRUE(StepUntil([&] {
+            Mouse(TEvent::kMouseMoved, TPoint(kFirstInLineX, kFirstInLineY));
+            return level->GetHovered() && level->GetHovered()->GetObjectID() == kPSCustomerQueue;
+        }));
+        Mouse(TEvent::kLeftButtonDown, TPoint(kFirstInLineX, kFirstInLineY));
+        ASSERT_TRUE(StepUntil([&] { return level->IsCustomerGrabbed(); }, 30));
+        // An open seat answers the hit test; a locked one does not.
+        TPoint onSeat(-1, -1);
+        for (TPSCustomerPlace* seat : level->GetSeats())
+            for (int y = 0; y < 768 && onSeat.x < 0; y += 8)
+                for (int x = 0; x < 1024 && onSeat.x < 0; x += 8)
+                    if (seat->HitTest(TPoint(x, y), TDrawSpec()))
+                        onSeat = TPoint(x, y);
+        ASSERT_GE(onSeat.x, 0) << "an open seat";
+        Mouse(TEvent::kMouseMoved, onSeat);
+        Step();
+        Mouse(TEvent::kLeftButtonUp, onSeat);
+    }
+};
+
+class PSTutorialKindTest : public PSTutorialScreenTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(PSTutorialKindTest, TheKindStartsOnItsLevelShowsEachFrameGoesOnAndASkipLeavesTheLevelPlayable)
+{
+    const KindCase& c = GetParam();
+    const unsigned played = LevelOf(c.kind);
+    WritePack(played, c.line);
+    if (std::string(c.kind) == "objects") {
+        // The coffee machine was bought in the shop since the level before.
+        sModeInfo& mode = TUserData::GetInstance()->mModes[0];
+        mode.mLevels[played].mUpgCoffee = 1;
+        mode.mLevels[played - 1].mUpgCoffee = 0;
+    }
+    ASSERT_TRUE(OpenFromTheMap(played, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
+    Play();
+    ASSERT_NE(Tutorial(), nullptr) << "level " << played << " teaches " << c.kind;
+    EXPECT_STREQ(Tutorial()->GetElement()->Value(), c.kind);
+    EXPECT_FALSE(Panel()->IsShown()) << "frame 0 is never shown";
+    TPSLevel* level = PSLoop()->GetLevel();
+
+    ASSERT_TRUE(StepUntil([&] { return Panel()->IsShown(); }, 1200)) << "the first hint comes";
+    EXPECT_GE(Frame(), 1);
+    ExpectShowsTheFrame();
+
+    // Through the frames: the skip-frame button ends a frame that waits for time; a frame that
+    // waits for the player stays until the player does it.
+    bool waitsForThePlayer = false;
+    while (Panel()->IsShown() && !Tutorial()->IsOver() && !waitsForThePlayer) {
+        const int frame = Frame();
+        if (Shown("ps_skip_frame")) {
+            Run("PS_SkipFrame()");
+            EXPECT_NE(Frame(), frame) << "the skip-frame button ends frame " << frame;
+        } else if (frame == c.seatFrame) {
+            SeatTheFirstGroup();
+            ASSERT_TRUE(StepUntil([&] { return Frame() > frame; }, 120)) << "seated: the next hint";
+        } else if (!StepUntil([&] { return Frame() != frame; }, 600)) {
+            Run("PS_SkipFrame()");
+            Step();
+            EXPECT_EQ(Frame(), frame) << "a frame that waits for the player is not skipped";
+            waitsForThePlayer = true;
+        }
+        // The panel shows the new frame at its next step.
+        Step();
+        if (Panel()->IsShown() && !Tutorial()->IsOver())
+            ExpectShowsTheFrame();
+    }
+
+    if (Panel()->IsShown()) {
+        Run("PS_SkipTutorial()");
+        Step();
+        EXPECT_EQ(TUserData::GetInstance()->mModes[0].mTutorialSkip, 1);
+    }
+    // Once: the rest of the level runs without it, unlocked.
+    StepUntil([] { return false; }, 300);
+    EXPECT_FALSE(Panel()->IsShown());
+    EXPECT_FALSE(level->mTimeStopped);
+    for (TPSGameObject* object : level->GetObjects())
+        EXPECT_FALSE(object->mLocked) << object->GetObjectID();
+    if (std::string(c.kind) == "objects") {
+        EXPECT_EQ(TUserData::GetInstance()->mModes[0].mCoffeeTutorialShowed, 1) << "introduced once per story";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PSTutorialKindTest, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.kind); });
+
+// With nothing bought since the level before, the objects tutorial (chained to itself, as the
+// game loop sets it up) shows no frame and still ends: the level is not left locked and stopped.
+TEST_F(PSTutorialScreenTest, ObjectsWithNothingNewShowNothingAndLeaveTheLevelRunning)
+{
+    const unsigned played = LevelOf("objects");
+    WritePack(played, kKinds[1].line);
+    ASSERT_TRUE(OpenFromTheMap(played, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
+    Play();
+    ASSERT_NE(Tutorial(), nullptr);
+    TPSLevel* level = PSLoop()->GetLevel();
+    ASSERT_TRUE(StepUntil([&] { return Tutorial()->IsOver() && !level->mTimeStopped; }, 200));
+    EXPECT_FALSE(Panel()->IsShown());
+    for (TPSGameObject* object : level->GetObjects())
+        EXPECT_FALSE(object->mLocked) << object->GetObjectID();
+}
+
+TEST_F(PSTutorialScreenTest, EveryFrameOfTheElevenTutorialsHasItsTextInTheStringTable)
+{
+    for (const char* name : kPSTutorialNames) {
+        const TiXmlElement* element = TTutorial::Element(str(name));
+        ASSERT_NE(element, nullptr) << name;
+        int last = 0;
+        ASSERT_NE(element->Attribute("framescount", &last), nullptr) << name;
+        EXPECT_GE(last, 1) << name;
+        for (int n = 1; n <= last; ++n) {
+            const TiXmlElement* frame = element->FirstChildElement(("frame" + std::to_string(n)).c_str());
+            ASSERT_NE(frame, nullptr) << name << " frame " << n;
+            const char* label = frame->Attribute("text");
+            ASSERT_NE(label, nullptr) << name << " frame " << n;
+            EXPECT_NE(Text(label), "#####") << name << " frame " << n << ": " << label;
+        }
+        EXPECT_EQ(element->FirstChildElement(("frame" + std::to_string(last + 1)).c_str()), nullptr)
+            << name << ": frames past its count";
+    }
+}
+
+} // namespace
