@@ -39,6 +39,8 @@ CHECK_WORKERS = 2
 TUNE_WORKERS = 6
 ALLOWED_GAIN = 3.0
 VARIANTS = 6
+# A score below this leaves no room between a goal and an expert goal: the draw is not used.
+LEAST_SCORE = 50
 # What a fall from one level to the next costs against a miss of the straight rise, per point.
 FALL_WEIGHT = 4
 RESULT = re.compile(r"score (\d+) goal (\d+) expert (\d+)")
@@ -120,6 +122,7 @@ def draw_roots(build_root, tables, scratch, draws):
             drawn = json.loads(json.dumps(table))
             for row in drawn["levels"]:
                 row["variant"] = {"casual": variant, "expert": variant}
+                row["bot"] = {"casual": 1000, "expert": 1000}  # any goals: only the guests are played
             while True:
                 copy = os.path.join(folder, os.path.basename(path))
                 with open(copy, "w", encoding="utf-8") as f:
@@ -139,6 +142,7 @@ def draw_roots(build_root, tables, scratch, draws):
 
 def rising_choice(scores):
     """The draw of each level (scores[level][draw]) whose scores come closest to a straight rise."""
+    scores = [[s if s >= LEAST_SCORE else 0 for s in level] for level in scores]
     playable = [[s for s in level if s > 0] or [0] for level in scores]
     first, last = sorted(playable[0])[len(playable[0]) // 2], max(playable[-1])
     last = max(last, first)
@@ -180,7 +184,7 @@ def tune(bot, root, tables, draws=range(VARIANTS)):
             choices = rising_choice([[score for score, _ in level] for level in candidates])
             for n, (row, level, choice) in enumerate(zip(rows, candidates, choices), 1):
                 score, draw = level[choice]
-                if score == 0:
+                if score < LEAST_SCORE:
                     print(f"ERROR: {path}: level {n} {mode}: the bot scores nothing on any draw; its entries stay",
                           file=sys.stderr)
                     continue
