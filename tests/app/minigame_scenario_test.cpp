@@ -1,11 +1,13 @@
 // The mini-games reached from the story in the real program under an X display, played as a
 // person with the developer's keys would: a won level goes through the shop into flip the
 // plate, and a failed level's "Try again" brings the game before it with its tutorial run (up in
-// the air before level 12, the stacker before level 23, the hidden objects before level 6 of
-// the pirate ship). Each run's start panel and a frame of its play are compared with golden
-// pictures (tests/fixtures/minigame_scenario/) in the regions that stand still; the developer's
-// C finishes the run with five dishes, and Continue leads back to the story level. On a failure
-// the last frame read back is kept as a PNG in the test's scratch folder.
+// the air before level 12, the stacker before level 23, flip the plate and the hidden objects
+// before levels 4 and 6 of the pirate ship). Each run's start panel, a frame of its play or its
+// first hint and its continue panel are compared with golden pictures
+// (tests/fixtures/minigame_scenario/) in the regions that stand still; the developer's C
+// finishes the run with five dishes, and Continue leads back to the story level with its dish
+// of the day stocked. On a failure the last frame read back is kept as a PNG in the test's
+// scratch folder.
 #include "core/str.h"
 #include "support/game_prefs.h"
 #include "support/golden_picture.h"
@@ -39,6 +41,8 @@ constexpr Control kShopContinue{{937, 722}, kRest};
 // The Skip button of a level's lessons.
 constexpr Control kSkipLessons{{944, 38}, {512, 10}};
 constexpr Control kMgFirst{{492, 420}, kRest};
+// A closed level's end panel waits for the guests still in the line to leave.
+constexpr int kLevelEndFrames = 4 * X11Scenario::kScreenFrames;
 // The score on a level's status bar.
 constexpr Rect kScore{220, 684, 180, 28};
 // A spot of a restaurant panel's title ribbon.
@@ -118,7 +122,7 @@ protected:
     void FailAndTryAgain()
     {
         mRun->Window().Key("t");
-        ASSERT_TRUE(mRun->WaitFor(LevelPanelShown)) << "the fail panel flies in";
+        ASSERT_TRUE(mRun->WaitFor(LevelPanelShown, kLevelEndFrames)) << "the fail panel flies in";
         ASSERT_TRUE(mRun->WaitForControl(kPanelButton)) << "Try again answers";
         mRun->Click(kPanelButton);
     }
@@ -220,17 +224,18 @@ TEST_F(X11MiniGames, AWonLevelLeadsThroughTheShopToFlipThePlate)
     }
     ASSERT_TRUE(scored(mRun->LastFrame())) << "X brings the score over the goal";
     mRun->Window().Key("t");
-    ASSERT_TRUE(mRun->WaitFor(LevelPanelShown)) << "the win panel flies in";
+    ASSERT_TRUE(mRun->WaitFor(LevelPanelShown, kLevelEndFrames)) << "the win panel flies in";
     ASSERT_TRUE(mRun->WaitForControl(kPanelButton)) << "Next answers";
     mRun->Click(kPanelButton);
     ASSERT_TRUE(mRun->WaitForControl(kShopContinue)) << "the shop opens before level 24";
     mRun->Click(kShopContinue);
     ASSERT_TRUE(mRun->WaitForControl(kMgFirst)) << "flip the plate's start panel answers";
-    Expect("flip_plate_start", {kStartPanel});
+    // A run that is not the tutorial's: its start panel offers Skip too.
+    Expect("flip_plate_run_start", {kStartPanel});
     mRun->Click(kMgFirst);
     ASSERT_TRUE(mRun->WaitFor([](const Picture& now) { return !MgPanelShown(now); })) << "the start panel leaves";
-    Expect("flip_plate_play", {{730, 130, 270, 100}});
-    FinishAndContinue("flip_plate", 24);
+    Expect("flip_plate_run_play", {{730, 130, 270, 100}});
+    FinishAndContinue("flip_plate_run", 24);
 }
 
 // Level 12 of the log ride failed, its lessons (a celebrity coming) skipped: "Try again"
@@ -246,17 +251,28 @@ TEST_F(X11MiniGames, TryingLevelTwentyThreeAgainBringsTheStackersTutorial)
     TryAgainIntoTheTutorial(23, "stacker", {40, 300});
 }
 
-// The pirate ship's level 6 failed: "Try again" brings the hidden objects' tutorial run. The
-// ship's pack gets a level 6 like its first level.
+// The pirate ship's level pack with one more level like its first, short one.
+std::map<std::string, std::string> PirateShipPackWith(int level)
+{
+    const std::string body = R"(level_time="60" goal="100" expert="200" is_mc_prod1="1" is_ml_prod1="1" )"
+                             R"(is_mr_prod1="1" is_main_left_st1="1" is_main_right_st1="1" min_goal="60" )"
+                             R"(apprentice_points="999999"><places><place x="8" y="33" type="2"/></places><line1>)"
+                             R"(<customer1 type="1" color="1" count="1" order_1="5" time="2" abs_time="2"/></line1>)";
+    const std::string name = "level" + std::to_string(level);
+    return {{"assets/config/levels/pack1.xml",
+             "<levels><level1 " + body + "</level1><" + name + " " + body + "</" + name + "></levels>\n"}};
+}
+
+// The pirate ship's level 4 failed: "Try again" brings flip the plate's tutorial run.
+TEST_F(X11MiniGames, TryingThePirateShipsFourthLevelAgainBringsFlipThePlatesTutorial)
+{
+    TryAgainIntoTheTutorial(4, "flip_plate", {300, 470}, PirateShipPackWith(4));
+}
+
+// The pirate ship's level 6 failed: "Try again" brings the hidden objects' tutorial run.
 TEST_F(X11MiniGames, TryingThePirateShipsSixthLevelAgainBringsTheHiddenObjectsTutorial)
 {
-    const char* level = R"(level_time="60" goal="100" expert="200" is_mc_prod1="1" is_ml_prod1="1" )"
-                        R"(is_mr_prod1="1" is_main_left_st1="1" is_main_right_st1="1" min_goal="60" )"
-                        R"(apprentice_points="999999"><places><place x="8" y="33" type="2"/></places><line1>)"
-                        R"(<customer1 type="1" color="1" count="1" order_1="5" time="2" abs_time="2"/></line1>)";
-    TryAgainIntoTheTutorial(6, "hidden_objects", {380, 300},
-                            {{"assets/config/levels/pack1.xml", std::string("<levels><level1 ") + level +
-                                                                    "</level1><level6 " + level + "</level6></levels>\n"}});
+    TryAgainIntoTheTutorial(6, "hidden_objects", {380, 300}, PirateShipPackWith(6));
 }
 
 } // namespace minigamescenario
