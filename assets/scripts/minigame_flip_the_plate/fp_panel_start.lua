@@ -13,7 +13,7 @@ MakeDialog {
             kit.Message("msg_start"),
             kit.Button("start", "mg_start", "red", 150, function() HideFpStartPanel(0) end),
             kit.Button("start_dis", "mg_start", "disabled", 150, nil),
-            FpAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 230, function() HideFpStartPanel(1) end) or nil,
+            FpAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 206, function() HideFpStartPanel(1) end) or nil,
         },
     },
 }

@@ -11,7 +11,7 @@ MakeDialog {
             kit.Title("mg_st_title"),
             kit.Message("msg_end"),
             kit.Button("continue", "mg_continue", "red", 150, function() HideStackerContinuePanel(0) end),
-            kit.Button("again", "mg_again", "mint", 230, function() HideStackerContinuePanel(2) end),
+            kit.Button("again", "mg_again", "mint", 206, function() HideStackerContinuePanel(2) end),
         },
     },
 }

@@ -11,7 +11,7 @@ MakeDialog {
             kit.Title("mg_st_title"),
             kit.Message("msg_end"),
             kit.Button("again", "mg_again", "red", 150, function() HideStackerFailPanel(2) end),
-            kit.Button("continue", "mg_continue", "mint", 230, function() HideStackerFailPanel(0) end),
+            kit.Button("continue", "mg_continue", "mint", 206, function() HideStackerFailPanel(0) end),
         },
     },
 }

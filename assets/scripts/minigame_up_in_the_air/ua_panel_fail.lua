@@ -11,7 +11,7 @@ MakeDialog {
             kit.Title("mg_ua_title"),
             kit.Message("msg_end"),
             kit.Button("again", "mg_again", "red", 150, function() HideUaFailPanel(2) end),
-            kit.Button("continue", "mg_continue", "mint", 230, function() HideUaFailPanel(0) end),
+            kit.Button("continue", "mg_continue", "mint", 206, function() HideUaFailPanel(0) end),
         },
     },
 }
