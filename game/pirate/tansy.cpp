@@ -50,9 +50,9 @@ TPSTansy::TPSTansy(const TiXmlElement* config)
     for (auto& hand : mHands)
         hand = std::make_unique<TPSItem>();
 
-    mFullHands = PSSprites::Label(kFullHandsLayer, "hands_full", 120, 40, "fonts/vagrounded.mvec");
-    mFullHands->SetColor(CV50::TColor(1, 1, 1, 1));
-    fx::AddSprite(mFullHands);
+    mFullHands.text = PSSprites::Label(kFullHandsLayer, "hands_full", 120, 40, "fonts/vagrounded.mvec");
+    mFullHands.text->SetColor(CV50::TColor(1, 1, 1, 1));
+    fx::AddSprite(mFullHands.text);
 
     mSpeed = PSConfig::Float(config, "speed");
     mUpgradedSpeed = PSConfig::Float(config, "upg_speed_increase");
@@ -61,7 +61,7 @@ TPSTansy::TPSTansy(const TiXmlElement* config)
     mSpeedBonusTime = PSConfig::Float(config, "speed_bonus_time");
     mSpeedBonusFactor = PSConfig::Float(config, "speed_bonus_modifier");
     mApprenticeFactor = PSConfig::Float(config, "speed_apprentice_modifier");
-    mFullHandsInterval.load(config->FirstChildElement("full_hands_display"));
+    mFullHands.display.load(config->FirstChildElement("full_hands_display"));
 
     if (TResourceManager* resources = TResourceManager::GetInstance())
         for (int row = 0; row < 5; ++row)
@@ -98,7 +98,7 @@ TPSTansy::~TPSTansy()
 {
     fx::RemoveSprite(mBody);
     fx::RemoveSprite(mBonusSprite);
-    fx::RemoveSprite(mFullHands);
+    fx::RemoveSprite(mFullHands.text);
 }
 
 void TPSTansy::Upgrade()
@@ -192,7 +192,7 @@ void TPSTansy::Move(float dt)
 
 void TPSTansy::Update(float dt)
 {
-    UpdateFullHands(dt);
+    mFullHands.Update(dt);
     SetOrdersBlink();
     if (mSpeedBonusLeft > 0.0f) {
         mSpeedBonusLeft -= dt;
@@ -239,8 +239,8 @@ void TPSTansy::SetState(int pose)
 {
     if (pose < kStand || pose > kRight)
         return;
-    if (pose != kStand && mFullHands->IsVisible())
-        mFullHandsFading = true;
+    if (pose != kStand)
+        mFullHands.StartFading();
     mPose = pose;
     mBody->Stop();
     mBody->SetTexture(mPoses[size_t(pose * 3 + ItemCount(false))]);
@@ -290,28 +290,8 @@ void TPSTansy::ShowFullHandsFeedback()
 {
     const float rise = mSpeedBonusLeft > 0.0f ? 155.0f : 120.0f;
     const CV50::TVec2 centre(mPosition.x, mPosition.y - rise);
-    PSSprites::SetLabelBox(*mFullHands, centre.x - 60.0f, centre.y - 20.0f, centre.x + 60.0f, centre.y + 20.0f);
-    mFullHands->GetDrawSpec().mAlpha = 1.0f;
-    mFullHands->SetVisible(true);
-    mFullHandsFading = false;
-    mFullHandsInterval.Reset();
-}
-
-void TPSTansy::UpdateFullHands(float dt)
-{
-    if (mFullHandsFading) {
-        float& alpha = mFullHands->GetDrawSpec().mAlpha;
-        alpha -= 2.0f * dt;
-        if (alpha <= 0.0f) {
-            alpha = 0.0f;
-            mFullHands->SetVisible(false);
-            mFullHandsFading = false;
-        }
-    } else if (mFullHands->IsVisible()) {
-        mFullHandsInterval.Advance(dt);
-        if (mFullHandsInterval.Elapsed())
-            mFullHandsFading = true;
-    }
+    PSSprites::SetLabelBox(*mFullHands.text, centre.x - 60.0f, centre.y - 20.0f, centre.x + 60.0f, centre.y + 20.0f);
+    mFullHands.Show();
 }
 
 void TPSTansy::StartSpeedBonus()

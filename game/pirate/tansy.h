@@ -13,6 +13,7 @@
 #include "pirate/game_object.h"
 #include "pirate/item.h"
 #include "restaurant/depth_layers.h"
+#include "restaurant/fading_hint.h"
 
 #include <array>
 #include <list>
@@ -132,7 +133,7 @@ public:
     bool IsDirtyToTrash() const { return mDirtyToTrash; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBonusSprite() const { return mBonusSprite; }
-    const std::shared_ptr<TSpriteText>& GetFullHandsText() const { return mFullHands; }
+    const std::shared_ptr<TSpriteText>& GetFullHandsText() const { return mFullHands.text; }
 
     // Her fast-cook power-up asks the level to speed up every fryer and grill; the level
     // clears it once it has done so.
@@ -160,7 +161,6 @@ private:
     static void SetHolderBlink(TPSGameObject* holder, bool on);
     bool Accelerated() const;
     void PlaceHands();
-    void UpdateFullHands(float dt);
 
     std::array<std::unique_ptr<TPSItem>, 2> mHands;
     std::list<TPSGameObject*> mOrderHolders;
@@ -168,9 +168,7 @@ private:
     TPSGameObject* mTrashBin = nullptr;
     bool mDirtyToTrash = false;
 
-    std::shared_ptr<TSpriteText> mFullHands;
-    bool mFullHandsFading = false;
-    sTimeInterval mFullHandsInterval;
+    TFadingHint mFullHands;
 
     std::array<std::shared_ptr<CV50::TAnimatedTexture>, 15> mPoses;
     std::shared_ptr<CV50::TAnimatedSprite> mBody;

@@ -98,18 +98,18 @@ TLRTansy::~TLRTansy()
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
         holder->RemoveChild(mBody);
         holder->RemoveChild(mSpeedSprite);
-        holder->RemoveChild(mHint);
+        holder->RemoveChild(mHint.text);
     }
 }
 
 void TLRTansy::Init()
 {
-    mHint = TSpriteText::Create(kHintLayer);
-    mHint->mText = CV50::TTextGraphic::Create(StringText("hands_full"), 120, 40, 5, CV50::str("fonts/vagrounded.mvec"),
-                                              20, CV50::TColor(1, 1, 1, 1));
-    mHint->SetVisible(false);
+    mHint.text = TSpriteText::Create(kHintLayer);
+    mHint.text->mText = CV50::TTextGraphic::Create(StringText("hands_full"), 120, 40, 5,
+                                                   CV50::str("fonts/vagrounded.mvec"), 20, CV50::TColor(1, 1, 1, 1));
+    mHint.text->SetVisible(false);
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-        holder->AddChild(mHint);
+        holder->AddChild(mHint.text);
 
     const TiXmlElement* root = TansyRoot();
     using namespace kitchenXml;
@@ -120,7 +120,7 @@ void TLRTansy::Init()
     mSpeedBonusTime = Float(root, "speed_bonus_time");
     mSpeedBonusFactor = Float(root, "speed_bonus_modifier");
     mApprenticeFactor = Float(root, "speed_apprentice_modifier");
-    mHintInterval.load(root ? root->FirstChildElement("full_hands_display") : nullptr);
+    mHint.display.load(root ? root->FirstChildElement("full_hands_display") : nullptr);
 
     TResourceManager* resources = TResourceManager::GetInstance();
     for (size_t i = 0; i < mAnimations.size(); ++i)
@@ -205,7 +205,7 @@ void TLRTansy::Move(float dt)
 
 void TLRTansy::Update(float dt)
 {
-    UpdateHint(dt);
+    mHint.Update(dt);
     if (mSpeedBonusLeft > 0.0f) {
         mSpeedBonusLeft -= dt;
         if (mSpeedBonusLeft <= 0.0f) {
@@ -229,8 +229,8 @@ void TLRTansy::Update(float dt)
 
 void TLRTansy::SetState(int pose)
 {
-    if (pose != kStand && mHint->IsVisible())
-        mHintFading = true;
+    if (pose != kStand)
+        mHint.StartFading();
     if (pose == kJukebox && mPose != kJukebox) {
         for (TLRDishVisual& visual : mHandVisuals)
             visual.Setup(TLROrder());
@@ -271,7 +271,7 @@ void TLRTansy::SetPosition(const CV50::TVec2& position)
     const CV50::TVec2 body(position.x + mBodyOffset.x, position.y + mBodyOffset.y);
     kitchenArt::Place(*mBody, body);
     kitchenArt::Place(*mSpeedSprite, CV50::TVec2(body.x, body.y - kSpeedSpriteRise));
-    kitchenArt::Place(*mHint, CV50::TVec2(body.x + kHintOffset.x, body.y + kHintOffset.y));
+    kitchenArt::Place(*mHint.text, CV50::TVec2(body.x + kHintOffset.x, body.y + kHintOffset.y));
     PlaceHands();
     if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
         if (mBody->GetLayer() != depth->layer)
@@ -300,27 +300,7 @@ void TLRTansy::SetHand(int hand, const TLRDish& dish)
 
 void TLRTansy::ShowHint()
 {
-    mHint->GetDrawSpec().mAlpha = 1.0f;
-    mHint->SetVisible(true);
-    mHintFading = false;
-    mHintInterval.Reset();
-}
-
-void TLRTansy::UpdateHint(float dt)
-{
-    if (mHintFading) {
-        float& alpha = mHint->GetDrawSpec().mAlpha;
-        alpha -= 2.0f * dt;
-        if (alpha <= 0.0f) {
-            alpha = 0.0f;
-            mHint->SetVisible(false);
-            mHintFading = false;
-        }
-    } else if (mHint->IsVisible()) {
-        mHintInterval.Advance(dt);
-        if (mHintInterval.Elapsed())
-            mHintFading = true;
-    }
+    mHint.Show();
 }
 
 void TLRTansy::ShowFlyText(const char* key)

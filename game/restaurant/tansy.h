@@ -11,6 +11,7 @@
 #pragma once
 #include "framework/time_interval.h"
 #include "framework/walk_grid.h"
+#include "restaurant/fading_hint.h"
 #include "restaurant/depth_layers.h"
 #include "restaurant/dish.h"
 #include "restaurant/dish_visual.h"
@@ -127,7 +128,7 @@ public:
     bool IsAutoTrash() const { return mAutoTrash; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetSpeedSprite() const { return mSpeedSprite; }
-    const std::shared_ptr<TSpriteText>& GetHint() const { return mHint; }
+    const std::shared_ptr<TSpriteText>& GetHint() const { return mHint.text; }
     const TLRDishVisual& GetHandVisual(int hand) const { return mHandVisuals[hand & 1]; }
     // The body's uniform scale by depth.
     float GetScale() const { return mScale; }
@@ -149,7 +150,6 @@ private:
     // Fast while the speed power-up runs or the apprentice's gauge is full.
     bool Accelerated() const;
     void PlaceHands();
-    void UpdateHint(float dt);
 
     std::array<std::shared_ptr<CV50::TAnimatedTexture>, 15> mAnimations;
     std::shared_ptr<CV50::TAnimatedSprite> mBody;
@@ -180,7 +180,5 @@ private:
     bool mHoldDishes = false;
     bool mAutoTrash = false;
 
-    std::shared_ptr<TSpriteText> mHint;
-    bool mHintFading = false;
-    sTimeInterval mHintInterval;
+    TFadingHint mHint;
 };
