@@ -30,7 +30,7 @@ namespace {
 using namespace gameloopscreen;
 
 // A point on the head of the guest standing in the line's first slot.
-constexpr int kFirstInLineX = 960, kFirstInLineY = 640;
+constexpr int kFirstInLineX = 975, kFirstInLineY = 300;
 
 // A level of the pirate ship with what every tutorial teaches, and the kind's arrivals.
 struct KindCase {
@@ -92,8 +92,8 @@ protected:
                  << R"( level_time="300" goal="100" expert="200" apprentice_points="999999" is_mc_prod1="1")"
                     R"( is_ml_prod1="1" is_mr_prod1="1" is_main_left_st1="1" is_main_right_st1="1")"
                     R"( is_snack_top1="1" is_snack_top2="1" is_dessert="1" is_souse1="1" is_coffee="1">)"
-                    R"(<places><place x="8" y="33" type="2"/><place x="14" y="33" type="3"/>)"
-                    R"(<place x="24" y="33" type="4"/><place x="33" y="33" type="5"/></places>)"
+                    R"(<places><place x="2" y="22" type="2"/><place x="9" y="22" type="3"/>)"
+                    R"(<place x="15" y="22" type="4"/><place x="22" y="22" type="5"/></places>)"
                  << line << "</level" << level << ">";
         pack << "</levels>\n";
         const std::filesystem::path path = mRoot / "resources/assets/config/levels/pack1.xml";
