@@ -172,8 +172,12 @@ protected:
     // back to the story level, stocked with them (the player's record of the level says so).
     void FinishAndContinue(const std::string& game, int level)
     {
-        mRun->Window().Key("c");
-        ASSERT_TRUE(mRun->WaitFor(MgPanelShown)) << "the run ends with its continue panel";
+        // A key pressed while the run is still counting in is not yet the game's: pressed again.
+        for (int tries = 0; tries < 5 && !MgPanelShown(mRun->LastFrame()); ++tries) {
+            mRun->Window().Key("c");
+            mRun->WaitFor(MgPanelShown, X11Scenario::kScreenFrames / 5);
+        }
+        ASSERT_TRUE(MgPanelShown(mRun->LastFrame())) << "the run ends with its continue panel";
         ASSERT_TRUE(mRun->WaitForControl(kMgFirst)) << "Continue answers";
         Expect(game + "_continue", {kStartPanel});
         mRun->Click(kMgFirst);

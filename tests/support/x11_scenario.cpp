@@ -140,6 +140,17 @@ void X11Scenario::ExpectLooksLike(const std::filesystem::path& folder, const std
     }
     const Picture expected = LoadPng(golden);
     ASSERT_EQ(expected.width, kGameWidth) << "no golden picture " << golden;
+    // A screen can stand still for two frames on its way in (a fade, a panel leaving) when a
+    // loaded machine shows few frames: the picture is looked at again until it is the golden
+    // one or the screen limit's frames have passed.
+    const auto looksLike = [&](const Picture& now) {
+        for (const Rect& r : regions)
+            if (DifferingShare(Crop(now, r), Crop(expected, r), 16) >= 0.002)
+                return false;
+        return true;
+    };
+    if (!looksLike(mLastFrame))
+        WaitFor(looksLike);
     for (const Rect& r : regions)
         EXPECT_LT(DifferingShare(Crop(mLastFrame, r), Crop(expected, r), 16), 0.002)
             << name << " in " << r.x << "," << r.y << " " << r.w << "x" << r.h << ": compare with " << golden;
