@@ -11,10 +11,10 @@
 // last frame read back is kept as a PNG in the test's scratch folder, which then stays.
 #include "core/str.h"
 #include "online/http_test_server.h"
-#include "support/frame_wait.h"
 #include "support/game_prefs.h"
 #include "support/golden_picture.h"
 #include "support/program_process.h"
+#include "support/x11_scenario.h"
 #include "support/x11_window.h"
 
 #include <gtest/gtest.h>
@@ -34,23 +34,13 @@ using httptest::TRequest;
 using httptest::TTestServer;
 using testsupport::Picture;
 using testsupport::ProgramProcess;
-using testsupport::X11Window;
+using testsupport::Control;
+using testsupport::Point;
+using testsupport::Rect;
+using testsupport::RegionChanged;
+using testsupport::X11Scenario;
 
-constexpr int kGameWidth = 1024, kGameHeight = 768;
-
-struct Point {
-    int x, y;
-};
-struct Rect {
-    int x, y, w, h;
-};
-
-// A control as a person finds it: its centre in the 1024x768 frame once the screen is at rest,
-// and a spot of the same screen that no control covers, where the pointer rests so that the
-// control shows its normal look (a dialog takes no pointer moves from outside itself).
-struct Control {
-    Point at, rest;
-};
+constexpr int kGameWidth = X11Scenario::kGameWidth, kGameHeight = X11Scenario::kGameHeight;
 
 // Where a person points on each screen.
 constexpr struct {
@@ -87,11 +77,7 @@ constexpr struct {
     Rect hiscoreRows{176, 212, 600, 320};
 } kAt;
 
-// Bounded waits in frames the program shows, so that they last as long on a slow machine as
-// the program needs there: a screen coming up (its start scenes and loads), a control answering
-// (the pointer or a key handled, the next frames drawn).
-constexpr int kScreenFrames = 1800;
-constexpr int kAnswerFrames = 60;
+constexpr int kAnswerFrames = X11Scenario::kAnswerFrames;
 
 // The server's two tables and the rows of the first one.
 constexpr const char* kTables =
@@ -102,34 +88,13 @@ constexpr const char* kScores = R"(<hiscore><scores>)"
                                 R"(<score name="Dill" score="76250" rank="3" data="" ver="1" guid="a3"/>)"
                                 R"(</scores></hiscore>)";
 
-Rect Around(Point p, int halfWidth, int halfHeight)
-{
-    return {p.x - halfWidth, p.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
-}
-
-Picture Crop(const Picture& picture, Rect r)
-{
-    Picture part;
-    if (picture.width != kGameWidth || picture.height != kGameHeight)
-        return part;
-    part.width = r.w;
-    part.height = r.h;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        const auto row = picture.bgra.begin() + (ptrdiff_t(y) * kGameWidth + r.x) * 4;
-        part.bgra.insert(part.bgra.end(), row, row + ptrdiff_t(r.w) * 4);
-    }
-    return part;
-}
+using testsupport::Around;
 
 // True when more than a share of the pixels (a twentieth unless said) differ clearly between
 // two regions of frames.
 bool RegionsChanged(const Picture& a, Rect ra, const Picture& b, Rect rb, double share = 0.05)
 {
-    return testsupport::DifferingShare(Crop(a, ra), Crop(b, rb), 24) > share;
-}
-bool RegionChanged(const Picture& a, const Picture& b, Rect r, double share = 0.05)
-{
-    return RegionsChanged(a, r, b, r, share);
+    return testsupport::DifferingShare(testsupport::Crop(a, ra), testsupport::Crop(b, rb), 24) > share;
 }
 // Two regions of one frame.
 bool RegionsChanged(const Picture& frame, Rect a, Rect b)
@@ -184,14 +149,15 @@ protected:
     }
     void TearDown() override
     {
-        mGame.reset();
+        const Picture lastFrame = mRun ? mRun->LastFrame() : Picture();
+        mRun.reset();
         if (!HasFailure()) {
             std::filesystem::remove_all(mScratch);
             return;
         }
         const std::filesystem::path picture = mScratch / "last_frame.png";
-        if (mLastFrame.width > 0)
-            testsupport::SavePng(mLastFrame, picture);
+        if (lastFrame.width > 0)
+            testsupport::SavePng(lastFrame, picture);
         std::cerr << "The last frame read back: " << picture << "\n";
     }
 
@@ -199,88 +165,40 @@ protected:
     // "hiscoreserver.txt" (read from the resources folder) pointing at the local server.
     std::string LayOutProgram(const TTestServer& server)
     {
-        const std::filesystem::path folder = mScratch / "program";
-        std::filesystem::create_directories(folder / "resources");
-        std::error_code linkError;
-        std::filesystem::create_hard_link(FRYHAVEN_PROGRAM, folder / "fryhaven", linkError);
-        if (linkError)
-            std::filesystem::copy_file(FRYHAVEN_PROGRAM, folder / "fryhaven");
-        for (const auto& entry : std::filesystem::directory_iterator(FRYHAVEN_RESOURCES))
-            std::filesystem::create_symlink(entry.path(), folder / "resources" / entry.path().filename());
-        std::ofstream(folder / "resources/hiscoreserver.txt") << server.Url("/hiscore") << "\n";
-        return (folder / "fryhaven").string();
+        return testsupport::LayOutProgram(FRYHAVEN_PROGRAM, mScratch / "program",
+                                          {{"hiscoreserver.txt", server.Url("/hiscore") + "\n"}});
     }
 
-    // Reads the frame back at each new frame the program shows until it shows what is asked,
-    // for at most the limit's frames.
-    bool WaitFor(const std::function<bool(const Picture&)>& shows, int frames = kScreenFrames)
+    // The program started as a person starts it, with the scratch folder's data home; false when
+    // its window never showed.
+    bool Start(const std::string& program)
     {
-        return testsupport::WaitForFrames(*mGame, frames, [&] {
-            mLastFrame = mWindow->Frame();
-            return mLastFrame.width == kGameWidth && mLastFrame.height == kGameHeight && shows(mLastFrame);
-        });
-    }
-    // The region at rest: the same in two frames in a row.
-    bool WaitForRest(Rect r)
-    {
-        Picture before;
-        return WaitFor([&](const Picture& now) {
-            const bool still = before.width > 0 && !RegionChanged(before, now, r);
-            before = now;
-            return still;
-        });
+        mRun = std::make_unique<X11Scenario>(program, std::vector<std::string>{}, mScratch / "data",
+                                             mScratch / "stderr.txt");
+        return mRun->Started();
     }
 
-    // A person checks that the control under the pointer answers: with the pointer at rest its
-    // spot stands still, with the pointer on it the spot lights up, and at rest again it looks
-    // as before. Tried until the control answers or the screen limit's frames have passed.
-    bool WaitForControl(Control control)
+    bool WaitFor(const std::function<bool(const Picture&)>& shows, int frames = X11Scenario::kScreenFrames)
     {
-        const Rect spot = Around(control.at, 56, 8);
-        const int first = mGame->FramesShown();
-        int shownBefore = first;
-        do {
-            shownBefore = mGame->FramesShown();
-            Rest(control);
-            if (WaitForRest(spot)) {
-                const Picture resting = mLastFrame;
-                const auto lit = [&](const Picture& now) { return RegionChanged(resting, now, spot); };
-                mWindow->MoveTo(control.at.x, control.at.y);
-                if (WaitFor(lit, kAnswerFrames)) {
-                    Rest(control);
-                    if (WaitFor([&](const Picture& now) { return !lit(now); }, kAnswerFrames))
-                        return true;
-                }
-            }
-            // A program that shows no more frames will not answer.
-        } while (mGame->FramesShown() - first < kScreenFrames && mGame->FramesShown() > shownBefore);
-        return false;
+        return mRun->WaitFor(shows, frames);
     }
-    void Click(Control control) { mWindow->Click(control.at.x, control.at.y); }
-    void Rest(Control control) { mWindow->MoveTo(control.rest.x, control.rest.y); }
+    bool WaitForControl(Control control) { return mRun->WaitForControl(control); }
+    bool WaitForRest(Rect r) { return mRun->WaitForRest(r); }
+    void Click(Control control) { mRun->Click(control); }
+    void Rest(Control control) { mRun->Rest(control); }
+    void LetFramesPass(int frames) { mRun->LetFramesPass(frames); }
+    const Picture& LastFrame() const { return mRun->LastFrame(); }
+    const testsupport::X11Window& Window() const { return mRun->Window(); }
 
     // Compares the frame, once the regions stand still with the pointer at the screen's rest
     // spot, with the screen's golden picture (tests/fixtures/frontend_scenario/<name>.png) in
-    // those regions, or in the whole frame when none are given. FRYHAVEN_UPDATE_GOLDEN writes
-    // the frame as the new golden picture.
+    // those regions, or in the whole frame when none are given.
     void ExpectLooksLike(const std::string& name, Control screen, std::vector<Rect> regions = {})
     {
         if (regions.empty())
             regions.push_back({0, 0, kGameWidth, kGameHeight});
-        Rest(screen);
-        for (const Rect& r : regions)
-            ASSERT_TRUE(WaitForRest(r)) << name << " stands still";
-        const std::filesystem::path golden =
-            std::filesystem::path(FRYHAVEN_FIXTURES) / "frontend_scenario" / (name + ".png");
-        if (testsupport::UpdatingGoldenPictures()) {
-            std::filesystem::create_directories(golden.parent_path());
-            testsupport::SavePng(mLastFrame, golden);
-        }
-        const Picture expected = testsupport::LoadPng(golden);
-        ASSERT_EQ(expected.width, kGameWidth) << "no golden picture " << golden;
-        for (const Rect& r : regions)
-            EXPECT_LT(testsupport::DifferingShare(Crop(mLastFrame, r), Crop(expected, r), 16), 0.002)
-                << name << " in " << r.x << "," << r.y << " " << r.w << "x" << r.h << ": compare with " << golden;
+        mRun->ExpectLooksLike(std::filesystem::path(FRYHAVEN_FIXTURES) / "frontend_scenario", name, screen.rest,
+                              regions);
     }
 
     // What the program's preferences hold for the first player, read as the game reads them.
@@ -322,21 +240,12 @@ protected:
                 std::filesystem::create_symlink(entry.path(), assets / "config" / entry.path().filename());
         std::filesystem::create_symlink(built / "config/levels/path2.xml", assets / "config/levels/path2.xml");
         std::ofstream(assets / "config/levels/pack2.xml") << pack;
-        mGame = std::make_unique<ProgramProcess>(
-            (folder / "fryhaven").string(), std::vector<std::string>{},
-            std::vector<std::string>{"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "FRYHAVEN_HTTP_LOOPBACK_ONLY=1",
-                                     "XDG_DATA_HOME=" + (mScratch / "data").string()},
-            mScratch / "stderr.txt");
-        ASSERT_TRUE(mGame->Started());
-        mWindow = std::make_unique<X11Window>(mGame->Pid(), "Fryhaven");
-        ASSERT_TRUE(mWindow->Found()) << mGame->ErrorOutput();
+        ASSERT_TRUE(Start((folder / "fryhaven").string())) << mRun->Game().ErrorOutput();
         ASSERT_TRUE(WaitForControl(kAt.menuStory)) << "the main menu greets the player";
     }
 
     std::filesystem::path mScratch, mUserFolder;
-    std::unique_ptr<ProgramProcess> mGame;
-    std::unique_ptr<X11Window> mWindow;
-    Picture mLastFrame;
+    std::unique_ptr<X11Scenario> mRun;
 };
 
 TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
@@ -348,15 +257,8 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
             return TReply{TReply::kReply, kScores};
         return TReply{TReply::kReply, "<hiscore/>"};
     });
-    mGame = std::make_unique<ProgramProcess>(
-        LayOutProgram(server), std::vector<std::string>{},
-        std::vector<std::string>{"SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "FRYHAVEN_HTTP_LOOPBACK_ONLY=1",
-                                 "XDG_DATA_HOME=" + (mScratch / "data").string()},
-        mScratch / "stderr.txt");
-    ProgramProcess& game = *mGame;
-    ASSERT_TRUE(game.Started());
-    mWindow = std::make_unique<X11Window>(game.Pid(), "Fryhaven");
-    ASSERT_TRUE(mWindow->Found()) << game.ErrorOutput();
+    ASSERT_TRUE(Start(LayOutProgram(server))) << mRun->Game().ErrorOutput();
+    ProgramProcess& game = mRun->Game();
 
     // Without players the game asks for a name, with the keyboard focus in the name field: a
     // person types once the caret blinks there.
@@ -364,10 +266,10 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
         const uint32_t field = testsupport::PixelAt(now, kAt.nameField.x, kAt.nameField.y);
         return (field >> 16) > 230 && ((field >> 8) & 0xff) > 230 && (field & 0xff) > 200;
     })) << "the name entry's field shows";
-    const Picture fieldShown = mLastFrame;
+    const Picture fieldShown = LastFrame();
     ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(fieldShown, now, kAt.nameEdit, 0.001); }))
         << "the caret blinks in the name field";
-    mWindow->Type("Tansy's Cafe");
+    Window().Type("Tansy's Cafe");
     ASSERT_TRUE(WaitForControl(kAt.nameOk)) << "the name entry's ok answers once a name is typed";
     ExpectLooksLike("name_entry_typed", kAt.nameOk);
     Click(kAt.nameOk);
@@ -393,12 +295,12 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     const int travel = railLength - kAt.thumbWidth;
     const Point thumb{kAt.effectsRailStart.x + travel * 9 / 10 + kAt.thumbWidth / 2, kAt.effectsRailStart.y};
     const Point dropped{thumb.x - travel * 6 / 10, thumb.y};
-    const uint32_t thumbBefore = testsupport::PixelAt(mLastFrame, thumb.x, thumb.y);
-    mWindow->MoveTo(thumb.x, thumb.y);
-    mWindow->PressButton();
+    const uint32_t thumbBefore = testsupport::PixelAt(LastFrame(), thumb.x, thumb.y);
+    Window().MoveTo(thumb.x, thumb.y);
+    Window().PressButton();
     for (int step = 1; step <= 6; ++step)
-        mWindow->MoveTo(thumb.x + (dropped.x - thumb.x) * step / 6, thumb.y);
-    mWindow->ReleaseButton();
+        Window().MoveTo(thumb.x + (dropped.x - thumb.x) * step / 6, thumb.y);
+    Window().ReleaseButton();
     // The program may draw a few frames before the moves reach it.
     ASSERT_TRUE(WaitFor([&](const Picture& now) { return testsupport::PixelAt(now, dropped.x, dropped.y) == thumbBefore; }))
         << "the thumb follows the pointer";
@@ -413,7 +315,7 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     // Story mode for a new player: the first comic, skipped, then the map of the park.
     Click(kAt.menuStory);
     ASSERT_TRUE(WaitFor(ShowsComic)) << "story mode for a new player starts with the first comic";
-    mWindow->Key("Escape");
+    Window().Key("Escape");
     ASSERT_TRUE(WaitFor([](const Picture& now) { return !ShowsComic(now); }, kAnswerFrames)) << "Escape skips the comic";
     ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "the map's back button answers";
     // Only world 1 and its first level are open: the other worlds' areas show one padlock in
@@ -426,7 +328,7 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     for (int world : {1, 2, 4, 5, 6})
         still.push_back({kAt.worldAreas[world - 1].x, kAt.worldAreas[world - 1].y, 330, 232});
     ExpectLooksLike("map_story_new_player", kAt.mapBack, still);
-    const Picture map = mLastFrame;
+    const Picture map = LastFrame();
     const auto areaMiddle = [](int world) {
         return Around({kAt.worldAreas[world - 1].x + 165, kAt.worldAreas[world - 1].y + 116}, 15, 15);
     };
@@ -446,13 +348,13 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     ASSERT_TRUE(WaitForControl(kAt.pirateStart)) << "the first level's start panel answers";
     // The text beside the winking heroine, whose wink runs on its own clock.
     ExpectLooksLike("pirate_start", kAt.pirateStart, {{440, 270, 290, 110}});
-    const Picture startPanel = mLastFrame;
+    const Picture startPanel = LastFrame();
     Click(kAt.pirateStart);
     ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(startPanel, now, kAt.pirateStartPanel, 0.5); }))
         << "Start flies the panel out";
     // The pause menu opens once the panel has gone.
     WaitFor([](const Picture&) { return false; }, kAnswerFrames);
-    mWindow->Key("Escape");
+    Window().Key("Escape");
     ASSERT_TRUE(WaitForControl(kAt.pauseMap)) << "Escape opens the pause panel with its way to the map";
     Click(kAt.pauseMap);
     ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "the map comes back";
@@ -462,7 +364,7 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     // The comic was seen: Play now goes straight to the map.
     Click(kAt.menuStory);
     ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "a second Play opens the map";
-    EXPECT_FALSE(ShowsComic(mLastFrame));
+    EXPECT_FALSE(ShowsComic(LastFrame()));
     Click(kAt.mapBack);
     ASSERT_TRUE(WaitForControl(kAt.menuHighscores)) << "back on the main menu";
 
@@ -471,7 +373,7 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     Click(kAt.menuHighscores);
     ASSERT_TRUE(WaitForControl(kAt.hiscoresView)) << "the hiscores' view button answers";
     ExpectLooksLike("hiscores_local", kAt.hiscoresView);
-    const Picture local = mLastFrame;
+    const Picture local = LastFrame();
     Click(kAt.hiscoresView);
     const auto asked = [&](const char* action) {
         for (const TRequest& request : server.Requests())
@@ -518,13 +420,13 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideStartsItFromTheMapAndTriesAgain)
     ASSERT_TRUE(WaitFor(PanelShown)) << "the start panel flies in";
     ASSERT_TRUE(WaitForControl(panelButton)) << "Start answers once the panel has landed";
     ExpectLooksLike("log_ride_start_panel", panelButton, {{440, 270, 290, 110}});
-    const Picture landed = mLastFrame;
+    const Picture landed = LastFrame();
     EXPECT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(landed, now, eye, 0.1); }))
         << "the heroine winks";
 
     Click(panelButton);
     ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the start panel leaves";
-    const Picture open = mLastFrame;
+    const Picture open = LastFrame();
     ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(open, now, sign, 0.1) && !PanelShown(now); }))
         << "the sign turns to closed as the dial runs out";
     ASSERT_TRUE(WaitFor(PanelShown)) << "the fail panel flies in";
@@ -562,34 +464,34 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuest)
     ASSERT_TRUE(WaitForControl(kAt.panelButton)) << "Start answers once the panel has landed";
     Click(kAt.panelButton);
     ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the start panel leaves";
-    const Picture empty = mLastFrame;
+    const Picture empty = LastFrame();
     ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(empty, now, Around(guest, 16, 40), 0.2); }))
         << "the guest comes into the line";
     // A person sees it standing before reaching for it.
-    testsupport::WaitForFrames(*mGame, kAnswerFrames, [] { return false; });
-    const auto aFewFrames = [this] { testsupport::WaitForFrames(*mGame, 3, [] { return false; }); };
+    LetFramesPass(kAnswerFrames);
+    const auto aFewFrames = [this] { LetFramesPass(3); };
     // A person's hand rests a moment between the moves: the level sees every step of the drag.
-    mWindow->MoveTo(guest.x, guest.y);
+    Window().MoveTo(guest.x, guest.y);
     aFewFrames();
-    mWindow->PressButton();
+    Window().PressButton();
     for (int step = 1; step <= 6; ++step) {
-        mWindow->MoveTo(guest.x + (seat.x - guest.x) * step / 6, guest.y + (seat.y - guest.y) * step / 6);
+        Window().MoveTo(guest.x + (seat.x - guest.x) * step / 6, guest.y + (seat.y - guest.y) * step / 6);
         aFewFrames();
     }
-    mWindow->ReleaseButton();
+    Window().ReleaseButton();
     ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(empty, now, Around(seat, 16, 40), 0.2); },
                         kAnswerFrames))
         << "the guest sits down";
-    const Picture seated = mLastFrame;
+    const Picture seated = LastFrame();
     ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(seated, now, bubble, 0.3); }))
         << "the guest orders";
-    const Picture ordered = mLastFrame;
+    const Picture ordered = LastFrame();
 
     // The chain, clicked as fast as a person reads it: she goes through it in order and waits at
     // the stove for the soup.
     for (Point spot : {soupCook, breadCrate, soupStove, seat}) {
-        mWindow->Click(spot.x, spot.y);
-        testsupport::WaitForFrames(*mGame, kAnswerFrames / 3, [] { return false; });
+        Window().Click(spot.x, spot.y);
+        LetFramesPass(kAnswerFrames / 3);
     }
     EXPECT_TRUE(WaitFor([&](const Picture& now) {
         return !RegionChanged(seated, now, bubble, 0.3) && RegionChanged(ordered, now, score, 0.02);
