@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Plays the story levels of worlds 2 to 6 with the level bot against their design tables.
+"""Plays the story levels of the six worlds with the level bot against their design tables.
 
 Usage:
   bot_levels.py check BOT ROOT TABLE...  play every level of each table in both modes and check it

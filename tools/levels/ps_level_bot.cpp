@@ -72,6 +72,13 @@ bool TPSLevelBot::SeatAGroup()
     TPSCustomerQueue* queue = mLevel.GetQueue();
     if (!queue || queue->mLocked)
         return false;
+    // A group seated or gone is forgotten: a new group can be made at its address.
+    std::erase_if(mFirstSeen, [queue](const auto& entry) {
+        for (int slot = 0; slot < kSlots; ++slot)
+            if (queue->GetSlot(slot) == entry.first)
+                return false;
+        return true;
+    });
     const std::vector<TPSCustomerPlace*>& seats = mLevel.GetSeats();
     for (int slot = 0; slot < kSlots; ++slot) {
         TPSCustomerGroup* group = queue->GetSlot(slot);
