@@ -4,8 +4,8 @@
 #include "framework/bezier_function_set.h"
 #include "framework/bezier_function_union.h"
 
-#include "fs/file.h"
 #include "fs/xml.h"
+#include "fuzz_xml_input.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,15 +32,8 @@ void EvaluateCurveElements(const TiXmlNode* node)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    using CV50::str;
-    using CV50::TFile;
-    if (size > UINT32_MAX)
-        return 0;
-    TFile::AddMemoryFile(str("fuzz/curves.xml"), size ? data : reinterpret_cast<uint8_t const*>(""),
-                         uint32_t(size));
     CV50::TXmlDocument document;
-    const bool loaded = document.LoadFile("fuzz/curves.xml");
-    TFile::AddMemoryFile(str("fuzz/curves.xml"), nullptr, 0);
+    const bool loaded = LoadFuzzXml("fuzz/curves.xml", data, size, document);
     if (!loaded)
         return 0;
 

@@ -6,7 +6,6 @@
 #include "framework/fx_particles.h"
 #include "framework/quality.h"
 #include "framework/storage.h"
-#include "fs/file.h"
 #include "fs/xml.h"
 #include "pirate/coffee_st.h"
 #include "pirate/cola_st.h"
@@ -17,6 +16,7 @@
 #include "pirate/supply_st.h"
 #include "pirate/trash_st.h"
 #include "render/draw_spec.h"
+#include "fuzz_xml_input.h"
 
 #include <cstdint>
 #include <memory>
@@ -82,14 +82,8 @@ void Exercise(const TiXmlElement* element)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    using CV50::str;
-    using CV50::TFile;
-    if (size > UINT32_MAX)
-        return 0;
-    TFile::AddMemoryFile(str("fuzz/kitchen.xml"), size ? data : reinterpret_cast<uint8_t const*>(""), uint32_t(size));
     CV50::TXmlDocument document;
-    const bool loaded = document.LoadFile("fuzz/kitchen.xml");
-    TFile::AddMemoryFile(str("fuzz/kitchen.xml"), nullptr, 0);
+    const bool loaded = LoadFuzzXml("fuzz/kitchen.xml", data, size, document);
     if (!loaded)
         return 0;
     for (const TiXmlElement* element = document.FirstChildElement(); element; element = element->NextSiblingElement())

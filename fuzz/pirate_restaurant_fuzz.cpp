@@ -6,7 +6,6 @@
 #include "framework/fx_particles.h"
 #include "framework/quality.h"
 #include "framework/storage.h"
-#include "fs/file.h"
 #include "fs/xml.h"
 #include "pirate/car.h"
 #include "pirate/customer_group.h"
@@ -14,6 +13,7 @@
 #include "pirate/customer_queue.h"
 #include "pirate/place_holder.h"
 #include "render/draw_spec.h"
+#include "fuzz_xml_input.h"
 
 #include <cstdint>
 #include <memory>
@@ -78,14 +78,8 @@ void Exercise(const TiXmlElement* element)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    using CV50::str;
-    using CV50::TFile;
-    if (size > UINT32_MAX)
-        return 0;
-    TFile::AddMemoryFile(str("fuzz/schedule.xml"), size ? data : reinterpret_cast<uint8_t const*>(""), uint32_t(size));
     CV50::TXmlDocument document;
-    const bool loaded = document.LoadFile("fuzz/schedule.xml");
-    TFile::AddMemoryFile(str("fuzz/schedule.xml"), nullptr, 0);
+    const bool loaded = LoadFuzzXml("fuzz/schedule.xml", data, size, document);
     if (!loaded)
         return 0;
     for (const TiXmlElement* element = document.FirstChildElement(); element; element = element->NextSiblingElement())

@@ -4,10 +4,10 @@
 // tests/fixtures/restaurant_level, with the seats' and the line's files the restaurant tests use.
 // The headless level runner builds the level and plays 60 seconds of it while a pointer drags
 // from the line to the seats and back: no crash, no hang.
-#include "fs/file.h"
 #include "fs/xml.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
+#include "fuzz_xml_input.h"
 
 #include <stdlib.h>
 
@@ -100,14 +100,8 @@ void Pointer(TLRLevel& level, int frame)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    using CV50::str;
-    using CV50::TFile;
-    if (size > UINT32_MAX)
-        return 0;
-    TFile::AddMemoryFile(str("fuzz/level.xml"), size ? data : reinterpret_cast<uint8_t const*>(""), uint32_t(size));
     CV50::TXmlDocument document;
-    const bool loaded = document.LoadFile("fuzz/level.xml");
-    TFile::AddMemoryFile(str("fuzz/level.xml"), nullptr, 0);
+    const bool loaded = LoadFuzzXml("fuzz/level.xml", data, size, document);
     TiXmlElement* element = loaded ? document.RootElement() : nullptr;
     if (!element)
         return 0;
