@@ -146,14 +146,20 @@ TEST_F(CoffeeStationTest, ACupFromTheMachineCheersASeatedGuestUp)
     mLevel->OnMouseUp(onSeat);
     ASSERT_TRUE(RunUntil([&] { return seat.GetCustomer() == &guest; }));
     ASSERT_TRUE(RunUntil([&] { return guest.GetState() == TLRCustomer::kWaitDish; }));
-    guest.DecreaseMood(3);
-    const int hearts = guest.GetMood();
+    guest.DecreaseMood(3); // room for the hearts the cup brings
 
     ASSERT_TRUE(RunUntil([&] { return CupReady(*station); }));
     Click(OnMachine(*station), station);
     ASSERT_TRUE(RunUntil([this] { return HoldsCoffee(); }));
     Click(onSeat, &seat);
-    ASSERT_TRUE(RunUntil([this] { return !HoldsCoffee(); })) << "she hands the cup over";
+    // The hearts just before the hand-over: waiting costs hearts on her way.
+    int hearts = guest.GetMood();
+    ASSERT_TRUE(RunUntil([&] {
+        if (!HoldsCoffee())
+            return true;
+        hearts = guest.GetMood();
+        return false;
+    })) << "she hands the cup over";
     EXPECT_GT(guest.GetMood(), hearts);
 }
 
