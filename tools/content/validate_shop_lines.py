@@ -11,7 +11,7 @@ element, and every id such a file sells (cost not 99999, the counters aside) is 
 of that world (checked once the table itself is sound). The upgrades the restaurant's room
 draws (floors, wall, decorations, warmer tables, centre table, heart keeper, counter) stand in
 the shop files at the position and layer of their piece in config/<world>/interior.xml, and the
-kitchen's stations (chili, jukebox, cola, cook, stoves; the pirate ship's coffee, cola and fryers) at the
+kitchen's stations (coffee, chili, jukebox, cola, cook, stoves; the pirate ship's coffee, cola and fryers) at the
 position their object file gives them, so that what is bought shows where it stands. Every fault is one line "ERROR: <file>: <problem>"; exits 1 on any fault.
 """
 import os
@@ -53,7 +53,8 @@ STATION_PLACES = {
     "pirate_ship": {"coffee": ("o_coffee_st.xml", "."), "coffee_power_up": ("o_coffee_st.xml", "."),
                     "cola_double": ("o_cola_st.xml", "level_1/cola01"), "cola_speed_up": ("o_cola_st.xml", "level_1/cola01"),
                     "ml_double": ("o_main_left.xml", "station101"), "ml_speed_up": ("o_main_left.xml", "station101")},
-    "worlds 2 to 6": {"chili": ("o_chili.xml", "level1"), "chili_power_up": ("o_chili.xml", "level1"),
+    "worlds 2 to 6": {"coffee": ("o_coffee.xml", "level1"), "coffee_power_up": ("o_coffee.xml", "level1"),
+                      "chili": ("o_chili.xml", "level1"), "chili_power_up": ("o_chili.xml", "level1"),
                       "jukebox": ("o_jukebox.xml", "level1"), "jukebox_power_up": ("o_jukebox.xml", "level1"),
                       "cola_double": ("o_cola.xml", "level1"), "cola_speed_up": ("o_cola.xml", "level1"),
                       "vovar_speed_up": ("o_granny.xml", ".//*[@pos]"),
