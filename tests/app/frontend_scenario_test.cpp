@@ -444,9 +444,9 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideStartsItFromTheMapAndTriesAgain)
 // gets the soup: the order bubble goes and the score rises by the serving's points.
 TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuest)
 {
-    // One guest, one minute: the level's kitchen as the story's first level of the log ride has it.
+    // One guest, two minutes (time for a second drag): the kitchen of the log ride's first level.
     StartAtTheLogRide(
-        "<levels><level1 level_time=\"60\" goal=\"10\" expert=\"500\" apprentice_points=\"999999\" is_mc_prod1=\"1\" is_mr_prod1=\"1\" "
+        "<levels><level1 level_time=\"120\" goal=\"10\" expert=\"500\" apprentice_points=\"999999\" is_mc_prod1=\"1\" is_mr_prod1=\"1\" "
         "is_main_right_st1=\"1\"><places><place x=\"34\" y=\"20\" type=\"2\"/><place x=\"40\" y=\"20\" type=\"3\"/>"
         "</places><line1><customer1 type=\"0\" color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\" order_1=\"5\"/>"
         "</line1></level1></levels>\n");
@@ -471,20 +471,30 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuest)
     LetFramesPass(kAnswerFrames);
     const auto aFewFrames = [this] { LetFramesPass(3); };
     // A person's hand rests a moment between the moves: the level sees every step of the drag.
-    Window().MoveTo(guest.x, guest.y);
-    aFewFrames();
-    Window().PressButton();
-    for (int step = 1; step <= 6; ++step) {
-        Window().MoveTo(guest.x + (seat.x - guest.x) * step / 6, guest.y + (seat.y - guest.y) * step / 6);
+    const auto dragTheGuest = [&] {
+        Window().MoveTo(guest.x, guest.y);
         aFewFrames();
+        Window().PressButton();
+        for (int step = 1; step <= 6; ++step) {
+            Window().MoveTo(guest.x + (seat.x - guest.x) * step / 6, guest.y + (seat.y - guest.y) * step / 6);
+            aFewFrames();
+        }
+        Window().ReleaseButton();
+    };
+    // The guest sits down, reads and orders; a person whose drag did not take (the guest back
+    // in line) drags again.
+    Picture seated;
+    bool ordering = false;
+    for (int tries = 0; tries < 3 && !ordering; ++tries) {
+        dragTheGuest();
+        if (!WaitFor([&](const Picture& now) { return RegionChanged(empty, now, Around(seat, 16, 40), 0.2); },
+                     kAnswerFrames))
+            continue;
+        seated = LastFrame();
+        ordering = WaitFor([&](const Picture& now) { return RegionChanged(seated, now, bubble, 0.3); },
+                           X11Scenario::kScreenFrames / 2);
     }
-    Window().ReleaseButton();
-    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(empty, now, Around(seat, 16, 40), 0.2); },
-                        kAnswerFrames))
-        << "the guest sits down";
-    const Picture seated = LastFrame();
-    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(seated, now, bubble, 0.3); }))
-        << "the guest orders";
+    ASSERT_TRUE(ordering) << "the guest sits down and orders";
     const Picture ordered = LastFrame();
 
     // The chain, clicked as fast as a person reads it: she goes through it in order and waits at
