@@ -10,6 +10,7 @@
 // where the screen stands still, the regions that do where it is animated. On a failure the
 // last frame read back is kept as a PNG in the test's scratch folder, which then stays.
 #include "core/str.h"
+#include "support/built_assets.h"
 #include "online/http_test_server.h"
 #include "support/game_prefs.h"
 #include "support/golden_picture.h"
@@ -228,16 +229,9 @@ protected:
             db.SetCurrentUser(0);
         }
         const std::filesystem::path folder = mScratch / "program";
-        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
         const std::filesystem::path assets = folder / "resources/assets";
-        std::filesystem::create_directories(assets / "config/levels");
+        const std::filesystem::path built = testsupport::LinkBuiltAssetsButLevels(folder / "resources");
         std::filesystem::copy_file(FRYHAVEN_PROGRAM, folder / "fryhaven");
-        for (const auto& entry : std::filesystem::directory_iterator(built))
-            if (entry.path().filename() != "config")
-                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
-        for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
-            if (entry.path().filename() != "levels")
-                std::filesystem::create_symlink(entry.path(), assets / "config" / entry.path().filename());
         std::filesystem::create_symlink(built / "config/levels/path2.xml", assets / "config/levels/path2.xml");
         std::ofstream(assets / "config/levels/pack2.xml") << pack;
         ASSERT_TRUE(Start((folder / "fryhaven").string())) << mRun->Game().ErrorOutput();

@@ -13,6 +13,7 @@
 #include "restaurant/station.h"
 #include "restaurant/tansy.h"
 #include "shell/level_data.h"
+#include "support/built_assets.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,8 @@ protected:
     // The built resources, with the log ride's levels replaced by the given file when one is given.
     void Prepare(const std::string& logRideLevels = {})
     {
-        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
         const std::filesystem::path assets = mRoot / "resources/assets";
-        std::filesystem::create_directories(assets / "config/levels");
-        for (const auto& entry : std::filesystem::directory_iterator(built))
-            if (entry.path().filename() != "config")
-                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
-        for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
-            if (entry.path().filename() != "levels")
-                std::filesystem::create_symlink(entry.path(), assets / "config" / entry.path().filename());
+        const std::filesystem::path built = testsupport::LinkBuiltAssetsButLevels(mRoot / "resources");
         for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
             if (logRideLevels.empty() || entry.path().filename() != "pack2.xml")
                 std::filesystem::create_symlink(entry.path(), assets / "config/levels" / entry.path().filename());

@@ -23,6 +23,7 @@
 #include "restaurant/tansy.h"
 #include "script/script_test_support.h"
 #include "shell/user_data.h"
+#include "support/built_assets.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -693,15 +694,8 @@ protected:
     void SetUp() override
     {
         platformtest::ScratchHomeTest::SetUp();
-        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
         const std::filesystem::path assets = mRoot / "resources/assets";
-        std::filesystem::create_directories(assets / "config/levels");
-        for (const auto& entry : std::filesystem::directory_iterator(built))
-            if (entry.path().filename() != "config")
-                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
-        for (const auto& entry : std::filesystem::directory_iterator(built / "config"))
-            if (entry.path().filename() != "levels")
-                std::filesystem::create_symlink(entry.path(), assets / "config" / entry.path().filename());
+        const std::filesystem::path built = testsupport::LinkBuiltAssetsButLevels(mRoot / "resources");
         for (const char* file : {"path2.xml", "tutorial.xml"})
             std::filesystem::create_symlink(built / "config/levels" / file, assets / "config/levels" / file);
         std::ofstream(assets / "config/levels/pack2.xml")
