@@ -50,6 +50,8 @@ MAX_CAR_ORDERS = 3
 GOAL_STEP = 5
 # A row's "variant" picks another draw of the same design (0 is the first).
 VARIANT_SEED_STEP = 100000
+# Far from every level's seed and its variants' steps.
+DAY_DISH_SEED = 7919 * VARIANT_SEED_STEP
 PIRATE_WORLD = 1
 PIRATE_CARS_FROM = 6
 
@@ -156,7 +158,11 @@ def level_schedule(table, number, row, grants, expert):
     world = table["world"]
     mode = "expert" if expert else "casual"
     variant = row.get("variant", {}).get(mode, 0)
-    draw = Draw(world * 1000 + number * 10 + (1 if expert else 0) + variant * VARIANT_SEED_STEP)
+    seed = world * 1000 + number * 10 + (1 if expert else 0) + variant * VARIANT_SEED_STEP
+    draw = Draw(seed)
+    # The guests who switch to the dish of the day come from a stream of their own, so a row's
+    # dish of the day can change without drawing its guests again.
+    day_dish_draw = Draw(seed + DAY_DISH_SEED)
     walkers, cars = Schedule(), Schedule()
     elapsed = opening_groups(number, row, expert, walkers)
     colours = [seat_type - 1 for seat_type in table["seat_types"][: row["seats"]]]
@@ -175,7 +181,7 @@ def level_schedule(table, number, row, grants, expert):
         for member in range(size):
             colour = group_colour if member == 0 or draw.unit() < 0.7 else draw.pick(colours)
             dessert = 1 if draw.unit() < dessert_share else 0
-            switches = day_dish if day_dish and draw.unit() < day_dish_share else 0
+            switches = day_dish if day_dish and day_dish_draw.unit() < day_dish_share else 0
             walkers.add(kind, colour, size if member == 0 else 1, gap if member == 0 else 0,
                         [draw.pick(row["dishes"])], bonus if member == 0 else 0, dessert, switches)
         elapsed += gap
