@@ -3,8 +3,11 @@
 // game plays there (as the game picks the game and the file) stocks the player's dish of the
 // day, and the next level, built from the shipped packs, fills its counter (the restaurant's
 // TLRDishOfTheDay, the pirate ship's TPSDishDaySupplySt) with a dish that the order_4 of some
-// guest of that level names.
+// guest of that level names; played by the level bot, a haunted-house level after its mini-game
+// sees guests switch to the dish and take it from the counter.
 #include "framework/utils.h"
+#include "levels/bot_mouse.h"
+#include "levels/level_bot.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/hog/level.h"
 #include "minigames/level_cycle.h"
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,6 +117,26 @@ TEST_F(DishOfTheDayHandoverTest, EveryRestaurantLevelAfterAMiniGameOffersADishIt
                 ordered |= orderCodes::CustomerOrder(world, code).Compare(dish);
             EXPECT_TRUE(ordered) << "no guest's order_4 names the counter's dish";
         }
+}
+
+TEST_F(DishOfTheDayHandoverTest, GuestsOfAHauntedHouseLevelSwitchToTheDishAndTakeIt)
+{
+    TLRLevelRunner runner(mBuilt, 7);
+    constexpr unsigned kLevel = 24; // after flip the plate
+    PlayMiniGameBefore(runner.GetUser(), kLevel);
+    TLRLevel& level = runner.StartLevel(kLevel);
+    auto* counter = dynamic_cast<TLRDishOfTheDay*>(level.GetDishOfTheDay());
+    ASSERT_NE(counter, nullptr);
+    TLevelMouse mouse(level);
+    TLevelBot bot(level, mouse);
+    int mostReserved = 0;
+    for (long frame = 0; frame < 60L * 60 * 6 && !level.Finished(); ++frame) {
+        bot.Step(TLRLevelRunner::kFrameTime);
+        runner.Frame();
+        mostReserved = std::max(mostReserved, level.GetReservedPortions());
+    }
+    EXPECT_GT(mostReserved, 0) << "a seated guest changed the order to the dish of the day";
+    EXPECT_LT(counter->GetPortions(), unsigned(kPortions)) << "a portion left the counter";
 }
 
 TEST_F(DishOfTheDayHandoverTest, EveryPirateLevelAfterAMiniGameOffersADishItsGuestsOrder)
