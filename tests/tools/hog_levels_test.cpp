@@ -75,7 +75,7 @@ TEST_F(HogLevelsGeneratorTest, DataTheGameCannotRunStopsTheBuild)
              Case{"(\"default\": \\{[^}]*\"per_dish\": )3", "$010", "per_dish must be 1 or more"},
              Case{"(\"109\": \\{[^}]*\"find\": )12", "$012", "never make a dish of 3"},
              Case{"(\"205\": \\{[^}]*\"time\": )100", "$010", "time and combo time must be positive"},
-             Case{"(\"105\": \\{[^}]*\"dish\": )4", "$0127", "dish 27 is not on the menu"},
+             Case{"(\"105\": \\{[^}]*\"dish\": )21100", "$0127", "dish 27 is not on the menu"},
              Case{"\"105\": \\{", "\"106\": {", "level 105 is missing"},
              Case{"\\[175, 100\\]", "[110, 100]", "overlap"},
              Case{"\\[75, 100\\]", "[10, 100]", "leaves the play area"},

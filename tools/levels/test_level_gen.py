@@ -5,9 +5,10 @@ Usage: test_level_gen.py TABLES_FOLDER [TUTORIAL_XML]
 - The same tables give the same bytes twice.
 - Every tutorial level of worlds 2 to 6 meets its chain: the guests the chain forces in come
   first and order what its steps teach, with the equipment those steps use.
-- A level of worlds 2 to 6 names as its dish of the day the order of the dish the mini-game
-  before it hands over (tools/minigames/*_design.json), and none where that game hands over
-  nothing the world's dish-of-the-day counter knows.
+- Every mini-game level of every world (tools/minigames/*_design.json) hands over a dish its
+  world's dish-of-the-day counter knows (tools/levels/day_dish.py), one the guests of the level
+  after it eat; every level after a mini-game names as its dish of the day the order of the dish
+  the mini-game before it hands over, and some guest of it orders that dish in both packs.
 - Every pirate-ship level a tutorial teaches on (the row's "tutorial") gives that tutorial what
   its steps wait for; where the pirate tutorial file names a level's tutorial, it is the row's.
 - A row that breaks a rule stops the generator with one "ERROR: " line naming the level.
@@ -19,6 +20,11 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import day_dish  # noqa: E402
+import level_gen  # noqa: E402
+import validate_levels  # noqa: E402
 
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_gen.py")
 
@@ -119,44 +125,77 @@ def pirate_tutorials(first, tables_folder, tutorial_xml):
 
 
 MINIGAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "minigames")
-# The order code of each dish-of-the-day kind the worlds' counters know (the same products).
-DAY_DISH_ORDERS = {
-    2: {1: 5, 2: 6, 3: 7, 4: 8, 5: 9, 6: 10, 7: 17, 8: 18, 9: 19},
-    3: {1: 11, 2: 10, 3: 9, 4: 8, 5: 13, 6: 12, 7: 17, 8: 15, 9: 16, 10: 14},
-    4: {1: 5, 2: 6, 3: 7, 4: 11, 5: 12, 6: 13},
-    5: {1: 7, 2: 10, 3: 13, 4: 16, 5: 19, 6: 20, 7: 27, 8: 23, 9: 21},
-    6: {1: 7, 2: 10, 3: 13, 4: 22, 5: 16, 6: 26, 7: 17, 8: 30, 9: 21},
-}
 
 
-def minigame_before(world, level):
-    """The mini-game the story plays before a level (2 to 10) of worlds 2 to 6, as the game picks it."""
-    if world == 2:
-        return "hog" if level in (6, 10) else "ua"
-    return {6: "hog", 10: "hog", 7: "ua", 9: "ua", 3: "st", 5: "st", 8: "st"}.get(level, "fp")
-
-
-def handed_over(world, level):
-    """The dish-of-the-day kind the mini-game before a level hands over."""
-    game = minigame_before(world, level)
+def handed_over(world, file_number):
+    """The dish a mini-game's level file for world * 100 + level - 1 hands over, and its design row's name."""
+    game = day_dish.minigame_before(world, file_number % 100 + 1)
     with open(os.path.join(MINIGAMES, f"{game}_design.json"), encoding="utf-8") as f:
         design = json.load(f)
-    row = design["levels"].get(str(world * 100 + level - 1), design["levels"]["default"])
+    name = str(file_number) if str(file_number) in design["levels"] else "default"
+    return dish_of(design, game, design["levels"][name]), f"{game} {name}"
+
+
+def dish_of(design, game, row):
     if game == "ua":
         return design["worlds"][row["world"]]["recipes"][row["recipe"]]["kind"]
     return row["dish"]
 
 
+def eaten(table, grants, number, order):
+    """Whether the guests of the level eat the order: one of its dishes, else a dish its kitchen makes."""
+    row = table["levels"][number - 1]
+    needs = table["menu"].get(str(order))
+    return order in row["dishes"] or (needs is not None and all(name in grants[number - 1] for name in needs))
+
+
 def day_dish_faults(tables_folder):
+    """Every mini-game level hands over a dish its world's counter knows and the next level's guests
+    eat (a world's first level follows no mini-game; its row is for the developer keys); every
+    level after a mini-game orders that dish as its dish of the day."""
+    codes = day_dish.pirate_codes(os.path.join(tables_folder, "..", "config"))
+    orders = validate_levels.read_order_codes()
+    tables = {}
+    for world in day_dish.WORLD_NAMES:
+        with open(os.path.join(tables_folder, f"world{world}.json"), encoding="utf-8") as f:
+            tables[world] = json.load(f)
+    grants = {world: level_gen.accumulated_grants(table) for world, table in tables.items()}
     faults = []
-    for world, orders in DAY_DISH_ORDERS.items():
+    for game in day_dish.GAME_FOLDERS:
+        with open(os.path.join(MINIGAMES, f"{game}_design.json"), encoding="utf-8") as f:
+            design = json.load(f)
+        for name, row in design["levels"].items():
+            if not name.isdigit() or int(name) // 100 not in tables:
+                continue
+            world, number = int(name) // 100, int(name) % 100 + 1
+            dish = dish_of(design, game, row)
+            order = day_dish.order_of(world, dish, orders)
+            if not day_dish.known(world, dish, codes):
+                faults.append(f"{game} level {name}: dish {dish} is unknown to the {day_dish.WORLD_NAMES[world]}'s counter")
+            elif number > 1 and not eaten(tables[world], grants[world], number, order):
+                faults.append(f"{game} level {name}: dish {dish} (order {order}) is not eaten at level {number}")
+    for world, table in tables.items():
+        for number, row in enumerate(table["levels"][1:], 2):
+            dish, source = handed_over(world, world * 100 + number - 1)
+            expected = day_dish.order_of(world, dish, orders) if day_dish.known(world, dish, codes) else 0
+            if row.get("day_dish", 0) != expected or not expected:
+                faults.append(f"world {world} level {number}: dish of the day {row.get('day_dish', 0)}, "
+                              f"the mini-game before it ({source}) hands over dish {dish}, order {expected}")
+    return faults
+
+
+def day_dish_orders(first, tables_folder):
+    """Some guest of every level after a mini-game names its dish of the day as order_4, in both packs."""
+    faults = []
+    for world in day_dish.WORLD_NAMES:
         with open(os.path.join(tables_folder, f"world{world}.json"), encoding="utf-8") as f:
             rows = json.load(f)["levels"]
-        for number, row in enumerate(rows[1:], 2):
-            expected = orders.get(handed_over(world, number), 0)
-            if row.get("day_dish", 0) != expected:
-                faults.append(f"world {world} level {number}: dish of the day {row.get('day_dish', 0)}, "
-                              f"the mini-game before it hands over order {expected}")
+        for pack in (f"pack{world}.xml", f"pack_expert{world}.xml"):
+            root = ET.parse(os.path.join(first, pack)).getroot()
+            for number, row in enumerate(rows[1:], 2):
+                named = {int(guest.get("order_4")) for guest in root.find(f"level{number}/line1")}
+                if row.get("day_dish") and row["day_dish"] not in named:
+                    faults.append(f"{pack} level {number}: no guest orders the dish of the day {row['day_dish']}")
     return faults
 
 
@@ -191,6 +230,7 @@ def main():
 
         failures += pirate_tutorials(first, sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
         failures += day_dish_faults(sys.argv[1])
+        failures += day_dish_orders(first, sys.argv[1])
 
         tables_by_world = {}
         for world in (1, 2):
@@ -222,7 +262,7 @@ def main():
 
     for failure in failures:
         print(f"FAIL: {failure}")
-    checks = 3 + len(CHAINS) + len(faults)
+    checks = 4 + len(CHAINS) + len(faults)
     print(f"{checks - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -6,7 +6,9 @@ Usage: test_validate_levels.py BUILT_ASSETS_DIR
 Copies the built log ride (the first level of its packs, its walk grid, kitchen and guests) into
 a scratch tree, checks that it validates clean, then breaks one thing at a time in level 1 of the casual pack (or in
 the grid or the recipes) and expects one "ERROR: " line starting as the table says. The pirate
-ship's first level is copied the same way for the faults only its orders and groups can have.
+ship's first level is copied the same way for the faults only its orders and groups can have. A
+mini-game level file beside them that hands over a dish its world's counter does not know fails
+with its own line too.
 """
 import glob
 import os
@@ -112,6 +114,18 @@ CASES = [
 ]
 
 
+# A mini-game level handing over a dish its world's counter does not know: a pirate dessert in
+# the log ride, a log ride kind on the ship (which has no counter for it), a kind past the table.
+MINIGAME_CASES = [
+    (2, "config/minigame_hog/level205.xml", 4100,
+     "ERROR: config/minigame_hog/level205.xml: need_object_type_game: dish 4100 is unknown to the log ride's"),
+    (1, "config/minigame_flip_the_plate/level101.xml", 7,
+     "ERROR: config/minigame_flip_the_plate/level101.xml: need_object_type_game: dish 7 is unknown to the pirate"),
+    (2, "config/minigame_stacker/level202.xml", 10,
+     "ERROR: config/minigame_stacker/level202.xml: need_object_type_game: dish 10 is unknown"),
+]
+
+
 def copy_world(built, tree, world=2, folder="log_ride"):
     names = [f"config/levels/pack{world}.xml", f"config/levels/pack_expert{world}.xml", f"config/levels/path{world}.xml",
              "config/c_customers_boxes.xml"]
@@ -122,11 +136,15 @@ def copy_world(built, tree, world=2, folder="log_ride"):
         shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
 
 
-def run_case(built, mutate, world=2):
+def run_case(built, mutate, world=2, files=None):
     pirate = world == 1
     packs = ("config/levels/pack1.xml", "config/levels/pack_expert1.xml") if pirate else (PACK, EXPERT_PACK)
     with tempfile.TemporaryDirectory() as tree:
         copy_world(built, tree, *((1, "pirate_ship") if pirate else ()))
+        for name, text in (files or {}).items():
+            os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
+            with open(os.path.join(tree, name), "w", encoding="utf-8") as f:
+                f.write(text)
         # The first level alone, so a fault made in it is the only one, whatever the later
         # levels order.
         for name in packs:
@@ -157,9 +175,13 @@ def main():
             errors = run_case(built, mutate, world)
             if len(errors) != 1 or not errors[0].startswith(expected):
                 failures.append(f"{name}: expected one line starting \"{expected}\", got {errors}")
+    for world, name, dish, expected in MINIGAME_CASES:
+        errors = run_case(built, None, world, {name: f'<minigame need_object_type_game="{dish}"/>'})
+        if len(errors) != 1 or not errors[0].startswith(expected):
+            failures.append(f"{name} handing over {dish}: expected one line starting \"{expected}\", got {errors}")
     for failure in failures:
         print("FAILED:", failure)
-    total = len(CASES) + len(PIRATE_CASES) + 2
+    total = len(CASES) + len(PIRATE_CASES) + len(MINIGAME_CASES) + 2
     print(f"test_validate_levels: {total - len(failures)} of {total} cases passed")
     return 1 if failures else 0
 

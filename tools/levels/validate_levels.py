@@ -18,7 +18,10 @@ level has, the cook's buttons and the stations' work). Cars (line7): 1 to 3 orde
 pirate ship only from level 6, when its window opens. The walk grid: every seat, the control
 point of every object a level builds, the heroine's start and the apprentice's home and exit
 walkable and joined, no two further apart than the heroine's path search reaches (252 steps).
-A world's kitchen offers every raw product its stations cook.
+A world's kitchen offers every raw product its stations cook. Every mini-game level file of a
+world (config/minigame_*/level<world><nn>.xml) hands over a dish its world's dish-of-the-day
+counter knows ("need_object_type_game": a kind of worlds 2 to 6, a ship's item code with a
+"dish_day_sub_<code>" supply in world 1).
 """
 import collections
 import os
@@ -26,6 +29,7 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
+import day_dish
 import kitchen
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -124,7 +128,36 @@ class LevelValidator:
                 if pack not in present:
                     self.error(pack, None, "levels", "missing, while the other mode's pack exists")
             self.check_world(world, present)
+        self.check_minigame_dishes()
         return self.errors
+
+    def check_minigame_dishes(self):
+        """Every mini-game level file of a world hands over a dish its world's counter knows."""
+        codes = None
+        for folder in sorted(day_dish.GAME_FOLDERS.values()):
+            for name in sorted(os.listdir(os.path.join(self.config, folder)) if os.path.isdir(
+                    os.path.join(self.config, folder)) else []):
+                match = re.fullmatch(r"level(\d+)\.xml", name)
+                world = int(match.group(1)) // 100 if match else 0
+                if world not in day_dish.WORLD_NAMES:
+                    continue
+                file = f"config/{folder}/{name}"
+                try:
+                    root = ET.parse(os.path.join(self.root, file)).getroot()
+                except ET.ParseError as error:
+                    self.error(file, None, "need_object_type_game", f"the file does not parse ({error})")
+                    continue
+                if codes is None and world == day_dish.PIRATE_WORLD:
+                    try:
+                        codes = day_dish.pirate_codes(self.root)
+                    except (ET.ParseError, OSError) as error:
+                        self.error(day_dish.PIRATE_SUPPLY, None, "supply_st", f"unreadable ({error})")
+                        codes = set()
+                dish = number(root.get("need_object_type_game", "0"))
+                if not day_dish.known(world, dish, codes or set()):
+                    self.error(file, None, "need_object_type_game",
+                               f"dish {root.get('need_object_type_game')} is unknown to the "
+                               f"{day_dish.WORLD_NAMES[world]}'s dish-of-the-day counter")
 
     def check_world(self, world, packs):
         path_file = f"config/levels/path{world}.xml"

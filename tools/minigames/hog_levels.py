@@ -77,9 +77,7 @@ def check_level(name, row, design, library, objects):
         problems.append(f"{row['find']} objects to find never make a dish of {row['per_dish']}")
     if row["bonus"] < 0:
         problems.append("bonus must not be negative")
-    menu = design["worlds"].get(row["world"], {}).get("dish") if row["world"] else \
-        sorted({d for w in design["worlds"].values() for d in w["dish"]})
-    if row["dish"] not in (menu or []):
+    if dish_picture(row, design) is None:
         problems.append(f"dish {row['dish']} is not on the menu")
     if not OBJECTS_A_SCENE[0] <= len(objects) <= OBJECTS_A_SCENE[1]:
         problems.append(f"{len(objects)} objects in the scene, not {OBJECTS_A_SCENE[0]} to {OBJECTS_A_SCENE[1]}")
@@ -101,11 +99,17 @@ def check_level(name, row, design, library, objects):
         raise DesignError(f"level {name}: " + "; ".join(problems))
 
 
+def dish_picture(row, design):
+    """The picture of the row's dish from its world's dishes (any world's for the default); None off the menu."""
+    worlds = [design["worlds"].get(row["world"], {})] if row["world"] else list(design["worlds"].values())
+    return next((w["dishes"][str(row["dish"])] for w in worlds if str(row["dish"]) in w.get("dishes", {})), None)
+
+
 def level_xml(name, row, design, library, objects):
     folder = f"minigame_hog/{row['world'] or '{world}'}"
     values = {"time": row["time"], "points_for_sub": row["per_dish"], "bonus_time": row["bonus"],
               "combo_time": row["combo"], "need_object_type_game": row["dish"],
-              "dish_texture": f"minigame_hog/dish_{row['dish']}"}
+              "dish_texture": f"minigame_hog/dish_{dish_picture(row, design)}"}
     values.update(design["messages"])
     lines = [f"<level {attributes(values)}>"]
     for picture in design["scene"]["scenery"]:

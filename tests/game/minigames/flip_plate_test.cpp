@@ -610,7 +610,7 @@ TEST_F(FlipPlateProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestau
     ASSERT_TRUE(StepUntil("fp_panel_continue", 1200));
     EXPECT_EQ(Board("fp_mg_tutorial_passed"), 1);
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, 1);
-    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 4) << "the dish of the design table";
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 100100) << "the dish of the design table";
     for (int i = 0; i < 20; ++i)
         Step();
     // The panel opened once, however many frames the run stayed finished.

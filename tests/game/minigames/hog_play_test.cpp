@@ -111,7 +111,7 @@ TEST_F(HogProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
     EXPECT_GE(Board("hog_mg_curr_subs"), 1);
     EXPECT_EQ(Board("hog_mg_tutorial_passed"), 1) << "tutorial at step " << tutorial->GetCurrentStep();
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("hog_mg_curr_subs"));
-    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 4) << "the dish of the design table";
+    EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 21100) << "the dish of the design table";
 
     PlayAgain("hog_panel_start", "hog_mg_curr_subs", [&] { return PlayToResult(*loop); });
     ContinueToTheStoryLevel("hogminigame");

@@ -412,6 +412,6 @@ TEST_P(StackerProgramTest, AWayInReachesTheGameAndItsPanelsLeadOnToTheRestaurant
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StackerProgramTest,
-                         ::testing::Values(StackerWayIn{"StoryTutorialRun", 23, false, true, 20},
+                         ::testing::Values(StackerWayIn{"StoryTutorialRun", 23, false, true, 4},
                                            StackerWayIn{"PirateShipByTheDeveloperKey", 1, true, false, 11100}),
                          [](const auto& info) { return std::string(info.param.name); });
