@@ -318,7 +318,7 @@ TEST_F(StackerBotTest, APlayerAtHumanSpeedMakesASetOnEveryLevel)
 
 // The running program, as a table of ways in: the story's (TUtils::ToMiniGame after a casual
 // level 23, the stacker's tutorial run) and the main menu's developer key V on a new player's
-// pirate ship (load part 8 over the menu), each through the loader, the game screen of
+// pirate ship and in the log ride, where the story plays no stacker (load part 8 over the menu), each through the loader, the game screen of
 // stacker_loop.lua, the start panel with the order size and its Play button, a run played with
 // the mouse under the falling good products, the continue panel, another run by its Again
 // button, and on to the restaurant.
@@ -413,5 +413,6 @@ TEST_P(StackerProgramTest, AWayInReachesTheGameAndItsPanelsLeadOnToTheRestaurant
 
 INSTANTIATE_TEST_SUITE_P(Ways, StackerProgramTest,
                          ::testing::Values(StackerWayIn{"StoryTutorialRun", 23, false, true, 4},
-                                           StackerWayIn{"PirateShipByTheDeveloperKey", 1, true, false, 11100}),
+                                           StackerWayIn{"PirateShipByTheDeveloperKey", 1, true, false, 11100},
+                                           StackerWayIn{"LogRideByTheDeveloperKey", 11, true, false, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
