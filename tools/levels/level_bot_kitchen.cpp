@@ -225,15 +225,16 @@ bool TLevelBot::Serve(const TBotView& view)
     // A stove's quality request, while it is up.
     if (const TBotKitchenView* request = find(TBotKitchenView::kRequest); request && !request->atOnce)
         return Send(request->object);
-    // A held raw product goes into a free station that cooks it into something an order wants
-    // (the chopper fills the tray the stove cooks from), so the hand is free again.
-    for (const TLRDish& hand : hands)
-        for (const TBotKitchenView& seen : view.kitchen)
-            if (const TLRStation* station = Station(seen); station && hand.GetOrder().size() == 1 &&
-                                                           !seen.working && station->IsEmpty() &&
-                                                           station->IsRawType(*hand.GetOrder().begin()) &&
-                                                           Cooks(view, *station, *hand.GetOrder().begin()))
-                return Send(seen.object);
+    // Both hands full: a raw product goes into a free station that cooks it into something an
+    // order wants (the chopper fills the tray the stove cooks from), so a hand is free.
+    if (!freeHand)
+        for (const TLRDish& hand : hands)
+            for (const TBotKitchenView& seen : view.kitchen)
+                if (const TLRStation* station = Station(seen); station && hand.GetOrder().size() == 1 &&
+                                                               !seen.working && station->IsEmpty() &&
+                                                               station->IsRawType(*hand.GetOrder().begin()) &&
+                                                               Cooks(view, *station, *hand.GetOrder().begin()))
+                    return Send(seen.object);
     for (const TBotSeatView& seat : view.seats)
         if (seat.waitPay)
             return Send(seat.seat);
