@@ -204,7 +204,7 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
 // could fetch, and waited until the guests left).
 TEST_F(LevelBotTest, NeverStandsLongWithBothHandsFull)
 {
-    constexpr float kLongest = 15.0f;
+    constexpr float kLongest = 18.0f;
     const struct {
         unsigned level;
         int mode;

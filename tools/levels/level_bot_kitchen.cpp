@@ -5,8 +5,9 @@
 // dish on its way to an order before it burns or spoils, clear a burnt stove, answer a stove's
 // quality request, collect money, clear a dirty table, call the apprentice, play the juke box for
 // unhappy guests, fetch the base a cooking product goes onto, keep the stations and the cooks'
-// tickets going for what the waiting orders still lack, and park a dish on a free shelf when both
-// hands are full. A burner's request is answered by a click alone, whatever she is doing. It weighs a pick-up by the
+// tickets going for what the waiting orders still lack (the parts nothing supplies yet first),
+// and park a dish on a free shelf when both hands are full; hands full of dishes nothing can come
+// onto are emptied into the bin after a moment. Each hand works toward an order of its own. A burner's request is answered by a click alone, whatever she is doing. It weighs a pick-up by the
 // kitchen's own rules (the cooking manager says which hand takes a product and whether it may),
 // as a player knows them.
 #include "levels/level_bot.h"
