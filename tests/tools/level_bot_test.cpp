@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -194,5 +195,41 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
         }
         EXPECT_EQ(reached, chain.last) << "the chain stopped at step " << int(reached);
         EXPECT_EQ(tutorial.GetCurrentStep(), kTutorialNone);
+    }
+}
+
+// The heroine never stands long with both hands full of dishes nothing can go onto: on busy late
+// levels of worlds 3, 5 and 6 her hands change within a few seconds whenever both are full (the
+// bot once built two halves of one order, or a base in each hand for products only a free hand
+// could fetch, and waited until the guests left).
+TEST_F(LevelBotTest, NeverStandsLongWithBothHandsFull)
+{
+    constexpr float kLongest = 18.0f;
+    const struct {
+        unsigned level;
+        int mode;
+    } busy[] = {{27, 0}, {29, 1}, {49, 1}, {59, 0}};
+    for (const auto& played : busy) {
+        SCOPED_TRACE(played.level);
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        TLRLevel& level = runner.StartLevel(played.level, played.mode);
+        TLevelMouse mouse(level);
+        TLevelBot bot(level, mouse);
+        TLROrder held[2];
+        float fullFor = 0, longest = 0;
+        for (long frame = 0; frame < kLongLevelFrames && !level.Finished(); ++frame) {
+            bot.Step(TLRLevelRunner::kFrameTime);
+            runner.Frame();
+            const TLRTansy& tansy = *level.GetTansy();
+            const bool same = tansy.GetHand(0).GetOrder().Compare(held[0]) && tansy.GetHand(1).GetOrder().Compare(held[1]);
+            const bool full = !tansy.GetHand(0).GetOrder().empty() && !tansy.GetHand(1).GetOrder().empty();
+            fullFor = full && same ? fullFor + TLRLevelRunner::kFrameTime : 0;
+            longest = std::max(longest, fullFor);
+            held[0] = tansy.GetHand(0).GetOrder();
+            held[1] = tansy.GetHand(1).GetOrder();
+        }
+        EXPECT_TRUE(level.Finished());
+        EXPECT_LT(longest, kLongest) << "both hands full and unchanged for " << longest << " s";
+        std::printf("level %u mode %d: both hands full at most %.1f s\n", played.level, played.mode, double(longest));
     }
 }

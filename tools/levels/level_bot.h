@@ -39,6 +39,7 @@ public:
     static constexpr float kSeatRetry = 2.0f;       // a seat that refused a group is left alone so long
     static constexpr float kAnswerRetry = 4.0f;     // a burner's request clicked is not clicked again so soon
     static constexpr float kUnwantedWait = 3.0f;    // a clean dish no order wants is binned after so long
+    static constexpr float kStuckWait = 4.0f;       // full hands that nothing can go onto are binned after so long
 
     TLevelBot(TLRLevel& level, TBotMouse& mouse);
 
@@ -61,6 +62,11 @@ private:
     bool Serve(const TBotView& view);
     // Starts cooking what the waiting orders lack and nothing cooks yet.
     bool Produce(const TBotView& view, bool freeHand);
+    // Fetches the base a cooked (or, unless readyOnly, cooking) product goes onto.
+    bool FetchBase(const TBotView& view, bool readyOnly);
+    // Empties both hands into the bin when they have been full for a while with nothing that can
+    // come onto them.
+    bool FreeTheHands(const TBotView& view);
     // Gets the raw product into a hand (or ordered from a cook).
     bool Fetch(const TBotView& view, eProduct raw, bool freeHand);
     // A click on the object where the level points at it.
@@ -96,4 +102,5 @@ private:
     std::map<const TLRObject*, CV50::TPoint> mObjectPoints;
     std::map<const TLRObject*, float> mAnswered; // burners' requests, when they were clicked
     float mUnwantedSince = -1.0f;                // since when a held dish is wanted by no order
+    float mStuckSince = -1.0f;                   // since when both hands are full and nothing can come onto them
 };

@@ -5,8 +5,9 @@
 // dish on its way to an order before it burns or spoils, clear a burnt stove, answer a stove's
 // quality request, collect money, clear a dirty table, call the apprentice, play the juke box for
 // unhappy guests, fetch the base a cooking product goes onto, keep the stations and the cooks'
-// tickets going for what the waiting orders still lack, and park a dish on a free shelf when both
-// hands are full. A burner's request is answered by a click alone, whatever she is doing. It weighs a pick-up by the
+// tickets going for what the waiting orders still lack (the parts nothing supplies yet first),
+// and park a dish on a free shelf when both hands are full; hands full of dishes nothing can come
+// onto are emptied into the bin after a moment. Each hand works toward an order of its own. A burner's request is answered by a click alone, whatever she is doing. It weighs a pick-up by the
 // kitchen's own rules (the cooking manager says which hand takes a product and whether it may),
 // as a player knows them.
 #include "levels/level_bot.h"
@@ -86,6 +87,17 @@ const TLRStation* Station(const TBotKitchenView& seen)
     return seen.role == TBotKitchenView::kStation ? dynamic_cast<const TLRStation*>(seen.object) : nullptr;
 }
 
+// The station makes of the raw product something a waiting order holds (the chopper feeds the
+// stoves).
+bool Cooks(const TBotView& view, const TLRStation& station, eProduct raw)
+{
+    if (station.IsObjectID(kObjectMeatChopper))
+        return true;
+    const eProduct cooked = station.WhatCook(raw);
+    return std::any_of(view.orders.begin(), view.orders.end(),
+                       [cooked](const TBotOrderView& wanted) { return wanted.order.FindProduct(cooked); });
+}
+
 // Some waiting order is exactly this dish.
 bool Finished(const TBotView& view, const TLRDish& dish)
 {
@@ -98,16 +110,24 @@ bool Finished(const TBotView& view, const TLRDish& dish)
 
 int TLevelBot::Value(const TBotView& view, const TLRDish (&hands)[2])
 {
-    int value = 0;
-    for (const TLRDish& hand : hands) {
-        int best = 0;
-        for (const TBotOrderView& wanted : view.orders)
-            if (!hand.GetOrder().empty() && wanted.order.Contain(hand.GetOrder()))
-                best = std::max(best, int(hand.GetOrder().size()) +
-                                          (wanted.order.Compare(hand.GetOrder()) ? kFinishedBonus : 0));
-        value += best;
-    }
-    return value;
+    // What a hand's dish is worth toward one waiting order.
+    const auto worth = [](const TLRDish& hand, const TBotOrderView& wanted) {
+        if (hand.GetOrder().empty() || !wanted.order.Contain(hand.GetOrder()))
+            return 0;
+        return int(hand.GetOrder().size()) + (wanted.order.Compare(hand.GetOrder()) ? kFinishedBonus : 0);
+    };
+    // Each hand works toward an order of its own: two dishes begun for one guest feed only one.
+    const size_t none = view.orders.size();
+    int best = 0;
+    for (size_t first = 0; first <= none; ++first)
+        for (size_t second = 0; second <= none; ++second) {
+            if (first == second && first != none)
+                continue;
+            const int value = (first != none ? worth(hands[0], view.orders[first]) : 0) +
+                              (second != none ? worth(hands[1], view.orders[second]) : 0);
+            best = std::max(best, value);
+        }
+    return best;
 }
 
 bool TLevelBot::Wanted(const TBotView& view, const TLRDish& dish)
@@ -138,17 +158,24 @@ bool TLevelBot::Serve(const TBotView& view)
     };
 
     // Dirty items and burnt food go into the bin, and so does a dish no waiting order has wanted
-    // for a while (a guest's bubble is hidden for a moment while she reacts to a dish).
+    // for a while (a guest's bubble is hidden for a moment while she reacts to a dish). The bin
+    // empties both hands unless one holds a lone dirty or burnt item: a dish some order wants
+    // in the other hand is served first.
     bool unwanted = false;
-    for (const TLRDish& hand : hands)
-        if (!hand.GetOrder().empty() && !Wanted(view, hand)) {
-            unwanted = true;
-            if (mUnwantedSince < 0.0f)
-                mUnwantedSince = mTime;
-            if (const TBotKitchenView* bin = find(TBotKitchenView::kTrashbin);
-                bin && (Dirty(hand) || Burnt(hand) || mTime - mUnwantedSince >= kUnwantedWait))
-                return Send(bin->object);
-        }
+    for (int h = 0; h < 2; ++h) {
+        const TLRDish& hand = hands[h];
+        if (hand.GetOrder().empty() || Wanted(view, hand))
+            continue;
+        unwanted = true;
+        if (mUnwantedSince < 0.0f)
+            mUnwantedSince = mTime;
+        const bool alone = hand.GetOrder().size() == 1 && (Dirty(hand) || Burnt(hand));
+        const TLRDish& other = hands[1 - h];
+        const bool otherLost = other.GetOrder().empty() || !Wanted(view, other);
+        if (const TBotKitchenView* bin = find(TBotKitchenView::kTrashbin);
+            bin && (alone || (otherLost && (Dirty(hand) || Burnt(hand) || mTime - mUnwantedSince >= kUnwantedWait))))
+            return Send(bin->object);
+    }
     if (!unwanted)
         mUnwantedSince = -1.0f;
     // A finished dish gets the chili's spice when the shaker is ready, then goes to the guest (or
@@ -190,6 +217,8 @@ bool TLevelBot::Serve(const TBotView& view)
         if (seen.ready || Filled(after) == Filled(hands) || Finished(view, after[0]) || Finished(view, after[1]))
             return Send(seen.object);
     }
+    if (FreeTheHands(view) || FetchBase(view, true))
+        return true;
     if (freeHand)
         for (const TBotKitchenView& seen : view.kitchen)
             if (seen.burnt)
@@ -197,13 +226,15 @@ bool TLevelBot::Serve(const TBotView& view)
     // A stove's quality request, while it is up.
     if (const TBotKitchenView* request = find(TBotKitchenView::kRequest); request && !request->atOnce)
         return Send(request->object);
-    // Both hands full: a raw product goes into a free station that cooks it, so a hand is free.
+    // Both hands full: a raw product goes into a free station that cooks it into something an
+    // order wants (the chopper fills the tray the stove cooks from), so a hand is free.
     if (!freeHand)
         for (const TLRDish& hand : hands)
             for (const TBotKitchenView& seen : view.kitchen)
                 if (const TLRStation* station = Station(seen); station && hand.GetOrder().size() == 1 &&
                                                                !seen.working && station->IsEmpty() &&
-                                                               station->IsRawType(*hand.GetOrder().begin()))
+                                                               station->IsRawType(*hand.GetOrder().begin()) &&
+                                                               Cooks(view, *station, *hand.GetOrder().begin()))
                     return Send(seen.object);
     for (const TBotSeatView& seat : view.seats)
         if (seat.waitPay)
@@ -219,12 +250,50 @@ bool TLevelBot::Serve(const TBotView& view)
         for (const TBotSeatView& seat : view.seats)
             if (seat.guest && seat.hearts <= kJukeboxHearts)
                 return Send(jukebox->object);
-    // The base a cooked or cooking product goes onto, while no held dish waits for it. With a
-    // hand already full only for a product cooked now: a base cannot be thrown away, and two
-    // bases waiting for products that burn meanwhile would leave no hand to clear the stove.
+    // The base a cooked or cooking product goes onto, while no held dish waits for it.
+    if (FetchBase(view, false))
+        return true;
+    return Produce(view, freeHand);
+}
+
+bool TLevelBot::FreeTheHands(const TBotView& view)
+{
+    // Both hands hold dishes that wait for a product only a free hand can fetch, and nothing
+    // cooking or ordered will come onto them: rather than stand while the guests wait, she
+    // starts over (the bin takes both).
+    bool stuck = Filled(view.hands) == 2;
+    const int now = Value(view, view.hands);
+    for (const TBotKitchenView& seen : view.kitchen) {
+        TLRDish after[2];
+        if ((seen.role == TBotKitchenView::kTrigger && seen.queued > 0) ||
+            ((seen.working || seen.ready) && Take(view.hands, seen.product, after) && Value(view, after) > now))
+            stuck = false;
+    }
+    if (!stuck) {
+        mStuckSince = -1.0f;
+        return false;
+    }
+    if (mStuckSince < 0.0f)
+        mStuckSince = mTime;
+    for (const TBotKitchenView& seen : view.kitchen)
+        if (seen.role == TBotKitchenView::kTrashbin && mTime - mStuckSince >= kStuckWait) {
+            mStuckSince = -1.0f;
+            return Send(seen.object);
+        }
+    return false;
+}
+
+bool TLevelBot::FetchBase(const TBotView& view, bool readyOnly)
+{
+    // With a hand already full only for a product cooked now: a base cannot be thrown away, and
+    // two bases waiting for products that burn meanwhile would leave no hand to clear the stove.
+    const TLRDish(&hands)[2] = view.hands;
+    const bool freeHand = hands[0].GetOrder().empty() || hands[1].GetOrder().empty();
     const bool handsEmpty = hands[0].GetOrder().empty() && hands[1].GetOrder().empty();
+    const int now = Value(view, hands);
     for (const TBotKitchenView& coming : view.kitchen) {
-        if (!freeHand || !(coming.ready || (coming.working && handsEmpty)) || coming.product == kProductNone)
+        if (!freeHand || !(coming.ready || (!readyOnly && coming.working && handsEmpty)) ||
+            coming.product == kProductNone)
             continue;
         TLRDish with[2];
         if (Take(hands, coming.product, with) && Value(view, with) > now)
@@ -238,7 +307,7 @@ bool TLevelBot::Serve(const TBotView& view)
                 return Send(source.object);
         }
     }
-    return Produce(view, freeHand);
+    return false;
 }
 
 bool TLevelBot::Produce(const TBotView& view, bool freeHand)
@@ -250,6 +319,9 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
                 return true;
         return false;
     };
+    // Products nothing supplies yet come first, so the stations cook the parts of a dish side by
+    // side rather than one part twice.
+    for (const bool firstSupply : {true, false})
     for (const TBotOrderView& wanted : view.orders) {
         for (const eProduct product : wanted.order) {
             // Products a crate gives are fetched when a dish needs them; the rest is cooked at a
@@ -280,7 +352,7 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
                 if (seen.role == TBotKitchenView::kTrigger && seen.product == raw)
                     supply += seen.queued;
             }
-            if (demand <= supply)
+            if (demand <= supply || (firstSupply && supply > 0))
                 continue;
             if (madeAt == view.kitchen.end()) {
                 // The cook makes the finished product: her ticket.

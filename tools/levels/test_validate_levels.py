@@ -26,6 +26,7 @@ PATH = "config/levels/path2.xml"
 RECIPES = "config/log_ride/recipes.xml"
 ISOLATED = (69, 0)  # a cell no walk of the log ride comes near
 PIRATE_PACK = "config/levels/pack1.xml"
+HAUNTED_PACK = "config/levels/pack3.xml"
 
 
 def level1(trees):
@@ -113,6 +114,13 @@ CASES = [
      f"ERROR: {PACK}: level 1: is_coffee: \"3\" is outside 0 to 2"),
 ]
 
+HAUNTED_CASES = [
+    ("a guest who orders again where no drinks are made",
+     lambda t: t[HAUNTED_PACK].getroot().find("level1/line1/customer1").set("type", "5"),
+     f"ERROR: {HAUNTED_PACK}: level 1: line1/customer1: guest kind 6 may order again (orders 2, 3, 4): the level "
+     "makes no cola, ice, snack"),
+]
+
 
 # A mini-game level handing over a dish its world's counter does not know: a pirate dessert in
 # the log ride, a log ride kind on the ship (which has no counter for it), a kind past the table.
@@ -136,11 +144,16 @@ def copy_world(built, tree, world=2, folder="log_ride"):
         shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
 
 
+# The folder of each world a case copies, and the files its cases change.
+WORLDS = {1: ("pirate_ship", (PIRATE_PACK,)), 2: ("log_ride", (PACK, PATH, RECIPES)),
+          3: ("haunted_house", (HAUNTED_PACK,))}
+
+
 def run_case(built, mutate, world=2, files=None):
-    pirate = world == 1
-    packs = ("config/levels/pack1.xml", "config/levels/pack_expert1.xml") if pirate else (PACK, EXPERT_PACK)
+    folder, changed = WORLDS[world]
+    packs = (f"config/levels/pack{world}.xml", f"config/levels/pack_expert{world}.xml")
     with tempfile.TemporaryDirectory() as tree:
-        copy_world(built, tree, *((1, "pirate_ship") if pirate else ()))
+        copy_world(built, tree, world, folder)
         for name, text in (files or {}).items():
             os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
             with open(os.path.join(tree, name), "w", encoding="utf-8") as f:
@@ -153,8 +166,7 @@ def run_case(built, mutate, world=2, files=None):
                 parsed.getroot().remove(level)
             parsed.write(os.path.join(tree, name))
         if mutate:
-            names = (PIRATE_PACK,) if pirate else (PACK, PATH, RECIPES)
-            trees = {name: ET.parse(os.path.join(tree, name)) for name in names}
+            trees = {name: ET.parse(os.path.join(tree, name)) for name in changed}
             mutate(trees)
             for name, parsed in trees.items():
                 parsed.write(os.path.join(tree, name))
@@ -170,7 +182,7 @@ def main():
     clean = run_case(built, None, world=1)
     if clean:
         failures.append(f"the shipped pirate ship: expected no faults, got {clean}")
-    for world, cases in ((2, CASES), (1, PIRATE_CASES)):
+    for world, cases in ((2, CASES), (1, PIRATE_CASES), (3, HAUNTED_CASES)):
         for name, mutate, expected in cases:
             errors = run_case(built, mutate, world)
             if len(errors) != 1 or not errors[0].startswith(expected):
@@ -181,7 +193,7 @@ def main():
             failures.append(f"{name} handing over {dish}: expected one line starting \"{expected}\", got {errors}")
     for failure in failures:
         print("FAILED:", failure)
-    total = len(CASES) + len(PIRATE_CASES) + len(MINIGAME_CASES) + 2
+    total = len(CASES) + len(PIRATE_CASES) + len(HAUNTED_CASES) + len(MINIGAME_CASES) + 2
     print(f"test_validate_levels: {total - len(failures)} of {total} cases passed")
     return 1 if failures else 0
 

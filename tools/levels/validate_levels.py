@@ -14,7 +14,8 @@ their number and room for the largest group. Each guest: a kind the world config
 boxes, colour 1 to 5, a group of 1 or 2 whose members follow it on its line, arriving before
 the level's time is up, an order the world knows, made by a recipe of exactly its products
 from what the level builds (its grants and every earlier level's in the pack, the objects every
-level has, the cook's buttons and the stations' work). Cars (line7): 1 to 3 orders, on the
+level has, the cook's buttons and the stations' work); a guest of a kind that orders again
+after its meal finds the drinks and the snack it may ask for made too. Cars (line7): 1 to 3 orders, on the
 pirate ship only from level 6, when its window opens. The walk grid: every seat, the control
 point of every object a level builds, the heroine's start and the apprentice's home and exit
 walkable and joined, no two further apart than the heroine's path search reaches (252 steps).
@@ -45,6 +46,11 @@ GUEST_KINDS = {
     6: {0: 3, 1: 1, 2: 5, 3: 7, 4: 8, 5: 6},
 }
 CELEBRITIES = (7, 8)
+# Kinds that may order again after their first meal: a drink or the snack (world 4: a drink or
+# the orange juice), which the level must then make too.
+REORDER_KINDS = (4, 6)
+SECOND_ORDERS = {4: (1, 2, 3)}
+SECOND_ORDERS_ELSEWHERE = (2, 3, 4)
 PIRATE_CARS_FROM = 6
 
 
@@ -321,6 +327,8 @@ class LevelValidator:
             err(f"type \"{a.get('type')}\" is no guest of this world")
         else:
             self.check_kind(world, pack, n, name, kind)
+            if kind in REORDER_KINDS and not car and makes is not None:
+                self.check_second_orders(world, pack, n, name, kind, makes)
         colour = number(a.get("color"))
         if colour is None or not (0 if car else 1) <= colour <= 5:
             err(f"color \"{a.get('color')}\" is not {'0' if car else '1'} to 5")
@@ -356,6 +364,14 @@ class LevelValidator:
                 self.error(pack, n, element, f"order {code} is no order of this world")
             elif code in served:
                 self.check_order(pack, n, element, code, products, makes, recipes)
+
+    def check_second_orders(self, world, pack, n, name, kind, makes):
+        codes = SECOND_ORDERS.get(world, SECOND_ORDERS_ELSEWHERE)
+        wanted = set().union(*(self.orders[world].get(code, frozenset()) for code in codes))
+        missing = sorted(wanted - makes)
+        if missing:
+            self.error(pack, n, name, f"guest kind {kind} may order again (orders {', '.join(map(str, codes))}): "
+                       f"the level makes no {', '.join(missing)}")
 
     def check_order(self, pack, n, element, code, products, makes, recipes):
         listed = ", ".join(sorted(products))
