@@ -176,6 +176,9 @@ public:
     TLROrder mOrder;
     TLROrder mSecondOrder;
     TLROrder mDishDayOrder;
+    // True while this guest holds a reserved portion of the dish of the day: only that portion is
+    // given back, never one for a guest whose own order merely is the same dish.
+    bool mDishDayReserved = false;
     bool mWantsDessert = false;
     int mBonus = kBonusNone;
     int mLine = 0;

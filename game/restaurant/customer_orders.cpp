@@ -58,13 +58,18 @@ void TLRCustomer::SetOrderBlink(bool on)
 void TLRCustomer::ChangeOrder()
 {
     TLRLevel* level = TLRLevel::GetInstance();
-    if (!mDishDayOrder.empty() && level && level->CanChangeOrder() && level->ReserveDishOfTheDay())
+    if (!mDishDayOrder.empty() && !mDishDayReserved && level && level->CanChangeOrder() && level->ReserveDishOfTheDay()) {
         mOrder = mDishDayOrder;
+        mDishDayReserved = true;
+    }
 }
 
 void TLRCustomer::FreeDishDayOrder()
 {
-    if (TLRLevel* level = TLRLevel::GetInstance(); level && !mDishDayOrder.empty() && mOrder.Compare(mDishDayOrder))
+    if (!mDishDayReserved || !mOrder.Compare(mDishDayOrder))
+        return;
+    mDishDayReserved = false;
+    if (TLRLevel* level = TLRLevel::GetInstance())
         level->FreeDishOfTheDay();
 }
 

@@ -848,6 +848,16 @@ TEST_F(CustomerTest, ADishOfTheDayPortionIsReservedAndGivenBackWhenServed)
     dish.SetOrder(guest.mDishDayOrder);
     ASSERT_TRUE(guest.PutCustomerOrder(dish));
     EXPECT_EQ(level.GetReservedPortions(), 0);
+
+    // A guest who ordered the same dish on their own, with both portions already taken by
+    // others, gives back nothing: the count must not fall below the portions really held.
+    ASSERT_TRUE(level.ReserveDishOfTheDay());
+    ASSERT_TRUE(level.ReserveDishOfTheDay());
+    TLRCustomer& sameDish = Waiting(1, guest.mDishDayOrder);
+    sameDish.mDishDayOrder = guest.mDishDayOrder;
+    ASSERT_TRUE(sameDish.PutCustomerOrder(dish));
+    EXPECT_EQ(level.GetReservedPortions(), 2);
+    EXPECT_FALSE(level.CanChangeOrder()) << "no guest may switch to a portion nobody gave back";
 }
 
 } // namespace customertest
