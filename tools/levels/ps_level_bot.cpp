@@ -26,7 +26,8 @@
 namespace {
 
 constexpr int kMoney = 1, kDirtyGlass = 2, kDirtyPlate = 3, kCola = 5, kColaIce = 6, kDessert = 9, kGlass = 10,
-              kPlate = 100, kSauceUnit = 1000000;
+              kRawLeft = 12, kRawRight = 15, kRawBattered = 16, kPlate = 100, kLeftProduct = 1000,
+              kRightProduct = 10000, kBatteredProduct = 20000, kSauceUnit = 1000000;
 // The waiting line's places.
 constexpr int kSlots = 3;
 // Seconds the idle heroine stands with full hands and nothing worth a visit before she bins them.
@@ -35,7 +36,7 @@ constexpr float kStuckTime = 4.0f;
 // The cooked product a raw item becomes at a fryer or grill (0: not a raw item).
 int ProductOfRaw(int code)
 {
-    return code == 12 ? 1000 : code == 15 ? 10000 : code == 16 ? 20000 : 0;
+    return code == kRawLeft ? kLeftProduct : code == kRawRight ? kRightProduct : code == kRawBattered ? kBatteredProduct : 0;
 }
 
 bool IsDish(int code)
@@ -263,8 +264,14 @@ int TPSLevelBot::Worth(TPSGameObject* object, const sPSItemInfo& first, const sP
             return 70;
         if (!done || !handsChanged)
             return 0;
-        if (station->GetState() == TPSMainSt::kEmpty)
+        if (station->GetState() == TPSMainSt::kEmpty) {
+            // A raw fish meant for a battered order gets its batter first.
+            const int fishBefore = (first.code == kRawRight) + (second.code == kRawRight);
+            const int fishAfter = (a.code == kRawRight) + (b.code == kRawRight);
+            if (fishAfter < fishBefore && Lacking(kRightProduct) + fishBefore <= 0)
+                return 0;
             return 25 + gain;
+        }
         return 30 + gain;
     }
     case kPSCola: {
@@ -279,10 +286,17 @@ int TPSLevelBot::Worth(TPSGameObject* object, const sPSItemInfo& first, const sP
             const TPSCook* cook = mLevel.GetCook();
             return done && Lacking(item) > 0 && cook && cook->GetOrders().size() < 2 ? 20 : 0;
         }
-        for (int part : Parts(item))
-            if (Lacking(part) <= 0)
-                return 0;
-        if (!done || !handsChanged || gain <= 0)
+        // A raw fish is fetched for a grilled or a battered one.
+        const std::list<int> parts = Parts(item);
+        const bool lacking = item == kRawRight ? Lacking(kRightProduct) > 0 || Lacking(kBatteredProduct) > 0
+                                               : std::all_of(parts.begin(), parts.end(),
+                                                             [this](int part) { return Lacking(part) > 0; });
+        if (!lacking || !done || !handsChanged)
+            return 0;
+        // Battering the fish in hand for a battered order beats grilling it plain.
+        if (item == kRawBattered)
+            return FreeStationTakes(a, b) ? 30 : 0;
+        if (gain <= 0)
             return 0;
         // Something else fetched keeps a hand free for the raw items and products still to
         // come, unless the hands then hold only finished orders.
@@ -378,9 +392,13 @@ int TPSLevelBot::HandsValue(const sPSItemInfo& first, const sPSItemInfo& second)
                 best = std::max(best, 8 * int(Parts(code).size()) + urgency);
             else if (!IsDish(code)) {
                 const std::list<int> wanted = Parts(order);
+                const auto needs = [&wanted](int part) { return std::find(wanted.begin(), wanted.end(), part) != wanted.end(); };
                 for (int part : Parts(code))
-                    if (std::find(wanted.begin(), wanted.end(), part) != wanted.end())
+                    if (needs(part))
                         best = std::max(best, 8 + urgency);
+                // A raw fish still to be battered is half way there.
+                if (code == kRawRight && needs(kBatteredProduct))
+                    best = std::max(best, 4 + urgency);
             }
         }
         value += best;
