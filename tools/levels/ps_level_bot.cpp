@@ -152,9 +152,12 @@ bool TPSLevelBot::Serve()
 {
     TPSTansy* tansy = mLevel.GetTansy();
     if (!tansy || !tansy->GetQueue().empty() || tansy->GetTarget() || !tansy->GetPath().empty()) {
-        mStuckSince = mTime;
+        mStuckSince = mIdleSince = mTime;
         return false;
     }
+    // A person sees her stand still before sending her on.
+    if (mTime - mIdleSince < kReaction)
+        return false;
     const sPSItemInfo first = tansy->GetItem(0), second = tansy->GetItem(1);
     ReadOrders();
     TPSGameObject* best = nullptr;

@@ -9,7 +9,8 @@
 // station's request, put a raw product into a free station, start the cola tap, fetch what some
 // order lacks while keeping a hand free, bin what nobody wants). With both hands full and nothing
 // to do or to wait for, it empties them into the bin. It presses no more than three times a
-// second of game time. Deterministic; main thread only.
+// second of game time, each press at least a reaction time after what it answers (a group
+// standing in line, the heroine standing still). Deterministic; main thread only.
 #pragma once
 #include "core/rect.h"
 #include "levels/level_bot.h"
@@ -72,7 +73,9 @@ private:
     TPSLevel& mLevel;
     float mTime = 0;
     float mNextPress = 0;
-    // Since when the idle heroine has had nothing worth a visit.
+    // The last time the heroine was seen busy, and since when the idle heroine has had nothing
+    // worth a visit.
+    float mIdleSince = 0;
     float mStuckSince = 0;
     std::vector<int> mOrders;
     std::vector<int> mUrgency;
