@@ -1,6 +1,9 @@
 // TPSLevelBot: seating groups and choosing the heroine's next visit on the pirate ship.
 #include "levels/ps_level_bot.h"
 
+#include "pirate/car.h"
+#include "pirate/car_place.h"
+#include "pirate/cola_st.h"
 #include "pirate/cook.h"
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
@@ -22,27 +25,41 @@
 
 namespace {
 
-constexpr int kMoney = 1, kDirtyGlass = 2, kDirtyPlate = 3, kPlate = 100;
+constexpr int kMoney = 1, kDirtyGlass = 2, kDirtyPlate = 3, kCola = 5, kColaIce = 6, kDessert = 9, kGlass = 10,
+              kRawLeft = 12, kRawRight = 15, kRawBattered = 16, kPlate = 100, kLeftProduct = 1000,
+              kRightProduct = 10000, kBatteredProduct = 20000, kSauceUnit = 1000000;
 // The waiting line's places.
 constexpr int kSlots = 3;
+// Seconds the idle heroine stands with full hands and nothing worth a visit before she bins them.
+constexpr float kStuckTime = 4.0f;
 
 // The cooked product a raw item becomes at a fryer or grill (0: not a raw item).
 int ProductOfRaw(int code)
 {
-    return code == 12 ? 1000 : code == 15 ? 10000 : code == 16 ? 20000 : 0;
-}
-
-// The products an item stands for: a raw item its product, a dish its parts.
-std::list<int> Parts(int code)
-{
-    if (const int product = ProductOfRaw(code))
-        return {product};
-    return TPSKitchenProcessor::Components(code);
+    return code == kRawLeft ? kLeftProduct : code == kRawRight ? kRightProduct : code == kRawBattered ? kBatteredProduct : 0;
 }
 
 bool IsDish(int code)
 {
     return code >= kPlate && code % 1000 == kPlate;
+}
+
+// The parts an item stands for or an order needs: a raw item its product, a cola on ice the cola
+// and the glass of ice, a dish its cooked parts and its sauce.
+std::list<int> Parts(int code)
+{
+    if (const int product = ProductOfRaw(code))
+        return {product};
+    if (code == kColaIce)
+        return {kCola, kGlass};
+    if (code == kCola || code == kGlass || code == kDessert)
+        return {code};
+    if (code < kPlate)
+        return {};
+    std::list<int> parts = TPSKitchenProcessor::Components(code);
+    if (code >= kSauceUnit)
+        parts.push_back(code / kSauceUnit * kSauceUnit);
+    return parts;
 }
 
 } // namespace
@@ -134,21 +151,66 @@ bool TPSLevelBot::SeatAGroup()
 bool TPSLevelBot::Serve()
 {
     TPSTansy* tansy = mLevel.GetTansy();
-    if (!tansy || !tansy->GetQueue().empty() || tansy->GetTarget() || !tansy->GetPath().empty())
+    if (!tansy || !tansy->GetQueue().empty() || tansy->GetTarget() || !tansy->GetPath().empty()) {
+        mStuckSince = mIdleSince = mTime;
+        return false;
+    }
+    // A person sees her stand still before sending her on.
+    if (mTime - mIdleSince < kReaction)
         return false;
     const sPSItemInfo first = tansy->GetItem(0), second = tansy->GetItem(1);
+    ReadOrders();
     TPSGameObject* best = nullptr;
+    TPSGameObject* bin = nullptr;
     int bestWorth = 0;
     for (TPSGameObject* object : mLevel.GetObjects()) {
         if (object->mLocked)
             continue;
+        if (object->GetObjectID() == kPSTrash)
+            bin = object;
         const int worth = Worth(object, first, second);
         if (worth > bestWorth) {
             bestWorth = worth;
             best = object;
         }
     }
+    if (!best && first.code != 0 && second.code != 0) {
+        // Both hands full, nothing to do with them and nothing on its way for them: a person
+        // empties them into the bin.
+        if (mTime - mStuckSince < kStuckTime || Awaited(first) || Awaited(second))
+            return false;
+        best = bin;
+    }
+    mStuckSince = mTime;
     return best && Click(best);
+}
+
+void TPSLevelBot::ReadOrders()
+{
+    mOrders.clear();
+    mUrgency.clear();
+    const auto add = [this](int code, int hearts) {
+        mOrders.push_back(code);
+        mUrgency.push_back(std::max(0, TPSCustomer::kMaxHearts - hearts));
+    };
+    for (TPSCustomerPlace* seat : mLevel.GetSeats())
+        if (const TPSCustomer* guest = seat->GetCustomer()) {
+            if (guest->GetState() == TPSCustomer::kWaitOrder)
+                add(seat->GetItem().code, guest->GetHearts());
+            else if (guest->GetState() == TPSCustomer::kWaitDessert)
+                add(kDessert, guest->GetHearts());
+        }
+    if (TPSCarPlace* window = mLevel.GetCarPlace(); window && CarWaits(*window))
+        for (const sPSItemInfo& order : {window->GetItem(), window->GetItem2(), window->GetItem3()})
+            if (order.code != 0)
+                add(order.code, window->GetCar()->GetHearts());
+}
+
+bool TPSLevelBot::CarWaits(TPSCarPlace& window)
+{
+    const TPSCar* car = window.GetCar();
+    return car && (car->GetState() == TPSCar::kWait ||
+                   (car->GetState() == TPSCar::kGlad && car->GetOldState() == TPSCar::kWait));
 }
 
 int TPSLevelBot::Worth(TPSGameObject* object, const sPSItemInfo& first, const sPSItemInfo& second)
@@ -167,11 +229,37 @@ int TPSLevelBot::Worth(TPSGameObject* object, const sPSItemInfo& first, const sP
         if (!guest || !done)
             return 0;
         const int state = guest->GetState();
-        if (state == TPSCustomer::kWaitOrder && handsChanged)
-            return 100 + gain;
-        if (state == TPSCustomer::kPay || state == TPSCustomer::kWaitDessert)
+        // Serving: the more impatient the guest, the more the dish handed over was worth.
+        if ((state == TPSCustomer::kWaitOrder || state == TPSCustomer::kWaitDessert) && handsChanged)
+            return 100 - gain;
+        // A guest who wants a dessert waits for it to be fetched (and pays when tired of waiting).
+        if (state == TPSCustomer::kWaitDessert)
+            return 0;
+        if (state == TPSCustomer::kPay)
             return 80;
+        if (state == TPSCustomer::kPhoto)
+            return 60;
         return handsChanged ? 50 + gain : 0;
+    }
+    case kPSCarPlace: {
+        // The window's check says only whether the car takes something: the hands it would
+        // empty are those holding a code the car's bubble shows.
+        if (!done)
+            return 0;
+        std::vector<int> wanted;
+        const TPSCar* car = static_cast<TPSCarPlace*>(object)->GetCar();
+        if (car)
+            wanted.assign(car->GetOrders().begin(), car->GetOrders().end());
+        a = first;
+        b = second;
+        for (sPSItemInfo* hand : {&a, &b})
+            if (auto order = std::find(wanted.begin(), wanted.end(), hand->code); order != wanted.end()) {
+                wanted.erase(order);
+                hand->Clear();
+            }
+        if (a == first && b == second)
+            return 0;
+        return 100 - (HandsValue(a, b) - HandsValue(first, second));
     }
     case kPSMainStation: {
         const auto* station = static_cast<TPSMainSt*>(object);
@@ -179,9 +267,21 @@ int TPSLevelBot::Worth(TPSGameObject* object, const sPSItemInfo& first, const sP
             return 70;
         if (!done || !handsChanged)
             return 0;
-        if (station->GetState() == TPSMainSt::kEmpty)
+        if (station->GetState() == TPSMainSt::kEmpty) {
+            // A raw fish meant for a battered order gets its batter first.
+            const int fishBefore = (first.code == kRawRight) + (second.code == kRawRight);
+            const int fishAfter = (a.code == kRawRight) + (b.code == kRawRight);
+            if (fishAfter < fishBefore && Lacking(kRightProduct) + fishBefore <= 0)
+                return 0;
             return 25 + gain;
+        }
         return 30 + gain;
+    }
+    case kPSCola: {
+        const int state = static_cast<TPSColaSt*>(object)->GetState();
+        if (state == TPSColaSt::kEmpty)
+            return done && Lacking(kCola) > 0 ? 20 : 0;
+        return done && handsChanged && gain > 0 ? 15 + gain : 0;
     }
     case kPSSupply: {
         const int item = object->GetItem().code;
@@ -189,21 +289,93 @@ int TPSLevelBot::Worth(TPSGameObject* object, const sPSItemInfo& first, const sP
             const TPSCook* cook = mLevel.GetCook();
             return done && Lacking(item) > 0 && cook && cook->GetOrders().size() < 2 ? 20 : 0;
         }
-        const int product = ProductOfRaw(item);
-        if (!done || !handsChanged || (product && Lacking(product) <= 0))
+        // A raw fish is fetched for a grilled or a battered one.
+        const std::list<int> parts = Parts(item);
+        const bool lacking = item == kRawRight ? Lacking(kRightProduct) > 0 || Lacking(kBatteredProduct) > 0
+                                               : std::all_of(parts.begin(), parts.end(),
+                                                             [this](int part) { return Lacking(part) > 0; });
+        if (!lacking || !done || !handsChanged)
+            return 0;
+        // Battering the fish in hand for a battered order beats grilling it plain.
+        if (item == kRawBattered)
+            return FreeStationTakes(a, b) ? 30 : 0;
+        if (gain <= 0)
+            return 0;
+        // Something else fetched keeps a hand free for the raw items and products still to
+        // come, unless the hands then hold only finished orders.
+        const bool handWasFree = first.code == 0 || second.code == 0;
+        if (!ProductOfRaw(item) && handWasFree && a.code != 0 && b.code != 0 && !(Ordered(a.code) && Ordered(b.code)))
+            return 0;
+        // A raw item is fetched only for a free fryer or grill, one at a time: a hand kept
+        // waiting with it serves nobody.
+        if (ProductOfRaw(item) && (ProductOfRaw(first.code) || ProductOfRaw(second.code) || !FreeStationTakes(a, b)))
             return 0;
         return 15 + gain;
     }
-    default: return done && handsChanged ? gain : 0;
+    case kPSTrash: {
+        if (!done || !handsChanged || gain <= 0)
+            return 0;
+        // Binning only what nobody wants frees a hand for the orders: worth a walk soon.
+        // (The bin takes the waste alone when there is some, both hands otherwise.)
+        const auto wanted = [this](const sPSItemInfo& hand) {
+            return hand.code != 0 && HandsValue(hand, sPSItemInfo()) >= 0;
+        };
+        const bool emptied = a.code == 0 && b.code == 0;
+        return emptied && (wanted(first) || wanted(second)) ? gain : 30 + gain;
     }
+    default:
+        // Taking a ready part some order needs (the cook's place, the holder) comes before
+        // fetching more.
+        return done && handsChanged && gain > 0 ? 30 + gain : 0;
+    }
+}
+
+bool TPSLevelBot::Ordered(int code) const
+{
+    return std::find(mOrders.begin(), mOrders.end(), code) != mOrders.end();
+}
+
+bool TPSLevelBot::Awaited(const sPSItemInfo& hand) const
+{
+    const auto fits = [&](int part) {
+        if (part == 0 || !TPSTansy::Stackable(hand, sPSItemInfo(part)))
+            return false;
+        return std::any_of(mOrders.begin(), mOrders.end(),
+                           [&](int order) { return TPSTansy::DoCheckItemIsOrdered(order, hand.code + part); });
+    };
+    for (TPSGameObject* object : mLevel.GetObjects()) {
+        const int kind = object->GetObjectID();
+        if (kind == kPSMainStation) {
+            const int state = static_cast<TPSMainSt*>(object)->GetState();
+            const int code = object->GetItem().code;
+            if ((state == TPSMainSt::kCooking || state == TPSMainSt::kReady) && fits(ProductOfRaw(code) ? ProductOfRaw(code) : code))
+                return true;
+        } else if (kind == kPSCola && hand.code == kGlass &&
+                   static_cast<TPSColaSt*>(object)->GetState() != TPSColaSt::kEmpty) {
+            return true;
+        }
+    }
+    if (const TPSCook* cook = mLevel.GetCook())
+        return std::any_of(cook->GetOrders().begin(), cook->GetOrders().end(), fits);
+    return false;
+}
+
+bool TPSLevelBot::FreeStationTakes(const sPSItemInfo& first, const sPSItemInfo& second)
+{
+    TPSTansy* tansy = mLevel.GetTansy();
+    for (TPSGameObject* object : mLevel.GetObjects()) {
+        if (object->mLocked || object->GetObjectID() != kPSMainStation ||
+            static_cast<TPSMainSt*>(object)->GetState() != TPSMainSt::kEmpty)
+            continue;
+        sPSItemInfo a = first, b = second;
+        if (tansy->ProcessObject(object, a, b, true) && !(a == first && b == second))
+            return true;
+    }
+    return false;
 }
 
 int TPSLevelBot::HandsValue(const sPSItemInfo& first, const sPSItemInfo& second) const
 {
-    std::vector<int> orders;
-    for (TPSCustomerPlace* seat : mLevel.GetSeats())
-        if (const TPSCustomer* guest = seat->GetCustomer(); guest && guest->GetState() == TPSCustomer::kWaitOrder)
-            orders.push_back(seat->GetItem().code);
     int value = 0;
     for (const sPSItemInfo* hand : {&first, &second}) {
         const int code = hand->code;
@@ -214,16 +386,22 @@ int TPSLevelBot::HandsValue(const sPSItemInfo& first, const sPSItemInfo& second)
             continue;
         }
         int best = -5; // nobody wants it
-        for (int order : orders) {
+        // The guest losing patience first counts most.
+        for (size_t i = 0; i < mOrders.size(); ++i) {
+            const int order = mOrders[i], urgency = mUrgency[i];
             if (code == order)
-                best = std::max(best, 40);
+                best = std::max(best, 40 + 2 * urgency);
             else if (IsDish(code) && TPSTansy::DoCheckItemIsOrdered(order, code))
-                best = std::max(best, 10 * int(Parts(code).size()));
+                best = std::max(best, 8 * int(Parts(code).size()) + urgency);
             else if (!IsDish(code)) {
                 const std::list<int> wanted = Parts(order);
+                const auto needs = [&wanted](int part) { return std::find(wanted.begin(), wanted.end(), part) != wanted.end(); };
                 for (int part : Parts(code))
-                    if (std::find(wanted.begin(), wanted.end(), part) != wanted.end())
-                        best = std::max(best, 8);
+                    if (needs(part))
+                        best = std::max(best, 8 + urgency);
+                // A raw fish still to be battered is half way there.
+                if (code == kRawRight && needs(kBatteredProduct))
+                    best = std::max(best, 4 + urgency);
             }
         }
         value += best;
@@ -231,16 +409,15 @@ int TPSLevelBot::HandsValue(const sPSItemInfo& first, const sPSItemInfo& second)
     return value;
 }
 
-int TPSLevelBot::Lacking(int product) const
+int TPSLevelBot::Lacking(int part) const
 {
     int count = 0;
-    for (TPSCustomerPlace* seat : mLevel.GetSeats())
-        if (const TPSCustomer* guest = seat->GetCustomer(); guest && guest->GetState() == TPSCustomer::kWaitOrder)
-            for (int part : Parts(seat->GetItem().code))
-                count += part == product;
+    for (int order : mOrders)
+        for (int needed : Parts(order))
+            count += needed == part;
     const auto held = [&](int code) {
-        for (int part : Parts(code))
-            count -= part == product;
+        for (int has : Parts(code))
+            count -= has == part;
     };
     if (const TPSTansy* tansy = mLevel.GetTansy())
         for (int hand : {0, 1})
@@ -251,6 +428,8 @@ int TPSLevelBot::Lacking(int product) const
             held(object->GetItem().code);
         else if (kind == kPSItemPlace)
             held(object->GetItem().code);
+        else if (kind == kPSCola && static_cast<TPSColaSt*>(object)->GetState() != TPSColaSt::kEmpty)
+            held(kCola);
     }
     if (TPSCook* cook = mLevel.GetCook()) {
         for (int code : cook->GetOrders())
