@@ -48,6 +48,16 @@ void TLRLevelRunner::EndLevel()
         holder->RemoveChildren();
 }
 
+bool TLRLevelRunner::FramesUntil(const std::function<bool()>& done, int limit)
+{
+    for (int frame = 0; frame < limit; ++frame) {
+        if (done())
+            return true;
+        Frame();
+    }
+    return done();
+}
+
 void TLRLevelRunner::Frame()
 {
     const float dt = mGame.Frame();

@@ -39,6 +39,8 @@ public:
     // One frame: the timers move on by 1/60 s, the level runs with the game timer's tick (0
     // while the game is paused), and every kDrawEvery frames the sprites are drawn.
     void Frame();
+    // Frames until the condition holds, at most the limit; whether it held.
+    bool FramesUntil(const std::function<bool()>& done, int limit);
     void SetGamePause(bool paused) { mGame.SetGamePause(paused); }
 
     TLRLevel* GetLevel() const { return mLevel.get(); }

@@ -59,15 +59,8 @@ protected:
                 return station;
         return nullptr;
     }
-    bool RunUntil(const std::function<bool()>& done, int limit = 1200)
-    {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done())
-                return true;
-            mRunner->Frame();
-        }
-        return done();
-    }
+    // Frames until the condition holds; false after the limit.
+    bool RunUntil(const std::function<bool()>& done, int limit = 1200) { return mRunner->FramesUntil(done, limit); }
     // A press and release at the point through the level's door, which must point at the object.
     void Click(const TPoint& at, const TLRObject* expected)
     {

@@ -714,15 +714,8 @@ protected:
     }
 
     TLRCar* Car() { return mLevel->GetQueue()->GetCar(); }
-    bool RunUntil(const std::function<bool()>& done, int limit = 900)
-    {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done())
-                return true;
-            mRunner->Frame();
-        }
-        return done();
-    }
+    // Frames until the condition holds; false after the limit.
+    bool RunUntil(const std::function<bool()>& done, int limit = 900) { return mRunner->FramesUntil(done, limit); }
     // A press and release on the window through the level's door.
     void ClickWindow()
     {

@@ -123,15 +123,7 @@ protected:
     }
 
     // Frames until the condition holds; false after the limit.
-    bool RunUntil(const std::function<bool()>& done, int limit = 1800)
-    {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done())
-                return true;
-            mRunner->Frame();
-        }
-        return done();
-    }
+    bool RunUntil(const std::function<bool()>& done, int limit = 1800) { return mRunner->FramesUntil(done, limit); }
     bool Idle() const { return !mTansy->GetTarget() && mTansy->GetChain().empty() && mTansy->GetPath().empty(); }
 
     // A guest of the first kind at the seat, as the queue seats one, waiting for the order; its
