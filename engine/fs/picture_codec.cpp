@@ -12,18 +12,18 @@ namespace CV50 {
 namespace {
 
 constexpr TPictureCodec kPictureCodecs[] = {
-    {".pvr", nullptr, nullptr, nullptr, EPictureAlpha::kNotDecoded, false},
+    {".pvr", nullptr, nullptr, nullptr, EPictureAlpha::kNotDecoded, nullptr, false},
     {".png",
      [](const str& name, unsigned char** pixels, int* width, int* height, int* hasAlpha) {
          return EzPngLoadImage(name, pixels, width, height, nullptr, hasAlpha);
      },
-     EzPngFreeImage, EzPngSaveImage, EPictureAlpha::kFromFile, false},
+     EzPngFreeImage, EzPngSaveImage, EPictureAlpha::kFromFile, EzPngReadSize, false},
     {".jpg",
      [](const str& name, unsigned char** pixels, int* width, int* height, int*) {
          return EzJpegLoadImage(name, pixels, width, height);
      },
-     EzJpegFreeImage, EzJpegSaveImage, EPictureAlpha::kFromSiblingMask, false},
-    {".jp2", EzJp2LoadImage, EzJp2FreeImage, nullptr, EPictureAlpha::kFromFile, true},
+     EzJpegFreeImage, EzJpegSaveImage, EPictureAlpha::kFromSiblingMask, nullptr, false},
+    {".jp2", EzJp2LoadImage, EzJp2FreeImage, nullptr, EPictureAlpha::kFromFile, nullptr, true},
 };
 
 } // namespace
@@ -57,6 +57,21 @@ bool qnLoadPicture(const TPictureCodec& codec, const str& name, TPicture& pictur
     const bool decoded = codec.load(name, &pixels, &picture.width, &picture.height, hasAlpha);
     picture.pixels = TPicturePixels(pixels, TPicturePixelsDeleter{codec.free});
     if (decoded && pixels)
+        return true;
+    picture = TPicture();
+    return false;
+}
+
+bool qnLoadPictureSize(const TPictureCodec& codec, const str& name, TPicture& picture, int* hasAlpha)
+{
+    if (!codec.size) {
+        if (!qnLoadPicture(codec, name, picture, hasAlpha))
+            return false;
+        picture.pixels.reset();
+        return true;
+    }
+    picture = TPicture();
+    if (codec.size(name, &picture.width, &picture.height, hasAlpha))
         return true;
     picture = TPicture();
     return false;

@@ -27,6 +27,9 @@ struct TPictureCodec {
     // Writes BGRA rows (row i at pixels + i * pitch bytes); null when the format is not written.
     bool (*save)(const str& name, float quality, int width, int height, int pitch, const unsigned char* pixels);
     EPictureAlpha alpha;
+    // Reads only the size and *hasAlpha (may be null) from the header; null when the format
+    // offers no such shortcut.
+    bool (*size)(const str& name, int* width, int* height, int* hasAlpha);
     // The decoded copy stays with the texture (decoding is too slow to repeat after a lost context).
     bool keepDecoded;
 };
@@ -69,5 +72,8 @@ struct TPicture {
 // Decodes the file with the codec into the picture (replacing what it held); false, with no
 // pixels, when the codec does not decode or the file does not decode. hasAlpha may be null.
 bool qnLoadPicture(const TPictureCodec& codec, const str& name, TPicture& picture, int* hasAlpha);
+// The picture's size without its pixels: from the header where the codec reads one, else by
+// decoding. False, with an empty picture, when the file does not read.
+bool qnLoadPictureSize(const TPictureCodec& codec, const str& name, TPicture& picture, int* hasAlpha);
 
 } // namespace CV50

@@ -52,22 +52,51 @@ void png_write_data(png_structp png, png_bytep data, png_size_t length)
 
 void png_flush(png_structp) {}
 
+// Whether the picture carries alpha: a palette with transparency counts; gray or RGB with a
+// transparency colour do not.
+int PngHasAlpha(int colorType, bool hasTrns)
+{
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        return hasTrns ? 1 : 0;
+    return (colorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0;
+}
+
+// Reads the header chunks up to the pixels; a picture too large is a library error.
+void PngReadHeader(PngJob* job, png_uint_32* w, png_uint_32* h, int* depth, int* colorType)
+{
+    png_set_read_fn(job->png, job, png_read_data);
+    png_set_sig_bytes(job->png, 8);
+    png_read_info(job->png, job->info);
+    png_get_IHDR(job->png, job->info, w, h, depth, colorType, nullptr, nullptr, nullptr);
+    if (qnPictureBytes(*w, *h) == 0)
+        png_error(job->png, "picture size out of range");
+}
+
+// The size and alpha from the header alone; returns false after a library error.
+bool PngReadSize(PngJob* job, int* width, int* height, int* hasAlpha)
+{
+    if (setjmp(png_jmpbuf(job->png)))
+        return false;
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colorType = 0;
+    PngReadHeader(job, &w, &h, &depth, &colorType);
+    *width = int(w);
+    *height = int(h);
+    if (hasAlpha)
+        *hasAlpha = PngHasAlpha(colorType, png_get_valid(job->png, job->info, PNG_INFO_tRNS) != 0);
+    return true;
+}
+
 // Decodes into job->pixels; returns false after a library error (the caller frees).
 bool PngDecode(PngJob* job, int* width, int* height, int* hasAlpha)
 {
     if (setjmp(png_jmpbuf(job->png)))
         return false;
 
-    png_set_read_fn(job->png, job, png_read_data);
-    png_set_sig_bytes(job->png, 8);
-    png_read_info(job->png, job->info);
-
     png_uint_32 w = 0, h = 0;
     int depth = 0, colorType = 0;
-    png_get_IHDR(job->png, job->info, &w, &h, &depth, &colorType, nullptr, nullptr, nullptr);
+    PngReadHeader(job, &w, &h, &depth, &colorType);
     const size_t bytes = qnPictureBytes(w, h);
-    if (bytes == 0)
-        png_error(job->png, "picture size out of range");
 
     const bool hasTrns = png_get_valid(job->png, job->info, PNG_INFO_tRNS) != 0;
     png_set_strip_16(job->png);
@@ -101,12 +130,8 @@ bool PngDecode(PngJob* job, int* width, int* height, int* hasAlpha)
 
     *width = int(w);
     *height = int(h);
-    if (hasAlpha) {
-        if (colorType == PNG_COLOR_TYPE_PALETTE)
-            *hasAlpha = hasTrns ? 1 : 0;
-        else
-            *hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0;
-    }
+    if (hasAlpha)
+        *hasAlpha = PngHasAlpha(colorType, hasTrns);
     return true;
 }
 
@@ -134,17 +159,15 @@ void PngReportError(const char* what, str const& name, const char* message)
 
 } // namespace
 
-bool EzPngLoadImage(str const& name, unsigned char** pixels, int* width, int* height,
-                    unsigned long* unused, int* hasAlpha)
-{
-    (void)unused;
-    EzPngFreeImage(*pixels);
-    *pixels = nullptr;
+namespace {
 
-    PngJob job;
+// Opens the file, checks the signature and runs the reader on it; the error names the caller.
+template <class Reader>
+bool PngRead(const char* what, str const& name, PngJob& job, Reader read)
+{
     job.file = qn_open(name, kFileRead);
     if (!job.file) {
-        PngReportError("EzPngLoadImage", name, "cannot open");
+        PngReportError(what, name, "cannot open");
         return false;
     }
 
@@ -155,20 +178,41 @@ bool EzPngLoadImage(str const& name, unsigned char** pixels, int* width, int* he
     } else {
         job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, png_cexcept_error, png_quiet_warning);
         job.info = job.png ? png_create_info_struct(job.png) : nullptr;
-        ok = job.info && PngDecode(&job, width, height, hasAlpha);
+        ok = job.info && read(&job);
     }
     if (job.png)
         png_destroy_read_struct(&job.png, job.info ? &job.info : nullptr, nullptr);
     std::free(job.rows);
     qn_close(job.file);
+    if (!ok)
+        PngReportError(what, name, job.message[0] ? job.message : "cannot decode");
+    return ok;
+}
 
-    if (!ok) {
+} // namespace
+
+bool EzPngLoadImage(str const& name, unsigned char** pixels, int* width, int* height,
+                    unsigned long* unused, int* hasAlpha)
+{
+    (void)unused;
+    EzPngFreeImage(*pixels);
+    *pixels = nullptr;
+
+    PngJob job;
+    if (!PngRead("EzPngLoadImage", name, job,
+                 [&](PngJob* reading) { return PngDecode(reading, width, height, hasAlpha); })) {
         std::free(job.pixels);
-        PngReportError("EzPngLoadImage", name, job.message[0] ? job.message : "cannot decode");
         return false;
     }
     *pixels = job.pixels;
     return true;
+}
+
+bool EzPngReadSize(str const& name, int* width, int* height, int* hasAlpha)
+{
+    PngJob job;
+    return PngRead("EzPngReadSize", name, job,
+                   [&](PngJob* reading) { return PngReadSize(reading, width, height, hasAlpha); });
 }
 
 void EzPngFreeImage(unsigned char* pixels)

@@ -12,6 +12,8 @@ namespace CV50 {
 bool EzPngLoadImage(str const& name, unsigned char** pixels, int* width, int* height,
                     unsigned long* unused, int* hasAlpha);
 void EzPngFreeImage(unsigned char* pixels);
+// The size and alpha (as EzPngLoadImage tells them) from the header, without decoding pixels.
+bool EzPngReadSize(str const& name, int* width, int* height, int* hasAlpha);
 
 // Writes BGRA pixels (row i at pixels + i * pitch bytes) as an 8-bit RGBA PNG.
 bool EzPngSaveImage(str const& name, float quality, int width, int height, int pitch,

@@ -170,7 +170,7 @@ void TLoader::WaitFor(const std::shared_ptr<TAsset>& asset)
     TRenderer* renderer = TRenderer::PeekInstance();
     // The loader thread uploads through the renderer while this thread waits.
     TReleaseAndGrabMutex released(renderer ? &renderer->GetData()->mLock : nullptr);
-    const bool noGraphics = renderer && renderer->GetOption(str("gfxnull")) == str("1");
+    const bool noGraphics = renderer && renderer->HasNullGraphics();
     TAssetManager* manager = TAssetManager::GetInstance();
     while (!noGraphics && asset->GetLoadState() == TAsset::kNotLoaded) {
         // A loader thread that ended (or never got its context) loads nothing more.

@@ -398,11 +398,15 @@ void TRenderer::SetOption(const str& name, const str& value)
         mData->mScreenWidth = value.to_int();
     else if (name == str("height"))
         mData->mScreenHeight = value.to_int();
+    else if (name == str("gfxnull"))
+        mData->mNullGraphics = value.to_int() != 0;
     mImpl->SetOption(name, value);
 }
 
 str TRenderer::GetOption(const str& name) const
 {
+    if (name == str("gfxnull"))
+        return str(mData->mNullGraphics ? "1" : "0");
     return mImpl->GetOption(name);
 }
 

@@ -91,6 +91,8 @@ public:
     bool mDraw = false;
     bool mRenderTarget = false;
     bool mFrameRate = true;
+    // "gfxnull": no window will ever draw, so pictures are measured but never made textures.
+    bool mNullGraphics = false;
     bool mViewIdentity = false;
     bool mWorldIdentity = false;
     bool mProjection = false;
@@ -152,10 +154,11 @@ public:
     void PushClippingRectangle(const TURect& rect);
     void PopClippingRectangle();
     TURect GetClippingRectangle() const;
-    // "fps", "initcache", "width" and "height" are the renderer's; every option also goes
-    // to the back end.
+    // "fps", "initcache", "width", "height" and "gfxnull" are the renderer's; every option
+    // also goes to the back end.
     void SetOption(const str& name, const str& value);
     str GetOption(const str& name) const;
+    bool HasNullGraphics() const { return mData->mNullGraphics; }
     // Flips the statistics overlay; returns the value it had before.
     bool ToggleHUD();
     static void SetOverlayTextFactory(TOverlayTextFactory factory);

@@ -6,6 +6,7 @@
 #include "core/platform.h"
 #include "fs/file.h"
 #include "fs/picture_codec.h"
+#include "render/renderer.h"
 #include "render/surface_texture.h"
 
 #include <algorithm>
@@ -123,6 +124,22 @@ bool TTextureData::LoadFile(const char* nameArg, const char* maskArg)
     }
     TPicture image;
     int hasAlpha = 0;
+    // Without graphics no texture is ever made: sprites are measured by the picture's size,
+    // which the header gives without decoding the pixels.
+    const TRenderer* renderer = TRenderer::PeekInstance();
+    if (renderer && renderer->HasNullGraphics() && !HasFlag(kFlagSlow) &&
+        qnLoadPictureSize(*codec, file, image, &hasAlpha)) {
+        const int maxSize = TTexture::GetMaxTextureSize();
+        if (image.width <= maxSize && image.height <= maxSize) {
+            if (codec->alpha == EPictureAlpha::kFromFile && HasFlag(kFlagAlphaFromFile))
+                SetFlag(kFlagAlpha, hasAlpha != 0);
+            mName = nameWithOptions;
+            mMask = maskFile;
+            mWidth = unsigned(image.width);
+            mHeight = unsigned(image.height);
+            return false;
+        }
+    }
     const bool decoded = qnLoadPicture(*codec, file, image, &hasAlpha);
     if (codec->alpha == EPictureAlpha::kFromFile && HasFlag(kFlagAlphaFromFile))
         SetFlag(kFlagAlpha, hasAlpha != 0);

@@ -148,6 +148,10 @@ void TTextGraphic::Draw(const TVec2& position, unsigned clipHeight, float scale,
     TVec2 at = position;
     if (!target) {
         if (TRenderer* renderer = TRenderer::PeekInstance()) {
+            // As a sprite's picture: nothing reaches the screen outside a 2D or 3D pass (a
+            // program without a window steps its sprites but never opens one).
+            if (!renderer->In2d() && !renderer->In3d())
+                return;
             const TRect viewport = renderer->GetViewport();
             at.x += float(viewport.left);
             at.y += float(viewport.top);
