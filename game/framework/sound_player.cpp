@@ -24,7 +24,7 @@ TSoundPlayer::TSoundPlayer(const TiXmlDocument* sounds, std::shared_ptr<CV50::TC
         }
         const CV50::str name(path);
         std::shared_ptr<CV50::TSound> sound =
-            CV50::TSound::Get(CV50::str::getFormatted("%s?-group=%d", name, int(CV50::TSound::kSoundEffects)), true);
+            CV50::TSound::Get(CV50::str::getFormatted("%s?-group=%d", name, int(CV50::TSound::kSoundEffects)), false);
         if (!sound)
             CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: The sound effect %s has no sound file.", name));
         mSounds[name] = std::make_unique<TExtendedSound>(*element, std::move(sound), delayClock);

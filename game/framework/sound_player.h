@@ -16,7 +16,8 @@ class TClock;
 class TSoundPlayer {
 public:
     // Builds the effects of the document; the delays between plays run on the clock (empty:
-    // the platform's time). A document without a "sounds" root gives no effects.
+    // the platform's time). A document without a "sounds" root gives no effects. The files are
+    // read by the asset loader in the background, or when first played without one.
     explicit TSoundPlayer(const TiXmlDocument* sounds, std::shared_ptr<CV50::TClock> delayClock = {});
     virtual ~TSoundPlayer();
 
