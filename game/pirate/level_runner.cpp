@@ -7,6 +7,9 @@
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
+// A level starts in step with the drawing (see THeadlessGame::AlignClocks).
+static_assert(THeadlessGame::kAlignFrames % TPSLevelRunner::kDrawEvery == 0);
+
 TPSLevelRunner::TPSLevelRunner(const std::string& resourcesFolder, uint32_t seed) : mGame(resourcesFolder, seed)
 {
     TStatistics::GetInstance();
@@ -23,6 +26,7 @@ TPSLevelRunner::~TPSLevelRunner()
 TPSLevel& TPSLevelRunner::StartLevel(unsigned level, int mode)
 {
     EndLevel();
+    mGame.AlignClocks();
     TUserData& user = GetUser();
     user.mGameMode = mode;
     user.mModeIndex = mode == 1 ? 1 : 0;

@@ -26,7 +26,8 @@ public:
     TPSLevelRunner& operator=(const TPSLevelRunner&) = delete;
 
     // Makes level 1 to 10 current in the casual (mode 0) or expert (1) story and builds it, the
-    // game running; any level built before is taken down first.
+    // game running; any level built before is taken down first. With the generator seeded
+    // alike, a level plays the same after others as in a fresh runner.
     TPSLevel& StartLevel(unsigned level, int mode = 0);
     // Takes the level down (nothing without one).
     void EndLevel();

@@ -89,12 +89,7 @@ bool TLRCookingManager::Permit(const TLRDish& dish, eProduct product, const TRec
     if (dish.GetOrder().FindProduct(product))
         return false;
     for (const TLRRecipe& recipe : recipes) {
-        if (!TLROrder(recipe).Contain(dish.GetOrder()))
-            continue;
-        TLRRecipe left = recipe;
-        for (eProduct done : dish.GetProducts())
-            left.AddProduct(done);
-        if (left.AddProduct(product))
+        if (recipe.Names(dish.GetOrder()) && recipe.Accepts(dish.GetProducts(), product))
             return true;
     }
     return false;
@@ -112,7 +107,7 @@ void TLRCookingManager::RebuildPriority()
         if (exact)
             continue;
         for (const TLRRecipe& recipe : mRecipes)
-            if (TLROrder(recipe).Contain(order))
+            if (recipe.Names(order))
                 mPriorityRecipes.insert(recipe);
     }
 }

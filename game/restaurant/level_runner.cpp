@@ -9,6 +9,9 @@
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
+// A level starts in step with the drawing (see THeadlessGame::AlignClocks).
+static_assert(THeadlessGame::kAlignFrames % TLRLevelRunner::kDrawEvery == 0);
+
 TLRLevelRunner::TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed) : mGame(resourcesFolder, seed)
 {
     TStatistics::GetInstance();
@@ -26,6 +29,7 @@ TLRLevelRunner::~TLRLevelRunner()
 TLRLevel& TLRLevelRunner::StartLevel(unsigned level, int mode, const std::function<void(TLevelData&)>& prepare)
 {
     EndLevel();
+    mGame.AlignClocks();
     TUserData& user = GetUser();
     user.mGameMode = mode;
     user.mModeIndex = mode == 1 ? 1 : 0;

@@ -32,7 +32,8 @@ public:
 
     // Makes level 1 to 60 current in the casual (mode 0) or expert (1) story and builds it, the
     // game running and no tutorial step; any level built before is taken down first. The working record can be
-    // prepared (equipment bought in the shop) before the level reads it.
+    // prepared (equipment bought in the shop) before the level reads it. With the generator
+    // seeded alike, a level plays the same after others as in a fresh runner.
     TLRLevel& StartLevel(unsigned level, int mode = 0, const std::function<void(TLevelData&)>& prepare = {});
     // Takes the level down (nothing without one).
     void EndLevel();

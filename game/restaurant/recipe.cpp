@@ -39,12 +39,38 @@ bool TLRRecipe::AddProduct(eProduct product)
     return true;
 }
 
+bool TLRRecipe::Accepts(const std::vector<eProduct>& done, eProduct product) const
+{
+    // The stage a copy would be on and what it would have taken off that stage so far.
+    size_t stage = 0;
+    std::vector<eProduct> taken;
+    const auto take = [&](eProduct next) {
+        if (stage >= mStages.size() || !mStages[stage].count(next) ||
+            std::find(taken.begin(), taken.end(), next) != taken.end())
+            return false;
+        taken.push_back(next);
+        if (taken.size() == mStages[stage].size()) {
+            ++stage;
+            taken.clear();
+        }
+        return true;
+    };
+    for (eProduct next : done)
+        take(next);
+    return take(product);
+}
+
 TLRRecipe::operator TLROrder() const
 {
     TLROrder order;
     for (eProduct product : mAllProducts)
         order.AddToOrder(product);
     return order;
+}
+
+bool TLRRecipe::Names(const TLROrder& order) const
+{
+    return std::includes(mAllProducts.begin(), mAllProducts.end(), order.begin(), order.end());
 }
 
 bool TLRRecipe::operator<(const TLRRecipe& other) const

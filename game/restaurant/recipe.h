@@ -22,9 +22,15 @@ public:
     // Takes the product off the first stage (the next stage comes up when it empties); false
     // when there is no stage left or the first stage does not hold the product.
     bool AddProduct(eProduct product);
+    // Whether a copy that was given the done products one by one with AddProduct would take
+    // the product next (the recipe itself is left as it is).
+    bool Accepts(const std::vector<eProduct>& done, eProduct product) const;
 
     // The order of every product named in the recipe as read (0 left out).
     operator TLROrder() const;
+    // Every product of the order is named in the recipe (as TLROrder(recipe).Contain(order),
+    // without building the order).
+    bool Names(const TLROrder& order) const;
     // Fewer stages is less; then stage by stage, a smaller stage is less, then the first
     // differing code. The all-products set plays no part.
     bool operator<(const TLRRecipe& other) const;

@@ -88,6 +88,12 @@ float THeadlessGame::Frame()
     return utils->GetTimer(TUtils::kGameTimer).GetTickTime();
 }
 
+void THeadlessGame::AlignClocks()
+{
+    while (mFrames % kAlignFrames != 0)
+        Frame();
+}
+
 void THeadlessGame::SetGamePause(bool paused)
 {
     TUtils::GetInstance()->SetGamePause(paused);

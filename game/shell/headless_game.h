@@ -25,6 +25,8 @@ class TPrefsDB;
 class THeadlessGame {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    // Frames in a whole 50 ms: the frames' times, rounded to milliseconds, repeat with it.
+    static constexpr long kAlignFrames = 3;
     enum class ePlayerData { kInMemory, kPrefsFile };
 
     // The folder holds "assets/" like the built program's resources folder. With kPrefsFile the
@@ -37,6 +39,10 @@ public:
     // The clocks move on by 1/60 s and the timers update; answers the game timer's tick (0
     // while the game is paused).
     float Frame();
+    // Runs frames until the frame count is a whole number of kAlignFrames, as at the start:
+    // from there the clocks' rounding, and drawing every few frames by the frame count, go on
+    // as from the start, so a level begun there plays exactly as in a fresh game.
+    void AlignClocks();
     void SetGamePause(bool paused);
 
     TUserData& GetUser() const;

@@ -1,7 +1,8 @@
 // The level bot on the game's own levels, headless through the level runner: it wins world 2's
 // first level in both modes through the mouse door at a human rate, and the same seed replays
-// the same game; on levels of worlds 3 to 6 it works each world's kitchen and the drive-through
+// the same game, also in a runner that played a level before; on levels of worlds 3 to 6 it works each world's kitchen and the drive-through
 // window and wins them too, and it plays their tutorial chains with a scripted hand.
+#include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
 #include "platform/platform_test_support.h"
@@ -93,23 +94,30 @@ TEST(LevelBotResult, ALevelWithoutAGoalIsNeverWon)
     EXPECT_TRUE(result.Won());
 }
 
-TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysIt)
+TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysItAfterAnotherLevel)
 {
+    TBotResult alone[2];
+    for (int mode : {0, 1}) {
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        runner.StartLevel(11, mode);
+        alone[mode] = TLevelBot::Play(runner, kLevelFrames);
+        EXPECT_TRUE(alone[mode].Won()) << "mode " << mode << ": score " << alone[mode].score << ", goal "
+                                       << alone[mode].goal;
+        std::printf("level 11 %s: score %u goal %u expert %u margin %+ld\n", mode ? "expert" : "casual",
+                    alone[mode].score, alone[mode].goal, alone[mode].expert, alone[mode].Margin());
+    }
+    // As fryhaven_bot plays a world: one runner, the generator seeded again before each level.
+    // The first replays its fresh run; the second does so after a whole level of frames.
+    TLRLevelRunner runner(BuiltRoot(), 7);
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        TBotResult runs[2];
-        for (TBotResult& run : runs) {
-            TLRLevelRunner runner(BuiltRoot(), 7);
-            runner.StartLevel(11, mode);
-            run = TLevelBot::Play(runner, kLevelFrames);
-        }
-        EXPECT_TRUE(runs[0].Won()) << "score " << runs[0].score << ", goal " << runs[0].goal;
-        EXPECT_EQ(runs[0].score, runs[1].score);
-        EXPECT_EQ(runs[0].seated, runs[1].seated);
-        EXPECT_EQ(runs[0].clicks, runs[1].clicks);
-        EXPECT_EQ(runs[0].frames, runs[1].frames);
-        std::printf("level 11 %s: score %u goal %u expert %u margin %+ld\n", mode ? "expert" : "casual",
-                    runs[0].score, runs[0].goal, runs[0].expert, runs[0].Margin());
+        cRandom::Seed(7);
+        runner.StartLevel(11, mode);
+        const TBotResult again = TLevelBot::Play(runner, kLevelFrames);
+        EXPECT_EQ(again.score, alone[mode].score);
+        EXPECT_EQ(again.seated, alone[mode].seated);
+        EXPECT_EQ(again.clicks, alone[mode].clicks);
+        EXPECT_EQ(again.frames, alone[mode].frames);
     }
 }
 

@@ -43,39 +43,51 @@ VARIANTS = 6
 LEAST_SCORE = 50
 # What a fall from one level to the next costs against a miss of the straight rise, per point.
 FALL_WEIGHT = 4
-RESULT = re.compile(r"score (\d+) goal (\d+) expert (\d+)")
+RESULT = re.compile(r"level (\d+) \w+ seed \d+: score (\d+) goal (\d+) expert (\d+) margin [+-]?\d+ \((won|lost)")
 ROW_ENTRIES = re.compile(r'("variant": \{[^}]*\},\s*)?"bot": \{[^}]*\}')
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_gen.py")
 
 
-def play(bot, root, world, level, expert):
-    """The bot's (score, goal, expert goal) on one level, or None when it could not play it."""
-    story = (world - 1) * 10 + level
-    command = [bot, "--root", root, "--level", str(story), "--seed", str(SEED)] + (["--expert"] if expert else [])
+def play_world(bot, root, world, levels, expert, seed=SEED):
+    """{level in the world: (score, goal, expert goal, won)} of the levels (a range) the bot
+    played, all in one run of the program; a level it could not play is left out."""
+    first, last = (world - 1) * 10 + min(levels), (world - 1) * 10 + max(levels)
+    command = [bot, "--root", root, "--level", f"{first}-{last}", "--seed", str(seed)] + (["--expert"] if expert else [])
     with tempfile.TemporaryDirectory() as home:
         # Each run keeps its player data to itself, so runs side by side never meet.
         env = dict(os.environ, XDG_DATA_HOME=home, HOME=home)
         done = subprocess.run(command, capture_output=True, text=True, env=env, check=False)
-    found = RESULT.search(done.stdout)
-    return tuple(int(value) for value in found.groups()) if found else None
+    played = {}
+    for found in RESULT.finditer(done.stdout):
+        story, score, goal, top, outcome = found.groups()
+        played[int(story) - (world - 1) * 10] = (int(score), int(goal), int(top), outcome == "won")
+    return played
 
 
-def plays(bot, root, tables, workers):
-    """Every (table, level, mode) with its result, played side by side."""
-    jobs = [(path, table, level, expert) for path, table in tables
-            for level in range(1, len(table["levels"]) + 1) for expert in (False, True)]
+def plays(bot, roots, tables, workers):
+    """For each root, every (table, level, mode) with its (score, goal, expert goal) or None.
+    Each world and mode of a root is played in one run of the program, the runs side by side."""
+    runs = [(root, table, expert) for root in roots for _, table in tables for expert in (False, True)]
 
     def run(job):
-        root_of = root(job[1]["world"]) if callable(root) else root
-        return play(bot, root_of, job[1]["world"], job[2], job[3])
+        root, table, expert = job
+        return play_world(bot, root, table["world"], range(1, len(table["levels"]) + 1), expert)
 
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        return list(zip(jobs, pool.map(run, jobs)))
+        played = dict(zip(((root, table["world"], expert) for root, table, expert in runs), pool.map(run, runs)))
+    results = {}
+    for root in roots:
+        for path, table in tables:
+            for level in range(1, len(table["levels"]) + 1):
+                for expert in (False, True):
+                    result = played[(root, table["world"], expert)].get(level)
+                    results.setdefault(root, []).append(((path, table, level, expert), result[:3] if result else None))
+    return results
 
 
 def check(bot, root, tables):
     passed = failed = 0
-    for (_, table, level, expert), result in plays(bot, root, tables, CHECK_WORKERS):
+    for (_, table, level, expert), result in plays(bot, [root], tables, CHECK_WORKERS)[root]:
         mode = "expert" if expert else "casual"
         name = f"world {table['world']} level {level} {mode}"
         measured = table["levels"][level - 1]["bot"][mode]
@@ -164,8 +176,9 @@ def tune(bot, root, tables, draws=range(VARIANTS)):
     try:
         roots, broken = draw_roots(root, tables, scratch, draws)
         results = {}
+        played = plays(bot, [draw_root for _, draw_root in roots], tables, TUNE_WORKERS)
         for variant, draw_root in roots:
-            for (path, table, level, expert), result in plays(bot, draw_root, tables, TUNE_WORKERS):
+            for (path, table, level, expert), result in played[draw_root]:
                 mode = "expert" if expert else "casual"
                 usable = result and (path, level, variant) not in broken
                 results.setdefault((path, mode), {}).setdefault(level, {})[variant] = result[0] if usable else 0

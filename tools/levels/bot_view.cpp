@@ -40,66 +40,73 @@ bool Waiting(const TLRCustomer& member)
 }
 
 // A station's product can be taken: it is done and, on a stove or burner, not burnt.
-bool Ready(const TLRStation& station)
+bool Ready(const TLRStation& station, const TLRHotStation* hot)
 {
     if (station.IsWork() || station.IsEmpty())
         return false;
-    const auto* hot = dynamic_cast<const TLRHotStation*>(&station);
     return !hot || hot->GetState() == TLRHotStation::kCooked || hot->GetState() == TLRHotStation::kOverCooking ||
            hot->GetState() == TLRHotStation::kAboutToBurn;
 }
 
-void LookAtKitchen(const TLRLevel& level, TBotView& view)
+void LookAtKitchen(const TLRLevel& level, TBotView& view, TBotKinds& kinds)
 {
+    std::vector<const TLRGrannyBase*> cooks;
     for (TLRObject* object : level.GetObjects()) {
+        const TBotKinds::eKind kind = kinds.Of(*object);
+        if (kind == TBotKinds::kCook)
+            cooks.push_back(static_cast<const TLRGrannyBase*>(object));
         if (object->mLocked)
             continue;
         TBotKitchenView seen;
         seen.object = object;
-        if (auto* trigger = dynamic_cast<TLRTrigger*>(object)) {
+        if (kind == TBotKinds::kTrigger) {
+            const auto* trigger = static_cast<const TLRTrigger*>(object);
             if (!trigger->Active())
                 continue;
             // A trigger that gives nothing is a stove's quality request; the others are tickets.
             seen.product = trigger->GetProductType();
             seen.role = seen.product == kProductNone ? TBotKitchenView::kRequest : TBotKitchenView::kTrigger;
-        } else if (auto* button = dynamic_cast<TLRButton*>(object)) {
-            if (!button->Active())
+        } else if (kind == TBotKinds::kButton) {
+            if (!static_cast<const TLRButton*>(object)->Active())
                 continue;
             seen.role = TBotKitchenView::kRequest; // a burner's request, answered by the click
             seen.atOnce = true;
-        } else if (auto* source = dynamic_cast<TLRSource*>(object)) {
+        } else if (kind == TBotKinds::kSource) {
             seen.role = TBotKitchenView::kSource;
-            seen.product = source->GetProductType();
-        } else if (auto* station = dynamic_cast<TLRStation*>(object)) {
+            seen.product = static_cast<const TLRSource*>(object)->GetProductType();
+        } else if (kind == TBotKinds::kHotStation || kind == TBotKinds::kStation) {
+            const auto* station = static_cast<const TLRStation*>(object);
+            const auto* hot = kind == TBotKinds::kHotStation ? static_cast<const TLRHotStation*>(station) : nullptr;
             seen.role = TBotKitchenView::kStation;
-            const auto* hot = dynamic_cast<const TLRHotStation*>(station);
             seen.working = station->IsWork() || (hot && hot->GetState() == TLRHotStation::kCooking);
             seen.product = seen.working ? station->WhatCook(station->GetProductType()) : station->GetProductType();
-            seen.ready = Ready(*station);
+            seen.ready = Ready(*station, hot);
             seen.burnt = hot && hot->GetState() == TLRHotStation::kBurnt && !station->IsEmpty();
-        } else if (auto* tray = dynamic_cast<TLRMincedMeat*>(object)) {
+        } else if (kind == TBotKinds::kTray) {
+            const auto* tray = static_cast<const TLRMincedMeat*>(object);
             seen.role = TBotKitchenView::kTray;
             seen.product = tray->GetProduct();
             seen.portions = tray->GetCount();
         } else if (object->GetObjectID() == kObjectTrashbin) {
             seen.role = TBotKitchenView::kTrashbin;
-        } else if (auto* holder = dynamic_cast<TLRHolder*>(object)) {
+        } else if (kind == TBotKinds::kHolder) {
             seen.role = TBotKitchenView::kHolder;
-            seen.dish = *holder->GetDish();
-        } else if (auto* board = dynamic_cast<TLRDishOfTheDay*>(object)) {
+            seen.dish = *static_cast<const TLRHolder*>(object)->GetDish();
+        } else if (kind == TBotKinds::kDishOfTheDay) {
+            const auto* board = static_cast<const TLRDishOfTheDay*>(object);
             seen.role = TBotKitchenView::kDishOfTheDay;
             seen.dish = *board->GetDish();
             seen.portions = int(board->GetPortions());
-        } else if (auto* caller = dynamic_cast<TLRHelpCaller*>(object)) {
-            if (caller->GetState() != TLRHelpCaller::kReady)
+        } else if (kind == TBotKinds::kHelpCaller) {
+            if (static_cast<const TLRHelpCaller*>(object)->GetState() != TLRHelpCaller::kReady)
                 continue;
             seen.role = TBotKitchenView::kHelpCaller;
-        } else if (auto* jukebox = dynamic_cast<TLRJukeBox*>(object)) {
-            if (jukebox->GetState() != TLRJukeBox::kReady)
+        } else if (kind == TBotKinds::kJukebox) {
+            if (static_cast<const TLRJukeBox*>(object)->GetState() != TLRJukeBox::kReady)
                 continue;
             seen.role = TBotKitchenView::kJukebox;
-        } else if (auto* chili = dynamic_cast<TLRChili*>(object)) {
-            if (!chili->mReady)
+        } else if (kind == TBotKinds::kChili) {
+            if (!static_cast<const TLRChili*>(object)->mReady)
                 continue;
             seen.role = TBotKitchenView::kChili;
         } else {
@@ -108,10 +115,7 @@ void LookAtKitchen(const TLRLevel& level, TBotView& view)
         view.kitchen.push_back(seen);
     }
     // A cook's tickets, and the soup she is making, count for her order buttons.
-    for (TLRObject* object : level.GetObjects()) {
-        const auto* cook = dynamic_cast<const TLRGrannyBase*>(object);
-        if (!cook)
-            continue;
+    for (const TLRGrannyBase* cook : cooks) {
         const auto* granny = dynamic_cast<const TLRGranny*>(cook);
         const bool making = granny && granny->GetWorkState() >= TLRGranny::kPreparing &&
                             granny->GetWorkState() <= TLRGranny::kInstalling;
@@ -125,8 +129,32 @@ void LookAtKitchen(const TLRLevel& level, TBotView& view)
 
 } // namespace
 
-TBotView TBotView::Look(const TLRLevel& level)
+TBotKinds::eKind TBotKinds::Of(const TLRObject& object)
 {
+    const auto known = mKinds.find(&typeid(object));
+    if (known != mKinds.end())
+        return known->second;
+    const TLRObject* at = &object;
+    const eKind kind = dynamic_cast<const TLRTrigger*>(at)          ? kTrigger
+                       : dynamic_cast<const TLRButton*>(at)         ? kButton
+                       : dynamic_cast<const TLRSource*>(at)         ? kSource
+                       : dynamic_cast<const TLRHotStation*>(at)     ? kHotStation
+                       : dynamic_cast<const TLRStation*>(at)        ? kStation
+                       : dynamic_cast<const TLRMincedMeat*>(at)     ? kTray
+                       : dynamic_cast<const TLRHolder*>(at)         ? kHolder
+                       : dynamic_cast<const TLRDishOfTheDay*>(at)   ? kDishOfTheDay
+                       : dynamic_cast<const TLRHelpCaller*>(at)     ? kHelpCaller
+                       : dynamic_cast<const TLRJukeBox*>(at)        ? kJukebox
+                       : dynamic_cast<const TLRChili*>(at)          ? kChili
+                       : dynamic_cast<const TLRGrannyBase*>(at)     ? kCook
+                                                                    : kOther;
+    mKinds.emplace(&typeid(object), kind);
+    return kind;
+}
+
+TBotView TBotView::Look(const TLRLevel& level, TBotKinds* kinds)
+{
+    TBotKinds once;
     TBotView view;
     if (const TLRCustomerQueue* queue = level.GetQueue())
         for (int place = 0; place < queue->GetPlaceCount(); ++place) {
@@ -170,7 +198,7 @@ TBotView TBotView::Look(const TLRLevel& level)
         if (const TLRCar* car = window->GetCar(); car && car->GetState() == TLRCar::kAtWindow)
             for (const TLROrder& order : car->GetOrders())
                 view.orders.insert(view.orders.begin(), {window, order, car->GetMood()});
-    LookAtKitchen(level, view);
+    LookAtKitchen(level, view, kinds ? *kinds : once);
     if (const TLRTansy* tansy = level.GetTansy()) {
         view.heroine = true;
         view.hands[0] = tansy->GetHand(0);

@@ -11,6 +11,8 @@
 #include "restaurant/dish.h"
 #include "restaurant/order.h"
 
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 class TLRCustomer;
@@ -75,6 +77,20 @@ struct TBotKitchenView {
     TLRDish dish;                    // a shelf's or the board's
 };
 
+// What the bot reads each kitchen object as, remembered by the object's class: a look asks the
+// class once, not for every object in every frame.
+class TBotKinds {
+public:
+    enum eKind { kTrigger, kButton, kSource, kHotStation, kStation, kTray, kHolder, kDishOfTheDay, kHelpCaller,
+                 kJukebox, kChili, kCook, kOther };
+    // The first of the kinds, in that order, whose class the object is.
+    eKind Of(const TLRObject& object);
+
+private:
+    // By the class's type_info (a class seen under two of them is simply asked twice).
+    std::unordered_map<const std::type_info*, eKind> mKinds;
+};
+
 struct TBotView {
     std::vector<TBotGroupView> line;
     std::vector<TBotSeatView> seats;
@@ -91,8 +107,8 @@ struct TBotView {
     unsigned goal = 0;
     unsigned expert = 0;
 
-    // The picture of the level now.
-    static TBotView Look(const TLRLevel& level);
+    // The picture of the level now; a bot that looks every frame keeps its kinds between looks.
+    static TBotView Look(const TLRLevel& level, TBotKinds* kinds = nullptr);
     // The seat of that number, or null.
     const TBotSeatView* Seat(int number) const;
 };

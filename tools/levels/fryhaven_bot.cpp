@@ -1,9 +1,11 @@
-// fryhaven_bot: plays one restaurant level headless with the level bot and prints how it went.
-//   fryhaven_bot [--root <folder holding resources/>] [--level 11] [--expert] [--seed 7]
+// fryhaven_bot: plays restaurant levels headless with the level bot and prints how each went.
+//   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7]
 // Levels 1 to 10 are the pirate ship's, played by its own bot; 11 to 60 those of worlds 2 to 6.
+// A range is played in one process, each level from the same seed as if it were played alone.
 // Without --root the resources beside the program are played, as the game finds its own.
-// The line says the level, the mode, the score, the goal, the expert goal and the margin over
-// the goal; the status is 0 when the bot won the level, 1 when it did not, 2 on bad arguments.
+// Each line says the level, the mode, the score, the goal, the expert goal and the margin over
+// the goal; the status is 0 when the bot won every level, 1 when it did not, 2 on bad arguments.
+#include "framework/random.h"
 #include "levels/level_bot.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/level_runner.h"
@@ -13,14 +15,50 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: fryhaven_bot [--root <folder>] [--level <1-60>] [--expert] [--seed <n>]\n");
+    std::fprintf(stderr,
+                 "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>]\n");
     return 2;
+}
+
+// "11" or "11-20" into the first and last level; false unless 1 <= first <= last <= 60.
+bool ParseLevels(const char* text, unsigned& first, unsigned& last)
+{
+    char* end = nullptr;
+    first = last = unsigned(std::strtoul(text, &end, 10));
+    if (end && *end == '-')
+        last = unsigned(std::strtoul(end + 1, &end, 10));
+    return end && *end == '\0' && first >= 1 && first <= last && last <= 60;
+}
+
+void Report(unsigned level, int mode, unsigned long seed, const TBotResult& result)
+{
+    std::printf("level %u %s seed %lu: score %u goal %u expert %u margin %+ld (%s; %d guests seated, %d clicks, "
+                "%.1f s)\n",
+                level, mode ? "expert" : "casual", seed, result.score, result.goal, result.expert, result.Margin(),
+                result.Won() ? "won" : "lost", result.seated, result.clicks,
+                double(result.frames) * double(TLRLevelRunner::kFrameTime));
+    std::fflush(stdout);
+}
+
+// Plays the level on the runner, made at the first level it plays; the generator is seeded
+// again, so the level plays as it would alone.
+template <class Bot, class Runner>
+TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode)
+{
+    if (!runner)
+        runner.emplace(root, uint32_t(seed));
+    cRandom::Seed(uint32_t(seed));
+    runner->StartLevel(level, mode);
+    const TBotResult result = Bot::Play(*runner);
+    runner->EndLevel();
+    return result;
 }
 
 } // namespace
@@ -28,42 +66,41 @@ int Usage()
 int main(int argc, char** argv)
 {
     std::string root; // empty: the program's own folder
-    unsigned level = 11;
+    unsigned first = 11, last = 11;
     int mode = 0;
     unsigned long seed = 7;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--root") && hasValue)
             root = argv[++i];
-        else if (!std::strcmp(argv[i], "--level") && hasValue)
-            level = unsigned(std::strtoul(argv[++i], nullptr, 10));
-        else if (!std::strcmp(argv[i], "--seed") && hasValue)
+        else if (!std::strcmp(argv[i], "--level") && hasValue) {
+            if (!ParseLevels(argv[++i], first, last))
+                return Usage();
+        } else if (!std::strcmp(argv[i], "--seed") && hasValue)
             seed = std::strtoul(argv[++i], nullptr, 10);
         else if (!std::strcmp(argv[i], "--expert"))
             mode = 1;
         else
             return Usage();
     }
-    if (level < 1 || level > 60)
-        return Usage();
     if (!root.empty() && !std::filesystem::is_directory(std::filesystem::path(root) / "resources/assets")) {
         std::fprintf(stderr, "ERROR: %s holds no resources/assets folder\n", root.c_str());
         return 2;
     }
-    TBotResult result;
-    if (level <= 10) {
-        TPSLevelRunner runner(root, uint32_t(seed));
-        runner.StartLevel(level, mode);
-        result = TPSLevelBot::Play(runner);
-    } else {
-        TLRLevelRunner runner(root, uint32_t(seed));
-        runner.StartLevel(level, mode);
-        result = TLevelBot::Play(runner);
+    // The resources are loaded once for the ship's levels and once for the other worlds'.
+    std::optional<TPSLevelRunner> ship;
+    std::optional<TLRLevelRunner> restaurant;
+    bool allWon = true;
+    for (unsigned level = first; level <= last; ++level) {
+        TBotResult result;
+        if (level <= 10) {
+            result = PlayOn<TPSLevelBot>(ship, root, seed, level, mode);
+        } else {
+            ship.reset();
+            result = PlayOn<TLevelBot>(restaurant, root, seed, level, mode);
+        }
+        Report(level, mode, seed, result);
+        allWon = allWon && result.Won();
     }
-    std::printf("level %u %s seed %lu: score %u goal %u expert %u margin %+ld (%s; %d guests seated, %d clicks, "
-                "%.1f s)\n",
-                level, mode ? "expert" : "casual", seed, result.score, result.goal, result.expert, result.Margin(),
-                result.Won() ? "won" : "lost", result.seated, result.clicks,
-                double(result.frames) * double(TLRLevelRunner::kFrameTime));
-    return result.Won() ? 0 : 1;
+    return allWon ? 0 : 1;
 }

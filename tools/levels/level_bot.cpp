@@ -30,7 +30,7 @@ void TLevelBot::Step(float dt)
     if (dt <= 0.0f)
         return;
     mTime += dt;
-    const TBotView view = TBotView::Look(mLevel);
+    const TBotView view = TBotView::Look(mLevel, &mKinds);
     // Groups are remembered from when they were first seen standing ready.
     std::map<const TLRCustomerGroup*, float> seen;
     for (const TBotGroupView& group : view.line)

@@ -92,6 +92,7 @@ private:
 
     TLRLevel& mLevel;
     TBotMouse& mMouse;
+    TBotKinds mKinds;
     float mTime = 0;
     float mNextPress = 0;
     int mClicks = 0;

@@ -5,25 +5,24 @@ lists them in a text table.
 
 Usage: level_report.py BOT ROOT OUT_DIR [SEED]
 BOT is fryhaven_bot, ROOT the folder holding resources/ (the build), OUT_DIR where
-level_report.png and level_report.txt go. Every level whose pack has its element counts; where
-the bot does not play a level (the pirate ship's, world 1, until it learns them) the picture
+level_report.png and level_report.txt go. Every level whose pack has its element counts; each
+world and mode is played in one run of BOT. Where the bot could not play a level the picture
 shows the level's goal and expert score from the pack alone.
 """
 import concurrent.futures
 import os
-import re
-import subprocess
 import sys
 import xml.etree.ElementTree as ET
+
+from bot_levels import play_world
 
 import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
-MODES = (("casual", "pack{}.xml", []), ("expert", "pack_expert{}.xml", ["--expert"]))
+MODES = (("casual", "pack{}.xml", False), ("expert", "pack_expert{}.xml", True))
 WORKERS = 4
-LINE = re.compile(r"score (\d+) goal (\d+) expert (\d+) margin ([+-]?\d+) \((won|lost)")
 
 
 def levels_of(pack):
@@ -40,16 +39,6 @@ def levels_of(pack):
     return found
 
 
-def play(bot, root, level, flags, seed):
-    result = subprocess.run([bot, "--root", root, "--level", str(level), "--seed", str(seed)] + flags,
-                            capture_output=True, text=True)
-    match = LINE.search(result.stdout)
-    if not match:
-        return None
-    score, goal, expert, margin = (int(v) for v in match.groups()[:4])
-    return {"score": score, "goal": goal, "expert": expert, "margin": margin, "won": match.group(5) == "won"}
-
-
 def main():
     if len(sys.argv) not in (4, 5):
         print(__doc__.strip().splitlines()[3], file=sys.stderr)
@@ -57,18 +46,23 @@ def main():
     bot, root, out = sys.argv[1:4]
     seed = int(sys.argv[4]) if len(sys.argv) == 5 else 7
     levels_dir = os.path.join(root, "resources", "assets", "config", "levels")
-    jobs = []  # (world, mode, level in world, flags, (goal, expert) of the pack)
+    runs = []  # (world, mode, expert, {level in world: (goal, expert) of the pack})
     for world in range(1, 7):
-        for mode, pattern, flags in MODES:
-            for n, goals in levels_of(os.path.join(levels_dir, pattern.format(world))).items():
-                jobs.append((world, mode, n, flags, goals))
+        for mode, pattern, expert in MODES:
+            found = levels_of(os.path.join(levels_dir, pattern.format(world)))
+            if found:
+                runs.append((world, mode, expert, found))
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
-        played = list(pool.map(lambda j: play(bot, root, 10 * (j[0] - 1) + j[2], j[3], seed), jobs))
+        played = list(pool.map(lambda r: play_world(bot, root, r[0], list(r[3]), r[2], seed), runs))
     results = {}  # (world, mode) -> [(level in world, result)]
-    for (world, mode, n, _, (goal, expert)), result in zip(jobs, played):
-        if result is None:
-            result = {"score": None, "goal": goal, "expert": expert, "margin": None, "won": None}
-        results.setdefault((world, mode), []).append((n, result))
+    for (world, mode, _, goals), run in zip(runs, played):
+        for n, (pack_goal, pack_expert) in goals.items():
+            if n in run:
+                score, goal, expert, won = run[n]
+                result = {"score": score, "goal": goal, "expert": expert, "margin": score - goal, "won": won}
+            else:
+                result = {"score": None, "goal": pack_goal, "expert": pack_expert, "margin": None, "won": None}
+            results.setdefault((world, mode), []).append((n, result))
     os.makedirs(out, exist_ok=True)
     write_table(results, os.path.join(out, "level_report.txt"))
     draw(results, os.path.join(out, "level_report.png"))

@@ -128,6 +128,33 @@ TEST(LRRecipe, StagesAreConsumedInOrderThenEverythingIsRefused)
         << "the order form keeps every product as read";
 }
 
+TEST(LRRecipe, AcceptsAnswersAsACopyGivenTheDoneProductsWould)
+{
+    XmlText xml(R"(<recipe><stage product="bread_for_meat"/>
+                   <stage product1="meat" product2="lettuce"/><stage product="tomato"/></recipe>)");
+    TLRRecipe recipe;
+    recipe.Init(xml.Root());
+    const eProduct products[] = {kProductBreadForMeat, kProductMeat, kProductLettuce, kProductTomato, kProductCola};
+    // Every run of up to three products (repeats and products out of turn included), then each product.
+    std::vector<std::vector<eProduct>> runs{{}};
+    for (size_t length = 0; length < 3; ++length)
+        for (size_t i = 0, n = runs.size(); i < n; ++i)
+            for (eProduct product : products)
+                if (runs[i].size() == length) {
+                    runs.push_back(runs[i]);
+                    runs.back().push_back(product);
+                }
+    for (const std::vector<eProduct>& done : runs)
+        for (eProduct product : products) {
+            TLRRecipe copy = recipe;
+            for (eProduct given : done)
+                copy.AddProduct(given);
+            EXPECT_EQ(recipe.Accepts(done, product), copy.AddProduct(product))
+                << "after " << done.size() << " products, product " << int(product);
+        }
+    EXPECT_EQ(recipe.GetStages().size(), 3u) << "the recipe itself is left as it is";
+}
+
 TEST(LRRecipe, ReadingStopsAtTheFirstOtherNodeAndCountsNoneOnlyInStages)
 {
     struct Case {
