@@ -1,4 +1,5 @@
-// PNG loading into BGRA for each colour type, saving and loading back, and damaged files.
+// PNG loading into BGRA for each colour type (and measuring from the header alone), saving and
+// loading back, and damaged files.
 #include "fs/png_codec.h"
 
 #include "codec_test_files.h"
@@ -49,6 +50,13 @@ TEST(PngCodec, LoadsEveryColourTypeAsBgra)
         EXPECT_EQ(p.height, c.height) << c.file;
         EXPECT_EQ(p.hasAlpha, c.hasAlpha) << c.file;
         EXPECT_EQ(p.Bytes(), c.bgra) << c.file;
+        // The header alone tells the same size and alpha.
+        int width = 0, height = 0, hasAlpha = -1;
+        EXPECT_TRUE(EzPngReadSize(str(("::" + FixturePath(std::string("pictures/") + c.file)).c_str()), &width,
+                                  &height, &hasAlpha))
+            << c.file;
+        EXPECT_EQ(std::vector<int>({width, height, hasAlpha}), std::vector<int>({c.width, c.height, c.hasAlpha}))
+            << c.file;
     }
 }
 
@@ -139,6 +147,12 @@ TEST(PngCodec, DamagedFilesFailCleanly)
         });
         EXPECT_EQ(out, nullptr) << c.what;
         EXPECT_NE(log.find("ERROR: "), std::string::npos) << c.what;
+        // A file cut in its pixels still has its whole header; the others fail to be measured too.
+        const bool headerWhole = std::strcmp(c.what, "cut in the picture data") == 0;
+        const std::string sizeLog = DebugOutputOf([&] {
+            EXPECT_EQ(EzPngReadSize(resource.Name(), &w, &h, nullptr), headerWhole) << c.what;
+        });
+        EXPECT_EQ(sizeLog.find("ERROR: ") == std::string::npos, headerWhole) << c.what;
     }
 }
 
