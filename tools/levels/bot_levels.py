@@ -42,7 +42,7 @@ VARIANTS = 6
 # A score below this leaves no room between a goal and an expert goal: the draw is not used.
 LEAST_SCORE = 50
 # What a fall from one level to the next costs against a miss of the straight rise, per point.
-FALL_WEIGHT = 4
+FALL_WEIGHT = 10
 RESULT = re.compile(r"level (\d+) \w+ seed \d+: score (\d+) goal (\d+) expert (\d+) margin [+-]?\d+ \((won|lost)")
 ROW_ENTRIES = re.compile(r'("variant": \{[^}]*\},\s*)?"bot": \{[^}]*\}')
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_gen.py")
