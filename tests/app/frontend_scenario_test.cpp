@@ -441,15 +441,15 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuest)
     // One guest, two minutes (time for a second drag): the kitchen of the log ride's first level.
     StartAtTheLogRide(
         "<levels><level1 level_time=\"120\" goal=\"10\" expert=\"500\" apprentice_points=\"999999\" is_mc_prod1=\"1\" is_mr_prod1=\"1\" "
-        "is_main_right_st1=\"1\"><places><place x=\"34\" y=\"20\" type=\"2\"/><place x=\"40\" y=\"20\" type=\"3\"/>"
+        "is_main_right_st1=\"1\"><places><place x=\"30\" y=\"20\" type=\"2\"/><place x=\"36\" y=\"20\" type=\"3\"/>"
         "</places><line1><customer1 type=\"0\" color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\" order_1=\"5\"/>"
         "</line1></level1></levels>\n");
     if (HasFatalFailure())
         return;
     // Where the guest stands in line (its middle), the first table's seat, the soup cook's order
     // button, the bread crate, the soup stove; the order bubble over that seat and the score.
-    const Point guest{950, 600}, seat{603, 441}, soupCook{90, 360}, breadCrate{890, 190}, soupStove{350, 340};
-    const Rect bubble{680, 225, 70, 35}, score{250, 684, 120, 32};
+    const Point guest{950, 600}, seat{539, 441}, soupCook{90, 360}, breadCrate{890, 190}, soupStove{350, 340};
+    const Rect bubble{616, 225, 70, 35}, score{250, 684, 120, 32};
 
     Click(kAt.menuStory);
     ASSERT_TRUE(WaitForControl(kAt.mapCasual)) << "the map opens on the log ride";

@@ -135,11 +135,11 @@ TEST_F(GameLoopScreenTest, APairOfGuestsIsDraggedOntoATableWithTheMouse)
     Step();
     EXPECT_EQ(pair.GetOverCustomer(), 1);
     mouse(TEvent::kLeftButtonDown, member.x, member.y);
-    mouse(TEvent::kMouseMoved, 630, 400); // over seat 1
+    mouse(TEvent::kMouseMoved, 566, 400); // over seat 1
     Step();
     ASSERT_EQ(pair.GetPreviewPlaces().size(), 2u);
     ExpectLooksAsGolden("guests_preview");
-    mouse(TEvent::kLeftButtonUp, 630, 400);
+    mouse(TEvent::kLeftButtonUp, 566, 400);
     Step();
     const auto& seats = loop->GetLevel()->GetSeats();
     ASSERT_NE(seats[0]->GetCustomer(), nullptr);
