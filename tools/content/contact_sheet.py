@@ -5,12 +5,15 @@ Usage: contact_sheet.py ASSETS_DIR OUTPUT_DIR [AREA ...]
 An area is a top folder of the built assets (all of them when none is given). Pictures are
 drawn on a checkerboard so their transparency shows; an animation shows its first frame
 and, below it, a strip of the frames of its "main" timeline. Writes OUTPUT_DIR/<area>.png.
+The area "guests" (also made when none is given) lines up every kind of guest in each of its
+colours, one row a colour, in every pose from the line to leaving, each pose's first frame
+tinted through its colour mask as the game tints it: a pose that hides the colour shows at once.
 """
 import os
 import sys
 import xml.etree.ElementTree as ET
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 SHEET_WIDTH = 1600
 TILE = (300, 220)        # the largest a picture is drawn
@@ -18,6 +21,15 @@ STRIP_HEIGHT = 72
 MARGIN = 16
 LABEL = 18
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+# The guests' poses from the line to leaving (seated guests leave in their glad or very angry
+# pose), and the colours 1 to 6 as the game tints the masks (TLRCustomer::ColorTint).
+GUEST_POSES = ("stand_happy", "stand_angry", "stand_very_angry", "stand_hello", "stand_glad", "sit_read_menu",
+               "sit_happy", "sit_angry", "sit_very_angry", "sit_glad", "sit_eat_donut", "sit_eat_from_plate",
+               "sit_drink", "sit_ready_to_pay", "noise")
+GUEST_COLOURS = (("red", (1, 0, 0)), ("green", (0, 0.8, 0)), ("blue", (0, 0, 1)), ("yellow", (1, 1, 0)),
+                 ("purple", (0.8, 0.04, 0.9)), ("turquoise", (0, 1, 0.8)))
+GUEST_SCALE = 0.6
 
 
 def checkerboard(size):
@@ -66,6 +78,64 @@ def animation_tile(path):
         tile.paste(on_board(f), (x, first.height + 4))
         x += f.width + 2
     return tile, os.path.basename(sheet_path)
+
+
+def first_frame(path):
+    """The first frame of an animation as a picture, or None when there is no such animation."""
+    if not os.path.isfile(path):
+        return None
+    root = ET.parse(path).getroot()
+    frame = root.find("framelist").find("frame")
+    x, y, w, h = (int(frame.get(k)) for k in ("x", "y", "w", "h"))
+    sheet = Image.open(os.path.join(os.path.dirname(path), root.find("img").get("name") + ".png")).convert("RGBA")
+    return sheet.crop((x, y, x + w, y + h))
+
+
+def tinted(body, mask, tint):
+    """The body with its mask added in the tint, as the game's additive blend draws it."""
+    if mask is None:
+        return body
+    r, g, b, a = mask.split()
+    lit = Image.merge("RGB", [channel.point(lambda v, t=t: round(v * t)) for channel, t in zip((r, g, b), tint)])
+    added = ImageChops.add(body.convert("RGB"), ImageChops.multiply(lit, Image.merge("RGB", (a, a, a))))
+    return Image.merge("RGBA", (*added.split(), body.getchannel("A")))
+
+
+def guest_sheet(root, font):
+    """Every kind in each colour (the plain kind once, untinted), every pose tinted as in the game."""
+    customers = os.path.join(root, "customers")
+    kinds = sorted(k for k in os.listdir(customers) if os.path.isdir(os.path.join(customers, k)))
+    rows = []
+    for kind in kinds:
+        folder = os.path.join(customers, kind)
+        coloured = os.path.isfile(os.path.join(folder, "sit_happy_mask.xml"))
+        bodies = [first_frame(os.path.join(folder, pose + ".xml")) for pose in GUEST_POSES]
+        masks = [first_frame(os.path.join(folder, pose + "_mask.xml")) if coloured else None for pose in GUEST_POSES]
+        # Every pose cut to the box all of them fill, so the figures are drawn large.
+        boxes = [body.getbbox() for body in bodies if body is not None]
+        box = (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes))
+        for name, tint in (GUEST_COLOURS if coloured else (("plain", (0, 0, 0)),)):
+            tiles = [None if body is None else fit(tinted(body, mask, tint).crop(box), (999, 999), GUEST_SCALE)
+                     for body, mask in zip(bodies, masks)]
+            rows.append((f"{kind} {name}", tiles))
+    cell = max((t.width, t.height) for _, tiles in rows for t in tiles if t)
+    label_width, header = 110, 40
+    sheet = Image.new("RGBA", (MARGIN + label_width + len(GUEST_POSES) * (cell[0] + 4), header + len(rows) * (cell[1] + 4)),
+                      (250, 246, 236, 255))
+    draw = ImageDraw.Draw(sheet)
+    small = ImageFont.truetype(FONT, 10)
+    for column, pose in enumerate(GUEST_POSES):
+        x = MARGIN + label_width + column * (cell[0] + 4)
+        for line, text in enumerate(pose.replace("_", " ").split(" ", 1)):
+            draw.text((x, 6 + line * 13), text, fill=(59, 35, 20, 255), font=small)
+    for row, (label, tiles) in enumerate(rows):
+        y = header + row * (cell[1] + 4)
+        draw.text((MARGIN, y + cell[1] // 2 - 8), label, fill=(59, 35, 20, 255), font=font)
+        for column, tile in enumerate(tiles):
+            if tile is not None:
+                x = MARGIN + label_width + column * (cell[0] + 4)
+                sheet.paste(on_board(tile), (x, y + cell[1] - tile.height))
+    return sheet
 
 
 def area_tiles(area_dir, root):
@@ -117,11 +187,16 @@ def main():
         print("usage: contact_sheet.py ASSETS_DIR OUTPUT_DIR [AREA ...]", file=sys.stderr)
         return 2
     root, out = sys.argv[1], sys.argv[2]
-    areas = sys.argv[3:] or sorted(d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d)))
+    areas = sys.argv[3:] or sorted(d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d))) + ["guests"]
     font = ImageFont.truetype(FONT, 14)
     os.makedirs(out, exist_ok=True)
     for area in areas:
         try:
+            if area == "guests":
+                path = os.path.join(out, "guests.png")
+                guest_sheet(root, font).save(path)
+                print(f"contact sheet: {path} (every guest's poses in each colour)")
+                continue
             tiles = area_tiles(os.path.join(root, area), root)
         except (OSError, ET.ParseError, StopIteration, ValueError, TypeError) as error:
             print(f"ERROR: {area}: {error}", file=sys.stderr)
