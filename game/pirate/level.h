@@ -69,7 +69,7 @@ public:
     void UpdateHighlightDishDay();
 
     // Positive n gives hearts, otherwise takes -n, to the seated guests and the waiting line.
-    void ChangeCustomersMood(int n);
+    void ChangeCustomersMood(int n) override;
     // Published to Lua as "DirectorDecreaseMood" while the level lives.
     void DirectorDecreaseMood();
     bool ReserveDishOfTheDay();

@@ -11,6 +11,7 @@
 #include "framework/fx_particles.h"
 #include "framework/moution.h"
 #include "framework/quality.h"
+#include "framework/script_state.h"
 #include "framework/storage.h"
 #include "restaurant/apprentice.h"
 #include "restaurant/car_place.h"
@@ -32,6 +33,9 @@
 
 namespace {
 
+constexpr const char* kDirectorGlobal = "DirectorDecreaseMood";
+constexpr int kDirectorMoodLoss = 2;
+
 // The effect registries in the order the frame updates them and the level destroys them.
 using TFrameEffects = TEffectRegistries<TFHFlyText, TFHFXNote, TFHFXHippieHeart, TFHFXNoise, TFHFXSnowflake,
                                TFHFXColoredParticle, TFHFXParticle, cFxMoution, cFxFlyImage, cFxFlyPlate, cFxQuality>;
@@ -44,10 +48,18 @@ TUserData* User()
     return TUserData::GetInstance();
 }
 
+// A seated guest still at the table (not leaving or gone).
+bool Staying(const TLRCustomer* customer)
+{
+    return customer && (customer->GetState() < TLRCustomer::kLeaveHappy || customer->GetState() > TLRCustomer::kGone);
+}
+
 } // namespace
 
 TLRLevel::TLRLevel()
 {
+    if (lua_State* L = GameScriptState())
+        PublishMethod(L, this, kDirectorGlobal, &TLRLevel::DirectorDecreaseMood);
     TUserData* user = User();
     if (!user) {
         CV50::qnWriteDbg("ERROR: a restaurant level needs the player data");
@@ -137,6 +149,10 @@ void TLRLevel::Init()
 
 TLRLevel::~TLRLevel()
 {
+    if (lua_State* L = GameScriptState()) {
+        lua_pushnil(L);
+        lua_setglobal(L, kDirectorGlobal);
+    }
     TLRPlaceHolder::Delete();
     // The list holds views into objects owned here or by their parents: forget them first.
     mObjects.clear();
@@ -218,7 +234,7 @@ void TLRLevel::ChangeCustomersMood(int d, bool withQueue)
 {
     for (TLRCustomerPlace* seat : mSeats) {
         TLRCustomer* customer = seat->GetCustomer();
-        if (!customer || (customer->GetState() >= TLRCustomer::kLeaveHappy && customer->GetState() <= TLRCustomer::kGone))
+        if (!Staying(customer))
             continue;
         if (d < 1)
             customer->DecreaseMood(-d);
@@ -227,6 +243,13 @@ void TLRLevel::ChangeCustomersMood(int d, bool withQueue)
     }
     if (withQueue && mQueue)
         mQueue->ChangeCustomersMood(d);
+}
+
+void TLRLevel::DirectorDecreaseMood()
+{
+    for (TLRCustomerPlace* seat : mSeats)
+        if (TLRCustomer* customer = seat->GetCustomer(); Staying(customer))
+            customer->DecreaseMood(kDirectorMoodLoss);
 }
 
 void TLRLevel::DropChain()

@@ -2,13 +2,16 @@
 // level element and the world's configuration files, it owns every object of the restaurant,
 // updates them in list order each frame, keeps the level clock, announces the goal and the
 // expert goal, and decides when the level is over. The tutorial and the developer keys act on
-// the whole restaurant through its locks. One live level at a time (Singleton); main thread.
+// the whole restaurant through its locks and mood broadcasts; while the level lives, Lua's
+// "DirectorDecreaseMood" upsets its seated guests. One live level at a time (Singleton); main
+// thread.
 #pragma once
 #include "core/str.h"
 #include "framework/singleton.h"
 #include "restaurant/kitchen_roles.h"
 #include "restaurant/loop_level.h"
 #include "restaurant/object.h"
+#include "script/lua_bind.h"
 
 #include <list>
 #include <memory>
@@ -23,7 +26,7 @@ class TLRCustomerPlace;
 class TLRCustomerQueue;
 class TLRTansy;
 
-class TLRLevel : public Singleton<TLRLevel>, public ILoopLevel {
+class TLRLevel : public Singleton<TLRLevel>, public ILoopLevel, public CV50::TLuaBindable {
 public:
     static constexpr int kFlyTextLayer = 1000;
 
@@ -52,6 +55,10 @@ public:
     // Every seated customer who is not leaving gains d hearts (loses -d for d below 1); with the
     // queue flag the waiting line's guests too.
     void ChangeCustomersMood(int d, bool withQueue);
+    void ChangeCustomersMood(int d) override { ChangeCustomersMood(d, true); }
+    // Every seated guest who is not leaving loses two hearts; the waiting line is spared.
+    // Published to Lua as "DirectorDecreaseMood" while the level lives.
+    void DirectorDecreaseMood();
     // The player cancels: the heroine drops her task chain and stops.
     void DropChain() override;
     // A bonus the heroine collected with a dirty item: 1 hearts, 2 speed; others nothing.

@@ -1,5 +1,5 @@
-// ILoopLevel: what a game-loop window needs of the level it plays: a frame, the end test and
-// the mouse door. The restaurant's level of worlds 2 to 6 and the pirate ship's are both run by
+// ILoopLevel: what a game-loop window needs of the level it plays: a frame, the end test, the
+// mouse door and the developer's mood keys. The restaurant's level of worlds 2 to 6 and the pirate ship's are both run by
 // the same loop (restaurant/screen/level_loop.h).
 #pragma once
 #include "core/rect.h"
@@ -17,4 +17,7 @@ public:
     virtual bool OnMouseUp(const CV50::TPoint& point) = 0;
     // The right button: the heroine drops her task chain.
     virtual void DropChain() = 0;
+    // The developer's mood keys: every seated guest who is not leaving, and the waiting line,
+    // gains d hearts (loses -d for d below 1).
+    virtual void ChangeCustomersMood(int d) = 0;
 };

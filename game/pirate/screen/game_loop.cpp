@@ -142,12 +142,3 @@ int TPSGameLoop::StepAfterReset() const
     const TUserData* user = TUserData::GetInstance();
     return StepAfterReset(user->mLevelInWorld, user->GetCurrGameMode());
 }
-
-bool TPSGameLoop::DeveloperLevelKey(int key)
-{
-    if (key != '1' && key != '2')
-        return false;
-    if (TPSLevel* level = GetLevel())
-        level->ChangeCustomersMood(key == '1' ? -1 : 1);
-    return true;
-}

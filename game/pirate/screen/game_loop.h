@@ -49,7 +49,6 @@ private:
     void HidePanels() override;
     void BeforePress() override;
     void AfterRelease() override;
-    bool DeveloperLevelKey(int key) override;
 
     TPSPanelTutorial* mTutorialPanel = nullptr;
 };

@@ -411,6 +411,8 @@ void TLevelLoop::DeveloperKey(int key)
         return;
     TUserData* user = Player();
     switch (key) {
+    case '1': mLevel->ChangeCustomersMood(-1); break;
+    case '2': mLevel->ChangeCustomersMood(1); break;
     case 'B': PrevLevel(); break;
     case 'E': SetLevelScore(user->GetLevelExpert()); break;
     case 'G': SetLevelScore(user->GetLevelGoal()); break;
@@ -430,10 +432,7 @@ void TLevelLoop::DeveloperKey(int key)
         break;
     case 'T': user->mLevelTime = 0.0f; break;
     case 'X': SetLevelScore(kCheatScore); break;
-    default:
-        if (!DeveloperLevelKey(key))
-            return;
-        break;
+    default: return;
     }
     PlayLoopSound(kCheatSound);
 }

@@ -82,8 +82,6 @@ protected:
     // Before the level hears of a press, after it heard of a release.
     virtual void BeforePress() {}
     virtual void AfterRelease() {}
-    // A developer key of the family's own; true when it acted.
-    virtual bool DeveloperLevelKey(int) { return false; }
 
     ILoopLevel* GetLoopLevel() const { return mLevel.get(); }
     // The families' destructors take the level down before their own members go.

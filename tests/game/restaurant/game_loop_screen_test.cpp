@@ -8,6 +8,9 @@
 
 #include "core/clock.h"
 #include "core/event.h"
+#include "framework/audio_manager.h"
+#include "framework/extended_sound.h"
+#include "framework/sound_player.h"
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
@@ -43,6 +46,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -145,6 +149,95 @@ TEST_F(GameLoopScreenTest, APairOfGuestsIsDraggedOntoATableWithTheMouse)
     ASSERT_NE(seats[0]->GetCustomer(), nullptr);
     ASSERT_NE(seats[1]->GetCustomer(), nullptr);
     EXPECT_EQ(seats[1]->GetCustomer()->GetNeighbourUp(), seats[0]->GetCustomer());
+}
+
+// The developer's mood keys and the director's Lua function over a seated pair and a guest
+// waiting in line: 1 and 2 take and give a heart to both, only in the developer mode, with the
+// cheat sound; "DirectorDecreaseMood" takes two from the seated guests alone and lives as long
+// as the level.
+TEST_F(GameLoopScreenTest, MoodKeysReachSeatedAndWaitingGuestsAndTheDirectorOnlyTheSeated)
+{
+    TLRGameLoop* loop = StartFromTheMap(11);
+    ASSERT_NE(loop, nullptr);
+    PlayFromTheStartPanel();
+    EXPECT_EQ(Global("DirectorDecreaseMood"), "function");
+    TLRCustomerQueue& queue = *loop->GetLevel()->GetQueue();
+    ASSERT_TRUE(StepUntil([&] {
+        const TLRCustomerGroup* group = queue.GetGroup(0);
+        return group && group->GetCustomers().size() == 2 &&
+               group->GetCustomers()[1]->GetState() == TLRCustomer::kWait;
+    }));
+    const TLRCustomer& second = *queue.GetGroup(0)->GetCustomers()[1];
+    const TPoint member(int(second.GetPosition().x), int(second.GetPosition().y) - 65);
+    for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown})
+        Mouse(type, member);
+    Step();
+    for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonUp})
+        Mouse(type, TPoint(566, 400)); // onto seat 1
+    Step();
+    std::vector<const TLRCustomer*> seated;
+    for (const TLRCustomerPlace* seat : loop->GetLevel()->GetSeats())
+        if (seat->GetCustomer())
+            seated.push_back(seat->GetCustomer());
+    ASSERT_EQ(seated.size(), 2u);
+    const TLRCustomer* waiting = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        for (int place = 0; place < queue.GetPlaceCount() && !waiting; ++place)
+            if (const TLRCustomerGroup* group = queue.GetGroup(place))
+                for (const TLRCustomer* guest : group->GetCustomers())
+                    if (guest->GetState() == TLRCustomer::kWait && guest->GetMood() < TLRCustomer::kMaxHearts)
+                        waiting = guest;
+        return waiting != nullptr;
+    }));
+    // The game paused: only the keys and the director change the moods.
+    Run("SetGamePause(true)");
+    Step();
+    const auto moods = [&] {
+        std::vector<int> all{waiting->GetMood()};
+        for (const TLRCustomer* guest : seated)
+            all.push_back(guest->GetMood());
+        return all;
+    };
+    const auto plus = [](std::vector<int> all, int seatedChange, int waitingChange) {
+        all[0] += waitingChange;
+        for (size_t i = 1; i < all.size(); ++i)
+            all[i] += seatedChange;
+        return all;
+    };
+    const auto key = [this](int code) {
+        TEvent event;
+        event.mType = TEvent::kKeyDown;
+        event.mCode = code;
+        qnEvent(event);
+        event.mType = TEvent::kKeyUp;
+        qnEvent(event);
+        Step();
+    };
+    // How often the cheat sound has been started and not yet finished.
+    const auto cheatSounds = [] {
+        TExtendedSound* sound = TAudioManager::GetInstance()->GetSoundPlayer().Find(str("audio/sfx/game_interface/cheat.ogg"));
+        return sound ? sound->GetPendingPlays() + int(sound->GetInstances().size()) : 0;
+    };
+    const std::vector<int> before = moods();
+    ASSERT_GE(*std::min_element(before.begin(), before.end()), 3);
+    key('1');
+    EXPECT_EQ(moods(), before) << "no developer mode, no effect";
+    EXPECT_EQ(cheatSounds(), 0);
+
+    TPlatform::SetConfig(str(TPlatform::kCheatMode), str("1"));
+    key('1');
+    EXPECT_EQ(moods(), plus(before, -1, -1));
+    EXPECT_GT(cheatSounds(), 0);
+    key('2');
+    EXPECT_EQ(moods(), before);
+    TPlatform::SetConfig(str(TPlatform::kCheatMode), str("0"));
+
+    Run("DirectorDecreaseMood()");
+    EXPECT_EQ(moods(), plus(before, -2, 0));
+
+    Run("LR_ToMap()");
+    ASSERT_TRUE(StepUntil([this] { return Find("map") != nullptr; }));
+    EXPECT_EQ(Global("DirectorDecreaseMood"), "nil");
 }
 
 // The empty restaurant at closing time: the dial runs out, the sign turns, the fail panel
