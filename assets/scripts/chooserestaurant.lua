@@ -90,8 +90,9 @@ MakeDialog {
         by1 = 567, by2 = 593, by3 = 567, by4 = 593, by5 = 567, by6 = 593, by7 = 567, by8 = 593, by9 = 567, by10 = 593,
         fire_off_x = -4, fire_off_y = -44,
 
+        -- The open worlds form one radio group: choosing one unframes the others.
         Window { name = "worlds", x = 0, y = 0, w = 1024, h = 560,
-            WorldArea(1), WorldArea(2), WorldArea(3), WorldArea(4), WorldArea(5), WorldArea(6),
+            BeginGroup(), WorldArea(1), WorldArea(2), WorldArea(3), WorldArea(4), WorldArea(5), WorldArea(6),
         },
         AnimBitmap { name = "smoke", x = 855, y = 14 },
         ShadowedText("cafe_name_st", 312, 16, 400, 40, 32, { 1, 1, 1, 1 }),

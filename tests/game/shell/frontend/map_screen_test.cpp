@@ -229,6 +229,40 @@ TEST_F(MapScreenTest, ChoosingAWorldMakesItsLastReachedLevelCurrent)
         EXPECT_FALSE(Shown(("level" + std::to_string(level)).c_str())) << level;
 }
 
+// Clicking an open world's area frames that world alone: the world chosen before loses its gold
+// frame, on the button and in the drawn frame.
+TEST_F(MapScreenTest, OnlyTheChosenWorldIsFramed)
+{
+    // The areas' top left corners; the gold frame runs down their left edge.
+    constexpr int kAreas[TMap::kWorlds][2] = {{12, 76}, {347, 76}, {682, 76}, {12, 314}, {347, 314}, {682, 314}};
+    const auto framed = [&] {
+        std::vector<int> worlds;
+        const testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
+        for (int world = 1; world <= TMap::kWorlds; ++world) {
+            const size_t at = (size_t(kAreas[world - 1][1] + 114) * size_t(shown.width) + size_t(kAreas[world - 1][0] + 4)) * 4;
+            const uint8_t* bgra = &shown.bgra[at];
+            const bool gold = bgra[2] > 220 && bgra[1] > 160 && bgra[1] < 200 && bgra[0] < 90;
+            auto* area = TWindow::GetCast<TButton>(Find(("world" + std::to_string(world)).c_str()));
+            EXPECT_EQ(gold, area && area->IsOn()) << "world " << world << ": the frame shows as the button is";
+            if (gold)
+                worlds.push_back(world);
+        }
+        return worlds;
+    };
+    SetProgress(25, 25);
+    ASSERT_NE(OpenMap(), nullptr);
+    Step();
+    EXPECT_EQ(framed(), std::vector<int>{3});
+    for (int world : {2, 1, 3}) {
+        SCOPED_TRACE("world " + std::to_string(world));
+        Click(kAreas[world - 1][0] + 160, kAreas[world - 1][1] + 110);
+        // The pointer away, so that no area shows its hovered picture.
+        MoveTo(512, 20);
+        Step();
+        EXPECT_EQ(framed(), std::vector<int>{world});
+    }
+}
+
 TEST_F(MapScreenTest, TheFireStandsOnTheCurrentLevelsMarkerAndTheTextsShowItsRecord)
 {
     SetProgress(25, 25);
