@@ -438,6 +438,7 @@ TEST_F(PSRestaurant, SameColouredGuestsBuildTheTablesStreak)
     for (int i = 0; i < 3; ++i) {
         TPSCustomer* guest = seat(0, 1);
         EXPECT_EQ(mSeats[0]->GetColor(), 1);
+        EXPECT_FALSE(mSeats[0]->GetNumsSprite()->IsVisible()) << "the streak shows only while the seat is free";
         guest->SetState(TPSCustomer::kGone);
         Frame();
         ASSERT_EQ(mSeats[0]->GetCustomer(), nullptr);

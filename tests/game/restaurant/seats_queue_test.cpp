@@ -143,6 +143,8 @@ TEST_F(SeatsQueueTest, ColourChainsScoreOnlyMatchingColours)
             // A colour match cheers the guest up before it reads the menu.
             EXPECT_EQ(guest->GetState(), c.scores[i] > 0 ? TLRCustomer::kGlad : TLRCustomer::kReadMenu);
             EXPECT_EQ(seat.GetChairState(), TLRCustomerPlace::kChairAtTable);
+            // The multiplier shows only while the seat waits for its next guest.
+            EXPECT_FALSE(seat.GetNumberSprite().IsVisible()) << "guest " << i;
             guest->SetState(TLRCustomer::kGone);
             Frames(1);
             EXPECT_EQ(seat.GetCustomer(), nullptr) << "a gone guest is cleared away";
