@@ -1,0 +1,428 @@
+// Every tutorial of the pirate ship played to its end on the story level that the tutorial file
+// names for it, on the built game, headless on the level runner, by a scripted newcomer who acts
+// only where the hint's arrow points, through the level's mouse (the calls the game-loop window
+// makes, the tutorial stepped once more before each press as the window does). The newcomer
+// reads each hint for a while before acting: a press on the object under the arrow's tip (the
+// line's first group is picked up there and carried to the seat the next hint's arrow points
+// at); where the hint has a button to go on, it presses it; where the hint neither points nor
+// offers the button, the level is the player's and the level bot plays. It fails when an arrow
+// points at nothing the frame waits for, a frame that asks for an action ends before the
+// newcomer acted, a press is swallowed, the chain stalls, or a hint box covers what its arrow
+// points at.
+#include "framework/tutorial_frames.h"
+#include "levels/ps_level_bot.h"
+#include "pirate/customer.h"
+#include "pirate/customer_group.h"
+#include "pirate/customer_place.h"
+#include "pirate/customer_queue.h"
+#include "pirate/level.h"
+#include "pirate/level_runner.h"
+#include "pirate/screen/game_loop.h"
+#include "pirate/tansy.h"
+#include "pirate/tutorial.h"
+#include "platform/platform_test_support.h"
+#include "render/draw_spec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <typeinfo>
+
+namespace pstutorialchains {
+
+using namespace CV50;
+
+// How long the newcomer reads a hint before acting on it: a person's second.
+constexpr long kReadFrames = 60;
+// A frame that waits longer than this for the level (the newcomer has nothing to do) stalls.
+constexpr long kStallFrames = 60L * 90;
+// No chain takes longer than this.
+constexpr long kChainFrames = 60L * 60 * 8;
+// The hint box ("ui/surfaces/ps_tutorial_hint" under "ps_hint" in ps_game_loop.lua).
+constexpr int kHintWidth = 420, kHintHeight = 184;
+
+struct sRect {
+    int left = 99999, top = 99999, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+    bool Meets(const sRect& o) const { return !Empty() && !o.Empty() && left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom; }
+    std::string Text() const
+    {
+        return "(" + std::to_string(left) + ", " + std::to_string(top) + ")-(" + std::to_string(right) + ", " +
+               std::to_string(bottom) + ")";
+    }
+};
+
+// Whether the object's own hit test finds the point (for a seat, also where a group is let go),
+// its tutorial locks (the line's: its groups') lifted for the look.
+bool Hits(TPSGameObject* object, const TPoint& point)
+{
+    static const TDrawSpec spec(TVec2(0, 0), 1.0f, 1.0f, 0);
+    std::vector<std::pair<TPSGameObject*, bool>> locks{{object, object->mLocked}};
+    if (auto* queue = dynamic_cast<TPSCustomerQueue*>(object))
+        for (int slot = 0; slot < queue->GetSlotCount(); ++slot)
+            if (TPSCustomerGroup* group = queue->GetSlot(slot))
+                locks.emplace_back(group, group->mLocked);
+    for (auto& [locked, was] : locks)
+        locked->mLocked = false;
+    const auto* seat = dynamic_cast<const TPSCustomerPlace*>(object);
+    const bool hit = object->HitTest(point, spec) || (seat && seat->HitTestBBoxSitting(point));
+    for (auto& [locked, was] : locks)
+        locked->mLocked = was;
+    return hit;
+}
+
+// The object a press at the point would reach were nothing locked (the level's own order).
+TPSGameObject* ObjectUnder(const TPSLevel& level, const TPoint& point)
+{
+    for (TPSGameObject* object : level.GetObjects())
+        if (Hits(object, point))
+            return object;
+    return nullptr;
+}
+
+// Where the mouse finds the object: the box of its hit area.
+sRect HitArea(TPSGameObject* object)
+{
+    sRect box;
+    for (int y = 0; y < 768; y += 4)
+        for (int x = 0; x < 1024; x += 4)
+            if (Hits(object, TPoint(x, y))) {
+                box.left = std::min(box.left, x), box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x), box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+std::string Name(TPSGameObject* object)
+{
+    return object ? typeid(*object).name() + std::string(" at (") + std::to_string(int(object->GetPosition().x)) +
+                        ", " + std::to_string(int(object->GetPosition().y)) + ")"
+                  : std::string("nothing");
+}
+
+// What the player may use now, for a message.
+std::string UsableNow(const TPSLevel& level)
+{
+    std::string text;
+    for (TPSGameObject* object : level.GetObjects())
+        if (!object->mLocked)
+            text += " " + Name(object) + " hit " + HitArea(object).Text();
+    for (TPSCustomerPlace* seat : level.GetSeats())
+        if (const TPSCustomer* guest = seat->GetCustomer())
+            text += "; seat " + std::to_string(seat->GetNumber()) + ": guest of kind " +
+                    std::to_string(guest->GetCustomerType()) + " in state " + std::to_string(guest->GetState());
+    return text;
+}
+
+// The tutorial panel's work, headless: one step of the tutorial per call, the frame it shows,
+// and the end of the tutorial.
+class THeadlessPanel {
+public:
+    explicit THeadlessPanel(TPSTutorial& tutorial) : mTutorial(tutorial) { mTutorial.OnStart(); }
+
+    void Animate()
+    {
+        if (mOver)
+            return;
+        if (mTutorial.IsOver()) {
+            mTutorial.OnEnd();
+            mOver = true;
+            mShown = false;
+            return;
+        }
+        if (!mTutorial.FrameChanged() || mTutorial.IsOver())
+            return;
+        mShown = true;
+        mArrows = mTutorial.GetArrows();
+        mSkip = mTutorial.AllowSkipFrame();
+        mHint = TPoint(mTutorial.GetX(), mTutorial.GetY());
+        mTutorial.DataRetrieved();
+    }
+
+    bool IsOver() const { return mOver; }
+    bool IsShown() const { return mShown; }
+    int Frame() const { return mTutorial.GetShownFrame(); }
+    const TTutorial::sArrows& Arrows() const { return mArrows; }
+    bool Skip() const { return mSkip; }
+    sRect Hint() const { return {mHint.x, mHint.y, mHint.x + kHintWidth, mHint.y + kHintHeight}; }
+    TPSTutorial& Tutorial() { return mTutorial; }
+
+private:
+    TPSTutorial& mTutorial;
+    TTutorial::sArrows mArrows;
+    TPoint mHint;
+    bool mSkip = false;
+    bool mShown = false;
+    bool mOver = false;
+};
+
+// The newcomer: what the shown hint asks, done by the mouse.
+class TNewcomer {
+public:
+    TNewcomer(TPSLevel& level, THeadlessPanel& panel) : mLevel(level), mPanel(panel), mBot(level) {}
+
+    void Step(long frame)
+    {
+        const int shown = mPanel.IsShown() ? mPanel.Frame() : -1;
+        if (shown != mFrame) {
+            EndOfTheHint();
+            mFrame = shown;
+            mStarted = frame;
+            mAsked = mActed = false;
+            mDone[0] = mDone[1] = mEverUsable[0] = mEverUsable[1] = false;
+            mLooked = false;
+        }
+        if (shown < 0 || ::testing::Test::HasFailure())
+            return;
+        // What the arrows point at, once the newcomer has read the hint and looks where they point.
+        if (!mLooked && frame - mStarted >= kReadFrames) {
+            mLooked = true;
+            LookAtTheHint();
+        }
+        const TTutorial::sArrows& arrows = mPanel.Arrows();
+        const bool ready = frame - mStarted >= kReadFrames && frame - mLastPress >= kReadFrames;
+        if (mLevel.GetQueue() && mLevel.GetQueue()->CustomerGrabbed()) {
+            if (ready)
+                CarryTheGroup(frame);
+            return;
+        }
+        const TPSTansy* tansy = mLevel.GetTansy();
+        const bool idle = tansy && !tansy->GetTarget() && tansy->GetQueue().empty();
+        for (int i = 0; i < 2; ++i) {
+            const bool present = i == 0 ? arrows.mFirst : arrows.mSecond;
+            if (!present || mDone[i] || !Usable(Tip(i)))
+                continue;
+            mEverUsable[i] = true;
+            mAsked = mAsked || !mPanel.Skip();
+            if (ready && idle)
+                Follow(i, frame);
+            return;
+        }
+        if (mPanel.Skip()) {
+            if (ready) {
+                mPanel.Tutorial().SkipFrame();
+                mLastPress = frame;
+            }
+            return;
+        }
+        if (!arrows.mFirst && !arrows.mSecond)
+            mBot.Step(TPSLevelRunner::kFrameTime);
+        EXPECT_LT(frame - mStarted, kStallFrames) << Where() << " stalls; usable:" << UsableNow(mLevel);
+    }
+
+private:
+    std::string Where() const { return "frame " + std::to_string(mFrame); }
+
+    TPoint Tip(int i) const
+    {
+        const TVec2& end = i == 0 ? mPanel.Arrows().mFirstEnd : mPanel.Arrows().mSecondEnd;
+        return TPoint(int(end.x), int(end.y));
+    }
+
+    // What a press at the point would reach now: the line's first group, or an unlocked object;
+    // or, at a free seat the line's groups may take, the place a group from the line goes.
+    bool Usable(const TPoint& at)
+    {
+        if (TPSCustomerPlace* seat = FreeSeat(at))
+            return !seat->mLocked && GroupInLine();
+        mLevel.OnMouseMove(at);
+        TPSGameObject* hovered = mLevel.GetHovered();
+        if (hovered && hovered->GetObjectID() == kPSCustomerQueue)
+            return mLevel.GetQueue()->CustomerOver();
+        return hovered && !hovered->mLocked;
+    }
+
+    // The empty seat whose place for a group is at the point, if any.
+    TPSCustomerPlace* FreeSeat(const TPoint& at) const
+    {
+        auto* seat = dynamic_cast<TPSCustomerPlace*>(ObjectUnder(mLevel, at));
+        return seat && !seat->GetCustomer() ? seat : nullptr;
+    }
+
+    // The first group standing in line that the player may pick up.
+    TPSCustomerGroup* GroupInLine() const
+    {
+        TPSCustomerQueue* queue = mLevel.GetQueue();
+        for (int slot = 0; queue && slot < queue->GetSlotCount(); ++slot)
+            if (TPSCustomerGroup* group = queue->GetSlot(slot); group && !group->mLocked)
+                return group;
+        return nullptr;
+    }
+
+    // Picks the first group of the line up where a guest of it stands.
+    bool PickUpTheFirstGroup()
+    {
+        TPSCustomerGroup* group = GroupInLine();
+        for (TPSCustomer* member : group ? group->GetCustomers() : std::vector<TPSCustomer*>{})
+            for (int rise = 20; rise <= 120; rise += 10) {
+                const TPoint at(int(member->GetPosition().x), int(member->GetPosition().y) - rise);
+                mLevel.OnMouseMove(at);
+                if (mLevel.GetQueue()->CustomerOver() && group->GetOverCustomer() >= 0) {
+                    mPanel.Animate();
+                    mLevel.OnMouseDown(at);
+                    return mLevel.GetQueue()->CustomerGrabbed();
+                }
+            }
+        return false;
+    }
+
+    std::string Arrow(int i) const
+    {
+        const TPoint tip = Tip(i);
+        return Where() + "'s arrow " + std::to_string(i + 1) + " at (" + std::to_string(tip.x) + ", " +
+               std::to_string(tip.y) + ")";
+    }
+
+    // The hint goes: a frame that asked for an action saw it, and an arrow of a frame without the
+    // button to go on pointed at something the player could use.
+    void EndOfTheHint()
+    {
+        if (mFrame < 0 || !mLooked)
+            return;
+        EXPECT_TRUE(!mAsked || mActed) << Where() << " ended before the player did what it asks";
+        for (int i = 0; i < 2 && !mShownSkip; ++i)
+            if ((i == 0 ? mShownArrows.mFirst : mShownArrows.mSecond) && !mEverUsable[i]) {
+                ADD_FAILURE() << Arrow(i) << " pointed at " << Name(mTargets[i])
+                              << ", which the frame never let the player use";
+            }
+    }
+
+    // A new hint: each arrow points at an object, and the hint box leaves that object free.
+    void LookAtTheHint()
+    {
+        const TTutorial::sArrows& arrows = mPanel.Arrows();
+        mShownArrows = arrows;
+        mShownSkip = mPanel.Skip();
+        for (int i = 0; i < 2; ++i) {
+            mTargets[i] = nullptr;
+            if (!(i == 0 ? arrows.mFirst : arrows.mSecond))
+                continue;
+            TPSGameObject* target = ObjectUnder(mLevel, Tip(i));
+            mTargets[i] = target;
+            EXPECT_NE(target, nullptr) << Arrow(i) << " points at nothing; usable:" << UsableNow(mLevel);
+            if (!target)
+                continue;
+            const sRect area = HitArea(target);
+            EXPECT_FALSE(mPanel.Hint().Meets(area))
+                << Where() << "'s hint box " << mPanel.Hint().Text() << " covers " << Name(target) << " "
+                << area.Text();
+        }
+    }
+
+    // A press at the arrow's tip: the group there is picked up, any other object joins the
+    // heroine's round.
+    void Follow(int i, long frame)
+    {
+        const TPoint at = Tip(i);
+        if (FreeSeat(at)) {
+            // The text says where the group comes from: the line.
+            EXPECT_TRUE(PickUpTheFirstGroup()) << Where() << ": the first group in line cannot be picked up";
+            mLastPress = frame;
+            return;
+        }
+        // The pointer came to rest there; the game-loop window steps the tutorial before the level
+        // hears the press.
+        mLevel.OnMouseMove(at);
+        TPSGameObject* hovered = mLevel.GetHovered();
+        mPanel.Animate();
+        const bool group = hovered && hovered->GetObjectID() == kPSCustomerQueue;
+        mLevel.OnMouseDown(at);
+        mLastPress = frame;
+        mActed = true;
+        if (group) {
+            EXPECT_TRUE(mLevel.GetQueue()->CustomerGrabbed()) << Where() << ": the press did not pick the group up";
+            return; // held until the next hint points at a seat
+        }
+        const TPSTansy* tansy = mLevel.GetTansy();
+        const auto& round = tansy->GetQueue();
+        EXPECT_TRUE(tansy->GetTarget() == hovered || std::find(round.begin(), round.end(), hovered) != round.end())
+            << Where() << ": the press on " << Name(hovered) << " was swallowed";
+        mLevel.OnMouseUp(at);
+        mDone[i] = true;
+    }
+
+    // The held group goes where the shown arrow points at a seat: its places show, and it is let
+    // go there.
+    void CarryTheGroup(long frame)
+    {
+        const TTutorial::sArrows& arrows = mPanel.Arrows();
+        int seat = -1;
+        for (int i = 0; i < 2 && seat < 0; ++i)
+            if ((i == 0 ? arrows.mFirst : arrows.mSecond) && !mDone[i] && FreeSeat(Tip(i)))
+                seat = i;
+        ASSERT_GE(seat, 0) << Where() << ": a group is held and no arrow shows the seat it goes to";
+        const TPoint at = Tip(seat);
+        mEverUsable[seat] = true;
+        mLevel.OnMouseMove(at);
+        TPSCustomerGroup* held = nullptr;
+        for (int slot = 0; slot < mLevel.GetQueue()->GetSlotCount(); ++slot)
+            if (TPSCustomerGroup* group = mLevel.GetQueue()->GetSlot(slot); group && group->GetCurrPlates().size())
+                held = group;
+        EXPECT_NE(held, nullptr) << Where() << ": the seat at (" << at.x << ", " << at.y
+                                 << ") shows no place for the held group; usable:" << UsableNow(mLevel);
+        mPanel.Animate();
+        mLevel.OnMouseUp(at);
+        mActed = true;
+        mDone[seat] = true;
+        mLastPress = frame;
+    }
+
+    TPSLevel& mLevel;
+    THeadlessPanel& mPanel;
+    TPSLevelBot mBot;
+    int mFrame = -1;
+    long mStarted = 0;
+    long mLastPress = -kReadFrames;
+    bool mAsked = false;
+    bool mActed = false;
+    bool mDone[2] = {};
+    bool mEverUsable[2] = {};
+    TTutorial::sArrows mShownArrows;
+    bool mShownSkip = false;
+    bool mLooked = false;
+    TPSGameObject* mTargets[2] = {};
+};
+
+class PSTutorialChainTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
+};
+
+TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
+{
+    const std::string kind = GetParam();
+    TPSLevelRunner runner(BuiltRoot(), 7);
+    unsigned number = 0;
+    for (unsigned level = 1; level <= 8 && !number; ++level)
+        if (TPSGameLoop::TutorialName(level).view() == kind)
+            number = level;
+    ASSERT_NE(number, 0u) << "no story level starts the " << kind << " tutorial";
+    TPSLevel& level = runner.StartLevel(number);
+    TPSTutorialCollection collection;
+    TPSTutorial* tutorial = collection.GetTutorial(str(kind.c_str()));
+    ASSERT_NE(tutorial, nullptr);
+    THeadlessPanel panel(*tutorial->SetLevel(&level));
+    TNewcomer newcomer(level, panel);
+    int reached = 0;
+    long frame = 0;
+    for (; frame < kChainFrames && !panel.IsOver() && !HasFailure(); ++frame) {
+        runner.Frame();
+        panel.Animate();
+        newcomer.Step(frame);
+        reached = std::max(reached, tutorial->GetCurrentFrame());
+    }
+    newcomer.Step(frame);
+    EXPECT_TRUE(panel.IsOver()) << "the chain stopped at frame " << tutorial->GetCurrentFrame();
+    bool locked = false;
+    for (TPSGameObject* object : level.GetObjects())
+        locked = locked || object->mLocked;
+    EXPECT_FALSE(locked) << "the level is the player's after the tutorial";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialChainTest,
+                         ::testing::Values("general", "complex_dish", "cola", "sauce", "dessert", "car", "celebrity",
+                                           "senior", "objects", "day_dish"));
+
+} // namespace pstutorialchains
