@@ -69,6 +69,11 @@ str TPSGameLoop::TutorialName(unsigned level)
     return str(name ? name : "");
 }
 
+str TPSGameLoop::SecondTutorialName()
+{
+    return str("objects");
+}
+
 void TPSGameLoop::StartTutorial()
 {
     TUserData* user = TUserData::GetInstance();
@@ -79,8 +84,7 @@ void TPSGameLoop::StartTutorial()
         return;
     skipped = 0;
     mTutorialPanel->Setup(name, GetLevel());
-    if (name.view() == "objects")
-        mTutorialPanel->SetupSecond(name, GetLevel());
+    mTutorialPanel->SetupSecond(SecondTutorialName(), GetLevel());
     mTutorialPanel->SetSpriteHolder();
 }
 

@@ -21,6 +21,8 @@
 #include "pirate/tansy.h"
 #include "pirate/tutorial.h"
 #include "platform/platform_test_support.h"
+#include "shell/level_data.h"
+#include "shell/user_data.h"
 #include "render/draw_spec.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 #include <filesystem>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace pstutorialchains {
 
@@ -116,46 +119,51 @@ std::string UsableNow(const TPSLevel& level)
     return text;
 }
 
-// The tutorial panel's work, headless: one step of the tutorial per call, the frame it shows,
-// and the end of the tutorial.
+// The tutorial panel's work, headless: the level's tutorial and the one chained to it, started
+// one after the other as the panel does; one step of the running one per call, the frame it
+// shows, and the end of the chain.
 class THeadlessPanel {
 public:
-    explicit THeadlessPanel(TPSTutorial& tutorial) : mTutorial(tutorial) { mTutorial.OnStart(); }
+    explicit THeadlessPanel(std::vector<TPSTutorial*> chain) : mChain(std::move(chain)) { mChain[0]->OnStart(); }
 
     void Animate()
     {
-        if (mOver)
+        if (IsOver())
             return;
-        if (mTutorial.IsOver()) {
-            mTutorial.OnEnd();
-            mOver = true;
+        TPSTutorial& tutorial = Tutorial();
+        if (tutorial.IsOver()) {
+            tutorial.OnEnd();
             mShown = false;
+            if (++mRunning < mChain.size())
+                Tutorial().OnStart();
             return;
         }
-        if (!mTutorial.FrameChanged() || mTutorial.IsOver())
+        if (!tutorial.FrameChanged() || tutorial.IsOver())
             return;
         mShown = true;
-        mArrows = mTutorial.GetArrows();
-        mSkip = mTutorial.AllowSkipFrame();
-        mHint = TPoint(mTutorial.GetX(), mTutorial.GetY());
-        mTutorial.DataRetrieved();
+        mArrows = tutorial.GetArrows();
+        mSkip = tutorial.AllowSkipFrame();
+        mHint = TPoint(tutorial.GetX(), tutorial.GetY());
+        tutorial.DataRetrieved();
     }
 
-    bool IsOver() const { return mOver; }
+    bool IsOver() const { return mRunning >= mChain.size(); }
     bool IsShown() const { return mShown; }
-    int Frame() const { return mTutorial.GetShownFrame(); }
+    // The shown frame, told apart from the same number of the tutorial before.
+    int Frame() const { return int(mRunning) * 1000 + Tutorial().GetShownFrame(); }
+    std::string Name() const { return IsOver() ? "" : Tutorial().GetElement()->Value(); }
     const TTutorial::sArrows& Arrows() const { return mArrows; }
     bool Skip() const { return mSkip; }
     sRect Hint() const { return {mHint.x, mHint.y, mHint.x + kHintWidth, mHint.y + kHintHeight}; }
-    TPSTutorial& Tutorial() { return mTutorial; }
+    TPSTutorial& Tutorial() const { return *mChain[std::min(mRunning, mChain.size() - 1)]; }
 
 private:
-    TPSTutorial& mTutorial;
+    std::vector<TPSTutorial*> mChain;
+    size_t mRunning = 0;
     TTutorial::sArrows mArrows;
     TPoint mHint;
     bool mSkip = false;
     bool mShown = false;
-    bool mOver = false;
 };
 
 // The newcomer: what the shown hint asks, done by the mouse.
@@ -173,6 +181,8 @@ public:
             mAsked = mActed = false;
             mDone[0] = mDone[1] = mEverUsable[0] = mEverUsable[1] = false;
             mLooked = false;
+            if (shown >= 0 && mPanel.Name() == "objects")
+                ++mObjectFrames;
         }
         if (shown < 0 || ::testing::Test::HasFailure())
             return;
@@ -190,9 +200,16 @@ public:
         }
         const TPSTansy* tansy = mLevel.GetTansy();
         const bool idle = tansy && !tansy->GetTarget() && tansy->GetQueue().empty();
+        bool resting = false;
         for (int i = 0; i < 2; ++i) {
             const bool present = i == 0 ? arrows.mFirst : arrows.mSecond;
-            if (!present || mDone[i] || !Usable(Tip(i)))
+            if (!present || mDone[i])
+                continue;
+            // Once read, the pointer rests on the first arrow's tip, waiting for its object.
+            if (mLooked && !resting && !FreeSeat(Tip(i)))
+                Rest(Tip(i));
+            resting = true;
+            if (!Usable(Tip(i)))
                 continue;
             mEverUsable[i] = true;
             mAsked = mAsked || !mPanel.Skip();
@@ -212,8 +229,10 @@ public:
         EXPECT_LT(frame - mStarted, kStallFrames) << Where() << " stalls; usable:" << UsableNow(mLevel);
     }
 
+    int ObjectFrames() const { return mObjectFrames; }
+
 private:
-    std::string Where() const { return "frame " + std::to_string(mFrame); }
+    std::string Where() const { return mPanel.Name() + " frame " + std::to_string(mFrame % 1000); }
 
     TPoint Tip(int i) const
     {
@@ -225,13 +244,22 @@ private:
     // or, at a free seat the line's groups may take, the place a group from the line goes.
     bool Usable(const TPoint& at)
     {
+        static const TDrawSpec spec(TVec2(0, 0), 1.0f, 1.0f, 0);
         if (TPSCustomerPlace* seat = FreeSeat(at))
             return !seat->mLocked && GroupInLine();
+        // The level's own look (a locked object is not hit), without moving the pointer.
+        for (TPSGameObject* object : mLevel.GetObjects())
+            if (object->HitTest(at, spec))
+                return true;
+        return false;
+    }
+
+    void Rest(const TPoint& at)
+    {
+        if (mPointer.x == at.x && mPointer.y == at.y)
+            return;
+        mPointer = at;
         mLevel.OnMouseMove(at);
-        TPSGameObject* hovered = mLevel.GetHovered();
-        if (hovered && hovered->GetObjectID() == kPSCustomerQueue)
-            return mLevel.GetQueue()->CustomerOver();
-        return hovered && !hovered->mLocked;
     }
 
     // The empty seat whose place for a group is at the point, if any.
@@ -258,7 +286,7 @@ private:
         for (TPSCustomer* member : group ? group->GetCustomers() : std::vector<TPSCustomer*>{})
             for (int rise = 20; rise <= 120; rise += 10) {
                 const TPoint at(int(member->GetPosition().x), int(member->GetPosition().y) - rise);
-                mLevel.OnMouseMove(at);
+                Rest(at);
                 if (mLevel.GetQueue()->CustomerOver() && group->GetOverCustomer() >= 0) {
                     mPanel.Animate();
                     mLevel.OnMouseDown(at);
@@ -322,10 +350,10 @@ private:
             mLastPress = frame;
             return;
         }
-        // The pointer came to rest there; the game-loop window steps the tutorial before the level
-        // hears the press.
-        mLevel.OnMouseMove(at);
-        TPSGameObject* hovered = mLevel.GetHovered();
+        // The pointer rests there; the game-loop window steps the tutorial before the level hears
+        // the press.
+        Rest(at);
+        TPSGameObject* hovered = ObjectUnder(mLevel, at);
         mPanel.Animate();
         const bool group = hovered && hovered->GetObjectID() == kPSCustomerQueue;
         mLevel.OnMouseDown(at);
@@ -355,7 +383,7 @@ private:
         ASSERT_GE(seat, 0) << Where() << ": a group is held and no arrow shows the seat it goes to";
         const TPoint at = Tip(seat);
         mEverUsable[seat] = true;
-        mLevel.OnMouseMove(at);
+        Rest(at);
         TPSCustomerGroup* held = nullptr;
         for (int slot = 0; slot < mLevel.GetQueue()->GetSlotCount(); ++slot)
             if (TPSCustomerGroup* group = mLevel.GetQueue()->GetSlot(slot); group && group->GetCurrPlates().size())
@@ -382,47 +410,80 @@ private:
     TTutorial::sArrows mShownArrows;
     bool mShownSkip = false;
     bool mLooked = false;
+    TPoint mPointer{-1, -1};
+    int mObjectFrames = 0;
     TPSGameObject* mTargets[2] = {};
 };
 
-class PSTutorialChainTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<const char*> {
+// A story level and what the shop sold before it, which the objects tutorial introduces after
+// the level's own.
+struct sChainCase {
+    unsigned level;
+    int32_t TLevelData::*bought;
+};
+
+void PrintTo(const sChainCase& c, std::ostream* out)
+{
+    *out << "level " << c.level;
+}
+
+const sChainCase kChains[] = {{1, nullptr},
+                              {2, &TLevelData::mUpgCoffee},
+                              {3, &TLevelData::mUpgHeater},
+                              {4, &TLevelData::mUpgJukebox},
+                              {5, &TLevelData::mUpgChili},
+                              {6, nullptr},
+                              {7, nullptr},
+                              {8, nullptr}};
+
+class PSTutorialChainTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sChainCase> {
 protected:
     std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
 };
 
 TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
 {
-    const std::string kind = GetParam();
+    const sChainCase& c = GetParam();
     TPSLevelRunner runner(BuiltRoot(), 7);
-    unsigned number = 0;
-    for (unsigned level = 1; level <= 8 && !number; ++level)
-        if (TPSGameLoop::TutorialName(level).view() == kind)
-            number = level;
-    ASSERT_NE(number, 0u) << "no story level starts the " << kind << " tutorial";
-    TPSLevel& level = runner.StartLevel(number);
+    if (c.bought) {
+        sModeInfo& casual = runner.GetUser().mModes[0];
+        casual.mLevels[c.level].*c.bought = 1;
+        casual.mLevels[c.level - 1].*c.bought = 0;
+    }
+    TPSLevel& level = runner.StartLevel(c.level);
+    // As the game loop sets the level's tutorials up.
     TPSTutorialCollection collection;
-    TPSTutorial* tutorial = collection.GetTutorial(str(kind.c_str()));
-    ASSERT_NE(tutorial, nullptr);
-    THeadlessPanel panel(*tutorial->SetLevel(&level));
+    const str name = TPSGameLoop::TutorialName(c.level);
+    TPSTutorial* first = collection.GetTutorial(name);
+    ASSERT_NE(first, nullptr) << "level " << c.level << " has no tutorial";
+    first->SetLevel(&level);
+    TPSTutorial* second = collection.GetTutorial(TPSGameLoop::SecondTutorialName());
+    ASSERT_NE(second, nullptr);
+    second->SetLevel(&level);
+    THeadlessPanel panel({first, second});
     TNewcomer newcomer(level, panel);
-    int reached = 0;
     long frame = 0;
     for (; frame < kChainFrames && !panel.IsOver() && !HasFailure(); ++frame) {
         runner.Frame();
         panel.Animate();
         newcomer.Step(frame);
-        reached = std::max(reached, tutorial->GetCurrentFrame());
     }
     newcomer.Step(frame);
-    EXPECT_TRUE(panel.IsOver()) << "the chain stopped at frame " << tutorial->GetCurrentFrame();
+    EXPECT_TRUE(panel.IsOver()) << "the chain stopped in " << panel.Name() << " at frame "
+                                << panel.Tutorial().GetCurrentFrame();
+    if (c.bought) {
+        EXPECT_GT(newcomer.ObjectFrames(), 0) << "the new object was introduced";
+    }
     bool locked = false;
     for (TPSGameObject* object : level.GetObjects())
         locked = locked || object->mLocked;
     EXPECT_FALSE(locked) << "the level is the player's after the tutorial";
+    EXPECT_FALSE(level.mTimeStopped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialChainTest,
-                         ::testing::Values("general", "complex_dish", "cola", "sauce", "dessert", "car", "celebrity",
-                                           "senior", "objects", "day_dish"));
+INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialChainTest, ::testing::ValuesIn(kChains),
+                         [](const ::testing::TestParamInfo<sChainCase>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
 
 } // namespace pstutorialchains
