@@ -69,9 +69,9 @@ str TPSGameLoop::TutorialName(unsigned level)
     return str(name ? name : "");
 }
 
-str TPSGameLoop::SecondTutorialName()
+str TPSGameLoop::SecondTutorialName(int levelInWorld)
 {
-    return str("objects");
+    return str(levelInWorld > 1 ? "objects" : "");
 }
 
 void TPSGameLoop::StartTutorial()
@@ -84,7 +84,8 @@ void TPSGameLoop::StartTutorial()
         return;
     skipped = 0;
     mTutorialPanel->Setup(name, GetLevel());
-    mTutorialPanel->SetupSecond(SecondTutorialName(), GetLevel());
+    if (const str second = SecondTutorialName(user->mLevelInWorld); second.bytes())
+        mTutorialPanel->SetupSecond(second, GetLevel());
     mTutorialPanel->SetSpriteHolder();
 }
 

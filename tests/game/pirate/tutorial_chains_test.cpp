@@ -1,14 +1,18 @@
 // Every tutorial of the pirate ship played to its end on the story level that the tutorial file
-// names for it, on the built game, headless on the level runner, by a scripted newcomer who acts
-// only where the hint's arrow points, through the level's mouse (the calls the game-loop window
-// makes, the tutorial stepped once more before each press as the window does). The newcomer
-// reads each hint for a while before acting: a press on the object under the arrow's tip (the
-// line's first group is picked up there and carried to the seat the next hint's arrow points
-// at); where the hint has a button to go on, it presses it; where the hint neither points nor
-// offers the button, the level is the player's and the level bot plays. It fails when an arrow
-// points at nothing the frame waits for, a frame that asks for an action ends before the
-// newcomer acted, a press is swallowed, the chain stalls, or a hint box covers what its arrow
-// points at.
+// names for it (with the objects tutorial that follows each level's own), on the built game,
+// headless on the level runner, by a scripted newcomer who acts only where the hint's arrow
+// points, through the level's mouse (the calls the game-loop window makes, the tutorial stepped
+// once more before each press as the window does). The newcomer reads each hint for a second,
+// rests the pointer on the arrow's tip and presses there once the object may be used: the line's
+// group is picked up at the tip, an arrow on a free seat takes the first group of the line there,
+// any other object joins the heroine's round. Where the hint has a button to go on, it presses
+// it; where the hint neither points nor offers the button, the level is the player's and the
+// level bot plays. It fails when an arrow points at nothing or at something the frame never lets
+// the player use, a frame that asks for an action ends before the newcomer acted, a press is
+// swallowed, the chain stalls, or a hint box covers what its arrow points at. A second test looks
+// at every hint of the file, shown in play or not, on its level.
+#include "game/screen_area.h"
+
 #include "framework/tutorial_frames.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/customer.h"
@@ -46,16 +50,7 @@ constexpr long kChainFrames = 60L * 60 * 8;
 // The hint box ("ui/surfaces/ps_tutorial_hint" under "ps_hint" in ps_game_loop.lua).
 constexpr int kHintWidth = 420, kHintHeight = 184;
 
-struct sRect {
-    int left = 99999, top = 99999, right = -1, bottom = -1;
-    bool Empty() const { return right < left; }
-    bool Meets(const sRect& o) const { return !Empty() && !o.Empty() && left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom; }
-    std::string Text() const
-    {
-        return "(" + std::to_string(left) + ", " + std::to_string(top) + ")-(" + std::to_string(right) + ", " +
-               std::to_string(bottom) + ")";
-    }
-};
+using screenarea::sBox;
 
 // Whether the object's own hit test finds the point (for a seat, also where a group is let go),
 // its tutorial locks (the line's: its groups') lifted for the look.
@@ -86,16 +81,9 @@ TPSGameObject* ObjectUnder(const TPSLevel& level, const TPoint& point)
 }
 
 // Where the mouse finds the object: the box of its hit area.
-sRect HitArea(TPSGameObject* object)
+sBox HitArea(TPSGameObject* object)
 {
-    sRect box;
-    for (int y = 0; y < 768; y += 4)
-        for (int x = 0; x < 1024; x += 4)
-            if (Hits(object, TPoint(x, y))) {
-                box.left = std::min(box.left, x), box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x), box.bottom = std::max(box.bottom, y);
-            }
-    return box;
+    return screenarea::BoxOf([object](const TPoint& point) { return Hits(object, point); });
 }
 
 std::string Name(TPSGameObject* object)
@@ -154,7 +142,7 @@ public:
     std::string Name() const { return IsOver() ? "" : Tutorial().GetElement()->Value(); }
     const TTutorial::sArrows& Arrows() const { return mArrows; }
     bool Skip() const { return mSkip; }
-    sRect Hint() const { return {mHint.x, mHint.y, mHint.x + kHintWidth, mHint.y + kHintHeight}; }
+    sBox Hint() const { return {mHint.x, mHint.y, mHint.x + kHintWidth, mHint.y + kHintHeight}; }
     TPSTutorial& Tutorial() const { return *mChain[std::min(mRunning, mChain.size() - 1)]; }
 
 private:
@@ -332,7 +320,7 @@ private:
             EXPECT_NE(target, nullptr) << Arrow(i) << " points at nothing; usable:" << UsableNow(mLevel);
             if (!target)
                 continue;
-            const sRect area = HitArea(target);
+            const sBox area = HitArea(target);
             EXPECT_FALSE(mPanel.Hint().Meets(area))
                 << Where() << "'s hint box " << mPanel.Hint().Text() << " covers " << Name(target) << " "
                 << area.Text();
@@ -436,10 +424,13 @@ const sChainCase kChains[] = {{1, nullptr},
                               {7, nullptr},
                               {8, nullptr}};
 
-class PSTutorialChainTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sChainCase> {
-protected:
-    std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
-};
+// The runner takes the folder that holds "resources/assets": the built game's.
+std::string BuiltRoot()
+{
+    return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string();
+}
+
+class PSTutorialChainTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sChainCase> {};
 
 TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
 {
@@ -457,10 +448,13 @@ TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
     TPSTutorial* first = collection.GetTutorial(name);
     ASSERT_NE(first, nullptr) << "level " << c.level << " has no tutorial";
     first->SetLevel(&level);
-    TPSTutorial* second = collection.GetTutorial(TPSGameLoop::SecondTutorialName());
-    ASSERT_NE(second, nullptr);
-    second->SetLevel(&level);
-    THeadlessPanel panel({first, second});
+    std::vector<TPSTutorial*> chain{first};
+    if (const str next = TPSGameLoop::SecondTutorialName(runner.GetUser().mLevelInWorld); next.bytes()) {
+        chain.push_back(collection.GetTutorial(next));
+        ASSERT_NE(chain.back(), nullptr) << next.get_utf8();
+        chain.back()->SetLevel(&level);
+    }
+    THeadlessPanel panel(chain);
     TNewcomer newcomer(level, panel);
     long frame = 0;
     for (; frame < kChainFrames && !panel.IsOver() && !HasFailure(); ++frame) {
@@ -485,5 +479,64 @@ INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialChainTest, ::testing::ValuesIn(kChains)
                          [](const ::testing::TestParamInfo<sChainCase>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });
+
+// Every hint of the ship's tutorials, on the level that shows it with what its frames point at
+// built (the objects' on a level with the coffee machine and the heater bought, the dish of the
+// day's with portions on the counter) and a group standing first in line: each arrow points at
+// an object, and the hint box does not cover it.
+class PSTutorialHintTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PSTutorialHintTest, EachArrowPointsAtAnObjectTheHintBoxLeavesFree)
+{
+    const std::string kind = GetParam();
+    TPSLevelRunner runner(BuiltRoot(), 7);
+    unsigned played = kind == "objects" ? 2 : kind == "day_dish" ? 4 : 0;
+    for (unsigned level = 1; level <= 8 && !played; ++level)
+        if (TPSGameLoop::TutorialName(level).view() == kind)
+            played = level;
+    ASSERT_NE(played, 0u) << kind;
+    TLevelData& record = runner.GetUser().mModes[0].mLevels[played];
+    record.mUpgCoffee = record.mUpgHeater = 1;
+    record.mDishDay1Type = 21100;
+    record.mDishDay1Count = 3;
+    TPSLevel& level = runner.StartLevel(played);
+    level.ForceNextCustomer(1);
+    for (int frame = 0; frame < 60 * 5; ++frame)
+        runner.Frame();
+    const TiXmlElement* tutorial = TTutorial::Element(str(kind.c_str()));
+    ASSERT_NE(tutorial, nullptr);
+    int last = 0;
+    tutorial->Attribute("framescount", &last);
+    for (int n = 1; n <= last; ++n) {
+        const TiXmlElement* frame = tutorial->FirstChildElement(("frame" + std::to_string(n)).c_str());
+        ASSERT_NE(frame, nullptr) << kind << " frame " << n;
+        int x = 0, y = 0;
+        frame->Attribute("panel_x", &x);
+        frame->Attribute("panel_y", &y);
+        const sBox hint{x, y, x + kHintWidth, y + kHintHeight};
+        for (const char* arrow : {"arrow1", "arrow2"}) {
+            const TiXmlElement* tip = frame->FirstChildElement(arrow);
+            if (!tip)
+                continue;
+            double endX = 0, endY = 0;
+            tip->Attribute("end_x", &endX);
+            tip->Attribute("end_y", &endY);
+            const TPoint at{int(endX), int(endY)};
+            TPSGameObject* target = ObjectUnder(level, at);
+            const std::string where = kind + " frame " + std::to_string(n) + "'s " + arrow + " at (" +
+                                      std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+            EXPECT_NE(target, nullptr) << where << " points at nothing";
+            if (!target)
+                continue;
+            const sBox area = HitArea(target);
+            EXPECT_FALSE(hint.Meets(area)) << where << ": the hint box " << hint.Text() << " covers " << Name(target)
+                                           << " " << area.Text();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialHintTest,
+                         ::testing::Values("general", "dessert", "objects", "celebrity", "car", "cola", "day_dish",
+                                           "sauce", "complex_dish", "senior"));
 
 } // namespace pstutorialchains
