@@ -207,7 +207,11 @@ public:
         }
         if (mPanel.Skip()) {
             if (ready) {
-                mPanel.Tutorial().SkipFrame();
+                TPSTutorial& tutorial = mPanel.Tutorial();
+                const int before = tutorial.GetCurrentFrame();
+                tutorial.SkipFrame();
+                EXPECT_TRUE(tutorial.IsOver() || tutorial.GetCurrentFrame() != before)
+                    << Where() << ": its button to go on does not end it";
                 mLastPress = frame;
             }
             return;
