@@ -82,8 +82,11 @@ void TPSLevel::ClearOrderSource()
     mOrderSource = nullptr;
 }
 
-bool TPSLevel::OnMouseDown(const CV50::TPoint&)
+bool TPSLevel::OnMouseDown(const CV50::TPoint& point)
 {
+    // What lies under the press is read again: since the pointer last moved, a tutorial step may
+    // have unlocked the object it rests on (or locked it).
+    OnMouseMove(point);
     // The queue's lock holds new arrivals back, its groups' locks their drags. A locked object is
     // not passed on; the heroine's click queue takes every other object.
     if (mHovered && mHovered->GetObjectID() == kPSCustomerQueue && mQueue)

@@ -51,8 +51,11 @@ bool TLRLevel::OnMouseMove(const CV50::TPoint& point)
     return true;
 }
 
-bool TLRLevel::OnMouseDown(const CV50::TPoint&)
+bool TLRLevel::OnMouseDown(const CV50::TPoint& point)
 {
+    // What lies under the press is read again: since the pointer last moved, a tutorial step may
+    // have unlocked the object it rests on (or locked it).
+    OnMouseMove(point);
     if (mPointed && mPointed == mQueue)
         mQueue->OnMouseDown();
     else if (auto* button = dynamic_cast<TLRButton*>(mPointed))

@@ -69,6 +69,11 @@ str TPSGameLoop::TutorialName(unsigned level)
     return str(name ? name : "");
 }
 
+str TPSGameLoop::SecondTutorialName(int levelInWorld)
+{
+    return str(levelInWorld > 1 ? "objects" : "");
+}
+
 void TPSGameLoop::StartTutorial()
 {
     TUserData* user = TUserData::GetInstance();
@@ -79,8 +84,8 @@ void TPSGameLoop::StartTutorial()
         return;
     skipped = 0;
     mTutorialPanel->Setup(name, GetLevel());
-    if (name.view() == "objects")
-        mTutorialPanel->SetupSecond(name, GetLevel());
+    if (const str second = SecondTutorialName(user->mLevelInWorld); second.bytes())
+        mTutorialPanel->SetupSecond(second, GetLevel());
     mTutorialPanel->SetSpriteHolder();
 }
 

@@ -33,6 +33,10 @@ public:
     // The tutorial of story level 1 to 8 named by "config/levels/tutorial.xml"; empty for
     // the others and where the file names none.
     static CV50::str TutorialName(unsigned level);
+    // The tutorial that follows the own one of level N of the world: from the second level on,
+    // the objects bought in the shop since the level before, each shown once per story (with
+    // nothing new it shows nothing and ends); none on the first level, where nothing was bought.
+    static CV50::str SecondTutorialName(int levelInWorld);
 
     // The steps that follow a won or restarted level N (within the world) in the game mode;
     // comicShown tells whether comic 2 was shown.

@@ -8,6 +8,8 @@
 // time (the kitchen holds its requests, stations and cooked dishes while such a step runs), and
 // a dish taken after the wait must still be good enough for the guest. The context hints'
 // arrows point at their objects in each world's room.
+#include "game/screen_area.h"
+
 #include "levels/bot_mouse.h"
 #include "levels/bot_view.h"
 #include "levels/level_bot.h"
@@ -156,17 +158,10 @@ private:
         for (TLRObject* object : mLevel.GetObjects()) {
             if (object->mLocked)
                 continue;
-            int left = 99999, top = 99999, right = -1, bottom = -1;
-            for (int y = 0; y < 768; y += 4)
-                for (int x = 0; x < 1024; x += 4)
-                    if (object->HitTest(TPoint(x, y))) {
-                        left = std::min(left, x), top = std::min(top, y);
-                        right = std::max(right, x), bottom = std::max(bottom, y);
-                    }
+            const screenarea::sBox hit = screenarea::BoxOf([object](const TPoint& at) { return object->HitTest(at); });
             text += " " + std::string(typeid(*object).name()) + " at (" +
                     std::to_string(int(object->GetPosition().x)) + ", " + std::to_string(int(object->GetPosition().y)) +
-                    ") hit " + std::to_string(left) + "," + std::to_string(top) + " to " + std::to_string(right) + "," +
-                    std::to_string(bottom);
+                    ") hit " + hit.Text();
         }
         return text;
     }

@@ -1,0 +1,546 @@
+// Every tutorial of the pirate ship played to its end on the story level that the tutorial file
+// names for it (with the objects tutorial that follows each level's own), on the built game,
+// headless on the level runner, by a scripted newcomer who acts only where the hint's arrow
+// points, through the level's mouse (the calls the game-loop window makes, the tutorial stepped
+// once more before each press as the window does). The newcomer reads each hint for a second,
+// rests the pointer on the arrow's tip and presses there once the object may be used: the line's
+// group is picked up at the tip, an arrow on a free seat takes the first group of the line there,
+// any other object joins the heroine's round. Where the hint has a button to go on, it presses
+// it; where the hint neither points nor offers the button, the level is the player's and the
+// level bot plays. It fails when an arrow points at nothing or at something the frame never lets
+// the player use, a frame that asks for an action ends before the newcomer acted, a press is
+// swallowed, the chain stalls, or a hint box covers what its arrow points at. A second test looks
+// at every hint of the file, shown in play or not, on its level.
+#include "game/screen_area.h"
+
+#include "framework/tutorial_frames.h"
+#include "levels/ps_level_bot.h"
+#include "pirate/customer.h"
+#include "pirate/customer_group.h"
+#include "pirate/customer_place.h"
+#include "pirate/customer_queue.h"
+#include "pirate/level.h"
+#include "pirate/level_runner.h"
+#include "pirate/screen/game_loop.h"
+#include "pirate/tansy.h"
+#include "pirate/tutorial.h"
+#include "platform/platform_test_support.h"
+#include "shell/level_data.h"
+#include "shell/user_data.h"
+#include "render/draw_spec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace pstutorialchains {
+
+using namespace CV50;
+
+// How long the newcomer reads a hint before acting on it: a person's second.
+constexpr long kReadFrames = 60;
+// A frame that waits longer than this for the level (the newcomer has nothing to do) stalls.
+constexpr long kStallFrames = 60L * 90;
+// No chain takes longer than this.
+constexpr long kChainFrames = 60L * 60 * 8;
+// The hint box ("ui/surfaces/ps_tutorial_hint" under "ps_hint" in ps_game_loop.lua).
+constexpr int kHintWidth = 420, kHintHeight = 184;
+
+using screenarea::sBox;
+
+// Whether the object's own hit test finds the point (for a seat, also where a group is let go),
+// its tutorial locks (the line's: its groups') lifted for the look.
+bool Hits(TPSGameObject* object, const TPoint& point)
+{
+    static const TDrawSpec spec(TVec2(0, 0), 1.0f, 1.0f, 0);
+    std::vector<std::pair<TPSGameObject*, bool>> locks{{object, object->mLocked}};
+    if (auto* queue = dynamic_cast<TPSCustomerQueue*>(object))
+        for (int slot = 0; slot < queue->GetSlotCount(); ++slot)
+            if (TPSCustomerGroup* group = queue->GetSlot(slot))
+                locks.emplace_back(group, group->mLocked);
+    for (auto& [locked, was] : locks)
+        locked->mLocked = false;
+    const auto* seat = dynamic_cast<const TPSCustomerPlace*>(object);
+    const bool hit = object->HitTest(point, spec) || (seat && seat->HitTestBBoxSitting(point));
+    for (auto& [locked, was] : locks)
+        locked->mLocked = was;
+    return hit;
+}
+
+// The object a press at the point would reach were nothing locked (the level's own order).
+TPSGameObject* ObjectUnder(const TPSLevel& level, const TPoint& point)
+{
+    for (TPSGameObject* object : level.GetObjects())
+        if (Hits(object, point))
+            return object;
+    return nullptr;
+}
+
+// Where the mouse finds the object: the box of its hit area.
+sBox HitArea(TPSGameObject* object)
+{
+    return screenarea::BoxOf([object](const TPoint& point) { return Hits(object, point); });
+}
+
+std::string Name(TPSGameObject* object)
+{
+    return object ? typeid(*object).name() + std::string(" at (") + std::to_string(int(object->GetPosition().x)) +
+                        ", " + std::to_string(int(object->GetPosition().y)) + ")"
+                  : std::string("nothing");
+}
+
+// What the player may use now, for a message.
+std::string UsableNow(const TPSLevel& level)
+{
+    std::string text;
+    for (TPSGameObject* object : level.GetObjects())
+        if (!object->mLocked)
+            text += " " + Name(object) + " hit " + HitArea(object).Text();
+    for (TPSCustomerPlace* seat : level.GetSeats())
+        if (const TPSCustomer* guest = seat->GetCustomer())
+            text += "; seat " + std::to_string(seat->GetNumber()) + ": guest of kind " +
+                    std::to_string(guest->GetCustomerType()) + " in state " + std::to_string(guest->GetState());
+    return text;
+}
+
+// The tutorial panel's work, headless: the level's tutorial and the one chained to it, started
+// one after the other as the panel does; one step of the running one per call, the frame it
+// shows, and the end of the chain.
+class THeadlessPanel {
+public:
+    explicit THeadlessPanel(std::vector<TPSTutorial*> chain) : mChain(std::move(chain)) { mChain[0]->OnStart(); }
+
+    void Animate()
+    {
+        if (IsOver())
+            return;
+        TPSTutorial& tutorial = Tutorial();
+        if (tutorial.IsOver()) {
+            tutorial.OnEnd();
+            mShown = false;
+            if (++mRunning < mChain.size())
+                Tutorial().OnStart();
+            return;
+        }
+        if (!tutorial.FrameChanged() || tutorial.IsOver())
+            return;
+        mShown = true;
+        mArrows = tutorial.GetArrows();
+        mSkip = tutorial.AllowSkipFrame();
+        mHint = TPoint(tutorial.GetX(), tutorial.GetY());
+        tutorial.DataRetrieved();
+    }
+
+    bool IsOver() const { return mRunning >= mChain.size(); }
+    bool IsShown() const { return mShown; }
+    // The shown frame, told apart from the same number of the tutorial before.
+    int Frame() const { return int(mRunning) * 1000 + Tutorial().GetShownFrame(); }
+    std::string Name() const { return IsOver() ? "" : Tutorial().GetElement()->Value(); }
+    const TTutorial::sArrows& Arrows() const { return mArrows; }
+    bool Skip() const { return mSkip; }
+    sBox Hint() const { return {mHint.x, mHint.y, mHint.x + kHintWidth, mHint.y + kHintHeight}; }
+    TPSTutorial& Tutorial() const { return *mChain[std::min(mRunning, mChain.size() - 1)]; }
+
+private:
+    std::vector<TPSTutorial*> mChain;
+    size_t mRunning = 0;
+    TTutorial::sArrows mArrows;
+    TPoint mHint;
+    bool mSkip = false;
+    bool mShown = false;
+};
+
+// The newcomer: what the shown hint asks, done by the mouse.
+class TNewcomer {
+public:
+    TNewcomer(TPSLevel& level, THeadlessPanel& panel) : mLevel(level), mPanel(panel), mBot(level) {}
+
+    void Step(long frame)
+    {
+        const int shown = mPanel.IsShown() ? mPanel.Frame() : -1;
+        if (shown != mFrame) {
+            EndOfTheHint();
+            mFrame = shown;
+            mStarted = frame;
+            mAsked = mActed = false;
+            mDone[0] = mDone[1] = mEverUsable[0] = mEverUsable[1] = false;
+            mLooked = false;
+            if (shown >= 0 && mPanel.Name() == "objects")
+                ++mObjectFrames;
+        }
+        if (shown < 0 || ::testing::Test::HasFailure())
+            return;
+        // What the arrows point at, once the newcomer has read the hint and looks where they point.
+        if (!mLooked && frame - mStarted >= kReadFrames) {
+            mLooked = true;
+            LookAtTheHint();
+        }
+        const TTutorial::sArrows& arrows = mPanel.Arrows();
+        const bool ready = frame - mStarted >= kReadFrames && frame - mLastPress >= kReadFrames;
+        if (mLevel.GetQueue() && mLevel.GetQueue()->CustomerGrabbed()) {
+            if (ready)
+                CarryTheGroup(frame);
+            return;
+        }
+        const TPSTansy* tansy = mLevel.GetTansy();
+        const bool idle = tansy && !tansy->GetTarget() && tansy->GetQueue().empty();
+        bool resting = false;
+        for (int i = 0; i < 2; ++i) {
+            const bool present = i == 0 ? arrows.mFirst : arrows.mSecond;
+            if (!present || mDone[i])
+                continue;
+            // Once read, the pointer rests on the first arrow's tip, waiting for its object.
+            if (mLooked && !resting && !FreeSeat(Tip(i)))
+                Rest(Tip(i));
+            resting = true;
+            if (!Usable(Tip(i)))
+                continue;
+            mEverUsable[i] = true;
+            mAsked = mAsked || !mPanel.Skip();
+            if (ready && idle)
+                Follow(i, frame);
+            return;
+        }
+        if (mPanel.Skip()) {
+            if (ready) {
+                TPSTutorial& tutorial = mPanel.Tutorial();
+                const int before = tutorial.GetCurrentFrame();
+                tutorial.SkipFrame();
+                EXPECT_TRUE(tutorial.IsOver() || tutorial.GetCurrentFrame() != before)
+                    << Where() << ": its button to go on does not end it";
+                mLastPress = frame;
+            }
+            return;
+        }
+        if (!arrows.mFirst && !arrows.mSecond)
+            mBot.Step(TPSLevelRunner::kFrameTime);
+        EXPECT_LT(frame - mStarted, kStallFrames) << Where() << " stalls; usable:" << UsableNow(mLevel);
+    }
+
+    int ObjectFrames() const { return mObjectFrames; }
+
+private:
+    std::string Where() const { return mPanel.Name() + " frame " + std::to_string(mFrame % 1000); }
+
+    TPoint Tip(int i) const
+    {
+        const TVec2& end = i == 0 ? mPanel.Arrows().mFirstEnd : mPanel.Arrows().mSecondEnd;
+        return TPoint(int(end.x), int(end.y));
+    }
+
+    // What a press at the point would reach now: the line's first group, or an unlocked object;
+    // or, at a free seat the line's groups may take, the place a group from the line goes.
+    bool Usable(const TPoint& at)
+    {
+        static const TDrawSpec spec(TVec2(0, 0), 1.0f, 1.0f, 0);
+        if (TPSCustomerPlace* seat = FreeSeat(at))
+            return !seat->mLocked && GroupInLine();
+        // The level's own look (a locked object is not hit), without moving the pointer.
+        for (TPSGameObject* object : mLevel.GetObjects())
+            if (object->HitTest(at, spec))
+                return true;
+        return false;
+    }
+
+    void Rest(const TPoint& at)
+    {
+        if (mPointer.x == at.x && mPointer.y == at.y)
+            return;
+        mPointer = at;
+        mLevel.OnMouseMove(at);
+    }
+
+    // The empty seat whose place for a group is at the point, if any.
+    TPSCustomerPlace* FreeSeat(const TPoint& at) const
+    {
+        auto* seat = dynamic_cast<TPSCustomerPlace*>(ObjectUnder(mLevel, at));
+        return seat && !seat->GetCustomer() ? seat : nullptr;
+    }
+
+    // The first group standing in line that the player may pick up.
+    TPSCustomerGroup* GroupInLine() const
+    {
+        TPSCustomerQueue* queue = mLevel.GetQueue();
+        for (int slot = 0; queue && slot < queue->GetSlotCount(); ++slot)
+            if (TPSCustomerGroup* group = queue->GetSlot(slot); group && !group->mLocked)
+                return group;
+        return nullptr;
+    }
+
+    // Picks the first group of the line up where a guest of it stands.
+    bool PickUpTheFirstGroup()
+    {
+        TPSCustomerGroup* group = GroupInLine();
+        for (TPSCustomer* member : group ? group->GetCustomers() : std::vector<TPSCustomer*>{})
+            for (int rise = 20; rise <= 120; rise += 10) {
+                const TPoint at(int(member->GetPosition().x), int(member->GetPosition().y) - rise);
+                Rest(at);
+                if (mLevel.GetQueue()->CustomerOver() && group->GetOverCustomer() >= 0) {
+                    mPanel.Animate();
+                    mLevel.OnMouseDown(at);
+                    return mLevel.GetQueue()->CustomerGrabbed();
+                }
+            }
+        return false;
+    }
+
+    std::string Arrow(int i) const
+    {
+        const TPoint tip = Tip(i);
+        return Where() + "'s arrow " + std::to_string(i + 1) + " at (" + std::to_string(tip.x) + ", " +
+               std::to_string(tip.y) + ")";
+    }
+
+    // The hint goes: a frame that asked for an action saw it, and an arrow of a frame without the
+    // button to go on pointed at something the player could use.
+    void EndOfTheHint()
+    {
+        if (mFrame < 0 || !mLooked)
+            return;
+        EXPECT_TRUE(!mAsked || mActed) << Where() << " ended before the player did what it asks";
+        for (int i = 0; i < 2 && !mShownSkip; ++i)
+            if ((i == 0 ? mShownArrows.mFirst : mShownArrows.mSecond) && !mEverUsable[i]) {
+                ADD_FAILURE() << Arrow(i) << " pointed at " << Name(mTargets[i])
+                              << ", which the frame never let the player use";
+            }
+    }
+
+    // A new hint: each arrow points at an object, and the hint box leaves that object free.
+    void LookAtTheHint()
+    {
+        const TTutorial::sArrows& arrows = mPanel.Arrows();
+        mShownArrows = arrows;
+        mShownSkip = mPanel.Skip();
+        for (int i = 0; i < 2; ++i) {
+            mTargets[i] = nullptr;
+            if (!(i == 0 ? arrows.mFirst : arrows.mSecond))
+                continue;
+            TPSGameObject* target = ObjectUnder(mLevel, Tip(i));
+            mTargets[i] = target;
+            EXPECT_NE(target, nullptr) << Arrow(i) << " points at nothing; usable:" << UsableNow(mLevel);
+            if (!target)
+                continue;
+            const sBox area = HitArea(target);
+            EXPECT_FALSE(mPanel.Hint().Meets(area))
+                << Where() << "'s hint box " << mPanel.Hint().Text() << " covers " << Name(target) << " "
+                << area.Text();
+        }
+    }
+
+    // A press at the arrow's tip: the group there is picked up, any other object joins the
+    // heroine's round.
+    void Follow(int i, long frame)
+    {
+        const TPoint at = Tip(i);
+        if (FreeSeat(at)) {
+            // The text says where the group comes from: the line.
+            EXPECT_TRUE(PickUpTheFirstGroup()) << Where() << ": the first group in line cannot be picked up";
+            mLastPress = frame;
+            return;
+        }
+        // The pointer rests there; the game-loop window steps the tutorial before the level hears
+        // the press.
+        Rest(at);
+        TPSGameObject* hovered = ObjectUnder(mLevel, at);
+        mPanel.Animate();
+        const bool group = hovered && hovered->GetObjectID() == kPSCustomerQueue;
+        mLevel.OnMouseDown(at);
+        mLastPress = frame;
+        mActed = true;
+        if (group) {
+            EXPECT_TRUE(mLevel.GetQueue()->CustomerGrabbed()) << Where() << ": the press did not pick the group up";
+            return; // held until the next hint points at a seat
+        }
+        const TPSTansy* tansy = mLevel.GetTansy();
+        const auto& round = tansy->GetQueue();
+        EXPECT_TRUE(tansy->GetTarget() == hovered || std::find(round.begin(), round.end(), hovered) != round.end())
+            << Where() << ": the press on " << Name(hovered) << " was swallowed";
+        mLevel.OnMouseUp(at);
+        mDone[i] = true;
+    }
+
+    // The held group goes where the shown arrow points at a seat: its places show, and it is let
+    // go there.
+    void CarryTheGroup(long frame)
+    {
+        const TTutorial::sArrows& arrows = mPanel.Arrows();
+        int seat = -1;
+        for (int i = 0; i < 2 && seat < 0; ++i)
+            if ((i == 0 ? arrows.mFirst : arrows.mSecond) && !mDone[i] && FreeSeat(Tip(i)))
+                seat = i;
+        ASSERT_GE(seat, 0) << Where() << ": a group is held and no arrow shows the seat it goes to";
+        const TPoint at = Tip(seat);
+        mEverUsable[seat] = true;
+        Rest(at);
+        TPSCustomerGroup* held = nullptr;
+        for (int slot = 0; slot < mLevel.GetQueue()->GetSlotCount(); ++slot)
+            if (TPSCustomerGroup* group = mLevel.GetQueue()->GetSlot(slot); group && group->GetCurrPlates().size())
+                held = group;
+        EXPECT_NE(held, nullptr) << Where() << ": the seat at (" << at.x << ", " << at.y
+                                 << ") shows no place for the held group; usable:" << UsableNow(mLevel);
+        mPanel.Animate();
+        mLevel.OnMouseUp(at);
+        mActed = true;
+        mDone[seat] = true;
+        mLastPress = frame;
+    }
+
+    TPSLevel& mLevel;
+    THeadlessPanel& mPanel;
+    TPSLevelBot mBot;
+    int mFrame = -1;
+    long mStarted = 0;
+    long mLastPress = -kReadFrames;
+    bool mAsked = false;
+    bool mActed = false;
+    bool mDone[2] = {};
+    bool mEverUsable[2] = {};
+    TTutorial::sArrows mShownArrows;
+    bool mShownSkip = false;
+    bool mLooked = false;
+    TPoint mPointer{-1, -1};
+    int mObjectFrames = 0;
+    TPSGameObject* mTargets[2] = {};
+};
+
+// A story level and what the shop sold before it, which the objects tutorial introduces after
+// the level's own.
+struct sChainCase {
+    unsigned level;
+    int32_t TLevelData::*bought;
+};
+
+void PrintTo(const sChainCase& c, std::ostream* out)
+{
+    *out << "level " << c.level;
+}
+
+const sChainCase kChains[] = {{1, nullptr},
+                              {2, &TLevelData::mUpgCoffee},
+                              {3, &TLevelData::mUpgHeater},
+                              {4, &TLevelData::mUpgJukebox},
+                              {5, &TLevelData::mUpgChili},
+                              {6, nullptr},
+                              {7, nullptr},
+                              {8, nullptr}};
+
+// The runner takes the folder that holds "resources/assets": the built game's.
+std::string BuiltRoot()
+{
+    return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string();
+}
+
+class PSTutorialChainTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sChainCase> {};
+
+TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
+{
+    const sChainCase& c = GetParam();
+    TPSLevelRunner runner(BuiltRoot(), 7);
+    if (c.bought) {
+        sModeInfo& casual = runner.GetUser().mModes[0];
+        casual.mLevels[c.level].*c.bought = 1;
+        casual.mLevels[c.level - 1].*c.bought = 0;
+    }
+    TPSLevel& level = runner.StartLevel(c.level);
+    // As the game loop sets the level's tutorials up.
+    TPSTutorialCollection collection;
+    const str name = TPSGameLoop::TutorialName(c.level);
+    TPSTutorial* first = collection.GetTutorial(name);
+    ASSERT_NE(first, nullptr) << "level " << c.level << " has no tutorial";
+    first->SetLevel(&level);
+    std::vector<TPSTutorial*> chain{first};
+    if (const str next = TPSGameLoop::SecondTutorialName(runner.GetUser().mLevelInWorld); next.bytes()) {
+        chain.push_back(collection.GetTutorial(next));
+        ASSERT_NE(chain.back(), nullptr) << next.get_utf8();
+        chain.back()->SetLevel(&level);
+    }
+    THeadlessPanel panel(chain);
+    TNewcomer newcomer(level, panel);
+    long frame = 0;
+    for (; frame < kChainFrames && !panel.IsOver() && !HasFailure(); ++frame) {
+        runner.Frame();
+        panel.Animate();
+        newcomer.Step(frame);
+    }
+    newcomer.Step(frame);
+    EXPECT_TRUE(panel.IsOver()) << "the chain stopped in " << panel.Name() << " at frame "
+                                << panel.Tutorial().GetCurrentFrame();
+    if (c.bought) {
+        EXPECT_GT(newcomer.ObjectFrames(), 0) << "the new object was introduced";
+    }
+    bool locked = false;
+    for (TPSGameObject* object : level.GetObjects())
+        locked = locked || object->mLocked;
+    EXPECT_FALSE(locked) << "the level is the player's after the tutorial";
+    EXPECT_FALSE(level.mTimeStopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialChainTest, ::testing::ValuesIn(kChains),
+                         [](const ::testing::TestParamInfo<sChainCase>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+// Every hint of the ship's tutorials, on the level that shows it with what its frames point at
+// built (the objects' on a level with the coffee machine and the heater bought, the dish of the
+// day's with portions on the counter) and a group standing first in line: each arrow points at
+// an object, and the hint box does not cover it.
+class PSTutorialHintTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PSTutorialHintTest, EachArrowPointsAtAnObjectTheHintBoxLeavesFree)
+{
+    const std::string kind = GetParam();
+    TPSLevelRunner runner(BuiltRoot(), 7);
+    unsigned played = kind == "objects" ? 2 : kind == "day_dish" ? 4 : 0;
+    for (unsigned level = 1; level <= 8 && !played; ++level)
+        if (TPSGameLoop::TutorialName(level).view() == kind)
+            played = level;
+    ASSERT_NE(played, 0u) << kind;
+    TLevelData& record = runner.GetUser().mModes[0].mLevels[played];
+    record.mUpgCoffee = record.mUpgHeater = 1;
+    record.mDishDay1Type = 21100;
+    record.mDishDay1Count = 3;
+    TPSLevel& level = runner.StartLevel(played);
+    level.ForceNextCustomer(1);
+    for (int frame = 0; frame < 60 * 5; ++frame)
+        runner.Frame();
+    const TiXmlElement* tutorial = TTutorial::Element(str(kind.c_str()));
+    ASSERT_NE(tutorial, nullptr);
+    int last = 0;
+    tutorial->Attribute("framescount", &last);
+    for (int n = 1; n <= last; ++n) {
+        const TiXmlElement* frame = tutorial->FirstChildElement(("frame" + std::to_string(n)).c_str());
+        ASSERT_NE(frame, nullptr) << kind << " frame " << n;
+        int x = 0, y = 0;
+        frame->Attribute("panel_x", &x);
+        frame->Attribute("panel_y", &y);
+        const sBox hint{x, y, x + kHintWidth, y + kHintHeight};
+        for (const char* arrow : {"arrow1", "arrow2"}) {
+            const TiXmlElement* tip = frame->FirstChildElement(arrow);
+            if (!tip)
+                continue;
+            double endX = 0, endY = 0;
+            tip->Attribute("end_x", &endX);
+            tip->Attribute("end_y", &endY);
+            const TPoint at{int(endX), int(endY)};
+            TPSGameObject* target = ObjectUnder(level, at);
+            const std::string where = kind + " frame " + std::to_string(n) + "'s " + arrow + " at (" +
+                                      std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+            EXPECT_NE(target, nullptr) << where << " points at nothing";
+            if (!target)
+                continue;
+            const sBox area = HitArea(target);
+            EXPECT_FALSE(hint.Meets(area)) << where << ": the hint box " << hint.Text() << " covers " << Name(target)
+                                           << " " << area.Text();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialHintTest,
+                         ::testing::Values("general", "dessert", "objects", "celebrity", "car", "cola", "day_dish",
+                                           "sauce", "complex_dish", "senior"));
+
+} // namespace pstutorialchains
