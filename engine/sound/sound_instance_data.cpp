@@ -255,16 +255,18 @@ void TSoundInstanceData::RestartIfDry(int justQueued)
     alGetSourcei(mSource, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING)
         return;
-    // The source played everything it held and stopped, before this refill or during it. A
-    // stopped source starts over at its first queued buffer, so the buffers it has played go
-    // first: all but the ones just queued (the queue's tail, taken while it stood still).
-    // Otherwise the listener would hear them twice.
-    ALint inQueue = 0;
-    alGetSourcei(mSource, AL_BUFFERS_QUEUED, &inQueue);
-    UnqueueBuffers(int(inQueue) - justQueued);
-    FillFreeBuffers(false);
-    if (mDone)
-        return;
+    if (state == AL_STOPPED) {
+        // The source played everything it held and stopped, before this refill or during it.
+        // A stopped source starts over at its first queued buffer, so the buffers it has
+        // played go first: all but the ones just queued (the queue's tail, taken while it
+        // stood still). Otherwise the listener would hear them twice.
+        ALint inQueue = 0;
+        alGetSourcei(mSource, AL_BUFFERS_QUEUED, &inQueue);
+        UnqueueBuffers(int(inQueue) - justQueued);
+        FillFreeBuffers(false);
+        if (mDone)
+            return;
+    }
     alSourcePlay(mSource);
     alGetError();
 }
