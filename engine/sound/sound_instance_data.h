@@ -60,7 +60,7 @@ public:
     TSoundCallBack* GetCallBack();
     void SetCallBack(TSoundCallBack* callBack);
 
-    // Creates the source and buffers, fills both buffers and starts the source. When OpenAL
+    // Creates the source and buffers, fills the first buffers and starts the source. When OpenAL
     // gives no source (no device, or all sources in use) the back end stays silent and done.
     void Play(bool restart, float fadeInSeconds);
     // With a fade the gain falls to 0 and the source pauses at its end; a resume with a fade
