@@ -5,7 +5,7 @@
 #include "sound/sound.h"
 #include "sound/sound_data_source.h"
 
-#include <array>
+#include <algorithm>
 
 namespace CV50 {
 
@@ -55,6 +55,7 @@ TSoundInstanceData::TSoundInstanceData(const std::shared_ptr<TSoundDataSource>& 
                                        const std::shared_ptr<TSound>& sound, bool loop)
     : mSpooler(source, sound), mLoop(loop)
 {
+    mBufferFree.fill(true);
 }
 
 TSoundInstanceData::~TSoundInstanceData()
@@ -109,17 +110,13 @@ void TSoundInstanceData::Play(bool restart, float fadeInSeconds)
         SetPosition(0.0f);
     {
         THoldMutex al(&SoundOpenAlLock());
-        alGenBuffers(2, mBuffers);
+        alGenBuffers(kBufferCount, mBuffers.data());
         if (alGetError() != AL_NO_ERROR)
-            mBuffers[0] = mBuffers[1] = 0;
+            mBuffers.fill(0);
         else
             CreateAudioSource();
         if (!mSource) {
-            if (mBuffers[0] || mBuffers[1]) {
-                alDeleteBuffers(2, mBuffers);
-                alGetError();
-            }
-            mBuffers[0] = mBuffers[1] = 0;
+            DeleteBuffers();
             // Nothing will ever play: the instance counts as done, so that the manager lets
             // it go instead of keeping it for ever.
             mDone = true;
@@ -130,7 +127,7 @@ void TSoundInstanceData::Play(bool restart, float fadeInSeconds)
     if (fadeInSeconds > 0.0f)
         mFade = std::make_unique<TSoundInstanceFade>(fadeInSeconds, 0.0f, 1.0f, false, false);
     UpdateVolume(mGroupVolume);
-    StreamHelper(true);
+    FillFreeBuffers(true, kBuffersFilledByPlay);
     THoldMutex al(&SoundOpenAlLock());
     alSourcePlay(mSource);
     alGetError();
@@ -151,6 +148,15 @@ void TSoundInstanceData::CreateAudioSource()
     alGetError();
 }
 
+void TSoundInstanceData::DeleteBuffers()
+{
+    if (std::any_of(mBuffers.begin(), mBuffers.end(), [](ALuint buffer) { return buffer != 0; })) {
+        alDeleteBuffers(kBufferCount, mBuffers.data());
+        alGetError();
+    }
+    mBuffers.fill(0);
+}
+
 void TSoundInstanceData::FreeSource()
 {
     alSourceStop(mSource);
@@ -167,12 +173,19 @@ void TSoundInstanceData::UpdateBufferStates()
     THoldMutex al(&SoundOpenAlLock());
     ALint processed = 0;
     alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
-    for (ALint i = 0; i < processed; ++i) {
+    UnqueueBuffers(processed);
+}
+
+void TSoundInstanceData::UnqueueBuffers(int count)
+{
+    for (int i = 0; i < count; ++i) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(mSource, 1, &buffer);
         if (alGetError() != AL_NO_ERROR)
             break;
-        mBufferFree[buffer == mBuffers[0] ? 0 : 1] = true;
+        for (int slot = 0; slot < kBufferCount; ++slot)
+            if (mBuffers[slot] == buffer)
+                mBufferFree[slot] = true;
     }
 }
 
@@ -194,10 +207,10 @@ unsigned TSoundInstanceData::FillBuffer(TSoundSpooler& spooler, unsigned char* b
     return silence + delivered;
 }
 
-void TSoundInstanceData::StreamHelper(bool firstFill)
+int TSoundInstanceData::FillFreeBuffers(bool firstFill, int most)
 {
-    UpdateBufferStates();
-    for (int slot = 0; slot < 2; ++slot) {
+    int queued = 0;
+    for (int slot = 0; slot < kBufferCount && queued < most; ++slot) {
         if (!mBufferFree[slot])
             continue;
         const int channels = mSpooler.GetNumChannels();
@@ -205,7 +218,7 @@ void TSoundInstanceData::StreamHelper(bool firstFill)
         THoldMutex al(&SoundOpenAlLock());
         TStreamingBuffer& scratch = StreamingBuffer();
         THoldMutex bufferLock(&scratch.mLock);
-        const unsigned delivered = FillBuffer(mSpooler, scratch.mBytes.data(), firstFill && slot == 0, mLoop);
+        const unsigned delivered = FillBuffer(mSpooler, scratch.mBytes.data(), firstFill && queued == 0, mLoop);
         if (delivered == 0) {
             mEndOfData = true;
             break;
@@ -217,28 +230,45 @@ void TSoundInstanceData::StreamHelper(bool firstFill)
         alSourceQueueBuffers(mSource, 1, &mBuffers[slot]);
         alGetError();
         mBufferFree[slot] = false;
+        ++queued;
     }
-    mDone = mBufferFree[0] && mBufferFree[1];
+    mDone = std::all_of(mBufferFree.begin(), mBufferFree.end(), [](bool free) { return free; });
+    return queued;
 }
 
 bool TSoundInstanceData::Stream()
 {
     THoldMutex hold(&mMutex);
+    UpdateBufferStates();
     if (mPaused || !mStarted)
-        UpdateBufferStates();
-    else
-        StreamHelper(false);
-    if (mStarted && !mPaused && !mDone) {
-        THoldMutex al(&SoundOpenAlLock());
-        ALint state = AL_STOPPED;
-        alGetSourcei(mSource, AL_SOURCE_STATE, &state);
-        // The source ran dry before a refill: start it again.
-        if (state != AL_PLAYING) {
-            alSourcePlay(mSource);
-            alGetError();
-        }
-    }
+        return !mDone;
+    const int queued = FillFreeBuffers(false);
+    if (!mDone)
+        RestartIfDry(queued);
     return !mDone;
+}
+
+void TSoundInstanceData::RestartIfDry(int justQueued)
+{
+    THoldMutex al(&SoundOpenAlLock());
+    ALint state = AL_STOPPED;
+    alGetSourcei(mSource, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING)
+        return;
+    if (state == AL_STOPPED) {
+        // The source played everything it held and stopped, before this refill or during it.
+        // A stopped source starts over at its first queued buffer, so the buffers it has
+        // played go first: all but the ones just queued (the queue's tail, taken while it
+        // stood still). Otherwise the listener would hear them twice.
+        ALint inQueue = 0;
+        alGetSourcei(mSource, AL_BUFFERS_QUEUED, &inQueue);
+        UnqueueBuffers(int(inQueue) - justQueued);
+        FillFreeBuffers(false);
+        if (mDone)
+            return;
+    }
+    alSourcePlay(mSource);
+    alGetError();
 }
 
 void TSoundInstanceData::UpdateVolume(float groupVolume)
@@ -312,14 +342,10 @@ void TSoundInstanceData::Kill(float fadeSeconds)
     }
     THoldMutex al(&SoundOpenAlLock());
     if (mSource) {
-        mBufferFree[0] = mBufferFree[1] = true;
+        mBufferFree.fill(true);
         FreeSource();
     }
-    if (mBuffers[0] || mBuffers[1]) {
-        alDeleteBuffers(2, mBuffers);
-        alGetError();
-        mBuffers[0] = mBuffers[1] = 0;
-    }
+    DeleteBuffers();
     mStarted = false;
     mPaused = false;
 }

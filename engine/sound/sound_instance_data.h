@@ -1,7 +1,7 @@
-// TSoundInstanceData: the back end of one sound instance. It owns one OpenAL source and two
-// buffers and keeps them filled from its spooler; it applies the volume, fades, pauses and
-// kills. TSoundInstanceFade: a linear volume ramp on its own clock. Every OpenAL call of the
-// sound code happens under SoundOpenAlLock. Lock order, outermost first: the sound manager's
+// TSoundInstanceData: the back end of one sound instance. It owns one OpenAL source and a
+// queue of buffers and keeps them filled from its spooler; it applies the volume, fades,
+// pauses and kills. TSoundInstanceFade: a linear volume ramp on its own clock. Every OpenAL
+// call of the sound code happens under SoundOpenAlLock. Lock order, outermost first: the sound manager's
 // mutex, an instance's back-end mutex, the OpenAL lock, the streaming-buffer lock.
 #pragma once
 #include "core/mutex.h"
@@ -9,6 +9,7 @@
 
 #include <AL/al.h>
 
+#include <array>
 #include <memory>
 
 namespace CV50 {
@@ -41,6 +42,12 @@ public:
     // The bytes of one buffer fill, and of the silence before the first (0.1 s of 16-bit sound).
     static constexpr unsigned kBufferBytes = 65536;
     static constexpr float kLeadInSilence = 0.2f;
+    // Buffers queued per instance: six fills hold 2.2 s of 44,100 Hz stereo sound, so a sound
+    // thread that a busy machine keeps waiting for well over a second (its period is 30 ms)
+    // still refills before the source runs dry. Play fills the first two; the sound thread
+    // fills the others on its next pass.
+    static constexpr int kBufferCount = 6;
+    static constexpr int kBuffersFilledByPlay = 2;
 
     TSoundInstanceData(const std::shared_ptr<TSoundDataSource>& source, const std::shared_ptr<TSound>& sound,
                        bool loop);
@@ -53,7 +60,7 @@ public:
     TSoundCallBack* GetCallBack();
     void SetCallBack(TSoundCallBack* callBack);
 
-    // Creates the source and buffers, fills both buffers and starts the source. When OpenAL
+    // Creates the source and buffers, fills the first buffers and starts the source. When OpenAL
     // gives no source (no device, or all sources in use) the back end stays silent and done.
     void Play(bool restart, float fadeInSeconds);
     // With a fade the gain falls to 0 and the source pauses at its end; a resume with a fade
@@ -83,8 +90,15 @@ public:
 private:
     void CreateAudioSource();
     void FreeSource();
+    void DeleteBuffers();
+    // Unqueues the buffers the source has played.
     void UpdateBufferStates();
-    void StreamHelper(bool firstFill);
+    // Unqueues the first count buffers of the source and frees their slots.
+    void UnqueueBuffers(int count);
+    // Fills and queues free buffers, at most the given number; returns how many were queued.
+    int FillFreeBuffers(bool firstFill, int most = kBufferCount);
+    // Starts a source that ran dry again, after the buffers it has played.
+    void RestartIfDry(int justQueued);
 
     TSoundSpooler mSpooler;
     TMutex mMutex;
@@ -96,9 +110,9 @@ private:
     bool mDone = false;
     bool mEndOfData = false;
     bool mPaused = false;
-    bool mBufferFree[2] = {true, true};
+    std::array<bool, kBufferCount> mBufferFree;
     // OpenAL never hands out the name 0, so 0 means "none".
-    ALuint mBuffers[2] = {0, 0};
+    std::array<ALuint, kBufferCount> mBuffers{};
     ALuint mSource = 0;
 };
 

@@ -40,6 +40,8 @@ protected:
         platformtest::ScratchHomeTest::TearDown();
     }
 
+    // Made before the services, so that the sound manager's device is the capture's.
+    TCapture mCapture;
     TBootstrapper mBoot;
 };
 
@@ -77,8 +79,6 @@ TEST_F(SoundAssemblyTest, TheEngineReachesTheSoundManager)
 
 TEST_F(SoundAssemblyTest, PlaySoundFromAScriptIsHeardAndItsEndIsToldOnAFrame)
 {
-    if (!CaptureActive())
-        GTEST_SKIP() << "OpenAL output is not captured in this run";
     TWindowScript* script = mBoot.GetWindowManager()->GetScript();
     ASSERT_NE(script, nullptr);
     ASSERT_EQ(script->DoLuaString("PlaySound('sounds/click.ogg')"), 0);
@@ -94,21 +94,18 @@ TEST_F(SoundAssemblyTest, PlaySoundFromAScriptIsHeardAndItsEndIsToldOnAFrame)
     } end;
     const std::shared_ptr<TSoundInstance> second = click->Play();
     second->SetCallBack(&end);
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(mCapture.RenderUntil([&] {
         mBoot.GetPlatformData()->HandleFrameUpdate(1.0f / 60);
         return end.mEnds != 0;
     }));
-    EXPECT_TRUE(WaitFor([&] { return second.use_count() == 1; }));
+    EXPECT_TRUE(mCapture.RenderUntil([&] { return second.use_count() == 1; }));
     EXPECT_EQ(end.mEnds, 1);
 
     mBoot.DestroyServices();
     EXPECT_EQ(TSoundManager::GetInstance(), nullptr);
-    const TPcm heard = ReadCapture();
+    const TPcm heard = mCapture.Take();
     const std::vector<TSegment> segments = FindSegments(heard, 441);
-    // The script's sound is heard whole, and the second instance with it or after it: on a
-    // loaded machine the mixer may have played a few periods of the first before the second
-    // starts, so the two sounds span one to two sounds' lengths.
-    ASSERT_FALSE(segments.empty());
-    EXPECT_GE(double(segments.front().Frames()), 11025.0 - 600.0);
-    EXPECT_LE(double(segments.back().mEnd - segments.front().mBegin), 2 * 11025.0 + 600.0);
+    // The script's sound and the second instance start together and are heard whole.
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_NEAR(double(segments[0].Frames()), 11025.0, 200.0);
 }

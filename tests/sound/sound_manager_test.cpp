@@ -47,6 +47,7 @@ protected:
         mPlatform = std::make_unique<TPlatform>(nullptr, new TAssetManager);
         AddSound("short_44k_stereo", "short.ogg");
         AddSound("tone_44k_stereo", "tone.ogg");
+        mCapture = std::make_unique<TCapture>();
         mManager = std::make_unique<TSoundManager>();
         mCallBack.mFrame = &mFrame;
     }
@@ -54,6 +55,7 @@ protected:
     void TearDown() override
     {
         mManager.reset();
+        mCapture.reset();
         mPlatform.reset();
         SoundFolderTest::TearDown();
     }
@@ -64,10 +66,10 @@ protected:
         mManager->OnFrameUpdate();
     }
 
-    // Frames (a few milliseconds apart, as the sound thread runs on) until the condition holds.
+    // Frames, one per 10 ms of sound heard, until the condition holds.
     bool FramesUntil(const std::function<bool()>& condition)
     {
-        return WaitFor([&] {
+        return mCapture->RenderUntil([&] {
             Frame();
             return condition();
         });
@@ -79,6 +81,7 @@ protected:
     }
 
     std::unique_ptr<TPlatform> mPlatform;
+    std::unique_ptr<TCapture> mCapture;
     std::unique_ptr<TSoundManager> mManager;
     TRecordingCallBack mCallBack;
     int mFrame = 0;
@@ -197,7 +200,7 @@ TEST_F(SoundManagerTest, SystemPauseHoldsEveryInstanceAndKeepsTheOwnersPause)
     // The owner's pause outlasts the system's.
     EXPECT_TRUE(b->IsPaused());
     const unsigned pausedAt = b->GetTime();
-    EXPECT_TRUE(WaitFor([&] { return a->GetTime() >= clock + 100; }));
+    EXPECT_TRUE(mCapture->RenderUntil([&] { return a->GetTime() >= clock + 100; }));
     EXPECT_EQ(b->GetTime(), pausedAt);
 
     // An instance started while the application is inactive starts when it is active again.
@@ -206,5 +209,5 @@ TEST_F(SoundManagerTest, SystemPauseHoldsEveryInstanceAndKeepsTheOwnersPause)
     EXPECT_TRUE(late->IsSystemPaused());
     EXPECT_EQ(late->GetTime(), 0u);
     mManager->SystemPause(false);
-    EXPECT_TRUE(WaitFor([&] { return late.use_count() == 1; }));
+    EXPECT_TRUE(mCapture->RenderUntil([&] { return late.use_count() == 1; }));
 }

@@ -1,5 +1,5 @@
-// What is heard: real OpenAL Soft output, captured by its "wave" back end, of sounds played
-// through the sound manager, its thread, the instances and the streaming back end.
+// What is heard: real OpenAL Soft output, rendered on the test's clock, of sounds played
+// through the sound manager, the instances and the streaming back end.
 #include "sound/sound_manager.h"
 
 #include "assets/asset_manager.h"
@@ -21,14 +21,13 @@ protected:
     void SetUp() override
     {
         SoundFolderTest::SetUp();
-        if (!CaptureActive())
-            GTEST_SKIP() << "OpenAL output is not captured in this run";
         TOggDataSource::Register();
         mPlatform = std::make_unique<TPlatform>(nullptr, new TAssetManager);
         AddSound("tone_44k_stereo", "tone.ogg");
         AddSound("tone_22k_mono", "mono.ogg");
         AddSound("short_44k_stereo", "short.ogg");
         AddSound("long_44k_stereo", "long.ogg");
+        mCapture = std::make_unique<TCapture>();
         mManager = std::make_unique<TSoundManager>();
         ASSERT_TRUE(mManager->HasDevice());
     }
@@ -36,6 +35,7 @@ protected:
     void TearDown() override
     {
         mManager.reset();
+        mCapture.reset();
         mPlatform.reset();
         SoundFolderTest::TearDown();
     }
@@ -44,17 +44,18 @@ protected:
     void PlayToEnd(const std::shared_ptr<TSoundInstance>& instance)
     {
         ASSERT_NE(instance, nullptr);
-        EXPECT_TRUE(WaitFor([&] { return instance.use_count() == 1; }));
+        EXPECT_TRUE(mCapture->RenderUntil([&] { return instance.use_count() == 1; }));
     }
 
-    // Closes the device, which completes the capture, and reads it.
+    // Closes the device and takes what it played.
     TPcm Capture()
     {
         mManager.reset();
-        return ReadCapture();
+        return mCapture->Take();
     }
 
     std::unique_ptr<TPlatform> mPlatform;
+    std::unique_ptr<TCapture> mCapture;
     std::unique_ptr<TSoundManager> mManager;
 };
 
@@ -102,7 +103,7 @@ TEST_F(SoundPlaybackTest, ChainedAndLoopingSoundsPlayWithoutAGap)
     mManager = std::make_unique<TSoundManager>();
     std::shared_ptr<TSoundInstance> loop = shortTone->Play(true);
     // Several times round (a fill of 65,536 bytes holds about 1.5 rounds of the sound).
-    EXPECT_TRUE(WaitFor([&] { return loop->GetTime() >= 1200; }));
+    mCapture->Render(std::chrono::milliseconds(1200));
     loop->Kill(0.0f);
     PlayToEnd(loop);
     const TPcm looped = Capture();
@@ -112,11 +113,45 @@ TEST_F(SoundPlaybackTest, ChainedAndLoopingSoundsPlayWithoutAGap)
     EXPECT_LT(LongestInnerSilence(looped), 8u);
 }
 
+TEST_F(SoundPlaybackTest, ASoundThreadKeptWaitingIsNotHeardUnlessTheQueueRanDry)
+{
+    const std::shared_ptr<TSound> longTone = TSound::Get(str("sounds/long.ogg"), true);
+    const double soundFrames = double(DecodeOgg(TestSound("long_44k_stereo")).Frames());
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds late;
+        size_t segments;
+    };
+    // The queue holds more than two seconds: a thread a second late is not heard; one three
+    // seconds late lets the source run dry, and it goes on where it stopped, repeating nothing.
+    for (const Case& c : {Case{"1.2 s late", std::chrono::milliseconds(1200), 1},
+                          Case{"3 s late", std::chrono::milliseconds(3000), 2}}) {
+        SCOPED_TRACE(c.what);
+        if (!mManager)
+            mManager = std::make_unique<TSoundManager>();
+        std::shared_ptr<TSoundInstance> chain = longTone->Play();
+        chain->AddNextSound(longTone);
+        mCapture->Render(std::chrono::milliseconds(300));
+        mCapture->RenderLate(c.late);
+        PlayToEnd(chain);
+        const TPcm heard = Capture();
+        const std::vector<TSegment> segments = FindSegments(heard, 441);
+        ASSERT_EQ(segments.size(), c.segments);
+        double frames = 0.0;
+        for (const TSegment& segment : segments)
+            frames += double(segment.Frames());
+        EXPECT_NEAR(frames, 2 * soundFrames, 200.0 * double(c.segments));
+        if (c.segments == 1) {
+            EXPECT_LT(LongestInnerSilence(heard), 8u);
+        }
+    }
+}
+
 TEST_F(SoundPlaybackTest, AFadeOutReachesSilenceAtItsEnd)
 {
     std::shared_ptr<TSoundInstance> music = TSound::Get(str("sounds/long.ogg"), true)->Play();
     ASSERT_NE(music, nullptr);
-    EXPECT_TRUE(WaitFor([&] { return music->GetTime() >= 500; }));
+    mCapture->Render(std::chrono::milliseconds(500));
     music->Kill(0.4f);
     PlayToEnd(music);
     const TPcm heard = Capture();

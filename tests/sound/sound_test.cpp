@@ -25,18 +25,21 @@ protected:
         mPlatform = std::make_unique<TPlatform>(nullptr, mAssets);
         AddSound("tone_44k_stereo", "tone.ogg");
         AddSound("long_44k_stereo", "long.ogg");
+        mCapture = std::make_unique<TCapture>();
         mManager = std::make_unique<TSoundManager>();
     }
 
     void TearDown() override
     {
         mManager.reset();
+        mCapture.reset();
         mPlatform.reset();
         SoundFolderTest::TearDown();
     }
 
     TAssetManager* mAssets = nullptr;
     std::unique_ptr<TPlatform> mPlatform;
+    std::unique_ptr<TCapture> mCapture;
     std::unique_ptr<TSoundManager> mManager;
 };
 
@@ -120,6 +123,6 @@ TEST_F(SoundAssetTest, BadFilesFailOnceAndPlayNothing)
     const std::shared_ptr<TSoundInstance> cut = TSound::Get(str("sounds/truncated.ogg"), true)->Play();
     testing::internal::GetCapturedStderr();
     if (cut) {
-        EXPECT_TRUE(WaitFor([&] { return cut.use_count() == 1; }));
+        EXPECT_TRUE(mCapture->RenderUntil([&] { return cut.use_count() == 1; }));
     }
 }

@@ -1,13 +1,21 @@
-// Sound test helpers, and the test program's OpenAL set-up: unless the environment chose a
-// driver, every device of this process mixes through OpenAL Soft's "wave" back end into a
-// file of its own (a test-local configuration named by ALSOFT_CONF), so tests can check what
-// was heard.
+// Sound test helpers, and the test program's OpenAL set-up: every device mixes through OpenAL
+// Soft's "null" back end (a test-local configuration named by ALSOFT_CONF, unless the
+// environment gives one), and while a TCapture lives the engine's devices are loopback devices
+// the capture renders.
 #include "sound/sound_test_support.h"
 
+#include "core/monotonic_time.h"
+#include "sound/sound_manager.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <vorbis/vorbisfile.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,57 +27,49 @@ namespace {
 
 constexpr int kFloor = 64; // a sample level below this counts as silence
 
-std::filesystem::path CaptureFolder()
+// True while a capture lives: the engine's next device is a loopback device.
+std::atomic<bool> gLoopback{false};
+
+std::filesystem::path ConfigFolder()
 {
     return std::filesystem::temp_directory_path() / ("fryhaven_sound_" + std::to_string(getpid()));
 }
 
-std::filesystem::path CaptureFile()
-{
-    return CaptureFolder() / "output.wav";
-}
-
-// Runs before any test, so that OpenAL reads this configuration when it first starts.
-class TOpenAlCaptureEnvironment : public testing::Environment {
+// Runs before any test, so that OpenAL reads this configuration when it first starts. The
+// output is left as the sounds make it (no limiter, no dither), so levels can be measured.
+class TOpenAlEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        if (std::getenv("ALSOFT_CONF") || (std::getenv("ALSOFT_DRIVERS") && std::string(std::getenv("ALSOFT_DRIVERS")) != "null"))
+        if (std::getenv("ALSOFT_CONF"))
             return;
-        std::filesystem::create_directories(CaptureFolder());
-        const std::filesystem::path config = CaptureFolder() / "alsoft.conf";
+        std::filesystem::create_directories(ConfigFolder());
+        const std::filesystem::path config = ConfigFolder() / "alsoft.conf";
         std::ofstream(config) << "[general]\n"
-                                 "drivers = wave\n"
-                                 "channels = stereo\n"
-                                 "sample-type = int16\n"
-                                 "frequency = 44100\n"
+                                 "drivers = null\n"
                                  "output-limiter = false\n"
-                                 "dither = false\n"
-                                 "[wave]\n"
-                                 "file = "
-                              << CaptureFile().string() << "\n";
+                                 "dither = false\n";
         setenv("ALSOFT_CONF", config.c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
         mOwned = true;
     }
 
     void TearDown() override
     {
         if (mOwned)
-            std::filesystem::remove_all(CaptureFolder());
+            std::filesystem::remove_all(ConfigFolder());
     }
 
 private:
     bool mOwned = false;
 };
 
-[[maybe_unused]] testing::Environment* const gCaptureEnvironment =
-    testing::AddGlobalTestEnvironment(new TOpenAlCaptureEnvironment);
+[[maybe_unused]] testing::Environment* const gOpenAlEnvironment =
+    testing::AddGlobalTestEnvironment(new TOpenAlEnvironment);
 
-uint32_t Le32(const std::string& bytes, size_t at)
+template <class Function>
+Function RealOpenAl(const char* name)
 {
-    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
-           uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
 bool Sounding(const TPcm& pcm, size_t frame)
@@ -113,38 +113,6 @@ std::vector<int16_t> Slice(const TPcm& pcm, size_t byteOffset, size_t bytes)
     const size_t begin = std::min(byteOffset / 2, pcm.mSamples.size());
     const size_t end = std::min((byteOffset + bytes) / 2, pcm.mSamples.size());
     return std::vector<int16_t>(pcm.mSamples.begin() + long(begin), pcm.mSamples.begin() + long(end));
-}
-
-bool CaptureActive()
-{
-    const char* drivers = std::getenv("ALSOFT_DRIVERS");
-    return drivers && std::string(drivers) == "wave" && std::getenv("ALSOFT_CONF");
-}
-
-TPcm ReadCapture()
-{
-    TPcm pcm;
-    const std::string bytes = fstest::ReadBytes(CaptureFile());
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0)
-        return pcm;
-    // Walk the chunks: "fmt " gives the format, "data" the samples (to the end of the file,
-    // whatever its size field says).
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string id = bytes.substr(at, 4);
-        const uint32_t size = Le32(bytes, at + 4);
-        if (id == "fmt " && at + 24 <= bytes.size()) {
-            pcm.mChannels = uint8_t(bytes[at + 10]) | uint8_t(bytes[at + 11]) << 8;
-            pcm.mRate = int(Le32(bytes, at + 12));
-        } else if (id == "data") {
-            const size_t count = (bytes.size() - at - 8) / 2;
-            pcm.mSamples.resize(count);
-            if (count != 0)
-                std::memcpy(pcm.mSamples.data(), bytes.data() + at + 8, count * 2);
-            break;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return pcm;
 }
 
 double Rms(const TPcm& pcm, size_t beginFrame, size_t endFrame)
@@ -194,17 +162,6 @@ size_t LongestInnerSilence(const TPcm& pcm)
     return longest;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound)
-{
-    const auto until = std::chrono::steady_clock::now() + bound;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 void SoundFolderTest::SetUp()
 {
     fstest::ScratchFolderTest::SetUp();
@@ -230,4 +187,87 @@ void SoundFolderTest::Rescan()
     CV50::TFile::ScanForResources();
 }
 
+TCapture::TCapture() : mMs(CV50::qnMsSinceStart())
+{
+    mHeard.mChannels = 2;
+    mHeard.mRate = kRate;
+    gLoopback = true;
+    CV50::qnHoldMsAt(mMs);
+}
+
+TCapture::~TCapture()
+{
+    gLoopback = false;
+    CV50::qnReleaseMs();
+}
+
+void TCapture::Step(bool stream)
+{
+    ALCcontext* context = alcGetCurrentContext();
+    ALCdevice* device = context ? alcGetContextsDevice(context) : nullptr;
+    if (device) {
+        const size_t at = mHeard.mSamples.size();
+        mHeard.mSamples.resize(at + size_t(kStepFrames) * 2);
+        alcRenderSamplesSOFT(device, mHeard.mSamples.data() + at, kStepFrames);
+    }
+    mMs += 1000 * kStepFrames / kRate;
+    CV50::qnHoldMsAt(mMs);
+    CV50::TSoundManager* manager = CV50::TSoundManager::GetInstance();
+    if (stream && manager)
+        manager->UpdateSoundInstances();
+}
+
+void TCapture::Render(std::chrono::milliseconds duration)
+{
+    for (long frames = 0; frames < long(duration.count()) * kRate / 1000; frames += kStepFrames)
+        Step(true);
+}
+
+void TCapture::RenderLate(std::chrono::milliseconds duration)
+{
+    CV50::TSoundManager* manager = CV50::TSoundManager::GetInstance();
+    CV50::THoldMutex hold(manager ? &manager->GetMutex() : nullptr);
+    for (long frames = 0; frames < long(duration.count()) * kRate / 1000; frames += kStepFrames)
+        Step(false);
+}
+
+bool TCapture::RenderUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound)
+{
+    for (long frames = 0; frames < long(bound.count()) * kRate / 1000; frames += kStepFrames) {
+        Step(true);
+        if (condition())
+            return true;
+    }
+    return false;
+}
+
+TPcm TCapture::Take()
+{
+    TPcm heard = mHeard;
+    mHeard.mSamples.clear();
+    return heard;
+}
+
 } // namespace soundtest
+
+// The engine opens the default device and a context without attributes. While a capture lives
+// these two calls give it a loopback device in the capture's format instead.
+extern "C" {
+
+ALCdevice* ALC_APIENTRY alcOpenDevice(const ALCchar* name)
+{
+    if (soundtest::gLoopback)
+        return alcLoopbackOpenDeviceSOFT(nullptr);
+    static const auto real = soundtest::RealOpenAl<ALCdevice* (*)(const ALCchar*)>("alcOpenDevice");
+    return real(name);
+}
+
+ALCcontext* ALC_APIENTRY alcCreateContext(ALCdevice* device, const ALCint* attributes)
+{
+    static const auto real = soundtest::RealOpenAl<ALCcontext* (*)(ALCdevice*, const ALCint*)>("alcCreateContext");
+    const ALCint loopback[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                               ALC_FREQUENCY, soundtest::TCapture::kRate, 0};
+    return real(device, soundtest::gLoopback ? loopback : attributes);
+}
+
+} // extern "C"

@@ -1,6 +1,6 @@
 // Helpers for the sound tests: the test sounds made by the build, a scratch resource folder
-// holding them, the OpenAL Soft output captured by its "wave" back end, and measurements of
-// what was heard (sounding segments, levels, gaps).
+// holding them, the sound output heard on demand through OpenAL Soft's loopback device, and
+// measurements of what was heard (sounding segments, levels, gaps).
 #pragma once
 #include "fs/fs_test_support.h"
 
@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace soundtest {
@@ -30,11 +29,38 @@ TPcm DecodeOgg(const std::filesystem::path& file);
 // The samples of a byte range of the decoded stream (cut at its end).
 std::vector<int16_t> Slice(const TPcm& pcm, size_t byteOffset, size_t bytes);
 
-// The mixed output of the test program's OpenAL device, as the wave back end wrote it: every
-// device (one per sound manager) starts the file again; it is complete once the device closed.
-TPcm ReadCapture();
-// True when this process mixes into the capture file (the test program's default).
-bool CaptureActive();
+// The program's sound output, heard on the test's clock. While a capture lives, every audio
+// device the engine opens is an OpenAL Soft loopback device (stereo, 16-bit, 44,100 Hz) that
+// mixes only when the capture renders it, and the process clock is held at the time rendered,
+// so instance clocks, fades and end notices follow the audio heard. After every 10 ms of
+// audio the sound manager streams once, as its thread does every 30 ms beside a real device:
+// what is heard never depends on the machine's speed or load.
+class TCapture {
+public:
+    static constexpr int kRate = 44100;
+    static constexpr int kStepFrames = kRate / 100;
+
+    TCapture();
+    ~TCapture();
+    TCapture(const TCapture&) = delete;
+    TCapture& operator=(const TCapture&) = delete;
+
+    void Render(std::chrono::milliseconds duration);
+    // Renders with the sound manager's lock held, as when a busy machine keeps the sound
+    // thread waiting: nothing is streamed meanwhile.
+    void RenderLate(std::chrono::milliseconds duration);
+    // Renders until the condition, checked after every step, holds, or until the bound of
+    // audio has passed; the result says which.
+    bool RenderUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(20));
+    // What was heard since the capture began or was last taken; the capture starts over.
+    TPcm Take();
+
+private:
+    void Step(bool stream);
+
+    TPcm mHeard;
+    unsigned mMs = 0;
+};
 
 // A run of output frames whose level stays above the floor (short dips such as zero
 // crossings do not break it).
@@ -49,10 +75,6 @@ std::vector<TSegment> FindSegments(const TPcm& pcm, size_t minGapFrames);
 double Rms(const TPcm& pcm, size_t beginFrame, size_t endFrame);
 // The longest run of near-silent frames between the first and last sounding frame.
 size_t LongestInnerSilence(const TPcm& pcm);
-
-// Waits (sleeping briefly) until the condition holds or a generous bound passes; the result
-// says which.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(20));
 
 // A scratch folder whose "assets/sounds" holds the named test sounds, scanned as resources.
 class SoundFolderTest : public fstest::ScratchFolderTest {

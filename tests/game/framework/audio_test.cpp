@@ -201,8 +201,7 @@ TEST_F(AudioTest, VoiceOverOffSkipsVoiceLinesWithoutCountingThem)
 
 TEST_F(AudioTest, AnEffectIsHeardAtItsVolumeTimesThePlayersSoundLevel)
 {
-    if (!CaptureActive())
-        GTEST_SKIP() << "OpenAL output is not captured in this run";
+    TCapture capture;
     TTestSoundSettings settings;
     Assemble();
     TPrefsDB prefs(true);
@@ -210,12 +209,12 @@ TEST_F(AudioTest, AnEffectIsHeardAtItsVolumeTimesThePlayersSoundLevel)
     prefs.SetInt(str("soundlevel"), 500, TPrefsDB::kGlobal, false);
     mAudio->PlaySoundW(str("audio/sfx/quiet.ogg"));
     const std::shared_ptr<TSoundInstance> voice = Effect("audio/sfx/quiet.ogg").GetInstances().front();
-    EXPECT_TRUE(WaitFor([&] { return voice->IsDonePlaying(); }));
+    EXPECT_TRUE(capture.RenderUntil([&] { return voice->IsDonePlaying(); }));
     TAudioManager::Delete();
     settings.mPrefs = nullptr;
     TResourceManager::Delete();
     mBoot.DestroyServices();
-    const TPcm heard = ReadCapture();
+    const TPcm heard = capture.Take();
     const TPcm decoded = DecodeOgg(TestSound("tone_44k_stereo"));
     const std::vector<TSegment> segments = FindSegments(heard, 441);
     ASSERT_EQ(segments.size(), 1u);
@@ -293,8 +292,7 @@ TEST_F(AudioTest, WorldMusicStartsOnceAndAnotherTrackBetweenRestartsIt)
 
 TEST_F(AudioTest, AWorldPlaylistKeepsOneTrackQueuedAndPlaysWithoutAGap)
 {
-    if (!CaptureActive())
-        GTEST_SKIP() << "OpenAL output is not captured in this run";
+    TCapture capture;
     AddSound("short_44k_stereo", "audio/music/pirate/pirate.ogg");
     Assemble();
     TMusicPlayer& player = mAudio->GetMusicPlayer();
@@ -302,16 +300,16 @@ TEST_F(AudioTest, AWorldPlaylistKeepsOneTrackQueuedAndPlaysWithoutAGap)
     const std::shared_ptr<TSoundInstance> music = player.GetMusic();
     ASSERT_NE(music, nullptr);
     // Six tracks of a quarter second heard; each move to the next track queued one more.
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(capture.RenderUntil([&] {
         mBoot.GetPlatformData()->HandleFrameUpdate(1.0f / 60);
         return music->GetTime() >= 1500;
     }));
     EXPECT_GE(player.GetTrackCounter(), 6);
     TAudioManager::Delete();
-    EXPECT_TRUE(WaitFor([&] { return music->IsDonePlaying(); }));
+    EXPECT_TRUE(music->IsDonePlaying());
     TResourceManager::Delete();
     mBoot.DestroyServices();
-    const TPcm heard = ReadCapture();
+    const TPcm heard = capture.Take();
     const std::vector<TSegment> segments = FindSegments(heard, 441);
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_GE(segments[0].Frames(), size_t(11025 * 5));

@@ -287,30 +287,44 @@ TEST_F(FrontEndScreenTest, TheFullscreenBoxFollowsTheDisplayEachFrame)
     }
 }
 
-TEST_F(FrontEndScreenTest, ReleasingTheEffectsSliderPlaysOneClickAtItsVolume)
+// The same screens, heard: the capture exists before the program opens its sound device.
+class FrontEndScreenSoundTest : public FrontEndScreenTest {
+protected:
+    void SetUp() override
+    {
+        mCapture = std::make_unique<soundtest::TCapture>();
+        FrontEndScreenTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        FrontEndScreenTest::TearDown();
+        mCapture.reset();
+    }
+
+    std::unique_ptr<soundtest::TCapture> mCapture;
+};
+
+TEST_F(FrontEndScreenSoundTest, ReleasingTheEffectsSliderPlaysOneClickAtItsVolume)
 {
-    if (!soundtest::CaptureActive())
-        GTEST_SKIP() << "OpenAL output is not captured in this run";
     Open("options");
     TSlider* effects = Find<TSlider>("sfxlevelslider");
     TSlider* music = Find<TSlider>("musiclevelslider");
     ASSERT_NE(effects, nullptr);
     ASSERT_NE(music, nullptr);
     // The music slider plays nothing; each effects release one click, apart enough in time to
-    // be heard apart. The capture is whole once the device closes. A click is short; silences
-    // under a tenth of a second inside one (a mixer late on a loaded machine) don't part it.
+    // be heard apart.
+    mCapture->Take();
     Drag(music, -60);
     Drag(effects, -160);
     const float quiet = effects->GetValue();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    mCapture->Render(std::chrono::milliseconds(800));
     Drag(effects, 120);
     const float loud = effects->GetValue();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    mCapture->Render(std::chrono::milliseconds(800));
     ShutDownProgram();
-    const soundtest::TPcm heard = soundtest::ReadCapture();
+    const soundtest::TPcm heard = mCapture->Take();
     const std::vector<soundtest::TSegment> segments = soundtest::FindSegments(heard, 4410);
-    for (const soundtest::TSegment& segment : segments)
-        std::printf("heard frames %zu-%zu, rms %.1f\n", segment.mBegin, segment.mEnd, segment.mRms);
     ASSERT_EQ(segments.size(), 2u);
     // Heard at its own volume times the effects volume, both the slider's value.
     EXPECT_NEAR(segments[1].mRms / segments[0].mRms, (loud * loud) / (quiet * quiet), 0.1 * (loud * loud) / (quiet * quiet));
