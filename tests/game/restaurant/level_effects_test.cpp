@@ -26,7 +26,7 @@ protected:
         runner.GetUser().StartApprentice();
         TFHFlyText::ShowMessage("goal_achieved");
         runner.Frame();
-        EXPECT_TRUE(TLevelEffects::AnyAlive());
+        EXPECT_EQ(TStorage<TFHFlyText>::Live().size(), 2u);
     }
 
     template <class Runner>
@@ -41,8 +41,9 @@ protected:
 
             runner.StartLevel(first);
             StartEffects(runner);
+            // The next level's stations bring quality marks of their own.
             runner.StartLevel(second);
-            EXPECT_FALSE(TLevelEffects::AnyAlive()) << "the next level in the same session";
+            EXPECT_TRUE(TStorage<TFHFlyText>::Live().empty()) << "the next level in the same session";
             StartEffects(runner);
         }
         EXPECT_FALSE(TLevelEffects::AnyAlive()) << "the game's end";
