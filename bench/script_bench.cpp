@@ -9,12 +9,13 @@ namespace {
 
 class TBenchCounter : public CV50::TLuaBindable {
 public:
+    // The total wraps: a run takes it far past the range of int.
     int Add(int a, int b)
     {
-        mTotal += a + b;
-        return mTotal;
+        mTotal += unsigned(a + b);
+        return int(mTotal & 0xffffu);
     }
-    int mTotal = 0;
+    unsigned mTotal = 0;
 };
 
 // The baseline: the same work with the object in a light userdata upvalue.

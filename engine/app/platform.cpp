@@ -104,13 +104,15 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
     TFile::SetEarlyglance(IsEnabled(str(kEarlyglance)));
     TFile::ScanForResources();
     LoadStringTables();
-    // The build names the program and its version; the data folders keep the name the game's
-    // pre-init gave them.
+    // The build names the program and its version. The game's name stays the one its pre-init
+    // gave: the data folders are named after it, and the metrics service knows the game by it;
+    // the product name stands in only when the game gave none.
     if (platformData) {
         const str product = platformData->GetProductName();
         const str version = platformData->GetVersion();
         qnWriteDbg(str::getFormatted("%s, version %s.", product, version));
-        SetConfig(str(kGameName), product);
+        if (GetConfig(str(kGameName)).bytes() == 0)
+            SetConfig(str(kGameName), product);
         SetConfig(str(kGameVersion), version);
     }
     // Sound files decode through the Ogg source from here on.

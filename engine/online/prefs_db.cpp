@@ -130,13 +130,15 @@ int TPrefsDB::GetNumUsers() const
     return mData->GetNumUsers();
 }
 
-void TPrefsDB::DeleteUser(unsigned index)
+void TPrefsDB::DeleteUser(unsigned index, bool commit)
 {
     if (index >= unsigned(mData->GetNumUsers()))
         return;
     mData->DeleteUser(int(index));
     // Later users moved down: the cached values may now belong to another index.
     mCache.clear();
+    if (commit)
+        SavePrefs();
 }
 
 void TPrefsDB::SavePrefs()

@@ -4,7 +4,7 @@
 // enciphered with the configured "encryptionkey" before they are stored. That key ships with
 // the game, so this only keeps the file from being read or edited as text: it is obfuscation,
 // not security. Neither the key nor any value is ever written to the debug output.
-// Writes reach "user:prefsdb.dat" only at a commit: a write asked to commit, a deleted user,
+// Writes reach "user:prefsdb.dat" only at a commit: a write or deletion asked to commit,
 // SavePrefs and the destruction of a writable database. Main thread only.
 #pragma once
 #include "core/str.h"
@@ -44,8 +44,9 @@ public:
     // Stores the index as "curuser" (-2 is stored as -1); never commits.
     void SetCurrentUser(int user);
     int GetNumUsers() const;
-    // Removes the user's row when it exists; later users move down one index. Commits.
-    void DeleteUser(unsigned index);
+    // Removes the user's row when it exists; later users move down one index. Commits when
+    // asked: a caller that also moves the current user commits both together.
+    void DeleteUser(unsigned index, bool commit);
     // Commits when writable.
     void SavePrefs();
 

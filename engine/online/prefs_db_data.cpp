@@ -498,7 +498,6 @@ void TPrefsDBData::DeleteUser(int index)
         sqlite3_reset(shift);
     }
     mUsers.erase(mUsers.begin() + index);
-    Commit();
 }
 
 // ---- SQLite plumbing ----

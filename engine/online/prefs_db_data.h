@@ -45,7 +45,7 @@ public:
     void SetUserBin(int index, str const& key, void const* data, unsigned size);
 
     int GetNumUsers() const { return int(mUsers.size()); }
-    // Removes the user (later users move down one index) and commits when writable.
+    // Removes the user (later users move down one index) in the open transaction.
     void DeleteUser(int index);
     // Commits the open transaction when the store may write its file.
     void Commit();

@@ -7,6 +7,7 @@
 #include "fs/string_table.h"
 #include "fs/xml.h"
 #include "framework/data_container.h"
+#include "framework/effect_registries.h"
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
 #include "framework/fx_support.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr int kFlyTextLayer = 5000;
 constexpr const char* kBeginCurves = "config/curves/fx_mg_begin_text.xml";
 constexpr const char* kEndCurves = "config/curves/fx_mg_end_text.xml";
+// The registries every game shares, in the order the frame updates them.
+using TMgSharedEffects = TEffectRegistries<TFHFlyText, cFxFlyImage, cFxMoution, TFHMgFxStars>;
 } // namespace
 
 TFHMgLevel::TFHMgLevel(const sMgGameInfo& info) : mInfo(info)
@@ -38,7 +41,14 @@ TFHMgLevel::TFHMgLevel(const sMgGameInfo& info) : mInfo(info)
 
 TFHMgLevel::~TFHMgLevel()
 {
+    TMgSharedEffects::DestroyAll();
     fx::RemoveSprite(mTimerBackSprite);
+}
+
+void TFHMgLevel::DestroyEffects()
+{
+    TMgSharedEffects::DestroyAll();
+    DestroyGameEffects();
 }
 
 const TiXmlElement* TFHMgLevel::LoadLevelElement(const char* element, str* fileName)
@@ -215,20 +225,12 @@ void TFHMgLevel::HandOff()
 
 void TFHMgLevel::PumpSharedEffects()
 {
-    TStorage<TFHFlyText>::ForEach(&TFHFlyText::Update);
-    TStorage<TFHFlyText>::Remove();
-    TStorage<cFxFlyImage>::ForEach(&cFxFlyImage::Update);
-    TStorage<cFxFlyImage>::Remove();
-    TStorage<cFxMoution>::ForEach(&cFxMoution::Update);
-    TStorage<cFxMoution>::Remove();
-    TStorage<TFHMgFxStars>::ForEach(&TFHMgFxStars::Update);
-    TStorage<TFHMgFxStars>::Remove();
+    TMgSharedEffects::Update();
 }
 
 bool TFHMgLevel::SharedEffectsIdle()
 {
-    return TStorage<TFHFlyText>::Live().empty() && TStorage<cFxFlyImage>::Live().empty() &&
-           TStorage<cFxMoution>::Live().empty() && TStorage<TFHMgFxStars>::Live().empty();
+    return !TMgSharedEffects::AnyAlive();
 }
 
 bool TFHMgLevel::Finished() const

@@ -74,9 +74,13 @@ protected:
     // Every frame that runs, after the state handling.
     virtual void UpdateObjects(float) {}
     // The game's own registries, pumped after the shared ones (fly texts, fly images, trails,
-    // stars), and whether they are empty.
+    // stars), whether they are empty, and their deletion. The run owns every effect in them:
+    // the game's destructor deletes its own, the base's the shared ones.
     virtual void PumpGameEffects() {}
     virtual bool GameEffectsIdle() const { return true; }
+    virtual void DestroyGameEffects() {}
+    // Deletes every effect of the run at once: the shared ones, then the game's.
+    void DestroyEffects();
 
     // The shared registries: every live effect's Update, then the removal of finished ones.
     static void PumpSharedEffects();

@@ -4,12 +4,7 @@
 
 #include "core/debug.h"
 #include "framework/audio_manager.h"
-#include "framework/effect_registries.h"
-#include "framework/fly_effects.h"
-#include "framework/fly_text.h"
-#include "framework/fx_particles.h"
-#include "framework/moution.h"
-#include "framework/quality.h"
+#include "framework/level_effects.h"
 #include "framework/script_state.h"
 #include "framework/utils.h"
 #include "pirate/apprentice.h"
@@ -48,10 +43,6 @@ constexpr const char* kDirectorGlobal = "DirectorDecreaseMood";
 constexpr int kDirtyGlass = 2;
 constexpr int kDirtyPlate = 3;
 
-// The effect registries in the order the frame updates them and the level destroys them.
-using TFrameEffects = TEffectRegistries<TFHFlyText, TFHFXNote, TFHFXHippieHeart, TFHFXNoise, TFHFXSnowflake,
-                                        TFHFXColoredParticle, TFHFXParticle, cFxMoution, cFxFlyImage, cFxFlyPlate,
-                                        cFxQuality>;
 // Moving pictures, flying plates and quality marks do not hold the end back.
 using TEndEffects = TEffectRegistries<TFHFlyText, TFHFXHippieHeart, TFHFXNote, TFHFXNoise, TFHFXSnowflake,
                                       TFHFXColoredParticle, TFHFXParticle>;
@@ -275,7 +266,7 @@ TPSLevel::~TPSLevel()
         it->reset();
     mOwned.clear();
     mApprentice.reset();
-    TFrameEffects::DestroyAll();
+    TLevelEffects::DestroyAll();
 }
 
 void TPSLevel::Init()
@@ -354,7 +345,7 @@ void TPSLevel::Update(float dt)
         object->Update(dt);
     for (TPSCustomerPlace* seat : mSeats)
         seat->Update(0);
-    TFrameEffects::Update();
+    TLevelEffects::Update();
     UpdateCursor();
     if (!user)
         return;

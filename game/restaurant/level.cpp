@@ -5,12 +5,7 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "framework/audio_manager.h"
-#include "framework/effect_registries.h"
-#include "framework/fly_effects.h"
-#include "framework/fly_text.h"
-#include "framework/fx_particles.h"
-#include "framework/moution.h"
-#include "framework/quality.h"
+#include "framework/level_effects.h"
 #include "framework/script_state.h"
 #include "framework/storage.h"
 #include "restaurant/apprentice.h"
@@ -36,9 +31,6 @@ namespace {
 constexpr const char* kDirectorGlobal = "DirectorDecreaseMood";
 constexpr int kDirectorMoodLoss = 2;
 
-// The effect registries in the order the frame updates them and the level destroys them.
-using TFrameEffects = TEffectRegistries<TFHFlyText, TFHFXNote, TFHFXHippieHeart, TFHFXNoise, TFHFXSnowflake,
-                               TFHFXColoredParticle, TFHFXParticle, cFxMoution, cFxFlyImage, cFxFlyPlate, cFxQuality>;
 // Movement effects, flying images and quality marks do not hold the end back.
 using TEndEffects = TEffectRegistries<TFHFlyText, TFHFXHippieHeart, TFHFXNote, TFHFXNoise, TFHFXSnowflake,
                              TFHFXColoredParticle, TFHFXParticle, cFxFlyPlate>;
@@ -168,7 +160,7 @@ TLRLevel::~TLRLevel()
     mOwned.clear();
     delete TLRCookingManager::GetInstance();
     delete TLRTutorialManager::GetInstance();
-    TFrameEffects::DestroyAll();
+    TLevelEffects::DestroyAll();
 }
 
 TLRObject* TLRLevel::Append(std::unique_ptr<TLRObject> object)
@@ -196,7 +188,7 @@ void TLRLevel::Update(float dt)
     // The seats once more with no time: a guest that left is cleared away in the same frame.
     for (TLRCustomerPlace* seat : mSeats)
         seat->Update(0.0f);
-    TFrameEffects::Update();
+    TLevelEffects::Update();
     UpdateCursor();
 
     TUserData* user = User();

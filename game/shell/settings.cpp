@@ -84,7 +84,9 @@ TSettings::TSettings()
     cDataContainer::Create(mPrefs.get());
     TUserData::Create(mPrefs.get(), mHiscores.get());
     SetCurrentGameMode(0);
-    SetCurrentUser(mPrefs->GetCurrentUser());
+    // A current player past the end of the list (a deletion an older version stopped half-way)
+    // becomes the last player, or none when there is none.
+    SetCurrentUser(std::min(mPrefs->GetCurrentUser(), mPrefs->GetNumUsers() - 1));
 }
 
 TSettings::~TSettings()
@@ -333,7 +335,9 @@ void TSettings::DeleteUser(int index)
     if (index < 0 || index >= mPrefs->GetNumUsers())
         return;
     mHiscores->ClearPlayerData(GetUserName(index));
-    mPrefs->DeleteUser(unsigned(index));
+    // The deletion and the next current player reach the file in one commit (SetCurrentUser's):
+    // a stop between two commits would leave the current player past the end of the list.
+    mPrefs->DeleteUser(unsigned(index), false);
     SetCurrentUser(index - 1 >= 0 ? index - 1 : mPrefs->GetNumUsers() - 1);
 }
 

@@ -3,12 +3,10 @@
 #include "shell/user_data.h"
 
 #include "core/debug.h"
-#include "core/platform.h"
 #include "fs/xml.h"
 #include "framework/audio_manager.h"
 #include "framework/data_container.h"
 #include "framework/fly_text.h"
-#include "fs/string_table.h"
 #include "online/prefs_db.h"
 #include "online/qn_hiscores.h"
 #include "shell/metrics.h"
@@ -252,7 +250,6 @@ void TUserData::UpdateLevelData(bool fromShop)
     CheckForMedals();
     Mode().mTotalScore = Mode().SumHighScores();
     LogHighScore();
-    Save();
 }
 
 void TUserData::UpdateDishDay()
@@ -267,12 +264,7 @@ void TUserData::UpdateDishDay()
 void TUserData::StartApprentice()
 {
     mCurrentRecord.mApprenticeActive = true;
-    // The message registers itself with the flying texts and goes when it has flown.
-    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
-    const str message = platform && platform->IsStringTableLoaded()
-                            ? platform->GetStringTable()->GetString(str("apprentice_activated"))
-                            : str("apprentice_activated");
-    new TFHFlyText(1000, message, CV50::TVec2(512, 334), str("config/curves/fx_message.xml"), CV50::TVec2(300, 200));
+    TFHFlyText::ShowMessage("apprentice_activated");
     if (TAudioManager* audio = TAudioManager::GetInstance())
         audio->PlaySoundW(str("audio/sfx/game_interface/prep_mode_on.ogg"));
     TStatistics::GetInstance()->ApprenticeUsed();
@@ -372,11 +364,15 @@ void TUserData::EarnAllMedals()
 
 void TUserData::LogHighScore()
 {
+    if (uint32_t(mModes[0].mTotalScore) + uint32_t(mModes[1].mTotalScore) > 350000u)
+        EarnMedal(7);
+    // The hiscore table is a file of its own: the progress (and the medal) is committed first, so
+    // that a stop between the two never leaves a score for a level that counts as not won. A
+    // score lost that way comes back with the next won level, whose total includes it.
+    Save();
     // The hiscore table of the client's mode, which the settings keep in step with this mode.
     if (mHiscores && Mode().mTotalScore != 0)
         mHiscores->KeepScore(Mode().mTotalScore, true, str());
-    if (uint32_t(mModes[0].mTotalScore) + uint32_t(mModes[1].mTotalScore) > 350000u)
-        EarnMedal(7);
 }
 
 // ---- persistence ----
@@ -417,7 +413,9 @@ constexpr TModeFlag kModeFlags[] = {
 int TUserData::ProfileScope()
 {
     const int user = mPrefs->GetInt(str("curuser"), TPrefsDB::kGlobal, TPrefsDB::kGlobal);
-    return user < 0 ? TPrefsDB::kGlobal : user;
+    // A current player past the end of the list is no player: saving there would make a
+    // nameless one.
+    return user < 0 || user >= mPrefs->GetNumUsers() ? TPrefsDB::kGlobal : user;
 }
 
 void TUserData::Save()

@@ -81,7 +81,7 @@ public:
     void SetHighLevelNum(unsigned level, bool force, bool bothModes);
     // Commits the working record into the current level's record (from the shop: purchases
     // only, and the blackboard's dish-of-the-day values are cleared), checks the medals, sums
-    // the total score, logs it and saves.
+    // the total score, saves, then logs the score.
     void UpdateLevelData(bool fromShop);
     // Copies the working record's dish of the day into the current level's record.
     void UpdateDishDay();
@@ -97,8 +97,8 @@ public:
     void CheckForMedals();
     // The developer's shortcut: every medal.
     void EarnAllMedals();
-    // Keeps the current mode's total score in the hiscore table and earns medal 7 when both
-    // stories together passed 350000.
+    // Earns medal 7 when both stories together passed 350000, saves the progress, then keeps the
+    // current mode's total score in the hiscore table.
     void LogHighScore();
     bool HasMedal(int medal) const { return medal >= 1 && medal <= kMedals && mMedals[medal - 1] == 1; }
 

@@ -92,8 +92,9 @@ TEST_F(BootstrapperTest, WithoutAStringFileLookupsAreMarkedUnavailable)
 }
 
 // The start-up as the program makes it: the engine's pre-init reads the settings file, then
-// the services are assembled. The build's name and version replace what the game or a test
-// set, and are written to the debug output; "noflipcenter" chooses how mirrored pictures flip.
+// the services are assembled. The build's name and version are written to the debug output and
+// its version replaces what the game or a test set; the game keeps its own name, which the build's
+// stands in for only when none was given. "noflipcenter" chooses how mirrored pictures flip.
 TEST_F(BootstrapperTest, TheStartUpTakesNameAndVersionFromTheBuildAndTheFlipFromTheSettings)
 {
     for (const bool noFlipCenter : {true, false}) {
@@ -108,10 +109,20 @@ TEST_F(BootstrapperTest, TheStartUpTakesNameAndVersionFromTheBuildAndTheFlipFrom
         const std::string output = testing::internal::GetCapturedStderr();
         EXPECT_NE(output.find("fryhaven, version " FRYHAVEN_VERSION ".\n"), std::string::npos) << output;
         EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kGameVersion)), str(FRYHAVEN_VERSION));
-        EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kGameName)), str("fryhaven"));
-        // The data folders keep the name they were made with.
+        EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kGameName)), str("shell"));
+        // The data folders are named after it too.
         EXPECT_EQ(std::string(boot.GetPlatformData()->GetUserDataDir()), (mRoot / "data/fhtest/shell").string());
         EXPECT_EQ(TTexture::IsLegacyFlip(), noFlipCenter);
         boot.DestroyServices();
     }
+
+    // A game that gives no name is known by the build's.
+    std::ofstream(mRoot / "resources/assets/settings.xml") << "<settings><publisher>fhtest</publisher></settings>";
+    qnCVInit(0, nullptr);
+    TBootstrapper boot;
+    testing::internal::CaptureStderr();
+    boot.AssembleServices();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TPlatform::GetConfig(str(TPlatform::kGameName)), str("fryhaven"));
+    boot.DestroyServices();
 }

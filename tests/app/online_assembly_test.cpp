@@ -72,8 +72,8 @@ TEST_F(OnlineAssemblyTest, WithPostingAllowedTheTeardownPostsTheFinishedReport)
     RunOnce();
     const std::vector<TRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    // The build names the game and its version, whatever the game's pre-init called it.
-    EXPECT_EQ(requests[0].target, "/servlet/postSettings?game=fryhaven");
+    // The service is asked by the game's name; the build gives the version.
+    EXPECT_EQ(requests[0].target, "/servlet/postSettings?game=shell");
     EXPECT_EQ(requests[1].target, "/servlet/exitStats");
     EXPECT_NE(requests[1].body.find("&game_version=" FRYHAVEN_VERSION "&"), std::string::npos) << requests[1].body;
     EXPECT_NE(requests[1].body.find("&game_data=LevelDone%2C"), std::string::npos) << requests[1].body;

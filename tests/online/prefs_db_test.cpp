@@ -71,13 +71,15 @@ TEST_F(PrefsDBTest, UsersAreCreatedByWritesAndShiftedByDeletion)
     ASSERT_EQ(db.GetNumUsers(), 4);
     EXPECT_EQ(db.GetStr(str("name"), str("none"), 1), str("none"));
     db.SetStr(str("name"), str("one"), 1, false);
-    db.DeleteUser(0);
-    db.DeleteUser(7);
+    db.DeleteUser(0, false);
+    db.DeleteUser(7, true);
     EXPECT_EQ(db.GetNumUsers(), 3);
     EXPECT_EQ(db.GetStr(str("name"), str(), 0), str("one"));
     EXPECT_EQ(db.GetStr(str("name"), str(), 2), str("three"));
+    EXPECT_EQ(TPrefsDB(false).GetNumUsers(), 4) << "a deletion not asked to commit waits for the next commit";
 
-    // The deletion committed: a copy that crashes right away still sees it.
+    // Once committed, a copy that crashes right away still sees it.
+    db.SavePrefs();
     TPrefsDB reader(false);
     EXPECT_EQ(reader.GetNumUsers(), 3);
     EXPECT_EQ(reader.GetStr(str("name"), str(), 0), str("one"));

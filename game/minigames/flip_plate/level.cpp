@@ -4,6 +4,7 @@
 #include "core/debug.h"
 #include "fs/xml.h"
 #include "framework/data_container.h"
+#include "framework/effect_registries.h"
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
 #include "framework/fx_support.h"
@@ -20,6 +21,10 @@
 
 using CV50::str;
 
+namespace {
+// The game's own effect registries, in the order the frame updates them.
+using TFpEffects = TEffectRegistries<TFHFpFxFlyImage, TFHMgFxBonus>;
+} // namespace
 
 TFHFpLevel::TFHFpLevel() : TFHMgLevel(kFlipThePlate)
 {
@@ -36,13 +41,7 @@ TFHFpLevel::TFHFpLevel() : TFHMgLevel(kFlipThePlate)
 TFHFpLevel::~TFHFpLevel()
 {
     mPlates.clear();
-    // Nothing of the run outlives it.
-    TStorage<TFHFlyText>::DestroyAll();
-    TStorage<cFxMoution>::DestroyAll();
-    TStorage<cFxFlyImage>::DestroyAll();
-    TStorage<TFHFpFxFlyImage>::DestroyAll();
-    TStorage<TFHMgFxBonus>::DestroyAll();
-    TStorage<TFHMgFxStars>::DestroyAll();
+    DestroyGameEffects();
 }
 
 void TFHFpLevel::InitLevelData()
@@ -172,15 +171,17 @@ void TFHFpLevel::UpdateObjects(float dt)
 
 void TFHFpLevel::PumpGameEffects()
 {
-    TStorage<TFHFpFxFlyImage>::ForEach(&TFHFpFxFlyImage::Update);
-    TStorage<TFHFpFxFlyImage>::Remove();
-    TStorage<TFHMgFxBonus>::ForEach(&TFHMgFxBonus::Update);
-    TStorage<TFHMgFxBonus>::Remove();
+    TFpEffects::Update();
 }
 
 bool TFHFpLevel::GameEffectsIdle() const
 {
-    return TStorage<TFHFpFxFlyImage>::Live().empty() && TStorage<TFHMgFxBonus>::Live().empty();
+    return !TFpEffects::AnyAlive();
+}
+
+void TFHFpLevel::DestroyGameEffects()
+{
+    TFpEffects::DestroyAll();
 }
 
 bool TFHFpLevel::TutorialPointing() const
@@ -370,11 +371,7 @@ void TFHFpLevel::CompleteSet()
 void TFHFpLevel::CheatContinue(unsigned count)
 {
     mTimeLeft = 0.0f;
-    TStorage<TFHFlyText>::DestroyAll();
-    TStorage<cFxFlyImage>::DestroyAll();
-    TStorage<cFxMoution>::DestroyAll();
-    TStorage<TFHFpFxFlyImage>::DestroyAll();
-    TStorage<TFHMgFxBonus>::DestroyAll();
+    DestroyEffects();
     mState = kFinished;
     if (count != 0)
         mg::SetInt("fp_mg_curr_subs", int(count));

@@ -51,6 +51,7 @@ protected:
     void UpdateObjects(float dt) override;
     void PumpGameEffects() override;
     bool GameEffectsIdle() const override;
+    void DestroyGameEffects() override;
 
 private:
     void InitLevelData();

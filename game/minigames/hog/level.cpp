@@ -4,6 +4,7 @@
 
 #include "core/debug.h"
 #include "framework/bezier_function_set.h"
+#include "framework/effect_registries.h"
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
 #include "framework/fx_support.h"
@@ -24,6 +25,8 @@ using CV50::str;
 namespace {
 constexpr const char* kWinCurves = "config/curves/fx_mg_win_text.xml";
 constexpr float kTrailInterval = 0.05f;
+// The game's own effect registries, in the order the frame updates them.
+using THogEffects = TEffectRegistries<TFHMgFxBonus, TFHHogFxCollectImage, TFHHogFxBonusDish, TFHHogFxFlyImage>;
 } // namespace
 
 TFHHogLevel::TFHHogLevel() : TFHMgLevel(kHiddenObjects), mHovered(mObjectsToFind.end())
@@ -44,7 +47,7 @@ TFHHogLevel::~TFHHogLevel()
     mHovered = mObjectsToFind.end();
     mObjectsToFind.clear();
     mObjects.clear();
-    DestroyFX();
+    DestroyGameEffects();
 }
 
 const TiXmlElement* TFHHogLevel::GetLevelXml()
@@ -181,37 +184,22 @@ bool TFHHogLevel::OnMouseDown(const CV50::TPoint& point)
 
 void TFHHogLevel::PumpGameEffects()
 {
-    TStorage<TFHMgFxBonus>::ForEach(&TFHMgFxBonus::Update);
-    TStorage<TFHMgFxBonus>::Remove();
-    TStorage<TFHHogFxCollectImage>::ForEach(&TFHHogFxCollectImage::Update);
-    TStorage<TFHHogFxCollectImage>::Remove();
-    TStorage<TFHHogFxBonusDish>::ForEach(&TFHHogFxBonusDish::Update);
-    TStorage<TFHHogFxBonusDish>::Remove();
-    TStorage<TFHHogFxFlyImage>::ForEach(&TFHHogFxFlyImage::Update);
-    TStorage<TFHHogFxFlyImage>::Remove();
+    THogEffects::Update();
 }
 
 bool TFHHogLevel::GameEffectsIdle() const
 {
-    return TStorage<TFHMgFxBonus>::Live().empty() && TStorage<TFHHogFxCollectImage>::Live().empty() &&
-           TStorage<TFHHogFxBonusDish>::Live().empty() && TStorage<TFHHogFxFlyImage>::Live().empty();
+    return !THogEffects::AnyAlive();
 }
 
-void TFHHogLevel::DestroyFX()
+void TFHHogLevel::DestroyGameEffects()
 {
-    TStorage<TFHFlyText>::DestroyAll();
-    TStorage<cFxFlyImage>::DestroyAll();
-    TStorage<cFxMoution>::DestroyAll();
-    TStorage<TFHMgFxStars>::DestroyAll();
-    TStorage<TFHMgFxBonus>::DestroyAll();
-    TStorage<TFHHogFxCollectImage>::DestroyAll();
-    TStorage<TFHHogFxBonusDish>::DestroyAll();
-    TStorage<TFHHogFxFlyImage>::DestroyAll();
+    THogEffects::DestroyAll();
 }
 
 void TFHHogLevel::CheatContinue(unsigned count)
 {
-    DestroyFX();
+    DestroyEffects();
     mTimeLeft = 0.0f;
     mState = kFinished;
     if (count != 0)

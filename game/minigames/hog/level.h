@@ -51,6 +51,7 @@ protected:
     void PlayAfterClock(float dt) override;
     void PumpGameEffects() override;
     bool GameEffectsIdle() const override;
+    void DestroyGameEffects() override;
 
 private:
     void InitLevelData();
@@ -58,7 +59,6 @@ private:
     void UpdateTutorialStep();
     void GrantComboBonus();
     void EndAllFound();
-    static void DestroyFX();
 
     std::multimap<int, std::unique_ptr<TFHHogObject>> mObjects;
     std::multimap<int, TFHHogObject*> mObjectsToFind;

@@ -6,6 +6,7 @@
 #include "fs/xml.h"
 #include "framework/bezier_function_set.h"
 #include "framework/data_container.h"
+#include "framework/effect_registries.h"
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
 #include "framework/fx_support.h"
@@ -36,6 +37,8 @@ namespace {
 constexpr const char* kCommonFile = "config/minigame_stacker/common.xml";
 constexpr const char* kCurvesFile = "config/curves/fx_mg_stacker.xml";
 constexpr const char* kRecoilCurve = "tansy_recoil";
+// The game's own effect registries, in the order the frame updates them.
+using TStackerEffects = TEffectRegistries<TFHMgFxBonus, TFHStFxFallImage, TFHStFxFlyImage>;
 
 template <typename T>
 void Shuffle(T& items)
@@ -101,13 +104,7 @@ TFHStackerLevel::~TFHStackerLevel()
         fx::RemoveSprite(*sprite);
     mFalling.clear();
     mStack.clear();
-    TStorage<TFHFlyText>::DestroyAll();
-    TStorage<cFxMoution>::DestroyAll();
-    TStorage<cFxFlyImage>::DestroyAll();
-    TStorage<TFHMgFxBonus>::DestroyAll();
-    TStorage<TFHMgFxStars>::DestroyAll();
-    TStorage<TFHStFxFlyImage>::DestroyAll();
-    TStorage<TFHStFxFallImage>::DestroyAll();
+    DestroyGameEffects();
 }
 
 const TiXmlElement* TFHStackerLevel::GetLevelXml()
@@ -586,30 +583,23 @@ void TFHStackerLevel::PumpGameEffects()
         for (TFHMgFxStars* stars : TStorage<TFHMgFxStars>::Live())
             if (!stars->IsStopped())
                 stars->Stop();
-    TStorage<TFHMgFxBonus>::ForEach(&TFHMgFxBonus::Update);
-    TStorage<TFHMgFxBonus>::Remove();
-    TStorage<TFHStFxFallImage>::ForEach(&TFHStFxFallImage::Update);
-    TStorage<TFHStFxFallImage>::Remove();
-    TStorage<TFHStFxFlyImage>::ForEach(&TFHStFxFlyImage::Update);
-    TStorage<TFHStFxFlyImage>::Remove();
+    TStackerEffects::Update();
 }
 
 bool TFHStackerLevel::GameEffectsIdle() const
 {
-    return TStorage<TFHMgFxBonus>::Live().empty() && TStorage<TFHStFxFallImage>::Live().empty() &&
-           TStorage<TFHStFxFlyImage>::Live().empty();
+    return !TStackerEffects::AnyAlive();
+}
+
+void TFHStackerLevel::DestroyGameEffects()
+{
+    TStackerEffects::DestroyAll();
 }
 
 void TFHStackerLevel::CheatContinue(unsigned count)
 {
     mTimeLeft = 0.0f;
-    TStorage<TFHFlyText>::DestroyAll();
-    TStorage<cFxFlyImage>::DestroyAll();
-    TStorage<cFxMoution>::DestroyAll();
-    TStorage<TFHMgFxStars>::DestroyAll();
-    TStorage<TFHMgFxBonus>::DestroyAll();
-    TStorage<TFHStFxFlyImage>::DestroyAll();
-    TStorage<TFHStFxFallImage>::DestroyAll();
+    DestroyEffects();
     mState = kFinished;
     if (count != 0)
         mg::SetInt("stacker_mg_curr_subs", int(count));

@@ -5,6 +5,7 @@
 #include "core/debug.h"
 #include "fs/xml.h"
 #include "framework/data_container.h"
+#include "framework/effect_registries.h"
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
 #include "framework/fx_support.h"
@@ -24,6 +25,8 @@ using CV50::str;
 
 namespace {
 constexpr const char* kRecipesFile = "config/minigame_up_in_the_air/recipes_{world}.xml";
+// The game's own effect registries, in the order the frame updates them.
+using TUaEffects = TEffectRegistries<TFHMgFxBonus, TFHUaFxCollectImage, TFHUaFxFlyImage>;
 } // namespace
 
 TFHUaLevel::TFHUaLevel() : TFHMgLevel(kUpInTheAir)
@@ -42,14 +45,8 @@ TFHUaLevel::TFHUaLevel() : TFHMgLevel(kUpInTheAir)
 TFHUaLevel::~TFHUaLevel()
 {
     mObjects.clear();
-    // Nothing of the run outlives it.
-    TStorage<TFHFlyText>::DestroyAll();
-    TStorage<cFxMoution>::DestroyAll();
-    TStorage<cFxFlyImage>::DestroyAll();
-    TStorage<TFHUaFxCollectImage>::DestroyAll();
-    TStorage<TFHUaFxFlyImage>::DestroyAll();
-    TStorage<TFHMgFxBonus>::DestroyAll();
-    TStorage<TFHMgFxStars>::DestroyAll();
+    // The pictures still flying report their arrival as they go: the list is emptied after them.
+    DestroyGameEffects();
     mg::SetStr(TFHUaFxCollectImage::kArrivalsKey, str());
 }
 
@@ -309,12 +306,7 @@ void TFHUaLevel::SetBoardInt(const char* key, int value, int& last)
 
 void TFHUaLevel::PumpGameEffects()
 {
-    TStorage<TFHMgFxBonus>::ForEach(&TFHMgFxBonus::Update);
-    TStorage<TFHMgFxBonus>::Remove();
-    TStorage<TFHUaFxCollectImage>::ForEach(&TFHUaFxCollectImage::Update);
-    TStorage<TFHUaFxCollectImage>::Remove();
-    TStorage<TFHUaFxFlyImage>::ForEach(&TFHUaFxFlyImage::Update);
-    TStorage<TFHUaFxFlyImage>::Remove();
+    TUaEffects::Update();
     // Written after the pictures that arrived this frame are gone, so that the panel hands a
     // completed set to the dish before the level looks for the next wave.
     SetBoardInt("ua_mg_update_subs", TStorage<TFHUaFxCollectImage>::Live().empty() ? 1 : 0, mUpdateSubs);
@@ -322,8 +314,12 @@ void TFHUaLevel::PumpGameEffects()
 
 bool TFHUaLevel::GameEffectsIdle() const
 {
-    return TStorage<TFHMgFxBonus>::Live().empty() && TStorage<TFHUaFxCollectImage>::Live().empty() &&
-           TStorage<TFHUaFxFlyImage>::Live().empty();
+    return !TUaEffects::AnyAlive();
+}
+
+void TFHUaLevel::DestroyGameEffects()
+{
+    TUaEffects::DestroyAll();
 }
 
 void TFHUaLevel::UpdateTutorialStep()
@@ -418,14 +414,7 @@ void TFHUaLevel::CompleteSet()
 void TFHUaLevel::CheatContinue(unsigned count)
 {
     mTimeLeft = 0.0f;
-    // The stars go first: the flying pictures hold only weak handles to theirs.
-    TStorage<TFHFlyText>::DestroyAll();
-    TStorage<cFxFlyImage>::DestroyAll();
-    TStorage<cFxMoution>::DestroyAll();
-    TStorage<TFHMgFxStars>::DestroyAll();
-    TStorage<TFHMgFxBonus>::DestroyAll();
-    TStorage<TFHUaFxCollectImage>::DestroyAll();
-    TStorage<TFHUaFxFlyImage>::DestroyAll();
+    DestroyEffects();
     mState = kFinished;
     if (count != 0)
         mg::SetInt("ua_mg_curr_subs", int(count));

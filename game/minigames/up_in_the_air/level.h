@@ -66,6 +66,7 @@ protected:
     void UpdateObjects(float dt) override;
     void PumpGameEffects() override;
     bool GameEffectsIdle() const override;
+    void DestroyGameEffects() override;
 
 private:
     void LoadRecipes();

@@ -1,6 +1,7 @@
 // BuildKitchen.
 #include "game/pirate/kitchen_build.h"
 
+#include "framework/level_effects.h"
 #include "shell/level_data.h"
 
 #include <algorithm>
@@ -19,6 +20,12 @@ T* Add(TPSKitchen& kitchen, std::unique_ptr<T> object)
 }
 
 } // namespace
+
+TPSKitchen::~TPSKitchen()
+{
+    objects.clear();
+    TLevelEffects::DestroyAll();
+}
 
 void TPSKitchen::Update(float dt)
 {

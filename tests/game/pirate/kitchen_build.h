@@ -44,6 +44,8 @@ struct TPSKitchen {
     TPSTansy* tansy = nullptr;
     TPSTansyApprentice* apprentice = nullptr;
 
+    // As the level ends: its objects, then every effect they made.
+    ~TPSKitchen();
     // The apprentice first, then every object in order, as the level steps them.
 
     void Update(float dt);

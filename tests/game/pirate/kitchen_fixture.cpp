@@ -1,11 +1,7 @@
 // PSKitchenTest.
 #include "game/pirate/kitchen_fixture.h"
 
-#include "framework/fly_effects.h"
-#include "framework/fly_text.h"
-#include "framework/fx_particles.h"
-#include "framework/quality.h"
-#include "framework/storage.h"
+#include "framework/level_effects.h"
 #include "pirate/kitchen_processor.h"
 #include "pirate/score_sys.h"
 #include "platform/display.h"
@@ -31,11 +27,7 @@ void PSKitchenTest::TearDown()
 {
     TPSScoreSys::Delete();
     TPSKitchenProcessor::Destroy();
-    TStorage<cFxQuality>::DestroyAll();
-    TStorage<TFHFXSnowflake>::DestroyAll();
-    TStorage<TFHFXColoredParticle>::DestroyAll();
-    TStorage<TFHFXParticle>::DestroyAll();
-    TStorage<TFHFlyText>::DestroyAll();
+    TLevelEffects::DestroyAll();
     CV50::TDisplay::GetInstance()->CloseWindow();
     mRunner.reset();
     platformtest::ScratchHomeTest::TearDown();

@@ -57,10 +57,6 @@ public:
     {
         mDishes.clear();
         mKitchen.reset();
-        TStorage<TFHFXSnowflake>::DestroyAll();
-        TStorage<TFHFXColoredParticle>::DestroyAll();
-        TStorage<TFHFXParticle>::DestroyAll();
-        TStorage<cFxQuality>::DestroyAll();
     }
 
     void Init(TWindowStyle& style) override

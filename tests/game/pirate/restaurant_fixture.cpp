@@ -23,8 +23,6 @@ void PSRestaurantTest::TearDown()
     mQueue.reset();
     mSeats.clear();
     TPSPlaceHolder::Delete();
-    TStorage<TFHFXHippieHeart>::DestroyAll();
-    TStorage<TFHFXNoise>::DestroyAll();
     TUserData::GetInstance()->mLevelElement = nullptr;
     PSKitchenTest::TearDown();
 }

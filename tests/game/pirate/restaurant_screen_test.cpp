@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "framework/fly_text.h"
+#include "framework/level_effects.h"
 #include "framework/fx_particles.h"
 #include "framework/quality.h"
 #include "framework/random.h"
@@ -79,10 +80,7 @@ public:
         // The user data may already be gone when the program shuts down.
         if (TUserData* user = TUserData::GetInstance())
             user->mLevelElement = nullptr;
-        TStorage<TFHFlyText>::DestroyAll();
-        TStorage<TFHFXHippieHeart>::DestroyAll();
-        TStorage<TFHFXNoise>::DestroyAll();
-        TStorage<cFxQuality>::DestroyAll();
+        TLevelEffects::DestroyAll();
     }
 
     void Init(TWindowStyle& style) override

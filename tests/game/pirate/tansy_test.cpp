@@ -72,7 +72,6 @@ protected:
     void TearDown() override
     {
         mTansy.reset();
-        TStorage<cFxFlyPlate>::DestroyAll();
         PSKitchenTest::TearDown();
     }
 

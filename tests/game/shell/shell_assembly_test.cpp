@@ -1,15 +1,21 @@
 // The game's start and end in the assembled engine: qnInit creates the game's services over the
 // real bootstrapper and runs the main loop script; qnShutDown saves
 // the progress so that the next start resumes at the highest level, and deletes the services.
+// The hiscore and metrics servers know the game by the names its pre-init gives.
 #include "app/bootstrapper.h"
 #include "main/entry_callbacks.h"
+#include "online/http_test_server.h"
 #include "online/prefs_db.h"
+#include "online/qn_hiscores.h"
+#include "online/simple_http.h"
 #include "platform/display.h"
 #include "platform/platform_test_support.h"
 #include "shell/settings.h"
 #include "shell/user_data.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <fstream>
 
@@ -96,6 +102,31 @@ TEST_F(ShellAssemblyTest, TheStoredDisplayChoiceOpensTheGameAt1024By768)
             EXPECT_EQ(mode.mHeight, 768);
         });
     }
+}
+
+TEST_F(ShellAssemblyTest, TheServersKnowTheGameByTheNamesItsPreInitGives)
+{
+    httptest::TTestServer server([](httptest::TRequest const& request) {
+        return httptest::TReply{httptest::TReply::kReply, request.target.rfind("/servlet/", 0) == 0 ? "<postsettings/>" : "<tables/>"};
+    });
+    std::ofstream(mRoot / "resources" / CV50::TQnHiscores::kDebugServerFile) << server.Url("/hiscores") << "\n";
+    CV50::TPlatform::SetConfig(CV50::str("postmetrics"), CV50::str("1"));
+    CV50::TPlatform::SetConfig(CV50::str("site"), CV50::str(server.Url("").c_str()));
+    RunGame([] {
+        CV50::TQnHiscores* hiscores = TSettings::GetInstance()->GetHiscores();
+        hiscores->RequestCategoryInformation();
+        for (int frame = 0; frame < 4000 && hiscores->GetServerRequestStatus(nullptr, nullptr) == CV50::TQnHiscores::kRequestRunning; ++frame) {
+            CV50::TSimpleHttp::PollAll();
+            usleep(2000);
+        }
+    });
+    const std::vector<httptest::TRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_NE((requests[0].body + "&").find("&game=fryhaven-3&"), std::string::npos) << requests[0].body;
+    // The metrics service is asked by the game's name, and the report is posted under its handle.
+    EXPECT_EQ(requests[1].target, "/servlet/postSettings?game=fryhaven-3-collectors");
+    EXPECT_EQ(requests[2].target, "/servlet/exitStats");
+    EXPECT_EQ(requests[2].body.rfind("game=fryhaven-3&", 0), 0u) << requests[2].body;
 }
 
 } // namespace

@@ -173,6 +173,9 @@ TEST_F(UserDataPersistenceTest, HostileScoresNeverOverflowTheTotalOrTheCash)
 
 TEST_F(UserDataPersistenceTest, ASavedProfileLoadsBackInANewInstance)
 {
+    // Two profiles, as the settings make them, the second current.
+    for (int user : {0, 1})
+        mPrefs->SetStr(str("name"), str::getFormatted("player%d", user), user, false);
     mPrefs->SetCurrentUser(1);
     mData->SetCurrLevelNum(22);
     mData->SetHighLevelNum(22, false, false);

@@ -1,0 +1,151 @@
+// Saves stopped by a kill: a child process runs the real save path over the real files and dies
+// by SIGKILL just before or just after each commit it makes; the next start must find the player
+// list, the current player, the progress and the hiscore table consistent with one another.
+// Also the start-up's repair of a current player past the end of the list.
+#include "online/prefs_db.h"
+#include "online/qn_hiscores.h"
+#include "shell/settings.h"
+#include "shell/user_data.h"
+#include "shell_test_support.h"
+#include "support/commit_stop.h"
+
+#include <filesystem>
+
+namespace {
+
+using commitstop::EWhen;
+
+constexpr int kWonLevelScore = 1500;
+
+class InterruptedSaveTest : public shelltest::ShellTest {
+protected:
+    void TearDown() override
+    {
+        TSettings::DeleteSettings();
+        shelltest::ShellTest::TearDown();
+    }
+
+    // Sets the profiles up, then closes the files and keeps a copy of them for every run.
+    void Prepare(const char* lua)
+    {
+        TSettings::CreateSettings();
+        Run(lua);
+        TSettings::DeleteSettings();
+        std::filesystem::copy(User(), Kept(), std::filesystem::copy_options::recursive);
+    }
+
+    // For every commit the work makes, and both sides of it: the prepared files again, a child
+    // that starts the game's settings over them and runs the work with the stop armed, then the
+    // check on the files it left. True once a run finished without being stopped.
+    template <class Work, class Check>
+    void StopAtEveryCommit(Work work, Check check)
+    {
+        bool finished = false;
+        for (int commit = 1; commit <= 20 && !finished; ++commit) {
+            for (EWhen when : {EWhen::kBefore, EWhen::kAfter}) {
+                SCOPED_TRACE(testing::Message() << (when == EWhen::kBefore ? "before" : "after") << " commit " << commit);
+                std::filesystem::remove_all(User());
+                std::filesystem::copy(Kept(), User(), std::filesystem::copy_options::recursive);
+                const bool stopped = commitstop::RunInChild([&] {
+                    commitstop::Install();
+                    TSettings::CreateSettings();
+                    commitstop::StopAtCommit(commit, when);
+                    work();
+                });
+                check(stopped);
+                finished = !stopped;
+            }
+        }
+        EXPECT_TRUE(finished) << "the work ran to its end once the stops were past its commits";
+    }
+
+    std::filesystem::path User() const { return mRoot / "user"; }
+    std::filesystem::path Kept() const { return mRoot / "kept"; }
+};
+
+TEST_F(InterruptedSaveTest, DeletingTheCurrentPlayerLeavesTheListAndTheCurrentPlayerInStep)
+{
+    Prepare("CreateNewUser('Ann'); CreateNewUser('Bea'); CreateNewUser('Cid')");
+    StopAtEveryCommit([this] { mScript->DoLuaString("DeleteUser(2)"); },
+                      [this](bool stopped) {
+                          {
+                              // The file as the stop left it, before a start-up could mend anything.
+                              CV50::TPrefsDB stored(false);
+                              const int users = stored.GetNumUsers();
+                              const int current = stored.GetCurrentUser();
+                              EXPECT_TRUE((users == 3 && current == 2) || (users == 2 && current == 1))
+                                  << users << " players, current " << current;
+                              if (!stopped)
+                                  EXPECT_EQ(users, 2);
+                          }
+                          TSettings* settings = TSettings::CreateSettings();
+                          EXPECT_EQ(settings->GetCurrentUserName(), CV50::str(settings->GetNumUsers() == 3 ? "Cid" : "Bea"));
+                          TSettings::DeleteSettings();
+                      });
+}
+
+TEST_F(InterruptedSaveTest, AWonLevelsScoreIsNeverInTheTableWithoutItsProgress)
+{
+    Prepare("CreateNewUser('Tansy')");
+    StopAtEveryCommit(
+        [] {
+            TUserData* player = TUserData::GetInstance();
+            player->mCurrentRecord.mLevelScore = kWonLevelScore;
+            player->UpdateLevelData(false);
+        },
+        [](bool stopped) {
+            TSettings* settings = TSettings::CreateSettings();
+            const int progress = TUserData::GetInstance()->mModes[0].mLevels[1].mLevelHighScore;
+            int tableScore = 0;
+            settings->GetHiscores()->GetUserBestScore(CV50::TQnHiscores::kBestLocal, &tableScore, nullptr, nullptr);
+            EXPECT_LE(tableScore, progress) << "the table has a score the progress has not";
+            if (!stopped) {
+                EXPECT_EQ(progress, kWonLevelScore);
+                EXPECT_EQ(tableScore, kWonLevelScore);
+            }
+            TSettings::DeleteSettings();
+        });
+}
+
+TEST_F(InterruptedSaveTest, ACurrentPlayerPastTheEndBecomesTheLastPlayerAtStart)
+{
+    const struct {
+        const char* players;
+        int stored;
+        int current;
+        const char* name;
+    } cases[] = {
+        {"CreateNewUser('Ann'); CreateNewUser('Bea')", 5, 1, "Bea"},
+        {"CreateNewUser('Ann'); CreateNewUser('Bea')", 2, 1, "Bea"},
+        {"", 0, -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::filesystem::remove_all(User());
+        std::filesystem::create_directories(User());
+        TSettings* settings = TSettings::CreateSettings();
+        Run(c.players);
+        settings->GetPrefs()->SetCurrentUser(c.stored);
+        settings->GetPrefs()->SavePrefs();
+        const int players = settings->GetNumUsers();
+
+        settings = TSettings::CreateSettings();
+        EXPECT_EQ(settings->GetCurrentUser(), c.current);
+        EXPECT_EQ(settings->GetCurrentUserName(), CV50::str(c.name));
+        EXPECT_EQ(CV50::TPrefsDB(false).GetCurrentUser(), c.current) << "the repair is stored";
+        TUserData::GetInstance()->Save();
+        EXPECT_EQ(settings->GetNumUsers(), players);
+    }
+}
+
+TEST_F(InterruptedSaveTest, APlayerPastTheEndIsNeverSaved)
+{
+    TSettings* settings = TSettings::CreateSettings();
+    Run("CreateNewUser('Ann')");
+    settings->GetPrefs()->SetCurrentUser(3);
+    TUserData::GetInstance()->SetHighLevelNum(7, false, false);
+    TUserData::GetInstance()->Save();
+    EXPECT_EQ(settings->GetNumUsers(), 1) << "no nameless player made at the current index";
+}
+
+} // namespace
