@@ -12,8 +12,8 @@ return function(panelName, family)
     SetGamePause(true)
     local white = { 1, 1, 1, 1 }
     local scale = family and 0.85 or 1
-    -- A button centred on the panel, its label scaled with it (sizes are taken whole: the
-    -- font's rounded).
+    -- A button centred on the panel, its label scaled with it (sizes and places are cut to
+    -- whole pixels; the half rounds the font's size).
     local function PanelButton(name, label, y, colour, command)
         return Button { name = name, x = 512 - 100 * scale, y = y, scale = scale, close = true,
             cancel = name == "resume", command = command,

@@ -21,7 +21,7 @@ local function PanelButton(name, colour, label, command, x, y, scale)
     return Button { name = name, x = x or 150, y = y or 310, scale = scale, sound = "audio/sfx/menu/click_button.ogg",
         command = command,
         graphics = { "ui/button_" .. colour .. "_up", "ui/button_" .. colour .. "_down", "ui/button_" .. colour .. "_over" },
-        -- Sizes are taken whole: the font's rounded.
+        -- Sizes and places are cut to whole pixels; the half rounds the font's size.
         Text { name = "label", label = label, x = 0, y = 12 * scale, w = 200 * scale, h = 44 * scale,
             font = { font, 30 * scale + 0.5, white } },
     }
