@@ -59,8 +59,9 @@ MakeDialog {
         },
         Label("submitconnect", "submit_connecting", 30, 200, 492, 60, 28),
         Label("submiterror", "", 40, 110, 472, 220, 24),
+        -- Escape acknowledges the error as the button does.
         KitButton("submiterrorok", "mint", "submit_ok", 180, 400, 1, 28,
-            { command = function() SwitchModes(false) end }),
+            { command = function() SwitchModes(false) end, cancel = true }),
     },
 }
 SwitchModes(false)

@@ -6,7 +6,8 @@
 // map (the first comic was seen), the hiscores screen says the local table is empty and shows the
 // rows of the local test server, and Quit ends
 // the program with status 0; a player at the log ride plays its first level from the map to the
-// fail panel and tries again. Each screen is compared with its golden picture: the whole frame
+// fail panel, tries again and leaves through the fail panel's Menu, and another serves a guest
+// and leaves through the pause panel's Map. Each screen is compared with its golden picture: the whole frame
 // where the screen stands still, the regions that do where it is animated. On a failure the
 // last frame read back is kept as a PNG in the test's scratch folder, which then stays.
 #include "core/str.h"
@@ -56,15 +57,18 @@ constexpr struct {
     // rail less its width.
     int thumbWidth = 36;
     Control mapBack{{90, 715}, {1010, 10}}, mapCasual{{800, 714}, {1010, 10}};
-    // A restaurant level's panels: the big button (Start, Try again) in the middle of the panel's
-    // foot, and a spot of the title ribbon's mustard.
+    // A restaurant level's panels: the start panel's big button in the middle of the panel's
+    // foot, the fail panel's Try again under its text and its ways out, Map and Menu, below,
+    // and a spot of the title ribbon's mustard.
     Control panelButton{{512, 522}, {1010, 10}};
+    Control failTryAgain{{512, 419}, {1010, 10}}, failMap{{417, 506}, {1010, 10}}, failMenu{{607, 506}, {1010, 10}};
     Point panelRibbon{362, 242};
-    // The start button of the pirate ship's start panel and the panel, and the pause panel's
-    // way to the map.
+    // The start button of the pirate ship's start panel and the panel, and the restaurants'
+    // pause panel (inside its frame's rounded corners) with its way to the map.
     Control pirateStart{{512, 529}, {1010, 10}};
     Rect pirateStartPanel{272, 200, 480, 360};
-    Control pauseMap{{512, 416}, {1010, 10}};
+    Control pauseMap{{512, 399}, {1010, 10}};
+    Rect pausePanel{330, 252, 364, 264};
     // The map's level markers of the chosen world (64x64, top left corners) and the park's six
     // areas (330x232).
     Point levelMarkers[10] = {{60, 567}, {154, 593}, {248, 567}, {342, 593}, {436, 567},
@@ -350,6 +354,7 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
     WaitFor([](const Picture&) { return false; }, kAnswerFrames);
     Window().Key("Escape");
     ASSERT_TRUE(WaitForControl(kAt.pauseMap)) << "Escape opens the pause panel with its way to the map";
+    ExpectLooksLike("pirate_pause_panel", kAt.pauseMap, {kAt.pausePanel});
     Click(kAt.pauseMap);
     ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "the map comes back";
     Click(kAt.mapBack);
@@ -390,8 +395,10 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
 // A player with a profile at the log ride's first level (11) starts it from the map: the room
 // fades in, the start panel brings the intro and the winking heroine, Start lets the level run
 // until its dial says closed (the level's time is cut to three seconds here), the fail panel
-// opens and "Try again" brings the start panel of the same level back.
-TEST_F(X11FrontEnd, APlayerAtTheLogRideStartsItFromTheMapAndTriesAgain)
+// opens with Try again, Map and Menu, and "Try again" brings the start panel of the same level
+// back, over which Escape opens nothing. Played again to the fail panel, its Menu leads to the
+// main menu.
+TEST_F(X11FrontEnd, APlayerAtTheLogRideTriesAgainThenLeavesThroughTheFailPanelsMenu)
 {
     // A short first level of the log ride.
     StartAtTheLogRide("<levels><level1 level_time=\"3\" goal=\"300\" expert=\"500\" apprentice_points=\"999999\">"
@@ -404,6 +411,8 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideStartsItFromTheMapAndTriesAgain)
     const Control panelButton = kAt.panelButton;
     const Rect eye = Around({370, 322}, 10, 10);
     const Rect sign{752, 694, 106, 44};
+    // The panel's text, title and buttons, between the lamps over its top and its foot.
+    const Rect failPanel{290, 214, 440, 330};
 
     Click(kAt.menuStory);
     ASSERT_TRUE(WaitForControl(kAt.mapCasual)) << "the map opens on the log ride";
@@ -418,25 +427,44 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideStartsItFromTheMapAndTriesAgain)
     EXPECT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(landed, now, eye, 0.1); }))
         << "the heroine winks";
 
-    Click(panelButton);
-    ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the start panel leaves";
-    const Picture open = LastFrame();
-    ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(open, now, sign, 0.1) && !PanelShown(now); }))
-        << "the sign turns to closed as the dial runs out";
-    ASSERT_TRUE(WaitFor(PanelShown)) << "the fail panel flies in";
-    ASSERT_TRUE(WaitForControl(panelButton)) << "Try again answers";
-    ExpectLooksLike("log_ride_fail_panel", panelButton, {{320, 280, 400, 60}});
-    Click(panelButton);
+    // Start, and the level runs out to the fail panel.
+    const auto playToTheFailPanel = [&] {
+        Click(panelButton);
+        ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the start panel leaves";
+        const Picture open = LastFrame();
+        ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(open, now, sign, 0.1) && !PanelShown(now); }))
+            << "the sign turns to closed as the dial runs out";
+        ASSERT_TRUE(WaitFor(PanelShown)) << "the fail panel flies in";
+        ASSERT_TRUE(WaitForControl(kAt.failTryAgain)) << "Try again answers";
+    };
+    playToTheFailPanel();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(WaitForControl(kAt.failMap) && WaitForControl(kAt.failMenu)) << "Map and Menu answer";
+    ExpectLooksLike("log_ride_fail_panel", kAt.failTryAgain, {failPanel});
+    Click(kAt.failTryAgain);
     ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the fail panel leaves";
     ASSERT_TRUE(WaitFor(PanelShown)) << "the same level starts again with its start panel";
+    ASSERT_TRUE(WaitForControl(panelButton)) << "Start answers once the panel has landed";
+    // The start panel is the way on: Escape opens no pause panel over it.
+    Window().Key("Escape");
+    LetFramesPass(kAnswerFrames);
     ExpectLooksLike("log_ride_start_panel", panelButton, {{440, 270, 290, 110}});
+
+    playToTheFailPanel();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitForControl(kAt.failMenu)) << "Menu answers";
+    Click(kAt.failMenu);
+    ASSERT_TRUE(WaitForControl(kAt.menuHighscores)) << "the level is left for the main menu";
 }
 
 // A player at the log ride serves its first guest with the mouse: the guest dragged from the
 // line to a table orders the clam soup on its bread; a click on the soup cook's button, the bread
 // crate, the soup stove and the guest's table sends the heroine along that chain, and the guest
-// gets the soup: the order bubble goes and the score rises by the serving's points.
-TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuest)
+// gets the soup: the order bubble goes and the score rises by the serving's points. Escape then
+// pauses the level, and the pause panel's Map leaves it for the map.
+TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuestThenLeavesForTheMap)
 {
     // One guest, two minutes (time for a second drag): the kitchen of the log ride's first level.
     StartAtTheLogRide(
@@ -501,6 +529,13 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuest)
         return !RegionChanged(seated, now, bubble, 0.3) && RegionChanged(ordered, now, score, 0.02);
     })) << "the guest is served: the bubble goes and the score rises";
     ExpectLooksLike("log_ride_first_guest_served", {{1010, 10}, {1010, 10}}, {score});
+
+    // Escape pauses the level; the pause panel's Map leaves it for the map.
+    Window().Key("Escape");
+    ASSERT_TRUE(WaitForControl(kAt.pauseMap)) << "Escape opens the pause panel with its way to the map";
+    ExpectLooksLike("log_ride_pause_panel", kAt.pauseMap, {kAt.pausePanel});
+    Click(kAt.pauseMap);
+    ASSERT_TRUE(WaitForControl(kAt.mapBack)) << "the map comes back";
 }
 
 } // namespace frontendscenario

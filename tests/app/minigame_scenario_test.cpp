@@ -32,11 +32,12 @@ using testsupport::Rect;
 using testsupport::X11Scenario;
 
 // Where a person points: the main menu's Play, the map's button that plays the current level,
-// the big button of a restaurant level's panels (Start, Next, Try again; the pirate ship's
-// are laid out alike), the shop's Continue, and the mini-game panels' first button (Play, Continue).
+// the big button of a restaurant level's panels (Start, Next; the pirate ship's are laid out
+// alike) and the fail panel's Try again above its ways out, the shop's Continue, and the
+// mini-game panels' first button (Play, Continue).
 constexpr Point kRest{1010, 10};
 constexpr Control kMenuStory{{512, 300}, kRest}, kMapPlay{{800, 714}, kRest};
-constexpr Control kPanelButton{{512, 522}, kRest};
+constexpr Control kPanelButton{{512, 522}, kRest}, kTryAgain{{512, 419}, kRest};
 constexpr Control kShopContinue{{937, 722}, kRest};
 // The Skip button of a level's lessons.
 constexpr Control kSkipLessons{{944, 38}, {512, 10}};
@@ -123,8 +124,8 @@ protected:
     {
         mRun->Window().Key("t");
         ASSERT_TRUE(mRun->WaitFor(LevelPanelShown, kLevelEndFrames)) << "the fail panel flies in";
-        ASSERT_TRUE(mRun->WaitForControl(kPanelButton)) << "Try again answers";
-        mRun->Click(kPanelButton);
+        ASSERT_TRUE(mRun->WaitForControl(kTryAgain)) << "Try again answers";
+        mRun->Click(kTryAgain);
     }
 
     // The mini-game's start panel (the tutorial run has no Skip) and, after Play, the first

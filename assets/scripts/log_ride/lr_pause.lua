@@ -1,2 +1,2 @@
--- The pause panel of this game window.
-dofile('scripts/pause_panel.lua')('lr_panel_pause')
+-- The pause panel of the restaurant's game window, with the ways to the map and the menu.
+dofile('scripts/pause_panel.lua')('lr_panel_pause', 'LR')

@@ -3,7 +3,8 @@
 // "PS_PanelFail", scripts/pirate_ship/ps_panel_*.lua). They are the restaurant's panels in the
 // "PS" family: children "ps_panel", "ps_start" ..., the Lua functions "PS_HideStartPanel",
 // "PS_HideWinPanel", "PS_HideFailPanel", and the game loop's "PS_NextLevel()" and
-// "PS_ResetLevel(true)" when the win and fail panels have flown out. Main thread only.
+// "PS_ResetLevel(true)" (or the fail panel's ways out, "PS_ToMap()" and "PS_ToMainMenu()") when
+// the win and fail panels have flown out. Main thread only.
 #pragma once
 #include "restaurant/screen/panel_end.h"
 #include "restaurant/screen/panel_start.h"

@@ -1,10 +1,14 @@
 // TLRPanelWin and TLRPanelFail: the level's end, and what the player's close leads to.
 #include "restaurant/screen/panel_end.h"
 
+#include "core/debug.h"
 #include "framework/audio_manager.h"
+#include "framework/script_state.h"
 #include "framework/utils.h"
 #include "restaurant/screen/child_window.h"
 #include "shell/user_data.h"
+
+#include <iterator>
 
 using CV50::str;
 
@@ -78,32 +82,60 @@ CV50::TClassId TLRPanelFail::ClassId()
     return reinterpret_cast<CV50::TClassId>(&TLRPanelFailDynamicCreate);
 }
 
-TLRPanelFail::TLRPanelFail(const char* family) : TLRFlyPanel(family, "HideFailPanel") {}
+TLRPanelFail::TLRPanelFail(const char* family) : TLRFlyPanel(family, "HideFailPanel")
+{
+    // The panel's close also names the way out: its global leads to Leave, not to Hide alone.
+    if (lua_State* L = GameScriptState())
+        PublishMethod(L, this, HideGlobal().c_str(), &TLRPanelFail::Leave);
+}
 
 void TLRPanelFail::Opened()
 {
-    mTryAgain = FindScriptChild(*this, Child("tryagain").c_str());
+    const char* const choices[] = {"tryagain", "tomap", "tomenu"};
+    for (size_t i = 0; i < std::size(mChoices); ++i)
+        mChoices[i] = FindScriptChild(*this, Child(choices[i]).c_str());
     WriteText("fail");
     Show();
+}
+
+void TLRPanelFail::ShowChoices(bool shown)
+{
+    for (CV50::TWindow* choice : mChoices)
+        SetChildVisible(choice, shown);
 }
 
 void TLRPanelFail::Show()
 {
     StartEnter();
-    SetChildVisible(mTryAgain, false);
+    ShowChoices(false);
 }
 
 void TLRPanelFail::Hide()
 {
     HideLamps();
     StartExit();
-    SetChildVisible(mTryAgain, false);
+    ShowChoices(false);
     PlayDisappear();
+}
+
+void TLRPanelFail::Leave(const str& way)
+{
+    static constexpr struct {
+        const char* way;
+        const char* call;
+    } kWays[] = {{"", "ResetLevel(true)"}, {"ToMap", "ToMap()"}, {"ToMainMenu", "ToMainMenu()"}};
+    for (const auto& known : kWays)
+        if (way == str(known.way)) {
+            mWayOut = known.call;
+            Hide();
+            return;
+        }
+    CV50::qnWriteDbg(str::getFormatted("ERROR: The fail panel knows no way out \"%s\".", way));
 }
 
 void TLRPanelFail::Entered()
 {
-    SetChildVisible(mTryAgain, true);
+    ShowChoices(true);
     ShowLamps("fail");
     ChangeFadeCount(true);
 }
@@ -111,7 +143,7 @@ void TLRPanelFail::Entered()
 void TLRPanelFail::Left()
 {
     RunLua("SetGamePause(false)");
-    RunLua((Global("ResetLevel") + "(true)").c_str());
+    RunLua(Global(mWayOut.c_str()).c_str());
     RunLua("CloseWindow()");
     ChangeFadeCount(false);
 }

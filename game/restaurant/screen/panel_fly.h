@@ -45,6 +45,7 @@ protected:
 
     // "<family>_<name>", and the child's "<family in lower case>_<name>".
     std::string Global(const char* name) const { return mFamily + "_" + name; }
+    const std::string& HideGlobal() const { return mHideGlobal; }
     std::string Child(const char* name) const;
 
     // The fly-in or fly-out from its start.

@@ -116,6 +116,31 @@ TEST_F(PSGameLoopScreenTest, ClosingTimeWithTheGoalMissedOpensTheFailPanelOnceAn
     EXPECT_EQ(PSLoop()->GetNextStep(), nextStep::kLevelStart) << "the first level starts again at once";
     ASSERT_TRUE(StepUntil([&] { return PSLoop()->GetLevel() && PSStart(); })) << "the level fades in again";
     EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 1u);
+    // Escape opens no pause panel over its start panel, and the game stays paused.
+    ASSERT_TRUE(StepUntil([this] { return !PSStart()->IsEntering(); }));
+    EXPECT_FALSE(EscapeOpensALayer());
+    EXPECT_TRUE(GamePaused());
+}
+
+// The fail panel's Menu flies it out and leaves the level for the main menu (the bottom layer,
+// which the test's main loop leaves empty), the exit reported as left after the missed goal;
+// Escape opens no pause panel over it.
+TEST_F(PSGameLoopScreenTest, TheFailPanelsMenuLeavesTheLevelForTheMainMenu)
+{
+    RecordMetrics();
+    ASSERT_NE(OpenFirstLevel(), nullptr);
+    Play();
+    Run("PS_SkipTutorial()");
+    TUserData::GetInstance()->mLevelTime = 0.0f;
+    ASSERT_TRUE(StepUntil([this] { return PSFail() && !PSFail()->IsEntering(); }, 3000));
+    for (const char* choice : {"ps_tryagain", "ps_tomap", "ps_tomenu"})
+        EXPECT_TRUE(Shown(choice)) << choice;
+    EXPECT_FALSE(EscapeOpensALayer());
+    ClickOn("ps_tomenu");
+    ASSERT_TRUE(StepUntil([this] { return !PSFail(); }));
+    EXPECT_EQ(PSLoop()->GetNextStep(), nextStep::kMainMenu);
+    ASSERT_TRUE(StepUntil([this] { return !PSLoop() && !Find("loader"); }));
+    EXPECT_EQ(ExitReasons(), (std::vector<int>{2, 3}));
 }
 
 TEST_F(PSGameLoopScreenTest, AWonLevelOpensTheWinPanelAndItsCloseStartsLevelTwoInTheSameWindow)

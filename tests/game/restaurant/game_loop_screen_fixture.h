@@ -9,9 +9,11 @@
 
 #include "core/clock.h"
 #include "core/event.h"
+#include "core/game_state.h"
 #include "core/monotonic_time.h"
 #include "framework/random.h"
 #include "framework/utils.h"
+#include "online/metrics_handler.h"
 #include "restaurant/screen/game_loop.h"
 #include "restaurant/screen/panel_end.h"
 #include "restaurant/screen/panel_start.h"
@@ -90,7 +92,7 @@ protected:
                 std::ofstream(assets / path) << "<path><p " << start << "/></path>\n";
         }
         for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua", "scripts/medals.lua",
-                                   "scripts/log_ride", "scripts/pause_panel.lua", "scripts/restaurant_panel_kit.lua",
+                                   "scripts/log_ride", "scripts/pause.lua", "scripts/pause_panel.lua", "scripts/restaurant_panel_kit.lua",
                                    "scripts/pirate_ship"})
             LinkBuilt(script);
         for (const std::string& script : mMoreScripts)
@@ -152,6 +154,35 @@ protected:
         event.mType = type;
         event.mPoint = at;
         qnEvent(event);
+    }
+    // A click in the middle of the named window, then a frame.
+    void ClickOn(const char* name)
+    {
+        TWindow* window = Find(name);
+        ASSERT_NE(window, nullptr) << name;
+        const TRect r = window->GetWindowRect();
+        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp})
+            Mouse(type, TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        Step();
+    }
+    // Escape pressed and released as the keyboard sends it, then a frame.
+    void PressEscape()
+    {
+        for (int type : {TEvent::kKeyDown, TEvent::kCharacter, TEvent::kKeyUp}) {
+            TEvent key;
+            key.mType = type;
+            key.mCode = TEvent::kEscape;
+            qnEvent(key);
+        }
+        Step();
+    }
+    // Escape, then whether a layer (a pause panel of any name) came over the one on top.
+    bool EscapeOpensALayer()
+    {
+        const TWindow* before = mBoot.GetWindowManager()->GetTopModalWindow();
+        PressEscape();
+        Step();
+        return mBoot.GetWindowManager()->GetTopModalWindow() != before;
     }
 
     // Straight through the loader, for the worlds the map does not open yet (without the medal
@@ -247,6 +278,33 @@ protected:
             testsupport::SavePng(shown, golden);
         }
         EXPECT_LT(testsupport::DifferingShare(shown, expected, 24), 0.002) << "compare the frame with " << golden;
+    }
+
+    // The metrics records from now on, as the program writes them when metrics are on, on the
+    // frames' clock.
+    void RecordMetrics()
+    {
+        TGameState::RegisterHandler(new TEarlyglanceHandler([this] { return mFrames * kTimerStepMs; }));
+        std::filesystem::create_directories(mRoot / "metrics");
+        TGameState::GetInstance()->SetState(str("userdatadir"), str((mRoot / "metrics").c_str()));
+    }
+    // The reasons of the level-exit records written so far (1 won, 2 failed, 3 left, 4 restarted).
+    std::vector<int> ExitReasons()
+    {
+        std::ifstream report(mRoot / "metrics/metrics.txt");
+        std::vector<int> reasons;
+        // The record's name, its date, time and seconds, the computer, the level, the level's
+        // seconds, then the reason.
+        for (std::string line; std::getline(report, line);) {
+            if (line.rfind("LevelCompleteStory,", 0) != 0)
+                continue;
+            size_t at = 0;
+            for (int field = 0; field < 7 && at != std::string::npos; ++field)
+                at = line.find(',', at + 1);
+            if (at != std::string::npos)
+                reasons.push_back(std::stoi(line.substr(at + 1)));
+        }
+        return reasons;
     }
 
     std::vector<std::shared_ptr<TClock>> mTimerClocks;

@@ -263,9 +263,18 @@ TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTh
     }
     EXPECT_EQ(opened, 1);
     ASSERT_NE(FailPanel(), nullptr);
-    EXPECT_TRUE(Shown("lr_tryagain"));
+    for (const char* choice : {"lr_tryagain", "lr_tomap", "lr_tomenu"})
+        EXPECT_TRUE(Shown(choice)) << choice;
     EXPECT_EQ(Playing(FailPanel()->GetLamps()), "fail");
     ExpectLooksAsGolden("fail_panel");
+    // The panel is the way on: Escape opens no pause panel over it.
+    EXPECT_FALSE(EscapeOpensALayer());
+    // A way out it does not know is refused, and the panel stays.
+    scripttest::TDebugCapture debug;
+    Run("LR_HideFailPanel('Elsewhere')");
+    Step();
+    EXPECT_NE(debug.Take().find("ERROR: The fail panel knows no way out \"Elsewhere\"."), std::string::npos);
+    EXPECT_TRUE(Shown("lr_tryagain"));
 
     Run("LR_HideFailPanel()");
     ASSERT_TRUE(StepUntil([this] { return !FailPanel(); }));
@@ -274,6 +283,66 @@ TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTh
     ASSERT_TRUE(StepUntil([&] { return loop->GetLevel() && loop->IsShowing(); })) << "level 11 again, straight away";
     EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 11u);
     EXPECT_GT(TUserData::GetInstance()->GetLevelTime(), 0.0f);
+    // Its start panel, too, is the way on: Escape opens no pause panel over it, and the game
+    // stays paused.
+    ASSERT_TRUE(StepUntil([this] { return StartPanel() && !StartPanel()->IsEntering(); }));
+    EXPECT_FALSE(EscapeOpensALayer());
+    EXPECT_TRUE(GamePaused());
+}
+
+// The fail panel's ways out: Map and Menu fly the panel out as Try again does, then the level
+// is left for the map or for the main menu (the bottom layer, which the test's main loop leaves
+// empty), its exit reported as left after the missed goal.
+TEST_F(GameLoopScreenTest, TheFailPanelsMapAndMenuLeaveTheLevelOnceThePanelHasFlownOut)
+{
+    RecordMetrics();
+    const struct {
+        const char* button;
+        int step;
+        const char* screen; // the screen that follows, or null for the bottom layer
+    } cases[] = {{"lr_tomap", nextStep::kMap, "map"}, {"lr_tomenu", nextStep::kMainMenu, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        TLRGameLoop* loop = StartFromTheMap(11);
+        ASSERT_NE(loop, nullptr);
+        PlayFromTheStartPanel();
+        TUserData::GetInstance()->mLevelTime = 0.2f;
+        ASSERT_TRUE(StepUntil([this] { return FailPanel() && !FailPanel()->IsEntering(); }));
+        ClickOn(c.button);
+        for (const char* choice : {"lr_tryagain", "lr_tomap", "lr_tomenu"})
+            EXPECT_FALSE(Shown(choice)) << choice << " while the panel flies out";
+        ASSERT_TRUE(StepUntil([this] { return !FailPanel(); }));
+        EXPECT_EQ(loop->GetNextStep(), c.step);
+        EXPECT_FALSE(GamePaused());
+        EXPECT_TRUE(loop->IsHiding()) << "the level fades out";
+        ASSERT_TRUE(StepUntil([&] { return !GameLoop() && !Find("loader") && (!c.screen || Find(c.screen)); }));
+        EXPECT_EQ(ExitReasons(), (std::vector<int>{2, 3})) << "failed, then left";
+        EXPECT_FALSE(TUtils::GetInstance()->GetPauseMenuCanShow()) << "no pause menu on the screen that follows";
+        std::filesystem::remove(mRoot / "metrics/metrics.txt");
+    }
+}
+
+// Escape in play opens the pause panel, whose Map leaves the level for the map (reported as
+// left); the pause menu stays shut on the way out.
+TEST_F(GameLoopScreenTest, ThePausePanelsMapLeavesTheLevelForTheMap)
+{
+    RecordMetrics();
+    TLRGameLoop* loop = StartFromTheMap(11);
+    ASSERT_NE(loop, nullptr);
+    PlayFromTheStartPanel();
+    PressEscape();
+    ASSERT_NE(Find("lr_panel_pause"), nullptr);
+    EXPECT_TRUE(GamePaused());
+    for (const char* button : {"resume", "map", "menu"})
+        EXPECT_TRUE(Shown(button)) << button;
+    ExpectLooksAsGolden("pause_panel");
+    ClickOn("map");
+    EXPECT_EQ(Find("lr_panel_pause"), nullptr);
+    EXPECT_EQ(loop->GetNextStep(), nextStep::kMap);
+    EXPECT_FALSE(GamePaused());
+    EXPECT_FALSE(EscapeOpensALayer()) << "Escape over the level's fade-out";
+    ASSERT_TRUE(StepUntil([this] { return Find("map") != nullptr; }));
+    EXPECT_EQ(ExitReasons(), std::vector<int>{3});
 }
 
 // Trying a world's second level again goes through its mini-game; a medal earned meanwhile is

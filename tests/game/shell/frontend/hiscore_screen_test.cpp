@@ -161,6 +161,13 @@ protected:
         qnEvent(MakeTEvent(TEvent::kLeftButtonUp, 0, point, 0));
         Step(2);
     }
+    // Escape pressed and released as the keyboard sends it.
+    void Escape()
+    {
+        for (int type : {TEvent::kKeyDown, TEvent::kCharacter, TEvent::kKeyUp})
+            qnEvent(MakeTEvent(type, TEvent::kEscape, TPoint(0, 0), 0));
+        Step(2);
+    }
     void Type(std::string const& text)
     {
         for (char c : text) {
@@ -509,6 +516,12 @@ TEST_F(SubmitDialogTest, ARefusedSubmissionReportsTheDefaultErrorNotTheEarlierRe
     EXPECT_EQ(Label("submiterror"), "Unable to connect to server. Please try again later.");
     EXPECT_NE(Find("submitwindow"), nullptr) << "the dialog stays open";
     EXPECT_EQ(mServer->Requests().size(), before);
+    // Escape acknowledges the error as its button does, then cancels the dialog.
+    Escape();
+    EXPECT_FALSE(Shown("submiterror"));
+    EXPECT_TRUE(Shown("entry"));
+    Escape();
+    EXPECT_EQ(Find("submitwindow"), nullptr);
 }
 
 TEST_F(SubmitDialogTest, ARememberedPasswordReachesItsFieldButNeitherLuaSourceNorTheLogs)
