@@ -168,12 +168,7 @@ protected:
     // Escape pressed and released as the keyboard sends it, then a frame.
     void PressEscape()
     {
-        for (int type : {TEvent::kKeyDown, TEvent::kCharacter, TEvent::kKeyUp}) {
-            TEvent key;
-            key.mType = type;
-            key.mCode = TEvent::kEscape;
-            qnEvent(key);
-        }
+        shelltest::PressKey(TEvent::kEscape, true);
         Step();
     }
     // Escape, then whether a layer (a pause panel of any name) came over the one on top.

@@ -205,12 +205,7 @@ TEST_F(GameLoopScreenTest, MoodKeysReachSeatedAndWaitingGuestsAndTheDirectorOnly
         return all;
     };
     const auto key = [this](int code) {
-        TEvent event;
-        event.mType = TEvent::kKeyDown;
-        event.mCode = code;
-        qnEvent(event);
-        event.mType = TEvent::kKeyUp;
-        qnEvent(event);
+        shelltest::PressKey(code);
         Step();
     };
     // How often the cheat sound has been started and not yet finished.

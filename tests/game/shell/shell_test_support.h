@@ -1,6 +1,7 @@
 // Fixture for the game shell's tests: the window script fixture's platform, window manager and
 // script, the configured file key, and a log of every game state the game sets, in order.
 #pragma once
+#include "core/event.h"
 #include "core/game_state.h"
 #include "main/entry_callbacks.h"
 #include "platform/game_routines.h"
@@ -19,6 +20,20 @@ inline void UseGameEntryCallbacks()
     CV50::gGameRoutines.drawFn = qnDraw;
     CV50::gGameRoutines.updateFn = qnUpdate;
     CV50::gGameRoutines.shutDownFn = qnShutDown;
+}
+
+// A key pressed and released as the keyboard sends it to the game's entry callback; a typed key
+// also sends its character between the two.
+inline void PressKey(int code, bool typed = false)
+{
+    for (int type : {CV50::TEvent::kKeyDown, CV50::TEvent::kCharacter, CV50::TEvent::kKeyUp}) {
+        if (type == CV50::TEvent::kCharacter && !typed)
+            continue;
+        CV50::TEvent key;
+        key.mType = type;
+        key.mCode = code;
+        qnEvent(key);
+    }
 }
 
 using StateLog = std::vector<std::string>;

@@ -11,6 +11,7 @@
 #include "core/platform.h"
 #include "framework/data_container.h"
 #include "framework/utils.h"
+#include "game/shell/shell_test_support.h"
 #include "main/entry_callbacks.h"
 #include "platform/display.h"
 #include "platform/game_routines.h"
@@ -191,15 +192,7 @@ protected:
     }
     void Run(const std::string& text) { mBoot.GetWindowManager()->GetScript()->DoLuaString(str(text.c_str())); }
 
-    void Key(int code)
-    {
-        TEvent event;
-        event.mType = TEvent::kKeyDown;
-        event.mCode = code;
-        qnEvent(event);
-        event.mType = TEvent::kKeyUp;
-        qnEvent(event);
-    }
+    void Key(int code) { shelltest::PressKey(code); }
 
     std::filesystem::path mAssets;
     TBootstrapper mBoot;

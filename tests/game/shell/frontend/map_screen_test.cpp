@@ -188,12 +188,7 @@ TEST_F(MapScreenTest, TheHighestLevelOpensWorldsAndLevels)
         EXPECT_TRUE(Shown("fire"));
         EXPECT_EQ(Text("cafe_name_st"), Text("cafe_name_st_shadow"));
         // Escape takes the player back, as the "back" button does.
-        for (int type : {TEvent::kKeyDown, TEvent::kCharacter, TEvent::kKeyUp}) {
-            TEvent key;
-            key.mType = type;
-            key.mCode = TEvent::kEscape;
-            qnEvent(key);
-        }
+        shelltest::PressKey(TEvent::kEscape, true);
         Step();
         Step();
         EXPECT_EQ(Find("map"), nullptr);
