@@ -1,5 +1,6 @@
 // What the tutorials' tests measure on a hint: where its arrow aims (a few pixels past the tip,
-// the way it points), whether two drawn rectangles meet, and a rectangle for a message.
+// the way it points) and is drawn, whether two drawn rectangles meet, and a rectangle for a
+// message.
 #pragma once
 #include "core/rect.h"
 
@@ -20,6 +21,20 @@ inline CV50::TPoint ArrowAim(CV50::TPoint tip, eArrowWay way)
     case eArrowWay::kDown: return {tip.x, tip.y + kReach};
     }
     return tip;
+}
+
+// Where the tutorials' arrow picture ("ui/surfaces/arrow", 96 x 64, its tip at (5, 32), bobbing
+// 10 pixels back) is drawn for a tip and a way.
+inline CV50::TRect ArrowRect(CV50::TPoint tip, eArrowWay way)
+{
+    constexpr int kBehind = 91 + 10, kAhead = 5, kSide = 32;
+    switch (way) {
+    case eArrowWay::kLeft: return {tip.x - kAhead, tip.y - kSide, tip.x + kBehind, tip.y + kSide};
+    case eArrowWay::kRight: return {tip.x - kBehind, tip.y - kSide, tip.x + kAhead, tip.y + kSide};
+    case eArrowWay::kUp: return {tip.x - kSide, tip.y - kAhead, tip.x + kSide, tip.y + kBehind};
+    case eArrowWay::kDown: return {tip.x - kSide, tip.y - kBehind, tip.x + kSide, tip.y + kAhead};
+    }
+    return {tip.x, tip.y, tip.x, tip.y};
 }
 
 // Two rectangles (right and bottom edges excluded) share a pixel.

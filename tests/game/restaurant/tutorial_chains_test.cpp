@@ -85,13 +85,17 @@ TRect HitBox(TLRObject& object, const TPoint& around)
     return box;
 }
 
-// The step's hint does not cover what its arrow points at.
+// The step's hint does not cover what its arrow points at, nor its arrow the hint.
 void ExpectHintClearOfTarget(TLRLevel& level, const TLRTutorialManager::sPanelDesc& panel, eTutorial step)
 {
     if (panel.mHidden || !panel.mArrow)
         return;
     const TRect hint(panel.mHintPos.x, panel.mHintPos.y, panel.mHintPos.x + kHintWidth,
                      panel.mHintPos.y + kHintHeight);
+    const TRect arrow = testsupport::ArrowRect(panel.mArrowPos, testsupport::eArrowWay(int(panel.mArrowDir)));
+    EXPECT_FALSE(testsupport::Meet(hint, arrow))
+        << "the arrow of step " << int(step) << " " << testsupport::Describe(arrow) << " covers its hint "
+        << testsupport::Describe(hint);
     TLevelMouse(level).Move(panel.mArrowPos);
     TLRObject* pointed = level.GetPointedObject();
     if (!pointed || pointed->mLocked)
