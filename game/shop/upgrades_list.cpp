@@ -214,6 +214,8 @@ int TSHUpgradesList::OnMouseMove(CV50::TPoint const& point)
 
 int TSHUpgradesList::OnMouseDown(CV50::TPoint const& /*point*/)
 {
+    if (mLocked)
+        return 1;
     for (TSHButtonsGroup* group : mGroups)
         group->MouseDown();
     return 1;
@@ -312,11 +314,11 @@ void TSHUpgradesList::DumpMetrics()
 
 void TSHUpgradesList::SetEnableUpgrades(bool enable)
 {
-    for (TSHButtonsGroup* group : mGroups) {
-        group->SetState(TSHShopButton::kDisabled);
-        if (enable && MainCost(group) <= mCash)
-            group->SetState(TSHShopButton::kNormal);
-    }
+    // A locked strip looks as an open one (grey only where the cash falls short, as the tutorial
+    // explains it): the lock only keeps clicks from opening the buy panel.
+    mLocked = !enable;
+    for (TSHButtonsGroup* group : mGroups)
+        group->SetState(MainCost(group) <= mCash ? TSHShopButton::kNormal : TSHShopButton::kDisabled);
 }
 
 void TSHUpgradesList::UpdateButtonsList()

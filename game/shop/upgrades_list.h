@@ -45,8 +45,10 @@ public:
     // The working record into the current level's record, saved; the level entered again.
     void SaveChanges();
     void DumpMetrics();
-    // Every group disabled; with true, those the cash covers enabled again.
+    // False locks the strip: pointing still previews, clicks buy nothing. Either way the groups
+    // the cash does not cover are grey and the others normal.
     void SetEnableUpgrades(bool enable);
+    bool IsLocked() const { return mLocked; }
     // Lays the strip out and disables the groups the cash does not cover.
     void UpdateButtonsList();
     void ClearParams();
@@ -87,6 +89,7 @@ private:
     std::array<TSHShopObject*, TSHUpgrades::kUpgrades> mObjects{};
     std::list<TSHButtonsGroup*> mGroups;
     bool mBought = false;
+    bool mLocked = false;
     CV50::str mCurrentCost;
     CV50::str mCurrentDescription;
     CV50::str mLastDescription;

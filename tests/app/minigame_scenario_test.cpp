@@ -138,9 +138,12 @@ protected:
         Expect(game + "_start", {kStartPanel});
         mRun->Click(kMgFirst);
         ASSERT_TRUE(mRun->WaitFor([](const Picture& now) { return !MgPanelShown(now); })) << "the start panel leaves";
-        // A spot of the hint's cream left of its text.
-        ASSERT_TRUE(mRun->WaitFor([&](const Picture& now) { return PixelAt(now, hint.x + 20, hint.y + 120) == kMgPanelCream; }))
-            << "the tutorial's first hint shows";
+        // A spot of the hint's cream left of its text, beside its wooden frame (a cream spot alone
+        // may be the scene's).
+        ASSERT_TRUE(mRun->WaitFor([&](const Picture& now) {
+            return PixelAt(now, hint.x + 20, hint.y + 120) == kMgPanelCream &&
+                   PixelAt(now, hint.x + 9, hint.y + 120) == kMgPanelFrame;
+        })) << "the tutorial's first hint shows";
         // The hint within its frame: the game goes on around it.
         Expect(game + "_tutorial", {{hint.x + 12, hint.y + 12, 276, 200}});
         FinishAndContinue(game, level);
@@ -197,6 +200,7 @@ protected:
     // A mini-game panel stands in the middle of the screen.
     static bool MgPanelShown(const Picture& frame) { return PixelAt(frame, 512, 300) == kMgPanelCream; }
     static constexpr uint32_t kMgPanelCream = 0xFFF4D6;
+    static constexpr uint32_t kMgPanelFrame = 0x7A4A21;
     static constexpr Rect kStartPanel{320, 250, 384, 276};
 
     void Expect(const std::string& name, const std::vector<Rect>& regions)
@@ -253,7 +257,7 @@ TEST_F(X11MiniGames, TryingLevelTwelveAgainBringsUpInTheAirsTutorial)
 // Level 23 of the haunted house failed: "Try again" brings the stacker's tutorial run.
 TEST_F(X11MiniGames, TryingLevelTwentyThreeAgainBringsTheStackersTutorial)
 {
-    TryAgainIntoTheTutorial(23, "stacker", {40, 300});
+    TryAgainIntoTheTutorial(23, "stacker", {712, 140});
 }
 
 // The pirate ship's level pack with one more level like its first, short one.
@@ -271,7 +275,7 @@ std::map<std::string, std::string> PirateShipPackWith(int level)
 // The pirate ship's level 4 failed: "Try again" brings flip the plate's tutorial run.
 TEST_F(X11MiniGames, TryingThePirateShipsFourthLevelAgainBringsFlipThePlatesTutorial)
 {
-    TryAgainIntoTheTutorial(4, "flip_plate", {300, 470}, PirateShipPackWith(4));
+    TryAgainIntoTheTutorial(4, "flip_plate", {380, 470}, PirateShipPackWith(4));
 }
 
 // The pirate ship's level 6 failed: "Try again" brings the hidden objects' tutorial run.

@@ -621,3 +621,60 @@ TEST_F(FlipPlateProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestau
     EXPECT_EQ(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("fpminigame"), -1), nullptr);
     EXPECT_EQ(Board("minigame_skipped"), 0);
 }
+
+// A newcomer on the tutorial run, with the mouse: reads each hint for a second of game time, then
+// clicks where its arrow points when the hint offers no OK, or presses OK; between hints it
+// clicks the plates that show the wanted dish. Every hint ends at the newcomer's action, its
+// panel clear of what its arrow points at, and the run's tutorial ends.
+TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
+{
+    auto* loop = EnterFromStory<TFHFpLoop>(4, "fpminigame");
+    ASSERT_NE(loop, nullptr);
+    ASSERT_TRUE(StepUntil("fp_panel_start"));
+    Steps(20);
+    ClickOn("start");
+    ASSERT_TRUE(StepUntil("fp_panel_tutorial", 120));
+    TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
+    ASSERT_NE(tutorial, nullptr);
+    auto* panel = CV50::TWindow::GetCast<TFHMgTutorialPanel>(Find("fp_panel_tutorial"));
+    ASSERT_NE(panel, nullptr);
+    constexpr int kReadFrames = 10; // a second of 100 ms game frames
+    std::vector<unsigned> shown;
+    int shownAt = 0, actedAt = -1;
+    const auto click = [&](const CV50::TPoint& at) {
+        for (int type : {CV50::TEvent::kMouseMoved, CV50::TEvent::kLeftButtonDown, CV50::TEvent::kLeftButtonUp})
+            Mouse(type, at);
+    };
+    for (int i = 0; i < 3000 && !tutorial->IsOver() && !HasFailure(); ++i) {
+        CheckShownHint("fp_panel_tutorial", "fppanelstatus");
+        const unsigned step = tutorial->GetCurrentStep();
+        if (panel->IsHintVisible()) {
+            if (shown.empty() || shown.back() != step) {
+                EXPECT_TRUE(shown.empty() || actedAt >= 0 || tutorial->GetStep(shown.back()).mHasSkipTimer)
+                    << "step " << shown.back() << " ended before the player acted";
+                shown.push_back(step);
+                shownAt = i;
+                actedAt = -1;
+            }
+            const TFHMgTutorial::sStepInfo& info = tutorial->GetStep(step);
+            if (i - shownAt == kReadFrames) {
+                actedAt = i;
+                if (info.mSkipButton)
+                    ClickOn("tut_button_skip_step");
+                else if (info.mHasArrow)
+                    click(testsupport::ArrowAim(info.mArrowPosition, testsupport::eArrowWay(int(info.mArrowDirection))));
+            }
+            EXPECT_FALSE(actedAt >= 0 && i - actedAt > 5) << "step " << step << " stayed after the click";
+        } else if (i % kReadFrames == 0) {
+            auto* level = static_cast<TFHFpLevel*>(loop->GetLevel());
+            for (const auto& plate : level->GetPlates())
+                if (plate->GetState() == TFHFpObject::kShown && plate->GetType() == level->GetNeedType()) {
+                    click(CV50::TPoint(int(plate->GetPosition().x), int(plate->GetPosition().y)));
+                    break;
+                }
+        }
+        Step();
+    }
+    EXPECT_TRUE(tutorial->IsOver()) << "the tutorial stalled at step " << tutorial->GetCurrentStep();
+    EXPECT_EQ(shown, (std::vector<unsigned>{0, 1, 2, 3, 4, 5}));
+}

@@ -82,6 +82,7 @@ protected:
                 for (int type : {CV50::TEvent::kMouseMoved, CV50::TEvent::kLeftButtonDown, CV50::TEvent::kLeftButtonUp})
                     Mouse(type, at);
             }
+            CheckShownHint("hog_panel_tutorial", "hogpanelstatus");
             Step();
         }
         return Find("hog_panel_continue") != nullptr;

@@ -7,9 +7,16 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "framework/data_container.h"
+#include "framework/sprite_holder.h"
 #include "framework/utils.h"
 #include "game/shell/program_test_support.h"
+#include "minigames/tutorial.h"
+#include "minigames/tutorial_panel.h"
+#include "render/animated_sprite.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
 #include "shell/user_data.h"
+#include "support/hint_geometry.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
 #include "ui/window_manager.h"
@@ -22,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,6 +185,84 @@ protected:
 
     static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(CV50::str(key), -1); }
 
+    // Called every frame of a run: each hint of the tutorial, as it first shows, has its arrow
+    // aim at something drawn (the smallest picture of the scene or window of the status panel
+    // under the aim), and neither the hint's panel covers that nor the arrow the panel.
+    void CheckShownHint(const char* panelName, const char* statusPanelName)
+    {
+        TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
+        auto* panel = CV50::TWindow::GetCast<TFHMgTutorialPanel>(Find(panelName));
+        if (!tutorial || !panel || tutorial->IsOver() || !panel->IsHintVisible())
+            return;
+        const unsigned step = tutorial->GetCurrentStep();
+        if (!mCheckedHints.insert(step).second)
+            return;
+        const TFHMgTutorial::sStepInfo& info = tutorial->GetStep(step);
+        CV50::TWindow* hintWindow = panel->GetChildWindow(CV50::str("tut_hint"), -1);
+        ASSERT_NE(hintWindow, nullptr);
+        const CV50::TRect hint = hintWindow->GetWindowRect();
+        if (!info.mHasArrow)
+            return;
+        const CV50::TRect arrow = panel->GetArrow()->GetRect(CV50::TDrawSpec(), CV50::TSprite::kWholeTree);
+        EXPECT_FALSE(testsupport::Meet(hint, arrow)) << "the arrow of step " << step << " "
+                                                     << testsupport::Describe(arrow) << " covers its hint "
+                                                     << testsupport::Describe(hint);
+        const CV50::TPoint aim =
+            testsupport::ArrowAim(info.mArrowPosition, testsupport::eArrowWay(int(info.mArrowDirection)));
+        const CV50::TRect target = DrawnAt(aim, statusPanelName, *panel);
+        if (target.right < target.left) {
+            std::string near;
+            for (int dy = -60; dy <= 60; dy += 20)
+                for (int dx = -60; dx <= 60; dx += 20) {
+                    const CV50::TRect there = DrawnAt(CV50::TPoint(aim.x + dx, aim.y + dy), statusPanelName, *panel);
+                    if (there.left < there.right)
+                        near += " " + testsupport::Describe(there);
+                }
+            ADD_FAILURE() << "the arrow of step " << step << " aims at (" << aim.x << ", " << aim.y
+                          << "), where nothing is drawn; near it:" << near;
+            return;
+        }
+        EXPECT_FALSE(testsupport::Meet(hint, target))
+            << "the hint of step " << step << " " << testsupport::Describe(hint) << " covers what its arrow points at "
+            << testsupport::Describe(target);
+    }
+
+    // The smallest drawn rectangle under the point, of the scene's pictures and the status panel's
+    // windows; backdrops (more than 256 pixels both ways) and the tutorial's
+    // own arrow do not count. Empty (right < left) when nothing is there.
+    CV50::TRect DrawnAt(const CV50::TPoint& at, const char* statusPanelName, TFHMgTutorialPanel& panel)
+    {
+        CV50::TRect best(0, 0, -1, -1);
+        const auto consider = [&](const CV50::TRect& rect) {
+            const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+            if (w <= 0 || h <= 0 || !rect.Contains(at) || (w > 256 && h > 256))
+                return;
+            if (best.right < best.left || w * h < (best.right - best.left) * (best.bottom - best.top))
+                best = rect;
+        };
+        if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+            for (const auto& sprite : holder->GetSprites())
+                if (sprite && sprite->IsVisible() && sprite.get() != static_cast<CV50::TSprite*>(panel.GetArrow().get()))
+                    consider(sprite->GetRect(CV50::TDrawSpec(), CV50::TSprite::kWholeTree));
+        struct TCollect : CV50::TWindowSpider {
+            std::vector<CV50::TWindow*> windows;
+            bool Process(CV50::TWindow* window) override
+            {
+                if (window->GetFlags() & CV50::TWindow::kWindowVisible) {
+                    windows.push_back(window);
+                    window->ForEachChild(*this);
+                }
+                return true;
+            }
+        } collect;
+        if (CV50::TWindow* status = Find(statusPanelName))
+            status->ForEachChild(collect);
+        for (CV50::TWindow* window : collect.windows)
+            consider(window->GetWindowRect());
+        return best;
+    }
+
     std::vector<std::shared_ptr<CV50::TClock>> mTimerClocks;
     unsigned mFrames = 0;
+    std::set<unsigned> mCheckedHints;
 };

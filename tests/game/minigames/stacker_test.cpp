@@ -364,13 +364,40 @@ protected:
             if (lowest)
                 Mouse(CV50::TEvent::kMouseMoved,
                       CV50::TPoint(int(lowest->GetPosition().x - level->GetCursorOffset()), 400));
-            if (i % 20 == 0)
+            CheckShownHint("stacker_panel_tutorial", "stackerpanelstatus");
+            ExpectNoFoodBehindTheHint(*level);
+            // Hints without an OK button wait for the game.
+            const TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
+            if (i % 20 == 0 && tutorial && !tutorial->IsOver() && tutorial->GetStep(tutorial->GetCurrentStep()).mSkipButton)
                 mBoot.GetWindowManager()->GetScript()->DoLuaString(
                     str("if MgSkipTutorialStep then MgSkipTutorialStep(true) end"));
             Step();
         }
         return Find("stacker_panel_continue") != nullptr;
     }
+
+    // While a hint shows and the clock runs, no falling product passes behind it.
+    void ExpectNoFoodBehindTheHint(const TFHStackerLevel& level)
+    {
+        TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
+        auto* panel = CV50::TWindow::GetCast<TFHMgTutorialPanel>(Find("stacker_panel_tutorial"));
+        if (mFoodBehindTheHint || !tutorial || !panel || !panel->IsHintVisible() || tutorial->LockedTimer())
+            return;
+        const CV50::TRect hint = panel->GetChildWindow(str("tut_hint"), -1)->GetWindowRect();
+        for (const auto& product : level.GetFalling()) {
+            const CV50::TVec2 at = product->GetPosition();
+            const CV50::TRect box(int(at.x + product->GetLocalBox().GetMin().x), int(at.y + product->GetLocalBox().GetMin().y),
+                                  int(at.x + product->GetLocalBox().GetMax().x), int(at.y + product->GetLocalBox().GetMax().y));
+            if (testsupport::Meet(hint, box)) {
+                mFoodBehindTheHint = true;
+                ADD_FAILURE() << "food at " << testsupport::Describe(box) << " passes behind the hint of step "
+                              << tutorial->GetCurrentStep() << " " << testsupport::Describe(hint);
+                return;
+            }
+        }
+    }
+
+    bool mFoodBehindTheHint = false; // reported once
 };
 
 TEST_P(StackerProgramTest, AWayInReachesTheGameAndItsPanelsLeadOnToTheRestaurant)

@@ -547,6 +547,7 @@ protected:
             if (target && target->GetState() == TFHUaObject::kShown && i % 3 == 0)
                 for (int type : {CV50::TEvent::kMouseMoved, CV50::TEvent::kLeftButtonDown, CV50::TEvent::kLeftButtonUp})
                     Mouse(type, UaAt(*target));
+            CheckShownHint("ua_panel_tutorial", "uapanelstatus");
             const TFHMgTutorial* tutorial = loop.GetTutorial();
             if (i % 20 == 0 && tutorial && !tutorial->IsOver() && tutorial->GetStep(tutorial->GetCurrentStep()).mSkipButton)
                 mBoot.GetWindowManager()->GetScript()->DoLuaString(

@@ -1,13 +1,12 @@
 // Every tutorial chain of worlds 2 to 6 played to its last step on its own level of the built
-// game, headless on the level runner, by a scripted newcomer who does what each hint asks through
-// the level's mouse (the calls the game-loop window makes): where the hint's arrow points, a
-// click there must reach a usable object; a step that opens the line and the empty seats is a
-// drag of the first guest onto one of them; a step that opens a guest's seat is a click on it;
-// where the level is left open the level bot plays. The newcomer is slow: it reads each hint for
-// a while before acting, so a step that waits for the player must not finish by itself in that
-// time (the kitchen holds its requests, stations and cooked dishes while such a step runs), and
-// a dish taken after the wait must still be good enough for the guest. The context hints'
-// arrows point at their objects in each world's room.
+// game, headless on the level runner, by a scripted newcomer who acts only where each hint's arrow
+// points, through the level's mouse (the calls the game-loop window makes): a click there must
+// reach a usable object, and where the step opens the line, the guest taken there is dragged onto
+// a free seat the step leaves usable; where the level is left open the level bot plays. The
+// newcomer reads each hint for a second before acting, once: a step that waits for the player
+// must not end before that, must end soon after it (the click is not swallowed), and must point
+// at what it waits for; its hint must not cover that. The context hints' arrows point at their
+// objects in each world's room.
 #include "game/screen_area.h"
 
 #include "levels/bot_mouse.h"
@@ -26,6 +25,7 @@
 #include "restaurant/tansy.h"
 #include "restaurant/tutorial_manager.h"
 #include "shell/user_data.h"
+#include "support/hint_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@
 #include <map>
 #include <typeinfo>
 #include <string>
+#include <tuple>
 
 namespace tutorialchains {
 
@@ -61,21 +62,58 @@ const sChain kChains[] = {
     {51, kTutorialGmBegin, kTutorialGmToCustomer},
 };
 
-// How long the newcomer reads a hint that asks for something before doing it: longer than a
-// quality request's answer time and a station's work, so the kitchen's holds are put to the test.
-constexpr long kReadFrames = 60L * 10;
-// Between two tries at the same step (the heroine still walking, a guest not yet lined up).
+// How long the newcomer reads a hint before doing what it asks: a second, as a person would, or
+// ten, longer than a quality request's answer time and a station's work, so that the kitchen's
+// holds are put to the test.
+constexpr long kQuickReadFrames = 60, kSlowReadFrames = 600;
+// Between two tries at a step whose guest is not yet lined up.
 constexpr long kRetryFrames = 60;
+// After the newcomer has acted, the step ends within this time (the heroine walks there and
+// acts, the guest sits down); a step still waiting then has swallowed the click.
+constexpr long kActFrames = 60L * 15;
 // No chain takes longer than this.
 constexpr long kChainFrames = 60L * 60 * 8;
-// Where on a standing guest's body the hand opens (the bot's own points).
-const TPoint kBodyPoints[] = {{0, -65}, {0, -40}, {0, -90}, {-12, -65}, {12, -65}, {0, -20}, {0, -110}};
+// The hint window: the game loop's "lr_hint", three quarters of the 400 x 300 panel picture.
+constexpr int kHintWidth = 300, kHintHeight = 225;
+
+// The rectangle the mouse finds the object in around a point (the object must be usable).
+TRect HitBox(TLRObject& object, const TPoint& around)
+{
+    TRect box(99999, 99999, -1, -1);
+    for (int y = around.y - 200; y <= around.y + 200; y += 4)
+        for (int x = around.x - 200; x <= around.x + 200; x += 4)
+            if (object.HitTest(TPoint(x, y)))
+                box.Union(box, TRect(x, y, x + 4, y + 4));
+    return box;
+}
+
+// The step's hint does not cover what its arrow points at, nor its arrow the hint.
+void ExpectHintClearOfTarget(TLRLevel& level, const TLRTutorialManager::sPanelDesc& panel, eTutorial step)
+{
+    if (panel.mHidden || !panel.mArrow)
+        return;
+    const TRect hint(panel.mHintPos.x, panel.mHintPos.y, panel.mHintPos.x + kHintWidth,
+                     panel.mHintPos.y + kHintHeight);
+    const TRect arrow = testsupport::ArrowRect(panel.mArrowPos, testsupport::eArrowWay(int(panel.mArrowDir)));
+    EXPECT_FALSE(testsupport::Meet(hint, arrow))
+        << "the arrow of step " << int(step) << " " << testsupport::Describe(arrow) << " covers its hint "
+        << testsupport::Describe(hint);
+    TLevelMouse(level).Move(panel.mArrowPos);
+    TLRObject* pointed = level.GetPointedObject();
+    if (!pointed || pointed->mLocked)
+        return; // reported where the newcomer follows the arrow
+    const TRect target = HitBox(*pointed, panel.mArrowPos);
+    EXPECT_FALSE(testsupport::Meet(hint, target))
+        << "the hint of step " << int(step) << " " << testsupport::Describe(hint) << " covers what its arrow points at "
+        << testsupport::Describe(target);
+}
 
 // The newcomer: one step at a time, read off the level and the tutorial as the screen shows them.
+// It acts only where the hint's arrow points, once per step.
 class TNewcomer {
 public:
-    TNewcomer(TLRLevel& level, TLRTutorialManager& tutorial)
-        : mLevel(level), mTutorial(tutorial), mMouse(level), mBot(level, mMouse)
+    TNewcomer(TLRLevel& level, TLRTutorialManager& tutorial, long readFrames)
+        : mLevel(level), mTutorial(tutorial), mMouse(level), mBot(level, mMouse), mReadFrames(readFrames)
     {
     }
 
@@ -96,6 +134,8 @@ public:
             mLastTry = -kRetryFrames;
             mActed = false;
             mReported = false;
+            if (step != kTutorialNone && mTutorial.GetLockDesc(step).mLockAll)
+                ExpectHintClearOfTarget(mLevel, mTutorial.GetPanelDesc(step), step);
         }
         if (step == kTutorialNone)
             return;
@@ -105,19 +145,31 @@ public:
             mBot.Step(TLRLevelRunner::kFrameTime);
             return;
         }
-        if (!AsksForSomething(step) || frame - mStarted < kReadFrames ||
-            frame - mLastTry < kRetryFrames)
+        if (!AsksForSomething(step) || frame - mStarted < mReadFrames)
             return;
-        const TLRTansy* tansy = mLevel.GetTansy();
-        if (tansy && (tansy->GetTarget() || !tansy->GetChain().empty()))
+        if (mActed) {
+            if (frame - mActedAt > kActFrames && !mReported) {
+                mReported = true;
+                ADD_FAILURE() << "step " << int(step) << " still waits " << kActFrames / 60
+                              << " s after the newcomer did what its arrow shows: the action was swallowed";
+            }
+            return;
+        }
+        if (frame - mLastTry < kRetryFrames)
             return;
         mLastTry = frame;
-        if (lock.mUnlockPickup)
-            mActed |= SeatTheFirstGuest();
-        else if (const TLRTutorialManager::sPanelDesc& panel = mTutorial.GetPanelDesc(step); panel.mArrow)
-            mActed |= FollowTheArrow(panel.mArrowPos);
-        else
-            mActed |= ClickTheUsable();
+        const TLRTutorialManager::sPanelDesc& panel = mTutorial.GetPanelDesc(step);
+        if (panel.mHidden || !panel.mArrow) {
+            if (!mReported) {
+                mReported = true;
+                ADD_FAILURE() << "step " << int(step) << " waits for the player, but its hint points at nothing";
+            }
+            return;
+        }
+        if (lock.mUnlockPickup ? SeatTheGuestAt(panel.mArrowPos, frame - mStarted) : FollowTheArrow(panel.mArrowPos)) {
+            mActed = true;
+            mActedAt = frame;
+        }
     }
 
 private:
@@ -140,15 +192,12 @@ private:
     {
         mMouse.Move(at);
         TLRObject* pointed = mLevel.GetPointedObject();
-        if (!mReported) {
-            mReported = true;
-            EXPECT_TRUE(pointed && !pointed->mLocked)
-                << "the arrow of step " << int(mStep) << " at (" << at.x << ", " << at.y
-                << ") points at nothing usable; usable:" << Usable();
-        }
+        EXPECT_TRUE(pointed && !pointed->mLocked)
+            << "the arrow of step " << int(mStep) << " at (" << at.x << ", " << at.y
+            << ") points at nothing usable; usable:" << Usable();
         mMouse.Press(at);
         mMouse.Release(at);
-        return pointed && !pointed->mLocked;
+        return true;
     }
 
     // Where the usable objects are and the box the mouse finds each in, for a message.
@@ -166,78 +215,27 @@ private:
         return text;
     }
 
-    // Clicks what the locked level leaves usable: a guest posing for a photo, the seat of the
-    // guest whose order the heroine holds, as its bubble shows, or else an object the mouse can
-    // reach (a stove's open request).
-    bool ClickTheUsable()
+    // Takes the guest where the arrow points and drags it onto a free seat the step leaves
+    // usable; false while no guest stands lined up there yet.
+    bool SeatTheGuestAt(const TPoint& grab, long waited)
     {
         const TBotView view = TBotView::Look(mLevel);
-        for (const TBotSeatView& seat : view.seats)
-            if (!seat.seat->mLocked && seat.guest && seat.state == TLRCustomer::kPhoto)
-                return Click(seat.seat);
-        for (const TBotSeatView& seat : view.seats)
-            if (!seat.seat->mLocked && seat.guest && seat.state == TLRCustomer::kWaitDish)
-                for (const TLRDish& hand : view.hands)
-                    if (!hand.GetOrder().empty() && seat.order.Compare(hand.GetOrder()))
-                        return Click(seat.seat);
-        for (TLRObject* object : mLevel.GetObjects())
-            if (!object->mLocked && !dynamic_cast<TLRCustomerPlace*>(object) && Click(object))
-                return true;
-        return false;
-    }
-
-    // Clicks a point where the level points at the object; false when there is none.
-    bool Click(TLRObject* object)
-    {
-        const TVec2 centre = object->GetPosition();
-        for (int reach = 0; reach <= 120; reach += 6)
-            for (int dy = -reach; dy <= reach; dy += 6)
-                for (int dx = -reach; dx <= reach; dx += 6) {
-                    if (std::abs(dx) != reach && std::abs(dy) != reach)
-                        continue;
-                    const TPoint at(int(centre.x) + dx, int(centre.y) + dy);
-                    mMouse.Move(at);
-                    if (mLevel.GetPointedObject() == object) {
-                        mMouse.Press(at);
-                        mMouse.Release(at);
-                        return true;
-                    }
-                }
-        return false;
-    }
-
-    // Drags the first guest standing in the line onto the first free seat the step leaves usable.
-    bool SeatTheFirstGuest()
-    {
-        const TBotView view = TBotView::Look(mLevel);
+        mMouse.Move(grab);
         const TBotGroupView* group = nullptr;
         for (const TBotGroupView& waiting : view.line)
-            if (waiting.ready && (!group || waiting.place > group->place))
+            if (waiting.ready && waiting.group->GetOverCustomer() >= 0)
                 group = &waiting;
-        if (!group)
-            return false;
-        // Where the hint's arrow points, the hand opens over a guest in the line.
-        if (const TLRTutorialManager::sPanelDesc& panel = mTutorial.GetPanelDesc(mStep); panel.mArrow && !mReported) {
-            mReported = true;
-            mMouse.Move(panel.mArrowPos);
-            EXPECT_TRUE(mLevel.GetQueue()->CustomerOver())
-                << "the arrow of step " << int(mStep) << " at (" << panel.mArrowPos.x << ", " << panel.mArrowPos.y
-                << ") misses the guest at (" << int(group->group->GetCustomers()[0]->GetPosition().x) << ", "
-                << int(group->group->GetCustomers()[0]->GetPosition().y) << ")";
-        }
-        TPoint grab;
-        bool over = false;
-        for (const TLRCustomer* member : group->group->GetCustomers())
-            for (const TPoint& offset : kBodyPoints) {
-                if (over)
-                    break;
-                grab = TPoint(int(std::lround(member->GetPosition().x)) + offset.x,
-                              int(std::lround(member->GetPosition().y)) + offset.y);
-                mMouse.Move(grab);
-                over = mLevel.GetQueue()->CustomerOver() && group->group->GetOverCustomer() >= 0;
+        if (!group || !mLevel.GetQueue()->CustomerOver()) {
+            // The guest may still be walking up to the line; after a while the arrow misses.
+            if (waited > kActFrames && !view.line.empty() && !mReported) {
+                mReported = true;
+                const TLRCustomer* first = view.line.front().group->GetCustomers()[0];
+                ADD_FAILURE() << "the arrow of step " << int(mStep) << " at (" << grab.x << ", " << grab.y
+                              << ") misses the guest at (" << int(first->GetPosition().x) << ", "
+                              << int(first->GetPosition().y) << ")";
             }
-        if (!over)
             return false;
+        }
         mMouse.Press(grab);
         for (const TBotSeatView& seat : view.seats) {
             if (!seat.free || seat.seat->mLocked)
@@ -256,16 +254,23 @@ private:
                 }
         }
         mMouse.Release(grab);
-        return false;
+        std::string seats;
+        for (const TBotSeatView& seat : view.seats)
+            seats += " seat " + std::to_string(seat.number) + (seat.free ? " free" : " taken") +
+                     (seat.seat->mLocked ? " locked" : " usable") + ";";
+        ADD_FAILURE() << "step " << int(mStep) << " leaves no free seat for the " << group->group->GetCustomers().size() << " guests:" << seats;
+        return true;
     }
 
     TLRLevel& mLevel;
     TLRTutorialManager& mTutorial;
     TLevelMouse mMouse;
     TLevelBot mBot;
+    long mReadFrames;
     eTutorial mStep = kTutorialNone;
     long mStarted = 0;
     long mLastTry = 0;
+    long mActedAt = 0;
     bool mActed = false;
     bool mReported = false;
 };
@@ -316,7 +321,8 @@ std::string Kitchen(const TLRLevel& level)
     return text;
 }
 
-class TutorialChainTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sChain> {
+class TutorialChainTest : public platformtest::ScratchHomeTest,
+                          public ::testing::WithParamInterface<std::tuple<sChain, long>> {
 protected:
     // The runner takes the folder that holds "resources/assets": the built game's.
     std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
@@ -324,14 +330,14 @@ protected:
 
 TEST_P(TutorialChainTest, ANewcomerPlaysTheChainToItsLastStep)
 {
-    const sChain& chain = GetParam();
+    const sChain& chain = std::get<0>(GetParam());
     TLRLevelRunner runner(BuiltRoot(), 7);
     TLRLevel& level = runner.StartLevel(chain.level);
     TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
     // The start panel's start button.
     tutorial.StartTutorial(int(chain.level));
     ASSERT_EQ(tutorial.GetCurrentStep(), chain.first);
-    TNewcomer newcomer(level, tutorial);
+    TNewcomer newcomer(level, tutorial, std::get<1>(GetParam()));
     eTutorial reached = chain.first;
     for (long frame = 0; frame < kChainFrames && tutorial.GetCurrentStep() != kTutorialNone; ++frame) {
         newcomer.Step(frame);
@@ -353,8 +359,13 @@ TEST_P(TutorialChainTest, ANewcomerPlaysTheChainToItsLastStep)
     EXPECT_FALSE(level.IsAllLocked()) << "the level is the player's after the chain";
 }
 
-INSTANTIATE_TEST_SUITE_P(Chains, TutorialChainTest, ::testing::ValuesIn(kChains),
-                         [](const auto& info) { return "level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Chains, TutorialChainTest,
+                         ::testing::Combine(::testing::ValuesIn(kChains),
+                                            ::testing::Values(kQuickReadFrames, kSlowReadFrames)),
+                         [](const auto& info) {
+                             return "level" + std::to_string(std::get<0>(info.param).level) + "_reading" +
+                                    std::to_string(std::get<1>(info.param) / 60) + "s";
+                         });
 
 
 // The context hints of each world point at the upgraded object they explain, in the world's
@@ -386,6 +397,7 @@ TEST_P(TutorialContextHintTest, EachHintsArrowPointsAtItsObject)
         EXPECT_FALSE(level.IsAllLocked()) << "a context hint leaves the level to the player";
         mouse.Move(panel.mArrowPos);
         EXPECT_TRUE(h.is(level.GetPointedObject())) << "the arrow of hint " << int(h.hint) << " misses its object";
+        ExpectHintClearOfTarget(level, panel, h.hint);
         tutorial.SkipStep();
     }
 }

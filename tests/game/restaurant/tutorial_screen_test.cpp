@@ -67,12 +67,13 @@ TEST_F(TutorialScreenTest, LevelElevenLeadsTheNewPlayerFromTheLineToTheTable)
     })) << "the step brings its guest at once";
     ExpectLooksAsGolden("tutorial_lr_soup_begin");
 
-    // The drag: over the guest, press, onto the first seat, release.
+    // The drag: over the guest, press, onto the one seat the step opens (the second table's
+    // first, clear of the hint), release.
     const TLRCustomer& guest = *queue.GetGroup(0)->GetCustomers()[0];
     const TPoint grab(int(std::lround(guest.GetPosition().x)), int(std::lround(guest.GetPosition().y)) - 65);
     MouseTo(TEvent::kMouseMoved, grab);
     MouseTo(TEvent::kLeftButtonDown, grab);
-    const TLRCustomerPlace& seat = *Level().GetSeats()[0];
+    const TLRCustomerPlace& seat = *Level().GetSeats()[2];
     const TPoint drop(int(std::lround(seat.GetCustomerPos().x)), int(std::lround(seat.GetCustomerPos().y)) - 40);
     MouseTo(TEvent::kMouseMoved, drop);
     MouseTo(TEvent::kLeftButtonUp, drop);

@@ -15,12 +15,18 @@
 #include "shop/shop_loop.h"
 #include "shop/shop_object.h"
 #include "shop/upgrades_list.h"
+#include "render/animated_sprite.h"
 #include "support/golden_picture.h"
+#include "support/hint_geometry.h"
 #include "support/shown_frame.h"
 #include "ui/widgets/text.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace CV50;
 
@@ -50,6 +56,14 @@ protected:
             if (TSHShopButton* button = group->GetButtonByUpgradeId(id))
                 return button;
         return nullptr;
+    }
+    // Where a window of the shop screen is drawn.
+    static TRect ScreenRect(TWindow const& window)
+    {
+        TRect const& rect = window.GetRect();
+        TPoint origin(0, 0);
+        window.ClientToScreen(&origin);
+        return {origin.x, origin.y, origin.x + rect.right - rect.left, origin.y + rect.bottom - rect.top};
     }
     void CompareWithGolden(const char* name)
     {
@@ -87,7 +101,8 @@ TEST_F(ShopScreenTest, AWinnerOfTheThirdLevelBuysTheCoffeeStationThroughTheTutor
     rolled.push_back(36);
     rolled.push_back(1);
     EXPECT_EQ(Strip(list), rolled);
-    EXPECT_EQ(Button(list, kCoffee)->GetState(), TSHShopButton::kDisabled);
+    EXPECT_TRUE(list.IsLocked());
+    EXPECT_EQ(Button(list, kCoffee)->GetState(), TSHShopButton::kNormal) << "locked, but not grey: the cash covers it";
 
     // Six frames are the player's to skip; the seventh waits for a purchase. The second
     // points at the strip.
@@ -147,6 +162,113 @@ TEST_F(ShopScreenTest, AWinnerOfTheThirdLevelBuysTheCoffeeStationThroughTheTutor
     for (int frame = 0; frame < 30 && Find("shop"); ++frame)
         Step();
     EXPECT_EQ(Find("shop"), nullptr) << "the shop left for the mini-game step";
+}
+
+// A newcomer who reads each frame of the tutorial, looks where its arrows point and goes on with
+// the mouse: Next where the frame offers it, the pointed upgrade and Buy where it asks for a
+// purchase. Each arrow aims at what the frame's text names, clear of the hint box, and nothing
+// the cash covers is grey.
+TEST_F(ShopScreenTest, EachTutorialFramePointsAtWhatItNamesAndGreysOnlyWhatTheCashCannotBuy)
+{
+    PlayAt(4, {400, 500, 600});
+    TSHShopLoop* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    Step(11);
+    TSHUpgradesList& list = *shop->GetList();
+    TSHPanelTutorial& panel = *shop->GetTutorialPanel();
+    ASSERT_NE(panel.GetTutorial(), nullptr);
+    TTutorial& tutorial = *panel.GetTutorial();
+    // What each arrow of a frame names: "upgrade" any shown upgrade, "affordable" one the cash
+    // covers, otherwise a window of the screen.
+    const std::map<int, std::vector<std::string>> kTargets = {
+        {2, {"upgrade"}},     {3, {"upgrade"}},    {4, {"cash"}},         {5, {"left_arrow", "right_arrow"}},
+        {6, {"right_arrow"}}, {7, {"affordable"}}, {10, {"continue"}}};
+    // The shown upgrade under a point.
+    const auto upgradeAt = [&](TPoint at) -> TSHShopButton* {
+        for (TSHButtonsGroup const* group : list.GetGroups()) {
+            TSHShopButton* button = group->GetMainButton();
+            if (button->GetRootSprite()->IsVisible() &&
+                button->GetRootSprite()->GetRect(TDrawSpec(), TSprite::kWholeTree).Contains(at))
+                return button;
+        }
+        return nullptr;
+    };
+    std::vector<int> seen;
+    for (int wait = 0; wait < 50 && panel.IsShown(); ++wait) {
+        const int frame = tutorial.GetCurrentFrame();
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        seen.push_back(frame);
+        Step(20); // a second to read it
+        for (TSHButtonsGroup const* group : list.GetGroups()) {
+            TSHShopButton const* button = group->GetMainButton();
+            EXPECT_EQ(button->GetState() == TSHShopButton::kDisabled, button->GetCost() > list.GetCash())
+                << "upgrade " << button->GetId() << " at " << button->GetCost() << " with " << list.GetCash();
+        }
+        const TRect hint = ScreenRect(*Find("hintsh"));
+        const TTutorial::sArrows arrows = tutorial.GetArrows();
+        const std::vector<std::string> names = kTargets.count(frame) ? kTargets.at(frame) : std::vector<std::string>{};
+        EXPECT_EQ(size_t(arrows.mFirst) + size_t(arrows.mSecond), names.size()) << "the frame's arrows";
+        TPoint purchase(-1, -1);
+        for (size_t index = 0; index < names.size() && index < 2; ++index) {
+            const bool present = index == 0 ? arrows.mFirst : arrows.mSecond;
+            if (!present)
+                continue;
+            const TVec2 end = index == 0 ? arrows.mFirstEnd : arrows.mSecondEnd;
+            const int direction = index == 0 ? arrows.mFirstDirection : arrows.mSecondDirection;
+            const TPoint aim = testsupport::ArrowAim(TPoint(int(end.x), int(end.y)), testsupport::eArrowWay(direction));
+            TRect target(0, 0, 0, 0);
+            if (names[index] == "upgrade" || names[index] == "affordable") {
+                TSHShopButton* button = upgradeAt(aim);
+                ASSERT_NE(button, nullptr) << "arrow " << index + 1 << " aims at no upgrade";
+                target = button->GetRootSprite()->GetRect(TDrawSpec(), TSprite::kWholeTree);
+                if (names[index] == "affordable") {
+                    EXPECT_LE(button->GetCost(), list.GetCash()) << "the arrow asks for a purchase the cash cannot pay";
+                    purchase = aim;
+                }
+            } else {
+                ASSERT_NE(Find(names[index].c_str()), nullptr);
+                target = ScreenRect(*Find(names[index].c_str()));
+                EXPECT_TRUE(target.Contains(aim)) << "arrow " << index + 1 << " aims at (" << aim.x << ", " << aim.y
+                                                  << "), not at " << names[index] << " " << testsupport::Describe(target);
+            }
+            EXPECT_FALSE(testsupport::Meet(hint, target))
+                << "the hint " << testsupport::Describe(hint) << " covers " << names[index];
+            const TRect drawn = panel.GetArrow(int(index))->GetRect(TDrawSpec(), TSprite::kWholeTree);
+            EXPECT_FALSE(testsupport::Meet(hint, drawn))
+                << "arrow " << index + 1 << " " << testsupport::Describe(drawn) << " covers the hint "
+                << testsupport::Describe(hint);
+        }
+        if (HasFatalFailure())
+            return;
+        if (purchase.x >= 0) {
+            // The pointed upgrade, then Buy.
+            Click(purchase.x, purchase.y);
+            TSHPanelBuy* buy = nullptr;
+            for (int step = 0; step < 20 && !buy; ++step, Step())
+                buy = TWindow::GetCast<TSHPanelBuy>(Find("panelbuy"));
+            ASSERT_NE(buy, nullptr) << "the click on the pointed upgrade opens the buy panel";
+            for (int step = 0; step < 20 && !buy->IsStill(); ++step)
+                Step();
+            ClickOn("buy");
+            for (int step = 0; step < 20 && Find("panelbuy"); ++step)
+                Step();
+        } else if (tutorial.AllowSkipFrame()) {
+            if (frame == 2) {
+                // Before the purchase frame the strip previews but sells nothing.
+                const TVec2 at = Button(list, kCoffee)->GetPosition();
+                Click(int(at.x), int(at.y));
+                Step(5);
+                EXPECT_EQ(Find("panelbuy"), nullptr) << "the locked strip opened the buy panel";
+            }
+            ClickOn("skip_frame");
+            EXPECT_NE(tutorial.GetCurrentFrame(), frame) << "Next did not move the tutorial on";
+        }
+        Step();
+    }
+    EXPECT_FALSE(panel.IsShown()) << "the tutorial ended";
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 10}));
+    EXPECT_TRUE(Enabled("continue"));
+    EXPECT_FALSE(list.IsLocked());
 }
 
 TEST_F(ShopScreenTest, LeavingForTheMenuDropsThePurchasesOfTheVisit)
