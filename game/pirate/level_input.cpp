@@ -1,4 +1,5 @@
-// TPSLevel: the mouse door. A point becomes the first object of the list under it; a press on
+// TPSLevel: the mouse door. A point becomes the topmost object under it (the greatest layer, the
+// earlier in the list on equal layers), as the pictures are stacked; a press on
 // the waiting line picks a group up (the queue drags and seats it), a press on any other
 // unlocked object sends the heroine there. Hovering a seat or the drive-through window
 // lights the kitchen objects its order needs; the cursor shows what a press would do.
@@ -43,10 +44,8 @@ bool TPSLevel::OnMouseMove(const CV50::TPoint& point)
         return true;
     mHovered = nullptr;
     for (TPSGameObject* object : mObjects)
-        if (object->HitTest(point, NeutralSpec())) {
+        if (object->HitTest(point, NeutralSpec()) && (!mHovered || object->GetLayer() > mHovered->GetLayer()))
             mHovered = object;
-            break;
-        }
     for (TPSCustomerPlace* seat : mSeats) {
         if (!seat->HitTest(point, NeutralSpec()))
             continue;

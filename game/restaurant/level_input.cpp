@@ -1,7 +1,7 @@
 // TLRLevel: the mouse. A point becomes the object under it (the topmost layer, the earlier
-// object on equal layers) and the seat under it; a press on the waiting line picks a group up,
-// and the queue drags and drops it, a press on a button runs it, and a press on any other
-// unlocked object sends the heroine there. The cursor shows what a press would do.
+// object on equal layers, the juke box above all) and the seat under it; a press on the
+// waiting line picks a group up, and the queue drags and drops it, a press on a button runs
+// it, and a press on any other unlocked object sends the heroine there. The cursor shows what a press would do.
 #include "restaurant/level.h"
 
 #include "core/platform.h"
@@ -44,6 +44,9 @@ bool TLRLevel::OnMouseMove(const CV50::TPoint& point)
     if (mCarPlace && mHovered != mCarPlace && mCarPlace->HitTest(point))
         if (const TLRCar* car = mCarPlace->GetCar(); car && car->GetState() == TLRCar::kAtWindow)
             mHovered = mCarPlace;
+    // The juke box stands in front of whatever its outline overlaps.
+    if (auto* jukebox = dynamic_cast<TLRObject*>(mJukeBox); jukebox && jukebox->HitTest(point))
+        mPointed = jukebox;
     // Over other objects a hovered seat stays, so its order stays lit.
     if (!mPointed)
         mHovered = nullptr;

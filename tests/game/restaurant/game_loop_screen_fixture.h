@@ -73,7 +73,7 @@ protected:
         // The haunted house's second level brings one drive-through car with three orders. The
         // seats are on the heroine's start cell, which a world without a walk grid of its own
         // gets as its one cell.
-        for (int world = 3; world <= 6; ++world) {
+        for (int world = 3; world <= 6 && !mBuiltPacks; ++world) {
             const std::string start = world == 4 ? "x=\"26\" y=\"15\"" : "x=\"23\" y=\"15\"";
             std::string places = "<places>";
             for (int seat = 0; seat < 5; ++seat)
@@ -224,6 +224,8 @@ protected:
     TLRPanelWin* WinPanel() { return TWindow::GetCast<TLRPanelWin>(Find("lr_panelwin")); }
     // Set by a test class that plays the levels with their tutorial, before SetUp.
     bool mWithTutorial = false;
+    // Set by a test class that plays the built level packs of worlds 3 to 6 as they stand, before SetUp.
+    bool mBuiltPacks = false;
     // The screens a test class needs beyond the map, the loader and the restaurant's, before SetUp.
     std::vector<std::string> mMoreScripts;
     // Files of a test class's own beside the built content, catalogued with it at the launch.

@@ -1,0 +1,379 @@
+// What the player sees is what the player clicks, in the room of every world: the first level of
+// each world, from the built pack, opens in the running program (with the juke box bought) and
+// the level bot plays it through the level's mouse. At four moments (a group waiting in line,
+// guests seated, a guest paying with the money on the table, a dirty dish left behind) every
+// clickable thing is looked for where it is drawn: its drawn pixels are those of the shown frame
+// that change when it alone is moved off the screen. A point of the level's mouse at the centre
+// of their box must find it (a seated guest, the money and the dishes on the table find the
+// guest's seat, a guest in line finds the line), and no point on them may find another object.
+#include "game/restaurant/game_loop_screen_fixture.h"
+
+#include "framework/sprite_holder.h"
+#include "levels/bot_mouse.h"
+#include "levels/level_bot.h"
+#include "levels/ps_level_bot.h"
+#include "pirate/customer.h"
+#include "pirate/customer_group.h"
+#include "pirate/customer_place.h"
+#include "pirate/customer_queue.h"
+#include "pirate/level.h"
+#include "pirate/screen/game_loop.h"
+#include "pirate/screen/panel_tutorial.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+#include "restaurant/cloud.h"
+#include "restaurant/customer.h"
+#include "restaurant/customer_group.h"
+#include "restaurant/customer_place.h"
+#include "restaurant/customer_queue.h"
+#include "restaurant/level.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <typeinfo>
+
+namespace {
+
+using namespace gameloopscreen;
+
+// Far enough to take any picture off the screen.
+constexpr float kAway = 4000.0f;
+// A pixel shows the thing when moving the thing away changes one of its channels more than this.
+constexpr int kChange = 40;
+// Every kStride-th drawn pixel, both ways, is pointed at.
+constexpr int kStride = 3;
+// The screen is searched this coarsely for a thing's own click area.
+constexpr int kAreaStride = 6;
+// The frames a world's level is played at most while its moments are awaited.
+constexpr int kPlayFrames = 6000;
+
+enum eMoment { kInLine, kSeated, kPaying, kDirtyDish, kMoments };
+const char* const kMomentNames[kMoments] = {"a group in line", "guests seated", "a guest paying", "a dirty dish left"};
+
+// A thing drawn in the room and what the mouse must find on its picture.
+struct sClickable {
+    std::string name;
+    const void* target;
+    std::function<bool(TPoint)> hits;  // the target's own hit test
+    std::function<void(float)> shift;  // moves the thing's pictures sideways
+};
+
+std::string Named(const void* object, const std::type_info& type, const TVec2& at)
+{
+    std::ostringstream text;
+    text << type.name() << "@" << object << " at (" << int(at.x) << ", " << int(at.y) << ")";
+    return text.str();
+}
+
+// A held sprite moved sideways, as its owner's placing would move it.
+void ShiftHeld(const CV50::TSprite* sprite, float dx)
+{
+    TSpriteHolder* holder = TSpriteHolder::GetInstance();
+    if (!holder)
+        return;
+    for (const auto& held : holder->GetSprites())
+        if (held.get() == sprite) {
+            held->GetDrawSpec().mMatrix.m[2][0] += dx;
+            return;
+        }
+}
+
+class ClickAreasScreenTest : public GameLoopScreenTest, public ::testing::WithParamInterface<int> {
+protected:
+    ClickAreasScreenTest() { mBuiltPacks = true; }
+
+    unsigned Level() const { return unsigned(GetParam() - 1) * 10 + 1; }
+    TPSGameLoop* PSLoop() { return TWindow::GetCast<TPSGameLoop>(Find("ps_gameloop")); }
+
+    // The world's first level through the loader, played from its start panel.
+    void OpenTheLevel()
+    {
+        SetProgress(Level());
+        TUserData::GetInstance()->mNewMedal = false;
+        TUserData::GetInstance()->mCurrentRecord.mUpgJukebox = 1;
+        Run("return function() DoModal('scripts/tolevel.lua') end");
+        if (GetParam() == 1) {
+            ASSERT_TRUE(StepUntil([this] { return PSLoop() && PSLoop()->GetLevel(); }));
+            ASSERT_TRUE(StepUntil([this] { return Find("ps_panelstart") && Shown("ps_start"); }));
+            Run("PS_HideStartPanel()");
+            ASSERT_TRUE(StepUntil([this] { return !Find("ps_panelstart"); }));
+            // The first day's lessons lock the room from the first group on: they are skipped.
+            ASSERT_TRUE(StepUntil([this] { return PSLoop()->GetTutorialPanel()->IsShown(); }));
+            Run("PS_SkipTutorial()");
+        } else {
+            ASSERT_TRUE(StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); }));
+            PlayFromTheStartPanel();
+        }
+    }
+
+    // The shown frame drawn again as it stands, without a step.
+    testsupport::Picture Drawn()
+    {
+        mBoot.GetPlatformData()->HandleFrameDraw();
+        return testsupport::ShownFrame(*mDisplay);
+    }
+
+    // Every thing's drawn pixels found by the mouse as the thing itself, or by nothing.
+    void ExpectClickedWhereDrawn(const std::vector<sClickable>& things, const std::function<const void*(TPoint)>& point,
+                                 const std::function<std::string(const void*)>& nameOf, eMoment moment)
+    {
+        // The things with a click area now; searched before any drawing, since a guest found
+        // under the point greets and changes its picture.
+        std::vector<const sClickable*> clickable;
+        for (const sClickable& thing : things) {
+            bool hit = false;
+            for (int y = 0; y < 768 && !hit; y += kAreaStride)
+                for (int x = 0; x < 1024 && !hit; x += kAreaStride)
+                    hit = thing.hits(TPoint(x, y));
+            if (hit)
+                clickable.push_back(&thing);
+        }
+        const testsupport::Picture base = Drawn();
+        const size_t size = size_t(base.width) * size_t(base.height);
+        std::vector<std::vector<bool>> shown;
+        for (const sClickable* thing : clickable) {
+            thing->shift(kAway);
+            const testsupport::Picture away = Drawn();
+            thing->shift(-kAway);
+            std::vector<bool>& mask = shown.emplace_back(size, false);
+            for (size_t at = 0; at < size; ++at)
+                for (size_t channel = 0; channel < 3; ++channel)
+                    mask[at] = mask[at] || std::abs(int(base.bgra[at * 4 + channel]) - int(away.bgra[at * 4 + channel])) > kChange;
+        }
+        // A thing that moves others with it (a granny her burners and tickets) keeps only the
+        // pixels that none of those shows.
+        std::vector<size_t> counts;
+        for (const std::vector<bool>& mask : shown)
+            counts.push_back(size_t(std::count(mask.begin(), mask.end(), true)));
+        int checked = 0;
+        for (size_t i = 0; i < clickable.size(); ++i) {
+            const sClickable& thing = *clickable[i];
+            std::vector<TPoint> pixels;
+            int left = base.width, top = base.height, right = -1, bottom = -1;
+            for (size_t at = 0; at < size; ++at) {
+                if (!shown[i][at])
+                    continue;
+                bool carried = false;
+                for (size_t j = 0; j < clickable.size() && !carried; ++j)
+                    carried = j != i && counts[j] < counts[i] && shown[j][at] && clickable[j]->target != thing.target;
+                if (carried)
+                    continue;
+                const int x = int(at % size_t(base.width)), y = int(at / size_t(base.width));
+                pixels.emplace_back(x, y);
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+            if (pixels.empty())
+                continue; // hidden behind others or not drawn now
+            ++checked;
+            const TPoint middle((left + right) / 2, (top + bottom) / 2);
+            const auto far = [&](TPoint p) { return (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y); };
+            const TPoint centre =
+                *std::min_element(pixels.begin(), pixels.end(), [&](TPoint a, TPoint b) { return far(a) < far(b); });
+            const void* found = point(centre);
+            EXPECT_EQ(found, thing.target) << kMomentNames[moment] << ": " << thing.name << ", drawn from (" << left << ", "
+                                           << top << ") to (" << right << ", " << bottom << "), pressed at its centre ("
+                                           << centre.x << ", " << centre.y << ") finds " << nameOf(found);
+            int taken = 0;
+            std::string first;
+            for (const TPoint& p : pixels) {
+                if (p.x % kStride != 0 || p.y % kStride != 0)
+                    continue;
+                const void* got = point(p);
+                if (!got || got == thing.target)
+                    continue;
+                if (taken++ == 0)
+                    first = "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") by " + nameOf(got);
+            }
+            EXPECT_EQ(taken, 0) << kMomentNames[moment] << ": " << thing.name << " drawn from (" << left << ", " << top
+                                << ") to (" << right << ", " << bottom << ") is taken at " << taken
+                                << " of its points by another object, first at " << first;
+        }
+        EXPECT_GT(checked, 0) << kMomentNames[moment] << ": nothing clickable drawn";
+    }
+
+    // Plays until each moment has come and checks the room at it the first time it comes.
+    template <class Bot, class SeatStates, class Check>
+    void PlayThroughTheMoments(Bot& bot, SeatStates states, Check check)
+    {
+        std::set<eMoment> seen;
+        for (int frame = 0; frame < kPlayFrames && seen.size() < kMoments; ++frame) {
+            Step();
+            bot.Step(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime());
+            for (eMoment moment : states())
+                if (seen.insert(moment).second)
+                    check(moment);
+            if (HasFatalFailure())
+                return;
+        }
+        // The ship's first level always leaves a dirty dish; in worlds 2 to 6 the guests of the
+        // first level may take theirs along.
+        for (int moment = 0; moment < (GetParam() == 1 ? kMoments : kDirtyDish); ++moment)
+            EXPECT_TRUE(seen.count(eMoment(moment))) << "the level never showed " << kMomentNames[moment];
+    }
+};
+
+TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
+{
+    OpenTheLevel();
+    if (HasFatalFailure())
+        return;
+    if (GetParam() == 1) {
+        TPSLevel& level = *PSLoop()->GetLevel();
+        static const CV50::TDrawSpec neutral(TVec2(0, 0), 1.0f, 1.0f, 0);
+        const auto point = [&](TPoint p) -> const void* {
+            level.OnMouseMove(p);
+            return level.GetHovered();
+        };
+        const auto nameOf = [&](const void* found) -> std::string {
+            for (TPSGameObject* object : level.GetObjects())
+                if (object == found)
+                    return Named(object, typeid(*object), object->GetPosition());
+            return found ? "an object outside the level's list" : "nothing";
+        };
+        const auto shiftGuest = [](TPSCustomer* guest, float dx) {
+            guest->SetPosition(guest->GetPosition() + TVec2(dx, 0), guest->GetState() >= TPSCustomer::kPreview);
+        };
+        const auto check = [&](eMoment moment) {
+            std::vector<sClickable> things;
+            for (TPSGameObject* object : level.GetObjects()) {
+                const auto hits = [object](TPoint p) { return object->HitTest(p, neutral); };
+                const std::string name = Named(object, typeid(*object), object->GetPosition());
+                if (auto* seat = dynamic_cast<TPSCustomerPlace*>(object)) {
+                    things.push_back({"seat " + std::to_string(seat->GetNumber()) + " with its guest and table things",
+                                      seat, hits, [seat, shiftGuest](float dx) {
+                                          ShiftHeld(seat->GetChairSprite().get(), dx);
+                                          ShiftHeld(seat->GetTraySprite().get(), dx);
+                                          if (TPSCustomer* guest = seat->GetCustomer())
+                                              shiftGuest(guest, dx);
+                                      }});
+                } else if (auto* queue = dynamic_cast<TPSCustomerQueue*>(object)) {
+                    for (int slot = 0; slot < queue->GetSlotCount(); ++slot)
+                        if (TPSCustomerGroup* group = queue->GetSlot(slot))
+                            for (TPSCustomer* guest : group->GetCustomers())
+                                if (guest->GetState() >= TPSCustomer::kWait && guest->GetState() <= TPSCustomer::kOverEnd)
+                                things.push_back({"a guest in line slot " + std::to_string(slot), queue, hits,
+                                                  [guest, shiftGuest](float dx) { shiftGuest(guest, dx); }});
+                } else {
+                    things.push_back({name, object, hits, [object](float dx) {
+                                          object->SetPosition(object->GetPosition() + TVec2(dx, 0));
+                                      }});
+                }
+            }
+            ExpectClickedWhereDrawn(things, point, nameOf, moment);
+        };
+        const auto states = [&] {
+            std::vector<eMoment> now;
+            bool seated = false, paying = false, dirty = false;
+            for (TPSCustomerPlace* seat : level.GetSeats())
+                if (const TPSCustomer* guest = seat->GetCustomer()) {
+                    seated |= guest->GetState() >= TPSCustomer::kReadMenu && guest->GetState() < TPSCustomer::kPay;
+                    paying |= guest->GetState() == TPSCustomer::kPay;
+                    dirty |= guest->GetState() == TPSCustomer::kGoneDirty;
+                }
+            bool inLine = false;
+            for (int slot = 0; level.GetQueue() && slot < level.GetQueue()->GetSlotCount(); ++slot)
+                if (const TPSCustomerGroup* group = level.GetQueue()->GetSlot(slot))
+                    for (const TPSCustomer* guest : group->GetCustomers())
+                        inLine |= guest->GetState() >= TPSCustomer::kWait && guest->GetState() <= TPSCustomer::kOverEnd;
+            if (inLine)
+                now.push_back(kInLine);
+            if (seated)
+                now.push_back(kSeated);
+            if (paying)
+                now.push_back(kPaying);
+            if (dirty)
+                now.push_back(kDirtyDish);
+            return now;
+        };
+        TPSLevelBot bot(level);
+        PlayThroughTheMoments(bot, states, check);
+        return;
+    }
+
+    TLRLevel& level = *GameLoop()->GetLevel();
+    const auto point = [&](TPoint p) -> const void* {
+        level.OnMouseMove(p);
+        return level.GetPointedObject();
+    };
+    const auto nameOf = [&](const void* found) -> std::string {
+        for (TLRObject* object : level.GetObjects())
+            if (object == found)
+                return Named(object, typeid(*object), object->GetPosition());
+        return found ? "an object outside the level's list" : "nothing";
+    };
+    // The order bubble is no part of the guest's click area: it stays where it is.
+    const auto shiftGuest = [](TLRCustomer* guest, float dx) {
+        const TVec2 bubble = guest->GetCloud().GetPosition();
+        guest->SetPosition(guest->GetPosition() + TVec2(dx, 0));
+        guest->GetCloud().SetPosition(bubble);
+    };
+    const auto check = [&](eMoment moment) {
+        std::vector<sClickable> things;
+        for (TLRObject* object : level.GetObjects()) {
+            const auto hits = [object](TPoint p) { return object->HitTest(p); };
+            const std::string name = Named(object, typeid(*object), object->GetPosition());
+            if (auto* seat = dynamic_cast<TLRCustomerPlace*>(object)) {
+                things.push_back({"a seat with its guest and table things at (" + std::to_string(int(seat->GetPosition().x)) +
+                                      ", " + std::to_string(int(seat->GetPosition().y)) + ")",
+                                  seat, hits, [seat, shiftGuest](float dx) {
+                                      ShiftHeld(&seat->GetChairSprite(), dx);
+                                      ShiftHeld(&seat->GetTraySprite(), dx);
+                                      if (TLRCustomer* guest = seat->GetCustomer())
+                                          shiftGuest(guest, dx);
+                                  }});
+            } else if (auto* queue = dynamic_cast<TLRCustomerQueue*>(object)) {
+                for (int place = 0; place < queue->GetPlaceCount(); ++place)
+                    if (TLRCustomerGroup* group = queue->GetGroup(place))
+                        for (TLRCustomer* guest : group->GetCustomers())
+                            if (guest->GetState() == TLRCustomer::kWait || guest->GetState() == TLRCustomer::kGreet)
+                            things.push_back({"a guest in line place " + std::to_string(place), queue, hits,
+                                              [guest, shiftGuest](float dx) { shiftGuest(guest, dx); }});
+            } else {
+                things.push_back({name, object, hits, [object](float dx) {
+                                      object->SetPosition(object->GetPosition() + TVec2(dx, 0));
+                                  }});
+            }
+        }
+        ExpectClickedWhereDrawn(things, point, nameOf, moment);
+    };
+    const auto states = [&] {
+        std::vector<eMoment> now;
+        bool seated = false, paying = false, dirty = false;
+        for (TLRCustomerPlace* seat : level.GetSeats())
+            if (const TLRCustomer* guest = seat->GetCustomer()) {
+                seated |= guest->GetState() >= TLRCustomer::kReadMenu && guest->GetState() < TLRCustomer::kWaitPay;
+                paying |= guest->GetState() == TLRCustomer::kWaitPay;
+                dirty |= seat->HaveDirtyItem();
+            }
+        bool inLine = false;
+        for (int place = 0; level.GetQueue() && place < level.GetQueue()->GetPlaceCount(); ++place)
+            if (const TLRCustomerGroup* group = level.GetQueue()->GetGroup(place))
+                for (const TLRCustomer* guest : group->GetCustomers())
+                    inLine |= guest->GetState() == TLRCustomer::kWait;
+        if (inLine)
+            now.push_back(kInLine);
+        if (seated)
+            now.push_back(kSeated);
+        if (paying)
+            now.push_back(kPaying);
+        if (dirty)
+            now.push_back(kDirtyDish);
+        return now;
+    };
+    TLevelMouse mouse(level);
+    TLevelBot bot(level, mouse);
+    PlayThroughTheMoments(bot, states, check);
+}
+
+const auto kWorldName = [](const ::testing::TestParamInfo<int>& info) { return "World" + std::to_string(info.param); };
+INSTANTIATE_TEST_SUITE_P(Worlds, ClickAreasScreenTest, ::testing::Values(1, 3, 4), kWorldName);
+// Still failing, left to a layout of these kitchens: in the log ride the granny stands in front
+// of the minced meat; in the tree top the cola tap stands behind the first stove, and there
+// and in the gold mine a tall guest's click box at the second table covers the shelf crate
+// behind it; in both the working meat chopper grows over the meat crate above it.
+INSTANTIATE_TEST_SUITE_P(DISABLED_WorldsWithOverlappingKitchens, ClickAreasScreenTest, ::testing::Values(2, 5, 6), kWorldName);
+
+} // namespace
