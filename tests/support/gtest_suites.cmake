@@ -5,9 +5,12 @@
 #         -D OUTPUT=... -P gtest_suites.cmake
 # TEST_FILTER holds the tests left out, as a negative GoogleTest filter ("-A.*:B.c"); each entry
 # leaves them out too. The suites in NORMAL_TREE_SUITES (comma-separated) get the label
-# "normal_tree" (see the Makefile's test).
+# "normal_tree" (see the Makefile's test); those in LONG_SUITES (longest first) get a COST that
+# makes CTest start them first, in that order.
 cmake_minimum_required(VERSION 3.16)
 string(REPLACE "," ";" NORMAL_TREE_SUITES "${NORMAL_TREE_SUITES}")
+string(REPLACE "," ";" LONG_SUITES "${LONG_SUITES}")
+list(LENGTH LONG_SUITES long_count)
 execute_process(
   COMMAND ${TEST_PROGRAM} --gtest_list_tests --gtest_filter=${TEST_FILTER}
   WORKING_DIRECTORY ${WORKING_DIRECTORY}
@@ -33,6 +36,11 @@ foreach(line IN LISTS lines)
     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
   if(suite IN_LIST NORMAL_TREE_SUITES)
     string(APPEND script "set_tests_properties([==[${suite}]==] PROPERTIES LABELS normal_tree)\n")
+  endif()
+  list(FIND LONG_SUITES "${suite}" long_index)
+  if(long_index GREATER_EQUAL 0)
+    math(EXPR cost "${long_count} - ${long_index}")
+    string(APPEND script "set_tests_properties([==[${suite}]==] PROPERTIES COST ${cost})\n")
   endif()
   math(EXPR count "${count} + 1")
 endforeach()
