@@ -1,13 +1,14 @@
 // The heroine among the pirate ship's furniture as the running program draws her: world 1's first
 // level opened from the map, with her standing where she serves the bin, the cook's pass (the
 // centre table's places) and the boats' hatch in the back wall. She is drawn by her feet against
-// the tables, boxes and stations, and her whole picture stays above the status bar. Frames are
-// compared with golden pictures of tests/fixtures/restaurant_screens (FRYHAVEN_UPDATE_GOLDEN
-// writes new ones from the run).
+// the tables, boxes and stations, and her whole picture stays above the status bar; at closing
+// time the closed sign stands over the room. Frames are compared with golden pictures of
+// tests/fixtures/restaurant_screens (FRYHAVEN_UPDATE_GOLDEN writes new ones from the run).
 #include "game/restaurant/game_loop_screen_fixture.h"
 #include "game/restaurant/walker_screen_support.h"
 
 #include "framework/utils.h"
+#include "pirate/customer_queue.h"
 #include "pirate/level.h"
 #include "pirate/screen/game_loop.h"
 #include "pirate/screen/panels.h"
@@ -55,6 +56,11 @@ TEST_F(ShipDepthScreenTest, TansyStandsAmongTheFurnitureAboveTheStatusBar)
         ASSERT_FALSE(body.Empty());
         EXPECT_LT(body.bottom, barTop) << "the status bar covers her";
     }
+    // Closing time with the first group in line: the sign and its text over the room and the
+    // people in it, on the wall clear of the line, under the bar.
+    ASSERT_TRUE(StepUntil([&] { return !level->GetQueue()->EmptyQueue(); }, 1800));
+    TUserData::GetInstance()->mLevelTime = 0.0f;
+    ExpectLooksAsGolden("depth_pirate_ship_closed");
 }
 
 } // namespace shipdepthscreen

@@ -1,12 +1,14 @@
 // The heroine among the furniture of worlds 2 to 6 as the running program draws her: the first
 // level of each world over its built room, with her standing where she serves the bin, the cook's
 // pass and the back wall. She is drawn by her feet against the counter, the tables and the crates,
-// and her whole picture stays above the status bar. Frames are compared with golden pictures of
+// and her whole picture stays above the status bar; at closing time the closed sign stands over
+// the room and the people in it. Frames are compared with golden pictures of
 // tests/fixtures/restaurant_screens (FRYHAVEN_UPDATE_GOLDEN writes new ones from the run).
 #include "game/restaurant/game_loop_screen_fixture.h"
 #include "game/restaurant/walker_screen_support.h"
 
 #include "framework/utils.h"
+#include "restaurant/customer_queue.h"
 #include "restaurant/level.h"
 #include "restaurant/tansy.h"
 
@@ -77,6 +79,19 @@ TEST_P(RoomDepthScreenTest, TansyStandsAmongTheFurnitureAboveTheStatusBar)
         ASSERT_FALSE(body.Empty());
         EXPECT_LT(body.bottom, barTop) << "the status bar covers her";
     }
+}
+
+// Closing time with the first guest in line: the sign and its text stand over the room and the
+// people in it, on the wall clear of the seats' bubbles, and under the status bar.
+TEST_F(GameLoopScreenTest, TheClosedSignStandsOverTheRoomOnTheWall)
+{
+    ASSERT_NE(StartThroughTheLoader(11), nullptr);
+    PlayFromTheStartPanel();
+    TLRLevel* level = GameLoop()->GetLevel();
+    ASSERT_TRUE(StepUntil([&] { return !level->GetQueue()->EmptyQueue(); }, 1800));
+    level->GetTansy()->SetPosition(CalcNetToScreen(CV50::TPoint(55, 16)));
+    TUserData::GetInstance()->mLevelTime = 0.0f;
+    ExpectLooksAsGolden("depth_log_ride_closed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, RoomDepthScreenTest, ::testing::ValuesIn(kDepthWorlds),
