@@ -5,11 +5,11 @@
 #include "core/mat.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
-#include "framework/sprite_holder.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
+#include "render/renderer.h"
 #include "ui/widgets/text.h"
 
 #include <lua.hpp>
@@ -17,9 +17,7 @@
 using CV50::str;
 
 namespace {
-// Among the restaurant's sprites: over the room and its people, under a group the player drags
-// (from layer 2000) and under the panels, which are windows drawn after the sprites.
-constexpr int kFramesArrowLayer = 1900;
+constexpr int kFramesArrowLayer = 2000;
 constexpr int kFramesPanelOffScreen = -1000;
 } // namespace
 
@@ -40,9 +38,6 @@ TTutorialFramesPanel::~TTutorialFramesPanel()
             lua_pushnil(L);
             lua_setglobal(L, name);
         }
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-        for (auto* arrow : {&mArrow1, &mArrow2})
-            holder->RemoveChild(*arrow);
 }
 
 float TTutorialFramesPanel::DirectionAngle(int direction)
@@ -158,11 +153,6 @@ void TTutorialFramesPanel::ShowArrow(CV50::TAnimatedSprite& arrow, float& angle,
     matrix.m[2][1] = end.y;
     arrow.SetVisible(true);
     arrow.Play(str("main"));
-    // Held again each time it shows: the end of a level empties the holder.
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
-        holder->RemoveChild(arrow.shared_from_this());
-        holder->AddChild(arrow.shared_from_this());
-    }
 }
 
 bool TTutorialFramesPanel::OnTaskAnimate()
@@ -196,4 +186,15 @@ bool TTutorialFramesPanel::OnTaskAnimate()
     if (CV50::TWindow* hint = GetChildWindow(str(mNames.mHint), -1))
         hint->SetWindowPos(mHintPosition.x, mHintPosition.y);
     return true;
+}
+
+void TTutorialFramesPanel::PostDraw()
+{
+    if (!CV50::TRenderer::GetInstance())
+        return;
+    CV50::TBegin2d scope;
+    const CV50::TDrawSpec at(CV50::TVec2(0, 0), 1, 1, 0);
+    for (auto* arrow : {&mArrow1, &mArrow2})
+        if (*arrow && (*arrow)->IsVisible())
+            (*arrow)->Draw(at, -1);
 }

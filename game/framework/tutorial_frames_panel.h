@@ -36,6 +36,7 @@ public:
 
     void Init(CV50::TWindowStyle& style) override;
     void PostChildrenInit(CV50::TWindowStyle& style) override;
+    void PostDraw() override;
     bool OnTaskAnimate() override;
 
     // The tutorial runs from its frame 0 (OnStart now); null stops showing any.

@@ -4,11 +4,11 @@
 #include "core/debug.h"
 #include "core/mat.h"
 #include "framework/resource_manager.h"
-#include "framework/sprite_holder.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
+#include "render/renderer.h"
 #include "ui/widgets/text.h"
 
 #include <numbers>
@@ -16,9 +16,7 @@
 using CV50::str;
 
 namespace {
-// Among the restaurant's sprites: over the room and its people, under a group the player drags
-// (from layer 2000) and under the panels, which are windows drawn after the sprites.
-constexpr int kArrowLayer = 1900;
+constexpr int kArrowLayer = 2000;
 }
 
 TTutorialHintPanel::TTutorialHintPanel(const char* childPrefix, int arrowTimer)
@@ -27,11 +25,7 @@ TTutorialHintPanel::TTutorialHintPanel(const char* childPrefix, int arrowTimer)
     AddFlags(kWindowVisible);
 }
 
-TTutorialHintPanel::~TTutorialHintPanel()
-{
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-        holder->RemoveChild(mArrowSprite);
-}
+TTutorialHintPanel::~TTutorialHintPanel() = default;
 
 void TTutorialHintPanel::Init(CV50::TWindowStyle& style)
 {
@@ -96,11 +90,6 @@ void TTutorialHintPanel::Show()
     if (!mArrowSprite)
         return;
     mArrowSprite->SetVisible(mArrowShown);
-    // Held again each time it shows: the end of a level empties the holder.
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance(); holder && mArrowShown) {
-        holder->RemoveChild(mArrowSprite);
-        holder->AddChild(mArrowSprite);
-    }
     if (mArrowShown)
         mArrowSprite->Play(str("main"));
     else
@@ -117,4 +106,12 @@ void TTutorialHintPanel::Hide()
         mArrowSprite->SetVisible(false);
         mArrowSprite->Stop();
     }
+}
+
+void TTutorialHintPanel::PostDraw()
+{
+    if (!mArrowSprite || !CV50::TRenderer::GetInstance())
+        return;
+    CV50::TBegin2d begin;
+    mArrowSprite->Draw(CV50::TDrawSpec(), CV50::TSprite::kWholeTree);
 }

@@ -23,6 +23,7 @@ public:
 
     void Init(CV50::TWindowStyle& style) override;
     void PostChildrenInit(CV50::TWindowStyle& style) override;
+    void PostDraw() override;
 
     void SetupHint(const CV50::TPoint& position, const CV50::str& text, bool skipAllowed);
     // The arrow's point (5, 32) goes on the position, the arrow turned to the direction.
