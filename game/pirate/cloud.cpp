@@ -4,6 +4,7 @@
 #include "core/debug.h"
 #include "framework/bezier_function_union.h"
 #include "framework/fx_support.h"
+#include "framework/on_screen.h"
 #include "framework/utils.h"
 #include "pirate/config.h"
 #include "pirate/item.h"
@@ -159,11 +160,13 @@ void TPSCloud::SetLayer(int layer)
 
 void TPSCloud::SetPosition(const CV50::TVec2& position)
 {
-    TPSGameObject::SetPosition(position);
-    PSSprites::Place(*mBubble, position);
-    PSSprites::Place(*mHighlight, position);
-    PSSprites::Place(*mProgress, position);
-    mPicture->SetPosition(position);
+    // A guest by the screen's edge still shows the whole of what she wants.
+    const CV50::TVec2 kept = onScreen::Keep(position, onScreen::HalfSize(*mBubble));
+    TPSGameObject::SetPosition(kept);
+    PSSprites::Place(*mBubble, kept);
+    PSSprites::Place(*mHighlight, kept);
+    PSSprites::Place(*mProgress, kept);
+    mPicture->SetPosition(kept);
 }
 
 void TPSCloud::SetAlpha(float alpha)

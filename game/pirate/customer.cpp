@@ -6,6 +6,7 @@
 #include "framework/bezier_function_union.h"
 #include "framework/fx_particles.h"
 #include "framework/fx_support.h"
+#include "framework/on_screen.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
 #include "framework/synchro_animated_sprite.h"
@@ -195,13 +196,13 @@ void TPSCustomer::SetPosition(const CV50::TVec2& position, bool withTable)
         PlaceTurned(*mSteamRight, CV50::TVec2(mSeatOff.x + mSitSteamOff.x + mSteamOff.x, y), -mSteamRotation);
         MirrorCustomerSprite(*mSteamLeft, !mLeftDir);
         MirrorCustomerSprite(*mSteamRight, mLeftDir);
-        PSSprites::Place(*mMood, mSitMoodOff);
+        onScreen::PlaceChild(*mMood, *mBody, mSitMoodOff);
     } else {
         PlaceTurned(*mSteamLeft, CV50::TVec2(-mSteamOff.x, mSteamOff.y), 0.0f);
         PlaceTurned(*mSteamRight, CV50::TVec2(mSteamOff.x, mSteamOff.y), 0.0f);
         MirrorCustomerSprite(*mSteamLeft, true);
         MirrorCustomerSprite(*mSteamRight, false);
-        PSSprites::Place(*mMood, mStandMoodOff);
+        onScreen::PlaceChild(*mMood, *mBody, mStandMoodOff);
     }
 }
 
@@ -244,7 +245,8 @@ void TPSCustomer::SetLeftDir(bool left)
             offset->x = -offset->x;
         mCloudOff.y += left ? -kLeftCloudRise : kLeftCloudRise;
     }
-    mCloud->SetLeftDir(left);
+    // The bubble's puffs lead down to the head, on whichever side of it the bubble stands.
+    mCloud->SetLeftDir(mCloudOff.x < 0.0f);
     mLeftDir = left;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/mat.h"
 #include "framework/bezier_function_union.h"
+#include "framework/on_screen.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
@@ -132,10 +133,12 @@ void TLRCloud::SetScale(float scale)
 
 void TLRCloud::SetPosition(const CV50::TVec2& position)
 {
-    TLRObject::SetPosition(position);
-    PlaceCloudSprite(*mCloud, position);
-    PlaceCloudSprite(*mHighlight, position);
-    mPicture->SetPosition(position);
+    // A guest by the screen's edge still shows the whole of what she wants.
+    const CV50::TVec2 kept = onScreen::Keep(position, onScreen::HalfSize(*mCloud));
+    TLRObject::SetPosition(kept);
+    PlaceCloudSprite(*mCloud, kept);
+    PlaceCloudSprite(*mHighlight, kept);
+    mPicture->SetPosition(kept);
 }
 
 void TLRCloud::SetLayer(int layer)

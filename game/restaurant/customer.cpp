@@ -7,6 +7,7 @@
 #include "framework/bezier_function_union.h"
 #include "framework/fx_particles.h"
 #include "framework/math.h"
+#include "framework/on_screen.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
 #include "framework/synchro_animated_sprite.h"
@@ -196,7 +197,7 @@ void TLRCustomer::SetPosition(const CV50::TVec2& p)
         PlaceCustomerSprite(*mSteamRight, x + mSteamOff.x, y);
         MirrorCustomerSprite(*mSteamLeft, !mLeft);
         MirrorCustomerSprite(*mSteamRight, mLeft);
-        PlaceCustomerSprite(*mHeartsSprite, mSitMoodOff.x, mSitMoodOff.y);
+        onScreen::PlaceChild(*mHeartsSprite, *mBody, CV50::TVec2(mSitMoodOff.x, mSitMoodOff.y));
     } else {
         left = CV50::TMat3();
         right = CV50::TMat3();
@@ -204,7 +205,7 @@ void TLRCustomer::SetPosition(const CV50::TVec2& p)
         PlaceCustomerSprite(*mSteamRight, mSteamOff.x, mSteamOff.y);
         MirrorCustomerSprite(*mSteamLeft, true);
         MirrorCustomerSprite(*mSteamRight, false);
-        PlaceCustomerSprite(*mHeartsSprite, mStandMoodOff.x, mStandMoodOff.y);
+        onScreen::PlaceChild(*mHeartsSprite, *mBody, CV50::TVec2(mStandMoodOff.x, mStandMoodOff.y));
     }
 }
 
@@ -244,7 +245,8 @@ void TLRCustomer::SetLeftDir(bool left)
         mPlateOff.x = -mPlateOff.x;
         mCloudOff.y += left ? -kLeftCloudRise : kLeftCloudRise;
     }
-    mCloud->SetLeftDir(left);
+    // The bubble's puffs lead down to the head, on whichever side of it the bubble stands.
+    mCloud->SetLeftDir(mCloudOff.x < 0.0f);
     mLeft = left;
 }
 

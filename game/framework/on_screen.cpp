@@ -1,0 +1,59 @@
+// OnScreen: pictures kept inside the screen.
+#include "framework/on_screen.h"
+
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+#include "render/texture.h"
+
+#include <cmath>
+
+namespace onScreen {
+namespace {
+
+float KeepInside(float centre, float half, float size)
+{
+    if (2.0f * half >= size)
+        return size / 2.0f;
+    if (centre - half < 0.0f)
+        return half;
+    if (centre + half > size)
+        return size - half;
+    return centre;
+}
+
+float ScaleOf(const CV50::TMat3& matrix)
+{
+    return std::hypot(matrix.m[0][0], matrix.m[0][1]);
+}
+
+} // namespace
+
+CV50::TVec2 Keep(const CV50::TVec2& centre, const CV50::TVec2& half)
+{
+    return CV50::TVec2(KeepInside(centre.x, half.x, kWidth), KeepInside(centre.y, half.y, kHeight));
+}
+
+CV50::TVec2 HalfSize(CV50::TSprite& sprite)
+{
+    const std::shared_ptr<CV50::TTexture>& texture = sprite.GetTexture();
+    if (!texture)
+        return CV50::TVec2(0.0f, 0.0f);
+    const float scale = ScaleOf(sprite.GetDrawSpec().mMatrix);
+    return CV50::TVec2(float(texture->GetWidth()) * scale / 2.0f, float(texture->GetHeight()) * scale / 2.0f);
+}
+
+void PlaceChild(CV50::TSprite& child, CV50::TSprite& parent, const CV50::TVec2& offset)
+{
+    const CV50::TMat3& frame = parent.GetDrawSpec().mMatrix;
+    const float scale = ScaleOf(frame);
+    CV50::TVec2 half = HalfSize(child);
+    half.x *= scale;
+    half.y *= scale;
+    const CV50::TVec2 at(frame.m[2][0] + offset.x * scale, frame.m[2][1] + offset.y * scale);
+    const CV50::TVec2 kept = Keep(at, half);
+    CV50::TMat3& matrix = child.GetDrawSpec().mMatrix;
+    matrix.m[2][0] = scale > 0.0f ? offset.x + (kept.x - at.x) / scale : offset.x;
+    matrix.m[2][1] = scale > 0.0f ? offset.y + (kept.y - at.y) / scale : offset.y;
+}
+
+} // namespace onScreen

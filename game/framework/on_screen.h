@@ -1,0 +1,25 @@
+// OnScreen: keeping pictures that follow a person (order bubbles, rows of hearts) wholly on the
+// 1024 x 768 screen: one that would stand past an edge is moved in, as little as it takes.
+#pragma once
+#include "core/vec.h"
+
+namespace CV50 {
+class TSprite;
+}
+
+namespace onScreen {
+
+constexpr float kWidth = 1024.0f;
+constexpr float kHeight = 768.0f;
+
+// The centre of a box of that half size, moved so that the box lies inside the screen (a box
+// larger than the screen is centred on it).
+CV50::TVec2 Keep(const CV50::TVec2& centre, const CV50::TVec2& half);
+// Half the size of the sprite's picture (its current frame) at the sprite's own scale; zero
+// without a picture.
+CV50::TVec2 HalfSize(CV50::TSprite& sprite);
+// Places the child at the offset from its parent (in the parent's scaled frame), moved in so
+// that its picture stays on the screen.
+void PlaceChild(CV50::TSprite& child, CV50::TSprite& parent, const CV50::TVec2& offset);
+
+} // namespace onScreen
