@@ -1,6 +1,9 @@
-// The program as a player starts it (headless): the time from its start to its first drawn
-// frame, its peak memory after idling on the title screen, and the CPU time one idle frame
-// costs (the difference between a long and a short idle run, per frame).
+// The program as a player starts it (headless, offscreen GL): the time from its start to its
+// first drawn frame, its peak memory after idling, and the CPU time one idle frame costs (the
+// difference between a long and a short idle run, per frame). It idles on one of the two
+// screens a player meets first: the name entry of a fresh profile, or the main menu (the title)
+// of a profile that already has a player.
+#include "support/game_prefs.h"
 #include "support/program_process.h"
 
 #include <benchmark/benchmark.h>
@@ -12,17 +15,32 @@
 
 namespace {
 
+enum ProgramBenchScreen { kNameEntry, kMainMenu };
+
 struct ProgramBenchRun {
     double startupMs = 0;
     double cpuMs = 0;
     double peakMegabytes = 0;
 };
 
+// A data home whose profile makes the program idle on the screen: empty for the name entry,
+// one player chosen for the main menu.
+void ProgramBenchSeedProfile(const std::filesystem::path& dataHome, ProgramBenchScreen screen)
+{
+    std::filesystem::remove_all(dataHome);
+    std::filesystem::create_directories(dataHome);
+    if (screen == kNameEntry)
+        return;
+    testsupport::GamePrefs prefs(testsupport::GameUserFolder(dataHome), true);
+    prefs.Db().SetStr(CV50::str("name"), CV50::str("Tansy"), 0, false);
+    prefs.Db().SetCurrentUser(0);
+}
+
 // Runs the program for a number of frames; the first frame is seen on its standard error.
-ProgramBenchRun ProgramBenchRunFor(int frames)
+ProgramBenchRun ProgramBenchRunFor(ProgramBenchScreen screen, int frames)
 {
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "fryhaven_program_bench";
-    std::filesystem::create_directories(scratch);
+    ProgramBenchSeedProfile(scratch / "data", screen);
     ProgramBenchRun run;
     const auto start = std::chrono::steady_clock::now();
     testsupport::ProgramProcess program(FRYHAVEN_PROGRAM, {},
@@ -46,15 +64,24 @@ ProgramBenchRun ProgramBenchRunFor(int frames)
 void ProgramBench_StartupMemoryIdleCpu(benchmark::State& state)
 {
     constexpr int kShort = 60, kLong = 360;
+    const auto screen = static_cast<ProgramBenchScreen>(state.range(0));
+    state.SetLabel(screen == kNameEntry ? "idles on the name entry (fresh profile)"
+                                        : "idles on the main menu (one player)");
     for (auto _ : state) {
-        const ProgramBenchRun brief = ProgramBenchRunFor(kShort);
-        const ProgramBenchRun idle = ProgramBenchRunFor(kLong);
+        const ProgramBenchRun brief = ProgramBenchRunFor(screen, kShort);
+        const ProgramBenchRun idle = ProgramBenchRunFor(screen, kLong);
         state.counters["startup_to_first_frame_ms"] = brief.startupMs;
         state.counters["peak_memory_MB"] = idle.peakMegabytes;
         state.counters["cpu_ms_per_idle_frame"] = (idle.cpuMs - brief.cpuMs) / (kLong - kShort);
     }
 }
 
-BENCHMARK(ProgramBench_StartupMemoryIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ProgramBench_StartupMemoryIdleCpu)
+    ->ArgName("main_menu")
+    ->Arg(kNameEntry)
+    ->Arg(kMainMenu)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

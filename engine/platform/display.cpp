@@ -448,6 +448,11 @@ void TDisplay::ComposeFrame()
     // letterbox rectangle.
     int width = 0, height = 0;
     TGLLetterbox::GetDrawableSize(mWindow, width, height);
+    // A buffer of the game's own size already shows the picture where it belongs: copying it
+    // out and back would only cost three full-screen passes a frame (much of an idle frame on a
+    // software rasteriser).
+    if (width == mMode.Width() && height == mMode.Height())
+        return;
     const int gameWidth = std::min(mMode.Width(), width), gameHeight = std::min(mMode.Height(), height);
     GLint boundTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
