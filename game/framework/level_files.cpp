@@ -3,6 +3,7 @@
 // starts).
 #include "framework/level_files.h"
 
+#include "core/debug.h"
 #include "fs/xml.h"
 
 #include <cstdlib>
@@ -32,9 +33,11 @@ long WholeOr0(const TiXmlElement& element, const char* name)
     return Whole(element, name, value) ? value : 0;
 }
 
-// The guests of lines 1 to 6 and the cars of line 7, as the queue reads them.
+// The guests of lines 1 to 6 and the cars of line 7, as the queue reads them; a level needs at
+// least one guest on lines 1 to 6, or it could only end by its time.
 str GuestProblem(const TiXmlElement& level)
 {
+    int guestCount = 0;
     for (int line = 1; line <= 7; ++line) {
         const TiXmlElement* guests = level.FirstChildElement(str::getFormatted("line%d", line).get_utf8());
         for (int i = 1; guests && i <= 100; ++i) {
@@ -57,9 +60,10 @@ str GuestProblem(const TiXmlElement& level)
             const long count = WholeOr0(*guest, "count");
             if (count < 1 || count > 2)
                 return element + str::getFormatted(": count %d is not 1 or 2", int(count));
+            ++guestCount;
         }
     }
-    return str();
+    return guestCount ? str() : str("line1: no guest on lines 1 to 6");
 }
 
 str LevelProblem(const TiXmlElement& level)
@@ -84,6 +88,8 @@ str SeatProblem(const TiXmlElement& level, const TiXmlElement& cells, const str&
     for (const TiXmlElement* cell = cells.FirstChildElement(); cell; cell = cell->NextSiblingElement())
         walkable.insert({WholeOr0(*cell, "x"), WholeOr0(*cell, "y")});
     const TiXmlElement* places = level.FirstChildElement("places");
+    if (!places || !places->FirstChildElement())
+        return str("places: no seat");
     int number = 0;
     for (const TiXmlElement* seat = places ? places->FirstChildElement() : nullptr; seat;
          seat = seat->NextSiblingElement()) {
@@ -100,9 +106,40 @@ str SeatProblem(const TiXmlElement& level, const TiXmlElement& cells, const str&
 
 namespace levelFiles {
 
+str PackFile(int world, int mode)
+{
+    // As the player data reads them: every mode but the casual story plays the expert pack.
+    return str::getFormatted(mode != 0 ? "config/levels/pack_expert%d.xml" : "config/levels/pack%d.xml", world);
+}
+
+int ReportUnknownOrders(const TiXmlElement* level, int world, int mode, int levelInWorld, TOrderKnown known)
+{
+    int unknown = 0;
+    for (int line = 1; level && line <= 7; ++line) {
+        const TiXmlElement* guests = level->FirstChildElement(str::getFormatted("line%d", line).get_utf8());
+        for (int i = 1; guests && i <= 100; ++i) {
+            const str name = str::getFormatted("customer%d", i);
+            const TiXmlElement* guest = guests->FirstChildElement(name.get_utf8());
+            if (!guest)
+                break;
+            // A guest's order_5 is the wish for a dessert after the meal, no order code.
+            for (int k = 1; k <= (line == 7 ? 5 : 4); ++k) {
+                const long code = WholeOr0(*guest, str::getFormatted("order_%d", k).get_utf8());
+                if (code == 0 || known(world, int(code)))
+                    continue;
+                ++unknown;
+                CV50::qnWriteDbg(str::getFormatted("ERROR: %s: level %d: line%d/%s/order_%d: order %d is no order of "
+                                                   "world %d",
+                                                   PackFile(world, mode), levelInWorld, line, name, k, int(code), world));
+            }
+        }
+    }
+    return unknown;
+}
+
 str Problem(int world, int mode, int levelInWorld)
 {
-    const str pack = str::getFormatted(mode == 1 ? "config/levels/pack_expert%d.xml" : "config/levels/pack%d.xml", world);
+    const str pack = PackFile(world, mode);
     const str where = str::getFormatted("ERROR: %s: level %d: ", pack, levelInWorld);
     CV50::TXmlDocument packDocument;
     const TiXmlElement* levels = packDocument.LoadFile(pack) ? packDocument.RootElement() : nullptr;

@@ -247,7 +247,8 @@ void TFHLoader::HandOver()
     const str file = ScreenFile(part);
     // Content that is not there leaves the player on this screen with a word and a way back,
     // not on a full bar.
-    const str dataProblem = file == str(kWorldsLoop) ? LevelFilesProblem() : MiniGameWorldProblem(part);
+    const bool levelScreen = file == str(kWorldsLoop) || file == str(kPirateShipLoop);
+    const str dataProblem = levelScreen ? LevelFilesProblem() : MiniGameWorldProblem(part);
     const bool screenMissing = file.bytes() && !CV50::TFile::Exists(file);
     if (screenMissing || dataProblem.bytes()) {
         if (screenMissing)

@@ -4,6 +4,7 @@
 #include "core/debug.h"
 #include "fs/xml.h"
 #include "framework/audio_manager.h"
+#include "framework/level_files.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
@@ -120,6 +121,9 @@ void TLRCustomerQueue::InitCustomersList()
                 mSchedule.insert(info);
         }
     }
+    if (level)
+        levelFiles::ReportUnknownOrders(level, user->mWorld, user->mModeIndex, user->mLevelInWorld,
+                                        [](int world, int code) { return !orderCodes::CustomerOrder(world, code).empty(); });
     mNext = mSchedule.begin();
     mNextCar = mCarSchedule.begin();
 }

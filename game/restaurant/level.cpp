@@ -8,6 +8,7 @@
 #include "framework/effect_registries.h"
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
+#include "framework/level_files.h"
 #include "framework/fx_particles.h"
 #include "framework/moution.h"
 #include "framework/quality.h"
@@ -78,8 +79,7 @@ TLRLevel::TLRLevel()
     if (!user->mLevelElement)
         CV50::qnWriteDbg(CV50::str::getFormatted(
             "ERROR: %s has no element level%d",
-            CV50::str::getFormatted(user->mModeIndex == 0 ? "config/levels/pack%d.xml" : "config/levels/pack_expert%d.xml",
-                                    user->mWorld),
+            levelFiles::PackFile(user->mWorld, user->mModeIndex),
             user->mLevelInWorld));
     levelStart::InitLevelData(record, user->mLevelElement);
 
