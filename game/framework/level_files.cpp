@@ -6,6 +6,7 @@
 #include "core/debug.h"
 #include "fs/xml.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -56,10 +57,10 @@ str GuestProblem(const TiXmlElement& level)
             }
             const long colour = WholeOr0(*guest, "color");
             if (colour < 1 || colour > 5)
-                return element + str::getFormatted(": color %d is not 1 to 5", int(colour));
+                return element + str::getFormatted(": color %ld is not 1 to 5", colour);
             const long count = WholeOr0(*guest, "count");
             if (count < 1 || count > 2)
-                return element + str::getFormatted(": count %d is not 1 or 2", int(count));
+                return element + str::getFormatted(": count %ld is not 1 or 2", count);
             ++guestCount;
         }
     }
@@ -125,12 +126,12 @@ int ReportUnknownOrders(const TiXmlElement* level, int world, int mode, int leve
             // A guest's order_5 is the wish for a dessert after the meal, no order code.
             for (int k = 1; k <= (line == 7 ? 5 : 4); ++k) {
                 const long code = WholeOr0(*guest, str::getFormatted("order_%d", k).get_utf8());
-                if (code == 0 || known(world, int(code)))
+                if (code == 0 || (code > 0 && code <= INT_MAX && known(world, int(code))))
                     continue;
                 ++unknown;
-                CV50::qnWriteDbg(str::getFormatted("ERROR: %s: level %d: line%d/%s/order_%d: order %d is no order of "
+                CV50::qnWriteDbg(str::getFormatted("ERROR: %s: level %d: line%d/%s/order_%d: order %ld is no order of "
                                                    "world %d",
-                                                   PackFile(world, mode), levelInWorld, line, name, k, int(code), world));
+                                                   PackFile(world, mode), levelInWorld, line, name, k, code, world));
             }
         }
     }
