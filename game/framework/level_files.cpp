@@ -34,11 +34,9 @@ long WholeOr0(const TiXmlElement& element, const char* name)
     return Whole(element, name, value) ? value : 0;
 }
 
-// The guests of lines 1 to 6 and the cars of line 7, as the queue reads them; a level needs at
-// least one guest on lines 1 to 6, or it could only end by its time.
+// The guests of lines 1 to 6 and the cars of line 7, as the queue reads them.
 str GuestProblem(const TiXmlElement& level)
 {
-    int guestCount = 0;
     for (int line = 1; line <= 7; ++line) {
         const TiXmlElement* guests = level.FirstChildElement(str::getFormatted("line%d", line).get_utf8());
         for (int i = 1; guests && i <= 100; ++i) {
@@ -61,10 +59,23 @@ str GuestProblem(const TiXmlElement& level)
             const long count = WholeOr0(*guest, "count");
             if (count < 1 || count > 2)
                 return element + str::getFormatted(": count %ld is not 1 or 2", count);
-            ++guestCount;
         }
     }
-    return guestCount ? str() : str("line1: no guest on lines 1 to 6");
+    return str();
+}
+
+// Nobody to serve or nowhere to seat them: the level can only end by its time.
+str ShortageOf(const TiXmlElement& level)
+{
+    const TiXmlElement* places = level.FirstChildElement("places");
+    if (!places || !places->FirstChildElement())
+        return str("places: no seat");
+    for (int line = 1; line <= 7; ++line) {
+        const TiXmlElement* guests = level.FirstChildElement(str::getFormatted("line%d", line).get_utf8());
+        if (guests && guests->FirstChildElement("customer1"))
+            return str();
+    }
+    return str("line1: no guest on lines 1 to 6 and no car on line 7");
 }
 
 str LevelProblem(const TiXmlElement& level)
@@ -89,8 +100,6 @@ str SeatProblem(const TiXmlElement& level, const TiXmlElement& cells, const str&
     for (const TiXmlElement* cell = cells.FirstChildElement(); cell; cell = cell->NextSiblingElement())
         walkable.insert({WholeOr0(*cell, "x"), WholeOr0(*cell, "y")});
     const TiXmlElement* places = level.FirstChildElement("places");
-    if (!places || !places->FirstChildElement())
-        return str("places: no seat");
     int number = 0;
     for (const TiXmlElement* seat = places ? places->FirstChildElement() : nullptr; seat;
          seat = seat->NextSiblingElement()) {
@@ -162,6 +171,18 @@ str Problem(int world, int mode, int levelInWorld)
                                  path, levelInWorld);
     const str seat = SeatProblem(*level, *cells, path);
     return seat.bytes() ? where + name + "/" + seat : str();
+}
+
+str Shortage(int world, int mode, int levelInWorld)
+{
+    const str pack = PackFile(world, mode);
+    CV50::TXmlDocument packDocument;
+    const TiXmlElement* levels = packDocument.LoadFile(pack) ? packDocument.RootElement() : nullptr;
+    const str name = str::getFormatted("level%d", levelInWorld);
+    const TiXmlElement* level = levels ? levels->FirstChildElement(name.get_utf8()) : nullptr;
+    const str shortage = level ? ShortageOf(*level) : str();
+    return shortage.bytes() ? str::getFormatted("ERROR: %s: level %d: ", pack, levelInWorld) + name + "/" + shortage
+                            : str();
 }
 
 } // namespace levelFiles

@@ -3,8 +3,8 @@
 // "pack_expert<w>.xml") must parse and hold the level's element, the world's walk grid
 // ("config/levels/path<w>.xml") must parse and hold walkable cells, and the level element must
 // keep the rules the game leans on: a time above 0, 0 < goal < expert, "apprentice_points"
-// written, at least one guest on lines 1 to 6, guests of colour 1 to 5 in groups of 1 or 2, cars
-// of 1 to 3 orders, at least one seat and every seat on a walkable cell. The order codes are
+// written, guests of colour 1 to 5 in groups of 1 or 2, cars of 1 to 3 orders, every seat on a
+// walkable cell. A level without seats or without guests and cars still opens, named. The order codes are
 // checked by each family's schedule reader, which knows its world's orders; the build's level
 // validator checks the rest (what the kitchen makes, the walks between objects, seat kinds).
 #pragma once
@@ -17,6 +17,10 @@ namespace levelFiles {
 // The first fault as one "ERROR: <file>: level <n>: <element>: <problem>" line, or an empty
 // text when the level can be played. levelInWorld counts from 1; mode 0 is the casual pack.
 CV50::str Problem(int world, int mode, int levelInWorld);
+
+// A level of the pack without a seat or without any guest or car (it can only end by its
+// time) as one "ERROR: " line like Problem's; empty when it has both or cannot be read.
+CV50::str Shortage(int world, int mode, int levelInWorld);
 
 // The level pack of the world and mode: the casual pack for mode 0, else the expert pack.
 CV50::str PackFile(int world, int mode);

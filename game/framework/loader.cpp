@@ -173,7 +173,13 @@ str TFHLoader::LevelFilesProblem()
     if (!player)
         return str();
     const int world = player->GetWorld();
-    return levelFiles::Problem(world, player->GetGameMode(), int(player->GetCurrentLevel()) - 10 * (world - 1));
+    const int mode = player->GetGameMode(), level = int(player->GetCurrentLevel()) - 10 * (world - 1);
+    const str problem = levelFiles::Problem(world, mode, level);
+    // A level with nobody to serve or nowhere to seat them still opens, but is named.
+    const str shortage = problem.bytes() ? str() : levelFiles::Shortage(world, mode, level);
+    if (shortage.bytes())
+        CV50::qnWriteDbg(shortage);
+    return problem;
 }
 
 str TFHLoader::MiniGameWorldProblem(int loadPart)

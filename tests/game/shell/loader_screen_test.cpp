@@ -95,8 +95,9 @@ protected:
             LoaderWrite(mAssets / ("config/levels/pack" + std::to_string(world) + ".xml"), text);
         }
         LoaderWrite(mAssets / "config/levels/pack5.xml", "<levels><level1 level_time=\"10\"></levels>\n");
-        // The ship's levels: the first plays; the others lack the goal, the seats, the guests or
-        // the level itself (level 6), or bring a group of a billion.
+        // The ship's levels: the first plays; the others lack the goal or the level itself
+        // (level 6), or bring a group of a billion, and stay on the loader; the ones without seats
+        // or without guests and cars open, named.
         const std::string seat = "<places><place x=\"1\" y=\"1\"/></places>";
         const std::string guest = "<line1><customer1 color=\"1\" count=\"1\" order_1=\"5\"/></line1>";
         const std::string timed = " level_time=\"10\" apprentice_points=\"0\"";
@@ -282,8 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoaderWorldCase{1, 1, "pirate_ship", ""}, LoaderWorldCase{4, 1, "worlds", ""},
         LoaderWorldCase{1, 2, "nil", "ERROR: config/levels/pack1.xml: level 2: level2/goal: no score above 0"},
-        LoaderWorldCase{1, 3, "nil", "ERROR: config/levels/pack1.xml: level 3: level3/places: no seat"},
-        LoaderWorldCase{1, 4, "nil", "ERROR: config/levels/pack1.xml: level 4: level4/line1: no guest on lines 1 to 6"},
+        LoaderWorldCase{1, 3, "pirate_ship", "ERROR: config/levels/pack1.xml: level 3: level3/places: no seat"},
+        LoaderWorldCase{1, 4, "pirate_ship",
+                        "ERROR: config/levels/pack1.xml: level 4: level4/line1: no guest on lines 1 to 6 and no car on "
+                        "line 7"},
         LoaderWorldCase{1, 5, "nil",
                         "ERROR: config/levels/pack1.xml: level 5: level5/line1/customer1: count 1000000000 is not 1 or 2"},
         LoaderWorldCase{1, 6, "nil", "ERROR: config/levels/pack1.xml: level 6: level6: missing"},
