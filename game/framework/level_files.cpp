@@ -3,8 +3,10 @@
 // starts).
 #include "framework/level_files.h"
 
+#include "core/debug.h"
 #include "fs/xml.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -53,13 +55,27 @@ str GuestProblem(const TiXmlElement& level)
             }
             const long colour = WholeOr0(*guest, "color");
             if (colour < 1 || colour > 5)
-                return element + str::getFormatted(": color %d is not 1 to 5", int(colour));
+                return element + str::getFormatted(": color %ld is not 1 to 5", colour);
             const long count = WholeOr0(*guest, "count");
             if (count < 1 || count > 2)
-                return element + str::getFormatted(": count %d is not 1 or 2", int(count));
+                return element + str::getFormatted(": count %ld is not 1 or 2", count);
         }
     }
     return str();
+}
+
+// Nobody to serve or nowhere to seat them: the level can only end by its time.
+str ShortageOf(const TiXmlElement& level)
+{
+    const TiXmlElement* places = level.FirstChildElement("places");
+    if (!places || !places->FirstChildElement())
+        return str("places: no seat");
+    for (int line = 1; line <= 7; ++line) {
+        const TiXmlElement* guests = level.FirstChildElement(str::getFormatted("line%d", line).get_utf8());
+        if (guests && guests->FirstChildElement("customer1"))
+            return str();
+    }
+    return str("line1: no guest on lines 1 to 6 and no car on line 7");
 }
 
 str LevelProblem(const TiXmlElement& level)
@@ -100,9 +116,40 @@ str SeatProblem(const TiXmlElement& level, const TiXmlElement& cells, const str&
 
 namespace levelFiles {
 
+str PackFile(int world, int mode)
+{
+    // As the player data reads them: every mode but the casual story plays the expert pack.
+    return str::getFormatted(mode != 0 ? "config/levels/pack_expert%d.xml" : "config/levels/pack%d.xml", world);
+}
+
+int ReportUnknownOrders(const TiXmlElement* level, int world, int mode, int levelInWorld, TOrderKnown known)
+{
+    int unknown = 0;
+    for (int line = 1; level && line <= 7; ++line) {
+        const TiXmlElement* guests = level->FirstChildElement(str::getFormatted("line%d", line).get_utf8());
+        for (int i = 1; guests && i <= 100; ++i) {
+            const str name = str::getFormatted("customer%d", i);
+            const TiXmlElement* guest = guests->FirstChildElement(name.get_utf8());
+            if (!guest)
+                break;
+            // A guest's order_5 is the wish for a dessert after the meal, no order code.
+            for (int k = 1; k <= (line == 7 ? 5 : 4); ++k) {
+                const long code = WholeOr0(*guest, str::getFormatted("order_%d", k).get_utf8());
+                if (code == 0 || (code > 0 && code <= INT_MAX && known(world, int(code))))
+                    continue;
+                ++unknown;
+                CV50::qnWriteDbg(str::getFormatted("ERROR: %s: level %d: line%d/%s/order_%d: order %ld is no order of "
+                                                   "world %d",
+                                                   PackFile(world, mode), levelInWorld, line, name, k, code, world));
+            }
+        }
+    }
+    return unknown;
+}
+
 str Problem(int world, int mode, int levelInWorld)
 {
-    const str pack = str::getFormatted(mode == 1 ? "config/levels/pack_expert%d.xml" : "config/levels/pack%d.xml", world);
+    const str pack = PackFile(world, mode);
     const str where = str::getFormatted("ERROR: %s: level %d: ", pack, levelInWorld);
     CV50::TXmlDocument packDocument;
     const TiXmlElement* levels = packDocument.LoadFile(pack) ? packDocument.RootElement() : nullptr;
@@ -124,6 +171,18 @@ str Problem(int world, int mode, int levelInWorld)
                                  path, levelInWorld);
     const str seat = SeatProblem(*level, *cells, path);
     return seat.bytes() ? where + name + "/" + seat : str();
+}
+
+str Shortage(int world, int mode, int levelInWorld)
+{
+    const str pack = PackFile(world, mode);
+    CV50::TXmlDocument packDocument;
+    const TiXmlElement* levels = packDocument.LoadFile(pack) ? packDocument.RootElement() : nullptr;
+    const str name = str::getFormatted("level%d", levelInWorld);
+    const TiXmlElement* level = levels ? levels->FirstChildElement(name.get_utf8()) : nullptr;
+    const str shortage = level ? ShortageOf(*level) : str();
+    return shortage.bytes() ? str::getFormatted("ERROR: %s: level %d: ", pack, levelInWorld) + name + "/" + shortage
+                            : str();
 }
 
 } // namespace levelFiles

@@ -1,17 +1,36 @@
-// The files a restaurant level is played from, checked before the loader opens the level: the
-// world's level pack of the mode ("config/levels/pack<w>.xml" or "pack_expert<w>.xml") must
-// parse and hold the level's element, the world's walk grid ("config/levels/path<w>.xml") must
-// parse and hold walkable cells, and the level element must keep the rules the game leans on:
-// a time above 0, 0 < goal < expert, "apprentice_points" written, guests of colour 1 to 5 in
-// groups of 1 or 2, cars of 1 to 3 orders, every seat on a walkable cell. The build's level
+// The files a level of any world (the ship's or a restaurant's) is played from, checked before
+// the loader opens the level: the world's level pack of the mode ("config/levels/pack<w>.xml" or
+// "pack_expert<w>.xml") must parse and hold the level's element, the world's walk grid
+// ("config/levels/path<w>.xml") must parse and hold walkable cells, and the level element must
+// keep the rules the game leans on: a time above 0, 0 < goal < expert, "apprentice_points"
+// written, guests of colour 1 to 5 in groups of 1 or 2, cars of 1 to 3 orders, every seat on a
+// walkable cell. A level without seats or without guests and cars still opens, named. The order codes are
+// checked by each family's schedule reader, which knows its world's orders; the build's level
 // validator checks the rest (what the kitchen makes, the walks between objects, seat kinds).
 #pragma once
 #include "core/str.h"
 
+class TiXmlElement;
+
 namespace levelFiles {
 
 // The first fault as one "ERROR: <file>: level <n>: <element>: <problem>" line, or an empty
-// text when the level can be played. levelInWorld counts from 1; mode 1 is the expert pack.
+// text when the level can be played. levelInWorld counts from 1; mode 0 is the casual pack.
 CV50::str Problem(int world, int mode, int levelInWorld);
+
+// A level of the pack without a seat or without any guest or car (it can only end by its
+// time) as one "ERROR: " line like Problem's; empty when it has both or cannot be read.
+CV50::str Shortage(int world, int mode, int levelInWorld);
+
+// The level pack of the world and mode: the casual pack for mode 0, else the expert pack.
+CV50::str PackFile(int world, int mode);
+
+// Whether the code is an order of the world; each restaurant family knows its own table.
+using TOrderKnown = bool (*)(int world, int code);
+
+// Names each order code of the level's guests (order_1 to order_4) and cars (order_1 to order_5)
+// that the world does not know, one "ERROR: " line each; the schedule readers call it, as the
+// order tables live with the restaurants. Returns the number of such codes.
+int ReportUnknownOrders(const TiXmlElement* level, int world, int mode, int levelInWorld, TOrderKnown known);
 
 } // namespace levelFiles

@@ -173,7 +173,13 @@ str TFHLoader::LevelFilesProblem()
     if (!player)
         return str();
     const int world = player->GetWorld();
-    return levelFiles::Problem(world, player->GetGameMode(), int(player->GetCurrentLevel()) - 10 * (world - 1));
+    const int mode = player->GetGameMode(), level = int(player->GetCurrentLevel()) - 10 * (world - 1);
+    const str problem = levelFiles::Problem(world, mode, level);
+    // A level with nobody to serve or nowhere to seat them still opens, but is named.
+    const str shortage = problem.bytes() ? str() : levelFiles::Shortage(world, mode, level);
+    if (shortage.bytes())
+        CV50::qnWriteDbg(shortage);
+    return problem;
 }
 
 str TFHLoader::MiniGameWorldProblem(int loadPart)
@@ -247,7 +253,8 @@ void TFHLoader::HandOver()
     const str file = ScreenFile(part);
     // Content that is not there leaves the player on this screen with a word and a way back,
     // not on a full bar.
-    const str dataProblem = file == str(kWorldsLoop) ? LevelFilesProblem() : MiniGameWorldProblem(part);
+    const bool levelScreen = file == str(kWorldsLoop) || file == str(kPirateShipLoop);
+    const str dataProblem = levelScreen ? LevelFilesProblem() : MiniGameWorldProblem(part);
     const bool screenMissing = file.bytes() && !CV50::TFile::Exists(file);
     if (screenMissing || dataProblem.bytes()) {
         if (screenMissing)

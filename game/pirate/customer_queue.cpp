@@ -3,6 +3,7 @@
 
 #include "core/debug.h"
 #include "framework/fx_support.h"
+#include "framework/level_files.h"
 #include "framework/utils.h"
 #include "pirate/car.h"
 #include "pirate/cloud.h"
@@ -105,6 +106,10 @@ void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)
             }
         }
     }
+    const TUserData* user = TUserData::GetInstance();
+    if (level)
+        levelFiles::ReportUnknownOrders(level, 1, user ? user->mModeIndex : 0, user ? user->mLevelInWorld : 0,
+                                        [](int, int code) { return GetItem(code) != 0; });
     mNextEntry = mSchedule.begin();
     mNextCarEntry = mCarSchedule.begin();
 }

@@ -246,7 +246,7 @@ void TLRCar::Init()
     PlaceCarSprite(*mSteamRight, mSteamOff);
 
     mWindowStop = CV50::TVec2(Float(window, "car_pos_x"), Float(window, "car_pos_y"));
-    const int layer = Int(window, "layer");
+    const int layer = TLRCarPlace::WindowLayer(window);
     SetCarSpriteLinear(*mGuest, CV50::TMat3().Scale(Float(window, "customer_scale")));
     if (TResourceManager* resources = TResourceManager::GetInstance()) {
         mDrive.reset(resources->GetBezierUnion(Text(window, "curve")));

@@ -37,6 +37,12 @@ const TiXmlElement* TLRCarPlace::WindowRoot()
     return root && CV50::str(root->Value()) == CV50::str("c_car_window") ? root : nullptr;
 }
 
+int TLRCarPlace::WindowLayer(const TiXmlElement* root)
+{
+    const int layer = kitchenXml::Int(root, "layer");
+    return layer >= -kLayerLimit && layer <= kLayerLimit ? layer : 0;
+}
+
 TLRCarPlace::TLRCarPlace(TLRCustomerQueue* queue) : mQueue(queue)
 {
     Init();
@@ -68,7 +74,10 @@ void TLRCarPlace::Init()
     const CV50::TVec2 position(Float(root, "pos_x"), Float(root, "pos_y"));
     const CV50::TVec2 bellOffset(Float(root, "gong_off_x"), Float(root, "gong_off_y"));
     const CV50::TPoint controlPoint(Int(root, "control_pnt_x"), Int(root, "control_pnt_y"));
-    const int layer = Int(root, "layer");
+    const int layer = WindowLayer(root);
+    if (layer != Int(root, "layer"))
+        ReportWindowFault(CV50::str::getFormatted("has layer %d, not within -%d to %d; the window is drawn at layer 0",
+                                                  Int(root, "layer"), kLayerLimit, kLayerLimit));
 
     mBell = CV50::TAnimatedSprite::Create(layer + 1);
     if (resources) {

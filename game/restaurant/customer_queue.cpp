@@ -4,6 +4,7 @@
 #include "core/debug.h"
 #include "fs/xml.h"
 #include "framework/audio_manager.h"
+#include "framework/level_files.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
@@ -68,6 +69,13 @@ void TLRCustomerQueue::Init()
                                                  file));
         places = 1;
     }
+    // More places than guests a line can ever hold would only cost memory (the file's number
+    // can be anything up to 2^31).
+    if (places > kMaxCustomersInLine) {
+        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s: num_places_in_queue %d is above %d; the line has %d places",
+                                                 file, places, kMaxCustomersInLine, kMaxCustomersInLine));
+        places = kMaxCustomersInLine;
+    }
     mSlotPositions.assign(size_t(places), CV50::TVec2());
     mSlotScales.assign(size_t(places), 0.0f);
     mSlots.assign(size_t(places), nullptr);
@@ -120,6 +128,9 @@ void TLRCustomerQueue::InitCustomersList()
                 mSchedule.insert(info);
         }
     }
+    if (level)
+        levelFiles::ReportUnknownOrders(level, user->mWorld, user->mModeIndex, user->mLevelInWorld,
+                                        [](int world, int code) { return !orderCodes::CustomerOrder(world, code).empty(); });
     mNext = mSchedule.begin();
     mNextCar = mCarSchedule.begin();
 }

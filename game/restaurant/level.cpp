@@ -6,6 +6,7 @@
 #include "fs/string_table.h"
 #include "framework/audio_manager.h"
 #include "framework/level_effects.h"
+#include "framework/level_files.h"
 #include "framework/script_state.h"
 #include "framework/storage.h"
 #include "restaurant/apprentice.h"
@@ -70,8 +71,7 @@ TLRLevel::TLRLevel()
     if (!user->mLevelElement)
         CV50::qnWriteDbg(CV50::str::getFormatted(
             "ERROR: %s has no element level%d",
-            CV50::str::getFormatted(user->mModeIndex == 0 ? "config/levels/pack%d.xml" : "config/levels/pack_expert%d.xml",
-                                    user->mWorld),
+            levelFiles::PackFile(user->mWorld, user->mModeIndex),
             user->mLevelInWorld));
     levelStart::InitLevelData(record, user->mLevelElement);
 

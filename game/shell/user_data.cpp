@@ -184,13 +184,14 @@ TiXmlElement* TUserData::LevelFileElement(str const& file, const char* element)
     auto found = mLevelFiles.find(file);
     if (found == mLevelFiles.end()) {
         auto document = std::make_unique<CV50::TXmlDocument>();
+        // A broken file is named once and then kept as absent, not read again at every look-up.
         if (!document->LoadFile(file)) {
             CV50::qnWriteDbg(str::getFormatted("ERROR: level file %s is missing or broken", file));
-            return nullptr;
+            document.reset();
         }
         found = mLevelFiles.emplace(file, std::move(document)).first;
     }
-    TiXmlElement* root = found->second->RootElement();
+    TiXmlElement* root = found->second ? found->second->RootElement() : nullptr;
     if (root && str(root->Value()) == str(element))
         return root;
     return root ? root->FirstChildElement(element) : nullptr;

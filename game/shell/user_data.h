@@ -54,8 +54,12 @@ public:
     CV50::str GetCarsLostStr() const;
     unsigned GetCustomersServed() const { return unsigned(mCurrentRecord.mCustomersServed); }
     CV50::str GetCustomersServedStr() const;
-    bool GoalCollect() const { return unsigned(mCurrentRecord.mLevelScore) >= unsigned(mLevelGoal); }
-    bool ExpertCollect() const { return unsigned(mCurrentRecord.mLevelScore) >= unsigned(mLevelExpert); }
+    // A level without a goal above 0 is broken data: it is never won, not even at score 0.
+    bool GoalCollect() const { return mLevelGoal > 0 && unsigned(mCurrentRecord.mLevelScore) >= unsigned(mLevelGoal); }
+    bool ExpertCollect() const
+    {
+        return mLevelExpert > 0 && unsigned(mCurrentRecord.mLevelScore) >= unsigned(mLevelExpert);
+    }
     unsigned GetLevelWin() const { return GoalCollect() ? 1 : 0; }
     unsigned GetExpertAchieved() const { return ExpertCollect() ? 1 : 0; }
     int GetIntroPictureOffX() const { return mIntroOffX; }

@@ -5,6 +5,9 @@
 // Without --root the resources beside the program are played, as the game finds its own.
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
 // the goal; the status is 0 when the bot won every level, 1 when it did not, 2 on bad arguments.
+// A level whose files the game would refuse is not played: its "ERROR: " line goes to stderr and
+// it counts as lost. A level the game names but opens (no seat, no guest) is named and played.
+#include "framework/level_files.h"
 #include "framework/random.h"
 #include "levels/level_bot.h"
 #include "levels/ps_level_bot.h"
@@ -54,6 +57,16 @@ TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsign
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
+    // The level files pass the loader's checks, or the game would not open the level.
+    const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
+    const CV50::str problem = levelFiles::Problem(world, mode, inWorld);
+    if (problem.bytes()) {
+        std::fprintf(stderr, "%s\n", problem.get_utf8());
+        return {};
+    }
+    const CV50::str shortage = levelFiles::Shortage(world, mode, inWorld);
+    if (shortage.bytes())
+        std::fprintf(stderr, "%s\n", shortage.get_utf8());
     cRandom::Seed(uint32_t(seed));
     runner->StartLevel(level, mode);
     const TBotResult result = Bot::Play(*runner);

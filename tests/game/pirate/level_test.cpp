@@ -10,6 +10,7 @@
 #include "pirate/level.h"
 #include "pirate/main_st.h"
 #include "pirate/tansy.h"
+#include "script/script_test_support.h"
 #include "shell/user_data.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,21 @@ TEST_F(PSLevelTest, SeatsComeFirstInReverseFileOrderThenTheRoomTheGalleyTheWindo
 
 // A flag raises its upgrade up to its cap, never lowers it; values above the cap or below 0
 // are ignored.
+TEST_F(PSLevelTest, EveryOrderCodeTheShipDoesNotKnowIsNamedOnce)
+{
+    scripttest::TDebugCapture debug;
+    Build(R"(<level1><places><place x="3" y="4" type="2"/></places>
+               <line1><customer1 color="1" count="1" order_1="26" order_4="25" order_5="7"/></line1>
+               <line7><customer1 color="1" order_1="3" order_5="-2"/></line7></level1>)");
+    const std::string log = debug.Take();
+    EXPECT_NE(log.find("line1/customer1/order_1: order 26 is no order of world 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("line7/customer1/order_5: order -2 is no order of world 1"), std::string::npos) << log;
+    size_t lines = 0;
+    for (size_t at = log.find("is no order of"); at != std::string::npos; at = log.find("is no order of", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << "a guest's order_5 is the dessert wish, no code: " << log;
+}
+
 TEST_F(PSLevelTest, LevelFlagsRaiseTheOwnedUpgradesWithinTheirCaps)
 {
     struct Case {

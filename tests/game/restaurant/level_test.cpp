@@ -541,10 +541,11 @@ TEST_F(LevelTest, ALevelMissingFromItsPackIsNamedAndStillStarts)
     const std::string log = debug.Take();
     EXPECT_NE(log.find("ERROR: config/levels/pack2.xml has no element level4"), std::string::npos) << log;
     ASSERT_NE(mRunner->GetLevel(), nullptr);
-    // No time and a goal of 0: it ends once the expert text (goal 0 counts as reached) is gone.
+    // No time and a goal of 0: it ends at once, never won.
     for (int frame = 0; frame < 60 && !mRunner->GetLevel()->Finished(); ++frame)
         mRunner->Frame();
     EXPECT_TRUE(mRunner->GetLevel()->Finished());
+    EXPECT_EQ(User().GetLevelWin(), 0u) << "a score of 0 does not reach a missing goal";
 
     mLog = TLog();
     mRunner->StartLevel(11, 1);

@@ -14,6 +14,7 @@
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/place_holder.h"
+#include "script/script_test_support.h"
 #include "shell/user_data.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,26 @@ TEST_F(SeatsQueueTest, ALineWithoutPlacesIsReportedAndHasOne)
     Start({2}, "<line1>" + Customer(1, "type=\"0\" color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\"") + "</line1>");
     EXPECT_EQ(Queue().GetPlaceCount(), 1);
     EXPECT_EQ(FramesUntilArrival(100), 60);
+}
+
+TEST_F(SeatsQueueTest, EveryOrderCodeTheWorldDoesNotKnowIsNamedOnce)
+{
+    scripttest::TDebugCapture debug;
+    Start({2}, "<line1>" +
+                   Customer(1, "type=\"0\" color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\" order_1=\"26\" "
+                               "order_4=\"25\" order_5=\"1\"") +
+                   "</line1><line7>" + Customer(1, "color=\"1\" time=\"1\" order_1=\"3\" order_5=\"-4\"") + "</line7>");
+    const std::string log = debug.Take();
+    EXPECT_NE(log.find("ERROR: config/levels/pack2.xml: level 2: line1/customer1/order_1: order 26 is no order of world 2"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("ERROR: config/levels/pack2.xml: level 2: line7/customer1/order_5: order -4 is no order of world 2"),
+              std::string::npos)
+        << log;
+    size_t lines = 0;
+    for (size_t at = log.find("is no order of"); at != std::string::npos; at = log.find("is no order of", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << log;
 }
 
 // ---- drag and drop through the level's mouse ----

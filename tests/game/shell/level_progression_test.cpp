@@ -104,17 +104,46 @@ TEST_F(LevelProgressionTest, MissingOrBrokenLevelFilesGiveZerosAndAnError)
         EXPECT_FLOAT_EQ(mData->GetLevelTime(), 0.0f) << c.level;
     }
 
-    // intro.xml: missing gives 0 and an error; broken the same; the fields keep their values.
-    mData->mIntroPicture = CV50::str("kept.png");
+    // A broken file is named once, however often the level is made current.
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        mData->SetCurrLevelNum(35);
+    const std::string again = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again.find("ERROR: "), std::string::npos) << again;
+    EXPECT_EQ(mData->mLevelGoal, 0);
+
+    // intro.xml: missing gives 0 and an error; broken the same (in a game that never read it);
+    // the fields keep their values.
     for (const char* intro : {static_cast<const char*>(nullptr), "<pictures><level55"}) {
         if (intro) {
             WriteLevelFile("intro.xml", intro);
             CV50::TFile::ScanForResources();
+            TSettings::DeleteSettings();
+            TSettings::CreateSettings();
+            mData = TUserData::GetInstance();
+            mData->SetCurrLevelNum(55);
         }
+        mData->mIntroPicture = CV50::str("kept.png");
         testing::internal::CaptureStderr();
         EXPECT_EQ(mData->IsIntroPictureRequired(), 0);
         EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
         EXPECT_EQ(mData->GetIntroPictureName(), CV50::str("kept.png"));
+    }
+}
+
+TEST_F(LevelProgressionTest, ALevelIsWonAtItsGoalAndNeverWithoutOne)
+{
+    struct Case {
+        unsigned level; // 11: goal 50, expert 90; 22: goal 100, no expert; 55: no files
+        int32_t score;
+        bool won, expert;
+    } cases[] = {{11, 49, false, false}, {11, 50, true, false}, {11, 90, true, true}, {22, 0, false, false},
+                 {22, 100, true, false}, {55, 0, false, false}, {55, 1000, false, false}};
+    for (Case const& c : cases) {
+        mData->SetCurrLevelNum(c.level);
+        mData->mCurrentRecord.mLevelScore = c.score;
+        EXPECT_EQ(mData->GetLevelWin(), c.won ? 1u : 0u) << c.level << " at " << c.score;
+        EXPECT_EQ(mData->GetExpertAchieved(), c.expert ? 1u : 0u) << c.level << " at " << c.score;
     }
 }
 

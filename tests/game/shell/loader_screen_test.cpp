@@ -87,14 +87,28 @@ protected:
                              "<places><place x=\"1\" y=\"1\"/></places>"
                              "<line1><customer1 color=\"%d\" count=\"1\" order_1=\"5\"/></line1></level1>"
                              "<level2 level_time=\"10\" goal=\"10\" expert=\"20\" apprentice_points=\"0\">"
-                             "<places><place x=\"1\" y=\"1\"/><place x=\"5\" y=\"5\"/></places></level2></levels>\n";
+                             "<places><place x=\"1\" y=\"1\"/><place x=\"5\" y=\"5\"/></places>"
+                             "<line1><customer1 color=\"1\" count=\"1\" order_1=\"5\"/></line1></level2></levels>\n";
         for (const auto& [world, colour] : {std::pair{2, 1}, {4, 1}, {6, 0}}) {
             char text[1024];
             std::snprintf(text, sizeof text, levels, colour);
             LoaderWrite(mAssets / ("config/levels/pack" + std::to_string(world) + ".xml"), text);
         }
         LoaderWrite(mAssets / "config/levels/pack5.xml", "<levels><level1 level_time=\"10\"></levels>\n");
-        for (int world : {4, 5, 6})
+        // The ship's levels: the first plays; the others lack the goal or the level itself
+        // (level 6), or bring a group of a billion, and stay on the loader; the ones without seats
+        // or without guests and cars open, named.
+        const std::string seat = "<places><place x=\"1\" y=\"1\"/></places>";
+        const std::string guest = "<line1><customer1 color=\"1\" count=\"1\" order_1=\"5\"/></line1>";
+        const std::string timed = " level_time=\"10\" apprentice_points=\"0\"";
+        LoaderWrite(mAssets / "config/levels/pack1.xml",
+                    "<levels><level1" + timed + " goal=\"10\" expert=\"20\">" + seat + guest + "</level1>"
+                    "<level2" + timed + " expert=\"20\">" + seat + guest + "</level2>"
+                    "<level3" + timed + " goal=\"10\" expert=\"20\">" + guest + "</level3>"
+                    "<level4" + timed + " goal=\"10\" expert=\"20\">" + seat + "</level4>"
+                    "<level5" + timed + " goal=\"10\" expert=\"20\">" + seat +
+                    "<line1><customer1 color=\"1\" count=\"1000000000\" order_1=\"5\"/></line1></level5></levels>\n");
+        for (int world : {1, 4, 5, 6})
             LoaderWrite(mAssets / ("config/levels/path" + std::to_string(world) + ".xml"), "<path><p x=\"1\" y=\"1\"/></path>\n");
     }
 
@@ -231,7 +245,7 @@ TEST_F(LoaderScreenTest, TheBarGrowsWhileAFolderLoadsThenTheTargetScreenOpens)
 }
 
 // Load part 2 is the map's way to any level: it opens the loop of the world the player is in,
-// for worlds 2 to 6 once the level can be played from its pack and walk grid; otherwise the
+// the ship's or the restaurants', once the level can be played from its pack and walk grid; otherwise the
 // loader stays ("nil"), saying so in one "ERROR: " line that names the file, level and element.
 struct LoaderWorldCase {
     int mWorld;
@@ -268,6 +282,14 @@ INSTANTIATE_TEST_SUITE_P(
     Worlds, LoaderWorldTest,
     ::testing::Values(
         LoaderWorldCase{1, 1, "pirate_ship", ""}, LoaderWorldCase{4, 1, "worlds", ""},
+        LoaderWorldCase{1, 2, "nil", "ERROR: config/levels/pack1.xml: level 2: level2/goal: no score above 0"},
+        LoaderWorldCase{1, 3, "pirate_ship", "ERROR: config/levels/pack1.xml: level 3: level3/places: no seat"},
+        LoaderWorldCase{1, 4, "pirate_ship",
+                        "ERROR: config/levels/pack1.xml: level 4: level4/line1: no guest on lines 1 to 6 and no car on "
+                        "line 7"},
+        LoaderWorldCase{1, 5, "nil",
+                        "ERROR: config/levels/pack1.xml: level 5: level5/line1/customer1: count 1000000000 is not 1 or 2"},
+        LoaderWorldCase{1, 6, "nil", "ERROR: config/levels/pack1.xml: level 6: level6: missing"},
         LoaderWorldCase{3, 1, "nil", "ERROR: config/levels/pack3.xml: level 1: levels: the pack is missing"},
         LoaderWorldCase{5, 1, "nil", "ERROR: config/levels/pack5.xml: level 1: levels: the pack is missing, does not parse"},
         LoaderWorldCase{6, 1, "nil", "ERROR: config/levels/pack6.xml: level 1: level1/line1/customer1: color 0 is not 1 to 5"},

@@ -64,7 +64,7 @@ TEST_F(UserDataLuaTest, ScriptsReadAndChangeTheProgress)
     EXPECT_EQ(Eval("IsWorldShowed(0)"), "false");
     EXPECT_EQ(Eval("IsWorldShowed(7)"), "false");
     EXPECT_EQ(Eval("IsWorldPassed(1)"), "false");
-    EXPECT_EQ(Eval("GetLevelWin()"), "1") << "a goal of 0 is reached";
+    EXPECT_EQ(Eval("GetLevelWin()"), "0") << "a level without a goal is never won";
 
     mData->mLevelGoal = 500;
     mData->mCurrentRecord.mCustomersLostOnTable = 2;

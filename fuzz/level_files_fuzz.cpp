@@ -1,0 +1,71 @@
+// Fuzz target: the level files the loader checks before it opens a level. The input is a level
+// pack and a walk grid split at the first NUL byte (no NUL: all of it is the pack, and there is
+// no walk grid). Every level of the pack is checked as the loader checks it, its order codes as
+// the schedule readers check them, and the grid is loaded as the walkers load it and searched
+// from its first cell to its last: no crash, no hang.
+#include "fs/file.h"
+#include "fs/xml.h"
+#include "framework/level_files.h"
+#include "framework/walk_grid.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+
+namespace {
+
+constexpr int kWorld = 2;
+
+void StandAs(const CV50::str& name, uint8_t const* data, size_t size)
+{
+    CV50::TFile::AddMemoryFile(name, size ? data : reinterpret_cast<uint8_t const*>(""), uint32_t(size));
+}
+
+void SearchGrid(const CV50::str& pathFile)
+{
+    CV50::TXmlDocument document;
+    const TiXmlElement* path = document.LoadFile(pathFile) ? document.RootElement() : nullptr;
+    TWalkGrid grid;
+    grid.Load(path);
+    const TiXmlElement* first = path ? path->FirstChildElement() : nullptr;
+    const TiXmlElement* last = first;
+    for (const TiXmlElement* cell = first; cell; cell = cell->NextSiblingElement())
+        last = cell;
+    if (!first)
+        return;
+    const auto cellOf = [](const TiXmlElement* element) {
+        int x = 0, y = 0;
+        element->QueryIntAttribute("x", &x);
+        element->QueryIntAttribute("y", &y);
+        return CV50::TPoint(x, y);
+    };
+    std::list<CV50::TVec2> route;
+    grid.CalcPath(cellOf(first), cellOf(last), route);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    if (size > UINT32_MAX)
+        return 0;
+    const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+    const size_t packSize = split ? size_t(split - data) : size;
+    const CV50::str pack = levelFiles::PackFile(kWorld, 0);
+    const CV50::str path = CV50::str::getFormatted("config/levels/path%d.xml", kWorld);
+    StandAs(pack, data, packSize);
+    if (split)
+        StandAs(path, split + 1, size - packSize - 1);
+    for (int level = 1; level <= 10; ++level)
+        levelFiles::Problem(kWorld, 0, level);
+    CV50::TXmlDocument document;
+    if (document.LoadFile(pack) && document.RootElement())
+        for (const TiXmlElement* level = document.RootElement()->FirstChildElement(); level;
+             level = level->NextSiblingElement())
+            levelFiles::ReportUnknownOrders(level, kWorld, 0, 1, [](int, int code) { return code >= 1 && code <= 25; });
+    SearchGrid(path);
+    CV50::TFile::AddMemoryFile(pack, nullptr, 0);
+    CV50::TFile::AddMemoryFile(path, nullptr, 0);
+    return 0;
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""Test of the level bot's refusal: a level whose files the game would not open is not played.
+
+Usage: test_bot_refusal.py BOT BUILD_ROOT
+Copies the built resources, breaks level 1 of one pack at a time (the ship's and the log ride's:
+a group of a billion, a negative group, no goal, the level missing) and runs the bot on it: each
+run names the fault in one "ERROR: " line on stderr, reports the level with goal 0 as lost and
+exits 1. A level without seats or without guests is named the same way and played, as the game
+opens it. The unbroken level of the same copy still plays.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+# (story level, pack, how level 1 is broken, the start of the expected line after "level 1: ",
+# whether the bot refuses it)
+CASES = [
+    (1, "pack1.xml", lambda level: level.find("line1/customer1").set("count", "1000000000"),
+     "level1/line1/customer1: count 1000000000 is not 1 or 2", True),
+    (11, "pack2.xml", lambda level: level.find("line1/customer1").set("count", "-3"),
+     "level1/line1/customer1: count -3 is not 1 or 2", True),
+    (11, "pack2.xml", lambda level: level.attrib.pop("goal"), "level1/goal: no score above 0", True),
+    (1, "pack1.xml", lambda level: level.remove(level.find("places")), "level1/places: no seat", False),
+    (11, "pack2.xml", lambda level: [level.remove(line) for n in range(1, 8) for line in level.findall(f"line{n}")],
+     "level1/line1: no guest on lines 1 to 6 and no car on line 7", False),
+    (1, "pack1.xml", lambda level: setattr(level, "tag", "level99"), "level1: missing", True),
+]
+
+
+def run(bot, root, level):
+    with tempfile.TemporaryDirectory() as home:
+        env = dict(os.environ, XDG_DATA_HOME=home, HOME=home)
+        return subprocess.run([bot, "--root", root, "--level", str(level)], capture_output=True, text=True,
+                              env=env, check=False, timeout=600)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    bot, build_root = sys.argv[1], sys.argv[2]
+    passed = failed = 0
+    with tempfile.TemporaryDirectory() as scratch:
+        shutil.copytree(os.path.join(build_root, "resources"), os.path.join(scratch, "resources"), symlinks=True)
+        levels = os.path.join(scratch, "resources", "assets", "config", "levels")
+        for story, pack, breaks, expected, refused in CASES:
+            path = os.path.join(levels, pack)
+            original = open(path, encoding="utf-8").read()
+            tree = ET.ElementTree(ET.fromstring(original))
+            breaks(tree.getroot().find("level1"))
+            tree.write(path, encoding="unicode")
+            done = run(bot, scratch, story)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original)
+            line = f"ERROR: config/levels/{pack}: level 1: {expected}"
+            errors = [l for l in done.stderr.splitlines() if l.startswith("ERROR: config/levels/")]
+            problems = []
+            if refused and done.returncode != 1:
+                problems.append(f"exit {done.returncode}, not 1")
+            if errors != [line] and not (len(errors) == 1 and errors[0].startswith(line)):
+                problems.append(f"stderr's level lines {errors}, not [{line!r}]")
+            if refused and (" goal 0 " not in done.stdout or "lost" not in done.stdout):
+                problems.append(f"stdout {done.stdout.strip()!r} does not report goal 0, lost")
+            if not refused and " goal 0 " in done.stdout:
+                problems.append(f"stdout {done.stdout.strip()!r}: the level was not played")
+            name = f"level {story} {pack}: {expected}"
+            if problems:
+                print(f"ERROR: {name}: {'; '.join(problems)}")
+                failed += 1
+            else:
+                print(f"ok: {name}")
+                passed += 1
+        done = run(bot, scratch, 11)
+        if "ERROR: config/levels/" in done.stderr or " goal 0 " in done.stdout:
+            print(f"ERROR: the unbroken level 11 was refused: {done.stderr.strip()} {done.stdout.strip()}")
+            failed += 1
+        else:
+            passed += 1
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
