@@ -624,8 +624,10 @@ TEST_F(FlipPlateProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestau
 
 // A newcomer on the tutorial run, with the mouse: reads each hint for a second of game time, then
 // clicks where its arrow points when the hint offers no OK, or presses OK; between hints it
-// clicks the plates that show the wanted dish. Every hint ends at the newcomer's action, its
-// panel clear of what its arrow points at, and the run's tutorial ends.
+// clicks the plates that show the wanted dish, but not while a hint is on its way (its step
+// started, its delay running): that click would end the step before its hint ever showed.
+// Every hint ends at the newcomer's action, its panel clear of what its arrow points at, and
+// the run's tutorial ends.
 TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
 {
     auto* loop = EnterFromStory<TFHFpLoop>(4, "fpminigame");
@@ -665,7 +667,7 @@ TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
                     click(testsupport::ArrowAim(info.mArrowPosition, testsupport::eArrowWay(int(info.mArrowDirection))));
             }
             EXPECT_FALSE(actedAt >= 0 && i - actedAt > 5) << "step " << step << " stayed after the click";
-        } else if (i % kReadFrames == 0) {
+        } else if (i % kReadFrames == 0 && !(tutorial->Active() && !tutorial->GetStep(step).mShown)) {
             auto* level = static_cast<TFHFpLevel*>(loop->GetLevel());
             for (const auto& plate : level->GetPlates())
                 if (plate->GetState() == TFHFpObject::kShown && plate->GetType() == level->GetNeedType()) {

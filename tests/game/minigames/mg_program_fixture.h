@@ -2,11 +2,14 @@
 // plays each, for the headless players; and the running program for a game's story test: the
 // built content linked in (with the game's screen scripts and the shared ones), a first screen
 // the loader swaps away, a stand-in restaurant that names itself, and the game timers on clocks
-// that move 100 ms a frame. Events go in as a person makes them.
+// that move 100 ms a frame, the process's clock held at the frame's time and the game's one
+// generator seeded. Events go in as a person makes them.
 #pragma once
 #include "core/clock.h"
 #include "core/event.h"
+#include "core/monotonic_time.h"
 #include "framework/data_container.h"
+#include "framework/random.h"
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
 #include "game/shell/program_test_support.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -60,6 +64,14 @@ protected:
     // The game's own folder of screen scripts ("scripts/minigame_flip_the_plate").
     void Start(const char* gameScripts)
     {
+        // Whatever reads the process's clock (the game timers' clocks between two readings, the
+        // panels' slides, the loader's slices) follows the frames: on the wall clock a frame's
+        // tick came out 99 or 100 ms as the machine went, and the plates, the tutorial's delays
+        // and the hints fell on other frames from run to run.
+        mStartMs = CV50::qnMsSinceStart();
+        CV50::qnHoldMsAt(mStartMs);
+        // The game's one generator starts over: the tests run before in this process drew from it.
+        cRandom::Seed(7);
         const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
         for (const auto& entry : std::filesystem::directory_iterator(built))
             if (entry.path().filename() != "scripts")
@@ -88,9 +100,17 @@ protected:
         });
     }
 
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        CV50::qnReleaseMs();
+    }
+
+    // One frame of the program's fixed 1/60 s step; the game timers move on 100 ms.
     void Step()
     {
         ++mFrames;
+        CV50::qnHoldMsAt(mStartMs + unsigned(std::lround(double(mFrames) * 1000.0 / 60.0)));
         for (const auto& clock : mTimerClocks)
             clock->SetTime(mFrames * kTimerStepMs);
         StepProgram(1.0f / 60.0f);
@@ -263,6 +283,7 @@ protected:
     }
 
     std::vector<std::shared_ptr<CV50::TClock>> mTimerClocks;
+    unsigned mStartMs = 0;
     unsigned mFrames = 0;
     std::set<unsigned> mCheckedHints;
 };
