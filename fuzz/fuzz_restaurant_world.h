@@ -2,6 +2,8 @@
 // folder made once per process from tests/fixtures/restaurant_level, with every guest kind and its
 // hit boxes, six seats 100 px apart along y = 300 and a line of three places at x = 800.
 #pragma once
+#include "restaurant/level.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -67,6 +69,28 @@ inline const std::filesystem::path& World()
         return made;
     }();
     return root;
+}
+
+// A pointer that presses on the line's places, drags to a seat and releases there (now and then
+// elsewhere), and between drags clicks about the room.
+inline void DragGuestsToSeats(TLRLevel& level, int frame)
+{
+    const int step = frame % 40;
+    const CV50::TPoint line(800, 640 - 100 * ((frame / 40) % 3));
+    const CV50::TPoint seat(100 * (1 + (frame / 40) % 6), 300);
+    if (step == 0) {
+        level.OnMouseMove(line);
+        level.OnMouseDown(line);
+    } else if (step == 10) {
+        level.OnMouseMove(seat);
+    } else if (step == 20) {
+        level.OnMouseUp(frame % 280 == 20 ? CV50::TPoint(500, 60) : seat);
+    } else if (step == 30) {
+        const CV50::TPoint spot(frame % 1024, 400 + frame % 300);
+        level.OnMouseMove(spot);
+        level.OnMouseDown(spot);
+        level.OnMouseUp(spot);
+    }
 }
 
 } // namespace fuzzworld

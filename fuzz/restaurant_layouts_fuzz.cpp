@@ -41,26 +41,6 @@ std::string Level()
            "time=\"3\" order_1=\"11\"/></line7></level2></levels>";
 }
 
-void Pointer(TLRLevel& level, int frame)
-{
-    const int step = frame % 40;
-    const CV50::TPoint line(800, 640 - 100 * ((frame / 40) % 3));
-    const CV50::TPoint seat(100 * (1 + (frame / 40) % 6), 300);
-    if (step == 0) {
-        level.OnMouseMove(line);
-        level.OnMouseDown(line);
-    } else if (step == 10) {
-        level.OnMouseMove(seat);
-    } else if (step == 20) {
-        level.OnMouseUp(seat);
-    } else if (step == 30) {
-        const CV50::TPoint window(frame % 1024, 400 + frame % 300);
-        level.OnMouseMove(window);
-        level.OnMouseDown(window);
-        level.OnMouseUp(window);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
@@ -78,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         TLRLevel& level = runner.StartLevel(12);
         for (int frame = 0; frame < kFrames; ++frame) {
             runner.Frame();
-            Pointer(level, frame);
+            fuzzworld::DragGuestsToSeats(level, frame);
         }
     }
     if (original.empty())

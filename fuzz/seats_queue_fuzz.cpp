@@ -18,22 +18,6 @@ namespace {
 
 constexpr int kSeatsQueueFrames = 60 * 60;
 
-// Presses on the line's places, drags to a seat, releases; now and then a release elsewhere.
-void Pointer(TLRLevel& level, int frame)
-{
-    const int step = frame % 40;
-    const CV50::TPoint line(800, 700 - 100 * ((frame / 40) % 3) - 60);
-    const CV50::TPoint seat(100 * (1 + (frame / 40) % 6), 300);
-    if (step == 0) {
-        level.OnMouseMove(line);
-        level.OnMouseDown(line);
-    } else if (step == 10) {
-        level.OnMouseMove(seat);
-    } else if (step == 20) {
-        level.OnMouseUp(frame % 280 == 20 ? CV50::TPoint(500, 60) : seat);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
@@ -53,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     TLRLevel& level = runner.StartLevel(12);
     for (int frame = 0; frame < kSeatsQueueFrames; ++frame) {
         runner.Frame();
-        Pointer(level, frame);
+        fuzzworld::DragGuestsToSeats(level, frame);
     }
     return 0;
 }
