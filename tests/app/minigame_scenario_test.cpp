@@ -260,13 +260,16 @@ TEST_F(X11MiniGames, TryingLevelTwentyThreeAgainBringsTheStackersTutorial)
     TryAgainIntoTheTutorial(23, "stacker", {712, 140});
 }
 
-// The pirate ship's level pack with one more level like its first, short one.
+// The pirate ship's level pack with one more level like its first, short one. Its one guest
+// comes late in the level, long after T has closed it (no guest comes to a closed level): the
+// lessons of level 4 (sauces) take the first guest and keep him waiting till he is served, and
+// the level would never end.
 std::map<std::string, std::string> PirateShipPackWith(int level)
 {
     const std::string body = R"(level_time="60" goal="100" expert="200" is_mc_prod1="1" is_ml_prod1="1" )"
                              R"(is_mr_prod1="1" is_main_left_st1="1" is_main_right_st1="1" min_goal="60" )"
                              R"(apprentice_points="999999"><places><place x="8" y="33" type="2"/></places><line1>)"
-                             R"(<customer1 type="1" color="1" count="1" order_1="5" time="2" abs_time="2"/></line1>)";
+                             R"(<customer1 type="1" color="1" count="1" order_1="5" time="50" abs_time="50"/></line1>)";
     const std::string name = "level" + std::to_string(level);
     return {{"assets/config/levels/pack1.xml",
              "<levels><level1 " + body + "</level1><" + name + " " + body + "</" + name + "></levels>\n"}};

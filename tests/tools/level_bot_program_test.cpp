@@ -94,8 +94,11 @@ protected:
 };
 
 // The bot plays world 2's first level in the game-loop window from its start panel: the guests
-// it drags through the program's mouse events sit at the tables.
-TEST_F(LevelBotProgramTest, TheBotPlaysLevelElevenInTheGameLoopWindow)
+// it drags through the program's mouse events sit at the tables mid-level, and the whole level
+// goes on to its win panel. Next leads to the shop (the world's second level comes next), its
+// Continue to the mini-game step (up in the air before level 12), and from there the map shows
+// level 12 open and level 11's best score.
+TEST_F(LevelBotProgramTest, TheBotWinsLevelElevenAndTheGameGoesOnThroughTheShopToTheMap)
 {
     TLRLevel* level = StartLevelEleven();
     ASSERT_NE(level, nullptr);
@@ -106,26 +109,20 @@ TEST_F(LevelBotProgramTest, TheBotPlaysLevelElevenInTheGameLoopWindow)
             count += seat->GetCustomer() != nullptr;
         return count;
     };
-    // Mid-level: the first groups sit at their tables.
-    for (int frame = 0; frame < 1200 && seated() < 3; ++frame)
-        Play(bot);
-    ASSERT_GE(seated(), 3);
-    EXPECT_GE(bot.GetClicks(), 2);
-    ExpectLooksAsGolden("bot_mid_level");
-}
-
-// The whole level through the program's events to its win panel; Next leads to the shop (the
-// world's second level comes next), its Continue to the mini-game step (up in the air before
-// level 12), and from there the map shows level 12 open and level 11's best score.
-TEST_F(LevelBotProgramTest, TheBotWinsLevelElevenAndTheGameGoesOnThroughTheShopToTheMap)
-{
-    TLRLevel* level = StartLevelEleven();
-    ASSERT_NE(level, nullptr);
-    TLevelBot bot(*level, mMouse);
     // The level's time and the last guests leaving, in frames of the game timers' step.
     const int frames = int(TUserData::GetInstance()->GetLevelTime() * 1000.0f / float(gameloopscreen::kTimerStepMs)) + 1200;
-    for (int frame = 0; frame < frames && !WinPanel() && !FailPanel(); ++frame)
+    int seatedAt = -1;
+    for (int frame = 0; frame < frames && !WinPanel() && !FailPanel(); ++frame) {
         Play(bot);
+        // Mid-level: the first groups sit at their tables.
+        if (seatedAt < 0 && seated() >= 3) {
+            seatedAt = frame;
+            EXPECT_GE(bot.GetClicks(), 2);
+            ExpectShownLooksAsGolden("bot_mid_level");
+        }
+    }
+    EXPECT_GE(seatedAt, 0) << "three groups seated";
+    EXPECT_LT(seatedAt, 1200) << "three groups seated in the level's first 1200 frames";
     TUserData* player = TUserData::GetInstance();
     const int score = player->mCurrentRecord.mLevelScore;
     ASSERT_NE(WinPanel(), nullptr) << "score " << score << ", goal " << player->GetLevelGoal();

@@ -38,24 +38,31 @@ struct KindCase {
     const char* line;
     // The frame at which the test seats the first group (0: none).
     int seatFrame;
+    // The frame that waits for the player (an order taken, a dish cooked), where the walk through
+    // the frames ends (0: none; every other frame goes on by itself or by the skip-frame button).
+    int playerFrame;
 };
+
+// No frame of a kind counts down longer than this: a frame that still stands after it waits for
+// the player or the level, not for time.
+constexpr int kLongestCountdownFrames = 10 * 1000 / int(kTimerStepMs) + 1;
 
 std::ostream& operator<<(std::ostream& out, const KindCase& c) { return out << c.kind; }
 
 const KindCase kKinds[] = {
     {"dessert", R"(<line1><customer1 type="1" color="1" count="2" order_1="5" order_2="5" time="1" abs_time="1"/>)"
-                R"(</line1>)", 1},
-    {"objects", R"(<line1><customer1 type="1" color="1" count="1" order_1="5" time="40" abs_time="40"/></line1>)", 0},
+                R"(</line1>)", 1, 4},
+    {"objects", R"(<line1><customer1 type="1" color="1" count="1" order_1="5" time="40" abs_time="40"/></line1>)", 0, 0},
     {"celebrity", R"(<line1><customer1 type="3" color="1" count="2" order_1="5" order_2="5" time="1" abs_time="1"/>)"
-                  R"(</line1>)", 1},
-    {"car", R"(<line7><customer1 type="1" color="1" count="1" order_1="5" time="2" abs_time="2"/></line7>)", 0},
+                  R"(</line1>)", 1, 2},
+    {"car", R"(<line7><customer1 type="1" color="1" count="1" order_1="5" time="2" abs_time="2"/></line7>)", 0, 0},
     {"cola", R"(<line1><customer1 type="1" color="1" count="2" order_1="2" order_2="2" time="2" abs_time="2"/>)"
-             R"(</line1>)", 0},
-    {"day_dish", R"(<line1><customer1 type="1" color="1" count="1" order_1="17" time="1" abs_time="1"/></line1>)", 2},
-    {"sauce", R"(<line1><customer1 type="1" color="1" count="1" order_1="15" time="2" abs_time="2"/></line1>)", 1},
+             R"(</line1>)", 0, 4},
+    {"day_dish", R"(<line1><customer1 type="1" color="1" count="1" order_1="17" time="1" abs_time="1"/></line1>)", 2, 3},
+    {"sauce", R"(<line1><customer1 type="1" color="1" count="1" order_1="15" time="2" abs_time="2"/></line1>)", 1, 0},
     {"complex_dish", R"(<line1><customer1 type="1" color="1" count="1" order_1="20" time="2" abs_time="2"/>)"
-                     R"(</line1>)", 1},
-    {"senior", R"(<line1><customer1 type="2" color="1" count="1" order_1="5" time="2" abs_time="2"/></line1>)", 0},
+                     R"(</line1>)", 1, 4},
+    {"senior", R"(<line1><customer1 type="2" color="1" count="1" order_1="5" time="2" abs_time="2"/></line1>)", 0, 0},
 };
 
 class PSTutorialScreenTest : public GameLoopScreenTest {
@@ -189,11 +196,15 @@ TEST_P(PSTutorialKindTest, TheKindStartsOnItsLevelShowsEachFrameGoesOnAndASkipLe
         } else if (frame == c.seatFrame) {
             SeatTheFirstGroup();
             ASSERT_TRUE(StepUntil([&] { return Frame() > frame; }, 120)) << "seated: the next hint";
-        } else if (!StepUntil([&] { return Frame() != frame; }, 600)) {
+        } else if (frame == c.playerFrame) {
+            EXPECT_FALSE(StepUntil([&] { return Frame() != frame; }, kLongestCountdownFrames))
+                << "frame " << frame << " waits for the player";
             Run("PS_SkipFrame()");
             Step();
             EXPECT_EQ(Frame(), frame) << "a frame that waits for the player is not skipped";
             waitsForThePlayer = true;
+        } else {
+            ASSERT_TRUE(StepUntil([&] { return Frame() != frame; }, 600)) << "frame " << frame << " goes on by itself";
         }
         // The panel shows the new frame at its next step.
         Step();
@@ -206,8 +217,21 @@ TEST_P(PSTutorialKindTest, TheKindStartsOnItsLevelShowsEachFrameGoesOnAndASkipLe
         Step();
         EXPECT_EQ(TUserData::GetInstance()->mModes[0].mTutorialSkip, 1);
     }
-    // Once: the rest of the level runs without it, unlocked.
-    StepUntil([] { return false; }, 300);
+    // Once: the rest of the level runs without it, unlocked, when the tutorial chained to it (the
+    // objects bought) has run too and none is left to come.
+    const auto unlocked = [&] {
+        for (TPSGameObject* object : level->GetObjects())
+            if (object->mLocked)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return !Panel()->IsShown() && !Panel()->GetSecond() && (Panel()->IsSkipped() || Tutorial()->IsOver()) &&
+                   !level->mTimeStopped && unlocked();
+        },
+        300))
+        << "the tutorials end";
     EXPECT_FALSE(Panel()->IsShown());
     EXPECT_FALSE(level->mTimeStopped);
     for (TPSGameObject* object : level->GetObjects())

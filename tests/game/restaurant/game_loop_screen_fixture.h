@@ -262,10 +262,15 @@ protected:
         ASSERT_TRUE(StepUntil([this] { return !StartPanel(); }));
     }
 
-    // The frame against its golden picture.
+    // The next frame against its golden picture.
     void ExpectLooksAsGolden(const std::string& name)
     {
         Step();
+        ExpectShownLooksAsGolden(name);
+    }
+    // The frame last shown against its golden picture.
+    void ExpectShownLooksAsGolden(const std::string& name)
+    {
         testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
         testsupport::Picture expected =
             testsupport::LoadPng(std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_screens" / (name + ".png"));
