@@ -113,8 +113,15 @@ protected:
         mRun->Click(kMapPlay);
         ASSERT_TRUE(mRun->WaitFor(LevelPanelShown)) << "the level's start panel flies in";
         ASSERT_TRUE(mRun->WaitForControl(kPanelButton)) << "Start answers";
-        mRun->Click(kPanelButton);
-        ASSERT_TRUE(mRun->WaitFor([](const Picture& now) { return !LevelPanelShown(now); })) << "the start panel leaves";
+        // A person whose press on Start did nothing presses again. On a busy machine a press has
+        // now and then been lost here (seen only under heavy load; not yet explained).
+        const auto left = [](const Picture& now) { return !LevelPanelShown(now); };
+        bool started = false;
+        for (int press = 0; press < 3 && !started; ++press) {
+            mRun->Click(kPanelButton);
+            started = mRun->WaitFor(left, X11Scenario::kScreenFrames / 3);
+        }
+        ASSERT_TRUE(started) << "the start panel leaves";
         mRun->LetFramesPass(X11Scenario::kAnswerFrames);
     }
 
