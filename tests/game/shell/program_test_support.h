@@ -3,6 +3,7 @@
 // test links the built content it shows; frames advance in fixed steps.
 #pragma once
 #include "app/bootstrapper.h"
+#include "core/monotonic_time.h"
 #include "game/shell/shell_test_support.h"
 #include "main/entry_callbacks.h"
 #include "platform/display.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +26,8 @@ protected:
     void TearDown() override
     {
         ShutDownProgram();
+        if (mHeldClockMs >= 0)
+            CV50::qnReleaseMs();
         TUserData::Delete(); // a test that stopped before the game's shutdown leaves it behind
         mBoot.DestroyServices();
         CV50::TDisplay::DestroyInstance();
@@ -88,9 +92,22 @@ protected:
         mBoot.GetPlatformData()->HandleFrameDraw();
     }
 
+    // As StepProgram, with the process clock held at the frame's time: animations then show the
+    // same frames on a fast and a slow machine, where a running clock would add the real
+    // milliseconds between two frames.
+    void StepProgramOnHeldClock(float seconds)
+    {
+        if (mHeldClockMs < 0)
+            mHeldClockMs = CV50::qnMsSinceStart();
+        mHeldClockMs += seconds * 1000.0;
+        CV50::qnHoldMsAt(static_cast<unsigned int>(std::lround(mHeldClockMs)));
+        StepProgram(seconds);
+    }
+
     CV50::TBootstrapper mBoot;
     CV50::TDisplay* mDisplay = nullptr;
     bool mStarted = false;
+    double mHeldClockMs = -1; // the held process clock, below 0 while it runs
 };
 
 } // namespace shelltest

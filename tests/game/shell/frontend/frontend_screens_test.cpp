@@ -91,7 +91,7 @@ protected:
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)
-            StepProgram(float(kFrameMs) / 1000.0f);
+            StepProgramOnHeldClock(float(kFrameMs) / 1000.0f);
     }
 
     // Opens "scripts/<name>.lua" over the backdrop and lets it settle.
