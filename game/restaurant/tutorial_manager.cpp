@@ -8,6 +8,8 @@
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "framework/data_container.h"
+#include "restaurant/customer_place.h"
+#include "restaurant/customer_queue.h"
 #include "restaurant/level.h"
 #include "restaurant/screen/panel_tutorial.h"
 #include "shell/metrics.h"
@@ -280,6 +282,7 @@ void TLRTutorialManager::StartStep(eTutorial step)
 void TLRTutorialManager::SetupPanel()
 {
     const sPanelDesc& desc = mPanels[mCurrentStep];
+    mArrowOnSeat = false;
     if (desc.mHidden) {
         SetPanelVisible(false);
         mTimed = false;
@@ -288,10 +291,7 @@ void TLRTutorialManager::SetupPanel()
     SetPanelVisible(true);
     if (mPanel) {
         mPanel->SetupHint(desc.mHintPos, desc.mText, desc.mSkipButton);
-        if (desc.mArrow)
-            mPanel->ShowArrow(desc.mArrowPos, desc.mArrowDir);
-        else
-            mPanel->HideArrow();
+        ShowArrow();
         mPanel->Show();
     }
     mTimed = desc.mTimed;
@@ -333,12 +333,67 @@ void TLRTutorialManager::SetupLock()
 
 void TLRTutorialManager::Update(float dt)
 {
+    FollowTheDraggedGuest();
     if (mTimed) {
         mSkipCountdown -= dt;
         if (mSkipCountdown <= 0.0f)
             Complete(mCurrentStep);
     }
     mStepTime += dt;
+}
+
+bool TLRTutorialManager::GetShownArrow(CV50::TPoint& end, eDirection& direction) const
+{
+    if (mCurrentStep == kTutorialNone || mPanels[mCurrentStep].mHidden)
+        return false;
+    const sPanelDesc& desc = mPanels[mCurrentStep];
+    const TLRCustomerPlace* seat = mArrowOnSeat ? OpenSeat() : nullptr;
+    if (!seat) {
+        end = desc.mArrowPos;
+        direction = desc.mArrowDir;
+        return desc.mArrow;
+    }
+    const CV50::TVec2& at = seat->GetCustomerPos();
+    end = CV50::TPoint(int(at.x), int(at.y));
+    direction = kDirectionDown;
+    return true;
+}
+
+void TLRTutorialManager::ShowArrow()
+{
+    if (!mPanel)
+        return;
+    CV50::TPoint end;
+    eDirection direction = kDirectionDown;
+    if (GetShownArrow(end, direction))
+        mPanel->ShowArrow(end, direction);
+    else
+        mPanel->HideArrow();
+}
+
+const TLRCustomerPlace* TLRTutorialManager::OpenSeat() const
+{
+    const TLRLevel* level = TLRLevel::GetInstance();
+    if (!level || mCurrentStep == kTutorialNone)
+        return nullptr;
+    const sLockDesc& lock = mLocks[mCurrentStep];
+    const std::vector<TLRCustomerPlace*>& seats = level->GetSeats();
+    for (unsigned i = 0; i < 6 && i < seats.size(); ++i)
+        if (lock.mPlaces[i] == 1 || lock.mPlaces[i] == 2)
+            return seats[i];
+    return nullptr;
+}
+
+void TLRTutorialManager::FollowTheDraggedGuest()
+{
+    if (mCurrentStep == kTutorialNone || !mLocks[mCurrentStep].mUnlockPickup || mPanels[mCurrentStep].mHidden)
+        return;
+    const TLRLevel* level = TLRLevel::GetInstance();
+    const bool dragged = level && level->GetQueue() && level->GetQueue()->CustomerGrabbed() && OpenSeat();
+    if (dragged == mArrowOnSeat)
+        return;
+    mArrowOnSeat = dragged;
+    ShowArrow();
 }
 
 void TLRTutorialManager::Complete(eTutorial step)

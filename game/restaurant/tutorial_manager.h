@@ -15,6 +15,7 @@
 #include "script/lua_bind.h"
 
 class TiXmlElement;
+class TLRCustomerPlace;
 class TLRTutorialPanel;
 
 namespace CV50 {
@@ -75,6 +76,7 @@ public:
     // The step is done; ignored unless it is the running step.
     void Complete(eTutorial step);
     // Counts the running step's time on the level's frame time; a timed step completes itself.
+    // While the step's guest is dragged, its arrow points at the seat that takes them.
     void Update(float dt);
     // Completes the running step (the hint's skip-step button).
     void SkipStep() { Complete(mCurrentStep); }
@@ -89,6 +91,9 @@ public:
     float GetStepTime() const { return mStepTime; }
     const sPanelDesc& GetPanelDesc(eTutorial step) const { return mPanels[step]; }
     const sLockDesc& GetLockDesc(eTutorial step) const { return mLocks[step]; }
+    // Where the running step's arrow points now (the step's own place, or the seat it opens while
+    // its guest is dragged); false when no arrow shows.
+    bool GetShownArrow(CV50::TPoint& end, eDirection& direction) const;
     // The step that runs and whether it freezes the kitchen's clocks, set directly by the
     // kitchen's own tests without a level.
     void SetCurrentStep(eTutorial step) { mCurrentStep = step; }
@@ -99,6 +104,12 @@ private:
     void LoadSteps(const TiXmlElement* parent, const CV50::str& file);
     void SetupPanel();
     void SetupLock();
+    // Moves the arrow between the step's own place and the seat it opens as a guest is lifted
+    // and let go: only that seat takes the guest, so a player must be shown which it is.
+    void FollowTheDraggedGuest();
+    // The first seat the step opens; null when it opens none (or no level).
+    const TLRCustomerPlace* OpenSeat() const;
+    void ShowArrow();
     // Loads the current world's context steps over the root's.
     void PrepareContextTutorial();
     // Starts the first context hint due at this level; false when none is.
@@ -117,6 +128,8 @@ private:
     float mSkipCountdown = 0.0f;
     bool mTimed = false;
     bool mCookingFrozen = false;
+    // The arrow points at the open seat (a guest is being dragged).
+    bool mArrowOnSeat = false;
     // The file was read: without it no tutorial starts.
     bool mLoaded = false;
     sPanelDesc mPanels[tutorialSteps::kCount];

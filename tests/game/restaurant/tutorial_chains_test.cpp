@@ -134,6 +134,9 @@ public:
             mLastTry = -kRetryFrames;
             mActed = false;
             mReported = false;
+            if (mLifted)
+                mMouse.Release(mLiftedAt);
+            mLifted = false;
             if (step != kTutorialNone && mTutorial.GetLockDesc(step).mLockAll)
                 ExpectHintClearOfTarget(mLevel, mTutorial.GetPanelDesc(step), step);
         }
@@ -147,6 +150,10 @@ public:
         }
         if (!AsksForSomething(step) || frame - mStarted < mReadFrames)
             return;
+        if (mLifted) {
+            DropTheGuest(frame);
+            return;
+        }
         if (mActed) {
             if (frame - mActedAt > kActFrames && !mReported) {
                 mReported = true;
@@ -166,7 +173,9 @@ public:
             }
             return;
         }
-        if (lock.mUnlockPickup ? SeatTheGuestAt(panel.mArrowPos, frame - mStarted) : FollowTheArrow(panel.mArrowPos)) {
+        if (lock.mUnlockPickup) {
+            mLifted = LiftTheGuestAt(panel.mArrowPos, frame - mStarted);
+        } else if (FollowTheArrow(panel.mArrowPos)) {
             mActed = true;
             mActedAt = frame;
         }
@@ -215,17 +224,15 @@ private:
         return text;
     }
 
-    // Takes the guest where the arrow points and drags it onto a free seat the step leaves
-    // usable; false while no guest stands lined up there yet.
-    bool SeatTheGuestAt(const TPoint& grab, long waited)
+    // Takes the guest where the arrow points; false while no guest stands lined up there yet.
+    bool LiftTheGuestAt(const TPoint& grab, long waited)
     {
         const TBotView view = TBotView::Look(mLevel);
         mMouse.Move(grab);
-        const TBotGroupView* group = nullptr;
-        for (const TBotGroupView& waiting : view.line)
-            if (waiting.ready && waiting.group->GetOverCustomer() >= 0)
-                group = &waiting;
-        if (!group || !mLevel.GetQueue()->CustomerOver()) {
+        const bool over = std::any_of(view.line.begin(), view.line.end(), [](const TBotGroupView& waiting) {
+            return waiting.ready && waiting.group->GetOverCustomer() >= 0;
+        });
+        if (!over || !mLevel.GetQueue()->CustomerOver()) {
             // The guest may still be walking up to the line; after a while the arrow misses.
             if (waited > kActFrames && !view.line.empty() && !mReported) {
                 mReported = true;
@@ -237,29 +244,31 @@ private:
             return false;
         }
         mMouse.Press(grab);
-        for (const TBotSeatView& seat : view.seats) {
-            if (!seat.free || seat.seat->mLocked)
-                continue;
-            const TVec2 centre = seat.seat->GetCustomerPos();
-            for (int dy = -60; dy <= 60; dy += 10)
-                for (int dx = -40; dx <= 40; dx += 10) {
-                    const TPoint drop(int(centre.x) + dx, int(centre.y) + dy);
-                    if (!seat.seat->HitTestBBoxSitting(drop))
-                        continue;
-                    mMouse.Move(drop);
-                    if (group->group->GetPreviewPlaces().size() != group->group->GetCustomers().size())
-                        continue;
-                    mMouse.Release(drop);
-                    return true;
-                }
-        }
-        mMouse.Release(grab);
-        std::string seats;
-        for (const TBotSeatView& seat : view.seats)
-            seats += " seat " + std::to_string(seat.number) + (seat.free ? " free" : " taken") +
-                     (seat.seat->mLocked ? " locked" : " usable") + ";";
-        ADD_FAILURE() << "step " << int(mStep) << " leaves no free seat for the " << group->group->GetCustomers().size() << " guests:" << seats;
+        mLiftedAt = grab;
         return true;
+    }
+
+    // With the guest lifted, the arrow has moved on to the seat that takes them: the newcomer
+    // drops them there, as the hint says, and nowhere else.
+    void DropTheGuest(long frame)
+    {
+        TPoint seat;
+        eDirection direction = kDirectionDown;
+        const bool shown = mTutorial.GetShownArrow(seat, direction);
+        if (shown && (seat.x != mLiftedAt.x || seat.y != mLiftedAt.y)) {
+            mMouse.Move(seat);
+            mMouse.Release(seat);
+            mLifted = false;
+            mActed = true;
+            mActedAt = frame;
+            return;
+        }
+        if (frame - mStarted > kActFrames && !mReported) {
+            mReported = true;
+            mMouse.Release(mLiftedAt);
+            mLifted = false;
+            ADD_FAILURE() << "step " << int(mStep) << " shows no seat to drop its lifted guest on";
+        }
     }
 
     TLRLevel& mLevel;
@@ -273,6 +282,9 @@ private:
     long mActedAt = 0;
     bool mActed = false;
     bool mReported = false;
+    // A guest lifted from the line, and where.
+    bool mLifted = false;
+    TPoint mLiftedAt;
 };
 
 // Whether the step keeps every guest's hearts: the locked level's without "unlock_mood", and the
