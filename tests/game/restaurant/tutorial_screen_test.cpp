@@ -74,6 +74,11 @@ TEST_F(TutorialScreenTest, LevelElevenLeadsTheNewPlayerFromTheLineToTheTable)
     MouseTo(TEvent::kMouseMoved, grab);
     MouseTo(TEvent::kLeftButtonDown, grab);
     const TLRCustomerPlace& seat = *Level().GetSeats()[2];
+    // Lifted, the guest is shown where to go: the arrow leaves the line for that seat.
+    Step();
+    const TDrawSpec& arrow = TWindow::GetCast<TLRTutorialPanel>(Find("lr_paneltutorial"))->GetArrow()->GetDrawSpec();
+    EXPECT_FLOAT_EQ(arrow.mMatrix.m[2][0], std::round(seat.GetCustomerPos().x));
+    EXPECT_FLOAT_EQ(arrow.mMatrix.m[2][1], std::round(seat.GetCustomerPos().y));
     const TPoint drop(int(std::lround(seat.GetCustomerPos().x)), int(std::lround(seat.GetCustomerPos().y)) - 40);
     MouseTo(TEvent::kMouseMoved, drop);
     MouseTo(TEvent::kLeftButtonUp, drop);
