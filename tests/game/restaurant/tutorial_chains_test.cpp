@@ -12,6 +12,7 @@
 #include "levels/bot_mouse.h"
 #include "levels/bot_view.h"
 #include "levels/level_bot.h"
+#include "levels/tutorial_follower.h"
 #include "platform/platform_test_support.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
@@ -173,19 +174,8 @@ public:
     }
 
 private:
-    // A step the player completes by an action of its own: one that opens the line, points at
-    // something, or leaves something usable in the locked level.
-    bool AsksForSomething(eTutorial step)
-    {
-        if (step == kTutorialNone)
-            return false;
-        const TLRTutorialManager::sLockDesc& lock = mTutorial.GetLockDesc(step);
-        if (!lock.mLockAll)
-            return false;
-        return lock.mUnlockPickup || (!mTutorial.GetPanelDesc(step).mHidden && mTutorial.GetPanelDesc(step).mArrow) ||
-               lock.mSource != kProductNone || lock.mStation != kProductNone || lock.mObjectKind != kObjectNone ||
-               lock.mPlaces[0] == 3;
-    }
+    // A step the player completes by an action of its own, as the tutorial follower reads it.
+    bool AsksForSomething(eTutorial step) { return TLRTutorialFollower::AsksForSomething(mTutorial, int(step)); }
 
     // The hint's arrow points where the player clicks: a usable object must be there.
     bool FollowTheArrow(const TPoint& at)
