@@ -111,8 +111,10 @@ bool TPSLevelRunner::StartTutorial()
     for (const CV50::str& each : {name, TPSGameLoop::SecondTutorialName(user.mLevelInWorld)})
         if (TPSTutorial* tutorial = each.bytes() ? mTutorials->GetTutorial(each) : nullptr)
             chain.push_back(tutorial->SetLevel(mLevel.get()));
+    if (chain.empty())
+        return false;
     mTutorial = std::make_unique<TPSHeadlessTutorial>(std::move(chain));
-    return !mTutorial->IsOver();
+    return true;
 }
 
 void TPSLevelRunner::EndLevel()

@@ -26,7 +26,8 @@ class TUserData;
 // the button to go on, where its hint box stands).
 class TPSHeadlessTutorial {
 public:
-    // The tutorials run in order; the first starts now. Null entries are left out.
+    // The tutorials run in order; the first starts now. Null entries are left out; at least one
+    // must remain.
     explicit TPSHeadlessTutorial(std::vector<TPSTutorial*> chain);
 
     // One step of the running tutorial: a tutorial that is over ends and the next starts; a new

@@ -238,7 +238,7 @@ sPersonLevel Prepare(Runner& runner, unsigned level, int mode)
     person.shop = ThriftyShop(world, inWorld, mode);
     person.dish = DayDishBefore(world, inWorld, mode);
     TUserData& user = runner.GetUser();
-    if (level >= 2)
+    if (inWorld >= 2)
         user.mModes[mode == 1 ? 1 : 0].mLevels[level - 1] = person.shop.previous;
     runner.StartLevel(level, mode, [&person](TLevelData& working) {
         working = person.shop.record;
