@@ -83,7 +83,7 @@ bool TLRTutorialFollower::Step(float dt)
     }
     if (!AsksForSomething(mTutorial, step) || panel.mHidden || !panel.mArrow)
         return lock.mLockAll;
-    const bool acted = lock.mUnlockPickup ? SeatTheGuestAt(panel.mArrowPos) : (Click(panel.mArrowPos), true);
+    const bool acted = lock.mUnlockPickup ? SeatTheGuestAt(panel.mArrowPos) != kNoGuest : (Click(panel.mArrowPos), true);
     mNextTry = mTime + (acted ? kActAgain : kReading);
     return true;
 }
@@ -96,7 +96,7 @@ void TLRTutorialFollower::Click(const TPoint& at)
     Pressed();
 }
 
-bool TLRTutorialFollower::SeatTheGuestAt(const TPoint& grab)
+TLRTutorialFollower::eSeating TLRTutorialFollower::SeatTheGuestAt(const TPoint& grab)
 {
     const TBotView view = TBotView::Look(mLevel);
     mMouse.Move(grab);
@@ -106,7 +106,7 @@ bool TLRTutorialFollower::SeatTheGuestAt(const TPoint& grab)
             group = &waiting;
     // The guest may still be walking up to the line.
     if (!group || !mLevel.GetQueue()->CustomerOver())
-        return false;
+        return kNoGuest;
     mMouse.Press(grab);
     Pressed();
     // The group is held: each free usable seat's place is tried until the whole group shows there.
@@ -123,11 +123,11 @@ bool TLRTutorialFollower::SeatTheGuestAt(const TPoint& grab)
                 if (group->group->GetPreviewPlaces().size() != group->group->GetCustomers().size())
                     continue;
                 mMouse.Release(drop);
-                return true;
+                return kSeated;
             }
     }
     mMouse.Release(grab);
-    return false;
+    return kNoSeat;
 }
 
 // ---- the ship ----

@@ -71,8 +71,10 @@ public:
     // A click where the arrow points.
     void Click(const CV50::TPoint& at);
     // Takes the guest where the arrow points and drags it onto a free seat the step leaves
-    // usable; false while no guest stands ready there, or no seat takes it (the guest goes back).
-    bool SeatTheGuestAt(const CV50::TPoint& grab);
+    // usable: seated, no guest ready under the arrow yet (nothing pressed), or no seat took the
+    // whole group (it was let go where it was taken).
+    enum eSeating { kSeated, kNoGuest, kNoSeat };
+    eSeating SeatTheGuestAt(const CV50::TPoint& grab);
 
 private:
     TLRLevel& mLevel;

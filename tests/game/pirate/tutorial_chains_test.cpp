@@ -15,6 +15,7 @@
 
 #include "framework/tutorial_frames.h"
 #include "levels/ps_level_bot.h"
+#include "levels/tutorial_follower.h"
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
 #include "pirate/customer_place.h"
@@ -117,7 +118,10 @@ std::string UsableNow(const TPSLevel& level)
 // The newcomer: what the shown hint asks, done by the mouse.
 class TNewcomer {
 public:
-    TNewcomer(TPSLevel& level, TPSHeadlessTutorial& panel) : mLevel(level), mPanel(panel), mBot(level) {}
+    TNewcomer(TPSLevel& level, TPSHeadlessTutorial& panel)
+        : mLevel(level), mPanel(panel), mBot(level), mMouse(level, &panel), mFollower(level, panel, mMouse)
+    {
+    }
 
     void Step(long frame)
     {
@@ -186,25 +190,10 @@ public:
 private:
     std::string Where() const { return mPanel.Name() + " frame " + std::to_string(mFrame % 1000); }
 
-    TPoint Tip(int i) const
-    {
-        const TVec2& end = i == 0 ? mPanel.Arrows().mFirstEnd : mPanel.Arrows().mSecondEnd;
-        return TPoint(int(end.x), int(end.y));
-    }
-
-    // What a press at the point would reach now: the line's first group, or an unlocked object;
-    // or, at a free seat the line's groups may take, the place a group from the line goes.
-    bool Usable(const TPoint& at)
-    {
-        static const TDrawSpec spec(TVec2(0, 0), 1.0f, 1.0f, 0);
-        if (TPSCustomerPlace* seat = FreeSeat(at))
-            return !seat->mLocked && GroupInLine();
-        // The level's own look (a locked object is not hit), without moving the pointer.
-        for (TPSGameObject* object : mLevel.GetObjects())
-            if (object->HitTest(at, spec))
-                return true;
-        return false;
-    }
+    // The arrow's tip, and whether a press there reaches something the frame lets the player use,
+    // as the tutorial follower reads them.
+    TPoint Tip(int i) const { return mFollower.Tip(i); }
+    bool Usable(const TPoint& at) const { return mFollower.Usable(at); }
 
     void Rest(const TPoint& at)
     {
@@ -352,6 +341,8 @@ private:
     TPSLevel& mLevel;
     TPSHeadlessTutorial& mPanel;
     TPSLevelBot mBot;
+    TPSLevelMouse mMouse;
+    TPSTutorialFollower mFollower;
     int mFrame = -1;
     long mStarted = 0;
     long mLastPress = -kReadFrames;

@@ -114,7 +114,8 @@ void ExpectHintClearOfTarget(TLRLevel& level, const TLRTutorialManager::sPanelDe
 class TNewcomer {
 public:
     TNewcomer(TLRLevel& level, TLRTutorialManager& tutorial, long readFrames)
-        : mLevel(level), mTutorial(tutorial), mMouse(level), mBot(level, mMouse), mReadFrames(readFrames)
+        : mLevel(level), mTutorial(tutorial), mMouse(level), mBot(level, mMouse), mFollower(level, tutorial, mMouse),
+          mReadFrames(readFrames)
     {
     }
 
@@ -206,17 +207,13 @@ private:
     }
 
     // Takes the guest where the arrow points and drags it onto a free seat the step leaves
-    // usable; false while no guest stands lined up there yet.
+    // usable, as the tutorial follower does; false while no guest stands lined up there yet.
     bool SeatTheGuestAt(const TPoint& grab, long waited)
     {
-        const TBotView view = TBotView::Look(mLevel);
-        mMouse.Move(grab);
-        const TBotGroupView* group = nullptr;
-        for (const TBotGroupView& waiting : view.line)
-            if (waiting.ready && waiting.group->GetOverCustomer() >= 0)
-                group = &waiting;
-        if (!group || !mLevel.GetQueue()->CustomerOver()) {
+        const TLRTutorialFollower::eSeating seating = mFollower.SeatTheGuestAt(grab);
+        if (seating == TLRTutorialFollower::kNoGuest) {
             // The guest may still be walking up to the line; after a while the arrow misses.
+            const TBotView view = TBotView::Look(mLevel);
             if (waited > kActFrames && !view.line.empty() && !mReported) {
                 mReported = true;
                 const TLRCustomer* first = view.line.front().group->GetCustomers()[0];
@@ -226,29 +223,13 @@ private:
             }
             return false;
         }
-        mMouse.Press(grab);
-        for (const TBotSeatView& seat : view.seats) {
-            if (!seat.free || seat.seat->mLocked)
-                continue;
-            const TVec2 centre = seat.seat->GetCustomerPos();
-            for (int dy = -60; dy <= 60; dy += 10)
-                for (int dx = -40; dx <= 40; dx += 10) {
-                    const TPoint drop(int(centre.x) + dx, int(centre.y) + dy);
-                    if (!seat.seat->HitTestBBoxSitting(drop))
-                        continue;
-                    mMouse.Move(drop);
-                    if (group->group->GetPreviewPlaces().size() != group->group->GetCustomers().size())
-                        continue;
-                    mMouse.Release(drop);
-                    return true;
-                }
+        if (seating == TLRTutorialFollower::kNoSeat) {
+            std::string seats;
+            for (const TBotSeatView& seat : TBotView::Look(mLevel).seats)
+                seats += " seat " + std::to_string(seat.number) + (seat.free ? " free" : " taken") +
+                         (seat.seat->mLocked ? " locked" : " usable") + ";";
+            ADD_FAILURE() << "step " << int(mStep) << " leaves no free seat for the guests:" << seats;
         }
-        mMouse.Release(grab);
-        std::string seats;
-        for (const TBotSeatView& seat : view.seats)
-            seats += " seat " + std::to_string(seat.number) + (seat.free ? " free" : " taken") +
-                     (seat.seat->mLocked ? " locked" : " usable") + ";";
-        ADD_FAILURE() << "step " << int(mStep) << " leaves no free seat for the " << group->group->GetCustomers().size() << " guests:" << seats;
         return true;
     }
 
@@ -256,6 +237,7 @@ private:
     TLRTutorialManager& mTutorial;
     TLevelMouse mMouse;
     TLevelBot mBot;
+    TLRTutorialFollower mFollower;
     long mReadFrames;
     eTutorial mStep = kTutorialNone;
     long mStarted = 0;
