@@ -158,8 +158,8 @@ const sMgGameInfo* MiniGameInfo(int part)
 
 // The fast bot with the follower: the follower looks first; the bot plays when the level is the
 // player's. The frame order is each bot's own Play's.
-template <class Runner, class Follower>
-long PlayFrames(Runner& runner, Follower* follower, const std::function<void()>& botStep, bool botFirst, long maxFrames)
+template <class Runner>
+long PlayFrames(Runner& runner, TTutorialFollower* follower, const std::function<void()>& botStep, bool botFirst, long maxFrames)
 {
     long frames = 0;
     for (; frames < maxFrames && !runner.GetLevel()->Finished(); ++frames) {
@@ -266,6 +266,21 @@ sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode
     return person;
 }
 
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, TBotMouse& mouse)
+{
+    TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
+    if (!runner.GetLevel() || !tutorial)
+        return nullptr;
+    return std::make_unique<TLRTutorialFollower>(*runner.GetLevel(), *tutorial, mouse);
+}
+
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TBotMouse& mouse)
+{
+    if (!runner.GetLevel() || !runner.GetTutorial())
+        return nullptr;
+    return std::make_unique<TPSTutorialFollower>(*runner.GetLevel(), *runner.GetTutorial(), mouse);
+}
+
 TBotResult PlayPersonLevel(TLRLevelRunner& runner, long maxFrames)
 {
     TBotResult result;
@@ -274,9 +289,7 @@ TBotResult PlayPersonLevel(TLRLevelRunner& runner, long maxFrames)
         return result;
     TLevelMouse mouse(*level);
     TLevelBot bot(*level, mouse);
-    std::unique_ptr<TLRTutorialFollower> follower;
-    if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
-        follower = std::make_unique<TLRTutorialFollower>(*level, *tutorial, mouse);
+    const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, mouse);
     result.frames = PlayFrames(runner, follower.get(), [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true, maxFrames);
     const TBotView view = TBotView::Look(*level);
     result.score = view.score;
@@ -296,9 +309,7 @@ TBotResult PlayPersonLevel(TPSLevelRunner& runner, long maxFrames)
         return result;
     TPSLevelMouse mouse(*level, runner.GetTutorial());
     TPSLevelBot bot(*level);
-    std::unique_ptr<TPSTutorialFollower> follower;
-    if (TPSHeadlessTutorial* tutorial = runner.GetTutorial())
-        follower = std::make_unique<TPSTutorialFollower>(*level, *tutorial, mouse);
+    const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, mouse);
     result.frames = PlayFrames(runner, follower.get(), [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false, maxFrames);
     const TUserData& user = runner.GetUser();
     result.finished = level->Finished();

@@ -1,7 +1,8 @@
 // What a person's level holds besides the pace of the hands: the shop bought as a thrifty player
 // would have bought it by then, the dish of the day the mini-game before the level hands over,
 // and the level's tutorial on. PreparePersonLevel starts a level on a runner so; PlayPersonLevel
-// plays it to its end with the fast bot, a tutorial follower doing what each hint asks.
+// plays it to its end with the fast bot, a tutorial follower doing what each hint asks;
+// MakeTutorialFollower gives the follower to another player's loop.
 //
 // The thrifty player reaches each level's goal exactly (a world's shop pays out the best scores
 // of its earlier levels, less what is owned) and at every shop visit buys the offered useful
@@ -13,10 +14,13 @@
 #include "levels/level_bot.h"
 #include "shell/level_data.h"
 
+#include <memory>
 #include <vector>
 
+class TBotMouse;
 class TLRLevelRunner;
 class TPSLevelRunner;
+class TTutorialFollower;
 
 // One purchase at the shop visit before a level of the world.
 struct sShopPurchase {
@@ -63,6 +67,11 @@ struct sPersonLevel {
 // own.
 sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode);
 sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode);
+
+// The follower of the tutorial running on the runner's level, pressing through the mouse door;
+// null without a level or a tutorial. It lives no longer than the level.
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, TBotMouse& mouse);
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TBotMouse& mouse);
 
 // Plays the runner's current level to its end (or maxFrames): while the tutorial holds the level
 // the follower acts, otherwise the fast bot plays.
