@@ -314,8 +314,13 @@ void TPSLevel::InitLevelData()
     TUserData* user = User();
     if (!user)
         return;
-    levelStart::InitApprentice(user->mCurrentRecord, user->mLevelElement);
-    levelStart::GrantUpgrades(user->mCurrentRecord, user->mLevelElement, kGrants);
+    InitRecord(user->mCurrentRecord, user->mLevelElement);
+}
+
+void TPSLevel::InitRecord(TLevelData& record, const TiXmlElement* level)
+{
+    levelStart::InitApprentice(record, level);
+    levelStart::GrantUpgrades(record, level, kGrants);
 }
 
 void TPSLevel::Update(float dt)

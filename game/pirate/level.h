@@ -50,6 +50,8 @@ public:
     void Init();
     // Raises the working record's upgrades to the level element's flags; the constructor calls it.
     void InitLevelData();
+    // What the level element makes of a record: the apprentice's points and the raised upgrades.
+    static void InitRecord(TLevelData& record, const TiXmlElement* level);
     // One frame of dt seconds of the game timer; 0 (the game paused) changes nothing.
     void Update(float dt) override;
     // The time is up, no effect that holds the end back lives, nobody waits, sits or drives up,

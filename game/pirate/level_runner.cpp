@@ -4,8 +4,13 @@
 #include "framework/sprite_holder.h"
 #include "pirate/level.h"
 #include "pirate/score_sys.h"
+#include "pirate/screen/game_loop.h"
+#include "pirate/tutorial.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
+
+#include <algorithm>
+#include <tinyxml.h>
 
 // A level starts in step with the drawing (see THeadlessGame::AlignClocks).
 static_assert(THeadlessGame::kAlignFrames % TPSLevelRunner::kDrawEvery == 0);
@@ -23,7 +28,58 @@ TPSLevelRunner::~TPSLevelRunner()
     TStatistics::Delete();
 }
 
-TPSLevel& TPSLevelRunner::StartLevel(unsigned level, int mode)
+TPSHeadlessTutorial::TPSHeadlessTutorial(std::vector<TPSTutorial*> chain) : mChain(std::move(chain))
+{
+    std::erase(mChain, nullptr);
+    if (!IsOver())
+        mChain[0]->OnStart();
+}
+
+void TPSHeadlessTutorial::Animate()
+{
+    if (IsOver())
+        return;
+    TPSTutorial& tutorial = Tutorial();
+    // A tutorial that ends, shown or not, hands over to the next one.
+    if (tutorial.IsOver()) {
+        tutorial.OnEnd();
+        mShown = false;
+        if (++mRunning < mChain.size())
+            Tutorial().OnStart();
+        return;
+    }
+    if (!tutorial.FrameChanged() || tutorial.IsOver())
+        return;
+    mShown = true;
+    mArrows = tutorial.GetArrows();
+    mSkip = tutorial.AllowSkipFrame();
+    mHint = CV50::TPoint(tutorial.GetX(), tutorial.GetY());
+    tutorial.DataRetrieved();
+}
+
+void TPSHeadlessTutorial::SkipFrame()
+{
+    if (!IsOver())
+        Tutorial().SkipFrame();
+}
+
+int TPSHeadlessTutorial::Frame() const
+{
+    return int(mRunning) * 1000 + Tutorial().GetShownFrame();
+}
+
+std::string TPSHeadlessTutorial::Name() const
+{
+    const TiXmlElement* element = IsOver() ? nullptr : Tutorial().GetElement();
+    return element ? element->Value() : "";
+}
+
+TPSTutorial& TPSHeadlessTutorial::Tutorial() const
+{
+    return *mChain[std::min(mRunning, mChain.size() - 1)];
+}
+
+TPSLevel& TPSLevelRunner::StartLevel(unsigned level, int mode, const std::function<void(TLevelData&)>& prepare)
 {
     EndLevel();
     mGame.AlignClocks();
@@ -31,14 +87,39 @@ TPSLevel& TPSLevelRunner::StartLevel(unsigned level, int mode)
     user.mGameMode = mode;
     user.mModeIndex = mode == 1 ? 1 : 0;
     user.SetCurrLevelNum(level);
+    if (prepare)
+        prepare(user.mCurrentRecord);
     TPSScoreSys::GetInstance()->Init();
     mGame.SetGamePause(false);
     mLevel = std::make_unique<TPSLevel>();
     return *mLevel;
 }
 
+bool TPSLevelRunner::StartTutorial()
+{
+    mTutorial.reset();
+    TUserData& user = GetUser();
+    const CV50::str name = TPSGameLoop::TutorialName(user.GetCurrLevelNum());
+    int32_t& skipped = user.mModes[user.mModeIndex].mTutorialSkip;
+    skipped = -1;
+    if (!mLevel || !name.bytes() || user.GetCurrGameMode() != 0)
+        return false;
+    skipped = 0;
+    if (!mTutorials)
+        mTutorials = std::make_unique<TPSTutorialCollection>();
+    std::vector<TPSTutorial*> chain;
+    for (const CV50::str& each : {name, TPSGameLoop::SecondTutorialName(user.mLevelInWorld)})
+        if (TPSTutorial* tutorial = each.bytes() ? mTutorials->GetTutorial(each) : nullptr)
+            chain.push_back(tutorial->SetLevel(mLevel.get()));
+    if (chain.empty())
+        return false;
+    mTutorial = std::make_unique<TPSHeadlessTutorial>(std::move(chain));
+    return true;
+}
+
 void TPSLevelRunner::EndLevel()
 {
+    mTutorial.reset();
     mLevel.reset();
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
         holder->RemoveChildren();
@@ -49,6 +130,8 @@ void TPSLevelRunner::Frame()
     const float dt = mGame.Frame();
     if (mLevel)
         mLevel->Update(dt);
+    if (mTutorial)
+        mTutorial->Animate();
     // As the game-loop window draws: the sprites' animations move on only as they are drawn.
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance(); holder && mGame.GetFrames() % kDrawEvery == 0)
         holder->Draw();

@@ -45,6 +45,12 @@ TLRLevel& TLRLevelRunner::StartLevel(unsigned level, int mode, const std::functi
     return *mLevel;
 }
 
+void TLRLevelRunner::StartTutorial()
+{
+    if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance(); tutorial && mLevel)
+        tutorial->StartTutorial(int(GetUser().GetCurrLevelNum()));
+}
+
 void TLRLevelRunner::EndLevel()
 {
     mLevel.reset();

@@ -35,6 +35,9 @@ public:
     // prepared (equipment bought in the shop) before the level reads it. With the generator
     // seeded alike, a level plays the same after others as in a fresh runner.
     TLRLevel& StartLevel(unsigned level, int mode = 0, const std::function<void(TLevelData&)>& prepare = {});
+    // Starts the level's tutorial as the start panel's Start button does (the casual story's
+    // chain of the level, else the context hint its new equipment brings); nothing in another mode.
+    void StartTutorial();
     // Takes the level down (nothing without one).
     void EndLevel();
     // One frame: the timers move on by 1/60 s, the level runs with the game timer's tick (0

@@ -42,6 +42,8 @@ public:
     void Upgrade();
     // What buying the id does to the working record.
     void UpdateUpgradesParams(int id);
+    // What buying the id does to a record (an id outside 0 to 47 does nothing).
+    static void ApplyPurchase(TLevelData& record, int id);
     // The working record into the current level's record, saved; the level entered again.
     void SaveChanges();
     void DumpMetrics();

@@ -87,8 +87,13 @@ void TSHUpgradesList::BuildLines(TLevelData const& d, TLevelData const& s)
 
 void TSHUpgradesList::UpdateUpgradesParams(int id)
 {
-    TUserData* player = TUserData::GetInstance();
-    if (!player || id < 0 || id >= TSHUpgrades::kUpgrades)
+    if (TUserData* player = TUserData::GetInstance())
+        ApplyPurchase(player->mCurrentRecord, id);
+}
+
+void TSHUpgradesList::ApplyPurchase(TLevelData& working, int id)
+{
+    if (id < 0 || id >= TSHUpgrades::kUpgrades)
         return;
     using L = TLevelData;
     static const TPurchase kPurchases[TSHUpgrades::kUpgrades] = {
@@ -141,7 +146,6 @@ void TSHUpgradesList::UpdateUpgradesParams(int id)
         {{&L::mUpgInterior03}, 0, 2},
         {{&L::mUpgCola}, 2},
     };
-    TLevelData& working = player->mCurrentRecord;
     const TPurchase& purchase = kPurchases[id];
     if (purchase.mValue >= 0) {
         working.*purchase.mFields[0] = purchase.mValue;

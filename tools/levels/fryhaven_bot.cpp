@@ -1,5 +1,7 @@
 // fryhaven_bot: plays restaurant levels headless with the level bot and prints how each went.
-//   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7]
+//   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7] [--context]
+// --context plays each level as a person finds it: its tutorial on, the shop bought as a thrifty
+// player would have, the dish of the day the mini-game before it stocks (levels/person_context.h).
 // Levels 1 to 10 are the pirate ship's, played by its own bot; 11 to 60 those of worlds 2 to 6.
 // A range is played in one process, each level from the same seed as if it were played alone.
 // Without --root the resources beside the program are played, as the game finds its own.
@@ -10,6 +12,7 @@
 #include "framework/level_files.h"
 #include "framework/random.h"
 #include "levels/level_bot.h"
+#include "levels/person_context.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/level_runner.h"
 #include "restaurant/level_runner.h"
@@ -26,7 +29,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>]\n");
+                 "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>] [--context]\n");
     return 2;
 }
 
@@ -53,7 +56,8 @@ void Report(unsigned level, int mode, unsigned long seed, const TBotResult& resu
 // Plays the level on the runner, made at the first level it plays; the generator is seeded
 // again, so the level plays as it would alone.
 template <class Bot, class Runner>
-TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode)
+TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode,
+                  bool context)
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
@@ -68,8 +72,11 @@ TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsign
     if (shortage.bytes())
         std::fprintf(stderr, "%s\n", shortage.get_utf8());
     cRandom::Seed(uint32_t(seed));
-    runner->StartLevel(level, mode);
-    const TBotResult result = Bot::Play(*runner);
+    if (context)
+        PreparePersonLevel(*runner, level, mode);
+    else
+        runner->StartLevel(level, mode);
+    const TBotResult result = context ? PlayPersonLevel(*runner) : Bot::Play(*runner);
     runner->EndLevel();
     return result;
 }
@@ -82,6 +89,7 @@ int main(int argc, char** argv)
     unsigned first = 11, last = 11;
     int mode = 0;
     unsigned long seed = 7;
+    bool context = false;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--root") && hasValue)
@@ -93,6 +101,8 @@ int main(int argc, char** argv)
             seed = std::strtoul(argv[++i], nullptr, 10);
         else if (!std::strcmp(argv[i], "--expert"))
             mode = 1;
+        else if (!std::strcmp(argv[i], "--context"))
+            context = true;
         else
             return Usage();
     }
@@ -107,10 +117,10 @@ int main(int argc, char** argv)
     for (unsigned level = first; level <= last; ++level) {
         TBotResult result;
         if (level <= 10) {
-            result = PlayOn<TPSLevelBot>(ship, root, seed, level, mode);
+            result = PlayOn<TPSLevelBot>(ship, root, seed, level, mode, context);
         } else {
             ship.reset();
-            result = PlayOn<TLevelBot>(restaurant, root, seed, level, mode);
+            result = PlayOn<TLevelBot>(restaurant, root, seed, level, mode, context);
         }
         Report(level, mode, seed, result);
         allWon = allWon && result.Won();

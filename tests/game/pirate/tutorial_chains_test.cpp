@@ -15,6 +15,7 @@
 
 #include "framework/tutorial_frames.h"
 #include "levels/ps_level_bot.h"
+#include "levels/tutorial_follower.h"
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
 #include "pirate/customer_place.h"
@@ -51,6 +52,13 @@ constexpr long kChainFrames = 60L * 60 * 8;
 constexpr int kHintWidth = 420, kHintHeight = 184;
 
 using screenarea::sBox;
+
+// Where the shown frame's hint box stands.
+sBox HintBox(const TPSHeadlessTutorial& panel)
+{
+    const TPoint& at = panel.HintPosition();
+    return {at.x, at.y, at.x + kHintWidth, at.y + kHintHeight};
+}
 
 // Whether the object's own hit test finds the point (for a seat, also where a group is let go),
 // its tutorial locks (the line's: its groups') lifted for the look.
@@ -107,57 +115,13 @@ std::string UsableNow(const TPSLevel& level)
     return text;
 }
 
-// The tutorial panel's work, headless: the level's tutorial and the one chained to it, started
-// one after the other as the panel does; one step of the running one per call, the frame it
-// shows, and the end of the chain.
-class THeadlessPanel {
-public:
-    explicit THeadlessPanel(std::vector<TPSTutorial*> chain) : mChain(std::move(chain)) { mChain[0]->OnStart(); }
-
-    void Animate()
-    {
-        if (IsOver())
-            return;
-        TPSTutorial& tutorial = Tutorial();
-        if (tutorial.IsOver()) {
-            tutorial.OnEnd();
-            mShown = false;
-            if (++mRunning < mChain.size())
-                Tutorial().OnStart();
-            return;
-        }
-        if (!tutorial.FrameChanged() || tutorial.IsOver())
-            return;
-        mShown = true;
-        mArrows = tutorial.GetArrows();
-        mSkip = tutorial.AllowSkipFrame();
-        mHint = TPoint(tutorial.GetX(), tutorial.GetY());
-        tutorial.DataRetrieved();
-    }
-
-    bool IsOver() const { return mRunning >= mChain.size(); }
-    bool IsShown() const { return mShown; }
-    // The shown frame, told apart from the same number of the tutorial before.
-    int Frame() const { return int(mRunning) * 1000 + Tutorial().GetShownFrame(); }
-    std::string Name() const { return IsOver() ? "" : Tutorial().GetElement()->Value(); }
-    const TTutorial::sArrows& Arrows() const { return mArrows; }
-    bool Skip() const { return mSkip; }
-    sBox Hint() const { return {mHint.x, mHint.y, mHint.x + kHintWidth, mHint.y + kHintHeight}; }
-    TPSTutorial& Tutorial() const { return *mChain[std::min(mRunning, mChain.size() - 1)]; }
-
-private:
-    std::vector<TPSTutorial*> mChain;
-    size_t mRunning = 0;
-    TTutorial::sArrows mArrows;
-    TPoint mHint;
-    bool mSkip = false;
-    bool mShown = false;
-};
-
 // The newcomer: what the shown hint asks, done by the mouse.
 class TNewcomer {
 public:
-    TNewcomer(TPSLevel& level, THeadlessPanel& panel) : mLevel(level), mPanel(panel), mBot(level) {}
+    TNewcomer(TPSLevel& level, TPSHeadlessTutorial& panel)
+        : mLevel(level), mPanel(panel), mBot(level), mMouse(level, &panel), mFollower(level, panel, mMouse)
+    {
+    }
 
     void Step(long frame)
     {
@@ -200,12 +164,12 @@ public:
             if (!Usable(Tip(i)))
                 continue;
             mEverUsable[i] = true;
-            mAsked = mAsked || !mPanel.Skip();
+            mAsked = mAsked || !mPanel.HasSkipButton();
             if (ready && idle)
                 Follow(i, frame);
             return;
         }
-        if (mPanel.Skip()) {
+        if (mPanel.HasSkipButton()) {
             if (ready) {
                 TPSTutorial& tutorial = mPanel.Tutorial();
                 const int before = tutorial.GetCurrentFrame();
@@ -226,25 +190,10 @@ public:
 private:
     std::string Where() const { return mPanel.Name() + " frame " + std::to_string(mFrame % 1000); }
 
-    TPoint Tip(int i) const
-    {
-        const TVec2& end = i == 0 ? mPanel.Arrows().mFirstEnd : mPanel.Arrows().mSecondEnd;
-        return TPoint(int(end.x), int(end.y));
-    }
-
-    // What a press at the point would reach now: the line's first group, or an unlocked object;
-    // or, at a free seat the line's groups may take, the place a group from the line goes.
-    bool Usable(const TPoint& at)
-    {
-        static const TDrawSpec spec(TVec2(0, 0), 1.0f, 1.0f, 0);
-        if (TPSCustomerPlace* seat = FreeSeat(at))
-            return !seat->mLocked && GroupInLine();
-        // The level's own look (a locked object is not hit), without moving the pointer.
-        for (TPSGameObject* object : mLevel.GetObjects())
-            if (object->HitTest(at, spec))
-                return true;
-        return false;
-    }
+    // The arrow's tip, and whether a press there reaches something the frame lets the player use,
+    // as the tutorial follower reads them.
+    TPoint Tip(int i) const { return mFollower.Tip(i); }
+    bool Usable(const TPoint& at) const { return mFollower.Usable(at); }
 
     void Rest(const TPoint& at)
     {
@@ -314,7 +263,7 @@ private:
     {
         const TTutorial::sArrows& arrows = mPanel.Arrows();
         mShownArrows = arrows;
-        mShownSkip = mPanel.Skip();
+        mShownSkip = mPanel.HasSkipButton();
         for (int i = 0; i < 2; ++i) {
             mTargets[i] = nullptr;
             if (!(i == 0 ? arrows.mFirst : arrows.mSecond))
@@ -325,8 +274,8 @@ private:
             if (!target)
                 continue;
             const sBox area = HitArea(target);
-            EXPECT_FALSE(mPanel.Hint().Meets(area))
-                << Where() << "'s hint box " << mPanel.Hint().Text() << " covers " << Name(target) << " "
+            EXPECT_FALSE(HintBox(mPanel).Meets(area))
+                << Where() << "'s hint box " << HintBox(mPanel).Text() << " covers " << Name(target) << " "
                 << area.Text();
         }
     }
@@ -390,8 +339,10 @@ private:
     }
 
     TPSLevel& mLevel;
-    THeadlessPanel& mPanel;
+    TPSHeadlessTutorial& mPanel;
     TPSLevelBot mBot;
+    TPSLevelMouse mMouse;
+    TPSTutorialFollower mFollower;
     int mFrame = -1;
     long mStarted = 0;
     long mLastPress = -kReadFrames;
@@ -446,24 +397,13 @@ TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
         casual.mLevels[c.level - 1].*c.bought = 0;
     }
     TPSLevel& level = runner.StartLevel(c.level);
-    // As the game loop sets the level's tutorials up.
-    TPSTutorialCollection collection;
-    const str name = TPSGameLoop::TutorialName(c.level);
-    TPSTutorial* first = collection.GetTutorial(name);
-    ASSERT_NE(first, nullptr) << "level " << c.level << " has no tutorial";
-    first->SetLevel(&level);
-    std::vector<TPSTutorial*> chain{first};
-    if (const str next = TPSGameLoop::SecondTutorialName(runner.GetUser().mLevelInWorld); next.bytes()) {
-        chain.push_back(collection.GetTutorial(next));
-        ASSERT_NE(chain.back(), nullptr) << next.get_utf8();
-        chain.back()->SetLevel(&level);
-    }
-    THeadlessPanel panel(chain);
+    // As the game loop sets the level's tutorials up when Start is pressed.
+    ASSERT_TRUE(runner.StartTutorial()) << "level " << c.level << " has no tutorial";
+    TPSHeadlessTutorial& panel = *runner.GetTutorial();
     TNewcomer newcomer(level, panel);
     long frame = 0;
     for (; frame < kChainFrames && !panel.IsOver() && !HasFailure(); ++frame) {
         runner.Frame();
-        panel.Animate();
         newcomer.Step(frame);
     }
     newcomer.Step(frame);

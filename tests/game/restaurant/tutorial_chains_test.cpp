@@ -12,6 +12,7 @@
 #include "levels/bot_mouse.h"
 #include "levels/bot_view.h"
 #include "levels/level_bot.h"
+#include "levels/tutorial_follower.h"
 #include "platform/platform_test_support.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
@@ -113,7 +114,8 @@ void ExpectHintClearOfTarget(TLRLevel& level, const TLRTutorialManager::sPanelDe
 class TNewcomer {
 public:
     TNewcomer(TLRLevel& level, TLRTutorialManager& tutorial, long readFrames)
-        : mLevel(level), mTutorial(tutorial), mMouse(level), mBot(level, mMouse), mReadFrames(readFrames)
+        : mLevel(level), mTutorial(tutorial), mMouse(level), mBot(level, mMouse), mFollower(level, tutorial, mMouse),
+          mReadFrames(readFrames)
     {
     }
 
@@ -135,7 +137,7 @@ public:
             mActed = false;
             mReported = false;
             if (mLifted)
-                mMouse.Release(mLiftedAt);
+                mFollower.LetGo();
             mLifted = false;
             if (step != kTutorialNone && mTutorial.GetLockDesc(step).mLockAll)
                 ExpectHintClearOfTarget(mLevel, mTutorial.GetPanelDesc(step), step);
@@ -182,19 +184,8 @@ public:
     }
 
 private:
-    // A step the player completes by an action of its own: one that opens the line, points at
-    // something, or leaves something usable in the locked level.
-    bool AsksForSomething(eTutorial step)
-    {
-        if (step == kTutorialNone)
-            return false;
-        const TLRTutorialManager::sLockDesc& lock = mTutorial.GetLockDesc(step);
-        if (!lock.mLockAll)
-            return false;
-        return lock.mUnlockPickup || (!mTutorial.GetPanelDesc(step).mHidden && mTutorial.GetPanelDesc(step).mArrow) ||
-               lock.mSource != kProductNone || lock.mStation != kProductNone || lock.mObjectKind != kObjectNone ||
-               lock.mPlaces[0] == 3;
-    }
+    // A step the player completes by an action of its own, as the tutorial follower reads it.
+    bool AsksForSomething(eTutorial step) { return TLRTutorialFollower::AsksForSomething(mTutorial, int(step)); }
 
     // The hint's arrow points where the player clicks: a usable object must be there.
     bool FollowTheArrow(const TPoint& at)
@@ -224,40 +215,29 @@ private:
         return text;
     }
 
-    // Takes the guest where the arrow points; false while no guest stands lined up there yet.
+    // Takes the guest where the arrow points, as the tutorial follower does; false while no guest
+    // stands lined up there yet.
     bool LiftTheGuestAt(const TPoint& grab, long waited)
     {
+        if (mFollower.LiftTheGuestAt(grab))
+            return true;
+        // The guest may still be walking up to the line; after a while the arrow misses.
         const TBotView view = TBotView::Look(mLevel);
-        mMouse.Move(grab);
-        const bool over = std::any_of(view.line.begin(), view.line.end(), [](const TBotGroupView& waiting) {
-            return waiting.ready && waiting.group->GetOverCustomer() >= 0;
-        });
-        if (!over || !mLevel.GetQueue()->CustomerOver()) {
-            // The guest may still be walking up to the line; after a while the arrow misses.
-            if (waited > kActFrames && !view.line.empty() && !mReported) {
-                mReported = true;
-                const TLRCustomer* first = view.line.front().group->GetCustomers()[0];
-                ADD_FAILURE() << "the arrow of step " << int(mStep) << " at (" << grab.x << ", " << grab.y
-                              << ") misses the guest at (" << int(first->GetPosition().x) << ", "
-                              << int(first->GetPosition().y) << ")";
-            }
-            return false;
+        if (waited > kActFrames && !view.line.empty() && !mReported) {
+            mReported = true;
+            const TLRCustomer* first = view.line.front().group->GetCustomers()[0];
+            ADD_FAILURE() << "the arrow of step " << int(mStep) << " at (" << grab.x << ", " << grab.y
+                          << ") misses the guest at (" << int(first->GetPosition().x) << ", "
+                          << int(first->GetPosition().y) << ")";
         }
-        mMouse.Press(grab);
-        mLiftedAt = grab;
-        return true;
+        return false;
     }
 
     // With the guest lifted, the arrow has moved on to the seat that takes them: the newcomer
     // drops them there, as the hint says, and nowhere else.
     void DropTheGuest(long frame)
     {
-        TPoint seat;
-        eDirection direction = kDirectionDown;
-        const bool shown = mTutorial.GetShownArrow(seat, direction);
-        if (shown && (seat.x != mLiftedAt.x || seat.y != mLiftedAt.y)) {
-            mMouse.Move(seat);
-            mMouse.Release(seat);
+        if (mFollower.DropWhereShown()) {
             mLifted = false;
             mActed = true;
             mActedAt = frame;
@@ -265,7 +245,7 @@ private:
         }
         if (frame - mStarted > kActFrames && !mReported) {
             mReported = true;
-            mMouse.Release(mLiftedAt);
+            mFollower.LetGo();
             mLifted = false;
             ADD_FAILURE() << "step " << int(mStep) << " shows no seat to drop its lifted guest on";
         }
@@ -275,6 +255,7 @@ private:
     TLRTutorialManager& mTutorial;
     TLevelMouse mMouse;
     TLevelBot mBot;
+    TLRTutorialFollower mFollower;
     long mReadFrames;
     eTutorial mStep = kTutorialNone;
     long mStarted = 0;
@@ -282,9 +263,8 @@ private:
     long mActedAt = 0;
     bool mActed = false;
     bool mReported = false;
-    // A guest lifted from the line, and where.
+    // A guest lifted from the line.
     bool mLifted = false;
-    TPoint mLiftedAt;
 };
 
 // Whether the step keeps every guest's hearts: the locked level's without "unlock_mood", and the

@@ -1,0 +1,163 @@
+// What a person's level holds besides the pace, on the built game: the shop a thrifty player
+// buys by each level (cash never below zero, purchases only growing, the bought equipment in the
+// level), the dish of the day the mini-game before the level stocks, and the fast bot playing
+// real levels of both families with their tutorials on, a tutorial follower doing what each hint
+// asks, through to the level's end.
+#include "levels/person_context.h"
+#include "levels/tutorial_follower.h"
+#include "pirate/level.h"
+#include "pirate/level_runner.h"
+#include "platform/platform_test_support.h"
+#include "restaurant/level.h"
+#include "restaurant/level_runner.h"
+#include "restaurant/tutorial_manager.h"
+#include "shell/user_data.h"
+#include "shop/upgrade_lines.h"
+#include "shop/upgrades.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The runner takes the folder that holds "resources/assets": the built game's.
+std::string BuiltRoot()
+{
+    return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string();
+}
+
+// Whether the record owns the step of the world's lines that sells the id.
+bool Owns(int world, const TLevelData& record, int id)
+{
+    for (const TSHLine& line : shoplines::Load(world))
+        for (const TSHLineStep& step : line.mSteps)
+            if (step.mId == id)
+                return step.IsOwned(record);
+    return false;
+}
+
+class PersonContextTest : public platformtest::ScratchHomeTest {};
+
+} // namespace
+
+// Over every world and mode, level by level: the cash left is never negative, each level's
+// purchases begin with the level before's, nothing decorative is bought, and the thrifty player
+// buys something in every world by its last level.
+TEST_F(PersonContextTest, TheThriftyShopOnlyGrowsAndNeverSpendsBelowZero)
+{
+    TLRLevelRunner runner(BuiltRoot(), 7);
+    for (int mode = 0; mode < 2; ++mode)
+        for (int world = 1; world <= 6; ++world) {
+            SCOPED_TRACE("world " + std::to_string(world) + " mode " + std::to_string(mode));
+            EXPECT_TRUE(ThriftyShop(world, 1, mode).purchases.empty()) << "a world's first level follows no shop";
+            sThriftyShop before = ThriftyShop(world, 1, mode);
+            for (int level = 2; level <= 10; ++level) {
+                const sThriftyShop now = ThriftyShop(world, level, mode);
+                EXPECT_GE(now.cashLeft, 0) << "level " << level;
+                ASSERT_GE(now.purchases.size(), before.purchases.size()) << "level " << level;
+                for (size_t i = 0; i < before.purchases.size(); ++i)
+                    EXPECT_EQ(now.purchases[i].id, before.purchases[i].id) << "level " << level << " purchase " << i;
+                for (const sShopPurchase& purchase : now.purchases) {
+                    EXPECT_FALSE(TSHUpgrades::IsDecorative(purchase.id)) << "id " << purchase.id;
+                    EXPECT_TRUE(Owns(world, now.record, purchase.id)) << "id " << purchase.id << " at level " << level;
+                }
+                before = now;
+            }
+            EXPECT_FALSE(before.purchases.empty()) << "nothing bought by the world's last level";
+        }
+}
+
+// Later levels of each family, started as a person has them: the working record owns every
+// upgrade bought (the prepare hook put them in and the level start kept them), the bought
+// equipment stands in the level (the ship's coffee machine, which a plain start of the level
+// lacks), and the counter holds the mini-game's dish.
+TEST_F(PersonContextTest, ThePreparedLevelHoldsThePurchasesAndTheDishOfTheDay)
+{
+    {
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        const sPersonLevel person = PreparePersonLevel(runner, 18, 0);
+        ASSERT_NE(runner.GetLevel(), nullptr);
+        ASSERT_FALSE(person.shop.purchases.empty());
+        for (const sShopPurchase& purchase : person.shop.purchases)
+            EXPECT_TRUE(Owns(2, runner.GetUser().mCurrentRecord, purchase.id)) << "id " << purchase.id;
+        EXPECT_GT(person.dish.type, 0);
+        EXPECT_EQ(runner.GetUser().mCurrentRecord.mDishDay1Count, kPersonDishSets);
+        EXPECT_NE(runner.GetLevel()->GetDishOfTheDay(), nullptr) << "the counter is built";
+    }
+    TPSLevelRunner runner(BuiltRoot(), 7);
+    EXPECT_EQ(runner.StartLevel(3).GetCoffee(), nullptr) << "the ship's third level grants no coffee machine";
+    const sPersonLevel bought = PreparePersonLevel(runner, 3, 0);
+    ASSERT_FALSE(bought.shop.purchases.empty());
+    for (const sShopPurchase& purchase : bought.shop.purchases)
+        EXPECT_TRUE(Owns(1, runner.GetUser().mCurrentRecord, purchase.id)) << "id " << purchase.id;
+    EXPECT_NE(runner.GetLevel()->GetCoffee(), nullptr) << "the thrifty player's coffee machine";
+    const sPersonLevel stocked = PreparePersonLevel(runner, 4, 0);
+    EXPECT_GT(stocked.dish.type, 0);
+    EXPECT_EQ(runner.GetUser().mCurrentRecord.mDishDay1Count, kPersonDishSets);
+}
+
+// Where the story plays no mini-game before the level there is no dish of the day: a world's
+// first level, the ship's second and third casual levels (not in the expert story).
+TEST_F(PersonContextTest, NoDishOfTheDayWithoutAMiniGameBefore)
+{
+    TLRLevelRunner runner(BuiltRoot(), 7);
+    const struct {
+        int world, level, mode;
+        bool dish;
+    } cases[] = {{1, 1, 0, false}, {1, 2, 0, false}, {1, 3, 0, false}, {1, 4, 0, true}, {1, 2, 1, true},
+                 {2, 1, 0, false}, {2, 2, 0, true},  {6, 10, 1, true}};
+    for (const auto& c : cases) {
+        const sDayDish dish = DayDishBefore(c.world, c.level, c.mode);
+        EXPECT_EQ(dish.count > 0, c.dish) << "world " << c.world << " level " << c.level << " mode " << c.mode;
+        EXPECT_EQ(dish.type > 0, c.dish) << "world " << c.world << " level " << c.level << " mode " << c.mode;
+    }
+}
+
+namespace {
+
+struct sPlayCase {
+    unsigned level;
+};
+
+void PrintTo(const sPlayCase& c, std::ostream* out)
+{
+    *out << "level " << c.level;
+}
+
+class PersonPlayTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sPlayCase> {};
+
+} // namespace
+
+// The fast bot with the follower plays the level with its tutorial on to the level's end; the
+// tutorial runs to its end on the way.
+TEST_P(PersonPlayTest, TheBotPlaysTheLevelThroughItsTutorial)
+{
+    const unsigned number = GetParam().level;
+    TBotResult result;
+    bool tutorial = false, tutorialOver = false;
+    if (number <= 10) {
+        TPSLevelRunner runner(BuiltRoot(), 7);
+        tutorial = PreparePersonLevel(runner, number, 0).tutorial;
+        result = PlayPersonLevel(runner);
+        tutorialOver = runner.GetTutorial() && runner.GetTutorial()->IsOver();
+    } else {
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        tutorial = PreparePersonLevel(runner, number, 0).tutorial;
+        result = PlayPersonLevel(runner);
+        tutorialOver = TLRTutorialManager::GetInstance()->GetCurrentStep() == kTutorialNone;
+    }
+    std::printf("level %u with its tutorial: score %u goal %u (%s), %d clicks\n", number, result.score, result.goal,
+                result.Won() ? "won" : "lost", result.clicks);
+    EXPECT_TRUE(tutorial) << "the level's tutorial started";
+    EXPECT_TRUE(tutorialOver) << "the tutorial ran to its end";
+    EXPECT_TRUE(result.finished) << "the level was played to its end";
+    EXPECT_GT(result.score, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PersonPlayTest, ::testing::Values(sPlayCase{1}, sPlayCase{3}, sPlayCase{11}, sPlayCase{18}),
+                         [](const ::testing::TestParamInfo<sPlayCase>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });

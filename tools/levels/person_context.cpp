@@ -1,0 +1,322 @@
+// The person's level: the thrifty shop walked visit by visit over the line table, the mini-game's
+// dish of the day, the tutorial followed while the bot plays.
+#include "levels/person_context.h"
+
+#include "core/debug.h"
+#include "framework/level_files.h"
+#include "framework/resource_manager.h"
+#include "framework/utils.h"
+#include "fs/xml.h"
+#include "levels/bot_mouse.h"
+#include "levels/bot_view.h"
+#include "levels/ps_level_bot.h"
+#include "levels/tutorial_follower.h"
+#include "minigames/flip_plate/level.h"
+#include "minigames/hog/level.h"
+#include "minigames/stacker/level.h"
+#include "minigames/up_in_the_air/level.h"
+#include "pirate/level.h"
+#include "pirate/level_runner.h"
+#include "pirate/screen/game_loop.h"
+#include "restaurant/level.h"
+#include "restaurant/level_runner.h"
+#include "restaurant/level_start.h"
+#include "restaurant/next_step.h"
+#include "restaurant/tutorial_manager.h"
+#include "shell/user_data.h"
+#include "shop/shop_file.h"
+#include "shop/upgrade_lines.h"
+#include "shop/upgrades.h"
+#include "shop/upgrades_list.h"
+
+#include <algorithm>
+#include <functional>
+#include <tinyxml.h>
+
+using CV50::str;
+
+namespace {
+
+constexpr int kShipWorld = 1;
+
+// The user data reads the shop file and the world's folders of this world and mode while it lives.
+class TWorldScope {
+public:
+    TWorldScope(int world, int mode) : mUser(TUserData::GetInstance())
+    {
+        if (!mUser)
+            return;
+        mWorld = mUser->mWorld;
+        mMode = mUser->mGameMode;
+        mUser->mWorld = world;
+        mUser->mGameMode = mode;
+        TSHUpgrades::InitWorld(world);
+    }
+    ~TWorldScope()
+    {
+        if (!mUser)
+            return;
+        mUser->mWorld = mWorld;
+        mUser->mGameMode = mMode;
+    }
+    TWorldScope(const TWorldScope&) = delete;
+    TWorldScope& operator=(const TWorldScope&) = delete;
+
+private:
+    TUserData* mUser;
+    int32_t mWorld = 1, mMode = 0;
+};
+
+// The level elements of the world's pack in the mode, levels 1 to 10 (null where missing).
+class TPackLevels {
+public:
+    TPackLevels(int world, int mode)
+    {
+        const TiXmlElement* root = mDocument.LoadFile(levelFiles::PackFile(world, mode)) ? mDocument.RootElement() : nullptr;
+        const TiXmlElement* levels =
+            root && str(root->Value()) == str("levels") ? root : root ? root->FirstChildElement("levels") : nullptr;
+        for (int level = 1; level <= 10; ++level)
+            mLevels[level] = levels ? levels->FirstChildElement(str::getFormatted("level%d", level).get_utf8()) : nullptr;
+    }
+    const TiXmlElement* Level(int level) const { return level >= 1 && level <= 10 ? mLevels[level] : nullptr; }
+    int Goal(int level) const
+    {
+        int goal = 0;
+        if (const TiXmlElement* element = Level(level))
+            element->QueryIntAttribute("goal", &goal);
+        return std::max(goal, 0);
+    }
+
+private:
+    CV50::TXmlDocument mDocument;
+    const TiXmlElement* mLevels[11] = {};
+};
+
+// The upgrades the level element grants, raised into the record as the level does at its start.
+void GrantLevel(int world, TLevelData& record, const TiXmlElement* level)
+{
+    if (world == kShipWorld)
+        TPSLevel::InitRecord(record, level);
+    else
+        levelStart::InitLevelData(record, level);
+}
+
+int Cost(int id)
+{
+    const TiXmlElement* element = shopfile::Upgrade(id);
+    return element ? shopfile::Int(element, "cost") : TSHUpgrades::kNotSold;
+}
+
+// One shop visit: what is owned is charged from the cash the earlier levels paid, and the offered
+// useful upgrades are bought cheapest first while the cash covers them. The cash left.
+int Visit(const std::vector<TSHLine>& lines, unsigned storyLevel, int levelInWorld, int earned,
+          const TLevelData& firstRecord, TLevelData& record, std::vector<sShopPurchase>& bought)
+{
+    const TLevelData previous = record;
+    long cash = earned;
+    std::vector<sShopPurchase> offered;
+    for (const TSHLine& line : lines) {
+        if (line.mDecoration)
+            continue; // a thrifty player buys no decoration, so none is owned
+        size_t owned = 0;
+        while (owned < line.mSteps.size() && line.mSteps[owned].IsOwned(previous))
+            ++owned;
+        // As the shop charges: an owned step the world's first record did not own.
+        for (size_t i = 0; i < owned; ++i)
+            if (const int cost = Cost(line.mSteps[i].mId); !line.mSteps[i].IsOwned(firstRecord) && cost != TSHUpgrades::kNotSold)
+                cash -= cost;
+        if (owned < line.mSteps.size() && storyLevel >= line.mFromLevel && line.IsReachable(owned, previous)) {
+            const int id = line.mSteps[owned].mId;
+            const int cost = Cost(id);
+            if (cost != TSHUpgrades::kNotSold && cost >= 0 && !TSHUpgrades::IsDecorative(id))
+                offered.push_back({levelInWorld, id, cost});
+        }
+    }
+    cash = std::max(cash, 0L);
+    std::stable_sort(offered.begin(), offered.end(),
+                     [](const sShopPurchase& a, const sShopPurchase& b) { return a.cost < b.cost; });
+    for (const sShopPurchase& purchase : offered) {
+        if (purchase.cost > cash)
+            break;
+        cash -= purchase.cost;
+        TSHUpgradesList::ApplyPurchase(record, purchase.id);
+        bought.push_back(purchase);
+    }
+    return int(cash);
+}
+
+const sMgGameInfo* MiniGameInfo(int part)
+{
+    switch (part) {
+    case TUtils::kLoadHog: return &kHiddenObjects;
+    case TUtils::kLoadFlipThePlate: return &kFlipThePlate;
+    case TUtils::kLoadUpInTheAir: return &kUpInTheAir;
+    case TUtils::kLoadStacker: return &kStacker;
+    default: return nullptr;
+    }
+}
+
+// The fast bot with the follower: the follower looks first; the bot plays when the level is the
+// player's. The frame order is each bot's own Play's.
+template <class Runner>
+long PlayFrames(Runner& runner, TTutorialFollower* follower, const std::function<void()>& botStep, bool botFirst, long maxFrames)
+{
+    long frames = 0;
+    for (; frames < maxFrames && !runner.GetLevel()->Finished(); ++frames) {
+        if (!botFirst)
+            runner.Frame();
+        const bool held = follower && follower->Step(Runner::kFrameTime);
+        if (!held)
+            botStep();
+        if (botFirst)
+            runner.Frame();
+    }
+    return frames;
+}
+
+} // namespace
+
+sThriftyShop ThriftyShop(int world, int levelInWorld, int mode)
+{
+    sThriftyShop shop;
+    TUserData* user = TUserData::GetInstance();
+    if (!user || world < 1 || world > sModeInfo::kWorlds || levelInWorld < 1 || levelInWorld > 10) {
+        CV50::qnWriteDbg(str::getFormatted("ERROR: no thrifty shop for world %d level %d", world, levelInWorld));
+        return shop;
+    }
+    const TWorldScope scope(world, mode);
+    const TPackLevels pack(world, mode);
+    const std::vector<TSHLine> lines = shoplines::Load(world);
+    const unsigned first = unsigned(world - 1) * 10 + 1;
+    // The record each level ends with, as the player data passes it on.
+    TLevelData record = user->mDefaultRecord;
+    TLevelData firstRecord;
+    int earned = 0;
+    for (int level = 1; level < levelInWorld; ++level) {
+        GrantLevel(world, record, pack.Level(level));
+        if (level == 1)
+            firstRecord = record;
+        earned += pack.Goal(level);
+        shop.previous = record;
+        shop.cashLeft =
+            Visit(lines, first + unsigned(level), level + 1, earned, firstRecord, record, shop.purchases);
+    }
+    shop.record = record;
+    return shop;
+}
+
+sDayDish DayDishBefore(int world, int levelInWorld, int mode)
+{
+    const int step = world == kShipWorld ? TPSGameLoop::StepAfterReset(levelInWorld, mode) : nextStep::AfterReset(levelInWorld);
+    if (step != nextStep::kMiniGame)
+        return {};
+    const sMgGameInfo* game = MiniGameInfo(TUtils::MiniGamePart(world, unsigned(world - 1) * 10 + unsigned(levelInWorld)));
+    TResourceManager* resources = TResourceManager::GetInstance();
+    if (!game || !resources)
+        return {};
+    // As the mini-game finds its level file: the world's and level's, else the default.
+    const str folder(game->mLevelFiles);
+    CV50::TXmlDocument* document = resources->GetXml(folder + str::getFormatted("level%d%02d.xml", world, levelInWorld - 1));
+    if (!document)
+        document = resources->GetXml(folder + str("level_default.xml"));
+    const TiXmlElement* root = document ? document->FirstChildElement() : nullptr;
+    int type = 0;
+    if (root)
+        root->QueryIntAttribute("need_object_type_game", &type);
+    return type ? sDayDish{type, kPersonDishSets} : sDayDish{};
+}
+
+namespace {
+
+// The player data holds the records the earlier levels and shop visits left; the level starts
+// from the thrifty shop's record with the dish of the day on its counter.
+template <class Runner>
+sPersonLevel Prepare(Runner& runner, unsigned level, int mode)
+{
+    sPersonLevel person;
+    const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
+    person.shop = ThriftyShop(world, inWorld, mode);
+    person.dish = DayDishBefore(world, inWorld, mode);
+    TUserData& user = runner.GetUser();
+    if (inWorld >= 2)
+        user.mModes[mode == 1 ? 1 : 0].mLevels[level - 1] = person.shop.previous;
+    runner.StartLevel(level, mode, [&person](TLevelData& working) {
+        working = person.shop.record;
+        working.mDishDay1Type = person.dish.type;
+        working.mDishDay1Count = person.dish.count;
+    });
+    runner.StartTutorial();
+    return person;
+}
+
+} // namespace
+
+sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode)
+{
+    sPersonLevel person = Prepare(runner, level, mode);
+    person.tutorial = TLRTutorialManager::GetInstance() &&
+                      TLRTutorialManager::GetInstance()->GetCurrentStep() != kTutorialNone;
+    return person;
+}
+
+sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode)
+{
+    sPersonLevel person = Prepare(runner, level, mode);
+    person.tutorial = runner.GetTutorial() && !runner.GetTutorial()->IsOver();
+    return person;
+}
+
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, TBotMouse& mouse)
+{
+    TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
+    if (!runner.GetLevel() || !tutorial)
+        return nullptr;
+    return std::make_unique<TLRTutorialFollower>(*runner.GetLevel(), *tutorial, mouse);
+}
+
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TBotMouse& mouse)
+{
+    if (!runner.GetLevel() || !runner.GetTutorial())
+        return nullptr;
+    return std::make_unique<TPSTutorialFollower>(*runner.GetLevel(), *runner.GetTutorial(), mouse);
+}
+
+TBotResult PlayPersonLevel(TLRLevelRunner& runner, long maxFrames)
+{
+    TBotResult result;
+    TLRLevel* level = runner.GetLevel();
+    if (!level)
+        return result;
+    TLevelMouse mouse(*level);
+    TLevelBot bot(*level, mouse);
+    const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, mouse);
+    result.frames = PlayFrames(runner, follower.get(), [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true, maxFrames);
+    const TBotView view = TBotView::Look(*level);
+    result.score = view.score;
+    result.goal = view.goal;
+    result.expert = view.expert;
+    result.clicks = bot.GetClicks() + (follower ? follower->GetPresses() : 0);
+    result.seated = bot.GetSeated();
+    result.finished = level->Finished();
+    return result;
+}
+
+TBotResult PlayPersonLevel(TPSLevelRunner& runner, long maxFrames)
+{
+    TBotResult result;
+    TPSLevel* level = runner.GetLevel();
+    if (!level)
+        return result;
+    TPSLevelMouse mouse(*level, runner.GetTutorial());
+    TPSLevelBot bot(*level);
+    const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, mouse);
+    result.frames = PlayFrames(runner, follower.get(), [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false, maxFrames);
+    const TUserData& user = runner.GetUser();
+    result.finished = level->Finished();
+    result.score = unsigned(std::max(0, int(user.mCurrentRecord.mLevelScore)));
+    result.goal = user.GetLevelGoal();
+    result.expert = user.GetLevelExpert();
+    result.clicks = bot.GetClicks() + (follower ? follower->GetPresses() : 0);
+    result.seated = bot.GetSeated();
+    return result;
+}

@@ -1,0 +1,79 @@
+// What a person's level holds besides the pace of the hands: the shop bought as a thrifty player
+// would have bought it by then, the dish of the day the mini-game before the level hands over,
+// and the level's tutorial on. PreparePersonLevel starts a level on a runner so; PlayPersonLevel
+// plays it to its end with the fast bot, a tutorial follower doing what each hint asks;
+// MakeTutorialFollower gives the follower to another player's loop.
+//
+// The thrifty player reaches each level's goal exactly (a world's shop pays out the best scores
+// of its earlier levels, less what is owned) and at every shop visit buys the offered useful
+// upgrades (no decorations) cheapest first, each one the cash still covers; the cash never goes
+// below zero. The upgrades the levels grant on their own are owned, as the shop sees them.
+// A person's run of a mini-game completes kPersonDishSets sets: the counter holds that many
+// portions of the dish the mini-game's level file names. Main thread only.
+#pragma once
+#include "levels/level_bot.h"
+#include "shell/level_data.h"
+
+#include <memory>
+#include <vector>
+
+class TBotMouse;
+class TLRLevelRunner;
+class TPSLevelRunner;
+class TTutorialFollower;
+
+// One purchase at the shop visit before a level of the world.
+struct sShopPurchase {
+    int levelInWorld; // the level the visit comes before
+    int id;           // the shop's upgrade id
+    int cost;
+};
+
+// The shop as a thrifty player leaves it before a level.
+struct sThriftyShop {
+    std::vector<sShopPurchase> purchases; // in the order bought, earlier visits first
+    TLevelData previous;                  // the record the level before ended with
+    TLevelData record;                    // the working record the level starts from
+    int cashLeft = 0;                     // after the last visit
+};
+
+// The dish of the day the counter holds as the level starts (count 0: none).
+struct sDayDish {
+    int type = 0; // the mini-game level's "need_object_type_game"
+    int count = 0;
+};
+
+// The sets a person completes in a run of a mini-game (the dish-of-the-day portions it stocks).
+constexpr int kPersonDishSets = 3;
+
+// The purchases a thrifty player has made by level 1 to 10 of the world (1 to 6) in the casual
+// (0) or expert (1) story, read from the built game's line table, shop file and level pack (the
+// runner's resources). A world's first level has none.
+sThriftyShop ThriftyShop(int world, int levelInWorld, int mode);
+
+// The dish of the day the mini-game before the level hands over; none where the story plays no
+// mini-game before it (a world's first level; the ship's second and third casual levels).
+sDayDish DayDishBefore(int world, int levelInWorld, int mode);
+
+// What PreparePersonLevel set up.
+struct sPersonLevel {
+    sThriftyShop shop;
+    sDayDish dish;
+    bool tutorial = false; // a tutorial runs
+};
+
+// Makes level 1 to 60 current on the runner with the shop and the dish of the day as a person
+// has them, starts it and its tutorial. Worlds 2 to 6 on the restaurant's runner, the ship on its
+// own.
+sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode);
+sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode);
+
+// The follower of the tutorial running on the runner's level, pressing through the mouse door;
+// null without a level or a tutorial. It lives no longer than the level.
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, TBotMouse& mouse);
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TBotMouse& mouse);
+
+// Plays the runner's current level to its end (or maxFrames): while the tutorial holds the level
+// the follower acts, otherwise the fast bot plays.
+TBotResult PlayPersonLevel(TLRLevelRunner& runner, long maxFrames = 60L * 60 * 20);
+TBotResult PlayPersonLevel(TPSLevelRunner& runner, long maxFrames = 60L * 60 * 20);
