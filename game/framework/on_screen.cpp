@@ -33,6 +33,12 @@ CV50::TVec2 Keep(const CV50::TVec2& centre, const CV50::TVec2& half)
     return CV50::TVec2(KeepInside(centre.x, half.x, kWidth), KeepInside(centre.y, half.y, kHeight));
 }
 
+float SideWithRoom(float x, float offset, float halfWidth)
+{
+    const auto fits = [&](float side) { return x + side - halfWidth >= 0.0f && x + side + halfWidth <= kWidth; };
+    return fits(offset) || !fits(-offset) ? offset : -offset;
+}
+
 CV50::TVec2 HalfSize(CV50::TSprite& sprite)
 {
     const std::shared_ptr<CV50::TTexture>& texture = sprite.GetTexture();

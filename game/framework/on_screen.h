@@ -15,6 +15,10 @@ constexpr float kHeight = 768.0f;
 // The centre of a box of that half size, moved so that the box lies inside the screen (a box
 // larger than the screen is centred on it).
 CV50::TVec2 Keep(const CV50::TVec2& centre, const CV50::TVec2& half);
+// The sideways offset of a picture of that half width beside a person at x: the offset as given
+// or, where that takes the picture past a side of the screen and the person's other side has
+// room for it, that other side (so a bubble is not pushed in over the person's own hearts).
+float SideWithRoom(float x, float offset, float halfWidth);
 // Half the size of the sprite's picture (its current frame) at the sprite's own scale; zero
 // without a picture.
 CV50::TVec2 HalfSize(CV50::TSprite& sprite);

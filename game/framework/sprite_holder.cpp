@@ -55,7 +55,7 @@ void TSpriteHolder::RemoveChildren()
     mDirty = true;
 }
 
-void TSpriteHolder::Draw()
+void TSpriteHolder::Draw(int belowLayer)
 {
     if (mDirty) {
         std::stable_sort(mSprites.begin(), mSprites.end(),
@@ -68,5 +68,15 @@ void TSpriteHolder::Draw()
     const std::vector<std::shared_ptr<CV50::TSprite>> sprites = mSprites;
     const CV50::TDrawSpec spec(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
     for (const auto& sprite : sprites)
-        sprite->Draw(spec, -1);
+        if (sprite->GetLayer() < belowLayer)
+            sprite->Draw(spec, -1);
+}
+
+void TSpriteHolder::DrawFrom(int layer)
+{
+    const std::vector<std::shared_ptr<CV50::TSprite>> sprites = mSprites;
+    const CV50::TDrawSpec spec(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
+    for (const auto& sprite : sprites)
+        if (sprite->GetLayer() >= layer)
+            sprite->Draw(spec, -1);
 }

@@ -4,6 +4,7 @@
 // Created by the game's init callback; the game loops draw it and empty it when a level
 // starts or ends. Main thread only.
 #pragma once
+#include <limits>
 #include <list>
 #include <memory>
 #include <vector>
@@ -21,6 +22,12 @@ public:
 
 class TSpriteHolder {
 public:
+    // Sprites from this layer on are what the player holds: the level loops draw them after
+    // their panels, so a dragged group stays over the tutorial's arrow and the status bar.
+    static constexpr int kHeldLayer = 3000;
+    // A dragged group's guests: their legs (15 below) still fall in the held band.
+    static constexpr int kDragLayer = kHeldLayer + 100;
+
     static TSpriteHolder* Create();
     static TSpriteHolder* GetInstance() { return sInstance; }
     static void Delete();
@@ -39,8 +46,11 @@ public:
     void AddSyncObject(TGraphSyncObject* object) { mSyncObjects.push_back(object); }
     void RemoveSyncObject(TGraphSyncObject* object) { mSyncObjects.remove(object); }
     // Sorts by layer when needed (sprites of one layer keep their order of adding), brings
-    // the sync objects up to date, then draws every sprite. The caller has opened 2D drawing.
-    void Draw();
+    // the sync objects up to date, then draws every sprite below belowLayer. The caller has
+    // opened 2D drawing.
+    void Draw(int belowLayer = std::numeric_limits<int>::max());
+    // The sprites from that layer on, as the last Draw sorted and brought them up to date.
+    void DrawFrom(int layer);
 
     const std::vector<std::shared_ptr<CV50::TSprite>>& GetSprites() const { return mSprites; }
     bool IsDirty() const { return mDirty; }

@@ -142,6 +142,13 @@ void TPSCloud::SetLeftDir(bool left)
     MirrorBoth(*mHighlight, left);
 }
 
+void TPSCloud::PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset)
+{
+    const float side = onScreen::SideWithRoom(guest.x, offset.x, onScreen::HalfSize(*mBubble).x);
+    SetLeftDir(side < 0.0f);
+    SetPosition(CV50::TVec2(guest.x + side, guest.y + offset.y));
+}
+
 void TPSCloud::SetScale(float scale)
 {
     TUtils::SetSpriteScale(mBubble.get(), scale);

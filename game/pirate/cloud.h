@@ -47,6 +47,8 @@ public:
     void SetBlinkProgress(float seconds);
     // Mirrors bubble and highlight in both axes.
     void SetLeftDir(bool left);
+    // Beside the guest at that offset, or on her other side where the screen's side has no room.
+    void PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset);
     void SetAlpha(float alpha);
 
     float GetAlpha() const;

@@ -186,7 +186,7 @@ void TPSCustomer::SetPosition(const CV50::TVec2& position, bool withTable)
     }
     PSSprites::Place(*mBody, position + seat);
     PSSprites::Place(*mLegs, position + seat + mLegsOff);
-    mCloud->SetPosition(position + mCloudOff);
+    mCloud->PlaceBeside(position, mCloudOff);
     if (withTable)
         mPlate->SetPosition(position + mPlateOff);
 
@@ -246,7 +246,7 @@ void TPSCustomer::SetLeftDir(bool left)
         mCloudOff.y += left ? -kLeftCloudRise : kLeftCloudRise;
     }
     // The bubble's puffs lead down to the head, on whichever side of it the bubble stands.
-    mCloud->SetLeftDir(mCloudOff.x < 0.0f);
+    mCloud->PlaceBeside(GetPosition(), mCloudOff);
     mLeftDir = left;
 }
 

@@ -383,7 +383,7 @@ void TPSCustomerGroup::SetPositionAndLayer()
             ++seat;
         } else {
             customer->SetPosition(mDragPosition + mDragOffset * float(k), true);
-            customer->SetLayer(2000 + 3 * int(k));
+            customer->SetLayer(TSpriteHolder::kDragLayer + 3 * int(k));
         }
         customer->ShowMood(true);
     }

@@ -124,6 +124,13 @@ float TLRCloud::GetAlpha() const
     return mCloud->GetDrawSpec().mAlpha;
 }
 
+void TLRCloud::PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset)
+{
+    const float side = onScreen::SideWithRoom(guest.x, offset.x, onScreen::HalfSize(*mCloud).x);
+    SetLeftDir(side < 0.0f);
+    SetPosition(CV50::TVec2(guest.x + side, guest.y + offset.y));
+}
+
 void TLRCloud::SetScale(float scale)
 {
     ScaleCloudSprite(*mCloud, scale);

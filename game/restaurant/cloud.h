@@ -39,6 +39,8 @@ public:
     bool IsOrderBlink() const { return mBlink; }
     void SetPhotoMode(bool on);
     void SetLeftDir(bool left);
+    // Beside the guest at that offset, or on her other side where the screen's side has no room.
+    void PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset);
     void SetAlpha(float alpha);
     void SetScale(float scale);
 

@@ -184,7 +184,7 @@ void TLRCustomer::SetPosition(const CV50::TVec2& p)
     }
     PlaceCustomerSprite(*mBody, p.x + seat.x, p.y + seat.y);
     PlaceCustomerSprite(*mLegs, p.x + seat.x + mLegsOff.x, p.y + seat.y + mLegsOff.y);
-    mCloud->SetPosition(p + mCloudOff);
+    mCloud->PlaceBeside(p, mCloudOff);
     mPlate->SetPosition(p + mPlateOff);
 
     auto& left = mSteamLeft->GetDrawSpec().mMatrix;
@@ -246,7 +246,7 @@ void TLRCustomer::SetLeftDir(bool left)
         mCloudOff.y += left ? -kLeftCloudRise : kLeftCloudRise;
     }
     // The bubble's puffs lead down to the head, on whichever side of it the bubble stands.
-    mCloud->SetLeftDir(mCloudOff.x < 0.0f);
+    mCloud->PlaceBeside(GetPosition(), mCloudOff);
     mLeft = left;
 }
 

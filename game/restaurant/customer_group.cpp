@@ -359,7 +359,7 @@ void TLRCustomerGroup::SetPositionAndLayer()
             customer->ShowMood(i == 0);
         } else if (mPreview.empty() || i >= mPreview.size()) {
             customer->SetPosition(mDragPoint + mDragStep * step);
-            customer->SetLayer(kDragLayer + 3 * int(i));
+            customer->SetLayer(TSpriteHolder::kDragLayer + 3 * int(i));
             customer->ShowMood(true);
         } else {
             customer->SetLeftDir(mPreview[i]->IsMirrored());

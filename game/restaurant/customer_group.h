@@ -19,9 +19,6 @@ class TLRCustomerGroup : public TLRObject {
 public:
     // The hints, in the order of their string keys.
     enum eHint : int { kHintOneSeat, kHintTwoSeats, kHintClearDishes, kHintNumber, kHints };
-    // The layer a dragged group is drawn from.
-    static constexpr int kDragLayer = 2000;
-
     TLRCustomerGroup();
     ~TLRCustomerGroup() override;
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Test of the level validator: the shipped log ride passes, and each broken copy of it fails
-with exactly its own line.
+with exactly its own line (a walk cell or a place of the line on a piece of furniture too).
 
 Usage: test_validate_levels.py BUILT_ASSETS_DIR
 Copies the built log ride (the first level of its packs, its walk grid, kitchen and guests) into
@@ -24,6 +24,7 @@ PACK = "config/levels/pack2.xml"
 EXPERT_PACK = "config/levels/pack_expert2.xml"
 PATH = "config/levels/path2.xml"
 RECIPES = "config/log_ride/recipes.xml"
+QUEUE = "config/log_ride/c_customers_queue.xml"
 ISOLATED = (69, 0)  # a cell no walk of the log ride comes near
 PIRATE_PACK = "config/levels/pack1.xml"
 HAUNTED_PACK = "config/levels/pack3.xml"
@@ -51,6 +52,11 @@ def order_without_recipe(trees):
         products = {v for stage in recipe.iter("stage") for k, v in stage.attrib.items() if k.startswith("product")}
         if products == {"bread_for_soup", "soup_clam", "souse_white"}:
             recipes.remove(recipe)
+
+
+def cell_on_snack_crate(trees):
+    # Beside the walkable row 27, where the feet stand on the snack crate by the right wall.
+    trees[PATH].getroot().append(ET.Element("p", x="59", y="25"))
 
 
 def ungranted_dish(trees):
@@ -112,6 +118,10 @@ CASES = [
     ("a car of four orders", car_of_four, f"ERROR: {PACK}: level 1: line7/customer1: 4 orders, not 1 to 3"),
     ("a grant above its cap", lambda t: level1(t).set("is_coffee", "3"),
      f"ERROR: {PACK}: level 1: is_coffee: \"3\" is outside 0 to 2"),
+    ("a walk cell on a crate", cell_on_snack_crate,
+     f"ERROR: {PATH}: cell 59 25: a walker's feet stand on o_snack_bottom.xml level1"),
+    ("the line's first place on a guests' table", lambda t: t[QUEUE].getroot().attrib.update(pos_x1="626", pos_y1="470"),
+     f"ERROR: {QUEUE}: place 1: a guest in line at (626, 470) stands on interior.xml customer_table01"),
 ]
 
 HAUNTED_CASES = [
@@ -142,10 +152,13 @@ def copy_world(built, tree, world=2, folder="log_ride"):
     for name in names:
         os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
         shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
+    # The room's pictures, whose footprints the walk grid and the line keep off.
+    if os.path.isdir(os.path.join(built, "restaurants", folder)):
+        shutil.copytree(os.path.join(built, "restaurants", folder), os.path.join(tree, "restaurants", folder))
 
 
 # The folder of each world a case copies, and the files its cases change.
-WORLDS = {1: ("pirate_ship", (PIRATE_PACK,)), 2: ("log_ride", (PACK, PATH, RECIPES)),
+WORLDS = {1: ("pirate_ship", (PIRATE_PACK,)), 2: ("log_ride", (PACK, PATH, RECIPES, QUEUE)),
           3: ("haunted_house", (HAUNTED_PACK,))}
 
 

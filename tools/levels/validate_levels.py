@@ -19,7 +19,9 @@ after its meal finds the drinks and the snack it may ask for made too. Cars (lin
 pirate ship only from level 6, when its window opens. The walk grid: every seat, the control
 point of every object a level builds, the heroine's start and the apprentice's home and exit
 walkable and joined, no two further apart than the heroine's path search reaches (252 steps).
-A world's kitchen offers every raw product its stations cook. Every mini-game level file of a
+In worlds 2 to 6 no walk cell and no place of
+the waiting line has a walker's feet on a piece of furniture's footprint (its drawn picture less
+its top third and its edges). A world's kitchen offers every raw product its stations cook. Every mini-game level file of a
 world (config/minigame_*/level<world><nn>.xml) hands over a dish its world's dish-of-the-day
 counter knows ("need_object_type_game": a kind of worlds 2 to 6, a ship's item code with a
 "dish_day_sub_<code>" supply in world 1).
@@ -32,6 +34,7 @@ import xml.etree.ElementTree as ET
 
 import day_dish
 import kitchen
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GRID_W, GRID_H = 70, 48
@@ -52,6 +55,24 @@ REORDER_KINDS = (4, 6)
 SECOND_ORDERS = {4: (1, 2, 3)}
 SECOND_ORDERS_ELSEWHERE = (2, 3, 4)
 PIRATE_CARS_FROM = 6
+# The pieces of furniture of the rooms of worlds 2 to 6 that stand on the floor: the element of
+# config/<world>/interior.xml and its picture under restaurants/<world>/ (as the room draws them),
+# and the objects' files whose first level is a crate or box on the floor.
+ROOM_FURNITURE = {"counter1": "interior/counter1", "right_table_raw01": "interior/right_table_raw",
+                  "left_table_raw01": "interior/left_table_raw", "center_table_w1": "interior/center_table_w1",
+                  "center_table_w2": "interior/center_table_w2", "mc_heart_keep": "interior/fresh_box",
+                  "greenbin": "interior/greenbin01", "trashbin_over": "interior/trashbin_over",
+                  "customer_table01": "chairs/table01", "customer_table02": "chairs/table01",
+                  "customer_table03": "chairs/table01", "interior02_1": "interior/decor201",
+                  "interior02_2": "interior/decor202"}
+FLOOR_OBJECTS = ("o_dessert.xml", "o_ice.xml", "o_snack_bottom.xml", "o_souse_1.xml", "o_souse_2.xml",
+                 "o_jukebox.xml")
+# A walker's feet stand this far below her cell's centre (16-pixel cells).
+FEET_BELOW_CELL = 40
+# A piece's footprint is its drawn picture less its top third (its top and what stands
+# behind it, where a walker passes behind it) and three quarters of a cell at its sides and
+# front, where a walker only brushes its edge.
+FOOTPRINT_EDGE = 12
 
 
 def read_order_codes(path=os.path.join(HERE, "order_codes.txt")):
@@ -188,6 +209,8 @@ class LevelValidator:
                 self.error(packs[1], n, f"level{n}", "the casual pack has this level, the expert pack not")
         if grid is not None:
             self.check_walks(world, path_file, grid, walk_targets)
+        if world != 1:
+            self.check_footprints(world, path_file, grid or set())
 
     def read_grid(self, file):
         root = self.parse(file, "path")
@@ -492,6 +515,85 @@ class LevelValidator:
                     self.error(path_file, None, f"cell {other[0]} {other[1]}",
                                f"{targets[other]} is {reach[other]} steps from {targets[cell]}, "
                                f"over the {PATH_LIMIT} the heroine's path search reaches")
+
+
+    # The furniture's footprints
+
+    def footprint(self, picture, x, y):
+        """The floor a picture drawn centred at (x, y) covers, as (left, top, right, bottom)."""
+        file = os.path.join(self.root, picture + ".png")
+        try:
+            with Image.open(file) as image:
+                alpha = image.convert("RGBA").getchannel("A")
+        except OSError as error:
+            self.error(picture + ".png", None, "picture", f"unreadable ({error})")
+            return None
+        # An animation is drawn by its first frame, placed by that frame's origin.
+        origin = (alpha.width / 2, alpha.height / 2)
+        sequence = os.path.join(self.root, picture + ".xml")
+        if os.path.isfile(sequence):
+            try:
+                frame = ET.parse(sequence).getroot().find("framelist/frame")
+            except ET.ParseError as error:
+                self.error(picture + ".xml", None, "sequence", f"does not parse ({error})")
+                return None
+            if frame is not None:
+                fx, fy, fw, fh = (number(frame.get(k, "0")) or 0 for k in ("x", "y", "w", "h"))
+                alpha = alpha.crop((fx, fy, fx + fw, fy + fh))
+                origin = (number(frame.get("regx", "0")) or 0, number(frame.get("regy", "0")) or 0)
+        box = alpha.point(lambda a: 255 if a > 32 else 0).getbbox()
+        if not box:
+            return None
+        left, top = x - origin[0] + box[0], y - origin[1] + box[1]
+        right, bottom = x - origin[0] + box[2], y - origin[1] + box[3]
+        return (left + FOOTPRINT_EDGE, top + (bottom - top) / 3, right - FOOTPRINT_EDGE, bottom - FOOTPRINT_EDGE)
+
+    def furniture(self, world):
+        """(name, footprint) of every piece of furniture standing on the world's floor."""
+        folder = kitchen.WORLDS[world]
+        pieces = []
+        interior = self.parse(f"config/{folder}/interior.xml", "interior")
+        for element in interior if interior is not None else []:
+            picture = ROOM_FURNITURE.get(element.tag)
+            x, y = number(element.get("pos_x"), float), number(element.get("pos_y"), float)
+            if picture and x is not None and y is not None:
+                pieces.append((f"interior.xml {element.tag}", f"restaurants/{folder}/{picture}", x, y))
+        for name in FLOOR_OBJECTS:
+            if not os.path.isfile(os.path.join(self.config, folder, name)):
+                continue
+            root = self.parse(f"config/{folder}/{name}", name[:-4])
+            first = root.find("level1") if root is not None else None
+            at = re.split(r"[\s,]+", first.get("pos", "").strip()) if first is not None else []
+            if first is not None and len(at) == 2 and first.get("texture"):
+                pieces.append((f"{name} level1", first.get("texture"), float(at[0]), float(at[1])))
+        found = []
+        for what, picture, x, y in pieces:
+            box = self.footprint(picture, x, y)
+            if box:
+                found.append((what, box))
+        return found
+
+    def check_footprints(self, world, path_file, grid):
+        """No walk cell, and no place of the waiting line, has its feet on a piece of furniture."""
+        folder = kitchen.WORLDS[world]
+        pieces = self.furniture(world)
+        under = lambda x, y: next((what for what, (l, t, r, b) in pieces if l < x < r and t < y < b), None)
+        for cx, cy in sorted(grid):
+            what = under(cx * 16 + 8, cy * 16 + 8 + FEET_BELOW_CELL)
+            if what:
+                self.error(path_file, None, f"cell {cx} {cy}", f"a walker's feet stand on {what}")
+        queue_file = f"config/{folder}/c_customers_queue.xml"
+        queue = self.parse(queue_file, "customers_queue")
+        if queue is None:
+            return
+        partner = number(queue.get("off_between_customers_x", "0"), float) or 0.0
+        for n in range(1, (number(queue.get("num_places_in_queue", "0")) or 0) + 1):
+            x, y = number(queue.get(f"pos_x{n}"), float), number(queue.get(f"pos_y{n}"), float)
+            if x is None or y is None:
+                continue
+            what = under(x, y) or under(x + partner, y)
+            if what:
+                self.error(queue_file, None, f"place {n}", f"a guest in line at ({x:g}, {y:g}) stands on {what}")
 
 
 def main():

@@ -452,13 +452,17 @@ void TLevelLoop::Draw()
     CV50::TBegin2d begin;
     renderer->FillRect(CV50::TURect(0, 0, 1024, 768), CV50::TColor(0, 0, 0, 1), {});
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-        holder->Draw();
+        holder->Draw(TSpriteHolder::kHeldLayer);
 }
 
+// After the panels: what the player holds, then the cover over everything.
 void TLevelLoop::PostDraw()
 {
-    if (!mCover || !CV50::TRenderer::GetInstance())
+    if (!CV50::TRenderer::GetInstance())
         return;
     CV50::TBegin2d begin;
-    mCover->Draw(CV50::TDrawSpec(CV50::TVec2(0, 0), 1.0f, 1.0f, 0), -1);
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->DrawFrom(TSpriteHolder::kHeldLayer);
+    if (mCover)
+        mCover->Draw(CV50::TDrawSpec(CV50::TVec2(0, 0), 1.0f, 1.0f, 0), -1);
 }

@@ -1,5 +1,6 @@
 // OnScreen: a box that would stand past an edge of the 1024 x 768 screen is moved in, as little as
-// it takes; one inside stays; one larger than the screen is centred on it.
+// it takes; one inside stays; one larger than the screen is centred on it. A bubble beside a person
+// by a side of the screen goes to her other side, where it has room.
 #include "framework/on_screen.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,27 @@ TEST(OnScreenTest, ABoxIsMovedInsideTheScreenAsLittleAsItTakes)
         const CV50::TVec2 kept = onScreen::Keep(c.centre, c.half);
         EXPECT_FLOAT_EQ(kept.x, c.kept.x);
         EXPECT_FLOAT_EQ(kept.y, c.kept.y);
+    }
+}
+
+struct SideCase {
+    const char* what;
+    float x, offset, halfWidth, side;
+};
+
+const SideCase kSideCases[] = {
+    {"room on the asked side", 500, -60, 75, -60},
+    {"past the left edge: the other side", 40, -60, 75, 60},
+    {"past the right edge: the other side", 990, 60, 75, -60},
+    {"no room on either side: as asked, to be moved in", 40, -60, 600, -60},
+    {"just inside the left edge", 135, -60, 75, -60},
+};
+
+TEST(OnScreenTest, ABubbleGoesToThePersonsOtherSideWhereTheScreenEnds)
+{
+    for (const SideCase& c : kSideCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FLOAT_EQ(onScreen::SideWithRoom(c.x, c.offset, c.halfWidth), c.side);
     }
 }
 

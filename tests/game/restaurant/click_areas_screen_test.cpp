@@ -370,10 +370,13 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
 
 const auto kWorldName = [](const ::testing::TestParamInfo<int>& info) { return "World" + std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(Worlds, ClickAreasScreenTest, ::testing::Values(1, 3, 4), kWorldName);
-// Still failing, left to a layout of these kitchens: in the log ride the granny stands in front
-// of the minced meat; in the tree top the cola tap stands behind the first stove, and there
-// and in the gold mine a tall guest's click box at the second table covers the shelf crate
-// behind it; in both the working meat chopper grows over the meat crate above it.
+// Still failing, left to a layout of these kitchens: in the log ride and the tree top the
+// granny's head stands in front of the minced meat's click box and the working meat chopper
+// grows over the meat crate above it (its middle lies between the two click boxes); in the tree
+// top the cola tap's click box lies over the left stove (they share a place in every world, the
+// other first levels have only one of them); in the tree top and the gold
+// mine a tall guest's click box at the second table covers the ice crate behind it; in the log
+// ride the second bread bin stands over the drive-through car.
 INSTANTIATE_TEST_SUITE_P(DISABLED_WorldsWithOverlappingKitchens, ClickAreasScreenTest, ::testing::Values(2, 5, 6), kWorldName);
 
 } // namespace

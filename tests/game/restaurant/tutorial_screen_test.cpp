@@ -1,7 +1,8 @@
 // The tutorial in the running program's game-loop window: a new casual player presses start and
 // the first step's hint, its text and its arrow show over the room; at level 11 the player
 // drags the guest the hint points at through the program's mouse events and the next hint
-// follows. Frames are compared with golden pictures (FRYHAVEN_UPDATE_GOLDEN writes new ones).
+// follows. Frames are compared with golden pictures (FRYHAVEN_UPDATE_GOLDEN writes new ones). The
+// guest the player drags is drawn over the hint's arrow.
 #include "game/restaurant/game_loop_screen_fixture.h"
 
 #include "render/animated_sprite.h"
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace tutorialscreen {
 
@@ -34,6 +37,13 @@ protected:
     {
         Mouse(type, at);
         Step();
+    }
+
+    // The shown frame drawn again as it stands, without a step.
+    testsupport::Picture Drawn()
+    {
+        mBoot.GetPlatformData()->HandleFrameDraw();
+        return testsupport::ShownFrame(*mDisplay);
     }
 
     // The first step shows its hint, its text and its arrow, and the level is locked.
@@ -102,6 +112,91 @@ TEST_F(TutorialScreenTest, LevelElevenLeadsTheNewPlayerFromTheLineToTheTable)
     // The arrow points at the cook's soup ticket, the one thing left usable.
     EXPECT_TRUE(panel->GetArrow()->IsVisible());
     ExpectLooksAsGolden("tutorial_lr_soup_order");
+}
+
+// The pixels that differ between two frames.
+std::vector<bool> Differing(const testsupport::Picture& a, const testsupport::Picture& b)
+{
+    std::vector<bool> mask(size_t(a.width) * size_t(a.height), false);
+    for (size_t at = 0; at < mask.size(); ++at)
+        for (size_t channel = 0; channel < 3; ++channel)
+            mask[at] = mask[at] || std::abs(int(a.bgra[at * 4 + channel]) - int(b.bgra[at * 4 + channel])) > 40;
+    return mask;
+}
+
+// The mask less its pixels within two of its edge, where a picture's soft outline lets what is
+// under it show through.
+std::vector<bool> Inner(const std::vector<bool>& mask, int width)
+{
+    std::vector<bool> inner(mask.size(), false);
+    const int height = int(mask.size()) / width;
+    for (int y = 2; y < height - 2; ++y)
+        for (int x = 2; x < width - 2; ++x) {
+            bool all = true;
+            for (int dy = -2; dy <= 2 && all; ++dy)
+                for (int dx = -2; dx <= 2 && all; ++dx)
+                    all = mask[size_t(y + dy) * size_t(width) + size_t(x + dx)];
+            inner[size_t(y) * size_t(width) + size_t(x)] = all;
+        }
+    return inner;
+}
+
+size_t Shared(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    size_t count = 0;
+    for (size_t at = 0; at < a.size(); ++at)
+        count += a[at] && b[at];
+    return count;
+}
+
+// Where a dragged guest is drawn over the arrow, showing or hiding the arrow changes her
+// picture nowhere but in her soft shadow: frames drawn again without a step, with and without
+// the arrow and the guest.
+void ExpectDrawnOverTheArrow(const std::function<testsupport::Picture()>& drawn, CV50::TSprite& arrow,
+                             const std::function<void(float)>& shiftGuest)
+{
+    const testsupport::Picture withArrow = drawn();
+    arrow.SetVisible(false);
+    const testsupport::Picture held = drawn();
+    shiftGuest(4000.0f);
+    const testsupport::Picture away = drawn();
+    arrow.SetVisible(true);
+    const testsupport::Picture arrowAlone = drawn();
+    shiftGuest(-4000.0f);
+
+    // Her shadow lets the arrow through; her opaque picture, nearly all of her, does not.
+    const std::vector<bool> guestPixels = Inner(Differing(held, away), held.width);
+    const size_t over = Shared(guestPixels, Differing(arrowAlone, away));
+    ASSERT_GT(over, 100u) << "the held guest does not stand over the arrow";
+    const size_t shown = Shared(guestPixels, Differing(withArrow, held));
+    EXPECT_LT(shown * 10, over) << "the arrow is drawn over the dragged guest at " << shown << " of the " << over
+                                << " pixels where she covers it";
+}
+
+// Level 11: the player presses on the guest the arrow points at and holds her over the arrow.
+TEST_F(TutorialScreenTest, TheDraggedGuestIsDrawnOverTheArrow)
+{
+    ASSERT_NE(StartFromTheMap(11), nullptr);
+    PlayFromTheStartPanel();
+    ExpectTheFirstHint(kTutorialLrSoupBegin);
+    TLRCustomerQueue& queue = *Level().GetQueue();
+    ASSERT_TRUE(StepUntil([&] {
+        const TLRCustomerGroup* group = queue.GetGroup(0);
+        return group && group->GetCustomers()[0]->GetState() == TLRCustomer::kWait;
+    }));
+    TLRCustomer& guest = *queue.GetGroup(0)->GetCustomers()[0];
+    const TPoint grab(int(std::lround(guest.GetPosition().x)), int(std::lround(guest.GetPosition().y)) - 65);
+    MouseTo(TEvent::kMouseMoved, grab);
+    MouseTo(TEvent::kLeftButtonDown, grab);
+    // Her body over the arrow's tip, which points down at her head in the line.
+    auto* panel = TWindow::GetCast<TLRTutorialPanel>(Find("lr_paneltutorial"));
+    CV50::TAnimatedSprite& arrow = *panel->GetArrow();
+    ASSERT_TRUE(arrow.IsVisible()) << "the arrow stays while she is held";
+    const TPoint tip(int(arrow.GetDrawSpec().mMatrix.m[2][0]), int(arrow.GetDrawSpec().mMatrix.m[2][1]));
+    MouseTo(TEvent::kMouseMoved, TPoint(tip.x, tip.y + 20));
+    MouseTo(TEvent::kMouseMoved, TPoint(tip.x, tip.y + 30));
+    ExpectDrawnOverTheArrow([this] { return Drawn(); }, arrow,
+                            [&guest](float dx) { guest.SetPosition(guest.GetPosition() + TVec2(dx, 0)); });
 }
 
 // The first hint of the haunted house's and the gold mine's chains on their worlds' rooms.
