@@ -156,7 +156,7 @@ protected:
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)
-            StepProgram(float(kStepMs) / 1000.0f);
+            StepProgramOnHeldClock(float(kStepMs) / 1000.0f);
     }
 
     TKitchenWindow* Window()

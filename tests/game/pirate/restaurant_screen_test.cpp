@@ -48,7 +48,7 @@ using testsupport::Picture;
 namespace pirate_test {
 namespace {
 
-constexpr int kStepMs = 1000 / 60;
+constexpr int kFrameMs = 1000 / 60;
 // Four places (two tables), and a red guest then a pair coming aboard.
 constexpr const char* kLevel = R"(<level>
   <places><place1 type="1"/><place2 type="1"/><place3 type="3"/><place4 type="3"/></places>
@@ -122,7 +122,7 @@ public:
     {
         ++mFrames;
         SimulationTime();
-        const float dt = float(kStepMs) / 1000.0f;
+        const float dt = float(kFrameMs) / 1000.0f;
         for (auto seat = mSeats.rbegin(); seat != mSeats.rend(); ++seat)
             (*seat)->Update(dt);
         mRoom->Update(dt);
@@ -183,7 +183,7 @@ public:
     {
         const std::shared_ptr<TClock>& clock = TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock();
         clock->Pause();
-        clock->SetTime(unsigned(mFrames * kStepMs));
+        clock->SetTime(unsigned(mFrames * kFrameMs));
     }
 
     // What the test buys before the room is built (the window is made by the screen script).
@@ -225,7 +225,7 @@ protected:
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)
-            StepProgram(float(kStepMs) / 1000.0f);
+            StepProgramOnHeldClock(float(kFrameMs) / 1000.0f);
     }
 
     TRestaurantWindow* Window()

@@ -31,8 +31,6 @@ namespace kitchentest {
 
 namespace {
 
-constexpr const char* kBox = R"(<bbox x1="-20" y1="-20" x2="20" y2="-20" x3="20" y3="20" x4="-20" y4="20"/>)";
-
 // 8 pixels a frame: she crosses a cell in two frames.
 constexpr float kSpeed = 480.0f;
 

@@ -14,8 +14,6 @@ using namespace CV50;
 
 namespace kitchentest {
 
-const char* const kBox = R"(<bbox x1="-20" y1="-20" x2="20" y2="-20" x3="20" y3="20" x4="-20" y4="20"/>)";
-
 class ChiliTest : public KitchenTest {
 protected:
     void StartWith(const char* recharge)

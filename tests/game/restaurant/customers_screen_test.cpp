@@ -138,7 +138,7 @@ protected:
                 clock->Pause();
                 clock->SetTime(unsigned(mFrames * kFrameMs));
             }
-            StepProgram(float(kFrameMs) / 1000.0f);
+            StepProgramOnHeldClock(float(kFrameMs) / 1000.0f);
         }
     }
 

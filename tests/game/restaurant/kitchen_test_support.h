@@ -27,6 +27,9 @@
 
 namespace kitchentest {
 
+// A click box 40 pixels square around an object's position.
+constexpr const char* kBox = R"(<bbox x1="-20" y1="-20" x2="20" y2="-20" x3="20" y3="20" x4="-20" y4="20"/>)";
+
 class KitchenTest : public platformtest::ScratchHomeTest {
 protected:
     void SetUp() override

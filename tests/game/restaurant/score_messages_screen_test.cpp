@@ -155,7 +155,7 @@ protected:
             ++mFrames;
             for (const auto& clock : mClocks)
                 clock->SetTime(unsigned(mFrames * kFrameMs));
-            StepProgram(float(kFrameMs) / 1000.0f);
+            StepProgramOnHeldClock(float(kFrameMs) / 1000.0f);
         }
     }
 

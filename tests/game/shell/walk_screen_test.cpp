@@ -103,7 +103,7 @@ protected:
         Launch();
     }
 
-    void Step() { StepProgram(float(kFrameMs) / 1000.0f); }
+    void Step() { StepProgramOnHeldClock(float(kFrameMs) / 1000.0f); }
 
     TWalker* Walker()
     {

@@ -94,7 +94,7 @@ protected:
             ++mFrames;
             for (auto const& clock : mTimerClocks)
                 clock->SetTime(mFrames * kTimerStepMs);
-            StepProgram(1.0f / 60.0f);
+            StepProgramOnHeldClock(1.0f / 60.0f);
         }
     }
 

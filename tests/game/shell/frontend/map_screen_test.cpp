@@ -98,7 +98,7 @@ protected:
         ++mFrames;
         for (const auto& clock : mTimerClocks)
             clock->SetTime(mFrames * kTimerStepMs);
-        StepProgram(1.0f / 60.0f);
+        StepProgramOnHeldClock(1.0f / 60.0f);
     }
 
     // The pointer moved to a point of the frame.

@@ -96,7 +96,7 @@ protected:
             clock->Pause();
             clock->SetTime(mFrames * kMedalsFrameMs);
         }
-        StepProgram(float(kMedalsFrameMs) / 1000.0f);
+        StepProgramOnHeldClock(float(kMedalsFrameMs) / 1000.0f);
     }
 
     void MoveMouse(int x, int y)

@@ -88,7 +88,7 @@ protected:
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
-            StepProgram(1.0f / 60.0f);
+            StepProgramOnHeldClock(1.0f / 60.0f);
     }
     lua_State* L() { return TWindowManager::GetInstance()->GetScript()->GetState(); }
     std::string Eval(std::string const& expression) { return screentest::EvalLua(L(), expression); }
