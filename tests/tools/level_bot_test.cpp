@@ -5,6 +5,7 @@
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
+#include "levels/mouse_door.h"
 #include "platform/platform_test_support.h"
 #include "restaurant/car.h"
 #include "restaurant/car_place.h"
@@ -58,7 +59,8 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
     TLRLevel& level = runner.StartLevel(11);
     long frame = 0;
     TRecordingMouse mouse(level, frame);
-    TLevelBot bot(level, mouse);
+    TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+    TLevelBot bot(level, door);
     int mostSeated = 0;
     for (; frame < kLevelFrames && !level.Finished(); ++frame) {
         bot.Step(TLRLevelRunner::kFrameTime);
@@ -100,7 +102,7 @@ TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysItAf
     for (int mode : {0, 1}) {
         TLRLevelRunner runner(BuiltRoot(), 7);
         runner.StartLevel(11, mode);
-        alone[mode] = TLevelBot::Play(runner, kLevelFrames);
+        alone[mode] = TLevelBot::Play(runner, TPace::Fast(), 7, kLevelFrames);
         EXPECT_TRUE(alone[mode].Won()) << "mode " << mode << ": score " << alone[mode].score << ", goal "
                                        << alone[mode].goal;
         std::printf("level 11 %s: score %u goal %u expert %u margin %+ld\n", mode ? "expert" : "casual",
@@ -113,7 +115,7 @@ TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysItAf
         SCOPED_TRACE(mode);
         cRandom::Seed(7);
         runner.StartLevel(11, mode);
-        const TBotResult again = TLevelBot::Play(runner, kLevelFrames);
+        const TBotResult again = TLevelBot::Play(runner, TPace::Fast(), 7, kLevelFrames);
         EXPECT_EQ(again.score, alone[mode].score);
         EXPECT_EQ(again.seated, alone[mode].seated);
         EXPECT_EQ(again.clicks, alone[mode].clicks);
@@ -130,7 +132,8 @@ TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
         TLRLevel& level = runner.StartLevel(unsigned(world - 1) * 10 + 6);
         long frame = 0;
         TRecordingMouse mouse(level, frame);
-        TLevelBot bot(level, mouse);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+        TLevelBot bot(level, door);
         int carsServed = 0;
         bool leavingHappy = false;
         for (; frame < kLongLevelFrames && !level.Finished(); ++frame) {
@@ -175,7 +178,8 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
         ASSERT_EQ(tutorial.GetCurrentStep(), chain.first);
         long frame = 0;
         TRecordingMouse mouse(level, frame);
-        TLevelBot bot(level, mouse);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+        TLevelBot bot(level, door);
         eTutorial clicked = kTutorialNone, reached = kTutorialNone;
         long lastClick = -60;
         for (; frame < kLevelFrames && tutorial.GetCurrentStep() != kTutorialNone; ++frame) {
@@ -185,17 +189,18 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
             const TLRTansy* tansy = level.GetTansy();
             if (panel.mArrow && !tutorial.GetLockDesc(step).mUnlockPickup) {
                 const bool idle = !tansy->GetTarget() && tansy->GetChain().empty();
-                if (idle && frame - lastClick >= 60) {
-                    mouse.Move(panel.mArrowPos);
-                    if (clicked != step) {
-                        EXPECT_NE(level.GetPointedObject(), nullptr)
-                            << "the arrow of step " << int(step) << " points at nothing usable";
-                    }
-                    mouse.Press(panel.mArrowPos);
-                    mouse.Release(panel.mArrowPos);
+                // What the arrow's tip lies on, as the test knows it; the door presses there.
+                TLRObject* target = nullptr;
+                for (TLRObject* object : level.GetObjects())
+                    if (!target && object->HitTest(panel.mArrowPos))
+                        target = object;
+                if (clicked != step) {
+                    EXPECT_NE(target, nullptr) << "the arrow of step " << int(step) << " points at nothing usable";
                     clicked = step;
-                    lastClick = frame;
                 }
+                if (idle && target && door.Free() && frame - lastClick >= 60 && door.Click(target, panel.mArrowPos))
+                    lastClick = frame;
+                door.Step(TLRLevelRunner::kFrameTime);
             } else {
                 bot.Step(TLRLevelRunner::kFrameTime);
             }
@@ -222,7 +227,8 @@ TEST_F(LevelBotTest, NeverStandsLongWithBothHandsFull)
         TLRLevelRunner runner(BuiltRoot(), 7);
         TLRLevel& level = runner.StartLevel(played.level, played.mode);
         TLevelMouse mouse(level);
-        TLevelBot bot(level, mouse);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+        TLevelBot bot(level, door);
         TLROrder held[2];
         float fullFor = 0, longest = 0;
         for (long frame = 0; frame < kLongLevelFrames && !level.Finished(); ++frame) {

@@ -1,6 +1,8 @@
 // fryhaven_bot: plays restaurant levels headless with the level bot and prints how each went.
 //   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7]
+//                [--player fast|person]
 // Levels 1 to 10 are the pirate ship's, played by its own bot; 11 to 60 those of worlds 2 to 6.
+// The player is the fast bot (the default) or the person-like one, each at its pace (TPace).
 // A range is played in one process, each level from the same seed as if it were played alone.
 // Without --root the resources beside the program are played, as the game finds its own.
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
@@ -26,7 +28,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>]\n");
+                 "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>] "
+                 "[--player fast|person]\n");
     return 2;
 }
 
@@ -53,7 +56,8 @@ void Report(unsigned level, int mode, unsigned long seed, const TBotResult& resu
 // Plays the level on the runner, made at the first level it plays; the generator is seeded
 // again, so the level plays as it would alone.
 template <class Bot, class Runner>
-TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode)
+TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode,
+                  const TPace& pace)
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
@@ -69,7 +73,7 @@ TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsign
         std::fprintf(stderr, "%s\n", shortage.get_utf8());
     cRandom::Seed(uint32_t(seed));
     runner->StartLevel(level, mode);
-    const TBotResult result = Bot::Play(*runner);
+    const TBotResult result = Bot::Play(*runner, pace, uint32_t(seed));
     runner->EndLevel();
     return result;
 }
@@ -82,6 +86,7 @@ int main(int argc, char** argv)
     unsigned first = 11, last = 11;
     int mode = 0;
     unsigned long seed = 7;
+    TPace pace = TPace::Fast();
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--root") && hasValue)
@@ -91,11 +96,20 @@ int main(int argc, char** argv)
                 return Usage();
         } else if (!std::strcmp(argv[i], "--seed") && hasValue)
             seed = std::strtoul(argv[++i], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--expert"))
+        else if (!std::strcmp(argv[i], "--player") && hasValue) {
+            const char* player = argv[++i];
+            if (!std::strcmp(player, "person"))
+                pace = TPace::Person();
+            else if (std::strcmp(player, "fast"))
+                return Usage();
+        } else if (!std::strcmp(argv[i], "--expert"))
             mode = 1;
         else
             return Usage();
     }
+    if (getenv("PQ")) pace.queueAhead = atoi(getenv("PQ"));
+    if (getenv("PS")) pace.scatterChance = float(atof(getenv("PS")));
+    if (getenv("PR")) pace.reaction = float(atof(getenv("PR")));
     if (!root.empty() && !std::filesystem::is_directory(std::filesystem::path(root) / "resources/assets")) {
         std::fprintf(stderr, "ERROR: %s holds no resources/assets folder\n", root.c_str());
         return 2;
@@ -107,10 +121,10 @@ int main(int argc, char** argv)
     for (unsigned level = first; level <= last; ++level) {
         TBotResult result;
         if (level <= 10) {
-            result = PlayOn<TPSLevelBot>(ship, root, seed, level, mode);
+            result = PlayOn<TPSLevelBot>(ship, root, seed, level, mode, pace);
         } else {
             ship.reset();
-            result = PlayOn<TLevelBot>(restaurant, root, seed, level, mode);
+            result = PlayOn<TLevelBot>(restaurant, root, seed, level, mode, pace);
         }
         Report(level, mode, seed, result);
         allWon = allWon && result.Won();

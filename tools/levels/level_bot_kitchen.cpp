@@ -13,9 +13,15 @@
 #include "levels/level_bot.h"
 
 #include "levels/bot_mouse.h"
+#include "render/animated_sprite.h"
+#include "restaurant/car.h"
+#include "restaurant/car_place.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
+#include "restaurant/primus.h"
+#include "restaurant/quality_request.h"
+#include "restaurant/tansy.h"
 #include "restaurant/station.h"
 
 #include <algorithm>
@@ -23,9 +29,6 @@
 
 namespace {
 
-// How far around an object's position a point that points at it is looked for, and in what steps.
-constexpr int kPointReach = 120;
-constexpr int kPointStep = 6;
 // A dish finished for an order counts this much more than its products.
 constexpr int kFinishedBonus = 10;
 // A car's plate is served before a seated guest's with up to this many hearts fewer.
@@ -427,44 +430,43 @@ bool TLevelBot::Fetch(const TBotView& view, eProduct raw, bool freeHand)
 
 bool TLevelBot::Send(TLRObject* object)
 {
-    CV50::TPoint point;
-    if (!ObjectPoint(object, point))
+    CV50::TRect drawn;
+    if (std::find(mErrands.begin(), mErrands.end(), object) != mErrands.end() || !DrawnRect(object, drawn))
         return false;
-    mMouse.Press(point);
-    mMouse.Release(point);
-    Pressed();
+    if (!mDoor.Click(object, TBotAim::Try(drawn, mMisses[object])))
+        return false;
+    mAsked = object;
+    mAskedPresses = mDoor.GetPresses();
     return true;
 }
 
-bool TLevelBot::ObjectPoint(TLRObject* object, CV50::TPoint& point)
+void TLevelBot::ClickDone()
 {
-    const auto cached = mObjectPoints.find(object);
-    if (cached != mObjectPoints.end()) {
-        point = cached->second;
-        mMouse.Move(point);
-        if (mLevel.GetPointedObject() == object)
-            return true;
-    }
-    // The point nearest the object's position where the level points at it.
-    const CV50::TVec2 centre = object->GetPosition();
-    bool found = false;
-    int nearest = 0;
-    for (int dy = -kPointReach; dy <= kPointReach; dy += kPointStep)
-        for (int dx = -kPointReach; dx <= kPointReach; dx += kPointStep) {
-            const int distance = dx * dx + dy * dy;
-            if (found && distance >= nearest)
-                continue;
-            const CV50::TPoint p(int(centre.x) + dx, int(centre.y) + dy);
-            mMouse.Move(p);
-            if (mLevel.GetPointedObject() == object) {
-                found = true;
-                nearest = distance;
-                point = p;
-            }
-        }
-    if (!found)
+    // A press on anything but a burner's request takes when the heroine marks the object as an
+    // errand; one that did not is tried elsewhere on the picture next time.
+    const TLRTansy* tansy = mLevel.GetTansy();
+    const bool took = mAsked->IsObjectID(kObjectButton) ||
+                      (tansy && (tansy->GetTarget() == mAsked ||
+                                 std::find(tansy->GetChain().begin(), tansy->GetChain().end(), mAsked) != tansy->GetChain().end()));
+    if (mDoor.GetPresses() > mAskedPresses && !took)
+        ++mMisses[mAsked];
+    if (getenv("BOTDBG") && mDoor.GetPresses() > mAskedPresses) fprintf(stderr, "click %d took %d at %d,%d\n", int(mAsked->GetObjectID()), took, mDoor.GetPointer().x, mDoor.GetPointer().y);
+    mAsked = nullptr;
+}
+
+bool TLevelBot::DrawnRect(TLRObject* object, CV50::TRect& rect)
+{
+    // The car at the window, a seat's chair, a burner's request bubble; any other object's own pictures.
+    if (object->IsObjectID(kObjectCarPlace))
+        return static_cast<TLRCarPlace*>(object)->GetCar() &&
+               TBotAim::Rect(*static_cast<TLRCarPlace*>(object)->GetCar()->GetBodySprite(), rect);
+    if (object->IsObjectID(kObjectCustomerPlace))
+        return TBotAim::Rect(static_cast<TLRCustomerPlace*>(object)->GetChairSprite(), rect);
+    if (object->IsObjectID(kObjectButton)) {
+        for (TLRObject* owner : mLevel.GetObjects())
+            if (auto* burner = dynamic_cast<TLRPrimus*>(owner); burner && &burner->GetQualityButton() == object)
+                return TBotAim::Rect(*burner->GetRequest().GetCloud(), rect);
         return false;
-    mObjectPoints[object] = point;
-    mMouse.Move(point);
-    return true;
+    }
+    return mAim.Drawn(object, object->GetPosition(), [object](const CV50::TVec2& at) { object->SetPosition(at); }, rect);
 }
