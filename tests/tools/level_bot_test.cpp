@@ -189,17 +189,19 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
             const TLRTansy* tansy = level.GetTansy();
             if (panel.mArrow && !tutorial.GetLockDesc(step).mUnlockPickup) {
                 const bool idle = !tansy->GetTarget() && tansy->GetChain().empty();
-                // What the arrow's tip lies on, as the test knows it; the door presses there.
-                TLRObject* target = nullptr;
-                for (TLRObject* object : level.GetObjects())
-                    if (!target && object->HitTest(panel.mArrowPos))
-                        target = object;
-                if (clicked != step) {
-                    EXPECT_NE(target, nullptr) << "the arrow of step " << int(step) << " points at nothing usable";
-                    clicked = step;
+                if (idle && door.Free() && frame - lastClick >= 60) {
+                    // What the arrow's tip lies on, as the test knows it; the door presses there.
+                    TLRObject* target = nullptr;
+                    for (TLRObject* object : level.GetObjects())
+                        if (!target && object->HitTest(panel.mArrowPos))
+                            target = object;
+                    if (clicked != step) {
+                        EXPECT_NE(target, nullptr) << "the arrow of step " << int(step) << " points at nothing usable";
+                        clicked = step;
+                    }
+                    if (target && door.Click(target, panel.mArrowPos))
+                        lastClick = frame;
                 }
-                if (idle && target && door.Free() && frame - lastClick >= 60 && door.Click(target, panel.mArrowPos))
-                    lastClick = frame;
                 door.Step(TLRLevelRunner::kFrameTime);
             } else {
                 bot.Step(TLRLevelRunner::kFrameTime);

@@ -5,7 +5,6 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -36,12 +35,14 @@ bool TBotAim::Rect(const CV50::TSprite& sprite, CV50::TRect& rect)
 
 CV50::TPoint TBotAim::Try(const CV50::TRect& rect, int attempt)
 {
-    // In quarters of the rectangle's size from its middle.
-    static const int kTries[][2] = {{0, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
-    const int* offset = kTries[attempt % int(std::size(kTries))];
+    // In eighths of the rectangle's size from its middle: the middle, half way to the edges, then
+    // near them (a head above whatever stands in front).
+    static const int kOffsets[kTries][2] = {{0, 0},  {0, 2},  {0, -2}, {-2, 0}, {2, 0},  {0, -3}, {-2, 2},
+                                            {2, 2},  {-2, -2}, {2, -2}, {0, 3},  {-3, 0}, {3, 0}};
+    const int* offset = kOffsets[attempt % kTries];
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    return CV50::TPoint((rect.left + rect.right) / 2 + offset[0] * width / 4,
-                        (rect.top + rect.bottom) / 2 + offset[1] * height / 4);
+    return CV50::TPoint((rect.left + rect.right) / 2 + offset[0] * width / 8,
+                        (rect.top + rect.bottom) / 2 + offset[1] * height / 8);
 }
 
 bool TBotAim::Drawn(const void* object, CV50::TVec2 at, const std::function<void(const CV50::TVec2&)>& move,

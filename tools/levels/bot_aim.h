@@ -17,10 +17,12 @@ class TSprite;
 
 class TBotAim {
 public:
+    // The points of a picture Try goes round.
+    static constexpr int kTries = 13;
     // The sprite's drawn rectangle (with its children); false when it draws nothing.
     static bool Rect(const CV50::TSprite& sprite, CV50::TRect& rect);
     // The point of the rectangle a player presses at the attempt's try: its middle first, then
-    // points half way to its edges, round and round.
+    // points half way to its edges and near them, round and round.
     static CV50::TPoint Try(const CV50::TRect& rect, int attempt);
 
     // The rectangle of the pictures that move with the object, remembered by its address; false

@@ -107,9 +107,6 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (getenv("PQ")) pace.queueAhead = atoi(getenv("PQ"));
-    if (getenv("PS")) pace.scatterChance = float(atof(getenv("PS")));
-    if (getenv("PR")) pace.reaction = float(atof(getenv("PR")));
     if (!root.empty() && !std::filesystem::is_directory(std::filesystem::path(root) / "resources/assets")) {
         std::fprintf(stderr, "ERROR: %s holds no resources/assets folder\n", root.c_str());
         return 2;

@@ -29,7 +29,11 @@ void TLevelBot::Step(float dt)
         ClickDone();
     if (!mDoor.Free())
         return;
-    const TBotView view = TBotView::Look(mLevel, &mKinds);
+    TBotView view = TBotView::Look(mLevel, &mKinds);
+    // What the player could not reach is out of the plans for a while.
+    std::erase_if(view.seats, [this](const TBotSeatView& seat) { return GivenUp(seat.seat); });
+    std::erase_if(view.orders, [this](const TBotOrderView& order) { return GivenUp(order.at); });
+    std::erase_if(view.kitchen, [this](const TBotKitchenView& seen) { return GivenUp(seen.object); });
     mErrands.clear();
     if (const TLRTansy* tansy = mLevel.GetTansy()) {
         if (tansy->GetTarget())

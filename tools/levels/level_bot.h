@@ -40,6 +40,7 @@ public:
     static constexpr float kAnswerRetry = 4.0f;     // a burner's request clicked is not clicked again so soon
     static constexpr float kUnwantedWait = 3.0f;    // a clean dish no order wants is binned after so long
     static constexpr float kStuckWait = 4.0f;       // full hands that nothing can go onto are binned after so long
+    static constexpr float kMissRetry = 5.0f;       // a thing no press on its pictures reached is left alone so long
 
     // The door's sight must be the level's (TBotSight::Of(level)).
     TLevelBot(TLRLevel& level, TMouseDoor& door);
@@ -78,7 +79,9 @@ private:
     bool Send(TLRObject* object);
     // After a click: a press that did not take is remembered, so the next aims elsewhere.
     void ClickDone();
-    // The drawn rectangle a click on the object aims at; false when it draws nothing.
+    // Whether the player has given up pressing on the object for a while, having missed it a round.
+    bool GivenUp(const TLRObject* object) const;
+    // The drawn rectangle of all the object's pictures; false when it draws nothing.
     bool DrawnRect(TLRObject* object, CV50::TRect& rect);
     // How far the hands' dishes have come toward the waiting orders.
     static int Value(const TBotView& view, const TLRDish (&hands)[2]);
@@ -102,6 +105,7 @@ private:
     TLRObject* mAsked = nullptr;
     int mAskedPresses = 0;
     std::map<const TLRObject*, int> mMisses;
+    std::map<const TLRObject*, float> mMissedAt;
     // The drag under way: the group and the seats it was offered.
     const TLRCustomerGroup* mDragged = nullptr;
     std::vector<const TLRCustomer*> mDraggedMembers;

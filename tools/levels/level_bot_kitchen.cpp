@@ -17,6 +17,7 @@
 #include "restaurant/car.h"
 #include "restaurant/car_place.h"
 #include "restaurant/cooking_manager.h"
+#include "restaurant/customer.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
 #include "restaurant/primus.h"
@@ -430,14 +431,58 @@ bool TLevelBot::Fetch(const TBotView& view, eProduct raw, bool freeHand)
 
 bool TLevelBot::Send(TLRObject* object)
 {
-    CV50::TRect drawn;
-    if (std::find(mErrands.begin(), mErrands.end(), object) != mErrands.end() || !DrawnRect(object, drawn))
+    if (std::find(mErrands.begin(), mErrands.end(), object) != mErrands.end())
         return false;
-    if (!mDoor.Click(object, TBotAim::Try(drawn, mMisses[object])))
+    // A seat shows its guest, the things on its table and its chair, partly hidden behind the
+    // guests of the seats nearer the front: the points tried are those of its pictures that no
+    // such guest covers, then a round of every other object's pictures.
+    std::vector<CV50::TPoint> points;
+    if (auto* seat = dynamic_cast<TLRCustomerPlace*>(object)) {
+        std::vector<CV50::TRect> pictures, covers;
+        CV50::TRect rect;
+        if (const TLRCustomer* guest = seat->GetCustomer(); guest && TBotAim::Rect(guest->GetBody(), rect))
+            pictures.push_back(rect);
+        if (TBotAim::Rect(seat->GetTraySprite(), rect))
+            pictures.push_back(rect);
+        if (TBotAim::Rect(seat->GetChairSprite(), rect))
+            pictures.push_back(rect);
+        // A table whose chair is hidden (its dishes and money drawn by their own) by all it shows.
+        if (pictures.empty() && DrawnRect(object, rect))
+            pictures.push_back(rect);
+        for (const TLRCustomerPlace* other : mLevel.GetSeats())
+            if (const TLRCustomer* guest = other->GetCustomer();
+                guest && other != seat && other->GetCustomerPos().y > seat->GetCustomerPos().y && TBotAim::Rect(guest->GetBody(), rect))
+                covers.push_back(rect);
+        // Covered everywhere (the rectangles are rough): every point of its pictures after all.
+        for (const bool uncovered : {true, false})
+            for (int attempt = 0; attempt < TBotAim::kTries && (points.empty() || uncovered); ++attempt)
+                for (const CV50::TRect& picture : pictures) {
+                    const CV50::TPoint p = TBotAim::Try(picture, attempt);
+                    if (!uncovered || std::none_of(covers.begin(), covers.end(), [&p](const CV50::TRect& cover) {
+                            return p.x >= cover.left && p.x < cover.right && p.y >= cover.top && p.y < cover.bottom;
+                        }))
+                        points.push_back(p);
+                }
+    } else if (CV50::TRect rect; DrawnRect(object, rect)) {
+        for (int attempt = 0; attempt < TBotAim::kTries; ++attempt)
+            points.push_back(TBotAim::Try(rect, attempt));
+    }
+    if (points.empty() || GivenUp(object))
+        return false;
+    const int misses = mMisses[object];
+    if (!mDoor.Click(object, points[size_t(misses) % points.size()]))
         return false;
     mAsked = object;
     mAskedPresses = mDoor.GetPresses();
     return true;
+}
+
+bool TLevelBot::GivenUp(const TLRObject* object) const
+{
+    // After a round of presses that did not take, a player leaves the thing alone a while.
+    const auto misses = mMisses.find(object);
+    return misses != mMisses.end() && misses->second > 0 && misses->second % TBotAim::kTries == 0 &&
+           mTime - mMissedAt.at(object) < kMissRetry;
 }
 
 void TLevelBot::ClickDone()
@@ -448,9 +493,10 @@ void TLevelBot::ClickDone()
     const bool took = mAsked->IsObjectID(kObjectButton) ||
                       (tansy && (tansy->GetTarget() == mAsked ||
                                  std::find(tansy->GetChain().begin(), tansy->GetChain().end(), mAsked) != tansy->GetChain().end()));
-    if (mDoor.GetPresses() > mAskedPresses && !took)
+    if (mDoor.GetPresses() > mAskedPresses && !took) {
         ++mMisses[mAsked];
-    if (getenv("BOTDBG") && mDoor.GetPresses() > mAskedPresses) fprintf(stderr, "click %d took %d at %d,%d\n", int(mAsked->GetObjectID()), took, mDoor.GetPointer().x, mDoor.GetPointer().y);
+        mMissedAt[mAsked] = mTime;
+    }
     mAsked = nullptr;
 }
 
@@ -460,8 +506,6 @@ bool TLevelBot::DrawnRect(TLRObject* object, CV50::TRect& rect)
     if (object->IsObjectID(kObjectCarPlace))
         return static_cast<TLRCarPlace*>(object)->GetCar() &&
                TBotAim::Rect(*static_cast<TLRCarPlace*>(object)->GetCar()->GetBodySprite(), rect);
-    if (object->IsObjectID(kObjectCustomerPlace))
-        return TBotAim::Rect(static_cast<TLRCustomerPlace*>(object)->GetChairSprite(), rect);
     if (object->IsObjectID(kObjectButton)) {
         for (TLRObject* owner : mLevel.GetObjects())
             if (auto* burner = dynamic_cast<TLRPrimus*>(owner); burner && &burner->GetQualityButton() == object)

@@ -58,13 +58,17 @@ void TMouseDoor::Step(float dt)
 
     if (mPhase == kToPress) {
         const bool there = Travel(mFrom, dt);
-        if (!mSight.things.count(mThing) || mSight.things.at(mThing) != mThingLook) {
+        const auto changed = [this](const void* thing, uint64_t look) {
+            return thing && (!mSight.things.count(thing) || mSight.things.at(thing) != look);
+        };
+        if (changed(mThing, mThingLook) || changed(mOnto, mOntoLook)) {
             mPhase = kNone; // it changed under the hand: the player thinks again
             return;
         }
         // A click sends the heroine: she is seen standing first, unless she still walks.
         const bool heroineSeen = !mClick || !mSight.heroineIdle || HeroineSeenIdle();
-        if (!there || !Ripe(mThing, mThingLook) || !heroineSeen || mTime - mLastPress < mPace.pressGap - kDrift)
+        if (!there || !Ripe(mThing, mThingLook) || (mOnto && !Ripe(mOnto, mOntoLook)) || !heroineSeen ||
+            mTime - mLastPress < mPace.pressGap - kDrift)
             return;
         mHand.Press(mPointer);
         mLastPress = mTime;
@@ -78,10 +82,9 @@ void TMouseDoor::Step(float dt)
         return; // the drag travels from the next frame on
     }
     if (mPhase == kToRelease) {
+        // The drop was looked at before the press: what the drag itself shows there does not hold it.
         if (!Travel(mTo, dt))
             return;
-        if (mOnto && mSight.things.count(mOnto) && !Ripe(mOnto, mSight.things.at(mOnto)))
-            return; // a drop seat that just changed is looked at first
         mHand.Release(mPointer);
         mPhase = kNone;
     }
@@ -98,13 +101,15 @@ bool TMouseDoor::Click(const void* thing, const CV50::TPoint& at)
 bool TMouseDoor::Drag(const void* thing, const CV50::TPoint& from, const void* onto, const CV50::TPoint& to)
 {
     const auto seen = mSight.things.find(thing);
-    if (mPhase != kNone || seen == mSight.things.end())
+    const auto drop = mSight.things.find(onto);
+    if (mPhase != kNone || seen == mSight.things.end() || (onto && drop == mSight.things.end()))
         return false;
     mPhase = kToPress;
     mClick = false;
     mThing = thing;
     mThingLook = seen->second;
     mOnto = onto;
+    mOntoLook = onto ? drop->second : 0;
     mFrom = Scattered(from);
     mTo = Scattered(to);
     return true;

@@ -69,7 +69,8 @@ public:
     // A click on the thing at the point; false (and nothing done) while another gesture is under way.
     bool Click(const void* thing, const CV50::TPoint& at);
     // A press on the thing, travel to the point and release there over the drop thing (it too must
-    // have been seen a reaction long; null: anywhere); false while another gesture is under way.
+    // have looked as it does for the reaction at the press; null: anywhere); false while another
+    // gesture is under way or a thing is not in sight.
     bool Drag(const void* thing, const CV50::TPoint& from, const void* onto, const CV50::TPoint& to);
 
     // Seconds the thing has looked as it does now (0 when it is not in sight).

@@ -140,7 +140,6 @@ void TPSLevelBot::DragDone()
 {
     for (const TPSCustomerPlace* seat : mLevel.GetSeats())
         mSeated += std::count(mDragged.begin(), mDragged.end(), seat->GetCustomer()) > 0;
-    if (getenv("BOTDBG")) fprintf(stderr, "drag %zu seated %d at %d,%d t %.1f\n", mDragged.size(), mSeated, mDoor.GetPointer().x, mDoor.GetPointer().y, mTime);
     mDragged.clear();
 }
 
@@ -470,7 +469,6 @@ void TPSLevelBot::ClickDone()
                                 std::find(tansy->GetQueue().begin(), tansy->GetQueue().end(), mAsked) != tansy->GetQueue().end());
     if (mDoor.GetPresses() > mAskedPresses && !took)
         ++mMisses[mAsked];
-    if (getenv("BOTDBG") && mDoor.GetPresses() > mAskedPresses) fprintf(stderr, "click %d took %d at %d,%d\n", int(mAsked->GetObjectID()), took, mDoor.GetPointer().x, mDoor.GetPointer().y);
     mAsked = nullptr;
 }
 

@@ -14,6 +14,8 @@
 #include "game/screen_area.h"
 
 #include "framework/tutorial_frames.h"
+#include "levels/bot_mouse.h"
+#include "levels/mouse_door.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
@@ -157,7 +159,10 @@ private:
 // The newcomer: what the shown hint asks, done by the mouse.
 class TNewcomer {
 public:
-    TNewcomer(TPSLevel& level, THeadlessPanel& panel) : mLevel(level), mPanel(panel), mBot(level) {}
+    TNewcomer(TPSLevel& level, THeadlessPanel& panel)
+        : mLevel(level), mPanel(panel), mMouse(level), mDoor(mMouse, TBotSight::Of(level), TPace::Fast(), 7), mBot(level, mDoor)
+    {
+    }
 
     void Step(long frame)
     {
@@ -391,6 +396,9 @@ private:
 
     TPSLevel& mLevel;
     THeadlessPanel& mPanel;
+    // Between the hints' steps the bot plays, through its own door.
+    TPSLevelMouse mMouse;
+    TMouseDoor mDoor;
     TPSLevelBot mBot;
     int mFrame = -1;
     long mStarted = 0;

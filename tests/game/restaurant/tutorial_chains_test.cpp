@@ -12,6 +12,7 @@
 #include "levels/bot_mouse.h"
 #include "levels/bot_view.h"
 #include "levels/level_bot.h"
+#include "levels/mouse_door.h"
 #include "platform/platform_test_support.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
@@ -113,7 +114,8 @@ void ExpectHintClearOfTarget(TLRLevel& level, const TLRTutorialManager::sPanelDe
 class TNewcomer {
 public:
     TNewcomer(TLRLevel& level, TLRTutorialManager& tutorial, long readFrames)
-        : mLevel(level), mTutorial(tutorial), mMouse(level), mBot(level, mMouse), mReadFrames(readFrames)
+        : mLevel(level), mTutorial(tutorial), mMouse(level), mBotMouse(level),
+          mDoor(mBotMouse, TBotSight::Of(level), TPace::Fast(), 7), mBot(level, mDoor), mReadFrames(readFrames)
     {
     }
 
@@ -265,6 +267,9 @@ private:
     TLRLevel& mLevel;
     TLRTutorialManager& mTutorial;
     TLevelMouse mMouse;
+    // Between the hints' steps the bot plays, through its own door.
+    TLevelMouse mBotMouse;
+    TMouseDoor mDoor;
     TLevelBot mBot;
     long mReadFrames;
     eTutorial mStep = kTutorialNone;
