@@ -40,7 +40,8 @@ public:
     static constexpr float kAnswerRetry = 4.0f;     // a burner's request clicked is not clicked again so soon
     static constexpr float kUnwantedWait = 3.0f;    // a clean dish no order wants is binned after so long
     static constexpr float kStuckWait = 4.0f;       // full hands that nothing can go onto are binned after so long
-    static constexpr float kMissRetry = 5.0f;       // a thing no press on its pictures reached is left alone so long
+    static constexpr int kMissRound = 4;            // presses on a thing that did not take before it is left alone
+    static constexpr float kMissRetry = 5.0f;       // so long
 
     // The door's sight must be the level's (TBotSight::Of(level)).
     TLevelBot(TLRLevel& level, TMouseDoor& door);

@@ -479,9 +479,10 @@ bool TLevelBot::Send(TLRObject* object)
 
 bool TLevelBot::GivenUp(const TLRObject* object) const
 {
-    // After a round of presses that did not take, a player leaves the thing alone a while.
+    // After a few presses that did not take, a player leaves the thing alone a while (and tries
+    // the next points of its pictures after).
     const auto misses = mMisses.find(object);
-    return misses != mMisses.end() && misses->second > 0 && misses->second % TBotAim::kTries == 0 &&
+    return misses != mMisses.end() && misses->second > 0 && misses->second % kMissRound == 0 &&
            mTime - mMissedAt.at(object) < kMissRetry;
 }
 
