@@ -182,27 +182,35 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
         TLevelBot bot(level, door);
         eTutorial clicked = kTutorialNone, reached = kTutorialNone;
         long lastClick = -60;
+        bool handAsked = false;
+        bool arrowed = false;
         for (; frame < kLevelFrames && tutorial.GetCurrentStep() != kTutorialNone; ++frame) {
             const eTutorial step = tutorial.GetCurrentStep();
+            // Some time in a step whose arrow the hand follows, the arrow pointed at something usable.
+            if (step != reached) {
+                EXPECT_TRUE(!arrowed || clicked == reached) << "the arrow of step " << int(reached) << " points at nothing usable";
+                arrowed = false;
+            }
             reached = step;
             const auto& panel = tutorial.GetPanelDesc(step);
             const TLRTansy* tansy = level.GetTansy();
-            if (panel.mArrow && !tutorial.GetLockDesc(step).mUnlockPickup) {
+            // A gesture the bot began goes on to its end before the hand takes the mouse.
+            if (panel.mArrow && !tutorial.GetLockDesc(step).mUnlockPickup && (door.Free() || handAsked)) {
                 const bool idle = !tansy->GetTarget() && tansy->GetChain().empty();
+                arrowed = true;
                 if (idle && door.Free() && frame - lastClick >= 60) {
-                    // What the arrow's tip lies on, as the test knows it; the door presses there.
-                    TLRObject* target = nullptr;
-                    for (TLRObject* object : level.GetObjects())
-                        if (!target && object->HitTest(panel.mArrowPos))
-                            target = object;
-                    if (clicked != step) {
-                        EXPECT_NE(target, nullptr) << "the arrow of step " << int(step) << " points at nothing usable";
+                    // What the arrow's tip lies on, as the level finds it; the door presses there.
+                    TLevelMouse(level).Move(panel.mArrowPos);
+                    TLRObject* target = level.GetPointedObject();
+                    if (target)
                         clicked = step;
-                    }
-                    if (target && door.Click(target, panel.mArrowPos))
+                    if (target && door.Click(target, panel.mArrowPos)) {
                         lastClick = frame;
+                        handAsked = true;
+                    }
                 }
                 door.Step(TLRLevelRunner::kFrameTime);
+                handAsked = handAsked && !door.Free();
             } else {
                 bot.Step(TLRLevelRunner::kFrameTime);
             }

@@ -88,6 +88,7 @@ bool TLevelBot::SeatAGroup(const TBotView& view)
         !mDoor.Drag(chosen->group, TBotAim::Try(body, 0), seat, TBotAim::Try(chair, 0)))
         return false;
     mDragged = chosen->group;
+    mDragPresses = mDoor.GetPresses();
     mDraggedMembers.assign(chosen->group->GetCustomers().begin(), chosen->group->GetCustomers().end());
     mOffered.clear();
     for (const TBotSeatView* offered : seats)
@@ -101,8 +102,9 @@ void TLevelBot::DragDone()
     for (const TLRCustomerPlace* seat : mLevel.GetSeats())
         seated += std::count(mDraggedMembers.begin(), mDraggedMembers.end(), seat->GetCustomer()) > 0;
     mSeated += seated;
-    // Nothing took the group: it went back to the line, and the seat it was dropped on waits.
-    if (!seated && !mOffered.empty())
+    // Nothing took the group it carried: it went back to the line, and the seat it was dropped on
+    // waits. (A drag the door dropped before its press carried nothing.)
+    if (!seated && !mOffered.empty() && mDoor.GetPresses() > mDragPresses)
         mRefusedUntil[mOffered.front()] = mTime + kSeatRetry;
     mDragged = nullptr;
 }

@@ -110,6 +110,7 @@ private:
     // The drag under way: the group and the seats it was offered.
     const TLRCustomerGroup* mDragged = nullptr;
     std::vector<const TLRCustomer*> mDraggedMembers;
+    int mDragPresses = 0;
     std::vector<const TLRCustomerPlace*> mOffered;
     std::map<const TLRCustomerPlace*, float> mRefusedUntil;
     std::map<const TLRObject*, float> mAnswered; // burners' requests, when they were clicked

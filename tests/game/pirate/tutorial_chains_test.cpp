@@ -179,6 +179,11 @@ public:
         }
         if (shown < 0 || ::testing::Test::HasFailure())
             return;
+        // A gesture the bot began goes on to its end before the newcomer takes the mouse.
+        if (!mDoor.Free()) {
+            mBot.Step(TPSLevelRunner::kFrameTime);
+            return;
+        }
         // What the arrows point at, once the newcomer has read the hint and looks where they point.
         if (!mLooked && frame - mStarted >= kReadFrames) {
             mLooked = true;

@@ -142,7 +142,8 @@ public:
         if (step == kTutorialNone)
             return;
         const TLRTutorialManager::sLockDesc& lock = mTutorial.GetLockDesc(step);
-        if (!lock.mLockAll) {
+        // A gesture the bot began goes on to its end before the newcomer takes the mouse.
+        if (!lock.mLockAll || !mDoor.Free()) {
             // The level is open: play it.
             mBot.Step(TLRLevelRunner::kFrameTime);
             return;
