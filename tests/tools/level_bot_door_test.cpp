@@ -2,14 +2,28 @@
 // thing held until the thing has looked as it does for the reaction (and a click until the heroine
 // has been seen standing), dropped when the thing changes meanwhile, a pointer that travels (a
 // drag's press and release as far apart in time as in distance), and the person's scatter drawn
-// from its own seeded generator. The sight here is a small table the test changes frame by
-// frame; the bots' tests show the same door on both families' real levels.
+// from its own seeded generator. The sight in the rules' tests is a small table the test changes
+// frame by frame; the last test holds both families' bots to the same rules on real levels.
 #include "levels/bot_mouse.h"
+#include "levels/bot_view.h"
+#include "levels/level_bot.h"
 #include "levels/mouse_door.h"
+#include "levels/ps_level_bot.h"
+#include "pirate/customer.h"
+#include "pirate/customer_group.h"
+#include "pirate/customer_queue.h"
+#include "pirate/level.h"
+#include "pirate/level_runner.h"
+#include "platform/platform_test_support.h"
+#include "restaurant/level.h"
+#include "restaurant/level_runner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -223,4 +237,106 @@ TEST_F(MouseDoorTest, ThePersonsAimScattersOnItsOwnSeededDraws)
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
     EXPECT_TRUE(fast.empty());
+}
+
+namespace {
+
+// A level's own mouse, noting the frame and point of each press and release.
+template <class LevelMouse, class Level>
+class TNotingLevelMouse : public LevelMouse {
+public:
+    explicit TNotingLevelMouse(Level& level) : LevelMouse(level) {}
+    void Press(const CV50::TPoint& at) override
+    {
+        mPresses.push_back({mFrame, at});
+        LevelMouse::Press(at);
+    }
+    void Release(const CV50::TPoint& at) override
+    {
+        mReleases.push_back({mFrame, at});
+        LevelMouse::Release(at);
+    }
+    long mFrame = 0;
+    std::vector<std::pair<long, CV50::TPoint>> mPresses, mReleases;
+};
+
+class MouseDoorOnLevelsTest : public platformtest::ScratchHomeTest {
+protected:
+    std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
+
+    // Plays the first minute at the person's pace and checks the door's rules on what reached the
+    // level: the first press a reaction after a group first stood ready in line, presses at least
+    // the gap apart, and each drag as long as its way at the hand's speed.
+    template <class Bot, class Mouse>
+    void ExpectPaced(Bot& bot, Mouse& mouse, const std::function<void()>& frame, const std::function<bool()>& groupReady)
+    {
+        const TPace pace = TPace::Person();
+        long firstReady = -1;
+        for (; mouse.mFrame < 3600; ++mouse.mFrame) {
+            bot.Step(1.0f / 60.0f);
+            frame();
+            if (firstReady < 0 && groupReady())
+                firstReady = mouse.mFrame;
+        }
+        ASSERT_GE(firstReady, 0);
+        ASSERT_GE(mouse.mPresses.size(), 3u);
+        EXPECT_GE(mouse.mPresses.front().first - firstReady, long(pace.reaction * 60.0f));
+        int drags = 0;
+        for (size_t i = 0; i < mouse.mPresses.size(); ++i) {
+            if (i > 0) {
+                EXPECT_GE(mouse.mPresses[i].first - mouse.mPresses[i - 1].first, long(pace.pressGap * 60.0f)) << "press " << i;
+            }
+            const auto& [pressed, from] = mouse.mPresses[i];
+            const auto release = std::find_if(mouse.mReleases.begin(), mouse.mReleases.end(),
+                                              [pressed = pressed](const auto& r) { return r.first >= pressed; });
+            ASSERT_NE(release, mouse.mReleases.end());
+            const double way = std::hypot(release->second.x - from.x, release->second.y - from.y);
+            if (way == 0)
+                continue;
+            ++drags;
+            EXPECT_GE(double(release->first - pressed), way / double(pace.speed) * 60.0 - 1.0) << "drag " << drags;
+        }
+        EXPECT_GE(drags, 2) << "groups dragged to their seats";
+        EXPECT_GT(bot.GetSeated(), 0);
+    }
+};
+
+} // namespace
+
+// Both families' bots hold the door's pace on their real levels (world 2's first level, the
+// ship's first), and seat guests doing so.
+TEST_F(MouseDoorOnLevelsTest, BothFamiliesBotsKeepThePaceOnTheirLevels)
+{
+    {
+        SCOPED_TRACE("world 2");
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        TLRLevel& level = runner.StartLevel(11);
+        TNotingLevelMouse<TLevelMouse, TLRLevel> mouse(level);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Person(), 7);
+        TLevelBot bot(level, door);
+        ExpectPaced(bot, mouse, [&] { runner.Frame(); }, [&] {
+            const TBotView view = TBotView::Look(level);
+            return std::any_of(view.line.begin(), view.line.end(), [](const TBotGroupView& group) { return group.ready; });
+        });
+    }
+    {
+        SCOPED_TRACE("the ship");
+        TPSLevelRunner runner(BuiltRoot(), 7);
+        TPSLevel& level = runner.StartLevel(1);
+        TNotingLevelMouse<TPSLevelMouse, TPSLevel> mouse(level);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Person(), 7);
+        TPSLevelBot bot(level, door);
+        ExpectPaced(bot, mouse, [&] { runner.Frame(); }, [&] {
+            TPSCustomerQueue* queue = level.GetQueue();
+            for (int slot = 0; queue && slot < queue->GetSlotCount(); ++slot)
+                if (const TPSCustomerGroup* group = queue->GetSlot(slot)) {
+                    const auto& members = group->GetCustomers();
+                    if (!members.empty() && std::all_of(members.begin(), members.end(), [](const TPSCustomer* c) {
+                            return c->GetState() == TPSCustomer::kWait;
+                        }))
+                        return true;
+                }
+            return false;
+        });
+    }
 }
