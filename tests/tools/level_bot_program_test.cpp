@@ -9,6 +9,7 @@
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
+#include "levels/mouse_door.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
 #include "shop/shop_loop.h"
@@ -102,7 +103,8 @@ TEST_F(LevelBotProgramTest, TheBotWinsLevelElevenAndTheGameGoesOnThroughTheShopT
 {
     TLRLevel* level = StartLevelEleven();
     ASSERT_NE(level, nullptr);
-    TLevelBot bot(*level, mMouse);
+    TMouseDoor door(mMouse, TBotSight::Of(*level), TPace::Fast(), kSeed);
+    TLevelBot bot(*level, door);
     const auto seated = [&] {
         int count = 0;
         for (const TLRCustomerPlace* seat : level->GetSeats())

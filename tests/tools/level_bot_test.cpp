@@ -5,6 +5,7 @@
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
+#include "levels/mouse_door.h"
 #include "platform/platform_test_support.h"
 #include "restaurant/car.h"
 #include "restaurant/car_place.h"
@@ -58,7 +59,8 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
     TLRLevel& level = runner.StartLevel(11);
     long frame = 0;
     TRecordingMouse mouse(level, frame);
-    TLevelBot bot(level, mouse);
+    TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+    TLevelBot bot(level, door);
     int mostSeated = 0;
     for (; frame < kLevelFrames && !level.Finished(); ++frame) {
         bot.Step(TLRLevelRunner::kFrameTime);
@@ -100,7 +102,7 @@ TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysItAf
     for (int mode : {0, 1}) {
         TLRLevelRunner runner(BuiltRoot(), 7);
         runner.StartLevel(11, mode);
-        alone[mode] = TLevelBot::Play(runner, kLevelFrames);
+        alone[mode] = TLevelBot::Play(runner, TPace::Fast(), 7, kLevelFrames);
         EXPECT_TRUE(alone[mode].Won()) << "mode " << mode << ": score " << alone[mode].score << ", goal "
                                        << alone[mode].goal;
         std::printf("level 11 %s: score %u goal %u expert %u margin %+ld\n", mode ? "expert" : "casual",
@@ -113,7 +115,7 @@ TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysItAf
         SCOPED_TRACE(mode);
         cRandom::Seed(7);
         runner.StartLevel(11, mode);
-        const TBotResult again = TLevelBot::Play(runner, kLevelFrames);
+        const TBotResult again = TLevelBot::Play(runner, TPace::Fast(), 7, kLevelFrames);
         EXPECT_EQ(again.score, alone[mode].score);
         EXPECT_EQ(again.seated, alone[mode].seated);
         EXPECT_EQ(again.clicks, alone[mode].clicks);
@@ -130,7 +132,8 @@ TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
         TLRLevel& level = runner.StartLevel(unsigned(world - 1) * 10 + 6);
         long frame = 0;
         TRecordingMouse mouse(level, frame);
-        TLevelBot bot(level, mouse);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+        TLevelBot bot(level, door);
         int carsServed = 0;
         bool leavingHappy = false;
         for (; frame < kLongLevelFrames && !level.Finished(); ++frame) {
@@ -175,27 +178,39 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
         ASSERT_EQ(tutorial.GetCurrentStep(), chain.first);
         long frame = 0;
         TRecordingMouse mouse(level, frame);
-        TLevelBot bot(level, mouse);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+        TLevelBot bot(level, door);
         eTutorial clicked = kTutorialNone, reached = kTutorialNone;
         long lastClick = -60;
+        bool handAsked = false;
+        bool arrowed = false;
         for (; frame < kLevelFrames && tutorial.GetCurrentStep() != kTutorialNone; ++frame) {
             const eTutorial step = tutorial.GetCurrentStep();
+            // Some time in a step whose arrow the hand follows, the arrow pointed at something usable.
+            if (step != reached) {
+                EXPECT_TRUE(!arrowed || clicked == reached) << "the arrow of step " << int(reached) << " points at nothing usable";
+                arrowed = false;
+            }
             reached = step;
             const auto& panel = tutorial.GetPanelDesc(step);
             const TLRTansy* tansy = level.GetTansy();
-            if (panel.mArrow && !tutorial.GetLockDesc(step).mUnlockPickup) {
+            // A gesture the bot began goes on to its end before the hand takes the mouse.
+            if (panel.mArrow && !tutorial.GetLockDesc(step).mUnlockPickup && (door.Free() || handAsked)) {
                 const bool idle = !tansy->GetTarget() && tansy->GetChain().empty();
-                if (idle && frame - lastClick >= 60) {
-                    mouse.Move(panel.mArrowPos);
-                    if (clicked != step) {
-                        EXPECT_NE(level.GetPointedObject(), nullptr)
-                            << "the arrow of step " << int(step) << " points at nothing usable";
+                arrowed = true;
+                if (idle && door.Free() && frame - lastClick >= 60) {
+                    // What the arrow's tip lies on, as the level finds it; the door presses there.
+                    TLevelMouse(level).Move(panel.mArrowPos);
+                    TLRObject* target = level.GetPointedObject();
+                    if (target)
+                        clicked = step;
+                    if (target && door.Click(target, panel.mArrowPos)) {
+                        lastClick = frame;
+                        handAsked = true;
                     }
-                    mouse.Press(panel.mArrowPos);
-                    mouse.Release(panel.mArrowPos);
-                    clicked = step;
-                    lastClick = frame;
                 }
+                door.Step(TLRLevelRunner::kFrameTime);
+                handAsked = handAsked && !door.Free();
             } else {
                 bot.Step(TLRLevelRunner::kFrameTime);
             }
@@ -222,7 +237,8 @@ TEST_F(LevelBotTest, NeverStandsLongWithBothHandsFull)
         TLRLevelRunner runner(BuiltRoot(), 7);
         TLRLevel& level = runner.StartLevel(played.level, played.mode);
         TLevelMouse mouse(level);
-        TLevelBot bot(level, mouse);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+        TLevelBot bot(level, door);
         TLROrder held[2];
         float fullFor = 0, longest = 0;
         for (long frame = 0; frame < kLongLevelFrames && !level.Finished(); ++frame) {

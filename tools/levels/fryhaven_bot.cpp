@@ -1,8 +1,11 @@
 // fryhaven_bot: plays restaurant levels headless with the level bot and prints how each went.
-//   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7] [--context]
-// --context plays each level as a person finds it: its tutorial on, the shop bought as a thrifty
-// player would have, the dish of the day the mini-game before it stocks (levels/person_context.h).
+//   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7]
+//                [--player fast|person]
+// The person-like player plays each level as a person finds it: its tutorial on, the shop bought
+// as a thrifty player would have, the dish of the day the mini-game before it stocks
+// (levels/person_context.h).
 // Levels 1 to 10 are the pirate ship's, played by its own bot; 11 to 60 those of worlds 2 to 6.
+// The player is the fast bot (the default) or the person-like one, each at its pace (TPace).
 // A range is played in one process, each level from the same seed as if it were played alone.
 // Without --root the resources beside the program are played, as the game finds its own.
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
@@ -29,7 +32,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>] [--context]\n");
+                 "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>] "
+                 "[--player fast|person]\n");
     return 2;
 }
 
@@ -57,7 +61,7 @@ void Report(unsigned level, int mode, unsigned long seed, const TBotResult& resu
 // again, so the level plays as it would alone.
 template <class Bot, class Runner>
 TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode,
-                  bool context)
+                  bool person)
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
@@ -72,11 +76,12 @@ TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsign
     if (shortage.bytes())
         std::fprintf(stderr, "%s\n", shortage.get_utf8());
     cRandom::Seed(uint32_t(seed));
-    if (context)
+    if (person)
         PreparePersonLevel(*runner, level, mode);
     else
         runner->StartLevel(level, mode);
-    const TBotResult result = context ? PlayPersonLevel(*runner) : Bot::Play(*runner);
+    const TBotResult result =
+        person ? PlayPersonLevel(*runner, TPace::Person(), uint32_t(seed)) : Bot::Play(*runner, TPace::Fast(), uint32_t(seed));
     runner->EndLevel();
     return result;
 }
@@ -89,7 +94,7 @@ int main(int argc, char** argv)
     unsigned first = 11, last = 11;
     int mode = 0;
     unsigned long seed = 7;
-    bool context = false;
+    bool person = false; // the person-like player, else the fast bot
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--root") && hasValue)
@@ -99,10 +104,14 @@ int main(int argc, char** argv)
                 return Usage();
         } else if (!std::strcmp(argv[i], "--seed") && hasValue)
             seed = std::strtoul(argv[++i], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--expert"))
+        else if (!std::strcmp(argv[i], "--player") && hasValue) {
+            const char* player = argv[++i];
+            if (!std::strcmp(player, "person"))
+                person = true;
+            else if (std::strcmp(player, "fast"))
+                return Usage();
+        } else if (!std::strcmp(argv[i], "--expert"))
             mode = 1;
-        else if (!std::strcmp(argv[i], "--context"))
-            context = true;
         else
             return Usage();
     }
@@ -117,10 +126,10 @@ int main(int argc, char** argv)
     for (unsigned level = first; level <= last; ++level) {
         TBotResult result;
         if (level <= 10) {
-            result = PlayOn<TPSLevelBot>(ship, root, seed, level, mode, context);
+            result = PlayOn<TPSLevelBot>(ship, root, seed, level, mode, person);
         } else {
             ship.reset();
-            result = PlayOn<TLevelBot>(restaurant, root, seed, level, mode, context);
+            result = PlayOn<TLevelBot>(restaurant, root, seed, level, mode, person);
         }
         Report(level, mode, seed, result);
         allWon = allWon && result.Won();

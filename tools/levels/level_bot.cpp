@@ -2,53 +2,55 @@
 #include "levels/level_bot.h"
 
 #include "levels/bot_mouse.h"
+#include "render/animated_sprite.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
+#include "restaurant/tansy.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// How far around a seat's guest position its drop outline is looked for, and in what steps.
-constexpr int kDropReach = 96;
-constexpr int kDropStep = 4;
-// Where on a standing guest the hand is tried: the middle of the body first, relative to where
-// the guest stands (its feet).
-const CV50::TPoint kBodyPoints[] = {{0, -65}, {0, -40}, {0, -90}, {-12, -65}, {12, -65}, {0, -20}, {0, -110}};
-
-} // namespace
-
-TLevelBot::TLevelBot(TLRLevel& level, TBotMouse& mouse) : mLevel(level), mMouse(mouse) {}
+TLevelBot::TLevelBot(TLRLevel& level, TMouseDoor& door) : mLevel(level), mDoor(door) {}
 
 void TLevelBot::Step(float dt)
 {
     if (dt <= 0.0f)
         return;
     mTime += dt;
-    const TBotView view = TBotView::Look(mLevel, &mKinds);
-    // Groups are remembered from when they were first seen standing ready.
-    std::map<const TLRCustomerGroup*, float> seen;
-    for (const TBotGroupView& group : view.line)
-        if (group.ready) {
-            const auto known = mFirstSeen.find(group.group);
-            seen[group.group] = known != mFirstSeen.end() ? known->second : mTime;
-        }
-    mFirstSeen.swap(seen);
-    if (!HandFree())
+    const bool dragging = mDragged && !mDoor.Free();
+    mDoor.Step(dt);
+    if (dragging && mDoor.Free())
+        DragDone();
+    if (mAsked && mDoor.Free())
+        ClickDone();
+    if (!mDoor.Free())
         return;
-    if (!SeatAGroup(view) && !AnswerAtOnce(view) && view.heroine && !view.busy)
+    TBotView view = TBotView::Look(mLevel, &mKinds);
+    // What the player could not reach is out of the plans for a while.
+    std::erase_if(view.seats, [this](const TBotSeatView& seat) { return GivenUp(seat.seat); });
+    std::erase_if(view.orders, [this](const TBotOrderView& order) { return GivenUp(order.at); });
+    std::erase_if(view.kitchen, [this](const TBotKitchenView& seen) { return GivenUp(seen.object); });
+    mErrands.clear();
+    if (const TLRTansy* tansy = mLevel.GetTansy()) {
+        if (tansy->GetTarget())
+            mErrands.push_back(tansy->GetTarget());
+        mErrands.insert(mErrands.end(), tansy->GetChain().begin(), tansy->GetChain().end());
+    }
+    if (SeatAGroup(view) || AnswerAtOnce(view) || !view.heroine)
+        return;
+    // She is sent on once seen standing; a player who clicks ahead adds errands while she walks.
+    if (mDoor.HeroineSeenIdle() || (view.busy && int(mErrands.size()) <= mDoor.GetPace().queueAhead))
         Serve(view);
 }
 
 bool TLevelBot::AnswerAtOnce(const TBotView& view)
 {
     for (const TBotKitchenView& seen : view.kitchen) {
-        if (seen.role != TBotKitchenView::kRequest || !seen.atOnce)
+        if (seen.role != TBotKitchenView::kRequest || !seen.atOnce || !mDoor.Seen(seen.object))
             continue;
         // The granny goes to answer it; the bubble stays up until she is there.
         const auto answered = mAnswered.find(seen.object);
@@ -60,19 +62,13 @@ bool TLevelBot::AnswerAtOnce(const TBotView& view)
     return false;
 }
 
-void TLevelBot::Pressed()
-{
-    ++mClicks;
-    mNextPress = mTime + kClickGap;
-}
-
 bool TLevelBot::SeatAGroup(const TBotView& view)
 {
-    // The group that has waited longest (furthest along the line) among those ready to go.
+    // The group that has waited longest (furthest along the line) among those seen ready.
     const TBotGroupView* chosen = nullptr;
     std::vector<const TBotSeatView*> seats;
     for (const TBotGroupView& group : view.line) {
-        if (!group.ready || mTime - mFirstSeen[group.group] < kReaction)
+        if (!group.ready || !mDoor.Seen(group.group))
             continue;
         if (chosen && group.place < chosen->place)
             continue;
@@ -84,43 +80,33 @@ bool TLevelBot::SeatAGroup(const TBotView& view)
     }
     if (!chosen)
         return false;
-
-    CV50::TPoint grab;
-    if (!HoverGroup(*chosen, grab))
+    // From the first member's body to the chosen seat's chair.
+    CV50::TRect body, chair;
+    const TLRCustomer* member = chosen->group->GetCustomers().front();
+    const TLRCustomerPlace* seat = seats.front()->seat;
+    if (!TBotAim::Rect(member->GetBody(), body) || !TBotAim::Rect(seat->GetChairSprite(), chair) ||
+        !mDoor.Drag(chosen->group, TBotAim::Try(body, 0), seat, TBotAim::Try(chair, 0)))
         return false;
-    mMouse.Press(grab);
-    Pressed();
-    TLRCustomerGroup& group = *chosen->group;
-    // Over each candidate drop seat the preview shows where the members would sit: the one with
-    // the most guests on seats of their colour is taken.
-    CV50::TPoint best;
-    int bestMatches = -1;
-    for (const TBotSeatView* seat : seats) {
-        CV50::TPoint drop;
-        if (!DropPoint(seat->seat, drop))
-            continue;
-        mMouse.Move(drop);
-        if (group.GetPreviewPlaces().size() != group.GetCustomers().size())
-            continue;
-        const int matches = ColourMatches(group);
-        if (matches > bestMatches) {
-            bestMatches = matches;
-            best = drop;
-        }
-    }
-    if (bestMatches < 0) {
-        // Nothing took the group after all: it goes back to the line, and those seats wait.
-        for (const TBotSeatView* seat : seats)
-            mRefusedUntil[seat->seat] = mTime + kSeatRetry;
-        mMouse.Release(grab);
-        return true;
-    }
-    mMouse.Move(best);
-    const std::vector<TLRCustomer*> members = group.GetCustomers();
-    mMouse.Release(best);
-    for (const TLRCustomerPlace* seat : mLevel.GetSeats())
-        mSeated += std::count(members.begin(), members.end(), seat->GetCustomer()) > 0;
+    mDragged = chosen->group;
+    mDragPresses = mDoor.GetPresses();
+    mDraggedMembers.assign(chosen->group->GetCustomers().begin(), chosen->group->GetCustomers().end());
+    mOffered.clear();
+    for (const TBotSeatView* offered : seats)
+        mOffered.push_back(offered->seat);
     return true;
+}
+
+void TLevelBot::DragDone()
+{
+    int seated = 0;
+    for (const TLRCustomerPlace* seat : mLevel.GetSeats())
+        seated += std::count(mDraggedMembers.begin(), mDraggedMembers.end(), seat->GetCustomer()) > 0;
+    mSeated += seated;
+    // Nothing took the group it carried: it went back to the line, and the seat it was dropped on
+    // waits. (A drag the door dropped before its press carried nothing.)
+    if (!seated && !mOffered.empty() && mDoor.GetPresses() > mDragPresses)
+        mRefusedUntil[mOffered.front()] = mTime + kSeatRetry;
+    mDragged = nullptr;
 }
 
 std::vector<const TBotSeatView*> TLevelBot::ChooseSeats(const TBotView& view, const TBotGroupView& group) const
@@ -131,7 +117,7 @@ std::vector<const TBotSeatView*> TLevelBot::ChooseSeats(const TBotView& view, co
     };
     std::vector<TCandidate> candidates;
     const auto usable = [this](const TBotSeatView* seat) {
-        if (!seat || !seat->free)
+        if (!seat || !seat->free || !mDoor.Seen(seat->seat))
             return false;
         const auto refused = mRefusedUntil.find(seat->seat);
         return refused == mRefusedUntil.end() || refused->second <= mTime;
@@ -168,77 +154,15 @@ std::vector<const TBotSeatView*> TLevelBot::ChooseSeats(const TBotView& view, co
     return seats;
 }
 
-int TLevelBot::ColourMatches(const TLRCustomerGroup& group)
-{
-    int matches = 0;
-    const auto& members = group.GetCustomers();
-    const auto& places = group.GetPreviewPlaces();
-    for (size_t i = 0; i < members.size() && i < places.size(); ++i)
-        matches += members[i]->GetColor() == places[i]->GetColor();
-    return matches;
-}
-
-bool TLevelBot::DropPoint(const TLRCustomerPlace* seat, CV50::TPoint& point)
-{
-    const auto cached = mDropPoints.find(seat);
-    if (cached != mDropPoints.end()) {
-        point = cached->second;
-        return seat->HitTestBBoxSitting(point);
-    }
-    // The middle of the points that only this seat's outline holds.
-    const CV50::TVec2 centre = seat->GetCustomerPos();
-    std::vector<CV50::TPoint> inside;
-    for (int dy = -kDropReach; dy <= kDropReach; dy += kDropStep)
-        for (int dx = -kDropReach; dx <= kDropReach; dx += kDropStep) {
-            const CV50::TPoint p(int(centre.x) + dx, int(centre.y) + dy);
-            if (!seat->HitTestBBoxSitting(p))
-                continue;
-            const auto& seats = mLevel.GetSeats();
-            if (std::none_of(seats.begin(), seats.end(), [&](const TLRCustomerPlace* other) {
-                    return other != seat && other->HitTestBBoxSitting(p);
-                }))
-                inside.push_back(p);
-        }
-    if (inside.empty())
-        return false;
-    long sx = 0, sy = 0;
-    for (const CV50::TPoint& p : inside) {
-        sx += p.x;
-        sy += p.y;
-    }
-    const CV50::TPoint middle(int(sx / long(inside.size())), int(sy / long(inside.size())));
-    point = *std::min_element(inside.begin(), inside.end(), [&](const CV50::TPoint& a, const CV50::TPoint& b) {
-        const auto distance = [&](const CV50::TPoint& p) {
-            return (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
-        };
-        return distance(a) < distance(b);
-    });
-    mDropPoints[seat] = point;
-    return true;
-}
-
-bool TLevelBot::HoverGroup(const TBotGroupView& group, CV50::TPoint& point)
-{
-    const TLRCustomerQueue* queue = mLevel.GetQueue();
-    for (const TLRCustomer* member : group.group->GetCustomers())
-        for (const CV50::TPoint& offset : kBodyPoints) {
-            point = CV50::TPoint(int(std::lround(member->GetPosition().x)) + offset.x,
-                                 int(std::lround(member->GetPosition().y)) + offset.y);
-            mMouse.Move(point);
-            if (queue && queue->CustomerOver() && group.group->GetOverCustomer() >= 0)
-                return true;
-        }
-    return false;
-}
-
-TBotResult TLevelBot::Play(TLRLevelRunner& runner, long maxFrames)
+TBotResult TLevelBot::Play(TLRLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames)
 {
     TBotResult result;
     TLRLevel* level = runner.GetLevel();
     if (!level)
         return result;
     TLevelMouse mouse(*level);
-    TLevelBot bot(*level, mouse);
+    TMouseDoor door(mouse, TBotSight::Of(*level), pace, seed);
+    TLevelBot bot(*level, door);
     for (; result.frames < maxFrames && !level->Finished(); ++result.frames) {
         bot.Step(TLRLevelRunner::kFrameTime);
         runner.Frame();

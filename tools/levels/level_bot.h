@@ -1,19 +1,21 @@
 // TLevelBot: a headless player of the restaurant levels of worlds 2 to 6. Every frame it looks at
-// the level as a player sees it (TBotView) and, when its hand is free, acts through the mouse
-// door (TBotMouse) as a person would: it drags a waiting group from the line onto free seats,
-// choosing tables that fit the group and seats of the guests' colours, answers a burner's quality
-// request with a click, and sends the heroine on her errands one click at a time
-// (level_bot_kitchen.cpp), the car at the drive-through window served like a seat. It presses the mouse no more than
-// three times a second of game time (a drag is one press) and waits a moment after a group has
-// lined up before it reaches for it. Deterministic: the same level and seed play the same
-// game. Main thread only.
+// the level as a player sees it (TBotView) and, when the mouse door (TMouseDoor) is free, acts
+// through it as a person would, aiming where things are drawn (TBotAim): it drags a waiting group
+// from the line onto the chair of a free seat, choosing tables that fit the group and seats of the
+// guests' colours, answers a burner's quality request with a click, and sends the heroine on her
+// errands one click at a time (level_bot_kitchen.cpp), the car at the drive-through window served
+// like a seat. It reaches only for what it has seen for the pace's reaction, and sends the
+// heroine on once she has been seen standing, or, as the pace allows, clicks a few errands ahead
+// while she walks. The door keeps the pace whatever the bot asks. Deterministic: the same level
+// and seed play the same game. Main thread only.
 #pragma once
 #include "core/rect.h"
+#include "levels/bot_aim.h"
 #include "levels/bot_view.h"
+#include "levels/mouse_door.h"
 
 #include <map>
 
-class TBotMouse;
 class TLRLevelRunner;
 
 // How a whole level went.
@@ -34,23 +36,27 @@ struct TBotResult {
 
 class TLevelBot {
 public:
-    static constexpr float kClickGap = 1.0f / 3.0f; // three presses a second
-    static constexpr float kReaction = 0.3f;        // a group is seen standing before it is taken
     static constexpr float kSeatRetry = 2.0f;       // a seat that refused a group is left alone so long
     static constexpr float kAnswerRetry = 4.0f;     // a burner's request clicked is not clicked again so soon
     static constexpr float kUnwantedWait = 3.0f;    // a clean dish no order wants is binned after so long
     static constexpr float kStuckWait = 4.0f;       // full hands that nothing can go onto are binned after so long
+    static constexpr int kMissRound = 4;            // presses on a thing that did not take before it is left alone
+    static constexpr float kMissRetry = 5.0f;       // so long
 
-    TLevelBot(TLRLevel& level, TBotMouse& mouse);
+    // The door's sight must be the level's (TBotSight::Of(level)).
+    TLevelBot(TLRLevel& level, TMouseDoor& door);
 
-    // One frame of dt seconds of game time (0 while the game is paused: the bot waits too).
+    // One frame of dt seconds of game time (0 while the game is paused: the bot waits too): the
+    // door steps, then the bot looks and asks it for a gesture when it is free.
     void Step(float dt);
 
-    int GetClicks() const { return mClicks; }
+    int GetClicks() const { return mDoor.GetPresses(); }
     int GetSeated() const { return mSeated; }
 
-    // Plays the runner's current level from its first frame to its end (or maxFrames).
-    static TBotResult Play(TLRLevelRunner& runner, long maxFrames = 60L * 60 * 15);
+    // Plays the runner's current level from its first frame to its end (or maxFrames) at the
+    // pace, aiming with a generator of the seed.
+    static TBotResult Play(TLRLevelRunner& runner, const TPace& pace = TPace::Fast(), uint32_t seed = 7,
+                           long maxFrames = 60L * 60 * 15);
 
 private:
     // Drags a ready group onto the best free seats; true when the mouse was pressed.
@@ -69,10 +75,15 @@ private:
     bool FreeTheHands(const TBotView& view);
     // Gets the raw product into a hand (or ordered from a cook).
     bool Fetch(const TBotView& view, eProduct raw, bool freeHand);
-    // A click on the object where the level points at it.
+    // A click on the object where it is drawn; false when it is already among the heroine's
+    // errands or draws nothing.
     bool Send(TLRObject* object);
-    // A point where the level points at the object; false when there is none.
-    bool ObjectPoint(TLRObject* object, CV50::TPoint& point);
+    // After a click: a press that did not take is remembered, so the next aims elsewhere.
+    void ClickDone();
+    // Whether the player has given up pressing on the object for a while, having missed it a round.
+    bool GivenUp(const TLRObject* object) const;
+    // The drawn rectangle of all the object's pictures; false when it draws nothing.
+    bool DrawnRect(TLRObject* object, CV50::TRect& rect);
     // How far the hands' dishes have come toward the waiting orders.
     static int Value(const TBotView& view, const TLRDish (&hands)[2]);
     // A dish some waiting order contains, or a raw product a station cooks.
@@ -80,27 +91,28 @@ private:
     // The seats the group should take (their first seat is dropped on), best first; empty when
     // none fits it now.
     std::vector<const TBotSeatView*> ChooseSeats(const TBotView& view, const TBotGroupView& group) const;
-    // A point inside the seat's drop outline and no other seat's; false when there is none.
-    bool DropPoint(const TLRCustomerPlace* seat, CV50::TPoint& point);
-    // Moves over the group until the hand opens over one of its members; false when it does not.
-    bool HoverGroup(const TBotGroupView& group, CV50::TPoint& point);
-    // How many members of the dragged group the preview puts on seats of their colour.
-    static int ColourMatches(const TLRCustomerGroup& group);
-    // Presses are spaced by kClickGap.
-    bool HandFree() const { return mTime >= mNextPress; }
-    void Pressed();
+    // After a drag: the guests seated are counted, or the seats that refused the group are left
+    // alone a while.
+    void DragDone();
 
     TLRLevel& mLevel;
-    TBotMouse& mMouse;
+    TMouseDoor& mDoor;
+    TBotAim mAim;
     TBotKinds mKinds;
     float mTime = 0;
-    float mNextPress = 0;
-    int mClicks = 0;
     int mSeated = 0;
-    std::map<const TLRCustomerGroup*, float> mFirstSeen;
+    std::vector<const TLRObject*> mErrands; // the heroine's target and queued clicks, as her marks show
+    // The click under way and the presses before it; the presses on each object that did not take.
+    TLRObject* mAsked = nullptr;
+    int mAskedPresses = 0;
+    std::map<const TLRObject*, int> mMisses;
+    std::map<const TLRObject*, float> mMissedAt;
+    // The drag under way: the group and the seats it was offered.
+    const TLRCustomerGroup* mDragged = nullptr;
+    std::vector<const TLRCustomer*> mDraggedMembers;
+    int mDragPresses = 0;
+    std::vector<const TLRCustomerPlace*> mOffered;
     std::map<const TLRCustomerPlace*, float> mRefusedUntil;
-    std::map<const TLRCustomerPlace*, CV50::TPoint> mDropPoints;
-    std::map<const TLRObject*, CV50::TPoint> mObjectPoints;
     std::map<const TLRObject*, float> mAnswered; // burners' requests, when they were clicked
     float mUnwantedSince = -1.0f;                // since when a held dish is wanted by no order
     float mStuckSince = -1.0f;                   // since when both hands are full and nothing can come onto them

@@ -13,9 +13,16 @@
 #include "levels/level_bot.h"
 
 #include "levels/bot_mouse.h"
+#include "render/animated_sprite.h"
+#include "restaurant/car.h"
+#include "restaurant/car_place.h"
 #include "restaurant/cooking_manager.h"
+#include "restaurant/customer.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
+#include "restaurant/primus.h"
+#include "restaurant/quality_request.h"
+#include "restaurant/tansy.h"
 #include "restaurant/station.h"
 
 #include <algorithm>
@@ -23,9 +30,6 @@
 
 namespace {
 
-// How far around an object's position a point that points at it is looked for, and in what steps.
-constexpr int kPointReach = 120;
-constexpr int kPointStep = 6;
 // A dish finished for an order counts this much more than its products.
 constexpr int kFinishedBonus = 10;
 // A car's plate is served before a seated guest's with up to this many hearts fewer.
@@ -427,44 +431,87 @@ bool TLevelBot::Fetch(const TBotView& view, eProduct raw, bool freeHand)
 
 bool TLevelBot::Send(TLRObject* object)
 {
-    CV50::TPoint point;
-    if (!ObjectPoint(object, point))
+    if (std::find(mErrands.begin(), mErrands.end(), object) != mErrands.end())
         return false;
-    mMouse.Press(point);
-    mMouse.Release(point);
-    Pressed();
+    // A seat shows its guest, the things on its table and its chair, partly hidden behind the
+    // guests of the seats nearer the front: the points tried are those of its pictures that no
+    // such guest covers, then a round of every other object's pictures.
+    std::vector<CV50::TPoint> points;
+    if (auto* seat = dynamic_cast<TLRCustomerPlace*>(object)) {
+        std::vector<CV50::TRect> pictures, covers;
+        CV50::TRect rect;
+        if (const TLRCustomer* guest = seat->GetCustomer(); guest && TBotAim::Rect(guest->GetBody(), rect))
+            pictures.push_back(rect);
+        if (TBotAim::Rect(seat->GetTraySprite(), rect))
+            pictures.push_back(rect);
+        if (TBotAim::Rect(seat->GetChairSprite(), rect))
+            pictures.push_back(rect);
+        // A table whose chair is hidden (its dishes and money drawn by their own) by all it shows.
+        if (pictures.empty() && DrawnRect(object, rect))
+            pictures.push_back(rect);
+        for (const TLRCustomerPlace* other : mLevel.GetSeats())
+            if (const TLRCustomer* guest = other->GetCustomer();
+                guest && other != seat && other->GetCustomerPos().y > seat->GetCustomerPos().y && TBotAim::Rect(guest->GetBody(), rect))
+                covers.push_back(rect);
+        // Covered everywhere (the rectangles are rough): every point of its pictures after all.
+        for (const bool uncovered : {true, false})
+            for (int attempt = 0; attempt < TBotAim::kTries && (points.empty() || uncovered); ++attempt)
+                for (const CV50::TRect& picture : pictures) {
+                    const CV50::TPoint p = TBotAim::Try(picture, attempt);
+                    if (!uncovered || std::none_of(covers.begin(), covers.end(), [&p](const CV50::TRect& cover) {
+                            return p.x >= cover.left && p.x < cover.right && p.y >= cover.top && p.y < cover.bottom;
+                        }))
+                        points.push_back(p);
+                }
+    } else if (CV50::TRect rect; DrawnRect(object, rect)) {
+        for (int attempt = 0; attempt < TBotAim::kTries; ++attempt)
+            points.push_back(TBotAim::Try(rect, attempt));
+    }
+    if (points.empty() || GivenUp(object))
+        return false;
+    const int misses = mMisses[object];
+    if (!mDoor.Click(object, points[size_t(misses) % points.size()]))
+        return false;
+    mAsked = object;
+    mAskedPresses = mDoor.GetPresses();
     return true;
 }
 
-bool TLevelBot::ObjectPoint(TLRObject* object, CV50::TPoint& point)
+bool TLevelBot::GivenUp(const TLRObject* object) const
 {
-    const auto cached = mObjectPoints.find(object);
-    if (cached != mObjectPoints.end()) {
-        point = cached->second;
-        mMouse.Move(point);
-        if (mLevel.GetPointedObject() == object)
-            return true;
+    // After a few presses that did not take, a player leaves the thing alone a while (and tries
+    // the next points of its pictures after).
+    const auto misses = mMisses.find(object);
+    return misses != mMisses.end() && misses->second > 0 && misses->second % kMissRound == 0 &&
+           mTime - mMissedAt.at(object) < kMissRetry;
+}
+
+void TLevelBot::ClickDone()
+{
+    // A press on anything but a burner's request takes when the heroine marks the object as an
+    // errand; one that did not is tried elsewhere on the picture next time.
+    const TLRTansy* tansy = mLevel.GetTansy();
+    const bool took = mAsked->IsObjectID(kObjectButton) ||
+                      (tansy && (tansy->GetTarget() == mAsked ||
+                                 std::find(tansy->GetChain().begin(), tansy->GetChain().end(), mAsked) != tansy->GetChain().end()));
+    if (mDoor.GetPresses() > mAskedPresses && !took) {
+        ++mMisses[mAsked];
+        mMissedAt[mAsked] = mTime;
     }
-    // The point nearest the object's position where the level points at it.
-    const CV50::TVec2 centre = object->GetPosition();
-    bool found = false;
-    int nearest = 0;
-    for (int dy = -kPointReach; dy <= kPointReach; dy += kPointStep)
-        for (int dx = -kPointReach; dx <= kPointReach; dx += kPointStep) {
-            const int distance = dx * dx + dy * dy;
-            if (found && distance >= nearest)
-                continue;
-            const CV50::TPoint p(int(centre.x) + dx, int(centre.y) + dy);
-            mMouse.Move(p);
-            if (mLevel.GetPointedObject() == object) {
-                found = true;
-                nearest = distance;
-                point = p;
-            }
-        }
-    if (!found)
+    mAsked = nullptr;
+}
+
+bool TLevelBot::DrawnRect(TLRObject* object, CV50::TRect& rect)
+{
+    // The car at the window, a seat's chair, a burner's request bubble; any other object's own pictures.
+    if (object->IsObjectID(kObjectCarPlace))
+        return static_cast<TLRCarPlace*>(object)->GetCar() &&
+               TBotAim::Rect(*static_cast<TLRCarPlace*>(object)->GetCar()->GetBodySprite(), rect);
+    if (object->IsObjectID(kObjectButton)) {
+        for (TLRObject* owner : mLevel.GetObjects())
+            if (auto* burner = dynamic_cast<TLRPrimus*>(owner); burner && &burner->GetQualityButton() == object)
+                return TBotAim::Rect(*burner->GetRequest().GetCloud(), rect);
         return false;
-    mObjectPoints[object] = point;
-    mMouse.Move(point);
-    return true;
+    }
+    return mAim.Drawn(object, object->GetPosition(), [object](const CV50::TVec2& at) { object->SetPosition(at); }, rect);
 }

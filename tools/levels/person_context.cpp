@@ -156,16 +156,18 @@ const sMgGameInfo* MiniGameInfo(int part)
     }
 }
 
-// The fast bot with the follower: the follower looks first; the bot plays when the level is the
-// player's. The frame order is each bot's own Play's.
+// The bot with the follower: the follower looks first, and acts only while the door has no
+// gesture of the bot's under way; the bot plays when the level is the player's. The frame order is
+// each bot's own Play's.
 template <class Runner>
-long PlayFrames(Runner& runner, TTutorialFollower* follower, const std::function<void()>& botStep, bool botFirst, long maxFrames)
+long PlayFrames(Runner& runner, TTutorialFollower* follower, const TMouseDoor& door,
+                const std::function<void()>& botStep, bool botFirst, long maxFrames)
 {
     long frames = 0;
     for (; frames < maxFrames && !runner.GetLevel()->Finished(); ++frames) {
         if (!botFirst)
             runner.Frame();
-        const bool held = follower && follower->Step(Runner::kFrameTime);
+        const bool held = follower && door.Free() && follower->Step(Runner::kFrameTime);
         if (!held)
             botStep();
         if (botFirst)
@@ -281,16 +283,18 @@ std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, 
     return std::make_unique<TPSTutorialFollower>(*runner.GetLevel(), *runner.GetTutorial(), mouse);
 }
 
-TBotResult PlayPersonLevel(TLRLevelRunner& runner, long maxFrames)
+TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames)
 {
     TBotResult result;
     TLRLevel* level = runner.GetLevel();
     if (!level)
         return result;
     TLevelMouse mouse(*level);
-    TLevelBot bot(*level, mouse);
+    TMouseDoor door(mouse, TBotSight::Of(*level), pace, seed);
+    TLevelBot bot(*level, door);
     const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, mouse);
-    result.frames = PlayFrames(runner, follower.get(), [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true, maxFrames);
+    result.frames =
+        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true, maxFrames);
     const TBotView view = TBotView::Look(*level);
     result.score = view.score;
     result.goal = view.goal;
@@ -301,16 +305,18 @@ TBotResult PlayPersonLevel(TLRLevelRunner& runner, long maxFrames)
     return result;
 }
 
-TBotResult PlayPersonLevel(TPSLevelRunner& runner, long maxFrames)
+TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames)
 {
     TBotResult result;
     TPSLevel* level = runner.GetLevel();
     if (!level)
         return result;
     TPSLevelMouse mouse(*level, runner.GetTutorial());
-    TPSLevelBot bot(*level);
+    TMouseDoor door(mouse, TBotSight::Of(*level), pace, seed);
+    TPSLevelBot bot(*level, door);
     const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, mouse);
-    result.frames = PlayFrames(runner, follower.get(), [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false, maxFrames);
+    result.frames =
+        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false, maxFrames);
     const TUserData& user = runner.GetUser();
     result.finished = level->Finished();
     result.score = unsigned(std::max(0, int(user.mCurrentRecord.mLevelScore)));

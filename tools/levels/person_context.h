@@ -1,7 +1,7 @@
 // What a person's level holds besides the pace of the hands: the shop bought as a thrifty player
 // would have bought it by then, the dish of the day the mini-game before the level hands over,
 // and the level's tutorial on. PreparePersonLevel starts a level on a runner so; PlayPersonLevel
-// plays it to its end with the fast bot, a tutorial follower doing what each hint asks;
+// plays it to its end with a bot at a pace, a tutorial follower doing what each hint asks;
 // MakeTutorialFollower gives the follower to another player's loop.
 //
 // The thrifty player reaches each level's goal exactly (a world's shop pays out the best scores
@@ -74,6 +74,9 @@ std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, 
 std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TBotMouse& mouse);
 
 // Plays the runner's current level to its end (or maxFrames): while the tutorial holds the level
-// the follower acts, otherwise the fast bot plays.
-TBotResult PlayPersonLevel(TLRLevelRunner& runner, long maxFrames = 60L * 60 * 20);
-TBotResult PlayPersonLevel(TPSLevelRunner& runner, long maxFrames = 60L * 60 * 20);
+// the follower acts, otherwise the bot plays through the mouse door at the pace (the door's
+// scatter drawn from the seed).
+TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace = TPace::Person(), uint32_t seed = 7,
+                           long maxFrames = 60L * 60 * 20);
+TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace = TPace::Person(), uint32_t seed = 7,
+                           long maxFrames = 60L * 60 * 20);

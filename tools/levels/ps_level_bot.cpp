@@ -1,6 +1,8 @@
 // TPSLevelBot: seating groups and choosing the heroine's next visit on the pirate ship.
 #include "levels/ps_level_bot.h"
 
+#include "levels/bot_mouse.h"
+#include "render/animated_sprite.h"
 #include "pirate/car.h"
 #include "pirate/car_place.h"
 #include "pirate/cola_st.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -64,20 +67,20 @@ std::list<int> Parts(int code)
 
 } // namespace
 
-TPSLevelBot::TPSLevelBot(TPSLevel& level) : mLevel(level) {}
-
-void TPSLevelBot::Pressed()
-{
-    ++mClicks;
-    mNextPress = mTime + kClickGap;
-}
+TPSLevelBot::TPSLevelBot(TPSLevel& level, TMouseDoor& door) : mLevel(level), mDoor(door) {}
 
 void TPSLevelBot::Step(float dt)
 {
     if (dt <= 0.0f)
         return;
     mTime += dt;
-    if (!HandFree())
+    const bool dragging = !mDragged.empty() && !mDoor.Free();
+    mDoor.Step(dt);
+    if (dragging && mDoor.Free())
+        DragDone();
+    if (mAsked && mDoor.Free())
+        ClickDone();
+    if (!mDoor.Free())
         return;
     if (SeatAGroup())
         return;
@@ -89,13 +92,6 @@ bool TPSLevelBot::SeatAGroup()
     TPSCustomerQueue* queue = mLevel.GetQueue();
     if (!queue || queue->mLocked)
         return false;
-    // A group seated or gone is forgotten: a new group can be made at its address.
-    std::erase_if(mFirstSeen, [queue](const auto& entry) {
-        for (int slot = 0; slot < kSlots; ++slot)
-            if (queue->GetSlot(slot) == entry.first)
-                return false;
-        return true;
-    });
     const std::vector<TPSCustomerPlace*>& seats = mLevel.GetSeats();
     for (int slot = 0; slot < kSlots; ++slot) {
         TPSCustomerGroup* group = queue->GetSlot(slot);
@@ -105,15 +101,14 @@ bool TPSLevelBot::SeatAGroup()
         if (members.empty() || !std::all_of(members.begin(), members.end(),
                                             [](const TPSCustomer* c) { return c->GetState() == TPSCustomer::kWait; }))
             continue;
-        auto seen = mFirstSeen.try_emplace(group, mTime).first;
-        if (mTime - seen->second < kReaction)
+        if (!mDoor.Seen(group))
             continue;
         // The first table (two seats side by side) with room for the whole group; a single
         // guest takes any free seat, one of its colour first.
         TPSCustomerPlace* target = nullptr;
         const size_t size = members.size();
         for (size_t i = 0; i < seats.size() && !target; ++i) {
-            if (seats[i]->GetCustomer())
+            if (seats[i]->GetCustomer() || !mDoor.Seen(seats[i]))
                 continue;
             if (size == 1) {
                 if (seats[i]->GetColor() == members.front()->GetColor())
@@ -124,47 +119,55 @@ bool TPSLevelBot::SeatAGroup()
         }
         if (!target && size == 1)
             for (TPSCustomerPlace* seat : seats)
-                if (!seat->GetCustomer()) {
+                if (!seat->GetCustomer() && mDoor.Seen(seat)) {
                     target = seat;
                     break;
                 }
         if (!target)
             return false;
-        const CV50::TVec2 feet = members.front()->GetPosition();
-        const CV50::TPoint from(int(feet.x), int(feet.y) - 60);
-        mLevel.OnMouseMove(from);
-        if (!queue->CustomerOver())
+        // From the first member's body to the seat's chair.
+        CV50::TRect body, chair;
+        if (!TBotAim::Rect(members.front()->GetBody(), body) || !TBotAim::Rect(*target->GetChairSprite(), chair) ||
+            !mDoor.Drag(group, TBotAim::Try(body, 0), target, TBotAim::Try(chair, 0)))
             return false;
-        mLevel.OnMouseDown(from);
-        const CV50::TVec2& place = target->GetCustomerPosition();
-        const CV50::TPoint to(int(place.x), int(place.y) - 60);
-        mLevel.OnMouseMove(to);
-        mLevel.OnMouseUp(to);
-        Pressed();
-        if (target->GetCustomer())
-            mSeated += int(size);
+        mDragged.assign(members.begin(), members.end());
         return true;
     }
     return false;
 }
 
+void TPSLevelBot::DragDone()
+{
+    for (const TPSCustomerPlace* seat : mLevel.GetSeats())
+        mSeated += std::count(mDragged.begin(), mDragged.end(), seat->GetCustomer()) > 0;
+    mDragged.clear();
+}
+
 bool TPSLevelBot::Serve()
 {
     TPSTansy* tansy = mLevel.GetTansy();
-    if (!tansy || !tansy->GetQueue().empty() || tansy->GetTarget() || !tansy->GetPath().empty()) {
-        mStuckSince = mIdleSince = mTime;
+    if (!tansy)
         return false;
+    // Her errands: where she goes and the clicks queued behind it, as her marks show.
+    std::vector<const TPSGameObject*> errands(tansy->GetQueue().begin(), tansy->GetQueue().end());
+    if (tansy->GetTarget())
+        errands.push_back(tansy->GetTarget());
+    const bool walking = !mDoor.HeroineIdle();
+    if (walking) {
+        mStuckSince = mTime;
+        // A player who clicks ahead adds errands while she walks; the fast one waits.
+        if (errands.empty() || int(errands.size()) > mDoor.GetPace().queueAhead)
+            return false;
+    } else if (!mDoor.HeroineSeenIdle()) {
+        return false; // a person sees her stand still before sending her on
     }
-    // A person sees her stand still before sending her on.
-    if (mTime - mIdleSince < kReaction)
-        return false;
     const sPSItemInfo first = tansy->GetItem(0), second = tansy->GetItem(1);
     ReadOrders();
     TPSGameObject* best = nullptr;
     TPSGameObject* bin = nullptr;
     int bestWorth = 0;
     for (TPSGameObject* object : mLevel.GetObjects()) {
-        if (object->mLocked)
+        if (object->mLocked || std::find(errands.begin(), errands.end(), object) != errands.end())
             continue;
         if (object->GetObjectID() == kPSTrash)
             bin = object;
@@ -174,14 +177,15 @@ bool TPSLevelBot::Serve()
             best = object;
         }
     }
-    if (!best && first.code != 0 && second.code != 0) {
+    if (!best && !walking && first.code != 0 && second.code != 0) {
         // Both hands full, nothing to do with them and nothing on its way for them: a person
         // empties them into the bin.
         if (mTime - mStuckSince < kStuckTime || Awaited(first) || Awaited(second))
             return false;
         best = bin;
     }
-    mStuckSince = mTime;
+    if (!walking)
+        mStuckSince = mTime;
     return best && Click(best);
 }
 
@@ -441,57 +445,42 @@ int TPSLevelBot::Lacking(int part) const
 
 bool TPSLevelBot::Click(TPSGameObject* object)
 {
-    CV50::TPoint point;
-    if (!PointOn(object, point))
+    // A seat's chair, the car at the window; any other object's own pictures.
+    CV50::TRect drawn;
+    const int kind = object->GetObjectID();
+    TPSCar* car = kind == kPSCarPlace ? static_cast<TPSCarPlace*>(object)->GetCar() : nullptr;
+    const bool shown = kind == kPSCustomerPlace ? TBotAim::Rect(*static_cast<TPSCustomerPlace*>(object)->GetChairSprite(), drawn)
+                       : car                    ? TBotAim::Rect(car->GetCarSprite(), drawn)
+                                                : mAim.Drawn(object, object->GetPosition(),
+                                                             [object](const CV50::TVec2& at) { object->SetPosition(at); }, drawn);
+    if (!shown || !mDoor.Click(object, TBotAim::Try(drawn, mMisses[object])))
         return false;
-    mLevel.OnMouseMove(point);
-    mLevel.OnMouseDown(point);
-    mLevel.OnMouseUp(point);
-    Pressed();
+    mAsked = object;
+    mAskedPresses = mDoor.GetPresses();
     return true;
 }
 
-bool TPSLevelBot::PointOn(TPSGameObject* object, CV50::TPoint& point)
+void TPSLevelBot::ClickDone()
 {
-    // A seat's outline changes with its guest; other objects keep the point found first.
-    const bool seat = object->GetObjectID() == kPSCustomerPlace;
-    if (auto known = mPoints.find(object); !seat && known != mPoints.end()) {
-        mLevel.OnMouseMove(known->second);
-        if (mLevel.GetHovered() == object) {
-            point = known->second;
-            return true;
-        }
-    }
-    const CV50::TVec2 centre = seat ? static_cast<TPSCustomerPlace*>(object)->GetCustomerPosition() : object->GetPosition();
-    const CV50::TPoint base(int(centre.x), int(centre.y) - (seat ? 60 : 0));
-    std::vector<CV50::TPoint> offsets;
-    for (int dy = -64; dy <= 64; dy += 8)
-        for (int dx = -48; dx <= 48; dx += 8)
-            offsets.emplace_back(dx, dy);
-    // Nearest first, so the press lands well inside the object.
-    std::stable_sort(offsets.begin(), offsets.end(), [](const CV50::TPoint& p, const CV50::TPoint& q) {
-        return std::abs(p.x) + std::abs(p.y) < std::abs(q.x) + std::abs(q.y);
-    });
-    for (const CV50::TPoint& offset : offsets) {
-        const CV50::TPoint candidate(base.x + offset.x, base.y + offset.y);
-        mLevel.OnMouseMove(candidate);
-        if (mLevel.GetHovered() == object) {
-            point = candidate;
-            if (!seat)
-                mPoints[object] = candidate;
-            return true;
-        }
-    }
-    return false;
+    // A press takes when the heroine marks the object as an errand; one that did not is tried
+    // elsewhere on the picture next time.
+    const TPSTansy* tansy = mLevel.GetTansy();
+    const bool took = tansy && (tansy->GetTarget() == mAsked ||
+                                std::find(tansy->GetQueue().begin(), tansy->GetQueue().end(), mAsked) != tansy->GetQueue().end());
+    if (mDoor.GetPresses() > mAskedPresses && !took)
+        ++mMisses[mAsked];
+    mAsked = nullptr;
 }
 
-TBotResult TPSLevelBot::Play(TPSLevelRunner& runner, long maxFrames)
+TBotResult TPSLevelBot::Play(TPSLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames)
 {
     TBotResult result;
     TPSLevel* level = runner.GetLevel();
     if (!level)
         return result;
-    TPSLevelBot bot(*level);
+    TPSLevelMouse mouse(*level);
+    TMouseDoor door(mouse, TBotSight::Of(*level), pace, seed);
+    TPSLevelBot bot(*level, door);
     for (; result.frames < maxFrames && !level->Finished(); ++result.frames) {
         runner.Frame();
         bot.Step(TPSLevelRunner::kFrameTime);

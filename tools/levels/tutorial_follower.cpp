@@ -20,25 +20,6 @@
 
 using CV50::TPoint;
 
-// ---- the ship's mouse ----
-
-void TPSLevelMouse::Move(const TPoint& point)
-{
-    mLevel.OnMouseMove(point);
-}
-
-void TPSLevelMouse::Press(const TPoint& point)
-{
-    if (mTutorial)
-        mTutorial->Animate();
-    mLevel.OnMouseDown(point);
-}
-
-void TPSLevelMouse::Release(const TPoint& point)
-{
-    mLevel.OnMouseUp(point);
-}
-
 // ---- worlds 2 to 6 ----
 
 TLRTutorialFollower::TLRTutorialFollower(TLRLevel& level, TLRTutorialManager& tutorial, TBotMouse& mouse)

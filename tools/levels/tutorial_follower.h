@@ -47,20 +47,6 @@ protected:
     }
 };
 
-// The ship's mouse door: the level's own handlers, the tutorial stepped once more before a press
-// as the game-loop window does.
-class TPSLevelMouse : public TBotMouse {
-public:
-    TPSLevelMouse(TPSLevel& level, TPSHeadlessTutorial* tutorial) : mLevel(level), mTutorial(tutorial) {}
-    void Move(const CV50::TPoint& point) override;
-    void Press(const CV50::TPoint& point) override;
-    void Release(const CV50::TPoint& point) override;
-
-private:
-    TPSLevel& mLevel;
-    TPSHeadlessTutorial* mTutorial;
-};
-
 class TLRTutorialFollower : public TTutorialFollower {
 public:
     TLRTutorialFollower(TLRLevel& level, TLRTutorialManager& tutorial, TBotMouse& mouse);

@@ -7,6 +7,7 @@
 // sees guests switch to the dish and take it from the counter.
 #include "framework/utils.h"
 #include "levels/bot_mouse.h"
+#include "levels/mouse_door.h"
 #include "levels/level_bot.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/hog/level.h"
@@ -128,7 +129,8 @@ TEST_F(DishOfTheDayHandoverTest, GuestsOfAHauntedHouseLevelSwitchToTheDishAndTak
     auto* counter = dynamic_cast<TLRDishOfTheDay*>(level.GetDishOfTheDay());
     ASSERT_NE(counter, nullptr);
     TLevelMouse mouse(level);
-    TLevelBot bot(level, mouse);
+    TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+    TLevelBot bot(level, door);
     int mostReserved = 0;
     for (long frame = 0; frame < 60L * 60 * 6 && !level.Finished(); ++frame) {
         bot.Step(TLRLevelRunner::kFrameTime);

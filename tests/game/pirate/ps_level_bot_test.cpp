@@ -1,6 +1,8 @@
 // The pirate ship's level bot on world 1's own built levels, headless through the level runner:
 // it starts the cola tap for the cola tutorial's first pair, serves the car that opens the
 // drive-through level, batters the fish a battered order needs, and wins each level.
+#include "levels/bot_mouse.h"
+#include "levels/mouse_door.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/car.h"
 #include "pirate/customer.h"
@@ -85,7 +87,9 @@ TEST_P(PSLevelBotTest, DoesWhatTheLevelAsksAndWinsIt)
     const sBotCase& test = GetParam();
     TPSLevelRunner runner(BuiltRoot(), 7);
     TPSLevel& level = runner.StartLevel(test.level);
-    TPSLevelBot bot(level);
+    TPSLevelMouse mouse(level);
+    TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+    TPSLevelBot bot(level, door);
     bool asked = false, seen = false;
     long frame = 0;
     for (; frame < kLevelFrames && !level.Finished(); ++frame) {

@@ -14,6 +14,8 @@
 #include "game/screen_area.h"
 
 #include "framework/tutorial_frames.h"
+#include "levels/bot_mouse.h"
+#include "levels/mouse_door.h"
 #include "levels/ps_level_bot.h"
 #include "levels/tutorial_follower.h"
 #include "pirate/customer.h"
@@ -119,7 +121,8 @@ std::string UsableNow(const TPSLevel& level)
 class TNewcomer {
 public:
     TNewcomer(TPSLevel& level, TPSHeadlessTutorial& panel)
-        : mLevel(level), mPanel(panel), mBot(level), mMouse(level, &panel), mFollower(level, panel, mMouse)
+        : mLevel(level), mPanel(panel), mMouse(level, &panel), mDoor(mMouse, TBotSight::Of(level), TPace::Fast(), 7),
+          mBot(level, mDoor), mFollower(level, panel, mMouse)
     {
     }
 
@@ -138,6 +141,11 @@ public:
         }
         if (shown < 0 || ::testing::Test::HasFailure())
             return;
+        // A gesture the bot began goes on to its end before the newcomer takes the mouse.
+        if (!mDoor.Free()) {
+            mBot.Step(TPSLevelRunner::kFrameTime);
+            return;
+        }
         // What the arrows point at, once the newcomer has read the hint and looks where they point.
         if (!mLooked && frame - mStarted >= kReadFrames) {
             mLooked = true;
@@ -340,8 +348,10 @@ private:
 
     TPSLevel& mLevel;
     TPSHeadlessTutorial& mPanel;
-    TPSLevelBot mBot;
+    // Between the hints' steps the bot plays, through its own door.
     TPSLevelMouse mMouse;
+    TMouseDoor mDoor;
+    TPSLevelBot mBot;
     TPSTutorialFollower mFollower;
     int mFrame = -1;
     long mStarted = 0;

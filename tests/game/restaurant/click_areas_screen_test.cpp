@@ -10,6 +10,7 @@
 
 #include "framework/sprite_holder.h"
 #include "levels/bot_mouse.h"
+#include "levels/mouse_door.h"
 #include "levels/level_bot.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/customer.h"
@@ -288,7 +289,9 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                 now.push_back(kDirtyDish);
             return now;
         };
-        TPSLevelBot bot(level);
+        TPSLevelMouse mouse(level);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+        TPSLevelBot bot(level, door);
         PlayThroughTheMoments(bot, states, check);
         return;
     }
@@ -364,7 +367,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
         return now;
     };
     TLevelMouse mouse(level);
-    TLevelBot bot(level, mouse);
+    TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
+    TLevelBot bot(level, door);
     PlayThroughTheMoments(bot, states, check);
 }
 

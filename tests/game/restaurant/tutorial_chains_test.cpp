@@ -12,6 +12,7 @@
 #include "levels/bot_mouse.h"
 #include "levels/bot_view.h"
 #include "levels/level_bot.h"
+#include "levels/mouse_door.h"
 #include "levels/tutorial_follower.h"
 #include "platform/platform_test_support.h"
 #include "restaurant/customer.h"
@@ -114,7 +115,8 @@ void ExpectHintClearOfTarget(TLRLevel& level, const TLRTutorialManager::sPanelDe
 class TNewcomer {
 public:
     TNewcomer(TLRLevel& level, TLRTutorialManager& tutorial, long readFrames)
-        : mLevel(level), mTutorial(tutorial), mMouse(level), mBot(level, mMouse), mFollower(level, tutorial, mMouse),
+        : mLevel(level), mTutorial(tutorial), mMouse(level), mBotMouse(level),
+          mDoor(mBotMouse, TBotSight::Of(level), TPace::Fast(), 7), mBot(level, mDoor), mFollower(level, tutorial, mMouse),
           mReadFrames(readFrames)
     {
     }
@@ -145,7 +147,8 @@ public:
         if (step == kTutorialNone)
             return;
         const TLRTutorialManager::sLockDesc& lock = mTutorial.GetLockDesc(step);
-        if (!lock.mLockAll) {
+        // A gesture the bot began goes on to its end before the newcomer takes the mouse.
+        if (!lock.mLockAll || !mDoor.Free()) {
             // The level is open: play it.
             mBot.Step(TLRLevelRunner::kFrameTime);
             return;
@@ -254,6 +257,9 @@ private:
     TLRLevel& mLevel;
     TLRTutorialManager& mTutorial;
     TLevelMouse mMouse;
+    // Between the hints' steps the bot plays, through its own door.
+    TLevelMouse mBotMouse;
+    TMouseDoor mDoor;
     TLevelBot mBot;
     TLRTutorialFollower mFollower;
     long mReadFrames;

@@ -1,0 +1,342 @@
+// The mouse door's pace, whatever its caller asks: presses held to the pace's gap, a press on a
+// thing held until the thing has looked as it does for the reaction (and a click until the heroine
+// has been seen standing), dropped when the thing changes meanwhile, a pointer that travels (a
+// drag's press and release as far apart in time as in distance), and the person's scatter drawn
+// from its own seeded generator. The sight in the rules' tests is a small table the test changes
+// frame by frame; the last test holds both families' bots to the same rules on real levels.
+#include "levels/bot_mouse.h"
+#include "levels/bot_view.h"
+#include "levels/level_bot.h"
+#include "levels/mouse_door.h"
+#include "levels/ps_level_bot.h"
+#include "pirate/customer.h"
+#include "pirate/customer_group.h"
+#include "pirate/customer_queue.h"
+#include "pirate/level.h"
+#include "pirate/level_runner.h"
+#include "platform/platform_test_support.h"
+#include "restaurant/level.h"
+#include "restaurant/level_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A hand that notes what reaches the level, by frame.
+class TNotingHand : public TBotMouse {
+public:
+    struct sEvent {
+        char kind; // 'm'ove, 'p'ress, 'r'elease
+        long frame;
+        CV50::TPoint at;
+    };
+    void Move(const CV50::TPoint& at) override { mEvents.push_back({'m', mFrame, at}); }
+    void Press(const CV50::TPoint& at) override { mEvents.push_back({'p', mFrame, at}); }
+    void Release(const CV50::TPoint& at) override { mEvents.push_back({'r', mFrame, at}); }
+    std::vector<sEvent> Of(char kind) const
+    {
+        std::vector<sEvent> found;
+        for (const sEvent& event : mEvents)
+            if (event.kind == kind)
+                found.push_back(event);
+        return found;
+    }
+    long mFrame = 0;
+    std::vector<sEvent> mEvents;
+};
+
+// Two things and the heroine, their looks set by the test.
+const int kDish = 1, kSeat = 2, kHeroine = 3;
+struct TStage {
+    uint64_t dish = 1, seat = 1, heroine = 1;
+    bool idle = false;
+    bool dishShown = true;
+    TBotSight operator()() const
+    {
+        TBotSight sight;
+        if (dishShown)
+            sight.things[&kDish] = dish;
+        sight.things[&kSeat] = seat;
+        sight.things[&kHeroine] = heroine;
+        sight.heroine = &kHeroine;
+        sight.heroineIdle = idle;
+        return sight;
+    }
+};
+
+class MouseDoorTest : public ::testing::Test {
+protected:
+    void Make(const TPace& pace, uint32_t seed = 7)
+    {
+        mDoor.emplace(mHand, [this] { return mStage(); }, pace, seed);
+    }
+    // One frame: the door looks and carries its gesture on; then the caller may ask.
+    void Frame()
+    {
+        ++mHand.mFrame;
+        mDoor->Step(kFrame);
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+
+    TNotingHand mHand;
+    TStage mStage;
+    std::optional<TMouseDoor> mDoor;
+};
+
+} // namespace
+
+// A caller that asks for a click on a long-seen thing every frame the door is free gets presses
+// no closer than the pace's gap (20 frames fast, 30 for the person), and a click asked while a
+// gesture is under way is refused.
+TEST_F(MouseDoorTest, PressesKeepThePacesGapHoweverOftenTheyAreAsked)
+{
+    for (const auto& [pace, gap] : {std::pair{TPace::Fast(), 20L}, std::pair{TPace::Person(), 30L}}) {
+        SCOPED_TRACE(gap);
+        mHand.mEvents.clear();
+        Make(pace);
+        Frames(60);
+        for (int frame = 0; frame < 600; ++frame) {
+            if (mDoor->Free()) {
+                EXPECT_TRUE(mDoor->Click(&kDish, CV50::TPoint(0, 0)));
+                EXPECT_FALSE(mDoor->Click(&kSeat, CV50::TPoint(0, 0))) << "a second gesture while the first is under way";
+            }
+            Frame();
+        }
+        const auto presses = mHand.Of('p');
+        ASSERT_GE(presses.size(), 10u);
+        for (size_t i = 1; i < presses.size(); ++i)
+            EXPECT_GE(presses[i].frame - presses[i - 1].frame, gap) << "press " << i;
+        EXPECT_EQ(int(presses.size()), mDoor->GetPresses());
+    }
+}
+
+// A thing that has just come into view, or just changed its look, is pressed no sooner than the
+// reaction after; a click on it also waits until the heroine, standing still, has been seen so a
+// reaction long; one that changes under the hand is not pressed at all, and one that is not in
+// view cannot be asked for.
+TEST_F(MouseDoorTest, APressWaitsForTheReactionAfterWhatItAnswers)
+{
+    Make(TPace::Fast()); // 0.3 s: 18 frames
+    Frames(60);
+    // The dish turns done: asked at once, pressed 18 frames after the change.
+    mStage.dish = 2;
+    Frame();
+    const long changed = mHand.mFrame;
+    ASSERT_TRUE(mDoor->Click(&kDish, CV50::TPoint(0, 0)));
+    Frames(30);
+    auto presses = mHand.Of('p');
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].frame - changed, 18);
+
+    // The heroine stops: a click waits until she has stood 0.3 s, though the dish is long seen.
+    Frames(30);
+    mStage.idle = true;
+    Frame();
+    const long stopped = mHand.mFrame;
+    ASSERT_TRUE(mDoor->Click(&kDish, CV50::TPoint(0, 0)));
+    Frames(30);
+    presses = mHand.Of('p');
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses[1].frame - stopped, 18);
+
+    // It changes again before the press: the click is dropped, the door free again.
+    Frames(30);
+    mStage.seat = 2;
+    Frame();
+    ASSERT_TRUE(mDoor->Click(&kSeat, CV50::TPoint(0, 0)));
+    Frames(5);
+    mStage.seat = 3;
+    Frames(30);
+    EXPECT_EQ(mHand.Of('p').size(), 2u) << "a press on a look the player never saw long";
+    EXPECT_TRUE(mDoor->Free());
+
+    mStage.dishShown = false;
+    Frame();
+    EXPECT_FALSE(mDoor->Click(&kDish, CV50::TPoint(0, 0))) << "a thing out of view";
+}
+
+// The pointer travels at the pace's speed: a click 600 px away is pressed 0.4 s after it was asked
+// at 1500 px/s, moves reaching the level on the way; a drag of 300 px then takes 0.2 s from press
+// to release, 900 px three times that.
+TEST_F(MouseDoorTest, ThePointerTravelsAndADragTakesTimeInProportionToItsLength)
+{
+    TPace pace = TPace::Person();
+    pace.scatterChance = 0.0f;
+    Make(pace);
+    Frames(60);
+    const long asked = mHand.mFrame;
+    ASSERT_TRUE(mDoor->Click(&kDish, CV50::TPoint(600, 0)));
+    Frames(60);
+    auto presses = mHand.Of('p');
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].frame - asked, 24);
+    EXPECT_EQ(presses[0].at.x, 600);
+    EXPECT_GE(mHand.Of('m').size(), 20u) << "the pointer is seen on its way";
+
+    for (const int length : {300, 900}) {
+        SCOPED_TRACE(length);
+        mHand.mEvents.clear();
+        ASSERT_TRUE(mDoor->Drag(&kDish, CV50::TPoint(600, 0), &kSeat, CV50::TPoint(600, length)));
+        Frames(120);
+        presses = mHand.Of('p');
+        const auto releases = mHand.Of('r');
+        ASSERT_EQ(presses.size(), 1u);
+        ASSERT_EQ(releases.size(), 1u);
+        EXPECT_NEAR(double(releases[0].frame - presses[0].frame), length / 1500.0 * 60.0, 1.0);
+        EXPECT_EQ(releases[0].at.y, length);
+        // Back to the start for the next.
+        ASSERT_TRUE(mDoor->Click(&kDish, CV50::TPoint(600, 0)));
+        Frames(120);
+    }
+}
+
+// The person's hand lands about one press in ten some 20 px off the aimed point, the same presses
+// for the same seed and others for another; the fast bot's never misses.
+TEST_F(MouseDoorTest, ThePersonsAimScattersOnItsOwnSeededDraws)
+{
+    const auto offPresses = [this](const TPace& pace, uint32_t seed) {
+        mHand.mEvents.clear();
+        Make(pace, seed);
+        Frames(60);
+        std::vector<int> off;
+        for (int i = 0; i < 400; ++i) {
+            if (!mDoor->Click(&kDish, CV50::TPoint(100, 100))) {
+                ADD_FAILURE() << "the door refused click " << i;
+                break;
+            }
+            while (!mDoor->Free())
+                Frame();
+        }
+        const auto presses = mHand.Of('p');
+        for (size_t i = 0; i < presses.size(); ++i) {
+            const double distance = std::hypot(presses[i].at.x - 100, presses[i].at.y - 100);
+            if (distance > 0) {
+                EXPECT_NEAR(distance, 20.0, 1.5);
+                off.push_back(int(i));
+            }
+        }
+        return off;
+    };
+    const std::vector<int> first = offPresses(TPace::Person(), 7), again = offPresses(TPace::Person(), 7),
+                           other = offPresses(TPace::Person(), 8), fast = offPresses(TPace::Fast(), 7);
+    EXPECT_GT(first.size(), 20u);
+    EXPECT_LT(first.size(), 60u);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    EXPECT_TRUE(fast.empty());
+}
+
+namespace {
+
+// A level's own mouse, noting the frame and point of each press and release.
+template <class LevelMouse, class Level>
+class TNotingLevelMouse : public LevelMouse {
+public:
+    explicit TNotingLevelMouse(Level& level) : LevelMouse(level) {}
+    void Press(const CV50::TPoint& at) override
+    {
+        mPresses.push_back({mFrame, at});
+        LevelMouse::Press(at);
+    }
+    void Release(const CV50::TPoint& at) override
+    {
+        mReleases.push_back({mFrame, at});
+        LevelMouse::Release(at);
+    }
+    long mFrame = 0;
+    std::vector<std::pair<long, CV50::TPoint>> mPresses, mReleases;
+};
+
+class MouseDoorOnLevelsTest : public platformtest::ScratchHomeTest {
+protected:
+    std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
+
+    // Plays the first minute at the person's pace and checks the door's rules on what reached the
+    // level: the first press a reaction after a group first stood ready in line, presses at least
+    // the gap apart, and each drag as long as its way at the hand's speed.
+    template <class Bot, class Mouse>
+    void ExpectPaced(Bot& bot, Mouse& mouse, const std::function<void()>& frame, const std::function<bool()>& groupReady)
+    {
+        const TPace pace = TPace::Person();
+        long firstReady = -1;
+        for (; mouse.mFrame < 3600; ++mouse.mFrame) {
+            bot.Step(1.0f / 60.0f);
+            frame();
+            if (firstReady < 0 && groupReady())
+                firstReady = mouse.mFrame;
+        }
+        ASSERT_GE(firstReady, 0);
+        ASSERT_GE(mouse.mPresses.size(), 3u);
+        EXPECT_GE(mouse.mPresses.front().first - firstReady, long(pace.reaction * 60.0f));
+        int drags = 0;
+        for (size_t i = 0; i < mouse.mPresses.size(); ++i) {
+            if (i > 0) {
+                EXPECT_GE(mouse.mPresses[i].first - mouse.mPresses[i - 1].first, long(pace.pressGap * 60.0f)) << "press " << i;
+            }
+            const auto& [pressed, from] = mouse.mPresses[i];
+            const auto release = std::find_if(mouse.mReleases.begin(), mouse.mReleases.end(),
+                                              [pressed = pressed](const auto& r) { return r.first >= pressed; });
+            ASSERT_NE(release, mouse.mReleases.end());
+            const double way = std::hypot(release->second.x - from.x, release->second.y - from.y);
+            if (way == 0)
+                continue;
+            ++drags;
+            EXPECT_GE(double(release->first - pressed), way / double(pace.speed) * 60.0 - 1.0) << "drag " << drags;
+        }
+        EXPECT_GE(drags, 2) << "groups dragged to their seats";
+        EXPECT_GT(bot.GetSeated(), 0);
+    }
+};
+
+} // namespace
+
+// Both families' bots hold the door's pace on their real levels (world 2's first level, the
+// ship's first), and seat guests doing so.
+TEST_F(MouseDoorOnLevelsTest, BothFamiliesBotsKeepThePaceOnTheirLevels)
+{
+    {
+        SCOPED_TRACE("world 2");
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        TLRLevel& level = runner.StartLevel(11);
+        TNotingLevelMouse<TLevelMouse, TLRLevel> mouse(level);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Person(), 7);
+        TLevelBot bot(level, door);
+        ExpectPaced(bot, mouse, [&] { runner.Frame(); }, [&] {
+            const TBotView view = TBotView::Look(level);
+            return std::any_of(view.line.begin(), view.line.end(), [](const TBotGroupView& group) { return group.ready; });
+        });
+    }
+    {
+        SCOPED_TRACE("the ship");
+        TPSLevelRunner runner(BuiltRoot(), 7);
+        TPSLevel& level = runner.StartLevel(1);
+        TNotingLevelMouse<TPSLevelMouse, TPSLevel> mouse(level);
+        TMouseDoor door(mouse, TBotSight::Of(level), TPace::Person(), 7);
+        TPSLevelBot bot(level, door);
+        ExpectPaced(bot, mouse, [&] { runner.Frame(); }, [&] {
+            TPSCustomerQueue* queue = level.GetQueue();
+            for (int slot = 0; queue && slot < queue->GetSlotCount(); ++slot)
+                if (const TPSCustomerGroup* group = queue->GetSlot(slot)) {
+                    const auto& members = group->GetCustomers();
+                    if (!members.empty() && std::all_of(members.begin(), members.end(), [](const TPSCustomer* c) {
+                            return c->GetState() == TPSCustomer::kWait;
+                        }))
+                        return true;
+                }
+            return false;
+        });
+    }
+}
