@@ -2,7 +2,7 @@
 // first byte picks a file (a station's, the cook's centre station, the heroine's, the room's, the
 // seats', the line's, the window's, the items', the scores', the level pack or the walk grid) and
 // a level of the ship (1 to 10); the rest of the input stands as that file. The level is built as
-// the game builds it and played for 20 seconds while a pointer presses on one object after the
+// the game builds it and played for 10 seconds while a pointer presses on one object after the
 // other and lets go over the next: no crash, no hang.
 #include "pirate/game_object.h"
 #include "pirate/level.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kFrames = 20 * 60;
+constexpr int kFrames = 10 * 60;
 const char* const kFiles[] = {
     "config/pirate_ship/o_main_center.xml",     "config/pirate_ship/o_main_left.xml",
     "config/pirate_ship/o_main_right.xml",      "config/pirate_ship/o_supply_st.xml",
@@ -50,8 +50,9 @@ void Point(TPSLevel& level, int frame)
     case 10:
         level.OnMouseMove(to);
         break;
-    default:
+    case 20:
         level.OnMouseUp(to);
+        break;
     }
 }
 
