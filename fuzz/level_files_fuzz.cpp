@@ -1,8 +1,9 @@
 // Fuzz target: the level files the loader checks before it opens a level. The input is a level
-// pack and a walk grid split at the first NUL byte (no NUL: all of it is the pack, and there is
-// no walk grid). Every level of the pack is checked as the loader checks it, its order codes as
-// the schedule readers check them, and the grid is loaded as the walkers load it and searched
-// from its first cell to its last: no crash, no hang.
+// pack, a walk grid and a kitchen object file ("config/log_ride/o_fuzz.xml", whose control points
+// the heroine must reach) split at NUL bytes (a part missing: no such file). Every level of the
+// pack is checked as the loader checks it, its order codes as the schedule readers check them,
+// and the grid is loaded as the walkers load it and searched from its first cell to its last: no
+// crash, no hang.
 #include "fs/file.h"
 #include "fs/xml.h"
 #include "framework/level_files.h"
@@ -50,13 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     if (size > UINT32_MAX)
         return 0;
-    const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
-    const size_t packSize = split ? size_t(split - data) : size;
-    const CV50::str pack = levelFiles::PackFile(kWorld, 0);
-    const CV50::str path = CV50::str::getFormatted("config/levels/path%d.xml", kWorld);
-    StandAs(pack, data, packSize);
-    if (split)
-        StandAs(path, split + 1, size - packSize - 1);
+    const CV50::str files[] = {levelFiles::PackFile(kWorld, 0), CV50::str::getFormatted("config/levels/path%d.xml", kWorld),
+                               CV50::str("config/log_ride/o_fuzz.xml")};
+    const uint8_t* part = data;
+    const uint8_t* const end = data + size;
+    for (const CV50::str& file : files) {
+        const uint8_t* split = static_cast<const uint8_t*>(std::memchr(part, 0, size_t(end - part)));
+        StandAs(file, part, size_t((split ? split : end) - part));
+        if (!split)
+            break;
+        part = split + 1;
+    }
+    const CV50::str& pack = files[0];
+    const CV50::str& path = files[1];
     for (int level = 1; level <= 10; ++level)
         levelFiles::Problem(kWorld, 0, level);
     CV50::TXmlDocument document;
@@ -65,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
              level = level->NextSiblingElement())
             levelFiles::ReportUnknownOrders(level, kWorld, 0, 1, [](int, int code) { return code >= 1 && code <= 25; });
     SearchGrid(path);
-    CV50::TFile::AddMemoryFile(pack, nullptr, 0);
-    CV50::TFile::AddMemoryFile(path, nullptr, 0);
+    for (const CV50::str& file : files)
+        CV50::TFile::AddMemoryFile(file, nullptr, 0);
     return 0;
 }

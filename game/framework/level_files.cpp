@@ -4,12 +4,16 @@
 #include "framework/level_files.h"
 
 #include "core/debug.h"
+#include "framework/str_utils.h"
+#include "framework/utils.h"
+#include "framework/walk_grid.h"
+#include "fs/file.h"
 #include "fs/xml.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <list>
 #include <tinyxml.h>
 #include <utility>
 
@@ -93,21 +97,86 @@ str LevelProblem(const TiXmlElement& level)
     return GuestProblem(level);
 }
 
-// The first seat whose cell the heroine cannot stand on, or an empty text.
-str SeatProblem(const TiXmlElement& level, const TiXmlElement& cells, const str& path)
+// Whether the heroine finds a route from her start to the cell, as she looks for one in play.
+bool Reached(const TWalkGrid& grid, int world, const CV50::TPoint& cell)
 {
-    std::set<std::pair<long, long>> walkable;
-    for (const TiXmlElement* cell = cells.FirstChildElement(); cell; cell = cell->NextSiblingElement())
-        walkable.insert({WholeOr0(*cell, "x"), WholeOr0(*cell, "y")});
+    std::list<CV50::TVec2> route;
+    return grid.CalcPath(TWalkGrid::HeroineStart(world), cell, route);
+}
+
+str NoRoute(int world, long x, long y, const str& path)
+{
+    const CV50::TPoint start = TWalkGrid::HeroineStart(world);
+    return str::getFormatted(": cell %d %d has no route from the heroine's start %d %d in %s", int(x), int(y), start.x,
+                             start.y, path);
+}
+
+// The first seat whose cell the heroine cannot stand on or finds no route to, or an empty text.
+str SeatProblem(const TiXmlElement& level, const TWalkGrid& grid, int world, const str& path)
+{
     const TiXmlElement* places = level.FirstChildElement("places");
     int number = 0;
     for (const TiXmlElement* seat = places ? places->FirstChildElement() : nullptr; seat;
          seat = seat->NextSiblingElement()) {
         ++number;
         const long x = WholeOr0(*seat, "x"), y = WholeOr0(*seat, "y");
-        if (!walkable.count({x, y}))
-            return str::getFormatted("places/%s[%d]: cell %d %d is not walkable in %s", str(seat->Value()), number,
-                                     int(x), int(y), path);
+        const CV50::TPoint cell{int(x), int(y)};
+        const str element = str::getFormatted("places/%s[%d]", str(seat->Value()), number);
+        if (x != cell.x || y != cell.y || !grid.IsWalkable(cell))
+            return element + str::getFormatted(": cell %d %d is not walkable in %s", int(x), int(y), path);
+        if (!Reached(grid, world, cell))
+            return element + NoRoute(world, x, y, path);
+    }
+    return str();
+}
+
+// The control point an object file's element gives, as the objects read it: "control_pnt_x" and
+// "control_pnt_y" where written, else "control_pnt" ("x, y"); false when it gives none.
+bool ControlPoint(const TiXmlElement& element, CV50::TPoint& cell)
+{
+    if (element.Attribute("control_pnt_x")) {
+        cell = CV50::TPoint(int(WholeOr0(element, "control_pnt_x")), int(WholeOr0(element, "control_pnt_y")));
+        return true;
+    }
+    const char* text = element.Attribute("control_pnt");
+    if (!text)
+        return false;
+    cell = strUtils::strToPoint(str(text), CV50::TPoint(0, 0));
+    return true;
+}
+
+// The first element under the element (itself included) whose control point the heroine finds
+// no route to, named by its path of tags, or an empty text.
+str ObjectRouteProblem(const TiXmlElement& element, const str& name, const TWalkGrid& grid, int world,
+                       const str& path)
+{
+    CV50::TPoint cell;
+    if (ControlPoint(element, cell) && !Reached(grid, world, cell))
+        return name + NoRoute(world, cell.x, cell.y, path);
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const str problem = ObjectRouteProblem(*child, name + "/" + str(child->Value()), grid, world, path);
+        if (problem.bytes())
+            return problem;
+    }
+    return str();
+}
+
+// The first control point of the world's kitchen objects ("o_*.xml") and drive-through window
+// ("c_car_window.xml") that the heroine finds no route to, as "<file>: level <n>: <element>: ..."
+// or an empty text. A file that does not parse is its reader's to report.
+str ObjectFilesRouteProblem(int world, int levelInWorld, const TWalkGrid& grid, const str& path)
+{
+    const str folder = str("config/") + WorldFolderName(world) + "/";
+    str file;
+    while (CV50::TFile::GetNextFile(folder, &file, false)) {
+        const std::string_view name = file.view().substr(folder.view().size());
+        if (name.rfind("o_", 0) != 0 && name != "c_car_window.xml")
+            continue;
+        CV50::TXmlDocument document;
+        const TiXmlElement* root = document.LoadFile(file) ? document.RootElement() : nullptr;
+        const str problem = root ? ObjectRouteProblem(*root, str(root->Value()), grid, world, path) : str();
+        if (problem.bytes())
+            return str::getFormatted("%s: level %d: ", file, levelInWorld) + problem;
     }
     return str();
 }
@@ -169,8 +238,13 @@ str Problem(int world, int mode, int levelInWorld)
     if (!cells || std::strcmp(cells->Value(), "path") != 0 || !cells->FirstChildElement())
         return str::getFormatted("ERROR: %s: level %d: path: the walk grid is missing, does not parse or has no cell",
                                  path, levelInWorld);
-    const str seat = SeatProblem(*level, *cells, path);
-    return seat.bytes() ? where + name + "/" + seat : str();
+    TWalkGrid grid;
+    grid.Load(cells);
+    const str seat = SeatProblem(*level, grid, world, path);
+    if (seat.bytes())
+        return where + name + "/" + seat;
+    const str object = ObjectFilesRouteProblem(world, levelInWorld, grid, path);
+    return object.bytes() ? str("ERROR: ") + object : str();
 }
 
 str Shortage(int world, int mode, int levelInWorld)

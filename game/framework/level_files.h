@@ -4,9 +4,12 @@
 // ("config/levels/path<w>.xml") must parse and hold walkable cells, and the level element must
 // keep the rules the game leans on: a time above 0, 0 < goal < expert, "apprentice_points"
 // written, guests of colour 1 to 5 in groups of 1 or 2, cars of 1 to 3 orders, every seat on a
-// walkable cell. A level without seats or without guests and cars still opens, named. The order codes are
-// checked by each family's schedule reader, which knows its world's orders; the build's level
-// validator checks the rest (what the kitchen makes, the walks between objects, seat kinds).
+// walkable cell. The heroine must find a route on the walk grid from her start to every seat and
+// to every control point of the world's kitchen objects ("config/<world>/o_*.xml") and
+// drive-through window ("c_car_window.xml"). A level without seats or without guests and cars
+// still opens, named. The order codes are checked by each family's schedule reader, which knows
+// its world's orders; the build's level validator checks the rest (what the kitchen makes, the
+// walks between objects, seat kinds).
 #pragma once
 #include "core/str.h"
 
@@ -14,8 +17,9 @@ class TiXmlElement;
 
 namespace levelFiles {
 
-// The first fault as one "ERROR: <file>: level <n>: <element>: <problem>" line, or an empty
-// text when the level can be played. levelInWorld counts from 1; mode 0 is the casual pack.
+// The first fault as one "ERROR: <file>: level <n>: <element>: <problem>" line (the file is the
+// pack, the walk grid or the object file at fault), or an empty text when the level can be
+// played. levelInWorld counts from 1; mode 0 is the casual pack.
 CV50::str Problem(int world, int mode, int levelInWorld);
 
 // A level of the pack without a seat or without any guest or car (it can only end by its

@@ -15,6 +15,13 @@ public:
     static constexpr int kColumns = 70;
     static constexpr int kRows = 48;
 
+    // The cell the heroine of the world starts each level on: on the ship (29, 15), in the
+    // submarine (26, 15), in the other restaurants (23, 15).
+    static constexpr CV50::TPoint HeroineStart(int world)
+    {
+        return world == 1 ? CV50::TPoint(29, 15) : world == 4 ? CV50::TPoint(26, 15) : CV50::TPoint(23, 15);
+    }
+
     static bool Contains(CV50::TPoint const& cell)
     {
         return cell.x >= 0 && cell.x < kColumns && cell.y >= 0 && cell.y < kRows;

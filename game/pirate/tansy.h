@@ -33,7 +33,7 @@ public:
     static constexpr const char* kFile = "config/{world}/c_tansy.xml";
     static constexpr const char* kRoot = "tansy";
     // Where she starts.
-    static constexpr CV50::TPoint kStartCell{29, 15};
+    static constexpr CV50::TPoint kStartCell = TWalkGrid::HeroineStart(1);
     static constexpr const char* kTakeSound = "audio/sfx/game/tansy_take.ogg";
     static constexpr const char* kPowerUpSound = "audio/sfx/game/tansy_take_power_up.ogg";
 

@@ -71,17 +71,12 @@ Event0<void>* OrdersChangedEvent()
 
 } // namespace
 
-CV50::TPoint TLRTansy::StartCell(int world)
-{
-    return world == 4 ? CV50::TPoint(26, 15) : CV50::TPoint(23, 15);
-}
-
 TLRTansy::TLRTansy()
 {
     const TUserData* user = User();
     mGrid.Load(user ? user->mPathElement : nullptr);
     Init();
-    SetPosition(CalcNetToScreen(StartCell(user ? int(user->mWorld) : 2)));
+    SetPosition(CalcNetToScreen(TWalkGrid::HeroineStart(user ? int(user->mWorld) : 2)));
     SetState(kStand);
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
         holder->AddChild(mBody);

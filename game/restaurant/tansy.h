@@ -37,8 +37,6 @@ class TLRTansy : public TLRObject {
 public:
     // Poses: standing, the four walks, and playing the jukebox until its tune is over.
     enum ePose : int { kStand = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4, kNoPose = 5, kJukebox = 6 };
-    // Where she starts: cell (23, 15), in the submarine cell (26, 15).
-    static CV50::TPoint StartCell(int world);
     static constexpr const char* kTakeSound = "audio/sfx/game/tansy_take.ogg";
 
     // Fills her walk grid from the player data's path element, reads her file, stands her at her

@@ -634,7 +634,7 @@ TEST(TansyContent, EachWorldsFloorReachesEveryControlPoint)
         for (const auto& [name, cell] : goals) {
             std::list<TVec2> route;
             EXPECT_TRUE(grid.IsWalkable(cell)) << name << " (" << cell.x << ", " << cell.y << ")";
-            EXPECT_TRUE(grid.CalcPath(TLRTansy::StartCell(world), cell, route)) << name;
+            EXPECT_TRUE(grid.CalcPath(TWalkGrid::HeroineStart(world), cell, route)) << name;
         }
     }
 }

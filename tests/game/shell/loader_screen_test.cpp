@@ -81,14 +81,18 @@ protected:
             LoaderWrite(mAssets / file, text);
         }
         // The levels of world 4 and their walk grid (its second level seats a guest off the
-        // grid); world 3 has none yet, world 5's pack does not parse, world 6's first level
-        // brings a guest of colour 0 and world 2 has no walk grid.
+        // grid, its third one where the heroine finds no way); world 3 has none yet, world 5's
+        // pack does not parse, world 6's first level brings a guest of colour 0 and world 2 has
+        // no walk grid.
         const char* levels = "<levels><level1 level_time=\"10\" goal=\"10\" expert=\"20\" apprentice_points=\"999999\">"
                              "<places><place x=\"1\" y=\"1\"/></places>"
                              "<line1><customer1 color=\"%d\" count=\"1\" order_1=\"5\"/></line1></level1>"
                              "<level2 level_time=\"10\" goal=\"10\" expert=\"20\" apprentice_points=\"0\">"
                              "<places><place x=\"1\" y=\"1\"/><place x=\"5\" y=\"5\"/></places>"
-                             "<line1><customer1 color=\"1\" count=\"1\" order_1=\"5\"/></line1></level2></levels>\n";
+                             "<line1><customer1 color=\"1\" count=\"1\" order_1=\"5\"/></line1></level2>"
+                             "<level3 level_time=\"10\" goal=\"10\" expert=\"20\" apprentice_points=\"0\">"
+                             "<places><place x=\"60\" y=\"40\"/></places>"
+                             "<line1><customer1 color=\"1\" count=\"1\" order_1=\"5\"/></line1></level3></levels>\n";
         for (const auto& [world, colour] : {std::pair{2, 1}, {4, 1}, {6, 0}}) {
             char text[1024];
             std::snprintf(text, sizeof text, levels, colour);
@@ -108,8 +112,15 @@ protected:
                     "<level4" + timed + " goal=\"10\" expert=\"20\">" + seat + "</level4>"
                     "<level5" + timed + " goal=\"10\" expert=\"20\">" + seat +
                     "<line1><customer1 color=\"1\" count=\"1000000000\" order_1=\"5\"/></line1></level5></levels>\n");
+        // The walk grids: a way from the seat at (1, 1) down column 1 and along row 15 past every
+        // heroine's start, and (60, 40) walkable but cut off.
+        std::string floor = "<path><p x=\"60\" y=\"40\"/>";
+        for (int y = 1; y < 15; ++y)
+            floor += "<p x=\"1\" y=\"" + std::to_string(y) + "\"/>";
+        for (int x = 0; x <= 30; ++x)
+            floor += "<p x=\"" + std::to_string(x) + "\" y=\"15\"/>";
         for (int world : {1, 4, 5, 6})
-            LoaderWrite(mAssets / ("config/levels/path" + std::to_string(world) + ".xml"), "<path><p x=\"1\" y=\"1\"/></path>\n");
+            LoaderWrite(mAssets / ("config/levels/path" + std::to_string(world) + ".xml"), floor + "</path>\n");
     }
 
     void TearDown() override
@@ -297,7 +308,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoaderWorldCase{4, 2, "nil",
                         "ERROR: config/levels/pack4.xml: level 2: level2/places/place[2]: cell 5 5 is not walkable in "
                         "config/levels/path4.xml"},
-        LoaderWorldCase{4, 3, "nil", "ERROR: config/levels/pack4.xml: level 3: level3: missing"}),
+        LoaderWorldCase{4, 3, "nil",
+                        "ERROR: config/levels/pack4.xml: level 3: level3/places/place[1]: cell 60 40 has no route from "
+                        "the heroine's start 26 15 in config/levels/path4.xml"},
+        LoaderWorldCase{4, 4, "nil", "ERROR: config/levels/pack4.xml: level 4: level4: missing"}),
     [](const auto& info) { return "world" + std::to_string(info.param.mWorld) + "_level" + std::to_string(info.param.mLevel); });
 
 TEST_F(LoaderScreenTest, TheStartLoaderBuildsTheMenuScenesAndCloses)

@@ -1,0 +1,108 @@
+// The level-file check's routes: the heroine must find a way on the walk grid from her start to
+// every seat of the level and every control point of the world's kitchen objects and window, on
+// a small floor of in-memory files (both families), and every level the game ships passes.
+#include "framework/level_files.h"
+#include "framework/walk_grid.h"
+#include "fs/file.h"
+#include "shell/headless_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+using CV50::str;
+
+namespace {
+
+// Row 15 walkable from column 0 to 40 (every heroine's start lies on it), and one cell, (60, 40),
+// walkable but cut off from it.
+std::string Floor()
+{
+    std::string path = "<path>";
+    for (int x = 0; x <= 40; ++x)
+        path += "<p x=\"" + std::to_string(x) + "\" y=\"15\"/>";
+    return path + "<p x=\"60\" y=\"40\"/></path>";
+}
+
+std::string Pack(const std::string& secondSeat)
+{
+    return "<levels><level1 level_time=\"60\" goal=\"10\" expert=\"20\" apprentice_points=\"0\"><places>"
+           "<place x=\"10\" y=\"15\"/>" + secondSeat + "</places><line1><customer1 color=\"1\" count=\"1\" "
+           "order_1=\"5\"/></line1></level1></levels>";
+}
+
+struct RouteCase {
+    const char* name;
+    int world;
+    std::string secondSeat;
+    std::vector<std::pair<std::string, std::string>> worldFiles; // name under config/<world>/, text
+    std::string problem;
+};
+
+const std::string kNoRoute2 = "cell 60 40 has no route from the heroine's start 23 15 in config/levels/path2.xml";
+const std::string kReachable = "<place x=\"30\" y=\"15\"/>";
+
+const RouteCase kRouteCases[] = {
+    {"reached", 2, kReachable,
+     {{"o_stove.xml", "<stove><stove1 control_pnt=\"32, 15\"/></stove>"},
+      {"c_car_window.xml", "<car_window control_pnt=\"60, 40\" control_pnt_x=\"5\" control_pnt_y=\"15\"/>"},
+      {"interior.xml", "<interior><wall control_pnt=\"60, 40\"/></interior>"}},
+     ""},
+    {"seat_cut_off", 2, "<place x=\"60\" y=\"40\"/>", {},
+     "ERROR: config/levels/pack2.xml: level 1: level1/places/place[2]: " + kNoRoute2},
+    {"object_cut_off", 2, kReachable,
+     {{"o_stove.xml", "<stove><stove1 control_pnt=\"32, 15\"/><stove2 control_pnt=\"60, 40\"/></stove>"}},
+     "ERROR: config/log_ride/o_stove.xml: level 1: stove/stove2: " + kNoRoute2},
+    {"ship_window_cut_off", 1, kReachable,
+     {{"o_supply_st.xml", "<supply><raw control_pnt_x=\"9\" control_pnt_y=\"15\"/></supply>"},
+      {"c_car_window.xml", "<car_window control_pnt_x=\"60\" control_pnt_y=\"40\"/>"}},
+     "ERROR: config/pirate_ship/c_car_window.xml: level 1: car_window: cell 60 40 has no route from the heroine's "
+     "start 29 15 in config/levels/path1.xml"},
+};
+
+class LevelFilesRouteTest : public ::testing::TestWithParam<RouteCase> {
+protected:
+    void Stand(const std::string& name, const std::string& text)
+    {
+        mFiles.emplace_back(name, text);
+        CV50::TFile::AddMemoryFile(str(name.c_str()), mFiles.back().second.data(), uint32_t(text.size()));
+    }
+    void TearDown() override
+    {
+        for (const auto& file : mFiles)
+            CV50::TFile::AddMemoryFile(str(file.first.c_str()), nullptr, 0);
+    }
+
+private:
+    std::list<std::pair<std::string, std::string>> mFiles; // a list: the texts stay where they are
+};
+
+} // namespace
+
+TEST_P(LevelFilesRouteTest, NamesTheFirstPlaceTheHeroineCannotWalkTo)
+{
+    const RouteCase& test = GetParam();
+    const std::string world = std::to_string(test.world);
+    const char* const folders[] = {"pirate_ship", "log_ride"};
+    Stand("config/levels/pack" + world + ".xml", Pack(test.secondSeat));
+    Stand("config/levels/path" + world + ".xml", Floor());
+    for (const auto& [name, text] : test.worldFiles)
+        Stand(std::string("config/") + folders[test.world - 1] + "/" + name, text);
+    EXPECT_EQ(std::string(levelFiles::Problem(test.world, 0, 1).get_utf8()), test.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, LevelFilesRouteTest, ::testing::ValuesIn(kRouteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelFilesBuiltTest, EveryLevelOfEveryWorldAndStoryPasses)
+{
+    THeadlessGame game(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    for (int world = 1; world <= 6; ++world)
+        for (int mode = 0; mode <= 1; ++mode)
+            for (int level = 1; level <= 10; ++level)
+                EXPECT_EQ(std::string(levelFiles::Problem(world, mode, level).get_utf8()), "");
+}
