@@ -55,6 +55,14 @@ void TSpriteHolder::RemoveChildren()
     mDirty = true;
 }
 
+void TSpriteHolder::Animate()
+{
+    // A key frame's script may drop sprites: animate from a copy of the list.
+    const std::vector<std::shared_ptr<CV50::TSprite>> sprites = mSprites;
+    for (const auto& sprite : sprites)
+        sprite->Animate();
+}
+
 void TSpriteHolder::Draw()
 {
     if (mDirty) {
@@ -66,7 +74,7 @@ void TSpriteHolder::Draw()
         object->GraphicsSync();
     // A sync may drop sprites: draw from a copy of the list.
     const std::vector<std::shared_ptr<CV50::TSprite>> sprites = mSprites;
-    const CV50::TDrawSpec spec(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
+    const CV50::TDrawSpec spec(CV50::TVec2(0, 0), 1.0f, 1.0f, CV50::kDrawStill);
     for (const auto& sprite : sprites)
         sprite->Draw(spec, -1);
 }

@@ -7,11 +7,9 @@
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
-// A level starts in step with the drawing (see THeadlessGame::AlignClocks).
-static_assert(THeadlessGame::kAlignFrames % TPSLevelRunner::kDrawEvery == 0);
-
 TPSLevelRunner::TPSLevelRunner(const std::string& resourcesFolder, uint32_t seed) : mGame(resourcesFolder, seed)
 {
+    mGame.SetDrawEvery(kDrawEvery);
     TStatistics::GetInstance();
     TPSScoreSys::Create();
 }
@@ -49,7 +47,5 @@ void TPSLevelRunner::Frame()
     const float dt = mGame.Frame();
     if (mLevel)
         mLevel->Update(dt);
-    // As the game-loop window draws: the sprites' animations move on only as they are drawn.
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance(); holder && mGame.GetFrames() % kDrawEvery == 0)
-        holder->Draw();
+    mGame.EndFrame();
 }

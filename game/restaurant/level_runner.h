@@ -21,7 +21,8 @@ class TUserData;
 class TLRLevelRunner {
 public:
     static constexpr float kFrameTime = THeadlessGame::kFrameTime;
-    // The sprites are drawn (on the null renderer) every this many frames.
+    // The sprites are drawn (on the null renderer) every this many frames unless set otherwise:
+    // as a slow machine's window would, so the drawing runs under the bots at a third of its cost.
     static constexpr long kDrawEvery = 3;
 
     // The folder holds "assets/" like the built program's resources folder.
@@ -38,8 +39,12 @@ public:
     // Takes the level down (nothing without one).
     void EndLevel();
     // One frame: the timers move on by 1/60 s, the level runs with the game timer's tick (0
-    // while the game is paused), and every kDrawEvery frames the sprites are drawn.
+    // while the game is paused), the sprites' animations move on, and on the frames of the draw
+    // cadence the sprites are drawn.
     void Frame();
+    // Every this many frames (1 every frame); THeadlessGame::kDrawNever never. The level plays
+    // the same whatever the cadence.
+    void SetDrawEvery(long frames) { mGame.SetDrawEvery(frames); }
     // Frames until the condition holds, at most the limit; whether it held.
     bool FramesUntil(const std::function<bool()>& done, int limit);
     void SetGamePause(bool paused) { mGame.SetGamePause(paused); }
