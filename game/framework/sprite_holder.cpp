@@ -57,10 +57,12 @@ void TSpriteHolder::RemoveChildren()
 
 void TSpriteHolder::Animate()
 {
-    // A key frame's script may drop sprites: animate from a copy of the list.
-    const std::vector<std::shared_ptr<CV50::TSprite>> sprites = mSprites;
-    for (const auto& sprite : sprites)
+    // A key frame's script may add or drop sprites: by index, each kept alive while it animates
+    // (no copy of the list, which this runs over every frame).
+    for (size_t i = 0; i < mSprites.size(); ++i) {
+        const std::shared_ptr<CV50::TSprite> sprite = mSprites[i];
         sprite->Animate();
+    }
 }
 
 void TSpriteHolder::Draw()

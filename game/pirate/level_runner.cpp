@@ -9,7 +9,6 @@
 
 TPSLevelRunner::TPSLevelRunner(const std::string& resourcesFolder, uint32_t seed) : mGame(resourcesFolder, seed)
 {
-    mGame.SetDrawEvery(kDrawEvery);
     TStatistics::GetInstance();
     TPSScoreSys::Create();
 }

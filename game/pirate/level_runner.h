@@ -16,9 +16,6 @@ class TUserData;
 class TPSLevelRunner {
 public:
     static constexpr float kFrameTime = THeadlessGame::kFrameTime;
-    // The sprites are drawn (on the null renderer) every this many frames unless set otherwise:
-    // as a slow machine's window would, so the drawing runs under the bots at a third of its cost.
-    static constexpr long kDrawEvery = 3;
 
     // The folder holds "assets/" like the built program's resources folder.
     TPSLevelRunner(const std::string& resourcesFolder, uint32_t seed);
@@ -35,8 +32,9 @@ public:
     // One frame: the timers move on by 1/60 s, the level runs with the game timer's tick, the
     // sprites' animations move on, and on the frames of the draw cadence the sprites are drawn.
     void Frame();
-    // Every this many frames (1 every frame); THeadlessGame::kDrawNever never. The level plays
-    // the same whatever the cadence.
+    // Draws the sprites (on the null renderer without a window) every this many frames (1
+    // every frame); THeadlessGame::kDrawNever, as at first, never. The level plays the same
+    // whatever the cadence.
     void SetDrawEvery(long frames) { mGame.SetDrawEvery(frames); }
 
     TPSLevel* GetLevel() const { return mLevel.get(); }

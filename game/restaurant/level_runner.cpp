@@ -11,7 +11,6 @@
 
 TLRLevelRunner::TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed) : mGame(resourcesFolder, seed)
 {
-    mGame.SetDrawEvery(kDrawEvery);
     TStatistics::GetInstance();
     TLRScoreSys::Create();
     RegisterKitchenClasses(mFactory);

@@ -21,9 +21,6 @@ class TUserData;
 class TLRLevelRunner {
 public:
     static constexpr float kFrameTime = THeadlessGame::kFrameTime;
-    // The sprites are drawn (on the null renderer) every this many frames unless set otherwise:
-    // as a slow machine's window would, so the drawing runs under the bots at a third of its cost.
-    static constexpr long kDrawEvery = 3;
 
     // The folder holds "assets/" like the built program's resources folder.
     TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed);
@@ -42,8 +39,9 @@ public:
     // while the game is paused), the sprites' animations move on, and on the frames of the draw
     // cadence the sprites are drawn.
     void Frame();
-    // Every this many frames (1 every frame); THeadlessGame::kDrawNever never. The level plays
-    // the same whatever the cadence.
+    // Draws the sprites (on the null renderer without a window) every this many frames (1
+    // every frame); THeadlessGame::kDrawNever, as at first, never. The level plays the same
+    // whatever the cadence.
     void SetDrawEvery(long frames) { mGame.SetDrawEvery(frames); }
     // Frames until the condition holds, at most the limit; whether it held.
     bool FramesUntil(const std::function<bool()>& done, int limit);

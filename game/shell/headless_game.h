@@ -47,7 +47,8 @@ public:
     // on every frame of the draw cadence the holder is drawn (on the null renderer without a
     // window).
     void EndFrame();
-    // The holder is drawn every this many frames (1 every frame); kDrawNever, or less, never.
+    // The holder is drawn every this many frames (1 every frame); kDrawNever (the default: the
+    // drawing shows the state, it moves nothing on), or less, never.
     void SetDrawEvery(long frames) { mDrawEvery = frames > 0 ? frames : kDrawNever; }
     long GetDrawEvery() const { return mDrawEvery; }
     // Runs frames until the frame count is a whole number of kAlignFrames, as at the start:
