@@ -93,14 +93,28 @@ bool TAnimatedSprite::IsPlaying(int depth)
     return false;
 }
 
+void TAnimatedSprite::AdvanceTimeline()
+{
+    // A key frame's script may stop the sprite: the instance is kept for this update.
+    const std::shared_ptr<T2dAnimationInstance> instance = mInstance;
+    if (!instance)
+        return;
+    instance->Update();
+    if (const std::shared_ptr<TAnimatedTexture> texture = instance->GetNewTexture())
+        SetTexture(texture);
+    SetCurrentFrame(instance->GetCurrentFrame());
+}
+
+void TAnimatedSprite::Animate()
+{
+    AdvanceTimeline();
+    TSprite::Animate();
+}
+
 void TAnimatedSprite::Draw(const TDrawSpec& parent, int depth)
 {
-    if (mInstance) {
-        mInstance->Update();
-        if (const std::shared_ptr<TAnimatedTexture> texture = mInstance->GetNewTexture())
-            SetTexture(texture);
-        SetCurrentFrame(mInstance->GetCurrentFrame());
-    }
+    if (!(parent.mFlags & kDrawStill))
+        AdvanceTimeline();
     if (mAnimatedTexture)
         mAnimatedTexture->SetCurrentFrame(mCurrentFrame);
     TSprite::Draw(parent, depth);

@@ -1,7 +1,8 @@
 // TAnimatedSprite: a sprite that shows one frame of an animated texture, chosen directly or
 // by a timeline played on a clock. Animated textures are shared, so each sprite keeps its own
 // frame and sets the texture to it just before the texture is drawn, measured or hit-tested.
-// The timeline advances while the sprite is drawn (also when it is invisible).
+// The timeline advances with Animate, and while the sprite is drawn (also when it is invisible)
+// unless the drawing is still (kDrawStill): then only its owner's Animate moves it on.
 #pragma once
 #include "core/str.h"
 #include "render/sprite.h"
@@ -28,6 +29,7 @@ public:
     static std::shared_ptr<TAnimatedSprite> Create(int layer);
 
     void Draw(const TDrawSpec& parent, int depth) override;
+    void Animate() override;
     TRect GetRect(const TDrawSpec& parent, int depth) override;
     bool HitTest(const TPoint& point, const TDrawSpec& parent, int threshold, int depth) override;
     // Any texture; an animated one is shown from frame 0.
@@ -53,6 +55,9 @@ public:
     const std::shared_ptr<T2dAnimationInstance>& GetInstance() const { return mInstance; }
 
 private:
+    // The timeline moves on to its clock's present and the sprite shows its frame.
+    void AdvanceTimeline();
+
     int mCurrentFrame = 0;
     std::shared_ptr<TAnimatedTexture> mAnimatedTexture;
     std::shared_ptr<T2dAnimationInstance> mInstance;

@@ -18,7 +18,7 @@ TDrawSpec TDrawSpec::GetRelative(const TDrawSpec& parent) const
     TDrawSpec result = *this;
     result.mMatrix = mMatrix * parent.mMatrix;
     result.mAlpha = mAlpha * parent.mAlpha;
-    result.mFlags = mFlags ^ (parent.mFlags & (kDrawMirrorX | kDrawMirrorY));
+    result.mFlags = (mFlags ^ (parent.mFlags & (kDrawMirrorX | kDrawMirrorY))) | (parent.mFlags & kDrawStill);
     if (mBlendMode == kBlendInherit)
         result.mBlendMode = parent.mBlendMode;
     return result;

@@ -42,6 +42,7 @@ enum : uint32_t {
     kDrawOwnOrigin = 0x8,     // mOrigin is the anchor; otherwise the image is centred
     kDrawFlipInPlace = 0x10,  // mirror inside the image's own rectangle, not about the anchor
     kDrawRotated = 0x20,      // the source rectangle lies turned a quarter in an atlas
+    kDrawStill = 0x40,        // the tree only shows its animations: their owner moves them on (Animate)
 };
 
 class TDrawSpec {

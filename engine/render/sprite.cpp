@@ -119,6 +119,18 @@ void TSprite::Draw(const TDrawSpec& parent, int depth)
     }
 }
 
+void TSprite::Animate()
+{
+    // Runs every frame over every sprite: a leaf makes no list iterators (they are allocated).
+    if (mChildren.empty())
+        return;
+    // A key frame's script may change the children: each is kept alive while it animates.
+    for (auto it = mChildren.begin(), end = mChildren.end(); it != end; ++it) {
+        const std::shared_ptr<TSprite> child = *it;
+        child->Animate();
+    }
+}
+
 TRect TSprite::GetRect(const TDrawSpec& parent, int depth)
 {
     const TDrawSpec rel = mDrawSpec.GetRelative(parent);

@@ -44,6 +44,9 @@ public:
 
     // In 2D mode: children with negative layers, then this sprite, then the other children.
     virtual void Draw(const TDrawSpec& parent, int depth);
+    // Moves the animations of the whole subtree on to their clocks' present, shown or not; a
+    // tree its owner animates so is drawn with kDrawStill. A plain sprite only passes it on.
+    virtual void Animate();
     virtual bool RemoveChild(const std::shared_ptr<TSprite>& child);
     // In screen pixels; an untextured childless sprite has the empty rectangle
     // (10000000, 10000000, -10000000, -10000000), which any union replaces.

@@ -1,6 +1,7 @@
-// cRandom: the game's random draws, all from one Mersenne Twister. The game never reseeds it,
-// so the draws follow the same sequence on every run; a headless run seeds it once to choose
-// its sequence.
+// cRandom: the game's random draws, all from one Mersenne Twister. The program seeds it afresh
+// at the start of each level (SeedLevel), so a level plays out on its own draws, not on whatever
+// was drawn before it, and the debug log names the seed for a replay; a headless run seeds it
+// with the seed it was given.
 #pragma once
 #include "core/random.h"
 
@@ -9,6 +10,12 @@
 class cRandom {
 public:
     static void Seed(uint32_t seed) { mGenerator.Seed(seed); }
+    // The configuration entry that, set to a number, is every level's seed: a logged play
+    // replayed, or a test's level that starts alike each time.
+    static constexpr const char* kLevelSeedKey = "levelseed";
+    // At a level's start: a seed chosen now (or the one configured) seeds the generator and is
+    // written to the debug log as "level N seed S"; answers it.
+    static uint32_t SeedLevel(unsigned level);
     // Every integer from a to b inclusive when a <= b.
     static int RandRange(int a, int b);
     // [0, 1): never 1.

@@ -55,6 +55,16 @@ void TSpriteHolder::RemoveChildren()
     mDirty = true;
 }
 
+void TSpriteHolder::Animate()
+{
+    // A key frame's script may add or drop sprites: by index, each kept alive while it animates
+    // (no copy of the list, which this runs over every frame).
+    for (size_t i = 0; i < mSprites.size(); ++i) {
+        const std::shared_ptr<CV50::TSprite> sprite = mSprites[i];
+        sprite->Animate();
+    }
+}
+
 void TSpriteHolder::Draw(int belowLayer)
 {
     if (mDirty) {
@@ -66,7 +76,7 @@ void TSpriteHolder::Draw(int belowLayer)
         object->GraphicsSync();
     // A sync may drop sprites: draw from a copy of the list.
     const std::vector<std::shared_ptr<CV50::TSprite>> sprites = mSprites;
-    const CV50::TDrawSpec spec(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
+    const CV50::TDrawSpec spec(CV50::TVec2(0, 0), 1.0f, 1.0f, CV50::kDrawStill);
     for (const auto& sprite : sprites)
         if (sprite->GetLayer() < belowLayer)
             sprite->Draw(spec, -1);
@@ -75,7 +85,7 @@ void TSpriteHolder::Draw(int belowLayer)
 void TSpriteHolder::DrawFrom(int layer)
 {
     const std::vector<std::shared_ptr<CV50::TSprite>> sprites = mSprites;
-    const CV50::TDrawSpec spec(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
+    const CV50::TDrawSpec spec(CV50::TVec2(0, 0), 1.0f, 1.0f, CV50::kDrawStill);
     for (const auto& sprite : sprites)
         if (sprite->GetLayer() >= layer)
             sprite->Draw(spec, -1);

@@ -1,8 +1,9 @@
 // TSpriteHolder: the game-wide list of top-level sprites that the active game window draws in
 // one pass, by layer (restaurant objects, customers, effects, mini-game objects), and of the
 // objects whose graphics are brought up to date just before that pass (TGraphSyncObject).
-// Created by the game's init callback; the game loops draw it and empty it when a level
-// starts or ends. Main thread only.
+// Created by the game's init callback; the game loops animate it in their step, draw it and
+// empty it when a level starts or ends. Its animations move on only in that step, never as they
+// are drawn, so a level's rules that wait on them run the same drawn or not. Main thread only.
 #pragma once
 #include <limits>
 #include <list>
@@ -45,9 +46,12 @@ public:
     // Not owned: the object removes itself before it goes.
     void AddSyncObject(TGraphSyncObject* object) { mSyncObjects.push_back(object); }
     void RemoveSyncObject(TGraphSyncObject* object) { mSyncObjects.remove(object); }
+    // Once a step, after the rules: every held sprite's animations, down its whole tree, move
+    // on to their clocks' present (an animation's end is seen here, drawn or not).
+    void Animate();
     // Sorts by layer when needed (sprites of one layer keep their order of adding), brings
-    // the sync objects up to date, then draws every sprite below belowLayer. The caller has
-    // opened 2D drawing.
+    // the sync objects up to date, then draws every sprite below belowLayer as the last Animate
+    // left it. The caller has opened 2D drawing.
     void Draw(int belowLayer = std::numeric_limits<int>::max());
     // The sprites from that layer on, as the last Draw sorted and brought them up to date.
     void DrawFrom(int layer);

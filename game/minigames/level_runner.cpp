@@ -49,6 +49,7 @@ void TFHMgLevelRunner::Frame()
         mTutorial->Update(dt);
     if (mLevel)
         mLevel->Update(mTutorial && mTutorial->LockedTimer() ? 0.0f : dt);
+    mGame.EndFrame();
 }
 
 bool TFHMgLevelRunner::RunToEnd(int maxFrames)

@@ -37,8 +37,12 @@ public:
     TFHMgLevel& StartLevel(const sMgGameInfo& game, unsigned storyLevel, int mode, const TMakeLevel& make,
                            bool tutorial = false);
     void EndLevel();
-    // One frame as the loop runs it.
+    // One frame as the loop runs it: the tutorial and the run, then the sprites' animations;
+    // the sprites are drawn on the frames of the draw cadence (none unless set).
     void Frame();
+    // Draws the sprites every this many frames (1 every frame); THeadlessGame::kDrawNever, as at
+    // first, never.
+    void SetDrawEvery(long frames) { mGame.SetDrawEvery(frames); }
     // Until the run has finished or the frames are spent; true when it finished.
     bool RunToEnd(int maxFrames);
     // The pointer moves to the point.

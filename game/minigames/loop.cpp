@@ -8,6 +8,7 @@
 #include "framework/audio_manager.h"
 #include "framework/data_container.h"
 #include "framework/fx_support.h"
+#include "framework/random.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
@@ -114,6 +115,9 @@ void TFHMgLoop::LevelStart()
     // The start panel releases it.
     if (TUtils* utils = TUtils::GetInstance())
         utils->SetGamePause(true);
+    // The run plays out on draws of its own, whatever came before it.
+    if (const TUserData* user = TUserData::GetInstance())
+        cRandom::SeedLevel(user->GetCurrLevelNum());
     mLevel = CreateLevel();
     mResultShown = false;
     Show();
@@ -239,6 +243,9 @@ bool TFHMgLoop::OnTaskAnimate()
             mLevel->Update(mTutorial->LockedTimer() ? 0.0f : dt);
         }
     }
+    // The run's animations move on here, after its rules, never as they are drawn.
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->Animate();
     if (!mLevel && !mShowing && !mHiding && mPanel == kNoPanel) {
         switch (mExitMode) {
         case kExitRestaurant:

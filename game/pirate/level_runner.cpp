@@ -12,9 +12,6 @@
 #include <algorithm>
 #include <tinyxml.h>
 
-// A level starts in step with the drawing (see THeadlessGame::AlignClocks).
-static_assert(THeadlessGame::kAlignFrames % TPSLevelRunner::kDrawEvery == 0);
-
 TPSLevelRunner::TPSLevelRunner(const std::string& resourcesFolder, uint32_t seed) : mGame(resourcesFolder, seed)
 {
     TStatistics::GetInstance();
@@ -132,7 +129,5 @@ void TPSLevelRunner::Frame()
         mLevel->Update(dt);
     if (mTutorial)
         mTutorial->Animate();
-    // As the game-loop window draws: the sprites' animations move on only as they are drawn.
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance(); holder && mGame.GetFrames() % kDrawEvery == 0)
-        holder->Draw();
+    mGame.EndFrame();
 }

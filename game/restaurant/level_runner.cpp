@@ -9,9 +9,6 @@
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
-// A level starts in step with the drawing (see THeadlessGame::AlignClocks).
-static_assert(THeadlessGame::kAlignFrames % TLRLevelRunner::kDrawEvery == 0);
-
 TLRLevelRunner::TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed) : mGame(resourcesFolder, seed)
 {
     TStatistics::GetInstance();
@@ -73,10 +70,5 @@ void TLRLevelRunner::Frame()
     const float dt = mGame.Frame();
     if (mLevel)
         mLevel->Update(dt);
-    // As the game-loop window draws: the sprites' animations move on only as they are drawn (a
-    // guest's glad bow ends when its animation has played), here on the null renderer. They
-    // follow the game clock, so drawing every third frame, as a slow machine's window would,
-    // ends them within 50 ms of their time at a third of the cost.
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance(); holder && mGame.GetFrames() % kDrawEvery == 0)
-        holder->Draw();
+    mGame.EndFrame();
 }

@@ -21,8 +21,6 @@ class TUserData;
 class TLRLevelRunner {
 public:
     static constexpr float kFrameTime = THeadlessGame::kFrameTime;
-    // The sprites are drawn (on the null renderer) every this many frames.
-    static constexpr long kDrawEvery = 3;
 
     // The folder holds "assets/" like the built program's resources folder.
     TLRLevelRunner(const std::string& resourcesFolder, uint32_t seed);
@@ -41,8 +39,13 @@ public:
     // Takes the level down (nothing without one).
     void EndLevel();
     // One frame: the timers move on by 1/60 s, the level runs with the game timer's tick (0
-    // while the game is paused), and every kDrawEvery frames the sprites are drawn.
+    // while the game is paused), the sprites' animations move on, and on the frames of the draw
+    // cadence the sprites are drawn.
     void Frame();
+    // Draws the sprites (on the null renderer without a window) every this many frames (1
+    // every frame); THeadlessGame::kDrawNever, as at first, never. The level plays the same
+    // whatever the cadence.
+    void SetDrawEvery(long frames) { mGame.SetDrawEvery(frames); }
     // Frames until the condition holds, at most the limit; whether it held.
     bool FramesUntil(const std::function<bool()>& done, int limit);
     void SetGamePause(bool paused) { mGame.SetGamePause(paused); }

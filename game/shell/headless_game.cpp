@@ -88,6 +88,16 @@ float THeadlessGame::Frame()
     return utils->GetTimer(TUtils::kGameTimer).GetTickTime();
 }
 
+void THeadlessGame::EndFrame()
+{
+    TSpriteHolder* holder = TSpriteHolder::GetInstance();
+    if (!holder)
+        return;
+    holder->Animate();
+    if (mDrawEvery != kDrawNever && mFrames % mDrawEvery == 0)
+        holder->Draw();
+}
+
 void THeadlessGame::AlignClocks()
 {
     while (mFrames % kAlignFrames != 0)

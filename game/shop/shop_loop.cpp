@@ -176,6 +176,9 @@ bool TSHShopLoop::OnTaskAnimate()
         if (!mTutorialPanel || !mTutorialPanel->IsShown())
             SetLeaveButtons(true);
     }
+    // The scene's animations move on here; drawing only shows them.
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->Animate();
     if (mOverlay)
         mOverlay->GetDrawSpec().mAlpha = mFadeAlpha;
     if (!mLevel) {

@@ -53,6 +53,7 @@ protected:
         // The game's one generator goes on from the draws of the tests run before in this
         // process: each test plays the level on the same draws, as the headless bot's test does.
         cRandom::Seed(kSeed);
+        SetLevelSeed(kSeed);
     }
     static constexpr uint32_t kSeed = 11;
 

@@ -6,6 +6,7 @@
 #include "framework/fly_text.h"
 #include "framework/music_player.h"
 #include "framework/resource_manager.h"
+#include "framework/random.h"
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
 #include "render/draw_spec.h"
@@ -125,6 +126,8 @@ void TLevelLoop::LevelStart()
     ClearSpriteHolder();
     InitScore();
     mLevel.reset();
+    // The level plays out on draws of its own, whatever came before it.
+    cRandom::SeedLevel(Player()->GetCurrLevelNum());
     mLevel = CreateLevel();
     TLevelData& record = Player()->mCurrentRecord;
     record.mCustomersLostOnQueue = 0;
@@ -201,6 +204,10 @@ bool TLevelLoop::OnTaskAnimate()
         else
             EndLevel();
     }
+    // As the headless runners do: the level's animations move on here, after its rules, never
+    // as they are drawn.
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->Animate();
     if (!mLevel)
         BetweenLevels();
     if (CV50::TWindowManager* manager = CV50::TWindowManager::GetInstance())

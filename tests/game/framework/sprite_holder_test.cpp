@@ -1,7 +1,12 @@
 // The sprite holder: drawing order by layer (stable), graphics sync before drawing, removal
-// and the blend mode of inheriting sprites.
+// and the blend mode of inheriting sprites; its animations move on in its Animate only, never as
+// it draws them.
 #include "framework/sprite_holder.h"
 
+#include "core/clock.h"
+#include "render/animated_sprite.h"
+#include "render/animation.h"
+#include "render/animation_instance.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 
@@ -95,4 +100,55 @@ TEST_F(SpriteHolderTest, RemovingAndTheBlendModeOfInheritingSprites)
     gHolderLog.clear();
     mHolder->Draw();
     EXPECT_TRUE(gHolderLog.empty());
+}
+
+// A timeline of two 50 ms frames, on a clock the test sets, ends between 100 and 150 ms: held
+// directly or under a hidden plain sprite, it ends when the holder animates, however often the
+// holder draws; a sprite a window draws itself still plays as it is drawn.
+TEST_F(SpriteHolderTest, AnimationsMoveOnWhenAnimatedNotWhenDrawn)
+{
+    const std::shared_ptr<CV50::TClock> clock = CV50::TClock::Create();
+    clock->Pause();
+    clock->SetTime(0);
+    auto timeline = std::make_shared<CV50::TKeyFramedAnimation>(CV50::str("t"), 50);
+    for (int frame : {0, 1}) {
+        CV50::T2dKeyFrame key;
+        key.mKind = CV50::kKeyShowFrame;
+        key.mFrame = frame;
+        key.mTime = 50;
+        timeline->AddKeyFrame(key);
+    }
+    timeline->ProcessFrames();
+    auto Playing = [&] {
+        auto sprite = CV50::TAnimatedSprite::Create(0);
+        sprite->SetClock(clock);
+        sprite->Play(timeline);
+        return sprite;
+    };
+    const auto held = Playing();
+    const auto nested = Playing();
+    const auto hidden = CV50::TSprite::Create(1, nullptr);
+    hidden->SetVisible(false);
+    hidden->AddChild(nested);
+    const auto windows = Playing();
+    mHolder->AddChild(held);
+    mHolder->AddChild(hidden);
+
+    clock->SetTime(75);
+    mHolder->Draw();
+    EXPECT_EQ(held->GetInstance()->GetKeyFrameIndex(), -1) << "drawing moves nothing on";
+    mHolder->Animate();
+    EXPECT_EQ(held->GetCurrentFrame(), 1);
+    EXPECT_EQ(nested->GetCurrentFrame(), 1);
+
+    clock->SetTime(150);
+    for (int i = 0; i < 3; ++i)
+        mHolder->Draw();
+    EXPECT_TRUE(held->IsPlaying(0));
+    mHolder->Animate();
+    EXPECT_FALSE(held->IsPlaying(0));
+    EXPECT_FALSE(nested->IsPlaying(0)) << "a hidden parent's child ends as well";
+
+    windows->Draw(CV50::TDrawSpec(), CV50::TSprite::kWholeTree);
+    EXPECT_FALSE(windows->IsPlaying(0));
 }

@@ -102,6 +102,8 @@ public:
         StepEffects<TFHFXSnowflake>();
         StepEffects<TFHFXColoredParticle>();
         StepEffects<cFxQuality>();
+        // As the game loop does: the sprites' animations move on in the step, not as drawn.
+        TSpriteHolder::GetInstance()->Animate();
         TWindowManager::GetInstance()->InvalidateScreen();
         return true;
     }

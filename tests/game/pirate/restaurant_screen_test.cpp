@@ -127,6 +127,8 @@ public:
             (*seat)->Update(dt);
         mRoom->Update(dt);
         mQueue->Update(dt);
+        // As the game loop does: the sprites' animations move on in the step, not as drawn.
+        TSpriteHolder::GetInstance()->Animate();
         TWindowManager::GetInstance()->InvalidateScreen();
         return true;
     }

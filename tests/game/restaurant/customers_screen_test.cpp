@@ -77,6 +77,9 @@ public:
         if (gGuests)
             for (const auto& guest : *gGuests)
                 guest->Update(dt);
+        // As the game loop does: the sprites' animations move on in the step, not as drawn.
+        if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+            holder->Animate();
         TWindowManager::GetInstance()->InvalidateScreen();
         return true;
     }

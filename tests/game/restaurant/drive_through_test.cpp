@@ -177,19 +177,11 @@ protected:
     int Score() { return int(Runner().GetUser().mCurrentRecord.mLevelScore); }
     TLevelData& Record() { return Runner().GetUser().mCurrentRecord; }
 
-    // n frames of the level; the car's guest and the bell animate as drawing them would (the
-    // runner draws nothing, and an animation moves on only when drawn).
+    // n frames of the level.
     void Frames(int n)
     {
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
             Runner().Frame();
-            std::vector<TAnimatedSprite*> drawn = {Window().GetBell().get()};
-            if (TLRCar* car = Car())
-                drawn.push_back(car->GetGuestSprite().get());
-            for (TAnimatedSprite* sprite : drawn)
-                if (sprite && sprite->GetInstance())
-                    sprite->GetInstance()->Update();
-        }
     }
 
     // Frames until done (true) or the limit (false); the frames taken are counted.

@@ -71,6 +71,9 @@ public:
         Run<TFHFlyText>();
         Run<cFxFlyImage>();
         Run<cFxMoution>();
+        // As the game loop does: the sprites' animations move on in the step, not as drawn.
+        if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+            holder->Animate();
         TWindowManager::GetInstance()->InvalidateScreen();
         return true;
     }

@@ -4,6 +4,8 @@
 #pragma once
 #include "app/bootstrapper.h"
 #include "core/monotonic_time.h"
+#include "core/platform.h"
+#include "framework/random.h"
 #include "game/shell/shell_test_support.h"
 #include "main/entry_callbacks.h"
 #include "platform/display.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,8 +26,19 @@ namespace shelltest {
 
 class ProgramTest : public platformtest::ScratchHomeTest {
 protected:
+    // The seed every level of the program starts from unless the test sets another.
+    static constexpr uint32_t kLevelSeed = 7;
+
+    void SetUp() override
+    {
+        ScratchHomeTest::SetUp();
+        // As a logged play is replayed: each level starts from one seed, whatever the tests
+        // before in this process drew.
+        SetLevelSeed(kLevelSeed);
+    }
     void TearDown() override
     {
+        CV50::TPlatform::SetConfig(CV50::str(cRandom::kLevelSeedKey), CV50::str());
         ShutDownProgram();
         if (mHeldClockMs >= 0)
             CV50::qnReleaseMs();
@@ -33,6 +47,11 @@ protected:
         CV50::TDisplay::DestroyInstance();
         CV50::gGameRoutines = CV50::GameRoutines();
         ScratchHomeTest::TearDown();
+    }
+
+    static void SetLevelSeed(uint32_t seed)
+    {
+        CV50::TPlatform::SetConfig(CV50::str(cRandom::kLevelSeedKey), CV50::str::getFormatted("%u", seed));
     }
 
     // A folder (or file) of the built content, linked under the same name.
