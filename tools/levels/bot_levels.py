@@ -70,6 +70,10 @@ ROW_VARIANT = re.compile(r'"variant": \{[^}]*\}')
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_gen.py")
 
 
+class BotFailed(Exception):
+    pass
+
+
 def play_world(bot, root, world, levels, expert, seed, player=None):
     """{level in the world: (score, goal, expert goal, won)} of the levels (a range) the player
     played, all in one run of the program; a level it could not play is left out."""
@@ -84,6 +88,8 @@ def play_world(bot, root, world, levels, expert, seed, player=None):
     for found in RESULT.finditer(done.stdout):
         story, score, goal, top, outcome = found.groups()
         played[int(story) - (world - 1) * 10] = (int(score), int(goal), int(top), outcome == "won")
+    if not played and done.returncode:
+        raise BotFailed(f"{' '.join(command)} played nothing: {done.stderr.strip()}")
     return played
 
 
@@ -323,6 +329,14 @@ def main():
     for path in paths:
         with open(path, encoding="utf-8") as f:
             tables.append((path, json.load(f)))
+    try:
+        return act(action, bot, root, tables, seeds, draws, workers)
+    except BotFailed as error:
+        print(f"ERROR: {error}")
+        return 1
+
+
+def act(action, bot, root, tables, seeds, draws, workers):
     if action == "sweep":
         return sweep(bot, root, tables, seeds or SWEEP_SEEDS, workers or os.cpu_count())
     if action == "tune":

@@ -8,7 +8,8 @@ Usage: test_level_goals.py
   goal; a world's first casual level is won on every seed.
 - A row whose bands allow no goal is named, keeping the goal the fast bot still wins.
 - The check fails a level below its rate with the seeds lost and their margins; the sweep writes
-  the bands into the table and nothing else, and the table builds.
+  the bands into the table and nothing else, and the table builds; a player program that plays
+  nothing is named once.
 """
 import json
 import os
@@ -122,6 +123,7 @@ class PlayerRuns(unittest.TestCase):
         with open(self.bot, "w", encoding="utf-8") as f:
             f.write(f"#!{sys.executable}\n{FAKE_BOT}")
         os.chmod(self.bot, 0o755)
+        os.makedirs(os.path.join(self.scratch.name, "resources"))
 
     def tearDown(self):
         self.scratch.cleanup()
@@ -142,12 +144,22 @@ class PlayerRuns(unittest.TestCase):
         self.assertIn("world 2 level 1 expert: won 2 of 5 seeds, needs 2; margins -5 to +1", done.stdout)
         self.assertIn("18 passed, 2 failed", done.stdout)
 
+    def test_a_bot_that_plays_nothing_is_named_once(self):
+        with open(self.bot, "w", encoding="utf-8") as f:
+            f.write(f"#!{sys.executable}\nimport sys\nprint('usage: bot', file=sys.stderr)\nsys.exit(2)\n")
+        for action in ("check", "sweep"):
+            done = self.run_tool(action, self.bot, self.scratch.name, os.path.join(TABLES, "world2.json"),
+                                 "--seeds", "1-2")
+            errors = [line for line in done.stdout.splitlines() if line.startswith("ERROR: ")]
+            self.assertEqual(done.returncode, 1)
+            self.assertEqual(len(errors), 1, done.stdout)
+            self.assertIn("played nothing: usage: bot", errors[0])
+
     def test_sweep_writes_only_the_bands(self):
         source = os.path.join(TABLES, "world2.json")
         table = os.path.join(self.scratch.name, "world2.json")
         with open(source, encoding="utf-8") as f, open(table, "w", encoding="utf-8") as out:
             out.write(f.read())
-        os.makedirs(os.path.join(self.scratch.name, "resources"))
         for _ in range(2):  # the second sweep replaces the first one's bands
             done = self.run_tool("sweep", self.bot, self.scratch.name, table, "--seeds", "1-5", "--workers", "2")
             self.assertIn("sweep: 200 level plays on seeds 1-5 in", done.stdout)
