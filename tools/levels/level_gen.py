@@ -61,6 +61,17 @@ VARIANT_SEED_STEP = 100000
 DAY_DISH_SEED = 7919 * VARIANT_SEED_STEP
 PIRATE_WORLD = 1
 PIRATE_CARS_FROM = 6
+# The seeds the CI check plays (bot_levels.py check), all among the band seeds: the goals keep
+# their rates on these too, so the check fails only when the levels or the players change.
+CHECK_SEEDS = range(1, 6)
+# Per mode, the share of the seeds each player wins: (at least, at most).
+WIN_RATES = {
+    "casual": {"person": (Fraction(9, 10), Fraction(1))},
+    "expert": {"fast": (Fraction(19, 20), Fraction(1)), "person": (Fraction(1, 3), Fraction(2, 3))},
+}
+# A world's first level is won by the person-like player on every seed.
+FIRST_LEVEL_RATES = {"person": (Fraction(1), Fraction(1))}
+PLAYER_NAMES = {"fast": "the fast bot", "person": "the person-like player"}
 
 
 class DesignError(Exception):
@@ -88,10 +99,6 @@ class Draw:
 
     def between(self, lo, hi):
         return lo + (hi - lo) * self.unit()
-
-
-def rounded_goal(value):
-    return max(GOAL_STEP, int(round(value / GOAL_STEP)) * GOAL_STEP)
 
 
 def accumulated_grants(table):
@@ -217,19 +224,6 @@ def level_schedule(table, number, row, grants, expert):
             if entry["day_dish"] and str(entry["day_dish"]) not in table["menu"]:
                 raise DesignError(f"level {number}: {line}: dish of the day {entry['day_dish']} is not on the world's menu")
     return walkers, cars
-
-
-# The seeds the CI check plays (bot_levels.py check), all among the band seeds: the goals keep
-# their rates on these too, so the check fails only when the levels or the players change.
-CHECK_SEEDS = range(1, 6)
-# Per mode, the share of the seeds each player wins: (at least, at most).
-WIN_RATES = {
-    "casual": {"person": (Fraction(9, 10), Fraction(1))},
-    "expert": {"fast": (Fraction(19, 20), Fraction(1)), "person": (Fraction(1, 3), Fraction(2, 3))},
-}
-# A world's first level is won by the person-like player on every seed.
-FIRST_LEVEL_RATES = {"person": (Fraction(1), Fraction(1))}
-PLAYER_NAMES = {"fast": "the fast bot", "person": "the person-like player"}
 
 
 def level_rates(number, mode):
