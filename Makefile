@@ -97,8 +97,8 @@ test-tsan: deps $(TSAN_BUILD)/build.ninja
 contact-sheet: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target contact_sheet
 
-# The bot over every level of the built content, casual and expert: $(BUILD)/level-report/
-# level_report.png (each world's bot score, goal and expert score per level) and level_report.txt.
+# Both players' recorded score bands of every story level against the built goals and expert
+# scores, casual and expert: $(BUILD)/level-report/level_report.png and level_report.txt.
 level-report: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target level_report
 

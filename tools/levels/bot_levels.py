@@ -1,58 +1,85 @@
 #!/usr/bin/python3
-"""Plays the story levels of the six worlds with the level bot against their design tables.
+"""Plays the story levels of the six worlds with the level bots against their design tables.
 
 Usage:
-  bot_levels.py check BOT ROOT TABLE...  play every level of each table in both modes and check it
-  bot_levels.py tune BOT ROOT TABLE... [--draws FIRST-LAST]
-                                        play them and write the bot's scores into the tables
+  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-20] [--workers N]
+      play every level of each table in both modes over the seeds with both players and write
+      each row's score bands into its table
+  bot_levels.py check BOT ROOT TABLE... [--seeds 1-5] [--workers N]
+      play every built level in both modes over the seeds with the person-like player and check
+      each level's win rate
+  bot_levels.py tune BOT ROOT TABLE... [--draws 0-5] [--seeds 1-5] [--workers N]
+      play other draws of every level with the person-like player and write into the tables the
+      draws whose scores rise best through each world
 
-BOT is the fryhaven_bot program, ROOT the folder holding the built resources/ (whose packs were
-made from these tables). Every level is played once with the same seed: the headless level
-replays a seed exactly, so one play is the level's score.
+BOT is the fryhaven_bot program, ROOT the folder holding the built resources/. A run of BOT plays
+the ten levels of one world in one mode with one player ("--player fast|person") on one seed; the
+runs go side by side, WORKERS of them (all the cores for a sweep, two for the check, which runs
+beside other tests). The headless level replays a seed exactly, so a play on a seed is the
+level's score on it.
 
-check fails a level the bot loses, and a level it wins by more than the
-design allows: a score more than ALLOWED_GAIN above the score the table recorded for it, the
-one its goals were set from (the goals would then be too easy for what the level has become).
-It prints one line a level and closes with "N passed, N failed".
+sweep plays packs it makes from the tables themselves (with any goals: only the guests are
+played), so it needs only the build's other resources. Per row it records, per mode and player,
+the list of scores by seed ("bands", see level_gen.py) and the table's "band_seeds", changing
+nothing else in the file; the next build sets the goals from them. It names with one "ERROR: "
+line each level a player could not play and each row whose bands allow no goal that keeps its
+win rates (level_gen.world_goals), and closes with the CPU minutes the plays took.
 
-tune plays every level in VARIANTS draws of its design (the row's "variant", see level_gen.py;
---draws names others, as 6-11), written apart from the build, and keeps, among those and the
-draw the row already records, for each world and mode the draws whose bot scores rise
-best through the world's ten levels: closest to a straight rise from the first level's score to
-the last's, a fall costing far more than a miss. It records the chosen "variant" and the bot's
-score on it ("bot") in each row, changing nothing else in the file, so the next build sets the
-goals from them. A level the bot scores nothing on in every draw keeps its entries and is named,
-since no goal can be set from it.
+check plays the built packs and fails a level whose person-like player wins less than its rate on
+the seeds (casual: nine in ten, a world's first level every seed; expert: a third), naming the
+seeds lost with the score, goal and margin of each. The default seeds are those the goals were
+set to keep (level_gen.CHECK_SEEDS). It prints one line a level and mode and closes with
+"N passed, N failed".
+
+tune plays every level in the draws of its design (the row's "variant", see level_gen.py) that
+--draws names, and in the draw the row records, with the person-like player over the seeds, and
+keeps for each world and mode the draws whose median scores rise best through the world's ten
+levels: closest to a straight rise from the first level's median to the last's, a fall costing
+far more than a miss. It writes the chosen "variant" of each row, changing nothing else in the
+file; a sweep then records the bands the goals come from. A draw that breaks a design rule is
+left out, and a level the player scores nothing on in every draw keeps its draw and is named.
 """
 import concurrent.futures
 import json
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
-SEED = 7
-# Plays side by side: few while checking, beside the other tests; more while tuning.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_gen  # noqa: E402
+
+SWEEP_SEEDS = range(1, 21)
 CHECK_WORKERS = 2
-TUNE_WORKERS = 6
-ALLOWED_GAIN = 3.0
-VARIANTS = 6
-# A score below this leaves no room between a goal and an expert goal: the draw is not used.
+TUNE_DRAWS = range(6)
+# A median below this leaves no room for a goal: the draw is not used.
 LEAST_SCORE = 50
 # What a fall from one level to the next costs against a miss of the straight rise, per point.
 FALL_WEIGHT = 10
+PLAYERS = ("fast", "person")
+MODES = (("casual", False), ("expert", True))
 RESULT = re.compile(r"level (\d+) \w+ seed \d+: score (\d+) goal (\d+) expert (\d+) margin [+-]?\d+ \((won|lost)")
-ROW_ENTRIES = re.compile(r'("variant": \{[^}]*\},\s*)?"bot": \{[^}]*\}')
+# A row's bands, whichever players and modes they hold, or the score entry they replace.
+ROW_BANDS = re.compile(r'"(?:bands|bot)": \{(?:[^{}]|\{(?:[^{}]|\{[^{}]*\})*\})*\}')
+TABLE_SEEDS = re.compile(r'"band_seeds": \[[^\]]*\],\n\s*')
+ROW_VARIANT = re.compile(r'"variant": \{[^}]*\}')
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_gen.py")
 
 
-def play_world(bot, root, world, levels, expert, seed=SEED):
-    """{level in the world: (score, goal, expert goal, won)} of the levels (a range) the bot
+class BotFailed(Exception):
+    pass
+
+
+def play_world(bot, root, world, levels, expert, seed, player=None):
+    """{level in the world: (score, goal, expert goal, won)} of the levels (a range) the player
     played, all in one run of the program; a level it could not play is left out."""
     first, last = (world - 1) * 10 + min(levels), (world - 1) * 10 + max(levels)
-    command = [bot, "--root", root, "--level", f"{first}-{last}", "--seed", str(seed)] + (["--expert"] if expert else [])
+    command = [bot, "--root", root, "--level", f"{first}-{last}", "--seed", str(seed)]
+    command += (["--expert"] if expert else []) + (["--player", player] if player else [])
     with tempfile.TemporaryDirectory() as home:
         # Each run keeps its player data to itself, so runs side by side never meet.
         env = dict(os.environ, XDG_DATA_HOME=home, HOME=home)
@@ -61,95 +88,153 @@ def play_world(bot, root, world, levels, expert, seed=SEED):
     for found in RESULT.finditer(done.stdout):
         story, score, goal, top, outcome = found.groups()
         played[int(story) - (world - 1) * 10] = (int(score), int(goal), int(top), outcome == "won")
+    if not played and done.returncode:
+        raise BotFailed(f"{' '.join(command)} played nothing: {done.stderr.strip()}")
     return played
 
 
-def plays(bot, roots, tables, workers):
-    """For each root, every (table, level, mode) with its (score, goal, expert goal) or None.
-    Each world and mode of a root is played in one run of the program, the runs side by side."""
-    runs = [(root, table, expert) for root in roots for _, table in tables for expert in (False, True)]
+def play_all(bot, root, tables, players, seeds, workers):
+    """{(world, mode, player, seed): {level: (score, goal, expert goal, won)}}, one run each."""
+    jobs = [(table["world"], mode, expert, player, seed) for _, table in tables for mode, expert in MODES
+            for player in players for seed in seeds]
 
     def run(job):
-        root, table, expert = job
-        return play_world(bot, root, table["world"], range(1, len(table["levels"]) + 1), expert)
+        world, _, expert, player, seed = job
+        return play_world(bot, root, world, range(1, level_gen.LEVELS_PER_WORLD + 1), expert, seed, player)
 
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        played = dict(zip(((root, table["world"], expert) for root, table, expert in runs), pool.map(run, runs)))
-    results = {}
-    for root in roots:
-        for path, table in tables:
-            for level in range(1, len(table["levels"]) + 1):
-                for expert in (False, True):
-                    result = played[(root, table["world"], expert)].get(level)
-                    results.setdefault(root, []).append(((path, table, level, expert), result[:3] if result else None))
-    return results
+        return {(w, m, p, s): played for (w, m, _, p, s), played in zip(jobs, pool.map(run, jobs))}
 
 
-def check(bot, root, tables):
+def cpu_minutes():
+    """The CPU time the finished child processes took so far."""
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (used.ru_utime + used.ru_stime) / 60
+
+
+def check(bot, root, tables, seeds, workers):
+    started = cpu_minutes()
+    played = play_all(bot, root, tables, ["person"], seeds, workers)
     passed = failed = 0
-    for (_, table, level, expert), result in plays(bot, [root], tables, CHECK_WORKERS)[root]:
-        mode = "expert" if expert else "casual"
-        name = f"world {table['world']} level {level} {mode}"
-        measured = table["levels"][level - 1]["bot"][mode]
-        if result is None:
-            problem = "the bot could not play it"
-        else:
-            score, goal, top = result
-            line = f"{name}: score {score}, goal {goal}, expert {top}, recorded {measured}"
-            if goal == 0:
-                problem = "the level has no goal: its pack is missing or broken"
-            elif score < goal:
-                problem = f"lost: score {score}, goal {goal}"
-            elif score > measured * (1 + ALLOWED_GAIN):
-                problem = (f"won by more than the design allows: score {score}, goal {goal}, "
-                           f"recorded score {measured} (tools/levels/bot_levels.py tune records the new one)")
-            else:
-                problem = None
-                print(line)
-        if problem:
-            print(f"ERROR: {name}: {problem}")
-            failed += 1
-        else:
-            passed += 1
-    print(f"{passed} passed, {failed} failed")
+    for _, table in tables:
+        world = table["world"]
+        for mode, _ in MODES:
+            for level in range(1, level_gen.LEVELS_PER_WORLD + 1):
+                least = level_gen.level_rates(level, mode)["person"][0]
+                needed = level_gen.wins_needed(least, len(seeds))
+                plays = [(seed, played[(world, mode, "person", seed)].get(level)) for seed in seeds]
+                problem = rate_problem(plays, needed)
+                name = f"world {world} level {level} {mode}"
+                if problem:
+                    print(f"ERROR: {name}: {problem}")
+                    failed += 1
+                else:
+                    wins = sum(won for _, (_, _, _, won) in plays)
+                    margins = [score - goal for _, (score, goal, _, _) in plays]
+                    print(f"{name}: won {wins} of {len(plays)} seeds, needs {needed}; margins "
+                          f"{min(margins):+} to {max(margins):+}")
+                    passed += 1
+    print(f"{passed} passed, {failed} failed ({cpu_minutes() - started:.1f} CPU minutes)")
     return 1 if failed else 0
 
 
-def mirror_root(build_root, folder):
-    """A root holding a copy of the build's resources, its level packs left out (the game finds
-    its files by walking real folders); returns its levels folder."""
-    skip_packs = shutil.ignore_patterns("pack*.xml")
-    shutil.copytree(os.path.join(build_root, "resources"), os.path.join(folder, "resources"), ignore=skip_packs)
-    return os.path.join(folder, "resources", "assets", "config", "levels")
+def rate_problem(plays, needed):
+    """What fails a level whose plays [(seed, (score, goal, expert, won) or None)] the person-like
+    player must win `needed` of, or None."""
+    if any(result is None for _, result in plays):
+        unplayed = [str(seed) for seed, result in plays if result is None]
+        return f"the person-like player could not play it on seeds {', '.join(unplayed)}"
+    if any(goal == 0 for _, (_, goal, _, _) in plays):
+        return "the level has no goal: its pack is missing or broken"
+    lost = [(seed, score, goal) for seed, (score, goal, _, won) in plays if not won]
+    if len(plays) - len(lost) >= needed:
+        return None
+    seeds = ", ".join(f"{seed} (score {score}, goal {goal}, margin {score - goal:+})" for seed, score, goal in lost)
+    return f"the person-like player won {len(plays) - len(lost)} of {len(plays)} seeds, needs {needed}; lost seeds {seeds}"
 
 
-def draw_roots(build_root, tables, scratch, draws):
-    """One root per draw, its packs made from the tables with every row on that draw, and the
-    (table, level, draw) whose draw breaks a rule (its row is written on draw 0 there)."""
-    roots, broken = [], set()
-    for variant in draws:
-        folder = os.path.join(scratch, f"draw{variant}")
-        levels = mirror_root(build_root, folder)
-        for path, table in tables:
-            drawn = json.loads(json.dumps(table))
-            for row in drawn["levels"]:
+def made_root(build_root, tables, folder, variant=None):
+    """Makes in folder a root holding the build's resources with packs made from the tables (with
+    any goals: only the guests are played), every row on draw `variant` when one is given.
+    Returns the (path, level) whose draw breaks a design rule; those are written on draw 0."""
+    shutil.copytree(os.path.join(build_root, "resources"), os.path.join(folder, "resources"),
+                    ignore=shutil.ignore_patterns("pack*.xml"))
+    levels = os.path.join(folder, "resources", "assets", "config", "levels")
+    broken = set()
+    for path, table in tables:
+        drawn = json.loads(json.dumps(table))
+        drawn["band_seeds"] = [0, 0]
+        for row in drawn["levels"]:
+            row["bands"] = {mode: {player: [1000] for player in PLAYERS} for mode, _ in MODES}
+            if variant is not None:
                 row["variant"] = {"casual": variant, "expert": variant}
-                row["bot"] = {"casual": 1000, "expert": 1000}  # any goals: only the guests are played
-            while True:
-                copy = os.path.join(folder, os.path.basename(path))
-                with open(copy, "w", encoding="utf-8") as f:
-                    json.dump(drawn, f)
-                done = subprocess.run([sys.executable, GENERATOR, levels, copy], capture_output=True, text=True,
-                                      check=False)
-                faulty = re.search(r": level (\d+): ", done.stderr)
-                if not done.returncode:
-                    break
-                if not faulty or drawn["levels"][int(faulty.group(1)) - 1]["variant"]["casual"] == 0:
-                    raise RuntimeError(done.stderr.strip())
-                broken.add((path, int(faulty.group(1)), variant))
-                drawn["levels"][int(faulty.group(1)) - 1]["variant"] = {"casual": 0, "expert": 0}
-        roots.append((variant, folder))
-    return roots, broken
+        copy = os.path.join(folder, os.path.basename(path))
+        while True:
+            with open(copy, "w", encoding="utf-8") as f:
+                json.dump(drawn, f)
+            done = subprocess.run([sys.executable, GENERATOR, levels, copy], capture_output=True, text=True,
+                                  check=False)
+            if not done.returncode:
+                break
+            faulty = re.search(r": level (\d+): ", done.stderr)
+            if variant is None or not faulty or drawn["levels"][int(faulty.group(1)) - 1]["variant"]["casual"] == 0:
+                raise RuntimeError(done.stderr.strip())
+            broken.add((path, int(faulty.group(1))))
+            drawn["levels"][int(faulty.group(1)) - 1]["variant"] = {"casual": 0, "expert": 0}
+    return broken
+
+
+def sweep(bot, root, tables, seeds, workers):
+    started, clock = cpu_minutes(), time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="bot_levels_") as scratch:
+        made_root(root, tables, scratch)
+        played = play_all(bot, scratch, tables, PLAYERS, seeds, workers)
+    spent, wall = cpu_minutes() - started, (time.monotonic() - clock) / 60
+    faults = 0
+    for path, table in tables:
+        world = table["world"]
+        table["band_seeds"] = [seeds[0], seeds[-1]]
+        for level, row in enumerate(table["levels"], 1):
+            row["bands"] = {}
+            for mode, _ in MODES:
+                row["bands"][mode] = {}
+                for player in PLAYERS:
+                    scores = []
+                    for seed in seeds:
+                        result = played[(world, mode, player, seed)].get(level)
+                        if result is None:
+                            print(f"ERROR: {path}: level {level} {mode}: the {player} player could not play "
+                                  f"seed {seed}; it counts as 0")
+                            faults += 1
+                        scores.append(result[0] if result else 0)
+                    row["bands"][mode][player] = scores
+        write_bands(path, table)
+        goals, problems = level_gen.world_goals(table)
+        for level, mode, problem in problems:
+            print(f"ERROR: {path}: level {level} {mode}: {problem}")
+        faults += len(problems)
+        print(f"{path}: goals " + ", ".join(f"{n}: {c[0]}/{e[0]}" for n, (c, e) in
+                                            enumerate(zip(goals["casual"], goals["expert"]), 1)))
+    plays = len(tables) * len(MODES) * len(PLAYERS) * len(seeds) * level_gen.LEVELS_PER_WORLD
+    print(f"sweep: {plays} level plays on seeds {seeds[0]}-{seeds[-1]} in {spent:.1f} CPU minutes "
+          f"({wall:.1f} minutes with {workers} side by side)")
+    return 1 if faults else 0
+
+
+def write_bands(path, table):
+    """Writes the table's band seeds and each row's bands into its file, the rest as it was."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    rows = iter(table["levels"])
+
+    def bands(_):
+        modes = (f'        "{mode}": {json.dumps(players)}' for mode, players in next(rows)["bands"].items())
+        return '"bands": {\n' + ",\n".join(modes) + "\n      }"
+    text = ROW_BANDS.sub(bands, text)
+    text = TABLE_SEEDS.sub("", text).replace('  "levels": [', f'  "band_seeds": {json.dumps(table["band_seeds"])},\n'
+                                                              '  "levels": [', 1)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 def rising_choice(scores):
@@ -171,68 +256,92 @@ def rising_choice(scores):
     return min(best.values())[1]
 
 
-def tune(bot, root, tables, draws=range(VARIANTS)):
-    scratch = tempfile.mkdtemp(prefix="bot_levels_")
-    try:
-        roots, broken = draw_roots(root, tables, scratch, draws)
-        results = {}
-        played = plays(bot, [draw_root for _, draw_root in roots], tables, TUNE_WORKERS)
-        for variant, draw_root in roots:
-            for (path, table, level, expert), result in played[draw_root]:
-                mode = "expert" if expert else "casual"
-                usable = result and (path, level, variant) not in broken
-                results.setdefault((path, mode), {}).setdefault(level, {})[variant] = result[0] if usable else 0
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+def tune(bot, root, tables, draws, seeds, workers):
+    # Each level's candidates per mode: [(median, draw)], the draw the row records first.
+    candidates = {}
+    with tempfile.TemporaryDirectory(prefix="bot_levels_") as scratch:
+        for variant in [None] + list(draws):
+            folder = os.path.join(scratch, f"draw{variant}")
+            broken = made_root(root, tables, folder, variant)
+            played = play_all(bot, folder, tables, ["person"], seeds, workers)
+            for path, table in tables:
+                for mode, _ in MODES:
+                    for level, row in enumerate(table["levels"], 1):
+                        draw = row["variant"][mode] if variant is None else variant
+                        scores = [played[(table["world"], mode, "person", seed)].get(level, (0,))[0] for seed in seeds]
+                        if (path, level) not in broken:
+                            candidates.setdefault((path, mode, level), []).append((level_gen.median(scores), draw))
     for path, table in tables:
         rows = table["levels"]
-        for mode in ("casual", "expert"):
-            # Each level's candidates: (score, draw), the draw the row records first.
-            candidates = []
-            for n, row in enumerate(rows, 1):
-                recorded = row.get("variant", {}).get(mode, 0)
-                played = results[(path, mode)][n]
-                known = [(row["bot"][mode], recorded)] if recorded not in played else []
-                candidates.append(known + [(played[v], v) for v in sorted(played)])
-            choices = rising_choice([[score for score, _ in level] for level in candidates])
-            for n, (row, level, choice) in enumerate(zip(rows, candidates, choices), 1):
-                score, draw = level[choice]
-                if score < LEAST_SCORE:
-                    print(f"ERROR: {path}: level {n} {mode}: the bot scores nothing on any draw; its entries stay",
-                          file=sys.stderr)
+        for mode, _ in MODES:
+            levels = [candidates[(path, mode, n)] for n in range(1, len(rows) + 1)]
+            choices = rising_choice([[median for median, _ in level] for level in levels])
+            for n, (row, level, choice) in enumerate(zip(rows, levels, choices), 1):
+                median, draw = level[choice]
+                if median < LEAST_SCORE:
+                    print(f"ERROR: {path}: level {n} {mode}: the person-like player scores nothing on any draw; "
+                          "its draw stays")
                     continue
-                row.setdefault("variant", {"casual": 0, "expert": 0})[mode] = draw
-                row["bot"][mode] = score
+                row["variant"][mode] = draw
         with open(path, encoding="utf-8") as f:
             text = f.read()
-        entries = iter(rows)
-
-        def entry(_):
-            row = next(entries)
-            variant = row.get("variant", {"casual": 0, "expert": 0})
-            return f'"variant": {json.dumps(variant)},\n      "bot": {json.dumps(row["bot"])}'
-        text = ROW_ENTRIES.sub(entry, text)
+        variants = iter(rows)
+        text = ROW_VARIANT.sub(lambda _: f'"variant": {json.dumps(next(variants)["variant"])}', text)
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-        print(f"{path}: " + ", ".join(f"{n}: {r['bot']['casual']}/{r['bot']['expert']}" for n, r in enumerate(rows, 1)))
+        print(f"{path}: draws " + ", ".join(f"{n}: {r['variant']['casual']}/{r['variant']['expert']}"
+                                            for n, r in enumerate(rows, 1)))
     return 0
 
 
+def option(args, name, default):
+    """The value of --name in args (removing both), or the default."""
+    if name not in args:
+        return default
+    at = args.index(name)
+    value = args[at + 1]
+    del args[at:at + 2]
+    return value
+
+
+def number_range(text):
+    """"3-7" as range(3, 8); None stays None."""
+    if text is None:
+        return None
+    first, last = (int(v) for v in text.split("-"))
+    return range(first, last + 1)
+
+
 def main():
-    if len(sys.argv) < 5 or sys.argv[1] not in ("check", "tune"):
+    args = sys.argv[1:]
+    try:
+        seeds, draws = (number_range(option(args, name, None)) for name in ("--seeds", "--draws"))
+        workers = option(args, "--workers", None)
+        workers = int(workers) if workers is not None else None
+    except (IndexError, ValueError):
+        args = []
+    if len(args) < 4 or args[0] not in ("sweep", "check", "tune") or workers == 0 \
+            or any(given is not None and not given for given in (seeds, draws)):
         print(__doc__, file=sys.stderr)
         return 2
-    action, bot, root, paths = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-    draws = range(VARIANTS)
-    if "--draws" in paths:
-        at = paths.index("--draws")
-        first, last = (int(v) for v in paths[at + 1].split("-"))
-        draws, paths = range(first, last + 1), paths[:at] + paths[at + 2:]
+    action, bot, root, paths = args[0], args[1], args[2], args[3:]
     tables = []
     for path in paths:
         with open(path, encoding="utf-8") as f:
             tables.append((path, json.load(f)))
-    return check(bot, root, tables) if action == "check" else tune(bot, root, tables, draws)
+    try:
+        return act(action, bot, root, tables, seeds, draws, workers)
+    except BotFailed as error:
+        print(f"ERROR: {error}")
+        return 1
+
+
+def act(action, bot, root, tables, seeds, draws, workers):
+    if action == "sweep":
+        return sweep(bot, root, tables, seeds or SWEEP_SEEDS, workers or os.cpu_count())
+    if action == "tune":
+        return tune(bot, root, tables, draws or TUNE_DRAWS, seeds or level_gen.CHECK_SEEDS, workers or os.cpu_count())
+    return check(bot, root, tables, seeds or level_gen.CHECK_SEEDS, workers or CHECK_WORKERS)
 
 
 if __name__ == "__main__":

@@ -8,30 +8,37 @@ by the world, the level and the mode, never from the clock.
 
 A table holds, for its world: the serving cell and colour of each of the six seats, the menu
 (every order code the world's kitchen can make, with the equipment grants it needs), which file
-types are celebrities, the goal fractions per level and mode, how the expert story tightens the
-casual one, and ten level rows. A row gives the level's time, seats, new grants (they add up
-over the world's levels, as the player's restaurant does), dishes, guest kinds, guest count,
-share of pairs, arrival gaps, dessert wishes, cars, the dish of the day ("day_dish", the order
-code of the dish the mini-game before the level hands over, which a "day_dish_share" of the
-guests switch to when the counter holds it) and the bot's measured scores ("bot", which
-tools/levels/bot_levels.py writes back after playing the levels). A row may open with fixed
-groups ("opening") that a tutorial needs, each member [colour, order] or [colour, order, dish of
-the day]; with "fixed" those are the whole schedule, "opening_cars" are its first cars. A row's
-"variant" ({"casual": n, "expert": n}) picks which draw of its design each mode uses: the same
-design (guests, dishes, gaps) drawn again; bot_levels.py tune chooses them so that the bot's
-scores, and so the goals, rise through the world.
+types are celebrities, how the expert story tightens the casual one, the seeds the score bands
+were played on ("band_seeds": [first, last]) and ten level rows. A row gives the level's time,
+seats, new grants (they add up over the world's levels, as the player's restaurant does),
+dishes, guest kinds, guest count, share of pairs, arrival gaps, dessert wishes, cars, the dish of
+the day ("day_dish", the order code of the dish the mini-game before the level hands over, which
+a "day_dish_share" of the guests switch to when the counter holds it) and the score bands
+("bands": {"casual": {"fast": [...], "person": [...]}, "expert": {...}}, each player's score on
+each band seed in turn, which tools/levels/bot_levels.py sweep writes after playing the levels).
+A row may open with fixed groups ("opening") that a tutorial needs, each member [colour, order]
+or [colour, order, dish of the day]; with "fixed" those are the whole schedule, "opening_cars"
+are its first cars. A row's "variant" ({"casual": n, "expert": n}) picks which draw of its
+design each mode uses: the same design (guests, dishes, gaps) drawn again.
 The pirate ship (world 1) reads the same rows; its orders are the ship's order numbers, and its
 drive-through window opens at level 6, so no car comes before.
 
-The goals come from the bot's scores: casual goal and expert goal are the casual fractions of
-the bot's casual score, and the expert pack's goals the expert fractions of its expert score.
+The goals come from the bands (world_goals): the casual goal is the highest the person-like
+player reaches on nine seeds in ten (on every seed in a world's first level), the expert story's
+goal one the fast bot reaches on 19 seeds in 20 and the person-like player on a third to two
+thirds of them, nearest the person-like player's median; both also hold on the seeds the CI check
+plays (CHECK_SEEDS). Where the bands dip, earlier goals are set lower so that the goals rise from
+level 1 to 10. Each pack's expert score is the fast bot's median, above the goal. A row whose
+bands allow no such goal keeps the goal that still lets the players win (see world_goals); the
+sweep names it.
 A row that breaks a rule (an order no grant lets the kitchen make, arrivals after the level's
-end, a colour outside 1 to 5, a pair with no table, a car with more than three orders, goals out
-of order) stops the build with one "ERROR: " line.
+end, a colour outside 1 to 5, a pair with no table, a car with more than three orders, no score
+bands) stops the build with one "ERROR: " line.
 """
 import json
 import os
 import sys
+from fractions import Fraction
 
 LEVELS_PER_WORLD = 10
 NO_APPRENTICE = 999999
@@ -54,6 +61,17 @@ VARIANT_SEED_STEP = 100000
 DAY_DISH_SEED = 7919 * VARIANT_SEED_STEP
 PIRATE_WORLD = 1
 PIRATE_CARS_FROM = 6
+# The seeds the CI check plays (bot_levels.py check), all among the band seeds: the goals keep
+# their rates on these too, so the check fails only when the levels or the players change.
+CHECK_SEEDS = range(1, 6)
+# Per mode, the share of the seeds each player wins: (at least, at most).
+WIN_RATES = {
+    "casual": {"person": (Fraction(9, 10), Fraction(1))},
+    "expert": {"fast": (Fraction(19, 20), Fraction(1)), "person": (Fraction(1, 3), Fraction(2, 3))},
+}
+# A world's first level is won by the person-like player on every seed.
+FIRST_LEVEL_RATES = {"person": (Fraction(1), Fraction(1))}
+PLAYER_NAMES = {"fast": "the fast bot", "person": "the person-like player"}
 
 
 class DesignError(Exception):
@@ -81,10 +99,6 @@ class Draw:
 
     def between(self, lo, hi):
         return lo + (hi - lo) * self.unit()
-
-
-def rounded_goal(value):
-    return max(GOAL_STEP, int(round(value / GOAL_STEP)) * GOAL_STEP)
 
 
 def accumulated_grants(table):
@@ -212,21 +226,111 @@ def level_schedule(table, number, row, grants, expert):
     return walkers, cars
 
 
-def goals(table, number, row, expert):
-    mode = "expert" if expert else "casual"
-    goal_share, expert_share = table["goal_fractions"][mode][number - 1]
-    score = row["bot"][mode]
-    goal, top = rounded_goal(goal_share * score), rounded_goal(expert_share * score)
-    if not 0 < goal < top:
-        raise DesignError(f"level {number}: {mode} goal {goal} is not below its expert goal {top}")
-    return goal, top
+def level_rates(number, mode):
+    """{player: (least, most share of the seeds won)} of a level in a mode."""
+    return dict(WIN_RATES[mode], **(FIRST_LEVEL_RATES if number == 1 and mode == "casual" else {}))
 
 
-def level_xml(table, number, row, grants, expert):
+def wins_needed(share, plays):
+    return -(-share * plays // 1)  # the share rounded up
+
+
+def highest_goal(scores, wins):
+    """The highest goal (a multiple of GOAL_STEP) that at least `wins` of the scores reach."""
+    if wins > len(scores):
+        return 0
+    if wins <= 0:
+        return float("inf")
+    return sorted(scores, reverse=True)[wins - 1] // GOAL_STEP * GOAL_STEP
+
+
+def lowest_goal(scores, wins):
+    """The lowest goal (a multiple of GOAL_STEP) that at most `wins` of the scores reach."""
+    if wins >= len(scores):
+        return 0
+    return (sorted(scores, reverse=True)[wins] // GOAL_STEP + 1) * GOAL_STEP
+
+
+def median(scores):
+    ordered = sorted(scores)
+    return ordered[len(ordered) // 2]
+
+
+def check_scores(table, scores):
+    """The scores played on the CI check's seeds."""
+    first, last = table["band_seeds"]
+    return [scores[seed - first] for seed in CHECK_SEEDS if first <= seed <= last]
+
+
+def goal_window(table, number, row, mode):
+    """(lowest, highest) goal the row's bands allow in a mode, and what sets the highest."""
+    bands = row["bands"][mode]
+    lowest, highest, reason = 0, float("inf"), ""
+    for player, (least, most) in level_rates(number, mode).items():
+        scores = bands[player]
+        for played, seeds in ((scores, "seeds"), (check_scores(table, scores), "check seeds")):
+            if not played:
+                continue
+            cap = highest_goal(played, wins_needed(least, len(played)))
+            if cap < highest:
+                highest, reason = cap, f"{PLAYER_NAMES[player]} win {float(least):.0%} of the {seeds}"
+        lowest = max(lowest, lowest_goal(scores, int(most * len(scores))))
+    return lowest, highest, reason
+
+
+def check_bands(table):
+    first, last = table["band_seeds"]
+    for number, row in enumerate(table["levels"], 1):
+        for mode in ("casual", "expert"):
+            for player in PLAYER_NAMES:
+                scores = row.get("bands", {}).get(mode, {}).get(player)
+                if not isinstance(scores, list) or len(scores) != last - first + 1:
+                    raise DesignError(f"level {number}: bands: no {mode} scores of {PLAYER_NAMES[player]} on seeds "
+                                      f"{first} to {last} (tools/levels/bot_levels.py sweep records them)")
+
+
+def world_goals(table):
+    """Per mode, each row's (goal, expert score), and the problems of rows whose bands allow no
+    goal that keeps every rate: [(level, mode, problem)].
+    The highest allowed goal is a hard limit (a level the players must win stays won); the
+    lowest (the person-like player wins at most two thirds in expert) yields to it and to the
+    rise: a goal lowered below it so that the goals rise is named."""
+    goals, problems = {}, []
+    rows = table["levels"]
+    for mode in ("casual", "expert"):
+        windows = [goal_window(table, n, row, mode) for n, row in enumerate(rows, 1)]
+        # The highest goal of each level that leaves room for the rise to the levels after it; a
+        # level no goal lets the players win is named, not a limit to the levels before it.
+        ceiling, after = [], float("inf")
+        for lowest, highest, _ in reversed(windows):
+            after = min(highest if highest >= GOAL_STEP else after, after - GOAL_STEP)
+            ceiling.insert(0, after)
+        chosen, before = [], 0
+        for n, (row, (lowest, highest, reason), room) in enumerate(zip(rows, windows, ceiling), 1):
+            target = min(max(median(row["bands"][mode]["person"]) // GOAL_STEP * GOAL_STEP, lowest), highest)
+            goal = max(GOAL_STEP, min(room, max(target, before + GOAL_STEP)))
+            if highest < GOAL_STEP:
+                problems.append((n, mode, f"no goal above 0 lets {reason}"))
+            elif lowest > highest:
+                problems.append((n, mode, f"no goal lets {reason} (at most {highest}) and the person-like player "
+                                          f"win at most two thirds (at least {lowest}); the goal is {goal}"))
+            elif goal > room:
+                problems.append((n, mode, f"the goals cannot rise to it: {goal} is above {room}, "
+                                          f"the most that lets {reason}"))
+            elif goal < lowest:
+                problems.append((n, mode, f"the goal falls to {goal} so that the goals rise, below the {lowest} "
+                                          f"that keeps the person-like player's wins at two thirds"))
+            top = max(median(row["bands"][mode]["fast"]) // GOAL_STEP * GOAL_STEP, goal + GOAL_STEP)
+            chosen.append((goal, top))
+            before = goal
+        goals[mode] = chosen
+    return goals, problems
+
+
+def level_xml(table, number, row, grants, expert, goal, top):
     if not 1 <= row["seats"] <= 6:
         raise DesignError(f"level {number}: places: {row['seats']} seats; a level has 1 to 6")
     walkers, cars = level_schedule(table, number, row, grants, expert)
-    goal, top = goals(table, number, row, expert)
     attributes = [f'level_time="{row["level_time"]}"', f'goal="{goal}"', f'min_goal="{goal // 2}"',
                   f'expert="{top}"', f'apprentice_points="{row.get("apprentice_points", NO_APPRENTICE)}"']
     attributes += [f'{name}="{grants[name]}"' for name in GRANT_CAPS if name in grants]
@@ -245,10 +349,12 @@ def pack_xml(table, source, expert):
     if len(table["levels"]) != LEVELS_PER_WORLD:
         raise DesignError(f"{len(table['levels'])} levels; a world has {LEVELS_PER_WORLD}")
     mode = "expert" if expert else "casual"
+    check_bands(table)
+    goals = world_goals(table)[0][mode]
     out = [f"<!-- The {table['name']}'s {mode} levels, made by tools/levels/level_gen.py from {source}:",
            "     change the table, not this file. -->", "<levels>"]
     for number, (row, grants) in enumerate(zip(table["levels"], accumulated_grants(table)), 1):
-        out += level_xml(table, number, row, grants, expert)
+        out += level_xml(table, number, row, grants, expert, *goals[number - 1])
     out.append("</levels>")
     return "\n".join(out) + "\n"
 

@@ -1,119 +1,132 @@
 #!/usr/bin/python3
-"""The level report: the bot plays every level the built content has, casual and expert, and the
-report draws per world the bot's score, the goal and the expert score per level (one PNG) and
-lists them in a text table.
+"""The level report: per world and mode, each level's score bands of both players over the seeds
+(as tools/levels/bot_levels.py sweep recorded them in the tables) against the goal and the expert
+score of the built packs, drawn in one PNG and listed in a text table.
 
-Usage: level_report.py BOT ROOT OUT_DIR [SEED]
-BOT is fryhaven_bot, ROOT the folder holding resources/ (the build), OUT_DIR where
-level_report.png and level_report.txt go. Every level whose pack has its element counts; each
-world and mode is played in one run of BOT. Where the bot could not play a level the picture
-shows the level's goal and expert score from the pack alone.
+Usage: level_report.py ROOT OUT_DIR TABLE...
+ROOT is the folder holding the built resources/, OUT_DIR where level_report.png and
+level_report.txt go. A level is marked where a player wins less than its rate on the band seeds
+(level_gen.level_rates): a content fault the sweep named or the build no longer matches.
 """
-import concurrent.futures
+import json
 import os
 import sys
 import xml.etree.ElementTree as ET
 
-from bot_levels import play_world
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_gen  # noqa: E402
 
-import matplotlib
+import matplotlib  # noqa: E402
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
-MODES = (("casual", "pack{}.xml", False), ("expert", "pack_expert{}.xml", True))
-WORKERS = 4
+MODES = (("casual", "pack{}.xml"), ("expert", "pack_expert{}.xml"))
+COLOURS = {"fast": "tab:blue", "person": "tab:orange"}
+OFFSETS = {"fast": -0.15, "person": 0.15}
 
 
-def levels_of(pack):
-    """{level number 1 to 10: (goal, expert)} of a pack, or none when it is missing or broken."""
+def pack_goals(pack):
+    """{level number: (goal, expert)} of a pack, or none when it is missing or broken."""
     try:
         root = ET.parse(pack).getroot()
     except (ET.ParseError, OSError):
         return {}
     found = {}
-    for n in range(1, 11):
+    for n in range(1, level_gen.LEVELS_PER_WORLD + 1):
         level = root.find(f"level{n}")
         if level is not None:
             found[n] = (int(level.get("goal", "0")), int(level.get("expert", "0")))
     return found
 
 
-def main():
-    if len(sys.argv) not in (4, 5):
-        print(__doc__.strip().splitlines()[3], file=sys.stderr)
-        return 2
-    bot, root, out = sys.argv[1:4]
-    seed = int(sys.argv[4]) if len(sys.argv) == 5 else 7
-    levels_dir = os.path.join(root, "resources", "assets", "config", "levels")
-    runs = []  # (world, mode, expert, {level in world: (goal, expert) of the pack})
-    for world in range(1, 7):
-        for mode, pattern, expert in MODES:
-            found = levels_of(os.path.join(levels_dir, pattern.format(world)))
-            if found:
-                runs.append((world, mode, expert, found))
-    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
-        played = list(pool.map(lambda r: play_world(bot, root, r[0], list(r[3]), r[2], seed), runs))
-    results = {}  # (world, mode) -> [(level in world, result)]
-    for (world, mode, _, goals), run in zip(runs, played):
-        for n, (pack_goal, pack_expert) in goals.items():
-            if n in run:
-                score, goal, expert, won = run[n]
-                result = {"score": score, "goal": goal, "expert": expert, "margin": score - goal, "won": won}
-            else:
-                result = {"score": None, "goal": pack_goal, "expert": pack_expert, "margin": None, "won": None}
-            results.setdefault((world, mode), []).append((n, result))
-    os.makedirs(out, exist_ok=True)
-    write_table(results, os.path.join(out, "level_report.txt"))
-    draw(results, os.path.join(out, "level_report.png"))
-    lost = [(w, m, n) for (w, m), rows in results.items() for n, r in rows if r["won"] is False]
-    print(f"level_report: {sum(len(r) for r in results.values())} levels played, {len(lost)} not won; "
-          f"{os.path.join(out, 'level_report.png')} and level_report.txt")
-    return 0
+def level_rows(table, levels_dir):
+    """{mode: [level dict]} of a table's levels whose packs hold them."""
+    rows = {}
+    for mode, pattern in MODES:
+        goals = pack_goals(os.path.join(levels_dir, pattern.format(table["world"])))
+        for n, row in enumerate(table["levels"], 1):
+            if n not in goals or mode not in row.get("bands", {}):
+                continue
+            goal, expert = goals[n]
+            level = {"level": n, "goal": goal, "expert": expert, "bands": row["bands"][mode], "short": []}
+            for player, (least, _) in level_gen.level_rates(n, mode).items():
+                scores = row["bands"][mode][player]
+                wins = sum(score >= goal for score in scores)
+                if wins < level_gen.wins_needed(least, len(scores)):
+                    level["short"].append(f"{player} {wins}/{len(scores)}")
+            rows.setdefault(mode, []).append(level)
+    return rows
 
 
 def write_table(results, path):
-    lines = ["world  mode    level  score   goal  expert  margin  result"]
+    lines = ["world  mode    level   goal  expert  fast min/median/max  person min/median/max  below its rate"]
     for (world, mode), rows in sorted(results.items()):
-        for n, r in rows:
-            if r["score"] is None:
-                lines.append(f"{world:5}  {mode:6}  {n:5}      -  {r['goal']:5}  {r['expert']:6}       -  not played by the bot")
-            else:
-                lines.append(f"{world:5}  {mode:6}  {n:5}  {r['score']:5}  {r['goal']:5}  {r['expert']:6}  "
-                             f"{r['margin']:+6}  {'won' if r['won'] else 'LOST'}")
+        for r in rows:
+            bands = ["{:5}/{:5}/{:5}".format(min(s), level_gen.median(s), max(s))
+                     for s in (r["bands"]["fast"], r["bands"]["person"])]
+            lines.append(f"{world:5}  {mode:6}  {r['level']:5}  {r['goal']:5}  {r['expert']:6}  {bands[0]:>19}  "
+                         f"{bands[1]:>21}  {', '.join(r['short']) or '-'}")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
-    print("\n".join(lines))
 
 
 def draw(results, path):
-    worlds = sorted({w for w, _ in results}) or [2]
-    figure, axes = plt.subplots(len(worlds), 2, figsize=(11, 3.2 * len(worlds)), squeeze=False)
+    worlds = sorted({w for w, _ in results}) or [1]
+    figure, axes = plt.subplots(len(worlds), 2, figsize=(14, 3.6 * len(worlds)), squeeze=False)
     for row, world in enumerate(worlds):
-        for column, (mode, _, _) in enumerate(MODES):
+        for column, (mode, _) in enumerate(MODES):
             ax = axes[row][column]
-            rows = results.get((world, mode), [])
+            levels = results.get((world, mode), [])
             ax.set_title(f"world {world}, {mode}")
-            ax.set_xlabel("level")
+            ax.set_xlim(0.5, level_gen.LEVELS_PER_WORLD + 0.5)
+            ax.set_xticks(range(1, level_gen.LEVELS_PER_WORLD + 1))
             ax.set_ylabel("points")
-            ax.set_xlim(0.5, 10.5)
-            ax.set_xticks(range(1, 11))
-            if not rows:
+            ax.grid(axis="y", alpha=0.3)
+            if not levels:
                 ax.text(0.5, 0.5, "no levels", ha="center", va="center", transform=ax.transAxes)
                 continue
-            for key, style, label in (("score", "o-", "bot's score"), ("goal", "s--", "goal"),
-                                      ("expert", "^:", "expert score")):
-                points = [(n, r[key]) for n, r in rows if r[key] is not None]
-                if points:
-                    ax.plot([n for n, _ in points], [v for _, v in points], style, label=label)
-            lost = [(n, r["score"]) for n, r in rows if r["won"] is False]
-            if lost:
-                ax.plot([n for n, _ in lost], [v for _, v in lost], "rx", markersize=10, label="lost")
+            for r in levels:
+                n = r["level"]
+                if r["short"]:
+                    ax.axvspan(n - 0.5, n + 0.5, color="red", alpha=0.12, lw=0)
+                ax.hlines(r["goal"], n - 0.4, n + 0.4, "black", lw=2)
+                ax.hlines(r["expert"], n - 0.4, n + 0.4, "green", lw=1.5, linestyles="dashed")
+                for player, colour in COLOURS.items():
+                    scores, x = r["bands"][player], n + OFFSETS[player]
+                    ax.vlines(x, min(scores), max(scores), colour, lw=6, alpha=0.55)
+                    ax.hlines(level_gen.median(scores), x - 0.1, x + 0.1, "black", lw=2.5, zorder=3)
             ax.set_ylim(bottom=0)
-            ax.legend(loc="best", fontsize="small")
-    figure.tight_layout()
-    figure.savefig(path, dpi=80)
+    handles = [plt.Line2D([], [], color=COLOURS["fast"], lw=6, alpha=0.55, label="fast bot: min to max over seeds"),
+               plt.Line2D([], [], color=COLOURS["person"], lw=6, alpha=0.55, label="person-like player: min to max"),
+               plt.Line2D([], [], color="black", lw=1.5, label="median (short tick), goal (long line)"),
+               plt.Line2D([], [], color="green", lw=1.5, ls="dashed", label="expert score"),
+               plt.Rectangle((0, 0), 1, 1, color="red", alpha=0.12, label="a player below its win rate")]
+    figure.legend(handles=handles, loc="upper center", ncol=5, fontsize="small")
+    figure.tight_layout(rect=(0, 0, 1, 1 - 0.3 / (3.6 * len(worlds))))
+    figure.savefig(path, dpi=70)
     plt.close(figure)
+
+
+def main():
+    if len(sys.argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    root, out, paths = sys.argv[1], sys.argv[2], sys.argv[3:]
+    levels_dir = os.path.join(root, "resources", "assets", "config", "levels")
+    results = {}
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            table = json.load(f)
+        for mode, rows in level_rows(table, levels_dir).items():
+            results[(table["world"], mode)] = rows
+    os.makedirs(out, exist_ok=True)
+    write_table(results, os.path.join(out, "level_report.txt"))
+    draw(results, os.path.join(out, "level_report.png"))
+    short = sum(bool(r["short"]) for rows in results.values() for r in rows)
+    print(f"level_report: {sum(len(r) for r in results.values())} levels, {short} below their win rate; "
+          f"{os.path.join(out, 'level_report.png')} and level_report.txt")
+    return 0
 
 
 if __name__ == "__main__":
