@@ -155,7 +155,8 @@ def rate_problem(plays, needed):
 
 def made_root(build_root, tables, folder, variant=None):
     """Makes in folder a root holding the build's resources with packs made from the tables (with
-    any goals: only the guests are played), every row on draw `variant` when one is given.
+    their present goals, which the thrifty shop's cash follows; a row without bands gets any), every
+    row on draw `variant` when one is given.
     Returns the (path, level) whose draw breaks a design rule; those are written on draw 0."""
     shutil.copytree(os.path.join(build_root, "resources"), os.path.join(folder, "resources"),
                     ignore=shutil.ignore_patterns("pack*.xml"))
@@ -163,9 +164,13 @@ def made_root(build_root, tables, folder, variant=None):
     broken = set()
     for path, table in tables:
         drawn = json.loads(json.dumps(table))
-        drawn["band_seeds"] = [0, 0]
+        # The goals the table holds now stay (the thrifty shop spends what reaching them pays); a
+        # table without bands gets any.
+        if not all("bands" in row for row in drawn["levels"]):
+            drawn["band_seeds"] = [0, 0]
+            for row in drawn["levels"]:
+                row["bands"] = {mode: {player: [1000] for player in PLAYERS} for mode, _ in MODES}
         for row in drawn["levels"]:
-            row["bands"] = {mode: {player: [1000] for player in PLAYERS} for mode, _ in MODES}
             if variant is not None:
                 row["variant"] = {"casual": variant, "expert": variant}
         copy = os.path.join(folder, os.path.basename(path))

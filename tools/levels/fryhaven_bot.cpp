@@ -1,9 +1,9 @@
 // fryhaven_bot: plays restaurant levels headless with the level bot and prints how each went.
 //   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7]
 //                [--player fast|person]
-// The person-like player plays each level as a person finds it: its tutorial on, the shop bought
-// as a thrifty player would have, the dish of the day the mini-game before it stocks
-// (levels/person_context.h).
+// Both players play each level as a person finds it: its tutorial on, the shop bought as a thrifty
+// player would have, the dish of the day the mini-game before it stocks (levels/person_context.h);
+// they differ in their pace.
 // Levels 1 to 10 are the pirate ship's, played by its own bot; 11 to 60 those of worlds 2 to 6.
 // The player is the fast bot (the default) or the person-like one, each at its pace (TPace).
 // A range is played in one process, each level from the same seed as if it were played alone.
@@ -59,7 +59,7 @@ void Report(unsigned level, int mode, unsigned long seed, const TBotResult& resu
 
 // Plays the level on the runner, made at the first level it plays; the generator is seeded
 // again, so the level plays as it would alone.
-template <class Bot, class Runner>
+template <class Runner>
 TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode,
                   bool person)
 {
@@ -76,12 +76,9 @@ TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsign
     if (shortage.bytes())
         std::fprintf(stderr, "%s\n", shortage.get_utf8());
     cRandom::Seed(uint32_t(seed));
-    if (person)
-        PreparePersonLevel(*runner, level, mode);
-    else
-        runner->StartLevel(level, mode);
-    const TBotResult result =
-        person ? PlayPersonLevel(*runner, TPace::Person(), uint32_t(seed)) : Bot::Play(*runner, TPace::Fast(), uint32_t(seed));
+    // Both players play the level a person finds; they differ only in their pace.
+    PreparePersonLevel(*runner, level, mode);
+    const TBotResult result = PlayPersonLevel(*runner, person ? TPace::Person() : TPace::Fast(), uint32_t(seed));
     runner->EndLevel();
     return result;
 }
@@ -126,10 +123,10 @@ int main(int argc, char** argv)
     for (unsigned level = first; level <= last; ++level) {
         TBotResult result;
         if (level <= 10) {
-            result = PlayOn<TPSLevelBot>(ship, root, seed, level, mode, person);
+            result = PlayOn(ship, root, seed, level, mode, person);
         } else {
             ship.reset();
-            result = PlayOn<TLevelBot>(restaurant, root, seed, level, mode, person);
+            result = PlayOn(restaurant, root, seed, level, mode, person);
         }
         Report(level, mode, seed, result);
         allWon = allWon && result.Won();
