@@ -188,13 +188,13 @@ TEST_F(TutorialScreenTest, TheDraggedGuestIsDrawnOverTheArrow)
     const TPoint grab(int(std::lround(guest.GetPosition().x)), int(std::lround(guest.GetPosition().y)) - 65);
     MouseTo(TEvent::kMouseMoved, grab);
     MouseTo(TEvent::kLeftButtonDown, grab);
-    // Her body over the arrow's tip, which points down at her head in the line.
+    // Her body over the arrow's tip, which points down at her head in the line until the next
+    // step moves it on to her seat: held there, as the hand that lifted her holds her.
     auto* panel = TWindow::GetCast<TLRTutorialPanel>(Find("lr_paneltutorial"));
     CV50::TAnimatedSprite& arrow = *panel->GetArrow();
     ASSERT_TRUE(arrow.IsVisible()) << "the arrow stays while she is held";
     const TPoint tip(int(arrow.GetDrawSpec().mMatrix.m[2][0]), int(arrow.GetDrawSpec().mMatrix.m[2][1]));
-    MouseTo(TEvent::kMouseMoved, TPoint(tip.x, tip.y + 20));
-    MouseTo(TEvent::kMouseMoved, TPoint(tip.x, tip.y + 30));
+    guest.SetPosition(TVec2(float(tip.x), float(tip.y + 30 - (grab.y - int(std::lround(guest.GetPosition().y))))));
     ExpectDrawnOverTheArrow([this] { return Drawn(); }, arrow,
                             [&guest](float dx) { guest.SetPosition(guest.GetPosition() + TVec2(dx, 0)); });
 }
