@@ -230,6 +230,10 @@ int TPSLevelBot::Worth(TPSGameObject* object, const sPSItemInfo& first, const sP
     switch (kind) {
     case kPSCustomerPlace: {
         const TPSCustomer* guest = static_cast<TPSCustomerPlace*>(object)->GetCustomer();
+        // A dirty dish taken: into a hand, or, with the juggler bought, straight into the bin
+        // (her hands stay as they were).
+        if (done && static_cast<TPSCustomerPlace*>(object)->DirtyPlate())
+            return 50 + gain;
         if (!guest || !done)
             return 0;
         const int state = guest->GetState();
