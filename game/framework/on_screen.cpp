@@ -62,4 +62,10 @@ void PlaceChild(CV50::TSprite& child, CV50::TSprite& parent, const CV50::TVec2& 
     matrix.m[2][1] = scale > 0.0f ? offset.y + (kept.y - at.y) / scale : offset.y;
 }
 
+bool Shows(CV50::TSprite& sprite, const CV50::TPoint& point)
+{
+    static const CV50::TDrawSpec screen(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
+    return sprite.HitTest(point, screen, -1, 0);
+}
+
 } // namespace onScreen

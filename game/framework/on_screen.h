@@ -1,6 +1,7 @@
 // OnScreen: keeping pictures that follow a person (order bubbles, rows of hearts) wholly on the
 // 1024 x 768 screen: one that would stand past an edge is moved in, as little as it takes.
 #pragma once
+#include "core/rect.h"
 #include "core/vec.h"
 
 namespace CV50 {
@@ -25,5 +26,8 @@ CV50::TVec2 HalfSize(CV50::TSprite& sprite);
 // Places the child at the offset from its parent (in the parent's scaled frame), moved in so
 // that its picture stays on the screen.
 void PlaceChild(CV50::TSprite& child, CV50::TSprite& parent, const CV50::TVec2& offset);
+// Whether the point lies in the tight rectangle of the shown sprite's own picture (its current
+// frame, not its children) as a sprite held at the screen's origin draws it.
+bool Shows(CV50::TSprite& sprite, const CV50::TPoint& point);
 
 } // namespace onScreen

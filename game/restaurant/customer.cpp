@@ -321,13 +321,18 @@ bool TLRCustomer::HitTest(const CV50::TPoint& point)
     if (mLocked || mState <= kLeaveLine || mState > kWaitPay)
         return false;
     CV50::TVec2 local = CV50::TVec2(float(point.x), float(point.y)) - mPos;
-    bool hit;
+    bool inBox;
     if (IsSeatedCustomerState(mState)) {
         local = local - CV50::TVec2(mChairOff.x, mChairOff.y);
-        hit = Math::PointInPolygon(local, mBoxSit);
+        inBox = Math::PointInPolygon(local, mBoxSit);
     } else {
-        hit = Math::PointInPolygon(local, mBoxStand);
+        inBox = Math::PointInPolygon(local, mBoxStand);
     }
+    // The box never reaches past what is drawn of the guest, so a guest sitting behind keeps
+    // the visible parts of them that a taller box in front would otherwise cover. A room
+    // without the guests' pictures has only the boxes.
+    const bool drawn = !mBody->GetTexture() || onScreen::Shows(*mBody, point) || onScreen::Shows(*mLegs, point);
+    const bool hit = inBox && drawn;
     SetOver(hit);
     return hit;
 }

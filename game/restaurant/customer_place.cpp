@@ -308,6 +308,12 @@ bool TLRCustomerPlace::HitTest(const CV50::TPoint& point)
     return Math::PointInPolygon(p, mFree);
 }
 
+bool TLRCustomerPlace::HitTestGuest(const CV50::TPoint& point)
+{
+    return !mLocked && mUsable && mCustomer && mCustomer->GetState() <= TLRCustomer::kLeaveAngry &&
+           mCustomer->HitTest(point);
+}
+
 bool TLRCustomerPlace::HitTestBBoxSitting(const CV50::TPoint& point) const
 {
     return !mLocked && mUsable && Math::PointInPolygon(CV50::TVec2(float(point.x), float(point.y)), mSitting);

@@ -37,6 +37,8 @@ public:
     // The guest or the busy outline while a guest sits there (up to state 28), else the free
     // outline; false while locked.
     bool HitTest(const CV50::TPoint& point) override;
+    // Whether the point lies on what is drawn of the guest sitting here (false while locked).
+    bool HitTestGuest(const CV50::TPoint& point);
     // Both place the sprites from the layout; the argument is not used.
     void SetLayer(int layer) override;
     void SetPosition(const CV50::TVec2& position) override;

@@ -37,9 +37,23 @@ bool TLRLevel::OnMouseMove(const CV50::TPoint& point)
     for (TLRObject* object : mObjects)
         if (object->HitTest(point) && (!mPointed || object->GetLayer() > mPointed->GetLayer()))
             mPointed = object;
-    for (TLRCustomerPlace* seat : mSeats)
-        if (seat->HitTest(point))
-            mHovered = seat;
+    // Of the seats under the point, the one whose guest is drawn there wins over the outlines
+    // of the others' tables and chairs (a guest behind stays clickable where they show), and
+    // otherwise the one drawn in front.
+    TLRCustomerPlace* seatHit = nullptr;
+    bool guestHit = false;
+    for (TLRCustomerPlace* seat : mSeats) {
+        if (!seat->HitTest(point))
+            continue;
+        const bool guest = seat->HitTestGuest(point);
+        if (!seatHit || (guest && !guestHit) || (guest == guestHit && seat->GetLayer() > seatHit->GetLayer()))
+            seatHit = seat, guestHit = guest;
+    }
+    if (seatHit) {
+        mHovered = seatHit;
+        if (dynamic_cast<TLRCustomerPlace*>(mPointed))
+            mPointed = seatHit;
+    }
     // The window counts as a place only while a car waits at it for its orders.
     if (mCarPlace && mHovered != mCarPlace && mCarPlace->HitTest(point))
         if (const TLRCar* car = mCarPlace->GetCar(); car && car->GetState() == TLRCar::kAtWindow)

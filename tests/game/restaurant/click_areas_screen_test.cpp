@@ -374,13 +374,14 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
 
 const auto kWorldName = [](const ::testing::TestParamInfo<int>& info) { return "World" + std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(Worlds, ClickAreasScreenTest, ::testing::Values(1, 3, 4), kWorldName);
-// Still failing, left to a layout of these kitchens: in the log ride and the tree top the
-// granny's head stands in front of the minced meat's click box and the working meat chopper
-// grows over the meat crate above it (its middle lies between the two click boxes); in the tree
-// top the cola tap's click box lies over the left stove (they share a place in every world, the
-// other first levels have only one of them); in the tree top and the gold
-// mine a tall guest's click box at the second table covers the ice crate behind it; in the log
-// ride the second bread bin stands over the drive-through car.
+// Still failing, left to a layout of these kitchens (the pictures truly overlap, or a click
+// area needs the picture's own pixels, which the headless renderer cannot read back): in the log
+// ride and the tree top the granny's head is drawn over the minced meat's tray and the working
+// meat chopper grows over the meat crate above it; in the tree top the cola tap stands behind
+// the left stove (they share a place in every world, the other first levels have only one of
+// them) and a stove's rising steam and request bubble lie beyond its click area; in the tree top
+// and the gold mine the transparent margin of a guest's picture at the second table lies over
+// the ice crate behind it; in the log ride the second bread bin stands over the drive-through car.
 INSTANTIATE_TEST_SUITE_P(DISABLED_WorldsWithOverlappingKitchens, ClickAreasScreenTest, ::testing::Values(2, 5, 6), kWorldName);
 
 } // namespace

@@ -117,6 +117,43 @@ TEST_F(SeatsQueueTest, EvenSeatsAreMirroredAroundTheirChair)
     EXPECT_TRUE(left.HitTestBBoxSitting(TPoint(100, 200)));
 }
 
+// A guest sitting behind another table stays clickable where they show: the seat whose guest is
+// under the pointer wins over the outline of a table drawn in front, and that outline keeps the
+// rest of its own area.
+TEST_F(SeatsQueueTest, AGuestBehindATableInFrontIsPointedWhereTheyShow)
+{
+    // Seat 1 at the back; seat 2 in front (drawn above it), its busy outline reaching up over
+    // the lower part of seat 1's guest (whose box is about (174..234, 154..274)).
+    AddFile("config/log_ride/c_customer_tables.xml",
+            "<customer_places off_chair_empty_x=\"-20\" off_chair_empty_y=\"2\" chair_move_speed=\"60\" tray_off_x=\"30\" "
+            "tray_off_y=\"5\" counter_off_x=\"3\" counter_off_y=\"-40\" customer_off_x=\"4\" customer_off_y=\"-6\"><set6>"
+            "<place1 chair_pos_x=\"200\" chair_pos_y=\"300\" chair_layer=\"300\" tray_layer=\"320\" customer_layer=\"310\">" +
+                Box("bbox_empty", 160, 260, 240, 340) + Box("bbox_busy", 160, 160, 240, 340) +
+                Box("bbox_sitting", 150, 150, 249, 340) +
+                "</place1><place2 chair_pos_x=\"300\" chair_pos_y=\"380\" chair_layer=\"400\" tray_layer=\"420\" "
+                "customer_layer=\"410\">" +
+                Box("bbox_empty", 260, 340, 340, 420) + Box("bbox_busy", 200, 240, 340, 420) +
+                Box("bbox_sitting", 250, 341, 349, 480) + "</place2></set6></customer_places>");
+    Start({2, 2}, "");
+    for (int number : {1, 2}) {
+        TLRCustomer* guest = Guest(number == 1 ? kColorBlue : kColorGreen);
+        Seat(number).SetCustomer(guest);
+    }
+    const struct {
+        TPoint point;
+        int seat;
+    } cases[] = {{TPoint(210, 260), 1},  // seat 1's guest over seat 2's outline
+                 {TPoint(210, 200), 1},  // seat 1's guest alone
+                 {TPoint(320, 400), 2},  // seat 2's own outline
+                 {TPoint(230, 300), 2}}; // both outlines, no guest: the table in front
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.point.x << ", " << c.point.y << ")");
+        Level().OnMouseMove(c.point);
+        EXPECT_EQ(Level().GetPointedObject(), &Seat(c.seat));
+        EXPECT_EQ(Level().GetHoveredPlace(), &Seat(c.seat));
+    }
+}
+
 TEST_F(SeatsQueueTest, ColourChainsScoreOnlyMatchingColours)
 {
     struct TCase {
