@@ -24,6 +24,8 @@
 #include "restaurant/trashbin.h"
 #include "restaurant/tutorial_manager.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Empty(const TLRDish& dish)
@@ -66,7 +68,7 @@ constexpr eTutorial kActionSteps[] = {
 
 void TLRTansy::AddObject(TLRObject* object)
 {
-    if (mLocked && mTarget)
+    if (mLocked && mTarget && Planned(object))
         return;
     if (object) {
         mChain.push_back(object);
@@ -74,6 +76,11 @@ void TLRTansy::AddObject(TLRObject* object)
     }
     ClearCheckMarks();
     ResetCheckMarks();
+}
+
+bool TLRTansy::Planned(const TLRObject* object) const
+{
+    return object == mTarget || std::find(mChain.begin(), mChain.end(), object) != mChain.end();
 }
 
 void TLRTansy::DropChain()

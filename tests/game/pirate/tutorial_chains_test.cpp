@@ -157,7 +157,12 @@ private:
 // The newcomer: what the shown hint asks, done by the mouse.
 class TNewcomer {
 public:
-    TNewcomer(TPSLevel& level, THeadlessPanel& panel) : mLevel(level), mPanel(panel), mBot(level) {}
+    // One who clicks ahead presses the next arrow's object while the heroine is still on her way
+    // to the last one, as a person at ease does; the other waits until she stands idle.
+    TNewcomer(TPSLevel& level, THeadlessPanel& panel, bool clickAhead)
+        : mLevel(level), mPanel(panel), mBot(level), mClickAhead(clickAhead)
+    {
+    }
 
     void Step(long frame)
     {
@@ -201,7 +206,7 @@ public:
                 continue;
             mEverUsable[i] = true;
             mAsked = mAsked || !mPanel.Skip();
-            if (ready && idle)
+            if (ready && (idle || mClickAhead))
                 Follow(i, frame);
             return;
         }
@@ -392,6 +397,7 @@ private:
     TPSLevel& mLevel;
     THeadlessPanel& mPanel;
     TPSLevelBot mBot;
+    bool mClickAhead;
     int mFrame = -1;
     long mStarted = 0;
     long mLastPress = -kReadFrames;
@@ -412,14 +418,16 @@ private:
 struct sChainCase {
     unsigned level;
     int32_t TLevelData::*bought;
+    bool clickAhead = false;
 };
 
 void PrintTo(const sChainCase& c, std::ostream* out)
 {
-    *out << "level " << c.level;
+    *out << "level " << c.level << (c.clickAhead ? ", clicking ahead" : "");
 }
 
 const sChainCase kChains[] = {{1, nullptr},
+                              {1, nullptr, true},
                               {2, &TLevelData::mUpgCoffee},
                               {3, &TLevelData::mUpgHeater},
                               {4, &TLevelData::mUpgJukebox},
@@ -459,7 +467,7 @@ TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
         chain.back()->SetLevel(&level);
     }
     THeadlessPanel panel(chain);
-    TNewcomer newcomer(level, panel);
+    TNewcomer newcomer(level, panel, c.clickAhead);
     long frame = 0;
     for (; frame < kChainFrames && !panel.IsOver() && !HasFailure(); ++frame) {
         runner.Frame();
@@ -481,7 +489,8 @@ TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialChainTest, ::testing::ValuesIn(kChains),
                          [](const ::testing::TestParamInfo<sChainCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
+                             return "Level" + std::to_string(info.param.level) +
+                                    (info.param.clickAhead ? "ClickingAhead" : "");
                          });
 
 // Every hint of the ship's tutorials, on the level that shows it with what its frames point at
