@@ -331,6 +331,12 @@ void TLRLevel::KeepPayersUsable()
     }
 }
 
+bool TLRLevel::OpenedForPaying(const TLRObject* object) const
+{
+    return std::any_of(mPayersUnlocked.begin(), mPayersUnlocked.end(),
+                       [object](const TLRCustomerPlace* seat) { return seat == object; });
+}
+
 void TLRLevel::SetDenyCustomersPickup(bool deny)
 {
     if (mQueue)

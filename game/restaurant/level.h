@@ -135,6 +135,8 @@ public:
     iLRJukeBox* GetJukeBox() const { return mJukeBox; }
     iLRDishOfTheDay* GetDishOfTheDay() const { return mDishOfTheDay; }
     bool IsAllLocked() const { return mAllLocked; }
+    // The seat is usable only because its guest waits to pay while the level is locked.
+    bool OpenedForPaying(const TLRObject* object) const;
     bool IsGoalReached() const { return mGoalReached; }
     bool IsExpertReached() const { return mExpertReached; }
     int GetReservedPortions() const { return mReserved; }

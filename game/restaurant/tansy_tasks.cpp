@@ -17,6 +17,7 @@
 #include "restaurant/help_caller.h"
 #include "restaurant/holder.h"
 #include "restaurant/jukebox.h"
+#include "restaurant/level.h"
 #include "restaurant/meat_chopper.h"
 #include "restaurant/place.h"
 #include "restaurant/source.h"
@@ -105,8 +106,12 @@ void TLRTansy::FalseCheckpoint()
 void TLRTansy::Action()
 {
     ClearCheckMarks();
+    TLRObject* target = mTarget;
     if (ProcessObject(mTarget, false)) {
-        CompleteTutorialSteps();
+        // Taking the money of a guest that a locked step lets pay is no part of the step.
+        const TLRLevel* level = TLRLevel::GetInstance();
+        if (!level || !level->OpenedForPaying(target))
+            CompleteTutorialSteps();
     } else {
         if (!Empty(mHands[0]) && !Empty(mHands[1]))
             ShowHint();

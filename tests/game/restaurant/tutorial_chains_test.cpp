@@ -199,8 +199,10 @@ private:
                lock.mPlaces[0] == 3;
     }
 
-    // A guest of an earlier chain who holds up the money is seen and clicked where drawn, a
-    // second after it began to wait: the press reaches its seat, and the guest pays soon after.
+    // A guest of an earlier chain who holds up the money is seen and clicked where drawn, at the
+    // first step after a second of its wait that asks the player for something the newcomer has
+    // not done yet: the press reaches its seat, the guest pays soon after, and paying does not
+    // pass for what the step asks.
     void TakeTheMoney(long frame)
     {
         if (mLevel.GetQueue() && mLevel.GetQueue()->CustomerGrabbed())
@@ -212,7 +214,8 @@ private:
                 continue;
             }
             sPaying& paying = mPaying.emplace(seat, sPaying{frame}).first->second;
-            if (paying.clickedAt < 0 && frame - paying.since >= kQuickReadFrames) {
+            if (paying.clickedAt < 0 && frame - paying.since >= kQuickReadFrames && AsksForSomething(mStep) &&
+                !mActed) {
                 const TRect drawn = guest->GetBody().GetRect(TDrawSpec(TVec2(0, 0), 1.0f, 1.0f, 0), 0);
                 const TPoint centre((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2);
                 mMouse.Move(centre);
