@@ -553,7 +553,7 @@ TEST_F(GameLoopTutorialTest, ANewCasualPlayerIsLedThroughTheFirstStepsOfLevel11)
     EXPECT_TRUE(Shown("lr_button_skip"));
     auto* text = TWindow::GetCast<TText>(Find("lr_tutorial_text"));
     ASSERT_NE(text, nullptr);
-    EXPECT_NE(std::string(text->GetText().get_utf8()).find("Drag them"), std::string::npos);
+    EXPECT_NE(std::string(text->GetText().get_utf8()).find("drag them"), std::string::npos);
     // The arrow points down at the line: turned by 3 pi / 2, its point (5, 32) on the target.
     TAnimatedSprite& arrow = *panel->GetArrow();
     EXPECT_TRUE(arrow.IsVisible());
