@@ -16,6 +16,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFullHandsLayer = 1000;
@@ -115,12 +117,17 @@ void TPSTansy::Upgrade()
 
 void TPSTansy::AddObject(TPSGameObject* object)
 {
-    if (mLocked && mTarget)
+    if (mLocked && mTarget && Planned(object))
         return;
     ClearCheckMarks();
     if (object)
         mQueue.push_back(object);
     ResetCheckMarks();
+}
+
+bool TPSTansy::Planned(const TPSGameObject* object) const
+{
+    return object == mTarget || std::find(mQueue.begin(), mQueue.end(), object) != mQueue.end();
 }
 
 void TPSTansy::DropChain()

@@ -68,8 +68,10 @@ public:
     void SetTrashBin(TPSGameObject* bin) { mTrashBin = bin; }
 
     // ---- click queue, path and actions (tansy.cpp) ----
-    // A click on an unlocked object: ignored while she is locked with a target; otherwise a
-    // non-null object joins the queue. The marks are numbered again either way.
+    // A click on an unlocked object joins the queue (a null one only renumbers the marks). While
+    // she is locked with a target (a tutorial's step), a click on what she is already bound for
+    // is ignored, so a double click does not repeat the step's one action; a click ahead on
+    // another object the step leaves usable is taken, as a person means it.
     void AddObject(TPSGameObject* object);
     // Cancels everything: queue, target and walk; she stands where she is.
     void DropChain();
@@ -140,6 +142,8 @@ public:
     bool mFastCookRequest = false;
 
 private:
+    // The object is her target or waits in her queue.
+    bool Planned(const TPSGameObject* object) const;
     // What an exchange does beyond the two records, done only when not checking.
     struct sEffects {
         bool clearObject = false;     // the object's item was taken

@@ -188,6 +188,9 @@ void TLRLevel::Update(float dt)
     // The seats once more with no time: a guest that left is cleared away in the same frame.
     for (TLRCustomerPlace* seat : mSeats)
         seat->Update(0.0f);
+    // After the objects: a step that ended in this frame has locked the level anew.
+    if (mAllLocked)
+        KeepPayersUsable();
     TLevelEffects::Update();
     UpdateCursor();
 
@@ -295,6 +298,7 @@ void TLRLevel::LockAll()
     for (TLRObject* object : mObjects)
         object->mLocked = true;
     mAllLocked = true;
+    mPayersUnlocked.clear();
     SetDenyCustomersDecreaseMood(true);
     SetDenyCustomersOrder(true);
     SetDenyCustomersPickup(true);
@@ -305,9 +309,32 @@ void TLRLevel::UnlockAll()
     for (TLRObject* object : mObjects)
         object->mLocked = false;
     mAllLocked = false;
+    mPayersUnlocked.clear();
     SetDenyCustomersDecreaseMood(false);
     SetDenyCustomersOrder(false);
     SetDenyCustomersPickup(false);
+}
+
+void TLRLevel::KeepPayersUsable()
+{
+    for (TLRCustomerPlace* seat : mSeats) {
+        const TLRCustomer* guest = seat->GetCustomer();
+        const bool paying = guest && guest->GetState() == TLRCustomer::kWaitPay;
+        const auto unlocked = std::find(mPayersUnlocked.begin(), mPayersUnlocked.end(), seat);
+        if (paying && seat->mLocked) {
+            seat->mLocked = false;
+            mPayersUnlocked.push_back(seat);
+        } else if (!paying && unlocked != mPayersUnlocked.end()) {
+            seat->mLocked = true;
+            mPayersUnlocked.erase(unlocked);
+        }
+    }
+}
+
+bool TLRLevel::OpenedForPaying(const TLRObject* object) const
+{
+    return std::any_of(mPayersUnlocked.begin(), mPayersUnlocked.end(),
+                       [object](const TLRCustomerPlace* seat) { return seat == object; });
 }
 
 void TLRLevel::SetDenyCustomersPickup(bool deny)

@@ -135,6 +135,8 @@ public:
     iLRJukeBox* GetJukeBox() const { return mJukeBox; }
     iLRDishOfTheDay* GetDishOfTheDay() const { return mDishOfTheDay; }
     bool IsAllLocked() const { return mAllLocked; }
+    // The seat is usable only because its guest waits to pay while the level is locked.
+    bool OpenedForPaying(const TLRObject* object) const;
     bool IsGoalReached() const { return mGoalReached; }
     bool IsExpertReached() const { return mExpertReached; }
     int GetReservedPortions() const { return mReserved; }
@@ -152,6 +154,9 @@ private:
     // The grab hand while a group is dragged, the open hand over a waiting guest, the arrow over
     // nothing, the pointing hand over an object.
     void UpdateCursor();
+    // While the level is locked (a tutorial's step), a guest of an earlier lesson who comes to
+    // pay can still be paid: its seat is usable while it waits to pay, and locked again after.
+    void KeepPayersUsable();
 
     int mReserved = 0;
     std::list<TLRObject*> mObjects;
@@ -161,6 +166,8 @@ private:
     iLRJukeBox* mJukeBox = nullptr;
     iLRDishOfTheDay* mDishOfTheDay = nullptr;
     bool mAllLocked = false;
+    // The seats KeepPayersUsable unlocked; LockAll and UnlockAll forget them.
+    std::vector<TLRCustomerPlace*> mPayersUnlocked;
     std::vector<TLRCustomerPlace*> mSeats;
     TLRCustomerQueue* mQueue = nullptr;
     TLRCarPlace* mCarPlace = nullptr;

@@ -67,8 +67,10 @@ public:
     int GetState() const { return mPose; }
 
     // ---- task chain (tansy_tasks.cpp) ----
-    // A click on an eligible object: ignored while she is locked with a target; otherwise a
-    // non-null object joins the chain and the markers are renumbered.
+    // A click on an eligible object joins the chain and the markers are renumbered. While she
+    // is locked with a target (a tutorial's step), a click on what she is already bound for is
+    // ignored, so a double click does not repeat the step's one action; a click ahead on another
+    // object the step leaves usable is taken, as a person means it.
     void AddObject(TLRObject* object);
     // The player cancels: the chain and the target are dropped and she stops where she is.
     void DropChain();
@@ -132,6 +134,8 @@ public:
     float GetScale() const { return mScale; }
 
 private:
+    // The object is her target or waits in her chain.
+    bool Planned(const TLRObject* object) const;
     // The hands being worked on: the real ones or the forecast's.
     std::array<TLRDish, 2>& Hands(bool forecast) { return forecast ? mForecast : mHands; }
     // Takes the product of a source, a product place, a blender or the minced meat.

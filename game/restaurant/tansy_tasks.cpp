@@ -17,12 +17,15 @@
 #include "restaurant/help_caller.h"
 #include "restaurant/holder.h"
 #include "restaurant/jukebox.h"
+#include "restaurant/level.h"
 #include "restaurant/meat_chopper.h"
 #include "restaurant/place.h"
 #include "restaurant/source.h"
 #include "restaurant/station.h"
 #include "restaurant/trashbin.h"
 #include "restaurant/tutorial_manager.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -66,7 +69,7 @@ constexpr eTutorial kActionSteps[] = {
 
 void TLRTansy::AddObject(TLRObject* object)
 {
-    if (mLocked && mTarget)
+    if (mLocked && mTarget && Planned(object))
         return;
     if (object) {
         mChain.push_back(object);
@@ -74,6 +77,11 @@ void TLRTansy::AddObject(TLRObject* object)
     }
     ClearCheckMarks();
     ResetCheckMarks();
+}
+
+bool TLRTansy::Planned(const TLRObject* object) const
+{
+    return object == mTarget || std::find(mChain.begin(), mChain.end(), object) != mChain.end();
 }
 
 void TLRTansy::DropChain()
@@ -98,8 +106,12 @@ void TLRTansy::FalseCheckpoint()
 void TLRTansy::Action()
 {
     ClearCheckMarks();
+    TLRObject* target = mTarget;
     if (ProcessObject(mTarget, false)) {
-        CompleteTutorialSteps();
+        // Taking the money of a guest that a locked step lets pay is no part of the step.
+        const TLRLevel* level = TLRLevel::GetInstance();
+        if (!level || !level->OpenedForPaying(target))
+            CompleteTutorialSteps();
     } else {
         if (!Empty(mHands[0]) && !Empty(mHands[1]))
             ShowHint();

@@ -291,15 +291,21 @@ TEST_F(PSTansy, ClicksAreNumberedAndAFailedVisitDropsTheRest)
     EXPECT_TRUE(OnCentre(mTansy->GetPosition(), TPoint(23, 30)));
     EXPECT_FALSE(mTansy->GetFullHandsText()->IsVisible()) << "her hands were empty";
 
-    // Locked with a target, clicks are ignored; without one they are queued.
+    // Locked with a target (a tutorial's step), a click on what she is bound for is ignored, a
+    // click ahead on another object is queued; without a target every click is queued.
     mTansy->mLocked = true;
     mTansy->AddObject(counters[1].get());
     mTansy->Update(kDt);
+    ASSERT_EQ(mTansy->GetTarget(), counters[1].get());
+    mTansy->AddObject(counters[1].get());
+    EXPECT_TRUE(mTansy->GetQueue().empty()) << "a double click on her target";
     mTansy->AddObject(counters[2].get());
-    EXPECT_TRUE(mTansy->GetQueue().empty());
+    mTansy->AddObject(counters[2].get());
+    EXPECT_EQ(mTansy->GetQueue(), std::list<TPSGameObject*>{counters[2].get()}) << "one click ahead, taken once";
     mTansy->DropChain();
     mTansy->AddObject(counters[2].get());
-    EXPECT_EQ(mTansy->GetQueue().size(), 1u);
+    mTansy->AddObject(counters[2].get());
+    EXPECT_EQ(mTansy->GetQueue().size(), 2u);
 }
 
 TEST_F(PSTansy, HandsFullShowsOnlyAtAnObjectThatHoldsSomething)

@@ -120,9 +120,11 @@ std::string UsableNow(const TPSLevel& level)
 // The newcomer: what the shown hint asks, done by the mouse.
 class TNewcomer {
 public:
-    TNewcomer(TPSLevel& level, TPSHeadlessTutorial& panel)
+    // One who clicks ahead presses the next arrow's object while the heroine is still on her way
+    // to the last one, as a person at ease does; the other waits until she stands idle.
+    TNewcomer(TPSLevel& level, TPSHeadlessTutorial& panel, bool clickAhead)
         : mLevel(level), mPanel(panel), mMouse(level, &panel), mDoor(mMouse, TBotSight::Of(level), TPace::Fast(), 7),
-          mBot(level, mDoor), mFollower(level, panel, mMouse)
+          mBot(level, mDoor), mFollower(level, panel, mMouse), mClickAhead(clickAhead)
     {
     }
 
@@ -173,7 +175,7 @@ public:
                 continue;
             mEverUsable[i] = true;
             mAsked = mAsked || !mPanel.HasSkipButton();
-            if (ready && idle)
+            if (ready && (idle || mClickAhead))
                 Follow(i, frame);
             return;
         }
@@ -353,6 +355,7 @@ private:
     TMouseDoor mDoor;
     TPSLevelBot mBot;
     TPSTutorialFollower mFollower;
+    bool mClickAhead;
     int mFrame = -1;
     long mStarted = 0;
     long mLastPress = -kReadFrames;
@@ -373,14 +376,16 @@ private:
 struct sChainCase {
     unsigned level;
     int32_t TLevelData::*bought;
+    bool clickAhead = false;
 };
 
 void PrintTo(const sChainCase& c, std::ostream* out)
 {
-    *out << "level " << c.level;
+    *out << "level " << c.level << (c.clickAhead ? ", clicking ahead" : "");
 }
 
 const sChainCase kChains[] = {{1, nullptr},
+                              {1, nullptr, true},
                               {2, &TLevelData::mUpgCoffee},
                               {3, &TLevelData::mUpgHeater},
                               {4, &TLevelData::mUpgJukebox},
@@ -410,7 +415,7 @@ TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
     // As the game loop sets the level's tutorials up when Start is pressed.
     ASSERT_TRUE(runner.StartTutorial()) << "level " << c.level << " has no tutorial";
     TPSHeadlessTutorial& panel = *runner.GetTutorial();
-    TNewcomer newcomer(level, panel);
+    TNewcomer newcomer(level, panel, c.clickAhead);
     long frame = 0;
     for (; frame < kChainFrames && !panel.IsOver() && !HasFailure(); ++frame) {
         runner.Frame();
@@ -431,7 +436,8 @@ TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialChainTest, ::testing::ValuesIn(kChains),
                          [](const ::testing::TestParamInfo<sChainCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
+                             return "Level" + std::to_string(info.param.level) +
+                                    (info.param.clickAhead ? "ClickingAhead" : "");
                          });
 
 // Every hint of the ship's tutorials, on the level that shows it with what its frames point at

@@ -111,6 +111,9 @@ TEST_F(KitchenContentTest, EveryWorldDrawsEachProductOfItsRecipes)
         const std::string log = debug.Take();
         EXPECT_EQ(log.find("ERROR: "), std::string::npos) << log;
         EXPECT_GE(everything.size(), 14u);
+        // What a guest leaves behind is seen: a table cannot seat anyone until it is cleared.
+        EXPECT_TRUE(everything.FindProduct(kProductDirtyPlate)) << "the dirty plate has no picture";
+        EXPECT_TRUE(everything.FindProduct(kProductDirtyGlass)) << "the dirty glass has no picture";
         dish.ForceEmptyPlate();
         EXPECT_NE(dish.GetPlate().sprite->GetTexture(), nullptr);
     }

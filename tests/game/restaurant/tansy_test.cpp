@@ -292,7 +292,7 @@ TEST_F(TansyTest, WalksTheGridsRoutesAndActsOnArrival)
     }
 }
 
-TEST_F(TansyTest, ClicksQueueObjectsWithNumberedMarksUnlessSheIsLockedWithATarget)
+TEST_F(TansyTest, ClicksQueueObjectsWithNumberedMarksAndALockedHeroineTakesOnlyClicksAhead)
 {
     Start();
     TLRSource* potato = SourceOf(kProductPotatoRaw);
@@ -307,11 +307,16 @@ TEST_F(TansyTest, ClicksQueueObjectsWithNumberedMarksUnlessSheIsLockedWithATarge
     ASSERT_EQ(mTansy->GetTarget(), potato);
     EXPECT_EQ(potato->GetPointer().GetShown(), 1);
 
+    // Locked with a target (a tutorial's step): a click on what she is bound for is ignored, a
+    // click ahead on another object is taken.
     mTansy->mLocked = true;
-    EXPECT_TRUE(Click(snack));
-    EXPECT_EQ(mTansy->GetChain().size(), 2u) << "locked with a target: the click is ignored";
-    EXPECT_EQ(snack->GetPointer().GetShown(), 0);
+    EXPECT_TRUE(Click(potato));
+    EXPECT_TRUE(Click(seat));
+    EXPECT_EQ(mTansy->GetChain().size(), 2u) << "locked with a target: a click on her target or chain is ignored";
     EXPECT_EQ(seat->GetPointer().GetShown(), 2);
+    EXPECT_TRUE(Click(snack));
+    EXPECT_EQ(mTansy->GetChain().size(), 3u) << "locked with a target: a click ahead is taken";
+    EXPECT_EQ(snack->GetPointer().GetShown(), 1);
 
     mTansy->DropChain();
     EXPECT_EQ(mTansy->GetTarget(), nullptr);

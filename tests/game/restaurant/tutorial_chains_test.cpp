@@ -15,6 +15,8 @@
 #include "levels/mouse_door.h"
 #include "levels/tutorial_follower.h"
 #include "platform/platform_test_support.h"
+#include "render/animated_sprite.h"
+#include "render/draw_spec.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
@@ -153,6 +155,7 @@ public:
             mBot.Step(TLRLevelRunner::kFrameTime);
             return;
         }
+        TakeTheMoney(frame);
         if (!AsksForSomething(step) || frame - mStarted < mReadFrames)
             return;
         if (mLifted) {
@@ -189,6 +192,40 @@ public:
 private:
     // A step the player completes by an action of its own, as the tutorial follower reads it.
     bool AsksForSomething(eTutorial step) { return TLRTutorialFollower::AsksForSomething(mTutorial, int(step)); }
+
+    // A guest of an earlier chain who holds up the money is seen and clicked where drawn, at the
+    // first step after a second of its wait that asks the player for something the newcomer has
+    // not done yet: the press reaches its seat, the guest pays soon after, and paying does not
+    // pass for what the step asks.
+    void TakeTheMoney(long frame)
+    {
+        if (mLevel.GetQueue() && mLevel.GetQueue()->CustomerGrabbed())
+            return;
+        for (TLRCustomerPlace* seat : mLevel.GetSeats()) {
+            TLRCustomer* guest = seat->GetCustomer();
+            if (!guest || guest->GetState() != TLRCustomer::kWaitPay) {
+                mPaying.erase(seat);
+                continue;
+            }
+            sPaying& paying = mPaying.emplace(seat, sPaying{frame}).first->second;
+            if (paying.clickedAt < 0 && frame - paying.since >= kQuickReadFrames && AsksForSomething(mStep) &&
+                !mActed) {
+                const TRect drawn = guest->GetBody().GetRect(TDrawSpec(TVec2(0, 0), 1.0f, 1.0f, 0), 0);
+                const TPoint centre((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2);
+                mMouse.Move(centre);
+                EXPECT_TRUE(mLevel.GetPointedObject() == seat && !seat->mLocked)
+                    << "during step " << int(mStep) << " the guest paying at seat " << seat->GetNumber()
+                    << " cannot be clicked at its drawn centre (" << centre.x << ", " << centre.y << ")";
+                mMouse.Press(centre);
+                mMouse.Release(centre);
+                paying.clickedAt = frame;
+            } else if (paying.clickedAt >= 0 && frame - paying.clickedAt > kActFrames && !paying.reported) {
+                paying.reported = true;
+                ADD_FAILURE() << "the guest at seat " << seat->GetNumber() << " still waits to pay " << kActFrames / 60
+                              << " s after the newcomer clicked it, during step " << int(mStep);
+            }
+        }
+    }
 
     // The hint's arrow points where the player clicks: a usable object must be there.
     bool FollowTheArrow(const TPoint& at)
@@ -271,6 +308,13 @@ private:
     bool mReported = false;
     // A guest lifted from the line.
     bool mLifted = false;
+    // The guests waiting to pay: since when, and when the newcomer clicked them.
+    struct sPaying {
+        long since = 0;
+        long clickedAt = -1;
+        bool reported = false;
+    };
+    std::map<const TLRCustomerPlace*, sPaying> mPaying;
 };
 
 // Whether the step keeps every guest's hearts: the locked level's without "unlock_mood", and the
