@@ -329,9 +329,9 @@ void TLRTansy::ClearDirtyTable(TLRCustomerPlace* seat, std::array<TLRDish, 2>& h
     free.SetOrder(seat->GetDirtyItem());
     if (!mAutoTrash || !mTrashbin)
         return;
-    CV50::str picture(free.GetOrder().FindProduct(kProductDirtyPlate) ? "restaurants/{world}/items/dirty_plate"
-                                                                       : "restaurants/{world}/items/dirty_glass01");
-    TResourceManager::ReplaceWorldName(picture);
+    // The pictures the table showed the dish with.
+    const CV50::str picture(free.GetOrder().FindProduct(kProductDirtyPlate) ? "restaurants/common/items/dirty_plate"
+                                                                             : "restaurants/common/items/dirty_glass");
     const CV50::TVec2 bin = mTrashbin->GetPosition();
     new cFxFlyPlate(picture, mPos, CV50::TVec2(bin.x, bin.y - 50.0f), CV50::str(), CV50::str(), nullptr, 0, 0.0f);
     TLRDish nothing;

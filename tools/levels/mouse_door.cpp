@@ -26,7 +26,7 @@ TPace TPace::Person()
     pace.speed = 1500.0f;
     pace.scatterChance = 0.1f;
     pace.scatterPixels = 20.0f;
-    pace.queueAhead = 2;
+    pace.queueAhead = 0;
     return pace;
 }
 

@@ -40,7 +40,8 @@ struct TPace {
     // one errand at a time (it waits for the heroine to stand before sending her on).
     static TPace Fast();
     // The person-like player: 0.6 s reaction, two presses a second, a hand's speed (1500 px/s),
-    // one press in ten landing 20 px off, up to two errands clicked ahead while she walks.
+    // one press in ten landing 20 px off, one errand at a time (its errands clicked ahead while
+    // she walks, picked from the hands she holds now, lost her more than they gained).
     static TPace Person();
 };
 
