@@ -79,12 +79,19 @@ public:
             mLevels[level] = levels ? levels->FirstChildElement(str::getFormatted("level%d", level).get_utf8()) : nullptr;
     }
     const TiXmlElement* Level(int level) const { return level >= 1 && level <= 10 ? mLevels[level] : nullptr; }
-    int Goal(int level) const
+    // The guests the level brings (its lines' groups, each of "count" guests).
+    int Guests(int level) const
     {
-        int goal = 0;
+        int guests = 0;
         if (const TiXmlElement* element = Level(level))
-            element->QueryIntAttribute("goal", &goal);
-        return std::max(goal, 0);
+            for (const TiXmlElement* line = element->FirstChildElement(); line; line = line->NextSiblingElement())
+                for (const TiXmlElement* group = line->FirstChildElement(); group; group = group->NextSiblingElement())
+                    if (str(group->Value()).find(str("customer")) == 0) {
+                        int count = 0;
+                        group->QueryIntAttribute("count", &count);
+                        guests += std::max(count, 0);
+                    }
+        return guests;
     }
 
 private:
@@ -198,7 +205,7 @@ sThriftyShop ThriftyShop(int world, int levelInWorld, int mode)
         GrantLevel(world, record, pack.Level(level));
         if (level == 1)
             firstRecord = record;
-        earned += pack.Goal(level);
+        earned += kPersonPayPerGuest * pack.Guests(level);
         shop.previous = record;
         shop.cashLeft =
             Visit(lines, first + unsigned(level), level + 1, earned, firstRecord, record, shop.purchases);

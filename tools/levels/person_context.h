@@ -4,8 +4,10 @@
 // plays it to its end with a bot at a pace, a tutorial follower doing what each hint asks;
 // MakeTutorialFollower gives the follower to another player's loop.
 //
-// The thrifty player reaches each level's goal exactly (a world's shop pays out the best scores
-// of its earlier levels, less what is owned) and at every shop visit buys the offered useful
+// The thrifty player earns kPersonPayPerGuest for each guest of the world's earlier levels (a
+// world's shop pays out the best scores of its earlier levels, less what is owned; counted from the
+// guests, not the goals, the goals set from the players' plays never feed back into what the
+// players could buy) and at every shop visit buys the offered useful
 // upgrades (no decorations) cheapest first, each one the cash still covers; the cash never goes
 // below zero. The upgrades the levels grant on their own are owned, as the shop sees them.
 // A person's run of a mini-game completes kPersonDishSets sets: the counter holds that many
@@ -42,6 +44,9 @@ struct sDayDish {
     int type = 0; // the mini-game level's "need_object_type_game"
     int count = 0;
 };
+
+// What a thrifty player's level pays per guest it brings.
+constexpr int kPersonPayPerGuest = 30;
 
 // The sets a person completes in a run of a mini-game (the dish-of-the-day portions it stocks).
 constexpr int kPersonDishSets = 3;

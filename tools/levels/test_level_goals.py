@@ -131,8 +131,26 @@ class PlayerRuns(unittest.TestCase):
     def run_tool(self, *args):
         return subprocess.run([sys.executable, bot_levels.__file__, *args], capture_output=True, text=True, check=False)
 
+    def table_copy(self, person_bands=None):
+        """World 2's table in the scratch folder, its bands those given (person-like casual scores
+        by level over seeds 1-5) or none."""
+        with open(os.path.join(TABLES, "world2.json"), encoding="utf-8") as f:
+            table = json.load(f)
+        table.pop("band_seeds", None)
+        for row in table["levels"]:
+            row.pop("bands", None)
+        if person_bands:
+            table["band_seeds"] = [1, 5]
+            for n, row in enumerate(table["levels"], 1):
+                scores = person_bands.get(n, [150] * 5)
+                row["bands"] = {mode: {"fast": [200] * 5, "person": scores} for mode in ("casual", "expert")}
+        path = os.path.join(self.scratch.name, "world2.json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(table, f)
+        return path
+
     def test_check_names_levels_below_their_rate(self):
-        done = self.run_tool("check", self.bot, self.scratch.name, os.path.join(TABLES, "world2.json"))
+        done = self.run_tool("check", self.bot, self.scratch.name, self.table_copy())
         errors = [line for line in done.stdout.splitlines() if line.startswith("ERROR: ")]
         self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
         self.assertEqual(errors, [
@@ -142,7 +160,20 @@ class PlayerRuns(unittest.TestCase):
             "1 (score 95, goal 100, margin -5), 2 (score 95, goal 100, margin -5), 3 (score 95, goal 100, margin -5), "
             "4 (score 95, goal 100, margin -5)"])
         self.assertIn("world 2 level 1 expert: won 2 of 5 seeds, needs 2; margins -5 to +1", done.stdout)
-        self.assertIn("18 passed, 2 failed", done.stdout)
+        self.assertIn("18 passed, 0 content faults on record, 2 failed", done.stdout)
+
+    def test_check_names_a_recorded_content_fault_and_fails_only_below_its_record(self):
+        # Level 3's recorded casual plays lost seeds 2 and 4 as now: on record, named, not failed.
+        # Level 2's record won every seed the expert plays now lose: that fails.
+        recorded = {3: [150, 90, 150, 90, 150]}
+        done = self.run_tool("check", self.bot, self.scratch.name, self.table_copy(recorded))
+        errors = [line for line in done.stdout.splitlines() if line.startswith("ERROR: ")]
+        self.assertEqual(len(errors), 2, done.stdout)
+        self.assertTrue(errors[0].startswith("ERROR: world 2 level 3 casual: the person-like player won 3 of 5"))
+        self.assertTrue(errors[0].endswith("(a content fault on record: 3 won when the goals were set)"))
+        self.assertTrue(errors[1].startswith("ERROR: world 2 level 2 expert:"))
+        self.assertIn("18 passed, 1 content faults on record, 1 failed", done.stdout)
+        self.assertEqual(done.returncode, 1)
 
     def test_a_bot_that_plays_nothing_is_named_once(self):
         with open(self.bot, "w", encoding="utf-8") as f:
