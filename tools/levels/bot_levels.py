@@ -235,7 +235,9 @@ def sweep(bot, root, tables, seeds, workers):
                             print(f"ERROR: {path}: level {level} {mode}: the {player} player could not play "
                                   f"seed {seed}; it counts as 0")
                             faults += 1
-                        scores.append(result[0] if result else 0)
+                        # A level that never ended (score over its goal, yet lost) stalled: no score.
+                        stalled = result and not result[3] and result[1] > 0 and result[0] >= result[1]
+                        scores.append(result[0] if result and not stalled else 0)
                     row["bands"][mode][player] = scores
         write_bands(path, table)
         goals, problems = level_gen.world_goals(table)
