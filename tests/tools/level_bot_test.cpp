@@ -6,6 +6,7 @@
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
 #include "levels/mouse_door.h"
+#include "levels/person_context.h"
 #include "platform/platform_test_support.h"
 #include "restaurant/car.h"
 #include "restaurant/car_place.h"
@@ -129,7 +130,9 @@ TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
     for (int world = 3; world <= 6; ++world) {
         SCOPED_TRACE(world);
         TLRLevelRunner runner(BuiltRoot(), 7);
-        TLRLevel& level = runner.StartLevel(unsigned(world - 1) * 10 + 6);
+        // The level as a person finds it (the goals are set for it), its tutorial skipped.
+        PreparePersonLevel(runner, unsigned(world - 1) * 10 + 6, 0, false);
+        TLRLevel& level = *runner.GetLevel();
         long frame = 0;
         TRecordingMouse mouse(level, frame);
         TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);

@@ -240,7 +240,7 @@ namespace {
 // The player data holds the records the earlier levels and shop visits left; the level starts
 // from the thrifty shop's record with the dish of the day on its counter.
 template <class Runner>
-sPersonLevel Prepare(Runner& runner, unsigned level, int mode)
+sPersonLevel Prepare(Runner& runner, unsigned level, int mode, bool tutorial)
 {
     sPersonLevel person;
     const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
@@ -254,23 +254,24 @@ sPersonLevel Prepare(Runner& runner, unsigned level, int mode)
         working.mDishDay1Type = person.dish.type;
         working.mDishDay1Count = person.dish.count;
     });
-    runner.StartTutorial();
+    if (tutorial)
+        runner.StartTutorial();
     return person;
 }
 
 } // namespace
 
-sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode)
+sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode, bool tutorial)
 {
-    sPersonLevel person = Prepare(runner, level, mode);
+    sPersonLevel person = Prepare(runner, level, mode, tutorial);
     person.tutorial = TLRTutorialManager::GetInstance() &&
                       TLRTutorialManager::GetInstance()->GetCurrentStep() != kTutorialNone;
     return person;
 }
 
-sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode)
+sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode, bool tutorial)
 {
-    sPersonLevel person = Prepare(runner, level, mode);
+    sPersonLevel person = Prepare(runner, level, mode, tutorial);
     person.tutorial = runner.GetTutorial() && !runner.GetTutorial()->IsOver();
     return person;
 }

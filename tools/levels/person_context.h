@@ -68,10 +68,10 @@ struct sPersonLevel {
 };
 
 // Makes level 1 to 60 current on the runner with the shop and the dish of the day as a person
-// has them, starts it and its tutorial. Worlds 2 to 6 on the restaurant's runner, the ship on its
-// own.
-sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode);
-sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode);
+// has them, starts it and (unless the player skips it) its tutorial. Worlds 2 to 6 on the
+// restaurant's runner, the ship on its own.
+sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode, bool tutorial = true);
+sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode, bool tutorial = true);
 
 // The follower of the tutorial running on the runner's level, pressing through the mouse door;
 // null without a level or a tutorial. It lives no longer than the level.

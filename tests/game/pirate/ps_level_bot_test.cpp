@@ -3,6 +3,7 @@
 // drive-through level, batters the fish a battered order needs, and wins each level.
 #include "levels/bot_mouse.h"
 #include "levels/mouse_door.h"
+#include "levels/person_context.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/car.h"
 #include "pirate/customer.h"
@@ -86,7 +87,9 @@ TEST_P(PSLevelBotTest, DoesWhatTheLevelAsksAndWinsIt)
 {
     const sBotCase& test = GetParam();
     TPSLevelRunner runner(BuiltRoot(), 7);
-    TPSLevel& level = runner.StartLevel(test.level);
+    // The level as a person finds it (the goals are set for it), its tutorial skipped.
+    PreparePersonLevel(runner, test.level, 0, false);
+    TPSLevel& level = *runner.GetLevel();
     TPSLevelMouse mouse(level);
     TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
     TPSLevelBot bot(level, door);
