@@ -167,12 +167,19 @@ TBotResult TLevelBot::Play(TLRLevelRunner& runner, const TPace& pace, uint32_t s
         bot.Step(TLRLevelRunner::kFrameTime);
         runner.Frame();
     }
-    const TBotView view = TBotView::Look(*level);
+    return bot.Result(result.frames);
+}
+
+TBotResult TLevelBot::Result(long frames) const
+{
+    TBotResult result;
+    const TBotView view = TBotView::Look(mLevel);
     result.score = view.score;
     result.goal = view.goal;
     result.expert = view.expert;
-    result.clicks = bot.GetClicks();
-    result.seated = bot.GetSeated();
-    result.finished = level->Finished();
+    result.clicks = GetClicks();
+    result.seated = GetSeated();
+    result.frames = frames;
+    result.finished = mLevel.Finished();
     return result;
 }

@@ -301,15 +301,9 @@ TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace, uint32_t s
     TMouseDoor door(mouse, TBotSight::Of(*level), pace, seed);
     TLevelBot bot(*level, door);
     const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, mouse);
-    result.frames =
-        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true, maxFrames);
-    const TBotView view = TBotView::Look(*level);
-    result.score = view.score;
-    result.goal = view.goal;
-    result.expert = view.expert;
-    result.clicks = bot.GetClicks() + (follower ? follower->GetPresses() : 0);
-    result.seated = bot.GetSeated();
-    result.finished = level->Finished();
+    result = bot.Result(
+        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true, maxFrames));
+    result.clicks += follower ? follower->GetPresses() : 0;
     return result;
 }
 
@@ -323,14 +317,8 @@ TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace, uint32_t s
     TMouseDoor door(mouse, TBotSight::Of(*level), pace, seed);
     TPSLevelBot bot(*level, door);
     const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, mouse);
-    result.frames =
-        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false, maxFrames);
-    const TUserData& user = runner.GetUser();
-    result.finished = level->Finished();
-    result.score = unsigned(std::max(0, int(user.mCurrentRecord.mLevelScore)));
-    result.goal = user.GetLevelGoal();
-    result.expert = user.GetLevelExpert();
-    result.clicks = bot.GetClicks() + (follower ? follower->GetPresses() : 0);
-    result.seated = bot.GetSeated();
+    result = bot.Result(
+        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false, maxFrames));
+    result.clicks += follower ? follower->GetPresses() : 0;
     return result;
 }

@@ -489,12 +489,20 @@ TBotResult TPSLevelBot::Play(TPSLevelRunner& runner, const TPace& pace, uint32_t
         runner.Frame();
         bot.Step(TPSLevelRunner::kFrameTime);
     }
-    const TUserData& user = runner.GetUser();
-    result.finished = level->Finished();
-    result.score = unsigned(std::max(0, int(user.mCurrentRecord.mLevelScore)));
-    result.goal = user.GetLevelGoal();
-    result.expert = user.GetLevelExpert();
-    result.clicks = bot.GetClicks();
-    result.seated = bot.GetSeated();
+    return bot.Result(result.frames);
+}
+
+TBotResult TPSLevelBot::Result(long frames) const
+{
+    TBotResult result;
+    result.frames = frames;
+    result.finished = mLevel.Finished();
+    result.clicks = GetClicks();
+    result.seated = GetSeated();
+    if (const TUserData* user = TUserData::GetInstance()) {
+        result.score = unsigned(std::max(0, int(user->mCurrentRecord.mLevelScore)));
+        result.goal = user->GetLevelGoal();
+        result.expert = user->GetLevelExpert();
+    }
     return result;
 }

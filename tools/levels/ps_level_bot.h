@@ -38,6 +38,8 @@ public:
 
     int GetClicks() const { return mDoor.GetPresses(); }
     int GetSeated() const { return mSeated; }
+    // How the level went after so many frames of this bot's play.
+    TBotResult Result(long frames) const;
 
     // Plays the runner's current level from its first frame to its end (or maxFrames) at the
     // pace, aiming with a generator of the seed.
