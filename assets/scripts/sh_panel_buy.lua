@@ -4,6 +4,8 @@
 -- closes.
 local font = "fonts/vagrounded.mvec"
 local kBrown = { 0.48, 0.29, 0.13, 1 }
+-- The price in the deep tomato red of the shaded buttons: it reads on the cream panel.
+local kPrice = { 0.76, 0.24, 0.15, 1 }
 
 local function PanelButton(name, colour, x, label, command)
     return Button { name = name, x = x, y = 210, scale = 0.75, command = command,
@@ -22,7 +24,7 @@ MakeDialog {
             Bitmap { name = "icon", image = "ui/empty", x = 40, y = 60 },
             Text { name = "title", label = "shop_buy_title", x = 20, y = 22, w = 360, h = 36,
                 font = { font, 28, kBrown } },
-            Text { name = "cost", x = 30, y = 140, w = 100, h = 40, font = { font, 26, { 1, 1, 0, 1 } } },
+            Text { name = "cost", x = 30, y = 140, w = 100, h = 40, font = { font, 26, kPrice } },
             Text { name = "text", x = 140, y = 64, w = 230, h = 130, font = { font, 18, kBrown } },
             PanelButton("buy", "red", 40, "shop_buy", function()
                 Upgrade()

@@ -98,7 +98,7 @@ void TSHShopButton::Init()
     for (size_t state = 0; state < 4; ++state) {
         const str icon = state == kDisabled ? (known ? TSHUpgrades::msIconDisTextures[mId] : str()) : mIconName;
         mFrames[state] = resources ? resources->GetTexture(str(frames[state]), false) : nullptr;
-        mIcons[state] = resources ? resources->GetTexture(icon, false) : nullptr;
+        mIcons[state] = shopfile::Picture(icon);
         mCostColors[state] = state == kDisabled ? kDisabledCostColor : kCostColor;
     }
     mCostText->mText = CV50::TTextGraphic::Create(str::getFormatted(str(kMarkup), mCost), int(mTextWidth),

@@ -61,6 +61,24 @@ void ResetReports()
     Reported().clear();
 }
 
+std::shared_ptr<CV50::TTexture> Picture(str const& name)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    if (!resources)
+        return nullptr;
+    str full = name;
+    TResourceManager::ReplaceWorldName(full);
+    const auto known = resources->GetCatalogue().find(full);
+    const bool picture = known != resources->GetCatalogue().end() &&
+                         (known->second == TResourceManager::kPicture || known->second == TResourceManager::kAnimation);
+    if (full.bytes() && !picture) {
+        if (Reported().insert("picture|" + std::string(full.view())).second)
+            CV50::qnWriteDbg(str::getFormatted("ERROR: The shop finds no picture \"%s\".", full));
+        return nullptr;
+    }
+    return resources->GetTexture(full, false);
+}
+
 void ReportMissing(str const& file, str const& element)
 {
     str name = file;

@@ -5,7 +5,12 @@
 #pragma once
 #include "core/str.h"
 
+#include <memory>
+
 class TiXmlElement;
+namespace CV50 {
+class TTexture;
+}
 
 namespace shopfile {
 
@@ -19,6 +24,11 @@ const TiXmlElement* Upgrade(int id);
 void ResetReports();
 // Reports a missing file or element of any file the shop reads, once per visit.
 void ReportMissing(CV50::str const& file, CV50::str const& element);
+
+// A picture the shop shows ("{world}" stands for the world's folder). One the built content
+// lacks is reported once per visit with an "ERROR: " line naming it and reads as null, so
+// nothing else is asked to load it.
+std::shared_ptr<CV50::TTexture> Picture(CV50::str const& name);
 
 // An attribute as text (empty when absent), int and float (0 when absent); a null element
 // reads as empty.

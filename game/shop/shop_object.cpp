@@ -3,7 +3,6 @@
 #include "shop/shop_object.h"
 
 #include "core/str.h"
-#include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "render/sprite.h"
 #include "render/texture.h"
@@ -14,12 +13,6 @@
 using CV50::str;
 
 namespace {
-
-std::shared_ptr<CV50::TTexture> Texture(str const& name)
-{
-    TResourceManager* resources = TResourceManager::GetInstance();
-    return resources ? resources->GetTexture(name, false) : nullptr;
-}
 
 std::shared_ptr<CV50::TSprite> HeldSprite()
 {
@@ -86,9 +79,9 @@ void TSHShopObject::Init()
 {
     const TiXmlElement* element = shopfile::Upgrade(mId);
     if (mId >= 0 && mId < TSHUpgrades::kUpgrades) {
-        mPictures[kIdle] = Texture(TSHUpgrades::msBaseTextures[mId]);
-        mPictures[kHighlighted] = Texture(TSHUpgrades::msBlinkTextures[mId]);
-        mPictures[kUpgraded] = Texture(TSHUpgrades::msUpgradeTextures[mId]);
+        mPictures[kIdle] = shopfile::Picture(TSHUpgrades::msBaseTextures[mId]);
+        mPictures[kHighlighted] = shopfile::Picture(TSHUpgrades::msBlinkTextures[mId]);
+        mPictures[kUpgraded] = shopfile::Picture(TSHUpgrades::msUpgradeTextures[mId]);
     }
     const CV50::TVec2 position(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y"));
     const int layer = shopfile::Int(element, "layer");
@@ -138,11 +131,11 @@ void TSHCounters::SetState(int state)
 void TSHCounters::Init()
 {
     const TiXmlElement* element = shopfile::Upgrade(mId);
-    mPictures[kIdle] = Texture(str("restaurants/{world}/interior/") + str("counter1"));
+    mPictures[kIdle] = shopfile::Picture(str("restaurants/{world}/interior/") + str("counter1"));
     for (size_t state = kHighlighted; state <= kUpgraded; ++state)
-        mPictures[state] = Texture(str());
+        mPictures[state] = shopfile::Picture(str());
     for (auto& picture : mSecondPictures)
-        picture = Texture(str());
+        picture = shopfile::Picture(str());
     const CV50::TVec2 position(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y"));
     const int layer = shopfile::Int(element, "layer");
     mCost = shopfile::Int(element, "cost");

@@ -30,6 +30,13 @@ const std::vector<TSHRoom::TPiece> kCustomerTables = {
     {"customer_table03", "restaurants/{world}/chairs/table01", TSHRoom::kSeatsOver4},
 };
 
+// Worlds 2 to 6 draw their centre table as the level does: the plain one, or the one with the
+// second work place once the previous level had it, each at its own element.
+const TSHRoom::TPiece kCentreTables[2] = {
+    {"center_table_w1", "restaurants/{world}/interior/center_table_w1", TSHRoom::kNoVegetPlace},
+    {"center_table_w2", "restaurants/{world}/interior/center_table_w2", TSHRoom::kVegetPlace},
+};
+
 std::vector<TSHRoom::TPiece> Pieces(std::vector<TSHRoom::TPiece> const& own)
 {
     std::vector<TSHRoom::TPiece> pieces = kBorders;
@@ -57,6 +64,8 @@ bool Holds(TSHRoom::eCondition condition)
     switch (condition) {
     case TSHRoom::kAlways: return true;
     case TSHRoom::kMeatProd2: return player && player->mPreviousRecord.mUpgMeatProd2 != 0;
+    case TSHRoom::kNoVegetPlace: return !player || player->mPreviousRecord.mUpgVegetPlace == 0;
+    case TSHRoom::kVegetPlace: return player && player->mPreviousRecord.mUpgVegetPlace != 0;
     case TSHRoom::kShutters: return player && player->GetCurrLevelNum() <= 6;
     case TSHRoom::kSeatsOver0: return PreviousSeats() > 0;
     case TSHRoom::kSeatsOver2: return PreviousSeats() > 2;
@@ -100,7 +109,7 @@ void TSHRoom::Init(const char* interiorFile)
             continue;
         // The customer tables are placed whatever the seats; only their picture depends on them.
         if (Holds(piece.mCondition)) {
-            sprite->SetTexture(resources->GetTexture(str(piece.mTexture), false));
+            sprite->SetTexture(shopfile::Picture(str(piece.mTexture)));
             mShown.back() = true;
         } else if (piece.mCondition < kSeatsOver0) {
             continue;
@@ -154,7 +163,8 @@ TSHRoom02::TSHRoom02()
     : TSHRoom("config/{world}/interior.xml",
               Pieces({
                   {"counter1", "restaurants/{world}/interior/counter1"},
-                  {"center_table01", "restaurants/{world}/interior/center_table01"},
+                  kCentreTables[0],
+                  kCentreTables[1],
                   {"right_table_raw01", "restaurants/{world}/interior/right_table_raw"},
                   {"greenbin", "restaurants/{world}/interior/greenbin01"},
                   {"dish_of_the_day_on", "restaurants/{world}/interior/dish_of_the_day_off"},
@@ -168,7 +178,8 @@ TSHRoomLogRide::TSHRoomLogRide()
               Pieces({
                   {"counter1", "restaurants/{world}/interior/counter1"},
                   {"granny", "shop/{world}/objects/vovar/granny"},
-                  {"center_table01", "restaurants/{world}/interior/center_table01"},
+                  kCentreTables[0],
+                  kCentreTables[1],
                   {"right_table_raw01", "restaurants/{world}/interior/right_table_raw"},
                   {"right_table_raw02", "restaurants/{world}/interior/right_table_raw", kMeatProd2},
                   {"greenbin", "restaurants/{world}/interior/greenbin01"},

@@ -21,7 +21,7 @@ class TSprite;
 class TSHRoom : public TLRObject {
 public:
     // When a piece gets its picture.
-    enum eCondition { kAlways, kMeatProd2, kShutters, kSeatsOver0, kSeatsOver2, kSeatsOver4 };
+    enum eCondition { kAlways, kMeatProd2, kNoVegetPlace, kVegetPlace, kShutters, kSeatsOver0, kSeatsOver2, kSeatsOver4 };
     struct TPiece {
         const char* mElement;
         const char* mTexture;

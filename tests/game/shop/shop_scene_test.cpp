@@ -1,9 +1,19 @@
-// The shop's still restaurant and its tutorial in the running program: the rooms' pieces by
-// the level just played, their dimming, and the tutorial's answers to odd data and calls.
+// The shop's still restaurant and its tutorial in the running program: the scene of each world
+// built from the level just played (its owned sources and stations, trash bin and seats with
+// their colours), the rooms' pieces, their dimming, and the tutorial's answers to odd data and
+// calls.
 #include "game/shop/shop_test_support.h"
 
 #include "framework/resource_manager.h"
 #include "fs/xml.h"
+#include "pirate/customer_place.h"
+#include "pirate/supply_st.h"
+#include "pirate/trash_st.h"
+#include "render/animated_sprite.h"
+#include "restaurant/customer_place.h"
+#include "restaurant/source.h"
+#include "restaurant/station.h"
+#include "restaurant/trashbin.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "shop/panel_buy.h"
@@ -15,6 +25,8 @@
 #include "shop/upgrades.h"
 #include "shop/upgrades_list.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -35,10 +47,202 @@ protected:
         mLevelFile->LoadText(text);
         TUserData::GetInstance()->mPrevLevelElement = mLevelFile->FirstChildElement("level");
     }
+    // The level just played with these seats, given as their "type" attributes ("" for none).
+    void PlayedWithSeatTypes(std::vector<std::string> const& types)
+    {
+        std::string text = "<level><places>";
+        for (size_t i = 0; i < types.size(); ++i)
+            text += "<place x='" + std::to_string(10 + i) + "' y='20'" +
+                    (types[i].empty() ? std::string() : " type='" + types[i] + "'") + "/>";
+        text += "</places></level>";
+        mLevelFile = std::make_unique<TXmlDocument>();
+        mLevelFile->LoadText(text);
+        TUserData::GetInstance()->mPrevLevelElement = mLevelFile->FirstChildElement("level");
+    }
+    // Every upgrade that brings a source or station to the scene, at this level (0: none).
+    static void Owning(int level)
+    {
+        TLevelData& p = TUserData::GetInstance()->mPreviousRecord;
+        for (int32_t TLevelData::*field :
+             {&TLevelData::mUpgDonut, &TLevelData::mUpgYoghurt2, &TLevelData::mUpgDessert, &TLevelData::mUpgSouse1,
+              &TLevelData::mUpgSouse2, &TLevelData::mUpgVegetProd1, &TLevelData::mUpgVegetProd2,
+              &TLevelData::mUpgGarnishProd1, &TLevelData::mUpgGarnishProd2, &TLevelData::mUpgGarnishProd3,
+              &TLevelData::mUpgMeatProd1, &TLevelData::mUpgMeatProd2, &TLevelData::mUpgMeatProd3})
+            p.*field = level;
+    }
+    static TPoint At(TVec2 const& position) { return TPoint(int(position.x), int(position.y)); }
+    // The "pos" of an object file's level element.
+    static TPoint FilePos(const char* file, const char* level)
+    {
+        const TiXmlElement* element =
+            TResourceManager::GetInstance()->GetXml(str(file))->RootElement()->FirstChildElement(level);
+        float x = 0, y = 0;
+        sscanf(element->Attribute("pos"), "%f %f", &x, &y);
+        return TPoint(int(x), int(y));
+    }
     static bool Drawn(TSHRoom const& room, const char* piece) { return room.IsShown(piece); }
 
     std::unique_ptr<TXmlDocument> mLevelFile;
 };
+
+TEST_F(ShopSceneTest, EachWorldsSceneHoldsWhatTheLevelJustPlayedOwnedDimmed)
+{
+    struct Case {
+        unsigned level;
+        int owned;
+        size_t sources, stations;
+    };
+    // Worlds 2 to 6: five common sources and the world's own; the bread bins of the log ride and
+    // the gold mine are always there.
+    for (const Case& c : {Case{15, 0, 2, 0}, Case{15, 1, 9, 0}, Case{25, 0, 0, 0}, Case{25, 1, 7, 2},
+                          Case{35, 0, 0, 0}, Case{35, 2, 11, 0}, Case{45, 0, 0, 0}, Case{45, 1, 7, 1},
+                          Case{55, 0, 1, 0}, Case{55, 1, 8, 0}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " owning " + std::to_string(c.owned));
+        PlayAt(c.level, {100, 100, 100, 100});
+        Owning(c.owned);
+        PlayedWithSeatTypes({"2", "3", "4"});
+        std::unique_ptr<TSHLevel> level = MakeShopLevel(TUserData::GetInstance()->mWorld);
+        auto* scene = dynamic_cast<TSHRestaurantLevel*>(level.get());
+        ASSERT_NE(scene, nullptr);
+        std::vector<TLRObject*> objects(scene->GetObjects().begin(), scene->GetObjects().end());
+        ASSERT_EQ(objects.size(), 3 + 1 + c.sources + c.stations + 1) << "seats, room, sources, stations, bin";
+        // The seats first, the last of the file in front; then the room; the bin last.
+        for (size_t i = 0; i < 3; ++i) {
+            auto* seat = dynamic_cast<TLRCustomerPlace*>(objects[i]);
+            ASSERT_NE(seat, nullptr);
+            EXPECT_EQ(seat->GetNumber(), int(3 - i));
+            EXPECT_EQ(seat->GetColor(), eCustomerColor(3 - i));
+            EXPECT_EQ(seat->GetControlPoint(), TPoint(int(12 - i), 20));
+            EXPECT_TRUE(seat->IsUsable());
+            EXPECT_EQ(const_cast<TSprite&>(seat->GetTraySprite()).GetDrawSpec().mColor.r, 0.5f); // no const reading
+        }
+        EXPECT_EQ(objects[3], scene->GetRoom());
+        size_t sources = 0, stations = 0;
+        for (TLRObject* object : objects) {
+            if (auto* source = dynamic_cast<TLRSource*>(object)) {
+                ++sources;
+                EXPECT_EQ(source->GetSprite()->GetDrawSpec().mColor.r, 0.5f) << source->GetName().get_utf8();
+            }
+            stations += dynamic_cast<TLRStation*>(object) != nullptr;
+        }
+        EXPECT_EQ(sources, c.sources);
+        EXPECT_EQ(stations, c.stations);
+        auto* bin = dynamic_cast<TLRTrashbin*>(objects.back());
+        ASSERT_NE(bin, nullptr);
+        EXPECT_EQ(bin->GetSprite()->GetDrawSpec().mColor.r, 0.5f);
+        // Placed by the same file the level reads.
+        EXPECT_EQ(At(bin->GetPosition()), FilePos("config/{world}/o_trashbin.xml", "level1"));
+        level->Update(0.05f);
+        EXPECT_EQ(At(bin->GetPosition()), FilePos("config/{world}/o_trashbin.xml", "level1")) << "the scene is still";
+    }
+    // Sources take the level the record owns; the haunted house's eye stations stay at level 1.
+    PlayAt(25, {100, 100, 100, 100});
+    Owning(2);
+    PlayedWithSeatTypes({});
+    THHSHLevel haunted;
+    std::vector<TPoint> places;
+    for (TLRObject* object : haunted.GetObjects())
+        if (dynamic_cast<TLRStation*>(object) || dynamic_cast<TLRSource*>(object))
+            places.push_back(At(object->GetPosition()));
+    EXPECT_NE(std::find(places.begin(), places.end(), FilePos("config/{world}/o_brown_eyes.xml", "level1")),
+              places.end());
+    EXPECT_NE(std::find(places.begin(), places.end(), FilePos("config/{world}/o_ice.xml", "level2")), places.end());
+}
+
+TEST_F(ShopSceneTest, SeatsTakeTheirColourFromTheirTypeAndAnOddTypeIsGrey)
+{
+    // A restaurant has at most six seats.
+    const std::vector<std::string> types = {"2", "7", "1", "8", "", "5"};
+    const std::vector<int> colours = {1, 6, 0, 0, 0, 4};
+    for (unsigned level : {5u, 15u}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        PlayAt(level, {100, 100, 100, 100});
+        Owning(0);
+        PlayedWithSeatTypes(types);
+        std::unique_ptr<TSHLevel> scene = MakeShopLevel(TUserData::GetInstance()->mWorld);
+        std::vector<int> seen;
+        if (auto* ship = dynamic_cast<TPSSHLevel*>(scene.get())) {
+            for (TPSCustomerPlace* seat : ship->GetSeats()) {
+                seen.push_back(seat->GetColor());
+                EXPECT_EQ(seat->GetChairSprite()->GetDrawSpec().mColor.r, 0.5f);
+            }
+            EXPECT_EQ(ship->GetObjects().front(), ship->GetSeats().back()) << "the last seat in front";
+        } else {
+            auto* restaurant = dynamic_cast<TSHRestaurantLevel*>(scene.get());
+            ASSERT_NE(restaurant, nullptr);
+            for (auto it = restaurant->GetObjects().rbegin(); it != restaurant->GetObjects().rend(); ++it)
+                if (auto* seat = dynamic_cast<TLRCustomerPlace*>(*it))
+                    seen.push_back(seat->GetColor());
+        }
+        EXPECT_EQ(seen, colours);
+    }
+    // No seats: no seat is made, the rest stands.
+    PlayedWithSeatTypes({});
+    TLRSHLevel empty;
+    for (TLRObject* object : empty.GetObjects())
+        EXPECT_EQ(dynamic_cast<TLRCustomerPlace*>(object), nullptr);
+    EXPECT_EQ(empty.GetObjects().size(), 4u) << "room, two bread bins, bin";
+}
+
+TEST_F(ShopSceneTest, TheShipShowsTheSupplyBoxesOwnedAndTheSauceBoxesOfItsSauces)
+{
+    PlayAt(5, {100, 100, 100, 100});
+    PlayedWithSeatTypes({"2", "2"});
+    struct Case {
+        int souse1, souse2;
+        std::vector<const char*> sauces;
+    };
+    for (const Case& c : {Case{0, 0, {}}, Case{1, 0, {"souse_1_single"}}, Case{0, 1, {}},
+                          Case{1, 1, {"souse_1", "souse_2"}}}) {
+        SCOPED_TRACE(std::to_string(c.souse1) + " " + std::to_string(c.souse2));
+        Owning(0);
+        TLevelData& p = TUserData::GetInstance()->mPreviousRecord;
+        p.mUpgSouse1 = c.souse1;
+        p.mUpgSouse2 = c.souse2;
+        p.mUpgMeatProd1 = 2;
+        TPSSHLevel scene;
+        std::vector<TPoint> supplies;
+        size_t bins = 0;
+        for (TPSGameObject* object : scene.GetObjects()) {
+            if (auto* supply = dynamic_cast<TPSSupplySt*>(object)) {
+                supplies.push_back(At(supply->GetPosition()));
+                EXPECT_EQ(supply->GetSprite()->GetDrawSpec().mColor.r, 0.5f);
+            }
+            bins += dynamic_cast<TPSTrashSt*>(object) != nullptr;
+        }
+        EXPECT_EQ(bins, 1u);
+        EXPECT_EQ(scene.GetSeats().size(), 2u);
+        EXPECT_EQ(scene.GetObjects().size(), 2 + 1 + 1 + c.sauces.size()) << "seats, bin, meat box, sauces";
+        std::vector<TPoint> expected = {At(TPSSupplySt::Create(str("raw_right_1"))->GetPosition())};
+        for (const char* sauce : c.sauces)
+            expected.push_back(At(TPSSupplySt::Create(str(sauce))->GetPosition()));
+        EXPECT_EQ(supplies, expected);
+        EXPECT_EQ(scene.GetRoom()->GetPiece("counter1")->GetDrawSpec().mColor.r, 0.5f);
+    }
+}
+
+TEST_F(ShopSceneTest, AMissingObjectFileIsOneErrorAndTheRestStands)
+{
+    PlayAt(15, {100, 100, 100, 100});
+    Owning(1);
+    PlayedWithSeatTypes({"2"});
+    TResourceManager::GetInstance()->GetXml(str("config/log_ride/o_potato.xml"))->Clear();
+    TResourceManager::GetInstance()->GetXml(str("config/log_ride/o_meat.xml"))->RootElement()->Clear();
+    testing::internal::CaptureStderr();
+    TLRSHLevel scene;
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_NE(output.find("ERROR: the shop finds no file config/log_ride/o_potato.xml"), std::string::npos) << output;
+    EXPECT_NE(output.find("ERROR: the shop finds no element level1 in config/log_ride/o_meat.xml"), std::string::npos)
+        << output;
+    EXPECT_EQ(scene.GetObjects().size(), 1u + 1 + 7 + 1) << "seat, room, the other sources, bin";
+    // A level just played without "places": no seats.
+    TUserData::GetInstance()->mPrevLevelElement = nullptr;
+    testing::internal::CaptureStderr();
+    TLRSHLevel seatless;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: the level just played has no element places"),
+              std::string::npos);
+    EXPECT_EQ(seatless.GetObjects().size(), 1u + 7 + 1);
+}
 
 TEST_F(ShopSceneTest, TheRoomShowsOneTableForEveryTwoSeatsOfTheLevelJustPlayed)
 {
