@@ -3,6 +3,10 @@
 #include "shop/shop_rooms.h"
 
 #include "framework/resource_manager.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_xml.h"
 #include "framework/sprite_holder.h"
 #include "fs/xml.h"
 #include "render/draw_spec.h"
@@ -120,6 +124,40 @@ void TSHRoom::Init(const char* interiorFile)
     }
 }
 
+void TSHRoom::AddCook()
+{
+    str file("config/{world}/o_granny.xml");
+    TResourceManager::ReplaceWorldName(file);
+    TResourceManager* resources = TResourceManager::GetInstance();
+    CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
+    const TiXmlElement* root = document ? document->RootElement() : nullptr;
+    TUserData* player = TUserData::GetInstance();
+    const str level = str::getFormatted("level%d", player ? player->mPreviousRecord.mUpgVegetPlace : 0);
+    const TiXmlElement* element = root ? root->FirstChildElement(level.get_utf8()) : nullptr;
+    if (!element) {
+        shopfile::ReportMissing(file, level);
+        return;
+    }
+    // Her table, and her on its layer plus one at her offset, as the kitchen stands them.
+    const CV50::TVec2 at = kitchenXml::Vec2(element, "pos");
+    const int layer = kitchenXml::Int(element, "layer");
+    std::shared_ptr<CV50::TSprite> table = CV50::TSprite::Create(layer, shopfile::Picture(kitchenXml::Text(root, "texture_table")));
+    kitchenArt::Place(*table, at);
+    std::shared_ptr<CV50::TAnimatedSprite> cook = CV50::TAnimatedSprite::Create(layer + 1);
+    if (resources)
+        cook->SetTexture(resources->GetAnimTexture(kitchenXml::Text(root, "texture_granny_stand"), false));
+    cook->Play(str("idle"));
+    const CV50::TVec2 offset = kitchenXml::Vec2(root, "offset_granny");
+    kitchenArt::Place(*cook, CV50::TVec2(at.x + offset.x, at.y + offset.y));
+    for (std::shared_ptr<CV50::TSprite> sprite : {table, std::shared_ptr<CV50::TSprite>(cook)}) {
+        mPieces.push_back({sprite == table ? "granny_table" : "granny", ""});
+        mSprites.push_back(sprite);
+        mShown.push_back(true);
+        if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+            holder->AddChild(sprite);
+    }
+}
+
 void TSHRoom::SetTint(CV50::TColor colour)
 {
     for (size_t i = 0; i < mPieces.size(); ++i)
@@ -166,6 +204,7 @@ TSHRoom02::TSHRoom02()
                   kCentreTables[0],
                   kCentreTables[1],
                   {"right_table_raw01", "restaurants/{world}/interior/right_table_raw"},
+                  {"left_table_raw01", "restaurants/{world}/interior/left_table_raw"},
                   {"greenbin", "restaurants/{world}/interior/greenbin01"},
                   {"dish_of_the_day_on", "restaurants/{world}/interior/dish_of_the_day_off"},
               }))
@@ -177,14 +216,15 @@ TSHRoomLogRide::TSHRoomLogRide()
     : TSHRoom("config/{world}/interior.xml",
               Pieces({
                   {"counter1", "restaurants/{world}/interior/counter1"},
-                  {"granny", "shop/{world}/objects/vovar/granny"},
                   kCentreTables[0],
                   kCentreTables[1],
                   {"right_table_raw01", "restaurants/{world}/interior/right_table_raw"},
                   {"right_table_raw02", "restaurants/{world}/interior/right_table_raw", kMeatProd2},
+                  {"left_table_raw01", "restaurants/{world}/interior/left_table_raw"},
                   {"greenbin", "restaurants/{world}/interior/greenbin01"},
                   {"dish_of_the_day_on", "restaurants/{world}/interior/dish_of_the_day_off"},
               }))
 {
+    AddCook();
     SetTint(TSHShopObject::kDimmed);
 }

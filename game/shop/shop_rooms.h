@@ -1,7 +1,8 @@
 // The shop rooms: the part of the shop's still restaurant that purchases never change: the
 // four border strips of the frame, the counter, the centre table, the raw-ingredient tables,
 // the green bin, the dish-of-the-day stand switched off, one customer table per two seats of
-// the level just played (at most three) and a few pieces of some worlds only. Each piece is a
+// the level just played (at most three) and a few pieces of some worlds only (the ship's
+// trash-bin overlay and shutters, the cook of the log ride and the gold mine). Each piece is a
 // sprite of the global sprite holder placed by the world's interior file; the borders (and the
 // pirate ship's trash-bin overlay and shutters) keep full colour while the rest is dimmed.
 // TSHRoom01 is the pirate ship's, TSHRoom02 the haunted house's, the submarine's and the tree
@@ -44,6 +45,9 @@ public:
 protected:
     // Builds every piece from the interior file; the pieces go into the sprite holder.
     TSHRoom(const char* interiorFile, std::vector<TPiece> pieces);
+    // The cook at her table ("granny_table", "granny"), from the file and the level element the
+    // kitchen builds her from, standing still.
+    void AddCook();
 
 private:
     void Init(const char* interiorFile);
