@@ -33,9 +33,10 @@ constexpr TCatalogueRow kRows[TSHUpgrades::kUpgrades] = {
      "main_center/upg02"},
     {"ml_double", "", "shop/{world}/objects/main_right/upg02", "main_right/upg02"},
     {"ml_speed_up", "", "shop/{world}/objects/main_right/upg03", "main_right/upg03"},
-    {"mr_double", "shop/{world}/objects/main_right/upg01", "shop/{world}/objects/main_right/upg02", "main_right/upg02"},
-    {"mr_triple", "shop/{world}/objects/main_right/upg02", "shop/{world}/objects/main_right/upg03", "main_right/upg03"},
-    {"mr_speed_up", "shop/{world}/objects/main_right/upg03", "shop/{world}/objects/main_right/upg04", "main_right/upg04"},
+    // Each stove stands at its own place: the second and third are nothing there until bought.
+    {"mr_double", "", "shop/{world}/objects/main_right/upg01", "main_right/upg02"},
+    {"mr_triple", "", "shop/{world}/objects/main_right/upg01", "main_right/upg03"},
+    {"mr_speed_up", "shop/{world}/objects/main_right/upg01", "shop/{world}/objects/main_right/upg04", "main_right/upg04"},
     {"counters", "", "", ""},
     {"jukebox", "", "shop/{world}/objects/jukebox/jukebox01", "jukebox/upg01"},
     {"chili", "", "restaurants/{world}/chili", "chili_st/upg01"},

@@ -21,16 +21,22 @@ import music  # noqa: E402
 import panels  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
+import stills  # noqa: E402
 from cache import Cache, job_key  # noqa: E402
 from job import ContentError  # noqa: E402
 
 
 def collect(source):
+    """Every job, one per output: a still replaces a drawn picture of the same name (an object's
+    own drawing in place of a stand-in)."""
     art = os.path.join(source, "art")
     audio = os.path.join(source, "audio")
-    return (pictures.jobs(art) + animation.jobs(art) + frames.jobs(art) + panels.jobs(art)
-            + sounds.jobs(audio)
-            + music.jobs(os.path.join(audio, "music")))
+    by_name = {}
+    for job in (pictures.jobs(art) + animation.jobs(art) + frames.jobs(art) + stills.jobs(art) + panels.jobs(art)
+                + sounds.jobs(audio) + music.jobs(os.path.join(audio, "music"))):
+        by_name.pop(job.name, None)
+        by_name[job.name] = job
+    return list(by_name.values())
 
 
 def build(job, cache, output):

@@ -49,7 +49,9 @@ def _evaluate(formula, fraction, source):
         raise ContentError(f"{source}: formula {formula!r} does not parse")
 
 
-def make_strip(path, name, folder):
+def frame_svgs(path):
+    """The strip described at path: its description, the SVG text of every frame and the
+    registration point."""
     try:
         with open(path, encoding="utf-8") as f:
             spec = json.load(f)
@@ -57,13 +59,13 @@ def make_strip(path, name, folder):
         with open(template_path, encoding="utf-8") as f:
             template = string.Template(f.read())
         count = int(spec["frames"])
-        frametime = int(spec.get("frametime", 100))
+        int(spec.get("frametime", 100))
         regx, regy = (int(v) for v in spec.get("registration", (0, 0)))
     except (OSError, ValueError, KeyError, TypeError) as error:
         raise ContentError(f"{path}: {error}")
     if count < 1:
         raise ContentError(f"{path}: an animation needs at least one frame")
-    pictures = []
+    svgs = []
     for i in range(count):
         fraction = i / (count - 1) if count > 1 else 1.0
         subs = {"fraction": f"{fraction:.4f}"}
@@ -78,7 +80,15 @@ def make_strip(path, name, folder):
             svg = template.substitute(subs)
         except (KeyError, ValueError) as error:
             raise ContentError(f"{template_path}: no value for {error} in {path}")
-        pictures.append(Image.open(io.BytesIO(render_svg(svg, path))).convert("RGBA"))
+        svgs.append(svg)
+    return spec, svgs, (regx, regy)
+
+
+def make_strip(path, name, folder):
+    spec, svgs, (regx, regy) = frame_svgs(path)
+    count = len(svgs)
+    frametime = int(spec.get("frametime", 100))
+    pictures = [Image.open(io.BytesIO(render_svg(svg, path))).convert("RGBA") for svg in svgs]
     w, h = pictures[0].size
     sheet = Image.new("RGBA", (w, h * count), (0, 0, 0, 0))
     frames = []

@@ -64,8 +64,18 @@ def _variant_jobs(path, out_dir):
                 raise ContentError(f"{template_path}: no value for {error} in {path}")
         job = _picture_job(os.path.join(out_dir, out_name), [path, template_path] + shared, text, path)
         job.params = subs
+        job.svg = text
         jobs.append(job)
     return jobs
+
+
+def variant_svg(path, name):
+    """The SVG text of the picture a variants file draws under that name (its pattern filled,
+    without ".png"), and the files it is made from."""
+    for job in _variant_jobs(path, ""):
+        if job.name == name + ".png":
+            return job.svg(), job.inputs
+    raise ContentError(f"{path}: draws no picture {name}")
 
 
 def jobs(art_root):

@@ -327,6 +327,12 @@ TEST_F(ShopScreenTest, EachWorldsShopLooksAsInItsGoldenPicture)
         // The world's fifth level, after four won ones: no tutorial.
         const unsigned level = unsigned(world - 1) * 10 + 5;
         PlayAt(level, {900, 1000, 1100, 1200});
+        // The level just played had its ice, snack, dessert, sauce and first garnish and meat.
+        TLevelData& played = TUserData::GetInstance()->mModes[0].mLevels[level - 1];
+        for (int32_t TLevelData::*field : {&TLevelData::mUpgYoghurt2, &TLevelData::mUpgDonut, &TLevelData::mUpgDessert,
+                                           &TLevelData::mUpgSouse1, &TLevelData::mUpgGarnishProd1,
+                                           &TLevelData::mUpgMeatProd1})
+            played.*field = 1;
         TSHShopLoop* shop = Open();
         ASSERT_NE(shop, nullptr);
         Step(12);
