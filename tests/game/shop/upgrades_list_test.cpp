@@ -15,10 +15,14 @@
 #include "shop/upgrades.h"
 #include "shop/upgrades_list.h"
 
+#include "support/golden_picture.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 using namespace CV50;
@@ -375,6 +379,80 @@ TEST_F(UpgradesListTest, EveryWorldsCatalogueAndShopFilesAgree)
                 if (const size_t at = path.find("{world}"); at != std::string::npos)
                     path.replace(at, 7, kFolders[world - 1]);
                 EXPECT_TRUE(catalogue.count(str(path.c_str()))) << "world " << world << ", upgrade " << id << ": " << path;
+            }
+        }
+    }
+}
+
+// The mean colour of a built picture's opaque pixels inside a circle around its centre, and the
+// share of the circle they cover.
+struct TMean {
+    std::array<double, 3> mColour{};
+    double mOpaque = 0;
+};
+TMean MeanColour(std::string const& name, double share)
+{
+    const testsupport::Picture picture = testsupport::LoadPng(std::filesystem::path(FRYHAVEN_RESOURCES) / "assets" / (name + ".png"));
+    EXPECT_GT(picture.width, 0) << name;
+    const double cx = picture.width / 2.0, cy = picture.height / 2.0;
+    const double radius = share * std::min(picture.width, picture.height) / 2.0;
+    TMean mean;
+    double inside = 0, count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* bgra = &picture.bgra[size_t(y * picture.width + x) * 4];
+            if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > radius)
+                continue;
+            ++inside;
+            if (bgra[3] < 128)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                mean.mColour[size_t(c)] += bgra[2 - c];
+            ++count;
+        }
+    for (double& channel : mean.mColour)
+        channel /= std::max(count, 1.0);
+    mean.mOpaque = count / std::max(inside, 1.0);
+    return mean;
+}
+
+double Distance(std::array<double, 3> const& a, std::array<double, 3> const& b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// A look's icon in the strip shows the look its purchase delivers, not the other look of its
+// line: the middle of the icon's disc is nearer the middle of the delivered picture than that of
+// the other look, and has its colours where the picture covers its middle (a decoration on
+// the wall is drawn over the disc).
+TEST_F(UpgradesListTest, EachLooksIconShowsTheLookItsPurchaseDelivers)
+{
+    const char* kFolders[] = {"pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"};
+    for (int world = 1; world <= 6; ++world) {
+        TSHUpgrades::InitWorld(world);
+        const auto built = [&](str const& name) {
+            std::string path(name.view());
+            if (const size_t at = path.find("{world}"); at != std::string::npos)
+                path.replace(at, 7, kFolders[world - 1]);
+            return path;
+        };
+        // The two looks of each line with looks: floor, wall, kitchen floor, floor and wall decorations.
+        for (int first : {14, 17, 20, 23, 39, 42, 45}) {
+            SCOPED_TRACE(std::string(kFolders[world - 1]) + " " + std::string(TSHUpgrades::msXmlTag[first].view()));
+            std::array<double, 3> icons[2], looks[2];
+            bool opaque[2];
+            for (int i = 0; i < 2; ++i) {
+                icons[i] = MeanColour(built(TSHUpgrades::msIconTextures[first + i]), 0.45).mColour;
+                const TMean look = MeanColour(built(TSHUpgrades::msUpgradeTextures[first + i]), 0.7);
+                looks[i] = look.mColour;
+                opaque[i] = look.mOpaque > 0.95;
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (opaque[i])
+                    EXPECT_LT(Distance(icons[i], looks[i]), 60) << "look " << i + 1 << "'s icon is not its picture";
+                if (Distance(looks[0], looks[1]) > 60)
+                    EXPECT_LT(Distance(icons[i], looks[i]), Distance(icons[i], looks[1 - i]))
+                        << "look " << i + 1 << "'s icon shows the other look";
             }
         }
     }
