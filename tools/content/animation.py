@@ -130,6 +130,22 @@ def _timelines(spec):
     return result
 
 
+def pose_svg(path, parts_dir, frame):
+    """One frame of the main timeline of the animation at path as SVG text, its feet (the
+    registration point) and the files it is drawn from."""
+    spec = _load_spec(path)
+    try:
+        rig = Rig(os.path.join(os.path.dirname(path), spec["rig"]), parts_dir)
+        rig.add(spec.get("add", []), spec.get("anchors", []))
+        posed = poses(spec)
+    except (OSError, ValueError, KeyError, TypeError, AttributeError) as error:
+        raise ContentError(f"{path}: {error}")
+    if not 1 <= frame <= len(posed):
+        raise ContentError(f"{path}: no frame {frame} of {len(posed)}")
+    svg = rig.svg(posed[frame - 1], spec.get("show", ()), None, spec.get("hide", ()), spec.get("only"))
+    return svg, tuple(rig.feet), [path] + rig.inputs + _added_parts({"pose": spec}, parts_dir)
+
+
 def make_animation(path, parts_dir, name, folder, spec=None):
     try:
         spec = spec if spec is not None else _load_spec(path)

@@ -4,9 +4,11 @@ and look icons, the very picture a look puts in the room drawn small in an icon'
 
 A "name.stills.json" file gives a "name" pattern over {world} and {stem}, the "worlds" and, per
 stem, the "source" frame strip (a ".frames.json" path beside the file, {world} written as the
-world's folder), the "frame" (from 1, default 1), an optional "badge" text for the step an
+world's folder; or a figure's ".anim.json", drawn from its rig), the "frame" (from 1, default 1), an optional "badge" text for the step an
 upgrade adds and an optional "offset" [x, y] at which the object draws its animation from its
-place. A world without the source has no such still. The picture is centred on the place: the
+place; "worlds" names the worlds of a stem drawn for other worlds than the file's,
+and "own" gives these for a world whose object is drawn from a strip of its
+own. A world without the source has no such still. The picture is centred on the place: the
 strip's registration point less the offset, so a sprite drawn centred where the level places
 the object stands where the object stands; the badge sits at the drawing's top right.
 
@@ -22,24 +24,32 @@ import re
 
 import string
 
+import animation
 import frames
 import pictures
 from job import ContentError, Job, run
 
-MODULES = ("stills.py", "frames.py", "animation.py", "pictures.py", "job.py")
+MODULES = ("stills.py", "frames.py", "animation.py", "rig.py", "pictures.py", "job.py")
 
 _BADGE = ('<g><circle cx="{x}" cy="{y}" r="11" fill="#E8553A" stroke="#3B2314" stroke-width="2"/>'
           '<text x="{x}" y="{ty}" font-family="DejaVu Sans" font-weight="bold" font-size="13" fill="#FFFFFF" '
           'text-anchor="middle">{text}</text></g>')
 
 
-def still_svg(source, frame, badge, offset=(0, 0)):
-    """The frame's SVG on a canvas centred on the object's place, with the badge."""
-    _spec, svgs, (regx, regy) = frames.frame_svgs(source)
-    regx, regy = regx - offset[0], regy - offset[1]
+def _frame(source, frame, parts_dir):
+    """The frame's SVG text, its registration point and the files it is drawn from."""
+    if source.endswith(".anim.json"):
+        return animation.pose_svg(source, parts_dir, frame)
+    spec, svgs, registration = frames.frame_svgs(source)
     if not 1 <= frame <= len(svgs):
         raise ContentError(f"{source}: no frame {frame} of {len(svgs)}")
-    svg = svgs[frame - 1]
+    return svgs[frame - 1], registration, [source, os.path.join(os.path.dirname(source), spec["template"])]
+
+
+def still_svg(source, frame, badge, offset=(0, 0), parts_dir=""):
+    """The frame's SVG on a canvas centred on the object's place, with the badge."""
+    svg, (regx, regy), _inputs = _frame(source, frame, parts_dir)
+    regx, regy = regx - offset[0], regy - offset[1]
     size = re.search(r'<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"', svg)
     if not size:
         raise ContentError(f"{source}: its template gives no width and height")
@@ -55,15 +65,7 @@ def still_svg(source, frame, badge, offset=(0, 0)):
             f'viewBox="0 0 {2 * half_w:g} {2 * half_h:g}">{inner}{mark}</svg>')
 
 
-def _template_of(source):
-    try:
-        with open(source, encoding="utf-8") as f:
-            return os.path.join(os.path.dirname(source), json.load(f)["template"])
-    except (OSError, ValueError, KeyError) as error:
-        raise ContentError(f"{source}: {error}")
-
-
-def _jobs_of(path, out_dir):
+def _jobs_of(path, out_dir, parts_dir):
     try:
         with open(path, encoding="utf-8") as f:
             spec = json.load(f)
@@ -71,22 +73,23 @@ def _jobs_of(path, out_dir):
     except (OSError, ValueError, KeyError) as error:
         raise ContentError(f"{path}: not a stills file: {error}")
     result = []
-    for world in worlds:
-        for stem, still in stems.items():
+    for stem, drawn in stems.items():
+        for world in drawn.get("worlds", worlds):
+            still = dict(drawn, **drawn.get("own", {}).get(world, {}))
             source = os.path.normpath(os.path.join(os.path.dirname(path), still["source"].format(world=world)))
             if not os.path.exists(source):
                 continue
             frame, badge = int(still.get("frame", 1)), str(still.get("badge", ""))
             offset = tuple(float(v) for v in still.get("offset", (0, 0)))
             name = os.path.join(out_dir, pattern.format(world=world, stem=stem) + ".png")
-            template = _template_of(source)
+            _svg, _registration, inputs = _frame(source, frame, parts_dir)
 
             def make(folder, source=source, frame=frame, badge=badge, offset=offset, name=name):
-                svg = still_svg(source, frame, badge, offset)
+                svg = still_svg(source, frame, badge, offset, parts_dir)
                 png = run(["rsvg-convert", "--format=png"], path, input=svg.encode()).stdout
                 with open(os.path.join(folder, os.path.basename(name)), "wb") as f:
                     f.write(png)
-            result.append(Job(name=name, kind="still", inputs=[path, source, template], make=make,
+            result.append(Job(name=name, kind="still", inputs=[path] + inputs, make=make,
                               params={"frame": frame, "badge": badge, "offset": offset}, tools=("rsvg-convert",), modules=MODULES))
     return result
 
@@ -145,6 +148,7 @@ def _look_jobs(path, out_dir):
 
 
 def jobs(art_root):
+    parts_dir = os.path.join(art_root, "parts")
     result = []
     for folder, dirs, files in os.walk(art_root):
         dirs.sort()
@@ -152,7 +156,7 @@ def jobs(art_root):
         out_dir = "" if rel == "." else rel
         for f in sorted(files):
             if f.endswith(".stills.json"):
-                result += _jobs_of(os.path.join(folder, f), out_dir)
+                result += _jobs_of(os.path.join(folder, f), out_dir, parts_dir)
             elif f.endswith(".looks.json"):
                 result += _look_jobs(os.path.join(folder, f), out_dir)
     return result
