@@ -18,6 +18,7 @@
 #include "render/sprite.h"
 #include "shop/panel_buy.h"
 #include "shop/panel_tutorial.h"
+#include "shop/shop_file.h"
 #include "shop/shop_level.h"
 #include "shop/shop_loop.h"
 #include "shop/shop_rooms.h"
@@ -221,7 +222,7 @@ TEST_F(ShopSceneTest, TheShipShowsTheSupplyBoxesOwnedAndTheSauceBoxesOfItsSauces
     }
 }
 
-TEST_F(ShopSceneTest, AMissingObjectFileIsOneErrorAndTheRestStands)
+TEST_F(ShopSceneTest, AMissingObjectFileOrPictureIsOneErrorAndTheRestStands)
 {
     PlayAt(15, {100, 100, 100, 100});
     Owning(1);
@@ -242,6 +243,14 @@ TEST_F(ShopSceneTest, AMissingObjectFileIsOneErrorAndTheRestStands)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: the level just played has no element places"),
               std::string::npos);
     EXPECT_EQ(seatless.GetObjects().size(), 1u + 7 + 1);
+    // A picture the content lacks is one "ERROR: " line for the visit, and nothing else is
+    // asked to load it.
+    shopfile::ResetReports();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(shopfile::Picture(str("restaurants/{world}/interior/no_such_piece")), nullptr);
+    EXPECT_EQ(shopfile::Picture(str("restaurants/{world}/interior/no_such_piece")), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: The shop finds no picture \"restaurants/log_ride/interior/no_such_piece\".\n");
 }
 
 TEST_F(ShopSceneTest, TheRoomShowsOneTableForEveryTwoSeatsOfTheLevelJustPlayed)
