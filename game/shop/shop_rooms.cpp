@@ -3,14 +3,14 @@
 #include "shop/shop_rooms.h"
 
 #include "framework/resource_manager.h"
-#include "render/animated_sprite.h"
-#include "render/animated_texture.h"
-#include "restaurant/kitchen_art.h"
-#include "restaurant/kitchen_xml.h"
 #include "framework/sprite_holder.h"
 #include "fs/xml.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_xml.h"
 #include "shell/user_data.h"
 #include "shop/shop_file.h"
 #include "shop/shop_object.h"
@@ -141,7 +141,8 @@ void TSHRoom::AddCook()
     // Her table, and her on its layer plus one at her offset, as the kitchen stands them.
     const CV50::TVec2 at = kitchenXml::Vec2(element, "pos");
     const int layer = kitchenXml::Int(element, "layer");
-    std::shared_ptr<CV50::TSprite> table = CV50::TSprite::Create(layer, shopfile::Picture(kitchenXml::Text(root, "texture_table")));
+    std::shared_ptr<CV50::TSprite> table =
+        CV50::TSprite::Create(layer, shopfile::Picture(kitchenXml::Text(root, "texture_table")));
     kitchenArt::Place(*table, at);
     std::shared_ptr<CV50::TAnimatedSprite> cook = CV50::TAnimatedSprite::Create(layer + 1);
     if (resources)

@@ -3,14 +3,14 @@ shows the object standing still (the shop's restaurant) shows the very drawing t
 and look icons, the very picture a look puts in the room drawn small in an icon's disc.
 
 A "name.stills.json" file gives a "name" pattern over {world} and {stem}, the "worlds" and, per
-stem, the "source" frame strip (a ".frames.json" path beside the file, {world} written as the
-world's folder; or a figure's ".anim.json", drawn from its rig), the "frame" (from 1, default 1), an optional "badge" text for the step an
-upgrade adds and an optional "offset" [x, y] at which the object draws its animation from its
-place; "worlds" names the worlds of a stem drawn for other worlds than the file's,
-and "own" gives these for a world whose object is drawn from a strip of its
-own. A world without the source has no such still. The picture is centred on the place: the
-strip's registration point less the offset, so a sprite drawn centred where the level places
-the object stands where the object stands; the badge sits at the drawing's top right.
+stem, the "source" (a ".frames.json" strip beside the file, {world} written as the world's
+folder, or a figure's ".anim.json", drawn from its rig), the "frame" (from 1, default 1), an
+optional "badge" text for the step an upgrade adds and an optional "offset" [x, y] at which the
+object draws its animation from its place. A stem's own "worlds" replace the file's; "own"
+gives these keys for a world whose object is drawn from a strip of its own. A world without the
+source has no such still. The picture is centred on the place (the registration point less the
+offset), so a sprite drawn centred where the level places the object stands where the object
+stands; the badge sits at the drawing's top right.
 
 A "name.looks.json" file gives the "name" pattern over {world}, {stem} and {state}, the
 "icons" variants file whose template, "world" axis (the disc's colours) and "state" axis
@@ -90,7 +90,8 @@ def _jobs_of(path, out_dir, parts_dir):
                 with open(os.path.join(folder, os.path.basename(name)), "wb") as f:
                     f.write(png)
             result.append(Job(name=name, kind="still", inputs=[path] + inputs, make=make,
-                              params={"frame": frame, "badge": badge, "offset": offset}, tools=("rsvg-convert",), modules=MODULES))
+                              params={"frame": frame, "badge": badge, "offset": offset},
+                              tools=("rsvg-convert",), modules=MODULES))
     return result
 
 

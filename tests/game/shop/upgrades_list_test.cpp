@@ -392,7 +392,8 @@ struct TMean {
 };
 TMean MeanColour(std::string const& name, double share)
 {
-    const testsupport::Picture picture = testsupport::LoadPng(std::filesystem::path(FRYHAVEN_RESOURCES) / "assets" / (name + ".png"));
+    const testsupport::Picture picture =
+        testsupport::LoadPng(std::filesystem::path(FRYHAVEN_RESOURCES) / "assets" / (name + ".png"));
     EXPECT_GT(picture.width, 0) << name;
     const double cx = picture.width / 2.0, cy = picture.height / 2.0;
     const double radius = share * std::min(picture.width, picture.height) / 2.0;
