@@ -50,6 +50,10 @@ def first_dessert(level):
     return int(level.find("line1")[0].get("order_5"))
 
 
+def first_day_dish(level):
+    return int(level.find("line1")[0].get("order_4"))
+
+
 def has_car(level):
     return level.find("line7") is not None and len(level.find("line7")) > 0
 
@@ -81,7 +85,8 @@ CHAINS = [
 
 # What each pirate tutorial waits for in its level: the first groups' orders (the ship's order
 # numbers: 5 the pizza, 14 the fillet, 17 the fried fish, 20 chips and fillet, 2 and 3 the
-# colas, 15 the fillet with sauce), kinds and wishes, and the equipment its steps unlock.
+# colas, 15 the fillet with sauce), kinds and wishes, and the equipment its steps unlock. The dish
+# of the day's first guest orders the fried fish its steps wait for, and takes it from the counter.
 PIRATE_TUTORIALS = {
     "general": (lambda g, l: g[0][2] == [5] and sorted(g[1][2]) == [14, 17],
                 {"is_mc_prod1", "is_mr_prod1", "is_main_left_st1", "is_main_right_st1"}),
@@ -91,7 +96,7 @@ PIRATE_TUTORIALS = {
     "dessert": (lambda g, l: g[0][2] == [5] and first_dessert(l) == 1, {"is_dessert", "is_mc_prod1"}),
     "car": (lambda g, l: has_car(l), set()),
     "celebrity": (lambda g, l: g[0][0] == 3 and g[0][1] != 0 and len(g) > 1, set()),
-    "senior": (lambda g, l: g[0][0] == 1, set()),
+    "day_dish": (lambda g, l: g[0][2] == [17] and first_day_dish(l) == 17, set()),
 }
 
 

@@ -1,6 +1,6 @@
 // Every tutorial of the pirate ship played to its end on the story level that the tutorial file
-// names for it (with the objects tutorial that follows each level's own), on the built game,
-// headless on the level runner, by a scripted newcomer who acts only where the hint's arrow
+// names for it (with the objects tutorial that follows each level's own), on the built game with
+// the dish of the day the mini-game before the level hands over, headless on the level runner, by a scripted newcomer who acts only where the hint's arrow
 // points, through the level's mouse (the calls the game-loop window makes, the tutorial stepped
 // once more before each press as the window does). The newcomer reads each hint for a second,
 // rests the pointer on the arrow's tip and presses there once the object may be used: the line's
@@ -16,6 +16,7 @@
 #include "framework/tutorial_frames.h"
 #include "levels/bot_mouse.h"
 #include "levels/mouse_door.h"
+#include "levels/person_context.h"
 #include "levels/ps_level_bot.h"
 #include "levels/tutorial_follower.h"
 #include "pirate/customer.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -140,6 +142,8 @@ public:
             mLooked = false;
             if (shown >= 0 && mPanel.Name() == "objects")
                 ++mObjectFrames;
+            if (shown >= 0)
+                mLastShown[mPanel.Name()] = std::max(mLastShown[mPanel.Name()], shown % 1000);
         }
         if (shown < 0 || ::testing::Test::HasFailure())
             return;
@@ -196,6 +200,12 @@ public:
     }
 
     int ObjectFrames() const { return mObjectFrames; }
+    // The last frame shown of the tutorial (0: none shown).
+    int LastShown(const std::string& name) const
+    {
+        const auto found = mLastShown.find(name);
+        return found == mLastShown.end() ? 0 : found->second;
+    }
 
 private:
     std::string Where() const { return mPanel.Name() + " frame " + std::to_string(mFrame % 1000); }
@@ -368,6 +378,7 @@ private:
     bool mLooked = false;
     TPoint mPointer{-1, -1};
     int mObjectFrames = 0;
+    std::map<std::string, int> mLastShown;
     TPSGameObject* mTargets[2] = {};
 };
 
@@ -411,7 +422,12 @@ TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
         casual.mLevels[c.level].*c.bought = 1;
         casual.mLevels[c.level - 1].*c.bought = 0;
     }
-    TPSLevel& level = runner.StartLevel(c.level);
+    // The counter holds what a person's run of the mini-game before the level stocked.
+    const sDayDish dish = DayDishBefore(1, int(c.level), 0);
+    TPSLevel& level = runner.StartLevel(c.level, 0, [&dish](TLevelData& record) {
+        record.mDishDay1Type = dish.type;
+        record.mDishDay1Count = dish.count;
+    });
     // As the game loop sets the level's tutorials up when Start is pressed.
     ASSERT_TRUE(runner.StartTutorial()) << "level " << c.level << " has no tutorial";
     TPSHeadlessTutorial& panel = *runner.GetTutorial();
@@ -424,6 +440,12 @@ TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
     newcomer.Step(frame);
     EXPECT_TRUE(panel.IsOver()) << "the chain stopped in " << panel.Name() << " at frame "
                                 << panel.Tutorial().GetCurrentFrame();
+    // The level's own tutorial was shown to its last hint.
+    const std::string own = TPSGameLoop::TutorialName(c.level).get_utf8();
+    int last = 0;
+    if (const TiXmlElement* element = TTutorial::Element(str(own.c_str())))
+        element->Attribute("framescount", &last);
+    EXPECT_EQ(newcomer.LastShown(own), last) << own << " was not shown to its end";
     if (c.bought) {
         EXPECT_GT(newcomer.ObjectFrames(), 0) << "the new object was introduced";
     }
@@ -441,24 +463,25 @@ INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialChainTest, ::testing::ValuesIn(kChains)
                          });
 
 // Every hint of the ship's tutorials, on the level that shows it with what its frames point at
-// built (the objects' on a level with the coffee machine and the heater bought, the dish of the
-// day's with portions on the counter) and a group standing first in line: each arrow points at
-// an object, and the hint box does not cover it.
+// built (the objects' on a level with the coffee machine and the heater bought, the counter
+// holding the portions the mini-game before the level stocked) and a group standing first in
+// line: each arrow points at an object, and the hint box does not cover it.
 class PSTutorialHintTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PSTutorialHintTest, EachArrowPointsAtAnObjectTheHintBoxLeavesFree)
 {
     const std::string kind = GetParam();
     TPSLevelRunner runner(BuiltRoot(), 7);
-    unsigned played = kind == "objects" ? 2 : kind == "day_dish" ? 4 : 0;
+    unsigned played = kind == "objects" ? 2 : 0;
     for (unsigned level = 1; level <= 8 && !played; ++level)
         if (TPSGameLoop::TutorialName(level).view() == kind)
             played = level;
     ASSERT_NE(played, 0u) << kind;
     TLevelData& record = runner.GetUser().mModes[0].mLevels[played];
     record.mUpgCoffee = record.mUpgHeater = 1;
-    record.mDishDay1Type = 21100;
-    record.mDishDay1Count = 3;
+    const sDayDish dish = DayDishBefore(1, int(played), 0);
+    record.mDishDay1Type = dish.type;
+    record.mDishDay1Count = dish.count;
     TPSLevel& level = runner.StartLevel(played);
     level.ForceNextCustomer(1);
     for (int frame = 0; frame < 60 * 5; ++frame)
@@ -497,6 +520,6 @@ TEST_P(PSTutorialHintTest, EachArrowPointsAtAnObjectTheHintBoxLeavesFree)
 
 INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialHintTest,
                          ::testing::Values("general", "dessert", "objects", "celebrity", "car", "cola", "day_dish",
-                                           "sauce", "complex_dish", "senior"));
+                                           "sauce", "complex_dish"));
 
 } // namespace pstutorialchains
