@@ -152,3 +152,14 @@ std::function<TBotSight()> TBotSight::Of(TPSLevel& level)
         return sight;
     };
 }
+
+std::function<TBotSight()> TBotSight::With(std::function<TBotSight()> sight, const void* thing,
+                                           std::function<uint64_t()> look)
+{
+    return [sight = std::move(sight), thing, look = std::move(look)] {
+        TBotSight seen = sight();
+        if (const uint64_t now = look())
+            seen.things[thing] = now;
+        return seen;
+    };
+}

@@ -78,7 +78,7 @@ void TMouseDoor::Step(float dt)
             mPhase = kNone;
             return;
         }
-        mPhase = kToRelease;
+        mPhase = mHold ? kHeld : kToRelease;
         return; // the drag travels from the next frame on
     }
     if (mPhase == kToRelease) {
@@ -105,13 +105,30 @@ bool TMouseDoor::Drag(const void* thing, const CV50::TPoint& from, const void* o
     if (mPhase != kNone || seen == mSight.things.end() || (onto && drop == mSight.things.end()))
         return false;
     mPhase = kToPress;
-    mClick = false;
+    mClick = mHold = false;
     mThing = thing;
     mThingLook = seen->second;
     mOnto = onto;
     mOntoLook = onto ? drop->second : 0;
     mFrom = Scattered(from);
     mTo = Scattered(to);
+    return true;
+}
+
+bool TMouseDoor::Hold(const void* thing, const CV50::TPoint& at)
+{
+    if (!Drag(thing, at, nullptr, at))
+        return false;
+    mHold = true;
+    return true;
+}
+
+bool TMouseDoor::Carry(const CV50::TPoint& to)
+{
+    if (mPhase != kHeld)
+        return false;
+    mTo = Scattered(to);
+    mPhase = kToRelease;
     return true;
 }
 

@@ -6,7 +6,8 @@
 //    sends the heroine, also until she has been seen standing as she stands (idle, or what she
 //    holds) that long, unless she is still walking (a click queued ahead);
 //  - the pointer travels at the pace's speed: a click first moves there, a drag is press, travel
-//    and release, every frame of the way a move the level sees;
+//    and release, every frame of the way a move the level sees; a hold is a drag whose way on the
+//    player learns only after the press (a tutorial that shows the seat once the guest is up);
 //  - with the pace's chance a press lands off the aimed point (its own generator, seeded from
 //    the play's seed, so it never shifts the level's draws).
 // What a player sees is read each frame through the door's sight, one form per restaurant
@@ -55,6 +56,10 @@ struct TBotSight {
     // The sight of each family's level, as its screen shows it.
     static std::function<TBotSight()> Of(const TLRLevel& level);
     static std::function<TBotSight()> Of(TPSLevel& level);
+    // The sight with one more thing the screen shows (a tutorial's hint), looking as "look" says;
+    // a look of 0 is out of sight.
+    static std::function<TBotSight()> With(std::function<TBotSight()> sight, const void* thing,
+                                           std::function<uint64_t()> look);
 };
 
 class TMouseDoor {
@@ -73,6 +78,13 @@ public:
     // have looked as it does for the reaction at the press; null: anywhere); false while another
     // gesture is under way or a thing is not in sight.
     bool Drag(const void* thing, const CV50::TPoint& from, const void* onto, const CV50::TPoint& to);
+    // A press on the thing at the point, kept down once made; false while another gesture is
+    // under way or the thing is not in sight.
+    bool Hold(const void* thing, const CV50::TPoint& at);
+    // The held press carried to the point and released there; false unless a press is held.
+    bool Carry(const CV50::TPoint& to);
+    // The press of a Hold is made and waits for Carry.
+    bool Held() const { return mPhase == kHeld; }
 
     // Seconds the thing has looked as it does now (0 when it is not in sight).
     float Age(const void* thing) const;
@@ -88,7 +100,7 @@ public:
     const TPace& GetPace() const { return mPace; }
 
 private:
-    enum ePhase { kNone, kToPress, kToRelease };
+    enum ePhase { kNone, kToPress, kHeld, kToRelease };
     // Moves the pointer toward the point by this frame's travel; true when it is there.
     bool Travel(const CV50::TPoint& to, float dt);
     // Whether the thing may be pressed now: seen long enough, unchanged since the gesture began.
@@ -113,6 +125,7 @@ private:
     // The gesture under way.
     ePhase mPhase = kNone;
     bool mClick = false;
+    bool mHold = false;
     const void* mThing = nullptr;
     const void* mOnto = nullptr;
     uint64_t mThingLook = 0, mOntoLook = 0;

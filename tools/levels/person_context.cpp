@@ -163,9 +163,9 @@ const sMgGameInfo* MiniGameInfo(int part)
     }
 }
 
-// The bot with the follower: the follower looks first, and acts only while the door has no
-// gesture of the bot's under way; the bot plays when the level is the player's. The frame order is
-// each bot's own Play's.
+// The bot with the follower at one door: the follower looks first and steps the door while the
+// tutorial holds the level and no gesture of the bot's is under way; otherwise the bot plays and
+// steps it. The frame order is each bot's own Play's.
 template <class Runner>
 long PlayFrames(Runner& runner, TTutorialFollower* follower, const TMouseDoor& door,
                 const std::function<void()>& botStep, bool botFirst, long maxFrames)
@@ -174,7 +174,7 @@ long PlayFrames(Runner& runner, TTutorialFollower* follower, const TMouseDoor& d
     for (; frames < maxFrames && !runner.GetLevel()->Finished(); ++frames) {
         if (!botFirst)
             runner.Frame();
-        const bool held = follower && door.Free() && follower->Step(Runner::kFrameTime);
+        const bool held = follower && (door.Free() || follower->Gesturing()) && follower->Step(Runner::kFrameTime);
         if (!held)
             botStep();
         if (botFirst)
@@ -276,49 +276,55 @@ sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode
     return person;
 }
 
-std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, TBotMouse& mouse)
+std::function<TBotSight()> PersonSight(TLRLevelRunner& runner)
+{
+    const TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
+    return tutorial ? TLRTutorialFollower::Sight(*runner.GetLevel(), *tutorial) : TBotSight::Of(*runner.GetLevel());
+}
+
+std::function<TBotSight()> PersonSight(TPSLevelRunner& runner)
+{
+    const TPSHeadlessTutorial* tutorial = runner.GetTutorial();
+    return tutorial ? TPSTutorialFollower::Sight(*runner.GetLevel(), *tutorial) : TBotSight::Of(*runner.GetLevel());
+}
+
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, TMouseDoor& door)
 {
     TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
     if (!runner.GetLevel() || !tutorial)
         return nullptr;
-    return std::make_unique<TLRTutorialFollower>(*runner.GetLevel(), *tutorial, mouse);
+    return std::make_unique<TLRTutorialFollower>(*runner.GetLevel(), *tutorial, door);
 }
 
-std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TBotMouse& mouse)
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TMouseDoor& door)
 {
     if (!runner.GetLevel() || !runner.GetTutorial())
         return nullptr;
-    return std::make_unique<TPSTutorialFollower>(*runner.GetLevel(), *runner.GetTutorial(), mouse);
+    return std::make_unique<TPSTutorialFollower>(*runner.GetLevel(), *runner.GetTutorial(), door);
 }
 
 TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames)
 {
-    TBotResult result;
     TLRLevel* level = runner.GetLevel();
     if (!level)
-        return result;
+        return TBotResult();
     TLevelMouse mouse(*level);
-    TMouseDoor door(mouse, TBotSight::Of(*level), pace, seed);
+    TMouseDoor door(mouse, PersonSight(runner), pace, seed);
     TLevelBot bot(*level, door);
-    const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, mouse);
-    result = bot.Result(
+    const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, door);
+    return bot.Result(
         PlayFrames(runner, follower.get(), door, [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true, maxFrames));
-    result.clicks += follower ? follower->GetPresses() : 0;
-    return result;
 }
 
 TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames)
 {
-    TBotResult result;
     TPSLevel* level = runner.GetLevel();
     if (!level)
-        return result;
+        return TBotResult();
     TPSLevelMouse mouse(*level, runner.GetTutorial());
-    TMouseDoor door(mouse, TBotSight::Of(*level), pace, seed);
+    TMouseDoor door(mouse, PersonSight(runner), pace, seed);
     TPSLevelBot bot(*level, door);
-    const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, mouse);
-    result = bot.Result(
+    const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, door);
+    return bot.Result(
         PlayFrames(runner, follower.get(), door, [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false, maxFrames));
-    result.clicks += follower ? follower->GetPresses() : 0;
-    return result;
 }

@@ -1,8 +1,9 @@
 // What a person's level holds besides the pace of the hands: the shop bought as a thrifty player
 // would have bought it by then, the dish of the day the mini-game before the level hands over,
 // and the level's tutorial on. PreparePersonLevel starts a level on a runner so; PlayPersonLevel
-// plays it to its end with a bot at a pace, a tutorial follower doing what each hint asks;
-// MakeTutorialFollower gives the follower to another player's loop.
+// plays it to its end with a bot at a pace, a tutorial follower doing what each hint asks, both at
+// one mouse door whose sight PersonSight gives; MakeTutorialFollower gives the follower to another
+// player's loop.
 //
 // The thrifty player earns kPersonPayPerGuest for each guest of the world's earlier levels (a
 // world's shop pays out the best scores of its earlier levels, less what is owned; counted from the
@@ -16,10 +17,10 @@
 #include "levels/level_bot.h"
 #include "shell/level_data.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
-class TBotMouse;
 class TLRLevelRunner;
 class TPSLevelRunner;
 class TTutorialFollower;
@@ -73,10 +74,15 @@ struct sPersonLevel {
 sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode, bool tutorial = true);
 sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode, bool tutorial = true);
 
-// The follower of the tutorial running on the runner's level, pressing through the mouse door;
-// null without a level or a tutorial. It lives no longer than the level.
-std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, TBotMouse& mouse);
-std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TBotMouse& mouse);
+// What a player sees of the runner's level (which must be started), with the running tutorial's
+// hint: the sight of the door a follower presses through.
+std::function<TBotSight()> PersonSight(TLRLevelRunner& runner);
+std::function<TBotSight()> PersonSight(TPSLevelRunner& runner);
+
+// The follower of the tutorial running on the runner's level, pressing through the mouse door
+// (made with PersonSight); null without a level or a tutorial. It lives no longer than the level.
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, TMouseDoor& door);
+std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TMouseDoor& door);
 
 // Plays the runner's current level to its end (or maxFrames): while the tutorial holds the level
 // the follower acts, otherwise the bot plays through the mouse door at the pace (the door's

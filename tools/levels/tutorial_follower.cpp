@@ -1,6 +1,7 @@
-// TTutorialFollower: the restaurants' steps and the ship's frames, followed by the mouse.
+// TTutorialFollower: the restaurants' steps and the ship's frames, followed through the mouse door.
 #include "levels/tutorial_follower.h"
 
+#include "levels/bot_aim.h"
 #include "levels/bot_view.h"
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
@@ -8,10 +9,8 @@
 #include "pirate/customer_queue.h"
 #include "pirate/level.h"
 #include "pirate/level_runner.h"
-#include "pirate/tansy.h"
+#include "render/animated_sprite.h"
 #include "render/draw_spec.h"
-#include "restaurant/customer_group.h"
-#include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
 #include "restaurant/level.h"
 #include "restaurant/tutorial_manager.h"
@@ -20,11 +19,37 @@
 
 using CV50::TPoint;
 
+namespace {
+
+// A hint's look: what it shows folded into one number, never 0.
+uint64_t HintLook(std::initializer_list<int> shown)
+{
+    uint64_t look = 1;
+    for (const int value : shown)
+        look = look * 1000003u + uint64_t(uint32_t(value));
+    return look ? look : 1;
+}
+
+} // namespace
+
 // ---- worlds 2 to 6 ----
 
-TLRTutorialFollower::TLRTutorialFollower(TLRLevel& level, TLRTutorialManager& tutorial, TBotMouse& mouse)
-    : mLevel(level), mTutorial(tutorial), mMouse(mouse)
+TLRTutorialFollower::TLRTutorialFollower(TLRLevel& level, TLRTutorialManager& tutorial, TMouseDoor& door)
+    : TTutorialFollower(door), mLevel(level), mTutorial(tutorial)
 {
+}
+
+std::function<TBotSight()> TLRTutorialFollower::Sight(const TLRLevel& level, const TLRTutorialManager& tutorial)
+{
+    return TBotSight::With(TBotSight::Of(level), &tutorial, [&tutorial]() -> uint64_t {
+        const eTutorial step = tutorial.GetCurrentStep();
+        if (step == kTutorialNone || tutorial.GetPanelDesc(step).mHidden)
+            return 0;
+        TPoint end;
+        eDirection direction = kDirectionDown;
+        const bool arrow = tutorial.GetShownArrow(end, direction);
+        return HintLook({int(step), arrow, end.x, end.y});
+    });
 }
 
 bool TLRTutorialFollower::IsOver() const
@@ -44,68 +69,64 @@ bool TLRTutorialFollower::AsksForSomething(const TLRTutorialManager& tutorial, i
 
 bool TLRTutorialFollower::Step(float dt)
 {
-    mTime += dt;
     const eTutorial step = mTutorial.GetCurrentStep();
+    if (step == kTutorialNone || (!mTutorial.GetLockDesc(step).mLockAll && !Gesturing())) {
+        LetGo();
+        return false;
+    }
+    StepDoor(dt);
     if (int(step) != mStep) {
         mStep = int(step);
         mSince = mNextTry = mTime;
         mWentOn = false;
     }
-    if (step == kTutorialNone) {
-        LetGo();
-        return false;
-    }
-    const TLRTutorialManager::sLockDesc& lock = mTutorial.GetLockDesc(step);
     const TLRTutorialManager::sPanelDesc& panel = mTutorial.GetPanelDesc(step);
-    // A lifted guest is carried (a moment, as a hand moves) to where the arrow shows their seat;
-    // an arrow that never moves sees the guest let go again.
+    // A held guest is carried to where the arrow shows their seat; an arrow that never moves sees
+    // the guest let go again.
     if (mLifted) {
-        if (mTime - mLiftedTime >= kCarrying && DropWhereShown())
+        if (DropWhereShown())
             mNextTry = mTime + kActAgain;
         else if (mTime - mLiftedTime >= kActAgain)
             LetGo();
         return true;
     }
-    if (!Ready(mSince) || mTime < mNextTry)
-        return lock.mLockAll;
+    if (!mDoor.Free() || !Ready(mSince) || mTime < mNextTry)
+        return true;
     // The hint's button to go on, once read.
     if (!panel.mHidden && panel.mSkipButton && !mWentOn && !AsksForSomething(mTutorial, step)) {
         mWentOn = true;
-        Pressed();
+        mLastPress = mTime;
         mTutorial.SkipStep();
-        return lock.mLockAll;
+        return true;
     }
     if (!AsksForSomething(mTutorial, step) || panel.mHidden || !panel.mArrow)
-        return lock.mLockAll;
-    if (lock.mUnlockPickup) {
+        return true;
+    if (mTutorial.GetLockDesc(step).mUnlockPickup) {
         LiftTheGuestAt(panel.mArrowPos);
         mNextTry = mTime + kReading;
         return true;
     }
-    Click(panel.mArrowPos);
-    mNextTry = mTime + kActAgain;
+    if (Click(panel.mArrowPos))
+        mNextTry = mTime + kActAgain;
     return true;
 }
 
-void TLRTutorialFollower::Click(const TPoint& at)
+bool TLRTutorialFollower::Click(const TPoint& at)
 {
-    mMouse.Move(at);
-    mMouse.Press(at);
-    mMouse.Release(at);
+    if (!mDoor.Click(&mTutorial, at))
+        return false;
     Pressed();
+    return true;
 }
 
 bool TLRTutorialFollower::LiftTheGuestAt(const TPoint& grab)
 {
     const TBotView view = TBotView::Look(mLevel);
-    mMouse.Move(grab);
-    const bool ready = std::any_of(view.line.begin(), view.line.end(), [](const TBotGroupView& waiting) {
-        return waiting.ready && waiting.group->GetOverCustomer() >= 0;
-    });
+    const auto ready =
+        std::find_if(view.line.begin(), view.line.end(), [](const TBotGroupView& waiting) { return waiting.ready; });
     // The guest may still be walking up to the line.
-    if (!ready || !mLevel.GetQueue()->CustomerOver())
+    if (ready == view.line.end() || !mDoor.Hold(ready->group, grab))
         return false;
-    mMouse.Press(grab);
     Pressed();
     mLifted = true;
     mLiftedAt = grab;
@@ -115,21 +136,27 @@ bool TLRTutorialFollower::LiftTheGuestAt(const TPoint& grab)
 
 bool TLRTutorialFollower::DropWhereShown()
 {
+    if (!mLifted || !mDoor.Held())
+        return false;
+    // A press that took no guest up is let go at once.
+    if (!mLevel.GetQueue() || !mLevel.GetQueue()->CustomerGrabbed()) {
+        LetGo();
+        return false;
+    }
     TPoint seat;
     eDirection direction = kDirectionDown;
-    if (!mLifted || !mTutorial.GetShownArrow(seat, direction) || (seat.x == mLiftedAt.x && seat.y == mLiftedAt.y))
+    if (!mTutorial.GetShownArrow(seat, direction) || (seat.x == mLiftedAt.x && seat.y == mLiftedAt.y) ||
+        !mDoor.Seen(&mTutorial))
         return false;
-    mMouse.Move(seat);
-    mMouse.Release(seat);
+    mDoor.Carry(seat);
     mLifted = false;
     return true;
 }
 
 void TLRTutorialFollower::LetGo()
 {
-    if (!mLifted)
-        return;
-    mMouse.Release(mLiftedAt);
+    if (mLifted && mOwn)
+        mDoor.Carry(mLiftedAt);
     mLifted = false;
 }
 
@@ -145,9 +172,20 @@ const CV50::TDrawSpec& PlainSpec()
 
 } // namespace
 
-TPSTutorialFollower::TPSTutorialFollower(TPSLevel& level, TPSHeadlessTutorial& tutorial, TBotMouse& mouse)
-    : mLevel(level), mTutorial(tutorial), mMouse(mouse)
+TPSTutorialFollower::TPSTutorialFollower(TPSLevel& level, TPSHeadlessTutorial& tutorial, TMouseDoor& door)
+    : TTutorialFollower(door), mLevel(level), mTutorial(tutorial)
 {
+}
+
+std::function<TBotSight()> TPSTutorialFollower::Sight(TPSLevel& level, const TPSHeadlessTutorial& tutorial)
+{
+    return TBotSight::With(TBotSight::Of(level), &tutorial, [&tutorial]() -> uint64_t {
+        if (tutorial.IsOver() || !tutorial.IsShown())
+            return 0;
+        const TTutorial::sArrows& arrows = tutorial.Arrows();
+        return HintLook({tutorial.Frame(), arrows.mFirst, arrows.mSecond, int(arrows.mFirstEnd.x),
+                         int(arrows.mFirstEnd.y), int(arrows.mSecondEnd.x), int(arrows.mSecondEnd.y)});
+    });
 }
 
 bool TPSTutorialFollower::IsOver() const
@@ -169,17 +207,20 @@ bool TPSTutorialFollower::FreeSeat(const TPoint& at) const
     return false;
 }
 
+TPSCustomerGroup* TPSTutorialFollower::FirstGroup() const
+{
+    TPSCustomerQueue* queue = mLevel.GetQueue();
+    for (int slot = 0; queue && slot < queue->GetSlotCount(); ++slot)
+        if (TPSCustomerGroup* group = queue->GetSlot(slot); group && !group->mLocked)
+            return group;
+    return nullptr;
+}
+
 bool TPSTutorialFollower::Usable(const TPoint& at) const
 {
     for (TPSCustomerPlace* seat : mLevel.GetSeats())
-        if (!seat->GetCustomer() && (seat->HitTest(at, PlainSpec()) || seat->HitTestBBoxSitting(at))) {
-            TPSCustomerQueue* queue = mLevel.GetQueue();
-            bool groupInLine = false;
-            for (int slot = 0; queue && slot < queue->GetSlotCount(); ++slot)
-                if (TPSCustomerGroup* group = queue->GetSlot(slot); group && !group->mLocked)
-                    groupInLine = true;
-            return !seat->mLocked && groupInLine;
-        }
+        if (!seat->GetCustomer() && (seat->HitTest(at, PlainSpec()) || seat->HitTestBBoxSitting(at)))
+            return !seat->mLocked && FirstGroup();
     // The level's own look: a locked object is not hit.
     for (TPSGameObject* object : mLevel.GetObjects())
         if (object->HitTest(at, PlainSpec()))
@@ -187,114 +228,97 @@ bool TPSTutorialFollower::Usable(const TPoint& at) const
     return false;
 }
 
-void TPSTutorialFollower::Rest(const TPoint& at)
-{
-    if (mPointer.x == at.x && mPointer.y == at.y)
-        return;
-    mPointer = at;
-    mMouse.Move(at);
-}
-
 bool TPSTutorialFollower::Step(float dt)
 {
-    mTime += dt;
-    if (mTutorial.IsOver())
+    if (mTutorial.IsOver() && !Gesturing())
         return false;
+    const TTutorial::sArrows& arrows = mTutorial.Arrows();
+    const bool present[2] = {arrows.mFirst, arrows.mSecond};
+    // A hint that neither points nor waits for its button leaves the level to the player.
+    if (mTutorial.IsShown() && !present[0] && !present[1] && !mTutorial.HasSkipButton() && !Gesturing())
+        return false;
+    StepDoor(dt);
     const int shown = mTutorial.IsShown() ? mTutorial.Frame() : -1;
     if (shown != mFrame) {
         mFrame = shown;
         mSince = mTime;
         mDone[0] = mDone[1] = false;
+        mPending = -1;
     }
-    const TTutorial::sArrows& arrows = mTutorial.Arrows();
-    const bool present[2] = {arrows.mFirst, arrows.mSecond};
-    // Between hints the player waits for the next; a hint that neither points nor waits for its
-    // button leaves the level to the player.
-    if (shown < 0)
+    // The click under way was made: its arrow is done.
+    if (mPending >= 0 && mDoor.Free()) {
+        mDone[mPending] = mDoor.GetPresses() > mPendingPresses;
+        mPending = -1;
+    }
+    // Between hints the player waits for the next.
+    if (shown < 0 || mTutorial.IsOver())
         return true;
-    if (!present[0] && !present[1] && !mTutorial.HasSkipButton())
-        return false;
-    const bool ready = Ready(mSince);
     TPSCustomerQueue* queue = mLevel.GetQueue();
-    if (queue && queue->CustomerGrabbed()) {
-        if (ready && CarryTheGroup())
-            Pressed();
+    if (mDoor.Held()) {
+        if (!queue || !queue->CustomerGrabbed())
+            mDoor.Carry(mDoor.GetPointer()); // the press took no group up
+        else if (Ready(mSince))
+            CarryTheGroup();
         return true;
     }
-    const TPSTansy* tansy = mLevel.GetTansy();
-    const bool idle = tansy && !tansy->GetTarget() && tansy->GetQueue().empty();
-    bool resting = false;
+    if (!mDoor.Free() || !Ready(mSince))
+        return true;
     for (int i = 0; i < 2; ++i) {
-        if (!present[i] || mDone[i])
+        if (!present[i] || mDone[i] || !Usable(Tip(i)))
             continue;
-        // Once read, the pointer rests on the first arrow's tip, waiting for its object.
-        if (mTime - mSince >= kReading && !resting && !FreeSeat(Tip(i)))
-            Rest(Tip(i));
-        resting = true;
-        if (!Usable(Tip(i)))
-            continue;
-        if (ready && idle)
-            Follow(i);
+        Follow(i);
         return true;
     }
-    if (mTutorial.HasSkipButton() && ready) {
+    if (mTutorial.HasSkipButton()) {
         mTutorial.SkipFrame();
-        Pressed();
+        mLastPress = mTime;
     }
     return true;
 }
 
-void TPSTutorialFollower::Follow(int arrow)
+bool TPSTutorialFollower::Follow(int arrow)
 {
     const TPoint at = Tip(arrow);
-    if (FreeSeat(at)) {
-        // The hint says where the group comes from: the line.
-        if (PickUpTheFirstGroup())
-            Pressed();
-        return;
+    // The hint says where the group comes from: the line.
+    if (FreeSeat(at))
+        return HoldTheFirstGroup();
+    if (TPSCustomerQueue* queue = mLevel.GetQueue(); queue && queue->HitTest(at, PlainSpec())) {
+        TPSCustomerGroup* first = FirstGroup();
+        if (!first || !mDoor.Hold(first, at))
+            return false;
+        Pressed();
+        return true;
     }
-    Rest(at);
-    mMouse.Press(at);
+    // One who clicks no errand ahead sends the heroine on once she is seen standing.
+    if ((mDoor.GetPace().queueAhead == 0 && !mDoor.HeroineSeenIdle()) || !mDoor.Click(&mTutorial, at))
+        return false;
     Pressed();
-    // A group picked up is held until a hint points at its seat.
-    if (mLevel.GetQueue() && mLevel.GetQueue()->CustomerGrabbed())
-        return;
-    mMouse.Release(at);
-    mDone[arrow] = true;
+    mPending = arrow;
+    mPendingPresses = mDoor.GetPresses();
+    return true;
 }
 
-bool TPSTutorialFollower::PickUpTheFirstGroup()
+bool TPSTutorialFollower::HoldTheFirstGroup()
 {
-    TPSCustomerQueue* queue = mLevel.GetQueue();
-    TPSCustomerGroup* first = nullptr;
-    for (int slot = 0; queue && slot < queue->GetSlotCount() && !first; ++slot)
-        if (TPSCustomerGroup* group = queue->GetSlot(slot); group && !group->mLocked)
-            first = group;
-    if (!first)
+    TPSCustomerGroup* first = FirstGroup();
+    CV50::TRect body;
+    if (!first || first->GetCustomers().empty() || !TBotAim::Rect(first->GetCustomers().front()->GetBody(), body) ||
+        !mDoor.Hold(first, TBotAim::Try(body, 0)))
         return false;
-    // The hand opens over one of its guests.
-    for (TPSCustomer* member : first->GetCustomers())
-        for (int rise = 20; rise <= 120; rise += 10) {
-            const TPoint at(int(member->GetPosition().x), int(member->GetPosition().y) - rise);
-            Rest(at);
-            if (queue->CustomerOver() && first->GetOverCustomer() >= 0) {
-                mMouse.Press(at);
-                return true;
-            }
-        }
-    return false;
+    Pressed();
+    return true;
 }
 
 bool TPSTutorialFollower::CarryTheGroup()
 {
     const TTutorial::sArrows& arrows = mTutorial.Arrows();
     const bool present[2] = {arrows.mFirst, arrows.mSecond};
+    if (!mDoor.Held() || !mDoor.Seen(&mTutorial))
+        return false;
     for (int i = 0; i < 2; ++i) {
         if (!present[i] || mDone[i] || !FreeSeat(Tip(i)))
             continue;
-        const TPoint at = Tip(i);
-        Rest(at);
-        mMouse.Release(at);
+        mDoor.Carry(Tip(i));
         mDone[i] = true;
         return true;
     }

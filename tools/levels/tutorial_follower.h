@@ -1,20 +1,25 @@
 // TTutorialFollower: a newcomer's way through a level's tutorial. While a hint waits for the
 // player it reads the hint as a player sees it (its arrow, its button to go on) for a moment, then
-// acts where the arrow points through the mouse door (TBotMouse): a click on the object there,
-// or, where the hint shows the line, the first group picked up and let go where the arrow then
-// shows its seat (the ship's: the free seat the hint, or the next one, points at); a hint that only asks to go on gets its button pressed.
+// acts where the arrow points through the mouse door (TMouseDoor), which keeps a person's pace: a
+// click on the object there, or, where the hint shows the line, the first group held and carried
+// where the arrow then shows its seat (the ship's: the free seat the hint, or the next one, points
+// at); a hint that only asks to go on gets its button pressed. The door's sight must hold the
+// hint (Sight), so that a press waits until the hint has been seen.
 // Where the tutorial leaves the level open, or once it has ended, the level is the player's:
-// Step answers false and the bot plays. Presses are kReading apart, and a hint is read for
-// kReading before the first. Each family has its own: the restaurants' steps of worlds 2 to 6
-// (TLRTutorialManager) and the ship's frames (TPSHeadlessTutorial). Main thread only.
+// Step answers false without stepping the door, and the bot plays (and steps it). A hint is read
+// for kReading before the first press and between two. Each family has its own: the restaurants'
+// steps of worlds 2 to 6 (TLRTutorialManager) and the ship's frames (TPSHeadlessTutorial). Main
+// thread only.
 #pragma once
 #include "core/rect.h"
-#include "levels/bot_mouse.h"
+#include "levels/mouse_door.h"
 
-#include <memory>
+#include <functional>
 
 class TLRLevel;
 class TLRTutorialManager;
+class TPSCustomerGroup;
+class TPSGameObject;
 class TPSHeadlessTutorial;
 class TPSLevel;
 
@@ -24,53 +29,63 @@ public:
     static constexpr float kReading = 1.0f;
     // A hint still waiting this long after the follower acted gets the action again.
     static constexpr float kActAgain = 10.0f;
-    // A lifted guest is carried so long before being let go.
-    static constexpr float kCarrying = 0.5f;
 
     virtual ~TTutorialFollower() = default;
-    // One frame of dt seconds: true while the tutorial holds the level (the follower acts or
-    // reads), false when the level is the player's.
+    // One frame of dt seconds: while the tutorial holds the level the door is stepped and the
+    // follower acts or reads (true); false, the door untouched, when the level is the player's.
     virtual bool Step(float dt) = 0;
     // The tutorial has ended (the level is the player's for good).
     virtual bool IsOver() const = 0;
-    int GetPresses() const { return mPresses; }
+    // A gesture the follower began is still under way at the door.
+    bool Gesturing() const { return mOwn && !mDoor.Free(); }
 
 protected:
-    float mTime = 0;
-    float mLastPress = -kReading;
-    int mPresses = 0;
+    explicit TTutorialFollower(TMouseDoor& door) : mDoor(door) {}
+    // The door carries the frame on (the follower's own gesture, once over, is no longer its).
+    void StepDoor(float dt)
+    {
+        mTime += dt;
+        mDoor.Step(dt);
+        mOwn = mOwn && !mDoor.Free();
+    }
     bool Ready(float since) const { return mTime - since >= kReading && mTime - mLastPress >= kReading; }
     void Pressed()
     {
         mLastPress = mTime;
-        ++mPresses;
+        mOwn = true;
     }
+
+    TMouseDoor& mDoor;
+    float mTime = 0;
+    float mLastPress = -kReading;
+    bool mOwn = false;
 };
 
 class TLRTutorialFollower : public TTutorialFollower {
 public:
-    TLRTutorialFollower(TLRLevel& level, TLRTutorialManager& tutorial, TBotMouse& mouse);
+    TLRTutorialFollower(TLRLevel& level, TLRTutorialManager& tutorial, TMouseDoor& door);
     bool Step(float dt) override;
     bool IsOver() const override;
 
+    // The level's sight with the tutorial's hint (its step and where its arrow shows).
+    static std::function<TBotSight()> Sight(const TLRLevel& level, const TLRTutorialManager& tutorial);
     // Whether the step waits for an action of the player: it opens the line, points at
     // something, or leaves something usable in the locked level.
     static bool AsksForSomething(const TLRTutorialManager& tutorial, int step);
-    // A click where the arrow points.
-    void Click(const CV50::TPoint& at);
-    // Takes the guest where the arrow points: false while no guest stands ready under it (nothing
-    // pressed).
+    // A click where the arrow points, once the hint has been seen; false while the door is busy.
+    bool Click(const CV50::TPoint& at);
+    // Holds the first guest ready in line, pressed where the arrow points: false while none
+    // stands ready or the door is busy.
     bool LiftTheGuestAt(const CV50::TPoint& grab);
-    // With a guest lifted, lets them go where the arrow now shows their seat, as the hint says:
-    // false while the arrow still points at the line.
+    // With a guest held, carries them where the arrow now shows their seat, as the hint says, once
+    // seen: false while the arrow still points at the line.
     bool DropWhereShown();
-    // Lets a lifted guest go where they were taken (they walk back to the line).
+    // Lets a held guest go where they were taken (they walk back to the line).
     void LetGo();
 
 private:
     TLRLevel& mLevel;
     TLRTutorialManager& mTutorial;
-    TBotMouse& mMouse;
     int mStep = -1;
     float mSince = 0;
     float mNextTry = 0;
@@ -83,32 +98,38 @@ private:
 
 class TPSTutorialFollower : public TTutorialFollower {
 public:
-    TPSTutorialFollower(TPSLevel& level, TPSHeadlessTutorial& tutorial, TBotMouse& mouse);
+    TPSTutorialFollower(TPSLevel& level, TPSHeadlessTutorial& tutorial, TMouseDoor& door);
     bool Step(float dt) override;
     bool IsOver() const override;
 
+    // The level's sight with the shown frame of the tutorial (its number and arrows).
+    static std::function<TBotSight()> Sight(TPSLevel& level, const TPSHeadlessTutorial& tutorial);
     // The arrow's tip.
     CV50::TPoint Tip(int arrow) const;
     // Whether a press at the point reaches something the shown frame lets the player use: an
     // unlocked object, or a free seat the line's groups may take.
     bool Usable(const CV50::TPoint& at) const;
+    // The arrow's object was pressed (and, but for a group picked up, released).
+    bool Done(int arrow) const { return mDone[arrow]; }
+    // A press at the arrow's tip, once the hint has been seen: the line's first group held for a
+    // free seat there (or the group there held), any other object clicked for the heroine's
+    // round (while she walks only for a pace that clicks errands ahead); false while the door is
+    // busy or the heroine is not to be sent yet.
+    bool Follow(int arrow);
+    // The held group carried to the seat an arrow points at; false when none does.
+    bool CarryTheGroup();
 
 private:
-    // A press at the arrow's tip: the line's first group picked up for a free seat there, any
-    // other object sent to the heroine's round (or the group there picked up).
-    void Follow(int arrow);
-    // The held group let go on the seat an arrow points at; false when none does.
-    bool CarryTheGroup();
-    bool PickUpTheFirstGroup();
     // Whether the point is over an empty seat's place for a group.
     bool FreeSeat(const CV50::TPoint& at) const;
-    void Rest(const CV50::TPoint& at);
+    bool HoldTheFirstGroup();
+    TPSCustomerGroup* FirstGroup() const;
 
     TPSLevel& mLevel;
     TPSHeadlessTutorial& mTutorial;
-    TBotMouse& mMouse;
     int mFrame = -1;
     float mSince = 0;
     bool mDone[2] = {};
-    CV50::TPoint mPointer{-1, -1};
+    int mPending = -1;       // the arrow whose click is under way at the door
+    int mPendingPresses = 0; // the door's presses when it began
 };

@@ -1,16 +1,17 @@
 // Every tutorial of the pirate ship played to its end on the story level that the tutorial file
 // names for it (with the objects tutorial that follows each level's own), on the built game with
-// the dish of the day the mini-game before the level hands over, headless on the level runner, by a scripted newcomer who acts only where the hint's arrow
-// points, through the level's mouse (the calls the game-loop window makes, the tutorial stepped
-// once more before each press as the window does). The newcomer reads each hint for a second,
-// rests the pointer on the arrow's tip and presses there once the object may be used: the line's
-// group is picked up at the tip, an arrow on a free seat takes the first group of the line there,
-// any other object joins the heroine's round. Where the hint has a button to go on, it presses
-// it; where the hint neither points nor offers the button, the level is the player's and the
-// level bot plays. It fails when an arrow points at nothing or at something the frame never lets
-// the player use, a frame that asks for an action ends before the newcomer acted, a press is
-// swallowed, the chain stalls, or a hint box covers what its arrow points at. A second test looks
-// at every hint of the file, shown in play or not, on its level.
+// the dish of the day the mini-game before the level hands over, headless on the level runner, by
+// a scripted newcomer who acts only where the hint's arrow points, through the mouse door at a
+// person's pace (its points handed to the level as the game-loop window does, the tutorial stepped
+// once more before each press): the tutorial follower. It reads each hint for a second and presses
+// at the arrow's tip once the object may be used: the line's group is held at the tip, an arrow on
+// a free seat has the first group of the line held and carried there, any other object joins the
+// heroine's round. Where the hint has a button to go on, it presses it; where the hint neither
+// points nor offers the button, the level is the player's and the level bot plays through the same
+// door. It fails when an arrow points at nothing or at something the frame never lets the player
+// use, a frame that asks for an action ends before the newcomer acted, a press is swallowed, the
+// chain stalls, or a hint box covers what its arrow points at. A second test looks at every hint
+// of the file, shown in play or not, on its level.
 #include "game/screen_area.h"
 
 #include "framework/tutorial_frames.h"
@@ -119,14 +120,24 @@ std::string UsableNow(const TPSLevel& level)
     return text;
 }
 
-// The newcomer: what the shown hint asks, done by the mouse.
+// A person's pace whose presses land where aimed (the arrows are put to the test, not the aim),
+// sending the heroine on once she stands or, clicking ahead, while she still walks.
+TPace NewcomerPace(bool clickAhead)
+{
+    TPace pace = TPace::Person();
+    pace.scatterChance = 0.0f;
+    pace.queueAhead = clickAhead ? 1 : 0;
+    return pace;
+}
+
+// The newcomer: the tutorial follower at a person's pace, through the mouse door it shares with
+// the bot that plays where the hints leave the level open, and what it sees of each hint checked.
 class TNewcomer {
 public:
-    // One who clicks ahead presses the next arrow's object while the heroine is still on her way
-    // to the last one, as a person at ease does; the other waits until she stands idle.
     TNewcomer(TPSLevel& level, TPSHeadlessTutorial& panel, bool clickAhead)
-        : mLevel(level), mPanel(panel), mMouse(level, &panel), mDoor(mMouse, TBotSight::Of(level), TPace::Fast(), 7),
-          mBot(level, mDoor), mFollower(level, panel, mMouse), mClickAhead(clickAhead)
+        : mLevel(level), mPanel(panel), mMouse(level, &panel),
+          mDoor(mMouse, TPSTutorialFollower::Sight(level, panel), NewcomerPace(clickAhead), 7), mBot(level, mDoor),
+          mFollower(level, panel, mDoor)
     {
     }
 
@@ -138,65 +149,42 @@ public:
             mFrame = shown;
             mStarted = frame;
             mAsked = mActed = false;
-            mDone[0] = mDone[1] = mEverUsable[0] = mEverUsable[1] = false;
+            mEverUsable[0] = mEverUsable[1] = false;
             mLooked = false;
             if (shown >= 0 && mPanel.Name() == "objects")
                 ++mObjectFrames;
             if (shown >= 0)
                 mLastShown[mPanel.Name()] = std::max(mLastShown[mPanel.Name()], shown % 1000);
         }
-        if (shown < 0 || ::testing::Test::HasFailure())
+        if (::testing::Test::HasFailure())
             return;
-        // A gesture the bot began goes on to its end before the newcomer takes the mouse.
-        if (!mDoor.Free()) {
+        // The follower has the door while the hint holds the level and no gesture of the bot's is
+        // under way.
+        const int presses = mDoor.GetPresses();
+        const bool carrying = mDoor.Held();
+        const bool held = (mDoor.Free() || mFollower.Gesturing()) && mFollower.Step(TPSLevelRunner::kFrameTime);
+        if (!held)
             mBot.Step(TPSLevelRunner::kFrameTime);
+        if (shown < 0 || mPanel.IsOver())
             return;
-        }
         // What the arrows point at, once the newcomer has read the hint and looks where they point.
         if (!mLooked && frame - mStarted >= kReadFrames) {
             mLooked = true;
             LookAtTheHint();
         }
         const TTutorial::sArrows& arrows = mPanel.Arrows();
-        const bool ready = frame - mStarted >= kReadFrames && frame - mLastPress >= kReadFrames;
-        if (mLevel.GetQueue() && mLevel.GetQueue()->CustomerGrabbed()) {
-            if (ready)
-                CarryTheGroup(frame);
-            return;
-        }
-        const TPSTansy* tansy = mLevel.GetTansy();
-        const bool idle = tansy && !tansy->GetTarget() && tansy->GetQueue().empty();
-        bool resting = false;
-        for (int i = 0; i < 2; ++i) {
-            const bool present = i == 0 ? arrows.mFirst : arrows.mSecond;
-            if (!present || mDone[i])
-                continue;
-            // Once read, the pointer rests on the first arrow's tip, waiting for its object.
-            if (mLooked && !resting && !FreeSeat(Tip(i)))
-                Rest(Tip(i));
-            resting = true;
-            if (!Usable(Tip(i)))
-                continue;
-            mEverUsable[i] = true;
-            mAsked = mAsked || !mPanel.HasSkipButton();
-            if (ready && (idle || mClickAhead))
-                Follow(i, frame);
-            return;
-        }
-        if (mPanel.HasSkipButton()) {
-            if (ready) {
-                TPSTutorial& tutorial = mPanel.Tutorial();
-                const int before = tutorial.GetCurrentFrame();
-                tutorial.SkipFrame();
-                EXPECT_TRUE(tutorial.IsOver() || tutorial.GetCurrentFrame() != before)
-                    << Where() << ": its button to go on does not end it";
-                mLastPress = frame;
+        for (int i = 0; i < 2; ++i)
+            if ((i == 0 ? arrows.mFirst : arrows.mSecond) && !mFollower.Done(i) && mFollower.Usable(Tip(i))) {
+                mEverUsable[i] = true;
+                mAsked = mAsked || !mPanel.HasSkipButton();
             }
-            return;
+        if (held && mDoor.GetPresses() > presses)
+            Pressed();
+        // A held group carried on to its seat.
+        mActed = mActed || (held && carrying && !mDoor.Held());
+        if (!arrows.mFirst && !arrows.mSecond && !mPanel.HasSkipButton()) {
+            EXPECT_LT(frame - mStarted, kStallFrames) << Where() << " stalls; usable:" << UsableNow(mLevel);
         }
-        if (!arrows.mFirst && !arrows.mSecond)
-            mBot.Step(TPSLevelRunner::kFrameTime);
-        EXPECT_LT(frame - mStarted, kStallFrames) << Where() << " stalls; usable:" << UsableNow(mLevel);
     }
 
     int ObjectFrames() const { return mObjectFrames; }
@@ -210,58 +198,34 @@ public:
 private:
     std::string Where() const { return mPanel.Name() + " frame " + std::to_string(mFrame % 1000); }
 
-    // The arrow's tip, and whether a press there reaches something the frame lets the player use,
-    // as the tutorial follower reads them.
     TPoint Tip(int i) const { return mFollower.Tip(i); }
-    bool Usable(const TPoint& at) const { return mFollower.Usable(at); }
-
-    void Rest(const TPoint& at)
-    {
-        if (mPointer.x == at.x && mPointer.y == at.y)
-            return;
-        mPointer = at;
-        mLevel.OnMouseMove(at);
-    }
-
-    // The empty seat whose place for a group is at the point, if any.
-    TPSCustomerPlace* FreeSeat(const TPoint& at) const
-    {
-        auto* seat = dynamic_cast<TPSCustomerPlace*>(ObjectUnder(mLevel, at));
-        return seat && !seat->GetCustomer() ? seat : nullptr;
-    }
-
-    // The first group standing in line that the player may pick up.
-    TPSCustomerGroup* GroupInLine() const
-    {
-        TPSCustomerQueue* queue = mLevel.GetQueue();
-        for (int slot = 0; queue && slot < queue->GetSlotCount(); ++slot)
-            if (TPSCustomerGroup* group = queue->GetSlot(slot); group && !group->mLocked)
-                return group;
-        return nullptr;
-    }
-
-    // Picks the first group of the line up where a guest of it stands.
-    bool PickUpTheFirstGroup()
-    {
-        TPSCustomerGroup* group = GroupInLine();
-        for (TPSCustomer* member : group ? group->GetCustomers() : std::vector<TPSCustomer*>{})
-            for (int rise = 20; rise <= 120; rise += 10) {
-                const TPoint at(int(member->GetPosition().x), int(member->GetPosition().y) - rise);
-                Rest(at);
-                if (mLevel.GetQueue()->CustomerOver() && group->GetOverCustomer() >= 0) {
-                    mPanel.Animate();
-                    mLevel.OnMouseDown(at);
-                    return mLevel.GetQueue()->CustomerGrabbed();
-                }
-            }
-        return false;
-    }
 
     std::string Arrow(int i) const
     {
         const TPoint tip = Tip(i);
         return Where() + "'s arrow " + std::to_string(i + 1) + " at (" + std::to_string(tip.x) + ", " +
                std::to_string(tip.y) + ")";
+    }
+
+    // The follower pressed this frame, where the door's pointer stands: a press that holds
+    // picked a group up, a click sent the heroine to the object there.
+    void Pressed()
+    {
+        mActed = true;
+        const TPoint at = mDoor.GetPointer();
+        if (mDoor.Held()) {
+            EXPECT_TRUE(mLevel.GetQueue() && mLevel.GetQueue()->CustomerGrabbed())
+                << Where() << ": the press at (" << at.x << ", " << at.y << ") did not pick the group up";
+            return;
+        }
+        TPSGameObject* pressed = ObjectUnder(mLevel, at);
+        auto* seat = dynamic_cast<TPSCustomerPlace*>(pressed);
+        if (!pressed || (seat && !seat->GetCustomer()))
+            return; // a group let go on its seat
+        const TPSTansy* tansy = mLevel.GetTansy();
+        const auto& round = tansy->GetQueue();
+        EXPECT_TRUE(tansy->GetTarget() == pressed || std::find(round.begin(), round.end(), pressed) != round.end())
+            << Where() << ": the press on " << Name(pressed) << " was swallowed";
     }
 
     // The hint goes: a frame that asked for an action saw it, and an arrow of a frame without the
@@ -300,83 +264,20 @@ private:
         }
     }
 
-    // A press at the arrow's tip: the group there is picked up, any other object joins the
-    // heroine's round.
-    void Follow(int i, long frame)
-    {
-        const TPoint at = Tip(i);
-        if (FreeSeat(at)) {
-            // The text says where the group comes from: the line.
-            EXPECT_TRUE(PickUpTheFirstGroup()) << Where() << ": the first group in line cannot be picked up";
-            mLastPress = frame;
-            return;
-        }
-        // The pointer rests there; the game-loop window steps the tutorial before the level hears
-        // the press.
-        Rest(at);
-        TPSGameObject* hovered = ObjectUnder(mLevel, at);
-        mPanel.Animate();
-        const bool group = hovered && hovered->GetObjectID() == kPSCustomerQueue;
-        mLevel.OnMouseDown(at);
-        mLastPress = frame;
-        mActed = true;
-        if (group) {
-            EXPECT_TRUE(mLevel.GetQueue()->CustomerGrabbed()) << Where() << ": the press did not pick the group up";
-            return; // held until the next hint points at a seat
-        }
-        const TPSTansy* tansy = mLevel.GetTansy();
-        const auto& round = tansy->GetQueue();
-        EXPECT_TRUE(tansy->GetTarget() == hovered || std::find(round.begin(), round.end(), hovered) != round.end())
-            << Where() << ": the press on " << Name(hovered) << " was swallowed";
-        mLevel.OnMouseUp(at);
-        mDone[i] = true;
-    }
-
-    // The held group goes where the shown arrow points at a seat: its places show, and it is let
-    // go there.
-    void CarryTheGroup(long frame)
-    {
-        const TTutorial::sArrows& arrows = mPanel.Arrows();
-        int seat = -1;
-        for (int i = 0; i < 2 && seat < 0; ++i)
-            if ((i == 0 ? arrows.mFirst : arrows.mSecond) && !mDone[i] && FreeSeat(Tip(i)))
-                seat = i;
-        ASSERT_GE(seat, 0) << Where() << ": a group is held and no arrow shows the seat it goes to";
-        const TPoint at = Tip(seat);
-        mEverUsable[seat] = true;
-        Rest(at);
-        TPSCustomerGroup* held = nullptr;
-        for (int slot = 0; slot < mLevel.GetQueue()->GetSlotCount(); ++slot)
-            if (TPSCustomerGroup* group = mLevel.GetQueue()->GetSlot(slot); group && group->GetCurrPlates().size())
-                held = group;
-        EXPECT_NE(held, nullptr) << Where() << ": the seat at (" << at.x << ", " << at.y
-                                 << ") shows no place for the held group; usable:" << UsableNow(mLevel);
-        mPanel.Animate();
-        mLevel.OnMouseUp(at);
-        mActed = true;
-        mDone[seat] = true;
-        mLastPress = frame;
-    }
-
     TPSLevel& mLevel;
     TPSHeadlessTutorial& mPanel;
-    // Between the hints' steps the bot plays, through its own door.
     TPSLevelMouse mMouse;
     TMouseDoor mDoor;
     TPSLevelBot mBot;
     TPSTutorialFollower mFollower;
-    bool mClickAhead;
     int mFrame = -1;
     long mStarted = 0;
-    long mLastPress = -kReadFrames;
     bool mAsked = false;
     bool mActed = false;
-    bool mDone[2] = {};
     bool mEverUsable[2] = {};
     TTutorial::sArrows mShownArrows;
     bool mShownSkip = false;
     bool mLooked = false;
-    TPoint mPointer{-1, -1};
     int mObjectFrames = 0;
     std::map<std::string, int> mLastShown;
     TPSGameObject* mTargets[2] = {};

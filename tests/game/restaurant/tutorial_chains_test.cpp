@@ -1,9 +1,12 @@
 // Every tutorial chain of worlds 2 to 6 played to its last step on its own level of the built
 // game, headless on the level runner, by a scripted newcomer who acts only where each hint's arrow
-// points, through the level's mouse (the calls the game-loop window makes): a click there must
-// reach a usable object, and where the step opens the line, the guest taken there is dragged onto
-// a free seat the step leaves usable; where the level is left open the level bot plays. The
-// newcomer reads each hint for a second before acting, once: a step that waits for the player
+// points, through the mouse door at a person's pace (which hands its points to the level as the
+// game-loop window does): a click there must reach a usable object, and where the step opens the
+// line, the guest taken there is held until the arrow shows the seat the step leaves usable and
+// carried there; where the level is left open the level bot plays through the same door. The
+// newcomer reads each hint for a second before acting, once; the door keeps its presses a third of
+// a second apart at least, a reaction after what it must see and the pointer at a hand's speed.
+// A step that waits for the player
 // must not end before that, must end soon after it (the click is not swallowed), and must point
 // at what it waits for; its hint must not cover that. The context hints' arrows point at their
 // objects in each world's room.
@@ -112,14 +115,23 @@ void ExpectHintClearOfTarget(TLRLevel& level, const TLRTutorialManager::sPanelDe
         << testsupport::Describe(target);
 }
 
+// A person's pace whose presses land where aimed: the arrows are put to the test, not the aim.
+TPace NewcomerPace()
+{
+    TPace pace = TPace::Person();
+    pace.scatterChance = 0.0f;
+    return pace;
+}
+
 // The newcomer: one step at a time, read off the level and the tutorial as the screen shows them.
-// It acts only where the hint's arrow points, once per step.
+// It acts only where the hint's arrow points, once per step, through the door it shares with the
+// bot that plays between the hints.
 class TNewcomer {
 public:
     TNewcomer(TLRLevel& level, TLRTutorialManager& tutorial, long readFrames)
-        : mLevel(level), mTutorial(tutorial), mMouse(level), mBotMouse(level),
-          mDoor(mBotMouse, TBotSight::Of(level), TPace::Fast(), 7), mBot(level, mDoor), mFollower(level, tutorial, mMouse),
-          mReadFrames(readFrames)
+        : mLevel(level), mTutorial(tutorial), mMouse(level),
+          mDoor(mMouse, TLRTutorialFollower::Sight(level, tutorial), NewcomerPace(), 7), mBot(level, mDoor),
+          mFollower(level, tutorial, mDoor), mReadFrames(readFrames)
     {
     }
 
@@ -150,11 +162,17 @@ public:
             return;
         const TLRTutorialManager::sLockDesc& lock = mTutorial.GetLockDesc(step);
         // A gesture the bot began goes on to its end before the newcomer takes the mouse.
-        if (!lock.mLockAll || !mDoor.Free()) {
+        const bool mine = mOwn && !mDoor.Free();
+        if (!lock.mLockAll || (!mDoor.Free() && !mine)) {
             // The level is open: play it.
             mBot.Step(TLRLevelRunner::kFrameTime);
             return;
         }
+        mDoor.Step(TLRLevelRunner::kFrameTime);
+        mOwn = mOwn && !mDoor.Free();
+        CheckThePointed();
+        if (!mDoor.Free() && !mLifted)
+            return;
         TakeTheMoney(frame);
         if (!AsksForSomething(step) || frame - mStarted < mReadFrames)
             return;
@@ -183,6 +201,7 @@ public:
         }
         if (lock.mUnlockPickup) {
             mLifted = LiftTheGuestAt(panel.mArrowPos, frame - mStarted);
+            mOwn = mOwn || mLifted;
         } else if (FollowTheArrow(panel.mArrowPos)) {
             mActed = true;
             mActedAt = frame;
@@ -209,15 +228,15 @@ private:
             }
             sPaying& paying = mPaying.emplace(seat, sPaying{frame}).first->second;
             if (paying.clickedAt < 0 && frame - paying.since >= kQuickReadFrames && AsksForSomething(mStep) &&
-                !mActed) {
+                !mActed && mDoor.Free()) {
                 const TRect drawn = guest->GetBody().GetRect(TDrawSpec(TVec2(0, 0), 1.0f, 1.0f, 0), 0);
                 const TPoint centre((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2);
-                mMouse.Move(centre);
-                EXPECT_TRUE(mLevel.GetPointedObject() == seat && !seat->mLocked)
-                    << "during step " << int(mStep) << " the guest paying at seat " << seat->GetNumber()
-                    << " cannot be clicked at its drawn centre (" << centre.x << ", " << centre.y << ")";
-                mMouse.Press(centre);
-                mMouse.Release(centre);
+                if (!mDoor.Click(seat, centre))
+                    continue;
+                mOwn = true;
+                Expect(centre, seat,
+                       "during step " + std::to_string(int(mStep)) + " the guest paying at seat " +
+                           std::to_string(seat->GetNumber()) + " cannot be clicked at its drawn centre");
                 paying.clickedAt = frame;
             } else if (paying.clickedAt >= 0 && frame - paying.clickedAt > kActFrames && !paying.reported) {
                 paying.reported = true;
@@ -230,14 +249,33 @@ private:
     // The hint's arrow points where the player clicks: a usable object must be there.
     bool FollowTheArrow(const TPoint& at)
     {
-        mMouse.Move(at);
-        TLRObject* pointed = mLevel.GetPointedObject();
-        EXPECT_TRUE(pointed && !pointed->mLocked)
-            << "the arrow of step " << int(mStep) << " at (" << at.x << ", " << at.y
-            << ") points at nothing usable; usable:" << Usable();
-        mMouse.Press(at);
-        mMouse.Release(at);
+        if (!mFollower.Click(at))
+            return false;
+        mOwn = true;
+        Expect(at, nullptr, "the arrow of step " + std::to_string(int(mStep)) + " points at nothing usable");
         return true;
+    }
+
+    // Once the pointer is there, what it points at must be usable (and be the object, if given).
+    void Expect(const TPoint& at, const TLRObject* object, const std::string& failure)
+    {
+        mCheck = sCheck{true, at, object, failure};
+    }
+
+    // The pointer has come to the point of the gesture under way: the level shows what it points at.
+    void CheckThePointed()
+    {
+        if (!mCheck.pending)
+            return;
+        const TPoint& pointer = mDoor.GetPointer();
+        if (pointer.x != mCheck.at.x || pointer.y != mCheck.at.y) {
+            mCheck.pending = !mDoor.Free(); // a gesture dropped checks nothing
+            return;
+        }
+        mCheck.pending = false;
+        TLRObject* pointed = mLevel.GetPointedObject();
+        EXPECT_TRUE(pointed && !pointed->mLocked && (!mCheck.object || pointed == mCheck.object))
+            << mCheck.failure << " at (" << mCheck.at.x << ", " << mCheck.at.y << "); usable:" << Usable();
     }
 
     // Where the usable objects are and the box the mouse finds each in, for a message.
@@ -294,9 +332,15 @@ private:
     TLRLevel& mLevel;
     TLRTutorialManager& mTutorial;
     TLevelMouse mMouse;
-    // Between the hints' steps the bot plays, through its own door.
-    TLevelMouse mBotMouse;
+    // Between the hints' steps the bot plays, through the same door.
     TMouseDoor mDoor;
+    bool mOwn = false; // the gesture under way at the door is the newcomer's
+    struct sCheck {
+        bool pending = false;
+        TPoint at;
+        const TLRObject* object = nullptr;
+        std::string failure;
+    } mCheck;
     TLevelBot mBot;
     TLRTutorialFollower mFollower;
     long mReadFrames;
