@@ -276,42 +276,17 @@ sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode
     return person;
 }
 
-std::function<TBotSight()> PersonSight(TLRLevelRunner& runner)
-{
-    const TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
-    return tutorial ? TLRTutorialFollower::Sight(*runner.GetLevel(), *tutorial) : TBotSight::Of(*runner.GetLevel());
-}
-
-std::function<TBotSight()> PersonSight(TPSLevelRunner& runner)
-{
-    const TPSHeadlessTutorial* tutorial = runner.GetTutorial();
-    return tutorial ? TPSTutorialFollower::Sight(*runner.GetLevel(), *tutorial) : TBotSight::Of(*runner.GetLevel());
-}
-
-std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, TMouseDoor& door)
-{
-    TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
-    if (!runner.GetLevel() || !tutorial)
-        return nullptr;
-    return std::make_unique<TLRTutorialFollower>(*runner.GetLevel(), *tutorial, door);
-}
-
-std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TMouseDoor& door)
-{
-    if (!runner.GetLevel() || !runner.GetTutorial())
-        return nullptr;
-    return std::make_unique<TPSTutorialFollower>(*runner.GetLevel(), *runner.GetTutorial(), door);
-}
-
 TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames)
 {
     TLRLevel* level = runner.GetLevel();
     if (!level)
         return TBotResult();
     TLevelMouse mouse(*level);
-    TMouseDoor door(mouse, PersonSight(runner), pace, seed);
+    TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
+    TMouseDoor door(mouse, tutorial ? TLRTutorialFollower::Sight(*level, *tutorial) : TBotSight::Of(*level), pace, seed);
     TLevelBot bot(*level, door);
-    const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, door);
+    const std::unique_ptr<TTutorialFollower> follower =
+        tutorial ? std::make_unique<TLRTutorialFollower>(*level, *tutorial, door) : nullptr;
     return bot.Result(
         PlayFrames(runner, follower.get(), door, [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true, maxFrames));
 }
@@ -322,9 +297,12 @@ TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace, uint32_t s
     if (!level)
         return TBotResult();
     TPSLevelMouse mouse(*level, runner.GetTutorial());
-    TMouseDoor door(mouse, PersonSight(runner), pace, seed);
+    const std::unique_ptr<TPSHeadlessShown> shown =
+        runner.GetTutorial() ? std::make_unique<TPSHeadlessShown>(*runner.GetTutorial()) : nullptr;
+    TMouseDoor door(mouse, shown ? TPSTutorialFollower::Sight(*level, *shown) : TBotSight::Of(*level), pace, seed);
     TPSLevelBot bot(*level, door);
-    const std::unique_ptr<TTutorialFollower> follower = MakeTutorialFollower(runner, door);
+    const std::unique_ptr<TTutorialFollower> follower =
+        shown ? std::make_unique<TPSTutorialFollower>(*level, *shown, door) : nullptr;
     return bot.Result(
         PlayFrames(runner, follower.get(), door, [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false, maxFrames));
 }

@@ -2,8 +2,7 @@
 // would have bought it by then, the dish of the day the mini-game before the level hands over,
 // and the level's tutorial on. PreparePersonLevel starts a level on a runner so; PlayPersonLevel
 // plays it to its end with a bot at a pace, a tutorial follower doing what each hint asks, both at
-// one mouse door whose sight PersonSight gives; MakeTutorialFollower gives the follower to another
-// player's loop.
+// one mouse door.
 //
 // The thrifty player earns kPersonPayPerGuest for each guest of the world's earlier levels (a
 // world's shop pays out the best scores of its earlier levels, less what is owned; counted from the
@@ -17,13 +16,10 @@
 #include "levels/level_bot.h"
 #include "shell/level_data.h"
 
-#include <functional>
-#include <memory>
 #include <vector>
 
 class TLRLevelRunner;
 class TPSLevelRunner;
-class TTutorialFollower;
 
 // One purchase at the shop visit before a level of the world.
 struct sShopPurchase {
@@ -73,16 +69,6 @@ struct sPersonLevel {
 // restaurant's runner, the ship on its own.
 sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode, bool tutorial = true);
 sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode, bool tutorial = true);
-
-// What a player sees of the runner's level (which must be started), with the running tutorial's
-// hint: the sight of the door a follower presses through.
-std::function<TBotSight()> PersonSight(TLRLevelRunner& runner);
-std::function<TBotSight()> PersonSight(TPSLevelRunner& runner);
-
-// The follower of the tutorial running on the runner's level, pressing through the mouse door
-// (made with PersonSight); null without a level or a tutorial. It lives no longer than the level.
-std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TLRLevelRunner& runner, TMouseDoor& door);
-std::unique_ptr<TTutorialFollower> MakeTutorialFollower(TPSLevelRunner& runner, TMouseDoor& door);
 
 // Plays the runner's current level to its end (or maxFrames): while the tutorial holds the level
 // the follower acts, otherwise the bot plays through the mouse door at the pace (the door's

@@ -8,7 +8,6 @@
 #include "pirate/customer_place.h"
 #include "pirate/customer_queue.h"
 #include "pirate/level.h"
-#include "pirate/level_runner.h"
 #include "render/animated_sprite.h"
 #include "render/draw_spec.h"
 #include "restaurant/customer_queue.h"
@@ -94,9 +93,15 @@ bool TLRTutorialFollower::Step(float dt)
         return true;
     // The hint's button to go on, once read.
     if (!panel.mHidden && panel.mSkipButton && !mWentOn && !AsksForSomething(mTutorial, step)) {
-        mWentOn = true;
-        mLastPress = mTime;
-        mTutorial.SkipStep();
+        TPoint button;
+        if (!mGoOnButton || !mGoOnButton(button)) {
+            mWentOn = true;
+            mLastPress = mTime;
+            mTutorial.SkipStep();
+        } else if (mDoor.Click(&mTutorial, button)) {
+            mWentOn = true;
+            Pressed();
+        }
         return true;
     }
     if (!AsksForSomething(mTutorial, step) || panel.mHidden || !panel.mArrow)
@@ -172,17 +177,17 @@ const CV50::TDrawSpec& PlainSpec()
 
 } // namespace
 
-TPSTutorialFollower::TPSTutorialFollower(TPSLevel& level, TPSHeadlessTutorial& tutorial, TMouseDoor& door)
+TPSTutorialFollower::TPSTutorialFollower(TPSLevel& level, TPSShownTutorial& tutorial, TMouseDoor& door)
     : TTutorialFollower(door), mLevel(level), mTutorial(tutorial)
 {
 }
 
-std::function<TBotSight()> TPSTutorialFollower::Sight(TPSLevel& level, const TPSHeadlessTutorial& tutorial)
+std::function<TBotSight()> TPSTutorialFollower::Sight(TPSLevel& level, const TPSShownTutorial& tutorial)
 {
     return TBotSight::With(TBotSight::Of(level), &tutorial, [&tutorial]() -> uint64_t {
         if (tutorial.IsOver() || !tutorial.IsShown())
             return 0;
-        const TTutorial::sArrows& arrows = tutorial.Arrows();
+        const TTutorial::sArrows arrows = tutorial.Arrows();
         return HintLook({tutorial.Frame(), arrows.mFirst, arrows.mSecond, int(arrows.mFirstEnd.x),
                          int(arrows.mFirstEnd.y), int(arrows.mSecondEnd.x), int(arrows.mSecondEnd.y)});
     });
@@ -195,7 +200,8 @@ bool TPSTutorialFollower::IsOver() const
 
 TPoint TPSTutorialFollower::Tip(int arrow) const
 {
-    const CV50::TVec2& end = arrow == 0 ? mTutorial.Arrows().mFirstEnd : mTutorial.Arrows().mSecondEnd;
+    const TTutorial::sArrows arrows = mTutorial.Arrows();
+    const CV50::TVec2& end = arrow == 0 ? arrows.mFirstEnd : arrows.mSecondEnd;
     return TPoint(int(end.x), int(end.y));
 }
 
@@ -232,7 +238,7 @@ bool TPSTutorialFollower::Step(float dt)
 {
     if (mTutorial.IsOver() && !Gesturing())
         return false;
-    const TTutorial::sArrows& arrows = mTutorial.Arrows();
+    const TTutorial::sArrows arrows = mTutorial.Arrows();
     const bool present[2] = {arrows.mFirst, arrows.mSecond};
     // A hint that neither points nor waits for its button leaves the level to the player.
     if (mTutorial.IsShown() && !present[0] && !present[1] && !mTutorial.HasSkipButton() && !Gesturing())
@@ -269,9 +275,14 @@ bool TPSTutorialFollower::Step(float dt)
         Follow(i);
         return true;
     }
-    if (mTutorial.HasSkipButton()) {
+    if (!mTutorial.HasSkipButton())
+        return true;
+    TPoint button;
+    if (!mTutorial.SkipButton(button)) {
         mTutorial.SkipFrame();
         mLastPress = mTime;
+    } else if (mDoor.Click(&mTutorial, button)) {
+        Pressed();
     }
     return true;
 }
@@ -311,7 +322,7 @@ bool TPSTutorialFollower::HoldTheFirstGroup()
 
 bool TPSTutorialFollower::CarryTheGroup()
 {
-    const TTutorial::sArrows& arrows = mTutorial.Arrows();
+    const TTutorial::sArrows arrows = mTutorial.Arrows();
     const bool present[2] = {arrows.mFirst, arrows.mSecond};
     if (!mDoor.Held() || !mDoor.Seen(&mTutorial))
         return false;

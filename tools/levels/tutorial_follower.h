@@ -8,11 +8,13 @@
 // Where the tutorial leaves the level open, or once it has ended, the level is the player's:
 // Step answers false without stepping the door, and the bot plays (and steps it). A hint is read
 // for kReading before the first press and between two. Each family has its own: the restaurants'
-// steps of worlds 2 to 6 (TLRTutorialManager) and the ship's frames (TPSHeadlessTutorial). Main
-// thread only.
+// steps of worlds 2 to 6 (TLRTutorialManager) and the ship's frames (TPSShownTutorial). A button
+// to go on that stands on the screen is clicked through the door; without a screen it is pressed
+// straight. Main thread only.
 #pragma once
 #include "core/rect.h"
 #include "levels/mouse_door.h"
+#include "levels/shown_tutorial.h"
 
 #include <functional>
 
@@ -20,7 +22,6 @@ class TLRLevel;
 class TLRTutorialManager;
 class TPSCustomerGroup;
 class TPSGameObject;
-class TPSHeadlessTutorial;
 class TPSLevel;
 
 class TTutorialFollower {
@@ -69,6 +70,9 @@ public:
 
     // The level's sight with the tutorial's hint (its step and where its arrow shows).
     static std::function<TBotSight()> Sight(const TLRLevel& level, const TLRTutorialManager& tutorial);
+    // Where the step's button to go on stands on the screen (the running program's hint);
+    // without it the button is pressed straight.
+    void SetGoOnButton(std::function<bool(CV50::TPoint&)> where) { mGoOnButton = std::move(where); }
     // Whether the step waits for an action of the player: it opens the line, points at
     // something, or leaves something usable in the locked level.
     static bool AsksForSomething(const TLRTutorialManager& tutorial, int step);
@@ -86,6 +90,7 @@ public:
 private:
     TLRLevel& mLevel;
     TLRTutorialManager& mTutorial;
+    std::function<bool(CV50::TPoint&)> mGoOnButton;
     int mStep = -1;
     float mSince = 0;
     float mNextTry = 0;
@@ -98,12 +103,12 @@ private:
 
 class TPSTutorialFollower : public TTutorialFollower {
 public:
-    TPSTutorialFollower(TPSLevel& level, TPSHeadlessTutorial& tutorial, TMouseDoor& door);
+    TPSTutorialFollower(TPSLevel& level, TPSShownTutorial& tutorial, TMouseDoor& door);
     bool Step(float dt) override;
     bool IsOver() const override;
 
     // The level's sight with the shown frame of the tutorial (its number and arrows).
-    static std::function<TBotSight()> Sight(TPSLevel& level, const TPSHeadlessTutorial& tutorial);
+    static std::function<TBotSight()> Sight(TPSLevel& level, const TPSShownTutorial& tutorial);
     // The arrow's tip.
     CV50::TPoint Tip(int arrow) const;
     // Whether a press at the point reaches something the shown frame lets the player use: an
@@ -126,7 +131,7 @@ private:
     TPSCustomerGroup* FirstGroup() const;
 
     TPSLevel& mLevel;
-    TPSHeadlessTutorial& mTutorial;
+    TPSShownTutorial& mTutorial;
     int mFrame = -1;
     float mSince = 0;
     bool mDone[2] = {};

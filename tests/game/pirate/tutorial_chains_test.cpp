@@ -135,9 +135,9 @@ TPace NewcomerPace(bool clickAhead)
 class TNewcomer {
 public:
     TNewcomer(TPSLevel& level, TPSHeadlessTutorial& panel, bool clickAhead)
-        : mLevel(level), mPanel(panel), mMouse(level, &panel),
-          mDoor(mMouse, TPSTutorialFollower::Sight(level, panel), NewcomerPace(clickAhead), 7), mBot(level, mDoor),
-          mFollower(level, panel, mDoor)
+        : mLevel(level), mPanel(panel), mMouse(level, &panel), mShown(panel),
+          mDoor(mMouse, TPSTutorialFollower::Sight(level, mShown), NewcomerPace(clickAhead), 7), mBot(level, mDoor),
+          mFollower(level, mShown, mDoor)
     {
     }
 
@@ -267,6 +267,7 @@ private:
     TPSLevel& mLevel;
     TPSHeadlessTutorial& mPanel;
     TPSLevelMouse mMouse;
+    TPSHeadlessShown mShown;
     TMouseDoor mDoor;
     TPSLevelBot mBot;
     TPSTutorialFollower mFollower;
