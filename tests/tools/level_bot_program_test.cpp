@@ -7,12 +7,12 @@
 
 #include "core/platform.h"
 #include "framework/random.h"
-#include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
 #include "levels/mouse_door.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
 #include "shop/shop_loop.h"
+#include "support/event_mouse.h"
 #include "ui/widgets/button.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +20,6 @@
 namespace levelbotprogram {
 
 using namespace CV50;
-
-// The program's own mouse: every move, press and release is an event for its entry.
-class TEventMouse : public TBotMouse {
-public:
-    void Move(const TPoint& point) override { Send(TEvent::kMouseMoved, point); }
-    void Press(const TPoint& point) override { Send(TEvent::kLeftButtonDown, point); }
-    void Release(const TPoint& point) override { Send(TEvent::kLeftButtonUp, point); }
-
-private:
-    static void Send(int type, const TPoint& point)
-    {
-        TEvent event;
-        event.mType = type;
-        event.mPoint = point;
-        qnEvent(event);
-    }
-};
 
 // A new casual player's level, with its tutorial; the shop's screens are there, the mini-games'
 // are not (the loader then offers the way back to the map).
@@ -92,7 +75,7 @@ protected:
         Step();
     }
 
-    TEventMouse mMouse;
+    testsupport::TEventMouse mMouse;
 };
 
 // The bot plays world 2's first level in the game-loop window from its start panel: the guests
