@@ -1,9 +1,10 @@
 // The mouse door's pace, whatever its caller asks: presses held to the pace's gap, a press on a
 // thing held until the thing has looked as it does for the reaction (and a click until the heroine
 // has been seen standing), dropped when the thing changes meanwhile, a pointer that travels (a
-// drag's press and release as far apart in time as in distance), and the person's scatter drawn
-// from its own seeded generator. The sight in the rules' tests is a small table the test changes
-// frame by frame; the last test holds both families' bots to the same rules on real levels.
+// drag's press and release as far apart in time as in distance, a hold kept until carried on), and
+// the person's scatter drawn from its own seeded generator. The sight in the rules' tests is a
+// small table the test changes frame by frame; the last test holds both families' bots to the same
+// rules on real levels.
 #include "levels/bot_mouse.h"
 #include "levels/bot_view.h"
 #include "levels/level_bot.h"
@@ -201,6 +202,33 @@ TEST_F(MouseDoorTest, ThePointerTravelsAndADragTakesTimeInProportionToItsLength)
         ASSERT_TRUE(mDoor->Click(&kDish, CV50::TPoint(600, 0)));
         Frames(120);
     }
+}
+
+// A hold presses as a drag does and then keeps the button down, the door busy, however long the
+// player waits to learn where it goes; carried, the pointer travels there and releases. A carry
+// with no press held is refused.
+TEST_F(MouseDoorTest, AHoldKeepsThePressUntilItIsCarriedOn)
+{
+    TPace pace = TPace::Person();
+    pace.scatterChance = 0.0f;
+    Make(pace);
+    Frames(60);
+    EXPECT_FALSE(mDoor->Carry(CV50::TPoint(0, 0))) << "nothing held";
+    ASSERT_TRUE(mDoor->Hold(&kDish, CV50::TPoint(0, 0)));
+    EXPECT_FALSE(mDoor->Carry(CV50::TPoint(0, 0))) << "not pressed yet";
+    Frames(300);
+    EXPECT_EQ(mHand.Of('p').size(), 1u);
+    EXPECT_TRUE(mHand.Of('r').empty()) << "held for five seconds";
+    EXPECT_TRUE(mDoor->Held());
+    EXPECT_FALSE(mDoor->Click(&kSeat, CV50::TPoint(0, 0))) << "no other gesture while held";
+    const long carried = mHand.mFrame;
+    ASSERT_TRUE(mDoor->Carry(CV50::TPoint(0, 300)));
+    Frames(30);
+    const auto releases = mHand.Of('r');
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_EQ(releases[0].at.y, 300);
+    EXPECT_NEAR(double(releases[0].frame - carried), 300 / 1500.0 * 60.0, 1.0);
+    EXPECT_TRUE(mDoor->Free());
 }
 
 // The person's hand lands about one press in ten some 20 px off the aimed point, the same presses
