@@ -105,6 +105,7 @@ bool TMouseDoor::Drag(const void* thing, const CV50::TPoint& from, const void* o
     if (mPhase != kNone || seen == mSight.things.end() || (onto && drop == mSight.things.end()))
         return false;
     mPhase = kToPress;
+    ++mGestures;
     mClick = mHold = false;
     mThing = thing;
     mThingLook = seen->second;

@@ -96,6 +96,8 @@ public:
     // The game time the door has seen.
     float Now() const { return mTime; }
     int GetPresses() const { return mPresses; }
+    // The gestures begun so far: a caller tells its own gesture by the count when it began.
+    int GetGestures() const { return mGestures; }
     const CV50::TPoint& GetPointer() const { return mPointer; }
     const TPace& GetPace() const { return mPace; }
 
@@ -119,6 +121,7 @@ private:
     float mTime = 0;
     float mLastPress = -1e9f;
     int mPresses = 0;
+    int mGestures = 0;
     CV50::TVec2 mTravelled; // the pointer's exact place between whole pixels
     CV50::TPoint mPointer;
 

@@ -160,7 +160,7 @@ bool TLRTutorialFollower::DropWhereShown()
 
 void TLRTutorialFollower::LetGo()
 {
-    if (mLifted && mOwn)
+    if (mLifted && Gesturing())
         mDoor.Carry(mLiftedAt);
     mLifted = false;
 }

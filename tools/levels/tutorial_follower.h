@@ -38,28 +38,28 @@ public:
     // The tutorial has ended (the level is the player's for good).
     virtual bool IsOver() const = 0;
     // A gesture the follower began is still under way at the door.
-    bool Gesturing() const { return mOwn && !mDoor.Free(); }
+    bool Gesturing() const { return mGesture > 0 && mGesture == mDoor.GetGestures() && !mDoor.Free(); }
 
 protected:
     explicit TTutorialFollower(TMouseDoor& door) : mDoor(door) {}
-    // The door carries the frame on (the follower's own gesture, once over, is no longer its).
+    // The door carries the frame on.
     void StepDoor(float dt)
     {
         mTime += dt;
         mDoor.Step(dt);
-        mOwn = mOwn && !mDoor.Free();
     }
     bool Ready(float since) const { return mTime - since >= kReading && mTime - mLastPress >= kReading; }
+    // A gesture of the follower's has begun at the door.
     void Pressed()
     {
         mLastPress = mTime;
-        mOwn = true;
+        mGesture = mDoor.GetGestures();
     }
 
     TMouseDoor& mDoor;
     float mTime = 0;
     float mLastPress = -kReading;
-    bool mOwn = false;
+    int mGesture = 0; // the door's count of the follower's last gesture
 };
 
 class TLRTutorialFollower : public TTutorialFollower {

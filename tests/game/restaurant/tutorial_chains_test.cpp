@@ -162,14 +162,13 @@ public:
             return;
         const TLRTutorialManager::sLockDesc& lock = mTutorial.GetLockDesc(step);
         // A gesture the bot began goes on to its end before the newcomer takes the mouse.
-        const bool mine = mOwn && !mDoor.Free();
+        const bool mine = mGesture == mDoor.GetGestures();
         if (!lock.mLockAll || (!mDoor.Free() && !mine)) {
             // The level is open: play it.
             mBot.Step(TLRLevelRunner::kFrameTime);
             return;
         }
         mDoor.Step(TLRLevelRunner::kFrameTime);
-        mOwn = mOwn && !mDoor.Free();
         CheckThePointed();
         if (!mDoor.Free() && !mLifted)
             return;
@@ -201,7 +200,7 @@ public:
         }
         if (lock.mUnlockPickup) {
             mLifted = LiftTheGuestAt(panel.mArrowPos, frame - mStarted);
-            mOwn = mOwn || mLifted;
+            mGesture = mLifted ? mDoor.GetGestures() : mGesture;
         } else if (FollowTheArrow(panel.mArrowPos)) {
             mActed = true;
             mActedAt = frame;
@@ -233,7 +232,7 @@ private:
                 const TPoint centre((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2);
                 if (!mDoor.Click(seat, centre))
                     continue;
-                mOwn = true;
+                mGesture = mDoor.GetGestures();
                 Expect(centre, seat,
                        "during step " + std::to_string(int(mStep)) + " the guest paying at seat " +
                            std::to_string(seat->GetNumber()) + " cannot be clicked at its drawn centre");
@@ -251,7 +250,7 @@ private:
     {
         if (!mFollower.Click(at))
             return false;
-        mOwn = true;
+        mGesture = mDoor.GetGestures();
         Expect(at, nullptr, "the arrow of step " + std::to_string(int(mStep)) + " points at nothing usable");
         return true;
     }
@@ -334,7 +333,7 @@ private:
     TLevelMouse mMouse;
     // Between the hints' steps the bot plays, through the same door.
     TMouseDoor mDoor;
-    bool mOwn = false; // the gesture under way at the door is the newcomer's
+    int mGesture = -1; // the door's count of the newcomer's last gesture
     struct sCheck {
         bool pending = false;
         TPoint at;
