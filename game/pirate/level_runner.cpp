@@ -99,7 +99,7 @@ bool TPSLevelRunner::StartTutorial()
     const CV50::str name = TPSGameLoop::TutorialName(user.GetCurrLevelNum());
     int32_t& skipped = user.mModes[user.mModeIndex].mTutorialSkip;
     skipped = -1;
-    if (!mLevel || !name.bytes() || user.GetCurrGameMode() != 0)
+    if (!mLevel || !name.bytes() || user.GetCurrGameMode() != 0 || !TPSGameLoop::TutorialFits(name, *mLevel))
         return false;
     skipped = 0;
     if (!mTutorials)

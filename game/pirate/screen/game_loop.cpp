@@ -74,13 +74,19 @@ str TPSGameLoop::SecondTutorialName(int levelInWorld)
     return str(levelInWorld > 1 ? "objects" : "");
 }
 
+bool TPSGameLoop::TutorialFits(const str& name, const TPSLevel& level)
+{
+    return name.view() != "day_dish" || level.CanChangeOrder();
+}
+
 void TPSGameLoop::StartTutorial()
 {
     TUserData* user = TUserData::GetInstance();
     const str name = TutorialName(user->GetCurrLevelNum());
     int32_t& skipped = user->mModes[user->mModeIndex].mTutorialSkip;
     skipped = -1;
-    if (!name.bytes() || user->GetCurrGameMode() != 0 || !mTutorialPanel)
+    if (!name.bytes() || user->GetCurrGameMode() != 0 || !mTutorialPanel || !GetLevel() ||
+        !TutorialFits(name, *GetLevel()))
         return;
     skipped = 0;
     mTutorialPanel->Setup(name, GetLevel());

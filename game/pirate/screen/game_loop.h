@@ -37,6 +37,10 @@ public:
     // the objects bought in the shop since the level before, each shown once per story (with
     // nothing new it shows nothing and ends); none on the first level, where nothing was bought.
     static CV50::str SecondTutorialName(int levelInWorld);
+    // Whether the level can teach what the tutorial asks for: the dish of the day's lesson waits
+    // for a portion taken from the counter, so it is left out when the mini-game before the
+    // level handed over none (skipped, or no set won).
+    static bool TutorialFits(const CV50::str& name, const TPSLevel& level);
 
     // The steps that follow a won or restarted level N (within the world) in the game mode;
     // comicShown tells whether comic 2 was shown.

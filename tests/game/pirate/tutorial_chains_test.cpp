@@ -314,6 +314,7 @@ std::string BuiltRoot()
 }
 
 class PSTutorialChainTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sChainCase> {};
+class PSTutorialChainEmptyCounterTest : public platformtest::ScratchHomeTest {};
 
 TEST_P(PSTutorialChainTest, ANewcomerFollowsTheArrowsToTheEnd)
 {
@@ -363,6 +364,26 @@ INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialChainTest, ::testing::ValuesIn(kChains)
                              return "Level" + std::to_string(info.param.level) +
                                     (info.param.clickAhead ? "ClickingAhead" : "");
                          });
+
+// The dish of the day's lesson waits for a portion from the counter: when the mini-game before
+// the level stocked none (skipped, or no set won), the level starts without it instead of stalling.
+TEST_F(PSTutorialChainEmptyCounterTest, TheDishOfTheDayLessonNeedsPortionsOnTheCounter)
+{
+    for (const int stocked : {0, 1}) {
+        TPSLevelRunner runner(BuiltRoot(), 7);
+        unsigned level = 0;
+        for (unsigned n = 1; n <= 8 && !level; ++n)
+            level = TPSGameLoop::TutorialName(n).view() == "day_dish" ? n : 0;
+        ASSERT_NE(level, 0u) << "a ship level teaches the dish of the day";
+        const sDayDish dish = DayDishBefore(1, int(level), 0);
+        const int portions = stocked * dish.count;
+        runner.StartLevel(level, 0, [&](TLevelData& record) {
+            record.mDishDay1Type = dish.type;
+            record.mDishDay1Count = portions;
+        });
+        EXPECT_EQ(runner.StartTutorial(), portions > 0) << portions << " portions on the counter";
+    }
+}
 
 // Every hint of the ship's tutorials, on the level that shows it with what its frames point at
 // built (the objects' on a level with the coffee machine and the heater bought, the counter

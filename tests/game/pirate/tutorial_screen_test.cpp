@@ -8,6 +8,7 @@
 
 #include "framework/resource_manager.h"
 #include "framework/tutorial_frames.h"
+#include "levels/person_context.h"
 #include "pirate/customer_place.h"
 #include "pirate/level.h"
 #include "pirate/screen/game_loop.h"
@@ -173,6 +174,13 @@ TEST_P(PSTutorialKindTest, TheKindStartsOnItsLevelShowsEachFrameGoesOnAndASkipLe
         sModeInfo& mode = TUserData::GetInstance()->mModes[0];
         mode.mLevels[played].mUpgCoffee = 1;
         mode.mLevels[played - 1].mUpgCoffee = 0;
+    }
+    if (std::string(c.kind) == "day_dish") {
+        // Flip the plate before the level stocked the counter the lesson takes from.
+        const sDayDish dish = DayDishBefore(1, int(played), 0);
+        TLevelData& record = TUserData::GetInstance()->mModes[0].mLevels[played];
+        record.mDishDay1Type = dish.type;
+        record.mDishDay1Count = dish.count;
     }
     ASSERT_TRUE(OpenFromTheMap(played, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
     Play();
