@@ -49,7 +49,7 @@ using namespace CV50;
 
 // How long the newcomer reads a hint before acting on it: a person's second.
 constexpr long kReadFrames = 60;
-// A frame that waits longer than this for the level (the newcomer has nothing to do) stalls.
+// A frame shown longer than this stalls.
 constexpr long kStallFrames = 60L * 90;
 // No chain takes longer than this.
 constexpr long kChainFrames = 60L * 60 * 8;
@@ -182,8 +182,12 @@ public:
             Pressed();
         // A held group carried on to its seat.
         mActed = mActed || (held && carrying && !mDoor.Held());
-        if (!arrows.mFirst && !arrows.mSecond && !mPanel.HasSkipButton()) {
-            EXPECT_LT(frame - mStarted, kStallFrames) << Where() << " stalls; usable:" << UsableNow(mLevel);
+        if (frame - mStarted >= kStallFrames) {
+            const std::string why = mDoor.Held()                ? ": a group is held and no arrow shows its seat"
+                                    : mPanel.HasSkipButton()     ? ": its button to go on does not end it"
+                                    : arrows.mFirst || arrows.mSecond ? ": what its arrows point at never comes"
+                                                                 : "";
+            ADD_FAILURE() << Where() << " stalls" << why << "; usable:" << UsableNow(mLevel);
         }
     }
 
