@@ -21,7 +21,6 @@
 class TLRLevel;
 class TLRTutorialManager;
 class TPSCustomerGroup;
-class TPSGameObject;
 class TPSLevel;
 
 class TTutorialFollower {
@@ -114,8 +113,10 @@ public:
     // Whether a press at the point reaches something the shown frame lets the player use: an
     // unlocked object, or a free seat the line's groups may take.
     bool Usable(const CV50::TPoint& at) const;
-    // The arrow's object was pressed (and, but for a group picked up, released).
+    // What the arrow asked was done: its object clicked, or the held group carried to its seat.
     bool Done(int arrow) const { return mDone[arrow]; }
+
+private:
     // A press at the arrow's tip, once the hint has been seen: the line's first group held for a
     // free seat there (or the group there held), any other object clicked for the heroine's
     // round (while she walks only for a pace that clicks errands ahead); false while the door is
@@ -123,8 +124,6 @@ public:
     bool Follow(int arrow);
     // The held group carried to the seat an arrow points at; false when none does.
     bool CarryTheGroup();
-
-private:
     // Whether the point is over an empty seat's place for a group.
     bool FreeSeat(const CV50::TPoint& at) const;
     bool HoldTheFirstGroup();
