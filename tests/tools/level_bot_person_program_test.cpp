@@ -87,7 +87,11 @@ protected:
     testsupport::TEventMouse mMouse;
 };
 
-TEST_F(PersonProgramTest, APersonWinsTheShipsFirstLevelThroughItsTutorial)
+// A suite each, so that the two long plays run side by side.
+class ShipPersonProgramTest : public PersonProgramTest {};
+class LogRidePersonProgramTest : public PersonProgramTest {};
+
+TEST_F(ShipPersonProgramTest, APersonWinsTheFirstLevelThroughItsTutorial)
 {
     const auto loop = [this] { return TWindow::GetCast<TPSGameLoop>(Find("ps_gameloop")); };
     ASSERT_TRUE(OpenFromTheMap(1, [&] { return loop() && loop()->GetLevel(); })) << "the map opens level 1";
@@ -108,7 +112,7 @@ TEST_F(PersonProgramTest, APersonWinsTheShipsFirstLevelThroughItsTutorial)
                                             << player->GetLevelGoal() << ", " << door.GetPresses() << " presses";
 }
 
-TEST_F(PersonProgramTest, APersonWinsTheLogRidesFirstLevelThroughItsTutorial)
+TEST_F(LogRidePersonProgramTest, APersonWinsTheFirstLevelThroughItsTutorial)
 {
     ASSERT_NE(StartThroughTheLoader(11), nullptr);
     ClickStart("lr_start");
