@@ -23,11 +23,22 @@ TREE_FLAGS := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_R
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 endif
 
+# The test files a tree compiles (FRYHAVEN_TEST_SELECTION, see tests/CMakeLists.txt): the normal
+# tree all of them but while 'make test' runs there only the entries labelled "normal_tree"; the
+# sanitizer tree, which runs all other entries, those of its entries alone.
+BUILD_TEST_FILES ?= all
+ASAN_TEST_FILES := sanitizer_tree
+# $(call select_tests,<tree>,<selection>): configures the tree anew when it compiles other test files.
+select_tests = grep -qx 'FRYHAVEN_TEST_SELECTION:STRING=$(2)' $(1)/CMakeCache.txt || \
+  cmake -S . -B $(1) -DFRYHAVEN_TEST_SELECTION=$(2)
+
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TREE_FLAGS) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFRYHAVEN_TEST_SELECTION=$(BUILD_TEST_FILES) $(TREE_FLAGS) $(CMAKE_FLAGS)
 
 $(ASAN_BUILD)/build.ninja: | deps
-	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFRYHAVEN_SANITIZE=ON $(TREE_FLAGS) $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFRYHAVEN_SANITIZE=ON \
+	  -DFRYHAVEN_TEST_SELECTION=$(ASAN_TEST_FILES) $(TREE_FLAGS) $(CMAKE_FLAGS)
 
 $(TSAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(TSAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFRYHAVEN_TSAN=ON $(TREE_FLAGS) $(CMAKE_FLAGS)
@@ -39,6 +50,7 @@ $(FUZZ_BUILD)/build.ninja: | deps
 configure: $(BUILD)/build.ninja
 
 build: deps $(BUILD)/build.ninja
+	@$(call select_tests,$(BUILD),$(BUILD_TEST_FILES))
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -46,27 +58,34 @@ run: build
 
 # Every test once, where it belongs: the sanitizer build (AddressSanitizer and UBSan) carries
 # them all but the entries labelled "normal_tree" (tests/CMakeLists.txt says which and why),
-# which run in the normal build; the threaded parts run again under ThreadSanitizer. The time
-# of each stage is printed at the end. 'make test-fast' alone runs every test in the normal build.
+# which run in the normal build; the threaded parts run again under ThreadSanitizer. Each tree
+# compiles only the test files of the entries it runs. The wall and CPU time of each stage are
+# printed at the end. 'make test-fast' alone runs every test in the normal build.
 STAGE_LOG := $(abspath $(BUILD))/stage-times.txt
-# $(call timed,<stage>,<command>): runs the command and logs how many seconds it took.
+# $(call timed,<stage>,<command>): runs the command and logs the seconds it took and the CPU
+# seconds (user and system) of the processes it ran: the shell's waited-for children, fields
+# cutime and cstime of /proc/<shell>/stat.
 timed = start=$$(date +%s); $(2); status=$$?; \
-  echo "$(1) $$(( $$(date +%s) - start ))" >> $(STAGE_LOG); exit $$status
+  cpu=$$(awk -v tick=$$(getconf CLK_TCK) '{ sub(/^.*\) /, ""); printf "%.0f", ($$14 + $$15) / tick }' /proc/$$$$/stat); \
+  echo "$(1) $$(( $$(date +%s) - start )) $$cpu" >> $(STAGE_LOG); exit $$status
 
 NORMAL_TREE_LABEL := normal_tree
 
 test: deps
 	@mkdir -p $(BUILD) && rm -f $(STAGE_LOG)
-	@$(MAKE) --no-print-directory test-fast FAST_TARGETS='fryhaven fryhaven_tests fryhaven_bot' FAST_SELECTION='-L $(NORMAL_TREE_LABEL)'
+	@$(MAKE) --no-print-directory test-fast FAST_TARGETS='fryhaven fryhaven_tests fryhaven_bot' \
+	  FAST_SELECTION='-L $(NORMAL_TREE_LABEL)' BUILD_TEST_FILES=normal_tree
 	@$(MAKE) --no-print-directory test-asan test-tsan
-	@echo "Stage times (seconds):"; awk '{ printf "  %-12s %5d\n", $$1, $$2; total += $$2 } \
-	  END { printf "  %-12s %5d\n", "total", total }' $(STAGE_LOG)
+	@echo "Stage times (seconds):"; awk 'BEGIN { printf "  %-12s %5s %5s\n", "", "wall", "CPU" } \
+	  { printf "  %-12s %5d %5d\n", $$1, $$2, $$3; wall += $$2; cpu += $$3 } \
+	  END { printf "  %-12s %5d %5d\n", "total", wall, cpu }' $(STAGE_LOG)
 
 # What the normal build makes and which of its tests run (all unless a ctest selection is given).
 FAST_TARGETS ?= fryhaven fryhaven_tests fryhaven_bot fuzz_replays
 FAST_SELECTION ?=
 
 test-fast: deps $(BUILD)/build.ninja
+	@$(call select_tests,$(BUILD),$(BUILD_TEST_FILES))
 	@$(call timed,build,cmake --build $(BUILD) -j $(JOBS) --target $(FAST_TARGETS))
 	@$(call timed,tests,cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(FAST_SELECTION))
 
@@ -79,6 +98,7 @@ test-fast: deps $(BUILD)/build.ninja
 # test has passed, the test runs a second time before it counts as failed; real faults are
 # deterministic here and fail both runs.
 test-asan: deps $(ASAN_BUILD)/build.ninja
+	@$(call select_tests,$(ASAN_BUILD),$(ASAN_TEST_FILES))
 	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
 	@$(call timed,asan-tests,cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 \
