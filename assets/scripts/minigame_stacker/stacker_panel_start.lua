@@ -17,9 +17,9 @@ MakeDialog {
                 font = { "fonts/vagrounded.mvec", 22, brown } },
             Text { name = "order_size", label = tostring(StackerBoardInt("stacker_mg_order_size")),
                 x = 310, y = 122, w = 60, h = 30, font = { "fonts/vagrounded.mvec", 22, brown } },
-            kit.Button("start", "mg_start", "red", 150, function() HideStackerStartPanel(0) end),
-            kit.Button("start_dis", "mg_start", "disabled", 150, nil),
-            StackerAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 200, function() HideStackerStartPanel(1) end) or nil,
+            kit.Button("start", "mg_start", "red", 162, function() HideStackerStartPanel(0) end),
+            kit.Button("start_dis", "mg_start", "disabled", 162, nil),
+            StackerAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 214, function() HideStackerStartPanel(1) end) or nil,
         },
     },
 }
