@@ -15,7 +15,7 @@ function MgLoopKit.StatusPanel(name, y, h, countX, countY, countLayer, fields)
         name = name, x = 1024, y = y, w = 270, h = h,
         start_pos_x = 1024, start_pos_y = y, end_pos_x = 730, end_pos_y = y, move_speed = 900,
         subs_start_x = 1100, subs_start_y = countY, subs_end_x = countX, subs_end_y = countY,
-        subs_text_offset_x = -10, subs_text_offset_y = -22,
+        subs_text_offset_x = -6, subs_text_offset_y = -16,
         subs_back_texture = "ui/dish_count", subs_back_layer = countLayer,
         subs_text_font = font, subs_text_size = 34, subs_text_color = white,
         subs_text_layer = countLayer + 1, subs_sound_collected = "audio/sfx/game_interface/goal.ogg",
