@@ -41,7 +41,7 @@ constexpr Control kPanelButton{{512, 522}, kRest}, kTryAgain{{512, 419}, kRest};
 constexpr Control kShopContinue{{937, 722}, kRest};
 // The Skip button of a level's lessons.
 constexpr Control kSkipLessons{{944, 38}, {512, 10}};
-constexpr Control kMgFirst{{492, 420}, kRest};
+constexpr Control kMgFirst{{508, 420}, kRest};
 // A closed level's end panel waits for the guests still in the line to leave.
 constexpr int kLevelEndFrames = 4 * X11Scenario::kScreenFrames;
 // The score on a level's status bar.
@@ -141,10 +141,16 @@ protected:
     // leads back to the story level's start panel.
     void PlayTheTutorialRun(const std::string& game, Point hint, int level)
     {
+        ASSERT_TRUE(mRun->WaitFor(MgPanelShown)) << game << "'s start panel comes";
         ASSERT_TRUE(mRun->WaitForControl(kMgFirst)) << game << "'s start panel answers";
         Expect(game + "_start", {kStartPanel});
-        mRun->Click(kMgFirst);
-        ASSERT_TRUE(mRun->WaitFor([](const Picture& now) { return !MgPanelShown(now); })) << "the start panel leaves";
+        // A press while the panel still settles is not yet its button's: pressed again.
+        bool left = false;
+        for (int press = 0; press < 3 && !left; ++press) {
+            mRun->Click(kMgFirst);
+            left = mRun->WaitFor([](const Picture& now) { return !MgPanelShown(now); }, X11Scenario::kScreenFrames / 3);
+        }
+        ASSERT_TRUE(left) << "the start panel leaves";
         // A spot of the hint's cream left of its text, beside its wooden frame (a cream spot alone
         // may be the scene's).
         ASSERT_TRUE(mRun->WaitFor([&](const Picture& now) {
@@ -204,8 +210,12 @@ protected:
         return prefs.Db().GetInt(CV50::str(key.c_str()), -1, 0);
     }
 
-    // A mini-game panel stands in the middle of the screen.
-    static bool MgPanelShown(const Picture& frame) { return PixelAt(frame, 512, 300) == kMgPanelCream; }
+    // A mini-game panel stands in the middle of the screen: a spot of its cream face left of its
+    // buttons beside its wooden frame (a cream spot alone may be the scene's).
+    static bool MgPanelShown(const Picture& frame)
+    {
+        return PixelAt(frame, 350, 470) == kMgPanelCream && PixelAt(frame, 326, 470) == kMgPanelFrame;
+    }
     static constexpr uint32_t kMgPanelCream = 0xFFF4D6;
     static constexpr uint32_t kMgPanelFrame = 0x7A4A21;
     static constexpr Rect kStartPanel{320, 250, 384, 276};
@@ -250,7 +260,9 @@ TEST_F(X11MiniGames, AWonLevelLeadsThroughTheShopToFlipThePlate)
     Expect("flip_plate_run_start", {kStartPanel});
     mRun->Click(kMgFirst);
     ASSERT_TRUE(mRun->WaitFor([](const Picture& now) { return !MgPanelShown(now); })) << "the start panel leaves";
-    Expect("flip_plate_run_play", {{730, 130, 270, 100}});
+    // Once it has gone, the game's top bar (its name and pennants) and the status panel's top.
+    mRun->LetFramesPass(X11Scenario::kAnswerFrames);
+    Expect("flip_plate_run_play", {{0, 0, 860, 84}, {730, 130, 270, 100}});
     FinishAndContinue("flip_plate_run", 24);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -61,6 +62,23 @@ TEST_F(HogLevelsGeneratorTest, TheShippedTableWritesEveryLevel)
     for (const auto& entry : std::filesystem::directory_iterator(mFolder / "out"))
         files += entry.path().extension() == ".xml";
     EXPECT_EQ(files, 13) << "the default and two levels of each of the six worlds";
+    // Every object to find hides among look-alikes that are never a name on the list; the
+    // tutorial's first object stays in plain sight.
+    const auto pictures = [](const std::string& text, const std::string& kind, bool listed) {
+        std::multiset<std::string> names;
+        const std::regex element("<" + kind + " [^>]*enabled=\"(\\d)\"[^>]*objects/(\\w+)\"");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), element); it != std::sregex_iterator(); ++it)
+            if (((*it)[1] == "1") == listed)
+                names.insert((*it)[2]);
+        return names;
+    };
+    const std::string level = ReadFile(mFolder / "out/level109.xml");
+    const auto listed = pictures(level, "object", true);
+    const auto alikes = pictures(level, "scenery", false);
+    EXPECT_GE(alikes.size(), listed.size());
+    for (const std::string& alike : alikes)
+        EXPECT_EQ(listed.count(alike), 0u) << alike;
+    EXPECT_TRUE(pictures(ReadFile(mFolder / "out/level105.xml"), "scenery", false).empty());
 }
 
 TEST_F(HogLevelsGeneratorTest, DataTheGameCannotRunStopsTheBuild)

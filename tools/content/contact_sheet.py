@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Contact sheet: every picture and animation of an area in one PNG, each named below.
 
-Usage: contact_sheet.py ASSETS_DIR OUTPUT_DIR [AREA ...]
+Usage: contact_sheet.py ASSETS_DIR OUTPUT_DIR [--screens NAME=DIR ...] [AREA ...]
 An area is a top folder of the built assets (all of them when none is given). Pictures are
 drawn on a checkerboard so their transparency shows; an animation shows its first frame
 and, below it, a strip of the frames of its "main" timeline. Writes OUTPUT_DIR/<area>.png.
 The area "guests" (also made when none is given) lines up every kind of guest in each of its
 colours, one row a colour, in every pose from the line to leaving, each pose's first frame
 tinted through its colour mask as the game tints it: a pose that hides the colour shows at once.
+"--screens NAME=DIR" lays every whole-screen picture of DIR (the frames a walk through the
+program compares, such as the mini-games' start, play and continue screens) out as
+OUTPUT_DIR/NAME.png, half size, so the screens of one part of the game can be seen side by side.
 """
 import os
 import sys
@@ -17,6 +20,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 SHEET_WIDTH = 1600
 TILE = (300, 220)        # the largest a picture is drawn
+SCREEN_TILE = (512, 384)  # a whole screen at half size
 STRIP_HEIGHT = 72
 MARGIN = 16
 LABEL = 18
@@ -182,14 +186,32 @@ def compose(tiles, font):
     return sheet
 
 
+def screen_tiles(folder):
+    return [(f[:-len(".png")], fit(Image.open(os.path.join(folder, f)).convert("RGBA"), SCREEN_TILE))
+            for f in sorted(os.listdir(folder)) if f.endswith(".png")]
+
+
 def main():
     if len(sys.argv) < 3:
-        print("usage: contact_sheet.py ASSETS_DIR OUTPUT_DIR [AREA ...]", file=sys.stderr)
+        print("usage: contact_sheet.py ASSETS_DIR OUTPUT_DIR [--screens NAME=DIR ...] [AREA ...]", file=sys.stderr)
         return 2
     root, out = sys.argv[1], sys.argv[2]
-    areas = sys.argv[3:] or sorted(d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d))) + ["guests"]
+    rest, screens = sys.argv[3:], []
+    while len(rest) >= 2 and rest[0] == "--screens" and "=" in rest[1]:
+        screens.append(rest[1].split("=", 1))
+        rest = rest[2:]
     font = ImageFont.truetype(FONT, 14)
     os.makedirs(out, exist_ok=True)
+    for name, folder in screens:
+        try:
+            tiles = screen_tiles(folder)
+        except OSError as error:
+            print(f"ERROR: {name}: {error}", file=sys.stderr)
+            return 1
+        path = os.path.join(out, name + ".png")
+        compose(tiles, font).save(path)
+        print(f"contact sheet: {path} ({len(tiles)} screens)")
+    areas = rest or sorted(d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d))) + ["guests"]
     for area in areas:
         try:
             if area == "guests":

@@ -8,6 +8,8 @@ arithmetic expression, e.g. "8 + 384 * fraction") or a list of one value per fra
 has one timeline "main" through every frame, or the named "timelines" instead, each a list of
 frame numbers (from 1), or an object of "frames" with its "frametime" and whether it "loop"s
 (else it rests on its last frame); a strip-wide "loop": false is every timeline's default.
+A "subs" entry gives substitutions for every frame, or names an entry of a shared table
+("@../dishes/dishes.json#pizza", as a variants file's axis value does).
 The strip is "<name>.png" beside
 "<name>.xml": a picture with a description of the same name is an animation to the game.
 """
@@ -22,7 +24,7 @@ from PIL import Image
 
 from animation import _xml
 from job import ContentError, Job
-from pictures import render_svg
+from pictures import render_svg, table_entry
 
 MODULES = ("frames.py", "animation.py", "pictures.py", "job.py")
 _OPERATORS = {ast.Add: operator.add, ast.Sub: operator.sub, ast.Mult: operator.mul,
@@ -58,6 +60,9 @@ def frame_svgs(path):
         template_path = os.path.join(os.path.dirname(path), spec["template"])
         with open(template_path, encoding="utf-8") as f:
             template = string.Template(f.read())
+        fixed = spec.get("subs", {})
+        if isinstance(fixed, str):
+            fixed, _ = table_entry(fixed, os.path.dirname(path))
         count = int(spec["frames"])
         int(spec.get("frametime", 100))
         regx, regy = (int(v) for v in spec.get("registration", (0, 0)))
@@ -68,7 +73,7 @@ def frame_svgs(path):
     svgs = []
     for i in range(count):
         fraction = i / (count - 1) if count > 1 else 1.0
-        subs = {"fraction": f"{fraction:.4f}"}
+        subs = dict(fixed, fraction=f"{fraction:.4f}")
         for key, formula in spec.get("per_frame", {}).items():
             if isinstance(formula, list):
                 if len(formula) != count:
@@ -132,10 +137,13 @@ def jobs(art_root):
             name = os.path.join("" if rel == "." else rel, f[:-len(".frames.json")])
             try:
                 with open(path, encoding="utf-8") as fh:
-                    template = os.path.join(folder, json.load(fh)["template"])
+                    spec = json.load(fh)
+                template = os.path.join(folder, spec["template"])
+                subs = spec.get("subs")
+                tables = [table_entry(subs, folder)[1]] if isinstance(subs, str) else []
             except (OSError, ValueError, KeyError) as error:
                 raise ContentError(f"{path}: {error}")
-            result.append(Job(name=name + ".xml", kind="frames", inputs=[path, template],
+            result.append(Job(name=name + ".xml", kind="frames", inputs=[path, template] + tables,
                               make=lambda out, p=path, n=name: make_strip(p, n, out),
                               tools=("rsvg-convert",), modules=MODULES))
     return result

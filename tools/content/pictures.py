@@ -4,8 +4,11 @@ Plain "name.svg" files become "name.png". A "name.variants.json" file renders on
 template many times: each axis maps a value to text substitutions ($key in the template),
 and every combination of axis values gives one picture named by the "name" pattern. An axis
 given as a file name ("@worlds.json", beside the variants file) reads its values from that
-file, so several pictures share one palette. A picture drawn in a deeper folder (a world's own
-folder) replaces the one of the same name that a shared template above it draws.
+file, so several pictures share one palette. One value of an axis may instead name an entry of
+such a file ("@../dishes/dishes.json#pizza"): that entry's substitutions, so a dish drawn from
+the dish table (art/dishes/dishes.json) looks the same in every picture that shows it. A
+picture drawn in a deeper folder (a world's own folder) replaces the one of the same name that a
+shared template above it draws.
 """
 import itertools
 import json
@@ -35,6 +38,19 @@ def _read(path):
         return f.read()
 
 
+def table_entry(reference, folder):
+    """The substitutions an "@file#key" reference names (file relative to folder) and the file."""
+    file_name, _, key = reference[1:].partition("#")
+    table_path = os.path.join(folder, file_name)
+    try:
+        entry = json.loads(_read(table_path))[key]
+    except (OSError, ValueError, KeyError) as error:
+        raise ContentError(f"{reference}: no such entry ({error})")
+    if not isinstance(entry, dict):
+        raise ContentError(f"{reference}: not a table of substitutions")
+    return entry, table_path
+
+
 def _variant_jobs(path, out_dir):
     try:
         spec = json.loads(_read(path))
@@ -47,7 +63,11 @@ def _variant_jobs(path, out_dir):
             if isinstance(values, str) and values.startswith("@"):
                 shared.append(os.path.join(os.path.dirname(path), values[1:]))
                 axes[axis] = json.loads(_read(shared[-1]))
-    except (OSError, ValueError, KeyError) as error:
+            for value, subs in axes[axis].items():
+                if isinstance(subs, str) and subs.startswith("@"):
+                    axes[axis][value], table_path = table_entry(subs, os.path.dirname(path))
+                    shared.append(table_path)
+    except (OSError, ValueError, KeyError, AttributeError) as error:
         raise ContentError(f"{path}: not a variants file: {error}")
     jobs = []
     names = list(axes)

@@ -21,7 +21,7 @@ OUTPUTS = ["items/plate.png", "items/dot_red_up.png", "items/dot_red_disabled.pn
            "items/dot_mint_up.png", "items/dot_mint_disabled.png", "items/stick_swing.xml",
            "items/stick_swing_sheet.png", "items/stick_mask.xml", "items/stick_mask_sheet.png",
            "items/scene.png", "items/cutout.png", "items/lamps.xml", "items/lamps.png", "items/ring_warm.png",
-           "items/ring_cool.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
+           "items/ring_cool.png", "items/spot_sun.png", "items/glow.xml", "items/glow.png", "audio/sfx/beep.ogg", "audio/sfx/blip.ogg",
            "audio/music/tune.ogg", "poses/wave.xml", "poses/wave_sheet.png", "poses/wave_mask.xml",
            "poses/wave_mask_sheet.png", "poses/extra.xml", "poses/extra_sheet.png", "poses/extra_mask.xml",
            "poses/extra_mask_sheet.png"]
@@ -55,7 +55,8 @@ class ContentBuild(unittest.TestCase):
     def test_makes_every_output_and_they_validate(self):
         self.assertEqual(self.first.returncode, 0, self.first.stderr)
         # an animation's sheet and a frame strip's picture come with their XML
-        jobs = len([name for name in OUTPUTS if not name.endswith("_sheet.png") and name != "items/lamps.png"])
+        jobs = len([name for name in OUTPUTS
+                    if not name.endswith("_sheet.png") and name not in ("items/lamps.png", "items/glow.png")])
         self.assertIn(f"{jobs} outputs, {jobs} rendered", self.first.stdout)
         for name in OUTPUTS:  # variants that render alike still each get their file
             self.assertTrue(os.path.isfile(os.path.join(self.out, name)), name)
@@ -109,6 +110,11 @@ class ContentBuild(unittest.TestCase):
         # A shared axis file gives the variants their values.
         ring = Image.open(os.path.join(self.out, "items/ring_cool.png")).convert("RGB")
         self.assertEqual(ring.getpixel((8, 8)), (0x2E, 0x86, 0xAB))
+        # One entry of a shared table stands for an axis value, or for a strip's fixed values.
+        spot = Image.open(os.path.join(self.out, "items/spot_sun.png")).convert("RGB")
+        self.assertEqual(spot.getpixel((8, 8)), (0xF2, 0xB6, 0x3D))
+        glow = Image.open(os.path.join(self.out, "items/glow.png")).convert("RGB")
+        self.assertEqual(glow.getpixel((8, 8)), (0x2E, 0x86, 0xAB))
 
     def test_a_dimmed_mask_of_a_smaller_figure(self):
         # The rig at half its size: the 20 px stick hangs 10 px from the hip at (18, 10).

@@ -6,8 +6,9 @@ Writes "level<number>.xml" for every row and "level_default.xml", each after che
 rules a level must keep so that every swap can be completed: at least two plate pictures
 (and no more than the art has), the wanted picture among them, a set no larger than the
 plates, plate quantities between 1 and the plates a swap can use (the plates less those a
-set in progress may hold locked), a positive time, and 16 plates or more on the tutorial
-run's level (103, whose tutorial points at plates 2, 9 and 15). A broken row stops the build.
+set in progress may hold locked), a positive time, 16 plates or more on the tutorial run's
+level (103, whose tutorial points at plates 2, 9 and 15), and the wanted picture the one that
+shows the level's dish of the day where the design names one. A broken row stops the build.
 """
 import json
 import os
@@ -26,9 +27,14 @@ def plates_of(layout):
             for r in range(layout["rows"]) for c in range(layout["columns"])]
 
 
-def check(name, row, plates, pictures):
+def check(name, row, plates, design):
     count = len(plates)
+    pictures = design["pictures"]
     problems = []
+    world = str(int(name) // 100) if name.isdigit() else None
+    shown = design["dish_pictures"].get(world, {}).get(str(row["dish"]))
+    if shown is not None and row["need"] != shown:
+        problems.append(f"need_object_type {row['need']} is not picture {shown}, which shows dish {row['dish']}")
     if not 2 <= row["types"] <= pictures:
         problems.append(f"max_object_type {row['types']} must lie between 2 and {pictures}")
     if not 1 <= row["need"] <= row["types"]:
@@ -75,7 +81,7 @@ def main():
     try:
         for name, row in design["levels"].items():
             plates = plates_of(design["layouts"][row["layout"]])
-            check(name, row, plates, design["pictures"])
+            check(name, row, plates, design)
             file = "level_default.xml" if name == "default" else f"level{name}.xml"
             with open(os.path.join(sys.argv[2], file), "w", encoding="utf-8") as out:
                 out.write(level_xml(row, plates, design))

@@ -6,7 +6,10 @@ OBJECTS is the object library of the art (art/minigame_hog/objects.json): its na
 pictures "minigame_hog/<world>/objects/<name>" and the labels "hog_obj_<name>", its boxes
 the hit outlines. Each world lays the whole library on the scene's spots in its own order
 (the default level in any world's look, through "{world}"), and each row lists `find` of
-the objects, `twins` of them lying twice. Writes "level<number>.xml" for every row and
+the objects, `twins` of them lying twice. Each object to find hides among look-alikes: the
+scene's "cover" lays beside it, a layer above and partly over it, the unlisted library objects
+nearest its size (a row's "cover" sets how many, 0 for none), pictures to see and not to find.
+Writes "level<number>.xml" for every row and
 "level_default.xml", after checking what the game needs to run: a positive time and combo
 time, at least 1 found object per dish and at least one dish's worth to find, no negative
 bonus, 20 to 30 labelled objects a scene, every outline of 3 or more points inside the play
@@ -65,6 +68,29 @@ def level_objects(name, row, design, library):
     return objects
 
 
+def look_alikes(row, design, library, objects):
+    """(name, x, y) of the pictures that hide each object to find: the unlisted library objects
+    nearest its size, by turns left and right of it, overlapping it by the cover's share; one
+    that would leave the play area is left out."""
+    cover = design["scene"]["cover"]
+    listed = {o[0] for o in objects if o[3]}
+    unlisted = sorted(n for n in library if n not in listed)
+    left, top, right, bottom = design["scene"]["play_area"]
+    pictures = []
+    for obj, x, y, enabled in objects:
+        if not enabled:
+            continue
+        w, h = library[obj]["box"]
+        nearest = sorted(unlisted, key=lambda n: (abs(library[n]["box"][0] - w) + abs(library[n]["box"][1] - h), n))
+        for i, alike in enumerate(nearest[:row.get("cover", cover["per_find"])]):
+            aw, ah = library[alike]["box"]
+            dx = round((w + aw) / 2 * (1 - cover["overlap"])) * (1 if i % 2 else -1)
+            ax = x + dx
+            if left <= ax - aw / 2 and ax + aw / 2 <= right and top <= y - ah / 2 and y + ah / 2 <= bottom:
+                pictures.append((alike, ax, y))
+    return pictures
+
+
 def check_level(name, row, design, library, objects):
     problems = []
     if row["world"] is not None and row["world"] not in design["worlds"]:
@@ -120,6 +146,10 @@ def level_xml(name, row, design, library, objects):
         bbox = ";".join(f"{px:g} {py:g}" for px, py in outline(library[obj]["box"]))
         lines.append(f'  <object pos_x="{x}" pos_y="{y}" layer="{layer}" enabled="{int(enabled)}" visible="1" '
                      f'picture="{folder}/objects/{obj}" label="hog_obj_{obj}" bbox="{bbox}"/>')
+    cover_layer = design["scene"]["cover"]["layer"]
+    for alike, x, y in look_alikes(row, design, library, objects):
+        lines.append(f'  <scenery pos_x="{x}" pos_y="{y}" layer="{cover_layer}" enabled="0" visible="1" '
+                     f'picture="{folder}/objects/{alike}"/>')
     return "\n".join(lines) + "\n</level>\n"
 
 

@@ -1,5 +1,5 @@
 -- What the mini-games' game screens share: the status panel sliding in from the right edge with
--- its counter of made dishes (a heart flying in from beyond the edge, its number on it), the
+-- its counter of made dishes (a dish under a cloche flying in from beyond the edge, its number on it), the
 -- panel's headings, the pause button and the tutorial's hint panel. Each game's loop script
 -- gives its own pictures, places and names.
 local font = "fonts/vagrounded.mvec"
@@ -8,17 +8,17 @@ local brown = { 0.48, 0.29, 0.13, 1 }
 MgLoopKit = {}
 
 -- The status panel's window entries: its name, its height on the screen and size, the game's
--- own entries (pictures, places, children) in fields; the heart picture of the counter, which
--- lands at (heartX, heartY) on that layer with its number one layer above.
-function MgLoopKit.StatusPanel(name, y, h, heart, heartX, heartY, heartLayer, fields)
+-- own entries (pictures, places, children) in fields; the counter's dish, which lands at
+-- (countX, countY) on that layer with its number one layer above.
+function MgLoopKit.StatusPanel(name, y, h, countX, countY, countLayer, fields)
     local panel = {
         name = name, x = 1024, y = y, w = 270, h = h,
         start_pos_x = 1024, start_pos_y = y, end_pos_x = 730, end_pos_y = y, move_speed = 900,
-        subs_start_x = 1100, subs_start_y = heartY, subs_end_x = heartX, subs_end_y = heartY,
-        subs_text_offset_x = -10, subs_text_offset_y = -22,
-        subs_back_texture = heart, subs_back_layer = heartLayer,
+        subs_start_x = 1100, subs_start_y = countY, subs_end_x = countX, subs_end_y = countY,
+        subs_text_offset_x = -6, subs_text_offset_y = -16,
+        subs_back_texture = "ui/dish_count", subs_back_layer = countLayer,
         subs_text_font = font, subs_text_size = 34, subs_text_color = white,
-        subs_text_layer = heartLayer + 1, subs_sound_collected = "audio/sfx/game_interface/goal.ogg",
+        subs_text_layer = countLayer + 1, subs_sound_collected = "audio/sfx/game_interface/goal.ogg",
     }
     for key, value in pairs(fields) do
         if type(key) ~= "number" then

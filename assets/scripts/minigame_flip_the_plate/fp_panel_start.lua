@@ -11,9 +11,9 @@ MakeDialog {
         kit.Frame {
             kit.Title("mg_fp_title"),
             kit.Message("msg_start"),
-            kit.Button("start", "mg_start", "red", 150, function() HideFpStartPanel(0) end),
-            kit.Button("start_dis", "mg_start", "disabled", 150, nil),
-            FpAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 206, function() HideFpStartPanel(1) end) or nil,
+            kit.Button("start", "mg_start", "red", 162, function() HideFpStartPanel(0) end),
+            kit.Button("start_dis", "mg_start", "disabled", 162, nil),
+            FpAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 214, function() HideFpStartPanel(1) end) or nil,
         },
     },
 }

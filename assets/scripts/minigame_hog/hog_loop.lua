@@ -9,7 +9,7 @@ local kit = MgLoopKit
 MakeDialog {
     HOGMinigame {
         name = "hogminigame", x = 0, y = 0, w = 1024, h = 768,
-        HogPanelStatus(kit.StatusPanel("hogpanelstatus", 92, 600, "minigame_hog/heart", 925, 612, 1411, {
+        HogPanelStatus(kit.StatusPanel("hogpanelstatus", 92, 600, 925, 612, 1411, {
             pic_background_texture = "minigame_hog/panel", pic_background_layer = 1400,
             pic_background_pos_x = 865, pic_background_pos_y = 392,
             pic_holder_texture = "minigame_hog/holder", pic_holder_layer = 1401,

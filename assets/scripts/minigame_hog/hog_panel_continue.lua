@@ -10,8 +10,8 @@ MakeDialog {
         kit.Frame {
             kit.Title("mg_hog_title"),
             kit.Message("msg_end"),
-            kit.Button("continue", "mg_continue", "red", 150, function() HideHogContinuePanel(0) end),
-            kit.Button("again", "mg_again", "mint", 206, function() HideHogContinuePanel(-1) end),
+            kit.Button("continue", "mg_continue", "red", 162, function() HideHogContinuePanel(0) end),
+            kit.Button("again", "mg_again", "mint", 214, function() HideHogContinuePanel(-1) end),
         },
     },
 }

@@ -12,9 +12,9 @@ MakeDialog {
         kit.Frame {
             kit.Title("mg_hog_title"),
             kit.Message("msg_start"),
-            kit.Button("start", "mg_start", "red", 150, function() HideHogStartPanel(0) end),
-            kit.Button("start_dis", "mg_start", "disabled", 150, nil),
-            HogAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 206, function() HideHogStartPanel(1) end) or nil,
+            kit.Button("start", "mg_start", "red", 162, function() HideHogStartPanel(0) end),
+            kit.Button("start_dis", "mg_start", "disabled", 162, nil),
+            HogAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 214, function() HideHogStartPanel(1) end) or nil,
         },
     },
 }

@@ -8,7 +8,7 @@ local kit = MgLoopKit
 MakeDialog {
     StackerMinigame {
         name = "stackerminigame", x = 0, y = 0, w = 1024, h = 768,
-        StackerPanelStatus(kit.StatusPanel("stackerpanelstatus", 130, 520, "minigame_stacker/heart", 865, 470, 1411, {
+        StackerPanelStatus(kit.StatusPanel("stackerpanelstatus", 130, 520, 865, 470, 1411, {
             pic_background_texture = "minigame_stacker/panel", pic_background_layer = 1400,
             pic_background_pos_x = 865, pic_background_pos_y = 390,
             pic_holder_texture = "minigame_stacker/holder", pic_holder_layer = 1401,

@@ -13,13 +13,15 @@ MakeDialog {
         kit.Frame {
             kit.Title("mg_st_title"),
             kit.Message("msg_start"),
-            Text { name = "order", label = "mg_st_order", x = 30, y = 122, w = 280, h = 30,
+            -- Under the two lines of the message, the count beside its label, the pair about the
+            -- face's middle.
+            Text { name = "order", label = "mg_st_order", x = 76, y = 126, w = 210, h = 30,
                 font = { "fonts/vagrounded.mvec", 22, brown } },
             Text { name = "order_size", label = tostring(StackerBoardInt("stacker_mg_order_size")),
-                x = 310, y = 122, w = 60, h = 30, font = { "fonts/vagrounded.mvec", 22, brown } },
-            kit.Button("start", "mg_start", "red", 150, function() HideStackerStartPanel(0) end),
-            kit.Button("start_dis", "mg_start", "disabled", 150, nil),
-            StackerAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 200, function() HideStackerStartPanel(1) end) or nil,
+                x = 290, y = 126, w = 50, h = 30, font = { "fonts/vagrounded.mvec", 22, brown } },
+            kit.Button("start", "mg_start", "red", 162, function() HideStackerStartPanel(0) end),
+            kit.Button("start_dis", "mg_start", "disabled", 162, nil),
+            StackerAllowSkip() == 1 and kit.Button("skip", "mg_skip", "mint", 214, function() HideStackerStartPanel(1) end) or nil,
         },
     },
 }

@@ -9,7 +9,7 @@ local kit = MgLoopKit
 MakeDialog {
     UaMinigame {
         name = "uaminigame", x = 0, y = 0, w = 1024, h = 768,
-        UaPanelStatus(kit.StatusPanel("uapanelstatus", 110, 610, "minigame_up_in_the_air/heart", 865, 615, 111, {
+        UaPanelStatus(kit.StatusPanel("uapanelstatus", 110, 610, 865, 615, 111, {
             ticket_1_pos_x = 805, ticket_1_pos_y = 205, icon_1_pos_x = 805, icon_1_pos_y = 205,
             product_1_pos_x = 915, product_1_pos_y = 205,
             ticket_2_pos_x = 805, ticket_2_pos_y = 295, icon_2_pos_x = 805, icon_2_pos_y = 295,

@@ -10,8 +10,8 @@ MakeDialog {
         kit.Frame {
             kit.Title("mg_ua_title"),
             kit.Message("msg_end"),
-            kit.Button("continue", "mg_continue", "red", 150, function() HideUaContinuePanel(0) end),
-            kit.Button("again", "mg_again", "mint", 206, function() HideUaContinuePanel(2) end),
+            kit.Button("continue", "mg_continue", "red", 162, function() HideUaContinuePanel(0) end),
+            kit.Button("again", "mg_again", "mint", 214, function() HideUaContinuePanel(2) end),
         },
     },
 }

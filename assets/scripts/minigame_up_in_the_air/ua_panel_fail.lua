@@ -10,8 +10,8 @@ MakeDialog {
         kit.Frame {
             kit.Title("mg_ua_title"),
             kit.Message("msg_end"),
-            kit.Button("again", "mg_again", "red", 150, function() HideUaFailPanel(2) end),
-            kit.Button("continue", "mg_continue", "mint", 206, function() HideUaFailPanel(0) end),
+            kit.Button("again", "mg_again", "red", 162, function() HideUaFailPanel(2) end),
+            kit.Button("continue", "mg_continue", "mint", 214, function() HideUaFailPanel(0) end),
         },
     },
 }

@@ -25,9 +25,10 @@ const sMgGameInfo kFlipThePlate{
     .mLabelCount = "mg_fp_go_count",
     .mLabelGo = "mg_fp_go",
     .mLabelTimeUp = "mg_fp_time_is_up",
-    .mCountPos = {360.0f, 370.0f},
-    .mCountBox = {800.0f, 200.0f},
-    .mGoPos = {360.0f, 370.0f},
+    // Centred on the play area: a fly text's box stands 120 px left of and 100 px above its point.
+    .mCountPos = {370.0f, 400.0f},
+    .mCountBox = {240.0f, 200.0f},
+    .mGoPos = {90.0f, 400.0f},
     .mGoBox = {800.0f, 200.0f},
     .mWarningSound = "audio/sfx/minigame_flip_the_plate/timer_warning.ogg",
     .mTimerLayer = 10,

@@ -25,9 +25,10 @@ const sMgGameInfo kHiddenObjects{
     .mLabelCount = "mg_hog_go_count",
     .mLabelGo = "mg_hog_go",
     .mLabelTimeUp = "mg_hog_time_is_up",
-    .mCountPos = {360.0f, 370.0f},
-    .mCountBox = {800.0f, 200.0f},
-    .mGoPos = {360.0f, 370.0f},
+    // Centred on the play area: a fly text's box stands 120 px left of and 100 px above its point.
+    .mCountPos = {360.0f, 384.0f},
+    .mCountBox = {240.0f, 200.0f},
+    .mGoPos = {80.0f, 384.0f},
     .mGoBox = {800.0f, 200.0f},
     .mWarningSound = "audio/sfx/minigame_hog/timer_warning.ogg",
     .mTimerLayer = 5000,

@@ -183,9 +183,8 @@ void TFHStackerLevel::InitLevelData()
     SetTansyPosition(CV50::TVec2((mLimitLeft + mLimitRight) / 2.0f + mCursorOffset, mHeroineY));
     fx::AddSprite(mHeroine);
     mCloud = Picture(10, "minigame_stacker/thought_cloud");
-    Place(*mCloud, mCloudOffset);
     mCloudText = CV50::TTextSprite::Create(100, 100, 1, str("fonts/vagrounded.mvec"), 32, CV50::TColor(0, 0, 0, 1), 20);
-    Place(*mCloudText, mCloudTextOffset);
+    PlaceCloud();
     mTray = Picture(10, "minigame_stacker/tray");
     Place(*mTray, mTrayOffset);
     for (const auto* child : {&mCloud, &mTray})
@@ -539,8 +538,21 @@ void TFHStackerLevel::SetTansyPosition(CV50::TVec2 position)
     mHeroinePos = position;
     if (mHeroine)
         Place(*mHeroine, position);
+    PlaceCloud();
     UpdateProductPositions();
     UpdateHitPoly();
+}
+
+void TFHStackerLevel::PlaceCloud()
+{
+    // Right of the middle the cloud thinks over Tansy's other shoulder, clear of the status panel.
+    const float side = mHeroinePos.x > (mLimitLeft + mLimitRight) / 2.0f ? -1.0f : 1.0f;
+    if (mCloud) {
+        Place(*mCloud, CV50::TVec2(mCloudOffset.x * side, mCloudOffset.y));
+        mCloud->GetDrawSpec().mMatrix.m[0][0] = side;
+    }
+    if (mCloudText)
+        Place(*mCloudText, CV50::TVec2(mCloudTextOffset.x * side, mCloudTextOffset.y));
 }
 
 bool TFHStackerLevel::OnMouseMove(const CV50::TPoint& point)

@@ -106,6 +106,7 @@ private:
     void SetTansyPosition(CV50::TVec2 position);
     void ProcessTansy(float dt);
     void UpdateCloudText();
+    void PlaceCloud();
     void RemoveFallingProducts();
     // The tutorial's current step; past the last one outside the tutorial run.
     unsigned TutorialStep() const;

@@ -184,7 +184,7 @@ bool TLRPanelStatus::Hiding(float dt)
 void TLRPanelStatus::SetCaption()
 {
     const TUserData* user = TUserData::GetInstance();
-    const str caption = StatusText("level", str::getFormatted("%d", user ? int(user->GetCurrLevelNum()) : 0));
+    const str caption = StatusText("level", str::getFormatted("%d", user ? int(user->mLevelInWorld) : 0));
     SetStatusText(mLevel, caption);
     SetStatusText(mLevelShade, caption);
 }

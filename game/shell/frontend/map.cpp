@@ -185,7 +185,9 @@ void TMap::PostChildrenInit(TWindowStyle& style)
 
 void TMap::AddButton(int level, str const& graphics, bool on)
 {
+    // The button keeps the story's level number; the player reads the level within its world.
     const str name = str::getFormatted("level%d", level);
+    const str shown = str::getFormatted("%d", (level - 1) % kLevelsPerWorld + 1);
     const str text = str::getFormatted("%d", level);
     const TVec2& position = mButtonPositions[size_t((level - 1) % kLevelsPerWorld)];
     const str script = str::getFormatted(
@@ -195,7 +197,7 @@ void TMap::AddButton(int level, str const& graphics, bool on)
         "graphics=%s,          CreateMapRadioButtonText('%s'),          command= function() SetCurrLevelNum(%s); "
         "end          }; \n"
         "} \n",
-        name, int(position.x), int(position.y), graphics, text, text);
+        name, int(position.x), int(position.y), graphics, shown, text);
     if (TWindowManager* manager = TWindowManager::GetInstance())
         manager->DoLuaString(this, script);
     TButton* button = TWindow::GetCast<TButton>(GetChildWindow(name, 1));

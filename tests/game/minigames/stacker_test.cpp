@@ -47,7 +47,7 @@ const std::string kStackerCommon =
     "<minigame tansy_cursor_offset=\"0\" tansy_y=\"600\" tansy_limit_left=\"300\" tansy_limit_right=\"900\" "
     "plate_offset=\"0 -50\" plate_bbox=\"-60 -10; 60 -10; 60 10; -60 10\" product_offset_first=\"0 -60\" "
     "product_finish_y=\"800\" product_min_distance=\"50 50\" product_slot_count=\"2\" product_x_range=\"0 100\" "
-    "product_start_y_range=\"-100 -50\" cloud_offset=\"0 -200\" cloud_text_offset=\"0 -200\"/>";
+    "product_start_y_range=\"-100 -50\" cloud_offset=\"90 -200\" cloud_text_offset=\"90 -210\"/>";
 
 const std::string kStackerBox = " bbox=\"-20 -20; 20 -20; 20 20; -20 20\"";
 const std::string kStackerProducts = "<products><good><a picture=\"st/a\"" + kStackerBox + "/><b picture=\"st/b\"" + kStackerBox +
@@ -207,12 +207,15 @@ TEST_F(StackerTest, TheHeroineFollowsTheMouseXWithinHerLimitsAndClicksDoNothing)
     struct Case {
         int x;
         float expected;
+        float cloudX; // her thought cloud beside her, over the shoulder nearer the middle
     };
-    for (const Case& c : {Case{500, 500.0f}, Case{100, 300.0f}, Case{2000, 900.0f}}) {
+    for (const Case& c : {Case{500, 500.0f, 90.0f}, Case{100, 300.0f, 90.0f}, Case{700, 700.0f, -90.0f},
+                          Case{2000, 900.0f, -90.0f}}) {
         mRunner->Move(CV50::TPoint(c.x, 10));
         EXPECT_FLOAT_EQ(level.GetHeroinePos().x, c.expected);
         EXPECT_FLOAT_EQ(level.GetHeroinePos().y, 600.0f);
         EXPECT_FLOAT_EQ(level.GetHitPoly().GetCentre().x, c.expected);
+        EXPECT_FLOAT_EQ(level.GetCloudText()->GetDrawSpec().mMatrix.m[2][0], c.cloudX) << c.x;
     }
     EXPECT_TRUE(level.OnMouseDown(CV50::TPoint(500, 10)));
     EXPECT_TRUE(level.OnMouseUp(CV50::TPoint(500, 10)));

@@ -419,6 +419,10 @@ TEST_F(GameLoopScreenTest, TheStatusBarFillsItsBarsAndFlashesItsLampsByTheScore)
     PlayFromTheStartPanel();
     TLRPanelStatus* status = Status();
     TUserData* user = TUserData::GetInstance();
+    // Story level 11 is the log ride's first: the bar names it level 1 of its world.
+    TText* level = TWindow::GetCast<TText>(Find("lr_level"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(std::string(level->GetText().view()).find("Level 1<"), std::string::npos) << level->GetText().view();
     const int full = status->GetBarWidth();
     ASSERT_GT(full, 0);
     struct Case {

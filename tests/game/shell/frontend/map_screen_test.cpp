@@ -183,6 +183,12 @@ TEST_F(MapScreenTest, TheHighestLevelOpensWorldsAndLevels)
         const int world = (current - 1) / 10 + 1;
         EXPECT_EQ(map->GetSelectedWorld(), world);
         EXPECT_TRUE(Level(current)->IsOn());
+        // The marker names the level within its world.
+        TText* label = TWindow::GetCast<TText>(Level(current)->GetChildWindow(str("label"), 1));
+        ASSERT_NE(label, nullptr);
+        EXPECT_NE(std::string(label->GetText().view()).find(">" + std::to_string((current - 1) % 10 + 1) + "<"),
+                  std::string::npos)
+            << label->GetText().view();
         EXPECT_TRUE(Shown(("level" + std::to_string(world * 10 - 9)).c_str()));
         EXPECT_FALSE(Shown(("level" + std::to_string(world == 1 ? 11 : 1)).c_str()));
         EXPECT_TRUE(Shown("fire"));
