@@ -15,7 +15,7 @@ stands; the badge sits at the drawing's top right.
 A "name.looks.json" file gives the "name" pattern over {world}, {stem} and {state}, the
 "icons" variants file whose template, "world" axis (the disc's colours) and "state" axis
 (enabled and greyed) it draws with, the "worlds", and per stem the "picture" (a variants file
-beside it), the "piece" it draws ({world} written as the world's folder) and the "badge"; "own"
+beside it; both it and the "piece" it draws may name the world's folder as {world}) and the "badge"; "own"
 gives the "picture" and "piece" of a world that draws that look in its own folder.
 """
 import json
@@ -127,7 +127,7 @@ def _look_jobs(path, out_dir):
     for world in worlds:
         for stem, look in stems.items():
             drawn = dict(look, **look.get("own", {}).get(world, {}))
-            picture = os.path.join(os.path.dirname(path), drawn["picture"])
+            picture = os.path.join(os.path.dirname(path), drawn["picture"].format(world=world))
             piece = drawn["piece"].format(world=world)
             for state, state_subs in states.items():
                 subs = dict(discs[world], **state_subs)
