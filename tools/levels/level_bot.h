@@ -70,9 +70,6 @@ private:
     bool Serve(const TBotView& view);
     // Starts cooking what the waiting orders lack and nothing cooks yet.
     bool Produce(const TBotView& view, bool freeHand);
-    // Puts a raw product held alone into a free station that cooks it into something an order
-    // wants (the chopper fills the tray the stove cooks from).
-    bool StartCooking(const TBotView& view);
     // Fetches the base a cooked (or, unless readyOnly, cooking) product goes onto.
     bool FetchBase(const TBotView& view, bool readyOnly);
     // Empties both hands into the bin when they have been full for a while with nothing that can

@@ -4,13 +4,12 @@
 // dish where an order wants it, take a cooked product or a crate's, place's or blender's onto a
 // dish on its way to an order before it burns or spoils, clear a burnt stove, answer a stove's
 // quality request, collect money, clear a dirty table, call the apprentice, play the juke box for
-// unhappy guests, fetch the base a cooking product goes onto, put a raw product she holds into
-// its station, keep the stations and the cooks' tickets going for what the waiting orders still
-// lack (the parts nothing supplies yet first), and park a dish on a free shelf when both hands
-// are full; hands full of dishes nothing can come onto are emptied into the bin after a moment.
-// Each hand works toward an order of its own. A burner's request is answered by a click alone,
-// whatever she is doing. It weighs a pick-up by the kitchen's own rules (the cooking manager says
-// which hand takes a product and whether it may), as a player knows them.
+// unhappy guests, fetch the base a cooking product goes onto, keep the stations and the cooks'
+// tickets going for what the waiting orders still lack (the parts nothing supplies yet first),
+// and park a dish on a free shelf when both hands are full; hands full of dishes nothing can come
+// onto are emptied into the bin after a moment. Each hand works toward an order of its own. A burner's request is answered by a click alone, whatever she is doing. It weighs a pick-up by the
+// kitchen's own rules (the cooking manager says which hand takes a product and whether it may),
+// as a player knows them.
 #include "levels/level_bot.h"
 
 #include "levels/bot_mouse.h"
@@ -231,9 +230,16 @@ bool TLevelBot::Serve(const TBotView& view)
     // A stove's quality request, while it is up.
     if (const TBotKitchenView* request = find(TBotKitchenView::kRequest); request && !request->atOnce)
         return Send(request->object);
-    // Both hands full: a raw product goes into its station, so a hand is free.
-    if (!freeHand && StartCooking(view))
-        return true;
+    // Both hands full: a raw product goes into a free station that cooks it into something an
+    // order wants (the chopper fills the tray the stove cooks from), so a hand is free.
+    if (!freeHand)
+        for (const TLRDish& hand : hands)
+            for (const TBotKitchenView& seen : view.kitchen)
+                if (const TLRStation* station = Station(seen); station && hand.GetOrder().size() == 1 &&
+                                                               !seen.working && station->IsEmpty() &&
+                                                               station->IsRawType(*hand.GetOrder().begin()) &&
+                                                               Cooks(view, *station, *hand.GetOrder().begin()))
+                    return Send(seen.object);
     for (const TBotSeatView& seat : view.seats)
         if (seat.waitPay)
             return Send(seat.seat);
@@ -251,21 +257,7 @@ bool TLevelBot::Serve(const TBotView& view)
     // The base a cooked or cooking product goes onto, while no held dish waits for it.
     if (FetchBase(view, false))
         return true;
-    // A raw product in a hand cooks rather than being carried about, even when it was fetched
-    // for an order the stations have since got ahead of.
-    return StartCooking(view) || Produce(view, freeHand);
-}
-
-bool TLevelBot::StartCooking(const TBotView& view)
-{
-    for (const TLRDish& hand : view.hands)
-        for (const TBotKitchenView& seen : view.kitchen)
-            if (const TLRStation* station = Station(seen); station && hand.GetOrder().size() == 1 && !seen.working &&
-                                                           station->IsEmpty() &&
-                                                           station->IsRawType(*hand.GetOrder().begin()) &&
-                                                           Cooks(view, *station, *hand.GetOrder().begin()))
-                return Send(seen.object);
-    return false;
+    return Produce(view, freeHand);
 }
 
 bool TLevelBot::FreeTheHands(const TBotView& view)
