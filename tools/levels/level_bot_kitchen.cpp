@@ -269,7 +269,8 @@ bool TLevelBot::FreeTheHands(const TBotView& view)
     const int now = Value(view, view.hands);
     for (const TBotKitchenView& seen : view.kitchen) {
         TLRDish after[2];
-        if ((seen.role == TBotKitchenView::kTrigger && seen.queued > 0) ||
+        // A cook's tickets count while orders wait: with none left, they bring nothing anyone wants.
+        if ((seen.role == TBotKitchenView::kTrigger && seen.queued > 0 && !view.orders.empty()) ||
             ((seen.working || seen.ready) && Take(view.hands, seen.product, after) && Value(view, after) > now))
             stuck = false;
     }

@@ -27,8 +27,9 @@ The goals come from the bands (world_goals): the casual goal is the highest the 
 player reaches on nine seeds in ten (on every seed in a world's first level), the expert story's
 goal one the fast bot reaches on 19 seeds in 20 and the person-like player on a third to two
 thirds of them, nearest the person-like player's median; both also hold on the seeds the CI check
-plays (CHECK_SEEDS). Where the bands dip, earlier goals are set lower so that the goals rise from
-level 1 to 10. Each pack's expert score is the fast bot's median, above the goal. A row whose
+plays (CHECK_SEEDS). The goals rise from level 1 to 10: where the bands dip, earlier goals are set
+lower, unless a single level would drag them all down, which is then named a content fault with a
+goal above what its players reach (see rising_goals). Each pack's expert score is the fast bot's median, above the goal. A row whose
 bands allow no such goal keeps the goal that still lets the players win (see world_goals); the
 sweep names it.
 A row that breaks a rule (an order no grant lets the kitchen make, arrivals after the level's
@@ -36,6 +37,7 @@ end, a colour outside 1 to 5, a pair with no table, a car with more than three o
 bands) stops the build with one "ERROR: " line.
 """
 import json
+import math
 import os
 import sys
 from fractions import Fraction
@@ -55,6 +57,9 @@ GRANT_CAPS = {
 CLOSING_TIME = 20
 MAX_CAR_ORDERS = 3
 GOAL_STEP = 5
+# What setting a level's goal above what its players reach at their rate costs, against moving
+# goals off their targets: a goal off by a factor f costs |ln f| (see rising_goals).
+FAULT_COST = 3.0
 # A row's "variant" picks another draw of the same design (0 is the first).
 VARIANT_SEED_STEP = 100000
 # Far from every level's seed and its variants' steps.
@@ -289,40 +294,62 @@ def check_bands(table):
                                       f"{first} to {last} (tools/levels/bot_levels.py sweep records them)")
 
 
+def rising_goals(windows, targets):
+    """The goals, rising by GOAL_STEP at least from level to level, that keep closest to each level's
+    target: a goal off its target by a factor f costs |ln f|, and a goal above the highest its level
+    allows costs FAULT_COST, whatever the distance. So one level whose players fall far short (a
+    content fault, named) is passed over rather than dragging every goal before it down to a trifle,
+    while a world whose later levels score somewhat lower lowers the earlier goals."""
+    top = max([GOAL_STEP * (len(targets) + 1)] + [t + GOAL_STEP * len(targets) for t in targets])
+    values = range(GOAL_STEP, top + 1, GOAL_STEP)
+
+    def cost(window, target, goal):
+        if window[1] < GOAL_STEP:
+            return 0  # no goal keeps its rates: it is named, and it only has to rise with the others
+        if goal > window[1]:
+            return FAULT_COST
+        return abs(math.log(goal / max(target, GOAL_STEP)))
+
+    # best[i]: the least cost of the levels so far with this one's goal values[i], and the goals.
+    best = [(cost(windows[0], targets[0], v), [v]) for v in values]
+    for window, target in zip(windows[1:], targets[1:]):
+        step, below = [], (float("inf"), [])
+        for i, value in enumerate(values):
+            if i > 0 and best[i - 1][0] < below[0]:
+                below = best[i - 1]
+            step.append((below[0] + cost(window, target, value), below[1] + [value]))
+        best = step
+    return min(best, key=lambda found: found[0])[1]
+
+
 def world_goals(table):
     """Per mode, each row's (goal, expert score), and the problems of rows whose bands allow no
     goal that keeps every rate: [(level, mode, problem)].
-    The highest allowed goal is a hard limit (a level the players must win stays won); the
-    lowest (the person-like player wins at most two thirds in expert) yields to it and to the
-    rise: a goal lowered below it so that the goals rise is named."""
+    The goals rise from level to level as close to each level's target as they can (rising_goals):
+    the highest goal a level's bands allow keeps its players' win rates, and a goal set above it so
+    that the goals rise names the level as a content fault; the lowest (the person-like player wins
+    at most two thirds in expert) yields to the rise, and a goal below it is named too."""
     goals, problems = {}, []
     rows = table["levels"]
     for mode in ("casual", "expert"):
         windows = [goal_window(table, n, row, mode) for n, row in enumerate(rows, 1)]
-        # The highest goal of each level that leaves room for the rise to the levels after it; a
-        # level no goal lets the players win is named, not a limit to the levels before it.
-        ceiling, after = [], float("inf")
-        for lowest, highest, _ in reversed(windows):
-            after = min(highest if highest >= GOAL_STEP else after, after - GOAL_STEP)
-            ceiling.insert(0, after)
-        chosen, before = [], 0
-        for n, (row, (lowest, highest, reason), room) in enumerate(zip(rows, windows, ceiling), 1):
-            target = min(max(median(row["bands"][mode]["person"]) // GOAL_STEP * GOAL_STEP, lowest), highest)
-            goal = max(GOAL_STEP, min(room, max(target, before + GOAL_STEP)))
+        targets = [min(max(median(row["bands"][mode]["person"]) // GOAL_STEP * GOAL_STEP, lowest), highest)
+                   for row, (lowest, highest, _) in zip(rows, windows)]
+        chosen = []
+        for n, (row, (lowest, highest, reason), goal) in enumerate(zip(rows, windows, rising_goals(windows, targets)), 1):
             if highest < GOAL_STEP:
                 problems.append((n, mode, f"no goal above 0 lets {reason}"))
             elif lowest > highest:
                 problems.append((n, mode, f"no goal lets {reason} (at most {highest}) and the person-like player "
                                           f"win at most two thirds (at least {lowest}); the goal is {goal}"))
-            elif goal > room:
-                problems.append((n, mode, f"the goals cannot rise to it: {goal} is above {room}, "
-                                          f"the most that lets {reason}"))
+            elif goal > highest:
+                problems.append((n, mode, f"a content fault: the goals rise past it to {goal}, above the {highest} "
+                                          f"that lets {reason}"))
             elif goal < lowest:
                 problems.append((n, mode, f"the goal falls to {goal} so that the goals rise, below the {lowest} "
                                           f"that keeps the person-like player's wins at two thirds"))
             top = max(median(row["bands"][mode]["fast"]) // GOAL_STEP * GOAL_STEP, goal + GOAL_STEP)
             chosen.append((goal, top))
-            before = goal
         goals[mode] = chosen
     return goals, problems
 
