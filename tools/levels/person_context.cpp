@@ -168,7 +168,8 @@ const sMgGameInfo* MiniGameInfo(int part)
 // steps it. The frame order is each bot's own Play's.
 template <class Runner>
 long PlayFrames(Runner& runner, TTutorialFollower* follower, const TMouseDoor& door,
-                const std::function<void()>& botStep, bool botFirst, long maxFrames)
+                const std::function<void()>& botStep, bool botFirst, long maxFrames,
+                const std::function<void()>& watch)
 {
     long frames = 0;
     for (; frames < maxFrames && !runner.GetLevel()->Finished(); ++frames) {
@@ -179,6 +180,8 @@ long PlayFrames(Runner& runner, TTutorialFollower* follower, const TMouseDoor& d
             botStep();
         if (botFirst)
             runner.Frame();
+        if (watch)
+            watch();
     }
     return frames;
 }
@@ -276,7 +279,8 @@ sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode
     return person;
 }
 
-TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames)
+TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames,
+                           const std::function<void()>& watch)
 {
     TLRLevel* level = runner.GetLevel();
     if (!level)
@@ -288,10 +292,12 @@ TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace, uint32_t s
     const std::unique_ptr<TTutorialFollower> follower =
         tutorial ? std::make_unique<TLRTutorialFollower>(*level, *tutorial, door) : nullptr;
     return bot.Result(
-        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true, maxFrames));
+        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true,
+                                      maxFrames, watch));
 }
 
-TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames)
+TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames,
+                           const std::function<void()>& watch)
 {
     TPSLevel* level = runner.GetLevel();
     if (!level)
@@ -304,5 +310,6 @@ TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace, uint32_t s
     const std::unique_ptr<TTutorialFollower> follower =
         shown ? std::make_unique<TPSTutorialFollower>(*level, *shown, door) : nullptr;
     return bot.Result(
-        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false, maxFrames));
+        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false,
+                                      maxFrames, watch));
 }

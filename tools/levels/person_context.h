@@ -16,6 +16,7 @@
 #include "levels/level_bot.h"
 #include "shell/level_data.h"
 
+#include <functional>
 #include <vector>
 
 class TLRLevelRunner;
@@ -72,8 +73,8 @@ sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode
 
 // Plays the runner's current level to its end (or maxFrames): while the tutorial holds the level
 // the follower acts, otherwise the bot plays through the mouse door at the pace (the door's
-// scatter drawn from the seed).
+// scatter drawn from the seed). A watcher, when given, looks at the level after every frame.
 TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace = TPace::Person(), uint32_t seed = 7,
-                           long maxFrames = 60L * 60 * 20);
+                           long maxFrames = 60L * 60 * 20, const std::function<void()>& watch = {});
 TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace = TPace::Person(), uint32_t seed = 7,
-                           long maxFrames = 60L * 60 * 20);
+                           long maxFrames = 60L * 60 * 20, const std::function<void()>& watch = {});

@@ -87,26 +87,20 @@ TEST_P(PSLevelBotTest, DoesWhatTheLevelAsksAndWinsIt)
 {
     const sBotCase& test = GetParam();
     TPSLevelRunner runner(BuiltRoot(), 7);
-    // The level as a person finds it (the goals are set for it), its tutorial skipped.
-    PreparePersonLevel(runner, test.level, 0, false);
+    // The level as a person finds it, its tutorial on (the goals are set for it): the follower
+    // answers the hints, the fast bot plays the rest through the same door.
+    PreparePersonLevel(runner, test.level, 0);
     TPSLevel& level = *runner.GetLevel();
-    TPSLevelMouse mouse(level);
-    TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
-    TPSLevelBot bot(level, door);
     bool asked = false, seen = false;
-    long frame = 0;
-    for (; frame < kLevelFrames && !level.Finished(); ++frame) {
-        runner.Frame();
-        bot.Step(TPSLevelRunner::kFrameTime);
+    const TBotResult result = PlayPersonLevel(runner, TPace::Fast(), 7, kLevelFrames, [&] {
         asked = asked || test.asked(level);
         seen = seen || test.seen(level);
-    }
-    ASSERT_TRUE(level.Finished());
+    });
+    ASSERT_TRUE(result.finished);
     EXPECT_EQ(seen, asked) << test.name;
-    const TUserData& user = runner.GetUser();
-    EXPECT_GE(user.mCurrentRecord.mLevelScore, int(user.GetLevelGoal())) << test.name;
+    EXPECT_GE(result.score, result.goal) << test.name;
     // A person's pace: no more than three presses a second of game time.
-    EXPECT_LE(bot.GetClicks(), frame / 20 + 1);
+    EXPECT_LE(result.clicks, result.frames / 20 + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(World1, PSLevelBotTest,
