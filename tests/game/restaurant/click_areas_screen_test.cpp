@@ -137,14 +137,22 @@ protected:
         const testsupport::Picture base = Drawn();
         const size_t size = size_t(base.width) * size_t(base.height);
         std::vector<std::vector<bool>> shown;
+        // A pixel that changes by itself between two draws (a chopped portion landing on its
+        // tray as the picture is drawn) belongs to no one.
+        const auto differ = [](const testsupport::Picture& a, const testsupport::Picture& b, size_t at) {
+            for (size_t channel = 0; channel < 3; ++channel)
+                if (std::abs(int(a.bgra[at * 4 + channel]) - int(b.bgra[at * 4 + channel])) > kChange)
+                    return true;
+            return false;
+        };
         for (const sClickable* thing : clickable) {
             thing->shift(kAway);
             const testsupport::Picture away = Drawn();
             thing->shift(-kAway);
+            const testsupport::Picture back = Drawn();
             std::vector<bool>& mask = shown.emplace_back(size, false);
             for (size_t at = 0; at < size; ++at)
-                for (size_t channel = 0; channel < 3; ++channel)
-                    mask[at] = mask[at] || std::abs(int(base.bgra[at * 4 + channel]) - int(away.bgra[at * 4 + channel])) > kChange;
+                mask[at] = differ(base, away, at) && !differ(base, back, at);
         }
         // A thing that moves others with it (a granny her burners and tickets) keeps only the
         // pixels that none of those shows.
