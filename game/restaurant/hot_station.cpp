@@ -9,6 +9,8 @@
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_tutorial.h"
 #include "restaurant/kitchen_xml.h"
@@ -369,6 +371,24 @@ void TLRHotStation::SetCurProduct(eProduct product)
     if (shown)
         mProductSprite->SetTexture(texture->second);
     mProductSprite->SetVisible(shown);
+}
+
+bool TLRHotStation::HitTest(const CV50::TPoint& point)
+{
+    if (TLRStation::HitTest(point))
+        return true;
+    // Above its click area, within its width, the dish and the steam rising from it are the
+    // station's too; beside and below it lie its neighbours' click areas.
+    const CV50::TVec2 local(float(point.x) - mPos.x, float(point.y) - mPos.y);
+    if (mLocked || local.y >= mBBox.GetMin().y || local.x < mBBox.GetMin().x || local.x > mBBox.GetMax().x)
+        return false;
+    // The sprites stand in screen pixels: their parent is the plain spec.
+    static const CV50::TDrawSpec kScreen(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
+    for (CV50::TSprite* drawn : {static_cast<CV50::TSprite*>(mProductSprite.get()), static_cast<CV50::TSprite*>(mCookEffect.get()),
+                                 static_cast<CV50::TSprite*>(mSteam.get()), static_cast<CV50::TSprite*>(mBadSteam.get())})
+        if (drawn && drawn->IsVisible() && drawn->HitTest(point, kScreen, -1, 0))
+            return true;
+    return false;
 }
 
 void TLRHotStation::SetLayer(int layer)

@@ -30,6 +30,8 @@ public:
     ~TLRHotStation() override;
 
     void Update(float dt) override;
+    // Its click area, and the dish, rings and steam rising above it where they are drawn.
+    bool HitTest(const CV50::TPoint& point) override;
     void SetLayer(int layer) override;
     void SetPosition(const CV50::TVec2& position) override;
     // Empty again, whatever state the dish was in.

@@ -476,7 +476,7 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuestThenLeavesForTheMap)
         return;
     // Where the guest stands in line (its middle), the first table's seat, the soup cook's order
     // button, the bread crate, the soup stove; the order bubble over that seat and the score.
-    const Point guest{950, 600}, seat{539, 441}, soupCook{90, 360}, breadCrate{890, 190}, soupStove{350, 340};
+    const Point guest{930, 600}, seat{539, 441}, soupCook{90, 360}, breadCrate{985, 190}, soupStove{350, 340};
     const Rect bubble{444, 225, 70, 35}, score{250, 684, 120, 32};
 
     Click(kAt.menuStory);

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Test of the level validator: the shipped log ride passes, and each broken copy of it fails
-with exactly its own line (a walk cell or a place of the line on a piece of furniture too).
+with exactly its own line (a walk cell or a place of the line on a piece of furniture, and two
+seats that overlap, too).
 
 Usage: test_validate_levels.py BUILT_ASSETS_DIR
 Copies the built log ride (the first level of its packs, its walk grid, kitchen and guests) into
@@ -25,6 +26,7 @@ EXPERT_PACK = "config/levels/pack_expert2.xml"
 PATH = "config/levels/path2.xml"
 RECIPES = "config/log_ride/recipes.xml"
 QUEUE = "config/log_ride/c_customers_queue.xml"
+TABLES = "config/log_ride/c_customer_tables.xml"
 ISOLATED = (69, 0)  # a cell no walk of the log ride comes near
 PIRATE_PACK = "config/levels/pack1.xml"
 HAUNTED_PACK = "config/levels/pack3.xml"
@@ -122,6 +124,12 @@ CASES = [
      f"ERROR: {PATH}: cell 59 25: a walker's feet stand on o_snack_bottom.xml level1"),
     ("the line's first place on a guests' table", lambda t: t[QUEUE].getroot().attrib.update(pos_x1="626", pos_y1="470"),
      f"ERROR: {QUEUE}: place 1: a guest in line at (626, 470) stands on interior.xml customer_table01"),
+    ("free chairs of neighbouring tables standing into each other",
+     lambda t: t[TABLES].getroot().find("customer_places").set("off_chair_empty_x", "-24"),
+     f"ERROR: {TABLES}: set6/place2: its chair overlaps place3's"),
+    ("two seats' click areas that overlap",
+     lambda t: t[TABLES].getroot().find("customer_places/set6/place5/bbox_empty").attrib.update(y1="420", y2="420"),
+     f"ERROR: {TABLES}: set6/place2: its empty click area overlaps place5's"),
 ]
 
 HAUNTED_CASES = [
@@ -158,7 +166,7 @@ def copy_world(built, tree, world=2, folder="log_ride"):
 
 
 # The folder of each world a case copies, and the files its cases change.
-WORLDS = {1: ("pirate_ship", (PIRATE_PACK,)), 2: ("log_ride", (PACK, PATH, RECIPES, QUEUE)),
+WORLDS = {1: ("pirate_ship", (PIRATE_PACK,)), 2: ("log_ride", (PACK, PATH, RECIPES, QUEUE, TABLES)),
           3: ("haunted_house", (HAUNTED_PACK,))}
 
 

@@ -21,12 +21,14 @@ point of every object a level builds, the heroine's start and the apprentice's h
 walkable and joined, no two further apart than the heroine's path search reaches (252 steps).
 In worlds 2 to 6 no walk cell and no place of
 the waiting line has a walker's feet on a piece of furniture's footprint (its drawn picture less
-its top third and its edges). A world's kitchen offers every raw product its stations cook. Every mini-game level file of a
+its top third and its edges), and no two seats share a pixel of their chairs (empty or taken) or
+of their click areas while empty. A world's kitchen offers every raw product its stations cook. Every mini-game level file of a
 world (config/minigame_*/level<world><nn>.xml) hands over a dish its world's dish-of-the-day
 counter knows ("need_object_type_game": a kind of worlds 2 to 6, a ship's item code with a
 "dish_day_sub_<code>" supply in world 1).
 """
 import collections
+import glob
 import os
 import re
 import sys
@@ -211,6 +213,7 @@ class LevelValidator:
             self.check_walks(world, path_file, grid, walk_targets)
         if world != 1:
             self.check_footprints(world, path_file, grid or set())
+            self.check_seat_overlaps(world)
 
     def read_grid(self, file):
         root = self.parse(file, "path")
@@ -594,6 +597,68 @@ class LevelValidator:
             what = under(x, y) or under(x + partner, y)
             if what:
                 self.error(queue_file, None, f"place {n}", f"a guest in line at ({x:g}, {y:g}) stands on {what}")
+
+    # The seats
+
+    def chair_bounds(self, folder):
+        """The opaque bounds (left, top, right, bottom) of the widest chair picture, about its centre."""
+        widest = None
+        for file in sorted(glob.glob(os.path.join(self.root, "restaurants", folder, "chairs", "chair_*.png"))):
+            try:
+                with Image.open(file) as image:
+                    box = image.convert("RGBA").getchannel("A").point(lambda a: 255 if a > 32 else 0).getbbox()
+                    size = image.size
+            except OSError as error:
+                self.error(os.path.relpath(file, self.root), None, "picture", f"unreadable ({error})")
+                continue
+            if box:
+                bounds = (box[0] - size[0] / 2, box[1] - size[1] / 2, box[2] - size[0] / 2, box[3] - size[1] / 2)
+                if widest is None or bounds[2] - bounds[0] > widest[2] - widest[0]:
+                    widest = bounds
+        return widest
+
+    def check_seat_overlaps(self, world):
+        """No two seats of the six-seat layout share a pixel of their chairs, where a chair stands
+        empty or taken, nor of their click areas while empty: a press on one never finds the other."""
+        folder = kitchen.WORLDS[world]
+        file = f"config/{folder}/c_customer_tables.xml"
+        if not os.path.isfile(os.path.join(self.root, file)):
+            return
+        root = self.parse(file, "c_customer_tables")
+        places = root.find("customer_places") if root is not None else None
+        layout = places.find("set6") if places is not None else None
+        if layout is None:
+            return
+        rest_x = number(places.get("off_chair_empty_x", "0"), float) or 0.0
+        rest_y = number(places.get("off_chair_empty_y", "0"), float) or 0.0
+        chair = self.chair_bounds(folder)
+        seats = []
+        for n in range(1, 7):
+            place = layout.find(f"place{n}")
+            if place is None:
+                continue
+            x, y = number(place.get("chair_pos_x"), float), number(place.get("chair_pos_y"), float)
+            areas = []
+            if chair and x is not None and y is not None:
+                # Even seats face the other way: the picture and its rest offset are mirrored.
+                side = -1 if n % 2 == 0 else 1
+                left, top, right, bottom = chair if side == 1 else (-chair[2], chair[1], -chair[0], chair[3])
+                for dx, dy in ((0.0, 0.0), (side * rest_x, rest_y)):
+                    areas.append(("chair", (x + dx + left, y + dy + top, x + dx + right, y + dy + bottom)))
+            box = place.find("bbox_empty")
+            corners = [(number(box.get(f"x{i}"), float), number(box.get(f"y{i}"), float)) for i in range(1, 5)] \
+                if box is not None else []
+            if corners and all(cx is not None and cy is not None for cx, cy in corners):
+                xs, ys = [cx for cx, _ in corners], [cy for _, cy in corners]
+                areas.append(("empty click area", (min(xs), min(ys), max(xs), max(ys))))
+            seats.append((n, areas))
+        meet = lambda a, b: a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+        for i, (n, areas) in enumerate(seats):
+            for m, others in seats[i + 1:]:
+                clash = next(((what, other) for what, a in areas for other, b in others
+                              if what == other and meet(a, b)), None)
+                if clash:
+                    self.error(file, None, f"set6/place{n}", f"its {clash[0]} overlaps place{m}'s")
 
 
 def main():

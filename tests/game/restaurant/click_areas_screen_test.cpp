@@ -5,7 +5,8 @@
 // clickable thing is looked for where it is drawn: its drawn pixels are those of the shown frame
 // that change when it alone is moved off the screen. A point of the level's mouse at the centre
 // of their box must find it (a seated guest, the money and the dishes on the table find the
-// guest's seat, a guest in line finds the line), and no point on them may find another object.
+// guest's seat, a guest in line finds the line), and no point on them may find another object
+// (a stove's quality request, drawn over its steam, is answered by the stove's own trigger).
 #include "game/restaurant/game_loop_screen_fixture.h"
 
 #include "framework/sprite_holder.h"
@@ -27,6 +28,7 @@
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
+#include "restaurant/kitchen_roles.h"
 #include "restaurant/level.h"
 
 #include <algorithm>
@@ -59,6 +61,7 @@ struct sClickable {
     const void* target;
     std::function<bool(TPoint)> hits;  // the target's own hit test
     std::function<void(float)> shift;  // moves the thing's pictures sideways
+    const void* part = nullptr;        // what answers for it where it draws a request (a stove's trigger)
 };
 
 std::string Named(const void* object, const std::type_info& type, const TVec2& at)
@@ -134,14 +137,22 @@ protected:
         const testsupport::Picture base = Drawn();
         const size_t size = size_t(base.width) * size_t(base.height);
         std::vector<std::vector<bool>> shown;
+        // A pixel that changes by itself between two draws (a chopped portion landing on its
+        // tray as the picture is drawn) belongs to no one.
+        const auto differ = [](const testsupport::Picture& a, const testsupport::Picture& b, size_t at) {
+            for (size_t channel = 0; channel < 3; ++channel)
+                if (std::abs(int(a.bgra[at * 4 + channel]) - int(b.bgra[at * 4 + channel])) > kChange)
+                    return true;
+            return false;
+        };
         for (const sClickable* thing : clickable) {
             thing->shift(kAway);
             const testsupport::Picture away = Drawn();
             thing->shift(-kAway);
+            const testsupport::Picture back = Drawn();
             std::vector<bool>& mask = shown.emplace_back(size, false);
             for (size_t at = 0; at < size; ++at)
-                for (size_t channel = 0; channel < 3; ++channel)
-                    mask[at] = mask[at] || std::abs(int(base.bgra[at * 4 + channel]) - int(away.bgra[at * 4 + channel])) > kChange;
+                mask[at] = differ(base, away, at) && !differ(base, back, at);
         }
         // A thing that moves others with it (a granny her burners and tickets) keeps only the
         // pixels that none of those shows.
@@ -183,7 +194,7 @@ protected:
                 if (p.x % kStride != 0 || p.y % kStride != 0)
                     continue;
                 const void* got = point(p);
-                if (!got || got == thing.target)
+                if (!got || got == thing.target || got == thing.part)
                     continue;
                 if (taken++ == 0)
                     first = "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") by " + nameOf(got);
@@ -335,9 +346,11 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                             things.push_back({"a guest in line place " + std::to_string(place), queue, hits,
                                               [guest, shiftGuest](float dx) { shiftGuest(guest, dx); }});
             } else {
-                things.push_back({name, object, hits, [object](float dx) {
-                                      object->SetPosition(object->GetPosition() + TVec2(dx, 0));
-                                  }});
+                // A stove's quality request is drawn over its steam and answered by its trigger.
+                auto* stove = dynamic_cast<iLRStove*>(object);
+                things.push_back({name, object, hits,
+                                  [object](float dx) { object->SetPosition(object->GetPosition() + TVec2(dx, 0)); },
+                                  stove ? stove->GetQualityTrigger() : nullptr});
             }
         }
         ExpectClickedWhereDrawn(things, point, nameOf, moment);
@@ -373,15 +386,6 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
 }
 
 const auto kWorldName = [](const ::testing::TestParamInfo<int>& info) { return "World" + std::to_string(info.param); };
-INSTANTIATE_TEST_SUITE_P(Worlds, ClickAreasScreenTest, ::testing::Values(1, 3, 4), kWorldName);
-// Still failing, left to a layout of these kitchens (the pictures truly overlap, or a click
-// area needs the picture's own pixels, which the headless renderer cannot read back): in the log
-// ride and the tree top the granny's head is drawn over the minced meat's tray and the working
-// meat chopper grows over the meat crate above it; in the tree top the cola tap stands behind
-// the left stove (they share a place in every world, the other first levels have only one of
-// them) and a stove's rising steam and request bubble lie beyond its click area; in the tree top
-// and the gold mine the transparent margin of a guest's picture at the second table lies over
-// the ice crate behind it; in the log ride the second bread bin stands over the drive-through car.
-INSTANTIATE_TEST_SUITE_P(DISABLED_WorldsWithOverlappingKitchens, ClickAreasScreenTest, ::testing::Values(2, 5, 6), kWorldName);
+INSTANTIATE_TEST_SUITE_P(Worlds, ClickAreasScreenTest, ::testing::Range(1, 7), kWorldName);
 
 } // namespace

@@ -562,7 +562,7 @@ TEST_F(GameLoopTutorialTest, ANewCasualPlayerIsLedThroughTheFirstStepsOfLevel11)
     TAnimatedSprite& arrow = *panel->GetArrow();
     EXPECT_TRUE(arrow.IsVisible());
     const TDrawSpec& spec = arrow.GetDrawSpec();
-    EXPECT_FLOAT_EQ(spec.mMatrix.m[2][0], 950.0f);
+    EXPECT_FLOAT_EQ(spec.mMatrix.m[2][0], 930.0f);
     EXPECT_FLOAT_EQ(spec.mMatrix.m[2][1], 540.0f);
     EXPECT_NEAR(spec.mMatrix.m[0][0], 0.0f, 1e-5f);
     EXPECT_NEAR(std::abs(spec.mMatrix.m[0][1]), 1.0f, 1e-5f);
