@@ -159,6 +159,8 @@ public:
     void MakeOrder();
     // What the heroine hands over (possibly nothing); true when the guest took it or paid.
     bool PutCustomerOrder(const TLRDish& dish);
+    // Whether the guest waits at the table for that dish (the one their bubble shows).
+    bool WaitsFor(const TLRDish& dish) const;
     // The dirty plate or glass taken from the table in states 26 to 28, else the empty order.
     TLROrder GetDirtyItem();
 

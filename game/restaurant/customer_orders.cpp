@@ -120,6 +120,13 @@ void TLRCustomer::EnterEating(int state, sTimeInterval& interval)
     }
 }
 
+bool TLRCustomer::WaitsFor(const TLRDish& dish) const
+{
+    const TLROrder shown = mCloud->GetItem();
+    return EffectiveState() == kWaitDish && !dish.GetOrder().empty() && !shown.empty() &&
+           shown.Compare(dish.GetOrder());
+}
+
 bool TLRCustomer::PutCustomerOrder(const TLRDish& dish)
 {
     const int s = EffectiveState();
@@ -133,8 +140,7 @@ bool TLRCustomer::PutCustomerOrder(const TLRDish& dish)
         return true;
     }
     if (s == kWaitDish) {
-        const TLROrder shown = mCloud->GetItem();
-        if (shown.empty() || !shown.Compare(order))
+        if (!WaitsFor(dish))
             return false;
         if (order.Compare(mDishDayOrder))
             FreeDishDayOrder();
@@ -155,10 +161,9 @@ bool TLRCustomer::PutCustomerOrder(const TLRDish& dish)
             PlaySound(dish.mChili ? "audio/sfx/game/person_eat_fast.ogg" : "audio/sfx/game/person_eat.ogg");
         else if (mEatState == kDrink)
             PlaySound("audio/sfx/game/person_drink.ogg");
-        if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
-            for (eTutorial step : {kTutorialLrSandwichToCustomer, kTutorialHhEyesToCustomer, kTutorialHhPastaToCustomer,
-                                   kTutorialSubToCustomer, kTutorialSubHamToCustomer})
-                tutorial->Complete(step);
+        if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
+            tutorial && tutorialSteps::IsServeStep(tutorial->GetCurrentStep()))
+            tutorial->Complete(tutorial->GetCurrentStep());
         return true;
     }
     if (s == kWaitDessert && order.Compare(OnlyProduct(kProductDessert))) {

@@ -8,16 +8,19 @@
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "framework/data_container.h"
+#include "restaurant/customer.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
 #include "restaurant/level.h"
 #include "restaurant/screen/panel_tutorial.h"
+#include "restaurant/tansy.h"
 #include "shell/metrics.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -349,7 +352,7 @@ bool TLRTutorialManager::GetShownArrow(CV50::TPoint& end, eDirection& direction)
     const sPanelDesc& desc = mPanels[mCurrentStep];
     const TLRCustomerPlace* seat = mArrowOnSeat ? OpenSeat() : nullptr;
     if (!seat) {
-        end = desc.mArrowPos;
+        end = desc.mArrow && tutorialSteps::IsServeStep(mCurrentStep) ? OnTheServedGuest(desc.mArrowPos) : desc.mArrowPos;
         direction = desc.mArrowDir;
         return desc.mArrow;
     }
@@ -369,6 +372,34 @@ void TLRTutorialManager::ShowArrow()
         mPanel->ShowArrow(end, direction);
     else
         mPanel->HideArrow();
+}
+
+CV50::TPoint TLRTutorialManager::OnTheServedGuest(const CV50::TPoint& arrow) const
+{
+    const TLRLevel* level = TLRLevel::GetInstance();
+    const TLRTansy* tansy = level ? level->GetTansy() : nullptr;
+    if (!tansy)
+        return arrow;
+    const auto served = [tansy](const TLRCustomerPlace* seat) {
+        const TLRCustomer* guest = seat->GetCustomer();
+        return guest && (guest->WaitsFor(tansy->GetHand(0)) || guest->WaitsFor(tansy->GetHand(1)));
+    };
+    // The guest the hint was written for is the seated one nearest the arrow; which of a pair
+    // ordered the dish is the draw's, so the arrow moves over to the one who did.
+    const TLRCustomerPlace *meant = nullptr, *waiting = nullptr;
+    for (const TLRCustomerPlace* seat : level->GetSeats()) {
+        if (!seat->GetCustomer())
+            continue;
+        const float distance = std::fabs(seat->GetCustomerPos().x - float(arrow.x));
+        if (!meant || distance < std::fabs(meant->GetCustomerPos().x - float(arrow.x)))
+            meant = seat;
+        if (served(seat) && (!waiting || distance < std::fabs(waiting->GetCustomerPos().x - float(arrow.x))))
+            waiting = seat;
+    }
+    if (!meant || !waiting || served(meant))
+        return arrow;
+    const CV50::TVec2 shift = waiting->GetCustomerPos() - meant->GetCustomerPos();
+    return CV50::TPoint(arrow.x + int(shift.x), arrow.y + int(shift.y));
 }
 
 const TLRCustomerPlace* TLRTutorialManager::OpenSeat() const

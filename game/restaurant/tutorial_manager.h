@@ -91,8 +91,9 @@ public:
     float GetStepTime() const { return mStepTime; }
     const sPanelDesc& GetPanelDesc(eTutorial step) const { return mPanels[step]; }
     const sLockDesc& GetLockDesc(eTutorial step) const { return mLocks[step]; }
-    // Where the running step's arrow points now (the step's own place, or the seat it opens while
-    // its guest is dragged); false when no arrow shows.
+    // Where the running step's arrow points now (the step's own place, the seat it opens while
+    // its guest is dragged, or on a serving step the guest who waits for the dish in the
+    // heroine's hands); false when no arrow shows.
     bool GetShownArrow(CV50::TPoint& end, eDirection& direction) const;
     // The step that runs and whether it freezes the kitchen's clocks, set directly by the
     // kitchen's own tests without a level.
@@ -109,6 +110,9 @@ private:
     void FollowTheDraggedGuest();
     // The first seat the step opens; null when it opens none (or no level).
     const TLRCustomerPlace* OpenSeat() const;
+    // A serving step's arrow, moved from the seated guest it was written for to the one who
+    // waits for the dish in the heroine's hands.
+    CV50::TPoint OnTheServedGuest(const CV50::TPoint& arrow) const;
     void ShowArrow();
     // Loads the current world's context steps over the root's.
     void PrepareContextTutorial();

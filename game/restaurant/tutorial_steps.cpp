@@ -131,6 +131,20 @@ constexpr const char* kNames[tutorialSteps::kCount] = {
 
 namespace tutorialSteps {
 
+bool IsServeStep(eTutorial step)
+{
+    switch (step) {
+    case kTutorialLrSandwichToCustomer:
+    case kTutorialHhEyesToCustomer:
+    case kTutorialHhPastaToCustomer:
+    case kTutorialSubToCustomer:
+    case kTutorialSubHamToCustomer:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsLastStep(eTutorial step)
 {
     switch (step) {

@@ -136,6 +136,8 @@ constexpr int kCount = 121;
 
 // A step whose completion ends its chain.
 bool IsLastStep(eTutorial step);
+// A step that ends when the heroine serves a seated guest the dish in her hands.
+bool IsServeStep(eTutorial step);
 // The table between the steps and their names (64 is registered before 63).
 void InitTags(TagTable<eTutorial>& table);
 

@@ -120,33 +120,37 @@ namespace {
 
 struct sPlayCase {
     unsigned level;
+    // The door's aim and the draw: on seed 17 a press at the ship's dough box lands beside it; on
+    // seed 9 the log ride's sandwich guest sits right of the seat the hint was written for.
+    uint32_t seed = 7;
 };
 
 void PrintTo(const sPlayCase& c, std::ostream* out)
 {
-    *out << "level " << c.level;
+    *out << "level " << c.level << " seed " << c.seed;
 }
 
 class PersonPlayTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sPlayCase> {};
 
 } // namespace
 
-// The fast bot with the follower plays the level with its tutorial on to the level's end; the
+// The person-like player with the follower plays the level with its tutorial on to the level's end; the
 // tutorial runs to its end on the way.
 TEST_P(PersonPlayTest, TheBotPlaysTheLevelThroughItsTutorial)
 {
     const unsigned number = GetParam().level;
+    const uint32_t seed = GetParam().seed;
     TBotResult result;
     bool tutorial = false, tutorialOver = false;
     if (number <= 10) {
         TPSLevelRunner runner(BuiltRoot(), 7);
         tutorial = PreparePersonLevel(runner, number, 0).tutorial;
-        result = PlayPersonLevel(runner);
+        result = PlayPersonLevel(runner, TPace::Person(), seed);
         tutorialOver = runner.GetTutorial() && runner.GetTutorial()->IsOver();
     } else {
         TLRLevelRunner runner(BuiltRoot(), 7);
         tutorial = PreparePersonLevel(runner, number, 0).tutorial;
-        result = PlayPersonLevel(runner);
+        result = PlayPersonLevel(runner, TPace::Person(), seed);
         tutorialOver = TLRTutorialManager::GetInstance()->GetCurrentStep() == kTutorialNone;
     }
     std::printf("level %u with its tutorial: score %u goal %u (%s), %d clicks\n", number, result.score, result.goal,
@@ -157,7 +161,9 @@ TEST_P(PersonPlayTest, TheBotPlaysTheLevelThroughItsTutorial)
     EXPECT_GT(result.score, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PersonPlayTest, ::testing::Values(sPlayCase{1}, sPlayCase{3}, sPlayCase{11}, sPlayCase{18}),
+INSTANTIATE_TEST_SUITE_P(Levels, PersonPlayTest,
+                         ::testing::Values(sPlayCase{1}, sPlayCase{1, 17}, sPlayCase{3}, sPlayCase{11}, sPlayCase{11, 9}, sPlayCase{18}),
                          [](const ::testing::TestParamInfo<sPlayCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
+                             return "Level" + std::to_string(info.param.level) +
+                                    (info.param.seed != 7 ? "Seed" + std::to_string(info.param.seed) : "");
                          });

@@ -111,7 +111,10 @@ bool TLRTutorialFollower::Step(float dt)
         mNextTry = mTime + kReading;
         return true;
     }
-    if (Click(panel.mArrowPos))
+    TPoint arrow = panel.mArrowPos;
+    eDirection direction = panel.mArrowDir;
+    mTutorial.GetShownArrow(arrow, direction);
+    if (Click(arrow))
         mNextTry = mTime + kActAgain;
     return true;
 }
@@ -251,9 +254,10 @@ bool TPSTutorialFollower::Step(float dt)
         mDone[0] = mDone[1] = false;
         mPending = -1;
     }
-    // The click under way was made: its arrow is done.
+    // The click under way was made: its arrow is done, unless the press landed beside anything
+    // usable (a hand's aim scatters) and visibly did nothing: then the player presses again.
     if (mPending >= 0 && mDoor.Free()) {
-        mDone[mPending] = mDoor.GetPresses() > mPendingPresses;
+        mDone[mPending] = mDoor.GetPresses() > mPendingPresses && Usable(mDoor.GetPointer());
         mPending = -1;
     }
     // Between hints the player waits for the next.

@@ -94,22 +94,33 @@ TRect HitBox(TLRObject& object, const TPoint& around)
     return box;
 }
 
+// Where the running step's arrow shows (a serving step's moves to the guest who waits for the dish).
+TPoint ShownArrow(const TLRTutorialManager::sPanelDesc& panel)
+{
+    TPoint end = panel.mArrowPos;
+    eDirection direction = panel.mArrowDir;
+    if (const TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+        tutorial->GetShownArrow(end, direction);
+    return end;
+}
+
 // The step's hint does not cover what its arrow points at, nor its arrow the hint.
 void ExpectHintClearOfTarget(TLRLevel& level, const TLRTutorialManager::sPanelDesc& panel, eTutorial step)
 {
     if (panel.mHidden || !panel.mArrow)
         return;
+    const TPoint shown = ShownArrow(panel);
     const TRect hint(panel.mHintPos.x, panel.mHintPos.y, panel.mHintPos.x + kHintWidth,
                      panel.mHintPos.y + kHintHeight);
-    const TRect arrow = testsupport::ArrowRect(panel.mArrowPos, testsupport::eArrowWay(int(panel.mArrowDir)));
+    const TRect arrow = testsupport::ArrowRect(shown, testsupport::eArrowWay(int(panel.mArrowDir)));
     EXPECT_FALSE(testsupport::Meet(hint, arrow))
         << "the arrow of step " << int(step) << " " << testsupport::Describe(arrow) << " covers its hint "
         << testsupport::Describe(hint);
-    TLevelMouse(level).Move(panel.mArrowPos);
+    TLevelMouse(level).Move(shown);
     TLRObject* pointed = level.GetPointedObject();
     if (!pointed || pointed->mLocked)
         return; // reported where the newcomer follows the arrow
-    const TRect target = HitBox(*pointed, panel.mArrowPos);
+    const TRect target = HitBox(*pointed, shown);
     EXPECT_FALSE(testsupport::Meet(hint, target))
         << "the hint of step " << int(step) << " " << testsupport::Describe(hint) << " covers what its arrow points at "
         << testsupport::Describe(target);
@@ -201,7 +212,7 @@ public:
         if (lock.mUnlockPickup) {
             mLifted = LiftTheGuestAt(panel.mArrowPos, frame - mStarted);
             mGesture = mLifted ? mDoor.GetGestures() : mGesture;
-        } else if (FollowTheArrow(panel.mArrowPos)) {
+        } else if (FollowTheArrow(ShownArrow(panel))) {
             mActed = true;
             mActedAt = frame;
         }
