@@ -39,16 +39,6 @@ protected:
     }
     static constexpr uint32_t kSeed = 7;
 
-    // The named window's middle, where it is shown.
-    bool Middle(const char* name, TPoint& at)
-    {
-        if (!Shown(name))
-            return false;
-        const TRect rect = Find(name)->GetWindowRect();
-        at = TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        return true;
-    }
-
     // Start on the landed start panel, clicked as a person clicks: the pointer comes, a frame
     // later the press, a frame later the release.
     void ClickStart(const char* button)

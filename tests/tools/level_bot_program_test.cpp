@@ -9,8 +9,10 @@
 #include "framework/random.h"
 #include "levels/level_bot.h"
 #include "levels/mouse_door.h"
+#include "levels/tutorial_follower.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
+#include "restaurant/tutorial_manager.h"
 #include "shop/shop_loop.h"
 #include "support/event_mouse.h"
 #include "ui/widgets/button.h"
@@ -54,24 +56,24 @@ protected:
         Step();
     }
 
-    // Level 11 from its start panel with its tutorial skipped by its button, as a person may:
-    // the bot needs no lessons.
+    // Level 11 from its start panel, its tutorial running (the goals are set for the level as a
+    // person finds it); a new player's first level offers to skip it.
     TLRLevel* StartLevelEleven()
     {
         if (!StartThroughTheLoader(11))
             return nullptr;
         PlayFromTheStartPanel();
         EXPECT_TRUE(Shown("lr_button_skip")) << "a new player's first level offers to skip its tutorial";
-        ClickOn(Find("lr_button_skip"));
-        if (!StepUntil([&] { return !Shown("lr_button_skip"); }))
-            return nullptr;
         return GameLoop() ? GameLoop()->GetLevel() : nullptr;
     }
 
-    // One frame of the bot's play: it looks and acts with the game time the frame moves on.
-    void Play(TLevelBot& bot)
+    // One frame of play: the follower answers the tutorial while it holds the level, the bot acts
+    // otherwise, each with the game time the frame moves on.
+    void Play(TLRTutorialFollower& follower, TMouseDoor& door, TLevelBot& bot)
     {
-        bot.Step(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime());
+        const float dt = TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime();
+        if (!((door.Free() || follower.Gesturing()) && follower.Step(dt)))
+            bot.Step(dt);
         Step();
     }
 
@@ -87,19 +89,23 @@ TEST_F(LevelBotProgramTest, TheBotWinsLevelElevenAndTheGameGoesOnThroughTheShopT
 {
     TLRLevel* level = StartLevelEleven();
     ASSERT_NE(level, nullptr);
-    TMouseDoor door(mMouse, TBotSight::Of(*level), TPace::Fast(), kSeed);
+    TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
+    TMouseDoor door(mMouse, TLRTutorialFollower::Sight(*level, tutorial), TPace::Fast(), kSeed);
     TLevelBot bot(*level, door);
+    TLRTutorialFollower follower(*level, tutorial, door);
+    follower.SetGoOnButton([this](TPoint& at) { return Middle("lr_button_skip_step", at); });
     const auto seated = [&] {
         int count = 0;
         for (const TLRCustomerPlace* seat : level->GetSeats())
             count += seat->GetCustomer() != nullptr;
         return count;
     };
-    // The level's time and the last guests leaving, in frames of the game timers' step.
-    const int frames = int(TUserData::GetInstance()->GetLevelTime() * 1000.0f / float(gameloopscreen::kTimerStepMs)) + 1200;
+    // The level's time, the tutorial's holds and the last guests leaving, in frames of the game
+    // timers' step.
+    const int frames = int(TUserData::GetInstance()->GetLevelTime() * 1000.0f / float(gameloopscreen::kTimerStepMs)) + 6000;
     int seatedAt = -1;
     for (int frame = 0; frame < frames && !WinPanel() && !FailPanel(); ++frame) {
-        Play(bot);
+        Play(follower, door, bot);
         // Mid-level: the first groups sit at their tables.
         if (seatedAt < 0 && seated() >= 3) {
             seatedAt = frame;

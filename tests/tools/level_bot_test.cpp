@@ -102,8 +102,9 @@ TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysItAf
     TBotResult alone[2];
     for (int mode : {0, 1}) {
         TLRLevelRunner runner(BuiltRoot(), 7);
-        runner.StartLevel(11, mode);
-        alone[mode] = TLevelBot::Play(runner, TPace::Fast(), 7, kLevelFrames);
+        // The level as a person finds it, its tutorial on in the story (the goals are set for it).
+        PreparePersonLevel(runner, 11, mode);
+        alone[mode] = PlayPersonLevel(runner, TPace::Fast(), 7, kLevelFrames);
         EXPECT_TRUE(alone[mode].Won()) << "mode " << mode << ": score " << alone[mode].score << ", goal "
                                        << alone[mode].goal;
         std::printf("level 11 %s: score %u goal %u expert %u margin %+ld\n", mode ? "expert" : "casual",
@@ -115,8 +116,8 @@ TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysItAf
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         cRandom::Seed(7);
-        runner.StartLevel(11, mode);
-        const TBotResult again = TLevelBot::Play(runner, TPace::Fast(), 7, kLevelFrames);
+        PreparePersonLevel(runner, 11, mode);
+        const TBotResult again = PlayPersonLevel(runner, TPace::Fast(), 7, kLevelFrames);
         EXPECT_EQ(again.score, alone[mode].score);
         EXPECT_EQ(again.seated, alone[mode].seated);
         EXPECT_EQ(again.clicks, alone[mode].clicks);

@@ -236,6 +236,15 @@ protected:
         TWindow* window = Find(name);
         return window && (window->GetFlags() & TWindow::kWindowVisible);
     }
+    // The named window's middle, where it is shown.
+    bool Middle(const char* name, CV50::TPoint& at)
+    {
+        if (!Shown(name))
+            return false;
+        const CV50::TRect rect = Find(name)->GetWindowRect();
+        at = CV50::TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        return true;
+    }
     bool GamePaused()
     {
         Step();
