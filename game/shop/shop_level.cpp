@@ -4,6 +4,7 @@
 
 #include "core/debug.h"
 #include "core/str.h"
+#include "framework/level_effects.h"
 #include "framework/resource_manager.h"
 #include "fs/xml.h"
 #include "pirate/customer_place.h"
@@ -105,6 +106,9 @@ TSHRestaurantLevel::~TSHRestaurantLevel()
     for (TLRObject* object : mObjects)
         delete object;
     mObjects.clear();
+    // A still scene runs no effects: the stations' quality marks, left in the level effects'
+    // registries for a clean-up that never comes, end with it as they do with a level.
+    TLevelEffects::DestroyAll();
 }
 
 std::unique_ptr<TLRObject> TSHRestaurantLevel::Create(TRow const& row, TLevelData const& previous)
