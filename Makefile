@@ -8,7 +8,8 @@ GENERATOR   ?= Ninja
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean contact-sheet level-report
+.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean contact-sheet level-report \
+  replay-check replay-table
 
 all: build
 
@@ -121,6 +122,17 @@ contact-sheet: deps $(BUILD)/build.ninja
 # scores, casual and expert: $(BUILD)/level-report/level_report.png and level_report.txt.
 level-report: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target level_report
+
+# Every story level of both modes over the check's seeds with both players, compared with the
+# replay table (tools/levels/bot_levels.py replay): a change meant to keep the game's rules plays
+# every row the same. replay-table records the table again, after a change of content or rules.
+REPLAY = $(BUILD)/tools/levels/fryhaven_bot $(BUILD) $(wildcard assets/levels/world*.json) \
+  --replay tests/fixtures/replay/replay_table.tsv --workers $(JOBS)
+replay-check: build
+	python3 tools/levels/bot_levels.py replay $(REPLAY)
+
+replay-table: build
+	python3 tools/levels/bot_levels.py replay $(REPLAY) --write
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven_bench

@@ -1,28 +1,22 @@
-// TPSLevelRunner: the pirate level's services over the headless game, taken down before it.
+// TPSLevelRunner: the pirate level's headless tutorial over the shared headless runner.
 #include "pirate/level_runner.h"
 
-#include "framework/sprite_holder.h"
 #include "pirate/level.h"
-#include "pirate/score_sys.h"
 #include "pirate/screen/game_loop.h"
 #include "pirate/tutorial.h"
-#include "shell/statistics.h"
-#include "shell/user_data.h"
 
 #include <algorithm>
 #include <tinyxml.h>
 
-TPSLevelRunner::TPSLevelRunner(const std::string& resourcesFolder, uint32_t seed) : mGame(resourcesFolder, seed)
+TPSLevelRunner::TPSLevelRunner(const std::string& resourcesFolder, uint32_t seed)
+    : THeadlessLevelRunner(resourcesFolder, seed)
 {
-    TStatistics::GetInstance();
-    TPSScoreSys::Create();
 }
 
+// The tutorial goes before the level, as every level's end takes it down.
 TPSLevelRunner::~TPSLevelRunner()
 {
     EndLevel();
-    TPSScoreSys::Delete();
-    TStatistics::Delete();
 }
 
 TPSHeadlessTutorial::TPSHeadlessTutorial(std::vector<TPSTutorial*> chain) : mChain(std::move(chain))
@@ -76,22 +70,6 @@ TPSTutorial& TPSHeadlessTutorial::Tutorial() const
     return *mChain[std::min(mRunning, mChain.size() - 1)];
 }
 
-TPSLevel& TPSLevelRunner::StartLevel(unsigned level, int mode, const std::function<void(TLevelData&)>& prepare)
-{
-    EndLevel();
-    mGame.AlignClocks();
-    TUserData& user = GetUser();
-    user.mGameMode = mode;
-    user.mModeIndex = mode == 1 ? 1 : 0;
-    user.SetCurrLevelNum(level);
-    if (prepare)
-        prepare(user.mCurrentRecord);
-    TPSScoreSys::GetInstance()->Init();
-    mGame.SetGamePause(false);
-    mLevel = std::make_unique<TPSLevel>();
-    return *mLevel;
-}
-
 bool TPSLevelRunner::StartTutorial()
 {
     mTutorial.reset();
@@ -99,7 +77,7 @@ bool TPSLevelRunner::StartTutorial()
     const CV50::str name = TPSGameLoop::TutorialName(user.GetCurrLevelNum());
     int32_t& skipped = user.mModes[user.mModeIndex].mTutorialSkip;
     skipped = -1;
-    if (!mLevel || !name.bytes() || user.GetCurrGameMode() != 0 || !TPSGameLoop::TutorialFits(name, *mLevel))
+    if (!GetLevel() || !name.bytes() || user.GetCurrGameMode() != 0 || !TPSGameLoop::TutorialFits(name, *GetLevel()))
         return false;
     skipped = 0;
     if (!mTutorials)
@@ -107,27 +85,15 @@ bool TPSLevelRunner::StartTutorial()
     std::vector<TPSTutorial*> chain;
     for (const CV50::str& each : {name, TPSGameLoop::SecondTutorialName(user.mLevelInWorld)})
         if (TPSTutorial* tutorial = each.bytes() ? mTutorials->GetTutorial(each) : nullptr)
-            chain.push_back(tutorial->SetLevel(mLevel.get()));
+            chain.push_back(tutorial->SetLevel(GetLevel()));
     if (chain.empty())
         return false;
     mTutorial = std::make_unique<TPSHeadlessTutorial>(std::move(chain));
     return true;
 }
 
-void TPSLevelRunner::EndLevel()
+void TPSLevelRunner::StepExtras()
 {
-    mTutorial.reset();
-    mLevel.reset();
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-        holder->RemoveChildren();
-}
-
-void TPSLevelRunner::Frame()
-{
-    const float dt = mGame.Frame();
-    if (mLevel)
-        mLevel->Update(dt);
     if (mTutorial)
         mTutorial->Animate();
-    mGame.EndFrame();
 }

@@ -5,9 +5,14 @@ Usage:
   bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-20] [--workers N]
       play every level of each table in both modes over the seeds with both players and write
       each row's score bands into its table
-  bot_levels.py check BOT ROOT TABLE... [--seeds 1-5] [--workers N]
+  bot_levels.py check BOT ROOT TABLE... [--seeds 1-5] [--workers N] [--replay FILE]
       play every built level in both modes over the seeds with the person-like player and check
-      each level's win rate
+      each level's win rate; with --replay also compare the plays, and the fast bot's on the
+      first seed, with the replay table FILE
+  bot_levels.py replay BOT ROOT TABLE... --replay FILE [--players fast,person] [--seeds 1-5]
+                [--workers N] [--write]
+      play every built level in both modes over the seeds with the players and compare each play
+      with its row in the replay table FILE, or with --write record the plays into it
   bot_levels.py tune BOT ROOT TABLE... [--draws 0-5] [--seeds 1-5] [--workers N]
       play other draws of every level with the person-like player and write into the tables the
       draws whose scores rise best through each world
@@ -31,7 +36,17 @@ seeds lost with the score, goal and margin of each. A level no goal could keep a
 the goals were set (its recorded bands lose those seeds too) is a content fault on record: it is
 named on every run, and fails only when it now wins fewer seeds than recorded. The default seeds are those the goals were
 set to keep (level_gen.CHECK_SEEDS). It prints one line a level and mode and closes with
-"N passed, N failed".
+"N passed, N failed". With --replay it then plays the fast bot on the first seed too and
+compares both players' plays as replay does.
+
+replay keeps the levels' behaviour from changing unseen: the replay table (tests/fixtures/replay/
+replay_table.tsv) holds one row per level, mode, player and seed with what the play came to: the
+score, the guests seated, the clicks, the guests and cars lost and the game time it took. A
+change of the game's code that is meant to keep its rules plays every row the same; replay names
+each row that differs, recorded against now, and fails. A change of the content or the rules
+records the table again with --write (only the rows played are replaced). The default seeds are
+the check's, the players both; "make replay-check" and "make replay-table" run it over every
+world.
 
 tune plays every level in the draws of its design (the row's "variant", see level_gen.py) that
 --draws names, and in the draw the row records, with the person-like player over the seeds, and
@@ -41,6 +56,7 @@ far more than a miss. It writes the chosen "variant" of each row, changing nothi
 file; a sweep then records the bands the goals come from. A draw that breaks a design rule is
 left out, and a level the player scores nothing on in every draw keeps its draw and is named.
 """
+import collections
 import concurrent.futures
 import json
 import os
@@ -64,7 +80,12 @@ LEAST_SCORE = 50
 FALL_WEIGHT = 10
 PLAYERS = ("fast", "person")
 MODES = (("casual", False), ("expert", True))
-RESULT = re.compile(r"level (\d+) \w+ seed \d+: score (\d+) goal (\d+) expert (\d+) margin [+-]?\d+ \((won|lost)")
+RESULT = re.compile(r"level (\d+) \w+ seed \d+: score (\d+) goal (\d+) expert (\d+) margin [+-]?\d+ \((won|lost)"
+                    r"(?:; (\d+) guests seated, (\d+) clicks, (\d+) lost, (\d+) cars lost, ([\d.]+) s)?")
+# One play as the bot reports it; `replayed` holds what the replay table keeps of it (or None when
+# the bot does not say).
+Play = collections.namedtuple("Play", "score goal expert won replayed")
+REPLAY_COLUMNS = ("level", "mode", "player", "seed", "score", "seated", "clicks", "lost", "cars_lost", "seconds")
 # A row's bands, whichever players and modes they hold, or the score entry they replace.
 ROW_BANDS = re.compile(r'"(?:bands|bot)": \{(?:[^{}]|\{(?:[^{}]|\{[^{}]*\})*\})*\}')
 TABLE_SEEDS = re.compile(r'"band_seeds": \[[^\]]*\],\n\s*')
@@ -77,8 +98,8 @@ class BotFailed(Exception):
 
 
 def play_world(bot, root, world, levels, expert, seed, player=None):
-    """{level in the world: (score, goal, expert goal, won)} of the levels (a range) the player
-    played, all in one run of the program; a level it could not play is left out."""
+    """{level in the world: Play} of the levels (a range) the player played, all in one run of the
+    program; a level it could not play is left out."""
     first, last = (world - 1) * 10 + min(levels), (world - 1) * 10 + max(levels)
     command = [bot, "--root", root, "--level", f"{first}-{last}", "--seed", str(seed)]
     command += (["--expert"] if expert else []) + (["--player", player] if player else [])
@@ -88,15 +109,16 @@ def play_world(bot, root, world, levels, expert, seed, player=None):
         done = subprocess.run(command, capture_output=True, text=True, env=env, check=False)
     played = {}
     for found in RESULT.finditer(done.stdout):
-        story, score, goal, top, outcome = found.groups()
-        played[int(story) - (world - 1) * 10] = (int(score), int(goal), int(top), outcome == "won")
+        story, score, goal, top, outcome = found.groups()[:5]
+        replayed = (score,) + found.groups()[5:] if found.group(6) else None
+        played[int(story) - (world - 1) * 10] = Play(int(score), int(goal), int(top), outcome == "won", replayed)
     if not played and done.returncode:
         raise BotFailed(f"{' '.join(command)} played nothing: {done.stderr.strip()}")
     return played
 
 
 def play_all(bot, root, tables, players, seeds, workers):
-    """{(world, mode, player, seed): {level: (score, goal, expert goal, won)}}, one run each."""
+    """{(world, mode, player, seed): {level: Play}}, one run each."""
     jobs = [(table["world"], mode, expert, player, seed) for _, table in tables for mode, expert in MODES
             for player in players for seed in seeds]
 
@@ -123,13 +145,16 @@ def recorded_wins(table, level, mode, plays):
     for seed, result in plays:
         if result is None or not first <= seed <= last or seed - first >= len(scores):
             return None
-        wins += scores[seed - first] >= result[1] > 0
+        wins += scores[seed - first] >= result.goal > 0
     return wins
 
 
-def check(bot, root, tables, seeds, workers):
+def check(bot, root, tables, seeds, workers, replay_path=None):
     started = cpu_minutes()
     played = play_all(bot, root, tables, ["person"], seeds, workers)
+    # The replay compares the person-like player's plays the check makes anyway and, for a fifth
+    # more plays, the fast bot's on the first seed (make replay-check compares them all).
+    fast = play_all(bot, root, tables, ["fast"], seeds[:1], workers) if replay_path else {}
     passed = failed = known = 0
     for _, table in tables:
         world = table["world"]
@@ -140,7 +165,7 @@ def check(bot, root, tables, seeds, workers):
                 plays = [(seed, played[(world, mode, "person", seed)].get(level)) for seed in seeds]
                 problem = rate_problem(plays, needed)
                 name = f"world {world} level {level} {mode}"
-                wins = sum(bool(result and result[3]) for _, result in plays)
+                wins = sum(bool(result and result.won) for _, result in plays)
                 recorded = recorded_wins(table, level, mode, plays)
                 if problem and recorded is not None and recorded < needed and wins >= recorded:
                     # No goal kept the rate when the goals were set (the sweep named the level): a
@@ -152,25 +177,26 @@ def check(bot, root, tables, seeds, workers):
                     print(f"ERROR: {name}: {problem}")
                     failed += 1
                 else:
-                    wins = sum(won for _, (_, _, _, won) in plays)
-                    margins = [score - goal for _, (score, goal, _, _) in plays]
+                    wins = sum(result.won for _, result in plays)
+                    margins = [result.score - result.goal for _, result in plays]
                     print(f"{name}: won {wins} of {len(plays)} seeds, needs {needed}; margins "
                           f"{min(margins):+} to {max(margins):+}")
                     passed += 1
     print(f"{passed} passed, {known} content faults on record, {failed} failed "
           f"({cpu_minutes() - started:.1f} CPU minutes)")
-    return 1 if failed else 0
+    differing = compare_replay(replay_path, {**played, **fast}) if replay_path else 0
+    return 1 if failed or differing else 0
 
 
 def rate_problem(plays, needed):
-    """What fails a level whose plays [(seed, (score, goal, expert, won) or None)] the person-like
-    player must win `needed` of, or None."""
+    """What fails a level whose plays [(seed, Play or None)] the person-like player must win
+    `needed` of, or None."""
     if any(result is None for _, result in plays):
         unplayed = [str(seed) for seed, result in plays if result is None]
         return f"the person-like player could not play it on seeds {', '.join(unplayed)}"
-    if any(goal == 0 for _, (_, goal, _, _) in plays):
+    if any(result.goal == 0 for _, result in plays):
         return "the level has no goal: its pack is missing or broken"
-    lost = [(seed, score, goal) for seed, (score, goal, _, won) in plays if not won]
+    lost = [(seed, result.score, result.goal) for seed, result in plays if not result.won]
     if len(plays) - len(lost) >= needed:
         return None
     seeds = ", ".join(f"{seed} (score {score}, goal {goal}, margin {score - goal:+})" for seed, score, goal in lost)
@@ -236,8 +262,8 @@ def sweep(bot, root, tables, seeds, workers):
                                   f"seed {seed}; it counts as 0")
                             faults += 1
                         # A level that never ended (score over its goal, yet lost) stalled: no score.
-                        stalled = result and not result[3] and result[1] > 0 and result[0] >= result[1]
-                        scores.append(result[0] if result and not stalled else 0)
+                        stalled = result and not result.won and result.goal > 0 and result.score >= result.goal
+                        scores.append(result.score if result and not stalled else 0)
                     row["bands"][mode][player] = scores
         write_bands(path, table)
         goals, problems = level_gen.world_goals(table)
@@ -250,6 +276,72 @@ def sweep(bot, root, tables, seeds, workers):
     print(f"sweep: {plays} level plays on seeds {seeds[0]}-{seeds[-1]} in {spent:.1f} CPU minutes "
           f"({wall:.1f} minutes with {workers} side by side)")
     return 1 if faults else 0
+
+
+def replay_rows(played):
+    """{(story level, mode, player, seed): the row's other columns} of the plays; a level that was
+    not played, or whose play the bot did not describe, is a row of dashes."""
+    rows = {}
+    for (world, mode, player, seed), levels in played.items():
+        for level in range(1, level_gen.LEVELS_PER_WORLD + 1):
+            result = levels.get(level)
+            columns = result.replayed if result and result.replayed else ("-",) * (len(REPLAY_COLUMNS) - 4)
+            rows[((world - 1) * level_gen.LEVELS_PER_WORLD + level, mode, player, seed)] = tuple(columns)
+    return rows
+
+
+def read_replay(path):
+    """The replay table's rows as replay_rows gives them; a missing file holds none."""
+    rows = {}
+    if not os.path.exists(path):
+        return rows
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if line.startswith("#") or fields[0] == REPLAY_COLUMNS[0] or len(fields) != len(REPLAY_COLUMNS):
+                continue
+            rows[(int(fields[0]), fields[1], fields[2], int(fields[3]))] = tuple(fields[4:])
+    return rows
+
+
+def write_replay(path, played):
+    """Writes the plays' rows into the replay table, in place of the same rows, the others kept."""
+    rows = read_replay(path)
+    rows.update(replay_rows(played))
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# What each play of the story levels came to (tools/levels/bot_levels.py replay --write).\n")
+        f.write("\t".join(REPLAY_COLUMNS) + "\n")
+        for key in sorted(rows, key=lambda k: (k[0], [m for m, _ in MODES].index(k[1]), k[2], k[3])):
+            f.write("\t".join(str(v) for v in key + rows[key]) + "\n")
+    print(f"{path}: {len(played) * level_gen.LEVELS_PER_WORLD} plays recorded, {len(rows)} rows")
+
+
+def compare_replay(path, played):
+    """Names each play that differs from its row in the replay table; returns how many did."""
+    recorded = read_replay(path)
+    differing = 0
+    names = REPLAY_COLUMNS[4:]
+    for key, now in sorted(replay_rows(played).items()):
+        was = recorded.get(key)
+        if was == now:
+            continue
+        differing += 1
+        level, mode, player, seed = key
+        said = ", ".join(f"{name} {old}->{new}" for name, old, new in zip(names, was, now) if old != new) if was \
+            else "not in the table"
+        print(f"ERROR: replay: level {level} {mode} {player} seed {seed}: {said}")
+    print(f"replay: {len(played) * level_gen.LEVELS_PER_WORLD - differing} plays as recorded, {differing} differ "
+          f"({path})")
+    return differing
+
+
+def replay(bot, root, tables, players, seeds, workers, path, write):
+    played = play_all(bot, root, tables, players, seeds, workers)
+    if write:
+        write_replay(path, played)
+        return 0
+    return 1 if compare_replay(path, played) else 0
 
 
 def write_bands(path, table):
@@ -299,7 +391,8 @@ def tune(bot, root, tables, draws, seeds, workers):
                 for mode, _ in MODES:
                     for level, row in enumerate(table["levels"], 1):
                         draw = row["variant"][mode] if variant is None else variant
-                        scores = [played[(table["world"], mode, "person", seed)].get(level, (0,))[0] for seed in seeds]
+                        scores = [getattr(played[(table["world"], mode, "person", seed)].get(level), "score", 0)
+                                  for seed in seeds]
                         if (path, level) not in broken:
                             candidates.setdefault((path, mode, level), []).append((level_gen.median(scores), draw))
     for path, table in tables:
@@ -349,10 +442,17 @@ def main():
         seeds, draws = (number_range(option(args, name, None)) for name in ("--seeds", "--draws"))
         workers = option(args, "--workers", None)
         workers = int(workers) if workers is not None else None
+        replay_path = option(args, "--replay", None)
+        players = option(args, "--players", ",".join(PLAYERS)).split(",")
+        write = "--write" in args
+        if write:
+            args.remove("--write")
     except (IndexError, ValueError):
         args = []
-    if len(args) < 4 or args[0] not in ("sweep", "check", "tune") or workers == 0 \
-            or any(given is not None and not given for given in (seeds, draws)):
+    if len(args) < 4 or args[0] not in ("sweep", "check", "tune", "replay") or workers == 0 \
+            or any(given is not None and not given for given in (seeds, draws)) \
+            or (args[0] == "replay" and not replay_path) or set(players) - set(PLAYERS) \
+            or (replay_path and args[0] not in ("replay", "check")) or (write and args[0] != "replay"):
         print(__doc__, file=sys.stderr)
         return 2
     action, bot, root, paths = args[0], args[1], args[2], args[3:]
@@ -361,18 +461,18 @@ def main():
         with open(path, encoding="utf-8") as f:
             tables.append((path, json.load(f)))
     try:
-        return act(action, bot, root, tables, seeds, draws, workers)
+        if action == "sweep":
+            return sweep(bot, root, tables, seeds or SWEEP_SEEDS, workers or os.cpu_count())
+        if action == "tune":
+            return tune(bot, root, tables, draws or TUNE_DRAWS, seeds or level_gen.CHECK_SEEDS,
+                        workers or os.cpu_count())
+        seeds, workers = seeds or level_gen.CHECK_SEEDS, workers or CHECK_WORKERS
+        if action == "replay":
+            return replay(bot, root, tables, players, seeds, workers, replay_path, write)
+        return check(bot, root, tables, seeds, workers, replay_path)
     except BotFailed as error:
         print(f"ERROR: {error}")
         return 1
-
-
-def act(action, bot, root, tables, seeds, draws, workers):
-    if action == "sweep":
-        return sweep(bot, root, tables, seeds or SWEEP_SEEDS, workers or os.cpu_count())
-    if action == "tune":
-        return tune(bot, root, tables, draws or TUNE_DRAWS, seeds or level_gen.CHECK_SEEDS, workers or os.cpu_count())
-    return check(bot, root, tables, seeds or level_gen.CHECK_SEEDS, workers or CHECK_WORKERS)
 
 
 if __name__ == "__main__":

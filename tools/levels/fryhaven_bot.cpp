@@ -50,9 +50,10 @@ bool ParseLevels(const char* text, unsigned& first, unsigned& last)
 void Report(unsigned level, int mode, unsigned long seed, const TBotResult& result)
 {
     std::printf("level %u %s seed %lu: score %u goal %u expert %u margin %+ld (%s; %d guests seated, %d clicks, "
-                "%.1f s)\n",
+                "%d lost, %d cars lost, %.1f s)\n",
                 level, mode ? "expert" : "casual", seed, result.score, result.goal, result.expert, result.Margin(),
-                result.Won() ? "won" : "lost", result.seated, result.clicks,
+                result.Won() ? "won" : "lost", result.seated, result.clicks, result.lost,
+                result.carsLost,
                 double(result.frames) * double(TLRLevelRunner::kFrameTime));
     std::fflush(stdout);
 }

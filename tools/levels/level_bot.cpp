@@ -10,6 +10,7 @@
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/tansy.h"
+#include "shell/user_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,5 +182,14 @@ TBotResult TLevelBot::Result(long frames) const
     result.seated = GetSeated();
     result.frames = frames;
     result.finished = mLevel.Finished();
+    result.TakeLosses();
     return result;
+}
+
+void TBotResult::TakeLosses()
+{
+    if (const TUserData* user = TUserData::GetInstance()) {
+        lost = int(user->GetCustomersLost());
+        carsLost = user->mCurrentRecord.mCustomersLostOnDriveThrough;
+    }
 }

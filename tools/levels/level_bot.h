@@ -25,6 +25,8 @@ struct TBotResult {
     unsigned expert = 0;
     int clicks = 0;
     int seated = 0; // guests seated
+    int lost = 0;   // guests who left angry, from the line or a table
+    int carsLost = 0;
     long frames = 0;
     bool finished = false; // the level ended (time up and the restaurant empty)
 
@@ -32,6 +34,8 @@ struct TBotResult {
     bool Won() const { return finished && goal > 0 && score >= goal; }
     // The score over the goal (negative below it).
     long Margin() const { return long(score) - long(goal); }
+    // The level's losses so far, from the player's record of it.
+    void TakeLosses();
 };
 
 class TLevelBot {

@@ -504,5 +504,6 @@ TBotResult TPSLevelBot::Result(long frames) const
         result.goal = user->GetLevelGoal();
         result.expert = user->GetLevelExpert();
     }
+    result.TakeLosses();
     return result;
 }

@@ -11,6 +11,8 @@ Usage: test_level_goals.py
 - The check fails a level below its rate with the seeds lost and their margins; the sweep writes
   the bands into the table and nothing else, and the table builds; a player program that plays
   nothing is named once.
+- The replay table records every play; a replay of the same plays passes, and one whose play went
+  otherwise names that row's changed columns, in the replay as in the check.
 """
 import json
 import os
@@ -113,7 +115,7 @@ class GoalsFromBands(unittest.TestCase):
 
 
 FAKE_BOT = textwrap.dedent("""\
-    import sys
+    import os, sys
     args = sys.argv[1:]
     value = lambda name: args[args.index(name) + 1]
     first, last = (int(v) for v in value("--level").split("-"))
@@ -125,8 +127,11 @@ FAKE_BOT = textwrap.dedent("""\
             score = 90
         if player == "person" and expert and (n, seed) in ((1, 3), (1, 4), (1, 5), (2, 1), (2, 2), (2, 3), (2, 4)):
             score = 95
+        # FAKE_SLIP "<level>:<seed>" plays that level one click more on that seed.
+        clicks = 20 + n + (f"{level}:{seed}" == os.environ.get("FAKE_SLIP"))
         print(f"level {level} {'expert' if expert else 'casual'} seed {seed}: score {score} goal 100 "
-              f"expert 200 margin {score - 100:+} ({'won' if score >= 100 else 'lost'}; 1 guests seated)")
+              f"expert 200 margin {score - 100:+} ({'won' if score >= 100 else 'lost'}; 1 guests seated, "
+              f"{clicks} clicks, {n % 3} lost, 0 cars lost, 120.5 s)")
 """)
 
 
@@ -142,8 +147,9 @@ class PlayerRuns(unittest.TestCase):
     def tearDown(self):
         self.scratch.cleanup()
 
-    def run_tool(self, *args):
-        return subprocess.run([sys.executable, bot_levels.__file__, *args], capture_output=True, text=True, check=False)
+    def run_tool(self, *args, env=None):
+        return subprocess.run([sys.executable, bot_levels.__file__, *args], capture_output=True, text=True,
+                              check=False, env=dict(os.environ, **(env or {})))
 
     def table_copy(self, person_bands=None):
         """World 2's table in the scratch folder, its bands those given (person-like casual scores
@@ -199,6 +205,30 @@ class PlayerRuns(unittest.TestCase):
             self.assertEqual(done.returncode, 1)
             self.assertEqual(len(errors), 1, done.stdout)
             self.assertIn("played nothing: usage: bot", errors[0])
+
+    def test_replay_names_each_play_that_went_otherwise(self):
+        replay = os.path.join(self.scratch.name, "replay", "table.tsv")
+        world = os.path.join(TABLES, "world2.json")
+        common = (self.bot, self.scratch.name, world, "--replay", replay, "--seeds", "1-2")
+        recorded = self.run_tool("replay", *common, "--write")
+        self.assertEqual(recorded.returncode, 0, recorded.stdout + recorded.stderr)
+        with open(replay, encoding="utf-8") as f:
+            rows = [line.split("\t") for line in f.read().splitlines()[2:]]
+        self.assertEqual(len(rows), 80)
+        self.assertEqual(rows[0], ["11", "casual", "fast", "1", "151", "1", "21", "1", "0", "120.5"])
+        self.assertEqual(self.run_tool("replay", *common).returncode, 0)
+        # The replay names every changed play; the check compares the person-like player's plays
+        # and the fast bot's on the first seed.
+        def slipped(seed, players):
+            return [f"ERROR: replay: level 14 {mode} {player} seed {seed}: clicks 24->25"
+                    for mode in ("casual", "expert") for player in players]
+        for action, seed, expected in (("replay", 2, slipped(2, ("fast", "person"))),
+                                       ("check", 2, slipped(2, ("person",))),
+                                       ("check", 1, slipped(1, ("fast", "person")))):
+            done = self.run_tool(action, *common, env={"FAKE_SLIP": f"14:{seed}"})
+            errors = [line for line in done.stdout.splitlines() if line.startswith("ERROR: replay")]
+            self.assertEqual(done.returncode, 1, done.stdout)
+            self.assertEqual(errors, expected, action)
 
     def test_sweep_writes_only_the_bands(self):
         source = os.path.join(TABLES, "world2.json")
