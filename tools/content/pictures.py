@@ -134,11 +134,12 @@ def _variant_jobs(path, out_dir):
             if isinstance(values, str) and values.startswith("@"):
                 table_file = values[1:]
                 shared.append(os.path.join(os.path.dirname(path), table_file))
-                # A whole table's entries, each drawn as a table entry; its notes and settings
-                # ("comment", keys starting with "_") are no values.
-                axes[axis] = {key: "@" + table_file + "#" + key
-                              for key, subs in json.loads(_read(shared[-1])).items()
-                              if isinstance(subs, dict) and not key.startswith("_")}
+                # A whole table's entries, each drawn as a table entry or the entry of another
+                # table it names; its notes and settings ("comment", keys starting with "_") are no values.
+                table = json.loads(_read(shared[-1]))
+                axes[axis] = {key: subs if isinstance(subs, str) else "@" + table_file + "#" + key
+                              for key, subs in table.items()
+                              if (isinstance(subs, dict) or str(subs).startswith("@")) and not key.startswith("_")}
             for value, subs in axes[axis].items():
                 if isinstance(subs, str) and subs.startswith("@"):
                     axes[axis][value], made_from = table_entry(subs, os.path.dirname(path))
