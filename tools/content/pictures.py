@@ -105,15 +105,17 @@ def _composed(entry, table, folder, reference, table_path):
             board = table["_board"]
             layout_path = os.path.join(folder, board["layout"].format(world=entry["world"]))
             inputs.append(layout_path)
-            items = {item.get("type"): item for item in ET.parse(layout_path).getroot().iter("item")}
+            items = {item.get("type"): (index, item)
+                     for index, item in enumerate(ET.parse(layout_path).getroot().iter("item"))}
             placed = []
             for product in entry["products"]:
-                item = items[product]
+                index, item = items[product]
                 svg, made_from = _picture_svg(os.path.join(folder, board["art"]), item.get("texture"))
                 inputs += made_from
                 x, y = (float(v) for v in item.get("pos").split())
                 centre = (board["origin"][0] + x * board["scale"], board["origin"][1] + y * board["scale"])
-                placed.append((int(item.get("layer")), _placed(svg, centre, board["scale"])))
+                placed.append(((int(item.get("layer")), index), _placed(svg, centre, board["scale"])))
+            # The board draws by layer, and on one layer in the order its items file lists them.
             drawn += [svg for _, svg in sorted(placed, key=lambda p: p[0])]
     except (OSError, ValueError, KeyError, AttributeError, ET.ParseError) as error:
         raise ContentError(f"{reference}: cannot compose the dish ({error!r})")
