@@ -140,6 +140,13 @@ void TPSCustomerPlace::SetControlPoint(const CV50::TPoint& point)
     TPSGameObject::SetControlPoint(point);
 }
 
+void TPSCustomerPlace::MoveBy(const CV50::TVec2& by)
+{
+    for (CV50::TVec2* position : {&mChairPos, &mTrayPos, &mCounterPos, &mCustomerPos})
+        *position = *position + by;
+    SetPosition(mTrayPos);
+}
+
 void TPSCustomerPlace::PlaceChair()
 {
     PSSprites::Place(*mChair, mChairPos + mChairOffset);

@@ -44,6 +44,11 @@ public:
     // SetNumber. A missing place element is reported and leaves the seat at the origin.
     virtual void Init(int count, int index);
 
+    // Moves the seat and everything drawn with it (chair, tray, marks, the guest's place) by that
+    // much, its hit boxes staying: the shop's still scene, where nothing clicks a seat, stands the
+    // ship's seats clear of its frame.
+    void MoveBy(const CV50::TVec2& by);
+
     void SetNumber(int number);
     int GetNumber() const { return mNumber; }
     bool IsMirrored() const { return mMirrored; }

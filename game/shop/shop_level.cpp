@@ -8,6 +8,8 @@
 #include "framework/resource_manager.h"
 #include "fs/xml.h"
 #include "pirate/customer_place.h"
+#include "render/sprite.h"
+#include "render/texture.h"
 #include "pirate/supply_st.h"
 #include "pirate/trash_st.h"
 #include "restaurant/customer_place.h"
@@ -18,6 +20,7 @@
 #include "shop/shop_object.h"
 #include "shop/shop_rooms.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tinyxml.h>
 
@@ -248,10 +251,33 @@ void TPSSHLevel::Init()
         seat->Init(int(mSeats.size()), ++index);
         seat->SetTint(TSHShopObject::kDimmed);
     }
+    ClearFrame();
     mRoom->SetTint(TSHShopObject::kDimmed);
     for (TPSGameObject* object : mObjects)
         if (object)
             object->SetTint(TSHShopObject::kDimmed);
+}
+
+void TPSSHLevel::ClearFrame()
+{
+    // The ship's first chair stands at the deck's very edge, where the shop's frame covers it:
+    // the guests' side of the deck, seats and tables, moves right until every chair clears it.
+    constexpr float kFrameInnerX = 16.0f;
+    constexpr float kMargin = 4.0f;
+    float left = kFrameInnerX + kMargin;
+    for (TPSCustomerPlace* seat : mSeats) {
+        CV50::TSprite& chair = *seat->GetChairSprite();
+        const float width = chair.GetTexture() ? float(chair.GetTexture()->GetWidth()) : 0.0f;
+        left = std::min(left, chair.GetDrawSpec().mMatrix.m[2][0] - width / 2);
+    }
+    const float shift = kFrameInnerX + kMargin - left;
+    if (shift <= 0)
+        return;
+    for (TPSCustomerPlace* seat : mSeats)
+        seat->MoveBy(CV50::TVec2(shift, 0));
+    for (const char* table : {"customer_table01", "customer_table02", "customer_table03"})
+        if (CV50::TSprite* piece = mRoom->GetPiece(table))
+            piece->GetDrawSpec().mMatrix.m[2][0] += shift;
 }
 
 std::unique_ptr<TSHLevel> MakeShopLevel(int world)

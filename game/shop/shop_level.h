@@ -98,6 +98,8 @@ public:
 
 private:
     void Init();
+    // Moves the seats and their tables right until no chair lies under the shop's frame.
+    void ClearFrame();
 
     std::list<TPSGameObject*> mObjects;
     std::unique_ptr<TSHRoom01> mRoom;

@@ -140,7 +140,7 @@ def jobs(art_root):
                     spec = json.load(fh)
                 template = os.path.join(folder, spec["template"])
                 subs = spec.get("subs")
-                tables = [table_entry(subs, folder)[1]] if isinstance(subs, str) else []
+                tables = table_entry(subs, folder)[1] if isinstance(subs, str) else []
             except (OSError, ValueError, KeyError) as error:
                 raise ContentError(f"{path}: {error}")
             result.append(Job(name=name + ".xml", kind="frames", inputs=[path, template] + tables,

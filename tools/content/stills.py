@@ -4,7 +4,8 @@ and look icons, the very picture a look puts in the room drawn small in an icon'
 
 A "name.stills.json" file gives a "name" pattern over {world} and {stem}, the "worlds" and, per
 stem, the "source" (a ".frames.json" strip beside the file, {world} written as the world's
-folder, or a figure's ".anim.json", drawn from its rig), the "frame" (from 1, default 1), an
+folder, a figure's ".anim.json", drawn from its rig, or "file.variants.json#picture", a still
+picture that variants file draws, which the level stands centred on its place), the "frame" (from 1, default 1), an
 optional "badge" text for the step an upgrade adds and an optional "offset" [x, y] at which the
 object draws its animation from its place. A stem's own "worlds" replace the file's; "own"
 gives these keys for a world whose object is drawn from a strip of its own. A world without the
@@ -38,6 +39,14 @@ _BADGE = ('<g><circle cx="{x}" cy="{y}" r="11" fill="#E8553A" stroke="#3B2314" s
 
 def _frame(source, frame, parts_dir):
     """The frame's SVG text, its registration point and the files it is drawn from."""
+    if "#" in source:
+        # A picture a variants file draws, which the level stands centred on its place.
+        file_name, _, piece = source.partition("#")
+        svg, inputs = pictures.variant_svg(file_name, piece)
+        size = re.search(r'<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"', svg)
+        if not size:
+            raise ContentError(f"{source}: its template gives no width and height")
+        return svg, (float(size.group(1)) / 2, float(size.group(2)) / 2), inputs
     if source.endswith(".anim.json"):
         return animation.pose_svg(source, parts_dir, frame)
     spec, svgs, registration = frames.frame_svgs(source)
@@ -77,7 +86,7 @@ def _jobs_of(path, out_dir, parts_dir):
         for world in drawn.get("worlds", worlds):
             still = dict(drawn, **drawn.get("own", {}).get(world, {}))
             source = os.path.normpath(os.path.join(os.path.dirname(path), still["source"].format(world=world)))
-            if not os.path.exists(source):
+            if not os.path.exists(source.partition("#")[0]):
                 continue
             frame, badge = int(still.get("frame", 1)), str(still.get("badge", ""))
             offset = tuple(float(v) for v in still.get("offset", (0, 0)))

@@ -5,6 +5,7 @@ bad input.
 Usage: test_build.py FIXTURE_SOURCE_DIR
 """
 import filecmp
+import json
 import os
 import shutil
 import subprocess
@@ -14,6 +15,10 @@ import unittest
 import xml.etree.ElementTree as ET
 
 from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True
+import pictures  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = None
@@ -168,6 +173,57 @@ class ContentBuild(unittest.TestCase):
         result = self.build_with_line("bad", "audio/sfx/test.sfx", "honk: synth 0.1 kazoo 440")
         self.assertEqual(result.returncode, 1)
         self.assertRegex(result.stderr, r"^ERROR: .*audio/sfx/test\.sfx \(honk\.ogg\): sox failed")
+
+
+class ComposedDish(unittest.TestCase):
+    """A dish table entry of worlds 2-6 is drawn as the board draws the dish: its products at
+    their items-file places, the higher layer in front and, on one layer, the later item of the
+    file in front, whatever order the entry lists them in."""
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        files = {
+            "art/dishes/table.json": json.dumps({
+                "_board": {"art": "..", "layout": "../../config/{world}/items.xml", "origin": [32, 32], "scale": 1},
+                "w/layers": {"world": "w", "products": ["front", "back"]},
+                "w/file_order": {"world": "w", "products": ["late", "early"]}}),
+            "art/items/items.variants.json": json.dumps({
+                "template": "item.svgt", "name": "{product}",
+                "axes": {"product": {name: {"colour": colour} for name, colour in COLOURS.items()}}}),
+            "art/items/item.svgt": '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" '
+                                   'viewBox="0 0 20 20"><rect width="20" height="20" fill="$colour"/></svg>',
+            "config/w/items.xml": "<items>" + "".join(
+                f'<item type="{name}" pos="{pos}" layer="{layer}" texture="items/{name}"/>'
+                for name, pos, layer in (("front", "0 0", 2), ("back", "4 0", 1), ("early", "0 0", 3),
+                                         ("late", "4 0", 3))) + "</items>",
+        }
+        for name, text in files.items():
+            os.makedirs(os.path.join(self.tmp, os.path.dirname(name)), exist_ok=True)
+            with open(os.path.join(self.tmp, name), "w", encoding="utf-8") as f:
+                f.write(text)
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def pixel(self, entry, x, y):
+        subs, inputs = pictures.table_entry("@table.json#" + entry, os.path.join(self.tmp, "art/dishes"))
+        self.assertIn(os.path.join(self.tmp, "art/dishes/../../config/w/items.xml"), inputs)
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">'
+               + subs["dish"] + "</svg>")
+        with tempfile.NamedTemporaryFile(suffix=".png") as png:
+            png.write(pictures.render_svg(svg, entry))
+            png.flush()
+            return Image.open(png.name).convert("RGB").getpixel((x, y))
+
+    def test_products_stand_in_front_as_on_the_board(self):
+        # Where the two squares overlap (x 26 to 42 around the centre), the front one shows.
+        self.assertEqual(self.pixel("w/layers", 38, 32), COLOURS_RGB["front"])
+        self.assertEqual(self.pixel("w/file_order", 38, 32), COLOURS_RGB["late"])
+        self.assertEqual(self.pixel("w/layers", 45, 32), COLOURS_RGB["back"], "the back one shows beside")
+
+
+COLOURS = {"front": "#FF0000", "back": "#0000FF", "early": "#00FF00", "late": "#FFFF00"}
+COLOURS_RGB = {name: tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5)) for name, colour in COLOURS.items()}
 
 
 if __name__ == "__main__":

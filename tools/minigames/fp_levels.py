@@ -32,9 +32,12 @@ def check(name, row, plates, design):
     pictures = design["pictures"]
     problems = []
     world = str(int(name) // 100) if name.isdigit() else None
-    shown = design["dish_pictures"].get(world, {}).get(str(row["dish"]))
-    if shown is not None and row["need"] != shown:
-        problems.append(f"need_object_type {row['need']} is not picture {shown}, which shows dish {row['dish']}")
+    dishes = design["plates"].get(world)
+    if dishes is not None and row["dish"] not in dishes:
+        problems.append(f"no plate picture shows dish {row['dish']}")
+    elif dishes is not None and row["need"] != dishes.index(row["dish"]) + 1:
+        problems.append(f"need_object_type {row['need']} is not picture {dishes.index(row['dish']) + 1}, "
+                        f"which shows dish {row['dish']}")
     if not 2 <= row["types"] <= pictures:
         problems.append(f"max_object_type {row['types']} must lie between 2 and {pictures}")
     if not 1 <= row["need"] <= row["types"]:

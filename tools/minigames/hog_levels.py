@@ -126,16 +126,18 @@ def check_level(name, row, design, library, objects):
 
 
 def dish_picture(row, design):
-    """The picture of the row's dish from its world's dishes (any world's for the default); None off the menu."""
-    worlds = [design["worlds"].get(row["world"], {})] if row["world"] else list(design["worlds"].values())
-    return next((w["dishes"][str(row["dish"])] for w in worlds if str(row["dish"]) in w.get("dishes", {})), None)
+    """The dish table's picture of the row's dish on its world's menu (the first world's that lists it for
+    the default); None off the menu."""
+    worlds = [row["world"]] if row["world"] else list(design["worlds"])
+    return next((f"dishes/{world}/{row['dish']}" for world in worlds
+                 if row["dish"] in design["worlds"].get(world, {}).get("dishes", [])), None)
 
 
 def level_xml(name, row, design, library, objects):
     folder = f"minigame_hog/{row['world'] or '{world}'}"
     values = {"time": row["time"], "points_for_sub": row["per_dish"], "bonus_time": row["bonus"],
               "combo_time": row["combo"], "need_object_type_game": row["dish"],
-              "dish_texture": f"minigame_hog/dish_{dish_picture(row, design)}"}
+              "dish_texture": dish_picture(row, design)}
     values.update(design["messages"])
     lines = [f"<level {attributes(values)}>"]
     for picture in design["scene"]["scenery"]:

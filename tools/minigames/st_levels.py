@@ -50,7 +50,7 @@ def check_level(name, row, design):
         problems.append("delays must be positive ranges")
     if row["bonus"] < 0:
         problems.append("bonus_time must not be negative")
-    if str(row["dish"]) not in design["worlds"].get(row["world"], {}).get("dishes", {}):
+    if row["dish"] not in design["worlds"].get(row["world"], {}).get("dishes", []):
         problems.append(f"dish {row['dish']} is not on the {row['world']} menu")
     if problems:
         raise DesignError(f"level {name}: " + "; ".join(problems))
@@ -90,7 +90,7 @@ def level_xml(row, design):
         "product_bad_speed_start": row["bad_speed"][0], "product_bad_speed_finish": row["bad_speed"][1],
         "product_bad_ratio_start": row["bad"][0], "product_bad_ratio_finish": row["bad"][1],
         "bonus_time": row["bonus"], "need_object_type_game": row["dish"],
-        "dish_texture": f"minigame_stacker/dish_{design['worlds'][row['world']]['dishes'][str(row['dish'])]}",
+        "dish_texture": f"dishes/{row['world']}/{row['dish']}",
     }
     values.update(design["messages"])
     return f"<minigame {attributes(values)}/>\n"

@@ -16,6 +16,7 @@
 #include "restaurant/trashbin.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "render/texture.h"
 #include "shop/panel_buy.h"
 #include "shop/panel_tutorial.h"
 #include "shop/shop_file.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -220,6 +222,31 @@ TEST_F(ShopSceneTest, TheShipShowsTheSupplyBoxesOwnedAndTheSauceBoxesOfItsSauces
         EXPECT_EQ(supplies, expected);
         EXPECT_EQ(scene.GetRoom()->GetPiece("counter1")->GetDrawSpec().mColor.r, 0.5f);
     }
+}
+
+TEST_F(ShopSceneTest, TheShipsChairsStandClearOfTheFrameAndTheirTablesMoveWithThem)
+{
+    PlayAt(5, {100, 100, 100, 100});
+    PlayedWithSeatTypes({"2", "3", "4", "5", "6", "7"});
+    TPSSHLevel scene;
+    const auto x = [](TSprite& sprite) { return sprite.GetDrawSpec().mMatrix.m[2][0]; };
+    const auto halfWidth = [](TSprite& sprite) { return float(sprite.GetTexture()->GetWidth()) / 2; };
+    TSprite& frame = *scene.GetRoom()->GetPiece("shop_border_left");
+    for (TPSCustomerPlace* seat : scene.GetSeats()) {
+        TSprite& chair = *seat->GetChairSprite();
+        EXPECT_GE(x(chair) - halfWidth(chair), x(frame) + halfWidth(frame)) << "seat " << seat->GetNumber();
+    }
+    // The first table keeps its distance to its first chair as the restaurant's files give it.
+    const TiXmlElement* places =
+        TResourceManager::GetInstance()->GetXml(str("config/pirate_ship/c_customer_tables.xml"))->RootElement();
+    const TiXmlElement* table = TResourceManager::GetInstance()
+                                    ->GetXml(str("config/pirate_ship/interior.xml"))
+                                    ->RootElement()
+                                    ->FirstChildElement("customer_table01");
+    const float chairX = std::stof(places->FirstChildElement("set6")->FirstChildElement("place1")->Attribute("chair_pos_x")) +
+                         std::stof(places->Attribute("off_chair_empty_x"));
+    EXPECT_FLOAT_EQ(x(*scene.GetRoom()->GetPiece("customer_table01")) - x(*scene.GetSeats().front()->GetChairSprite()),
+                    std::stof(table->Attribute("pos_x")) - chairX);
 }
 
 TEST_F(ShopSceneTest, AMissingObjectFileOrPictureIsOneErrorAndTheRestStands)
