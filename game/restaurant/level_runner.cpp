@@ -48,6 +48,12 @@ void TLRLevelRunner::StartTutorial()
         tutorial->StartTutorial(int(GetUser().GetCurrLevelNum()));
 }
 
+void TLRLevelRunner::SkipTutorial()
+{
+    if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+        tutorial->SkipTutorial();
+}
+
 void TLRLevelRunner::EndLevel()
 {
     mLevel.reset();

@@ -36,6 +36,8 @@ public:
     // Starts the level's tutorial as the start panel's Start button does (the casual story's
     // chain of the level, else the context hint its new equipment brings); nothing in another mode.
     void StartTutorial();
+    // The tutorial's Skip button: its chain ends and the level is the player's.
+    void SkipTutorial();
     // Takes the level down (nothing without one).
     void EndLevel();
     // One frame: the timers move on by 1/60 s, the level runs with the game timer's tick (0

@@ -132,7 +132,7 @@ TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
         SCOPED_TRACE(world);
         TLRLevelRunner runner(BuiltRoot(), 7);
         // The level as a person finds it (the goals are set for it), its tutorial skipped.
-        PreparePersonLevel(runner, unsigned(world - 1) * 10 + 6, 0, false);
+        PreparePersonLevel(runner, unsigned(world - 1) * 10 + 6, 0, eTutorialWay::kSkipped);
         TLRLevel& level = *runner.GetLevel();
         long frame = 0;
         TRecordingMouse mouse(level, frame);
