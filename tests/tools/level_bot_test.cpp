@@ -41,8 +41,9 @@ private:
     const long& mFrame;
 };
 
-// The level's 150 s and time for the last guests to pay and leave.
-constexpr long kLevelFrames = 60L * 60 * 4;
+// The first level's 180 s, the minute its tutorial holds the clock, and time for the last
+// guests to pay and leave.
+constexpr long kLevelFrames = 60L * 60 * 5;
 // The longer levels of worlds 3 to 6 (up to 200 s) and their last guests.
 constexpr long kLongLevelFrames = 60L * 60 * 6;
 
