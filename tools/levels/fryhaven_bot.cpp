@@ -86,9 +86,8 @@ bool Poorer(const TBotResult& play, const TBotResult& other)
     return play.finished != other.finished ? !play.finished : play.score < other.score;
 }
 
-// Plays the level on the runner, made at the first level it plays, in the way of meeting its
-// tutorial; the generator is seeded again, so the level plays as it would alone. Whether the level
-// has a tutorial goes to `tutorial`.
+// Plays the level on the runner in the way of meeting its tutorial; the generator is seeded
+// again, so the level plays as it would alone. Whether the level has a tutorial goes to `tutorial`.
 template <class Runner>
 TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode, bool person, eTutorialWay way,
                     bool& tutorial)
@@ -100,6 +99,8 @@ TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode
     return result;
 }
 
+// Plays the level on the runner, made at the first level it plays, in the ways asked; of both,
+// the poorer play is the result.
 template <class Runner>
 sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode,
              bool person, eTutorialPlays plays)
@@ -121,6 +122,7 @@ sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned lo
     play.skipped = plays == eTutorialPlays::kSkipped;
     play.result = PlayOnce(*runner, seed, level, mode, person,
                            play.skipped ? eTutorialWay::kSkipped : eTutorialWay::kPlayed, tutorial);
+    play.skipped = play.skipped && tutorial;
     if (plays != eTutorialPlays::kPoorer || !tutorial)
         return play;
     const TBotResult skipped = PlayOnce(*runner, seed, level, mode, person, eTutorialWay::kSkipped, tutorial);
