@@ -54,6 +54,16 @@ void TPSHeadlessTutorial::SkipFrame()
         Tutorial().SkipFrame();
 }
 
+void TPSHeadlessTutorial::Skip()
+{
+    if (IsOver())
+        return;
+    Tutorial().OnEnd();
+    mShown = false;
+    if (++mRunning < mChain.size())
+        Tutorial().OnStart();
+}
+
 int TPSHeadlessTutorial::Frame() const
 {
     return int(mRunning) * 1000 + Tutorial().GetShownFrame();
@@ -90,6 +100,16 @@ bool TPSLevelRunner::StartTutorial()
         return false;
     mTutorial = std::make_unique<TPSHeadlessTutorial>(std::move(chain));
     return true;
+}
+
+void TPSLevelRunner::SkipTutorial()
+{
+    if (!mTutorial)
+        return;
+    while (!mTutorial->IsOver())
+        mTutorial->Skip();
+    TUserData& user = GetUser();
+    user.mModes[user.mModeIndex].mTutorialSkip = 1;
 }
 
 void TPSLevelRunner::StepExtras()

@@ -32,6 +32,9 @@ public:
     void Animate();
     // The button to go on, pressed: the shown frame is asked to end.
     void SkipFrame();
+    // The panel's Skip, pressed: the running tutorial ends (its end lifts its locks) and the next
+    // one starts, as the panel hands over to it.
+    void Skip();
 
     bool IsOver() const { return mRunning >= mChain.size(); }
     bool IsShown() const { return mShown; }
@@ -63,6 +66,9 @@ public:
     // story's tutorial of the level, with the objects tutorial chained after it from a world's
     // second level on; none in the expert story or on a level without one (false then).
     bool StartTutorial();
+    // Skip pressed on every tutorial of the chain as it comes, as a player who skips at once
+    // does: each ends, and the story records the tutorial skipped. Nothing without a tutorial.
+    void SkipTutorial();
     // The running tutorial, or null.
     TPSHeadlessTutorial* GetTutorial() const { return mTutorial.get(); }
 

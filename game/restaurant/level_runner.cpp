@@ -25,6 +25,12 @@ void TLRLevelRunner::StartTutorial()
         tutorial->StartTutorial(int(GetUser().GetCurrLevelNum()));
 }
 
+void TLRLevelRunner::SkipTutorial()
+{
+    if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+        tutorial->SkipTutorial();
+}
+
 bool TLRLevelRunner::FramesUntil(const std::function<bool()>& done, int limit)
 {
     for (int frame = 0; frame < limit; ++frame) {

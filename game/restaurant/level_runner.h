@@ -21,6 +21,8 @@ public:
     // Starts the level's tutorial as the start panel's Start button does (the casual story's
     // chain of the level, else the context hint its new equipment brings); nothing in another mode.
     void StartTutorial();
+    // The tutorial's Skip button: its chain ends and the level is the player's.
+    void SkipTutorial();
     // Frames until the condition holds, at most the limit; whether it held.
     bool FramesUntil(const std::function<bool()>& done, int limit);
 

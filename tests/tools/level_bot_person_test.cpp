@@ -123,47 +123,66 @@ struct sPlayCase {
     // The door's aim and the draw: on seed 17 a press at the ship's dough box lands beside it; on
     // seed 9 the log ride's sandwich guest sits right of the seat the hint was written for.
     uint32_t seed = 7;
+    eTutorialWay way = eTutorialWay::kPlayed;
 };
 
 void PrintTo(const sPlayCase& c, std::ostream* out)
 {
-    *out << "level " << c.level << " seed " << c.seed;
+    *out << "level " << c.level << " seed " << c.seed << (c.way == eTutorialWay::kSkipped ? " skipped" : "");
 }
+
+// The level time a tutorial leaves at least, so that the player serves guests of their own before closing.
+constexpr float kServiceAfterTutorial = 40.0f;
 
 class PersonPlayTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sPlayCase> {};
 
 } // namespace
 
 // The person-like player with the follower plays the level with its tutorial on to the level's end; the
-// tutorial runs to its end on the way.
-TEST_P(PersonPlayTest, TheBotPlaysTheLevelThroughItsTutorial)
+// tutorial runs to its end on the way and leaves the level open long enough to serve guests after it.
+// Skipped as it starts, the tutorial is over at once and leaves nothing locked: the bot alone plays
+// the level to its end.
+TEST_P(PersonPlayTest, TheBotPlaysTheLevelThroughItsTutorialOrWithItSkipped)
 {
     const unsigned number = GetParam().level;
     const uint32_t seed = GetParam().seed;
+    const bool skipped = GetParam().way == eTutorialWay::kSkipped;
     TBotResult result;
     bool tutorial = false, tutorialOver = false;
     if (number <= 10) {
         TPSLevelRunner runner(BuiltRoot(), 7);
-        tutorial = PreparePersonLevel(runner, number, 0).tutorial;
+        tutorial = PreparePersonLevel(runner, number, 0, GetParam().way).tutorial;
+        EXPECT_EQ(runner.GetTutorial() && runner.GetTutorial()->IsOver(), skipped) << "as the level starts";
         result = PlayPersonLevel(runner, TPace::Person(), seed);
         tutorialOver = runner.GetTutorial() && runner.GetTutorial()->IsOver();
     } else {
         TLRLevelRunner runner(BuiltRoot(), 7);
-        tutorial = PreparePersonLevel(runner, number, 0).tutorial;
+        tutorial = PreparePersonLevel(runner, number, 0, GetParam().way).tutorial;
+        EXPECT_EQ(TLRTutorialManager::GetInstance()->GetCurrentStep() == kTutorialNone, skipped) << "as the level starts";
         result = PlayPersonLevel(runner, TPace::Person(), seed);
         tutorialOver = TLRTutorialManager::GetInstance()->GetCurrentStep() == kTutorialNone;
     }
-    std::printf("level %u with its tutorial: score %u goal %u (%s), %d clicks\n", number, result.score, result.goal,
-                result.Won() ? "won" : "lost", result.clicks);
-    EXPECT_TRUE(tutorial) << "the level's tutorial started";
+    std::printf("level %u, its tutorial %s: score %u goal %u (%s), %d clicks, %.1f s left after the tutorial\n", number,
+                skipped ? "skipped" : "played", result.score, result.goal, result.Won() ? "won" : "lost", result.clicks,
+                double(result.tutorialLeft));
+    EXPECT_TRUE(tutorial) << "the level has a tutorial";
     EXPECT_TRUE(tutorialOver) << "the tutorial ran to its end";
     EXPECT_TRUE(result.finished) << "the level was played to its end";
     EXPECT_GT(result.score, 0u);
+    if (skipped) {
+        EXPECT_EQ(result.tutorialLeft, TBotResult::kNoTutorial);
+        EXPECT_GT(result.seated, 0) << "the bot seats the guests itself";
+    } else {
+        EXPECT_GE(result.tutorialLeft, kServiceAfterTutorial) << "the tutorial leaves the level open to serve guests";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PersonPlayTest,
-                         ::testing::Values(sPlayCase{1}, sPlayCase{1, 17}, sPlayCase{3}, sPlayCase{11}, sPlayCase{11, 9}, sPlayCase{18}),
+                         ::testing::Values(sPlayCase{1}, sPlayCase{1, 17}, sPlayCase{1, 7, eTutorialWay::kSkipped},
+                                           sPlayCase{3}, sPlayCase{11}, sPlayCase{11, 9},
+                                           sPlayCase{11, 7, eTutorialWay::kSkipped}, sPlayCase{18}),
                          [](const ::testing::TestParamInfo<sPlayCase>& info) {
                              return "Level" + std::to_string(info.param.level) +
-                                    (info.param.seed != 7 ? "Seed" + std::to_string(info.param.seed) : "");
+                                    (info.param.seed != 7 ? "Seed" + std::to_string(info.param.seed) : "") +
+                                    (info.param.way == eTutorialWay::kSkipped ? "Skipped" : "");
                          });

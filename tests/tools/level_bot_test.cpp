@@ -41,8 +41,9 @@ private:
     const long& mFrame;
 };
 
-// The level's 150 s and time for the last guests to pay and leave.
-constexpr long kLevelFrames = 60L * 60 * 4;
+// The first level's 180 s, the minute its tutorial holds the clock, and time for the last
+// guests to pay and leave.
+constexpr long kLevelFrames = 60L * 60 * 5;
 // The longer levels of worlds 3 to 6 (up to 200 s) and their last guests.
 constexpr long kLongLevelFrames = 60L * 60 * 6;
 
@@ -132,7 +133,7 @@ TEST_F(LevelBotTest, WinsALevelOfEachOfWorldsThreeToSixServingTheCarsToo)
         SCOPED_TRACE(world);
         TLRLevelRunner runner(BuiltRoot(), 7);
         // The level as a person finds it (the goals are set for it), its tutorial skipped.
-        PreparePersonLevel(runner, unsigned(world - 1) * 10 + 6, 0, false);
+        PreparePersonLevel(runner, unsigned(world - 1) * 10 + 6, 0, eTutorialWay::kSkipped);
         TLRLevel& level = *runner.GetLevel();
         long frame = 0;
         TRecordingMouse mouse(level, frame);

@@ -1,15 +1,18 @@
 // fryhaven_bot: plays restaurant levels headless with the level bot and prints how each went.
 //   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7]
-//                [--player fast|person]
-// Both players play each level as a person finds it: its tutorial on, the shop bought as a thrifty
-// player would have, the dish of the day the mini-game before it stocks (levels/person_context.h);
-// they differ in their pace.
+//                [--player fast|person] [--tutorial poorer|played|skipped]
+// Both players play each level as a person finds it: the shop bought as a thrifty player would
+// have, the dish of the day the mini-game before it stocks (levels/person_context.h); they differ
+// in their pace. A level with a tutorial is played with it and with it skipped as it starts, and
+// the poorer play counts (a player may press Skip: the goals must hold either way), unless
+// --tutorial names one way.
 // Levels 1 to 10 are the pirate ship's, played by its own bot; 11 to 60 those of worlds 2 to 6.
 // The player is the fast bot (the default) or the person-like one, each at its pace (TPace).
 // A range is played in one process, each level from the same seed as if it were played alone.
 // Without --root the resources beside the program are played, as the game finds its own.
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
-// the goal; the status is 0 when the bot won every level, 1 when it did not, 2 on bad arguments.
+// the goal, then how the tutorial went: the level time left when it ended, or that it was skipped
+// and what the other way scored; the status is 0 when the bot won every level, 1 when it did not, 2 on bad arguments.
 // A level whose files the game would refuse is not played: its "ERROR: " line goes to stderr and
 // it counts as lost. A level the game names but opens (no seat, no guest) is named and played.
 #include "framework/level_files.h"
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -33,7 +37,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>] "
-                 "[--player fast|person]\n");
+                 "[--player fast|person] [--tutorial poorer|played|skipped]\n");
     return 2;
 }
 
@@ -47,22 +51,59 @@ bool ParseLevels(const char* text, unsigned& first, unsigned& last)
     return end && *end == '\0' && first >= 1 && first <= last && last <= 60;
 }
 
-void Report(unsigned level, int mode, unsigned long seed, const TBotResult& result)
+// Which ways of meeting the tutorial are played.
+enum class eTutorialPlays { kPoorer, kPlayed, kSkipped };
+
+// A level's play; other: the other way's, when the level has a tutorial and both were played.
+struct sPlay {
+    TBotResult result;
+    bool skipped = false; // the tutorial was skipped as it started
+    std::optional<TBotResult> other;
+};
+
+void Report(unsigned level, int mode, unsigned long seed, const sPlay& play)
 {
+    const TBotResult& result = play.result;
+    std::string tutorial;
+    if (play.skipped)
+        tutorial = "; tutorial skipped";
+    else if (result.tutorialLeft != TBotResult::kNoTutorial)
+        tutorial = CV50::str::getFormatted("; tutorial over with %.1f s left", double(result.tutorialLeft)).get_utf8();
+    if (play.other)
+        tutorial += CV50::str::getFormatted(", score %u %s", play.other->score, play.skipped ? "played" : "skipped")
+                        .get_utf8();
     std::printf("level %u %s seed %lu: score %u goal %u expert %u margin %+ld (%s; %d guests seated, %d clicks, "
-                "%d lost, %d cars lost, %.1f s)\n",
+                "%d lost, %d cars lost, %.1f s%s)\n",
                 level, mode ? "expert" : "casual", seed, result.score, result.goal, result.expert, result.Margin(),
-                result.Won() ? "won" : "lost", result.seated, result.clicks, result.lost,
-                result.carsLost,
-                double(result.frames) * double(TLRLevelRunner::kFrameTime));
+                result.Won() ? "won" : "lost", result.seated, result.clicks, result.lost, result.carsLost,
+                double(result.frames) * double(TLRLevelRunner::kFrameTime), tutorial.c_str());
     std::fflush(stdout);
 }
 
-// Plays the level on the runner, made at the first level it plays; the generator is seeded
-// again, so the level plays as it would alone.
+// Whether the play did worse than the other: it did not end, or scored less.
+bool Poorer(const TBotResult& play, const TBotResult& other)
+{
+    return play.finished != other.finished ? !play.finished : play.score < other.score;
+}
+
+// Plays the level on the runner in the way of meeting its tutorial; the generator is seeded
+// again, so the level plays as it would alone. Whether the level has a tutorial goes to `tutorial`.
 template <class Runner>
-TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode,
-                  bool person)
+TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode, bool person, eTutorialWay way,
+                    bool& tutorial)
+{
+    cRandom::Seed(uint32_t(seed));
+    tutorial = PreparePersonLevel(runner, level, mode, way).tutorial;
+    const TBotResult result = PlayPersonLevel(runner, person ? TPace::Person() : TPace::Fast(), uint32_t(seed));
+    runner.EndLevel();
+    return result;
+}
+
+// Plays the level on the runner, made at the first level it plays, in the ways asked; of both,
+// the poorer play is the result.
+template <class Runner>
+sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode,
+             bool person, eTutorialPlays plays)
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
@@ -76,12 +117,21 @@ TBotResult PlayOn(std::optional<Runner>& runner, const std::string& root, unsign
     const CV50::str shortage = levelFiles::Shortage(world, mode, inWorld);
     if (shortage.bytes())
         std::fprintf(stderr, "%s\n", shortage.get_utf8());
-    cRandom::Seed(uint32_t(seed));
-    // Both players play the level a person finds; they differ only in their pace.
-    PreparePersonLevel(*runner, level, mode);
-    const TBotResult result = PlayPersonLevel(*runner, person ? TPace::Person() : TPace::Fast(), uint32_t(seed));
-    runner->EndLevel();
-    return result;
+    sPlay play;
+    bool tutorial = false;
+    play.skipped = plays == eTutorialPlays::kSkipped;
+    play.result = PlayOnce(*runner, seed, level, mode, person,
+                           play.skipped ? eTutorialWay::kSkipped : eTutorialWay::kPlayed, tutorial);
+    play.skipped = play.skipped && tutorial;
+    if (plays != eTutorialPlays::kPoorer || !tutorial)
+        return play;
+    const TBotResult skipped = PlayOnce(*runner, seed, level, mode, person, eTutorialWay::kSkipped, tutorial);
+    play.other = skipped;
+    if (Poorer(skipped, play.result)) {
+        std::swap(*play.other, play.result);
+        play.skipped = true;
+    }
+    return play;
 }
 
 } // namespace
@@ -93,6 +143,7 @@ int main(int argc, char** argv)
     int mode = 0;
     unsigned long seed = 7;
     bool person = false; // the person-like player, else the fast bot
+    eTutorialPlays plays = eTutorialPlays::kPoorer;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--root") && hasValue)
@@ -108,6 +159,14 @@ int main(int argc, char** argv)
                 person = true;
             else if (std::strcmp(player, "fast"))
                 return Usage();
+        } else if (!std::strcmp(argv[i], "--tutorial") && hasValue) {
+            const char* way = argv[++i];
+            if (!std::strcmp(way, "played"))
+                plays = eTutorialPlays::kPlayed;
+            else if (!std::strcmp(way, "skipped"))
+                plays = eTutorialPlays::kSkipped;
+            else if (std::strcmp(way, "poorer"))
+                return Usage();
         } else if (!std::strcmp(argv[i], "--expert"))
             mode = 1;
         else
@@ -122,15 +181,15 @@ int main(int argc, char** argv)
     std::optional<TLRLevelRunner> restaurant;
     bool allWon = true;
     for (unsigned level = first; level <= last; ++level) {
-        TBotResult result;
+        sPlay play;
         if (level <= 10) {
-            result = PlayOn(ship, root, seed, level, mode, person);
+            play = PlayOn(ship, root, seed, level, mode, person, plays);
         } else {
             ship.reset();
-            result = PlayOn(restaurant, root, seed, level, mode, person);
+            play = PlayOn(restaurant, root, seed, level, mode, person, plays);
         }
-        Report(level, mode, seed, result);
-        allWon = allWon && result.Won();
+        Report(level, mode, seed, play);
+        allWon = allWon && play.result.Won();
     }
     return allWon ? 0 : 1;
 }

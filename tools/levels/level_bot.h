@@ -29,6 +29,10 @@ struct TBotResult {
     int carsLost = 0;
     long frames = 0;
     bool finished = false; // the level ended (time up and the restaurant empty)
+    // The level time left when the level's tutorial ended (0 when it outlasted the level), or
+    // kNoTutorial when none ran.
+    static constexpr float kNoTutorial = -1.0f;
+    float tutorialLeft = kNoTutorial;
 
     // A level without a goal (its pack missing or broken) is never won: it proves nothing.
     bool Won() const { return finished && goal > 0 && score >= goal; }

@@ -166,24 +166,33 @@ const sMgGameInfo* MiniGameInfo(int part)
 // The bot with the follower at one door: the follower looks first and steps the door while the
 // tutorial holds the level and no gesture of the bot's is under way; otherwise the bot plays and
 // steps it. The frame order is each bot's own Play's.
-template <class Runner>
-long PlayFrames(Runner& runner, TTutorialFollower* follower, const TMouseDoor& door,
-                const std::function<void()>& botStep, bool botFirst, long maxFrames,
-                const std::function<void()>& watch)
+// The result is the bot's after the frames, with the level time left when the tutorial running
+// at the start ended (0 when it outlasted the level).
+template <class Runner, class Bot>
+TBotResult PlayFrames(Runner& runner, TTutorialFollower* follower, bool tutorialRuns, const TMouseDoor& door, Bot& bot,
+                      bool botFirst, long maxFrames, const std::function<void()>& watch)
 {
     long frames = 0;
+    tutorialRuns = tutorialRuns && follower;
+    float tutorialLeft = tutorialRuns ? 0.0f : TBotResult::kNoTutorial;
     for (; frames < maxFrames && !runner.GetLevel()->Finished(); ++frames) {
         if (!botFirst)
             runner.Frame();
         const bool held = follower && (door.Free() || follower->Gesturing()) && follower->Step(Runner::kFrameTime);
         if (!held)
-            botStep();
+            bot.Step(Runner::kFrameTime);
         if (botFirst)
             runner.Frame();
+        if (tutorialRuns && follower->IsOver()) {
+            tutorialRuns = false;
+            tutorialLeft = runner.GetUser().GetLevelTime();
+        }
         if (watch)
             watch();
     }
-    return frames;
+    TBotResult result = bot.Result(frames);
+    result.tutorialLeft = tutorialLeft;
+    return result;
 }
 
 } // namespace
@@ -243,7 +252,7 @@ namespace {
 // The player data holds the records the earlier levels and shop visits left; the level starts
 // from the thrifty shop's record with the dish of the day on its counter.
 template <class Runner>
-sPersonLevel Prepare(Runner& runner, unsigned level, int mode, bool tutorial)
+sPersonLevel Prepare(Runner& runner, unsigned level, int mode)
 {
     sPersonLevel person;
     const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
@@ -257,25 +266,28 @@ sPersonLevel Prepare(Runner& runner, unsigned level, int mode, bool tutorial)
         working.mDishDay1Type = person.dish.type;
         working.mDishDay1Count = person.dish.count;
     });
-    if (tutorial)
-        runner.StartTutorial();
+    runner.StartTutorial();
     return person;
 }
 
 } // namespace
 
-sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode, bool tutorial)
+sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode, eTutorialWay way)
 {
-    sPersonLevel person = Prepare(runner, level, mode, tutorial);
+    sPersonLevel person = Prepare(runner, level, mode);
     person.tutorial = TLRTutorialManager::GetInstance() &&
                       TLRTutorialManager::GetInstance()->GetCurrentStep() != kTutorialNone;
+    if (way == eTutorialWay::kSkipped)
+        runner.SkipTutorial();
     return person;
 }
 
-sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode, bool tutorial)
+sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode, eTutorialWay way)
 {
-    sPersonLevel person = Prepare(runner, level, mode, tutorial);
+    sPersonLevel person = Prepare(runner, level, mode);
     person.tutorial = runner.GetTutorial() && !runner.GetTutorial()->IsOver();
+    if (way == eTutorialWay::kSkipped)
+        runner.SkipTutorial();
     return person;
 }
 
@@ -291,9 +303,8 @@ TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace, uint32_t s
     TLevelBot bot(*level, door);
     const std::unique_ptr<TTutorialFollower> follower =
         tutorial ? std::make_unique<TLRTutorialFollower>(*level, *tutorial, door) : nullptr;
-    return bot.Result(
-        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TLRLevelRunner::kFrameTime); }, true,
-                                      maxFrames, watch));
+    const bool runs = tutorial && tutorial->GetCurrentStep() != kTutorialNone;
+    return PlayFrames(runner, follower.get(), runs, door, bot, true, maxFrames, watch);
 }
 
 TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace, uint32_t seed, long maxFrames,
@@ -309,7 +320,6 @@ TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace, uint32_t s
     TPSLevelBot bot(*level, door);
     const std::unique_ptr<TTutorialFollower> follower =
         shown ? std::make_unique<TPSTutorialFollower>(*level, *shown, door) : nullptr;
-    return bot.Result(
-        PlayFrames(runner, follower.get(), door, [&] { bot.Step(TPSLevelRunner::kFrameTime); }, false,
-                                      maxFrames, watch));
+    const bool runs = runner.GetTutorial() && !runner.GetTutorial()->IsOver();
+    return PlayFrames(runner, follower.get(), runs, door, bot, false, maxFrames, watch);
 }

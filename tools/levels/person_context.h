@@ -62,18 +62,24 @@ sDayDish DayDishBefore(int world, int levelInWorld, int mode);
 struct sPersonLevel {
     sThriftyShop shop;
     sDayDish dish;
-    bool tutorial = false; // a tutorial runs
+    bool tutorial = false; // the level has a tutorial (running unless it was skipped)
 };
 
+// How a person meets the level's tutorial: plays it, or presses Skip as it starts.
+enum class eTutorialWay { kPlayed, kSkipped };
+
 // Makes level 1 to 60 current on the runner with the shop and the dish of the day as a person
-// has them, starts it and (unless the player skips it) its tutorial. Worlds 2 to 6 on the
+// has them, starts it and its tutorial, played or skipped at once. Worlds 2 to 6 on the
 // restaurant's runner, the ship on its own.
-sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode, bool tutorial = true);
-sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode, bool tutorial = true);
+sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode,
+                                eTutorialWay way = eTutorialWay::kPlayed);
+sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode,
+                                eTutorialWay way = eTutorialWay::kPlayed);
 
 // Plays the runner's current level to its end (or maxFrames): while the tutorial holds the level
 // the follower acts, otherwise the bot plays through the mouse door at the pace (the door's
-// scatter drawn from the seed). A watcher, when given, looks at the level after every frame.
+// scatter drawn from the seed). A watcher, when given, looks at the level after every frame. The
+// result holds the level time left when the tutorial ended.
 TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace = TPace::Person(), uint32_t seed = 7,
                            long maxFrames = 60L * 60 * 20, const std::function<void()>& watch = {});
 TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace = TPace::Person(), uint32_t seed = 7,

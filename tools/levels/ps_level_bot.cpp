@@ -354,16 +354,20 @@ bool TPSLevelBot::Awaited(const sPSItemInfo& hand) const
     for (TPSGameObject* object : mLevel.GetObjects()) {
         const int kind = object->GetObjectID();
         if (kind == kPSMainStation) {
-            const int state = static_cast<TPSMainSt*>(object)->GetState();
+            // Only a part still cooking is worth the wait: a ready one the hands could take would
+            // be worth a visit already, so one they cannot take is waited for in vain.
             const int code = object->GetItem().code;
-            if ((state == TPSMainSt::kCooking || state == TPSMainSt::kReady) && fits(ProductOfRaw(code) ? ProductOfRaw(code) : code))
+            if (static_cast<TPSMainSt*>(object)->GetState() == TPSMainSt::kCooking &&
+                fits(ProductOfRaw(code) ? ProductOfRaw(code) : code))
                 return true;
         } else if (kind == kPSCola && hand.code == kGlass &&
                    static_cast<TPSColaSt*>(object)->GetState() != TPSColaSt::kEmpty) {
             return true;
         }
     }
-    if (const TPSCook* cook = mLevel.GetCook())
+    // A cook who stands with her dish done and no free place for it brings nothing until a
+    // place is emptied: her orders are not worth the wait then.
+    if (const TPSCook* cook = mLevel.GetCook(); cook && cook->GetState() != TPSCook::kWaitingForPlace)
         return std::any_of(cook->GetOrders().begin(), cook->GetOrders().end(), fits);
     return false;
 }
