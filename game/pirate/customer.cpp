@@ -61,6 +61,8 @@ std::shared_ptr<CV50::TAnimatedSprite> NewSprite(int blend)
 
 TPSCustomer::TPSCustomer()
 {
+    // The ship's photo partner is the up neighbour until a photo says otherwise.
+    mPhotoPartnerDown = 0;
     mBonusCurve = fx::StartCurves(CV50::str("config/curves/fx_bonus.xml"));
     mBonusBigCurve = fx::StartCurves(CV50::str("config/curves/fx_bonus_big.xml"));
     // Each guest draws from its own generator, seeded from the game's one generator.
@@ -138,7 +140,7 @@ void TPSCustomer::ChangeTexture()
     mBody->Stop();
     mMask->Stop();
     // The initial state 30 has no pictures: nothing is shown until the first state.
-    if (mState >= 0 && mState < kPictureRows) {
+    if (mState >= 0 && mState < kStates) {
         mBody->SetTexture(mBodyAnims[mState][mMoodCase]);
         mMask->SetTexture(mMaskAnims[mState][mMoodCase]);
     }
@@ -164,7 +166,7 @@ void TPSCustomer::ChangeTexture()
     case kDirectorNoise:
     case kHearNoise:
     case kLeaveAngry: clip = "exit"; break;
-    case kOverEnd: clip = "handdown"; break;
+    case kGreetEnd: clip = "handdown"; break;
     default: break;
     }
     mBody->Play(CV50::str(clip));
@@ -250,78 +252,6 @@ void TPSCustomer::SetLeftDir(bool left)
     mLeftDir = left;
 }
 
-void TPSCustomer::SetAlpha(float alpha, bool withSteam)
-{
-    for (CV50::TSprite* sprite : {static_cast<CV50::TSprite*>(mBody.get()), static_cast<CV50::TSprite*>(mMask.get()),
-                                  static_cast<CV50::TSprite*>(mMood.get()), static_cast<CV50::TSprite*>(mLegs.get()),
-                                  static_cast<CV50::TSprite*>(mLegsMask.get())})
-        sprite->GetDrawSpec().mAlpha = alpha;
-    if (withSteam) {
-        mSteamLeft->GetDrawSpec().mAlpha = alpha;
-        mSteamRight->GetDrawSpec().mAlpha = alpha;
-    }
-}
-
-bool TPSCustomer::Appear(float dt)
-{
-    const float alpha = std::min(1.0f, mBody->GetDrawSpec().mAlpha + kFadeSpeed * dt);
-    SetAlpha(alpha, false);
-    return alpha < 1.0f;
-}
-
-bool TPSCustomer::Disappear(float dt)
-{
-    const float alpha = std::max(0.0f, mBody->GetDrawSpec().mAlpha - kFadeSpeed * dt);
-    SetAlpha(alpha, mSteamLeft->IsPlaying(0));
-    return alpha > 0.0f;
-}
-
-void TPSCustomer::ShowMood(bool show)
-{
-    mMood->SetVisible(show);
-}
-
-void TPSCustomer::UpdateHearts(float dt)
-{
-    if (mHeartEffects <= 0)
-        return;
-    mEffectTimer -= dt;
-    if (mEffectTimer > 0.0f)
-        return;
-    --mHeartEffects;
-    mEffectTimer = 0.2f;
-    const float r = float(double(mRandom.Rand32()) / 4294967296.0);
-    const int curve = r < 0.3f ? 2 : r < 0.6f ? 1 : 3;
-    CV50::TVec2 start = GetPosition() + (IsSeated() ? mSitHeadOff : mStandHeadOff);
-    start.x += float(double(mRandom.Rand32()) / 4294967296.0) * 40.0f - 20.0f;
-    new TFHFXHippieHeart(start, CV50::str::getFormattedUnsafe("config/curves/fx_hippie_heart%d.xml", curve));
-}
-
-void TPSCustomer::UpdateAnger()
-{
-    const bool steaming = mSteamLeft->IsPlaying(0);
-    mSteamLeft->SetVisible(steaming);
-    mSteamRight->SetVisible(steaming);
-    if (mMoodCase == 0)
-        return;
-    int frame = 0;
-    switch (mState) {
-    case kWait:
-    case kDirectorNoise: frame = mMoodCase == 1 ? mStandAngrySteamFrame : mStandVeryAngrySteamFrame; break;
-    case kPreview:
-    case kWaitOrder:
-    case kWaitDessert:
-    case kPay: frame = mMoodCase == 1 ? mSitAngrySteamFrame : mSitVeryAngrySteamFrame; break;
-    default: return;
-    }
-    if (mBody->GetCurrentFrame() == frame && !steaming) {
-        mSteamLeft->Play(CV50::str("main"));
-        mSteamRight->Play(CV50::str("main"));
-        mSteamLeft->SetVisible(true);
-        mSteamRight->SetVisible(true);
-    }
-}
-
 void TPSCustomer::PlaceHandItem()
 {
     const bool holding = mState == kEatDessert || mState == kEatSnack || mState == kEatYoghurt;
@@ -339,6 +269,11 @@ void TPSCustomer::PlaceHandItem()
     mItem->SetPosition(CV50::TVec2(matrix.m[2][0] + float(mLeftDir ? -x : x), matrix.m[2][1] + float(y)));
 }
 
+float TPSCustomer::HeartDraw()
+{
+    return float(double(mRandom.Rand32()) / 4294967296.0);
+}
+
 void TPSCustomer::ShowBonusPicture()
 {
     TResourceManager* resources = TResourceManager::GetInstance();
@@ -353,17 +288,9 @@ void TPSCustomer::ShowBonusPicture()
     mBonusPicture->SetVisible(true);
 }
 
-void TPSCustomer::AnimateBonus(TBezierFunctionUnion& curve, float dt)
-{
-    curve.Advance(dt);
-    TUtils::SetSpriteScale(mBonusPicture.get(), curve.getValue(CV50::str("scale"), 1.0f));
-    if (mBonusPicture->GetDrawSpec().mAlpha < 1.0f)
-        mBonusPicture->GetDrawSpec().mAlpha = curve.getValue(CV50::str("alpha"), 1.0f);
-}
-
 bool TPSCustomer::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec&)
 {
-    if (mLocked || mState <= kLeaveLine || mState > kPay)
+    if (mLocked || mState <= kLeaveLine || mState > kWaitPay)
         return false;
     const bool hit = IsSeated() ? HitBBox(point, GetPosition() + mSeatOff, mBBoxSit) : HitBBox(point, GetPosition(), mBBoxStand);
     SetOver(hit);

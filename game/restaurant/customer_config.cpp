@@ -35,7 +35,7 @@ float FloatAttribute(const TiXmlElement* element, const char* name)
 
 void TLRCustomer::SetCustomerType(int kind)
 {
-    mKind = kind;
+    mType = kind;
     mFemaleCelebrity = kind == kCustomerCelebrityF;
 }
 
@@ -61,13 +61,13 @@ void TLRCustomer::Init()
 {
     CV50::str file;
     const TiXmlElement* root = customerFile::Root(kCustomersFile, file);
-    const CV50::str element = customerFile::KindElement(mKind);
+    const CV50::str element = customerFile::KindElement(mType);
     // A missing kind is reported once; its intervals and values then read as 0.
     const TiXmlElement* kind = customerFile::Child(root, element, file);
 
     customerFile::LoadInterval(mStandWait, kind, "time_stand_wait", file);
     customerFile::LoadInterval(mSitWait, kind, "time_sit_wait", file);
-    customerFile::LoadInterval(mMenuRead, kind, "time_sit_read", file);
+    customerFile::LoadInterval(mSitRead, kind, "time_sit_read", file);
     customerFile::LoadInterval(mDessertWait, kind, "time_sit_wait_dessert", file);
     customerFile::LoadInterval(mEatDessert, kind, "time_eat_dessert", file);
     customerFile::LoadInterval(mEatDish, kind, "time_eat_dish", file);
@@ -80,11 +80,11 @@ void TLRCustomer::Init()
         patience->mMin /= kPatienceSlices;
         patience->mMax /= kPatienceSlices;
     }
-    if (mKind == kCustomerPhone || mKind == kCustomerCelebrityF) {
+    if (mType == kCustomerPhone || mType == kCustomerCelebrityF) {
         customerFile::LoadInterval(mNoiseDelay, kind, "time_noise_delay", file);
         customerFile::LoadInterval(mNoiseActive, kind, "time_noise_active", file);
         mNoiseDelay.Reset();
-    } else if (mKind == kCustomerCelebrity) {
+    } else if (mType == kCustomerCelebrity) {
         customerFile::LoadInterval(mNoiseDelay, kind, "time_photo_delay", file);
         customerFile::LoadInterval(mPhotoActive, kind, "time_photo_active", file);
         mNoiseDelay.Reset();
@@ -99,8 +99,8 @@ void TLRCustomer::Init()
     if (const TiXmlElement* sit = customerFile::Child(boxes, CV50::str("bbox_sit"), boxesFile))
         mBoxSit.Load(sit);
 
-    mMenuFactor = FloatAttribute(root, "apprentice_read_menu");
-    mEatFactor = FloatAttribute(root, "apprentice_eat");
+    mApprenticeReadMenu = FloatAttribute(root, "apprentice_read_menu");
+    mApprenticeEat = FloatAttribute(root, "apprentice_eat");
     mItemLayerOff = IntAttribute(kind, "donut_layer_off");
     mStandHeadOff = {FloatAttribute(kind, "stand_head_off_x"), FloatAttribute(kind, "stand_head_off_y")};
     mSitHeadOff = {FloatAttribute(kind, "sit_head_off_x"), FloatAttribute(kind, "sit_head_off_y")};
@@ -116,29 +116,29 @@ void TLRCustomer::Init()
     mSteamRotation = FloatAttribute(kind, "steam_rotation");
     mNoiseReaction = IntAttribute(kind, "noise_reaction");
     mHappyNoiseReaction = IntAttribute(kind, "happy_noise_reaction");
-    mSitAngrySteam = IntAttribute(kind, "sit_angry_steam_frame");
-    mSitVeryAngrySteam = IntAttribute(kind, "sit_very_angry_steam_frame");
-    mStandAngrySteam = IntAttribute(kind, "stand_angry_steam_frame");
-    mStandVeryAngrySteam = IntAttribute(kind, "stand_very_angry_steam_frame");
-    mDeliverWindow = FloatAttribute(kind, "deliver_inc_mood_time");
-    mPayWindow = FloatAttribute(kind, "pay_inc_mood_time");
+    mSitAngrySteamFrame = IntAttribute(kind, "sit_angry_steam_frame");
+    mSitVeryAngrySteamFrame = IntAttribute(kind, "sit_very_angry_steam_frame");
+    mStandAngrySteamFrame = IntAttribute(kind, "stand_angry_steam_frame");
+    mStandVeryAngrySteamFrame = IntAttribute(kind, "stand_very_angry_steam_frame");
+    mDeliverIncMoodTime = FloatAttribute(kind, "deliver_inc_mood_time");
+    mPayIncMoodTime = FloatAttribute(kind, "pay_inc_mood_time");
     mPhotoStepRight = {FloatAttribute(root, "photo_left_off_x"), FloatAttribute(root, "photo_off_y")};
     mPhotoStepLeft = {FloatAttribute(root, "photo_right_off_x"), FloatAttribute(root, "photo_off_y")};
     mPhotoLayer = IntAttribute(root, "photo_layer");
     mMoodForBonus = IntAttribute(root, "mood_for_bonus");
-    mDessertMood = IntAttribute(root, "mood_to_order_dessert");
-    mCoffeeMood1 = IntAttribute(root, "coffee_inc_mood_points1");
-    mCoffeeMood2 = IntAttribute(root, "coffee_inc_mood_points2");
+    mMoodToOrderDessert = IntAttribute(root, "mood_to_order_dessert");
+    mCoffeePoints1 = IntAttribute(root, "coffee_inc_mood_points1");
+    mCoffeePoints2 = IntAttribute(root, "coffee_inc_mood_points2");
     mJukeboxMood = IntAttribute(root, "jukebox_inc_mood_points");
-    mHeartMood = IntAttribute(root, "heart_inc_mood_points");
+    mHeartPoints = IntAttribute(root, "heart_inc_mood_points");
     mPoweredJukeboxMood = IntAttribute(root, "powered_jukebox_inc_mood_points");
-    mFastServiceMood = IntAttribute(root, "fast_service_inc_mood_points");
-    mAngrySoundDelay = FloatAttribute(root, "sound_angry_delay");
-    mDirectorReaction = IntAttribute(kind, "director_noise_reaction");
+    mFastServicePoints = IntAttribute(root, "fast_service_inc_mood_points");
+    mSoundAngryDelay = FloatAttribute(root, "sound_angry_delay");
+    mDirectorNoiseReaction = IntAttribute(kind, "director_noise_reaction");
     mDoubleOrder = IntAttribute(kind, "double_order");
 
-    const CV50::str folder = mKind + 1 <= 9 ? CV50::str::getFormatted("customers/0%d/", mKind + 1)
-                                            : CV50::str::getFormatted("customers/%d/", mKind + 1);
+    const CV50::str folder = mType + 1 <= 9 ? CV50::str::getFormatted("customers/0%d/", mType + 1)
+                                            : CV50::str::getFormatted("customers/%d/", mType + 1);
     TResourceManager* resources = TResourceManager::GetInstance();
     if (resources) {
         const auto steam = resources->GetAnimTexture(CV50::str("customers/ear_steam"), false);
@@ -148,12 +148,12 @@ void TLRCustomer::Init()
     LoadPictures(folder);
     if (resources) {
         mLegs->SetTexture(resources->GetAnimTexture(folder + "legs", false));
-        if (mKind != kCustomerPlain)
+        if (mType != kCustomerPlain)
             mLegsMask->SetTexture(resources->GetAnimTexture(folder + "legs_mask", false));
-        mHeartsSprite->SetTexture(resources->GetAnimTexture(CV50::str("customers/mood"), false));
+        mMood->SetTexture(resources->GetAnimTexture(CV50::str("customers/mood"), false));
     }
-    mHeartsSprite->SetCurrentFrame(mHearts);
-    auto& spec = mHeartsSprite->GetDrawSpec().mMatrix;
+    mMood->SetCurrentFrame(mHearts);
+    auto& spec = mMood->GetDrawSpec().mMatrix;
     spec.m[2][0] = mStandMoodOff.x;
     spec.m[2][1] = mStandMoodOff.y;
 }
@@ -204,13 +204,13 @@ void TLRCustomer::LoadPictures(const CV50::str& folder)
         {kLeaveHappy, {"sit_glad"}},
         {kLeaveAngry, {"sit_very_angry"}},
     };
-    const bool masks = mKind != kCustomerPlain;
+    const bool masks = mType != kCustomerPlain;
     for (const sRow& row : kRows)
         SetPictureRow(row.state, folder, row.names[0], row.names[1], row.names[2], masks);
-    if (mKind != kCustomerCelebrity)
+    if (mType != kCustomerCelebrity)
         SetPictureRow(kHearNoise, folder, "sit_very_angry", nullptr, nullptr, masks);
-    if (mKind == kCustomerPhone)
+    if (mType == kCustomerPhone)
         SetPictureRow(kNoise, folder, "noise", nullptr, nullptr, masks);
-    else if (mKind == kCustomerCelebrityF)
+    else if (mType == kCustomerCelebrityF)
         SetPictureRow(kNoise, folder, "sit_glad", nullptr, nullptr, masks);
 }
