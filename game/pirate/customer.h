@@ -102,8 +102,6 @@ public:
     bool mDessertWaitFrozen = false;
 
 private:
-    using TPictures = std::array<std::array<std::shared_ptr<CV50::TAnimatedTexture>, 3>, kStates>;
-
     // customer.cpp
     void ShowBonusPicture();
     CV50::TVec2 CustomerPosition() override { return GetPosition(); }
@@ -112,10 +110,6 @@ private:
     bool EntersWhilePaused(int) const override { return false; }
     float HeartDraw() override;
     void PlaceHandItem() override;
-
-    // customer_config.cpp
-    void LoadPictures(const CV50::str& folder);
-    void SetPictureRow(int state, const CV50::str& folder, const char* content, const char* angry, const char* veryAngry);
 
     // customer_states.cpp
     void EnterOwnState(int state) override;
@@ -139,16 +133,8 @@ private:
     bool TableCleared() override { return GetItem().code == 0; }
 
     // ---- configuration ----
-    sTimeInterval mEatDessertTime, mEatDishTime, mEatYoghurtTime, mEatDrinkTime, mEatDonutTime, mEatChiliTime,
-        mEatSuperChiliTime;
-    TPictures mBodyAnims;
-    TPictures mMaskAnims;
     CV50::TVec2 mPhotoLeftOff, mPhotoRightOff;
-    int mMoodToOrderDessert = 0;
-    int mCoffeePoints1 = 0, mCoffeePoints2 = 0, mHeartPoints = 0;
     int mDonutLayerOff = -1;
-    CV50::TVec2 mCloudOff, mPlateOff, mMoneyOff, mLegsOff, mSeatOff, mSteamOff, mSitSteamOff;
-    float mSteamRotation = 0;
     int mDoubleOrder = 10;
     TPSGameObject::sBounds mBBoxStand, mBBoxSit;
 

@@ -126,9 +126,9 @@ void TLRCustomer::ChangeTexture()
     mBody->Stop();
     mMask->Stop();
     if (mState >= 0 && mState < kStates) {
-        mBody->SetTexture(mPictures[mState][mMoodCase]);
+        mBody->SetTexture(mBodyAnims[mState][mMoodCase]);
         if (mType != kCustomerPlain)
-            mMask->SetTexture(mMasks[mState][mMoodCase]);
+            mMask->SetTexture(mMaskAnims[mState][mMoodCase]);
     }
     float rgb[3];
     if (ColorTint(mColor, rgb))
@@ -160,7 +160,7 @@ void TLRCustomer::ChangeTexture()
 
 CV50::TVec2 TLRCustomer::SeatOffset() const
 {
-    return IsSeated() ? CV50::TVec2(mChairOff.x, mChairOff.y) : CV50::TVec2();
+    return IsSeated() ? CV50::TVec2(mSeatOff.x, mSeatOff.y) : CV50::TVec2();
 }
 
 void TLRCustomer::SetPosition(const CV50::TVec2& p)
@@ -169,7 +169,7 @@ void TLRCustomer::SetPosition(const CV50::TVec2& p)
     const CV50::TVec2 seat = SeatOffset();
     if (IsSeated()) {
         PlaceCustomerSprite(*mMoney, p.x + mMoneyOff.x, p.y + mMoneyOff.y);
-        PlaceCustomerSprite(*mBonusPicture, p.x + seat.x + mPlateOff.x + mChairOff.x + 10, p.y + seat.y + mPlateOff.y + mChairOff.y - 22);
+        PlaceCustomerSprite(*mBonusPicture, p.x + seat.x + mPlateOff.x + mSeatOff.x + 10, p.y + seat.y + mPlateOff.y + mSeatOff.y - 22);
     }
     PlaceCustomerSprite(*mBody, p.x + seat.x, p.y + seat.y);
     PlaceCustomerSprite(*mLegs, p.x + seat.x + mLegsOff.x, p.y + seat.y + mLegsOff.y);
@@ -179,7 +179,7 @@ void TLRCustomer::SetPosition(const CV50::TVec2& p)
     auto& left = mSteamLeft->GetDrawSpec().mMatrix;
     auto& right = mSteamRight->GetDrawSpec().mMatrix;
     if (IsSeated()) {
-        const float x = mChairOff.x + mSitSteamOff.x, y = mChairOff.y + mSitSteamOff.y + mSteamOff.y;
+        const float x = mSeatOff.x + mSitSteamOff.x, y = mSeatOff.y + mSitSteamOff.y + mSteamOff.y;
         left = CV50::TMat3().Rotate(mSteamRotation);
         right = CV50::TMat3().Rotate(-mSteamRotation);
         PlaceCustomerSprite(*mSteamLeft, x - mSteamOff.x, y);
@@ -201,7 +201,7 @@ void TLRCustomer::SetPosition(const CV50::TVec2& p)
 void TLRCustomer::SetLayer(int layer)
 {
     if (mBody->GetLayer() != layer + 3) {
-        mItem->SetLayer(mItemLayerOff > 0 ? layer + 6 : layer + 2);
+        mItem->SetLayer(mDonutLayerOff > 0 ? layer + 6 : layer + 2);
         mBody->SetLayer(layer + 3);
         mLegs->SetLayer(layer - 15);
         mPlate->SetLayer(layer - 4);
@@ -228,7 +228,7 @@ void TLRCustomer::SetLeftDir(bool left)
                                   static_cast<CV50::TSprite*>(mMood.get())})
         MirrorCustomerSprite(*sprite, left);
     if (left != mLeftDir) {
-        for (CV50::TVec2* offset : {&mSitHeadOff, &mSitMoodOff, &mMoneyOff, &mLegsOff, &mChairOff, &mSitSteamOff})
+        for (CV50::TVec2* offset : {&mSitHeadOff, &mSitMoodOff, &mMoneyOff, &mLegsOff, &mSeatOff, &mSitSteamOff})
             offset->x = -offset->x;
         mCloudOff.x = -mCloudOff.x;
         mPlateOff.x = -mPlateOff.x;
@@ -251,7 +251,7 @@ bool TLRCustomer::HitTest(const CV50::TPoint& point)
     CV50::TVec2 local = CV50::TVec2(float(point.x), float(point.y)) - mPos;
     bool inBox;
     if (IsSeated()) {
-        local = local - CV50::TVec2(mChairOff.x, mChairOff.y);
+        local = local - CV50::TVec2(mSeatOff.x, mSeatOff.y);
         inBox = Math::PointInPolygon(local, mBoxSit);
     } else {
         inBox = Math::PointInPolygon(local, mBoxStand);

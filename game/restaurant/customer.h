@@ -120,13 +120,6 @@ public:
     bool mDishDayReserved = false;
 
 private:
-    using TPictures = std::array<std::array<std::shared_ptr<CV50::TAnimatedTexture>, 3>, kStates>;
-
-    // customer_config.cpp
-    void LoadPictures(const CV50::str& folder);
-    void SetPictureRow(int state, const CV50::str& folder, const char* content, const char* angry,
-                       const char* veryAngry, bool masks);
-
     // customer.cpp
     CV50::TVec2 SeatOffset() const;
     std::shared_ptr<CV50::TAnimatedSprite> NewSprite(int blend);
@@ -161,15 +154,8 @@ private:
     void PutUpBonus(bool opening);
 
     // ---- configuration ----
-    sTimeInterval mEatDessert, mEatDish, mEatChili, mEatSuperChili, mEatYoghurt, mEatDrink, mEatDonut;
-    TPictures mPictures;
-    TPictures mMasks;
-    CV50::TVec2 mLegsOff, mChairOff, mSteamOff, mSitSteamOff, mMoneyOff;
-    float mSteamRotation = 0;
-    int mCoffeePoints1 = 0, mCoffeePoints2 = 0, mJukeboxMood = 0, mHeartPoints = 0, mPoweredJukeboxMood = 0,
-        mMoodToOrderDessert = 0;
-    CV50::TVec2 mCloudOff, mPlateOff;
-    int mItemLayerOff = 0;
+    int mJukeboxMood = 0, mPoweredJukeboxMood = 0;
+    int mDonutLayerOff = 0;
     Poly mBoxStand, mBoxSit;
     int mDoubleOrder = 0;
     CV50::TVec2 mPhotoStepRight, mPhotoStepLeft;

@@ -3,11 +3,13 @@
 #include "restaurant/customer_base.h"
 
 #include "framework/bezier_function_union.h"
+#include "framework/resource_manager.h"
 #include "framework/fx_particles.h"
 #include "framework/fx_support.h"
 #include "framework/synchro_animated_sprite.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
+#include "render/animated_texture.h"
 #include "restaurant/score_sys.h"
 #include "shell/metrics.h"
 #include "shell/statistics.h"
@@ -53,10 +55,145 @@ void PlaceGuestSprite(CV50::TSprite& sprite, const CV50::TVec2& position)
     sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
 }
 
+// The patience intervals are configured whole; a guest loses one heart per eleventh.
+constexpr float kPatienceSlices = 11.0f;
+
 } // namespace
 
 TCustomerBase::TCustomerBase() = default;
 TCustomerBase::~TCustomerBase() = default;
+
+// ---- configuration ----
+
+void TCustomerBase::ReadRules(const TiXmlElement* root, const TiXmlElement* kind, const sCustomerReader& read)
+{
+    read.mInterval(mStandWait, kind, "time_stand_wait");
+    read.mInterval(mSitWait, kind, "time_sit_wait");
+    read.mInterval(mSitRead, kind, "time_sit_read");
+    read.mInterval(mDessertWait, kind, "time_sit_wait_dessert");
+    read.mInterval(mEatDessertTime, kind, "time_eat_dessert");
+    read.mInterval(mEatDishTime, kind, "time_eat_dish");
+    read.mInterval(mEatYoghurtTime, kind, "time_eat_yoghurt");
+    read.mInterval(mEatDrinkTime, kind, "time_eat_drink");
+    read.mInterval(mEatDonutTime, kind, "time_eat_donut");
+    read.mInterval(mEatChiliTime, kind, "time_eat_chili");
+    read.mInterval(mEatSuperChiliTime, kind, "time_eat_super_chili");
+    for (sTimeInterval* patience : {&mStandWait, &mSitWait}) {
+        patience->mMin /= kPatienceSlices;
+        patience->mMax /= kPatienceSlices;
+    }
+    // The noise delay and the photo delay share one interval: no kind has both.
+    if (mType == kNoisy || mType == kCelebrityF) {
+        read.mInterval(mNoiseDelay, kind, "time_noise_delay");
+        read.mInterval(mNoiseActive, kind, "time_noise_active");
+        mNoiseDelay.Reset();
+    } else if (mType == kCelebrity) {
+        read.mInterval(mNoiseDelay, kind, "time_photo_delay");
+        read.mInterval(mPhotoActive, kind, "time_photo_active");
+        mNoiseDelay.Reset();
+    }
+
+    mApprenticeReadMenu = read.mFloat(root, "apprentice_read_menu");
+    mApprenticeEat = read.mFloat(root, "apprentice_eat");
+    mPhotoLayer = read.mLayer(root, "photo_layer");
+    mMoodForBonus = read.mInt(root, "mood_for_bonus");
+    mMoodToOrderDessert = read.mInt(root, "mood_to_order_dessert");
+    mCoffeePoints1 = read.mInt(root, "coffee_inc_mood_points1");
+    mCoffeePoints2 = read.mInt(root, "coffee_inc_mood_points2");
+    mHeartPoints = read.mInt(root, "heart_inc_mood_points");
+    mFastServicePoints = read.mInt(root, "fast_service_inc_mood_points");
+    mSoundAngryDelay = read.mFloat(root, "sound_angry_delay");
+
+    const auto offset = [&](const char* x, const char* y) { return CV50::TVec2(read.mFloat(kind, x), read.mFloat(kind, y)); };
+    mStandHeadOff = offset("stand_head_off_x", "stand_head_off_y");
+    mSitHeadOff = offset("sit_head_off_x", "sit_head_off_y");
+    mStandMoodOff = offset("stand_mood_off_x", "stand_mood_off_y");
+    mSitMoodOff = offset("sit_mood_off_x", "sit_mood_off_y");
+    mCloudOff = offset("cloud_off_x", "cloud_off_y");
+    mPlateOff = offset("plate_off_x", "plate_off_y");
+    mMoneyOff = offset("money_off_x", "money_off_y");
+    mLegsOff = offset("legs_off_x", "legs_off_y");
+    mSeatOff = offset("off_from_chair_x", "off_from_chair_y");
+    mSteamOff = offset("steam_off_x", "steam_off_y");
+    mSitSteamOff = offset("sit_steam_off_x", "sit_steam_off_y");
+    mSteamRotation = read.mFloat(kind, "steam_rotation");
+    mNoiseReaction = read.mInt(kind, "noise_reaction");
+    mHappyNoiseReaction = read.mInt(kind, "happy_noise_reaction");
+    mSitAngrySteamFrame = read.mInt(kind, "sit_angry_steam_frame");
+    mSitVeryAngrySteamFrame = read.mInt(kind, "sit_very_angry_steam_frame");
+    mStandAngrySteamFrame = read.mInt(kind, "stand_angry_steam_frame");
+    mStandVeryAngrySteamFrame = read.mInt(kind, "stand_very_angry_steam_frame");
+    mDeliverIncMoodTime = read.mFloat(kind, "deliver_inc_mood_time");
+    mPayIncMoodTime = read.mFloat(kind, "pay_inc_mood_time");
+    mDirectorNoiseReaction = read.mInt(kind, "director_noise_reaction");
+}
+
+void TCustomerBase::LoadLooks(const CV50::str& folder, bool masks)
+{
+    if (TResourceManager* resources = TResourceManager::GetInstance())
+        LoadPictures(*resources, folder, masks);
+    mMood->SetCurrentFrame(mHearts);
+    PlaceGuestSprite(*mMood, mStandMoodOff);
+}
+
+void TCustomerBase::LoadPictures(TResourceManager& resources, const CV50::str& folder, bool masks)
+{
+    const auto steam = resources.GetAnimTexture(CV50::str("customers/ear_steam"), false);
+    mSteamLeft->SetTexture(steam);
+    mSteamRight->SetTexture(steam);
+
+    // States 16 to 18 are the families' own eating states (or unused, with these pictures).
+    static constexpr struct {
+        int state;
+        const char* names[3];
+    } kRows[] = {
+        {kAppear, {"stand_happy"}},
+        {kLeaveLine, {"stand_very_angry"}},
+        {kWait, {"stand_happy", "stand_angry", "stand_very_angry"}},
+        {kGreet, {"stand_hello"}},
+        {kGreetEnd, {"stand_hello"}},
+        {kLineGlad, {"stand_glad"}},
+        {kDirectorNoise, {"stand_very_angry"}},
+        {kPreview, {"sit_happy", "sit_happy", "sit_very_angry"}},
+        {kGlad, {"sit_glad"}},
+        {kReadMenu, {"sit_read_menu"}},
+        {kWaitDish, {"sit_happy", "sit_angry", "sit_very_angry"}},
+        {kWaitDessert, {"sit_happy", "sit_angry", "sit_very_angry"}},
+        {kEatDessert, {"sit_eat_donut"}},
+        {17, {"sit_eat_donut"}},
+        {18, {"sit_eat_donut"}},
+        {kEatDish, {"sit_eat_from_plate"}},
+        {kEatChili, {"sit_eat_from_plate"}},
+        {16, {"sit_eat_from_plate"}},
+        {kDrink, {"sit_drink"}},
+        {kHearHappyNoise, {"sit_glad"}},
+        {kPhoto, {"stand_happy"}},
+        {kWaitPay, {"sit_ready_to_pay"}},
+        {kLeaveHappy, {"sit_glad"}},
+        {kLeaveAngry, {"sit_very_angry"}},
+    };
+    const auto setRow = [&](int state, const char* content, const char* angry, const char* veryAngry) {
+        const char* names[3] = {content, angry ? angry : content, veryAngry ? veryAngry : content};
+        for (int mood = 0; mood < 3; ++mood) {
+            mBodyAnims[state][mood] = resources.GetAnimTexture(folder + names[mood], false);
+            if (masks)
+                mMaskAnims[state][mood] = resources.GetAnimTexture(folder + names[mood] + "_mask", false);
+        }
+    };
+    for (const auto& row : kRows)
+        setRow(row.state, row.names[0], row.names[1], row.names[2]);
+    if (mType != kCelebrity)
+        setRow(kHearNoise, "sit_very_angry", nullptr, nullptr);
+    if (mType == kNoisy)
+        setRow(kNoise, "noise", nullptr, nullptr);
+    else if (mType == kCelebrityF)
+        setRow(kNoise, "sit_glad", nullptr, nullptr);
+
+    mLegs->SetTexture(resources.GetAnimTexture(folder + "legs", false));
+    if (masks)
+        mLegsMask->SetTexture(resources.GetAnimTexture(folder + "legs_mask", false));
+    mMood->SetTexture(resources.GetAnimTexture(CV50::str("customers/mood"), false));
+}
 
 int TCustomerBase::EffectiveState() const
 {

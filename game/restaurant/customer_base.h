@@ -6,17 +6,32 @@
 // between the two families (orders, meals, payments, the bubble and the plate, the photo's
 // placing) each family supplies through the hooks at the end of the class. Main thread only.
 #pragma once
+#include "core/str.h"
 #include "core/vec.h"
 #include "framework/time_interval.h"
 
+#include <array>
+#include <functional>
 #include <memory>
 
+class TiXmlElement;
 class TBezierFunctionUnion;
 class TLRScoreSys;
+class TResourceManager;
 class TSynchroAnimatedSprite;
 namespace CV50 {
 class TAnimatedSprite;
+class TAnimatedTexture;
 } // namespace CV50
+
+// How a family reads its guests' files: its numbers, its layers and its intervals (each with
+// the family's own report of a missing element).
+struct sCustomerReader {
+    std::function<float(const TiXmlElement* element, const char* name)> mFloat;
+    std::function<int(const TiXmlElement* element, const char* name)> mInt;
+    std::function<int(const TiXmlElement* element, const char* name)> mLayer;
+    std::function<void(sTimeInterval& interval, const TiXmlElement* kind, const char* name)> mInterval;
+};
 
 class TCustomerBase {
 public:
@@ -148,6 +163,15 @@ protected:
     void AnimateBonus(TBezierFunctionUnion& curve, float dt);
     TCustomerBase* PhotoPartner() const;
 
+    // The values both families read from the guests' file: the timings and mood rules of the
+    // root and of the kind's element. The noise or photo delay starts running.
+    void ReadRules(const TiXmlElement* root, const TiXmlElement* kind, const sCustomerReader& read);
+    // The pictures of a kind from its folder: the ear steam, the body and mask per state and mood
+    // case, the legs and the hearts; a kind without masks leaves them out. The hearts show the
+    // mood where a standing guest wears them.
+    void LoadLooks(const CV50::str& folder, bool masks);
+    void LoadPictures(TResourceManager& resources, const CV50::str& folder, bool masks);
+
     // ---- what each family does its own way ----
     virtual CV50::TVec2 CustomerPosition() = 0;
     virtual bool IsVip() const = 0;
@@ -180,16 +204,23 @@ protected:
     virtual void OnPhotoTaken() {}
 
     // ---- configuration ----
+    using TPictures = std::array<std::array<std::shared_ptr<CV50::TAnimatedTexture>, 3>, kStates>;
     sTimeInterval mStandWait, mSitWait, mSitRead, mDessertWait, mNoiseDelay, mNoiseActive, mPhotoActive;
+    sTimeInterval mEatDessertTime, mEatDishTime, mEatYoghurtTime, mEatDrinkTime, mEatDonutTime, mEatChiliTime,
+        mEatSuperChiliTime;
+    TPictures mBodyAnims;
+    TPictures mMaskAnims;
     int mNoiseReaction = 0, mHappyNoiseReaction = 0, mDirectorNoiseReaction = 0;
-    int mFastServicePoints = 0;
-    int mMoodForBonus = 0;
+    int mFastServicePoints = 0, mCoffeePoints1 = 0, mCoffeePoints2 = 0, mHeartPoints = 0;
+    int mMoodForBonus = 0, mMoodToOrderDessert = 0;
     float mSoundAngryDelay = 0;
     float mDeliverIncMoodTime = 0, mPayIncMoodTime = 0;
     // How fast the guest reads and eats while the apprentice works.
     float mApprenticeReadMenu = 1, mApprenticeEat = 1;
     int mSitAngrySteamFrame = 0, mSitVeryAngrySteamFrame = 0, mStandAngrySteamFrame = 0, mStandVeryAngrySteamFrame = 0;
-    CV50::TVec2 mStandHeadOff, mSitHeadOff, mStandMoodOff, mSitMoodOff;
+    CV50::TVec2 mStandHeadOff, mSitHeadOff, mStandMoodOff, mSitMoodOff, mCloudOff, mPlateOff, mMoneyOff, mLegsOff,
+        mSeatOff, mSteamOff, mSitSteamOff;
+    float mSteamRotation = 0;
     int mPhotoLayer = 0;
 
     // ---- pictures (made by the family's constructor) ----

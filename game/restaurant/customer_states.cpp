@@ -92,11 +92,11 @@ void TLRCustomer::EnterOwnState(int state)
         mItem->SetProduct(kProductDessert);
         mDessertWait.Reset();
         break;
-    case kEatDessert: EnterEating(state, mEatDessert); break;
-    case kEatDish: EnterEating(state, mEatDish); break;
-    case kEatChili: EnterEating(state, mEatChili); break;
-    case kEatDonut: EnterEating(state, mEatDonut); break;
-    case kDrink: EnterEating(state, mEatDrink); break;
+    case kEatDessert: EnterEating(state, mEatDessertTime); break;
+    case kEatDish: EnterEating(state, mEatDishTime); break;
+    case kEatChili: EnterEating(state, mEatChiliTime); break;
+    case kEatDonut: EnterEating(state, mEatDonutTime); break;
+    case kDrink: EnterEating(state, mEatDrinkTime); break;
     case kPhoto:
         CompleteSteps({kTutorialCelebrityOrder});
         mPlate->StopEat();
