@@ -34,7 +34,7 @@ class TAnimatedTexture;
 class TPSCustomer : public TPSGameObject, public TGraphSyncObject, public TCustomerBase {
 public:
     // The ship's own eating states beside the common ones.
-    enum eOwnState : int { kEatSuperChili = 16, kEatSnack = 17, kEatYoghurt = 18 };
+    static constexpr int kEatSuperChili = 16, kEatSnack = 17, kEatYoghurt = 18;
     static constexpr float kBigScale = 1.28f;
     // Delivered codes match an order modulo this (higher places carry no meaning for orders).
     static constexpr int kOrderModulo = 10000000;
@@ -61,11 +61,7 @@ public:
 
     // ---- kind and looks (customer.cpp, customer_config.cpp) ----
     void SetCustomerType(int kind);
-    void ChangeTexture() override;
     void SetCustomerPictureLayer(int layer);
-    void SetLeftDir(bool left);
-    // The tint of a colour 0 to 6; false for any other.
-    static bool ColorTint(int colour, CV50::TColor& tint);
     // The picture folder and configuration element of a kind.
     static CV50::str Folder(int kind);
     static CV50::str ElementName(int kind);
@@ -105,7 +101,8 @@ private:
     // customer.cpp
     void ShowBonusPicture();
     CV50::TVec2 CustomerPosition() override { return GetPosition(); }
-    bool IsVip() const override { return mColor == 0; }
+    int CustomerColor() const override { return mColor; }
+    void PlaceBubble() override;
     TLRScoreSys* Scores() const override;
     bool EntersWhilePaused(int) const override { return false; }
     float HeartDraw() override;

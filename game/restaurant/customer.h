@@ -56,7 +56,7 @@ enum eBonus : int { kBonusNone = 0, kBonusHearts = 1, kBonusSpeed = 2 };
 class TLRCustomer : public TLRObject, public TGraphSyncObject, public TCustomerBase {
 public:
     // The one eating state of worlds 2 to 6 beside the common ones; 16 and 18 are never entered.
-    enum eOwnState : int { kEatDonut = 17 };
+    static constexpr int kEatDonut = 17;
 
     TLRCustomer();
     ~TLRCustomer() override;
@@ -76,13 +76,12 @@ public:
     void SetCustomerType(int kind);
     void SetColor(eCustomerColor colour);
     eCustomerColor GetColor() const { return mColor; }
-    // The tint of a colour; false for a value outside 0 to 6.
+    // The tint of a colour as three channels; false for a value outside 0 to 6.
     static bool ColorTint(int colour, float rgb[3]);
+    using TCustomerBase::ColorTint;
 
     // ---- appearance (customer.cpp) ----
-    void ChangeTexture() override;
     void SetScale(float scale);
-    void SetLeftDir(bool left);
 
     // ---- states and mood (customer_states.cpp) ----
     void JukeBoxIncMood();
@@ -121,10 +120,9 @@ public:
 
 private:
     // customer.cpp
-    CV50::TVec2 SeatOffset() const;
-    std::shared_ptr<CV50::TAnimatedSprite> NewSprite(int blend);
     CV50::TVec2 CustomerPosition() override { return mPos; }
-    bool IsVip() const override { return mColor == kColorGray; }
+    int CustomerColor() const override { return mColor; }
+    void PlaceBubble() override;
     TLRScoreSys* Scores() const override;
     bool EntersWhilePaused(int state) const override { return state == kAppear; }
     float HeartDraw() override;

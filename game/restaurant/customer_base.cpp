@@ -4,12 +4,15 @@
 
 #include "framework/bezier_function_union.h"
 #include "framework/resource_manager.h"
+#include "framework/sprite_holder.h"
 #include "framework/fx_particles.h"
 #include "framework/fx_support.h"
+#include "framework/on_screen.h"
 #include "framework/synchro_animated_sprite.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
+#include "render/draw_spec.h"
 #include "restaurant/score_sys.h"
 #include "shell/metrics.h"
 #include "shell/statistics.h"
@@ -55,13 +58,95 @@ void PlaceGuestSprite(CV50::TSprite& sprite, const CV50::TVec2& position)
     sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
 }
 
+void MirrorGuestSprite(CV50::TSprite& sprite, bool mirrored)
+{
+    if (mirrored)
+        sprite.GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
+    else
+        sprite.GetDrawSpec().mFlags &= ~CV50::kDrawMirrorX;
+}
+
+// Turned by the angle (radians) about the sprite's own origin, at a position.
+void PlaceTurnedGuestSprite(CV50::TSprite& sprite, const CV50::TVec2& position, float angle)
+{
+    sprite.GetDrawSpec().mMatrix = CV50::TMat3().Rotate(angle);
+    PlaceGuestSprite(sprite, position);
+}
+
+// The bubble stands this much higher over a guest facing left.
+constexpr float kLeftCloudRise = 40.0f;
+
 // The patience intervals are configured whole; a guest loses one heart per eleventh.
 constexpr float kPatienceSlices = 11.0f;
 
 } // namespace
 
-TCustomerBase::TCustomerBase() = default;
-TCustomerBase::~TCustomerBase() = default;
+TCustomerBase::TCustomerBase()
+{
+    if (TUserData* user = TUserData::GetInstance())
+        ++user->mCurrentRecord.mCustomersTotal;
+}
+
+TCustomerBase::~TCustomerBase()
+{
+    if (!mBody)
+        return;
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
+        holder->RemoveChild(mBody);
+        holder->RemoveChild(mLegs);
+        holder->RemoveChild(mBonusPicture);
+        holder->RemoveChild(mMoney);
+    }
+    mMask->mMaster.reset();
+}
+
+void TCustomerBase::MakeSprites()
+{
+    const auto make = [](int blend) {
+        auto sprite = CV50::TAnimatedSprite::Create(0);
+        sprite->GetDrawSpec().mBlendMode = blend;
+        return sprite;
+    };
+    mBody = make(CV50::kBlendNormal);
+    mMask = std::make_shared<TSynchroAnimatedSprite>(1);
+    mMask->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
+    mMask->mMaster = mBody;
+    mLegs = make(CV50::kBlendNormal);
+    mLegsMask = make(CV50::kBlendAdditiveAlpha);
+    mSteamLeft = make(CV50::kBlendNormal);
+    mSteamRight = make(CV50::kBlendNormal);
+    mMood = make(CV50::kBlendNormal);
+    mBonusPicture = make(CV50::kBlendNormal);
+    mMoney = make(CV50::kBlendNormal);
+    // On the game's clock, so that pausing the game freezes them.
+    TUtils* utils = TUtils::GetInstance();
+    for (CV50::TAnimatedSprite* sprite : {mBody.get(), static_cast<CV50::TAnimatedSprite*>(mMask.get()), mLegs.get(),
+                                          mLegsMask.get(), mSteamLeft.get(), mSteamRight.get(), mMood.get(),
+                                          mBonusPicture.get(), mMoney.get()}) {
+        if (utils)
+            sprite->SetClock(utils->GetTimer(TUtils::kGameTimer).GetClock());
+        sprite->SetVisible(false);
+    }
+    if (TResourceManager* resources = TResourceManager::GetInstance())
+        mMoney->SetTexture(resources->GetAnimTexture(CV50::str("restaurants/common/money"), false));
+
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
+        holder->AddChild(mBody);
+        holder->AddChild(mLegs);
+        holder->AddChild(mBonusPicture);
+        holder->AddChild(mMoney);
+    }
+    mMask->SetLayer(1);
+    mMood->SetLayer(2);
+    mSteamLeft->SetLayer(30);
+    mSteamRight->SetLayer(30);
+    mLegsMask->SetLayer(1);
+    mBody->AddChild(mMask);
+    mBody->AddChild(mMood);
+    mBody->AddChild(mSteamLeft);
+    mBody->AddChild(mSteamRight);
+    mLegs->AddChild(mLegsMask);
+}
 
 // ---- configuration ----
 
@@ -138,6 +223,7 @@ void TCustomerBase::LoadLooks(const CV50::str& folder, bool masks)
 
 void TCustomerBase::LoadPictures(TResourceManager& resources, const CV50::str& folder, bool masks)
 {
+    mHasMasks = masks;
     const auto steam = resources.GetAnimTexture(CV50::str("customers/ear_steam"), false);
     mSteamLeft->SetTexture(steam);
     mSteamRight->SetTexture(steam);
@@ -232,7 +318,7 @@ void TCustomerBase::Penalty()
     if (!mCountsPenalty)
         return;
     if (TLRScoreSys* scores = Scores()) {
-        if (IsVip())
+        if (CustomerColor() == 0)
             scores->AddVipPenalty(CustomerPosition());
         else
             scores->AddPenalty(CustomerPosition());
@@ -744,6 +830,96 @@ void TCustomerBase::TakePhoto()
 }
 
 // ---- looks ----
+
+bool TCustomerBase::ColorTint(int colour, CV50::TColor& tint)
+{
+    static constexpr float kTints[][3] = {{0.5f, 0.5f, 0.5f}, {1, 0, 0}, {0, 0.8f, 0}, {0, 0, 1},
+                                          {1, 1, 0},          {0.8f, 0.04f, 0.9f}, {0, 1, 0.8f}};
+    if (colour < 0 || colour > 6)
+        return false;
+    tint = CV50::TColor(kTints[colour][0], kTints[colour][1], kTints[colour][2], 1.0f);
+    return true;
+}
+
+void TCustomerBase::ChangeTexture()
+{
+    mBody->Stop();
+    mMask->Stop();
+    // The initial state 30 has no pictures: nothing is shown until the first state.
+    if (mState >= 0 && mState < kStates) {
+        mBody->SetTexture(mBodyAnims[mState][mMoodCase]);
+        if (mHasMasks)
+            mMask->SetTexture(mMaskAnims[mState][mMoodCase]);
+    }
+    CV50::TColor tint;
+    if (ColorTint(CustomerColor(), tint)) {
+        mMask->GetDrawSpec().mColor = tint;
+        mLegsMask->GetDrawSpec().mColor = tint;
+    }
+    const bool legs = mState >= kPreview && mState <= kLeaveAngry && mState != kPhoto;
+    mLegs->SetVisible(legs);
+    mLegsMask->SetVisible(legs);
+
+    // States 16 to 18 are the families' own eating states.
+    const char* clip = "main";
+    switch (mState) {
+    case kEatDessert:
+    case kEatDish:
+    case 17:
+    case 18:
+    case kDrink: clip = "eat"; break;
+    case kEatChili: clip = "eatfast"; break;
+    case 16: clip = "eatveryfast"; break;
+    case kLeaveLine:
+    case kDirectorNoise:
+    case kHearNoise:
+    case kLeaveAngry: clip = "exit"; break;
+    case kGreetEnd: clip = "handdown"; break;
+    default: break;
+    }
+    mBody->Play(CV50::str(clip));
+}
+
+void TCustomerBase::PlaceSprites(const CV50::TVec2& position, bool withTable)
+{
+    const CV50::TVec2 seat = IsSeated() ? mSeatOff : CV50::TVec2();
+    if (withTable && IsSeated()) {
+        PlaceGuestSprite(*mMoney, position + mMoneyOff);
+        PlaceGuestSprite(*mBonusPicture, CV50::TVec2(position.x + seat.x + mPlateOff.x + mSeatOff.x + 10,
+                                                     position.y + seat.y + mPlateOff.y + mSeatOff.y - 22));
+    }
+    PlaceGuestSprite(*mBody, position + seat);
+    PlaceGuestSprite(*mLegs, position + seat + mLegsOff);
+    if (IsSeated()) {
+        const float x = mSeatOff.x + mSitSteamOff.x, y = mSeatOff.y + mSitSteamOff.y + mSteamOff.y;
+        PlaceTurnedGuestSprite(*mSteamLeft, CV50::TVec2(x - mSteamOff.x, y), mSteamRotation);
+        PlaceTurnedGuestSprite(*mSteamRight, CV50::TVec2(x + mSteamOff.x, y), -mSteamRotation);
+        MirrorGuestSprite(*mSteamLeft, !mLeftDir);
+        MirrorGuestSprite(*mSteamRight, mLeftDir);
+        onScreen::PlaceChild(*mMood, *mBody, mSitMoodOff);
+    } else {
+        PlaceTurnedGuestSprite(*mSteamLeft, CV50::TVec2(-mSteamOff.x, mSteamOff.y), 0.0f);
+        PlaceTurnedGuestSprite(*mSteamRight, CV50::TVec2(mSteamOff.x, mSteamOff.y), 0.0f);
+        MirrorGuestSprite(*mSteamLeft, true);
+        MirrorGuestSprite(*mSteamRight, false);
+        onScreen::PlaceChild(*mMood, *mBody, mStandMoodOff);
+    }
+}
+
+void TCustomerBase::SetLeftDir(bool left)
+{
+    MirrorGuestSprite(*mBody, left);
+    MirrorGuestSprite(*mLegs, left);
+    MirrorGuestSprite(*mMood, left);
+    if (left != mLeftDir) {
+        for (CV50::TVec2* offset : {&mSitHeadOff, &mSitMoodOff, &mCloudOff, &mPlateOff, &mMoneyOff, &mLegsOff, &mSeatOff,
+                                    &mSitSteamOff})
+            offset->x = -offset->x;
+        mCloudOff.y += left ? -kLeftCloudRise : kLeftCloudRise;
+    }
+    PlaceBubble();
+    mLeftDir = left;
+}
 
 void TCustomerBase::SetAlpha(float alpha, bool withSteam)
 {

@@ -6,6 +6,7 @@
 // between the two families (orders, meals, payments, the bubble and the plate, the photo's
 // placing) each family supplies through the hooks at the end of the class. Main thread only.
 #pragma once
+#include "core/color.h"
 #include "core/str.h"
 #include "core/vec.h"
 #include "framework/time_interval.h"
@@ -119,7 +120,13 @@ public:
     int GetBonus() const { return mBonus; }
     bool IsBonusShown() const { return mBonusShown; }
 
-    virtual void ChangeTexture() = 0;
+    // The state's picture for the mood case, the masks tinted in the guest's colour, the legs
+    // while seated, and the clip the state plays.
+    void ChangeTexture();
+    // Mirrors the pictures and the seated offsets to face left or right.
+    void SetLeftDir(bool left);
+    // The tint of a colour 0 to 6; false for any other.
+    static bool ColorTint(int colour, CV50::TColor& tint);
     virtual void SetLayer(int layer) = 0;
 
     // Written by the queue, the group, the seats and the level.
@@ -140,6 +147,9 @@ protected:
     static constexpr int kRisingHearts = 3;
     static constexpr float kHeartPause = 0.2f;
 
+    // The sprite tree, hidden, on the game's clock: the body with its mask, hearts and ear steam,
+    // the legs with their mask, the power-up and the money; the family's constructor calls it.
+    void MakeSprites();
     // The state, or the one a reaction interrupted.
     int EffectiveState() const;
     bool IsSeated() const { return mState > 7; }
@@ -160,6 +170,9 @@ protected:
     void TakePhoto();
     void IncreaseMoodQuietly(int hearts);
     void SetAlpha(float alpha, bool withSteam);
+    // Places the body, legs, ear steam and hearts at the position (seated: on the chair's
+    // offset); withTable also the money and the power-up of a seated guest.
+    void PlaceSprites(const CV50::TVec2& position, bool withTable);
     void AnimateBonus(TBezierFunctionUnion& curve, float dt);
     TCustomerBase* PhotoPartner() const;
 
@@ -174,7 +187,10 @@ protected:
 
     // ---- what each family does its own way ----
     virtual CV50::TVec2 CustomerPosition() = 0;
-    virtual bool IsVip() const = 0;
+    // The colour of the clothes, 0 to 6; 0 is a VIP, whose angry leaving costs more.
+    virtual int CustomerColor() const = 0;
+    // The bubble's puffs lead down to the head, on whichever side of it the bubble stands.
+    virtual void PlaceBubble() = 0;
     virtual TLRScoreSys* Scores() const = 0;
     // Whether a state may be entered while the game clock is paused.
     virtual bool EntersWhilePaused(int state) const = 0;
@@ -218,6 +234,8 @@ protected:
     // How fast the guest reads and eats while the apprentice works.
     float mApprenticeReadMenu = 1, mApprenticeEat = 1;
     int mSitAngrySteamFrame = 0, mSitVeryAngrySteamFrame = 0, mStandAngrySteamFrame = 0, mStandVeryAngrySteamFrame = 0;
+    // A kind without masks is never tinted.
+    bool mHasMasks = true;
     CV50::TVec2 mStandHeadOff, mSitHeadOff, mStandMoodOff, mSitMoodOff, mCloudOff, mPlateOff, mMoneyOff, mLegsOff,
         mSeatOff, mSteamOff, mSitSteamOff;
     float mSteamRotation = 0;

@@ -42,13 +42,12 @@ void TLRCustomer::SetColor(eCustomerColor colour)
 
 bool TLRCustomer::ColorTint(int colour, float rgb[3])
 {
-    static constexpr float kTints[][3] = {{0.5f, 0.5f, 0.5f}, {1, 0, 0},       {0, 0.8f, 0},
-                                          {0, 0, 1},          {1, 1, 0},       {0.8f, 0.04f, 0.9f},
-                                          {0, 1, 0.8f}};
-    if (colour < 0 || colour > kColorTurquoise)
+    CV50::TColor tint;
+    if (!ColorTint(colour, tint))
         return false;
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = kTints[colour][i];
+    rgb[0] = tint.r;
+    rgb[1] = tint.g;
+    rgb[2] = tint.b;
     return true;
 }
 
