@@ -238,6 +238,23 @@ TEST_F(PSRestaurant, NoHeartsLeftWhilePayingLeavesAngryWithAPenalty)
     EXPECT_EQ(Record().mCustomersLostOnTable, 1);
 }
 
+// Unlike worlds 2 to 6, where the lock also stops the reading, the ship's guest reads on under a
+// lock on ordering and orders in the first frame after it lifts.
+TEST_F(PSRestaurant, AGuestLockedAtTheMenuReadsOnAndOrdersTheFrameTheLockLifts)
+{
+    BuildSeats({0, 0});
+    TPSCustomer* guest = NewGuest(1);
+    mSeats[0]->SetCustomer(guest);
+    guest->SetState(TPSCustomer::kReadMenu);
+    guest->mDenyOrder = true;
+    for (int frame = 0; frame < 400; ++frame) // the menu takes 3 to 5 s
+        Frame();
+    EXPECT_EQ(guest->GetState(), TPSCustomer::kReadMenu);
+    guest->mDenyOrder = false;
+    Frame();
+    EXPECT_EQ(guest->GetState(), TPSCustomer::kWaitDish);
+}
+
 TEST_F(PSRestaurant, ColoursOutsideTheirRangeChangeNothing)
 {
     // Coloured before its first state, a guest has no picture to show yet.
