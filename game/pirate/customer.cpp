@@ -1,5 +1,5 @@
-// TPSCustomer: construction, pictures per state and mood, colour tint, placement, layers,
-// facing, fades, rising hearts, ear steam and the hit test.
+// TPSCustomer: construction, the bubble, plate and power-up beside the shared pictures
+// (restaurant/customer_base.cpp), layers, the hand item and the hit test.
 #include "pirate/customer.h"
 
 #include "core/mat.h"
@@ -22,45 +22,10 @@
 
 #include <climits>
 
-namespace {
-
-// The bubble stands this much higher over a guest facing left.
-constexpr float kLeftCloudRise = 40.0f;
-constexpr int kRisingHearts = 3;
-
-void MirrorCustomerSprite(CV50::TSprite& sprite, bool mirrored)
-{
-    if (mirrored)
-        sprite.GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
-    else
-        sprite.GetDrawSpec().mFlags &= ~CV50::kDrawMirrorX;
-}
-
-// Turned by the angle (radians) about the sprite's own origin, at a position.
-void PlaceTurned(CV50::TSprite& sprite, const CV50::TVec2& position, float angle)
-{
-    sprite.GetDrawSpec().mMatrix = CV50::TMat3().Rotate(angle);
-    PSSprites::Place(sprite, position);
-}
-
-std::shared_ptr<CV50::TAnimatedSprite> GameClockSprite(const std::shared_ptr<CV50::TAnimatedSprite>& sprite, int blend)
-{
-    if (TUtils* utils = TUtils::GetInstance())
-        sprite->SetClock(utils->GetTimer(TUtils::kGameTimer).GetClock());
-    sprite->GetDrawSpec().mBlendMode = blend;
-    sprite->SetVisible(false);
-    return sprite;
-}
-
-std::shared_ptr<CV50::TAnimatedSprite> NewSprite(int blend)
-{
-    return GameClockSprite(CV50::TAnimatedSprite::Create(0), blend);
-}
-
-} // namespace
-
 TPSCustomer::TPSCustomer()
 {
+    // The ship's photo partner is the up neighbour until a photo says otherwise.
+    mPhotoPartnerDown = 0;
     mBonusCurve = fx::StartCurves(CV50::str("config/curves/fx_bonus.xml"));
     mBonusBigCurve = fx::StartCurves(CV50::str("config/curves/fx_bonus_big.xml"));
     // Each guest draws from its own generator, seeded from the game's one generator.
@@ -69,36 +34,7 @@ TPSCustomer::TPSCustomer()
     mPlate = std::make_unique<TPSPlate>();
     mItem = std::make_unique<TPSCustomerItem>();
 
-    mBody = NewSprite(CV50::kBlendNormal);
-    mMask = std::make_shared<TSynchroAnimatedSprite>(1);
-    GameClockSprite(mMask, CV50::kBlendAdditiveAlpha);
-    mMask->mMaster = mBody;
-    mLegs = NewSprite(CV50::kBlendNormal);
-    mLegsMask = NewSprite(CV50::kBlendAdditiveAlpha);
-    mSteamLeft = NewSprite(CV50::kBlendNormal);
-    mSteamRight = NewSprite(CV50::kBlendNormal);
-    mMood = NewSprite(CV50::kBlendNormal);
-    mBonusPicture = NewSprite(CV50::kBlendNormal);
-    mMoney = NewSprite(CV50::kBlendNormal);
-    if (TResourceManager* resources = TResourceManager::GetInstance())
-        mMoney->SetTexture(resources->GetAnimTexture(CV50::str("restaurants/common/money"), false));
-    fx::AddSprite(mBody);
-    fx::AddSprite(mLegs);
-    fx::AddSprite(mBonusPicture);
-    fx::AddSprite(mMoney);
-    mMask->SetLayer(1, false);
-    mMood->SetLayer(2, false);
-    mSteamLeft->SetLayer(30, false);
-    mSteamRight->SetLayer(30, false);
-    mLegsMask->SetLayer(1, false);
-    mBody->AddChild(mMask);
-    mBody->AddChild(mMood);
-    mBody->AddChild(mSteamLeft);
-    mBody->AddChild(mSteamRight);
-    mLegs->AddChild(mLegsMask);
-
-    if (TUserData* user = TUserData::GetInstance())
-        ++user->mCurrentRecord.mCustomersTotal;
+    MakeSprites();
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
         holder->AddSyncObject(this);
 }
@@ -108,66 +44,14 @@ TPSCustomer::~TPSCustomer()
     mCloud.reset();
     mPlate.reset();
     mItem.reset();
-    fx::RemoveSprite(mBody);
-    fx::RemoveSprite(mLegs);
-    fx::RemoveSprite(mBonusPicture);
-    fx::RemoveSprite(mMoney);
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
         holder->RemoveSyncObject(this);
-    mMask->mMaster.reset();
-}
-
-bool TPSCustomer::ColorTint(int colour, CV50::TColor& tint)
-{
-    static constexpr float kTints[][3] = {{0.5f, 0.5f, 0.5f}, {1, 0, 0}, {0, 0.8f, 0}, {0, 0, 1},
-                                          {1, 1, 0},          {0.8f, 0.04f, 0.9f}, {0, 1, 0.8f}};
-    if (colour < 0 || colour > 6)
-        return false;
-    tint = CV50::TColor(kTints[colour][0], kTints[colour][1], kTints[colour][2], 1.0f);
-    return true;
 }
 
 void TPSCustomer::SetColor(int colour)
 {
     TPSGameObject::SetColor(colour);
     ChangeTexture();
-}
-
-void TPSCustomer::ChangeTexture()
-{
-    mBody->Stop();
-    mMask->Stop();
-    // The initial state 30 has no pictures: nothing is shown until the first state.
-    if (mState >= 0 && mState < kPictureRows) {
-        mBody->SetTexture(mBodyAnims[mState][mMoodCase]);
-        mMask->SetTexture(mMaskAnims[mState][mMoodCase]);
-    }
-    CV50::TColor tint;
-    if (ColorTint(GetColor(), tint)) {
-        mMask->GetDrawSpec().mColor = tint;
-        mLegsMask->GetDrawSpec().mColor = tint;
-    }
-    const bool legs = mState >= kPreview && mState <= kLeaveAngry && mState != kPhoto;
-    mLegs->SetVisible(legs);
-    mLegsMask->SetVisible(legs);
-
-    const char* clip = "main";
-    switch (mState) {
-    case kEatDessert:
-    case kEatDish:
-    case kEatSnack:
-    case kEatYoghurt:
-    case kDrink: clip = "eat"; break;
-    case kEatChili: clip = "eatfast"; break;
-    case kEatSuperChili: clip = "eatveryfast"; break;
-    case kLeaveLine:
-    case kDirectorNoise:
-    case kHearNoise:
-    case kLeaveAngry: clip = "exit"; break;
-    case kOverEnd: clip = "handdown"; break;
-    default: break;
-    }
-    mBody->Play(CV50::str(clip));
 }
 
 void TPSCustomer::GraphicsSync()
@@ -178,32 +62,15 @@ void TPSCustomer::GraphicsSync()
 void TPSCustomer::SetPosition(const CV50::TVec2& position, bool withTable)
 {
     TPSGameObject::SetPosition(position);
-    const CV50::TVec2 seat = IsSeated() ? mSeatOff : CV50::TVec2();
-    if (withTable && IsSeated()) {
-        PSSprites::Place(*mMoney, position + mMoneyOff);
-        PSSprites::Place(*mBonusPicture, CV50::TVec2(position.x + seat.x + mPlateOff.x + mSeatOff.x + 10,
-                                                     position.y + seat.y + mPlateOff.y + mSeatOff.y - 22));
-    }
-    PSSprites::Place(*mBody, position + seat);
-    PSSprites::Place(*mLegs, position + seat + mLegsOff);
+    PlaceSprites(position, withTable);
     mCloud->PlaceBeside(position, mCloudOff);
     if (withTable)
         mPlate->SetPosition(position + mPlateOff);
+}
 
-    if (IsSeated()) {
-        const float y = mSeatOff.y + mSitSteamOff.y + mSteamOff.y;
-        PlaceTurned(*mSteamLeft, CV50::TVec2(mSeatOff.x + mSitSteamOff.x - mSteamOff.x, y), mSteamRotation);
-        PlaceTurned(*mSteamRight, CV50::TVec2(mSeatOff.x + mSitSteamOff.x + mSteamOff.x, y), -mSteamRotation);
-        MirrorCustomerSprite(*mSteamLeft, !mLeftDir);
-        MirrorCustomerSprite(*mSteamRight, mLeftDir);
-        onScreen::PlaceChild(*mMood, *mBody, mSitMoodOff);
-    } else {
-        PlaceTurned(*mSteamLeft, CV50::TVec2(-mSteamOff.x, mSteamOff.y), 0.0f);
-        PlaceTurned(*mSteamRight, CV50::TVec2(mSteamOff.x, mSteamOff.y), 0.0f);
-        MirrorCustomerSprite(*mSteamLeft, true);
-        MirrorCustomerSprite(*mSteamRight, false);
-        onScreen::PlaceChild(*mMood, *mBody, mStandMoodOff);
-    }
+void TPSCustomer::PlaceBubble()
+{
+    mCloud->PlaceBeside(GetPosition(), mCloudOff);
 }
 
 void TPSCustomer::SetLayer(int layer)
@@ -234,94 +101,6 @@ void TPSCustomer::SetScale(float scale)
     TUtils::SetSpriteScale(mBody.get(), scale);
 }
 
-void TPSCustomer::SetLeftDir(bool left)
-{
-    MirrorCustomerSprite(*mBody, left);
-    MirrorCustomerSprite(*mLegs, left);
-    MirrorCustomerSprite(*mMood, left);
-    if (left != mLeftDir) {
-        for (CV50::TVec2* offset : {&mSitHeadOff, &mSitMoodOff, &mCloudOff, &mPlateOff, &mMoneyOff, &mLegsOff, &mSeatOff,
-                                    &mSitSteamOff})
-            offset->x = -offset->x;
-        mCloudOff.y += left ? -kLeftCloudRise : kLeftCloudRise;
-    }
-    // The bubble's puffs lead down to the head, on whichever side of it the bubble stands.
-    mCloud->PlaceBeside(GetPosition(), mCloudOff);
-    mLeftDir = left;
-}
-
-void TPSCustomer::SetAlpha(float alpha, bool withSteam)
-{
-    for (CV50::TSprite* sprite : {static_cast<CV50::TSprite*>(mBody.get()), static_cast<CV50::TSprite*>(mMask.get()),
-                                  static_cast<CV50::TSprite*>(mMood.get()), static_cast<CV50::TSprite*>(mLegs.get()),
-                                  static_cast<CV50::TSprite*>(mLegsMask.get())})
-        sprite->GetDrawSpec().mAlpha = alpha;
-    if (withSteam) {
-        mSteamLeft->GetDrawSpec().mAlpha = alpha;
-        mSteamRight->GetDrawSpec().mAlpha = alpha;
-    }
-}
-
-bool TPSCustomer::Appear(float dt)
-{
-    const float alpha = std::min(1.0f, mBody->GetDrawSpec().mAlpha + kFadeSpeed * dt);
-    SetAlpha(alpha, false);
-    return alpha < 1.0f;
-}
-
-bool TPSCustomer::Disappear(float dt)
-{
-    const float alpha = std::max(0.0f, mBody->GetDrawSpec().mAlpha - kFadeSpeed * dt);
-    SetAlpha(alpha, mSteamLeft->IsPlaying(0));
-    return alpha > 0.0f;
-}
-
-void TPSCustomer::ShowMood(bool show)
-{
-    mMood->SetVisible(show);
-}
-
-void TPSCustomer::UpdateHearts(float dt)
-{
-    if (mHeartEffects <= 0)
-        return;
-    mEffectTimer -= dt;
-    if (mEffectTimer > 0.0f)
-        return;
-    --mHeartEffects;
-    mEffectTimer = 0.2f;
-    const float r = float(double(mRandom.Rand32()) / 4294967296.0);
-    const int curve = r < 0.3f ? 2 : r < 0.6f ? 1 : 3;
-    CV50::TVec2 start = GetPosition() + (IsSeated() ? mSitHeadOff : mStandHeadOff);
-    start.x += float(double(mRandom.Rand32()) / 4294967296.0) * 40.0f - 20.0f;
-    new TFHFXHippieHeart(start, CV50::str::getFormattedUnsafe("config/curves/fx_hippie_heart%d.xml", curve));
-}
-
-void TPSCustomer::UpdateAnger()
-{
-    const bool steaming = mSteamLeft->IsPlaying(0);
-    mSteamLeft->SetVisible(steaming);
-    mSteamRight->SetVisible(steaming);
-    if (mMoodCase == 0)
-        return;
-    int frame = 0;
-    switch (mState) {
-    case kWait:
-    case kDirectorNoise: frame = mMoodCase == 1 ? mStandAngrySteamFrame : mStandVeryAngrySteamFrame; break;
-    case kPreview:
-    case kWaitOrder:
-    case kWaitDessert:
-    case kPay: frame = mMoodCase == 1 ? mSitAngrySteamFrame : mSitVeryAngrySteamFrame; break;
-    default: return;
-    }
-    if (mBody->GetCurrentFrame() == frame && !steaming) {
-        mSteamLeft->Play(CV50::str("main"));
-        mSteamRight->Play(CV50::str("main"));
-        mSteamLeft->SetVisible(true);
-        mSteamRight->SetVisible(true);
-    }
-}
-
 void TPSCustomer::PlaceHandItem()
 {
     const bool holding = mState == kEatDessert || mState == kEatSnack || mState == kEatYoghurt;
@@ -339,6 +118,11 @@ void TPSCustomer::PlaceHandItem()
     mItem->SetPosition(CV50::TVec2(matrix.m[2][0] + float(mLeftDir ? -x : x), matrix.m[2][1] + float(y)));
 }
 
+float TPSCustomer::HeartDraw()
+{
+    return float(double(mRandom.Rand32()) / 4294967296.0);
+}
+
 void TPSCustomer::ShowBonusPicture()
 {
     TResourceManager* resources = TResourceManager::GetInstance();
@@ -353,17 +137,9 @@ void TPSCustomer::ShowBonusPicture()
     mBonusPicture->SetVisible(true);
 }
 
-void TPSCustomer::AnimateBonus(TBezierFunctionUnion& curve, float dt)
-{
-    curve.Advance(dt);
-    TUtils::SetSpriteScale(mBonusPicture.get(), curve.getValue(CV50::str("scale"), 1.0f));
-    if (mBonusPicture->GetDrawSpec().mAlpha < 1.0f)
-        mBonusPicture->GetDrawSpec().mAlpha = curve.getValue(CV50::str("alpha"), 1.0f);
-}
-
 bool TPSCustomer::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec&)
 {
-    if (mLocked || mState <= kLeaveLine || mState > kPay)
+    if (mLocked || mState <= kLeaveLine || mState > kWaitPay)
         return false;
     const bool hit = IsSeated() ? HitBBox(point, GetPosition() + mSeatOff, mBBoxSit) : HitBBox(point, GetPosition(), mBBoxStand);
     SetOver(hit);

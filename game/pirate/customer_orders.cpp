@@ -131,22 +131,22 @@ void TPSCustomer::EndMeal()
         const int n = int(3.0 * mRandom.RandDouble()) + 1;
         mOrder = n == 1 ? 100000 : n == 2 ? PSCode::kSnack : PSCode::kCola;
         MakeOrder();
-        SetState(kWaitOrder);
+        SetState(kWaitDish);
     } else {
-        SetState(kPay);
+        SetState(kWaitPay);
     }
 }
 
 bool TPSCustomer::SetItem(sPSItemInfo item)
 {
     const int e = EffectiveState();
-    if (item.code == PSCode::kCoffee && e != kPay && e != kWaitDessert) {
+    if (item.code == PSCode::kCoffee && e != kWaitPay && e != kWaitDessert) {
         fx::PlaySound(CV50::str("audio/sfx/game/tansy_bring_coffee.ogg"));
         IncreaseMoodQuietly(CoffeeUpgrade() <= 1 ? mCoffeePoints1 : mCoffeePoints2);
         SetState(kGlad);
         return true;
     }
-    if (e == kWaitOrder) {
+    if (e == kWaitDish) {
         const int ordered = mCloud->GetItem().code;
         if (ordered == 0)
             return TakeClearing(item);
@@ -190,7 +190,7 @@ bool TPSCustomer::SetItem(sPSItemInfo item)
         SetState(kEatDessert);
         return true;
     }
-    if (e == kPay || e == kWaitDessert)
+    if (e == kWaitPay || e == kWaitDessert)
         return TakePayment();
     return TakeClearing(item);
 }
@@ -227,10 +227,10 @@ sPSItemInfo TPSCustomer::GetItem()
     const sPSItemInfo shown = mCloud->GetItem();
     if (shown.code != 0)
         return shown;
-    const bool interrupted = mState == kStandGlad || mState == kGlad || mState == kNoise || mState == kHearNoise;
+    const bool interrupted = mState == kLineGlad || mState == kGlad || mState == kNoise || mState == kHearNoise;
     const int e = interrupted ? mOldState : mState;
     sPSItemInfo offer;
-    if (e == kPay) {
+    if (e == kWaitPay) {
         offer.code = PSCode::kMoney;
         offer.bonus = HasDirtyDish() ? 0 : mBonus;
     } else if ((e == kLeaveHappy || e == kGoneDirty) && mBonus != 0) {

@@ -301,11 +301,11 @@ bool TPSCustomerPlace::AquireTansyItem(sPSItemInfo& first, sPSItemInfo& second, 
             mCustomer->SetItem(sPSItemInfo());
         return true;
     }
-    if (state == TPSCustomer::kStandGlad || state == TPSCustomer::kGlad || state == TPSCustomer::kNoise)
+    if (state == TPSCustomer::kLineGlad || state == TPSCustomer::kGlad || state == TPSCustomer::kNoise)
         state = mCustomer->GetOldState();
     const int firstCode = first.code;
     const int secondCode = second.code;
-    const bool coffeeAllowed = state != TPSCustomer::kPay && state != TPSCustomer::kWaitDessert;
+    const bool coffeeAllowed = state != TPSCustomer::kWaitPay && state != TPSCustomer::kWaitDessert;
     const bool collecting = wanted == PSCode::kDirtyGlass || wanted == PSCode::kDirtyPlate;
     sPSItemInfo give;
     if (first.code == PSCode::kCoffee && coffeeAllowed && !collecting) {

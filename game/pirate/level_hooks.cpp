@@ -25,7 +25,7 @@ namespace {
 // The customer states the tutorials watch.
 constexpr int kEating = TPSCustomer::kEatDish;
 constexpr int kAskingPhoto = TPSCustomer::kPhoto;
-constexpr int kPaying = TPSCustomer::kPay;
+constexpr int kPaying = TPSCustomer::kWaitPay;
 constexpr int kGoneLeavingPlate = TPSCustomer::kGoneDirty;
 
 template <class F>

@@ -401,7 +401,7 @@ void TLRCustomerGroup::ChangeCustomersMood(int hearts)
 void TLRCustomerGroup::SetDenyDecreaseMood(bool deny)
 {
     for (TLRCustomer* customer : mCustomers)
-        customer->mDenyMoodLoss = deny;
+        customer->mDenyDecreaseMood = deny;
 }
 
 void TLRCustomerGroup::SetDenyOrder(bool deny)

@@ -4,6 +4,7 @@
 
 #include "framework/audio_manager.h"
 #include "framework/bezier_function_union.h"
+#include "framework/fx_support.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
 #include "render/animated_sprite.h"
@@ -103,7 +104,7 @@ void TLRCustomer::MakeOrder()
 void TLRCustomer::EnterEating(int state, sTimeInterval& interval)
 {
     mCloud->Hide();
-    mEating = &interval;
+    mCurEat = &interval;
     interval.Reset();
     if (state == kEatDessert || state == kEatDonut) {
         mPlate->ForceEmptyPlate();
@@ -133,9 +134,9 @@ bool TLRCustomer::PutCustomerOrder(const TLRDish& dish)
     const TLROrder& order = dish.GetOrder();
     TLRScoreSys* scores = TLRScoreSys::GetInstance();
     if (order.Compare(OnlyProduct(kProductCoffee)) && s != kWaitPay && s != kWaitDessert) {
-        PlaySound("audio/sfx/game/tansy_bring_coffee.ogg");
+        fx::PlaySound(CV50::str("audio/sfx/game/tansy_bring_coffee.ogg"));
         const TUserData* user = TUserData::GetInstance();
-        IncreaseMoodSilently(user && user->mCurrentRecord.mUpgCoffee > 1 ? mCoffeeMood2 : mCoffeeMood1);
+        IncreaseMoodQuietly(user && user->mCurrentRecord.mUpgCoffee > 1 ? mCoffeePoints2 : mCoffeePoints1);
         SetState(kGlad);
         return true;
     }
@@ -145,22 +146,22 @@ bool TLRCustomer::PutCustomerOrder(const TLRDish& dish)
         if (order.Compare(mDishDayOrder))
             FreeDishDayOrder();
         mCloud->SetOrderBlink(false);
-        if (mDeliverWindow > 0.0f)
-            IncreaseMood(mFastServiceMood, false);
+        if (mDeliverIncMoodTime > 0.0f)
+            IncreaseMood(mFastServicePoints, false);
         if (TLRCookingManager* cooking = TLRCookingManager::GetInstance())
             cooking->RemoveOrder(order);
         if (scores)
             scores->AddDeliver(mPos, dish.mQuality, false);
         if (dish.mQuality > 0)
-            IncreaseMood(mHeartMood, false);
-        PlaySound("audio/sfx/game/tansy_bring.ogg");
+            IncreaseMood(mHeartPoints, false);
+        fx::PlaySound(CV50::str("audio/sfx/game/tansy_bring.ogg"));
         if (dish.mChili)
             mEatState = kEatChili;
         SetState(mEatState);
         if (mEatState == kEatDish || mEatState == kEatChili || mEatState == kEatDonut)
-            PlaySound(dish.mChili ? "audio/sfx/game/person_eat_fast.ogg" : "audio/sfx/game/person_eat.ogg");
+            fx::PlaySound(CV50::str(dish.mChili ? "audio/sfx/game/person_eat_fast.ogg" : "audio/sfx/game/person_eat.ogg"));
         else if (mEatState == kDrink)
-            PlaySound("audio/sfx/game/person_drink.ogg");
+            fx::PlaySound(CV50::str("audio/sfx/game/person_drink.ogg"));
         if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
             tutorial && tutorialSteps::IsServeStep(tutorial->GetCurrentStep()))
             tutorial->Complete(tutorial->GetCurrentStep());
@@ -170,15 +171,15 @@ bool TLRCustomer::PutCustomerOrder(const TLRDish& dish)
         mCloud->SetOrderBlink(false);
         if (scores)
             scores->AddDeliver(mPos, 0, true);
-        PlaySound("audio/sfx/game/tansy_bring.ogg");
-        PlaySound("audio/sfx/game/person_eat.ogg");
+        fx::PlaySound(CV50::str("audio/sfx/game/tansy_bring.ogg"));
+        fx::PlaySound(CV50::str("audio/sfx/game/person_eat.ogg"));
         SetState(kEatDessert);
         return true;
     }
     if (s == kWaitPay || s == kWaitDessert) {
-        if (mPayWindow > 0.0f)
-            IncreaseMood(mFastServiceMood, false);
-        const int mood = mKind == kCustomerReorders ? 0 : mKind == kCustomerPlain ? kBestMood : mHearts;
+        if (mPayIncMoodTime > 0.0f)
+            IncreaseMood(mFastServicePoints, false);
+        const int mood = mType == kCustomerReorders ? 0 : mType == kCustomerPlain ? kBestMood : mHearts;
         if (scores)
             scores->AddMoney(mPos, mPrice, mood);
         if (!mPlate->GetOrder().Compare(OnlyProduct(kProductDirtyPlate)))
@@ -200,17 +201,17 @@ void TLRCustomer::EndMeal()
         mPlate->Setup(OnlyProduct(kProductDirtyGlass));
     else
         mPlate->Setup(OnlyProduct(kProductDirtyPlate));
-    if (mHearts >= mDessertMood && mWantsDessert) {
+    if (mHearts >= mMoodToOrderDessert && mWantsDessert) {
         mWantsDessert = false;
         SetState(kWaitDessert);
-    } else if (mKind == kCustomerPlain) {
+    } else if (mType == kCustomerPlain) {
         if (mHearts > mDoubleOrder && !mReordered) {
             mReordered = true;
             OrderAgain();
         } else {
             SetState(kWaitPay);
         }
-    } else if (mKind == kCustomerReorders && mHearts > mDoubleOrder) {
+    } else if (mType == kCustomerReorders && mHearts > mDoubleOrder) {
         if (!mReordered) {
             mReordered = true;
             mLastOrder = cRandom::RandFloat() < 0.5f;
@@ -245,43 +246,41 @@ void TLRCustomer::PutUpBonus(bool opening)
     }
     if (texture)
         if (TResourceManager* resources = TResourceManager::GetInstance())
-            mBonusSprite->SetTexture(resources->GetAnimTexture(CV50::str(texture), false));
-    mBonusSprite->Play(CV50::str("main"));
-    mBonusSprite->SetLayer(mBody->GetLayer() + 7);
-    mBonusSprite->GetDrawSpec().mAlpha = 0.0f;
+            mBonusPicture->SetTexture(resources->GetAnimTexture(CV50::str(texture), false));
+    mBonusPicture->Play(CV50::str("main"));
+    mBonusPicture->SetLayer(mBody->GetLayer() + 7);
+    mBonusPicture->GetDrawSpec().mAlpha = 0.0f;
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
         holder->MarkDirty();
-    if (TBezierFunctionUnion* curve = (opening ? mBonusOpen : mBonusClose).get())
+    if (TBezierFunctionUnion* curve = (opening ? mBonusCurve : mBonusBigCurve).get())
         curve->Start(true);
-    mBonusSprite->SetVisible(true);
+    mBonusPicture->SetVisible(true);
     mBonusShown = true;
     TStatistics::GetInstance()->PowerupAppeared();
 }
 
-void TLRCustomer::AnimateBonus(TBezierFunctionUnion& curve, float dt)
+bool TLRCustomer::HasDirtyDish() const
 {
-    curve.Advance(dt);
-    const float scale = curve.getValue(CV50::str("scale"), 1.0f);
-    CV50::TMat3& matrix = mBonusSprite->GetDrawSpec().mMatrix;
-    const CV50::TMat3 scaled = CV50::TMat3().Scale(scale);
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column)
-            matrix.m[row][column] = scaled.m[row][column];
-    if (mBonusSprite->GetDrawSpec().mAlpha < 1.0f)
-        mBonusSprite->GetDrawSpec().mAlpha = curve.getValue(CV50::str("alpha"), 1.0f);
+    const TLROrder& plate = mPlate->GetOrder();
+    return plate.Compare(OnlyProduct(kProductDirtyPlate)) || plate.Compare(OnlyProduct(kProductDirtyGlass));
+}
+
+bool TLRCustomer::TableCleared()
+{
+    return mPlate->GetOrder().empty();
 }
 
 TLROrder TLRCustomer::GetDirtyItem()
 {
     if (mState != kLeaveHappy && mState != kLeaveAngry && mState != kGoneDirty)
         return TLROrder();
-    const TLROrder plate = mPlate->GetOrder();
-    if (!plate.Compare(OnlyProduct(kProductDirtyPlate)) && !plate.Compare(OnlyProduct(kProductDirtyGlass)))
+    if (!HasDirtyDish())
         return TLROrder();
+    const TLROrder plate = mPlate->GetOrder();
     mPlate->Setup(TLROrder());
     if (TLRScoreSys* scores = TLRScoreSys::GetInstance())
         scores->AddClear(mPos);
-    PlaySound("audio/sfx/game/tansy_clear.ogg");
+    fx::PlaySound(CV50::str("audio/sfx/game/tansy_clear.ogg"));
     if (mBonusShown && mBonus != kBonusNone)
         if (TLRLevel* level = TLRLevel::GetInstance())
             level->ActivateBonus(mBonus);

@@ -11,6 +11,7 @@
 #include "framework/resource_manager.h"
 #include "framework/sprite_text.h"
 #include "render/animated_sprite.h"
+#include "render/animated_texture.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/score_sys.h"
@@ -222,7 +223,7 @@ void TLRCustomerPlace::SetCustomer(TLRCustomer* customer)
         return;
     mCustomer.reset(customer);
     customer->SetLeftDir(mMirrored);
-    customer->mCountsForPenalty = true;
+    customer->mCountsPenalty = true;
     customer->SetState(TLRCustomer::kReadMenu);
     customer->SetPosition(mCustomerPos);
     customer->SetLayer(mCustomerLayer);
@@ -291,7 +292,7 @@ void TLRCustomerPlace::Update(float dt)
             mCustomer.reset();
             SetChairState(kChairAway);
         } else {
-            mCustomer->SetInPhoto(false);
+            mCustomer->mMoodFrozen = false;
             mCustomer->Update(dt);
         }
     }

@@ -214,7 +214,7 @@ bool TLRCustomerQueue::AddCustomer(float dt, bool force)
         customer->mBonus = (kind == kCustomerCelebrity || kind == kCustomerCelebrityF) ? info.bonus : kBonusNone;
         // Of a group that gives up in line only the first is charged.
         if (size > 1 && i > 0)
-            customer->mCountsForPenalty = false;
+            customer->mCountsPenalty = false;
         info.color = std::min(info.color, kMaxScheduleColor);
         customer->SetColor(eCustomerColor(info.color));
         for (int order = 0; order < 3; ++order)

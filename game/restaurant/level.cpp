@@ -356,7 +356,7 @@ void TLRLevel::SetDenyCustomersDecreaseMood(bool deny)
 {
     for (TLRCustomerPlace* seat : mSeats)
         if (TLRCustomer* customer = seat->GetCustomer())
-            customer->mDenyMoodLoss = deny;
+            customer->mDenyDecreaseMood = deny;
     if (mQueue)
         mQueue->SetCustomersDenyDecreaseMood(deny);
 }

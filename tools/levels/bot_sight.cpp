@@ -101,7 +101,7 @@ std::function<TBotSight()> TBotSight::Of(TPSLevel& level)
                     uint64_t& look = sight.things[group];
                     Mix(look, group->GetCustomers().size());
                     for (const TPSCustomer* member : group->GetCustomers())
-                        Mix(look, member->GetState() >= TPSCustomer::kWait && member->GetState() <= TPSCustomer::kOverEnd);
+                        Mix(look, member->GetState() >= TPSCustomer::kWait && member->GetState() <= TPSCustomer::kGreetEnd);
                     Mix(look, queue->mLocked);
                 }
         for (TPSGameObject* object : level.GetObjects()) {

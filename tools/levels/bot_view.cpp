@@ -184,7 +184,7 @@ TBotView TBotView::Look(const TLRLevel& level, TBotKinds* kinds)
         seen.free = !seen.guest;
         if (seen.guest) {
             seen.state = seen.guest->GetState();
-            seen.hearts = seen.guest->GetMood();
+            seen.hearts = seen.guest->GetHearts();
             if (seen.state == TLRCustomer::kWaitDish || seen.state == TLRCustomer::kWaitDessert)
                 seen.order = seen.guest->GetOrder();
         }

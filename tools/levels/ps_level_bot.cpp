@@ -199,7 +199,7 @@ void TPSLevelBot::ReadOrders()
     };
     for (TPSCustomerPlace* seat : mLevel.GetSeats())
         if (const TPSCustomer* guest = seat->GetCustomer()) {
-            if (guest->GetState() == TPSCustomer::kWaitOrder)
+            if (guest->GetState() == TPSCustomer::kWaitDish)
                 add(seat->GetItem().code, guest->GetHearts());
             else if (guest->GetState() == TPSCustomer::kWaitDessert)
                 add(kDessert, guest->GetHearts());
@@ -238,12 +238,12 @@ int TPSLevelBot::Worth(TPSGameObject* object, const sPSItemInfo& first, const sP
             return 0;
         const int state = guest->GetState();
         // Serving: the more impatient the guest, the more the dish handed over was worth.
-        if ((state == TPSCustomer::kWaitOrder || state == TPSCustomer::kWaitDessert) && handsChanged)
+        if ((state == TPSCustomer::kWaitDish || state == TPSCustomer::kWaitDessert) && handsChanged)
             return 100 - gain;
         // A guest who wants a dessert waits for it to be fetched (and pays when tired of waiting).
         if (state == TPSCustomer::kWaitDessert)
             return 0;
-        if (state == TPSCustomer::kPay)
+        if (state == TPSCustomer::kWaitPay)
             return 80;
         if (state == TPSCustomer::kPhoto)
             return 60;

@@ -231,11 +231,11 @@ TEST_F(PSLevelTest, TheDishOfTheDayIsPromisedOnePortionPerGuestAndGivenBackWhenS
     };
     TPSCustomer* first = seat(0);
     TPSCustomer* second = seat(1);
-    for (int frame = 0; frame < 6000 && (first->GetState() != TPSCustomer::kWaitOrder ||
-                                         second->GetState() != TPSCustomer::kWaitOrder); ++frame)
+    for (int frame = 0; frame < 6000 && (first->GetState() != TPSCustomer::kWaitDish ||
+                                         second->GetState() != TPSCustomer::kWaitDish); ++frame)
         level.Update(1.0f / 60);
-    ASSERT_EQ(first->GetState(), TPSCustomer::kWaitOrder);
-    ASSERT_EQ(second->GetState(), TPSCustomer::kWaitOrder);
+    ASSERT_EQ(first->GetState(), TPSCustomer::kWaitDish);
+    ASSERT_EQ(second->GetState(), TPSCustomer::kWaitDish);
     // The one portion is promised to whoever ordered first; the other keeps its own dish.
     TPSCustomer* promised = first->mOrder == 100100 ? first : second;
     TPSCustomer* other = promised == first ? second : first;
@@ -254,7 +254,7 @@ TEST_F(PSLevelTest, TheDishOfTheDayIsPromisedOnePortionPerGuestAndGivenBackWhenS
     third->mOrder = 11100;
     third->mDayDishOrder = 100100;
     third->Init();
-    third->SetState(TPSCustomer::kWaitOrder);
+    third->SetState(TPSCustomer::kWaitDish);
     EXPECT_EQ(level.GetReservations(), 1);
     third->DecreaseMood(10);
     EXPECT_EQ(third->GetState(), TPSCustomer::kLeaveAngry);

@@ -57,7 +57,7 @@ bool CarLeavesHappy(TPSLevel& level)
 bool BatteredOrderWaits(TPSLevel& level)
 {
     for (TPSCustomerPlace* seat : level.GetSeats())
-        if (seat->GetCustomer() && seat->GetCustomer()->GetState() == TPSCustomer::kWaitOrder &&
+        if (seat->GetCustomer() && seat->GetCustomer()->GetState() == TPSCustomer::kWaitDish &&
             seat->GetItem().code / 10000 % 10 == 2)
             return true;
     return false;

@@ -289,9 +289,9 @@ TEST_F(PSRestaurantScreen, APersonSeatsTheFirstGuestWhoReadsAndOrders)
     EXPECT_EQ(guest->GetState(), TPSCustomer::kReadMenu);
     Steps(30);
     ExpectGolden("reading.png");
-    for (int i = 0; i < 600 && guest->GetState() != TPSCustomer::kWaitOrder; ++i)
+    for (int i = 0; i < 600 && guest->GetState() != TPSCustomer::kWaitDish; ++i)
         Steps(1);
-    ASSERT_EQ(guest->GetState(), TPSCustomer::kWaitOrder);
+    ASSERT_EQ(guest->GetState(), TPSCustomer::kWaitDish);
     Steps(30);
     EXPECT_EQ(guest->GetItem().code, 100100);
     ExpectGolden("ordered.png");

@@ -175,7 +175,7 @@ TEST_F(PSRestaurant, AGuestIsSeatedServedPaysAndIsCleared)
     EXPECT_EQ(Slot(0), nullptr);
 
     // It orders; the bubble shows nothing until it has faded in.
-    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitOrder; });
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitDish; });
     EXPECT_EQ(guest->GetItem().code, 0);
     EXPECT_TRUE(TPSKitchenProcessor::GetInstance()->IsInList(100000));
     FramesUntil([&] { return guest->GetItem().code != 0; });
@@ -193,7 +193,7 @@ TEST_F(PSRestaurant, AGuestIsSeatedServedPaysAndIsCleared)
     const int afterDeliver = Score();
     EXPECT_GT(afterDeliver, 0);
 
-    FramesUntil([&] { return guest->GetState() == TPSCustomer::kPay; });
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitPay; });
     EXPECT_EQ(guest->GetItem().code, PSCode::kMoney);
     EXPECT_EQ(guest->GetPlate().GetItem().code, PSCode::kDirtyPlate);
     // The heroine takes the money and hands the empty item.
@@ -231,11 +231,28 @@ TEST_F(PSRestaurant, NoHeartsLeftWhilePayingLeavesAngryWithAPenalty)
     TPSCustomer* guest = NewGuest(1);
     mSeats[0]->SetCustomer(guest);
     Record().mLevelScore = 1000;
-    guest->SetState(TPSCustomer::kPay);
+    guest->SetState(TPSCustomer::kWaitPay);
     guest->DecreaseMood(10);
     EXPECT_EQ(guest->GetState(), TPSCustomer::kLeaveAngry);
     EXPECT_EQ(Score(), 1000 - 50);
     EXPECT_EQ(Record().mCustomersLostOnTable, 1);
+}
+
+// Unlike worlds 2 to 6, where the lock also stops the reading, the ship's guest reads on under a
+// lock on ordering and orders in the first frame after it lifts.
+TEST_F(PSRestaurant, AGuestLockedAtTheMenuReadsOnAndOrdersTheFrameTheLockLifts)
+{
+    BuildSeats({0, 0});
+    TPSCustomer* guest = NewGuest(1);
+    mSeats[0]->SetCustomer(guest);
+    guest->SetState(TPSCustomer::kReadMenu);
+    guest->mDenyOrder = true;
+    for (int frame = 0; frame < 400; ++frame) // the menu takes 3 to 5 s
+        Frame();
+    EXPECT_EQ(guest->GetState(), TPSCustomer::kReadMenu);
+    guest->mDenyOrder = false;
+    Frame();
+    EXPECT_EQ(guest->GetState(), TPSCustomer::kWaitDish);
 }
 
 TEST_F(PSRestaurant, ColoursOutsideTheirRangeChangeNothing)
@@ -265,11 +282,11 @@ TEST_F(PSRestaurant, CoffeeGoesBeforeTheDishAndPayingOrDirtyTablesTakeNothing)
     EXPECT_TRUE(mSeats[0]->AquireTansyItem(coffee, dish, false));
     EXPECT_EQ(coffee.code, 0);
     EXPECT_EQ(dish.code, 100100);
-    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitOrder; });
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitDish; });
     EXPECT_TRUE(mSeats[0]->AquireTansyItem(coffee, dish, false));
     EXPECT_EQ(dish.code, 0);
     EXPECT_EQ(guest->GetState(), TPSCustomer::kEatDish);
-    FramesUntil([&] { return guest->GetState() == TPSCustomer::kPay; });
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitPay; });
     sPSItemInfo food(200100), nothing;
     EXPECT_FALSE(mSeats[0]->AquireTansyItem(food, nothing, false));
     EXPECT_EQ(food.code, 200100);
@@ -331,7 +348,7 @@ TEST_F(PSRestaurant, APowerUpGoesWithTheDirtyDishOfAHappyGuest)
     guest->mBonus = 1;
     FramesUntil([&] { return guest->GetItem().code == 100100; });
     ASSERT_TRUE(guest->SetItem(sPSItemInfo(100100)));
-    FramesUntil([&] { return guest->GetState() == TPSCustomer::kPay; });
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitPay; });
     EXPECT_TRUE(guest->IsBonusShown());
     EXPECT_TRUE(guest->GetBonusSprite().IsVisible());
     // A dirty plate stays on the table: the money carries no power-up, the plate does.
@@ -360,14 +377,14 @@ TEST_F(PSRestaurant, TheBigGuestOrdersASecondTimeOnlyOnce)
     guest->mDenyDecreaseMood = true;
     FramesUntil([&] { return guest->GetItem().code == 100100; });
     ASSERT_TRUE(guest->SetItem(sPSItemInfo(100100)));
-    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitOrder || guest->GetState() == TPSCustomer::kPay; });
-    ASSERT_EQ(guest->GetState(), TPSCustomer::kWaitOrder);
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitDish || guest->GetState() == TPSCustomer::kWaitPay; });
+    ASSERT_EQ(guest->GetState(), TPSCustomer::kWaitDish);
     const int second = guest->mOrder;
     EXPECT_TRUE(second == 100000 || second == PSCode::kSnack || second == PSCode::kCola) << second;
     FramesUntil([&] { return guest->GetItem().code != 0; });
     ASSERT_TRUE(guest->SetItem(sPSItemInfo(guest->GetItem().code)));
-    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitOrder || guest->GetState() == TPSCustomer::kPay; });
-    EXPECT_EQ(guest->GetState(), TPSCustomer::kPay);
+    FramesUntil([&] { return guest->GetState() == TPSCustomer::kWaitDish || guest->GetState() == TPSCustomer::kWaitPay; });
+    EXPECT_EQ(guest->GetState(), TPSCustomer::kWaitPay);
 }
 
 TEST_F(PSRestaurant, TheSeatingHintsSayWhyATableDoesNotFit)

@@ -265,7 +265,7 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                     for (int slot = 0; slot < queue->GetSlotCount(); ++slot)
                         if (TPSCustomerGroup* group = queue->GetSlot(slot))
                             for (TPSCustomer* guest : group->GetCustomers())
-                                if (guest->GetState() >= TPSCustomer::kWait && guest->GetState() <= TPSCustomer::kOverEnd)
+                                if (guest->GetState() >= TPSCustomer::kWait && guest->GetState() <= TPSCustomer::kGreetEnd)
                                 things.push_back({"a guest in line slot " + std::to_string(slot), queue, hits,
                                                   [guest, shiftGuest](float dx) { shiftGuest(guest, dx); }});
                 } else {
@@ -281,15 +281,15 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
             bool seated = false, paying = false, dirty = false;
             for (TPSCustomerPlace* seat : level.GetSeats())
                 if (const TPSCustomer* guest = seat->GetCustomer()) {
-                    seated |= guest->GetState() >= TPSCustomer::kReadMenu && guest->GetState() < TPSCustomer::kPay;
-                    paying |= guest->GetState() == TPSCustomer::kPay;
+                    seated |= guest->GetState() >= TPSCustomer::kReadMenu && guest->GetState() < TPSCustomer::kWaitPay;
+                    paying |= guest->GetState() == TPSCustomer::kWaitPay;
                     dirty |= guest->GetState() == TPSCustomer::kGoneDirty;
                 }
             bool inLine = false;
             for (int slot = 0; level.GetQueue() && slot < level.GetQueue()->GetSlotCount(); ++slot)
                 if (const TPSCustomerGroup* group = level.GetQueue()->GetSlot(slot))
                     for (const TPSCustomer* guest : group->GetCustomers())
-                        inLine |= guest->GetState() >= TPSCustomer::kWait && guest->GetState() <= TPSCustomer::kOverEnd;
+                        inLine |= guest->GetState() >= TPSCustomer::kWait && guest->GetState() <= TPSCustomer::kGreetEnd;
             if (inLine)
                 now.push_back(kInLine);
             if (seated)

@@ -140,14 +140,14 @@ TEST_F(CoffeeStationTest, ACupFromTheMachineCheersASeatedGuestUp)
     ASSERT_TRUE(RunUntil([this] { return HoldsCoffee(); }));
     Click(onSeat, &seat);
     // The hearts just before the hand-over: waiting costs hearts on her way.
-    int hearts = guest.GetMood();
+    int hearts = guest.GetHearts();
     ASSERT_TRUE(RunUntil([&] {
         if (!HoldsCoffee())
             return true;
-        hearts = guest.GetMood();
+        hearts = guest.GetHearts();
         return false;
     })) << "she hands the cup over";
-    EXPECT_GT(guest.GetMood(), hearts);
+    EXPECT_GT(guest.GetHearts(), hearts);
 }
 
 } // namespace coffeestationtest

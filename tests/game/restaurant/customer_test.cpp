@@ -254,9 +254,9 @@ TEST_F(CustomerTest, APatienceSliceIsAnEleventhOfTheConfiguredWait)
         guest.SetState(TLRCustomer::kWait); // the slice starts here
         const int slice = kind == 0 ? 163 : 240; // frames: 30 / 11 s is 163.6 frames, 44 / 11 s 240
         Frames(slice - 1);
-        EXPECT_EQ(guest.GetMood(), 10);
+        EXPECT_EQ(guest.GetHearts(), 10);
         Frames(2);
-        EXPECT_EQ(guest.GetMood(), 9) << "one heart per slice";
+        EXPECT_EQ(guest.GetHearts(), 9) << "one heart per slice";
         mGuests.clear();
     }
 }
@@ -316,12 +316,12 @@ TEST_F(CustomerTest, AGuestWaitingInLineLeavesAtItsLastHeartAndPaysThePenaltyOnl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour);
         TLRCustomer& guest = Guest(0, c.colour);
-        guest.mCountsForPenalty = c.counts;
+        guest.mCountsPenalty = c.counts;
         guest.SetState(TLRCustomer::kPreview);
         guest.SetState(TLRCustomer::kWait); // the wait starts here
         const int before = Score();
         int frames = 0;
-        while (guest.GetMood() > 0 && frames < 2000) {
+        while (guest.GetHearts() > 0 && frames < 2000) {
             Frames(1);
             ++frames;
         }
@@ -352,7 +352,7 @@ TEST_F(CustomerTest, FastServiceHeartsRiseInThreesAndTheGladReactionSingsUnlessS
     guest.DecreaseMood(3);
     mRunner->ClearSounds();
     guest.IncreaseMood(0, false);
-    EXPECT_EQ(guest.GetMood(), 8) << "the fast service hearts";
+    EXPECT_EQ(guest.GetHearts(), 8) << "the fast service hearts";
     EXPECT_EQ(guest.GetState(), TLRCustomer::kGlad);
     EXPECT_EQ(Sounds("audio/sfx/game/person_happy.ogg"), 1);
     std::vector<int> risen;
@@ -389,10 +389,10 @@ TEST_F(CustomerTest, ReactionsReturnToWhatTheyInterrupted)
     guest.ReceiveNoise();
     ASSERT_EQ(guest.GetState(), TLRCustomer::kHearNoise);
     guest.ReceiveNoise();
-    EXPECT_EQ(guest.GetPrevState(), TLRCustomer::kWaitDish) << "more noise does not react again";
+    EXPECT_EQ(guest.GetOldState(), TLRCustomer::kWaitDish) << "more noise does not react again";
     guest.IncreaseMood(1, false);
     EXPECT_EQ(guest.GetState(), TLRCustomer::kGlad);
-    EXPECT_EQ(guest.GetPrevState(), TLRCustomer::kWaitDish) << "the glad reaction keeps what the noise interrupted";
+    EXPECT_EQ(guest.GetOldState(), TLRCustomer::kWaitDish) << "the glad reaction keeps what the noise interrupted";
     guest.RestoreOldState();
     EXPECT_EQ(guest.GetState(), TLRCustomer::kWaitDish);
     guest.RestoreOldState();
@@ -401,7 +401,7 @@ TEST_F(CustomerTest, ReactionsReturnToWhatTheyInterrupted)
     TLRCustomer& noisy = Waiting(3, Order({kProductCola}));
     noisy.SetState(TLRCustomer::kNoise);
     noisy.DecreaseMood(4);
-    EXPECT_EQ(noisy.GetMood(), 10) << "a guest making noise loses nothing";
+    EXPECT_EQ(noisy.GetHearts(), 10) << "a guest making noise loses nothing";
 }
 
 TEST_F(CustomerTest, APayingGuestLosingAHeartWhileAngryFlashesAndKeepsPaying)
@@ -411,7 +411,7 @@ TEST_F(CustomerTest, APayingGuestLosingAHeartWhileAngryFlashesAndKeepsPaying)
     guest.SetState(TLRCustomer::kWaitPay);
     guest.DecreaseMood(6);
     guest.DecreaseMood(1);
-    EXPECT_EQ(guest.GetMood(), 3);
+    EXPECT_EQ(guest.GetHearts(), 3);
     EXPECT_EQ(guest.GetState(), TLRCustomer::kWaitPay);
     Frames(10);
     EXPECT_EQ(guest.GetState(), TLRCustomer::kWaitPay);
@@ -445,8 +445,8 @@ TEST_F(CustomerTest, ThePhoneGuestsNoiseCostsItsNeighboursTheirReaction)
     Frames(60);
     EXPECT_EQ(phone.GetState(), TLRCustomer::kNoise);
     Frames(2);
-    EXPECT_EQ(left.GetMood(), 7);
-    EXPECT_EQ(deaf.GetMood(), 10) << "0 ignores the noise";
+    EXPECT_EQ(left.GetHearts(), 7);
+    EXPECT_EQ(deaf.GetHearts(), 10) << "0 ignores the noise";
     Frames(40);
     EXPECT_EQ(phone.GetState(), TLRCustomer::kWaitDish) << "the noise lasts its active time";
 }
@@ -463,7 +463,7 @@ TEST_F(CustomerTest, TheFemaleCelebritysHappyNoiseCheersHerNeighboursSilently)
     Frames(60); // the rest of her 1 s delay, and her first puff 0.2 s later
     EXPECT_EQ(star.GetState(), TLRCustomer::kNoise);
     EXPECT_EQ(TStorage<TFHFXNoise>::Live().size() - before, 8u) << "eight hearts a puff";
-    EXPECT_EQ(fan.GetMood(), 7) << "the happy noise reaction";
+    EXPECT_EQ(fan.GetHearts(), 7) << "the happy noise reaction";
     EXPECT_EQ(fan.GetState(), TLRCustomer::kWaitDish);
     EXPECT_EQ(Sounds("audio/sfx/game/person_happy.ogg"), 0);
 }
@@ -531,10 +531,10 @@ TEST_F(CustomerTest, AShotPhotoGivesBothTwoHeartsSilentlyAndRestoresTheirLayers)
     star.PhotoShot();
     for (TLRCustomer* guest : {&star, &fan}) {
         EXPECT_EQ(guest->GetState(), TLRCustomer::kGlad) << "glad, silently";
-        EXPECT_EQ(guest->GetPrevState(), TLRCustomer::kReadMenu);
+        EXPECT_EQ(guest->GetOldState(), TLRCustomer::kReadMenu);
     }
-    EXPECT_EQ(star.GetMood(), 10);
-    EXPECT_EQ(fan.GetMood(), 7);
+    EXPECT_EQ(star.GetHearts(), 10);
+    EXPECT_EQ(fan.GetHearts(), 7);
     EXPECT_EQ(star.GetLayer(), 100);
     EXPECT_EQ(fan.GetLayer(), 100);
     EXPECT_EQ(fan.GetPosition().x, fanPosition.x);
@@ -676,7 +676,7 @@ TEST_F(CustomerTest, FastServiceCountsOnlyWhileTheDeliverWindowIsOpen)
         guest.DecreaseMood(5);
         Frames(wait);
         guest.PutCustomerOrder(Dish({kProductCola}));
-        EXPECT_EQ(guest.GetMood(), wait == 0 ? 6 : 5);
+        EXPECT_EQ(guest.GetHearts(), wait == 0 ? 6 : 5);
         mGuests.clear();
     }
 }
@@ -780,7 +780,7 @@ TEST_F(CustomerTest, ACoffeeCheersAGuestUpWhileItWaitsOrEats)
     TLRCustomer& guest = Waiting(0, Order({kProductBreadForSoup, kProductSoupClam}));
     guest.DecreaseMood(5);
     EXPECT_TRUE(guest.PutCustomerOrder(Dish({kProductCoffee})));
-    EXPECT_EQ(guest.GetMood(), 7) << "coffee upgrade 0: the first coffee value";
+    EXPECT_EQ(guest.GetHearts(), 7) << "coffee upgrade 0: the first coffee value";
     EXPECT_EQ(guest.GetState(), TLRCustomer::kGlad);
     EXPECT_EQ(Sounds("audio/sfx/game/person_happy.ogg"), 0) << "silently";
     EXPECT_TRUE(guest.PutCustomerOrder(Dish({kProductBreadForSoup, kProductSoupClam}))) << "the glad guest still takes its dish";

@@ -185,7 +185,7 @@ TEST_F(GameLoopScreenTest, MoodKeysReachSeatedAndWaitingGuestsAndTheDirectorOnly
         for (int place = 0; place < queue.GetPlaceCount() && !waiting; ++place)
             if (const TLRCustomerGroup* group = queue.GetGroup(place))
                 for (const TLRCustomer* guest : group->GetCustomers())
-                    if (guest->GetState() == TLRCustomer::kWait && guest->GetMood() < TLRCustomer::kMaxHearts)
+                    if (guest->GetState() == TLRCustomer::kWait && guest->GetHearts() < TLRCustomer::kMaxHearts)
                         waiting = guest;
         return waiting != nullptr;
     }));
@@ -193,9 +193,9 @@ TEST_F(GameLoopScreenTest, MoodKeysReachSeatedAndWaitingGuestsAndTheDirectorOnly
     Run("SetGamePause(true)");
     Step();
     const auto moods = [&] {
-        std::vector<int> all{waiting->GetMood()};
+        std::vector<int> all{waiting->GetHearts()};
         for (const TLRCustomer* guest : seated)
-            all.push_back(guest->GetMood());
+            all.push_back(guest->GetHearts());
         return all;
     };
     const auto plus = [](std::vector<int> all, int seatedChange, int waitingChange) {

@@ -290,7 +290,7 @@ TEST_F(SeatsQueueTest, AGroupTakesItsCountOfEntriesWithTheFirstsKind)
         EXPECT_EQ(members[i]->GetCustomerType(), kCustomerCelebrity) << "the first entry's kind";
         EXPECT_EQ(members[i]->GetColor(), eCustomerColor(i + 1));
         EXPECT_EQ(members[i]->mGroupSize, 3);
-        EXPECT_EQ(members[i]->mCountsForPenalty, i == 0);
+        EXPECT_EQ(members[i]->mCountsPenalty, i == 0);
     }
     EXPECT_TRUE(members[0]->mOrder.FindProduct(kProductCola));
     EXPECT_TRUE(members[1]->mOrder.FindProduct(kProductSnack)) << "order_2 when order_1 is empty";

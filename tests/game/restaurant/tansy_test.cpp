@@ -571,9 +571,9 @@ TEST_F(TansyTest, PowerUpsSpeedHerUpAndCheerTheGuests)
     Start();
     TLRCustomer* guest = Seat(mLevel->GetSeats().at(0), Order({kProductSnack}));
     guest->DecreaseMood(6);
-    const int mood = guest->GetMood();
+    const int mood = guest->GetHearts();
     mLevel->ActivateBonus(kBonusHearts);
-    EXPECT_EQ(guest->GetMood(), std::min(mood + 4, TLRCustomer::kMaxHearts));
+    EXPECT_EQ(guest->GetHearts(), std::min(mood + 4, TLRCustomer::kMaxHearts));
     mLevel->ActivateBonus(kBonusSpeed);
     EXPECT_GT(mTansy->GetSpeedBonusLeft(), 0.0f);
     EXPECT_TRUE(mTansy->GetSpeedSprite()->IsVisible());

@@ -390,10 +390,10 @@ std::map<const TLRCustomer*, int> Hearts(const TLRLevel& level)
     const TBotView view = TBotView::Look(level);
     for (const TBotGroupView& group : view.line)
         for (const TLRCustomer* guest : group.group->GetCustomers())
-            hearts[guest] = guest->GetMood();
+            hearts[guest] = guest->GetHearts();
     for (const TBotSeatView& seat : view.seats)
         if (seat.guest)
-            hearts[seat.guest] = seat.guest->GetMood();
+            hearts[seat.guest] = seat.guest->GetHearts();
     return hearts;
 }
 

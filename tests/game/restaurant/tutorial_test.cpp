@@ -110,9 +110,9 @@ TEST_F(TutorialTest, Level11StartsTheSoupChainWithOneGuestAndAdvancesOnlyOnItsEv
     Frames(120); // the forced guest comes long before its 30 s
     ASSERT_NE(Queue().GetGroup(0), nullptr);
     TLRCustomer* guest = Queue().GetGroup(0)->GetCustomers()[0];
-    const int hearts = guest->GetMood();
+    const int hearts = guest->GetHearts();
     Frames(60 * 12); // more than a heart's patience, with moods locked
-    EXPECT_EQ(guest->GetMood(), hearts);
+    EXPECT_EQ(guest->GetHearts(), hearts);
     EXPECT_EQ(Queue().GetGroup(1), nullptr) << "the level clock stands still";
 
     // Neither another step nor another chain's event moves the chain.
@@ -141,10 +141,10 @@ TEST_F(TutorialTest, AnOrderShownAt68CompletesOnlyItAndNoHeartIsLostAt100)
     ASSERT_NE(Queue().GetGroup(0), nullptr);
     TLRCustomer* guest = Queue().GetGroup(0)->GetCustomers()[0];
     Tutorial().StartStep(kTutorialCelebrityWait);
-    const int hearts = guest->GetMood();
+    const int hearts = guest->GetHearts();
     Frames(60 * 12); // more than a heart's patience in the line, the level unlocked
     EXPECT_FALSE(Level().IsAllLocked());
-    EXPECT_EQ(guest->GetMood(), hearts);
+    EXPECT_EQ(guest->GetHearts(), hearts);
 
     Tutorial().StartStep(kTutorialTtSit);
     DragToSeat(1);
