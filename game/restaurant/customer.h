@@ -168,6 +168,7 @@ public:
     TLRDishVisual& GetPlate() const { return *mPlate; }
     TLRCustomerItem& GetItem() const { return *mItem; }
     CV50::TAnimatedSprite& GetBody() const { return *mBody; }
+    CV50::TAnimatedSprite& GetHearts() const { return *mHeartsSprite; }
     int GetPrice() const { return mPrice; }
     int GetEatState() const { return mEatState; }
     int GetBonus() const { return mBonus; }
