@@ -268,12 +268,6 @@ bool TPSCustomerPlace::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec&
     return mCustomer->HitTest(point, parent) || HitBBox(point, CV50::TVec2(), mBBoxBusy);
 }
 
-bool TPSCustomerPlace::HitTestGuest(const CV50::TPoint& point, const CV50::TDrawSpec& parent)
-{
-    return !mLocked && mCustomer && mCustomer->GetState() <= TPSCustomer::kLeaveAngry &&
-           mCustomer->HitTest(point, parent);
-}
-
 bool TPSCustomerPlace::HitTestBBoxSitting(const CV50::TPoint& point) const
 {
     return !mLocked && HitBBox(point, CV50::TVec2(), mBBoxSitting);

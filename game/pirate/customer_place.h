@@ -59,8 +59,6 @@ public:
     bool DirtyPlate() const;
     void SetOrderBlink(bool on);
     bool HitTestBBoxSitting(const CV50::TPoint& point) const;
-    // Whether the point lies on this seat's guest (not on the table or chair around them).
-    bool HitTestGuest(const CV50::TPoint& point, const CV50::TDrawSpec& parent);
     void UpdateChairPos(float dt);
 
     const CV50::TVec2& GetCustomerPosition() const { return mCustomerPos; }

@@ -46,24 +46,16 @@ bool TPSLevel::OnMouseMove(const CV50::TPoint& point)
     for (TPSGameObject* object : mObjects)
         if (object->HitTest(point, NeutralSpec()) && (!mHovered || object->GetLayer() > mHovered->GetLayer()))
             mHovered = object;
-    // A guest drawn over a neighbouring seat's table or chair is what the player sees there:
-    // the seat whose guest lies under the point wins over the others.
-    if (dynamic_cast<TPSCustomerPlace*>(mHovered))
-        for (TPSCustomerPlace* seat : mSeats)
-            if (seat->HitTestGuest(point, NeutralSpec())) {
-                mHovered = seat;
-                break;
-            }
-    // The hovered seat's order lights, or that of a seat under an object drawn over it.
-    auto* orderSeat = dynamic_cast<TPSCustomerPlace*>(mHovered);
-    for (size_t i = 0; !orderSeat && i < mSeats.size(); ++i)
-        if (mSeats[i]->HitTest(point, NeutralSpec()))
-            orderSeat = mSeats[i];
-    if (orderSeat && mOrderSource != orderSeat) {
-        ClearOrderSource();
-        mHighlighted[0] = orderSeat->GetItem().code;
-        HighLightOrder(mHighlighted[0], true);
-        mOrderSource = orderSeat;
+    for (TPSCustomerPlace* seat : mSeats) {
+        if (!seat->HitTest(point, NeutralSpec()))
+            continue;
+        if (mOrderSource != seat) {
+            ClearOrderSource();
+            mHighlighted[0] = seat->GetItem().code;
+            HighLightOrder(mHighlighted[0], true);
+            mOrderSource = seat;
+        }
+        break;
     }
     if (mCarPlace && mOrderSource != mCarPlace && mCarPlace->HitTest(point, NeutralSpec())) {
         ClearOrderSource();
