@@ -3,6 +3,7 @@
 
 #include "framework/fx_particles.h"
 #include "framework/fx_support.h"
+#include "framework/on_screen.h"
 #include "framework/random.h"
 #include "pirate/config.h"
 #include "pirate/sprites.h"
@@ -167,7 +168,9 @@ void TPSColaSt::HighLight(bool on)
 
 bool TPSColaSt::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec&)
 {
-    return !mLocked && HitBBox(point, mPosition, mBounds);
+    // The second tap of the double dispenser hangs on the first one's barrel: it takes only
+    // the points where its own tap is drawn, and the barrel around it stays the first tap's.
+    return !mLocked && HitBBox(point, mPosition, mBounds) && (mBarrel || onScreen::Shows(*mTap, point));
 }
 
 void TPSColaSt::SetLayer(int layer)
