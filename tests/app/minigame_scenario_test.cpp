@@ -129,20 +129,23 @@ protected:
 
     // The developer's T closes the level at once; its end panel waits for the guests still in
     // the room, whom the developer's 1, a heart off each a press, sends away sooner than their
-    // patience would.
-    void CloseTheLevel()
+    // patience would (a guest still coming in keeps its hearts: pressed on till the panel comes).
+    bool CloseTheLevel()
     {
         mRun->Window().Key("t");
-        for (int heart = 0; heart < kGuestHearts; ++heart)
+        for (int press = 0; press < 2 * kGuestHearts; ++press) {
             mRun->Window().Key("1");
+            if (mRun->WaitFor(LevelPanelShown, X11Scenario::kAnswerFrames / 2))
+                return true;
+        }
+        return mRun->WaitFor(LevelPanelShown, kLevelEndFrames);
     }
 
     // Closed without the goal, the level shows the fail panel, whose "Try again" goes through
     // the mini-game before the level.
     void FailAndTryAgain()
     {
-        CloseTheLevel();
-        ASSERT_TRUE(mRun->WaitFor(LevelPanelShown, kLevelEndFrames)) << "the fail panel flies in";
+        ASSERT_TRUE(CloseTheLevel()) << "the fail panel flies in";
         ASSERT_TRUE(mRun->WaitForControl(kTryAgain)) << "Try again answers";
         mRun->Click(kTryAgain);
     }
@@ -261,8 +264,7 @@ TEST_F(X11MiniGames, AWonLevelLeadsThroughTheShopToFlipThePlate)
         mRun->WaitFor(scored, X11Scenario::kAnswerFrames);
     }
     ASSERT_TRUE(scored(mRun->LastFrame())) << "X brings the score over the goal";
-    CloseTheLevel();
-    ASSERT_TRUE(mRun->WaitFor(LevelPanelShown, kLevelEndFrames)) << "the win panel flies in";
+    ASSERT_TRUE(CloseTheLevel()) << "the win panel flies in";
     ASSERT_TRUE(mRun->WaitForControl(kPanelButton)) << "Next answers";
     mRun->Click(kPanelButton);
     ASSERT_TRUE(mRun->WaitForControl(kShopContinue)) << "the shop opens before level 24";
