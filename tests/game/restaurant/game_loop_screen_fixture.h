@@ -211,11 +211,14 @@ protected:
     }
     // The frame as it stands drawn again, without a step: the look of an undrawn frame.
     void Draw() { mBoot.GetPlatformData()->HandleFrameDraw(); }
+    // Frames until done, at most the given many; only the last one is drawn (the frames between
+    // show nothing that is looked at).
     template <class F>
     bool StepUntil(F done, int frames = 600)
     {
         for (int frame = 0; frame < frames && !done(); ++frame)
-            Step();
+            Step(false);
+        Draw();
         return done();
     }
 
