@@ -180,11 +180,11 @@ protected:
         return top ? top->GetChildWindow(CV50::str(name), -1) : nullptr;
     }
 
-    // Frames until the window shows on the top dialog; false when it never does.
+    // Frames, undrawn, until the window shows on the top dialog; false when it never does.
     bool StepUntil(const char* name, int frames = 600)
     {
         for (int i = 0; i < frames && !Find(name); ++i)
-            Step();
+            Step(false);
         return Find(name) != nullptr;
     }
 
