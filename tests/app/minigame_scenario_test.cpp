@@ -42,8 +42,10 @@ constexpr Control kShopContinue{{937, 722}, kRest};
 // The Skip button of a level's lessons.
 constexpr Control kSkipLessons{{944, 38}, {512, 10}};
 constexpr Control kMgFirst{{508, 420}, kRest};
-// A closed level's end panel waits for the guests still in the line to leave.
+// A closed level's end panel waits for the guests still in the room to leave.
 constexpr int kLevelEndFrames = 4 * X11Scenario::kScreenFrames;
+// The most hearts a guest has.
+constexpr int kGuestHearts = 10;
 // The score on a level's status bar.
 constexpr Rect kScore{220, 684, 180, 28};
 // A spot of a restaurant panel's title ribbon.
@@ -125,12 +127,25 @@ protected:
         mRun->LetFramesPass(X11Scenario::kAnswerFrames);
     }
 
-    // The developer's T closes the level at once; without the goal the fail panel comes, whose
-    // "Try again" goes through the mini-game before the level.
-    void FailAndTryAgain()
+    // The developer's T closes the level at once; its end panel waits for the guests still in
+    // the room, whom the developer's 1, a heart off each a press, sends away sooner than their
+    // patience would (a guest still coming in keeps its hearts: pressed on till the panel comes).
+    bool CloseTheLevel()
     {
         mRun->Window().Key("t");
-        ASSERT_TRUE(mRun->WaitFor(LevelPanelShown, kLevelEndFrames)) << "the fail panel flies in";
+        for (int press = 0; press < 2 * kGuestHearts; ++press) {
+            mRun->Window().Key("1");
+            if (mRun->WaitFor(LevelPanelShown, X11Scenario::kAnswerFrames / 2))
+                return true;
+        }
+        return mRun->WaitFor(LevelPanelShown, kLevelEndFrames);
+    }
+
+    // Closed without the goal, the level shows the fail panel, whose "Try again" goes through
+    // the mini-game before the level.
+    void FailAndTryAgain()
+    {
+        ASSERT_TRUE(CloseTheLevel()) << "the fail panel flies in";
         ASSERT_TRUE(mRun->WaitForControl(kTryAgain)) << "Try again answers";
         mRun->Click(kTryAgain);
     }
@@ -229,8 +244,8 @@ protected:
     std::unique_ptr<X11Scenario> mRun;
 };
 
-// Level 23 of the haunted house won (the developer's X brings the score over the goal, T
-// closes the level): Next leads to the shop, whose Continue opens flip the plate before level 24.
+// Level 23 of the haunted house won (the developer's X brings the score over the goal, then the
+// level is closed): Next leads to the shop, whose Continue opens flip the plate before level 24.
 TEST_F(X11MiniGames, AWonLevelLeadsThroughTheShopToFlipThePlate)
 {
     StartAt(23);
@@ -240,7 +255,7 @@ TEST_F(X11MiniGames, AWonLevelLeadsThroughTheShopToFlipThePlate)
     if (HasFatalFailure())
         return;
     // A person presses X (a score far over the goal, which no guest leaving after closing time
-    // takes away) until the score shows it, then T.
+    // takes away) until the score shows it, then closes the level.
     ASSERT_TRUE(mRun->WaitForRest(kScore));
     const Picture before = mRun->LastFrame();
     const auto scored = [&](const Picture& now) { return testsupport::RegionChanged(before, now, kScore, 0.02); };
@@ -249,8 +264,7 @@ TEST_F(X11MiniGames, AWonLevelLeadsThroughTheShopToFlipThePlate)
         mRun->WaitFor(scored, X11Scenario::kAnswerFrames);
     }
     ASSERT_TRUE(scored(mRun->LastFrame())) << "X brings the score over the goal";
-    mRun->Window().Key("t");
-    ASSERT_TRUE(mRun->WaitFor(LevelPanelShown, kLevelEndFrames)) << "the win panel flies in";
+    ASSERT_TRUE(CloseTheLevel()) << "the win panel flies in";
     ASSERT_TRUE(mRun->WaitForControl(kPanelButton)) << "Next answers";
     mRun->Click(kPanelButton);
     ASSERT_TRUE(mRun->WaitForControl(kShopContinue)) << "the shop opens before level 24";

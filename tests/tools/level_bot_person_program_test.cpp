@@ -58,7 +58,8 @@ protected:
 
     // Plays frame by frame until the level's end panel shows: the follower has the door while the
     // tutorial holds the level, the bot otherwise; each steps it with the game time the frame
-    // moves on. False when no panel came within the level's time and a margin.
+    // moves on. The players go by the game, not the screen: the frames are not drawn. False when
+    // no panel came within the level's time and a margin.
     template <class Bot>
     bool PlayToTheEnd(TTutorialFollower& follower, TMouseDoor& door, Bot& bot, const std::function<bool()>& ended)
     {
@@ -69,7 +70,7 @@ protected:
             const bool held = (door.Free() || follower.Gesturing()) && follower.Step(dt);
             if (!held)
                 bot.Step(dt);
-            Step();
+            Step(false);
         }
         return ended();
     }

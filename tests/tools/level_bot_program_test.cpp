@@ -68,13 +68,14 @@ protected:
     }
 
     // One frame of play: the follower answers the tutorial while it holds the level, the bot acts
-    // otherwise, each with the game time the frame moves on.
+    // otherwise, each with the game time the frame moves on. They go by the game, not the screen:
+    // the frame is not drawn.
     void Play(TLRTutorialFollower& follower, TMouseDoor& door, TLevelBot& bot)
     {
         const float dt = TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime();
         if (!((door.Free() || follower.Gesturing()) && follower.Step(dt)))
             bot.Step(dt);
-        Step();
+        Step(false);
     }
 
     testsupport::TEventMouse mMouse;
@@ -110,6 +111,7 @@ TEST_F(LevelBotProgramTest, TheBotWinsLevelElevenAndTheGameGoesOnThroughTheShopT
         if (seatedAt < 0 && seated() >= 3) {
             seatedAt = frame;
             EXPECT_GE(bot.GetClicks(), 2);
+            Draw();
             ExpectShownLooksAsGolden("bot_mid_level");
         }
     }

@@ -627,7 +627,7 @@ TEST_F(FlipPlateProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestau
 // clicks the plates that show the wanted dish, but not while a hint is on its way (its step
 // started, its delay running): that click would end the step before its hint ever showed.
 // Every hint ends at the newcomer's action, its panel clear of what its arrow points at, and
-// the run's tutorial ends.
+// the run's tutorial ends. The newcomer goes by the game, so the frames are not drawn.
 TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
 {
     auto* loop = EnterFromStory<TFHFpLoop>(4, "fpminigame");
@@ -675,7 +675,7 @@ TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
                     break;
                 }
         }
-        Step();
+        Step(false);
     }
     EXPECT_TRUE(tutorial->IsOver()) << "the tutorial stalled at step " << tutorial->GetCurrentStep();
     EXPECT_EQ(shown, (std::vector<unsigned>{0, 1, 2, 3, 4, 5}));

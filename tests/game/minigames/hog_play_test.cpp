@@ -68,7 +68,8 @@ protected:
     }
 
     // Plays the run until its continue panel shows (true) or its fail panel or the frames run
-    // out: every half second the first listed object is clicked where it is drawn.
+    // out: every half second the first listed object is clicked where it is drawn (as the game
+    // places it: the frames themselves are not drawn).
     bool PlayToResult(TFHHogLoop& loop)
     {
         auto* panel = CV50::TWindow::GetCast<TFHHogPanelStatus>(loop.GetChildWindow(str("hogpanelstatus"), -1));
@@ -83,7 +84,7 @@ protected:
                     Mouse(type, at);
             }
             CheckShownHint("hog_panel_tutorial", "hogpanelstatus");
-            Step();
+            Step(false);
         }
         return Find("hog_panel_continue") != nullptr;
     }

@@ -106,14 +106,19 @@ protected:
         CV50::qnReleaseMs();
     }
 
-    // One frame of the program's fixed 1/60 s step; the game timers move on 100 ms.
-    void Step()
+    // One frame of the program's fixed 1/60 s step; the game timers move on 100 ms. Undrawn, the
+    // frame moves the game on without drawing it: for whole runs whose checks read the game, not
+    // the screen.
+    void Step(bool drawn = true)
     {
         ++mFrames;
         CV50::qnHoldMsAt(mStartMs + unsigned(std::lround(double(mFrames) * 1000.0 / 60.0)));
         for (const auto& clock : mTimerClocks)
             clock->SetTime(mFrames * kTimerStepMs);
-        StepProgram(1.0f / 60.0f);
+        if (drawn)
+            StepProgram(1.0f / 60.0f);
+        else
+            mBoot.GetPlatformData()->HandleFrameUpdate(1.0f / 60.0f);
     }
 
     void Steps(int frames)
@@ -175,11 +180,11 @@ protected:
         return top ? top->GetChildWindow(CV50::str(name), -1) : nullptr;
     }
 
-    // Frames until the window shows on the top dialog; false when it never does.
+    // Frames, undrawn, until the window shows on the top dialog; false when it never does.
     bool StepUntil(const char* name, int frames = 600)
     {
         for (int i = 0; i < frames && !Find(name); ++i)
-            Step();
+            Step(false);
         return Find(name) != nullptr;
     }
 

@@ -353,7 +353,8 @@ protected:
     }
 
     // Plays the run until its continue panel shows (true) or its fail panel or the frames run
-    // out: the tray under the lowest good product, every hint read.
+    // out: the tray under the lowest good product, every hint read; the game is read, not the
+    // screen, so the frames are not drawn.
     bool PlayToResult(TFHStackerLoop& loop)
     {
         auto* level = static_cast<TFHStackerLevel*>(loop.GetLevel());
@@ -374,7 +375,7 @@ protected:
             if (i % 20 == 0 && tutorial && !tutorial->IsOver() && tutorial->GetStep(tutorial->GetCurrentStep()).mSkipButton)
                 mBoot.GetWindowManager()->GetScript()->DoLuaString(
                     str("if MgSkipTutorialStep then MgSkipTutorialStep(true) end"));
-            Step();
+            Step(false);
         }
         return Find("stacker_panel_continue") != nullptr;
     }

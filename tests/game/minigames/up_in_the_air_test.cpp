@@ -533,7 +533,8 @@ protected:
     }
 
     // Plays the run until its continue panel shows (true) or its fail panel or the frames run
-    // out: a click on the first needed product up in the air, every hint read.
+    // out: a click on the first needed product up in the air, every hint read; the game is read,
+    // not the screen, so the frames are not drawn.
     bool PlayToResult(TFHUaLoop& loop)
     {
         for (int i = 0; i < 3000 && !Find("ua_panel_continue") && !Find("ua_panel_fail"); ++i) {
@@ -552,7 +553,7 @@ protected:
             if (i % 20 == 0 && tutorial && !tutorial->IsOver() && tutorial->GetStep(tutorial->GetCurrentStep()).mSkipButton)
                 mBoot.GetWindowManager()->GetScript()->DoLuaString(
                     str("if MgSkipTutorialStep then MgSkipTutorialStep(true) end"));
-            Step();
+            Step(false);
         }
         return Find("ua_panel_continue") != nullptr;
     }

@@ -115,7 +115,7 @@ protected:
     // The shown frame drawn again as it stands, without a step.
     testsupport::Picture Drawn()
     {
-        mBoot.GetPlatformData()->HandleFrameDraw();
+        Draw();
         return testsupport::ShownFrame(*mDisplay);
     }
 
@@ -206,13 +206,14 @@ protected:
         EXPECT_GT(checked, 0) << kMomentNames[moment] << ": nothing clickable drawn";
     }
 
-    // Plays until each moment has come and checks the room at it the first time it comes.
+    // Plays until each moment has come and checks the room at it the first time it comes; the
+    // frames between are not drawn, since each check draws the room it looks at.
     template <class Bot, class SeatStates, class Check>
     void PlayThroughTheMoments(Bot& bot, SeatStates states, Check check)
     {
         std::set<eMoment> seen;
         for (int frame = 0; frame < kPlayFrames && seen.size() < kMoments; ++frame) {
-            Step();
+            Step(false);
             bot.Step(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime());
             for (eMoment moment : states())
                 if (seen.insert(moment).second)

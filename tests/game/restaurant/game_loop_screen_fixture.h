@@ -191,8 +191,10 @@ protected:
         return GameLoop();
     }
 
-    // One frame as the program makes it; the game timers move on 50 ms.
-    void Step()
+    // One frame as the program makes it; the game timers move on 50 ms. Undrawn, the frame moves
+    // the game on without drawing it (the rules run the same drawn or not): for long plays that
+    // look at the screen only now and then, each look drawing the frame it needs.
+    void Step(bool drawn = true)
     {
         ++mFrames;
         // Held at the frame's time: a running clock would add the real milliseconds between
@@ -202,13 +204,21 @@ protected:
             clock->Pause();
             clock->SetTime(mFrames * kTimerStepMs);
         }
-        StepProgram(1.0f / 60.0f);
+        if (drawn)
+            StepProgram(1.0f / 60.0f);
+        else
+            mBoot.GetPlatformData()->HandleFrameUpdate(1.0f / 60.0f);
     }
+    // The frame as it stands drawn again, without a step: the look of an undrawn frame.
+    void Draw() { mBoot.GetPlatformData()->HandleFrameDraw(); }
+    // Frames until done, at most the given many; only the last one is drawn (the frames between
+    // show nothing that is looked at).
     template <class F>
     bool StepUntil(F done, int frames = 600)
     {
         for (int frame = 0; frame < frames && !done(); ++frame)
-            Step();
+            Step(false);
+        Draw();
         return done();
     }
 

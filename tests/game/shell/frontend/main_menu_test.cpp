@@ -131,14 +131,16 @@ protected:
         });
     }
 
-    // One frame as the program makes it, 1/60 s later on the timers' clocks.
-    void Frame()
+    // One frame as the program makes it, 1/60 s later on the timers' clocks; undrawn, it moves
+    // the menu on without drawing it.
+    void Frame(bool drawn = true)
     {
         ++mFrames;
         for (const auto& clock : mClocks)
             clock->SetTime(unsigned(mFrames * kMenuFrameMs));
         mBoot.GetPlatformData()->HandleFrameUpdate(float(kMenuFrameMs) / 1000.0f);
-        mBoot.GetPlatformData()->HandleFrameDraw();
+        if (drawn)
+            mBoot.GetPlatformData()->HandleFrameDraw();
     }
 
     TMainMenu* Menu()
@@ -146,14 +148,17 @@ protected:
         return TWindow::GetCast<TMainMenu>(mBoot.GetWindowManager()->GetScreen()->GetChildWindow(str("mainmenu"), -1));
     }
 
-    // Frames until the start scene has played (the start loader first, when it opens).
+    // Frames until the start scene has played (the start loader first, when it opens); only the
+    // frame at rest is drawn.
     TMainMenu* MenuAtRest()
     {
         for (int i = 0; i < 600; ++i) {
-            Frame();
+            Frame(false);
             TMainMenu* menu = Menu();
-            if (menu && !menu->GetStartScene() && menu->GetMainScene())
+            if (menu && !menu->GetStartScene() && menu->GetMainScene()) {
+                mBoot.GetPlatformData()->HandleFrameDraw();
                 return menu;
+            }
         }
         return nullptr;
     }
@@ -423,7 +428,8 @@ TEST_F(MainMenuTest, TheMenuAtRestLooksAsInTheGoldenPicture)
     // Three seconds into the looping scene (the frame that gets there; the first frames after
     // the loader may take a longer tick).
     for (int i = 0; i < 400 && Menu()->GetMainScene()->GetTime() < 3.0f; ++i)
-        Frame();
+        Frame(false);
+    mBoot.GetPlatformData()->HandleFrameDraw();
     const testsupport::Picture shown = testsupport::ShownFrame(*mDisplay);
     const std::filesystem::path golden = std::filesystem::path(FRYHAVEN_FIXTURES) / "mainmenu/golden.png";
     if (testsupport::UpdatingGoldenPictures())
