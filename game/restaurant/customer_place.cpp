@@ -11,6 +11,7 @@
 #include "framework/resource_manager.h"
 #include "framework/sprite_text.h"
 #include "render/animated_sprite.h"
+#include "render/animated_texture.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/score_sys.h"

@@ -213,8 +213,8 @@ void TPSLevelBot::ReadOrders()
 bool TPSLevelBot::CarWaits(TPSCarPlace& window)
 {
     const TPSCar* car = window.GetCar();
-    return car && (car->GetState() == TPSCar::kWait ||
-                   (car->GetState() == TPSCar::kGlad && car->GetOldState() == TPSCar::kWait));
+    return car && (car->GetState() == TPSCar::kAtWindow ||
+                   (car->GetState() == TPSCar::kGlad && car->GetOldState() == TPSCar::kAtWindow));
 }
 
 int TPSLevelBot::Worth(TPSGameObject* object, const sPSItemInfo& first, const sPSItemInfo& second)
