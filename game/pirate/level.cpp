@@ -99,12 +99,7 @@ TPSLevel::TPSLevel()
     TPSKitchenProcessor::Create();
     TPSPlaceHolder::Create();
     TLevelData& record = user->mCurrentRecord;
-    record.mLevelScore = 0;
-    if (TStatistics* statistics = TStatistics::GetInstance()) {
-        statistics->ClearData();
-        statistics->SetLevelNumber(int(user->GetCurrLevelNum()));
-        statistics->SetDishDayFromStart(int(record.mDishDay1Count));
-    }
+    levelStart::StartRecord(*user);
     if (!user->mLevelElement)
         CV50::qnWriteDbg(str::getFormatted("ERROR: the pirate ship's level pack has no element level%d",
                                            user->mLevelInWorld));

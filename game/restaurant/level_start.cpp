@@ -3,6 +3,8 @@
 #include "restaurant/level_start.h"
 
 #include "shell/level_data.h"
+#include "shell/statistics.h"
+#include "shell/user_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -159,6 +161,17 @@ void InitApprentice(TLevelData& record, const TiXmlElement* level)
     record.mApprenticeMax = IntAttribute(level, "apprentice_points");
     record.SetApprenticeProgress(0);
     record.mApprenticeWorkFraction = 0.0f;
+}
+
+void StartRecord(TUserData& user)
+{
+    TLevelData& record = user.mCurrentRecord;
+    record.mLevelScore = 0;
+    if (TStatistics* statistics = TStatistics::GetInstance()) {
+        statistics->ClearData();
+        statistics->SetLevelNumber(int(user.GetCurrLevelNum()));
+        statistics->SetDishDayFromStart(int(record.mDishDay1Count));
+    }
 }
 
 std::span<const TGrant> KitchenGrants()

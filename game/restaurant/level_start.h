@@ -8,6 +8,7 @@
 #include <span>
 
 class TLevelData;
+class TUserData;
 class TiXmlElement;
 
 namespace levelStart {
@@ -33,6 +34,10 @@ std::span<const TGrant> LateGrants();
 // "apprentice_points" becomes the apprentice maximum, the progress is reset (unless it had
 // reached the maximum) and the apprentice's time share zeroed.
 void InitApprentice(TLevelData& record, const TiXmlElement* level);
+
+// The working record starts the level without a score, and the statistics start counting this
+// level from its dishes of the day.
+void StartRecord(TUserData& user);
 
 // Reads the level element (null reads as one without attributes) into the working record:
 // "apprentice_points" becomes the apprentice maximum, the progress is reset (unless it had
