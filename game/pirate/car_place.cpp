@@ -148,14 +148,14 @@ void TPSCarPlace::Update(float dt)
     if (car->IsGongReady())
         mBell->Play(CV50::str("main"));
     // The car loses no hearts while the heroine brings it what it asks for.
-    if (car->GetState() == TPSCar::kWait)
+    if (car->GetState() == TPSCar::kAtWindow)
         car->mDenyDecreaseMood = IsPointerShown() && car->IsOrderBlinking();
 }
 
 bool TPSCarPlace::AquireTansyItem(sPSItemInfo& first, sPSItemInfo& second, bool checkOnly)
 {
     TPSCar* car = GetCar();
-    if (!car || (car->GetState() != TPSCar::kWait && !(car->GetState() == TPSCar::kGlad && car->GetOldState() == TPSCar::kWait)))
+    if (!car || (car->GetState() != TPSCar::kAtWindow && !(car->GetState() == TPSCar::kGlad && car->GetOldState() == TPSCar::kAtWindow)))
         return false;
     bool result = false;
     if (car->FindItem(first.code)) {

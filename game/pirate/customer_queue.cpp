@@ -271,7 +271,7 @@ void TPSCustomerQueue::AddCar(float dt)
     }
     IncCarIterator();
     mCar->Init();
-    mCar->SetState(TPSCar::kArrive);
+    mCar->SetState(TPSCar::kDriveIn);
 }
 
 void TPSCustomerQueue::UpdateCars(float dt)

@@ -48,38 +48,11 @@ using TEndEffects = TEffectRegistries<TFHFlyText, TFHFXHippieHeart, TFHFXNote, T
                                       TFHFXColoredParticle, TFHFXParticle>;
 
 using F = TLevelData;
-// The level element's flags and the upgrades they raise, up to their caps. The third right
-// station and the cola taps' level come only from the shop.
-constexpr levelStart::TGrant kGrants[] = {
-    {"is_coffee", &F::mUpgCoffee, 2},
-    {"is_snack_bottom", &F::mUpgDonut, 1},
-    {"is_snack_top1", &F::mUpgYoghurt1, 1},
-    {"is_snack_top2", &F::mUpgYoghurt2, 1},
-    {"is_dessert", &F::mUpgDessert, 1},
-    {"is_main_left_st1", &F::mUpgGarnishSt1, 2},
-    {"is_main_left_st2", &F::mUpgGarnishSt2, 2},
-    {"is_main_right_st1", &F::mUpgMeatSt1, 2},
-    {"is_main_right_st2", &F::mUpgMeatSt2, 2},
-    {"is_mc_item_place", &F::mUpgVegetPlace, 1},
-    {"is_mc_prod1", &F::mUpgVegetProd1, 1},
-    {"is_mc_prod2", &F::mUpgVegetProd2, 1},
-    {"is_ml_prod1", &F::mUpgGarnishProd1, 1},
-    {"is_ml_prod2", &F::mUpgGarnishProd2, 1},
-    {"is_ml_prod3", &F::mUpgGarnishProd3, 1},
-    {"is_mr_prod1", &F::mUpgMeatProd1, 1},
-    {"is_mr_prod2", &F::mUpgMeatProd2, 1},
-    {"is_mr_prod3", &F::mUpgMeatProd3, 1},
-    {"is_souse1", &F::mUpgSouse1, 1},
-    {"is_souse2", &F::mUpgSouse2, 1},
-    {"is_chili", &F::mUpgChili, 2},
-    {"is_jukebox", &F::mUpgJukebox, 2},
-    {"is_heater", &F::mUpgHeater, 2},
+// The ship's own equipment grant beside the kitchens' shared ones (restaurant/level_start.h):
+// its meat chopper is granted, never forced on. The third right station and the cola taps'
+// level come only from the shop.
+constexpr levelStart::TGrant kShipGrants[] = {
     {"is_meat_chopper", &F::mUpgMeatChopper, 2},
-    // The phone has no save key of its own: it is the record's first spare field.
-    {"is_phone", &F::mUpgSpare1, 1},
-    {"is_mc_freshbox", &F::mUpgMcFreshBox, 1},
-    {"is_ml_bakeware", &F::mUpgStoveSafeFlames, 1},
-    {"is_mr_bakeware", &F::mUpgMrBakeware, 1},
 };
 
 TUserData* User()
@@ -126,12 +99,7 @@ TPSLevel::TPSLevel()
     TPSKitchenProcessor::Create();
     TPSPlaceHolder::Create();
     TLevelData& record = user->mCurrentRecord;
-    record.mLevelScore = 0;
-    if (TStatistics* statistics = TStatistics::GetInstance()) {
-        statistics->ClearData();
-        statistics->SetLevelNumber(int(user->GetCurrLevelNum()));
-        statistics->SetDishDayFromStart(int(record.mDishDay1Count));
-    }
+    levelStart::StartRecord(*user);
     if (!user->mLevelElement)
         CV50::qnWriteDbg(str::getFormatted("ERROR: the pirate ship's level pack has no element level%d",
                                            user->mLevelInWorld));
@@ -320,7 +288,9 @@ void TPSLevel::InitLevelData()
 void TPSLevel::InitRecord(TLevelData& record, const TiXmlElement* level)
 {
     levelStart::InitApprentice(record, level);
-    levelStart::GrantUpgrades(record, level, kGrants);
+    levelStart::GrantUpgrades(record, level, levelStart::KitchenGrants());
+    levelStart::GrantUpgrades(record, level, kShipGrants);
+    levelStart::GrantUpgrades(record, level, levelStart::LateGrants());
 }
 
 void TPSLevel::Update(float dt)

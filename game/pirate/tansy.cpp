@@ -121,13 +121,13 @@ void TPSTansy::AddObject(TPSGameObject* object)
         return;
     ClearCheckMarks();
     if (object)
-        mQueue.push_back(object);
+        mChain.push_back(object);
     ResetCheckMarks();
 }
 
 bool TPSTansy::Planned(const TPSGameObject* object) const
 {
-    return object == mTarget || std::find(mQueue.begin(), mQueue.end(), object) != mQueue.end();
+    return object == mTarget || std::find(mChain.begin(), mChain.end(), object) != mChain.end();
 }
 
 void TPSTansy::DropChain()
@@ -144,7 +144,7 @@ void TPSTansy::DropChain()
 void TPSTansy::FalseCheckpoint()
 {
     ClearCheckMarks();
-    mQueue.clear();
+    mChain.clear();
 }
 
 void TPSTansy::ResetCheckMarks()
@@ -152,7 +152,7 @@ void TPSTansy::ResetCheckMarks()
     int number = 1;
     if (mTarget)
         mTarget->SetPointer(true, number++);
-    for (TPSGameObject* object : mQueue)
+    for (TPSGameObject* object : mChain)
         if (object)
             object->SetPointer(true, number++);
 }
@@ -161,7 +161,7 @@ void TPSTansy::ClearCheckMarks()
 {
     if (mTarget)
         mTarget->SetPointer(false, 0);
-    for (TPSGameObject* object : mQueue)
+    for (TPSGameObject* object : mChain)
         if (object)
             object->SetPointer(false, 0);
 }
@@ -176,7 +176,7 @@ bool TPSTansy::CalcPath(const CV50::TPoint& goal)
 
 bool TPSTansy::Accelerated() const
 {
-    return PSRecord::ApprenticeOnDuty() || mSpeedBonusLeft > 0.0f;
+    return THeroineWalk::Accelerated(PSRecord::ApprenticeOnDuty());
 }
 
 void TPSTansy::Move(float dt)
@@ -187,12 +187,7 @@ void TPSTansy::Move(float dt)
             SetState(pose);
         return;
     }
-    float speed = mSpeed;
-    if (mSpeedBonusLeft > 0.0f)
-        speed *= mSpeedBonusFactor;
-    if (PSRecord::ApprenticeOnDuty())
-        speed *= mApprenticeFactor;
-    SetPosition(mRoute.Advance(mPosition, speed * dt));
+    SetPosition(mRoute.Advance(mPosition, StepLength(PSRecord::ApprenticeOnDuty(), dt)));
     if (mRoute.Empty())
         SetState(kStand);
 }
@@ -201,26 +196,7 @@ void TPSTansy::Update(float dt)
 {
     mFullHands.Update(dt);
     SetOrdersBlink();
-    if (mSpeedBonusLeft > 0.0f) {
-        mSpeedBonusLeft -= dt;
-        if (mSpeedBonusLeft <= 0.0f) {
-            mSpeedBonusLeft = 0.0f;
-            mBonusSprite->Stop();
-            mBonusSprite->SetVisible(false);
-        }
-    }
-    if (!mRoute.Empty()) {
-        Move(dt);
-    } else if (mTarget) {
-        Action();
-    } else if (!mQueue.empty()) {
-        SetPosition(CalcNetToScreen(CalcScreenToNet(mPosition)));
-        mTarget = mQueue.front();
-        mQueue.pop_front();
-        // Without a route she acts where she stands on the next frame.
-        if (mTarget)
-            CalcPath(mTarget->GetControlPoint());
-    }
+    StepWalk(dt, *mBonusSprite);
 }
 
 void TPSTansy::Action()

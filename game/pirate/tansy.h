@@ -14,6 +14,7 @@
 #include "pirate/item.h"
 #include "restaurant/depth_layers.h"
 #include "restaurant/fading_hint.h"
+#include "restaurant/heroine_walk.h"
 
 #include <array>
 #include <list>
@@ -26,7 +27,7 @@ class TAnimatedSprite;
 class TAnimatedTexture;
 } // namespace CV50
 
-class TPSTansy : public TPSGameObject {
+class TPSTansy : public TPSGameObject, public THeroineWalk<TPSTansy, TPSGameObject> {
 public:
     // Poses: standing and the four walks.
     enum ePose : int { kStand = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4 };
@@ -125,13 +126,6 @@ public:
     // Sets a hand directly (tests, and the tutorials' prepared hands).
     void SetHand(int hand, const sPSItemInfo& item);
     TPSItem& GetHandDisplay(int hand) const { return *mHands[size_t(hand & 1)]; }
-    const std::list<TPSGameObject*>& GetQueue() const { return mQueue; }
-    TPSGameObject* GetTarget() const { return mTarget; }
-    const std::list<CV50::TVec2>& GetPath() const { return mRoute.Points(); }
-    const TWalkGrid& GetGrid() const { return mGrid; }
-    TWalkGrid& GetGrid() { return mGrid; }
-    float GetSpeed() const { return mSpeed; }
-    float GetSpeedBonusLeft() const { return mSpeedBonusLeft; }
     bool IsDirtyToTrash() const { return mDirtyToTrash; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBonusSprite() const { return mBonusSprite; }
@@ -178,18 +172,8 @@ private:
     std::shared_ptr<CV50::TAnimatedSprite> mBody;
     std::shared_ptr<CV50::TAnimatedSprite> mBonusSprite;
     int mPose = kStand;
-    float mSpeed = 0.0f;
-    float mUpgradedSpeed = 0.0f;
     CV50::TVec2 mBodyOffset;
     tHandOffsets mHandOffsets{};
-    float mSpeedBonusTime = 0.0f;
-    float mSpeedBonusLeft = 0.0f;
-    float mSpeedBonusFactor = 1.0f;
-    float mApprenticeFactor = 1.0f;
-    TWalkGrid mGrid;
-    TWalkRoute mRoute;
     TDepthLayers mLayers;
 
-    std::list<TPSGameObject*> mQueue;
-    TPSGameObject* mTarget = nullptr;
 };

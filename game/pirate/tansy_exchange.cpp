@@ -503,7 +503,7 @@ void TPSTansy::SetOrdersBlink()
     std::list<TPSGameObject*> visits;
     if (mTarget)
         visits.push_back(mTarget);
-    visits.insert(visits.end(), mQueue.begin(), mQueue.end());
+    visits.insert(visits.end(), mChain.begin(), mChain.end());
     for (TPSGameObject* holder : mOrderHolders) {
         std::list<int> wanted;
         WantedCodes(holder, wanted);

@@ -110,5 +110,5 @@ void TLRCarPlace::Update(float)
     if (car->IsGongReady() && mBell)
         mBell->Play(CV50::str("main"));
     if (car->GetState() == TLRCar::kAtWindow)
-        car->mMoodGuard = IsPointed() && car->IsOrderBlinking();
+        car->mDenyDecreaseMood = IsPointed() && car->IsOrderBlinking();
 }

@@ -62,12 +62,7 @@ TLRLevel::TLRLevel()
     TLRPlaceHolder::Create();
     new TLRTutorialManager;
     TLevelData& record = user->mCurrentRecord;
-    record.mLevelScore = 0;
-    if (TStatistics* statistics = TStatistics::GetInstance()) {
-        statistics->ClearData();
-        statistics->SetLevelNumber(int(user->GetCurrLevelNum()));
-        statistics->SetDishDayFromStart(int(record.mDishDay1Count));
-    }
+    levelStart::StartRecord(*user);
     if (!user->mLevelElement)
         CV50::qnWriteDbg(CV50::str::getFormatted(
             "ERROR: %s has no element level%d",

@@ -3,6 +3,8 @@
 #include "restaurant/level_start.h"
 
 #include "shell/level_data.h"
+#include "shell/statistics.h"
+#include "shell/user_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +16,9 @@ namespace {
 using F = TLevelData;
 using levelStart::TGrant;
 
-// The grants before the meat chopper is forced on, and those after it.
-constexpr TGrant kGrantsBeforeChopper[] = {
+// The grants of both families' kitchens; the fruit of worlds 2 to 6; and those that come after
+// the meat chopper is forced on there.
+constexpr TGrant kKitchenGrants[] = {
     {"is_coffee", &F::mUpgCoffee, 2},
     {"is_snack_bottom", &F::mUpgDonut, 1},
     {"is_snack_top1", &F::mUpgYoghurt1, 1},
@@ -26,8 +29,6 @@ constexpr TGrant kGrantsBeforeChopper[] = {
     {"is_main_right_st1", &F::mUpgMeatSt1, 2},
     {"is_main_right_st2", &F::mUpgMeatSt2, 2},
     {"is_mc_item_place", &F::mUpgVegetPlace, 1},
-    {"is_fruit1", &F::mUpgFruit1, 1},
-    {"is_fruit2", &F::mUpgFruit2, 1},
     {"is_mc_prod1", &F::mUpgVegetProd1, 1},
     {"is_mc_prod2", &F::mUpgVegetProd2, 1},
     {"is_ml_prod1", &F::mUpgGarnishProd1, 1},
@@ -42,9 +43,13 @@ constexpr TGrant kGrantsBeforeChopper[] = {
     {"is_jukebox", &F::mUpgJukebox, 2},
     {"is_heater", &F::mUpgHeater, 2},
 };
+constexpr TGrant kFruitGrants[] = {
+    {"is_fruit1", &F::mUpgFruit1, 1},
+    {"is_fruit2", &F::mUpgFruit2, 1},
+};
 // The phone flag has no save key of its own: it is the record's first spare field. No object
 // of worlds 2 to 6 reads it.
-constexpr TGrant kGrantsAfterChopper[] = {
+constexpr TGrant kLateGrants[] = {
     {"is_phone", &F::mUpgSpare1, 1},
     {"is_mc_freshbox", &F::mUpgMcFreshBox, 1},
     {"is_ml_bakeware", &F::mUpgStoveSafeFlames, 1},
@@ -158,16 +163,38 @@ void InitApprentice(TLevelData& record, const TiXmlElement* level)
     record.mApprenticeWorkFraction = 0.0f;
 }
 
+void StartRecord(TUserData& user)
+{
+    TLevelData& record = user.mCurrentRecord;
+    record.mLevelScore = 0;
+    if (TStatistics* statistics = TStatistics::GetInstance()) {
+        statistics->ClearData();
+        statistics->SetLevelNumber(int(user.GetCurrLevelNum()));
+        statistics->SetDishDayFromStart(int(record.mDishDay1Count));
+    }
+}
+
+std::span<const TGrant> KitchenGrants()
+{
+    return kKitchenGrants;
+}
+
+std::span<const TGrant> LateGrants()
+{
+    return kLateGrants;
+}
+
 void InitLevelData(TLevelData& record, const TiXmlElement* level)
 {
     InitApprentice(record, level);
-    GrantUpgrades(record, level, kGrantsBeforeChopper);
+    GrantUpgrades(record, level, kKitchenGrants);
+    GrantUpgrades(record, level, kFruitGrants);
     if (record.mUpgMeatChopper == 0) {
         record.mUpgMeatChopper = 1;
         if (record.mUpgMeatPlace == 0)
             record.mUpgMeatPlace = 1;
     }
-    GrantUpgrades(record, level, kGrantsAfterChopper);
+    GrantUpgrades(record, level, kLateGrants);
 }
 
 void ConvetrDishOfTheDay(TLRDish& dish, int kind, int world)

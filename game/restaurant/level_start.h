@@ -8,6 +8,7 @@
 #include <span>
 
 class TLevelData;
+class TUserData;
 class TiXmlElement;
 
 namespace levelStart {
@@ -24,9 +25,19 @@ struct TGrant {
 // not above the cap (compared unsigned, so negative values are ignored); never lowers it.
 void GrantUpgrades(TLevelData& record, const TiXmlElement* level, std::span<const TGrant> grants);
 
+// The equipment grants both families' kitchens read (the pirate ship adds its meat chopper, the
+// restaurants their fruit and the forced chopper), and those read after them (phone, fresh box,
+// bakeware).
+std::span<const TGrant> KitchenGrants();
+std::span<const TGrant> LateGrants();
+
 // "apprentice_points" becomes the apprentice maximum, the progress is reset (unless it had
 // reached the maximum) and the apprentice's time share zeroed.
 void InitApprentice(TLevelData& record, const TiXmlElement* level);
+
+// The working record starts the level without a score, and the statistics start counting this
+// level from its dishes of the day.
+void StartRecord(TUserData& user);
 
 // Reads the level element (null reads as one without attributes) into the working record:
 // "apprentice_points" becomes the apprentice maximum, the progress is reset (unless it had

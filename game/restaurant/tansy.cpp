@@ -173,7 +173,7 @@ bool TLRTansy::ApprenticeGaugeFull()
 
 bool TLRTansy::Accelerated() const
 {
-    return ApprenticeGaugeFull() || mSpeedBonusLeft > 0.0f;
+    return THeroineWalk::Accelerated(ApprenticeGaugeFull());
 }
 
 void TLRTansy::Move(float dt)
@@ -188,12 +188,7 @@ void TLRTansy::Move(float dt)
             SetState(pose);
         return;
     }
-    float speed = mSpeed;
-    if (mSpeedBonusLeft > 0.0f)
-        speed *= mSpeedBonusFactor;
-    if (ApprenticeGaugeFull())
-        speed *= mApprenticeFactor;
-    SetPosition(mRoute.Advance(mPos, speed * dt));
+    SetPosition(mRoute.Advance(mPos, StepLength(ApprenticeGaugeFull(), dt)));
     if (mRoute.Empty() && mPose != kJukebox)
         SetState(kStand);
 }
@@ -201,25 +196,7 @@ void TLRTansy::Move(float dt)
 void TLRTansy::Update(float dt)
 {
     mHint.Update(dt);
-    if (mSpeedBonusLeft > 0.0f) {
-        mSpeedBonusLeft -= dt;
-        if (mSpeedBonusLeft <= 0.0f) {
-            mSpeedBonusLeft = 0.0f;
-            mSpeedSprite->Stop();
-            mSpeedSprite->SetVisible(false);
-        }
-    }
-    if (!mRoute.Empty()) {
-        Move(dt);
-    } else if (mTarget) {
-        Action();
-    } else if (!mChain.empty()) {
-        SetPosition(CalcNetToScreen(CalcScreenToNet(mPos)));
-        mTarget = mChain.front();
-        mChain.pop_front();
-        // Without a route she acts from where she stands at the next frame.
-        CalcPath(mTarget->GetControlPoint());
-    }
+    StepWalk(dt, *mSpeedSprite);
 }
 
 void TLRTansy::SetState(int pose)

@@ -13,6 +13,7 @@
 #include "framework/walk_grid.h"
 #include "restaurant/fading_hint.h"
 #include "restaurant/depth_layers.h"
+#include "restaurant/heroine_walk.h"
 #include "restaurant/dish.h"
 #include "restaurant/dish_visual.h"
 #include "restaurant/object.h"
@@ -33,7 +34,7 @@ class TAnimatedSprite;
 class TAnimatedTexture;
 } // namespace CV50
 
-class TLRTansy : public TLRObject {
+class TLRTansy : public TLRObject, public THeroineWalk<TLRTansy, TLRObject> {
 public:
     // Poses: standing, the four walks, and playing the jukebox until its tune is over.
     enum ePose : int { kStand = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4, kNoPose = 5, kJukebox = 6 };
@@ -119,12 +120,6 @@ public:
     const TLRDish& GetForecastHand(int hand) const { return mForecast[hand & 1]; }
     // Sets a hand directly (tests, and the tutorial's prepared hands).
     void SetHand(int hand, const TLRDish& dish);
-    const std::list<TLRObject*>& GetChain() const { return mChain; }
-    TLRObject* GetTarget() const { return mTarget; }
-    const std::list<CV50::TVec2>& GetPath() const { return mRoute.Points(); }
-    const TWalkGrid& GetGrid() const { return mGrid; }
-    float GetSpeed() const { return mSpeed; }
-    float GetSpeedBonusLeft() const { return mSpeedBonusLeft; }
     bool IsAutoTrash() const { return mAutoTrash; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetSpeedSprite() const { return mSpeedSprite; }
@@ -157,23 +152,13 @@ private:
     std::shared_ptr<CV50::TAnimatedSprite> mBody;
     std::shared_ptr<CV50::TAnimatedSprite> mSpeedSprite;
     int mPose = kNoPose;
-    float mSpeed = 0.0f;
-    float mUpgradedSpeed = 0.0f;
     CV50::TVec2 mBodyOffset;
     CV50::TVec2 mHandScale;
     std::array<std::array<CV50::TVec2, 2>, 5> mHandOffsets{};
-    float mSpeedBonusTime = 0.0f;
-    float mSpeedBonusLeft = 0.0f;
-    float mSpeedBonusFactor = 1.0f;
-    float mApprenticeFactor = 1.0f;
     float mScale = 1.0f;
-    TWalkGrid mGrid;
-    TWalkRoute mRoute;
     TDepthLayers mLayers;
 
     std::list<TLRObject*> mCustomerPlaces;
-    std::list<TLRObject*> mChain;
-    TLRObject* mTarget = nullptr;
     TLRTrashbin* mTrashbin = nullptr;
     std::array<TLRDish, 2> mHands;
     std::array<TLRDish, 2> mForecast;

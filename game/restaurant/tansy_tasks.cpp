@@ -348,12 +348,12 @@ bool TLRTansy::ProcessCarPlace(TLRCarPlace* window, bool forecast)
     mHoldDishes = true;
     bool taken = false;
     if (TLRCar* car = window->GetCar()) {
-        car->mFlyTextRow = 0;
+        car->mBothHands = 0;
         for (TLRDish& hand : mHands)
             if (!Empty(hand) && car->PutCustomerOrder(hand)) {
                 hand = TLRDish();
                 // The next dish shows its texts on the second row.
-                car->mFlyTextRow = 1;
+                car->mBothHands = 1;
                 taken = true;
             }
     }

@@ -147,7 +147,7 @@ std::function<TBotSight()> TBotSight::Of(TPSLevel& level)
             uint64_t& look = sight.things[tansy];
             Mix(look, uint64_t(tansy->GetItem(0).code));
             Mix(look, uint64_t(tansy->GetItem(1).code));
-            sight.heroineIdle = tansy->GetQueue().empty() && !tansy->GetTarget() && tansy->GetPath().empty();
+            sight.heroineIdle = tansy->GetChain().empty() && !tansy->GetTarget() && tansy->GetPath().empty();
         }
         return sight;
     };

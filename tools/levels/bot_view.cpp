@@ -197,7 +197,7 @@ TBotView TBotView::Look(const TLRLevel& level, TBotKinds* kinds)
     if (TLRCarPlace* window = level.GetCarPlace())
         if (const TLRCar* car = window->GetCar(); car && car->GetState() == TLRCar::kAtWindow)
             for (const TLROrder& order : car->GetOrders())
-                view.orders.insert(view.orders.begin(), {window, order, car->GetMood()});
+                view.orders.insert(view.orders.begin(), {window, order, car->GetHearts()});
     LookAtKitchen(level, view, kinds ? *kinds : once);
     if (const TLRTansy* tansy = level.GetTansy()) {
         view.heroine = true;

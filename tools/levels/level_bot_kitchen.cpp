@@ -507,7 +507,7 @@ bool TLevelBot::DrawnRect(TLRObject* object, CV50::TRect& rect)
     // The car at the window, a seat's chair, a burner's request bubble; any other object's own pictures.
     if (object->IsObjectID(kObjectCarPlace))
         return static_cast<TLRCarPlace*>(object)->GetCar() &&
-               TBotAim::Rect(*static_cast<TLRCarPlace*>(object)->GetCar()->GetBodySprite(), rect);
+               TBotAim::Rect(static_cast<TLRCarPlace*>(object)->GetCar()->GetCarSprite(), rect);
     if (object->IsObjectID(kObjectButton)) {
         for (TLRObject* owner : mLevel.GetObjects())
             if (auto* burner = dynamic_cast<TLRPrimus*>(owner); burner && &burner->GetQualityButton() == object)

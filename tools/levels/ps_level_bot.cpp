@@ -149,7 +149,7 @@ bool TPSLevelBot::Serve()
     if (!tansy)
         return false;
     // Her errands: where she goes and the clicks queued behind it, as her marks show.
-    std::vector<const TPSGameObject*> errands(tansy->GetQueue().begin(), tansy->GetQueue().end());
+    std::vector<const TPSGameObject*> errands(tansy->GetChain().begin(), tansy->GetChain().end());
     if (tansy->GetTarget())
         errands.push_back(tansy->GetTarget());
     const bool walking = !mDoor.HeroineIdle();
@@ -213,8 +213,8 @@ void TPSLevelBot::ReadOrders()
 bool TPSLevelBot::CarWaits(TPSCarPlace& window)
 {
     const TPSCar* car = window.GetCar();
-    return car && (car->GetState() == TPSCar::kWait ||
-                   (car->GetState() == TPSCar::kGlad && car->GetOldState() == TPSCar::kWait));
+    return car && (car->GetState() == TPSCar::kAtWindow ||
+                   (car->GetState() == TPSCar::kGlad && car->GetOldState() == TPSCar::kAtWindow));
 }
 
 int TPSLevelBot::Worth(TPSGameObject* object, const sPSItemInfo& first, const sPSItemInfo& second)
@@ -474,7 +474,7 @@ void TPSLevelBot::ClickDone()
     // elsewhere on the picture next time.
     const TPSTansy* tansy = mLevel.GetTansy();
     const bool took = tansy && (tansy->GetTarget() == mAsked ||
-                                std::find(tansy->GetQueue().begin(), tansy->GetQueue().end(), mAsked) != tansy->GetQueue().end());
+                                std::find(tansy->GetChain().begin(), tansy->GetChain().end(), mAsked) != tansy->GetChain().end());
     if (mDoor.GetPresses() > mAskedPresses && !took)
         ++mMisses[mAsked];
     mAsked = nullptr;

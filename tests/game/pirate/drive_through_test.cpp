@@ -111,7 +111,7 @@ TEST_F(PSDriveThrough, ACarTakesItsThreeItemsAndTheLastPaysTheTip)
     TPSCarPlace window(mQueue.get());
     FramesUntil([&] {
         window.Update(kDt);
-        return mQueue->GetCar() && mQueue->GetCar()->GetState() == TPSCar::kWait;
+        return mQueue->GetCar() && mQueue->GetCar()->GetState() == TPSCar::kAtWindow;
     });
     TPSCar* car = mQueue->GetCar();
     ASSERT_NE(car, nullptr);
@@ -154,7 +154,7 @@ TEST_F(PSDriveThrough, AnAngryCarCostsThePenaltyAndClearsItsOrders)
         BuildQueue(CV50::str::getFormattedUnsafe(
                        R"(<line7><customer1 type="1" color="%d" order_1="2" time="0.1" abs_time="1"/></line7>)", c.colour)
                        .get_utf8());
-        FramesUntil([&] { return mQueue->GetCar() && mQueue->GetCar()->GetState() == TPSCar::kWait; });
+        FramesUntil([&] { return mQueue->GetCar() && mQueue->GetCar()->GetState() == TPSCar::kAtWindow; });
         ASSERT_NE(mQueue->GetCar(), nullptr);
         mQueue->GetCar()->DecreaseMood(10);
         EXPECT_EQ(mQueue->GetCar()->GetState(), TPSCar::kLeaveAngry);

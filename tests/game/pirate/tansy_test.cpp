@@ -281,11 +281,11 @@ TEST_F(PSTansy, ClicksAreNumberedAndAFailedVisitDropsTheRest)
         EXPECT_TRUE(counters[size_t(i)]->IsPointerShown()) << i;
     mTansy->Update(kDt);
     EXPECT_EQ(mTansy->GetTarget(), counters[0].get());
-    EXPECT_EQ(mTansy->GetQueue().size(), 4u);
+    EXPECT_EQ(mTansy->GetChain().size(), 4u);
 
     // The first counter holds nothing: taking fails, the queue and its marks go.
     ASSERT_LT(FramesUntil([&] { return mTansy->GetTarget() == nullptr; }), 3000);
-    EXPECT_TRUE(mTansy->GetQueue().empty());
+    EXPECT_TRUE(mTansy->GetChain().empty());
     for (auto& counter : counters)
         EXPECT_FALSE(counter->IsPointerShown());
     EXPECT_TRUE(OnCentre(mTansy->GetPosition(), TPoint(23, 30)));
@@ -298,14 +298,14 @@ TEST_F(PSTansy, ClicksAreNumberedAndAFailedVisitDropsTheRest)
     mTansy->Update(kDt);
     ASSERT_EQ(mTansy->GetTarget(), counters[1].get());
     mTansy->AddObject(counters[1].get());
-    EXPECT_TRUE(mTansy->GetQueue().empty()) << "a double click on her target";
+    EXPECT_TRUE(mTansy->GetChain().empty()) << "a double click on her target";
     mTansy->AddObject(counters[2].get());
     mTansy->AddObject(counters[2].get());
-    EXPECT_EQ(mTansy->GetQueue(), std::list<TPSGameObject*>{counters[2].get()}) << "one click ahead, taken once";
+    EXPECT_EQ(mTansy->GetChain(), std::list<TPSGameObject*>{counters[2].get()}) << "one click ahead, taken once";
     mTansy->DropChain();
     mTansy->AddObject(counters[2].get());
     mTansy->AddObject(counters[2].get());
-    EXPECT_EQ(mTansy->GetQueue().size(), 2u);
+    EXPECT_EQ(mTansy->GetChain().size(), 2u);
 }
 
 TEST_F(PSTansy, HandsFullShowsOnlyAtAnObjectThatHoldsSomething)
@@ -314,7 +314,7 @@ TEST_F(PSTansy, HandsFullShowsOnlyAtAnObjectThatHoldsSomething)
     TCounter dessert(sPSItemInfo(9), TPSTansy::kStartCell);
     TCounter nothing(sPSItemInfo(), TPSTansy::kStartCell);
     mTansy->AddObject(&nothing);
-    FramesUntil([&] { return mTansy->GetTarget() == nullptr && mTansy->GetQueue().empty(); }, 10);
+    FramesUntil([&] { return mTansy->GetTarget() == nullptr && mTansy->GetChain().empty(); }, 10);
     EXPECT_FALSE(mTansy->GetFullHandsText()->IsVisible());
     mTansy->AddObject(&dessert);
     FramesUntil([&] { return mTansy->GetFullHandsText()->IsVisible(); }, 10);

@@ -227,7 +227,7 @@ private:
         if (!pressed || (seat && !seat->GetCustomer()))
             return; // a group let go on its seat
         const TPSTansy* tansy = mLevel.GetTansy();
-        const auto& round = tansy->GetQueue();
+        const auto& round = tansy->GetChain();
         EXPECT_TRUE(tansy->GetTarget() == pressed || std::find(round.begin(), round.end(), pressed) != round.end())
             << Where() << ": the press on " << Name(pressed) << " was swallowed";
     }

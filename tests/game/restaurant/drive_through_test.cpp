@@ -228,12 +228,12 @@ TEST_F(DriveThroughTest, ACarComesAfterItsTimeRingsGongsLosesAHeartEveryThreeSec
     std::vector<int> gongs;
     std::vector<int> hearts;
     for (int since = 2; Car()->GetState() == TLRCar::kAtWindow && since < 2000; ++since) {
-        const int mood = Car()->GetMood();
+        const int mood = Car()->GetHearts();
         const int before = Sounds(kGong);
         Frames(1);
         if (Sounds(kGong) > before)
             gongs.push_back(since);
-        if (Car()->GetMood() < mood)
+        if (Car()->GetHearts() < mood)
             hearts.push_back(since);
     }
     ASSERT_GE(gongs.size(), 3u);
@@ -282,9 +282,9 @@ TEST_F(DriveThroughTest, NoGongAdvancesDuringAHappyReactionAndNothingMovesWhileP
 
     Runner().SetGamePause(true);
     const TVec2 at = car.GetPosition();
-    const int mood = car.GetMood();
+    const int mood = car.GetHearts();
     Frames(400);
-    EXPECT_EQ(car.GetMood(), mood);
+    EXPECT_EQ(car.GetHearts(), mood);
     EXPECT_EQ(car.GetPosition().x, at.x);
     car.SetState(TLRCar::kLeaveHappy);
     EXPECT_EQ(car.GetState(), TLRCar::kAtWindow) << "no state changes while paused";
@@ -335,11 +335,11 @@ TEST_F(DriveThroughTest, RefusalsCoffeeAndTheHeartsAroundTheLastPayment)
     EXPECT_EQ(car.GetOrders().size(), 2u);
     // Coffee is never priced: it only raises the mood (one heart lost first: 9, +2 stops at 10).
     Frames(185);
-    ASSERT_EQ(car.GetMood(), 9);
+    ASSERT_EQ(car.GetHearts(), 9);
     const int before = Score();
     EXPECT_TRUE(car.PutCustomerOrder(Dish({kProductCoffee})));
     EXPECT_EQ(Score(), before);
-    EXPECT_EQ(car.GetMood(), 10);
+    EXPECT_EQ(car.GetHearts(), 10);
     EXPECT_EQ(car.GetHeartsGained(), 1) << "only what was added";
     EXPECT_EQ(car.GetOrders().size(), 2u);
     EXPECT_EQ(Sounds(kHappy), 0) << "coffee cheers silently";
@@ -349,18 +349,18 @@ TEST_F(DriveThroughTest, RefusalsCoffeeAndTheHeartsAroundTheLastPayment)
     // Quality hearts come after the payment: 9 hearts pay without the top tip, then 10.
     TLRCar& served = CarAtWindow("order_1=\"5\"");
     Frames(185);
-    ASSERT_EQ(served.GetMood(), 9);
+    ASSERT_EQ(served.GetHearts(), 9);
     int score = Score();
     EXPECT_TRUE(served.PutCustomerOrder(Dish({kProductBreadForSoup, kProductSoupClam}, 1)));
     EXPECT_EQ(Score() - score, 15 + 0 /* good cooking */);
-    EXPECT_EQ(served.GetMood(), 10);
+    EXPECT_EQ(served.GetHearts(), 10);
     StopRunner();
 
     // Fast-service hearts come before it: within the 5 s window the 9 hearts become 10 first.
     WriteCustomers(5);
     TLRCar& fast = CarAtWindow("order_1=\"5\"");
     Frames(185);
-    ASSERT_EQ(fast.GetMood(), 9);
+    ASSERT_EQ(fast.GetHearts(), 9);
     score = Score();
     EXPECT_TRUE(fast.PutCustomerOrder(Dish({kProductBreadForSoup, kProductSoupClam})));
     EXPECT_EQ(Score() - score, 15 + 500);
@@ -386,10 +386,10 @@ TEST_F(DriveThroughTest, TwoDishesTakenInOneHandOverShowTheirTextsOnTwoRows)
     ASSERT_EQ(firstRow.size(), 1u);
     ASSERT_EQ(secondRow.size(), 1u);
 
-    car.mFlyTextRow = 0;
+    car.mBothHands = 0;
     ASSERT_TRUE(car.PutCustomerOrder(Dish({kProductCola})));
     const auto first = texts();
-    car.mFlyTextRow = 1;
+    car.mBothHands = 1;
     ASSERT_TRUE(car.PutCustomerOrder(Dish({kProductBreadForSoup, kProductSoupClam})));
     const auto second = texts();
     ASSERT_FALSE(first.empty());
@@ -401,7 +401,7 @@ TEST_F(DriveThroughTest, TwoDishesTakenInOneHandOverShowTheirTextsOnTwoRows)
     // The first hand refused: the second dish keeps the first row.
     TLRCar& next = CarAtWindow("order_1=\"5\"");
     texts();
-    next.mFlyTextRow = 0;
+    next.mBothHands = 0;
     EXPECT_FALSE(next.PutCustomerOrder(Dish({kProductMeat})));
     ASSERT_TRUE(next.PutCustomerOrder(Dish({kProductBreadForSoup, kProductSoupClam})));
     const auto only = texts();
@@ -417,46 +417,46 @@ TEST_F(DriveThroughTest, WhileTheWindowIsQueuedAndTheBubbleBlinksSlicesPassWitho
     Window().SetPointer(true, 1);
     car.SetOrderBlink(true);
     Frames(400);
-    EXPECT_EQ(car.GetMood(), 10) << "guarded";
-    EXPECT_TRUE(car.mMoodGuard);
+    EXPECT_EQ(car.GetHearts(), 10) << "guarded";
+    EXPECT_TRUE(car.mDenyDecreaseMood);
     car.SetOrderBlink(false);
     Frames(1);
-    EXPECT_FALSE(car.mMoodGuard) << "recomputed each frame at the window";
+    EXPECT_FALSE(car.mDenyDecreaseMood) << "recomputed each frame at the window";
     Frames(180);
-    EXPECT_EQ(car.GetMood(), 9);
+    EXPECT_EQ(car.GetHearts(), 9);
     Window().SetPointer(false, 0);
 
     // In a reaction the guard keeps its value.
-    car.mMoodGuard = true;
+    car.mDenyDecreaseMood = true;
     car.JukeBoxIncMood();
     ASSERT_EQ(car.GetState(), TLRCar::kGlad);
     Frames(2);
-    EXPECT_TRUE(car.mMoodGuard);
+    EXPECT_TRUE(car.mDenyDecreaseMood);
 }
 
 TEST_F(DriveThroughTest, ALostHeartWhileAngryFlashesVeryAngryOnceAndRaisesAreQuietWhereTheyShouldBe)
 {
     TLRCar& car = CarAtWindow("order_1=\"5\"");
     car.DecreaseMood(5);
-    ASSERT_EQ(car.GetMood(), 5);
+    ASSERT_EQ(car.GetHearts(), 5);
     EXPECT_FALSE(car.IsAngryFlashPending()) << "content still";
     Frames(30);
     car.DecreaseMood(1);
     EXPECT_EQ(car.GetMoodCase(), 1);
     EXPECT_TRUE(car.IsAngryFlashPending());
-    EXPECT_EQ(Playing(*car.GetGuestSprite()), "exit") << "the very angry picture's exit, once";
+    EXPECT_EQ(Playing(car.GetBody()), "exit") << "the very angry picture's exit, once";
     ASSERT_TRUE(FramesUntil([&] { return !car.IsAngryFlashPending(); }, 60));
-    EXPECT_EQ(Playing(*car.GetGuestSprite()), "main");
+    EXPECT_EQ(Playing(car.GetBody()), "main");
 
     // The jukebox cheers silently; the next reaction plays the happy sound again.
     car.JukeBoxIncMood();
-    EXPECT_EQ(car.GetMood(), 7) << "no jukebox bought: the powered raise";
+    EXPECT_EQ(car.GetHearts(), 7) << "no jukebox bought: the powered raise";
     EXPECT_EQ(car.GetState(), TLRCar::kGlad);
     EXPECT_EQ(Sounds(kHappy), 0);
     ASSERT_TRUE(FramesUntil([&] { return car.GetState() == TLRCar::kAtWindow; }, 60));
     Queue().ChangeCustomersMood(1);
     EXPECT_EQ(Sounds(kHappy), 1);
-    EXPECT_EQ(car.GetMood(), 8);
+    EXPECT_EQ(car.GetHearts(), 8);
 }
 
 TEST_F(DriveThroughTest, CoffeeWhileLeavingAngryPlaysTheHappyReactionAndTheCarStillLeavesOnce)
@@ -473,7 +473,7 @@ TEST_F(DriveThroughTest, CoffeeWhileLeavingAngryPlaysTheHappyReactionAndTheCarSt
     Frames(10);
     EXPECT_TRUE(car.PutCustomerOrder(Dish({kProductCoffee})));
     EXPECT_EQ(car.GetState(), TLRCar::kGlad);
-    EXPECT_EQ(car.GetMood(), 0);
+    EXPECT_EQ(car.GetHearts(), 0);
     EXPECT_EQ(Sounds(kHappy), 1) << "coffee on the way out is a heard reaction";
     ASSERT_TRUE(FramesUntil([this] { return Car() == nullptr; }, 200));
     EXPECT_EQ(Score(), 1000 - 30) << "penalised once";
@@ -731,14 +731,14 @@ TEST_F(DriveThroughHeroineTest, BothMatchingDishesAreTakenInOneActionWhileTheWin
     ClickWindow();
     mRunner->Frame();
     EXPECT_TRUE(car.IsOrderBlinking()) << "she holds what it wants";
-    EXPECT_TRUE(car.mMoodGuard) << "queued and blinking: no heart is lost on her way";
+    EXPECT_TRUE(car.mDenyDecreaseMood) << "queued and blinking: no heart is lost on her way";
     // The two orders go in the same frame: the car never has one left.
     ASSERT_TRUE(RunUntil([&] {
         EXPECT_NE(car.GetOrders().size(), 1u);
         return car.GetOrders().empty();
     }));
     EXPECT_EQ(car.GetState(), TLRCar::kLeaveHappy);
-    EXPECT_EQ(car.mFlyTextRow, 1) << "the second dish's texts on the second row";
+    EXPECT_EQ(car.mBothHands, 1) << "the second dish's texts on the second row";
     EXPECT_TRUE(mTansy->GetHand(0).GetOrder().empty());
     EXPECT_TRUE(mTansy->GetHand(1).GetOrder().empty());
     EXPECT_FALSE(car.IsOrderBlinking());
