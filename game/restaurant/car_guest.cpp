@@ -29,8 +29,6 @@ constexpr float kPatienceSlices = 11.0f;
 constexpr float kFirstGongAdvance = 0.8f;
 // Kinds 0 to 8 have their guest's offset in the window file.
 constexpr int kKindsInCar = 9;
-constexpr int kRisingHearts = 3;
-constexpr float kHeartPause = 0.2f;
 // Where the money and delivery texts of a hand-over start, and where a car leaving angry costs.
 const CV50::TVec2 kScorePlace(630, 140);
 const CV50::TVec2 kPenaltyPlace(660, 140);
@@ -386,8 +384,8 @@ void TCarGuest::IncreaseMood(int points, bool quiet)
     const int guard = GuardState();
     if (guard == kDriveIn || guard == kLeaveHappy || guard == kLeaveAngry || guard == kGone || guard == kCreated)
         return;
-    mHeartEffects = kRisingHearts;
-    mEffectTimer = kHeartPause;
+    mHeartEffects = TCustomerBase::kRisingHearts;
+    mEffectTimer = TCustomerBase::kHeartPause;
     const int before = mHearts;
     mHearts = std::min(kMaxHearts, mHearts + (points == 0 ? mFastServicePoints : points));
     mHeartsGained += std::max(0, mHearts - before);
@@ -425,17 +423,8 @@ void TCarGuest::DecreaseMood(int points)
 
 void TCarGuest::UpdateHearts(float dt)
 {
-    if (mHeartEffects <= 0)
-        return;
-    mEffectTimer -= dt;
-    if (mEffectTimer > 0.0f)
-        return;
-    --mHeartEffects;
-    mEffectTimer = kHeartPause;
-    const int curve = TLRCustomer::RisingHeartCurve(HeartDraw());
-    CV50::TVec2 start = CarPosition() + mCustomerOffset;
-    start.x += 40.0f * HeartDraw() - 20.0f;
-    new TFHFXHippieHeart(start, CV50::str::getFormatted("config/curves/fx_hippie_heart%d.xml", curve));
+    TCustomerBase::RiseHearts(mHeartEffects, mEffectTimer, dt, CarPosition() + mCustomerOffset,
+                              [this] { return HeartDraw(); });
 }
 
 void TCarGuest::UpdateAnger()

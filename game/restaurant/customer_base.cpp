@@ -954,16 +954,23 @@ void TCustomerBase::ShowMood(bool show)
 
 void TCustomerBase::UpdateHearts(float dt)
 {
-    if (mHeartEffects <= 0)
+    RiseHearts(mHeartEffects, mEffectTimer, dt, CustomerPosition() + (IsSeated() ? mSitHeadOff : mStandHeadOff),
+               [this] { return HeartDraw(); });
+}
+
+void TCustomerBase::RiseHearts(int& left, float& timer, float dt, const CV50::TVec2& head,
+                               const std::function<float()>& draw)
+{
+    if (left <= 0)
         return;
-    mEffectTimer -= dt;
-    if (mEffectTimer > 0.0f)
+    timer -= dt;
+    if (timer > 0.0f)
         return;
-    --mHeartEffects;
-    mEffectTimer = kHeartPause;
-    const int curve = RisingHeartCurve(HeartDraw());
-    CV50::TVec2 start = CustomerPosition() + (IsSeated() ? mSitHeadOff : mStandHeadOff);
-    start.x += HeartDraw() * 40.0f - 20.0f;
+    --left;
+    timer = kHeartPause;
+    const int curve = RisingHeartCurve(draw());
+    CV50::TVec2 start = head;
+    start.x += draw() * 40.0f - 20.0f;
     new TFHFXHippieHeart(start, CV50::str::getFormatted("config/curves/fx_hippie_heart%d.xml", curve));
 }
 

@@ -111,6 +111,12 @@ public:
     bool Disappear(float dt);
     void ShowMood(bool show);
     void UpdateHearts(float dt);
+    // A gain of hearts sends up three rising hearts, 0.2 s apart.
+    static constexpr int kRisingHearts = 3;
+    static constexpr float kHeartPause = 0.2f;
+    // A row of rising hearts over a head, guests' and cars' alike: while hearts are left, one
+    // rises every kHeartPause seconds on a drawn curve, at a drawn offset (two draws, in this order).
+    static void RiseHearts(int& left, float& timer, float dt, const CV50::TVec2& head, const std::function<float()>& draw);
     // The rising heart's curve (1 to 3) for an even draw in [0, 1].
     static int RisingHeartCurve(float draw);
     bool IsLeftDir() const { return mLeftDir; }
@@ -143,9 +149,6 @@ public:
     bool mDenyOrder = false;
 
 protected:
-    // A gain of hearts sends up three rising hearts, 0.2 s apart.
-    static constexpr int kRisingHearts = 3;
-    static constexpr float kHeartPause = 0.2f;
 
     // The sprite tree, hidden, on the game's clock: the body with its mask, hearts and ear steam,
     // the legs with their mask, the power-up and the money; the family's constructor calls it.
