@@ -112,6 +112,20 @@ TEST_F(GameLoopScreenTest, StartDuringTheFlyInStillClosesThePanelAndUnpauses)
     EXPECT_FALSE(GamePaused());
 }
 
+// The frames until the first level's pair, 40 s behind the first walker, waits in line.
+constexpr int kPairArrives = 60 * 50;
+
+// The first group of two in line whose second member waits, or null.
+TLRCustomerGroup* WaitingPair(const TLRCustomerQueue& queue)
+{
+    for (int place = 0; place < queue.GetPlaceCount(); ++place) {
+        TLRCustomerGroup* group = queue.GetGroup(place);
+        if (group && group->GetCustomers().size() == 2 && group->GetCustomers()[1]->GetState() == TLRCustomer::kWait)
+            return group;
+    }
+    return nullptr;
+}
+
 // World 2's first level as a person sees it: a pair lines up at the entrance, waves at the
 // pointer, is dragged over the first table (previewed on its chairs) and sits there to read.
 TEST_F(GameLoopScreenTest, APairOfGuestsIsDraggedOntoATableWithTheMouse)
@@ -121,12 +135,8 @@ TEST_F(GameLoopScreenTest, APairOfGuestsIsDraggedOntoATableWithTheMouse)
     PlayFromTheStartPanel();
     TLRCustomerQueue& queue = *loop->GetLevel()->GetQueue();
     // The first walker comes alone; the second group is a pair.
-    ASSERT_TRUE(StepUntil([&] {
-        const TLRCustomerGroup* group = queue.GetGroup(0);
-        return group && group->GetCustomers().size() == 2 &&
-               group->GetCustomers()[1]->GetState() == TLRCustomer::kWait;
-    }));
-    TLRCustomerGroup& pair = *queue.GetGroup(0);
+    ASSERT_TRUE(StepUntil([&] { return WaitingPair(queue) != nullptr; }, kPairArrives));
+    TLRCustomerGroup& pair = *WaitingPair(queue);
     const auto mouse = [](int type, int x, int y) {
         TEvent event;
         event.mType = type;
@@ -162,12 +172,8 @@ TEST_F(GameLoopScreenTest, MoodKeysReachSeatedAndWaitingGuestsAndTheDirectorOnly
     PlayFromTheStartPanel();
     EXPECT_EQ(Global("DirectorDecreaseMood"), "function");
     TLRCustomerQueue& queue = *loop->GetLevel()->GetQueue();
-    ASSERT_TRUE(StepUntil([&] {
-        const TLRCustomerGroup* group = queue.GetGroup(0);
-        return group && group->GetCustomers().size() == 2 &&
-               group->GetCustomers()[1]->GetState() == TLRCustomer::kWait;
-    }));
-    const TLRCustomer& second = *queue.GetGroup(0)->GetCustomers()[1];
+    ASSERT_TRUE(StepUntil([&] { return WaitingPair(queue) != nullptr; }, kPairArrives));
+    const TLRCustomer& second = *WaitingPair(queue)->GetCustomers()[1];
     const TPoint member(int(second.GetPosition().x), int(second.GetPosition().y) - 65);
     for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown})
         Mouse(type, member);
@@ -185,10 +191,12 @@ TEST_F(GameLoopScreenTest, MoodKeysReachSeatedAndWaitingGuestsAndTheDirectorOnly
         for (int place = 0; place < queue.GetPlaceCount() && !waiting; ++place)
             if (const TLRCustomerGroup* group = queue.GetGroup(place))
                 for (const TLRCustomer* guest : group->GetCustomers())
-                    if (guest->GetState() == TLRCustomer::kWait && guest->GetHearts() < TLRCustomer::kMaxHearts)
+                    // Hearts to lose and to gain (the first walker may have waited too long).
+                    if (guest->GetState() == TLRCustomer::kWait && guest->GetHearts() < TLRCustomer::kMaxHearts &&
+                        guest->GetHearts() >= 3)
                         waiting = guest;
         return waiting != nullptr;
-    }));
+    }, kPairArrives));
     // The game paused: only the keys and the director change the moods.
     Run("SetGamePause(true)");
     Step();
