@@ -449,11 +449,13 @@ TEST_F(UpgradesListTest, EachLooksIconShowsTheLookItsPurchaseDelivers)
                 opaque[i] = look.mOpaque > 0.95;
             }
             for (int i = 0; i < 2; ++i) {
-                if (opaque[i])
+                if (opaque[i]) {
                     EXPECT_LT(Distance(icons[i], looks[i]), 60) << "look " << i + 1 << "'s icon is not its picture";
-                if (Distance(looks[0], looks[1]) > 60)
+                }
+                if (Distance(looks[0], looks[1]) > 60) {
                     EXPECT_LT(Distance(icons[i], looks[i]), Distance(icons[i], looks[1 - i]))
                         << "look " << i + 1 << "'s icon shows the other look";
+                }
             }
         }
     }
