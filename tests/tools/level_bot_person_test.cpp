@@ -133,6 +133,9 @@ void PrintTo(const sPlayCase& c, std::ostream* out)
 
 // The level time a tutorial leaves at least, so that the player serves guests of their own before closing.
 constexpr float kServiceAfterTutorial = 40.0f;
+// A newcomer reads a hint for some 3 s where the bot looks for 0.6 s; over the thirty-odd hints the
+// ship's first day shows with its clock running, that is a minute and a half more than the bot takes.
+constexpr float kNewcomerReading = 90.0f;
 
 class PersonPlayTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sPlayCase> {};
 
@@ -173,7 +176,8 @@ TEST_P(PersonPlayTest, TheBotPlaysTheLevelThroughItsTutorialOrWithItSkipped)
         EXPECT_EQ(result.tutorialLeft, TBotResult::kNoTutorial);
         EXPECT_GT(result.seated, 0) << "the bot seats the guests itself";
     } else {
-        EXPECT_GE(result.tutorialLeft, kServiceAfterTutorial) << "the tutorial leaves the level open to serve guests";
+        EXPECT_GE(result.tutorialLeft, kServiceAfterTutorial + kNewcomerReading)
+            << "the tutorial leaves a newcomer who reads every hint the level open to serve guests";
     }
 }
 
