@@ -27,7 +27,7 @@ PATH = "config/levels/path2.xml"
 RECIPES = "config/log_ride/recipes.xml"
 QUEUE = "config/log_ride/c_customers_queue.xml"
 TABLES = "config/log_ride/c_customer_tables.xml"
-ISOLATED = (69, 0)  # a cell no walk of the log ride comes near
+ISOLATED = (40, 0)  # a cell on the screen that no walk of the log ride comes near
 PIRATE_PACK = "config/levels/pack1.xml"
 HAUNTED_PACK = "config/levels/pack3.xml"
 
@@ -54,6 +54,11 @@ def order_without_recipe(trees):
         products = {v for stage in recipe.iter("stage") for k, v in stage.attrib.items() if k.startswith("product")}
         if products == {"bread_for_soup", "soup_clam", "souse_white"}:
             recipes.remove(recipe)
+
+
+def seat_at_left_edge(trees):
+    trees[PATH].getroot().append(ET.Element("p", x="1", y="30"))
+    level1(trees).find("places")[0].attrib.update(x="1", y="30")
 
 
 def cell_on_snack_crate(trees):
@@ -124,6 +129,11 @@ CASES = [
      f"ERROR: {PATH}: cell 59 25: a walker's feet stand on o_snack_bottom.xml level1"),
     ("the line's first place on a guests' table", lambda t: t[QUEUE].getroot().attrib.update(pos_x1="626", pos_y1="470"),
      f"ERROR: {QUEUE}: place 1: a guest in line at (626, 470) stands on interior.xml customer_table01"),
+    ("a pair in the line's first place reaching past the screen's right edge",
+     lambda t: t[QUEUE].getroot().set("pos_x1", "975"),
+     f"ERROR: {QUEUE}: place 1: a pair in line at x 975 and 1019 is cut by the screen's edge"),
+    ("a seat the heroine serves standing at the screen's left edge", seat_at_left_edge,
+     "ERROR: config/log_ride: cell 1 30: the heroine at config/levels/pack2.xml level 1 seat 1 stands at x 24"),
     ("free chairs of neighbouring tables standing into each other",
      lambda t: t[TABLES].getroot().find("customer_places").set("off_chair_empty_x", "-24"),
      f"ERROR: {TABLES}: set6/place2: its chair overlaps place3's"),

@@ -75,6 +75,11 @@ FEET_BELOW_CELL = 40
 # behind it, where a walker passes behind it) and three quarters of a cell at its sides and
 # front, where a walker only brushes its edge.
 FOOTPRINT_EDGE = 12
+# Walkers must stand wholly on the 1024-pixel-wide screen: the heroine's picture reaches this far
+# either side of her feet, a guest's this far (a guest in line stands with a partner beside it).
+SCREEN_W = 1024
+HEROINE_HALF = 40
+GUEST_HALF = 36
 
 
 def read_order_codes(path=os.path.join(HERE, "order_codes.txt")):
@@ -211,6 +216,7 @@ class LevelValidator:
                 self.error(packs[1], n, f"level{n}", "the casual pack has this level, the expert pack not")
         if grid is not None:
             self.check_walks(world, path_file, grid, walk_targets)
+        self.check_on_screen(world, walk_targets)
         if world != 1:
             self.check_footprints(world, path_file, grid or set())
             self.check_seat_overlaps(world)
@@ -519,6 +525,38 @@ class LevelValidator:
                                f"{targets[other]} is {reach[other]} steps from {targets[cell]}, "
                                f"over the {PATH_LIMIT} the heroine's path search reaches")
 
+
+    def check_on_screen(self, world, walk_targets):
+        """The heroine at every place she walks to, and every member of a pair in each place of
+        the waiting line, are drawn whole inside the screen's width."""
+        folder = kitchen.WORLDS[world]
+        targets = dict(walk_targets)
+        if world == 1:
+            # The ship's objects name their cells as control_pnt_x and control_pnt_y.
+            for file in sorted(glob.glob(os.path.join(self.config, folder, "*.xml"))):
+                try:
+                    parts = list(ET.parse(file).getroot().iter())
+                except ET.ParseError:
+                    parts = []  # named where the file is read for what it holds
+                for part in parts:
+                    x, y = number(part.get("control_pnt_x")), number(part.get("control_pnt_y"))
+                    if x is not None and y is not None:
+                        targets.setdefault((x, y), f"{os.path.basename(file)} {part.tag}")
+        for (cx, cy), what in sorted(targets.items()):
+            x = cx * 16 + 8
+            if not HEROINE_HALF <= x <= SCREEN_W - HEROINE_HALF:
+                self.error(f"config/{folder}", None, f"cell {cx} {cy}",
+                           f"the heroine at {what} stands at x {x}, cut by the screen's edge")
+        queue_file = f"config/{folder}/c_customers_queue.xml"
+        queue = self.parse(queue_file, "customers_queue")
+        if queue is None:
+            return
+        partner = number(queue.get("off_between_customers_x", "0"), float) or 0.0
+        for n in range(1, (number(queue.get("num_places_in_queue", "0")) or 0) + 1):
+            x = number(queue.get(f"pos_x{n}"), float)
+            if x is not None and not (x - GUEST_HALF >= 0 and x + partner + GUEST_HALF <= SCREEN_W):
+                self.error(queue_file, None, f"place {n}",
+                           f"a pair in line at x {x:g} and {x + partner:g} is cut by the screen's edge")
 
     # The furniture's footprints
 

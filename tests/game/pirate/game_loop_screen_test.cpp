@@ -18,7 +18,7 @@ using namespace gameloopscreen;
 
 // A point on the head of the guest standing in the line's first slot (the status bar covers
 // the feet).
-constexpr int kFirstInLineX = 975, kFirstInLineY = 300;
+constexpr int kFirstInLineX = 940, kFirstInLineY = 300;
 
 class PSGameLoopScreenTest : public GameLoopScreenTest {
 protected:

@@ -31,7 +31,7 @@ namespace {
 using namespace gameloopscreen;
 
 // A point on the head of the guest standing in the line's first slot.
-constexpr int kFirstInLineX = 975, kFirstInLineY = 300;
+constexpr int kFirstInLineX = 940, kFirstInLineY = 300;
 
 // A level of the pirate ship with what every tutorial teaches, and the kind's arrivals.
 struct KindCase {
