@@ -547,16 +547,25 @@ class LevelValidator:
             if not HEROINE_HALF <= x <= SCREEN_W - HEROINE_HALF:
                 self.error(f"config/{folder}", None, f"cell {cx} {cy}",
                            f"the heroine at {what} stands at x {x}, cut by the screen's edge")
+        queue_file, partner, places = self.line_places(folder)
+        for n, x, _ in places:
+            if not (x - GUEST_HALF >= 0 and x + partner + GUEST_HALF <= SCREEN_W):
+                self.error(queue_file, None, f"place {n}",
+                           f"a pair in line at x {x:g} and {x + partner:g} is cut by the screen's edge")
+
+    def line_places(self, folder):
+        """The waiting line's file, a partner's offset and its places as (number, x, y)."""
         queue_file = f"config/{folder}/c_customers_queue.xml"
         queue = self.parse(queue_file, "customers_queue")
         if queue is None:
-            return
+            return queue_file, 0.0, []
         partner = number(queue.get("off_between_customers_x", "0"), float) or 0.0
+        places = []
         for n in range(1, (number(queue.get("num_places_in_queue", "0")) or 0) + 1):
-            x = number(queue.get(f"pos_x{n}"), float)
-            if x is not None and not (x - GUEST_HALF >= 0 and x + partner + GUEST_HALF <= SCREEN_W):
-                self.error(queue_file, None, f"place {n}",
-                           f"a pair in line at x {x:g} and {x + partner:g} is cut by the screen's edge")
+            x, y = number(queue.get(f"pos_x{n}"), float), number(queue.get(f"pos_y{n}"), float)
+            if x is not None and y is not None:
+                places.append((n, x, y))
+        return queue_file, partner, places
 
     # The furniture's footprints
 
@@ -623,15 +632,8 @@ class LevelValidator:
             what = under(cx * 16 + 8, cy * 16 + 8 + FEET_BELOW_CELL)
             if what:
                 self.error(path_file, None, f"cell {cx} {cy}", f"a walker's feet stand on {what}")
-        queue_file = f"config/{folder}/c_customers_queue.xml"
-        queue = self.parse(queue_file, "customers_queue")
-        if queue is None:
-            return
-        partner = number(queue.get("off_between_customers_x", "0"), float) or 0.0
-        for n in range(1, (number(queue.get("num_places_in_queue", "0")) or 0) + 1):
-            x, y = number(queue.get(f"pos_x{n}"), float), number(queue.get(f"pos_y{n}"), float)
-            if x is None or y is None:
-                continue
+        queue_file, partner, places = self.line_places(folder)
+        for n, x, y in places:
             what = under(x, y) or under(x + partner, y)
             if what:
                 self.error(queue_file, None, f"place {n}", f"a guest in line at ({x:g}, {y:g}) stands on {what}")
