@@ -17,6 +17,7 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/rollercoaster.h"
+#include "restaurant/room_props.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
@@ -135,11 +136,15 @@ TLRRoom01::~TLRRoom01()
 
 std::vector<std::shared_ptr<CV50::TSprite>> TLRRoom01::Sprites() const
 {
-    return {mFloor,           mWall,           mRightRawTable,   mLeftRawTable,       mCounter,
-            mKitchenFloor,    mFloorDecoration, mDecorations[0], mDecorations[1],     mDecorations[2],
-            mClosedSign,      mClosedText,     mFoodHolderTables[0], mFoodHolderTables[1], mCustomerTables[0],
-            mCustomerTables[1], mCustomerTables[2], mGreenBin,   mBoard,              mTrashBinFront,
-            mCentreTable,     mFreshBox};
+    // The props come right after the wall: on the layer of what hangs on it, they pass behind it.
+    std::vector<std::shared_ptr<CV50::TSprite>> sprites = {mFloor, mWall};
+    sprites.insert(sprites.end(), mProps->GetSprites().begin(), mProps->GetSprites().end());
+    sprites.insert(sprites.end(), {mRightRawTable,      mLeftRawTable,       mCounter,           mKitchenFloor,
+                                   mFloorDecoration,    mDecorations[0],     mDecorations[1],    mDecorations[2],
+                                   mClosedSign,         mClosedText,         mFoodHolderTables[0], mFoodHolderTables[1],
+                                   mCustomerTables[0],  mCustomerTables[1],  mCustomerTables[2], mGreenBin,
+                                   mBoard,              mTrashBinFront,      mCentreTable,       mFreshBox});
+    return sprites;
 }
 
 void TLRRoom01::Init()
@@ -156,6 +161,7 @@ void TLRRoom01::Init()
     const str floor = str::getFormatted("restaurants/{world}/interior/floor0%d", r.mUpgFloor + 1);
     mWall = RoomPicture(root, wall.get_utf8(), "wall");
     mFloor = RoomPicture(root, floor.get_utf8(), "floor");
+    mProps = std::make_unique<TRoomProps>(root);
     mGreenBin = RoomPicture(root, "restaurants/{world}/interior/greenbin01", "greenbin");
     mTrashBinFront = RoomPicture(root, "restaurants/{world}/interior/trashbin_over", "trashbin_over");
     mBoardOff = RoomTexture(kBoardOff);
@@ -231,6 +237,7 @@ void TLRRoom01::Init()
 void TLRRoom01::Update(float dt)
 {
     TEnvObject::Process(dt);
+    mProps->Update(dt);
     if (TUserData::GetInstance()->GetLevelTime() <= 0.0f) {
         mClosedSign->SetVisible(true);
         mClosedText->SetVisible(true);

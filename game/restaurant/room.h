@@ -1,7 +1,7 @@
 // TLRRoom01: the restaurant's room in worlds 2 to 6, the first object of every level. It lays
 // out the static pictures of "config/{world}/interior.xml" (walls, floors, counter, tables,
-// decorations) in the look of the upgrades bought for the world, shows one customer table per
-// two seats of the level, and changes three things in play: the dish-of-the-day board (lit
+// decorations) in the look of the upgrades bought for the world, moves its props (room_props.h),
+// shows one customer table per two seats of the level, and changes three things in play: the dish-of-the-day board (lit
 // while portions are left, glowing while an order asks for the dish), and the closed sign and
 // its text once the level's time has run out. Main thread only.
 #pragma once
@@ -11,6 +11,7 @@
 #include <vector>
 
 class TBezierFunctionUnion;
+class TRoomProps;
 class TSpriteText;
 namespace CV50 {
 class TSprite;
@@ -42,6 +43,7 @@ public:
     const std::shared_ptr<TSpriteText>& GetClosedText() const { return mClosedText; }
     const std::shared_ptr<CV50::TSprite>& GetDecoration(int n) const { return mDecorations[n]; }
     const std::shared_ptr<CV50::TSprite>& GetKitchenFloor() const { return mKitchenFloor; }
+    const TRoomProps& GetProps() const { return *mProps; }
 
 private:
     // Lays out every picture from the interior file.
@@ -55,5 +57,6 @@ private:
     std::shared_ptr<TSpriteText> mClosedText;
     std::shared_ptr<CV50::TTexture> mBoardOn, mBoardOff;
     std::unique_ptr<TBezierFunctionUnion> mBlink;
+    std::unique_ptr<TRoomProps> mProps;
     bool mGlowing = false;
 };

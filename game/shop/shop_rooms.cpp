@@ -11,6 +11,7 @@
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/room_props.h"
 #include "shell/user_data.h"
 #include "shop/shop_file.h"
 #include "shop/shop_object.h"
@@ -83,16 +84,28 @@ bool Holds(TSHRoom::eCondition condition)
 TSHRoom::TSHRoom(const char* interiorFile, std::vector<TPiece> pieces) : mPieces(std::move(pieces))
 {
     Init(interiorFile);
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+    // The props first: on the layer of what hangs on the wall, they pass behind it.
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
+        for (auto const& sprite : mProps->GetSprites())
+            holder->AddChild(sprite);
         for (auto const& sprite : mSprites)
             holder->AddChild(sprite);
+    }
 }
 
 TSHRoom::~TSHRoom()
 {
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
+        for (auto const& sprite : mProps->GetSprites())
+            holder->RemoveChild(sprite);
         for (auto const& sprite : mSprites)
             holder->RemoveChild(sprite);
+    }
+}
+
+void TSHRoom::Update(float dt)
+{
+    mProps->Update(dt);
 }
 
 void TSHRoom::Init(const char* interiorFile)
@@ -102,6 +115,7 @@ void TSHRoom::Init(const char* interiorFile)
     const TiXmlElement* interior = document ? document->FirstChildElement("interior") : nullptr;
     if (!interior)
         shopfile::ReportMissing(str(interiorFile), str("interior"));
+    mProps = std::make_unique<TRoomProps>(interior);
     for (TPiece const& piece : mPieces) {
         std::shared_ptr<CV50::TSprite> sprite = CV50::TSprite::Create(0, nullptr);
         mSprites.push_back(sprite);
@@ -161,6 +175,7 @@ void TSHRoom::AddCook()
 
 void TSHRoom::SetTint(CV50::TColor colour)
 {
+    mProps->SetTint(colour);
     for (size_t i = 0; i < mPieces.size(); ++i)
         if (mPieces[i].mTinted)
             mSprites[i]->GetDrawSpec().mColor = colour;

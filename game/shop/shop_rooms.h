@@ -2,7 +2,8 @@
 // four border strips of the frame, the counter, the centre table, the raw-ingredient tables,
 // the green bin, the dish-of-the-day stand switched off, one customer table per two seats of
 // the level just played (at most three) and a few pieces of some worlds only (the ship's
-// trash-bin overlay and shutters, the cook of the log ride and the gold mine). Each piece is a
+// trash-bin overlay and shutters, the cook of the log ride and the gold mine), and the room's
+// props moving as in the restaurant (restaurant/room_props.h). Each piece is a
 // sprite of the global sprite holder placed by the world's interior file; the borders (and the
 // pirate ship's trash-bin overlay and shutters) keep full colour while the rest is dimmed.
 // TSHRoom01 is the pirate ship's, TSHRoom02 the haunted house's, the submarine's and the tree
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class TRoomProps;
 namespace CV50 {
 class TSprite;
 }
@@ -34,6 +36,8 @@ public:
 
     eObjectID GetObjectID() const override { return kObjectRoom; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectRoom; }
+    // The props move on.
+    void Update(float dt) override;
     // Every tinted piece takes the colour; the borders keep theirs.
     virtual void SetTint(CV50::TColor colour);
 
@@ -41,6 +45,7 @@ public:
     CV50::TSprite* GetPiece(const char* element) const;
     // Whether the piece got its picture: its condition held and its element was found.
     bool IsShown(const char* element) const;
+    const TRoomProps& GetProps() const { return *mProps; }
 
 protected:
     // Builds every piece from the interior file; the pieces go into the sprite holder.
@@ -55,6 +60,7 @@ private:
     std::vector<TPiece> mPieces;
     std::vector<std::shared_ptr<CV50::TSprite>> mSprites;
     std::vector<bool> mShown;
+    std::unique_ptr<TRoomProps> mProps;
 };
 
 // Dimmed by the pirate ship's scene, which tints every object of it.

@@ -4,8 +4,9 @@ and look icons, the very picture a look puts in the room drawn small in an icon'
 
 A "name.stills.json" file gives a "name" pattern over {world} and {stem}, the "worlds" and, per
 stem, the "source" (a ".frames.json" strip beside the file, {world} written as the world's
-folder, a figure's ".anim.json", drawn from its rig, or "file.variants.json#picture", a still
-picture that variants file draws, which the level stands centred on its place), the "frame" (from 1, default 1), an
+folder, a figure's ".anim.json", drawn from its rig, "file.variants.json#picture", a still
+picture that variants file draws, or a drawn ".svg" picture, either of which the level stands
+centred on its place), the "frame" (from 1, default 1), an
 optional "badge" text for the step an upgrade adds and an optional "offset" [x, y] at which the
 object draws its animation from its place. A stem's own "worlds" replace the file's; "own"
 gives these keys for a world whose object is drawn from a strip of its own. A world without the
@@ -39,10 +40,15 @@ _BADGE = ('<g><circle cx="{x}" cy="{y}" r="11" fill="#E8553A" stroke="#3B2314" s
 
 def _frame(source, frame, parts_dir):
     """The frame's SVG text, its registration point and the files it is drawn from."""
-    if "#" in source:
-        # A picture a variants file draws, which the level stands centred on its place.
-        file_name, _, piece = source.partition("#")
-        svg, inputs = pictures.variant_svg(file_name, piece)
+    if "#" in source or source.endswith(".svg"):
+        # A picture a variants file draws, or a drawn picture, which the level stands centred
+        # on its place.
+        if source.endswith(".svg"):
+            with open(source, encoding="utf-8") as f:
+                svg, inputs = f.read(), [source]
+        else:
+            file_name, _, piece = source.partition("#")
+            svg, inputs = pictures.variant_svg(file_name, piece)
         size = re.search(r'<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"', svg)
         if not size:
             raise ContentError(f"{source}: its template gives no width and height")

@@ -8,6 +8,7 @@
 #include "framework/fx_particles.h"
 #include "framework/moution.h"
 #include "framework/quality.h"
+#include "framework/sprite_holder.h"
 #include "framework/sprite_text.h"
 #include "framework/storage.h"
 #include "platform/platform_test_support.h"
@@ -19,6 +20,7 @@
 #include "restaurant/object_factory.h"
 #include "restaurant/rollercoaster.h"
 #include "restaurant/room.h"
+#include "restaurant/room_props.h"
 #include "restaurant/tutorial_manager.h"
 #include "script/script_test_support.h"
 #include "shell/user_data.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -796,6 +799,54 @@ TEST_F(RoomTest, TheRoomRunsItsWorldsRollercoasterAndTakesItDownWithTheLevel)
     EXPECT_GE(live.size(), 2u) << "a car within the first 30 s";
     mRunner->EndLevel();
     EXPECT_TRUE(live.empty());
+}
+
+// A prop slides along its line in game time, starts again from its first point, stands over the
+// wall and under what hangs on it; a prop without a picture or a run is named and left out.
+TEST_F(RoomTest, ThePropsSlideAlongTheirLinesOverTheWallAndBadOnesAreLeftOut)
+{
+    AddFile("config/haunted_house/interior.xml",
+            "<interior><wall pos_x=\"512\" pos_y=\"150\" layer=\"1\"/><closed_rest_text/>"
+            "<dish_of_the_day_on pos_x=\"700\" pos_y=\"110\" layer=\"2\"/>"
+            "<prop texture=\"restaurants/log_ride/interior/wall01\" from_x=\"0\" from_y=\"10\" to_x=\"100\" "
+            "to_y=\"30\" seconds=\"10\" start=\"2.5\" layer=\"2\"/>"
+            "<prop texture=\"restaurants/haunted_house/interior/no_such_prop\" seconds=\"10\"/>"
+            "<prop texture=\"restaurants/log_ride/interior/wall02\" seconds=\"0\"/></interior>");
+    mRunner.reset();
+    mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
+    scripttest::TDebugCapture debug;
+    TLRRoom01& room = Start(21);
+    const std::string log = debug.Take();
+    EXPECT_NE(log.find("ERROR: The room's prop \"restaurants/haunted_house/interior/no_such_prop\" has no picture"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: The room's prop \"restaurants/log_ride/interior/wall02\" has no run"), std::string::npos)
+        << log;
+    const auto& props = room.GetProps().GetSprites();
+    ASSERT_EQ(props.size(), 1u);
+    const std::shared_ptr<TSprite> log1 = props[0];
+    EXPECT_EQ(log1->GetLayer(), 2);
+    const auto at = [&log1] { return TVec2(log1->GetDrawSpec().mMatrix.m[2][0], log1->GetDrawSpec().mMatrix.m[2][1]); };
+    EXPECT_FLOAT_EQ(at().x, 25.0f) << "begun a quarter into its run";
+    EXPECT_FLOAT_EQ(at().y, 15.0f);
+    // Held after the wall and before the board on its layer: drawn between them.
+    const auto& held = TSpriteHolder::GetInstance()->GetSprites();
+    const auto index = [&held](const std::shared_ptr<TSprite>& sprite) {
+        return std::find(held.begin(), held.end(), sprite) - held.begin();
+    };
+    EXPECT_LT(index(room.GetWall()), index(log1));
+    EXPECT_LT(index(log1), index(room.GetBoard()));
+    // 6 s on: 85 % of the run; 2 s more: round to 5 % of a new run.
+    for (int frame = 0; frame < 6 * 60; ++frame)
+        mRunner->Frame();
+    EXPECT_NEAR(at().x, 85.0f, 0.1f);
+    mRunner->SetGamePause(true);
+    mRunner->Frame();
+    EXPECT_NEAR(at().x, 85.0f, 0.1f) << "still while the game is paused";
+    mRunner->SetGamePause(false);
+    for (int frame = 0; frame < 2 * 60; ++frame)
+        mRunner->Frame();
+    EXPECT_NEAR(at().x, 5.0f, 0.1f);
+    EXPECT_NEAR(at().y, 11.0f, 0.1f);
 }
 
 TEST_F(RoomTest, ARoomWithoutItsClosedSignsTextSaysSoAndStillStands)

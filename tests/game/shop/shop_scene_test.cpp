@@ -11,6 +11,7 @@
 #include "pirate/trash_st.h"
 #include "render/animated_sprite.h"
 #include "restaurant/customer_place.h"
+#include "restaurant/room_props.h"
 #include "restaurant/source.h"
 #include "restaurant/station.h"
 #include "restaurant/trashbin.h"
@@ -278,6 +279,34 @@ TEST_F(ShopSceneTest, AMissingObjectFileOrPictureIsOneErrorAndTheRestStands)
     EXPECT_EQ(shopfile::Picture(str("restaurants/{world}/interior/no_such_piece")), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR: The shop finds no picture \"restaurants/log_ride/interior/no_such_piece\".\n");
+}
+
+// The log ride's log rides the flume as in the restaurant, dimmed with the room, while the shop
+// runs; the pirate ship's room has no props.
+TEST_F(ShopSceneTest, TheLogRidesLogSlidesAlongTheFlumeDimmedWithTheRoom)
+{
+    PlayAt(15, {100, 100, 100, 100});
+    PlayedWithSeats(2);
+    TLRSHLevel scene;
+    const auto& props = scene.GetRoom()->GetProps().GetSprites();
+    ASSERT_EQ(props.size(), 1u);
+    const TDrawSpec& log = props[0]->GetDrawSpec();
+    EXPECT_EQ(props[0]->GetTexture()->GetName(), str("restaurants/log_ride/interior/flume_log"));
+    EXPECT_EQ(log.mColor.r, 0.5f);
+    EXPECT_EQ(props[0]->GetLayer(), 2);
+    const float x = log.mMatrix.m[2][0];
+    EXPECT_GT(x, 0.0f) << "on screen from the first frame";
+    EXPECT_LT(x, 1024.0f);
+    EXPECT_EQ(log.mMatrix.m[2][1], 17.0f) << "in the channel";
+    scene.Update(1.0f);
+    EXPECT_GT(log.mMatrix.m[2][0], x + 10.0f) << "downstream, to the right";
+    EXPECT_LT(log.mMatrix.m[2][0], x + 200.0f);
+    EXPECT_EQ(log.mMatrix.m[2][1], 17.0f);
+
+    PlayAt(5, {100, 100, 100, 100});
+    TSHUpgrades::Init();
+    TPSSHLevel ship;
+    EXPECT_TRUE(ship.GetRoom()->GetProps().GetSprites().empty());
 }
 
 TEST_F(ShopSceneTest, TheRoomShowsOneTableForEveryTwoSeatsOfTheLevelJustPlayed)

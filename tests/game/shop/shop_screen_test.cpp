@@ -333,7 +333,11 @@ TEST_F(ShopScreenTest, EachWorldsShopLooksAsInItsGoldenPicture)
                                            &TLevelData::mUpgSouse1, &TLevelData::mUpgGarnishProd1,
                                            &TLevelData::mUpgMeatProd1})
             played.*field = 1;
+        // Every picture the world's catalogue names is in the content.
+        testing::internal::CaptureStderr();
         TSHShopLoop* shop = Open();
+        const std::string output = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(output.find("finds no picture"), std::string::npos) << output;
         ASSERT_NE(shop, nullptr);
         Step(12);
         ASSERT_NE(shop->GetList(), nullptr);
