@@ -114,12 +114,6 @@ TSHRestaurantLevel::~TSHRestaurantLevel()
     TLevelEffects::DestroyAll();
 }
 
-// A still scene: only the room's props move.
-void TSHRestaurantLevel::Update(float dt)
-{
-    mRoom->Update(dt);
-}
-
 std::unique_ptr<TLRObject> TSHRestaurantLevel::Create(TRow const& row, TLevelData const& previous)
 {
     const int owned = row.mCondition ? previous.*row.mCondition : 1;
@@ -210,11 +204,6 @@ TGMSHLevel::TGMSHLevel()
                                                  {kSource, "config/{world}/o_breadbin.xml"},
                                              }))
 {
-}
-
-void TPSSHLevel::Update(float dt)
-{
-    mRoom->Update(dt);
 }
 
 TPSSHLevel::TPSSHLevel() : mRoom(std::make_unique<TSHRoom01>())

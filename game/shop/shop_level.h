@@ -43,7 +43,7 @@ public:
     };
 
     ~TSHRestaurantLevel() override;
-    void Update(float dt) override;
+    void Update(float /*dt*/) override {}
 
     TSHRoom* GetRoom() const { return mRoom; }
     std::list<TLRObject*> const& GetObjects() const { return mObjects; }
@@ -90,7 +90,7 @@ class TPSSHLevel : public TSHLevel {
 public:
     TPSSHLevel();
     ~TPSSHLevel() override;
-    void Update(float dt) override;
+    void Update(float /*dt*/) override {}
 
     TSHRoom01* GetRoom() const { return mRoom.get(); }
     std::list<TPSGameObject*> const& GetObjects() const { return mObjects; }

@@ -103,11 +103,6 @@ TSHRoom::~TSHRoom()
     }
 }
 
-void TSHRoom::Update(float dt)
-{
-    mProps->Update(dt);
-}
-
 void TSHRoom::Init(const char* interiorFile)
 {
     TResourceManager* resources = TResourceManager::GetInstance();

@@ -3,7 +3,7 @@
 // the green bin, the dish-of-the-day stand switched off, one customer table per two seats of
 // the level just played (at most three) and a few pieces of some worlds only (the ship's
 // trash-bin overlay and shutters, the cook of the log ride and the gold mine), and the room's
-// props moving as in the restaurant (restaurant/room_props.h). Each piece is a
+// props (restaurant/room_props.h) held where they start, as the scene is still. Each piece is a
 // sprite of the global sprite holder placed by the world's interior file; the borders (and the
 // pirate ship's trash-bin overlay and shutters) keep full colour while the rest is dimmed.
 // TSHRoom01 is the pirate ship's, TSHRoom02 the haunted house's, the submarine's and the tree
@@ -36,8 +36,6 @@ public:
 
     eObjectID GetObjectID() const override { return kObjectRoom; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectRoom; }
-    // The props move on.
-    void Update(float dt) override;
     // Every tinted piece takes the colour; the borders keep theirs.
     virtual void SetTint(CV50::TColor colour);
 

@@ -281,9 +281,9 @@ TEST_F(ShopSceneTest, AMissingObjectFileOrPictureIsOneErrorAndTheRestStands)
               "ERROR: The shop finds no picture \"restaurants/log_ride/interior/no_such_piece\".\n");
 }
 
-// The log ride's log rides the flume as in the restaurant, dimmed with the room, while the shop
-// runs; the pirate ship's room has no props.
-TEST_F(ShopSceneTest, TheLogRidesLogSlidesAlongTheFlumeDimmedWithTheRoom)
+// The log ride's log lies in the flume, dimmed with the room, and stays where it is, as the whole
+// scene does; the pirate ship's room has no props.
+TEST_F(ShopSceneTest, TheLogRidesLogLiesStillInTheFlumeDimmedWithTheRoom)
 {
     PlayAt(15, {100, 100, 100, 100});
     PlayedWithSeats(2);
@@ -299,8 +299,7 @@ TEST_F(ShopSceneTest, TheLogRidesLogSlidesAlongTheFlumeDimmedWithTheRoom)
     EXPECT_LT(x, 1024.0f);
     EXPECT_EQ(log.mMatrix.m[2][1], 17.0f) << "in the channel";
     scene.Update(1.0f);
-    EXPECT_GT(log.mMatrix.m[2][0], x + 10.0f) << "downstream, to the right";
-    EXPECT_LT(log.mMatrix.m[2][0], x + 200.0f);
+    EXPECT_EQ(log.mMatrix.m[2][0], x) << "the shop's scene is still";
     EXPECT_EQ(log.mMatrix.m[2][1], 17.0f);
 
     PlayAt(5, {100, 100, 100, 100});
