@@ -119,8 +119,12 @@ protected:
         ASSERT_TRUE(mRun->WaitForControl(kPanelButton)) << "Start answers";
         // One press on Start is enough, however late the program reads it.
         mRun->ClickWhileHeld(kPanelButton);
-        ASSERT_TRUE(mRun->WaitFor([](const Picture& now) { return !LevelPanelShown(now); }))
-            << "the start panel leaves";
+        if (!mRun->WaitFor([](const Picture& now) { return !LevelPanelShown(now); })) {
+            // Which fault it is: a press the program never took, or a panel that stays.
+            const bool answers = mRun->WaitForControl(kPanelButton);
+            FAIL() << "the start panel leaves: Start "
+                   << (answers ? "still answers, the press was lost" : "no longer answers, the panel stays");
+        }
         mRun->LetFramesPass(X11Scenario::kAnswerFrames);
     }
 
