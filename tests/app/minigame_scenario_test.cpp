@@ -42,6 +42,8 @@ constexpr Control kShopContinue{{937, 722}, kRest};
 // The Skip button of a level's lessons.
 constexpr Control kSkipLessons{{944, 38}, {512, 10}};
 constexpr Control kMgFirst{{508, 420}, kRest};
+// A press held down over a button for a moment.
+constexpr int kHeldFrames = 10;
 // A closed level's end panel waits for the guests still in the room to leave.
 constexpr int kLevelEndFrames = 4 * X11Scenario::kScreenFrames;
 // The most hearts a guest has.
@@ -115,15 +117,14 @@ protected:
         mRun->Click(kMapPlay);
         ASSERT_TRUE(mRun->WaitFor(LevelPanelShown)) << "the level's start panel flies in";
         ASSERT_TRUE(mRun->WaitForControl(kPanelButton)) << "Start answers";
-        // A person whose press on Start did nothing presses again. On a busy machine a press has
-        // now and then been lost here (seen only under heavy load; not yet explained).
-        const auto left = [](const Picture& now) { return !LevelPanelShown(now); };
-        bool started = false;
-        for (int press = 0; press < 3 && !started; ++press) {
-            mRun->Click(kPanelButton);
-            started = mRun->WaitFor(left, X11Scenario::kScreenFrames / 3);
+        // One press on Start is enough, however late the program reads it.
+        mRun->ClickWhileHeld(kPanelButton);
+        if (!mRun->WaitFor([](const Picture& now) { return !LevelPanelShown(now); })) {
+            // Which fault it is: a press the program never took, or a panel that stays.
+            const bool answers = mRun->WaitForControl(kPanelButton);
+            FAIL() << "the start panel leaves: Start "
+                   << (answers ? "still answers, the press was lost" : "no longer answers, the panel stays");
         }
-        ASSERT_TRUE(started) << "the start panel leaves";
         mRun->LetFramesPass(X11Scenario::kAnswerFrames);
     }
 
@@ -159,13 +160,9 @@ protected:
         ASSERT_TRUE(mRun->WaitFor(MgPanelShown)) << game << "'s start panel comes";
         ASSERT_TRUE(mRun->WaitForControl(kMgFirst)) << game << "'s start panel answers";
         Expect(game + "_start", {kStartPanel});
-        // A press while the panel still settles is not yet its button's: pressed again.
-        bool left = false;
-        for (int press = 0; press < 3 && !left; ++press) {
-            mRun->Click(kMgFirst);
-            left = mRun->WaitFor([](const Picture& now) { return !MgPanelShown(now); }, X11Scenario::kScreenFrames / 3);
-        }
-        ASSERT_TRUE(left) << "the start panel leaves";
+        // Play held down a moment, as a person may hold it: the release over it still plays.
+        mRun->SlowClick(kMgFirst, kHeldFrames);
+        ASSERT_TRUE(mRun->WaitFor([](const Picture& now) { return !MgPanelShown(now); })) << "the start panel leaves";
         // A spot of the hint's cream left of its text, beside its wooden frame (a cream spot alone
         // may be the scene's).
         ASSERT_TRUE(mRun->WaitFor([&](const Picture& now) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 
 namespace testsupport {
@@ -92,6 +93,21 @@ bool X11Scenario::WaitFor(const std::function<bool(const Picture&)>& shows, int 
 void X11Scenario::LetFramesPass(int frames)
 {
     WaitForFrames(*mGame, frames, [] { return false; });
+}
+
+void X11Scenario::ClickWhileHeld(Control control) const
+{
+    kill(mGame->Pid(), SIGSTOP);
+    Click(control);
+    kill(mGame->Pid(), SIGCONT);
+}
+
+void X11Scenario::SlowClick(Control control, int frames)
+{
+    mWindow->MoveTo(control.at.x, control.at.y);
+    mWindow->PressButton();
+    LetFramesPass(frames);
+    mWindow->ReleaseButton();
 }
 
 bool X11Scenario::WaitForRest(Rect r)

@@ -73,6 +73,11 @@ public:
     // limit's frames have passed.
     bool WaitForControl(Control control);
     void Click(Control control) const { mWindow->Click(control.at.x, control.at.y); }
+    // A click as a busy machine hands it over: the program is held still while the pointer
+    // moves onto the control, presses and releases, and then reads all three at once.
+    void ClickWhileHeld(Control control) const;
+    // A press held while the program shows that many frames, then the release.
+    void SlowClick(Control control, int frames);
     void Rest(Control control) const { mWindow->MoveTo(control.rest.x, control.rest.y); }
 
     // Compares the frame, once the regions stand still with the pointer at the rest spot, with
