@@ -1,12 +1,15 @@
-// What the player sees is what the player clicks, in the room of every world: the first level of
-// each world, from the built pack, opens in the running program (with the juke box bought) and
-// the level bot plays it through the level's mouse. At four moments (a group waiting in line,
-// guests seated, a guest paying with the money on the table, a dirty dish left behind) every
-// clickable thing is looked for where it is drawn: its drawn pixels are those of the shown frame
-// that change when it alone is moved off the screen. A point of the level's mouse at the centre
-// of their box must find it (a seated guest, the money and the dishes on the table find the
-// guest's seat, a guest in line finds the line), and no point on them may find another object
-// (a stove's quality request, drawn over its steam, is answered by the stove's own trigger).
+// What the player sees is what the player clicks, in the room of every world: the last level of
+// each world, whose kitchen holds every station the world grants, opens from the built pack in
+// the running program with everything the world's shop sells bought at its top step (the juke
+// box, the coffee machine, the chili, the heaters, the double drinks dispenser, the upgraded
+// stations), and the level bot plays it through the level's mouse. At five moments (a group
+// waiting in line, guests seated, a guest paying with the money on the table, a dirty dish left
+// behind, a car at the drive-through window) every clickable thing is looked for where it is
+// drawn: its drawn pixels are those of the shown frame that change when it alone is moved off
+// the screen. A point of the level's mouse at the centre of their box must find it (a seated
+// guest, the money and the dishes on the table find the guest's seat, a guest in line finds the
+// line, the car finds its window), and no point on them may find another object (a stove's
+// quality request, drawn over its steam, is answered by the stove's own trigger).
 #include "game/restaurant/game_loop_screen_fixture.h"
 
 #include "framework/sprite_holder.h"
@@ -14,15 +17,20 @@
 #include "levels/mouse_door.h"
 #include "levels/level_bot.h"
 #include "levels/ps_level_bot.h"
+#include "pirate/car.h"
+#include "pirate/car_place.h"
+#include "pirate/cloud.h"
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
 #include "pirate/customer_place.h"
 #include "pirate/customer_queue.h"
 #include "pirate/level.h"
 #include "pirate/screen/game_loop.h"
-#include "pirate/screen/panel_tutorial.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/car.h"
+#include "restaurant/car_cloud.h"
+#include "restaurant/car_place.h"
 #include "restaurant/cloud.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
@@ -35,6 +43,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <tinyxml.h>
 #include <typeinfo>
 
 namespace {
@@ -52,8 +61,9 @@ constexpr int kAreaStride = 6;
 // The frames a world's level is played at most while its moments are awaited.
 constexpr int kPlayFrames = 6000;
 
-enum eMoment { kInLine, kSeated, kPaying, kDirtyDish, kMoments };
-const char* const kMomentNames[kMoments] = {"a group in line", "guests seated", "a guest paying", "a dirty dish left"};
+enum eMoment { kInLine, kSeated, kPaying, kDirtyDish, kCarAtWindow, kMoments };
+const char* const kMomentNames[kMoments] = {"a group in line", "guests seated", "a guest paying", "a dirty dish left",
+                                            "a car at the window"};
 
 // A thing drawn in the room and what the mouse must find on its picture.
 struct sClickable {
@@ -84,28 +94,59 @@ void ShiftHeld(const CV50::TSprite* sprite, float dx)
         }
 }
 
+// The car moved sideways from where it stands, its bubble left where it is (no part of the
+// window's click area); the car is placed by its offset from the window's stop.
+template <class Car>
+void ShiftCar(Car& car, float dx)
+{
+    const TiXmlElement* window = TLRCarPlace::WindowRoot();
+    double x = 0, y = 0;
+    if (window) {
+        window->QueryDoubleAttribute("car_pos_x", &x);
+        window->QueryDoubleAttribute("car_pos_y", &y);
+    }
+    const TVec2 bubble = car.GetCloud().GetPosition();
+    car.SetPosition(car.GetPosition() - TVec2(float(x), float(y)) + TVec2(dx, 0));
+    car.GetCloud().SetPosition(bubble);
+}
+
 class ClickAreasScreenTest : public GameLoopScreenTest, public ::testing::WithParamInterface<int> {
 protected:
     ClickAreasScreenTest() { mBuiltPacks = true; }
 
-    unsigned Level() const { return unsigned(GetParam() - 1) * 10 + 1; }
+    unsigned Level() const { return unsigned(GetParam()) * 10; }
     TPSGameLoop* PSLoop() { return TWindow::GetCast<TPSGameLoop>(Find("ps_gameloop")); }
 
-    // The world's first level through the loader, played from its start panel.
+    // Everything the world's shop sells, bought to its top step.
+    void BuyTheShop(TLevelData& record) const
+    {
+        record.mUpgCoffee = 2;
+        record.mUpgChili = 2;
+        record.mUpgHeater = 2;
+        record.mUpgCola = 2;
+        record.mUpgVegetPlace = 1;
+        record.mUpgStoveSafeFlames = 1;
+        if (GetParam() == 1) {
+            record.mUpgGarnishSt1 = record.mUpgGarnishSt2 = 2;
+        } else {
+            record.mUpgJukebox = 2;
+            record.mUpgMeatSt1 = record.mUpgMeatSt2 = record.mUpgMeatSt3 = 2;
+            record.mUpgMeatChopper = record.mUpgMeatPlace = 2;
+        }
+    }
+
+    // The world's last level through the loader, played from its start panel.
     void OpenTheLevel()
     {
         SetProgress(Level());
         TUserData::GetInstance()->mNewMedal = false;
-        TUserData::GetInstance()->mCurrentRecord.mUpgJukebox = 1;
+        BuyTheShop(TUserData::GetInstance()->mCurrentRecord);
         Run("return function() DoModal('scripts/tolevel.lua') end");
         if (GetParam() == 1) {
             ASSERT_TRUE(StepUntil([this] { return PSLoop() && PSLoop()->GetLevel(); }));
             ASSERT_TRUE(StepUntil([this] { return Find("ps_panelstart") && Shown("ps_start"); }));
             Run("PS_HideStartPanel()");
             ASSERT_TRUE(StepUntil([this] { return !Find("ps_panelstart"); }));
-            // The first day's lessons lock the room from the first group on: they are skipped.
-            ASSERT_TRUE(StepUntil([this] { return PSLoop()->GetTutorialPanel()->IsShown(); }));
-            Run("PS_SkipTutorial()");
         } else {
             ASSERT_TRUE(StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); }));
             PlayFromTheStartPanel();
@@ -145,14 +186,18 @@ protected:
                     return true;
             return false;
         };
+        // The thing is moved off both sides: a picture kept on the screen (a bubble, a row of
+        // hearts) lands at one edge or the other, and only what changes both ways is its own.
         for (const sClickable* thing : clickable) {
             thing->shift(kAway);
-            const testsupport::Picture away = Drawn();
-            thing->shift(-kAway);
+            const testsupport::Picture right = Drawn();
+            thing->shift(-2 * kAway);
+            const testsupport::Picture left = Drawn();
+            thing->shift(kAway);
             const testsupport::Picture back = Drawn();
             std::vector<bool>& mask = shown.emplace_back(size, false);
             for (size_t at = 0; at < size; ++at)
-                mask[at] = differ(base, away, at) && !differ(base, back, at);
+                mask[at] = differ(base, right, at) && differ(base, left, at) && !differ(base, back, at);
         }
         // A thing that moves others with it (a granny her burners and tickets) keeps only the
         // pixels that none of those shows.
@@ -221,9 +266,7 @@ protected:
             if (HasFatalFailure())
                 return;
         }
-        // The ship's first level always leaves a dirty dish; in worlds 2 to 6 the guests of the
-        // first level may take theirs along.
-        for (int moment = 0; moment < (GetParam() == 1 ? kMoments : kDirtyDish); ++moment)
+        for (int moment = 0; moment < kMoments; ++moment)
             EXPECT_TRUE(seen.count(eMoment(moment))) << "the level never showed " << kMomentNames[moment];
     }
 };
@@ -246,8 +289,11 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                     return Named(object, typeid(*object), object->GetPosition());
             return found ? "an object outside the level's list" : "nothing";
         };
+        // The order bubble is no part of the guest's click area: it stays where it is.
         const auto shiftGuest = [](TPSCustomer* guest, float dx) {
+            const TVec2 bubble = guest->GetCloud().GetPosition();
             guest->SetPosition(guest->GetPosition() + TVec2(dx, 0), guest->GetState() >= TPSCustomer::kPreview);
+            guest->GetCloud().SetPosition(bubble);
         };
         const auto check = [&](eMoment moment) {
             std::vector<sClickable> things;
@@ -269,6 +315,12 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                                 if (guest->GetState() >= TPSCustomer::kWait && guest->GetState() <= TPSCustomer::kGreetEnd)
                                 things.push_back({"a guest in line slot " + std::to_string(slot), queue, hits,
                                                   [guest, shiftGuest](float dx) { shiftGuest(guest, dx); }});
+                } else if (auto* window = dynamic_cast<TPSCarPlace*>(object)) {
+                    things.push_back({"the drive-through window with its car", window, hits, [window](float dx) {
+                                          window->SetPosition(window->GetPosition() + TVec2(dx, 0));
+                                          if (TPSCar* car = window->GetCar())
+                                              ShiftCar(*car, dx);
+                                      }});
                 } else {
                     things.push_back({name, object, hits, [object](float dx) {
                                           object->SetPosition(object->GetPosition() + TVec2(dx, 0));
@@ -279,6 +331,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
         };
         const auto states = [&] {
             std::vector<eMoment> now;
+            if (level.GetQueue() && level.GetQueue()->CustomerGrabbed())
+                return now;
             bool seated = false, paying = false, dirty = false;
             for (TPSCustomerPlace* seat : level.GetSeats())
                 if (const TPSCustomer* guest = seat->GetCustomer()) {
@@ -299,6 +353,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                 now.push_back(kPaying);
             if (dirty)
                 now.push_back(kDirtyDish);
+            if (const TPSCar* car = level.GetQueue() ? level.GetQueue()->GetCar() : nullptr; car && car->GetState() == TPSCar::kWait)
+                now.push_back(kCarAtWindow);
             return now;
         };
         TPSLevelMouse mouse(level);
@@ -325,7 +381,25 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
         guest->SetPosition(guest->GetPosition() + TVec2(dx, 0));
         guest->GetCloud().SetPosition(bubble);
     };
+    // The rows of hearts over the guests, like their bubbles, tell the mood and take no click:
+    // they are hidden while the room is searched, and what lies under them is searched too.
+    const auto guests = [&] {
+        std::vector<TLRCustomer*> all;
+        for (TLRCustomerPlace* seat : level.GetSeats())
+            if (TLRCustomer* guest = seat->GetCustomer())
+                all.push_back(guest);
+        for (int place = 0; level.GetQueue() && place < level.GetQueue()->GetPlaceCount(); ++place)
+            if (TLRCustomerGroup* group = level.GetQueue()->GetGroup(place))
+                for (TLRCustomer* guest : group->GetCustomers())
+                    all.push_back(guest);
+        return all;
+    };
     const auto check = [&](eMoment moment) {
+        std::vector<std::pair<TLRCustomer*, bool>> hearts;
+        for (TLRCustomer* guest : guests()) {
+            hearts.emplace_back(guest, guest->GetHearts().IsVisible());
+            guest->GetHearts().SetVisible(false);
+        }
         std::vector<sClickable> things;
         for (TLRObject* object : level.GetObjects()) {
             const auto hits = [object](TPoint p) { return object->HitTest(p); };
@@ -346,6 +420,12 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                             if (guest->GetState() == TLRCustomer::kWait || guest->GetState() == TLRCustomer::kGreet)
                             things.push_back({"a guest in line place " + std::to_string(place), queue, hits,
                                               [guest, shiftGuest](float dx) { shiftGuest(guest, dx); }});
+            } else if (auto* window = dynamic_cast<TLRCarPlace*>(object)) {
+                things.push_back({"the drive-through window with its car", window, hits, [window](float dx) {
+                                      window->SetPosition(window->GetPosition() + TVec2(dx, 0));
+                                      if (TLRCar* car = window->GetCar())
+                                          ShiftCar(*car, dx);
+                                  }});
             } else {
                 // A stove's quality request is drawn over its steam and answered by its trigger.
                 auto* stove = dynamic_cast<iLRStove*>(object);
@@ -355,9 +435,14 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
             }
         }
         ExpectClickedWhereDrawn(things, point, nameOf, moment);
+        for (const auto& [guest, shown] : hearts)
+            guest->GetHearts().SetVisible(shown);
     };
     const auto states = [&] {
         std::vector<eMoment> now;
+        // A dragged group holds the mouse: the room is looked at between drags.
+        if (level.GetQueue() && level.GetQueue()->CustomerGrabbed())
+            return now;
         bool seated = false, paying = false, dirty = false;
         for (TLRCustomerPlace* seat : level.GetSeats())
             if (const TLRCustomer* guest = seat->GetCustomer()) {
@@ -378,6 +463,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
             now.push_back(kPaying);
         if (dirty)
             now.push_back(kDirtyDish);
+        if (const TLRCar* car = level.GetQueue() ? level.GetQueue()->GetCar() : nullptr; car && car->GetState() == TLRCar::kAtWindow)
+            now.push_back(kCarAtWindow);
         return now;
     };
     TLevelMouse mouse(level);
