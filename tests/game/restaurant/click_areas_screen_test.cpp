@@ -60,23 +60,21 @@ struct sOpenOverlap {
     const char* why;
 };
 const sOpenOverlap kOpenOverlaps[] = {
-    {0, "TLRChili", "(330, 300)", "", "(350, 340)",
-     "the chili stands on the counter's left end over the first burner, blender or pot; at the counter's right end "
-     "(490 to 520) the bots lose the log ride's ninth level, which asks for sauce on almost every dish"},
     {0, "", "(660, 444)", "", "(692, 584)",
-     "presses on the back-row table's front edge (y 399 to 441) reach the front-row seat's guest"},
+     "a front-row guest's box reaches above the drawn head over the back-row table (y 399 to 441): the boxes of "
+     "c_customers_boxes.xml are each kind's, the seated pictures' heights are not"},
     {0, "", "(792, 444)", "", "(760, 584)",
-     "presses on the back-row table's front edge (y 399 to 441) reach the front-row seat's guest"},
+     "a front-row guest's box reaches above the drawn head over the back-row table (y 399 to 441)"},
     {1, "TPSColaSt", "(70, 560)", "TPSColaSt", "(70, 640)",
      "the double drinks dispenser's second tap is drawn on the first tap's barrel"},
-    {1, "TPSColaSt", "(70, 640)", "TPSSupplySt", "(150, 640)", "the second tap's spout touches the crate beside it"},
-    {1, "seat 3", "", "TPSCustomerPlace", "(330, 339)",
-     "a guest walking off after leaving a dirty dish is drawn over seat 4's area"},
+    {1, "TPSColaSt", "(70, 640)", "TPSSupplySt", "(150, 640)", "the second tap's tray touches the crate beside it"},
     {3, "TLRPlace", "", "nothing", "",
-     "a pot's hint above its picture, drawn while a car waits, lies outside the pot's click area"},
-    {3, "TLRPlace", "(350, 340)", "TLRPlace", "(430, 340)", "the two pots' pictures touch while a car waits"},
+     "a pot's queued-click ring above its picture, drawn while a car waits, lies outside the pot's click area"},
+    {3, "Granny", "", "nothing", "", "the granny moved aside carries her pots' rings: her own pixels left are her table's"},
+    {3, "TLRPlace", "(350, 340)", "TLRPlace", "(430, 340)", "the two pots' rings touch while a car waits"},
     {5, "seat", "(860, 444)", "TLRCustomerQueue", "", "seat 4's chair is drawn against the waiting line's first place"},
-    {6, "TLRPrimus", "(350, 340)", "TLRPrimus", "(430, 340)", "the two burners' pictures overlap"},
+    {6, "TLRPrimus", "(350, 340)", "TLRPrimus", "(430, 340)", "the two burners' steam overlaps"},
+    {6, "TLRPrimus", "(350, 340)", "TLRChili", "", "the first burner's steam drifts over the chili"},
     {6, "seat", "(860, 444)", "TLRStation", "(860, 160)",
      "seat 4's pixels reach up to the coffee machine on the wall"},
     {6, "TLRTrigger", "(140, 360)", "TLRGranny", "", "the burner's quality request is drawn against the granny"},
@@ -160,6 +158,13 @@ void ShiftCar(Car& car, float dx)
     const TVec2 bubble = car.GetCloud().GetPosition();
     car.SetPosition(car.GetPosition() - TVec2(float(x), float(y)) + TVec2(dx, 0));
     car.GetCloud().SetPosition(bubble);
+}
+
+// A guest walking away from the seat takes no click: a press on it falls to what lies beneath,
+// so its picture is no part of the seat's.
+bool Clickable(const TCustomerBase& guest)
+{
+    return guest.GetState() <= TCustomerBase::kWaitPay;
 }
 
 class ClickAreasScreenTest : public GameLoopScreenTest, public ::testing::WithParamInterface<int> {
@@ -305,17 +310,22 @@ protected:
     }
 
     // Plays until each moment has come and checks the room at it the first time it comes; the
-    // frames between are not drawn, since each check draws the room it looks at.
+    // frames between are not drawn, since each check draws the room it looks at. A check points
+    // the level's mouse all over the room: the pointer is put back where the player's hand is
+    // before play goes on, so that what is hovered (a greeting guest, a car kept patient) stays
+    // the player's and the play never depends on the check.
     template <class Bot, class SeatStates, class Check>
-    void PlayThroughTheMoments(Bot& bot, SeatStates states, Check check)
+    void PlayThroughTheMoments(Bot& bot, TBotMouse& mouse, const TMouseDoor& door, SeatStates states, Check check)
     {
         std::set<eMoment> seen;
         for (int frame = 0; frame < kPlayFrames && seen.size() < kMoments; ++frame) {
             Step(false);
             bot.Step(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime());
             for (eMoment moment : states())
-                if (seen.insert(moment).second)
+                if (seen.insert(moment).second) {
                     check(moment);
+                    mouse.Move(door.GetPointer());
+                }
             if (HasFatalFailure())
                 return;
         }
@@ -358,7 +368,7 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                                       seat, hits, [seat, shiftGuest](float dx) {
                                           ShiftHeld(seat->GetChairSprite().get(), dx);
                                           ShiftHeld(seat->GetTraySprite().get(), dx);
-                                          if (TPSCustomer* guest = seat->GetCustomer())
+                                          if (TPSCustomer* guest = seat->GetCustomer(); guest && Clickable(*guest))
                                               shiftGuest(guest, dx);
                                       }});
                 } else if (auto* queue = dynamic_cast<TPSCustomerQueue*>(object)) {
@@ -406,14 +416,14 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                 now.push_back(kPaying);
             if (dirty)
                 now.push_back(kDirtyDish);
-            if (const TPSCar* car = level.GetQueue() ? level.GetQueue()->GetCar() : nullptr; car && car->GetState() == TPSCar::kWait)
+            if (const TPSCar* car = level.GetQueue() ? level.GetQueue()->GetCar() : nullptr; car && car->GetState() == TPSCar::kAtWindow)
                 now.push_back(kCarAtWindow);
             return now;
         };
         TPSLevelMouse mouse(level);
         TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
         TPSLevelBot bot(level, door);
-        PlayThroughTheMoments(bot, states, check);
+        PlayThroughTheMoments(bot, mouse, door, states, check);
         return;
     }
 
@@ -463,7 +473,7 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                                   seat, hits, [seat, shiftGuest](float dx) {
                                       ShiftHeld(&seat->GetChairSprite(), dx);
                                       ShiftHeld(&seat->GetTraySprite(), dx);
-                                      if (TLRCustomer* guest = seat->GetCustomer())
+                                      if (TLRCustomer* guest = seat->GetCustomer(); guest && Clickable(*guest))
                                           shiftGuest(guest, dx);
                                   }});
             } else if (auto* queue = dynamic_cast<TLRCustomerQueue*>(object)) {
@@ -523,7 +533,7 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
     TLevelMouse mouse(level);
     TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
     TLevelBot bot(level, door);
-    PlayThroughTheMoments(bot, states, check);
+    PlayThroughTheMoments(bot, mouse, door, states, check);
 }
 
 const auto kWorldName = [](const ::testing::TestParamInfo<int>& info) { return "World" + std::to_string(info.param); };
