@@ -61,10 +61,11 @@ struct sOpenOverlap {
 };
 const sOpenOverlap kOpenOverlaps[] = {
     {0, "", "(660, 444)", "", "(692, 584)",
-     "a front-row guest's box reaches above the drawn head over the back-row table (y 399 to 441): the boxes of "
-     "c_customers_boxes.xml are each kind's, the seated pictures' heights are not"},
+     "a front-row guest's box (each kind's, c_customers_boxes.xml) takes back-row table pixels (y 399 to 441) beside "
+     "the drawn head: the guest counts as drawn anywhere in its picture's rectangle, whose transparent margins are wide, "
+     "and no one outline fits every kind's poses"},
     {0, "", "(792, 444)", "", "(760, 584)",
-     "a front-row guest's box reaches above the drawn head over the back-row table (y 399 to 441)"},
+     "a front-row guest's box takes back-row table pixels beside the drawn head, as above"},
     {1, "TPSColaSt", "(70, 560)", "TPSColaSt", "(70, 640)",
      "the double drinks dispenser's second tap is drawn on the first tap's barrel"},
     {1, "TPSColaSt", "(70, 640)", "TPSSupplySt", "(150, 640)", "the second tap's tray touches the crate beside it"},
