@@ -121,6 +121,8 @@ public:
     static int RisingHeartCurve(float draw);
     bool IsLeftDir() const { return mLeftDir; }
     CV50::TAnimatedSprite& GetBody() const { return *mBody; }
+    // The row of hearts over the head that shows the mood.
+    CV50::TAnimatedSprite& GetHeartsSprite() const { return *mMood; }
     int GetPrice() const { return mPrice; }
     int GetEatState() const { return mEatState; }
     int GetBonus() const { return mBonus; }

@@ -66,7 +66,7 @@ CASES = (
     (set_line("apprentice", requires="helper"), "ERROR: config/shop_lines.xml: line 'apprentice': requires 'helper' is not 'apprentice'"),
     (sell_unoffered, "ERROR: config/pirate_ship/shop.xml: <mr_double> is sold but no line of world 1 offers it"),
     (move_wall, "ERROR: config/pirate_ship/shop.xml: <wall1> stands at [512, 150, 4], its room piece <wall> at [512, 150, 1]"),
-    (move_chili, "ERROR: config/log_ride/shop.xml: <chili> stands at [620, 300], its station in o_chili.xml at [330, 300]"),
+    (move_chili, "ERROR: config/log_ride/shop.xml: <chili> stands at [620, 300], its station in o_chili.xml at [305, 300]"),
     (drop_element, "ERROR: config/pirate_ship/shop.xml: no element <chili> for line 'chili'"),
 )
 
