@@ -66,7 +66,7 @@ public:
     bool HitTestBBoxSitting(const CV50::TPoint& point) const;
     void UpdateChairPos(float dt);
 
-    const CV50::TVec2& GetCustomerPosition() const { return mCustomerPos; }
+    const CV50::TVec2& GetCustomerPos() const { return mCustomerPos; }
     int GetCustomerLayer() const { return mCustomerLayer; }
     int GetColorChain() const { return mColorChain; }
     const CV50::TVec2& GetChairOffset() const { return mChairOffset; }

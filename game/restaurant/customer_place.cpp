@@ -164,7 +164,7 @@ void TLRCustomerPlace::Init(int, int number)
     SetActiveTablet(false);
     SetPosition(mChairPos);
     SetLayer(mChairLayer);
-    SetChairState(kChairAway);
+    SetChairState(kChairFree);
 }
 
 void TLRCustomerPlace::SetNumber(int number)
@@ -243,14 +243,14 @@ void TLRCustomerPlace::SetCustomer(TLRCustomer* customer)
         customer->IncreaseMood(0, false);
         mChain = std::min(mChain + 1, kMaxChain);
     }
-    SetChairState(kChairAtTable);
+    SetChairState(kChairTaken);
     PlaySeatSound("audio/sfx/game/person_sit.ogg");
 }
 
 void TLRCustomerPlace::SetChairState(int state)
 {
     mChairState = state;
-    if (state == kChairAway)
+    if (state == kChairFree)
         UpdateNumsFrame(true);
     else if (mCustomer)
         UpdateNumsFrame(false);
@@ -274,7 +274,7 @@ void TLRCustomerPlace::UpdateChairPos(float dt)
     float& x = mChairOffset.x;
     const float r = mChairRest.x;
     const float step = dt * mChairSpeed;
-    if (mChairState == kChairAway) {
+    if (mChairState == kChairFree) {
         if (x == r)
             return;
         x = mMirrored ? std::min(x + step, r) : std::max(x - step, r);
@@ -290,7 +290,7 @@ void TLRCustomerPlace::Update(float dt)
     if (mCustomer) {
         if (mCustomer->GetState() == TLRCustomer::kGone) {
             mCustomer.reset();
-            SetChairState(kChairAway);
+            SetChairState(kChairFree);
         } else {
             mCustomer->mMoodFrozen = false;
             mCustomer->Update(dt);

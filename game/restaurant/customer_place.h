@@ -25,8 +25,8 @@ public:
     static constexpr int kColors = 7;
     static constexpr int kMaxChain = 4;
     // Chair states.
-    static constexpr int kChairAtTable = 0;
-    static constexpr int kChairAway = 1;
+    static constexpr int kChairTaken = 0;
+    static constexpr int kChairFree = 1;
 
     TLRCustomerPlace();
     ~TLRCustomerPlace() override;
@@ -93,7 +93,7 @@ private:
     std::shared_ptr<CV50::TAnimatedSprite> mNumbers;
     std::shared_ptr<CV50::TSprite> mTablet, mTabletBig;
     std::shared_ptr<TSpriteText> mLabel, mLabelBig;
-    int mChairState = kChairAway;
+    int mChairState = kChairFree;
     int mNumber = 0;
     CV50::TVec2 mChairPos, mChairRest, mChairOffset;
     float mChairSpeed = 0;

@@ -384,7 +384,7 @@ void TLRCustomerQueue::OnMouseUp()
 bool TLRCustomerQueue::CustomerGrabbed() const
 {
     return !Paused() && std::any_of(mSlots.begin(), mSlots.end(), [](const TLRCustomerGroup* group) {
-               return group && group->GetGrabbedCustomer() != -1;
+               return group && group->GetGrabCustomer() != -1;
            });
 }
 

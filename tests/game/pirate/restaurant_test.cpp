@@ -415,25 +415,24 @@ TEST_F(PSRestaurant, TheSeatingHintsSayWhyATableDoesNotFit)
         TPSCustomerGroup::eHint hint;
     };
     const Case cases[] = {
-        {single, 1, 0, TPSCustomerGroup::kNeed1Seat},   // seat 2 is taken
-        {single, 2, 0, TPSCustomerGroup::kClearDishes}, // seat 3 waits to be cleared
-        {pair, 0, 0, TPSCustomerGroup::kNeed2Seats},    // seat 1's partner is taken
-        {single, 3, 2, TPSCustomerGroup::kNeedNumber},  // the guest wants seat 2
+        {single, 1, 0, TPSCustomerGroup::kHintOneSeat},   // seat 2 is taken
+        {single, 2, 0, TPSCustomerGroup::kHintClearDishes}, // seat 3 waits to be cleared
+        {pair, 0, 0, TPSCustomerGroup::kHintTwoSeats},    // seat 1's partner is taken
+        {single, 3, 2, TPSCustomerGroup::kHintNumber},  // the guest wants seat 2
     };
     for (const Case& c : cases) {
         TPSCustomer* held = c.group->GetCustomers().front();
         held->mLine = c.line;
         Press(Body(held->GetPosition()));
         Move(Seat(*mSeats[size_t(c.seat)]));
-        for (int hint = 0; hint < TPSCustomerGroup::kHints; ++hint)
-            EXPECT_EQ(c.group->IsHintShown(TPSCustomerGroup::eHint(hint)), hint == c.hint) << "seat " << c.seat + 1;
+        EXPECT_EQ(c.group->GetShownHint(), c.hint) << "seat " << c.seat + 1;
         EXPECT_EQ(held->GetState(), TPSCustomer::kWait);
         Release();
         held->mLine = 0;
         EXPECT_EQ(c.group->GetGrabCustomer(), -1);
     }
     // The hint box follows the cursor, 70 pixels above it, whether a hint shows or not.
-    const TSpriteText& hint = single->GetHint(TPSCustomerGroup::kNeed1Seat);
+    const TSpriteText& hint = single->GetHint(TPSCustomerGroup::kHintOneSeat);
     const CV50::TPoint at = Seat(*mSeats[3]);
     EXPECT_EQ(hint.mLeft, at.x - 150);
     EXPECT_EQ(hint.mTop, at.y - 170);

@@ -129,7 +129,7 @@ TEST_F(CoffeeStationTest, ACupFromTheMachineCheersASeatedGuestUp)
     mLevel->OnMouseDown(onGuest);
     const TPoint onSeat(int(seat.GetCustomerPos().x), int(seat.GetCustomerPos().y) - 60);
     mLevel->OnMouseMove(onSeat);
-    ASSERT_EQ(queue.GetGroup(0)->GetPreviewPlaces().size(), 1u);
+    ASSERT_EQ(queue.GetGroup(0)->GetCurrPlates().size(), 1u);
     mLevel->OnMouseUp(onSeat);
     ASSERT_TRUE(RunUntil([&] { return seat.GetCustomer() == &guest; }));
     ASSERT_TRUE(RunUntil([&] { return guest.GetState() == TLRCustomer::kWaitDish; }));

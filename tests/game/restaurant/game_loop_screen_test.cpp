@@ -151,7 +151,7 @@ TEST_F(GameLoopScreenTest, APairOfGuestsIsDraggedOntoATableWithTheMouse)
     mouse(TEvent::kLeftButtonDown, member.x, member.y);
     mouse(TEvent::kMouseMoved, 566, 400); // over seat 1
     Step();
-    ASSERT_EQ(pair.GetPreviewPlaces().size(), 2u);
+    ASSERT_EQ(pair.GetCurrPlates().size(), 2u);
     ExpectLooksAsGolden("guests_preview");
     mouse(TEvent::kLeftButtonUp, 566, 400);
     Step();

@@ -180,7 +180,7 @@ TEST_F(SeatsQueueTest, ColourChainsScoreOnlyMatchingColours)
             EXPECT_EQ(Score() - before, c.scores[i]) << "guest " << i;
             // A colour match cheers the guest up before it reads the menu.
             EXPECT_EQ(guest->GetState(), c.scores[i] > 0 ? TLRCustomer::kGlad : TLRCustomer::kReadMenu);
-            EXPECT_EQ(seat.GetChairState(), TLRCustomerPlace::kChairAtTable);
+            EXPECT_EQ(seat.GetChairState(), TLRCustomerPlace::kChairTaken);
             // The multiplier shows only while the seat waits for its next guest.
             EXPECT_FALSE(seat.GetNumberSprite().IsVisible()) << "guest " << i;
             guest->SetState(TLRCustomer::kGone);
@@ -418,8 +418,8 @@ TEST_F(DragTest, APairTakenByItsSecondMemberPreviewsSwapsAndSits)
     EXPECT_EQ(mGroup->GetCustomers()[0], mSecond) << "the grabbed member leads";
 
     Move(100, 300); // over seat 1
-    ASSERT_EQ(mGroup->GetPreviewPlaces().size(), 2u);
-    EXPECT_EQ(mGroup->GetPreviewPlaces()[0], &Seat(1));
+    ASSERT_EQ(mGroup->GetCurrPlates().size(), 2u);
+    EXPECT_EQ(mGroup->GetCurrPlates()[0], &Seat(1));
     EXPECT_EQ(XY(mSecond->GetPosition()), XY(Seat(1).GetCustomerPos()));
     EXPECT_EQ(XY(mFirst->GetPosition()), XY(Seat(2).GetCustomerPos()));
     EXPECT_TRUE(mFirst->IsLeftDir()) << "seat 2 is mirrored";
@@ -449,7 +449,7 @@ TEST_F(DragTest, SeatsThatDoNotFitShowWhy)
     Seat(2).SetCustomer(Guest(kColorRed));
     Grab(800, 650);
     Move(100, 300); // seat 1 is free, its partner taken
-    EXPECT_TRUE(mGroup->GetPreviewPlaces().empty());
+    EXPECT_TRUE(mGroup->GetCurrPlates().empty());
     EXPECT_EQ(mFirst->GetState(), TLRCustomer::kWait) << "hanging at the mouse";
     EXPECT_EQ(XY(mFirst->GetPosition()), XY(TVec2(100, 300)));
     EXPECT_EQ(XY(mSecond->GetPosition()), XY(TVec2(100, 330)));
@@ -462,7 +462,7 @@ TEST_F(DragTest, SeatsThatDoNotFitShowWhy)
     EXPECT_EQ(mGroup->GetCustomers()[0], mFirst) << "back in arrival order";
     EXPECT_EQ(XY(mFirst->GetPosition()), XY(TVec2(800, 700)));
     EXPECT_EQ(Seat(1).GetCustomer(), nullptr);
-    EXPECT_EQ(Seat(1).GetChairState(), TLRCustomerPlace::kChairAway);
+    EXPECT_EQ(Seat(1).GetChairState(), TLRCustomerPlace::kChairFree);
 }
 
 TEST_F(DragTest, ASingleGuestIsToldToClearADirtyTableOrFindAFreeSeat)
@@ -491,7 +491,7 @@ TEST_F(DragTest, ASingleGuestIsToldToClearADirtyTableOrFindAFreeSeat)
         Level().OnMouseDown(TPoint(800, 650));
         Level().OnMouseMove(TPoint(100, 300));
         EXPECT_EQ(group->GetShownHint(), c.hint);
-        EXPECT_TRUE(group->GetPreviewPlaces().empty());
+        EXPECT_TRUE(group->GetCurrPlates().empty());
         Level().OnMouseUp(TPoint(100, 300));
         EXPECT_EQ(Queue().GetGroup(0), group) << "not seated";
     }
@@ -503,7 +503,7 @@ TEST_F(DragTest, AGroupWithAMemberLeavingAngryIsNeverSeated)
     Grab(800, 650);
     mSecond->SetState(TLRCustomer::kLeaveLine);
     Move(100, 300);
-    EXPECT_TRUE(mGroup->GetPreviewPlaces().empty());
+    EXPECT_TRUE(mGroup->GetCurrPlates().empty());
     Level().OnMouseUp(TPoint(100, 300));
     EXPECT_EQ(Seat(1).GetCustomer(), nullptr);
 }
@@ -519,7 +519,7 @@ TEST_F(DragTest, ThreeMembersNeverShareASeat)
     Level().OnMouseMove(TPoint(800, 650));
     Level().OnMouseDown(TPoint(800, 650));
     Level().OnMouseMove(TPoint(100, 300));
-    EXPECT_TRUE(group->GetPreviewPlaces().empty()) << "seat 2's partner is seat 1 again";
+    EXPECT_TRUE(group->GetCurrPlates().empty()) << "seat 2's partner is seat 1 again";
     EXPECT_EQ(group->GetShownHint(), TLRCustomerGroup::kHintTwoSeats);
 }
 
