@@ -454,13 +454,13 @@ TEST_F(PSRestaurant, SameColouredGuestsBuildTheTablesStreak)
     for (int i = 0; i < 3; ++i) {
         TPSCustomer* guest = seat(0, 1);
         EXPECT_EQ(mSeats[0]->GetColor(), 1);
-        EXPECT_FALSE(mSeats[0]->GetNumsSprite()->IsVisible()) << "the streak shows only while the seat is free";
+        EXPECT_FALSE(mSeats[0]->GetNumsSprite().IsVisible()) << "the streak shows only while the seat is free";
         guest->SetState(TPSCustomer::kGone);
         Frame();
         ASSERT_EQ(mSeats[0]->GetCustomer(), nullptr);
-        EXPECT_EQ(mSeats[0]->GetNumsSprite()->IsVisible(), i > 0);
+        EXPECT_EQ(mSeats[0]->GetNumsSprite().IsVisible(), i > 0);
         if (i > 0) {
-            EXPECT_EQ(mSeats[0]->GetNumsSprite()->GetCurrentFrame(), i - 1);
+            EXPECT_EQ(mSeats[0]->GetNumsSprite().GetCurrentFrame(), i - 1);
         }
     }
     EXPECT_EQ(colourBonuses, (std::vector<int>{0, 20, 40}));

@@ -257,8 +257,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                 if (auto* seat = dynamic_cast<TPSCustomerPlace*>(object)) {
                     things.push_back({"seat " + std::to_string(seat->GetNumber()) + " with its guest and table things",
                                       seat, hits, [seat, shiftGuest](float dx) {
-                                          ShiftHeld(seat->GetChairSprite().get(), dx);
-                                          ShiftHeld(seat->GetTraySprite().get(), dx);
+                                          ShiftHeld(&seat->GetChairSprite(), dx);
+                                          ShiftHeld(&seat->GetTraySprite(), dx);
                                           if (TPSCustomer* guest = seat->GetCustomer())
                                               shiftGuest(guest, dx);
                                       }});

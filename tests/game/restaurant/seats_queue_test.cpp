@@ -108,8 +108,8 @@ TEST_F(SeatsQueueTest, EvenSeatsAreMirroredAroundTheirChair)
     EXPECT_TRUE(right.IsMirrored());
     EXPECT_EQ(XY(left.GetPosition()), XY(TVec2(130, 305))) << "the tray beside the chair";
     EXPECT_EQ(XY(right.GetPosition()), XY(TVec2(170, 305))) << "mirrored: chair x - tray_off_x";
-    EXPECT_EQ(left.GetChairRest().x, -20);
-    EXPECT_EQ(right.GetChairRest().x, 20);
+    EXPECT_EQ(left.GetChairEmptyOffset().x, -20);
+    EXPECT_EQ(right.GetChairEmptyOffset().x, 20);
     EXPECT_EQ(XY(right.GetCustomerPos()), XY(TVec2(196, 294)));
     EXPECT_EQ(left.GetLayer(), 340) << "the customer layer + 30";
     EXPECT_TRUE(left.HitTest(TPoint(100, 300))) << "the free outline";
@@ -182,16 +182,16 @@ TEST_F(SeatsQueueTest, ColourChainsScoreOnlyMatchingColours)
             EXPECT_EQ(guest->GetState(), c.scores[i] > 0 ? TLRCustomer::kGlad : TLRCustomer::kReadMenu);
             EXPECT_EQ(seat.GetChairState(), TLRCustomerPlace::kChairTaken);
             // The multiplier shows only while the seat waits for its next guest.
-            EXPECT_FALSE(seat.GetNumberSprite().IsVisible()) << "guest " << i;
+            EXPECT_FALSE(seat.GetNumsSprite().IsVisible()) << "guest " << i;
             guest->SetState(TLRCustomer::kGone);
             Frames(1);
             EXPECT_EQ(seat.GetCustomer(), nullptr) << "a gone guest is cleared away";
         }
         EXPECT_EQ(seat.GetColor(), c.seatAfter);
-        EXPECT_EQ(seat.GetChain(), c.chainAfter);
-        EXPECT_EQ(seat.GetNumberSprite().IsVisible(), c.chainAfter >= 2);
+        EXPECT_EQ(seat.GetColorChain(), c.chainAfter);
+        EXPECT_EQ(seat.GetNumsSprite().IsVisible(), c.chainAfter >= 2);
         if (c.chainAfter >= 2) {
-            EXPECT_EQ(seat.GetNumberSprite().GetCurrentFrame(), c.chainAfter - 2);
+            EXPECT_EQ(seat.GetNumsSprite().GetCurrentFrame(), c.chainAfter - 2);
         }
     }
 }
