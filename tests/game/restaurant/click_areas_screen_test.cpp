@@ -340,8 +340,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                                           shiftGuest(guest, dx);
                                   }});
             } else if (auto* queue = dynamic_cast<TLRCustomerQueue*>(object)) {
-                for (int place = 0; place < queue->GetPlaceCount(); ++place)
-                    if (TLRCustomerGroup* group = queue->GetGroup(place))
+                for (int place = 0; place < queue->GetSlotCount(); ++place)
+                    if (TLRCustomerGroup* group = queue->GetSlot(place))
                         for (TLRCustomer* guest : group->GetCustomers())
                             if (guest->GetState() == TLRCustomer::kWait || guest->GetState() == TLRCustomer::kGreet)
                             things.push_back({"a guest in line place " + std::to_string(place), queue, hits,
@@ -366,8 +366,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                 dirty |= seat->HaveDirtyItem();
             }
         bool inLine = false;
-        for (int place = 0; level.GetQueue() && place < level.GetQueue()->GetPlaceCount(); ++place)
-            if (const TLRCustomerGroup* group = level.GetQueue()->GetGroup(place))
+        for (int place = 0; level.GetQueue() && place < level.GetQueue()->GetSlotCount(); ++place)
+            if (const TLRCustomerGroup* group = level.GetQueue()->GetSlot(place))
                 for (const TLRCustomer* guest : group->GetCustomers())
                     inLine |= guest->GetState() == TLRCustomer::kWait;
         if (inLine)
