@@ -19,26 +19,7 @@
 namespace {
 
 constexpr const char* kLineFile = "config/{world}/c_customers_queue.xml";
-constexpr int kLines = 7;
-constexpr int kCarLine = 7;
-constexpr int kMaxEntriesPerLine = 100;
-// A customer's colour is at most 5.
-constexpr int kMaxEntryColour = 5;
 
-sCustomerInfo ReadEntry(const TiXmlElement* element)
-{
-    sCustomerInfo entry;
-    entry.type = TPSCustomerQueue::GetType(PSConfig::Int(element, "type"));
-    entry.color = PSConfig::Int(element, "color");
-    entry.count = PSConfig::Int(element, "count");
-    for (int i = 0; i < 5; ++i)
-        entry.order[i] = PSConfig::Int(element, CV50::str::getFormattedUnsafe("order_%d", i + 1).get_utf8());
-    entry.time = PSConfig::Float(element, "time");
-    entry.countdown = entry.time;
-    entry.abs_time = PSConfig::Float(element, "abs_time");
-    entry.bonus = PSConfig::Int(element, "bonus");
-    return entry;
-}
 
 } // namespace
 
@@ -56,7 +37,7 @@ void TPSCustomerQueue::Init()
 
 void TPSCustomerQueue::InitLine(const TiXmlElement* line)
 {
-    const int slots = std::clamp(PSConfig::Int(line, "num_places_in_queue"), 0, 100);
+    const int slots = std::clamp(PSConfig::Int(line, "num_places_in_queue"), 0, kMaxEntriesPerLine);
     if (slots == 0)
         CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
             "ERROR: %s: \"num_places_in_queue\" of \"customers_queue\" gives no place in line; nobody comes on foot.",
@@ -73,34 +54,26 @@ void TPSCustomerQueue::InitLine(const TiXmlElement* line)
 
 void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)
 {
-    mSchedule.clear();
-    mCarSchedule.clear();
     mUncolored.clear();
-    for (int n = 1; level && n <= kLines; ++n) {
-        const TiXmlElement* line = level->FirstChildElement(CV50::str::getFormattedUnsafe("line%d", n).get_utf8());
-        for (int k = 1; line && k <= kMaxEntriesPerLine; ++k) {
-            const TiXmlElement* element = line->FirstChildElement(CV50::str::getFormattedUnsafe("customer%d", k).get_utf8());
-            if (!element)
-                break;
-            sCustomerInfo entry = ReadEntry(element);
-            if (n == kCarLine) {
-                mCarSchedule.insert(mCarSchedule.end(), entry);
-            } else if (entry.color > 0) {
-                mSchedule.insert(mSchedule.end(), entry);
-            } else {
-                // Colour 0 (and a colour below it) never comes.
-                entry.line = n;
-                entry.countdown = entry.abs_time;
-                mUncolored.insert(mUncolored.end(), entry);
-            }
+    const auto readInt = [](const TiXmlElement* element, const char* name) { return PSConfig::Int(element, name); };
+    const auto readFloat = [](const TiXmlElement* element, const char* name) { return PSConfig::Float(element, name); };
+    ReadSchedules(level, readInt, readFloat, [this](sCustomerInfo& entry, int line, int) {
+        entry.type = GetType(entry.type);
+        if (line == kCarLine) {
+            mCarSchedule.insert(mCarSchedule.end(), entry);
+        } else if (entry.color > 0) {
+            mSchedule.insert(mSchedule.end(), entry);
+        } else {
+            // Colour 0 (and a colour below it) never comes.
+            entry.line = line;
+            entry.countdown = entry.abs_time;
+            mUncolored.insert(mUncolored.end(), entry);
         }
-    }
+    });
     const TUserData* user = TUserData::GetInstance();
     if (level)
         levelFiles::ReportUnknownOrders(level, 1, user ? user->mModeIndex : 0, user ? user->mLevelInWorld : 0,
                                         [](int, int code) { return GetItem(code) != 0; });
-    mNextEntry = mSchedule.begin();
-    mNextCarEntry = mCarSchedule.begin();
 }
 
 int TPSCustomerQueue::GetType(int type)

@@ -23,12 +23,6 @@
 namespace {
 
 constexpr const char* kLineFile = "config/{world}/c_customers_queue.xml";
-// Lines 1 to 6 bring walking guests; line 7 is the drive-through's.
-constexpr int kWalkingLineCount = 6;
-constexpr int kCarLine = 7;
-constexpr int kMaxCustomersInLine = 100;
-// Guest colours the schedule may bring.
-constexpr int kMaxScheduleColor = 5;
 
 int QueueWorld()
 {
@@ -65,10 +59,10 @@ void TLRCustomerQueue::Init()
     }
     // More places than guests a line can ever hold would only cost memory (the file's number
     // can be anything up to 2^31).
-    if (places > kMaxCustomersInLine) {
+    if (places > kMaxEntriesPerLine) {
         CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s: num_places_in_queue %d is above %d; the line has %d places",
-                                                 file, places, kMaxCustomersInLine, kMaxCustomersInLine));
-        places = kMaxCustomersInLine;
+                                                 file, places, kMaxEntriesPerLine, kMaxEntriesPerLine));
+        places = kMaxEntriesPerLine;
     }
     std::vector<CV50::TVec2> positions(static_cast<size_t>(places));
     std::vector<float> scales(static_cast<size_t>(places));
@@ -84,49 +78,27 @@ void TLRCustomerQueue::Init()
 
 void TLRCustomerQueue::InitCustomersList()
 {
-    mSchedule.clear();
-    mCarSchedule.clear();
     const TUserData* user = TUserData::GetInstance();
     const TiXmlElement* level = user ? user->mLevelElement : nullptr;
-    for (int line = 1; level && line <= kCarLine; ++line) {
-        const TiXmlElement* lineElement = level->FirstChildElement(CV50::str::getFormatted("line%d", line).get_utf8());
-        for (int i = 1; lineElement && i <= kMaxCustomersInLine; ++i) {
-            const TiXmlElement* customer =
-                lineElement->FirstChildElement(CV50::str::getFormatted("customer%d", i).get_utf8());
-            if (!customer)
-                break;
-            using namespace kitchenXml;
-            sCustomerInfo info;
-            info.type = ConverCustomerType(Int(customer, "type"));
-            info.color = Int(customer, "color");
-            info.count = Int(customer, "count");
-            for (int order = 0; order < 5; ++order)
-                info.order[order] = Int(customer, CV50::str::getFormatted("order_%d", order + 1).get_utf8());
-            info.time = Float(customer, "time");
-            info.countdown = info.time;
-            info.abs_time = Float(customer, "abs_time");
-            info.bonus = Int(customer, "bonus");
-            // Every car comes, whatever its colour; colour 0 is a VIP.
-            if (line == kCarLine) {
-                mCarSchedule.insert(info);
-                continue;
-            }
-            if (info.color < 0) {
-                // The seats' colour tables have no room for it.
-                CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: line%d customer%d has colour %d; it never comes", line,
-                                                         i, info.color));
-                continue;
-            }
+    const auto readInt = [](const TiXmlElement* element, const char* name) { return kitchenXml::Int(element, name); };
+    const auto readFloat = [](const TiXmlElement* element, const char* name) { return kitchenXml::Float(element, name); };
+    ReadSchedules(level, readInt, readFloat, [this](sCustomerInfo& entry, int line, int k) {
+        entry.type = ConverCustomerType(entry.type);
+        // Every car comes, whatever its colour; colour 0 is a VIP.
+        if (line == kCarLine) {
+            mCarSchedule.insert(entry);
+        } else if (entry.color < 0) {
+            // The seats' colour tables have no room for it.
+            CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: line%d customer%d has colour %d; it never comes", line, k,
+                                                     entry.color));
+        } else if (entry.color != 0) {
             // A guest without colour never comes.
-            if (info.color != 0)
-                mSchedule.insert(info);
+            mSchedule.insert(entry);
         }
-    }
+    });
     if (level)
         levelFiles::ReportUnknownOrders(level, user->mWorld, user->mModeIndex, user->mLevelInWorld,
                                         [](int world, int code) { return !orderCodes::CustomerOrder(world, code).empty(); });
-    mNextEntry = mSchedule.begin();
-    mNextCarEntry = mCarSchedule.begin();
 }
 
 int TLRCustomerQueue::ConverCustomerType(int code) const
@@ -194,7 +166,7 @@ bool TLRCustomerQueue::AddCustomer(float dt, bool force)
         // Of a group that gives up in line only the first is charged.
         if (size > 1 && i > 0)
             customer->mCountsPenalty = false;
-        info.color = std::min(info.color, kMaxScheduleColor);
+        info.color = std::min(info.color, kMaxEntryColour);
         customer->SetColor(eCustomerColor(info.color));
         for (int order = 0; order < 3; ++order)
             if (info.order[order] != 0) {
@@ -238,7 +210,7 @@ bool TLRCustomerQueue::AddCar(float dt)
         return false;
     mCar = std::make_unique<TLRCar>();
     mCar->SetCustomerType(entry.type);
-    entry.color = std::min(entry.color, kMaxScheduleColor);
+    entry.color = std::min(entry.color, kMaxEntryColour);
     mCar->SetColor(eCustomerColor(entry.color));
     const int world = QueueWorld();
     for (int order : entry.order)

@@ -8,12 +8,15 @@
 // way (its order codes, kinds and colours) and answers hit tests in its own object's terms.
 // Main thread only.
 #pragma once
+#include "core/str.h"
 #include "core/vec.h"
 #include "framework/utils.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
+#include <tinyxml.h>
 #include <vector>
 
 // One entry of an arrival schedule, named after the level file's attributes: a guest (the first
@@ -39,6 +42,11 @@ public:
     using TSchedule = std::multiset<sCustomerInfo>;
     // The step of each attempt of ForceCustomer.
     static constexpr float kForceStep = 0.1f;
+    // Lines 1 to 6 bring guests on foot; line 7 is the drive-through's.
+    static constexpr int kCarLine = 7;
+    static constexpr int kMaxEntriesPerLine = 100;
+    // The colours the schedule may bring; a higher one comes as this.
+    static constexpr int kMaxEntryColour = 5;
 
     // Updates the car and deletes it once it is gone.
     void UpdateCars(float dt)
@@ -150,6 +158,41 @@ public:
     }
 
 protected:
+    using TReadInt = std::function<int(const TiXmlElement* element, const char* name)>;
+    using TReadFloat = std::function<float(const TiXmlElement* element, const char* name)>;
+
+    // Empties the schedules and reads every "customer<k>" of the level element's "line1" to
+    // "line7" (none: nothing) in file order with the family's readers, its type still the file's
+    // code; keep(entry, line, k) puts it in a schedule or leaves it out. The next entries are
+    // then the schedules' first.
+    template <class TKeep>
+    void ReadSchedules(const TiXmlElement* level, const TReadInt& readInt, const TReadFloat& readFloat, TKeep keep)
+    {
+        mSchedule.clear();
+        mCarSchedule.clear();
+        for (int line = 1; level && line <= kCarLine; ++line) {
+            const TiXmlElement* lineElement = level->FirstChildElement(CV50::str::getFormatted("line%d", line).get_utf8());
+            for (int k = 1; lineElement && k <= kMaxEntriesPerLine; ++k) {
+                const TiXmlElement* element =
+                    lineElement->FirstChildElement(CV50::str::getFormatted("customer%d", k).get_utf8());
+                if (!element)
+                    break;
+                sCustomerInfo entry;
+                entry.type = readInt(element, "type");
+                entry.color = readInt(element, "color");
+                entry.count = readInt(element, "count");
+                for (int order = 0; order < 5; ++order)
+                    entry.order[order] = readInt(element, CV50::str::getFormatted("order_%d", order + 1).get_utf8());
+                entry.time = readFloat(element, "time");
+                entry.countdown = entry.time;
+                entry.abs_time = readFloat(element, "abs_time");
+                entry.bonus = readInt(element, "bonus");
+                keep(entry, line, k);
+            }
+        }
+        mNextEntry = mSchedule.begin();
+        mNextCarEntry = mCarSchedule.begin();
+    }
     // The game clock stands still.
     static bool Paused()
     {
