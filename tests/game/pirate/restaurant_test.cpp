@@ -387,6 +387,32 @@ TEST_F(PSRestaurant, TheBigGuestOrdersASecondTimeOnlyOnce)
     EXPECT_EQ(guest->GetState(), TPSCustomer::kWaitPay);
 }
 
+TEST_F(PSRestaurant, APairHeldByItsFirstPreviewsItOnThePartnerSeatFirst)
+{
+    BuildSeats({0, 0});
+    BuildQueue(R"(<line1>
+        <customer1 type="1" color="1" count="2" time="0.1" abs_time="1"/>
+        <customer2 type="1" color="1" count="1" time="0.1" abs_time="2"/>
+      </line1>)");
+    mQueue->ForceCustomer(1);
+    FramesUntil([&] { return FirstIn(0)->GetState() == TPSCustomer::kWait; });
+    TPSCustomerGroup* pair = Slot(0);
+    TPSCustomer* held = pair->GetCustomers().front();
+    Press(Body(held->GetPosition()));
+    Move(Seat(*mSeats[0]));
+    // The seat of the member behind the held one goes in front of the arrangement.
+    ASSERT_EQ(pair->GetCurrPlates().size(), 2u);
+    EXPECT_EQ(pair->GetCurrPlates()[0], mSeats[1].get());
+    EXPECT_EQ(pair->GetCurrPlates()[1], mSeats[0].get());
+    EXPECT_EQ(pair->GetGrabCustomer(), 0);
+    // The next move over the same seat brings the held member onto it.
+    Move(Seat(*mSeats[0]));
+    EXPECT_EQ(pair->GetGrabCustomer(), 1);
+    EXPECT_EQ(pair->GetCustomers()[1], held);
+    Release();
+    EXPECT_EQ(mSeats[0]->GetCustomer(), held);
+}
+
 TEST_F(PSRestaurant, TheSeatingHintsSayWhyATableDoesNotFit)
 {
     BuildSeats({0, 0, 0, 0});
@@ -430,6 +456,7 @@ TEST_F(PSRestaurant, TheSeatingHintsSayWhyATableDoesNotFit)
         Release();
         held->mLine = 0;
         EXPECT_EQ(c.group->GetGrabCustomer(), -1);
+        EXPECT_EQ(c.group->GetShownHint(), c.hint) << "the ship leaves the hint to the next mouse move";
     }
     // The hint box follows the cursor, 70 pixels above it, whether a hint shows or not.
     const TSpriteText& hint = single->GetHint(TPSCustomerGroup::kHintOneSeat);
