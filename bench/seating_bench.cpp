@@ -49,7 +49,7 @@ int InLine(const TLRCustomerQueue& queue)
 {
     int groups = 0;
     for (int place = 0; place < 3; ++place)
-        groups += queue.GetGroup(place) ? 1 : 0;
+        groups += queue.GetSlot(place) ? 1 : 0;
     return groups;
 }
 
@@ -70,7 +70,7 @@ bool SeatTheHead(TLRLevelRunner& runner)
 {
     TLRLevel& level = *runner.GetLevel();
     TLRCustomerQueue& queue = *level.GetQueue();
-    TLRCustomerGroup* group = queue.GetGroup(0);
+    TLRCustomerGroup* group = queue.GetSlot(0);
     if (!group || group->GetCustomers().empty() || group->GetCustomers().back()->GetState() != TLRCustomer::kWait)
         return false;
     const auto free = std::find_if(level.GetSeats().begin(), level.GetSeats().end(),

@@ -1,5 +1,5 @@
-// TPSCustomerPlace: layout, the chair's slide, seating and the colour streak, and the heroine's
-// hands at the table.
+// TPSCustomerPlace: the ship's seat pictures and file, seating and the colour streak, and the
+// heroine's hands at the table.
 #include "pirate/customer_place.h"
 
 #include "framework/fx_support.h"
@@ -29,17 +29,10 @@ constexpr const char* kTrayNames[TPSCustomerPlace::kColors] = {"tray_grey01",   
                                                                "tray_turquoise01"};
 constexpr const char* kTabletFont = "fonts/vagrounded.mvec";
 
-void MirrorSeatSprite(CV50::TSprite& sprite, bool mirrored)
-{
-    if (mirrored)
-        sprite.GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
-    else
-        sprite.GetDrawSpec().mFlags &= ~CV50::kDrawMirrorX;
-}
 
 } // namespace
 
-TPSCustomerPlace::TPSCustomerPlace()
+TPSCustomerPlace::TPSCustomerPlace() : TCustomerPlaceBase(false)
 {
     mChair = CV50::TSprite::Create(0, nullptr);
     mTray = CV50::TSprite::Create(0, nullptr);
@@ -84,29 +77,15 @@ void TPSCustomerPlace::Init(int, int index)
         InitBBox(place->FirstChildElement("bbox_busy"), mBBoxBusy);
         InitBBox(place->FirstChildElement("bbox_sitting"), mBBoxSitting);
     }
-    const float side = mMirrored ? -1.0f : 1.0f;
-    mChairPos = CV50::TVec2(PSConfig::Float(place, "chair_pos_x"), PSConfig::Float(place, "chair_pos_y"));
-    mChairLayer = PSConfig::Layer(place, "chair_layer");
-    mChairEmptyOffset = CV50::TVec2(side * PSConfig::Float(common, "off_chair_empty_x"), PSConfig::Float(common, "off_chair_empty_y"));
-    mChairSpeed = PSConfig::Float(common, "chair_move_speed");
-    mTrayPos = mChairPos + CV50::TVec2(side * PSConfig::Float(common, "tray_off_x"), PSConfig::Float(common, "tray_off_y"));
-    mCounterPos =
-        mChairPos + CV50::TVec2(side * PSConfig::Float(common, "counter_off_x"), PSConfig::Float(common, "counter_off_y"));
-    mTrayLayer = PSConfig::Layer(place, "tray_layer");
-    mCustomerPos =
-        mChairPos + CV50::TVec2(side * PSConfig::Float(common, "customer_off_x"), PSConfig::Float(common, "customer_off_y"));
-    mCustomerLayer = PSConfig::Layer(place, "customer_layer");
-    mChairOffset = mChairEmptyOffset;
+    ReadLayout(common, place, PSConfig::Float, PSConfig::Layer);
 
     for (int colour = 0; colour < kColors; ++colour)
         mChairTextures[colour] = fx::Texture(CV50::str(kChairFolder) + kChairNames[colour], true);
     for (int colour = 0; colour < kColors; ++colour)
         mTrayTextures[colour] = fx::Texture(CV50::str(kChairFolder) + kTrayNames[colour], true);
     const int colour = GetColor();
-    if (colour >= 0 && colour < kColors) {
-        mChair->SetTexture(mChairTextures[colour]);
-        mTray->SetTexture(mTrayTextures[colour]);
-    }
+    if (colour >= 0 && colour < kColors)
+        SetColorSprites(colour);
     if (TResourceManager* resources = TResourceManager::GetInstance())
         mNums->SetTexture(resources->GetAnimTexture(CV50::str(kChairFolder) + "chair_nums", true));
     mTablet->SetTexture(fx::Texture(CV50::str("restaurants/common/tablet"), true));
@@ -118,27 +97,15 @@ void TPSCustomerPlace::Init(int, int index)
     SetChairState(kChairFree);
 }
 
-void TPSCustomerPlace::SetNumber(int number)
-{
-    mNumber = number;
-    mMirrored = number % 2 == 0;
-    MirrorSeatSprite(*mChair, mMirrored);
-    MirrorSeatSprite(*mTray, mMirrored);
-}
 
 void TPSCustomerPlace::SetColor(int colour)
 {
     if (colour < 0 || colour >= kColors)
         return;
-    mChair->SetTexture(mChairTextures[colour]);
-    mTray->SetTexture(mTrayTextures[colour]);
+    SetColorSprites(colour);
     TPSGameObject::SetColor(colour);
 }
 
-void TPSCustomerPlace::SetControlPoint(const CV50::TPoint& point)
-{
-    TPSGameObject::SetControlPoint(point);
-}
 
 void TPSCustomerPlace::MoveBy(const CV50::TVec2& by)
 {
@@ -147,81 +114,13 @@ void TPSCustomerPlace::MoveBy(const CV50::TVec2& by)
     SetPosition(mTrayPos);
 }
 
-void TPSCustomerPlace::PlaceChair()
-{
-    PSSprites::Place(*mChair, mChairPos + mChairOffset);
-    PSSprites::Place(*mNums, mCounterPos + mChairOffset);
-}
 
-void TPSCustomerPlace::SetPosition(const CV50::TVec2&)
-{
-    TPSGameObject::SetPosition(mTrayPos);
-    PlaceChair();
-    PSSprites::Place(*mTray, mTrayPos);
-    PSSprites::Place(*mTablet, mTrayPos + CV50::TVec2(0, 24));
-    PSSprites::Place(*mTabletBig, mTrayPos);
-    const float x = mTrayPos.x;
-    const float y = mTrayPos.y;
-    PSSprites::SetLabelBox(*mTabletText, x - 150, y + 20 - 100, x + 90, y + 20 + 90);
-    PSSprites::SetLabelBox(*mTabletBigText, x - 150, y - 100, x + 90, y + 90);
-}
 
-void TPSCustomerPlace::SetLayer(int)
-{
-    mChair->SetLayer(mChairLayer, false);
-    mTray->SetLayer(mTrayLayer, false);
-    mNums->SetLayer(mTrayLayer + 1, false);
-    mTablet->SetLayer(mTrayLayer + 2, false);
-    mTabletBig->SetLayer(mTrayLayer + 2, false);
-    mTabletText->SetLayer(mTrayLayer + 3, false);
-    mTabletBigText->SetLayer(mTrayLayer + 3, false);
-    TPSGameObject::SetLayer(mCustomerLayer + 30);
-}
 
-void TPSCustomerPlace::SetTint(CV50::TColor color)
-{
-    mChair->GetDrawSpec().mColor = color;
-    mTray->GetDrawSpec().mColor = color;
-}
 
-void TPSCustomerPlace::SetChairState(int state)
-{
-    mChairState = state;
-    if (state == kChairFree)
-        UpdateNumsFrame(true);
-    else if (mCustomer)
-        UpdateNumsFrame(false);
-    SetVisibleTablet(mTabletVisible);
-}
 
-void TPSCustomerPlace::UpdateNumsFrame(bool show)
-{
-    const int frame = mColorChain - 2;
-    if (!show || frame < 0) {
-        mNums->SetVisible(false);
-        if (show)
-            mNums->SetCurrentFrame(0);
-        return;
-    }
-    mNums->SetCurrentFrame(frame);
-    mNums->SetVisible(true);
-}
 
-void TPSCustomerPlace::SetVisibleTablet(bool on)
-{
-    mTabletVisible = on;
-    mTablet->SetVisible(on && mCustomer);
-    mTabletText->SetVisible(on && mCustomer);
-    mTabletBig->SetVisible(on && !mCustomer);
-    mTabletBigText->SetVisible(on && !mCustomer);
-}
 
-void TPSCustomerPlace::SetActiveTablet(bool active)
-{
-    mTablet->SetTexture(fx::Texture(CV50::str(active ? "restaurants/common/tablet_a" : "restaurants/common/tablet"), false));
-    mTabletBig->SetTexture(
-        fx::Texture(CV50::str(active ? "restaurants/common/tablet_big_a" : "restaurants/common/tablet_big"), false));
-}
 
 void TPSCustomerPlace::SetCustomer(TPSCustomer* customer)
 {
@@ -336,24 +235,6 @@ bool TPSCustomerPlace::AquireTansyItem(sPSItemInfo& first, sPSItemInfo& second, 
     return true;
 }
 
-void TPSCustomerPlace::UpdateChairPos(float dt)
-{
-    const float step = dt * mChairSpeed;
-    if (mChairState == kChairFree) {
-        const float target = mChairEmptyOffset.x;
-        if (mChairOffset.x == target)
-            return;
-        if (mMirrored)
-            mChairOffset.x = std::min(target, mChairOffset.x + step);
-        else
-            mChairOffset.x = std::max(target, mChairOffset.x - step);
-    } else if (mMirrored) {
-        mChairOffset.x = std::max(0.0f, mChairOffset.x - step);
-    } else {
-        mChairOffset.x = std::min(0.0f, mChairOffset.x + step);
-    }
-    PlaceChair();
-}
 
 void TPSCustomerPlace::Update(float dt)
 {

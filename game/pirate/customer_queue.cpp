@@ -19,34 +19,7 @@
 namespace {
 
 constexpr const char* kLineFile = "config/{world}/c_customers_queue.xml";
-constexpr int kLines = 7;
-constexpr int kCarLine = 7;
-constexpr int kMaxEntriesPerLine = 100;
-// A customer's colour is at most 5.
-constexpr int kMaxEntryColour = 5;
-// The step by which ForceCustomer brings the next entry closer.
-constexpr float kForceStep = 0.1f;
 
-bool QueuePaused()
-{
-    TUtils* utils = TUtils::GetInstance();
-    return utils && utils->GetTimer(TUtils::kGameTimer).IsPaused();
-}
-
-TPSCustomerQueue::TCustomer ReadEntry(const TiXmlElement* element)
-{
-    TPSCustomerQueue::TCustomer entry;
-    entry.type = TPSCustomerQueue::GetType(PSConfig::Int(element, "type"));
-    entry.color = PSConfig::Int(element, "color");
-    entry.count = PSConfig::Int(element, "count");
-    for (int i = 0; i < 5; ++i)
-        entry.order[i] = PSConfig::Int(element, CV50::str::getFormattedUnsafe("order_%d", i + 1).get_utf8());
-    entry.time = PSConfig::Float(element, "time");
-    entry.countdown = entry.time;
-    entry.abs_time = PSConfig::Float(element, "abs_time");
-    entry.bonus = PSConfig::Int(element, "bonus");
-    return entry;
-}
 
 } // namespace
 
@@ -54,8 +27,6 @@ TPSCustomerQueue::TPSCustomerQueue()
 {
     Init();
 }
-
-TPSCustomerQueue::~TPSCustomerQueue() = default;
 
 void TPSCustomerQueue::Init()
 {
@@ -66,52 +37,43 @@ void TPSCustomerQueue::Init()
 
 void TPSCustomerQueue::InitLine(const TiXmlElement* line)
 {
-    mSlotCount = std::clamp(PSConfig::Int(line, "num_places_in_queue"), 0, 100);
-    if (mSlotCount == 0)
+    const int slots = std::clamp(PSConfig::Int(line, "num_places_in_queue"), 0, kMaxEntriesPerLine);
+    if (slots == 0)
         CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
             "ERROR: %s: \"num_places_in_queue\" of \"customers_queue\" gives no place in line; nobody comes on foot.",
             kLineFile));
-    mSlotPositions.clear();
-    mSlotScales.clear();
-    for (int k = 1; k <= mSlotCount; ++k) {
-        mSlotPositions.emplace_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_x%d", k).get_utf8()),
-                                    PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_y%d", k).get_utf8()));
-        mSlotScales.push_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("scale%d", k).get_utf8()));
+    std::vector<CV50::TVec2> positions;
+    std::vector<float> scales;
+    for (int k = 1; k <= slots; ++k) {
+        positions.emplace_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_x%d", k).get_utf8()),
+                               PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_y%d", k).get_utf8()));
+        scales.push_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("scale%d", k).get_utf8()));
     }
-    mSlots.clear();
-    mSlots.resize(size_t(mSlotCount));
+    InitSlots(std::move(positions), std::move(scales));
 }
 
 void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)
 {
-    mSchedule.clear();
-    mCarSchedule.clear();
     mUncolored.clear();
-    for (int n = 1; level && n <= kLines; ++n) {
-        const TiXmlElement* line = level->FirstChildElement(CV50::str::getFormattedUnsafe("line%d", n).get_utf8());
-        for (int k = 1; line && k <= kMaxEntriesPerLine; ++k) {
-            const TiXmlElement* element = line->FirstChildElement(CV50::str::getFormattedUnsafe("customer%d", k).get_utf8());
-            if (!element)
-                break;
-            TCustomer entry = ReadEntry(element);
-            if (n == kCarLine) {
-                mCarSchedule.insert(mCarSchedule.end(), entry);
-            } else if (entry.color > 0) {
-                mSchedule.insert(mSchedule.end(), entry);
-            } else {
-                // Colour 0 (and a colour below it) never comes.
-                entry.line = n;
-                entry.countdown = entry.abs_time;
-                mUncolored.insert(mUncolored.end(), entry);
-            }
+    const auto readInt = [](const TiXmlElement* element, const char* name) { return PSConfig::Int(element, name); };
+    const auto readFloat = [](const TiXmlElement* element, const char* name) { return PSConfig::Float(element, name); };
+    ReadSchedules(level, readInt, readFloat, [this](sCustomerInfo& entry, int line, int) {
+        entry.type = GetType(entry.type);
+        if (line == kCarLine) {
+            mCarSchedule.insert(mCarSchedule.end(), entry);
+        } else if (entry.color > 0) {
+            mSchedule.insert(mSchedule.end(), entry);
+        } else {
+            // Colour 0 (and a colour below it) never comes.
+            entry.line = line;
+            entry.countdown = entry.abs_time;
+            mUncolored.insert(mUncolored.end(), entry);
         }
-    }
+    });
     const TUserData* user = TUserData::GetInstance();
     if (level)
         levelFiles::ReportUnknownOrders(level, 1, user ? user->mModeIndex : 0, user ? user->mLevelInWorld : 0,
                                         [](int, int code) { return GetItem(code) != 0; });
-    mNextEntry = mSchedule.begin();
-    mNextCarEntry = mCarSchedule.begin();
 }
 
 int TPSCustomerQueue::GetType(int type)
@@ -133,41 +95,21 @@ int TPSCustomerQueue::GetItem(int order)
     return order >= 1 && order <= 25 ? kItems[order - 1] : 0;
 }
 
-const TPSCustomerQueue::TCustomer* TPSCustomerQueue::GetNextEntry() const
-{
-    return mNextEntry == mSchedule.end() ? nullptr : &*mNextEntry;
-}
 
-const TPSCustomerQueue::TCustomer* TPSCustomerQueue::GetNextCarEntry() const
-{
-    return mNextCarEntry == mCarSchedule.end() ? nullptr : &*mNextCarEntry;
-}
 
-TPSCustomerGroup* TPSCustomerQueue::GetSlot(int slot) const
-{
-    return slot >= 0 && slot < mSlotCount ? mSlots[size_t(slot)].get() : nullptr;
-}
 
 void TPSCustomerQueue::IncCustomerIterator()
 {
-    Countdown(mNextEntry) = mNextEntry->time;
+    mNextEntry->countdown = mNextEntry->time;
     ++mNextEntry;
 }
 
 void TPSCustomerQueue::IncCarIterator()
 {
-    Countdown(mNextCarEntry) = mNextCarEntry->time;
+    mNextCarEntry->countdown = mNextCarEntry->time;
     ++mNextCarEntry;
 }
 
-void TPSCustomerQueue::PlaceInSlot(int slot, std::unique_ptr<TPSCustomerGroup> group)
-{
-    if (group) {
-        group->SetQueuePosition(mSlotPositions[size_t(slot)]);
-        group->SetQueueScale(mSlotScales[size_t(slot)]);
-    }
-    mSlots[size_t(slot)] = std::move(group);
-}
 
 void TPSCustomerQueue::Update(float dt)
 {
@@ -188,17 +130,14 @@ bool TPSCustomerQueue::AddCustomer(float dt)
                                                        mNextEntry->count, double(mNextEntry->abs_time)));
         IncCustomerIterator();
     }
-    if (mLocked || mNextEntry == mSchedule.end() || mSlotCount == 0)
+    if (mLocked || mNextEntry == mSchedule.end() || mSlots.empty())
         return false;
-    Countdown(mNextEntry) -= dt;
+    mNextEntry->countdown -= dt;
     if (mNextEntry->countdown > 0.0f)
         return false;
-    const int last = mSlotCount - 1;
-    if (mSlots[size_t(last)])
+    if (mSlots.back())
         return false;
-    for (int b = last; b >= 1; --b)
-        if (!mSlots[size_t(b)] && mSlots[size_t(b - 1)])
-            PlaceInSlot(b, std::move(mSlots[size_t(b - 1)]));
+    MakeRoomAtFront();
 
     auto group = std::make_unique<TPSCustomerGroup>();
     for (TPSCustomerPlace* place : mPlaces)
@@ -215,7 +154,7 @@ bool TPSCustomerQueue::AddCustomer(float dt)
                 "ERROR: the schedule ends inside a group of %d; the group comes with %d.", count, i));
             break;
         }
-        const TCustomer& entry = *mNextEntry;
+        const sCustomerInfo& entry = *mNextEntry;
         auto* customer = new TPSCustomer;
         customer->SetCustomerType(entry.type);
         customer->mLine = entry.line;
@@ -248,11 +187,11 @@ void TPSCustomerQueue::AddCar(float dt)
 {
     if (mLocked || mNextCarEntry == mCarSchedule.end())
         return;
-    Countdown(mNextCarEntry) -= dt;
+    mNextCarEntry->countdown -= dt;
     // The countdown runs on below 0: the next car comes as soon as this one has left.
     if (mNextCarEntry->countdown > 0.0f || mCar)
         return;
-    const TCustomer& entry = *mNextCarEntry;
+    const sCustomerInfo& entry = *mNextCarEntry;
     mCar = std::make_unique<TPSCar>();
     mCar->SetCustomerType(entry.type);
     mCar->SetColor(std::min(entry.color, kMaxEntryColour));
@@ -274,24 +213,16 @@ void TPSCustomerQueue::AddCar(float dt)
     mCar->SetState(TPSCar::kDriveIn);
 }
 
-void TPSCustomerQueue::UpdateCars(float dt)
-{
-    if (!mCar)
-        return;
-    mCar->Update(dt);
-    if (mCar->GetState() == TPSCar::kGone)
-        mCar.reset();
-}
 
 void TPSCustomerQueue::ForceCustomer(int n)
 {
     int added = 0;
     while (added < n && mNextEntry != mSchedule.end()) {
-        if (mLocked || mSlotCount == 0 || mSlots[size_t(mSlotCount - 1)])
+        if (mLocked || mSlots.empty() || mSlots.back())
             break;
         // Repeated steps of 0.1 s bring the entry due within this frame.
         if (mNextEntry->count > 0)
-            Countdown(mNextEntry) = std::min(mNextEntry->countdown, kForceStep);
+            mNextEntry->countdown = std::min(mNextEntry->countdown, kForceStep);
         if (AddCustomer(kForceStep))
             ++added;
     }
@@ -299,13 +230,14 @@ void TPSCustomerQueue::ForceCustomer(int n)
 
 void TPSCustomerQueue::UpdateCustomers(float dt)
 {
-    if (mSlotCount == 0)
+    const int slots = GetSlotCount();
+    if (slots == 0)
         return;
     if (mSlots[0])
         mSlots[0]->Update(dt);
     TPSCustomerGroup* noiseSource = nullptr;
-    for (int i = 0; i < mSlotCount; ++i) {
-        TPSCustomerGroup* next = i + 1 < mSlotCount ? mSlots[size_t(i + 1)].get() : nullptr;
+    for (int i = 0; i < slots; ++i) {
+        TPSCustomerGroup* next = i + 1 < slots ? mSlots[size_t(i + 1)].get() : nullptr;
         TPSCustomerGroup* group = mSlots[size_t(i)].get();
         if (!group || group->NeedDelete()) {
             mSlots[size_t(i)].reset();
@@ -327,122 +259,34 @@ void TPSCustomerQueue::UpdateCustomers(float dt)
     }
     if (noiseSource)
         noiseSource->DirectorNoiseProcessed();
-    // A run of groups behind a gap moves up one slot per frame.
-    for (int i = 1; i < mSlotCount; ++i)
-        if (!mSlots[size_t(i - 1)] && mSlots[size_t(i)])
-            PlaceInSlot(i - 1, std::move(mSlots[size_t(i)]));
+    CloseGaps();
 }
 
-bool TPSCustomerQueue::EmptyQueue() const
-{
-    return std::none_of(mSlots.begin(), mSlots.end(), [](const auto& group) { return bool(group); });
-}
 
 bool TPSCustomerQueue::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec& parent)
 {
-    bool hit = false;
-    for (int i = mSlotCount - 1; i >= 0; --i) {
-        TPSCustomerGroup* group = mSlots[size_t(i)].get();
-        if (!group)
-            continue;
-        if (hit)
-            group->ResetOverCustomer();
-        else
-            hit = group->HitTest(point, parent);
-    }
-    return hit;
+    return HitGroups([&](TPSCustomerGroup& group) { return group.HitTest(point, parent); });
 }
 
-void TPSCustomerQueue::AddCustomerPlace(TPSCustomerPlace* place)
-{
-    if (!place)
-        return;
-    mPlaces.push_back(place);
-    for (const auto& group : mSlots)
-        if (group)
-            group->AddPlace(place);
-}
 
-TPSCustomerPlace* TPSCustomerQueue::HitPlaces(const CV50::TPoint& point) const
-{
-    for (TPSCustomerPlace* place : mPlaces)
-        if (place->HitTestBBoxSitting(point))
-            return place;
-    return nullptr;
-}
 
-void TPSCustomerQueue::OnMouseMove(const CV50::TPoint& point)
-{
-    if (QueuePaused())
-        return;
-    TPSCustomerPlace* place = HitPlaces(point);
-    for (const auto& group : mSlots)
-        if (group)
-            group->OnMouseMove(point, place);
-}
 
-void TPSCustomerQueue::OnMouseDown()
-{
-    if (QueuePaused())
-        return;
-    for (const auto& group : mSlots)
-        if (group)
-            group->OnMouseDown();
-}
 
-void TPSCustomerQueue::OnMouseUp()
-{
-    if (QueuePaused())
-        return;
-    for (const auto& group : mSlots)
-        if (group)
-            group->OnMouseUp();
-}
 
-bool TPSCustomerQueue::CustomerGrabbed() const
-{
-    return !QueuePaused() && std::any_of(mSlots.begin(), mSlots.end(),
-                                         [](const auto& group) { return group && group->GetGrabCustomer() >= 0; });
-}
 
-bool TPSCustomerQueue::CustomerOver() const
-{
-    return !QueuePaused() && std::any_of(mSlots.begin(), mSlots.end(),
-                                         [](const auto& group) { return group && group->GetOverCustomer() >= 0; });
-}
 
-void TPSCustomerQueue::ChangeCustomersMood(int points)
-{
-    for (const auto& group : mSlots)
-        if (group)
-            group->ChangeCustomersMood(points);
-    if (mCar) {
-        if (points >= 1)
-            mCar->IncreaseMood(points, false);
-        else
-            mCar->DecreaseMood(-points);
-    }
-}
 
 void TPSCustomerQueue::SetCustomersDenyDecreaseMood(bool deny)
 {
-    for (const auto& group : mSlots)
-        if (group)
-            group->SetDenyDecreaseMood(deny);
+    TCustomerQueueBase::SetCustomersDenyDecreaseMood(deny);
     if (mCar)
         mCar->mDenyDecreaseMood = deny;
 }
 
-void TPSCustomerQueue::SetCustomersDenyOrder(bool deny)
-{
-    for (const auto& group : mSlots)
-        if (group)
-            group->SetDenyOrder(deny);
-}
 
 void TPSCustomerQueue::SetLockCustomers(bool lock, int n)
 {
-    for (int i = 0; i < n && i < mSlotCount; ++i)
+    for (int i = 0; i < n && i < GetSlotCount(); ++i)
         if (mSlots[size_t(i)])
             mSlots[size_t(i)]->mLocked = lock;
     if (mCar)

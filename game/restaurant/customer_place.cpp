@@ -1,4 +1,4 @@
-// TLRCustomerPlace: the seat's layout, its chair, colour chain, guest and queries.
+// TLRCustomerPlace: the seat's pictures and file, its colour chain, guest and queries.
 #include "restaurant/customer_place.h"
 
 #include "core/debug.h"
@@ -45,27 +45,8 @@ std::shared_ptr<TSpriteText> NewTabletLabel()
     return label;
 }
 
-void PlaceSeatSprite(CV50::TSprite& sprite, const CV50::TVec2& position)
-{
-    sprite.GetDrawSpec().mMatrix.m[2][0] = position.x;
-    sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
-}
 
-void MirrorSeatSprite(CV50::TSprite& sprite, bool mirrored)
-{
-    if (mirrored)
-        sprite.GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
-    else
-        sprite.GetDrawSpec().mFlags &= ~CV50::kDrawMirrorX;
-}
 
-void SetLabelBox(TSpriteText& label, float left, float top, float right, float bottom)
-{
-    label.mLeft = int(left);
-    label.mTop = int(top);
-    label.mRight = int(right);
-    label.mBottom = int(bottom);
-}
 
 void PlaySeatSound(const char* name)
 {
@@ -84,24 +65,28 @@ const TiXmlElement* SeatLayoutChild(const TiXmlElement* parent, const char* name
 
 } // namespace
 
-TLRCustomerPlace::TLRCustomerPlace()
-    : mChair(CV50::TSprite::Create(0, nullptr)), mTray(CV50::TSprite::Create(0, nullptr)),
-      mNumbers(CV50::TAnimatedSprite::Create(0)), mTablet(CV50::TSprite::Create(0, nullptr)),
-      mTabletBig(CV50::TSprite::Create(0, nullptr)), mLabel(NewTabletLabel()), mLabelBig(NewTabletLabel())
+TLRCustomerPlace::TLRCustomerPlace() : TCustomerPlaceBase(true)
 {
-    const std::shared_ptr<CV50::TSprite> sprites[] = {mChair, mTray, mNumbers, mTablet, mTabletBig, mLabel, mLabelBig};
+    mChair = CV50::TSprite::Create(0, nullptr);
+    mTray = CV50::TSprite::Create(0, nullptr);
+    mNums = CV50::TAnimatedSprite::Create(0);
+    mTablet = CV50::TSprite::Create(0, nullptr);
+    mTabletBig = CV50::TSprite::Create(0, nullptr);
+    mTabletText = NewTabletLabel();
+    mTabletBigText = NewTabletLabel();
+    const std::shared_ptr<CV50::TSprite> sprites[] = {mChair, mTray, mNums, mTablet, mTabletBig, mTabletText, mTabletBigText};
     for (const auto& sprite : sprites) {
         sprite->GetDrawSpec().mBlendMode = 0;
         fx::AddSprite(sprite);
     }
-    mNumbers->SetVisible(false);
+    mNums->SetVisible(false);
     SetVisibleTablet(false);
 }
 
 TLRCustomerPlace::~TLRCustomerPlace()
 {
     mCustomer.reset();
-    const std::shared_ptr<CV50::TSprite> sprites[] = {mChair, mTray, mNumbers, mTablet, mTabletBig, mLabel, mLabelBig};
+    const std::shared_ptr<CV50::TSprite> sprites[] = {mChair, mTray, mNums, mTablet, mTabletBig, mTabletText, mTabletBigText};
     for (const auto& sprite : sprites)
         fx::RemoveSprite(sprite);
 }
@@ -133,21 +118,9 @@ void TLRCustomerPlace::Init(int, int number)
     mBusy.Load(outlines[1]);
     mSitting.Load(outlines[2]);
 
-    using namespace kitchenXml;
-    const float side = mMirrored ? -1.0f : 1.0f;
-    mChairPos = CV50::TVec2(Float(place, "chair_pos_x"), Float(place, "chair_pos_y"));
-    mChairLayer = Int(place, "chair_layer");
-    mChairRest = CV50::TVec2(side * Float(places, "off_chair_empty_x"), Float(places, "off_chair_empty_y"));
-    mChairSpeed = Float(places, "chair_move_speed");
-    mChairOffset = mChairRest;
-    const auto offset = [&](const char* x, const char* y) {
-        return CV50::TVec2(mChairPos.x + side * Float(places, x), mChairPos.y + Float(places, y));
-    };
-    mTrayPos = offset("tray_off_x", "tray_off_y");
-    mCounterPos = offset("counter_off_x", "counter_off_y");
-    mCustomerPos = offset("customer_off_x", "customer_off_y");
-    mTrayLayer = Int(place, "tray_layer");
-    mCustomerLayer = Int(place, "customer_layer");
+    ReadLayout(
+        places, place, [](const TiXmlElement* element, const char* name) { return kitchenXml::Float(element, name); },
+        [](const TiXmlElement* element, const char* name) { return kitchenXml::Int(element, name); });
 
     for (int colour = 0; colour < kColors; ++colour) {
         mChairTextures[colour] =
@@ -156,7 +129,7 @@ void TLRCustomerPlace::Init(int, int number)
             resources->GetTexture(CV50::str::getFormatted("restaurants/{world}/chairs/tray_%s01", CV50::str(kTrayColourNames[colour])));
     }
     SetColor(mColor);
-    mNumbers->SetTexture(resources->GetAnimTexture(CV50::str("restaurants/{world}/chairs/chair_nums")));
+    mNums->SetTexture(resources->GetAnimTexture(CV50::str("restaurants/{world}/chairs/chair_nums")));
     mTablet->SetTexture(resources->GetTexture(CV50::str("restaurants/common/tablet")));
     mTabletBig->SetTexture(resources->GetTexture(CV50::str("restaurants/common/tablet_big")));
 
@@ -164,16 +137,9 @@ void TLRCustomerPlace::Init(int, int number)
     SetActiveTablet(false);
     SetPosition(mChairPos);
     SetLayer(mChairLayer);
-    SetChairState(kChairAway);
+    SetChairState(kChairFree);
 }
 
-void TLRCustomerPlace::SetNumber(int number)
-{
-    mNumber = number;
-    mMirrored = number % 2 == 0;
-    MirrorSeatSprite(*mChair, mMirrored);
-    MirrorSeatSprite(*mTray, mMirrored);
-}
 
 void TLRCustomerPlace::SetColor(eCustomerColor colour)
 {
@@ -182,40 +148,11 @@ void TLRCustomerPlace::SetColor(eCustomerColor colour)
         return;
     }
     mColor = colour;
-    mChair->SetTexture(mChairTextures[colour]);
-    mTray->SetTexture(mTrayTextures[colour]);
+    SetColorSprites(colour);
 }
 
-void TLRCustomerPlace::SetPosition(const CV50::TVec2&)
-{
-    TLRObject::SetPosition(mTrayPos);
-    PlaceSeatSprite(*mChair, mChairPos + mChairOffset);
-    PlaceSeatSprite(*mTray, mTrayPos);
-    PlaceSeatSprite(*mTabletBig, mTrayPos);
-    PlaceSeatSprite(*mNumbers, mCounterPos + mChairOffset);
-    PlaceSeatSprite(*mTablet, mTrayPos + CV50::TVec2(0, 24));
-    const float x = mTrayPos.x, y = mTrayPos.y;
-    SetLabelBox(*mLabel, x - 150, y + 20 - 100, x + 90, y + 20 + 90);
-    SetLabelBox(*mLabelBig, x - 150, y - 100, x + 90, y + 90);
-}
 
-void TLRCustomerPlace::SetLayer(int)
-{
-    mChair->SetLayer(mChairLayer, true);
-    mTray->SetLayer(mTrayLayer, true);
-    mNumbers->SetLayer(mTrayLayer + 1, true);
-    mTablet->SetLayer(mTrayLayer + 2, true);
-    mTabletBig->SetLayer(mTrayLayer + 2, true);
-    mLabel->SetLayer(mTrayLayer + 3, true);
-    mLabelBig->SetLayer(mTrayLayer + 3, true);
-    TLRObject::SetLayer(mCustomerLayer + 30);
-}
 
-void TLRCustomerPlace::SetTint(const CV50::TColor& colour)
-{
-    mChair->GetDrawSpec().mColor = colour;
-    mTray->GetDrawSpec().mColor = colour;
-}
 
 void TLRCustomerPlace::SetCustomer(TLRCustomer* customer)
 {
@@ -232,65 +169,30 @@ void TLRCustomerPlace::SetCustomer(TLRCustomer* customer)
 
     const eCustomerColor colour = customer->GetColor();
     if (colour != mColor || colour == kColorGray) {
-        mChain = 1;
+        mColorChain = 1;
         SetColor(colour);
     } else {
         if (TLRScoreSys* score = TLRScoreSys::GetInstance())
-            score->AddColor(colour, mChain, customer->GetPosition());
+            score->AddColor(colour, mColorChain, customer->GetPosition());
         PlaySeatSound("audio/sfx/game/color_match_bonus.ogg");
         // The colour bonus's cheer stands for the guest's own happy sound.
         customer->mHappySound = false;
         customer->IncreaseMood(0, false);
-        mChain = std::min(mChain + 1, kMaxChain);
+        mColorChain = std::min(mColorChain + 1, kMaxColorChain);
     }
-    SetChairState(kChairAtTable);
+    SetChairState(kChairTaken);
     PlaySeatSound("audio/sfx/game/person_sit.ogg");
 }
 
-void TLRCustomerPlace::SetChairState(int state)
-{
-    mChairState = state;
-    if (state == kChairAway)
-        UpdateNumsFrame(true);
-    else if (mCustomer)
-        UpdateNumsFrame(false);
-    SetVisibleTablet(mTabletVisible);
-}
 
-void TLRCustomerPlace::UpdateNumsFrame(bool show)
-{
-    if (!show || mChain < 2) {
-        mNumbers->SetVisible(false);
-        if (show)
-            mNumbers->SetCurrentFrame(0);
-        return;
-    }
-    mNumbers->SetVisible(true);
-    mNumbers->SetCurrentFrame(mChain - 2);
-}
 
-void TLRCustomerPlace::UpdateChairPos(float dt)
-{
-    float& x = mChairOffset.x;
-    const float r = mChairRest.x;
-    const float step = dt * mChairSpeed;
-    if (mChairState == kChairAway) {
-        if (x == r)
-            return;
-        x = mMirrored ? std::min(x + step, r) : std::max(x - step, r);
-    } else {
-        x = mMirrored ? std::max(x - step, 0.0f) : std::min(x + step, 0.0f);
-    }
-    PlaceSeatSprite(*mChair, mChairPos + mChairOffset);
-    PlaceSeatSprite(*mNumbers, mCounterPos + mChairOffset);
-}
 
 void TLRCustomerPlace::Update(float dt)
 {
     if (mCustomer) {
         if (mCustomer->GetState() == TLRCustomer::kGone) {
             mCustomer.reset();
-            SetChairState(kChairAway);
+            SetChairState(kChairFree);
         } else {
             mCustomer->mMoodFrozen = false;
             mCustomer->Update(dt);
@@ -320,23 +222,7 @@ bool TLRCustomerPlace::HitTestBBoxSitting(const CV50::TPoint& point) const
     return !mLocked && mUsable && Math::PointInPolygon(CV50::TVec2(float(point.x), float(point.y)), mSitting);
 }
 
-void TLRCustomerPlace::SetVisibleTablet(bool visible)
-{
-    mTabletVisible = visible;
-    mTablet->SetVisible(visible && mCustomer);
-    mLabel->SetVisible(visible && mCustomer);
-    mTabletBig->SetVisible(visible && !mCustomer);
-    mLabelBig->SetVisible(visible && !mCustomer);
-}
 
-void TLRCustomerPlace::SetActiveTablet(bool active)
-{
-    if (TResourceManager* resources = TResourceManager::GetInstance()) {
-        mTablet->SetTexture(resources->GetTexture(CV50::str(active ? "restaurants/common/tablet_a" : "restaurants/common/tablet")));
-        mTabletBig->SetTexture(
-            resources->GetTexture(CV50::str(active ? "restaurants/common/tablet_big_a" : "restaurants/common/tablet_big")));
-    }
-}
 
 bool TLRCustomerPlace::HaveDirtyItem() const
 {

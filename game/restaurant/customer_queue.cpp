@@ -23,12 +23,6 @@
 namespace {
 
 constexpr const char* kLineFile = "config/{world}/c_customers_queue.xml";
-// Lines 1 to 6 bring walking guests; line 7 is the drive-through's.
-constexpr int kWalkingLineCount = 6;
-constexpr int kCarLine = 7;
-constexpr int kMaxCustomersInLine = 100;
-// Guest colours the schedule may bring.
-constexpr int kMaxScheduleColor = 5;
 
 int QueueWorld()
 {
@@ -49,12 +43,6 @@ TLRCustomerQueue::TLRCustomerQueue()
     Init();
 }
 
-TLRCustomerQueue::~TLRCustomerQueue()
-{
-    for (TLRCustomerGroup* group : mSlots)
-        delete group;
-}
-
 void TLRCustomerQueue::Init()
 {
     CV50::str file(kLineFile);
@@ -71,68 +59,46 @@ void TLRCustomerQueue::Init()
     }
     // More places than guests a line can ever hold would only cost memory (the file's number
     // can be anything up to 2^31).
-    if (places > kMaxCustomersInLine) {
+    if (places > kMaxEntriesPerLine) {
         CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s: num_places_in_queue %d is above %d; the line has %d places",
-                                                 file, places, kMaxCustomersInLine, kMaxCustomersInLine));
-        places = kMaxCustomersInLine;
+                                                 file, places, kMaxEntriesPerLine, kMaxEntriesPerLine));
+        places = kMaxEntriesPerLine;
     }
-    mSlotPositions.assign(size_t(places), CV50::TVec2());
-    mSlotScales.assign(size_t(places), 0.0f);
-    mSlots.assign(size_t(places), nullptr);
+    std::vector<CV50::TVec2> positions(static_cast<size_t>(places));
+    std::vector<float> scales(static_cast<size_t>(places));
     for (int i = 0; i < places; ++i) {
         const auto name = [i](const char* key) { return CV50::str::getFormatted("%s%d", CV50::str(key), i + 1); };
-        mSlotPositions[i] = CV50::TVec2(kitchenXml::Float(root, name("pos_x").get_utf8()),
-                                        kitchenXml::Float(root, name("pos_y").get_utf8()));
-        mSlotScales[i] = kitchenXml::Float(root, name("scale").get_utf8());
+        positions[i] = CV50::TVec2(kitchenXml::Float(root, name("pos_x").get_utf8()),
+                                   kitchenXml::Float(root, name("pos_y").get_utf8()));
+        scales[i] = kitchenXml::Float(root, name("scale").get_utf8());
     }
+    InitSlots(std::move(positions), std::move(scales));
     InitCustomersList();
 }
 
 void TLRCustomerQueue::InitCustomersList()
 {
-    mSchedule.clear();
-    mCarSchedule.clear();
     const TUserData* user = TUserData::GetInstance();
     const TiXmlElement* level = user ? user->mLevelElement : nullptr;
-    for (int line = 1; level && line <= kCarLine; ++line) {
-        const TiXmlElement* lineElement = level->FirstChildElement(CV50::str::getFormatted("line%d", line).get_utf8());
-        for (int i = 1; lineElement && i <= kMaxCustomersInLine; ++i) {
-            const TiXmlElement* customer =
-                lineElement->FirstChildElement(CV50::str::getFormatted("customer%d", i).get_utf8());
-            if (!customer)
-                break;
-            using namespace kitchenXml;
-            sCustomerInfo info;
-            info.type = ConverCustomerType(Int(customer, "type"));
-            info.color = Int(customer, "color");
-            info.count = Int(customer, "count");
-            for (int order = 0; order < 5; ++order)
-                info.order[order] = Int(customer, CV50::str::getFormatted("order_%d", order + 1).get_utf8());
-            info.time = Float(customer, "time");
-            info.countdown = info.time;
-            info.abs_time = Float(customer, "abs_time");
-            info.bonus = Int(customer, "bonus");
-            // Every car comes, whatever its colour; colour 0 is a VIP.
-            if (line == kCarLine) {
-                mCarSchedule.insert(info);
-                continue;
-            }
-            if (info.color < 0) {
-                // The seats' colour tables have no room for it.
-                CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: line%d customer%d has colour %d; it never comes", line,
-                                                         i, info.color));
-                continue;
-            }
+    const auto readInt = [](const TiXmlElement* element, const char* name) { return kitchenXml::Int(element, name); };
+    const auto readFloat = [](const TiXmlElement* element, const char* name) { return kitchenXml::Float(element, name); };
+    ReadSchedules(level, readInt, readFloat, [this](sCustomerInfo& entry, int line, int k) {
+        entry.type = ConverCustomerType(entry.type);
+        // Every car comes, whatever its colour; colour 0 is a VIP.
+        if (line == kCarLine) {
+            mCarSchedule.insert(entry);
+        } else if (entry.color < 0) {
+            // The seats' colour tables have no room for it.
+            CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: line%d customer%d has colour %d; it never comes", line, k,
+                                                     entry.color));
+        } else if (entry.color != 0) {
             // A guest without colour never comes.
-            if (info.color != 0)
-                mSchedule.insert(info);
+            mSchedule.insert(entry);
         }
-    }
+    });
     if (level)
         levelFiles::ReportUnknownOrders(level, user->mWorld, user->mModeIndex, user->mLevelInWorld,
                                         [](int world, int code) { return !orderCodes::CustomerOrder(world, code).empty(); });
-    mNext = mSchedule.begin();
-    mNextCar = mCarSchedule.begin();
 }
 
 int TLRCustomerQueue::ConverCustomerType(int code) const
@@ -148,11 +114,6 @@ int TLRCustomerQueue::ConverCustomerType(int code) const
     return kKinds[code][world - 2];
 }
 
-bool TLRCustomerQueue::Paused()
-{
-    TUtils* utils = TUtils::GetInstance();
-    return utils && utils->GetTimer(TUtils::kGameTimer).IsPaused();
-}
 
 void TLRCustomerQueue::Update(float dt)
 {
@@ -165,25 +126,18 @@ void TLRCustomerQueue::Update(float dt)
     }
 }
 
-void TLRCustomerQueue::MoveGroup(int from, int to)
-{
-    mSlots[to] = mSlots[from];
-    mSlots[from] = nullptr;
-    mSlots[to]->SetQueuePosition(mSlotPositions[to]);
-    mSlots[to]->SetQueueScale(mSlotScales[to]);
-}
 
 void TLRCustomerQueue::IncCustomerIterator()
 {
-    if (mNext != mSchedule.end())
-        ++mNext;
+    if (mNextEntry != mSchedule.end())
+        ++mNextEntry;
 }
 
 bool TLRCustomerQueue::AddCustomer(float dt, bool force)
 {
-    if ((mLocked && !force) || mNext == mSchedule.end())
+    if ((mLocked && !force) || mNextEntry == mSchedule.end())
         return false;
-    const sCustomerInfo& entry = *mNext;
+    const sCustomerInfo& entry = *mNextEntry;
     if (mFirstArrival) {
         entry.countdown = kFirstArrival;
         mFirstArrival = false;
@@ -191,31 +145,28 @@ bool TLRCustomerQueue::AddCustomer(float dt, bool force)
     entry.countdown -= dt;
     if (entry.countdown > 0.0f)
         return false;
-    const int places = GetPlaceCount();
-    if (mSlots[places - 1])
+    if (mSlots.back())
         return false;
 
     const int kind = entry.type;
     // A group of no one would never move the schedule on.
     const int size = std::max(entry.count, 1);
-    for (int c = places - 1; c >= 1; --c)
-        if (!mSlots[c] && mSlots[c - 1])
-            MoveGroup(c - 1, c);
+    MakeRoomAtFront();
 
-    auto* group = new TLRCustomerGroup;
+    auto group = std::make_unique<TLRCustomerGroup>();
     for (TLRCustomerPlace* seat : mPlaces)
         group->AddPlace(seat);
     const int world = QueueWorld();
     // Only the entries left when the schedule ends first.
-    for (int i = 0; i < size && mNext != mSchedule.end(); ++i) {
-        const sCustomerInfo& info = *mNext;
+    for (int i = 0; i < size && mNextEntry != mSchedule.end(); ++i) {
+        const sCustomerInfo& info = *mNextEntry;
         auto* customer = new TLRCustomer;
         customer->SetCustomerType(kind);
         customer->mBonus = (kind == kCustomerCelebrity || kind == kCustomerCelebrityF) ? info.bonus : kBonusNone;
         // Of a group that gives up in line only the first is charged.
         if (size > 1 && i > 0)
             customer->mCountsPenalty = false;
-        info.color = std::min(info.color, kMaxScheduleColor);
+        info.color = std::min(info.color, kMaxEntryColour);
         customer->SetColor(eCustomerColor(info.color));
         for (int order = 0; order < 3; ++order)
             if (info.order[order] != 0) {
@@ -239,29 +190,27 @@ bool TLRCustomerQueue::AddCustomer(float dt, bool force)
         customer->Init();
         customer->SetState(TLRCustomer::kAppear);
     }
-    group->SetQueuePosition(mSlotPositions[0]);
-    group->SetQueueScale(mSlotScales[0]);
-    mSlots[0] = group;
+    PlaceInSlot(0, std::move(group));
     return true;
 }
 
 void TLRCustomerQueue::IncCarIterator()
 {
-    if (mNextCar != mCarSchedule.end())
-        ++mNextCar;
+    if (mNextCarEntry != mCarSchedule.end())
+        ++mNextCarEntry;
 }
 
 bool TLRCustomerQueue::AddCar(float dt)
 {
-    if (mLocked || mNextCar == mCarSchedule.end())
+    if (mLocked || mNextCarEntry == mCarSchedule.end())
         return false;
-    const sCustomerInfo& entry = *mNextCar;
+    const sCustomerInfo& entry = *mNextCarEntry;
     entry.countdown -= dt;
     if (entry.countdown > 0.0f || mCar)
         return false;
     mCar = std::make_unique<TLRCar>();
     mCar->SetCustomerType(entry.type);
-    entry.color = std::min(entry.color, kMaxScheduleColor);
+    entry.color = std::min(entry.color, kMaxEntryColour);
     mCar->SetColor(eCustomerColor(entry.color));
     const int world = QueueWorld();
     for (int order : entry.order)
@@ -273,160 +222,63 @@ bool TLRCustomerQueue::AddCar(float dt)
     return true;
 }
 
-void TLRCustomerQueue::UpdateCars(float dt)
-{
-    if (!mCar)
-        return;
-    mCar->Update(dt);
-    if (mCar->GetState() == TLRCar::kGone)
-        mCar.reset();
-}
 
 void TLRCustomerQueue::ForceCustomer(int n)
 {
     int made = 0;
-    while (made < n && mNext != mSchedule.end()) {
+    while (made < n && mNextEntry != mSchedule.end()) {
         if (AddCustomer(kForceStep, true)) {
             ++made;
             continue;
         }
         // A due group that still finds no room would never come in this call.
-        if (mNext != mSchedule.end() && mNext->countdown <= 0.0f)
+        if (mNextEntry != mSchedule.end() && mNextEntry->countdown <= 0.0f)
             return;
     }
 }
 
 void TLRCustomerQueue::UpdateCustomers(float dt)
 {
-    const int places = GetPlaceCount();
+    const int places = GetSlotCount();
     if (mSlots[0])
         mSlots[0]->Update(dt);
     for (int i = 0; i < places; ++i) {
         if (!mSlots[i])
             continue;
-        if (mSlots[i]->NeedDelete()) {
-            delete mSlots[i];
-            mSlots[i] = nullptr;
-        } else if (i + 1 < places && mSlots[i + 1]) {
+        if (mSlots[i]->NeedDelete())
+            mSlots[i].reset();
+        else if (i + 1 < places && mSlots[i + 1])
             mSlots[i + 1]->Update(dt);
-        }
     }
-    for (int i = 1; i < places; ++i)
-        if (!mSlots[i - 1] && mSlots[i])
-            MoveGroup(i, i - 1);
+    CloseGaps();
 }
 
-void TLRCustomerQueue::AddCustomerPlace(TLRCustomerPlace* seat)
-{
-    if (!seat)
-        return;
-    mPlaces.push_back(seat);
-    for (TLRCustomerGroup* group : mSlots)
-        if (group)
-            group->AddPlace(seat);
-}
 
-bool TLRCustomerQueue::EmptyQueue() const
-{
-    return std::all_of(mSlots.begin(), mSlots.end(), [](const TLRCustomerGroup* group) { return !group; });
-}
 
-TLRCustomerPlace* TLRCustomerQueue::HitPlaces(const CV50::TPoint& point) const
-{
-    for (TLRCustomerPlace* seat : mPlaces)
-        if (seat->HitTestBBoxSitting(point))
-            return seat;
-    return nullptr;
-}
 
 bool TLRCustomerQueue::HitTest(const CV50::TPoint& point)
 {
-    bool hit = false;
-    for (auto group = mSlots.rbegin(); group != mSlots.rend(); ++group) {
-        if (!*group)
-            continue;
-        if (hit || mDenyPickup)
-            (*group)->ResetOverCustomer();
-        else
-            hit = (*group)->HitTest(point);
-    }
-    return hit;
+    return HitGroups([&](TLRCustomerGroup& group) {
+        if (!mDenyPickup)
+            return group.HitTest(point);
+        group.ResetOverCustomer();
+        return false;
+    });
 }
 
-void TLRCustomerQueue::OnMouseMove(const CV50::TPoint& point)
-{
-    if (Paused())
-        return;
-    TLRCustomerPlace* seat = HitPlaces(point);
-    for (TLRCustomerGroup* group : mSlots)
-        if (group)
-            group->OnMouseMove(point, seat);
-}
 
-void TLRCustomerQueue::OnMouseDown()
-{
-    if (Paused())
-        return;
-    for (TLRCustomerGroup* group : mSlots)
-        if (group)
-            group->OnMouseDown();
-}
 
-void TLRCustomerQueue::OnMouseUp()
-{
-    if (Paused())
-        return;
-    for (TLRCustomerGroup* group : mSlots)
-        if (group)
-            group->OnMouseUp();
-}
 
-bool TLRCustomerQueue::CustomerGrabbed() const
-{
-    return !Paused() && std::any_of(mSlots.begin(), mSlots.end(), [](const TLRCustomerGroup* group) {
-               return group && group->GetGrabbedCustomer() != -1;
-           });
-}
 
-bool TLRCustomerQueue::CustomerOver() const
-{
-    return !Paused() && std::any_of(mSlots.begin(), mSlots.end(), [](const TLRCustomerGroup* group) {
-               return group && group->GetOverCustomer() != -1;
-           });
-}
 
 void TLRCustomerQueue::JukeBoxIncMood()
 {
-    for (TLRCustomerGroup* group : mSlots)
+    for (const auto& group : mSlots)
         if (group)
             group->JukeBoxIncMood();
     if (mCar)
         mCar->JukeBoxIncMood();
 }
 
-void TLRCustomerQueue::ChangeCustomersMood(int hearts)
-{
-    for (TLRCustomerGroup* group : mSlots)
-        if (group)
-            group->ChangeCustomersMood(hearts);
-    if (mCar) {
-        if (hearts > 0)
-            mCar->IncreaseMood(hearts, false);
-        else
-            mCar->DecreaseMood(-hearts);
-    }
-}
 
-void TLRCustomerQueue::SetCustomersDenyDecreaseMood(bool deny)
-{
-    for (TLRCustomerGroup* group : mSlots)
-        if (group)
-            group->SetDenyDecreaseMood(deny);
-}
 
-void TLRCustomerQueue::SetCustomersDenyOrder(bool deny)
-{
-    for (TLRCustomerGroup* group : mSlots)
-        if (group)
-            group->SetDenyOrder(deny);
-}

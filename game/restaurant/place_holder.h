@@ -1,25 +1,10 @@
-// TLRPlaceHolder: the level's seats in table order. From it every seated guest learns the guests
-// on the seats before and after its own (the neighbours its noise reaches and its photo is taken
-// with). One per level: the level creates and deletes it. Main thread only.
+// TLRPlaceHolder: the seats of a level of worlds 2 to 6 in table order, for the seated guests'
+// neighbour links (TPlaceHolderBase). Main thread only.
 #pragma once
-#include <vector>
+#include "restaurant/customer_place.h"
+#include "restaurant/place_holder_base.h"
 
-class TLRCustomerPlace;
-
-class TLRPlaceHolder {
-public:
-    static TLRPlaceHolder* GetInstance() { return mInstance; }
-    static void Create();
-    static void Delete();
-
-    void AddPlace(TLRCustomerPlace* place);
-    // Renews every seated guest's neighbours; a guest leaving or gone (states 26 to 29) is
-    // nobody's neighbour and has none.
-    void UpdateCustomerLinks();
-    const std::vector<TLRCustomerPlace*>& GetPlaces() const { return mPlaces; }
-
-private:
-    TLRPlaceHolder() { mPlaces.reserve(6); }
-    static TLRPlaceHolder* mInstance;
-    std::vector<TLRCustomerPlace*> mPlaces;
+class TLRPlaceHolder : public TPlaceHolderBase<TLRPlaceHolder, TLRCustomerPlace> {
+    friend class TPlaceHolderBase<TLRPlaceHolder, TLRCustomerPlace>;
+    TLRPlaceHolder() = default;
 };

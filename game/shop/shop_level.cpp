@@ -266,7 +266,7 @@ void TPSSHLevel::ClearFrame()
     constexpr float kMargin = 4.0f;
     float left = kFrameInnerX + kMargin;
     for (TPSCustomerPlace* seat : mSeats) {
-        CV50::TSprite& chair = *seat->GetChairSprite();
+        CV50::TSprite& chair = seat->GetChairSprite();
         const float width = chair.GetTexture() ? float(chair.GetTexture()->GetWidth()) : 0.0f;
         left = std::min(left, chair.GetDrawSpec().mMatrix.m[2][0] - width / 2);
     }

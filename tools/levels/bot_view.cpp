@@ -157,8 +157,8 @@ TBotView TBotView::Look(const TLRLevel& level, TBotKinds* kinds)
     TBotKinds once;
     TBotView view;
     if (const TLRCustomerQueue* queue = level.GetQueue())
-        for (int place = 0; place < queue->GetPlaceCount(); ++place) {
-            TLRCustomerGroup* group = queue->GetGroup(place);
+        for (int place = 0; place < queue->GetSlotCount(); ++place) {
+            TLRCustomerGroup* group = queue->GetSlot(place);
             if (!group || group->GetCustomers().empty())
                 continue;
             TBotGroupView seen;

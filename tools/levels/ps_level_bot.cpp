@@ -127,7 +127,7 @@ bool TPSLevelBot::SeatAGroup()
             return false;
         // From the first member's body to the seat's chair.
         CV50::TRect body, chair;
-        if (!TBotAim::Rect(members.front()->GetBody(), body) || !TBotAim::Rect(*target->GetChairSprite(), chair) ||
+        if (!TBotAim::Rect(members.front()->GetBody(), body) || !TBotAim::Rect(target->GetChairSprite(), chair) ||
             !mDoor.Drag(group, TBotAim::Try(body, 0), target, TBotAim::Try(chair, 0)))
             return false;
         mDragged.assign(members.begin(), members.end());
@@ -457,7 +457,7 @@ bool TPSLevelBot::Click(TPSGameObject* object)
     CV50::TRect drawn;
     const int kind = object->GetObjectID();
     TPSCar* car = kind == kPSCarPlace ? static_cast<TPSCarPlace*>(object)->GetCar() : nullptr;
-    const bool shown = kind == kPSCustomerPlace ? TBotAim::Rect(*static_cast<TPSCustomerPlace*>(object)->GetChairSprite(), drawn)
+    const bool shown = kind == kPSCustomerPlace ? TBotAim::Rect(static_cast<TPSCustomerPlace*>(object)->GetChairSprite(), drawn)
                        : car                    ? TBotAim::Rect(car->GetCarSprite(), drawn)
                                                 : mAim.Drawn(object, object->GetPosition(),
                                                              [object](const CV50::TVec2& at) { object->SetPosition(at); }, drawn);

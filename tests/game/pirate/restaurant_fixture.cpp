@@ -89,7 +89,7 @@ CV50::TPoint PSRestaurantTest::Body(const CV50::TVec2& feet)
 
 CV50::TPoint PSRestaurantTest::Seat(const TPSCustomerPlace& seat)
 {
-    const CV50::TVec2& p = seat.GetCustomerPosition();
+    const CV50::TVec2& p = seat.GetCustomerPos();
     return CV50::TPoint(int(p.x), int(p.y) - 60);
 }
 

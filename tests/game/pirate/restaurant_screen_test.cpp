@@ -275,7 +275,7 @@ TEST_F(PSRestaurantScreen, APersonSeatsTheFirstGuestWhoReadsAndOrders)
     const TPoint body(int(feet.x), int(feet.y) - 60);
     Mouse(TEvent::kMouseMoved, body);
     Mouse(TEvent::kLeftButtonDown, body);
-    const TVec2 seatAt = window->Seat(0).GetCustomerPosition();
+    const TVec2 seatAt = window->Seat(0).GetCustomerPos();
     const TPoint seat(int(seatAt.x), int(seatAt.y) - 60);
     for (int i = 1; i <= 10; ++i)
         Mouse(TEvent::kMouseMoved, TPoint(body.x + (seat.x - body.x) * i / 10, body.y + (seat.y - body.y) * i / 10));

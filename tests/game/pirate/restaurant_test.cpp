@@ -387,6 +387,32 @@ TEST_F(PSRestaurant, TheBigGuestOrdersASecondTimeOnlyOnce)
     EXPECT_EQ(guest->GetState(), TPSCustomer::kWaitPay);
 }
 
+TEST_F(PSRestaurant, APairHeldByItsFirstPreviewsItOnThePartnerSeatFirst)
+{
+    BuildSeats({0, 0});
+    BuildQueue(R"(<line1>
+        <customer1 type="1" color="1" count="2" time="0.1" abs_time="1"/>
+        <customer2 type="1" color="1" count="1" time="0.1" abs_time="2"/>
+      </line1>)");
+    mQueue->ForceCustomer(1);
+    FramesUntil([&] { return FirstIn(0)->GetState() == TPSCustomer::kWait; });
+    TPSCustomerGroup* pair = Slot(0);
+    TPSCustomer* held = pair->GetCustomers().front();
+    Press(Body(held->GetPosition()));
+    Move(Seat(*mSeats[0]));
+    // The seat of the member behind the held one goes in front of the arrangement.
+    ASSERT_EQ(pair->GetCurrPlates().size(), 2u);
+    EXPECT_EQ(pair->GetCurrPlates()[0], mSeats[1].get());
+    EXPECT_EQ(pair->GetCurrPlates()[1], mSeats[0].get());
+    EXPECT_EQ(pair->GetGrabCustomer(), 0);
+    // The next move over the same seat brings the held member onto it.
+    Move(Seat(*mSeats[0]));
+    EXPECT_EQ(pair->GetGrabCustomer(), 1);
+    EXPECT_EQ(pair->GetCustomers()[1], held);
+    Release();
+    EXPECT_EQ(mSeats[0]->GetCustomer(), held);
+}
+
 TEST_F(PSRestaurant, TheSeatingHintsSayWhyATableDoesNotFit)
 {
     BuildSeats({0, 0, 0, 0});
@@ -415,25 +441,25 @@ TEST_F(PSRestaurant, TheSeatingHintsSayWhyATableDoesNotFit)
         TPSCustomerGroup::eHint hint;
     };
     const Case cases[] = {
-        {single, 1, 0, TPSCustomerGroup::kNeed1Seat},   // seat 2 is taken
-        {single, 2, 0, TPSCustomerGroup::kClearDishes}, // seat 3 waits to be cleared
-        {pair, 0, 0, TPSCustomerGroup::kNeed2Seats},    // seat 1's partner is taken
-        {single, 3, 2, TPSCustomerGroup::kNeedNumber},  // the guest wants seat 2
+        {single, 1, 0, TPSCustomerGroup::kHintOneSeat},   // seat 2 is taken
+        {single, 2, 0, TPSCustomerGroup::kHintClearDishes}, // seat 3 waits to be cleared
+        {pair, 0, 0, TPSCustomerGroup::kHintTwoSeats},    // seat 1's partner is taken
+        {single, 3, 2, TPSCustomerGroup::kHintNumber},  // the guest wants seat 2
     };
     for (const Case& c : cases) {
         TPSCustomer* held = c.group->GetCustomers().front();
         held->mLine = c.line;
         Press(Body(held->GetPosition()));
         Move(Seat(*mSeats[size_t(c.seat)]));
-        for (int hint = 0; hint < TPSCustomerGroup::kHints; ++hint)
-            EXPECT_EQ(c.group->IsHintShown(TPSCustomerGroup::eHint(hint)), hint == c.hint) << "seat " << c.seat + 1;
+        EXPECT_EQ(c.group->GetShownHint(), c.hint) << "seat " << c.seat + 1;
         EXPECT_EQ(held->GetState(), TPSCustomer::kWait);
         Release();
         held->mLine = 0;
         EXPECT_EQ(c.group->GetGrabCustomer(), -1);
+        EXPECT_EQ(c.group->GetShownHint(), c.hint) << "the ship leaves the hint to the next mouse move";
     }
     // The hint box follows the cursor, 70 pixels above it, whether a hint shows or not.
-    const TSpriteText& hint = single->GetHint(TPSCustomerGroup::kNeed1Seat);
+    const TSpriteText& hint = single->GetHint(TPSCustomerGroup::kHintOneSeat);
     const CV50::TPoint at = Seat(*mSeats[3]);
     EXPECT_EQ(hint.mLeft, at.x - 150);
     EXPECT_EQ(hint.mTop, at.y - 170);
@@ -455,13 +481,13 @@ TEST_F(PSRestaurant, SameColouredGuestsBuildTheTablesStreak)
     for (int i = 0; i < 3; ++i) {
         TPSCustomer* guest = seat(0, 1);
         EXPECT_EQ(mSeats[0]->GetColor(), 1);
-        EXPECT_FALSE(mSeats[0]->GetNumsSprite()->IsVisible()) << "the streak shows only while the seat is free";
+        EXPECT_FALSE(mSeats[0]->GetNumsSprite().IsVisible()) << "the streak shows only while the seat is free";
         guest->SetState(TPSCustomer::kGone);
         Frame();
         ASSERT_EQ(mSeats[0]->GetCustomer(), nullptr);
-        EXPECT_EQ(mSeats[0]->GetNumsSprite()->IsVisible(), i > 0);
+        EXPECT_EQ(mSeats[0]->GetNumsSprite().IsVisible(), i > 0);
         if (i > 0) {
-            EXPECT_EQ(mSeats[0]->GetNumsSprite()->GetCurrentFrame(), i - 1);
+            EXPECT_EQ(mSeats[0]->GetNumsSprite().GetCurrentFrame(), i - 1);
         }
     }
     EXPECT_EQ(colourBonuses, (std::vector<int>{0, 20, 40}));

@@ -367,8 +367,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                 if (auto* seat = dynamic_cast<TPSCustomerPlace*>(object)) {
                     things.push_back({"seat " + std::to_string(seat->GetNumber()) + " with its guest and table things",
                                       seat, hits, [seat, shiftGuest](float dx) {
-                                          ShiftHeld(seat->GetChairSprite().get(), dx);
-                                          ShiftHeld(seat->GetTraySprite().get(), dx);
+                                          ShiftHeld(&seat->GetChairSprite(), dx);
+                                          ShiftHeld(&seat->GetTraySprite(), dx);
                                           if (TPSCustomer* guest = seat->GetCustomer(); guest && Clickable(*guest))
                                               shiftGuest(guest, dx);
                                       }});
@@ -478,8 +478,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                                           shiftGuest(guest, dx);
                                   }});
             } else if (auto* queue = dynamic_cast<TLRCustomerQueue*>(object)) {
-                for (int place = 0; place < queue->GetPlaceCount(); ++place)
-                    if (TLRCustomerGroup* group = queue->GetGroup(place))
+                for (int place = 0; place < queue->GetSlotCount(); ++place)
+                    if (TLRCustomerGroup* group = queue->GetSlot(place))
                         for (TLRCustomer* guest : group->GetCustomers())
                             if (guest->GetState() == TLRCustomer::kWait || guest->GetState() == TLRCustomer::kGreet)
                             things.push_back({"a guest in line place " + std::to_string(place), queue, hits,
@@ -515,8 +515,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                 dirty |= seat->HaveDirtyItem();
             }
         bool inLine = false;
-        for (int place = 0; level.GetQueue() && place < level.GetQueue()->GetPlaceCount(); ++place)
-            if (const TLRCustomerGroup* group = level.GetQueue()->GetGroup(place))
+        for (int place = 0; level.GetQueue() && place < level.GetQueue()->GetSlotCount(); ++place)
+            if (const TLRCustomerGroup* group = level.GetQueue()->GetSlot(place))
                 for (const TLRCustomer* guest : group->GetCustomers())
                     inLine |= guest->GetState() == TLRCustomer::kWait;
         if (inLine)

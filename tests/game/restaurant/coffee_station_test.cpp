@@ -117,9 +117,9 @@ TEST_F(CoffeeStationTest, ACupFromTheMachineCheersASeatedGuestUp)
     ASSERT_NE(station, nullptr);
     TLRCustomerQueue& queue = *mLevel->GetQueue();
     ASSERT_TRUE(RunUntil([&] {
-        return queue.GetGroup(0) && queue.GetGroup(0)->GetCustomers()[0]->GetState() == TLRCustomer::kWait;
+        return queue.GetSlot(0) && queue.GetSlot(0)->GetCustomers()[0]->GetState() == TLRCustomer::kWait;
     }));
-    TLRCustomer& guest = *queue.GetGroup(0)->GetCustomers()[0];
+    TLRCustomer& guest = *queue.GetSlot(0)->GetCustomers()[0];
     ASSERT_FALSE(mLevel->GetSeats().empty());
     TLRCustomerPlace& seat = *mLevel->GetSeats()[0];
     // Dragged from the line onto the first seat.
@@ -129,7 +129,7 @@ TEST_F(CoffeeStationTest, ACupFromTheMachineCheersASeatedGuestUp)
     mLevel->OnMouseDown(onGuest);
     const TPoint onSeat(int(seat.GetCustomerPos().x), int(seat.GetCustomerPos().y) - 60);
     mLevel->OnMouseMove(onSeat);
-    ASSERT_EQ(queue.GetGroup(0)->GetPreviewPlaces().size(), 1u);
+    ASSERT_EQ(queue.GetSlot(0)->GetCurrPlates().size(), 1u);
     mLevel->OnMouseUp(onSeat);
     ASSERT_TRUE(RunUntil([&] { return seat.GetCustomer() == &guest; }));
     ASSERT_TRUE(RunUntil([&] { return guest.GetState() == TLRCustomer::kWaitDish; }));

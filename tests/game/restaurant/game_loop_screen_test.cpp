@@ -118,8 +118,8 @@ constexpr int kPairArrives = 60 * 50;
 // The first group of two in line whose second member waits, or null.
 TLRCustomerGroup* WaitingPair(const TLRCustomerQueue& queue)
 {
-    for (int place = 0; place < queue.GetPlaceCount(); ++place) {
-        TLRCustomerGroup* group = queue.GetGroup(place);
+    for (int place = 0; place < queue.GetSlotCount(); ++place) {
+        TLRCustomerGroup* group = queue.GetSlot(place);
         if (group && group->GetCustomers().size() == 2 && group->GetCustomers()[1]->GetState() == TLRCustomer::kWait)
             return group;
     }
@@ -151,7 +151,7 @@ TEST_F(GameLoopScreenTest, APairOfGuestsIsDraggedOntoATableWithTheMouse)
     mouse(TEvent::kLeftButtonDown, member.x, member.y);
     mouse(TEvent::kMouseMoved, 566, 400); // over seat 1
     Step();
-    ASSERT_EQ(pair.GetPreviewPlaces().size(), 2u);
+    ASSERT_EQ(pair.GetCurrPlates().size(), 2u);
     ExpectLooksAsGolden("guests_preview");
     mouse(TEvent::kLeftButtonUp, 566, 400);
     Step();
@@ -188,8 +188,8 @@ TEST_F(GameLoopScreenTest, MoodKeysReachSeatedAndWaitingGuestsAndTheDirectorOnly
     ASSERT_EQ(seated.size(), 2u);
     const TLRCustomer* waiting = nullptr;
     ASSERT_TRUE(StepUntil([&] {
-        for (int place = 0; place < queue.GetPlaceCount() && !waiting; ++place)
-            if (const TLRCustomerGroup* group = queue.GetGroup(place))
+        for (int place = 0; place < queue.GetSlotCount() && !waiting; ++place)
+            if (const TLRCustomerGroup* group = queue.GetSlot(place))
                 for (const TLRCustomer* guest : group->GetCustomers())
                     // Hearts to lose and to gain (the first walker may have waited too long).
                     if (guest->GetState() == TLRCustomer::kWait && guest->GetHearts() < TLRCustomer::kMaxHearts &&

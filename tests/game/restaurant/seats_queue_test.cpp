@@ -75,10 +75,10 @@ protected:
     // The frames until a group stands in place 0 (at most the limit).
     int FramesUntilArrival(int limit)
     {
-        TLRCustomerGroup* before = Queue().GetGroup(0);
+        TLRCustomerGroup* before = Queue().GetSlot(0);
         for (int frame = 1; frame <= limit; ++frame) {
             Frames(1);
-            if (Queue().GetGroup(0) && Queue().GetGroup(0) != before)
+            if (Queue().GetSlot(0) && Queue().GetSlot(0) != before)
                 return frame;
         }
         return -1;
@@ -108,8 +108,8 @@ TEST_F(SeatsQueueTest, EvenSeatsAreMirroredAroundTheirChair)
     EXPECT_TRUE(right.IsMirrored());
     EXPECT_EQ(XY(left.GetPosition()), XY(TVec2(130, 305))) << "the tray beside the chair";
     EXPECT_EQ(XY(right.GetPosition()), XY(TVec2(170, 305))) << "mirrored: chair x - tray_off_x";
-    EXPECT_EQ(left.GetChairRest().x, -20);
-    EXPECT_EQ(right.GetChairRest().x, 20);
+    EXPECT_EQ(left.GetChairEmptyOffset().x, -20);
+    EXPECT_EQ(right.GetChairEmptyOffset().x, 20);
     EXPECT_EQ(XY(right.GetCustomerPos()), XY(TVec2(196, 294)));
     EXPECT_EQ(left.GetLayer(), 340) << "the customer layer + 30";
     EXPECT_TRUE(left.HitTest(TPoint(100, 300))) << "the free outline";
@@ -180,18 +180,18 @@ TEST_F(SeatsQueueTest, ColourChainsScoreOnlyMatchingColours)
             EXPECT_EQ(Score() - before, c.scores[i]) << "guest " << i;
             // A colour match cheers the guest up before it reads the menu.
             EXPECT_EQ(guest->GetState(), c.scores[i] > 0 ? TLRCustomer::kGlad : TLRCustomer::kReadMenu);
-            EXPECT_EQ(seat.GetChairState(), TLRCustomerPlace::kChairAtTable);
+            EXPECT_EQ(seat.GetChairState(), TLRCustomerPlace::kChairTaken);
             // The multiplier shows only while the seat waits for its next guest.
-            EXPECT_FALSE(seat.GetNumberSprite().IsVisible()) << "guest " << i;
+            EXPECT_FALSE(seat.GetNumsSprite().IsVisible()) << "guest " << i;
             guest->SetState(TLRCustomer::kGone);
             Frames(1);
             EXPECT_EQ(seat.GetCustomer(), nullptr) << "a gone guest is cleared away";
         }
         EXPECT_EQ(seat.GetColor(), c.seatAfter);
-        EXPECT_EQ(seat.GetChain(), c.chainAfter);
-        EXPECT_EQ(seat.GetNumberSprite().IsVisible(), c.chainAfter >= 2);
+        EXPECT_EQ(seat.GetColorChain(), c.chainAfter);
+        EXPECT_EQ(seat.GetNumsSprite().IsVisible(), c.chainAfter >= 2);
         if (c.chainAfter >= 2) {
-            EXPECT_EQ(seat.GetNumberSprite().GetCurrentFrame(), c.chainAfter - 2);
+            EXPECT_EQ(seat.GetNumsSprite().GetCurrentFrame(), c.chainAfter - 2);
         }
     }
 }
@@ -255,7 +255,7 @@ TEST_F(SeatsQueueTest, GroupsArriveAfterTheirWaitsAndTheFirstAfterOneSecond)
     EXPECT_NEAR(FramesUntilArrival(1000), 180, 1);
     EXPECT_NEAR(FramesUntilArrival(1000), 240, 1);
     EXPECT_EQ(Queue().GetNextEntry(), nullptr);
-    EXPECT_EQ(Queue().GetGroup(2)->GetCustomers()[0]->GetColor(), kColorRed) << "the first has moved furthest";
+    EXPECT_EQ(Queue().GetSlot(2)->GetCustomers()[0]->GetColor(), kColorRed) << "the first has moved furthest";
 }
 
 TEST_F(SeatsQueueTest, TheScheduleKeepsFileOrderOnEqualKeysAndDropsColourlessGuests)
@@ -272,8 +272,8 @@ TEST_F(SeatsQueueTest, TheScheduleKeepsFileOrderOnEqualKeysAndDropsColourlessGue
         colours.push_back(entry.color);
     EXPECT_EQ(colours, (std::vector<int>{1, 2, 9})) << "line 1 before line 2 on equal abs_time";
     Queue().ForceCustomer(3);
-    EXPECT_EQ(Queue().GetGroup(0)->GetCustomers()[0]->GetColor(), kColorPurple) << "colours above 5 come as 5";
-    EXPECT_EQ(Queue().GetGroup(0)->GetCustomers()[0]->GetCustomerType(), 1);
+    EXPECT_EQ(Queue().GetSlot(0)->GetCustomers()[0]->GetColor(), kColorPurple) << "colours above 5 come as 5";
+    EXPECT_EQ(Queue().GetSlot(0)->GetCustomers()[0]->GetCustomerType(), 1);
 }
 
 TEST_F(SeatsQueueTest, AGroupTakesItsCountOfEntriesWithTheFirstsKind)
@@ -284,7 +284,7 @@ TEST_F(SeatsQueueTest, AGroupTakesItsCountOfEntriesWithTheFirstsKind)
                    Customer(4, "type=\"0\" color=\"4\" count=\"0\" time=\"2\" abs_time=\"4\"") +
                    Customer(5, "type=\"0\" color=\"5\" count=\"4\" time=\"2\" abs_time=\"5\"") + "</line1>");
     EXPECT_EQ(FramesUntilArrival(100), 60);
-    const auto& members = Queue().GetGroup(0)->GetCustomers();
+    const auto& members = Queue().GetSlot(0)->GetCustomers();
     ASSERT_EQ(members.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(members[i]->GetCustomerType(), kCustomerCelebrity) << "the first entry's kind";
@@ -296,9 +296,9 @@ TEST_F(SeatsQueueTest, AGroupTakesItsCountOfEntriesWithTheFirstsKind)
     EXPECT_TRUE(members[1]->mOrder.FindProduct(kProductSnack)) << "order_2 when order_1 is empty";
     EXPECT_TRUE(members[2]->mOrder.FindProduct(kProductPotato));
     EXPECT_NEAR(FramesUntilArrival(200), 120, 1) << "the fourth entry's wait";
-    EXPECT_EQ(Queue().GetGroup(0)->GetCustomers().size(), 1u) << "a count of 0 counts as 1";
+    EXPECT_EQ(Queue().GetSlot(0)->GetCustomers().size(), 1u) << "a count of 0 counts as 1";
     EXPECT_NEAR(FramesUntilArrival(200), 120, 1);
-    EXPECT_EQ(Queue().GetGroup(0)->GetCustomers().size(), 1u) << "only the entries left";
+    EXPECT_EQ(Queue().GetSlot(0)->GetCustomers().size(), 1u) << "only the entries left";
 }
 
 TEST_F(SeatsQueueTest, AFullLineHoldsTheDueGroupUntilItsLastPlaceFrees)
@@ -308,15 +308,15 @@ TEST_F(SeatsQueueTest, AFullLineHoldsTheDueGroupUntilItsLastPlaceFrees)
         line += Customer(n, "type=\"0\" color=\"1\" count=\"1\" time=\"0.5\" abs_time=\"" + std::to_string(n) + "\"");
     Start({2}, "<line1>" + line + "</line1>");
     Queue().ForceCustomer(3);
-    ASSERT_NE(Queue().GetGroup(2), nullptr);
+    ASSERT_NE(Queue().GetSlot(2), nullptr);
     Queue().ForceCustomer(1); // the last place is full: it gives up instead of spinning
     EXPECT_EQ(Queue().GetNextEntry()->abs_time, 4.0f);
-    TLRCustomerGroup* last = Queue().GetGroup(2);
+    TLRCustomerGroup* last = Queue().GetSlot(2);
     last->GetCustomers()[0]->SetState(TLRCustomer::kGone);
-    TLRCustomerGroup* first = Queue().GetGroup(0);
+    TLRCustomerGroup* first = Queue().GetSlot(0);
     Frames(1);
-    EXPECT_EQ(Queue().GetGroup(1), first) << "the line moved up and the due group came in the same frame";
-    EXPECT_NE(Queue().GetGroup(0), nullptr);
+    EXPECT_EQ(Queue().GetSlot(1), first) << "the line moved up and the due group came in the same frame";
+    EXPECT_NE(Queue().GetSlot(0), nullptr);
     EXPECT_EQ(Queue().GetNextEntry()->abs_time, 5.0f);
 }
 
@@ -325,13 +325,13 @@ TEST_F(SeatsQueueTest, ForcingCountsTheWaitDownInTenthsOfASecond)
     Start({2}, "<line1>" + Customer(1, "type=\"0\" color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\"") +
                    Customer(2, "type=\"0\" color=\"1\" count=\"1\" time=\"0.45\" abs_time=\"2\"") + "</line1>");
     Queue().ForceCustomer(1);
-    ASSERT_NE(Queue().GetGroup(0), nullptr);
-    TLRCustomerGroup* first = Queue().GetGroup(0);
+    ASSERT_NE(Queue().GetSlot(0), nullptr);
+    TLRCustomerGroup* first = Queue().GetSlot(0);
     // 0.45 s left: four attempts leave 0.05 s, the fifth brings the group.
     for (int attempt = 1; attempt <= 4; ++attempt)
         EXPECT_FALSE(Queue().AddCustomer(TLRCustomerQueue::kForceStep, true)) << attempt;
     EXPECT_TRUE(Queue().AddCustomer(TLRCustomerQueue::kForceStep, true));
-    EXPECT_EQ(Queue().GetGroup(1), first);
+    EXPECT_EQ(Queue().GetSlot(1), first);
 }
 
 TEST_F(SeatsQueueTest, NoNewGroupsOnceTheTimeIsUpButTheLineKeepsMoving)
@@ -340,7 +340,7 @@ TEST_F(SeatsQueueTest, NoNewGroupsOnceTheTimeIsUpButTheLineKeepsMoving)
                    Customer(2, "type=\"0\" color=\"1\" count=\"1\" time=\"1\" abs_time=\"2\"") + "</line1>", 1.5f);
     // A second of 1/60 s frames summed in floats can land a frame either side of the second.
     EXPECT_NEAR(FramesUntilArrival(100), 60, 1);
-    TLRCustomer* guest = Queue().GetGroup(0)->GetCustomers()[0];
+    TLRCustomer* guest = Queue().GetSlot(0)->GetCustomers()[0];
     EXPECT_EQ(FramesUntilArrival(200), -1);
     EXPECT_EQ(guest->GetState(), TLRCustomer::kWait) << "still updated: it faded in";
     EXPECT_FALSE(Level().Finished()) << "the line holds a group";
@@ -350,7 +350,7 @@ TEST_F(SeatsQueueTest, ALineWithoutPlacesIsReportedAndHasOne)
 {
     WriteQueue(0);
     Start({2}, "<line1>" + Customer(1, "type=\"0\" color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\"") + "</line1>");
-    EXPECT_EQ(Queue().GetPlaceCount(), 1);
+    EXPECT_EQ(Queue().GetSlotCount(), 1);
     EXPECT_EQ(FramesUntilArrival(100), 60);
 }
 
@@ -384,7 +384,7 @@ protected:
         Start(seats, "<line1>" + Customer(1, "type=\"0\" color=\"1\" count=\"2\" time=\"1\" abs_time=\"1\"") +
                          Customer(2, "type=\"0\" color=\"2\" count=\"1\" time=\"1\" abs_time=\"2\"") + "</line1>");
         Frames(60 + 30); // arrives, fades in and waits
-        mGroup = Queue().GetGroup(0);
+        mGroup = Queue().GetSlot(0);
         ASSERT_NE(mGroup, nullptr);
         mFirst = mGroup->GetCustomers()[0];
         mSecond = mGroup->GetCustomers()[1];
@@ -418,8 +418,8 @@ TEST_F(DragTest, APairTakenByItsSecondMemberPreviewsSwapsAndSits)
     EXPECT_EQ(mGroup->GetCustomers()[0], mSecond) << "the grabbed member leads";
 
     Move(100, 300); // over seat 1
-    ASSERT_EQ(mGroup->GetPreviewPlaces().size(), 2u);
-    EXPECT_EQ(mGroup->GetPreviewPlaces()[0], &Seat(1));
+    ASSERT_EQ(mGroup->GetCurrPlates().size(), 2u);
+    EXPECT_EQ(mGroup->GetCurrPlates()[0], &Seat(1));
     EXPECT_EQ(XY(mSecond->GetPosition()), XY(Seat(1).GetCustomerPos()));
     EXPECT_EQ(XY(mFirst->GetPosition()), XY(Seat(2).GetCustomerPos()));
     EXPECT_TRUE(mFirst->IsLeftDir()) << "seat 2 is mirrored";
@@ -439,7 +439,7 @@ TEST_F(DragTest, APairTakenByItsSecondMemberPreviewsSwapsAndSits)
     EXPECT_EQ(Seat(2).GetColor(), kColorGreen);
     EXPECT_EQ(mFirst->GetNeighbourDown(), mSecond);
     Frames(1);
-    EXPECT_EQ(Queue().GetGroup(0), nullptr) << "a seated group is deleted, its members live on";
+    EXPECT_EQ(Queue().GetSlot(0), nullptr) << "a seated group is deleted, its members live on";
     EXPECT_FALSE(Queue().CustomerGrabbed());
 }
 
@@ -449,7 +449,7 @@ TEST_F(DragTest, SeatsThatDoNotFitShowWhy)
     Seat(2).SetCustomer(Guest(kColorRed));
     Grab(800, 650);
     Move(100, 300); // seat 1 is free, its partner taken
-    EXPECT_TRUE(mGroup->GetPreviewPlaces().empty());
+    EXPECT_TRUE(mGroup->GetCurrPlates().empty());
     EXPECT_EQ(mFirst->GetState(), TLRCustomer::kWait) << "hanging at the mouse";
     EXPECT_EQ(XY(mFirst->GetPosition()), XY(TVec2(100, 300)));
     EXPECT_EQ(XY(mSecond->GetPosition()), XY(TVec2(100, 330)));
@@ -462,7 +462,7 @@ TEST_F(DragTest, SeatsThatDoNotFitShowWhy)
     EXPECT_EQ(mGroup->GetCustomers()[0], mFirst) << "back in arrival order";
     EXPECT_EQ(XY(mFirst->GetPosition()), XY(TVec2(800, 700)));
     EXPECT_EQ(Seat(1).GetCustomer(), nullptr);
-    EXPECT_EQ(Seat(1).GetChairState(), TLRCustomerPlace::kChairAway);
+    EXPECT_EQ(Seat(1).GetChairState(), TLRCustomerPlace::kChairFree);
 }
 
 TEST_F(DragTest, ASingleGuestIsToldToClearADirtyTableOrFindAFreeSeat)
@@ -479,7 +479,7 @@ TEST_F(DragTest, ASingleGuestIsToldToClearADirtyTableOrFindAFreeSeat)
         SCOPED_TRACE(c.hint);
         Start({2, 2}, "<line1>" + Customer(1, "type=\"0\" color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\"") + "</line1>");
         Frames(90);
-        TLRCustomerGroup* group = Queue().GetGroup(0);
+        TLRCustomerGroup* group = Queue().GetSlot(0);
         ASSERT_NE(group, nullptr);
         group->GetCustomers()[0]->mLine = c.mLine;
         if (c.seatedState >= 0) {
@@ -491,9 +491,9 @@ TEST_F(DragTest, ASingleGuestIsToldToClearADirtyTableOrFindAFreeSeat)
         Level().OnMouseDown(TPoint(800, 650));
         Level().OnMouseMove(TPoint(100, 300));
         EXPECT_EQ(group->GetShownHint(), c.hint);
-        EXPECT_TRUE(group->GetPreviewPlaces().empty());
+        EXPECT_TRUE(group->GetCurrPlates().empty());
         Level().OnMouseUp(TPoint(100, 300));
-        EXPECT_EQ(Queue().GetGroup(0), group) << "not seated";
+        EXPECT_EQ(Queue().GetSlot(0), group) << "not seated";
     }
 }
 
@@ -503,7 +503,7 @@ TEST_F(DragTest, AGroupWithAMemberLeavingAngryIsNeverSeated)
     Grab(800, 650);
     mSecond->SetState(TLRCustomer::kLeaveLine);
     Move(100, 300);
-    EXPECT_TRUE(mGroup->GetPreviewPlaces().empty());
+    EXPECT_TRUE(mGroup->GetCurrPlates().empty());
     Level().OnMouseUp(TPoint(100, 300));
     EXPECT_EQ(Seat(1).GetCustomer(), nullptr);
 }
@@ -514,12 +514,12 @@ TEST_F(DragTest, ThreeMembersNeverShareASeat)
                             Customer(2, "type=\"0\" color=\"2\" count=\"1\" time=\"1\" abs_time=\"2\"") +
                             Customer(3, "type=\"0\" color=\"3\" count=\"1\" time=\"1\" abs_time=\"3\"") + "</line1>");
     Frames(90);
-    TLRCustomerGroup* group = Queue().GetGroup(0);
+    TLRCustomerGroup* group = Queue().GetSlot(0);
     ASSERT_NE(group, nullptr);
     Level().OnMouseMove(TPoint(800, 650));
     Level().OnMouseDown(TPoint(800, 650));
     Level().OnMouseMove(TPoint(100, 300));
-    EXPECT_TRUE(group->GetPreviewPlaces().empty()) << "seat 2's partner is seat 1 again";
+    EXPECT_TRUE(group->GetCurrPlates().empty()) << "seat 2's partner is seat 1 again";
     EXPECT_EQ(group->GetShownHint(), TLRCustomerGroup::kHintTwoSeats);
 }
 
@@ -589,7 +589,7 @@ TEST_F(SeatsQueueTest, TheLevelEndsOnceTheLineAndEverySeatAreEmpty)
                    Customer(2, "type=\"0\" color=\"1\" count=\"1\" time=\"9\" abs_time=\"2\"") + "</line1>", 1.5f);
     mRunner->GetUser().mCurrentRecord.mApprenticeActive = true;
     Frames(1);
-    EXPECT_NE(Queue().GetGroup(0), nullptr) << "with the apprentice at work an empty line gets a group at once";
+    EXPECT_NE(Queue().GetSlot(0), nullptr) << "with the apprentice at work an empty line gets a group at once";
     Seat(1).SetCustomer(Guest(kColorRed));
     Frames(120);
     EXPECT_FALSE(Level().Finished()) << "a guest still sits";

@@ -72,14 +72,14 @@ TEST_F(TutorialScreenTest, LevelElevenLeadsTheNewPlayerFromTheLineToTheTable)
     ExpectTheFirstHint(kTutorialLrSoupBegin);
     TLRCustomerQueue& queue = *Level().GetQueue();
     ASSERT_TRUE(StepUntil([&] {
-        const TLRCustomerGroup* group = queue.GetGroup(0);
+        const TLRCustomerGroup* group = queue.GetSlot(0);
         return group && group->GetCustomers()[0]->GetState() == TLRCustomer::kWait;
     })) << "the step brings its guest at once";
     ExpectLooksAsGolden("tutorial_lr_soup_begin");
 
     // The drag: over the guest, press, onto the one seat the step opens (the second table's
     // first, clear of the hint), release.
-    const TLRCustomer& guest = *queue.GetGroup(0)->GetCustomers()[0];
+    const TLRCustomer& guest = *queue.GetSlot(0)->GetCustomers()[0];
     const TPoint grab(int(std::lround(guest.GetPosition().x)), int(std::lround(guest.GetPosition().y)) - 65);
     MouseTo(TEvent::kMouseMoved, grab);
     MouseTo(TEvent::kLeftButtonDown, grab);
@@ -181,10 +181,10 @@ TEST_F(TutorialScreenTest, TheDraggedGuestIsDrawnOverTheArrow)
     ExpectTheFirstHint(kTutorialLrSoupBegin);
     TLRCustomerQueue& queue = *Level().GetQueue();
     ASSERT_TRUE(StepUntil([&] {
-        const TLRCustomerGroup* group = queue.GetGroup(0);
+        const TLRCustomerGroup* group = queue.GetSlot(0);
         return group && group->GetCustomers()[0]->GetState() == TLRCustomer::kWait;
     }));
-    TLRCustomer& guest = *queue.GetGroup(0)->GetCustomers()[0];
+    TLRCustomer& guest = *queue.GetSlot(0)->GetCustomers()[0];
     const TPoint grab(int(std::lround(guest.GetPosition().x)), int(std::lround(guest.GetPosition().y)) - 65);
     MouseTo(TEvent::kMouseMoved, grab);
     MouseTo(TEvent::kLeftButtonDown, grab);

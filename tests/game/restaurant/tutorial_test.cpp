@@ -108,12 +108,12 @@ TEST_F(TutorialTest, Level11StartsTheSoupChainWithOneGuestAndAdvancesOnlyOnItsEv
         EXPECT_FALSE(Seat(seat).mLocked) << "empty seats stay usable: " << seat;
 
     Frames(120); // the forced guest comes long before its 30 s
-    ASSERT_NE(Queue().GetGroup(0), nullptr);
-    TLRCustomer* guest = Queue().GetGroup(0)->GetCustomers()[0];
+    ASSERT_NE(Queue().GetSlot(0), nullptr);
+    TLRCustomer* guest = Queue().GetSlot(0)->GetCustomers()[0];
     const int hearts = guest->GetHearts();
     Frames(60 * 12); // more than a heart's patience, with moods locked
     EXPECT_EQ(guest->GetHearts(), hearts);
-    EXPECT_EQ(Queue().GetGroup(1), nullptr) << "the level clock stands still";
+    EXPECT_EQ(Queue().GetSlot(1), nullptr) << "the level clock stands still";
 
     // Neither another step nor another chain's event moves the chain.
     Tutorial().Complete(kTutorialLrSoupSit);
@@ -138,8 +138,8 @@ TEST_F(TutorialTest, AnOrderShownAt68CompletesOnlyItAndNoHeartIsLostAt100)
     Build(11);
     PressStart();
     Frames(120);
-    ASSERT_NE(Queue().GetGroup(0), nullptr);
-    TLRCustomer* guest = Queue().GetGroup(0)->GetCustomers()[0];
+    ASSERT_NE(Queue().GetSlot(0), nullptr);
+    TLRCustomer* guest = Queue().GetSlot(0)->GetCustomers()[0];
     Tutorial().StartStep(kTutorialCelebrityWait);
     const int hearts = guest->GetHearts();
     Frames(60 * 12); // more than a heart's patience in the line, the level unlocked

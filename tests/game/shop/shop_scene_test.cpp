@@ -118,7 +118,7 @@ TEST_F(ShopSceneTest, EachWorldsSceneHoldsWhatTheLevelJustPlayedOwnedDimmed)
             EXPECT_EQ(seat->GetColor(), eCustomerColor(3 - i));
             EXPECT_EQ(seat->GetControlPoint(), TPoint(int(12 - i), 20));
             EXPECT_TRUE(seat->IsUsable());
-            EXPECT_EQ(const_cast<TSprite&>(seat->GetTraySprite()).GetDrawSpec().mColor.r, 0.5f); // no const reading
+            EXPECT_EQ(seat->GetTraySprite().GetDrawSpec().mColor.r, 0.5f);
         }
         EXPECT_EQ(objects[3], scene->GetRoom());
         size_t sources = 0, stations = 0;
@@ -168,7 +168,7 @@ TEST_F(ShopSceneTest, SeatsTakeTheirColourFromTheirTypeAndAnOddTypeIsGrey)
         if (auto* ship = dynamic_cast<TPSSHLevel*>(scene.get())) {
             for (TPSCustomerPlace* seat : ship->GetSeats()) {
                 seen.push_back(seat->GetColor());
-                EXPECT_EQ(seat->GetChairSprite()->GetDrawSpec().mColor.r, 0.5f);
+                EXPECT_EQ(seat->GetChairSprite().GetDrawSpec().mColor.r, 0.5f);
             }
             EXPECT_EQ(ship->GetObjects().front(), ship->GetSeats().back()) << "the last seat in front";
         } else {
@@ -234,7 +234,7 @@ TEST_F(ShopSceneTest, TheShipsChairsStandClearOfTheFrameAndTheirTablesMoveWithTh
     const auto halfWidth = [](TSprite& sprite) { return float(sprite.GetTexture()->GetWidth()) / 2; };
     TSprite& frame = *scene.GetRoom()->GetPiece("shop_border_left");
     for (TPSCustomerPlace* seat : scene.GetSeats()) {
-        TSprite& chair = *seat->GetChairSprite();
+        TSprite& chair = seat->GetChairSprite();
         EXPECT_GE(x(chair) - halfWidth(chair), x(frame) + halfWidth(frame)) << "seat " << seat->GetNumber();
     }
     // The first table keeps its distance to its first chair as the restaurant's files give it.
@@ -246,7 +246,7 @@ TEST_F(ShopSceneTest, TheShipsChairsStandClearOfTheFrameAndTheirTablesMoveWithTh
                                     ->FirstChildElement("customer_table01");
     const float chairX = std::stof(places->FirstChildElement("set6")->FirstChildElement("place1")->Attribute("chair_pos_x")) +
                          std::stof(places->Attribute("off_chair_empty_x"));
-    EXPECT_FLOAT_EQ(x(*scene.GetRoom()->GetPiece("customer_table01")) - x(*scene.GetSeats().front()->GetChairSprite()),
+    EXPECT_FLOAT_EQ(x(*scene.GetRoom()->GetPiece("customer_table01")) - x(scene.GetSeats().front()->GetChairSprite()),
                     std::stof(table->Attribute("pos_x")) - chairX);
 }
 
