@@ -452,8 +452,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
         for (TLRCustomerPlace* seat : level.GetSeats())
             if (TLRCustomer* guest = seat->GetCustomer())
                 all.push_back(guest);
-        for (int place = 0; level.GetQueue() && place < level.GetQueue()->GetPlaceCount(); ++place)
-            if (TLRCustomerGroup* group = level.GetQueue()->GetGroup(place))
+        for (int place = 0; level.GetQueue() && place < level.GetQueue()->GetSlotCount(); ++place)
+            if (TLRCustomerGroup* group = level.GetQueue()->GetSlot(place))
                 for (TLRCustomer* guest : group->GetCustomers())
                     all.push_back(guest);
         return all;
