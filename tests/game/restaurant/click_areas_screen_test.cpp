@@ -288,10 +288,11 @@ protected:
             const TPoint centre =
                 *std::min_element(pixels.begin(), pixels.end(), [&](TPoint a, TPoint b) { return far(a) < far(b); });
             const void* found = point(centre);
-            if (!IsOpen(GetParam(), thing.name, nameOf(found)))
+            if (!IsOpen(GetParam(), thing.name, nameOf(found))) {
                 EXPECT_EQ(found, thing.target) << kMomentNames[moment] << ": " << thing.name << ", drawn from (" << left << ", "
                                            << top << ") to (" << right << ", " << bottom << "), pressed at its centre ("
                                            << centre.x << ", " << centre.y << ") finds " << nameOf(found);
+            }
             int taken = 0;
             std::string first;
             for (const TPoint& p : pixels) {
