@@ -61,7 +61,7 @@ void PirateKitchenStep(benchmark::State& state)
         double gameSeconds = 0;
         for (auto _ : state) {
             r.mApprenticeActive = true;
-            kitchen->apprentice->SetActiveTime(kitchen->apprentice->GetActiveDuration());
+            kitchen->apprentice->SetTimeLeft(kitchen->apprentice->GetWorkTime());
             for (int frame = 0; frame < kFrames; ++frame) {
                 if (kitchen->tansy->GetQueue().empty() && !kitchen->tansy->GetTarget()) {
                     kitchen->tansy->AddObject(kitchen->rawLeft1);

@@ -13,7 +13,6 @@
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
 #include "pirate/record.h"
-#include "shell/user_data.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -38,13 +37,12 @@ std::unique_ptr<TPSTansyApprentice> TPSTansyApprentice::Create()
 
 TPSTansyApprentice::TPSTansyApprentice(const TiXmlElement* config)
 {
-    const TUserData* user = TUserData::GetInstance();
-    mGrid.Load(user ? user->mPathElement : nullptr);
+    LoadGrid();
     for (auto& hand : mHands)
         hand = std::make_unique<TPSItem>();
 
     mSpeed = PSConfig::Float(config, "speed");
-    mActiveTime = mActiveDuration = PSConfig::Float(config, "apprentice_time");
+    mTimeLeft = mWorkTime = PSConfig::Float(config, "apprentice_time");
     mUpgradedDuration = PSConfig::Float(config, "upg_apprentice_time");
     if (TResourceManager* resources = TResourceManager::GetInstance())
         for (int row = 0; row < 5; ++row)
@@ -84,18 +82,18 @@ void TPSTansyApprentice::AddObject(TPSGameObject* object)
     if (mLocked && mTarget)
         return;
     if (object)
-        mQueue.push_back(object);
+        mTasks.push_back(object);
 }
 
 bool TPSTansyApprentice::CanBeQueued(TPSGameObject* object) const
 {
-    return object && object != mTarget && std::find(mQueue.begin(), mQueue.end(), object) == mQueue.end() &&
+    return object && object != mTarget && std::find(mTasks.begin(), mTasks.end(), object) == mTasks.end() &&
            object->IsAIReady();
 }
 
 void TPSTansyApprentice::PrepareQueue()
 {
-    if (mActiveTime <= 0.0f)
+    if (mTimeLeft <= 0.0f)
         return;
     std::list<int> wanted;
     if (TPSKitchenProcessor* processor = TPSKitchenProcessor::GetInstance())
@@ -115,7 +113,7 @@ void TPSTansyApprentice::PrepareQueue()
         if (filter)
             filter->FilterApprenticeList(wanted);
 
-    const size_t before = mQueue.size();
+    const size_t before = mTasks.size();
     const auto firstFree = [this](auto& stations) -> TPSMainSt* {
         for (TPSMainSt* station : stations)
             if (CanBeQueued(station))
@@ -146,24 +144,8 @@ void TPSTansyApprentice::PrepareQueue()
                            &mKitchen.right[2]})
         if (*stations && (*stations)->IsRequestPending())
             AddObject(*stations);
-    if (mQueue.size() == before)
+    if (mTasks.size() == before)
         MoveToHome();
-}
-
-void TPSTansyApprentice::MoveToHome()
-{
-    CalcPath(kHomeCell);
-}
-
-void TPSTansyApprentice::MoveToInactive()
-{
-    CalcPath(kInactiveCell);
-}
-
-bool TPSTansyApprentice::CalcPath(const CV50::TPoint& goal)
-{
-    mRoute.Clear();
-    return mGrid.CalcPath(CalcScreenToNet(mPosition), goal, mRoute.Points());
 }
 
 // ---- the frame ----
@@ -172,53 +154,8 @@ void TPSTansyApprentice::Update(float dt)
 {
     if (!mRoute.Empty())
         Move(dt);
-    if (!IsActive())
-        return;
-    TLevelData& record = *PSRecord::Working();
-    mActiveTime -= dt;
-    if (mActiveTime > 0.0f)
-        mRunning = true;
-    record.mApprenticeWorkFraction = mActiveDuration > 0.0f ? std::max(mActiveTime, 0.0f) / mActiveDuration : 0.0f;
-
-    if (mActiveTime <= 0.0f && !mTarget && mQueue.empty()) {
-        if (mRoute.Empty()) {
-            MoveToInactive();
-            mActiveTime = mActiveDuration;
-            record.mApprenticeProgress = 0;
-            record.mApprenticeWorkFraction = 0.0f;
-            record.mApprenticeActive = false;
-        }
-        if (mRunning) {
-            fx::PlaySound(CV50::str(kEndSound));
-            mRunning = false;
-        }
-        return;
-    }
-    if (!mRoute.Empty())
-        return;
-    if (mTarget) {
-        Action();
-    } else if (!mQueue.empty()) {
-        mTarget = mQueue.front();
-        mQueue.pop_front();
-        CalcPath(mTarget->GetControlPoint());
-    } else {
-        PrepareQueue();
-    }
-}
-
-void TPSTansyApprentice::Move(float dt)
-{
-    if (!mRoute.Walking()) {
-        const int pose = mRoute.Turn(mPosition);
-        if (pose != mPose)
-            SetState(pose);
-        return;
-    }
-    const CV50::TVec2 next = mRoute.Advance(mPosition, mSpeed * dt);
-    if (mRoute.Empty())
-        SetState(TPSTansy::kStand);
-    SetPosition(next);
+    if (IsActive())
+        StepDay(dt, *PSRecord::Working(), false);
 }
 
 // ---- poses, position and layer ----

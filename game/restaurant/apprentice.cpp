@@ -3,7 +3,6 @@
 #include "restaurant/apprentice.h"
 
 #include "core/debug.h"
-#include "framework/audio_manager.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
@@ -75,7 +74,7 @@ bool TakeOnDish(TLRDish& dish, eProduct product)
 
 TLRApprentice::TLRApprentice() : mDishVisual(std::make_unique<TLRDishVisual>())
 {
-    InitPathPoints();
+    LoadGrid();
     Init();
     mTimeLeft = mWorkTime;
     SetPosition(CalcNetToScreen(kInactiveCell));
@@ -86,12 +85,6 @@ TLRApprentice::TLRApprentice() : mDishVisual(std::make_unique<TLRDishVisual>())
 TLRApprentice::~TLRApprentice()
 {
     fx::RemoveSprite(mSprite);
-}
-
-void TLRApprentice::InitPathPoints()
-{
-    const TUserData* user = TUserData::GetInstance();
-    mGrid.Load(user ? user->mPathElement : nullptr);
 }
 
 void TLRApprentice::Init()
@@ -150,46 +143,14 @@ void TLRApprentice::Update(float dt)
     TLevelData* record = Record();
     if (!record || !record->mApprenticeActive)
         return;
-    if (!mLocked) {
-        mTimeLeft -= dt;
-    } else if (mRoute.Empty()) {
+    if (mLocked && mRoute.Empty()) {
         // Sent home by a lock, she walks to her target again once it ends.
         if (mTarget)
             mTasks.push_front(mTarget);
         mTarget = nullptr;
         MoveToHome();
     }
-    if (mTimeLeft > 0.0f)
-        mWorkSoundPending = true;
-    record->mApprenticeWorkFraction = mWorkTime > 0.0f ? mTimeLeft / mWorkTime : 0.0f;
-
-    if (mTimeLeft > 0.0f || mTarget || !mTasks.empty()) {
-        if (!mRoute.Empty() || mLocked)
-            return;
-        if (mTarget) {
-            Action();
-        } else if (!mTasks.empty()) {
-            mTarget = mTasks.front();
-            mTasks.pop_front();
-            CalcPath(mTarget->GetControlPoint());
-        } else {
-            PrepareQueue();
-        }
-        return;
-    }
-    // Her time is over and her errands done: off the screen, and the caller fills from 0.
-    if (mRoute.Empty()) {
-        MoveToInactive();
-        mTimeLeft = mWorkTime;
-        record->mApprenticeProgress = 0;
-        record->mApprenticeWorkFraction = 0.0f;
-        record->mApprenticeActive = false;
-    }
-    if (mWorkSoundPending) {
-        if (TAudioManager* audio = TAudioManager::GetInstance())
-            audio->PlaySoundW(CV50::str(kEndSound));
-        mWorkSoundPending = false;
-    }
+    StepDay(dt, *record, mLocked);
 }
 
 // ---- planning ----
@@ -420,26 +381,6 @@ bool TLRApprentice::ProcessObject(TLRObject* object)
 
 // ---- walking and looks ----
 
-bool TLRApprentice::CalcPath(const CV50::TPoint& goal)
-{
-    mRoute.Clear();
-    return mGrid.CalcPath(CalcScreenToNet(mPos), goal, mRoute.Points());
-}
-
-void TLRApprentice::Move(float dt)
-{
-    if (!mRoute.Walking()) {
-        const int pose = mRoute.Turn(mPos);
-        if (pose != mPose)
-            SetState(pose);
-        return;
-    }
-    const CV50::TVec2 next = mRoute.Advance(mPos, mSpeed * dt);
-    if (mRoute.Empty())
-        SetState(0);
-    SetPosition(next);
-}
-
 void TLRApprentice::SetState(int pose)
 {
     if (pose < 0 || pose >= kPoses)
@@ -455,7 +396,7 @@ void TLRApprentice::SetPosition(const CV50::TVec2& position)
 {
     const CV50::TVec2 body(position.x + mBodyOffset.x, position.y + mBodyOffset.y);
     kitchenArt::Place(*mSprite, body);
-    const CV50::TVec2& hand = mHandOffsets[size_t(mPose < kPoses ? mPose : 0)];
+    const CV50::TVec2& hand = mHandOffsets[size_t(mPose)];
     mDishVisual->SetPosition(CV50::TVec2(position.x + hand.x, position.y + hand.y));
     // Her own layer stands for her sprites', which sit at fixed offsets from it.
     if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
