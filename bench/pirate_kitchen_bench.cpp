@@ -63,7 +63,7 @@ void PirateKitchenStep(benchmark::State& state)
             r.mApprenticeActive = true;
             kitchen->apprentice->SetTimeLeft(kitchen->apprentice->GetWorkTime());
             for (int frame = 0; frame < kFrames; ++frame) {
-                if (kitchen->tansy->GetQueue().empty() && !kitchen->tansy->GetTarget()) {
+                if (kitchen->tansy->GetChain().empty() && !kitchen->tansy->GetTarget()) {
                     kitchen->tansy->AddObject(kitchen->rawLeft1);
                     kitchen->tansy->AddObject(kitchen->left[0]);
                     kitchen->tansy->AddObject(kitchen->left[0]);
