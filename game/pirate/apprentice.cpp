@@ -10,24 +10,10 @@
 #include "pirate/sprites.h"
 #include "pirate/tansy.h"
 #include "render/animated_sprite.h"
-#include "render/animated_texture.h"
-#include "render/draw_spec.h"
 #include "pirate/record.h"
 
 #include <algorithm>
 #include <tinyxml.h>
-
-namespace {
-
-// Rows: standing, walking up, down, left (the right walk mirrored), right; columns: no item, an
-// item (two items show as one).
-constexpr const char* kHelperPoses[5][2] = {{"helper1/stand", "helper1/stand1"},
-                                          {"helper1/run_u", "helper1/run_u1"},
-                                          {"helper1/run_d", "helper1/run_d1"},
-                                          {"helper1/run_r", "helper1/run_r1"},
-                                          {"helper1/run_r", "helper1/run_r1"}};
-
-} // namespace
 
 std::unique_ptr<TPSTansyApprentice> TPSTansyApprentice::Create()
 {
@@ -45,22 +31,20 @@ TPSTansyApprentice::TPSTansyApprentice(const TiXmlElement* config)
     mTimeLeft = mWorkTime = PSConfig::Float(config, "apprentice_time");
     mUpgradedDuration = PSConfig::Float(config, "upg_apprentice_time");
     if (TResourceManager* resources = TResourceManager::GetInstance())
-        for (int row = 0; row < 5; ++row)
-            for (int column = 0; column < 2; ++column)
-                mPoses[size_t(row * 2 + column)] = resources->GetAnimTexture(CV50::str(kHelperPoses[row][column]), true);
+        LoadPoses([resources](const CV50::str& name) { return resources->GetAnimTexture(name, true); });
     TPSTansy::ReadOffsets(config, mHandOffsets, mBodyOffset);
     mLayers.Load(config->FirstChildElement("layers"));
-    mBody = PSSprites::Animated(0, CV50::str(), false);
+    mSprite = PSSprites::Animated(0, CV50::str(), false);
     SetLayer(PSConfig::Layer(config, "layer"));
 
     SetPosition(CalcNetToScreen(kInactiveCell));
     SetState(TPSTansy::kStand);
-    fx::AddSprite(mBody);
+    fx::AddSprite(mSprite);
 }
 
 TPSTansyApprentice::~TPSTansyApprentice()
 {
-    fx::RemoveSprite(mBody);
+    fx::RemoveSprite(mSprite);
 }
 
 void TPSTansyApprentice::AddCustomerPlace(TPSGameObject* place)
@@ -160,19 +144,9 @@ void TPSTansyApprentice::Update(float dt)
 
 // ---- poses, position and layer ----
 
-void TPSTansyApprentice::SetState(int pose)
+bool TPSTansyApprentice::Holding() const
 {
-    if (pose < TPSTansy::kStand || pose > TPSTansy::kRight)
-        return;
-    mPose = pose;
-    const bool holding = mHands[0]->GetItem().code != 0 || mHands[1]->GetItem().code != 0;
-    mBody->Stop();
-    mBody->SetTexture(mPoses[size_t(pose * 2 + (holding ? 1 : 0))]);
-    if (pose == TPSTansy::kLeft)
-        mBody->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
-    else
-        mBody->GetDrawSpec().mFlags = 0;
-    mBody->Play(CV50::str("main"));
+    return mHands[0]->GetItem().code != 0 || mHands[1]->GetItem().code != 0;
 }
 
 void TPSTansyApprentice::PlaceHands()
@@ -185,16 +159,16 @@ void TPSTansyApprentice::SetPosition(const CV50::TVec2& position)
 {
     TPSGameObject::SetPosition(position);
     const CV50::TVec2 body = position + mBodyOffset;
-    PSSprites::Place(*mBody, body);
+    PSSprites::Place(*mSprite, body);
     PlaceHands();
     if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
         SetLayer(depth->layer);
-    TDepthLayers::ApplyScale(*mBody, 1.1f + 0.0006f * (position.y - 200.0f));
+    TDepthLayers::ApplyScale(*mSprite, 1.1f + 0.0006f * (position.y - 200.0f));
 }
 
 void TPSTansyApprentice::SetLayer(int layer)
 {
-    mBody->SetLayer(layer - 6, false);
+    mSprite->SetLayer(layer - 6, false);
     for (auto& hand : mHands)
         hand->SetLayer(layer - 5);
     TPSGameObject::SetLayer(layer);

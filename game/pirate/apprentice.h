@@ -20,10 +20,6 @@
 
 class TPSMainSt;
 class TPSTansy;
-namespace CV50 {
-class TAnimatedSprite;
-class TAnimatedTexture;
-} // namespace CV50
 
 class TPSTansyApprentice : public TPSGameObject, public TApprenticeErrands<TPSTansyApprentice, TPSGameObject> {
 public:
@@ -67,7 +63,8 @@ public:
     bool CanBeQueued(TPSGameObject* object) const;
     void PrepareQueue();
     void Action();
-    void SetState(int pose);
+    // Something in either hand.
+    bool Holding() const;
 
     // ---- exchange: the heroine's rules over four slots A, B (his hands), C, D ----
     bool ProcessObject(TPSGameObject* object, sPSItemInfo& a, sPSItemInfo& b, sPSItemInfo& c, sPSItemInfo& d,
@@ -80,7 +77,6 @@ public:
 
     // ---- what tests and the level look at ----
     void SetHand(int hand, const sPSItemInfo& item);
-    const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
 
 private:
     static bool Ready(TPSGameObject* object);
@@ -93,8 +89,6 @@ private:
     std::list<TPSGameObject*> mOrderHolders;
     float mUpgradedDuration = 0;
 
-    std::array<std::shared_ptr<CV50::TAnimatedTexture>, 10> mPoses;
-    std::shared_ptr<CV50::TAnimatedSprite> mBody;
     CV50::TVec2 mBodyOffset;
     std::array<std::array<CV50::TVec2, 2>, 5> mHandOffsets{}; // as TPSTansy::tHandOffsets
     TDepthLayers mLayers;

@@ -8,8 +8,6 @@
 #include "framework/utils.h"
 #include "fs/xml.h"
 #include "render/animated_sprite.h"
-#include "render/animated_texture.h"
-#include "render/draw_spec.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/dish_of_the_day.h"
 #include "restaurant/dish_visual.h"
@@ -33,12 +31,6 @@ namespace {
 
 constexpr int kLastProduct = kProductDirtyGlass;
 constexpr const char* kPoseNames[] = {"stand", "up", "down", "left", "right"};
-// Her pictures by animation index (pose x 3, plus 1 while she carries something); the left
-// pose draws the right ones mirrored and the slots for a second dish stay empty.
-constexpr const char* kPictures[] = {"helper1/stand", "helper1/stand1", nullptr,         "helper1/run_u",
-                                     "helper1/run_u1", nullptr,          "helper1/run_d", "helper1/run_d1",
-                                     nullptr,         "helper1/run_r",  "helper1/run_r1", nullptr,
-                                     "helper1/run_r", "helper1/run_r1", nullptr};
 
 TLevelData* Record()
 {
@@ -108,9 +100,7 @@ void TLRApprentice::Init()
             CV50::TVec2(kitchenXml::Float(element, "right_hand_pos_off_x") * mHandScale.x, mHandScale.y);
     }
 
-    for (size_t i = 0; i < mAnimations.size(); ++i)
-        if (kPictures[i])
-            mAnimations[i] = kitchenArt::Animation(CV50::str(kPictures[i]), false);
+    LoadPoses([](const CV50::str& name) { return kitchenArt::Animation(name, false); });
     mSprite = CV50::TAnimatedSprite::Create(0);
     mSprite->SetClock(kitchenArt::GameClock());
 
@@ -380,17 +370,6 @@ bool TLRApprentice::ProcessObject(TLRObject* object)
 }
 
 // ---- walking and looks ----
-
-void TLRApprentice::SetState(int pose)
-{
-    if (pose < 0 || pose >= kPoses)
-        return;
-    mPose = pose;
-    mSprite->Stop();
-    mSprite->SetTexture(mAnimations[size_t(pose * 3 + (mDish.GetOrder().empty() ? 0 : 1))]);
-    mSprite->GetDrawSpec().mFlags = pose == TWalkRoute::kLeft ? uint32_t(CV50::kDrawMirrorX) : 0u;
-    mSprite->Play(CV50::str("main"));
-}
 
 void TLRApprentice::SetPosition(const CV50::TVec2& position)
 {

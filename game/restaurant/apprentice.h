@@ -23,10 +23,6 @@ class TLRGranny;
 class TLRJuiceGranny;
 class TLRSimpleGranny;
 class TLRTansy;
-namespace CV50 {
-class TAnimatedSprite;
-class TAnimatedTexture;
-} // namespace CV50
 
 class TLRApprentice : public TLRObject, public TApprenticeErrands<TLRApprentice, TLRObject> {
 public:
@@ -73,13 +69,11 @@ public:
     void Action();
     void FalseCheckpoint();
 
-    // ---- looks ----
-    // 0 stand, 1 up, 2 down, 3 left (the right pictures mirrored), 4 right.
-    void SetState(int pose);
+    // Her dish holds something.
+    bool Holding() const { return !mDish.GetOrder().empty(); }
 
     const TLRDish& GetDish() const { return mDish; }
     const TDepthLayers& GetLayers() const { return mLayers; }
-    const std::shared_ptr<CV50::TAnimatedSprite>& GetSprite() const { return mSprite; }
     const TLRDishVisual& GetDishVisual() const { return *mDishVisual; }
 
 private:
@@ -87,9 +81,7 @@ private:
     // Her keys of the heroine file, her pictures and her sprite.
     void Init();
 
-    static constexpr int kPoses = 5;
-    std::array<std::shared_ptr<CV50::TAnimatedTexture>, kPoses * 3> mAnimations;
-    std::shared_ptr<CV50::TAnimatedSprite> mSprite;
+    static constexpr int kPoses = TWalkRoute::kRight + 1;
     CV50::TVec2 mBodyOffset;
     CV50::TVec2 mHandScale;
     std::array<CV50::TVec2, kPoses> mHandOffsets;

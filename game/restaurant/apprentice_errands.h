@@ -4,20 +4,26 @@
 // Each frame her time runs down and the level record's gauge follows it; while she works she
 // walks, or acts on the object she has reached, or takes her next errand, or plans new ones.
 // Once her time is over and her errands are done she walks off the screen, the record lets her
-// go and the end sound plays. What she plans and does at each object stays with each family.
+// go and the end sound plays. Her poses show the same pictures in both. What she plans and does
+// at each object, where her hands are and how she sinks into the room stay with each family.
 // TApprentice is the apprentice's class (it gives kHomeCell, kInactiveCell, Action,
-// PrepareQueue, SetState, SetPosition and GetPosition), TObject the family's object base.
+// PrepareQueue, Holding, SetPosition and GetPosition), TObject the family's object base.
 // Main thread only.
 #pragma once
 #include "core/vec.h"
 #include "framework/fx_support.h"
 #include "framework/utils.h"
 #include "framework/walk_grid.h"
+#include "render/animated_sprite.h"
+#include "render/animated_texture.h"
+#include "render/draw_spec.h"
 #include "shell/level_data.h"
 #include "shell/user_data.h"
 
 #include <algorithm>
+#include <array>
 #include <list>
+#include <memory>
 
 template <class TApprentice, class TObject>
 class TApprenticeErrands {
@@ -48,8 +54,21 @@ public:
         self.SetPosition(next);
     }
 
-    // One of TWalkRoute's poses.
+    // Shows one of TWalkRoute's poses, with a load in her hands when she holds something;
+    // anything else is ignored.
+    void SetState(int pose)
+    {
+        if (pose < TWalkRoute::kStand || pose > TWalkRoute::kRight)
+            return;
+        mPose = pose;
+        mSprite->Stop();
+        mSprite->SetTexture(mPoses[size_t(pose)][Self().Holding() ? 1 : 0]);
+        mSprite->GetDrawSpec().mFlags = pose == TWalkRoute::kLeft ? uint32_t(CV50::kDrawMirrorX) : 0u;
+        mSprite->Play(CV50::str("main"));
+    }
+
     int GetState() const { return mPose; }
+    const std::shared_ptr<CV50::TAnimatedSprite>& GetSprite() const { return mSprite; }
     TObject* GetTarget() const { return mTarget; }
     const std::list<TObject*>& GetTasks() const { return mTasks; }
     const TWalkRoute& GetRoute() const { return mRoute; }
@@ -59,6 +78,21 @@ public:
     void SetTimeLeft(float seconds) { mTimeLeft = seconds; }
 
 protected:
+    // Her pose pictures through the family's loader.
+    template <class TLoad>
+    void LoadPoses(const TLoad& loader)
+    {
+        // Rows: standing, walking up, down, left (the right walk mirrored), right; columns: empty
+        // hands, a load (two things show as one).
+        static constexpr const char* kPictures[TWalkRoute::kRight + 1][2] = {
+            {"helper1/stand", "helper1/stand1"}, {"helper1/run_u", "helper1/run_u1"},
+            {"helper1/run_d", "helper1/run_d1"}, {"helper1/run_r", "helper1/run_r1"},
+            {"helper1/run_r", "helper1/run_r1"}};
+        for (size_t pose = 0; pose < mPoses.size(); ++pose)
+            for (size_t carrying = 0; carrying < 2; ++carrying)
+                mPoses[pose][carrying] = loader(CV50::str(kPictures[pose][carrying]));
+    }
+
     void LoadGrid()
     {
         const TUserData* user = TUserData::GetInstance();
@@ -108,6 +142,8 @@ protected:
     float mWorkTime = 0.0f;
     float mTimeLeft = 0.0f;
     bool mWorkSoundPending = false;
+    std::array<std::array<std::shared_ptr<CV50::TAnimatedTexture>, 2>, TWalkRoute::kRight + 1> mPoses;
+    std::shared_ptr<CV50::TAnimatedSprite> mSprite;
     TWalkGrid mGrid;
     TWalkRoute mRoute;
     std::list<TObject*> mTasks;
