@@ -61,9 +61,9 @@ void PirateKitchenStep(benchmark::State& state)
         double gameSeconds = 0;
         for (auto _ : state) {
             r.mApprenticeActive = true;
-            kitchen->apprentice->SetActiveTime(kitchen->apprentice->GetActiveDuration());
+            kitchen->apprentice->SetTimeLeft(kitchen->apprentice->GetWorkTime());
             for (int frame = 0; frame < kFrames; ++frame) {
-                if (kitchen->tansy->GetQueue().empty() && !kitchen->tansy->GetTarget()) {
+                if (kitchen->tansy->GetChain().empty() && !kitchen->tansy->GetTarget()) {
                     kitchen->tansy->AddObject(kitchen->rawLeft1);
                     kitchen->tansy->AddObject(kitchen->left[0]);
                     kitchen->tansy->AddObject(kitchen->left[0]);

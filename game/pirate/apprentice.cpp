@@ -10,25 +10,10 @@
 #include "pirate/sprites.h"
 #include "pirate/tansy.h"
 #include "render/animated_sprite.h"
-#include "render/animated_texture.h"
-#include "render/draw_spec.h"
 #include "pirate/record.h"
-#include "shell/user_data.h"
 
 #include <algorithm>
 #include <tinyxml.h>
-
-namespace {
-
-// Rows: standing, walking up, down, left (the right walk mirrored), right; columns: no item, an
-// item (two items show as one).
-constexpr const char* kHelperPoses[5][2] = {{"helper1/stand", "helper1/stand1"},
-                                          {"helper1/run_u", "helper1/run_u1"},
-                                          {"helper1/run_d", "helper1/run_d1"},
-                                          {"helper1/run_r", "helper1/run_r1"},
-                                          {"helper1/run_r", "helper1/run_r1"}};
-
-} // namespace
 
 std::unique_ptr<TPSTansyApprentice> TPSTansyApprentice::Create()
 {
@@ -38,31 +23,28 @@ std::unique_ptr<TPSTansyApprentice> TPSTansyApprentice::Create()
 
 TPSTansyApprentice::TPSTansyApprentice(const TiXmlElement* config)
 {
-    const TUserData* user = TUserData::GetInstance();
-    mGrid.Load(user ? user->mPathElement : nullptr);
+    LoadGrid();
     for (auto& hand : mHands)
         hand = std::make_unique<TPSItem>();
 
     mSpeed = PSConfig::Float(config, "speed");
-    mActiveTime = mActiveDuration = PSConfig::Float(config, "apprentice_time");
+    mTimeLeft = mWorkTime = PSConfig::Float(config, "apprentice_time");
     mUpgradedDuration = PSConfig::Float(config, "upg_apprentice_time");
     if (TResourceManager* resources = TResourceManager::GetInstance())
-        for (int row = 0; row < 5; ++row)
-            for (int column = 0; column < 2; ++column)
-                mPoses[size_t(row * 2 + column)] = resources->GetAnimTexture(CV50::str(kHelperPoses[row][column]), true);
+        LoadPoses([resources](const CV50::str& name) { return resources->GetAnimTexture(name, true); });
     TPSTansy::ReadOffsets(config, mHandOffsets, mBodyOffset);
     mLayers.Load(config->FirstChildElement("layers"));
-    mBody = PSSprites::Animated(0, CV50::str(), false);
+    mSprite = PSSprites::Animated(0, CV50::str(), false);
     SetLayer(PSConfig::Layer(config, "layer"));
 
     SetPosition(CalcNetToScreen(kInactiveCell));
     SetState(TPSTansy::kStand);
-    fx::AddSprite(mBody);
+    fx::AddSprite(mSprite);
 }
 
 TPSTansyApprentice::~TPSTansyApprentice()
 {
-    fx::RemoveSprite(mBody);
+    fx::RemoveSprite(mSprite);
 }
 
 void TPSTansyApprentice::AddCustomerPlace(TPSGameObject* place)
@@ -84,18 +66,18 @@ void TPSTansyApprentice::AddObject(TPSGameObject* object)
     if (mLocked && mTarget)
         return;
     if (object)
-        mQueue.push_back(object);
+        mTasks.push_back(object);
 }
 
 bool TPSTansyApprentice::CanBeQueued(TPSGameObject* object) const
 {
-    return object && object != mTarget && std::find(mQueue.begin(), mQueue.end(), object) == mQueue.end() &&
+    return object && object != mTarget && std::find(mTasks.begin(), mTasks.end(), object) == mTasks.end() &&
            object->IsAIReady();
 }
 
 void TPSTansyApprentice::PrepareQueue()
 {
-    if (mActiveTime <= 0.0f)
+    if (mTimeLeft <= 0.0f)
         return;
     std::list<int> wanted;
     if (TPSKitchenProcessor* processor = TPSKitchenProcessor::GetInstance())
@@ -115,7 +97,7 @@ void TPSTansyApprentice::PrepareQueue()
         if (filter)
             filter->FilterApprenticeList(wanted);
 
-    const size_t before = mQueue.size();
+    const size_t before = mTasks.size();
     const auto firstFree = [this](auto& stations) -> TPSMainSt* {
         for (TPSMainSt* station : stations)
             if (CanBeQueued(station))
@@ -146,24 +128,8 @@ void TPSTansyApprentice::PrepareQueue()
                            &mKitchen.right[2]})
         if (*stations && (*stations)->IsRequestPending())
             AddObject(*stations);
-    if (mQueue.size() == before)
+    if (mTasks.size() == before)
         MoveToHome();
-}
-
-void TPSTansyApprentice::MoveToHome()
-{
-    CalcPath(kHomeCell);
-}
-
-void TPSTansyApprentice::MoveToInactive()
-{
-    CalcPath(kInactiveCell);
-}
-
-bool TPSTansyApprentice::CalcPath(const CV50::TPoint& goal)
-{
-    mRoute.Clear();
-    return mGrid.CalcPath(CalcScreenToNet(mPosition), goal, mRoute.Points());
 }
 
 // ---- the frame ----
@@ -172,70 +138,15 @@ void TPSTansyApprentice::Update(float dt)
 {
     if (!mRoute.Empty())
         Move(dt);
-    if (!IsActive())
-        return;
-    TLevelData& record = *PSRecord::Working();
-    mActiveTime -= dt;
-    if (mActiveTime > 0.0f)
-        mRunning = true;
-    record.mApprenticeWorkFraction = mActiveDuration > 0.0f ? std::max(mActiveTime, 0.0f) / mActiveDuration : 0.0f;
-
-    if (mActiveTime <= 0.0f && !mTarget && mQueue.empty()) {
-        if (mRoute.Empty()) {
-            MoveToInactive();
-            mActiveTime = mActiveDuration;
-            record.mApprenticeProgress = 0;
-            record.mApprenticeWorkFraction = 0.0f;
-            record.mApprenticeActive = false;
-        }
-        if (mRunning) {
-            fx::PlaySound(CV50::str(kEndSound));
-            mRunning = false;
-        }
-        return;
-    }
-    if (!mRoute.Empty())
-        return;
-    if (mTarget) {
-        Action();
-    } else if (!mQueue.empty()) {
-        mTarget = mQueue.front();
-        mQueue.pop_front();
-        CalcPath(mTarget->GetControlPoint());
-    } else {
-        PrepareQueue();
-    }
-}
-
-void TPSTansyApprentice::Move(float dt)
-{
-    if (!mRoute.Walking()) {
-        const int pose = mRoute.Turn(mPosition);
-        if (pose != mPose)
-            SetState(pose);
-        return;
-    }
-    const CV50::TVec2 next = mRoute.Advance(mPosition, mSpeed * dt);
-    if (mRoute.Empty())
-        SetState(TPSTansy::kStand);
-    SetPosition(next);
+    if (IsActive())
+        StepDay(dt, *PSRecord::Working(), false);
 }
 
 // ---- poses, position and layer ----
 
-void TPSTansyApprentice::SetState(int pose)
+bool TPSTansyApprentice::Holding() const
 {
-    if (pose < TPSTansy::kStand || pose > TPSTansy::kRight)
-        return;
-    mPose = pose;
-    const bool holding = mHands[0]->GetItem().code != 0 || mHands[1]->GetItem().code != 0;
-    mBody->Stop();
-    mBody->SetTexture(mPoses[size_t(pose * 2 + (holding ? 1 : 0))]);
-    if (pose == TPSTansy::kLeft)
-        mBody->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
-    else
-        mBody->GetDrawSpec().mFlags = 0;
-    mBody->Play(CV50::str("main"));
+    return mHands[0]->GetItem().code != 0 || mHands[1]->GetItem().code != 0;
 }
 
 void TPSTansyApprentice::PlaceHands()
@@ -248,16 +159,16 @@ void TPSTansyApprentice::SetPosition(const CV50::TVec2& position)
 {
     TPSGameObject::SetPosition(position);
     const CV50::TVec2 body = position + mBodyOffset;
-    PSSprites::Place(*mBody, body);
+    PSSprites::Place(*mSprite, body);
     PlaceHands();
     if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
         SetLayer(depth->layer);
-    TDepthLayers::ApplyScale(*mBody, 1.1f + 0.0006f * (position.y - 200.0f));
+    TDepthLayers::ApplyScale(*mSprite, 1.1f + 0.0006f * (position.y - 200.0f));
 }
 
 void TPSTansyApprentice::SetLayer(int layer)
 {
-    mBody->SetLayer(layer - 6, false);
+    mSprite->SetLayer(layer - 6, false);
     for (auto& hand : mHands)
         hand->SetLayer(layer - 5);
     TPSGameObject::SetLayer(layer);

@@ -5,12 +5,13 @@
 // answers the stations' tool requests; when his time is up he finishes his round and walks off
 // the deck. He walks and exchanges with twins of the heroine's rules (four slots, the first two
 // his hands), reads "tansy" of "config/{world}/c_tansy.xml" and the level's walk grid.
-// The level builds him, gives him his kitchen (SetKitchen), registers the seats and the car
-// place, and updates him before every other object. Main thread only.
+// His working day and walk are TApprenticeErrands (restaurant/apprentice_errands.h). The level
+// builds him, gives him his kitchen (SetKitchen), registers the seats and the car place, and
+// updates him before every other object. Main thread only.
 #pragma once
-#include "framework/walk_grid.h"
 #include "pirate/game_object.h"
 #include "pirate/item.h"
+#include "restaurant/apprentice_errands.h"
 #include "restaurant/depth_layers.h"
 
 #include <array>
@@ -19,17 +20,12 @@
 
 class TPSMainSt;
 class TPSTansy;
-namespace CV50 {
-class TAnimatedSprite;
-class TAnimatedTexture;
-} // namespace CV50
 
-class TPSTansyApprentice : public TPSGameObject {
+class TPSTansyApprentice : public TPSGameObject, public TApprenticeErrands<TPSTansyApprentice, TPSGameObject> {
 public:
     // Where he waits for work, and where he goes off duty.
     static constexpr CV50::TPoint kHomeCell{61, 36};
     static constexpr CV50::TPoint kInactiveCell{69, 36};
-    static constexpr const char* kEndSound = "audio/sfx/game_interface/prep_mode_off.ogg";
 
     // The kitchen objects he works with; any may be null.
     struct sKitchen {
@@ -58,7 +54,7 @@ public:
     void SetKitchen(const sKitchen& kitchen) { mKitchen = kitchen; }
     void AddCustomerPlace(TPSGameObject* place);
     // The level's upgrade ("upgapprentice" 1): he works "upg_apprentice_time" from now on.
-    void UseUpgradedDuration() { mActiveDuration = mUpgradedDuration; }
+    void UseUpgradedDuration() { mWorkTime = mUpgradedDuration; }
 
     // ---- planning and walking ----
     // Appends a non-null object to the work queue (not while locked with a target).
@@ -66,12 +62,9 @@ public:
     // Not null, not planned yet, not the target, and ready for him.
     bool CanBeQueued(TPSGameObject* object) const;
     void PrepareQueue();
-    void MoveToHome();
-    void MoveToInactive();
-    bool CalcPath(const CV50::TPoint& goal);
-    void Move(float dt);
     void Action();
-    void SetState(int pose);
+    // Something in either hand.
+    bool Holding() const;
 
     // ---- exchange: the heroine's rules over four slots A, B (his hands), C, D ----
     bool ProcessObject(TPSGameObject* object, sPSItemInfo& a, sPSItemInfo& b, sPSItemInfo& c, sPSItemInfo& d,
@@ -84,15 +77,6 @@ public:
 
     // ---- what tests and the level look at ----
     void SetHand(int hand, const sPSItemInfo& item);
-    // Seconds of work left (tests start the end of his time with it).
-    void SetActiveTime(float seconds) { mActiveTime = seconds; }
-    const std::list<TPSGameObject*>& GetQueue() const { return mQueue; }
-    TPSGameObject* GetTarget() const { return mTarget; }
-    const std::list<CV50::TVec2>& GetPath() const { return mRoute.Points(); }
-    float GetActiveTime() const { return mActiveTime; }
-    float GetActiveDuration() const { return mActiveDuration; }
-    int GetState() const { return mPose; }
-    const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
 
 private:
     static bool Ready(TPSGameObject* object);
@@ -103,20 +87,9 @@ private:
     sKitchen mKitchen;
     std::array<std::unique_ptr<TPSItem>, 2> mHands;
     std::list<TPSGameObject*> mOrderHolders;
-    std::list<TPSGameObject*> mQueue;
-    TPSGameObject* mTarget = nullptr;
-    float mSpeed = 0;
-    float mActiveTime = 0;
-    float mActiveDuration = 0;
     float mUpgradedDuration = 0;
-    bool mRunning = false;
 
-    std::array<std::shared_ptr<CV50::TAnimatedTexture>, 10> mPoses;
-    std::shared_ptr<CV50::TAnimatedSprite> mBody;
-    int mPose = 0;
     CV50::TVec2 mBodyOffset;
     std::array<std::array<CV50::TVec2, 2>, 5> mHandOffsets{}; // as TPSTansy::tHandOffsets
-    TWalkGrid mGrid;
-    TWalkRoute mRoute;
     TDepthLayers mLayers;
 };

@@ -76,14 +76,14 @@ bool TPSTansyApprentice::Ready(TPSGameObject* object)
 void TPSTansyApprentice::Action()
 {
     // The next planned object no longer ready: the whole plan is abandoned.
-    if (!mQueue.empty() && mQueue.front() && !Ready(mQueue.front())) {
+    if (!mTasks.empty() && mTasks.front() && !Ready(mTasks.front())) {
         mTarget = nullptr;
-        mQueue.clear();
+        mTasks.clear();
         return;
     }
     sPSItemInfo a = mHands[0]->GetItem(), b = mHands[1]->GetItem(), c, d;
     if (!ProcessObject(mTarget, a, b, c, d, false))
-        mQueue.clear();
+        mTasks.clear();
     mTarget = nullptr;
     SetPosition(mPosition);
 }

@@ -3,14 +3,11 @@
 #include "restaurant/apprentice.h"
 
 #include "core/debug.h"
-#include "framework/audio_manager.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
 #include "fs/xml.h"
 #include "render/animated_sprite.h"
-#include "render/animated_texture.h"
-#include "render/draw_spec.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/dish_of_the_day.h"
 #include "restaurant/dish_visual.h"
@@ -34,12 +31,6 @@ namespace {
 
 constexpr int kLastProduct = kProductDirtyGlass;
 constexpr const char* kPoseNames[] = {"stand", "up", "down", "left", "right"};
-// Her pictures by animation index (pose x 3, plus 1 while she carries something); the left
-// pose draws the right ones mirrored and the slots for a second dish stay empty.
-constexpr const char* kPictures[] = {"helper1/stand", "helper1/stand1", nullptr,         "helper1/run_u",
-                                     "helper1/run_u1", nullptr,          "helper1/run_d", "helper1/run_d1",
-                                     nullptr,         "helper1/run_r",  "helper1/run_r1", nullptr,
-                                     "helper1/run_r", "helper1/run_r1", nullptr};
 
 TLevelData* Record()
 {
@@ -75,7 +66,7 @@ bool TakeOnDish(TLRDish& dish, eProduct product)
 
 TLRApprentice::TLRApprentice() : mDishVisual(std::make_unique<TLRDishVisual>())
 {
-    InitPathPoints();
+    LoadGrid();
     Init();
     mTimeLeft = mWorkTime;
     SetPosition(CalcNetToScreen(kInactiveCell));
@@ -86,12 +77,6 @@ TLRApprentice::TLRApprentice() : mDishVisual(std::make_unique<TLRDishVisual>())
 TLRApprentice::~TLRApprentice()
 {
     fx::RemoveSprite(mSprite);
-}
-
-void TLRApprentice::InitPathPoints()
-{
-    const TUserData* user = TUserData::GetInstance();
-    mGrid.Load(user ? user->mPathElement : nullptr);
 }
 
 void TLRApprentice::Init()
@@ -115,9 +100,7 @@ void TLRApprentice::Init()
             CV50::TVec2(kitchenXml::Float(element, "right_hand_pos_off_x") * mHandScale.x, mHandScale.y);
     }
 
-    for (size_t i = 0; i < mAnimations.size(); ++i)
-        if (kPictures[i])
-            mAnimations[i] = kitchenArt::Animation(CV50::str(kPictures[i]), false);
+    LoadPoses([](const CV50::str& name) { return kitchenArt::Animation(name, false); });
     mSprite = CV50::TAnimatedSprite::Create(0);
     mSprite->SetClock(kitchenArt::GameClock());
 
@@ -150,46 +133,14 @@ void TLRApprentice::Update(float dt)
     TLevelData* record = Record();
     if (!record || !record->mApprenticeActive)
         return;
-    if (!mLocked) {
-        mTimeLeft -= dt;
-    } else if (mRoute.Empty()) {
+    if (mLocked && mRoute.Empty()) {
         // Sent home by a lock, she walks to her target again once it ends.
         if (mTarget)
             mTasks.push_front(mTarget);
         mTarget = nullptr;
         MoveToHome();
     }
-    if (mTimeLeft > 0.0f)
-        mWorkSoundPending = true;
-    record->mApprenticeWorkFraction = mWorkTime > 0.0f ? mTimeLeft / mWorkTime : 0.0f;
-
-    if (mTimeLeft > 0.0f || mTarget || !mTasks.empty()) {
-        if (!mRoute.Empty() || mLocked)
-            return;
-        if (mTarget) {
-            Action();
-        } else if (!mTasks.empty()) {
-            mTarget = mTasks.front();
-            mTasks.pop_front();
-            CalcPath(mTarget->GetControlPoint());
-        } else {
-            PrepareQueue();
-        }
-        return;
-    }
-    // Her time is over and her errands done: off the screen, and the caller fills from 0.
-    if (mRoute.Empty()) {
-        MoveToInactive();
-        mTimeLeft = mWorkTime;
-        record->mApprenticeProgress = 0;
-        record->mApprenticeWorkFraction = 0.0f;
-        record->mApprenticeActive = false;
-    }
-    if (mWorkSoundPending) {
-        if (TAudioManager* audio = TAudioManager::GetInstance())
-            audio->PlaySoundW(CV50::str(kEndSound));
-        mWorkSoundPending = false;
-    }
+    StepDay(dt, *record, mLocked);
 }
 
 // ---- planning ----
@@ -420,42 +371,11 @@ bool TLRApprentice::ProcessObject(TLRObject* object)
 
 // ---- walking and looks ----
 
-bool TLRApprentice::CalcPath(const CV50::TPoint& goal)
-{
-    mRoute.Clear();
-    return mGrid.CalcPath(CalcScreenToNet(mPos), goal, mRoute.Points());
-}
-
-void TLRApprentice::Move(float dt)
-{
-    if (!mRoute.Walking()) {
-        const int pose = mRoute.Turn(mPos);
-        if (pose != mPose)
-            SetState(pose);
-        return;
-    }
-    const CV50::TVec2 next = mRoute.Advance(mPos, mSpeed * dt);
-    if (mRoute.Empty())
-        SetState(0);
-    SetPosition(next);
-}
-
-void TLRApprentice::SetState(int pose)
-{
-    if (pose < 0 || pose >= kPoses)
-        return;
-    mPose = pose;
-    mSprite->Stop();
-    mSprite->SetTexture(mAnimations[size_t(pose * 3 + (mDish.GetOrder().empty() ? 0 : 1))]);
-    mSprite->GetDrawSpec().mFlags = pose == TWalkRoute::kLeft ? uint32_t(CV50::kDrawMirrorX) : 0u;
-    mSprite->Play(CV50::str("main"));
-}
-
 void TLRApprentice::SetPosition(const CV50::TVec2& position)
 {
     const CV50::TVec2 body(position.x + mBodyOffset.x, position.y + mBodyOffset.y);
     kitchenArt::Place(*mSprite, body);
-    const CV50::TVec2& hand = mHandOffsets[size_t(mPose < kPoses ? mPose : 0)];
+    const CV50::TVec2& hand = mHandOffsets[size_t(mPose)];
     mDishVisual->SetPosition(CV50::TVec2(position.x + hand.x, position.y + hand.y));
     // Her own layer stands for her sprites', which sit at fixed offsets from it.
     if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))

@@ -5,9 +5,10 @@
 // cell when there is nothing to do. Her time stands still while the level locks her. When it is
 // over she finishes what she started, walks off the screen, and the help caller fills again
 // from nothing. She carries one dish (both "hands" for the cooking manager), walks the
-// heroine's grid with the same route search and never serves guests. Main thread only.
+// heroine's grid with the same route search and never serves guests. Her working day and walk
+// are TApprenticeErrands (apprentice_errands.h). Main thread only.
 #pragma once
-#include "framework/walk_grid.h"
+#include "restaurant/apprentice_errands.h"
 #include "restaurant/depth_layers.h"
 #include "restaurant/dish.h"
 #include "restaurant/object.h"
@@ -22,17 +23,12 @@ class TLRGranny;
 class TLRJuiceGranny;
 class TLRSimpleGranny;
 class TLRTansy;
-namespace CV50 {
-class TAnimatedSprite;
-class TAnimatedTexture;
-} // namespace CV50
 
-class TLRApprentice : public TLRObject {
+class TLRApprentice : public TLRObject, public TApprenticeErrands<TLRApprentice, TLRObject> {
 public:
     // Her home in the kitchen and her place off the right edge of the screen.
     static constexpr CV50::TPoint kHomeCell{56, 22};
     static constexpr CV50::TPoint kInactiveCell{69, 27};
-    static constexpr const char* kEndSound = "audio/sfx/game_interface/prep_mode_off.ogg";
 
     // Reads "config/{world}/c_tansy.xml" and the world's path, and stands off the screen.
     TLRApprentice();
@@ -73,46 +69,24 @@ public:
     void Action();
     void FalseCheckpoint();
 
-    // ---- walking ----
-    bool CalcPath(const CV50::TPoint& goal);
-    void Move(float dt);
-    void MoveToHome() { CalcPath(kHomeCell); }
-    void MoveToInactive() { CalcPath(kInactiveCell); }
-    // 0 stand, 1 up, 2 down, 3 left (the right pictures mirrored), 4 right.
-    void SetState(int pose);
+    // Her dish holds something.
+    bool Holding() const { return !mDish.GetOrder().empty(); }
 
-    int GetState() const { return mPose; }
     const TLRDish& GetDish() const { return mDish; }
-    TLRObject* GetTarget() const { return mTarget; }
-    const std::list<TLRObject*>& GetTasks() const { return mTasks; }
-    TWalkRoute& GetRoute() { return mRoute; }
-    float GetTimeLeft() const { return mTimeLeft; }
-    float GetWorkTime() const { return mWorkTime; }
     const TDepthLayers& GetLayers() const { return mLayers; }
-    const std::shared_ptr<CV50::TAnimatedSprite>& GetSprite() const { return mSprite; }
     const TLRDishVisual& GetDishVisual() const { return *mDishVisual; }
 
 private:
     using TLRObject::Init;
     // Her keys of the heroine file, her pictures and her sprite.
     void Init();
-    void InitPathPoints();
 
-    static constexpr int kPoses = 5;
-    std::array<std::shared_ptr<CV50::TAnimatedTexture>, kPoses * 3> mAnimations;
-    std::shared_ptr<CV50::TAnimatedSprite> mSprite;
-    int mPose = 5;
-    bool mWorkSoundPending = false;
-    float mSpeed = 0.0f;
+    static constexpr int kPoses = TWalkRoute::kRight + 1;
     CV50::TVec2 mBodyOffset;
     CV50::TVec2 mHandScale;
     std::array<CV50::TVec2, kPoses> mHandOffsets;
     int mStartLayer = 0;
-    TWalkGrid mGrid;
-    TWalkRoute mRoute;
     TDepthLayers mLayers;
-    std::list<TLRObject*> mTasks;
-    TLRObject* mTarget = nullptr;
     TLRTansy* mHeroine = nullptr;
     TLRGranny* mGranny = nullptr;
     TLRSimpleGranny* mSimpleGranny = nullptr;
@@ -120,6 +94,4 @@ private:
     std::array<TLRDishOfTheDay*, 2> mDishesOfTheDay{};
     TLRDish mDish;
     std::unique_ptr<TLRDishVisual> mDishVisual;
-    float mWorkTime = 0.0f;
-    float mTimeLeft = 0.0f;
 };

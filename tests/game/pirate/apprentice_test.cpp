@@ -60,7 +60,7 @@ protected:
         std::vector<TPSGameObject*> plan;
         if (mApprentice->GetTarget())
             plan.push_back(mApprentice->GetTarget());
-        plan.insert(plan.end(), mApprentice->GetQueue().begin(), mApprentice->GetQueue().end());
+        plan.insert(plan.end(), mApprentice->GetTasks().begin(), mApprentice->GetTasks().end());
         return plan;
     }
 
@@ -123,13 +123,13 @@ TEST_F(PSApprentice, WhenHisTimeIsUpHeFinishesTheVisitAndWalksOff)
     Order(10100);
     Record().mApprenticeActive = true;
     ASSERT_LT(FramesUntil([&] { return mApprentice->GetTarget() == mKitchen->rawRight1; }), 60);
-    mApprentice->SetActiveTime(0.1f);
+    mApprentice->SetTimeLeft(0.1f);
     ASSERT_LT(FramesUntil([&] { return mKitchen->right[0]->GetState() == TPSMainSt::kCooking; }), 60 * 60)
         << "the planned round is finished";
     ASSERT_LT(FramesUntil([&] { return CountSounds(TPSTansyApprentice::kEndSound) > 0; }), 60 * 10);
-    EXPECT_FALSE(mApprentice->GetPath().empty()) << "the sound plays as he sets off";
-    ASSERT_LT(FramesUntil([&] { return !Record().mApprenticeActive && mApprentice->GetPath().empty(); }), 60 * 30);
-    FramesUntil([&] { return mApprentice->GetPath().empty(); });
+    EXPECT_FALSE(mApprentice->GetRoute().Empty()) << "the sound plays as he sets off";
+    ASSERT_LT(FramesUntil([&] { return !Record().mApprenticeActive && mApprentice->GetRoute().Empty(); }), 60 * 30);
+    FramesUntil([&] { return mApprentice->GetRoute().Empty(); });
     EXPECT_EQ(CalcScreenToNet(mApprentice->GetPosition()), TPSTansyApprentice::kInactiveCell);
     EXPECT_EQ(CountSounds(TPSTansyApprentice::kEndSound), 1);
     EXPECT_EQ(Record().mApprenticeProgress, 0);
