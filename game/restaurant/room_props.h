@@ -2,7 +2,7 @@
 // (the log riding the log flume's channel): each prop is one picture that slides in a straight
 // line from its "from" point to its "to" point in "seconds", then starts again from "from",
 // having begun "start" seconds into its run. The restaurant's room and the shop's still copy of
-// it both build one from the same file, so the scenery moves alike in both. A prop without a
+// it both build one from the same file; only the restaurant moves it on. A prop without a
 // picture or with a run of no length is reported and left out. Main thread only.
 #pragma once
 #include "core/color.h"
