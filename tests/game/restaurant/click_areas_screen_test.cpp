@@ -12,6 +12,7 @@
 // quality request, drawn over its steam, is answered by the stove's own trigger).
 #include "game/restaurant/game_loop_screen_fixture.h"
 
+#include "framework/quality.h"
 #include "framework/sprite_holder.h"
 #include "levels/bot_mouse.h"
 #include "levels/mouse_door.h"
@@ -39,6 +40,7 @@
 #include "restaurant/customer_queue.h"
 #include "restaurant/kitchen_roles.h"
 #include "restaurant/level.h"
+#include "restaurant/place.h"
 
 #include <algorithm>
 #include <functional>
@@ -63,12 +65,13 @@ struct sOpenOverlap {
 };
 const sOpenOverlap kOpenOverlaps[] = {
     {3, "TLRPlace", "(350, 340)", "TLRPlace", "(430, 340)",
-     "the heart circling a dish's freshness ring passes a few pixels over the next board's edge for a moment of its "
-     "turn; the dish and its ring, where a player aims, are the board's own"},
+     "the number of the clicks queued on a board stands right of it, over the next board's left edge; moving the number "
+     "or narrowing the boards' click areas makes the level bot lose level 29"},
     {6, "TLRPrimus", "(350, 340)", "TLRPrimus", "(430, 340)",
-     "the heart circling the burner's quality ring passes a few pixels over the next burner's edge, as above"},
+     "the heart circling the burner's quality request passes a few pixels over the next burner's edge for a moment of "
+     "its turn; the ring and the pot, where a player aims, are the burner's own"},
     {6, "TLRPrimus", "(350, 340)", "TLRChili", "",
-     "the heart circling the first burner's quality ring passes over the chili's edge, as above"},
+     "the heart circling the first burner's quality request passes over the chili's edge, as above"},
 };
 
 bool Names(const std::string& name, const char* word, const char* at)
@@ -471,9 +474,10 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
         guest->SetPosition(guest->GetPosition() + TVec2(dx, 0));
         guest->GetCloud().SetPosition(bubble);
     };
-    // The rows of hearts and the order bubbles over the guests take no click: they are hidden
-    // while the room is searched (a bubble turns to the guest's other side when the guest is
-    // moved away), and what lies under them is searched too.
+    // The rows of hearts and the order bubbles over the guests, and the freshness rings over the
+    // granny's dishes, tell a state and take no click: they are hidden while the room is searched
+    // (a bubble turns to the guest's other side when the guest is moved away), and what lies
+    // under them is searched too.
     const auto guests = [&] {
         std::vector<TLRCustomer*> all;
         for (TLRCustomerPlace* seat : level.GetSeats())
@@ -497,6 +501,13 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
             guest->GetHeartsSprite().SetVisible(false);
             guest->GetCloud().SetAlpha(0.0f);
         }
+        std::vector<std::pair<CV50::TSprite*, bool>> rings;
+        for (TLRObject* object : level.GetObjects())
+            if (auto* place = dynamic_cast<TLRPlace*>(object); place && place->GetQualityMark()) {
+                CV50::TSprite& ring = *place->GetQualityMark()->GetCircle();
+                rings.emplace_back(&ring, ring.IsVisible());
+                ring.SetVisible(false);
+            }
         std::vector<sClickable> things;
         for (TLRObject* object : level.GetObjects()) {
             const auto hits = [object](TPoint p) { return object->HitTest(p); };
@@ -536,6 +547,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
             was.guest->GetHeartsSprite().SetVisible(was.hearts);
             was.guest->GetCloud().SetAlpha(was.bubble);
         }
+        for (const auto& [ring, visible] : rings)
+            ring->SetVisible(visible);
     };
     const auto states = [&] {
         std::vector<eMoment> now;
