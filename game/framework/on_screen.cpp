@@ -83,8 +83,8 @@ bool CanReadBack()
 
 bool Covers(CV50::TSprite& sprite, const CV50::TPoint& point)
 {
-    // A normal blend leaves the square of the picture's alpha at the pick: about a third opaque,
-    // where a soft dark outline shows against a light ground and a faint shadow does not.
+    // About a third opaque for a normally blended picture (the pick reads the square of its
+    // alpha): a soft dark outline shows there against a light ground, a faint shadow does not.
     constexpr int kDrawnAlpha = 24;
     return Shows(sprite, point) && CanReadBack() && sprite.HitTest(point, ScreenSpec(), kDrawnAlpha, 0);
 }
