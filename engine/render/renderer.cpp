@@ -165,6 +165,11 @@ bool TRenderer::InDraw() const
     return mData->mDraw || mData->mRenderTarget;
 }
 
+bool TRenderer::CanBeginPass() const
+{
+    return !mData->mNullGraphics && !InDraw() && TRendererImpl::HasContext();
+}
+
 bool TRenderer::In2d() const
 {
     return mData->m2d;

@@ -124,6 +124,9 @@ public:
     void EndRenderTarget();
     bool RenderTargetIsScreen() const;
     bool InDraw() const;
+    // Whether a render-target pass (an alpha pick) can begin now: pictures are made, the
+    // calling thread holds a context and no frame or pass is under way.
+    bool CanBeginPass() const;
     bool In2d() const;
     bool Begin2d();
     void End2d();

@@ -2,6 +2,7 @@
 #include "framework/on_screen.h"
 
 #include "render/draw_spec.h"
+#include "render/renderer.h"
 #include "render/sprite.h"
 #include "render/texture.h"
 
@@ -9,6 +10,13 @@
 
 namespace onScreen {
 namespace {
+
+// The spec of a sprite held at the screen's origin.
+const CV50::TDrawSpec& ScreenSpec()
+{
+    static const CV50::TDrawSpec screen(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
+    return screen;
+}
 
 float KeepInside(float centre, float half, float size)
 {
@@ -64,8 +72,21 @@ void PlaceChild(CV50::TSprite& child, CV50::TSprite& parent, const CV50::TVec2& 
 
 bool Shows(CV50::TSprite& sprite, const CV50::TPoint& point)
 {
-    static const CV50::TDrawSpec screen(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
-    return sprite.HitTest(point, screen, -1, 0);
+    return sprite.HitTest(point, ScreenSpec(), -1, 0);
+}
+
+bool CanReadBack()
+{
+    const CV50::TRenderer* renderer = CV50::TRenderer::PeekInstance();
+    return renderer && renderer->CanBeginPass();
+}
+
+bool Covers(CV50::TSprite& sprite, const CV50::TPoint& point)
+{
+    // About a third opaque for a normally blended picture (the pick reads the square of its
+    // alpha): a soft dark outline shows there against a light ground, a faint shadow does not.
+    constexpr int kDrawnAlpha = 24;
+    return Shows(sprite, point) && CanReadBack() && sprite.HitTest(point, ScreenSpec(), kDrawnAlpha, 0);
 }
 
 } // namespace onScreen

@@ -29,5 +29,11 @@ void PlaceChild(CV50::TSprite& child, CV50::TSprite& parent, const CV50::TVec2& 
 // Whether the point lies in the tight rectangle of the shown sprite's own picture (its current
 // frame, not its children) as a sprite held at the screen's origin draws it.
 bool Shows(CV50::TSprite& sprite, const CV50::TPoint& point);
+// Whether pictures can be read back now (Covers): graphics are on and the caller runs inside
+// the program's frames and events, which hold the display's context.
+bool CanReadBack();
+// Whether the shown sprite's own picture is drawn at the point, read back from its drawn
+// alpha: its transparent margins are not its. False where nothing can be read back.
+bool Covers(CV50::TSprite& sprite, const CV50::TPoint& point);
 
 } // namespace onScreen

@@ -90,19 +90,18 @@ bool TLRCustomer::HitTest(const CV50::TPoint& point)
 {
     if (mLocked || mState <= kLeaveLine || mState > kWaitPay)
         return false;
-    CV50::TVec2 local = CV50::TVec2(float(point.x), float(point.y)) - mPos;
-    bool inBox;
-    if (IsSeated()) {
-        local = local - mSeatOff;
-        inBox = Math::PointInPolygon(local, mBoxSit);
+    bool hit;
+    if (mBody->GetTexture() && onScreen::CanReadBack()) {
+        // The guest takes the press wherever the body or legs are drawn (a raised hand, the hat)
+        // and nowhere else: the table behind keeps the pixels beside the head.
+        hit = onScreen::Covers(*mBody, point) || onScreen::Covers(*mLegs, point);
     } else {
-        inBox = Math::PointInPolygon(local, mBoxStand);
+        // Without the drawn pixels the box answers, within the picture's rectangle when there
+        // is one (a room without the guests' pictures has only the boxes).
+        const CV50::TVec2 local = CV50::TVec2(float(point.x), float(point.y)) - mPos;
+        const bool inBox = IsSeated() ? Math::PointInPolygon(local - mSeatOff, mBoxSit) : Math::PointInPolygon(local, mBoxStand);
+        hit = inBox && (!mBody->GetTexture() || onScreen::Shows(*mBody, point) || onScreen::Shows(*mLegs, point));
     }
-    // The box never reaches past what is drawn of the guest, so a guest sitting behind keeps
-    // the visible parts of them that a taller box in front would otherwise cover. A room
-    // without the guests' pictures has only the boxes.
-    const bool drawn = !mBody->GetTexture() || onScreen::Shows(*mBody, point) || onScreen::Shows(*mLegs, point);
-    const bool hit = inBox && drawn;
     SetOver(hit);
     return hit;
 }

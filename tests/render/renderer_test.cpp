@@ -1,5 +1,5 @@
 // The renderer facade on a real GL context: the frame and 2D brackets with their misuse
-// messages, render-target refusal, viewport and clipping stacks, effects in 2D, fills,
+// messages, render-target refusal and when a pass can begin, viewport and clipping stacks, effects in 2D, fills,
 // batching of quads by texture and the frame statistics.
 #include "core/platform.h"
 #include "platform/platform_data.h"
@@ -11,6 +11,7 @@
 #include "render_test_support.h"
 #include "renderer_fixture.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,6 +82,29 @@ TEST_F(RendererTest, FramesHoldTheLockAndPassesDoNotNest)
     mRenderer->EndRenderTarget();
     EXPECT_EQ(lock.GetLockCount(), 0);
     EXPECT_FALSE(mRenderer->InDraw());
+}
+
+TEST_F(RendererTest, APassCanBeginOnlyWithAContextOutsideFramesAndPasses)
+{
+    EXPECT_TRUE(mRenderer->CanBeginPass());
+    ASSERT_TRUE(mRenderer->BeginDraw());
+    EXPECT_FALSE(mRenderer->CanBeginPass());
+    mRenderer->EndDraw(true);
+    const std::shared_ptr<TTexture> target = TTexture::Create(8, 8, true, TTexture::kTypeRenderTarget);
+    ASSERT_TRUE(mRenderer->BeginRenderTarget(target));
+    EXPECT_FALSE(mRenderer->CanBeginPass());
+    mRenderer->EndRenderTarget();
+
+    // A caller without the context current, or graphics turned off, draws nothing.
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    SDL_GL_MakeCurrent(window, nullptr);
+    EXPECT_FALSE(mRenderer->CanBeginPass());
+    SDL_GL_MakeCurrent(window, context);
+    mRenderer->SetOption(str("gfxnull"), str("1"));
+    EXPECT_FALSE(mRenderer->CanBeginPass());
+    mRenderer->SetOption(str("gfxnull"), str("0"));
+    EXPECT_TRUE(mRenderer->CanBeginPass());
 }
 
 TEST_F(RendererTest, ViewportAndClippingStacksKeepTheirBase)

@@ -122,9 +122,14 @@ void TRendererImpl::EndRenderTarget()
     SetProjectionMatrix(mProjection);
 }
 
+bool TRendererImpl::HasContext()
+{
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+
 bool TRendererImpl::BeginDraw()
 {
-    if (!SDL_GL_GetCurrentContext())
+    if (!HasContext())
         return false;
     ClearZBuffer(1);
     return true;

@@ -43,6 +43,8 @@ public:
 
     // Starts a frame on the screen (clears the depth buffer); true when it can be drawn.
     bool BeginDraw();
+    // Whether the calling thread has a GL context current to draw with.
+    static bool HasContext();
     // With flush the GL command stream is flushed.
     void EndDraw(bool flush);
     // Draws into the texture until EndRenderTarget: pushes it on the calling thread's frame

@@ -12,6 +12,7 @@
 // quality request, drawn over its steam, is answered by the stove's own trigger).
 #include "game/restaurant/game_loop_screen_fixture.h"
 
+#include "framework/quality.h"
 #include "framework/sprite_holder.h"
 #include "levels/bot_mouse.h"
 #include "levels/mouse_door.h"
@@ -26,6 +27,7 @@
 #include "pirate/customer_queue.h"
 #include "pirate/level.h"
 #include "pirate/screen/game_loop.h"
+#include "platform/display.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/car.h"
@@ -38,9 +40,11 @@
 #include "restaurant/customer_queue.h"
 #include "restaurant/kitchen_roles.h"
 #include "restaurant/level.h"
+#include "restaurant/place.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tinyxml.h>
@@ -60,25 +64,14 @@ struct sOpenOverlap {
     const char* why;
 };
 const sOpenOverlap kOpenOverlaps[] = {
-    {0, "", "(660, 444)", "", "(692, 584)",
-     "a front-row guest's box (each kind's, c_customers_boxes.xml) takes back-row table pixels (y 399 to 441) beside "
-     "the drawn head: the guest counts as drawn anywhere in its picture's rectangle, whose transparent margins are wide, "
-     "and no one outline fits every kind's poses"},
-    {0, "", "(792, 444)", "", "(760, 584)",
-     "a front-row guest's box takes back-row table pixels beside the drawn head, as above"},
-    {1, "TPSColaSt", "(70, 560)", "TPSColaSt", "(70, 640)",
-     "the double drinks dispenser's second tap is drawn on the first tap's barrel"},
-    {1, "TPSColaSt", "(70, 640)", "TPSSupplySt", "(150, 640)", "the second tap's tray touches the crate beside it"},
-    {3, "TLRPlace", "", "nothing", "",
-     "a pot's queued-click ring above its picture, drawn while a car waits, lies outside the pot's click area"},
-    {3, "Granny", "", "nothing", "", "the granny moved aside carries her pots' rings: her own pixels left are her table's"},
-    {3, "TLRPlace", "(350, 340)", "TLRPlace", "(430, 340)", "the two pots' rings touch while a car waits"},
-    {5, "seat", "(860, 444)", "TLRCustomerQueue", "", "seat 4's chair is drawn against the waiting line's first place"},
-    {6, "TLRPrimus", "(350, 340)", "TLRPrimus", "(430, 340)", "the two burners' steam overlaps"},
-    {6, "TLRPrimus", "(350, 340)", "TLRChili", "", "the first burner's steam drifts over the chili"},
-    {6, "seat", "(860, 444)", "TLRStation", "(860, 160)",
-     "seat 4's pixels reach up to the coffee machine on the wall"},
-    {6, "TLRTrigger", "(140, 360)", "TLRGranny", "", "the burner's quality request is drawn against the granny"},
+    {3, "TLRPlace", "(350, 340)", "TLRPlace", "(430, 340)",
+     "the number of the clicks queued on a board stands right of it, over the next board's left edge; moving the number "
+     "or narrowing the boards' click areas makes the level bot lose level 29"},
+    {6, "TLRPrimus", "(350, 340)", "TLRPrimus", "(430, 340)",
+     "the heart circling the burner's quality request passes a few pixels over the next burner's edge for a moment of "
+     "its turn; the ring and the pot, where a player aims, are the burner's own"},
+    {6, "TLRPrimus", "(350, 340)", "TLRChili", "",
+     "the heart circling the first burner's quality request passes over the chili's edge, as above"},
 };
 
 bool Names(const std::string& name, const char* word, const char* at)
@@ -105,6 +98,8 @@ using namespace gameloopscreen;
 constexpr float kAway = 4000.0f;
 // A pixel shows the thing when moving the thing away changes one of its channels more than this.
 constexpr int kChange = 40;
+// The width of the pictures' outlines, within which two pictures meeting may both take a press.
+constexpr int kEdge = 2;
 // Every kStride-th drawn pixel, both ways, is pointed at.
 constexpr int kStride = 3;
 // The screen is searched this coarsely for a thing's own click area.
@@ -160,6 +155,17 @@ void ShiftCar(Car& car, float dx)
     car.SetPosition(car.GetPosition() - TVec2(float(x), float(y)) + TVec2(dx, 0));
     car.GetCloud().SetPosition(bubble);
 }
+
+// The program moves the level's mouse inside its events and updates, with the display's context
+// current, so that a guest is picked by its drawn pixels; the check and the bot's hand do the
+// same while they point. A frame drawn ends it.
+class TProgramContext {
+public:
+    explicit TProgramContext(CV50::TDisplay& display) { display.MakeGLContextCurrent(); }
+    ~TProgramContext() { CV50::TDisplay::ReleaseCurrentGLContext(); }
+    TProgramContext(const TProgramContext&) = delete;
+    TProgramContext& operator=(const TProgramContext&) = delete;
+};
 
 // A guest walking away from the seat takes no click: a press on it falls to what lies beneath,
 // so its picture is no part of the seat's.
@@ -225,6 +231,7 @@ protected:
         // The things with a click area now; searched before any drawing, since a guest found
         // under the point greets and changes its picture.
         std::vector<const sClickable*> clickable;
+        std::optional<TProgramContext> context(std::in_place, *mDisplay);
         for (const sClickable& thing : things) {
             bool hit = false;
             for (int y = 0; y < 768 && !hit; y += kAreaStride)
@@ -233,6 +240,7 @@ protected:
             if (hit)
                 clickable.push_back(&thing);
         }
+        context.reset();
         const testsupport::Picture base = Drawn();
         const size_t size = size_t(base.width) * size_t(base.height);
         std::vector<std::vector<bool>> shown;
@@ -262,7 +270,22 @@ protected:
         std::vector<size_t> counts;
         for (const std::vector<bool>& mask : shown)
             counts.push_back(size_t(std::count(mask.begin(), mask.end(), true)));
+        // Where two pictures meet (the soft edge of one drawn over the other, or its outline over
+        // the other's: every picture has the same dark outline, so moving one away does not show
+        // there) both show within kEdge pixels, and the press may go to either.
+        const auto blends = [&](const void* taker, TPoint p) {
+            for (size_t j = 0; j < clickable.size(); ++j) {
+                if (clickable[j]->target != taker)
+                    continue;
+                for (int y = std::max(0, p.y - kEdge); y <= std::min(base.height - 1, p.y + kEdge); ++y)
+                    for (int x = std::max(0, p.x - kEdge); x <= std::min(base.width - 1, p.x + kEdge); ++x)
+                        if (shown[j][size_t(y) * size_t(base.width) + size_t(x)])
+                            return true;
+            }
+            return false;
+        };
         int checked = 0;
+        context.emplace(*mDisplay);
         for (size_t i = 0; i < clickable.size(); ++i) {
             const sClickable& thing = *clickable[i];
             std::vector<TPoint> pixels;
@@ -288,7 +311,7 @@ protected:
             const TPoint centre =
                 *std::min_element(pixels.begin(), pixels.end(), [&](TPoint a, TPoint b) { return far(a) < far(b); });
             const void* found = point(centre);
-            if (!IsOpen(GetParam(), thing.name, nameOf(found))) {
+            if (!blends(found, centre) && !IsOpen(GetParam(), thing.name, nameOf(found))) {
                 EXPECT_EQ(found, thing.target) << kMomentNames[moment] << ": " << thing.name << ", drawn from (" << left << ", "
                                            << top << ") to (" << right << ", " << bottom << "), pressed at its centre ("
                                            << centre.x << ", " << centre.y << ") finds " << nameOf(found);
@@ -299,7 +322,8 @@ protected:
                 if (p.x % kStride != 0 || p.y % kStride != 0)
                     continue;
                 const void* got = point(p);
-                if (!got || got == thing.target || got == thing.part || IsOpen(GetParam(), thing.name, nameOf(got)))
+                if (!got || got == thing.target || got == thing.part || blends(got, p) ||
+                    IsOpen(GetParam(), thing.name, nameOf(got)))
                     continue;
                 if (taken++ == 0)
                     first = "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") by " + nameOf(got);
@@ -322,10 +346,14 @@ protected:
         std::set<eMoment> seen;
         for (int frame = 0; frame < kPlayFrames && seen.size() < kMoments; ++frame) {
             Step(false);
-            bot.Step(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime());
+            {
+                const TProgramContext context(*mDisplay);
+                bot.Step(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime());
+            }
             for (eMoment moment : states())
                 if (seen.insert(moment).second) {
                     check(moment);
+                    const TProgramContext context(*mDisplay);
                     mouse.Move(door.GetPointer());
                 }
             if (HasFatalFailure())
@@ -446,8 +474,10 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
         guest->SetPosition(guest->GetPosition() + TVec2(dx, 0));
         guest->GetCloud().SetPosition(bubble);
     };
-    // The rows of hearts over the guests, like their bubbles, tell the mood and take no click:
-    // they are hidden while the room is searched, and what lies under them is searched too.
+    // The rows of hearts and the order bubbles over the guests, and the freshness rings over the
+    // granny's dishes, tell a state and take no click: they are hidden while the room is searched
+    // (a bubble turns to the guest's other side when the guest is moved away), and what lies
+    // under them is searched too.
     const auto guests = [&] {
         std::vector<TLRCustomer*> all;
         for (TLRCustomerPlace* seat : level.GetSeats())
@@ -460,11 +490,24 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
         return all;
     };
     const auto check = [&](eMoment moment) {
-        std::vector<std::pair<TLRCustomer*, bool>> hearts;
+        struct sShown {
+            TLRCustomer* guest;
+            bool hearts;
+            float bubble;
+        };
+        std::vector<sShown> shown;
         for (TLRCustomer* guest : guests()) {
-            hearts.emplace_back(guest, guest->GetHeartsSprite().IsVisible());
+            shown.push_back({guest, guest->GetHeartsSprite().IsVisible(), guest->GetCloud().GetAlpha()});
             guest->GetHeartsSprite().SetVisible(false);
+            guest->GetCloud().SetAlpha(0.0f);
         }
+        std::vector<std::pair<CV50::TSprite*, bool>> rings;
+        for (TLRObject* object : level.GetObjects())
+            if (auto* place = dynamic_cast<TLRPlace*>(object); place && place->GetQualityMark()) {
+                CV50::TSprite& ring = *place->GetQualityMark()->GetCircle();
+                rings.emplace_back(&ring, ring.IsVisible());
+                ring.SetVisible(false);
+            }
         std::vector<sClickable> things;
         for (TLRObject* object : level.GetObjects()) {
             const auto hits = [object](TPoint p) { return object->HitTest(p); };
@@ -500,8 +543,12 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
             }
         }
         ExpectClickedWhereDrawn(things, point, nameOf, moment);
-        for (const auto& [guest, shown] : hearts)
-            guest->GetHeartsSprite().SetVisible(shown);
+        for (const sShown& was : shown) {
+            was.guest->GetHeartsSprite().SetVisible(was.hearts);
+            was.guest->GetCloud().SetAlpha(was.bubble);
+        }
+        for (const auto& [ring, visible] : rings)
+            ring->SetVisible(visible);
     };
     const auto states = [&] {
         std::vector<eMoment> now;
