@@ -1,11 +1,9 @@
-// TLRCarCloud: the plates' layout, the pictures by number of orders, fading and the pulse.
+// TLRCarCloud: the plates' layout and the pictures by number of orders.
 #include "restaurant/car_cloud.h"
 
 #include "core/mat.h"
-#include "framework/bezier_function_union.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
-#include "framework/utils.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/car_place.h"
@@ -16,8 +14,6 @@
 #include <tinyxml.h>
 
 namespace {
-
-constexpr float kBlinkAlpha = 0.7f;
 
 std::shared_ptr<CV50::TTexture> CarCloudTexture(const CV50::str& name)
 {
@@ -50,10 +46,6 @@ TLRCarCloud::TLRCarCloud()
         holder->AddChild(mCloud);
         holder->AddChild(mBlink);
     }
-    if (TResourceManager* resources = TResourceManager::GetInstance()) {
-        mBlinkCurve.reset(resources->GetBezierUnion(CV50::str("config/curves/fx_blink.xml")));
-        mBlinkCurve->Start(false);
-    }
     const TiXmlElement* root = TLRCarPlace::WindowRoot();
     for (int row = 0; row < kPlates; ++row) {
         const TiXmlElement* items =
@@ -68,7 +60,7 @@ TLRCarCloud::TLRCarCloud()
         plate->SetScale(kPlateScale);
     }
     SetAlpha(0.0f);
-    mBlink->GetDrawSpec().mAlpha = kBlinkAlpha;
+    mBlink->GetDrawSpec().mAlpha = TBubbleFade::kHighlightAlpha;
     mBlink->SetVisible(false);
 }
 
@@ -82,21 +74,19 @@ TLRCarCloud::~TLRCarCloud()
 
 void TLRCarCloud::Show()
 {
-    mFadingIn = true;
-    mFadingOut = false;
+    mFade.FadeIn();
 }
 
 void TLRCarCloud::Hide()
 {
-    mFadingIn = false;
-    mFadingOut = true;
+    mFade.FadeOut();
     SetOrderBlink(false);
 }
 
 void TLRCarCloud::SetOrderBlink(bool on)
 {
     mBlink->SetVisible(on);
-    mBlinking = on;
+    mFade.SetBlinking(on);
 }
 
 void TLRCarCloud::SetOrders(const std::vector<TLROrder>& orders)
@@ -173,27 +163,11 @@ void TLRCarCloud::SetLayer(int layer)
 
 void TLRCarCloud::Update(float dt)
 {
-    if (mFadingIn) {
-        float alpha = GetAlpha() + kFadeSpeed * dt;
-        if (alpha >= 1.0f) {
-            alpha = 1.0f;
-            mFadingIn = false;
-        }
-        SetAlpha(alpha);
-    } else if (mFadingOut) {
-        float alpha = GetAlpha() - kFadeSpeed * dt;
-        if (alpha <= 0.0f) {
-            alpha = 0.0f;
-            mFadingOut = false;
-        }
+    if (mFade.IsFading()) {
+        float alpha = GetAlpha();
+        mFade.Fade(alpha, dt);
         SetAlpha(alpha);
     }
-    if (mBlinking && mBlinkCurve) {
-        // The pulse follows the frame's time even while the game timer is paused.
-        TUtils* utils = TUtils::GetInstance();
-        mBlinkCurve->Advance(utils ? utils->GetTimer(TUtils::kInterfaceTimer).GetTickTime() : 0.0f);
-        SetScale(mBlinkCurve->getValue(CV50::str("scale"), 1.0f));
-        if (mBlinkCurve->IsComplete())
-            mBlinkCurve->Start(false);
-    }
+    if (const std::optional<float> scale = mFade.Pulse())
+        SetScale(*scale);
 }

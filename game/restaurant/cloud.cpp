@@ -1,19 +1,15 @@
-// TLRCloud: fading, the highlight's pulse and the placement of the bubble's three pictures.
+// TLRCloud: the placement of the bubble's three pictures.
 #include "restaurant/cloud.h"
 
 #include "core/mat.h"
-#include "framework/bezier_function_union.h"
 #include "framework/on_screen.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
-#include "framework/utils.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/dish_visual.h"
 
 namespace {
-
-constexpr float kHighlightAlpha = 0.7f;
 
 std::shared_ptr<CV50::TTexture> CloudTexture(const char* name)
 {
@@ -45,16 +41,12 @@ TLRCloud::TLRCloud() : mPicture(std::make_unique<TLRDishVisual>())
     mPhoto = CV50::TSprite::Create(1, CloudTexture("restaurants/common/items/photo"));
     mPhoto->SetVisible(false);
     mCloud->AddChild(mPhoto);
-    if (TResourceManager* resources = TResourceManager::GetInstance()) {
-        mPulse.reset(resources->GetBezierUnion(CV50::str("config/curves/fx_blink.xml")));
-        mPulse->Start(false);
-    }
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
         holder->AddChild(mCloud);
         holder->AddChild(mHighlight);
     }
     SetAlpha(0.0f);
-    mHighlight->GetDrawSpec().mAlpha = kHighlightAlpha;
+    mHighlight->GetDrawSpec().mAlpha = TBubbleFade::kHighlightAlpha;
     mHighlight->SetVisible(false);
 }
 
@@ -68,14 +60,12 @@ TLRCloud::~TLRCloud()
 
 void TLRCloud::Show()
 {
-    mFadingIn = true;
-    mFadingOut = false;
+    mFade.FadeIn();
 }
 
 void TLRCloud::Hide()
 {
-    mFadingIn = false;
-    mFadingOut = true;
+    mFade.FadeOut();
     SetOrderBlink(false);
 }
 
@@ -93,7 +83,7 @@ TLROrder TLRCloud::GetItem() const
 void TLRCloud::SetOrderBlink(bool on)
 {
     mHighlight->SetVisible(on);
-    mBlink = on;
+    mFade.SetBlinking(on);
 }
 
 void TLRCloud::SetPhotoMode(bool on)
@@ -158,31 +148,13 @@ void TLRCloud::SetLayer(int layer)
 
 void TLRCloud::Update(float dt)
 {
-    const float step = dt * kFadeSpeed;
-    if (mFadingIn) {
-        const float alpha = GetAlpha() + step;
-        if (alpha >= 1.0f) {
-            SetAlpha(1.0f);
-            mFadingIn = false;
-        } else {
-            SetAlpha(alpha);
-        }
-    } else if (mFadingOut) {
-        const float alpha = GetAlpha() - step;
-        if (alpha > 0.0f) {
-            SetAlpha(alpha);
-        } else {
-            mFadingOut = false;
+    if (mFade.IsFading()) {
+        float alpha = GetAlpha();
+        // The dish picture empties once the bubble is gone.
+        if (mFade.Fade(alpha, dt))
             mPicture->Setup(TLROrder());
-            SetAlpha(0.0f);
-        }
+        SetAlpha(alpha);
     }
-    if (mBlink && mPulse) {
-        // The pulse runs on while the game is paused, on the interface timer.
-        TUtils* utils = TUtils::GetInstance();
-        mPulse->Advance(utils ? utils->GetTimer(TUtils::kInterfaceTimer).GetTickTime() : 0.0f);
-        SetScale(mPulse->getValue(CV50::str("scale"), 1.0f));
-        if (mPulse->IsComplete())
-            mPulse->Start(false);
-    }
+    if (const std::optional<float> scale = mFade.Pulse())
+        SetScale(*scale);
 }
