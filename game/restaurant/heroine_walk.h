@@ -1,18 +1,23 @@
 // THeroineWalk: the walk both heroines share, the pirate ship's (TPSTansy) and that of worlds 2
 // to 6 (TLRTansy): her walk grid and route, the chain of objects the player clicked and the
-// target she is bound for with their numbered marks, her speeds, the heroine's upgrade and the
-// speed power-up's countdown. Each frame she walks, or acts on the target she has reached, or
-// takes the next object of her chain. THeroine is the heroine's class (it gives Move, Action,
-// FalseCheckpoint, SetState, SetPosition and GetPosition), TObject the family's object base.
+// target she is bound for with their numbered marks, her speeds, the heroine's upgrade, the
+// speed power-up and its sprite above her, and her body: its pose's mirror and animation, its
+// place, depth layer and depth scale. Each frame she walks, or acts on the target she has
+// reached, or takes the next object of her chain. THeroine is the heroine's class (it gives
+// Move, Action, FalseCheckpoint, SetState, SetPosition, SetLayer and GetPosition), TObject the
+// family's object base; the family makes the two sprites and hands their layers on.
 // Main thread only.
 #pragma once
 #include "core/vec.h"
 #include "framework/utils.h"
 #include "framework/walk_grid.h"
 #include "render/animated_sprite.h"
+#include "restaurant/depth_layers.h"
+#include "restaurant/kitchen_art.h"
 
 #include <algorithm>
 #include <list>
+#include <memory>
 
 template <class THeroine, class TObject>
 class THeroineWalk {
@@ -26,6 +31,10 @@ public:
     float GetSpeedBonusLeft() const { return mSpeedBonusLeft; }
     // Above upgrade level 1 dirty dishes fly to the bin by themselves.
     bool IsAutoTrash() const { return mAutoTrash; }
+    const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
+    const std::shared_ptr<CV50::TAnimatedSprite>& GetSpeedSprite() const { return mSpeedSprite; }
+    // The body's uniform scale by depth.
+    float GetScale() const { return mScale; }
 
     // A route from her cell to the goal cell; false (no walk) when there is none, the goal lies
     // outside the grid or the grid has no walkable cell. Her own cell gives its centre alone.
@@ -83,6 +92,44 @@ protected:
             mSpeed = mUpgradedSpeed;
     }
 
+    // The speed power-up: faster walking for its time, its sprite playing above her.
+    void StartSpeedBonus()
+    {
+        mSpeedBonusLeft = mSpeedBonusTime;
+        mSpeedSprite->SetVisible(true);
+        mSpeedSprite->Play(CV50::str("main"));
+    }
+
+    // The body of a pose: mirrored when she faces left; standing still it plays "main", walking
+    // "accelerated" or "normal".
+    void PlayPose(bool left, bool still, bool accelerated)
+    {
+        if (left)
+            mBody->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
+        else
+            mBody->GetDrawSpec().mFlags = 0;
+        if (still)
+            mBody->Play(CV50::str("main"));
+        else
+            mBody->Play(CV50::str(accelerated ? "accelerated" : "normal"));
+    }
+
+    // The body at her position plus its offset, the speed sprite above it; she takes the depth
+    // layer of the body's row when it changes, and the body the scale of her depth. Answers the
+    // body's point.
+    CV50::TVec2 PlaceBody(const CV50::TVec2& position)
+    {
+        const CV50::TVec2 body = position + mBodyOffset;
+        kitchenArt::Place(*mBody, body);
+        kitchenArt::Place(*mSpeedSprite, CV50::TVec2(body.x, body.y - kSpeedSpriteRise));
+        if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
+            if (mBody->GetLayer() != depth->layer)
+                Heroine().SetLayer(depth->layer);
+        mScale = TDepthLayers::Scale(position.y);
+        TDepthLayers::ApplyScale(*mBody, mScale);
+        return body;
+    }
+
     // Fast while the speed power-up runs or the apprentice helps.
     bool Accelerated(bool apprenticeHelps) const { return apprenticeHelps || mSpeedBonusLeft > 0.0f; }
 
@@ -99,15 +146,15 @@ protected:
 
     // The speed power-up counts down; its sprite stops and hides when it runs out. Then she
     // walks, or acts on the target she has reached, or takes the next object of her chain.
-    void StepWalk(float dt, CV50::TAnimatedSprite& bonusSprite)
+    void StepWalk(float dt)
     {
         THeroine& heroine = Heroine();
         if (mSpeedBonusLeft > 0.0f) {
             mSpeedBonusLeft -= dt;
             if (mSpeedBonusLeft <= 0.0f) {
                 mSpeedBonusLeft = 0.0f;
-                bonusSprite.Stop();
-                bonusSprite.SetVisible(false);
+                mSpeedSprite->Stop();
+                mSpeedSprite->SetVisible(false);
             }
         }
         if (!mRoute.Empty()) {
@@ -124,6 +171,14 @@ protected:
         }
     }
 
+    static constexpr float kSpeedSpriteRise = 70.0f;
+
+    // Made by the family.
+    std::shared_ptr<CV50::TAnimatedSprite> mBody;
+    std::shared_ptr<CV50::TAnimatedSprite> mSpeedSprite;
+    CV50::TVec2 mBodyOffset;
+    TDepthLayers mLayers;
+    float mScale = 1.0f;
     float mSpeed = 0.0f;
     float mUpgradedSpeed = 0.0f;
     float mSpeedBonusTime = 0.0f;

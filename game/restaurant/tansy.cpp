@@ -28,7 +28,6 @@ namespace {
 constexpr const char* kTansyFile = "config/{world}/c_tansy.xml";
 constexpr int kHintLayer = 1000;
 // The speed sparkle floats this far above her body.
-constexpr float kSpeedSpriteRise = 70.0f;
 // The hint waits above her head.
 const CV50::TVec2 kHintOffset(-60.0f, -130.0f);
 // Animations 0 to 11; the left walk (12 to 14) mirrors the right one.
@@ -186,7 +185,7 @@ void TLRTansy::Move(float dt)
 void TLRTansy::Update(float dt)
 {
     mHint.Update(dt);
-    StepWalk(dt, *mSpeedSprite);
+    StepWalk(dt);
 }
 
 void TLRTansy::SetState(int pose)
@@ -207,14 +206,7 @@ void TLRTansy::SetState(int pose)
         const int held = (mHands[0].GetOrder().empty() ? 0 : 1) + (mHands[1].GetOrder().empty() ? 0 : 1);
         mBody->SetTexture(mAnimations[size_t(pose * 3 + held)]);
     }
-    if (pose == kLeft)
-        mBody->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
-    else
-        mBody->GetDrawSpec().mFlags = 0;
-    if (pose == kStand || pose == kJukebox)
-        mBody->Play(CV50::str("main"));
-    else
-        mBody->Play(CV50::str(Accelerated() ? "accelerated" : "normal"));
+    PlayPose(pose == kLeft, pose == kStand || pose == kJukebox, Accelerated());
 }
 
 void TLRTansy::PlaceHands()
@@ -230,16 +222,9 @@ void TLRTansy::PlaceHands()
 void TLRTansy::SetPosition(const CV50::TVec2& position)
 {
     mPos = position;
-    const CV50::TVec2 body(position.x + mBodyOffset.x, position.y + mBodyOffset.y);
-    kitchenArt::Place(*mBody, body);
-    kitchenArt::Place(*mSpeedSprite, CV50::TVec2(body.x, body.y - kSpeedSpriteRise));
-    kitchenArt::Place(*mHint.text, CV50::TVec2(body.x + kHintOffset.x, body.y + kHintOffset.y));
     PlaceHands();
-    if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
-        if (mBody->GetLayer() != depth->layer)
-            SetLayer(depth->layer);
-    mScale = TDepthLayers::Scale(position.y);
-    TDepthLayers::ApplyScale(*mBody, mScale);
+    const CV50::TVec2 body = PlaceBody(position);
+    kitchenArt::Place(*mHint.text, CV50::TVec2(body.x + kHintOffset.x, body.y + kHintOffset.y));
     TLRObject::SetPosition(position);
 }
 
@@ -274,9 +259,7 @@ void TLRTansy::ShowFlyText(const char* key)
 void TLRTansy::SpeedUp()
 {
     ShowFlyText("powerup_tansy_speed");
-    mSpeedBonusLeft = mSpeedBonusTime;
-    mSpeedSprite->SetVisible(true);
-    mSpeedSprite->Play(CV50::str("main"));
+    StartSpeedBonus();
     if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
         tutorial->Complete(kTutorialCelebrityBonus);
 }
