@@ -8,6 +8,7 @@
 #pragma once
 #include "pirate/game_object.h"
 #include "restaurant/bubble_fade.h"
+#include "restaurant/car_guest.h"
 
 #include <list>
 #include <memory>
@@ -69,7 +70,7 @@ private:
     std::shared_ptr<CV50::TAnimatedSprite> mProgress;
 };
 
-class TPSCarCloud : public TPSGameObject {
+class TPSCarCloud : public TPSGameObject, public ICarBubble {
 public:
     // The bubble has art and places for up to three orders.
     static constexpr int kMaxOrders = 3;
@@ -88,10 +89,10 @@ public:
     void SetOrders(const std::list<int>& codes);
     // Removes the first picture of that code, if any, and lays the rest out again.
     void EraseOrder(int code);
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
     void SetOrderBlink(bool on);
-    bool IsOrderBlinking() const { return mFade.IsBlinking(); }
+    bool IsOrderBlinking() const override { return mFade.IsBlinking(); }
     void SetAlpha(float alpha);
 
     size_t GetOrderCount() const { return mPictures.size(); }

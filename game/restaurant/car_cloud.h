@@ -7,6 +7,7 @@
 // list. Main thread only.
 #pragma once
 #include "restaurant/bubble_fade.h"
+#include "restaurant/car_guest.h"
 #include "restaurant/object.h"
 #include "restaurant/order.h"
 
@@ -19,7 +20,7 @@ namespace CV50 {
 class TSprite;
 }
 
-class TLRCarCloud : public TLRObject {
+class TLRCarCloud : public TLRObject, public ICarBubble {
 public:
     static constexpr int kPlates = 3;
     static constexpr float kPlateScale = 0.75f;
@@ -33,12 +34,12 @@ public:
     void SetLayer(int layer) override;
     void SetPosition(const CV50::TVec2& position) override;
 
-    void Show();
+    void Show() override;
     // Fades out and stops the highlight.
-    void Hide();
+    void Hide() override;
     // Switching off leaves the size where the pulse left it.
     void SetOrderBlink(bool on);
-    bool IsOrderBlinking() const { return mFade.IsBlinking(); }
+    bool IsOrderBlinking() const override { return mFade.IsBlinking(); }
     // The plates show the first three orders; the rest move in as those are served.
     void SetOrders(const std::vector<TLROrder>& orders);
     // Removes the first equal order, if any, and lays the rest out again.
