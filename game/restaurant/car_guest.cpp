@@ -307,6 +307,14 @@ bool TCarGuest::IsGongReady()
     return ready;
 }
 
+void TCarGuest::WatchFromWindow(CV50::TAnimatedSprite* bell, bool windowPointed)
+{
+    if (IsGongReady() && bell)
+        bell->Play(CV50::str("main"));
+    if (mState == kAtWindow)
+        mDenyDecreaseMood = windowPointed && IsOrderBlinking();
+}
+
 void TCarGuest::ShowCloud(bool show)
 {
     if (show)

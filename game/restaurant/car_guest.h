@@ -69,6 +69,10 @@ public:
     void ChangeTexture();
     // Whether a gong (or the arrival, or an angry departure) rang since the last call.
     bool IsGongReady();
+    // The window's frame with this car at it: a gong rings the window's bell (if it has one);
+    // while the car waits there it loses no hearts as long as the window is pointed (the
+    // heroine is bound for it) and its order blinks (she brings what it asks for).
+    void WatchFromWindow(CV50::TAnimatedSprite* bell, bool windowPointed);
     // Shows the orders in the bubble; the kitchen learns them the first time.
     virtual void MakeOrder() = 0;
     bool IsOrderBlinking() const { return Bubble().IsOrderBlinking(); }
