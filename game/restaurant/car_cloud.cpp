@@ -1,13 +1,13 @@
 // TLRCarCloud: the plates' layout and the pictures by number of orders.
 #include "restaurant/car_cloud.h"
 
-#include "core/mat.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/car_place.h"
 #include "restaurant/dish_visual.h"
+#include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_xml.h"
 
 #include <algorithm>
@@ -19,21 +19,6 @@ std::shared_ptr<CV50::TTexture> CarCloudTexture(const CV50::str& name)
 {
     TResourceManager* resources = TResourceManager::GetInstance();
     return resources ? resources->GetTexture(name, false) : nullptr;
-}
-
-void ScaleCarCloudSprite(CV50::TSprite& sprite, float scale)
-{
-    CV50::TMat3& matrix = sprite.GetDrawSpec().mMatrix;
-    const CV50::TMat3 scaled = CV50::TMat3().Scale(scale);
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column)
-            matrix.m[row][column] = scaled.m[row][column];
-}
-
-void PlaceCarCloudSprite(CV50::TSprite& sprite, const CV50::TVec2& position)
-{
-    sprite.GetDrawSpec().mMatrix.m[2][0] = position.x;
-    sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
 }
 
 } // namespace
@@ -134,8 +119,8 @@ float TLRCarCloud::GetAlpha() const
 
 void TLRCarCloud::SetScale(float scale)
 {
-    ScaleCarCloudSprite(*mCloud, scale);
-    ScaleCarCloudSprite(*mBlink, scale);
+    kitchenArt::Scale(*mCloud, scale);
+    kitchenArt::Scale(*mBlink, scale);
     for (auto& plate : mPlates)
         plate->SetScale(scale);
 }
@@ -143,8 +128,8 @@ void TLRCarCloud::SetScale(float scale)
 void TLRCarCloud::SetPosition(const CV50::TVec2& position)
 {
     TLRObject::SetPosition(position);
-    PlaceCarCloudSprite(*mCloud, position);
-    PlaceCarCloudSprite(*mBlink, position);
+    kitchenArt::Place(*mCloud, position);
+    kitchenArt::Place(*mBlink, position);
     // More than three orders show the first three in the three-plate layout; with none the
     // plates are empty and wait on the bubble.
     const size_t count = std::min(mOrders.size(), size_t(kPlates));

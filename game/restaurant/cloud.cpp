@@ -1,13 +1,13 @@
 // TLRCloud: the placement of the bubble's three pictures.
 #include "restaurant/cloud.h"
 
-#include "core/mat.h"
 #include "framework/on_screen.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/dish_visual.h"
+#include "restaurant/kitchen_art.h"
 
 namespace {
 
@@ -15,21 +15,6 @@ std::shared_ptr<CV50::TTexture> CloudTexture(const char* name)
 {
     TResourceManager* resources = TResourceManager::GetInstance();
     return resources ? resources->GetTexture(CV50::str(name), false) : nullptr;
-}
-
-void ScaleCloudSprite(CV50::TSprite& sprite, float scale)
-{
-    CV50::TMat3& matrix = sprite.GetDrawSpec().mMatrix;
-    const CV50::TMat3 scaled = CV50::TMat3().Scale(scale);
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column)
-            matrix.m[row][column] = scaled.m[row][column];
-}
-
-void PlaceCloudSprite(CV50::TSprite& sprite, const CV50::TVec2& position)
-{
-    sprite.GetDrawSpec().mMatrix.m[2][0] = position.x;
-    sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
 }
 
 } // namespace
@@ -123,8 +108,8 @@ void TLRCloud::PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset)
 
 void TLRCloud::SetScale(float scale)
 {
-    ScaleCloudSprite(*mCloud, scale);
-    ScaleCloudSprite(*mHighlight, scale);
+    kitchenArt::Scale(*mCloud, scale);
+    kitchenArt::Scale(*mHighlight, scale);
     mPicture->SetScale(scale);
 }
 
@@ -133,8 +118,8 @@ void TLRCloud::SetPosition(const CV50::TVec2& position)
     // A guest by the screen's edge still shows the whole of what she wants.
     const CV50::TVec2 kept = onScreen::Keep(position, onScreen::HalfSize(*mCloud));
     TLRObject::SetPosition(kept);
-    PlaceCloudSprite(*mCloud, kept);
-    PlaceCloudSprite(*mHighlight, kept);
+    kitchenArt::Place(*mCloud, kept);
+    kitchenArt::Place(*mHighlight, kept);
     mPicture->SetPosition(kept);
 }
 

@@ -126,7 +126,7 @@ protected:
             if (mBody->GetLayer() != depth->layer)
                 Heroine().SetLayer(depth->layer);
         mScale = TDepthLayers::Scale(position.y);
-        TDepthLayers::ApplyScale(*mBody, mScale);
+        kitchenArt::Scale(*mBody, mScale);
         return body;
     }
 
