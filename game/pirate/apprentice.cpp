@@ -33,7 +33,7 @@ TPSTansyApprentice::TPSTansyApprentice(const TiXmlElement* config)
     mUpgradedDuration = PSConfig::Float(config, "upg_apprentice_time");
     if (TResourceManager* resources = TResourceManager::GetInstance())
         LoadPoses([resources](const CV50::str& name) { return resources->GetAnimTexture(name, true); });
-    TPSTansy::ReadOffsets(config, mHandOffsets, mBodyOffset);
+    TPSTansy::ReadOffsets(config, PSConfig::Float, mHandOffsets, mBodyOffset);
     mLayers.Load(config->FirstChildElement("layers"));
     mSprite = PSSprites::Animated(0, CV50::str(), false);
     SetLayer(PSConfig::Layer(config, "layer"));

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kFullHandsLayer = 1000;
-// The speed sparkle floats this far above her body.
 // Rows: standing, walking up, down, left (the right walk mirrored), right; columns: hands held.
 constexpr const char* kTansyPoses[5][3] = {{"tansy/stand", "tansy/stand1", "tansy/stand2"},
                                           {"tansy/run_u", "tansy/run_u1", "tansy/run_u2"},
@@ -55,21 +54,15 @@ TPSTansy::TPSTansy(const TiXmlElement* config)
     mFullHands.text->SetColor(CV50::TColor(1, 1, 1, 1));
     fx::AddSprite(mFullHands.text);
 
-    mSpeed = PSConfig::Float(config, "speed");
-    mUpgradedSpeed = PSConfig::Float(config, "upg_speed_increase");
+    ReadWalk(config, PSConfig::Float);
     if (const TLevelData* record = PSRecord::Working(); record && record->mUpgTansy > 1)
         Upgrade();
-    mSpeedBonusTime = PSConfig::Float(config, "speed_bonus_time");
-    mSpeedBonusFactor = PSConfig::Float(config, "speed_bonus_modifier");
-    mApprenticeFactor = PSConfig::Float(config, "speed_apprentice_modifier");
     mFullHands.display.load(config->FirstChildElement("full_hands_display"));
 
     if (TResourceManager* resources = TResourceManager::GetInstance())
         for (int row = 0; row < 5; ++row)
             for (int column = 0; column < 3; ++column)
                 mPoses[size_t(row * 3 + column)] = resources->GetAnimTexture(CV50::str(kTansyPoses[row][column]), true);
-
-    ReadOffsets(config, mHandOffsets, mBodyOffset);
 
     mSpeedSprite = PSSprites::Animated(0, CV50::str("restaurants/common/tansy_speed_bonus"), true);
     mSpeedSprite->SetVisible(false);
@@ -81,18 +74,6 @@ TPSTansy::TPSTansy(const TiXmlElement* config)
     SetState(kStand);
     fx::AddSprite(mBody);
     fx::AddSprite(mSpeedSprite);
-}
-
-void TPSTansy::ReadOffsets(const TiXmlElement* config, tHandOffsets& hands, CV50::TVec2& body)
-{
-    constexpr const char* kPoses[5] = {"stand", "up", "down", "left", "right"};
-    const CV50::TVec2 scale(PSConfig::Float(config, "hand_pos_off_x"), PSConfig::Float(config, "hand_pos_off_y"));
-    body = CV50::TVec2(0.0f, PSConfig::Float(config, "center_pos_off_y"));
-    for (int pose = 0; pose < 5; ++pose) {
-        const TiXmlElement* element = config->FirstChildElement(kPoses[pose]);
-        hands[size_t(pose)][0] = CV50::TVec2(PSConfig::Float(element, "right_hand_pos_off_x") * scale.x, scale.y);
-        hands[size_t(pose)][1] = CV50::TVec2(PSConfig::Float(element, "left_hand_pos_off_x") * scale.x, scale.y);
-    }
 }
 
 TPSTansy::~TPSTansy()

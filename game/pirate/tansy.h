@@ -43,10 +43,6 @@ public:
     // Null when the configuration is missing (reported by Config).
     static std::unique_ptr<TPSTansy> Create();
     explicit TPSTansy(const TiXmlElement* config);
-    // Each pose's hand offsets and the body's offset from the walker's position, as the heroine
-    // and the apprentice read them from their configuration.
-    using tHandOffsets = std::array<std::array<CV50::TVec2, 2>, 5>;
-    static void ReadOffsets(const TiXmlElement* config, tHandOffsets& hands, CV50::TVec2& body);
     ~TPSTansy() override;
 
     int GetObjectID() const override { return kPSTansy; }
@@ -156,6 +152,5 @@ private:
 
     std::array<std::shared_ptr<CV50::TAnimatedTexture>, 15> mPoses;
     int mPose = kStand;
-    tHandOffsets mHandOffsets{};
 
 };

@@ -1,8 +1,9 @@
 // THeroineWalk: the walk both heroines share, the pirate ship's (TPSTansy) and that of worlds 2
 // to 6 (TLRTansy): her walk grid and route, the chain of objects the player clicked and the
 // target she is bound for with their numbered marks, her speeds, the heroine's upgrade, the
-// speed power-up and its sprite above her, and her body: its pose's mirror and animation, its
-// place, depth layer and depth scale. Each frame she walks, or acts on the target she has
+// speed power-up and its sprite above her, what her file says of her walk (speeds, the offsets of
+// her body and hands), and her body: its pose's mirror and animation, its place, depth layer and
+// depth scale. Each frame she walks, or acts on the target she has
 // reached, or takes the next object of her chain. THeroine is the heroine's class (it gives
 // Move, Action, FalseCheckpoint, SetState, SetPosition, SetLayer and GetPosition), TObject the
 // family's object base; the family makes the two sprites and hands their layers on.
@@ -15,13 +16,35 @@
 #include "restaurant/depth_layers.h"
 #include "restaurant/kitchen_art.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <array>
 #include <list>
 #include <memory>
 
 template <class THeroine, class TObject>
 class THeroineWalk {
 public:
+    // Each pose's ("stand", "up", "down", "left", "right") right and left hand offsets from the
+    // walker's point: across by the pose's "right_hand_pos_off_x" and "left_hand_pos_off_x"
+    // times "hand_pos_off_x", at the height "hand_pos_off_y"; and the body's offset
+    // ("center_pos_off_y"). The heroine reads them so, and so does the ship's apprentice. The
+    // reader is the family's float reader of an element's child.
+    using tHandOffsets = std::array<std::array<CV50::TVec2, 2>, 5>;
+    template <class TReadFloat>
+    static void ReadOffsets(const TiXmlElement* root, TReadFloat readFloat, tHandOffsets& hands, CV50::TVec2& body)
+    {
+        constexpr const char* kPoses[5] = {"stand", "up", "down", "left", "right"};
+        const CV50::TVec2 scale(readFloat(root, "hand_pos_off_x"), readFloat(root, "hand_pos_off_y"));
+        body = CV50::TVec2(0.0f, readFloat(root, "center_pos_off_y"));
+        for (size_t pose = 0; pose < hands.size(); ++pose) {
+            const TiXmlElement* element = root ? root->FirstChildElement(kPoses[pose]) : nullptr;
+            hands[pose][0] = CV50::TVec2(readFloat(element, "right_hand_pos_off_x") * scale.x, scale.y);
+            hands[pose][1] = CV50::TVec2(readFloat(element, "left_hand_pos_off_x") * scale.x, scale.y);
+        }
+    }
+
     const std::list<TObject*>& GetChain() const { return mChain; }
     TObject* GetTarget() const { return mTarget; }
     const std::list<CV50::TVec2>& GetPath() const { return mRoute.Points(); }
@@ -77,6 +100,18 @@ public:
 
 protected:
     THeroine& Heroine() { return static_cast<THeroine&>(*this); }
+    // Her file: the speed, the upgraded speed, the speed power-up's time and factor, the factor
+    // while the apprentice helps, and the offsets of her body and hands.
+    template <class TReadFloat>
+    void ReadWalk(const TiXmlElement* root, TReadFloat readFloat)
+    {
+        mSpeed = readFloat(root, "speed");
+        mUpgradedSpeed = readFloat(root, "upg_speed_increase");
+        mSpeedBonusTime = readFloat(root, "speed_bonus_time");
+        mSpeedBonusFactor = readFloat(root, "speed_bonus_modifier");
+        mApprenticeFactor = readFloat(root, "speed_apprentice_modifier");
+        ReadOffsets(root, readFloat, mHandOffsets, mBodyOffset);
+    }
     // The object is her target or waits in her chain.
     bool Planned(const TObject* object) const
     {
@@ -171,12 +206,14 @@ protected:
         }
     }
 
+    // The speed sparkle floats this far above her body.
     static constexpr float kSpeedSpriteRise = 70.0f;
 
     // Made by the family.
     std::shared_ptr<CV50::TAnimatedSprite> mBody;
     std::shared_ptr<CV50::TAnimatedSprite> mSpeedSprite;
     CV50::TVec2 mBodyOffset;
+    tHandOffsets mHandOffsets{};
     TDepthLayers mLayers;
     float mScale = 1.0f;
     float mSpeed = 0.0f;

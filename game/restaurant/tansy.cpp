@@ -27,14 +27,12 @@ namespace {
 
 constexpr const char* kTansyFile = "config/{world}/c_tansy.xml";
 constexpr int kHintLayer = 1000;
-// The speed sparkle floats this far above her body.
 // The hint waits above her head.
 const CV50::TVec2 kHintOffset(-60.0f, -130.0f);
 // Animations 0 to 11; the left walk (12 to 14) mirrors the right one.
 constexpr const char* kAnimationNames[12] = {"tansy/stand", "tansy/stand1", "tansy/stand2", "tansy/run_u",
                                              "tansy/run_u1", "tansy/run_u2", "tansy/run_d", "tansy/run_d1",
                                              "tansy/run_d2", "tansy/run_r", "tansy/run_r1", "tansy/run_r2"};
-constexpr const char* kPoseElements[5] = {"stand", "up", "down", "left", "right"};
 
 TUserData* User()
 {
@@ -107,27 +105,15 @@ void TLRTansy::Init()
 
     const TiXmlElement* root = TansyRoot();
     using namespace kitchenXml;
-    mSpeed = Float(root, "speed");
-    mUpgradedSpeed = Float(root, "upg_speed_increase");
+    ReadWalk(root, [](const TiXmlElement* element, const char* name) { return Float(element, name); });
     if (const TUserData* user = User(); user && user->mCurrentRecord.mUpgTansy > 1)
         Upgrade();
-    mSpeedBonusTime = Float(root, "speed_bonus_time");
-    mSpeedBonusFactor = Float(root, "speed_bonus_modifier");
-    mApprenticeFactor = Float(root, "speed_apprentice_modifier");
     mHint.display.load(root ? root->FirstChildElement("full_hands_display") : nullptr);
 
     TResourceManager* resources = TResourceManager::GetInstance();
     for (size_t i = 0; i < mAnimations.size(); ++i)
         if (resources)
             mAnimations[i] = resources->GetAnimTexture(CV50::str(kAnimationNames[i < 12 ? i : i - 3]), false);
-
-    mHandScale = CV50::TVec2(Float(root, "hand_pos_off_x"), Float(root, "hand_pos_off_y"));
-    mBodyOffset = CV50::TVec2(0.0f, Float(root, "center_pos_off_y"));
-    for (int pose = 0; pose < 5; ++pose) {
-        const TiXmlElement* element = root ? root->FirstChildElement(kPoseElements[pose]) : nullptr;
-        mHandOffsets[pose][0] = CV50::TVec2(Float(element, "right_hand_pos_off_x") * mHandScale.x, mHandScale.y);
-        mHandOffsets[pose][1] = CV50::TVec2(Float(element, "left_hand_pos_off_x") * mHandScale.x, mHandScale.y);
-    }
 
     const std::shared_ptr<CV50::TClock> clock =
         TUtils::GetInstance() ? TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock() : nullptr;

@@ -136,8 +136,6 @@ private:
 
     std::array<std::shared_ptr<CV50::TAnimatedTexture>, 15> mAnimations;
     int mPose = kNoPose;
-    CV50::TVec2 mHandScale;
-    std::array<std::array<CV50::TVec2, 2>, 5> mHandOffsets{};
 
     std::list<TLRObject*> mCustomerPlaces;
     TLRTrashbin* mTrashbin = nullptr;
