@@ -9,8 +9,9 @@
 #include "pirate/main_st.h"
 #include "pirate/sprites.h"
 #include "pirate/tansy.h"
-#include "render/animated_sprite.h"
 #include "pirate/record.h"
+#include "render/animated_sprite.h"
+#include "restaurant/kitchen_art.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -32,7 +33,7 @@ TPSTansyApprentice::TPSTansyApprentice(const TiXmlElement* config)
     mUpgradedDuration = PSConfig::Float(config, "upg_apprentice_time");
     if (TResourceManager* resources = TResourceManager::GetInstance())
         LoadPoses([resources](const CV50::str& name) { return resources->GetAnimTexture(name, true); });
-    TPSTansy::ReadOffsets(config, mHandOffsets, mBodyOffset);
+    TPSTansy::ReadOffsets(config, PSConfig::Float, mHandOffsets, mBodyOffset);
     mLayers.Load(config->FirstChildElement("layers"));
     mSprite = PSSprites::Animated(0, CV50::str(), false);
     SetLayer(PSConfig::Layer(config, "layer"));
@@ -163,7 +164,7 @@ void TPSTansyApprentice::SetPosition(const CV50::TVec2& position)
     PlaceHands();
     if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
         SetLayer(depth->layer);
-    TDepthLayers::ApplyScale(*mSprite, 1.1f + 0.0006f * (position.y - 200.0f));
+    kitchenArt::Scale(*mSprite, 1.1f + 0.0006f * (position.y - 200.0f));
 }
 
 void TPSTansyApprentice::SetLayer(int layer)

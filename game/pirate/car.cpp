@@ -9,7 +9,6 @@
 #include "pirate/customer.h"
 #include "pirate/kitchen_processor.h"
 #include "pirate/score_sys.h"
-#include "pirate/sprites.h"
 #include "render/sprite.h"
 
 #include <algorithm>
@@ -60,14 +59,12 @@ void TPSCar::Init()
 void TPSCar::SetPosition(const CV50::TVec2& offset)
 {
     TPSGameObject::SetPosition(mCarPos + offset);
-    PSSprites::Place(*mCar, GetPosition());
-    mCloud->SetPosition(GetPosition() + mCloudOffset);
+    PlaceCar(GetPosition());
 }
 
 void TPSCar::SetLayer(int layer)
 {
-    mCar->SetLayer(layer, false);
-    mCloud->SetLayer(layer + 5);
+    LayCar(layer);
     TPSGameObject::SetLayer(layer);
 }
 
@@ -77,17 +74,9 @@ void TPSCar::SetColor(int colour)
     ChangeTexture();
 }
 
-void TPSCar::ShowCloud(bool show)
+ICarBubble& TPSCar::Bubble() const
 {
-    if (show)
-        mCloud->Show();
-    else
-        mCloud->Hide();
-}
-
-void TPSCar::UpdateCloud(float dt)
-{
-    mCloud->Update(dt);
+    return *mCloud;
 }
 
 TLRScoreSys* TPSCar::Scores()
@@ -145,11 +134,6 @@ void TPSCar::SetOrderBlink(bool on)
 {
     if (mState != kDriveIn && mState != kGone)
         mCloud->SetOrderBlink(on);
-}
-
-bool TPSCar::IsOrderBlinking() const
-{
-    return mCloud->IsOrderBlinking();
 }
 
 bool TPSCar::SetItem(sPSItemInfo item)

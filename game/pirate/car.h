@@ -42,7 +42,6 @@ public:
     sPSItemInfo GetItem3();
     void MakeOrder() override;
     void SetOrderBlink(bool on);
-    bool IsOrderBlinking() const;
     bool FindItem(int code) const;
     const std::list<int>& GetOrders() const { return mOrders; }
     TPSCarCloud& GetCloud() const { return *mCloud; }
@@ -51,8 +50,7 @@ private:
     void DriveTo(const CV50::TVec2& offset) override { SetPosition(offset); }
     CV50::TVec2 CarPosition() override { return GetPosition(); }
     int TintColour() override { return GetColor(); }
-    void ShowCloud(bool show) override;
-    void UpdateCloud(float dt) override;
+    ICarBubble& Bubble() const override;
     void DropOrders() override;
     TLRScoreSys* Scores() override;
     float HeartDraw() override;

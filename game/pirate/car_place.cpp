@@ -142,14 +142,8 @@ void TPSCarPlace::Update(float dt)
 {
     if (mAnimating)
         UpdateBellPlanks(dt);
-    TPSCar* car = GetCar();
-    if (!car)
-        return;
-    if (car->IsGongReady())
-        mBell->Play(CV50::str("main"));
-    // The car loses no hearts while the heroine brings it what it asks for.
-    if (car->GetState() == TPSCar::kAtWindow)
-        car->mDenyDecreaseMood = IsPointerShown() && car->IsOrderBlinking();
+    if (TPSCar* car = GetCar())
+        car->WatchFromWindow(mBell.get(), IsPointerShown());
 }
 
 bool TPSCarPlace::AquireTansyItem(sPSItemInfo& first, sPSItemInfo& second, bool checkOnly)

@@ -1,8 +1,7 @@
-// TPSCloud and TPSCarCloud: fading, blinking, the progress bar and the car bubble's layout.
+// TPSCloud and TPSCarCloud: the progress bar and the car bubble's layout.
 #include "pirate/cloud.h"
 
 #include "core/debug.h"
-#include "framework/bezier_function_union.h"
 #include "framework/fx_support.h"
 #include "framework/on_screen.h"
 #include "framework/utils.h"
@@ -16,9 +15,6 @@
 #include <tinyxml.h>
 
 namespace {
-
-constexpr float kHighlightAlpha = 0.7f;
-const CV50::str kBlinkCurve("config/curves/fx_blink.xml");
 
 std::shared_ptr<CV50::TSprite> BubbleSprite(bool withoutArt, const char* texture)
 {
@@ -34,40 +30,6 @@ void MirrorBoth(CV50::TSprite& sprite, bool on)
         sprite.GetDrawSpec().mFlags &= ~kBoth;
 }
 
-// One fade step on the alpha; fadingIn or fadingOut ends when it reaches its bound. True when a
-// fade-out has just ended.
-bool FadeStep(float& alpha, bool& fadingIn, bool& fadingOut, float dt)
-{
-    if (fadingIn) {
-        alpha += TPSCloud::kFadeSpeed * dt;
-        if (alpha >= 1.0f) {
-            alpha = 1.0f;
-            fadingIn = false;
-        }
-    } else if (fadingOut) {
-        alpha -= TPSCloud::kFadeSpeed * dt;
-        if (alpha <= 0.0f) {
-            alpha = 0.0f;
-            fadingOut = false;
-            return true;
-        }
-    }
-    return false;
-}
-
-// The blink pulse runs on the interface timer, which no pause stops; the curve's "scale" scales
-// the bubble and it starts over when it ends.
-void StepBlink(TBezierFunctionUnion* curve, TPSGameObject& bubble)
-{
-    if (!curve)
-        return;
-    TUtils* utils = TUtils::GetInstance();
-    curve->Advance(utils ? utils->GetTimer(TUtils::kInterfaceTimer).GetTickTime() : 0.0f);
-    bubble.SetScale(curve->getValue(CV50::str("scale"), 1.0f));
-    if (curve->IsComplete())
-        curve->Start(false);
-}
-
 } // namespace
 
 // ---- TPSCloud ----
@@ -77,12 +39,11 @@ TPSCloud::TPSCloud(bool withoutArt) : mPicture(std::make_unique<TPSItem>())
     mBubble = BubbleSprite(withoutArt, "customers/cloud");
     mHighlight = BubbleSprite(withoutArt, "customers/cloud_a");
     mPicture->HideQuality();
-    mBlinkCurve = fx::StartCurves(kBlinkCurve);
     mProgress = PSSprites::Animated(3, CV50::str("progress/cloud_progress"), false);
     mProgress->SetVisible(false);
     mBubble->GetDrawSpec().mAlpha = 0.0f;
     mPicture->SetAlpha(0.0f);
-    mHighlight->GetDrawSpec().mAlpha = kHighlightAlpha;
+    mHighlight->GetDrawSpec().mAlpha = TBubbleFade::kHighlightAlpha;
     mHighlight->SetVisible(false);
     fx::AddSprite(mBubble);
     fx::AddSprite(mHighlight);
@@ -108,14 +69,12 @@ sPSItemInfo TPSCloud::GetItem()
 
 void TPSCloud::Show()
 {
-    mFadingIn = true;
-    mFadingOut = false;
+    mFade.FadeIn();
 }
 
 void TPSCloud::Hide()
 {
-    mFadingIn = false;
-    mFadingOut = true;
+    mFade.FadeOut();
     mProgress->SetVisible(false);
     SetOrderBlink(false);
 }
@@ -123,7 +82,7 @@ void TPSCloud::Hide()
 void TPSCloud::SetOrderBlink(bool on)
 {
     mHighlight->SetVisible(on);
-    mBlinking = on;
+    mFade.SetBlinking(on);
 }
 
 void TPSCloud::SetBlinkProgress(float seconds)
@@ -131,8 +90,7 @@ void TPSCloud::SetBlinkProgress(float seconds)
     mProgressElapsed = 0.0f;
     mProgressDuration = seconds;
     mProgressRunning = true;
-    if (mBlinkCurve)
-        mBlinkCurve->Start(false);
+    mFade.RestartPulse();
     mProgress->SetVisible(true);
 }
 
@@ -190,14 +148,14 @@ float TPSCloud::GetAlpha() const
 
 void TPSCloud::Update(float dt)
 {
-    if (mFadingIn || mFadingOut) {
+    if (mFade.IsFading()) {
         float alpha = GetAlpha();
-        if (FadeStep(alpha, mFadingIn, mFadingOut, dt))
+        if (mFade.Fade(alpha, dt))
             mPicture->SetItem(sPSItemInfo());
         SetAlpha(alpha);
     }
-    if (mBlinking)
-        StepBlink(mBlinkCurve.get(), *this);
+    if (const std::optional<float> scale = mFade.Pulse())
+        SetScale(*scale);
     if (mProgressRunning && mProgressDuration > 0.0f) {
         mProgressElapsed += dt;
         const int frames = mProgress->GetNumFrames();
@@ -215,11 +173,10 @@ TPSCarCloud::TPSCarCloud(bool withoutArt) : mWithoutArt(withoutArt)
     mBubble = BubbleSprite(withoutArt, "customers/car_cloud3");
     mHighlight = BubbleSprite(withoutArt, "customers/car_cloud3_a");
     mBubble->GetDrawSpec().mAlpha = 0.0f;
-    mHighlight->GetDrawSpec().mAlpha = kHighlightAlpha;
+    mHighlight->GetDrawSpec().mAlpha = TBubbleFade::kHighlightAlpha;
     mHighlight->SetVisible(false);
     fx::AddSprite(mBubble);
     fx::AddSprite(mHighlight);
-    mBlinkCurve = fx::StartCurves(kBlinkCurve);
 
     constexpr const char* kFile = "config/{world}/c_car_window.xml";
     const TiXmlElement* window = PSConfig::Root(kFile, "c_car_window");
@@ -284,21 +241,19 @@ void TPSCarCloud::UpdateCloudGraphics()
 
 void TPSCarCloud::Show()
 {
-    mFadingIn = true;
-    mFadingOut = false;
+    mFade.FadeIn();
 }
 
 void TPSCarCloud::Hide()
 {
-    mFadingIn = false;
-    mFadingOut = true;
+    mFade.FadeOut();
     SetOrderBlink(false);
 }
 
 void TPSCarCloud::SetOrderBlink(bool on)
 {
     mHighlight->SetVisible(on);
-    mBlinking = on;
+    mFade.SetBlinking(on);
 }
 
 void TPSCarCloud::SetAlpha(float alpha)
@@ -340,11 +295,11 @@ void TPSCarCloud::SetPosition(const CV50::TVec2& position)
 
 void TPSCarCloud::Update(float dt)
 {
-    if (mFadingIn || mFadingOut) {
+    if (mFade.IsFading()) {
         float alpha = mBubble->GetDrawSpec().mAlpha;
-        FadeStep(alpha, mFadingIn, mFadingOut, dt);
+        mFade.Fade(alpha, dt);
         SetAlpha(alpha);
     }
-    if (mBlinking)
-        StepBlink(mBlinkCurve.get(), *this);
+    if (const std::optional<float> scale = mFade.Pulse())
+        SetScale(*scale);
 }

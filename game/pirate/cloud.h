@@ -2,15 +2,17 @@
 // one item picture over a seated customer (and, built without art, shows a main station's
 // request with a progress bar); TPSCarCloud holds one to three item pictures over the
 // drive-through car, with art for one, two and three orders. Both fade in and out, report their
-// item only while fully shown, and can blink to show that the heroine brings what they ask for.
-// Their owner places, layers and updates them. Main thread only.
+// item only while fully shown, and can blink to show that the heroine brings what they ask for
+// (the fade and the pulse are every bubble's, TBubbleFade). Their owner places, layers and
+// updates them. Main thread only.
 #pragma once
 #include "pirate/game_object.h"
+#include "restaurant/bubble_fade.h"
+#include "restaurant/car_guest.h"
 
 #include <list>
 #include <memory>
 
-class TBezierFunctionUnion;
 class TPSItem;
 namespace CV50 {
 class TAnimatedSprite;
@@ -19,9 +21,6 @@ class TSprite;
 
 class TPSCloud : public TPSGameObject {
 public:
-    // A full fade takes 1 / 5.1 s.
-    static constexpr float kFadeSpeed = 5.1f;
-
     // withoutArt: no bubble and highlight pictures (a main station's request).
     explicit TPSCloud(bool withoutArt);
     ~TPSCloud() override;
@@ -42,7 +41,7 @@ public:
     // blinking.
     void Hide();
     void SetOrderBlink(bool on);
-    bool IsOrderBlinking() const { return mBlinking; }
+    bool IsOrderBlinking() const { return mFade.IsBlinking(); }
     // Starts the progress bar over that many seconds.
     void SetBlinkProgress(float seconds);
     // Mirrors bubble and highlight in both axes.
@@ -52,7 +51,7 @@ public:
     void SetAlpha(float alpha);
 
     float GetAlpha() const;
-    bool IsFading() const { return mFadingIn || mFadingOut; }
+    bool IsFading() const { return mFade.IsFading(); }
     TPSItem& GetPicture() const { return *mPicture; }
     const std::shared_ptr<CV50::TSprite>& GetBubbleSprite() const { return mBubble; }
     const std::shared_ptr<CV50::TSprite>& GetHighlightSprite() const { return mHighlight; }
@@ -64,17 +63,14 @@ private:
     std::shared_ptr<CV50::TSprite> mBubble;
     std::shared_ptr<CV50::TSprite> mHighlight;
     std::unique_ptr<TPSItem> mPicture;
-    bool mFadingIn = false;
-    bool mFadingOut = false;
-    bool mBlinking = false;
-    std::unique_ptr<TBezierFunctionUnion> mBlinkCurve;
+    TBubbleFade mFade;
     bool mProgressRunning = false;
     float mProgressDuration = 0;
     float mProgressElapsed = 0;
     std::shared_ptr<CV50::TAnimatedSprite> mProgress;
 };
 
-class TPSCarCloud : public TPSGameObject {
+class TPSCarCloud : public TPSGameObject, public ICarBubble {
 public:
     // The bubble has art and places for up to three orders.
     static constexpr int kMaxOrders = 3;
@@ -93,10 +89,10 @@ public:
     void SetOrders(const std::list<int>& codes);
     // Removes the first picture of that code, if any, and lays the rest out again.
     void EraseOrder(int code);
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
     void SetOrderBlink(bool on);
-    bool IsOrderBlinking() const { return mBlinking; }
+    bool IsOrderBlinking() const override { return mFade.IsBlinking(); }
     void SetAlpha(float alpha);
 
     size_t GetOrderCount() const { return mPictures.size(); }
@@ -111,11 +107,8 @@ private:
     std::shared_ptr<CV50::TSprite> mBubble;
     std::shared_ptr<CV50::TSprite> mHighlight;
     std::list<std::unique_ptr<TPSItem>> mPictures;
-    bool mFadingIn = false;
-    bool mFadingOut = false;
-    bool mBlinking = false;
+    TBubbleFade mFade;
     bool mWithoutArt = false;
-    std::unique_ptr<TBezierFunctionUnion> mBlinkCurve;
     // Row n - 1: the places of the n pictures of n orders.
     CV50::TVec2 mOffsets[kMaxOrders][kMaxOrders];
 };

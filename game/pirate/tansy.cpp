@@ -21,8 +21,6 @@
 namespace {
 
 constexpr int kFullHandsLayer = 1000;
-// The speed sparkle floats this far above her body.
-constexpr float kBonusRise = 70.0f;
 // Rows: standing, walking up, down, left (the right walk mirrored), right; columns: hands held.
 constexpr const char* kTansyPoses[5][3] = {{"tansy/stand", "tansy/stand1", "tansy/stand2"},
                                           {"tansy/run_u", "tansy/run_u1", "tansy/run_u2"},
@@ -56,13 +54,9 @@ TPSTansy::TPSTansy(const TiXmlElement* config)
     mFullHands.text->SetColor(CV50::TColor(1, 1, 1, 1));
     fx::AddSprite(mFullHands.text);
 
-    mSpeed = PSConfig::Float(config, "speed");
-    mUpgradedSpeed = PSConfig::Float(config, "upg_speed_increase");
+    ReadWalk(config, PSConfig::Float);
     if (const TLevelData* record = PSRecord::Working(); record && record->mUpgTansy > 1)
         Upgrade();
-    mSpeedBonusTime = PSConfig::Float(config, "speed_bonus_time");
-    mSpeedBonusFactor = PSConfig::Float(config, "speed_bonus_modifier");
-    mApprenticeFactor = PSConfig::Float(config, "speed_apprentice_modifier");
     mFullHands.display.load(config->FirstChildElement("full_hands_display"));
 
     if (TResourceManager* resources = TResourceManager::GetInstance())
@@ -70,10 +64,8 @@ TPSTansy::TPSTansy(const TiXmlElement* config)
             for (int column = 0; column < 3; ++column)
                 mPoses[size_t(row * 3 + column)] = resources->GetAnimTexture(CV50::str(kTansyPoses[row][column]), true);
 
-    ReadOffsets(config, mHandOffsets, mBodyOffset);
-
-    mBonusSprite = PSSprites::Animated(0, CV50::str("restaurants/common/tansy_speed_bonus"), true);
-    mBonusSprite->SetVisible(false);
+    mSpeedSprite = PSSprites::Animated(0, CV50::str("restaurants/common/tansy_speed_bonus"), true);
+    mSpeedSprite->SetVisible(false);
     mBody = PSSprites::Animated(0, CV50::str(), false);
     mLayers.Load(config->FirstChildElement("layers"));
     SetLayer(0);
@@ -81,25 +73,13 @@ TPSTansy::TPSTansy(const TiXmlElement* config)
     SetPosition(CalcNetToScreen(kStartCell));
     SetState(kStand);
     fx::AddSprite(mBody);
-    fx::AddSprite(mBonusSprite);
-}
-
-void TPSTansy::ReadOffsets(const TiXmlElement* config, tHandOffsets& hands, CV50::TVec2& body)
-{
-    constexpr const char* kPoses[5] = {"stand", "up", "down", "left", "right"};
-    const CV50::TVec2 scale(PSConfig::Float(config, "hand_pos_off_x"), PSConfig::Float(config, "hand_pos_off_y"));
-    body = CV50::TVec2(0.0f, PSConfig::Float(config, "center_pos_off_y"));
-    for (int pose = 0; pose < 5; ++pose) {
-        const TiXmlElement* element = config->FirstChildElement(kPoses[pose]);
-        hands[size_t(pose)][0] = CV50::TVec2(PSConfig::Float(element, "right_hand_pos_off_x") * scale.x, scale.y);
-        hands[size_t(pose)][1] = CV50::TVec2(PSConfig::Float(element, "left_hand_pos_off_x") * scale.x, scale.y);
-    }
+    fx::AddSprite(mSpeedSprite);
 }
 
 TPSTansy::~TPSTansy()
 {
     fx::RemoveSprite(mBody);
-    fx::RemoveSprite(mBonusSprite);
+    fx::RemoveSprite(mSpeedSprite);
     fx::RemoveSprite(mFullHands.text);
 }
 
@@ -151,7 +131,7 @@ void TPSTansy::Update(float dt)
 {
     mFullHands.Update(dt);
     SetOrdersBlink();
-    StepWalk(dt, *mBonusSprite);
+    StepWalk(dt);
 }
 
 void TPSTansy::Action()
@@ -182,14 +162,7 @@ void TPSTansy::SetState(int pose)
     mPose = pose;
     mBody->Stop();
     mBody->SetTexture(mPoses[size_t(pose * 3 + ItemCount(false))]);
-    if (pose == kLeft)
-        mBody->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
-    else
-        mBody->GetDrawSpec().mFlags = 0;
-    if (pose == kStand)
-        mBody->Play(CV50::str("main"));
-    else
-        mBody->Play(CV50::str(Accelerated() ? "accelerated" : "normal"));
+    PlayPose(pose == kLeft, pose == kStand, Accelerated());
 }
 
 void TPSTansy::PlaceHands()
@@ -203,20 +176,14 @@ void TPSTansy::PlaceHands()
 void TPSTansy::SetPosition(const CV50::TVec2& position)
 {
     TPSGameObject::SetPosition(position);
-    const CV50::TVec2 body = position + mBodyOffset;
-    PSSprites::Place(*mBody, body);
-    PSSprites::Place(*mBonusSprite, CV50::TVec2(body.x, body.y - kBonusRise));
     PlaceHands();
-    if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
-        if (mBody->GetLayer() != depth->layer)
-            SetLayer(depth->layer);
-    TDepthLayers::ApplyScale(*mBody, TDepthLayers::Scale(position.y));
+    PlaceBody(position);
 }
 
 void TPSTansy::SetLayer(int layer)
 {
     mBody->SetLayer(layer, false);
-    mBonusSprite->SetLayer(layer + 1, false);
+    mSpeedSprite->SetLayer(layer + 1, false);
     for (auto& hand : mHands)
         hand->SetLayer(layer + 1);
     TPSGameObject::SetLayer(layer);
@@ -232,9 +199,3 @@ void TPSTansy::ShowFullHandsFeedback()
     mFullHands.Show();
 }
 
-void TPSTansy::StartSpeedBonus()
-{
-    mSpeedBonusLeft = mSpeedBonusTime;
-    mBonusSprite->SetVisible(true);
-    mBonusSprite->Play(CV50::str("main"));
-}

@@ -12,7 +12,6 @@
 #include "framework/walk_grid.h"
 #include "pirate/game_object.h"
 #include "pirate/item.h"
-#include "restaurant/depth_layers.h"
 #include "restaurant/fading_hint.h"
 #include "restaurant/heroine_walk.h"
 
@@ -44,10 +43,6 @@ public:
     // Null when the configuration is missing (reported by Config).
     static std::unique_ptr<TPSTansy> Create();
     explicit TPSTansy(const TiXmlElement* config);
-    // Each pose's hand offsets and the body's offset from the walker's position, as the heroine
-    // and the apprentice read them from their configuration.
-    using tHandOffsets = std::array<std::array<CV50::TVec2, 2>, 5>;
-    static void ReadOffsets(const TiXmlElement* config, tHandOffsets& hands, CV50::TVec2& body);
     ~TPSTansy() override;
 
     int GetObjectID() const override { return kPSTansy; }
@@ -114,15 +109,11 @@ public:
     void IncreaseMood(int hearts);
     // "hands_full" above her head for its display time.
     void ShowFullHandsFeedback();
-    // The speed power-up: faster walking for its time.
-    void StartSpeedBonus();
 
     // ---- what tests and the level look at ----
     // Sets a hand directly (tests, and the tutorials' prepared hands).
     void SetHand(int hand, const sPSItemInfo& item);
     TPSItem& GetHandDisplay(int hand) const { return *mHands[size_t(hand & 1)]; }
-    const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
-    const std::shared_ptr<CV50::TAnimatedSprite>& GetBonusSprite() const { return mBonusSprite; }
     const std::shared_ptr<TSpriteText>& GetFullHandsText() const { return mFullHands.text; }
 
     // Her fast-cook power-up asks the level to speed up every fryer and grill; the level
@@ -160,11 +151,6 @@ private:
     TFadingHint mFullHands;
 
     std::array<std::shared_ptr<CV50::TAnimatedTexture>, 15> mPoses;
-    std::shared_ptr<CV50::TAnimatedSprite> mBody;
-    std::shared_ptr<CV50::TAnimatedSprite> mBonusSprite;
     int mPose = kStand;
-    CV50::TVec2 mBodyOffset;
-    tHandOffsets mHandOffsets{};
-    TDepthLayers mLayers;
 
 };

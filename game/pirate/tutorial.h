@@ -2,7 +2,7 @@
 // tutorial_frames.h) over a level: its kinds (tutorial_kinds.h) lock and question the level
 // (level_hooks.cpp) frame by frame, wait for the player or a countdown, and report each hint's
 // exit to the metrics (its text number, how long it showed, the wrong clicks beyond those it
-// asked for). While a tutorial runs, the game loop counts the player's clicks ("wrong_clicks",
+// asked for). While a tutorial runs, the level counts the player's releases ("wrong_clicks",
 // switched by the blackboard's "count_wrong_clicks"). TPSTutorialCollection owns one tutorial of
 // each kind and hands out the one a name asks for. Main thread only.
 #pragma once

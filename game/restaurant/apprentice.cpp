@@ -381,7 +381,7 @@ void TLRApprentice::SetPosition(const CV50::TVec2& position)
     if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
         if (depth->layer != mLayer)
             SetLayer(depth->layer);
-    TDepthLayers::ApplyScale(*mSprite, TDepthLayers::Scale(position.y));
+    kitchenArt::Scale(*mSprite, TDepthLayers::Scale(position.y));
     TLRObject::SetPosition(position);
 }
 

@@ -119,15 +119,12 @@ void TLRCar::Init()
 void TLRCar::SetPosition(const CV50::TVec2& offset)
 {
     TLRObject::SetPosition(mCarPos + offset);
-    mCar->GetDrawSpec().mMatrix.m[2][0] = mPos.x;
-    mCar->GetDrawSpec().mMatrix.m[2][1] = mPos.y;
-    mCloud->SetPosition(mPos + mCloudOffset);
+    PlaceCar(mPos);
 }
 
 void TLRCar::SetLayer(int layer)
 {
-    mCar->SetLayer(layer);
-    mCloud->SetLayer(layer + 5);
+    LayCar(layer);
     TLRObject::SetLayer(layer);
 }
 
@@ -140,17 +137,9 @@ bool TLRCar::HitTest(const CV50::TPoint& point)
 
 // ---- the family's hooks ----
 
-void TLRCar::ShowCloud(bool show)
+ICarBubble& TLRCar::Bubble() const
 {
-    if (show)
-        mCloud->Show();
-    else
-        mCloud->Hide();
-}
-
-void TLRCar::UpdateCloud(float dt)
-{
-    mCloud->Update(dt);
+    return *mCloud;
 }
 
 TLRScoreSys* TLRCar::Scores()
@@ -178,11 +167,6 @@ void TLRCar::DropOrders()
 void TLRCar::SetOrderBlink(bool on)
 {
     mCloud->SetOrderBlink(on);
-}
-
-bool TLRCar::IsOrderBlinking() const
-{
-    return mCloud->IsOrderBlinking();
 }
 
 // ---- orders and mood ----

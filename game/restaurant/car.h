@@ -52,7 +52,6 @@ public:
     bool PutCustomerOrder(const TLRDish& dish);
     void JukeBoxIncMood();
     void SetOrderBlink(bool on);
-    bool IsOrderBlinking() const;
 
     const std::vector<TLROrder>& GetOrders() const { return mOrders; }
     TLRCarCloud& GetCloud() const { return *mCloud; }
@@ -61,8 +60,7 @@ private:
     void DriveTo(const CV50::TVec2& offset) override { SetPosition(offset); }
     CV50::TVec2 CarPosition() override { return mPos; }
     int TintColour() override { return mColor; }
-    void ShowCloud(bool show) override;
-    void UpdateCloud(float dt) override;
+    ICarBubble& Bubble() const override;
     void DropOrders() override;
     TLRScoreSys* Scores() override;
     float HeartDraw() override;

@@ -1,15 +1,13 @@
-// TLRCarCloud: the plates' layout, the pictures by number of orders, fading and the pulse.
+// TLRCarCloud: the plates' layout and the pictures by number of orders.
 #include "restaurant/car_cloud.h"
 
-#include "core/mat.h"
-#include "framework/bezier_function_union.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
-#include "framework/utils.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/car_place.h"
 #include "restaurant/dish_visual.h"
+#include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_xml.h"
 
 #include <algorithm>
@@ -17,27 +15,10 @@
 
 namespace {
 
-constexpr float kBlinkAlpha = 0.7f;
-
 std::shared_ptr<CV50::TTexture> CarCloudTexture(const CV50::str& name)
 {
     TResourceManager* resources = TResourceManager::GetInstance();
     return resources ? resources->GetTexture(name, false) : nullptr;
-}
-
-void ScaleCarCloudSprite(CV50::TSprite& sprite, float scale)
-{
-    CV50::TMat3& matrix = sprite.GetDrawSpec().mMatrix;
-    const CV50::TMat3 scaled = CV50::TMat3().Scale(scale);
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column)
-            matrix.m[row][column] = scaled.m[row][column];
-}
-
-void PlaceCarCloudSprite(CV50::TSprite& sprite, const CV50::TVec2& position)
-{
-    sprite.GetDrawSpec().mMatrix.m[2][0] = position.x;
-    sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
 }
 
 } // namespace
@@ -49,10 +30,6 @@ TLRCarCloud::TLRCarCloud()
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
         holder->AddChild(mCloud);
         holder->AddChild(mBlink);
-    }
-    if (TResourceManager* resources = TResourceManager::GetInstance()) {
-        mBlinkCurve.reset(resources->GetBezierUnion(CV50::str("config/curves/fx_blink.xml")));
-        mBlinkCurve->Start(false);
     }
     const TiXmlElement* root = TLRCarPlace::WindowRoot();
     for (int row = 0; row < kPlates; ++row) {
@@ -68,7 +45,7 @@ TLRCarCloud::TLRCarCloud()
         plate->SetScale(kPlateScale);
     }
     SetAlpha(0.0f);
-    mBlink->GetDrawSpec().mAlpha = kBlinkAlpha;
+    mBlink->GetDrawSpec().mAlpha = TBubbleFade::kHighlightAlpha;
     mBlink->SetVisible(false);
 }
 
@@ -82,21 +59,19 @@ TLRCarCloud::~TLRCarCloud()
 
 void TLRCarCloud::Show()
 {
-    mFadingIn = true;
-    mFadingOut = false;
+    mFade.FadeIn();
 }
 
 void TLRCarCloud::Hide()
 {
-    mFadingIn = false;
-    mFadingOut = true;
+    mFade.FadeOut();
     SetOrderBlink(false);
 }
 
 void TLRCarCloud::SetOrderBlink(bool on)
 {
     mBlink->SetVisible(on);
-    mBlinking = on;
+    mFade.SetBlinking(on);
 }
 
 void TLRCarCloud::SetOrders(const std::vector<TLROrder>& orders)
@@ -144,8 +119,8 @@ float TLRCarCloud::GetAlpha() const
 
 void TLRCarCloud::SetScale(float scale)
 {
-    ScaleCarCloudSprite(*mCloud, scale);
-    ScaleCarCloudSprite(*mBlink, scale);
+    kitchenArt::Scale(*mCloud, scale);
+    kitchenArt::Scale(*mBlink, scale);
     for (auto& plate : mPlates)
         plate->SetScale(scale);
 }
@@ -153,8 +128,8 @@ void TLRCarCloud::SetScale(float scale)
 void TLRCarCloud::SetPosition(const CV50::TVec2& position)
 {
     TLRObject::SetPosition(position);
-    PlaceCarCloudSprite(*mCloud, position);
-    PlaceCarCloudSprite(*mBlink, position);
+    kitchenArt::Place(*mCloud, position);
+    kitchenArt::Place(*mBlink, position);
     // More than three orders show the first three in the three-plate layout; with none the
     // plates are empty and wait on the bubble.
     const size_t count = std::min(mOrders.size(), size_t(kPlates));
@@ -173,27 +148,11 @@ void TLRCarCloud::SetLayer(int layer)
 
 void TLRCarCloud::Update(float dt)
 {
-    if (mFadingIn) {
-        float alpha = GetAlpha() + kFadeSpeed * dt;
-        if (alpha >= 1.0f) {
-            alpha = 1.0f;
-            mFadingIn = false;
-        }
-        SetAlpha(alpha);
-    } else if (mFadingOut) {
-        float alpha = GetAlpha() - kFadeSpeed * dt;
-        if (alpha <= 0.0f) {
-            alpha = 0.0f;
-            mFadingOut = false;
-        }
+    if (mFade.IsFading()) {
+        float alpha = GetAlpha();
+        mFade.Fade(alpha, dt);
         SetAlpha(alpha);
     }
-    if (mBlinking && mBlinkCurve) {
-        // The pulse follows the frame's time even while the game timer is paused.
-        TUtils* utils = TUtils::GetInstance();
-        mBlinkCurve->Advance(utils ? utils->GetTimer(TUtils::kInterfaceTimer).GetTickTime() : 0.0f);
-        SetScale(mBlinkCurve->getValue(CV50::str("scale"), 1.0f));
-        if (mBlinkCurve->IsComplete())
-            mBlinkCurve->Start(false);
-    }
+    if (const std::optional<float> scale = mFade.Pulse())
+        SetScale(*scale);
 }

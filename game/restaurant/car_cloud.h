@@ -1,10 +1,13 @@
 // TLRCarCloud: the order bubble over the drive-through car: a cloud with one, two or three
 // plates showing the car's open orders, a highlight that pulses the whole bubble while the
-// heroine carries a matching dish, and fades in and out with the car's arrival and departure.
+// heroine carries a matching dish, and fades in and out with the car's arrival and departure
+// (the fade and the pulse are every bubble's, TBubbleFade).
 // The plates' offsets are the window file's "items1" to "items3" ("config/{world}/
 // c_car_window.xml"). A car owns, moves and updates its bubble; it is not in the level's object
 // list. Main thread only.
 #pragma once
+#include "restaurant/bubble_fade.h"
+#include "restaurant/car_guest.h"
 #include "restaurant/object.h"
 #include "restaurant/order.h"
 
@@ -12,17 +15,14 @@
 #include <memory>
 #include <vector>
 
-class TBezierFunctionUnion;
 class TLRDishVisual;
 namespace CV50 {
 class TSprite;
 }
 
-class TLRCarCloud : public TLRObject {
+class TLRCarCloud : public TLRObject, public ICarBubble {
 public:
     static constexpr int kPlates = 3;
-    // A full fade takes 1 / 5.1 s.
-    static constexpr float kFadeSpeed = 5.1f;
     static constexpr float kPlateScale = 0.75f;
 
     TLRCarCloud();
@@ -34,12 +34,12 @@ public:
     void SetLayer(int layer) override;
     void SetPosition(const CV50::TVec2& position) override;
 
-    void Show();
+    void Show() override;
     // Fades out and stops the highlight.
-    void Hide();
+    void Hide() override;
     // Switching off leaves the size where the pulse left it.
     void SetOrderBlink(bool on);
-    bool IsOrderBlinking() const { return mBlinking; }
+    bool IsOrderBlinking() const override { return mFade.IsBlinking(); }
     // The plates show the first three orders; the rest move in as those are served.
     void SetOrders(const std::vector<TLROrder>& orders);
     // Removes the first equal order, if any, and lays the rest out again.
@@ -61,11 +61,8 @@ private:
     std::shared_ptr<CV50::TSprite> mCloud;
     std::shared_ptr<CV50::TSprite> mBlink;
     std::array<std::unique_ptr<TLRDishVisual>, kPlates> mPlates;
-    bool mFadingIn = false;
-    bool mFadingOut = false;
-    bool mBlinking = false;
+    TBubbleFade mFade;
     std::vector<TLROrder> mOrders;
-    std::unique_ptr<TBezierFunctionUnion> mBlinkCurve;
     // Plate offsets from the bubble: row n - 1 with n orders, column i for plate i.
     CV50::TVec2 mLayout[kPlates][kPlates];
 };

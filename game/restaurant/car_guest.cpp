@@ -13,6 +13,7 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/customer.h"
+#include "restaurant/kitchen_art.h"
 #include "restaurant/score_sys.h"
 #include "shell/metrics.h"
 #include "shell/statistics.h"
@@ -306,6 +307,34 @@ bool TCarGuest::IsGongReady()
     return ready;
 }
 
+void TCarGuest::WatchFromWindow(CV50::TAnimatedSprite* bell, bool windowPointed)
+{
+    if (IsGongReady() && bell)
+        bell->Play(CV50::str("main"));
+    if (mState == kAtWindow)
+        mDenyDecreaseMood = windowPointed && IsOrderBlinking();
+}
+
+void TCarGuest::ShowCloud(bool show)
+{
+    if (show)
+        Bubble().Show();
+    else
+        Bubble().Hide();
+}
+
+void TCarGuest::PlaceCar(const CV50::TVec2& position)
+{
+    kitchenArt::Place(*mCar, position);
+    Bubble().SetPosition(position + mCloudOffset);
+}
+
+void TCarGuest::LayCar(int layer)
+{
+    mCar->SetLayer(layer);
+    Bubble().SetLayer(layer + 5);
+}
+
 void TCarGuest::StepCar(float dt)
 {
     const int s = mState == kGlad ? mOldState : mState;
@@ -325,7 +354,7 @@ void TCarGuest::StepCar(float dt)
     UpdateAnger();
     UpdateHearts(dt);
     GraphicsSync();
-    UpdateCloud(dt);
+    Bubble().Update(dt);
     switch (mState) {
     case kDriveIn:
         if (!Appear(dt))

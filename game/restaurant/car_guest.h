@@ -2,10 +2,10 @@
 // worlds 2 to 6 (TLRCar): the guest's sprite tree in the car, its pictures by state and mood
 // case, the states and their entry actions, the drive curve, the patience and the gongs, the
 // hearts (mood case, angry flash, ear steam, rising hearts), the coffee and fast-service hearts
-// and the payment at the window. Each family derives from it beside its own object base and
-// keeps its differences in the hooks below: its order type and bubble, its score system, how its
-// rising hearts draw their random numbers and which state its mood guards look at. Main thread
-// only.
+// and the payment at the window, the car's place and layer with its bubble's. Each family derives
+// from it beside its own object base and keeps its differences in the hooks below: its order type
+// and bubble (an ICarBubble), its score system, how its rising hearts draw their random numbers
+// and which state its mood guards look at. Main thread only.
 #pragma once
 #include "core/random.h"
 #include "core/vec.h"
@@ -24,6 +24,20 @@ class TAnimatedSprite;
 class TAnimatedTexture;
 class TSprite;
 } // namespace CV50
+
+// ICarBubble: what a car asks of its family's order bubble (TPSCarCloud, TLRCarCloud), which the
+// car owns and moves along with it.
+class ICarBubble {
+public:
+    virtual ~ICarBubble() = default;
+    virtual void Show() = 0;
+    // Fades out and stops the blinking.
+    virtual void Hide() = 0;
+    virtual void Update(float dt) = 0;
+    virtual void SetPosition(const CV50::TVec2& position) = 0;
+    virtual void SetLayer(int layer) = 0;
+    virtual bool IsOrderBlinking() const = 0;
+};
 
 class TCarGuest : public TGraphSyncObject {
 public:
@@ -55,8 +69,13 @@ public:
     void ChangeTexture();
     // Whether a gong (or the arrival, or an angry departure) rang since the last call.
     bool IsGongReady();
+    // The window's frame with this car at it: a gong rings the window's bell (if it has one);
+    // while the car waits there it loses no hearts as long as the window is pointed (the
+    // heroine is bound for it) and its order blinks (she brings what it asks for).
+    void WatchFromWindow(CV50::TAnimatedSprite* bell, bool windowPointed);
     // Shows the orders in the bubble; the kitchen learns them the first time.
     virtual void MakeOrder() = 0;
+    bool IsOrderBlinking() const { return Bubble().IsOrderBlinking(); }
     // The mask shows the driver's frame.
     void GraphicsSync() override;
 
@@ -83,8 +102,7 @@ protected:
     virtual CV50::TVec2 CarPosition() = 0;
     // The colour index: the mask's tint, and 0 is a VIP.
     virtual int TintColour() = 0;
-    virtual void ShowCloud(bool show) = 0;
-    virtual void UpdateCloud(float dt) = 0;
+    virtual ICarBubble& Bubble() const = 0;
     // Leaving angry: takes the open orders back from the kitchen.
     virtual void DropOrders() = 0;
     virtual TLRScoreSys* Scores() = 0;
@@ -108,6 +126,11 @@ protected:
     void LoadPictures(bool masks);
     // The per-frame step of both families.
     void StepCar(float dt);
+    // The car's sprite at the position (the family's object position), its bubble at the window
+    // file's offset from it.
+    void PlaceCar(const CV50::TVec2& position);
+    // The car's sprite on the layer, its bubble five above.
+    void LayCar(int layer);
     // Coffee: taken in any state, a happy reaction without the happy sound.
     void TakeCoffee();
     // A delivered order: the fast-service hearts.
@@ -140,6 +163,7 @@ protected:
     bool mHappySound = true;
 
 private:
+    void ShowCloud(bool show);
     void EnterState(int state);
     bool Drive(const char* xCurve, const char* yCurve, float dt);
     void UpdateAnger();

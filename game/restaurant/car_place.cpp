@@ -7,6 +7,7 @@
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
+#include "render/animated_texture.h"
 #include "restaurant/car.h"
 #include "restaurant/customer_queue.h"
 #include "restaurant/kitchen_xml.h"
@@ -104,11 +105,6 @@ TLRCar* TLRCarPlace::GetCar() const
 
 void TLRCarPlace::Update(float)
 {
-    TLRCar* car = GetCar();
-    if (!car)
-        return;
-    if (car->IsGongReady() && mBell)
-        mBell->Play(CV50::str("main"));
-    if (car->GetState() == TLRCar::kAtWindow)
-        car->mDenyDecreaseMood = IsPointed() && car->IsOrderBlinking();
+    if (TLRCar* car = GetCar())
+        car->WatchFromWindow(mBell.get(), IsPointed());
 }

@@ -1,39 +1,20 @@
-// TLRCloud: fading, the highlight's pulse and the placement of the bubble's three pictures.
+// TLRCloud: the placement of the bubble's three pictures.
 #include "restaurant/cloud.h"
 
-#include "core/mat.h"
-#include "framework/bezier_function_union.h"
 #include "framework/on_screen.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
-#include "framework/utils.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/dish_visual.h"
+#include "restaurant/kitchen_art.h"
 
 namespace {
-
-constexpr float kHighlightAlpha = 0.7f;
 
 std::shared_ptr<CV50::TTexture> CloudTexture(const char* name)
 {
     TResourceManager* resources = TResourceManager::GetInstance();
     return resources ? resources->GetTexture(CV50::str(name), false) : nullptr;
-}
-
-void ScaleCloudSprite(CV50::TSprite& sprite, float scale)
-{
-    CV50::TMat3& matrix = sprite.GetDrawSpec().mMatrix;
-    const CV50::TMat3 scaled = CV50::TMat3().Scale(scale);
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column)
-            matrix.m[row][column] = scaled.m[row][column];
-}
-
-void PlaceCloudSprite(CV50::TSprite& sprite, const CV50::TVec2& position)
-{
-    sprite.GetDrawSpec().mMatrix.m[2][0] = position.x;
-    sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
 }
 
 } // namespace
@@ -45,16 +26,12 @@ TLRCloud::TLRCloud() : mPicture(std::make_unique<TLRDishVisual>())
     mPhoto = CV50::TSprite::Create(1, CloudTexture("restaurants/common/items/photo"));
     mPhoto->SetVisible(false);
     mCloud->AddChild(mPhoto);
-    if (TResourceManager* resources = TResourceManager::GetInstance()) {
-        mPulse.reset(resources->GetBezierUnion(CV50::str("config/curves/fx_blink.xml")));
-        mPulse->Start(false);
-    }
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
         holder->AddChild(mCloud);
         holder->AddChild(mHighlight);
     }
     SetAlpha(0.0f);
-    mHighlight->GetDrawSpec().mAlpha = kHighlightAlpha;
+    mHighlight->GetDrawSpec().mAlpha = TBubbleFade::kHighlightAlpha;
     mHighlight->SetVisible(false);
 }
 
@@ -68,14 +45,12 @@ TLRCloud::~TLRCloud()
 
 void TLRCloud::Show()
 {
-    mFadingIn = true;
-    mFadingOut = false;
+    mFade.FadeIn();
 }
 
 void TLRCloud::Hide()
 {
-    mFadingIn = false;
-    mFadingOut = true;
+    mFade.FadeOut();
     SetOrderBlink(false);
 }
 
@@ -93,7 +68,7 @@ TLROrder TLRCloud::GetItem() const
 void TLRCloud::SetOrderBlink(bool on)
 {
     mHighlight->SetVisible(on);
-    mBlink = on;
+    mFade.SetBlinking(on);
 }
 
 void TLRCloud::SetPhotoMode(bool on)
@@ -133,8 +108,8 @@ void TLRCloud::PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset)
 
 void TLRCloud::SetScale(float scale)
 {
-    ScaleCloudSprite(*mCloud, scale);
-    ScaleCloudSprite(*mHighlight, scale);
+    kitchenArt::Scale(*mCloud, scale);
+    kitchenArt::Scale(*mHighlight, scale);
     mPicture->SetScale(scale);
 }
 
@@ -143,8 +118,8 @@ void TLRCloud::SetPosition(const CV50::TVec2& position)
     // A guest by the screen's edge still shows the whole of what she wants.
     const CV50::TVec2 kept = onScreen::Keep(position, onScreen::HalfSize(*mCloud));
     TLRObject::SetPosition(kept);
-    PlaceCloudSprite(*mCloud, kept);
-    PlaceCloudSprite(*mHighlight, kept);
+    kitchenArt::Place(*mCloud, kept);
+    kitchenArt::Place(*mHighlight, kept);
     mPicture->SetPosition(kept);
 }
 
@@ -158,31 +133,13 @@ void TLRCloud::SetLayer(int layer)
 
 void TLRCloud::Update(float dt)
 {
-    const float step = dt * kFadeSpeed;
-    if (mFadingIn) {
-        const float alpha = GetAlpha() + step;
-        if (alpha >= 1.0f) {
-            SetAlpha(1.0f);
-            mFadingIn = false;
-        } else {
-            SetAlpha(alpha);
-        }
-    } else if (mFadingOut) {
-        const float alpha = GetAlpha() - step;
-        if (alpha > 0.0f) {
-            SetAlpha(alpha);
-        } else {
-            mFadingOut = false;
+    if (mFade.IsFading()) {
+        float alpha = GetAlpha();
+        // The dish picture empties once the bubble is gone.
+        if (mFade.Fade(alpha, dt))
             mPicture->Setup(TLROrder());
-            SetAlpha(0.0f);
-        }
+        SetAlpha(alpha);
     }
-    if (mBlink && mPulse) {
-        // The pulse runs on while the game is paused, on the interface timer.
-        TUtils* utils = TUtils::GetInstance();
-        mPulse->Advance(utils ? utils->GetTimer(TUtils::kInterfaceTimer).GetTickTime() : 0.0f);
-        SetScale(mPulse->getValue(CV50::str("scale"), 1.0f));
-        if (mPulse->IsComplete())
-            mPulse->Start(false);
-    }
+    if (const std::optional<float> scale = mFade.Pulse())
+        SetScale(*scale);
 }

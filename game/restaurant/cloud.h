@@ -2,14 +2,15 @@
 // dish inside, a highlight that pulses the whole bubble while the heroine holds a matching dish,
 // and a photo picture that replaces the dish while the guest is in a photo. It fades in and
 // out and reports its item only while fully shown, so a dish cannot be handed over before the
-// guest has visibly ordered. Every guest owns one. Main thread only.
+// guest has visibly ordered (the fade and the pulse are every bubble's, TBubbleFade). Every guest
+// owns one. Main thread only.
 #pragma once
+#include "restaurant/bubble_fade.h"
 #include "restaurant/object.h"
 #include "restaurant/order.h"
 
 #include <memory>
 
-class TBezierFunctionUnion;
 class TLRDishVisual;
 namespace CV50 {
 class TSprite;
@@ -17,9 +18,6 @@ class TSprite;
 
 class TLRCloud : public TLRObject {
 public:
-    // A full fade takes 1 / 5.1 s.
-    static constexpr float kFadeSpeed = 5.1f;
-
     TLRCloud();
     ~TLRCloud() override;
 
@@ -36,7 +34,7 @@ public:
     // Fades out and stops the highlight; the dish picture is cleared once the fade ends.
     void Hide();
     void SetOrderBlink(bool on);
-    bool IsOrderBlink() const { return mBlink; }
+    bool IsOrderBlink() const { return mFade.IsBlinking(); }
     void SetPhotoMode(bool on);
     void SetLeftDir(bool left);
     // Beside the guest at that offset, or on her other side where the screen's side has no room.
@@ -45,7 +43,7 @@ public:
     void SetScale(float scale);
 
     float GetAlpha() const;
-    bool IsFading() const { return mFadingIn || mFadingOut; }
+    bool IsFading() const { return mFade.IsFading(); }
     const TLRDishVisual& GetPicture() const { return *mPicture; }
     const std::shared_ptr<CV50::TSprite>& GetCloudSprite() const { return mCloud; }
     const std::shared_ptr<CV50::TSprite>& GetHighlightSprite() const { return mHighlight; }
@@ -57,8 +55,5 @@ private:
     std::shared_ptr<CV50::TSprite> mPhoto;
     std::unique_ptr<TLRDishVisual> mPicture;
     TLROrder mItem;
-    bool mFadingIn = false;
-    bool mFadingOut = false;
-    bool mBlink = false;
-    std::unique_ptr<TBezierFunctionUnion> mPulse;
+    TBubbleFade mFade;
 };

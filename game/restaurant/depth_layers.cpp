@@ -2,7 +2,6 @@
 #include "restaurant/depth_layers.h"
 
 #include "core/str.h"
-#include "render/sprite.h"
 #include "restaurant/kitchen_xml.h"
 
 #include <tinyxml.h>
@@ -36,13 +35,4 @@ const TDepthLayers::sLayer* TDepthLayers::Find(float y) const
 float TDepthLayers::Scale(float y)
 {
     return 1.0f - (kFullSizeY - y) * kShrinkPerPixel;
-}
-
-void TDepthLayers::ApplyScale(CV50::TSprite& sprite, float scale)
-{
-    CV50::TMat3& matrix = sprite.GetDrawSpec().mMatrix;
-    const CV50::TMat3 scaled = CV50::TMat3().Scale(scale);
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column)
-            matrix.m[row][column] = scaled.m[row][column];
 }

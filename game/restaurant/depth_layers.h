@@ -7,9 +7,6 @@
 #include <vector>
 
 class TiXmlElement;
-namespace CV50 {
-class TSprite;
-}
 
 class TDepthLayers {
 public:
@@ -27,8 +24,6 @@ public:
 
     // The walker's scale at that y: 1 at y = 585, 0.0005 less per pixel higher up.
     static float Scale(float y);
-    // The sprite's transform becomes a uniform scale, its position kept.
-    static void ApplyScale(CV50::TSprite& sprite, float scale);
 
 private:
     std::vector<sLayer> mLayers;

@@ -72,6 +72,16 @@ public:
         StepExtras();
         mGame.EndFrame();
     }
+    // Frames until the condition holds, at most the limit; whether it held.
+    bool FramesUntil(const std::function<bool()>& done, int limit)
+    {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
     // Draws the sprites (on the null renderer without a window) every this many frames (1
     // every frame); THeadlessGame::kDrawNever, as at first, never. The level plays the same
     // whatever the cadence.

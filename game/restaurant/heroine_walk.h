@@ -1,22 +1,50 @@
 // THeroineWalk: the walk both heroines share, the pirate ship's (TPSTansy) and that of worlds 2
 // to 6 (TLRTansy): her walk grid and route, the chain of objects the player clicked and the
-// target she is bound for with their numbered marks, her speeds, the heroine's upgrade and the
-// speed power-up's countdown. Each frame she walks, or acts on the target she has reached, or
-// takes the next object of her chain. THeroine is the heroine's class (it gives Move, Action,
-// FalseCheckpoint, SetState, SetPosition and GetPosition), TObject the family's object base.
+// target she is bound for with their numbered marks, her speeds, the heroine's upgrade, the
+// speed power-up and its sprite above her, what her file says of her walk (speeds, the offsets of
+// her body and hands), and her body: its pose's mirror and animation, its place, depth layer and
+// depth scale. Each frame she walks, or acts on the target she has
+// reached, or takes the next object of her chain. THeroine is the heroine's class (it gives
+// Move, Action, FalseCheckpoint, SetState, SetPosition, SetLayer and GetPosition), TObject the
+// family's object base; the family makes the two sprites and hands their layers on.
 // Main thread only.
 #pragma once
 #include "core/vec.h"
 #include "framework/utils.h"
 #include "framework/walk_grid.h"
 #include "render/animated_sprite.h"
+#include "restaurant/depth_layers.h"
+#include "restaurant/kitchen_art.h"
+
+#include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 #include <list>
+#include <memory>
 
 template <class THeroine, class TObject>
 class THeroineWalk {
 public:
+    // Each pose's ("stand", "up", "down", "left", "right") right and left hand offsets from the
+    // walker's point: across by the pose's "right_hand_pos_off_x" and "left_hand_pos_off_x"
+    // times "hand_pos_off_x", at the height "hand_pos_off_y"; and the body's offset
+    // ("center_pos_off_y"). The heroine reads them so, and so does the ship's apprentice. The
+    // reader is the family's float reader of an element's child.
+    using tHandOffsets = std::array<std::array<CV50::TVec2, 2>, 5>;
+    template <class TReadFloat>
+    static void ReadOffsets(const TiXmlElement* root, TReadFloat readFloat, tHandOffsets& hands, CV50::TVec2& body)
+    {
+        constexpr const char* kPoses[5] = {"stand", "up", "down", "left", "right"};
+        const CV50::TVec2 scale(readFloat(root, "hand_pos_off_x"), readFloat(root, "hand_pos_off_y"));
+        body = CV50::TVec2(0.0f, readFloat(root, "center_pos_off_y"));
+        for (size_t pose = 0; pose < hands.size(); ++pose) {
+            const TiXmlElement* element = root ? root->FirstChildElement(kPoses[pose]) : nullptr;
+            hands[pose][0] = CV50::TVec2(readFloat(element, "right_hand_pos_off_x") * scale.x, scale.y);
+            hands[pose][1] = CV50::TVec2(readFloat(element, "left_hand_pos_off_x") * scale.x, scale.y);
+        }
+    }
+
     const std::list<TObject*>& GetChain() const { return mChain; }
     TObject* GetTarget() const { return mTarget; }
     const std::list<CV50::TVec2>& GetPath() const { return mRoute.Points(); }
@@ -26,6 +54,10 @@ public:
     float GetSpeedBonusLeft() const { return mSpeedBonusLeft; }
     // Above upgrade level 1 dirty dishes fly to the bin by themselves.
     bool IsAutoTrash() const { return mAutoTrash; }
+    const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
+    const std::shared_ptr<CV50::TAnimatedSprite>& GetSpeedSprite() const { return mSpeedSprite; }
+    // The body's uniform scale by depth.
+    float GetScale() const { return mScale; }
 
     // A route from her cell to the goal cell; false (no walk) when there is none, the goal lies
     // outside the grid or the grid has no walkable cell. Her own cell gives its centre alone.
@@ -68,6 +100,18 @@ public:
 
 protected:
     THeroine& Heroine() { return static_cast<THeroine&>(*this); }
+    // Her file: the speed, the upgraded speed, the speed power-up's time and factor, the factor
+    // while the apprentice helps, and the offsets of her body and hands.
+    template <class TReadFloat>
+    void ReadWalk(const TiXmlElement* root, TReadFloat readFloat)
+    {
+        mSpeed = readFloat(root, "speed");
+        mUpgradedSpeed = readFloat(root, "upg_speed_increase");
+        mSpeedBonusTime = readFloat(root, "speed_bonus_time");
+        mSpeedBonusFactor = readFloat(root, "speed_bonus_modifier");
+        mApprenticeFactor = readFloat(root, "speed_apprentice_modifier");
+        ReadOffsets(root, readFloat, mHandOffsets, mBodyOffset);
+    }
     // The object is her target or waits in her chain.
     bool Planned(const TObject* object) const
     {
@@ -81,6 +125,44 @@ protected:
             mAutoTrash = true;
         if (level == 3)
             mSpeed = mUpgradedSpeed;
+    }
+
+    // The speed power-up: faster walking for its time, its sprite playing above her.
+    void StartSpeedBonus()
+    {
+        mSpeedBonusLeft = mSpeedBonusTime;
+        mSpeedSprite->SetVisible(true);
+        mSpeedSprite->Play(CV50::str("main"));
+    }
+
+    // The body of a pose: mirrored when she faces left; standing still it plays "main", walking
+    // "accelerated" or "normal".
+    void PlayPose(bool left, bool still, bool accelerated)
+    {
+        if (left)
+            mBody->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
+        else
+            mBody->GetDrawSpec().mFlags = 0;
+        if (still)
+            mBody->Play(CV50::str("main"));
+        else
+            mBody->Play(CV50::str(accelerated ? "accelerated" : "normal"));
+    }
+
+    // The body at her position plus its offset, the speed sprite above it; she takes the depth
+    // layer of the body's row when it changes, and the body the scale of her depth. Answers the
+    // body's point.
+    CV50::TVec2 PlaceBody(const CV50::TVec2& position)
+    {
+        const CV50::TVec2 body = position + mBodyOffset;
+        kitchenArt::Place(*mBody, body);
+        kitchenArt::Place(*mSpeedSprite, CV50::TVec2(body.x, body.y - kSpeedSpriteRise));
+        if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
+            if (mBody->GetLayer() != depth->layer)
+                Heroine().SetLayer(depth->layer);
+        mScale = TDepthLayers::Scale(position.y);
+        kitchenArt::Scale(*mBody, mScale);
+        return body;
     }
 
     // Fast while the speed power-up runs or the apprentice helps.
@@ -99,15 +181,15 @@ protected:
 
     // The speed power-up counts down; its sprite stops and hides when it runs out. Then she
     // walks, or acts on the target she has reached, or takes the next object of her chain.
-    void StepWalk(float dt, CV50::TAnimatedSprite& bonusSprite)
+    void StepWalk(float dt)
     {
         THeroine& heroine = Heroine();
         if (mSpeedBonusLeft > 0.0f) {
             mSpeedBonusLeft -= dt;
             if (mSpeedBonusLeft <= 0.0f) {
                 mSpeedBonusLeft = 0.0f;
-                bonusSprite.Stop();
-                bonusSprite.SetVisible(false);
+                mSpeedSprite->Stop();
+                mSpeedSprite->SetVisible(false);
             }
         }
         if (!mRoute.Empty()) {
@@ -124,6 +206,16 @@ protected:
         }
     }
 
+    // The speed sparkle floats this far above her body.
+    static constexpr float kSpeedSpriteRise = 70.0f;
+
+    // Made by the family.
+    std::shared_ptr<CV50::TAnimatedSprite> mBody;
+    std::shared_ptr<CV50::TAnimatedSprite> mSpeedSprite;
+    CV50::TVec2 mBodyOffset;
+    tHandOffsets mHandOffsets{};
+    TDepthLayers mLayers;
+    float mScale = 1.0f;
     float mSpeed = 0.0f;
     float mUpgradedSpeed = 0.0f;
     float mSpeedBonusTime = 0.0f;

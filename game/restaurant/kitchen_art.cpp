@@ -3,6 +3,7 @@
 #include "restaurant/kitchen_art.h"
 
 #include "core/debug.h"
+#include "core/mat.h"
 #include "framework/bezier_function_union.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
@@ -63,6 +64,15 @@ void Place(CV50::TSprite& sprite, const CV50::TVec2& point)
 {
     sprite.GetDrawSpec().mMatrix.m[2][0] = point.x;
     sprite.GetDrawSpec().mMatrix.m[2][1] = point.y;
+}
+
+void Scale(CV50::TSprite& sprite, float scale)
+{
+    CV50::TMat3& matrix = sprite.GetDrawSpec().mMatrix;
+    const CV50::TMat3 scaled = CV50::TMat3().Scale(scale);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            matrix.m[row][column] = scaled.m[row][column];
 }
 
 } // namespace kitchenArt

@@ -28,6 +28,8 @@ std::shared_ptr<CV50::TAnimatedTexture> Animation(const CV50::str& name, bool lo
 std::shared_ptr<CV50::TClock> GameClock();
 // Moves the sprite's anchor to the point, its scale and turn kept.
 void Place(CV50::TSprite& sprite, const CV50::TVec2& point);
+// The sprite's transform becomes a uniform scale, its position kept.
+void Scale(CV50::TSprite& sprite, float scale);
 
 // A hidden sprite on the layer: an animated sprite for an animation, a plain one for a
 // picture. A name that is neither is reported with its user and gives a sprite that draws

@@ -83,8 +83,6 @@ public:
     // ---- the mouse (level_input.cpp) on top of the shared door ----
     // The point in screen pixels; each answers true (handled).
     bool OnMouseMove(const CV50::TPoint& point) override;
-    // The tutorial counts the clicks that miss what it asks for.
-    bool OnMouseUp(const CV50::TPoint& point) override;
 
     // ---- order highlighting (level_highlight.cpp) ----
     // The first source of the product blinks; false when there is none.

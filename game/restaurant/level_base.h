@@ -4,7 +4,8 @@
 // list it owns and its order, the seats built from the level element, the shared steps of the
 // frame (the line kept filled while the apprentice works, every object's frame, the level clock
 // and the goal and expert announcements), the end test, the mood broadcasts, the dish-of-the-day
-// reservations, and the mouse: the object under the pointer, the press and release, the cursor.
+// reservations, and the mouse: the object under the pointer, the press and release (which counts
+// the tutorial's wrong clicks), the cursor.
 // It is written over the family's types, which TFamily names: TObject (the object base), TSeat,
 // TQueue, TCarPlace, THeroine, TCustomer and TPlaceHolder, with Hit (a hit test in the object's
 // terms) and EffectsHoldEnd (whether a live effect holds the end back: each family lists the
@@ -16,6 +17,7 @@
 #include "core/rect.h"
 #include "core/str.h"
 #include "framework/audio_manager.h"
+#include "framework/data_container.h"
 #include "framework/level_effects.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
@@ -281,6 +283,11 @@ bool TLevelBase<TFamily>::OnMouseDown(const CV50::TPoint& point)
 template <class TFamily>
 bool TLevelBase<TFamily>::OnMouseUp(const CV50::TPoint&)
 {
+    // While a tutorial asks for a click ("count_wrong_clicks" is 1), every release counts on the
+    // blackboard's "wrong_clicks"; the tutorial takes what it expected off when it reports.
+    if (cDataContainer* blackboard = cDataContainer::GetInstance())
+        if (blackboard->GetInt(CV50::str("count_wrong_clicks"), 0) == 1)
+            blackboard->SetInt(CV50::str("wrong_clicks"), blackboard->GetInt(CV50::str("wrong_clicks"), 0) + 1);
     if (mQueue)
         mQueue->OnMouseUp();
     mClickCursor = mOpenCursor = mGrabCursor = false;

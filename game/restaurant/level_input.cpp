@@ -1,10 +1,8 @@
 // TLRLevel: the mouse on top of the shared door (TLevelBase). The object under the point gives
 // way to the juke box, which stands above all, and to the seat whose guest is drawn there; the
-// hovered place lights its order; a press on a button runs it; a release counts the tutorial's
-// wrong clicks.
+// hovered place lights its order; a press on a button runs it.
 #include "restaurant/level.h"
 
-#include "framework/data_container.h"
 #include "restaurant/button.h"
 #include "restaurant/car.h"
 #include "restaurant/car_place.h"
@@ -53,14 +51,5 @@ bool TLRLevel::Press(TLRObject* object)
     if (button)
         button->Click();
     return button != nullptr;
-}
-
-bool TLRLevel::OnMouseUp(const CV50::TPoint& point)
-{
-    TLevelBase::OnMouseUp(point);
-    if (cDataContainer* blackboard = cDataContainer::GetInstance())
-        if (blackboard->GetInt(CV50::str("count_wrong_clicks"), 0) == 1)
-            blackboard->SetInt(CV50::str("wrong_clicks"), blackboard->GetInt(CV50::str("wrong_clicks"), 0) + 1);
-    return true;
 }
 

@@ -30,13 +30,3 @@ void TLRLevelRunner::SkipTutorial()
     if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
         tutorial->SkipTutorial();
 }
-
-bool TLRLevelRunner::FramesUntil(const std::function<bool()>& done, int limit)
-{
-    for (int frame = 0; frame < limit; ++frame) {
-        if (done())
-            return true;
-        Frame();
-    }
-    return done();
-}

@@ -23,8 +23,6 @@ public:
     void StartTutorial();
     // The tutorial's Skip button: its chain ends and the level is the player's.
     void SkipTutorial();
-    // Frames until the condition holds, at most the limit; whether it held.
-    bool FramesUntil(const std::function<bool()>& done, int limit);
 
     TLRObjectFactory& GetFactory() { return mFactory; }
 

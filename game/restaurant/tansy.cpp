@@ -27,15 +27,12 @@ namespace {
 
 constexpr const char* kTansyFile = "config/{world}/c_tansy.xml";
 constexpr int kHintLayer = 1000;
-// The speed sparkle floats this far above her body.
-constexpr float kSpeedSpriteRise = 70.0f;
 // The hint waits above her head.
 const CV50::TVec2 kHintOffset(-60.0f, -130.0f);
 // Animations 0 to 11; the left walk (12 to 14) mirrors the right one.
 constexpr const char* kAnimationNames[12] = {"tansy/stand", "tansy/stand1", "tansy/stand2", "tansy/run_u",
                                              "tansy/run_u1", "tansy/run_u2", "tansy/run_d", "tansy/run_d1",
                                              "tansy/run_d2", "tansy/run_r", "tansy/run_r1", "tansy/run_r2"};
-constexpr const char* kPoseElements[5] = {"stand", "up", "down", "left", "right"};
 
 TUserData* User()
 {
@@ -108,27 +105,15 @@ void TLRTansy::Init()
 
     const TiXmlElement* root = TansyRoot();
     using namespace kitchenXml;
-    mSpeed = Float(root, "speed");
-    mUpgradedSpeed = Float(root, "upg_speed_increase");
+    ReadWalk(root, [](const TiXmlElement* element, const char* name) { return Float(element, name); });
     if (const TUserData* user = User(); user && user->mCurrentRecord.mUpgTansy > 1)
         Upgrade();
-    mSpeedBonusTime = Float(root, "speed_bonus_time");
-    mSpeedBonusFactor = Float(root, "speed_bonus_modifier");
-    mApprenticeFactor = Float(root, "speed_apprentice_modifier");
     mHint.display.load(root ? root->FirstChildElement("full_hands_display") : nullptr);
 
     TResourceManager* resources = TResourceManager::GetInstance();
     for (size_t i = 0; i < mAnimations.size(); ++i)
         if (resources)
             mAnimations[i] = resources->GetAnimTexture(CV50::str(kAnimationNames[i < 12 ? i : i - 3]), false);
-
-    mHandScale = CV50::TVec2(Float(root, "hand_pos_off_x"), Float(root, "hand_pos_off_y"));
-    mBodyOffset = CV50::TVec2(0.0f, Float(root, "center_pos_off_y"));
-    for (int pose = 0; pose < 5; ++pose) {
-        const TiXmlElement* element = root ? root->FirstChildElement(kPoseElements[pose]) : nullptr;
-        mHandOffsets[pose][0] = CV50::TVec2(Float(element, "right_hand_pos_off_x") * mHandScale.x, mHandScale.y);
-        mHandOffsets[pose][1] = CV50::TVec2(Float(element, "left_hand_pos_off_x") * mHandScale.x, mHandScale.y);
-    }
 
     const std::shared_ptr<CV50::TClock> clock =
         TUtils::GetInstance() ? TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock() : nullptr;
@@ -186,7 +171,7 @@ void TLRTansy::Move(float dt)
 void TLRTansy::Update(float dt)
 {
     mHint.Update(dt);
-    StepWalk(dt, *mSpeedSprite);
+    StepWalk(dt);
 }
 
 void TLRTansy::SetState(int pose)
@@ -207,14 +192,7 @@ void TLRTansy::SetState(int pose)
         const int held = (mHands[0].GetOrder().empty() ? 0 : 1) + (mHands[1].GetOrder().empty() ? 0 : 1);
         mBody->SetTexture(mAnimations[size_t(pose * 3 + held)]);
     }
-    if (pose == kLeft)
-        mBody->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
-    else
-        mBody->GetDrawSpec().mFlags = 0;
-    if (pose == kStand || pose == kJukebox)
-        mBody->Play(CV50::str("main"));
-    else
-        mBody->Play(CV50::str(Accelerated() ? "accelerated" : "normal"));
+    PlayPose(pose == kLeft, pose == kStand || pose == kJukebox, Accelerated());
 }
 
 void TLRTansy::PlaceHands()
@@ -230,16 +208,9 @@ void TLRTansy::PlaceHands()
 void TLRTansy::SetPosition(const CV50::TVec2& position)
 {
     mPos = position;
-    const CV50::TVec2 body(position.x + mBodyOffset.x, position.y + mBodyOffset.y);
-    kitchenArt::Place(*mBody, body);
-    kitchenArt::Place(*mSpeedSprite, CV50::TVec2(body.x, body.y - kSpeedSpriteRise));
-    kitchenArt::Place(*mHint.text, CV50::TVec2(body.x + kHintOffset.x, body.y + kHintOffset.y));
     PlaceHands();
-    if (const TDepthLayers::sLayer* depth = mLayers.Find(body.y))
-        if (mBody->GetLayer() != depth->layer)
-            SetLayer(depth->layer);
-    mScale = TDepthLayers::Scale(position.y);
-    TDepthLayers::ApplyScale(*mBody, mScale);
+    const CV50::TVec2 body = PlaceBody(position);
+    kitchenArt::Place(*mHint.text, CV50::TVec2(body.x + kHintOffset.x, body.y + kHintOffset.y));
     TLRObject::SetPosition(position);
 }
 
@@ -274,9 +245,7 @@ void TLRTansy::ShowFlyText(const char* key)
 void TLRTansy::SpeedUp()
 {
     ShowFlyText("powerup_tansy_speed");
-    mSpeedBonusLeft = mSpeedBonusTime;
-    mSpeedSprite->SetVisible(true);
-    mSpeedSprite->Play(CV50::str("main"));
+    StartSpeedBonus();
     if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
         tutorial->Complete(kTutorialCelebrityBonus);
 }

@@ -12,7 +12,6 @@
 #include "framework/time_interval.h"
 #include "framework/walk_grid.h"
 #include "restaurant/fading_hint.h"
-#include "restaurant/depth_layers.h"
 #include "restaurant/heroine_walk.h"
 #include "restaurant/dish.h"
 #include "restaurant/dish_visual.h"
@@ -114,12 +113,8 @@ public:
     const TLRDish& GetForecastHand(int hand) const { return mForecast[hand & 1]; }
     // Sets a hand directly (tests, and the tutorial's prepared hands).
     void SetHand(int hand, const TLRDish& dish);
-    const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
-    const std::shared_ptr<CV50::TAnimatedSprite>& GetSpeedSprite() const { return mSpeedSprite; }
     const std::shared_ptr<TSpriteText>& GetHint() const { return mHint.text; }
     const TLRDishVisual& GetHandVisual(int hand) const { return mHandVisuals[hand & 1]; }
-    // The body's uniform scale by depth.
-    float GetScale() const { return mScale; }
 
 private:
     // The hands being worked on: the real ones or the forecast's.
@@ -140,14 +135,7 @@ private:
     void PlaceHands();
 
     std::array<std::shared_ptr<CV50::TAnimatedTexture>, 15> mAnimations;
-    std::shared_ptr<CV50::TAnimatedSprite> mBody;
-    std::shared_ptr<CV50::TAnimatedSprite> mSpeedSprite;
     int mPose = kNoPose;
-    CV50::TVec2 mBodyOffset;
-    CV50::TVec2 mHandScale;
-    std::array<std::array<CV50::TVec2, 2>, 5> mHandOffsets{};
-    float mScale = 1.0f;
-    TDepthLayers mLayers;
 
     std::list<TLRObject*> mCustomerPlaces;
     TLRTrashbin* mTrashbin = nullptr;

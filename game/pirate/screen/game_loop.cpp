@@ -1,7 +1,6 @@
 // TPSGameLoop: the level loop's family of the pirate ship.
 #include "pirate/screen/game_loop.h"
 
-#include "framework/data_container.h"
 #include "framework/resource_manager.h"
 #include "fs/xml.h"
 #include "pirate/level.h"
@@ -119,13 +118,6 @@ void TPSGameLoop::BeforePress()
 {
     if (mTutorialPanel)
         mTutorialPanel->OnTaskAnimate();
-}
-
-void TPSGameLoop::AfterRelease()
-{
-    cDataContainer* data = cDataContainer::GetInstance();
-    if (data && data->GetInt(str("count_wrong_clicks"), 0) == 1)
-        data->SetInt(str("wrong_clicks"), data->GetInt(str("wrong_clicks"), 0) + 1);
 }
 
 int TPSGameLoop::StepAfterWin(int levelInWorld, int mode, bool comicShown)

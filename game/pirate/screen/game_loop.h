@@ -56,7 +56,6 @@ private:
     bool KeepsRunning(const ILoopLevel& level) const override;
     void HidePanels() override;
     void BeforePress() override;
-    void AfterRelease() override;
 
     TPSPanelTutorial* mTutorialPanel = nullptr;
 };

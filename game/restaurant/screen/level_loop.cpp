@@ -376,7 +376,6 @@ bool TLevelLoop::OnMouseUp(const CV50::TPoint& point)
     if (mShowing || mHiding)
         return true;
     SetPauseButtonEnabled(true);
-    AfterRelease();
     return mLevel ? mLevel->OnMouseUp(point) : true;
 }
 

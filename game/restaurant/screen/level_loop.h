@@ -79,9 +79,8 @@ protected:
     virtual int StepAfterReset() const = 0;
     // The level is left (back to the menu, the map or a restart): the panels go away.
     virtual void HidePanels();
-    // Before the level hears of a press, after it heard of a release.
+    // Before the level hears of a press.
     virtual void BeforePress() {}
-    virtual void AfterRelease() {}
 
     ILoopLevel* GetLoopLevel() const { return mLevel.get(); }
     // The families' destructors take the level down before their own members go.

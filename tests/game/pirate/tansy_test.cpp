@@ -231,7 +231,7 @@ TEST_F(PSTansy, PowerUpsAndTheJugglersDirtyDishes)
     second = mTansy->GetItem(1);
     EXPECT_TRUE(mTansy->ProcessObject(&till, first, second, false));
     EXPECT_GT(mTansy->GetSpeedBonusLeft(), 0.0f);
-    EXPECT_TRUE(mTansy->GetBonusSprite()->IsVisible());
+    EXPECT_TRUE(mTansy->GetSpeedSprite()->IsVisible());
 
     // The juggler: the dirty plate flies to the bin, her hands stay as they are.
     Record().mUpgTansy = 2;
