@@ -8,8 +8,9 @@ by the world, the level and the mode, never from the clock.
 
 A table holds, for its world: the serving cell and colour of each of the six seats, the menu
 (every order code the world's kitchen can make, with the equipment grants it needs), which file
-types are celebrities, how the expert story tightens the casual one, the seeds the score bands
-were played on ("band_seeds": [first, last]) and ten level rows. A row gives the level's time,
+types are celebrities, how the expert story tightens the casual one ("expert_mode": extra guests
+and a scale of the arrival gaps, which a row's own "expert_mode" may change for its level), the
+seeds the score bands were played on ("band_seeds": [first, last]) and ten level rows. A row gives the level's time,
 seats, new grants (they add up over the world's levels, as the player's restaurant does),
 dishes, guest kinds, guest count, share of pairs, arrival gaps, dessert wishes, cars, the dish of
 the day ("day_dish", the order code of the dish the mini-game before the level hands over, which
@@ -172,6 +173,18 @@ def opening_groups(number, row, expert, walkers):
     return total
 
 
+def expert_tightening(table, number, row):
+    """How the expert story tightens a level: the table's "expert_mode", with what the row's own
+    "expert_mode" changes of it (a level whose guests both players serve alike needs more of them)."""
+    tightening = dict(table["expert_mode"], **row.get("expert_mode", {}))
+    if set(tightening) != {"extra_guests", "gap_scale"}:
+        raise DesignError(f"level {number}: expert_mode: {sorted(tightening)}; it takes extra_guests and gap_scale")
+    if tightening["extra_guests"] < 0 or not 0 < tightening["gap_scale"] <= 1:
+        raise DesignError(f"level {number}: expert_mode: {tightening['extra_guests']} extra guests and gaps scaled "
+                          f"by {tightening['gap_scale']}; the expert story adds guests and shortens gaps")
+    return tightening
+
+
 def level_schedule(table, number, row, grants, expert):
     """The walkers and the cars of one level in one mode."""
     world = table["world"]
@@ -185,7 +198,7 @@ def level_schedule(table, number, row, grants, expert):
     walkers, cars = Schedule(), Schedule()
     elapsed = opening_groups(number, row, expert, walkers)
     colours = [seat_type - 1 for seat_type in table["seat_types"][: row["seats"]]]
-    tightening = table["expert_mode"]
+    tightening = expert_tightening(table, number, row)
     guests = 0 if row.get("fixed") else row["guests"] + (tightening["extra_guests"] if expert else 0)
     gap_scale = tightening["gap_scale"] if expert else 1.0
     dessert_share = row.get("dessert", 0) if "is_dessert" in grants else 0

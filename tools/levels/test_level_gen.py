@@ -204,6 +204,32 @@ def day_dish_orders(first, tables_folder):
     return faults
 
 
+def guest_count(pack, number):
+    return sum(1 for _ in ET.parse(pack).getroot().find(f"level{number}/line1"))
+
+
+def row_tightening(scratch, table):
+    """A row's own "expert_mode" changes its expert level alone: its casual level and the expert
+    levels of the other rows stay as the table's tightening makes them."""
+    plain, tightened = os.path.join(scratch, "plain"), os.path.join(scratch, "tightened")
+    changed = json.loads(json.dumps(table))
+    changed["levels"][4]["expert_mode"] = {"extra_guests": changed["expert_mode"]["extra_guests"] + 3}
+    for folder, rows in ((plain, table), (tightened, changed)):
+        path = os.path.join(scratch, "tightening.json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(rows, f)
+        if generate(folder, [path]).returncode:
+            return ["a row's expert_mode: the table does not generate"]
+    counts = {folder: [(guest_count(os.path.join(folder, f"pack{table['world']}.xml"), n),
+                        guest_count(os.path.join(folder, f"pack_expert{table['world']}.xml"), n)) for n in (4, 5)]
+              for folder in (plain, tightened)}
+    expected = [counts[plain][0], (counts[plain][1][0], counts[plain][1][1] + 3)]
+    if counts[tightened] != expected:
+        return [f"a row's expert_mode with 3 more guests: guests (casual, expert) of levels 4 and 5 "
+                f"{counts[tightened]}, expected {expected}"]
+    return []
+
+
 def broken(table, number, change):
     """A copy of the table whose level has one fault."""
     table = json.loads(json.dumps(table))
@@ -248,6 +274,8 @@ def main():
             ("a car with four orders", 6, lambda row: row.update(cars=1, car_orders=4), "level 6: line7: a car takes 1 to 3"),
             ("a row without its score bands", 2, lambda row: row.pop("bands"), "level 2: bands: no casual scores"),
             ("an unknown grant", 7, lambda row: row.update(grants={"is_rocket": 1}), "level 7: grants: unknown"),
+            ("an expert story with longer gaps", 4, lambda row: row.update(expert_mode={"gap_scale": 1.5}),
+             "level 4: expert_mode: 1 extra guests and gaps scaled by 1.5"),
             ("a dish of the day off the menu", 3, lambda row: row.update(day_dish=99, day_dish_share=1),
              "level 3: line1: dish of the day 99"),
         ]
@@ -264,9 +292,11 @@ def main():
             if done.returncode != 1 or len(lines) != 1 or not lines[0].startswith("ERROR: ") or expected not in lines[0]:
                 failures.append(f"{what}: expected one ERROR line with '{expected}', got {done.returncode}: {done.stderr!r}")
 
+        failures += row_tightening(scratch, tables_by_world[2])
+
     for failure in failures:
         print(f"FAIL: {failure}")
-    checks = 4 + len(CHAINS) + len(faults)
+    checks = 5 + len(CHAINS) + len(faults)
     print(f"{checks - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
