@@ -66,6 +66,9 @@ const sOpenOverlap kOpenOverlaps[] = {
      "and no one outline fits every kind's poses"},
     {0, "", "(792, 444)", "", "(760, 584)",
      "a front-row guest's box takes back-row table pixels beside the drawn head, as above"},
+    {2, "", "(628, 476)", "", "(660, 600)",
+     "the log ride's front-row guest's box takes back-row table pixels beside the drawn head, as above (its tables stand "
+     "staggered)"},
     {1, "TPSColaSt", "(70, 560)", "TPSColaSt", "(70, 640)",
      "the double drinks dispenser's second tap is drawn on the first tap's barrel"},
     {1, "TPSColaSt", "(70, 640)", "TPSSupplySt", "(150, 640)", "the second tap's tray touches the crate beside it"},
