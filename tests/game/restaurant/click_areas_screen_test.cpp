@@ -66,7 +66,7 @@ const sOpenOverlap kOpenOverlaps[] = {
      "and no one outline fits every kind's poses"},
     {0, "", "(792, 444)", "", "(760, 584)",
      "a front-row guest's box takes back-row table pixels beside the drawn head, as above"},
-    {2, "", "(628, 476)", "", "(660, 600)",
+    {2, "", "(628, 476)", "", "(692, 584)",
      "the log ride's front-row guest's box takes back-row table pixels beside the drawn head, as above (its tables stand "
      "staggered)"},
     {1, "TPSColaSt", "(70, 560)", "TPSColaSt", "(70, 640)",
