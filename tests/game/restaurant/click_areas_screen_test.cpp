@@ -69,6 +69,12 @@ const sOpenOverlap kOpenOverlaps[] = {
     {2, "", "(628, 476)", "", "(692, 584)",
      "the log ride's front-row guest's box takes back-row table pixels beside the drawn head, as above (its tables stand "
      "staggered)"},
+    {3, "", "(592, 444)", "", "(628, 584)",
+     "the haunted house's front table stands under the first: the front-row guest's box takes both back seats' pixels "
+     "beside the drawn head, as above"},
+    {3, "", "(660, 444)", "", "(628, 584)", "the haunted house's front-row guest's box over the first table, as above"},
+    {3, "", "(696, 584)", "", "(792, 444)", "the haunted house's front-row guest's box over the second table, as above"},
+    {3, "", "(696, 584)", "", "(660, 444)", "the haunted house's front-row guest's box over the first table, as above"},
     {1, "TPSColaSt", "(70, 560)", "TPSColaSt", "(70, 640)",
      "the double drinks dispenser's second tap is drawn on the first tap's barrel"},
     {1, "TPSColaSt", "(70, 640)", "TPSSupplySt", "(150, 640)", "the second tap's tray touches the crate beside it"},
