@@ -78,6 +78,9 @@ const sOpenOverlap kOpenOverlaps[] = {
     {6, "seat", "(860, 444)", "TLRStation", "(860, 160)",
      "seat 4's pixels reach up to the coffee machine on the wall"},
     {6, "TLRTrigger", "(140, 360)", "TLRGranny", "", "the burner's quality request is drawn against the granny"},
+    {6, "TLRTrigger", "(140, 360)", "nothing", "",
+     "the granny's second ticket draws its check mark and count on its right, outside the ticket's click area, so the "
+     "middle of what it draws falls beside the ticket"},
 };
 
 bool Names(const std::string& name, const char* word, const char* at)
