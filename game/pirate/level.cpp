@@ -1,11 +1,8 @@
-// TPSLevel: construction in the restaurant's order, the frame, the end test, the guests' mood
-// and the dish-of-the-day reservations.
+// TPSLevel: construction in the restaurant's order, the ship's kitchen and the frame.
 #include "pirate/level.h"
 
-#include "core/debug.h"
 #include "framework/audio_manager.h"
 #include "framework/level_effects.h"
-#include "framework/script_state.h"
 #include "framework/utils.h"
 #include "pirate/apprentice.h"
 #include "pirate/car_place.h"
@@ -26,26 +23,15 @@
 #include "pirate/tansy.h"
 #include "pirate/trash_st.h"
 #include "restaurant/level_start.h"
-#include "shell/statistics.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 using CV50::str;
 
 namespace {
-
-constexpr const char* kDirectorGlobal = "DirectorDecreaseMood";
-// The dirty dishes the heroine may still carry when the guests have gone.
-constexpr int kDirtyGlass = 2;
-constexpr int kDirtyPlate = 3;
-
-// Moving pictures, flying plates and quality marks do not hold the end back.
-using TEndEffects = TEffectRegistries<TFHFlyText, TFHFXHippieHeart, TFHFXNote, TFHFXNoise, TFHFXSnowflake,
-                                      TFHFXColoredParticle, TFHFXParticle>;
 
 using F = TLevelData;
 // The ship's own equipment grant beside the kitchens' shared ones (restaurant/level_start.h):
@@ -55,55 +41,24 @@ constexpr levelStart::TGrant kShipGrants[] = {
     {"is_meat_chopper", &F::mUpgMeatChopper, 2},
 };
 
-TUserData* User()
-{
-    return TUserData::GetInstance();
-}
-
-// Seated guests still at the table (not leaving or gone).
-bool Staying(const TPSCustomer* customer)
-{
-    return customer && (customer->GetState() < TPSCustomer::kLeaveHappy || customer->GetState() > TPSCustomer::kGone);
-}
-
-void AnnounceGoal(const char* key, const char* sound)
-{
-    TFHFlyText::ShowMessage(key);
-    if (TAudioManager* audio = TAudioManager::GetInstance())
-        audio->PlaySoundW(str(sound));
-}
-
 } // namespace
 
-template <class T>
-T* TPSLevel::Append(std::unique_ptr<T> object)
+template class TLevelBase<sPSLevelFamily>;
+
+// Moving pictures and quality marks do not hold the end back; flying plates do.
+bool sPSLevelFamily::EffectsHoldEnd()
 {
-    T* raw = object.get();
-    if (object) {
-        mObjects.push_back(raw);
-        mOwned.push_back(std::move(object));
-    }
-    return raw;
+    return TEffectRegistries<TFHFlyText, TFHFXHippieHeart, TFHFXNote, TFHFXNoise, TFHFXSnowflake, TFHFXColoredParticle,
+                             TFHFXParticle>::AnyAlive();
 }
 
 TPSLevel::TPSLevel()
 {
-    if (lua_State* L = GameScriptState())
-        PublishMethod(L, this, kDirectorGlobal, &TPSLevel::DirectorDecreaseMood);
-    TUserData* user = User();
-    if (!user) {
-        CV50::qnWriteDbg("ERROR: a pirate-ship level needs the player data");
+    TUserData* user = BeginLevel();
+    if (!user)
         return;
-    }
-    user->Save();
     TPSKitchenProcessor::Create();
-    TPSPlaceHolder::Create();
     TLevelData& record = user->mCurrentRecord;
-    levelStart::StartRecord(*user);
-    if (!user->mLevelElement)
-        CV50::qnWriteDbg(str::getFormatted("ERROR: the pirate ship's level pack has no element level%d",
-                                           user->mLevelInWorld));
-    mArrowCursor = false;
     UpdateCursor();
     InitLevelData();
 
@@ -221,65 +176,28 @@ void TPSLevel::LinkApprentice(const TLevelData& r)
 
 TPSLevel::~TPSLevel()
 {
-    if (lua_State* L = GameScriptState()) {
-        lua_pushnil(L);
-        lua_setglobal(L, kDirectorGlobal);
-    }
     TPSKitchenProcessor::Destroy();
     TPSPlaceHolder::Delete();
-    mSeats.clear();
-    mObjects.clear();
-    // The queue goes first: its groups and car point at the seats and the window.
-    for (auto it = mOwned.rbegin(); it != mOwned.rend(); ++it)
-        it->reset();
-    mOwned.clear();
+    TakeDownObjects();
     mApprentice.reset();
     TLevelEffects::DestroyAll();
 }
 
-void TPSLevel::Init()
+void TPSLevel::SeatsBuilt()
 {
-    const TUserData* user = User();
-    const TiXmlElement* places = user && user->mLevelElement ? user->mLevelElement->FirstChildElement("places") : nullptr;
-    int number = 0;
-    for (const TiXmlElement* place = places ? places->FirstChildElement() : nullptr; place;
-         place = place->NextSiblingElement()) {
-        auto seat = std::make_unique<TPSCustomerPlace>();
-        const auto attribute = [place](const char* name) {
-            const char* text = place->Attribute(name);
-            return text ? std::atoi(text) : 0;
-        };
-        if (mTansy)
-            mTansy->AddCustomerPlace(seat.get());
-        if (mApprentice)
-            mApprentice->AddCustomerPlace(seat.get());
-        if (mQueue)
-            mQueue->AddCustomerPlace(seat.get());
-        const int type = attribute("type");
-        seat->SetColor(type >= 2 && type <= 7 ? type - 1 : 0);
-        seat->SetControlPoint(CV50::TPoint(attribute("x"), attribute("y")));
-        seat->SetNumber(++number);
-        mSeats.push_back(seat.get());
-        mObjects.push_front(seat.get());
-        mOwned.push_back(std::move(seat));
-    }
-    if (!TPSPlaceHolder::GetInstance())
-        TPSPlaceHolder::Create();
-    for (size_t i = 0; i < mSeats.size(); ++i) {
-        mSeats[i]->Init(int(mSeats.size()), int(i + 1));
-        TPSPlaceHolder::GetInstance()->AddPlace(mSeats[i]);
-    }
-    if (mTansy)
-        mTansy->AddCustomerPlace(mCarPlace);
-    if (mApprentice)
+    if (mApprentice) {
+        for (TPSCustomerPlace* seat : mSeats)
+            mApprentice->AddCustomerPlace(seat);
         mApprentice->AddCustomerPlace(mCarPlace);
+    }
+    const TUserData* user = TUserData::GetInstance();
     if (mCarPlace && user && user->GetCurrLevelNum() == TPSCarPlace::kOpeningLevel && user->GetCurrGameMode() > 0)
         mCarPlace->RemovePlanks();
 }
 
 void TPSLevel::InitLevelData()
 {
-    TUserData* user = User();
+    TUserData* user = TUserData::GetInstance();
     if (!user)
         return;
     InitRecord(user->mCurrentRecord, user->mLevelElement);
@@ -297,11 +215,10 @@ void TPSLevel::Update(float dt)
 {
     if (dt == 0.0f)
         return;
-    TUserData* user = User();
     UpdateHighlightDishDay();
     if (mApprentice)
         mApprentice->Update(dt);
-    if (mOrderSource && mOrderSource->GetItem().code == 0) {
+    if (mHovered && mHovered->GetItem().code == 0) {
         HighLightOrder(mHighlighted[0], false);
         mHighlighted[0] = 0;
     }
@@ -314,73 +231,12 @@ void TPSLevel::Update(float dt)
             if (station)
                 station->ApplyFastCook();
     }
-    if (mQueue && mQueue->EmptyQueue() && user && user->mCurrentRecord.mApprenticeActive && user->GetLevelTime() > 0)
-        mQueue->ForceCustomer(1);
-    for (TPSGameObject* object : mObjects)
-        object->Update(dt);
-    for (TPSCustomerPlace* seat : mSeats)
-        seat->Update(0);
-    TLevelEffects::Update();
-    UpdateCursor();
-    if (!user)
-        return;
-    if (!mTimeStopped)
-        user->mLevelTime = std::max(0.0f, user->mLevelTime - dt);
-    const unsigned score = unsigned(user->mCurrentRecord.mLevelScore);
-    if (!mExpertAnnounced && score >= user->GetLevelExpert()) {
-        mExpertAnnounced = mGoalAnnounced = true;
-        AnnounceGoal("expert_achieved", "audio/sfx/game_interface/expert.ogg");
-    }
-    if (!mGoalAnnounced && score >= user->GetLevelGoal()) {
-        mGoalAnnounced = true;
-        AnnounceGoal("goal_achieved", "audio/sfx/game_interface/goal.ogg");
-    }
+    KeepLineFilled();
+    StepObjects(dt);
+    EndFrame(dt, mTimeStopped);
 }
 
-bool TPSLevel::Finished() const
+std::optional<int> TPSLevel::DishOfTheDayPortions() const
 {
-    const TUserData* user = User();
-    return (!user || user->GetLevelTime() <= 0.0f) && !TEndEffects::AnyAlive() && (!mQueue || mQueue->EmptyQueue()) &&
-           std::none_of(mSeats.begin(), mSeats.end(), [](const TPSCustomerPlace* seat) { return seat->GetCustomer(); }) &&
-           (!mQueue || !mQueue->GetCar()) && (!mTansy || (!mTansy->HasItem(kDirtyPlate) && !mTansy->HasItem(kDirtyGlass)));
-}
-
-void TPSLevel::ChangeCustomersMood(int n)
-{
-    for (TPSCustomerPlace* seat : mSeats) {
-        TPSCustomer* customer = seat->GetCustomer();
-        if (!Staying(customer))
-            continue;
-        if (n >= 1)
-            customer->IncreaseMood(n, false);
-        else
-            customer->DecreaseMood(-n);
-    }
-    if (mQueue)
-        mQueue->ChangeCustomersMood(n);
-}
-
-void TPSLevel::DirectorDecreaseMood()
-{
-    for (TPSCustomerPlace* seat : mSeats)
-        if (TPSCustomer* customer = seat->GetCustomer(); Staying(customer))
-            customer->DecreaseMood(2);
-}
-
-bool TPSLevel::ReserveDishOfTheDay()
-{
-    if (!CanChangeOrder())
-        return false;
-    ++mReservations;
-    return true;
-}
-
-void TPSLevel::FreeDishOfTheDay()
-{
-    --mReservations;
-}
-
-bool TPSLevel::CanChangeOrder() const
-{
-    return mDishDay && mReservations < mDishDay->GetItemQuantity();
+    return mDishDay ? std::optional<int>(mDishDay->GetItemQuantity()) : std::nullopt;
 }

@@ -5,13 +5,15 @@
 // the goal and the expert score and says when the level is over. Every click reaches the
 // restaurant through its mouse door (OnMouse*): a drag of a waiting group, or the object under
 // the pointer. The tutorials lock and question it through the hooks of level_hooks.cpp. One live
-// level at a time (Singleton); runs headless with an explicit frame time; main thread only.
+// level at a time (Singleton); runs headless with an explicit frame time; main thread only. What
+// it shares with worlds 2 to 6's level (the start, the seats, the shared frame steps, the end
+// test, the moods, the reservations and the mouse) is TLevelBase's (restaurant/level_base.h).
 #pragma once
 #include "core/str.h"
 #include "core/vec.h"
 #include "framework/singleton.h"
-#include "restaurant/loop_level.h"
-#include "script/lua_bind.h"
+#include "pirate/game_object.h"
+#include "restaurant/level_base.h"
 
 #include <list>
 #include <memory>
@@ -26,17 +28,34 @@ class TPSTansy;
 class TPSTansyApprentice;
 class TPSCoffeeSt;
 class TPSColaSt;
+class TPSCustomer;
 class TPSCustomerPlace;
 class TPSCustomerQueue;
+class TPSPlaceHolder;
 class TPSDishDaySupplySt;
-class TPSGameObject;
 class TPSHolderSt;
 class TPSRoom01;
 class TPSSupplySt;
 class TPSTrashSt;
 class TiXmlElement;
 
-class TPSLevel : public Singleton<TPSLevel>, public ILoopLevel, public CV50::TLuaBindable {
+// The ship's classes the shared level rules (TLevelBase) run over.
+struct sPSLevelFamily {
+    using TObject = TPSGameObject;
+    using TSeat = TPSCustomerPlace;
+    using TQueue = TPSCustomerQueue;
+    using TCarPlace = TPSCarPlace;
+    using THeroine = TPSTansy;
+    using TCustomer = TPSCustomer;
+    using TPlaceHolder = TPSPlaceHolder;
+    static bool Hit(TPSGameObject& object, const CV50::TPoint& point);
+    // Moving pictures and quality marks do not hold the end back; flying plates do.
+    static bool EffectsHoldEnd();
+};
+
+extern template class TLevelBase<sPSLevelFamily>;
+
+class TPSLevel : public Singleton<TPSLevel>, public TLevelBase<sPSLevelFamily> {
 public:
     static constexpr const char* kSupplyFile = "config/pirate_ship/o_supply_st.xml";
     // Below this much level time the first level's tutorial brings its second group in.
@@ -46,37 +65,20 @@ public:
     TPSLevel();
     ~TPSLevel() override;
 
-    // Creates the seats from the level element's "places"; the constructor calls it.
-    void Init();
     // Raises the working record's upgrades to the level element's flags; the constructor calls it.
     void InitLevelData();
     // What the level element makes of a record: the apprentice's points and the raised upgrades.
     static void InitRecord(TLevelData& record, const TiXmlElement* level);
     // One frame of dt seconds of the game timer; 0 (the game paused) changes nothing.
     void Update(float dt) override;
-    // The time is up, no effect that holds the end back lives, nobody waits, sits or drives up,
-    // and the heroine carries no dirty dish.
-    bool Finished() const override;
 
-    // ---- the mouse door (level_input.cpp); each answers true ----
+    // ---- the mouse (level_input.cpp) on top of the shared door; answers true ----
     bool OnMouseMove(const CV50::TPoint& point) override;
-    bool OnMouseDown(const CV50::TPoint& point) override;
-    bool OnMouseUp(const CV50::TPoint& point) override;
-    void UpdateCursor();
-    // The heroine's DropChain: she cancels her queued actions.
-    void DropChain() override;
     // Switches the highlight of the objects that serve each component of the code.
     void HighLightOrder(int code, bool on);
     // The room's board glows while the dish of the day is still wanted.
     void UpdateHighlightDishDay();
 
-    // Positive n gives hearts, otherwise takes -n, to the seated guests and the waiting line.
-    void ChangeCustomersMood(int n) override;
-    // Published to Lua as "DirectorDecreaseMood" while the level lives.
-    void DirectorDecreaseMood();
-    bool ReserveDishOfTheDay();
-    void FreeDishOfTheDay();
-    bool CanChangeOrder() const;
 
     // ---- tutorial queries (level_hooks.cpp) ----
     bool IsCustomerQueueEmpty() const;
@@ -144,55 +146,35 @@ public:
     // While set the level time stands still; the tutorials set and clear it.
     bool mTimeStopped = false;
 
-    // Every object in update and hit-test order: the seats (last seat first), the room, the
-    // kitchen in creation order, the window, the queue.
-    const std::list<TPSGameObject*>& GetObjects() const { return mObjects; }
-    // The seats in file order.
-    const std::vector<TPSCustomerPlace*>& GetSeats() const { return mSeats; }
-    TPSCustomerQueue* GetQueue() const { return mQueue; }
-    TPSCarPlace* GetCarPlace() const { return mCarPlace; }
+    // The object list's order: the seats (last seat first), the room, the kitchen in creation
+    // order, the window, the queue.
     TPSRoom01* GetRoom() const { return mRoom; }
     TPSCoffeeSt* GetCoffee() const { return mCoffee; }
     TPSColaSt* GetLeftCola() const { return mLeftCola; }
     TPSTrashSt* GetTrash() const { return mTrash; }
-    TPSTansy* GetTansy() const { return mTansy; }
     TPSCook* GetCook() const { return mCook; }
     TPSTansyApprentice* GetApprentice() const { return mApprentice.get(); }
-    TPSGameObject* GetHovered() const { return mHovered; }
-    TPSGameObject* GetOrderSource() const { return mOrderSource; }
     // The order codes now highlighted (0: none).
     int GetHighlighted(int i) const { return mHighlighted[i]; }
-    bool IsGoalAnnounced() const { return mGoalAnnounced; }
-    bool IsExpertAnnounced() const { return mExpertAnnounced; }
-    int GetReservations() const { return mReservations; }
 
 private:
-    // Appends an object the level owns; null is skipped (a missing configuration).
-    template <class T>
-    T* Append(std::unique_ptr<T> object);
+    // The apprentice learns the seats and the window; the opening level of the expert story
+    // opens the window without its planks.
+    void SeatsBuilt() override;
+    std::optional<int> DishOfTheDayPortions() const override;
     void CreateKitchen(const TLevelData& record);
     void LinkApprentice(const TLevelData& record);
-    void ClearOrderSource();
+    // The hovered place is forgotten and the codes it lit go dark.
+    void ClearHoveredPlace();
     static void SetLock(TPSGameObject* object, bool lock);
 
-    std::list<TPSGameObject*> mObjects;
-    std::vector<std::unique_ptr<TPSGameObject>> mOwned;
-    int mReservations = 0;
-    bool mClickCursor = false;
-    bool mOpenCursor = false;
-    bool mGrabCursor = false;
-    bool mArrowCursor = false;
-    bool mGoalAnnounced = false;
-    bool mExpertAnnounced = false;
     TPSRoom01* mRoom = nullptr;
-    TPSTansy* mTansy = nullptr;
     TPSCook* mCook = nullptr;
     TPSMainSt* mLeftMain[2] = {};
     TPSMainSt* mRightMain[3] = {};
     TPSItemPlace* mItemPlace[2] = {};
     TPSCoffeeSt* mCoffee = nullptr;
     TPSTrashSt* mTrash = nullptr;
-    TPSCustomerQueue* mQueue = nullptr;
     TPSSupplySt* mRawCentre[2] = {};
     TPSSupplySt* mRawRight[3] = {};
     TPSSupplySt* mRawLeft[3] = {};
@@ -205,10 +187,6 @@ private:
     TPSSupplySt* mBatter = nullptr;
     TPSHolderSt* mHolder[2] = {};
     TPSDishDaySupplySt* mDishDay = nullptr;
-    TPSGameObject* mOrderSource = nullptr;
     std::unique_ptr<TPSTansyApprentice> mApprentice;
-    TPSCarPlace* mCarPlace = nullptr;
-    std::vector<TPSCustomerPlace*> mSeats;
-    TPSGameObject* mHovered = nullptr;
     int mHighlighted[3] = {};
 };

@@ -1,12 +1,7 @@
-// TPSLevel: the mouse door. A point becomes the topmost object under it (the greatest layer, the
-// earlier in the list on equal layers), as the pictures are stacked; a press on
-// the waiting line picks a group up (the queue drags and seats it), a press on any other
-// unlocked object sends the heroine there. Hovering a seat or the drive-through window
-// lights the kitchen objects its order needs; the cursor shows what a press would do.
+// TPSLevel: the mouse on top of the shared door (TLevelBase), and the highlights. Hovering a seat
+// or the drive-through window lights the kitchen objects its order needs.
 #include "pirate/level.h"
 
-#include "core/platform.h"
-#include "framework/resource_manager.h"
 #include "pirate/car_place.h"
 #include "pirate/cola_st.h"
 #include "pirate/customer_place.h"
@@ -20,14 +15,6 @@
 
 namespace {
 
-void ShowCursor(const char* name)
-{
-    TResourceManager* resources = TResourceManager::GetInstance();
-    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
-    if (resources && platform)
-        platform->SetCursor(resources->GetCursor(CV50::str(name)), CV50::TPoint(1, 1));
-}
-
 const CV50::TDrawSpec& NeutralSpec()
 {
     static const CV50::TDrawSpec spec(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
@@ -36,106 +23,48 @@ const CV50::TDrawSpec& NeutralSpec()
 
 } // namespace
 
+bool sPSLevelFamily::Hit(TPSGameObject& object, const CV50::TPoint& point)
+{
+    return object.HitTest(point, NeutralSpec());
+}
+
 bool TPSLevel::OnMouseMove(const CV50::TPoint& point)
 {
-    if (mQueue)
-        mQueue->OnMouseMove(point);
-    if (mGrabCursor)
+    if (!FindPointed(point))
         return true;
-    mHovered = nullptr;
-    for (TPSGameObject* object : mObjects)
-        if (object->HitTest(point, NeutralSpec()) && (!mHovered || object->GetLayer() > mHovered->GetLayer()))
-            mHovered = object;
     for (TPSCustomerPlace* seat : mSeats) {
         if (!seat->HitTest(point, NeutralSpec()))
             continue;
-        if (mOrderSource != seat) {
-            ClearOrderSource();
+        if (mHovered != seat) {
+            ClearHoveredPlace();
             mHighlighted[0] = seat->GetItem().code;
             HighLightOrder(mHighlighted[0], true);
-            mOrderSource = seat;
+            mHovered = seat;
         }
         break;
     }
-    if (mCarPlace && mOrderSource != mCarPlace && mCarPlace->HitTest(point, NeutralSpec())) {
-        ClearOrderSource();
+    if (mCarPlace && mHovered != mCarPlace && mCarPlace->HitTest(point, NeutralSpec())) {
+        ClearHoveredPlace();
         mHighlighted[0] = mCarPlace->GetItem().code;
         mHighlighted[1] = mCarPlace->GetItem2().code;
         mHighlighted[2] = mCarPlace->GetItem3().code;
         for (int code : mHighlighted)
             HighLightOrder(code, true);
-        mOrderSource = mCarPlace;
+        mHovered = mCarPlace;
     }
-    if (!mHovered)
-        ClearOrderSource();
+    if (!mPointed)
+        ClearHoveredPlace();
     UpdateCursor();
     return true;
 }
 
-void TPSLevel::ClearOrderSource()
+void TPSLevel::ClearHoveredPlace()
 {
     for (int& code : mHighlighted) {
         HighLightOrder(code, false);
         code = 0;
     }
-    mOrderSource = nullptr;
-}
-
-bool TPSLevel::OnMouseDown(const CV50::TPoint& point)
-{
-    // What lies under the press is read again: since the pointer last moved, a tutorial step may
-    // have unlocked the object it rests on (or locked it).
-    OnMouseMove(point);
-    // The queue's lock holds new arrivals back, its groups' locks their drags. A locked object is
-    // not passed on; the heroine's click queue takes every other object.
-    if (mHovered && mHovered->GetObjectID() == kPSCustomerQueue && mQueue)
-        mQueue->OnMouseDown();
-    else if (mHovered && !mHovered->mLocked && mTansy)
-        mTansy->AddObject(mHovered);
-    UpdateCursor();
-    return true;
-}
-
-bool TPSLevel::OnMouseUp(const CV50::TPoint&)
-{
-    if (mQueue)
-        mQueue->OnMouseUp();
-    mClickCursor = mOpenCursor = mGrabCursor = false;
-    UpdateCursor();
-    return true;
-}
-
-void TPSLevel::DropChain()
-{
-    if (mTansy)
-        mTansy->DropChain();
-}
-
-void TPSLevel::UpdateCursor()
-{
-    if (mQueue && mQueue->CustomerGrabbed()) {
-        if (!mGrabCursor)
-            ShowCursor("cursor/grab");
-        mGrabCursor = true;
-        mOpenCursor = mClickCursor = false;
-    } else if (mQueue && mQueue->CustomerOver()) {
-        if (!mOpenCursor)
-            ShowCursor("cursor/open");
-        mOpenCursor = true;
-        mGrabCursor = mClickCursor = false;
-    } else if (!mHovered) {
-        if (!mArrowCursor)
-            ShowCursor("cursor/arrow");
-        mGrabCursor = mOpenCursor = mClickCursor = false;
-        mArrowCursor = true;
-        return;
-    } else {
-        if (!mClickCursor)
-            ShowCursor("cursor/click");
-        mClickCursor = true;
-        mGrabCursor = mOpenCursor = false;
-    }
-    mArrowCursor = false;
+    mHovered = nullptr;
 }
 
 void TPSLevel::HighLightOrder(int code, bool on)

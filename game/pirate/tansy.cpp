@@ -106,11 +106,7 @@ TPSTansy::~TPSTansy()
 void TPSTansy::Upgrade()
 {
     const TLevelData* record = PSRecord::Working();
-    const int level = record ? int(record->mUpgTansy) : 1;
-    if (level > 1)
-        mDirtyToTrash = true;
-    if (level == 3)
-        mSpeed = mUpgradedSpeed;
+    ApplyUpgrade(record ? int(record->mUpgTansy) : 1);
 }
 
 // ---- click queue ----
@@ -125,54 +121,13 @@ void TPSTansy::AddObject(TPSGameObject* object)
     ResetCheckMarks();
 }
 
-bool TPSTansy::Planned(const TPSGameObject* object) const
-{
-    return object == mTarget || std::find(mChain.begin(), mChain.end(), object) != mChain.end();
-}
-
-void TPSTansy::DropChain()
-{
-    ClearCheckMarks();
-    FalseCheckpoint();
-    mTarget = nullptr;
-    mRoute.Clear();
-    SetState(kStand);
-    SetPosition(mPosition);
-    ResetCheckMarks();
-}
-
 void TPSTansy::FalseCheckpoint()
 {
     ClearCheckMarks();
     mChain.clear();
 }
 
-void TPSTansy::ResetCheckMarks()
-{
-    int number = 1;
-    if (mTarget)
-        mTarget->SetPointer(true, number++);
-    for (TPSGameObject* object : mChain)
-        if (object)
-            object->SetPointer(true, number++);
-}
-
-void TPSTansy::ClearCheckMarks()
-{
-    if (mTarget)
-        mTarget->SetPointer(false, 0);
-    for (TPSGameObject* object : mChain)
-        if (object)
-            object->SetPointer(false, 0);
-}
-
 // ---- walking ----
-
-bool TPSTansy::CalcPath(const CV50::TPoint& goal)
-{
-    mRoute.Clear();
-    return mGrid.CalcPath(CalcScreenToNet(mPosition), goal, mRoute.Points());
-}
 
 bool TPSTansy::Accelerated() const
 {

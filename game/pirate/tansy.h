@@ -74,15 +74,8 @@ public:
     // is ignored, so a double click does not repeat the step's one action; a click ahead on
     // another object the step leaves usable is taken, as a person means it.
     void AddObject(TPSGameObject* object);
-    // Cancels everything: queue, target and walk; she stands where she is.
-    void DropChain();
     // Empties the queue (the target stays) and its marks.
     void FalseCheckpoint();
-    void ResetCheckMarks();
-    void ClearCheckMarks();
-    // A route from her cell to the goal cell; false (no walk) when there is none, the goal lies
-    // outside the grid or the grid has no walkable cell. Her own cell gives its centre alone.
-    bool CalcPath(const CV50::TPoint& goal);
     void Move(float dt);
     // Exchanges with the target she stands at; a failed exchange empties the queue.
     void Action();
@@ -91,6 +84,8 @@ public:
 
     // ---- hands and exchange (tansy_exchange.cpp) ----
     bool HasItem(int code) const;
+    // A hand holds a dirty plate or a dirty glass.
+    bool HaveDirtyItems() const;
     // Hand 0 or 1; any other hand gives the empty record.
     sPSItemInfo GetItem(int hand) const;
     // Hands holding something; with noDirty a dirty glass or plate is not counted.
@@ -126,7 +121,6 @@ public:
     // Sets a hand directly (tests, and the tutorials' prepared hands).
     void SetHand(int hand, const sPSItemInfo& item);
     TPSItem& GetHandDisplay(int hand) const { return *mHands[size_t(hand & 1)]; }
-    bool IsDirtyToTrash() const { return mDirtyToTrash; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBonusSprite() const { return mBonusSprite; }
     const std::shared_ptr<TSpriteText>& GetFullHandsText() const { return mFullHands.text; }
@@ -136,8 +130,6 @@ public:
     bool mFastCookRequest = false;
 
 private:
-    // The object is her target or waits in her queue.
-    bool Planned(const TPSGameObject* object) const;
     // What an exchange does beyond the two records, done only when not checking.
     struct sEffects {
         bool clearObject = false;     // the object's item was taken
@@ -164,7 +156,6 @@ private:
     std::list<TPSGameObject*> mOrderHolders;
     TPSCarPlace* mCarPlace = nullptr;
     TPSGameObject* mTrashBin = nullptr;
-    bool mDirtyToTrash = false;
 
     TFadingHint mFullHands;
 

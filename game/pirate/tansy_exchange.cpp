@@ -84,6 +84,11 @@ bool TPSTansy::HasItem(int code) const
     return mHands[0]->GetItem().code == code || mHands[1]->GetItem().code == code;
 }
 
+bool TPSTansy::HaveDirtyItems() const
+{
+    return HasItem(PSCode::kDirtyPlate) || HasItem(PSCode::kDirtyGlass);
+}
+
 sPSItemInfo TPSTansy::GetItem(int hand) const
 {
     return hand == 0 || hand == 1 ? mHands[size_t(hand)]->GetItem() : sPSItemInfo();
@@ -236,7 +241,7 @@ bool TPSTansy::TakeItem(sPSItemInfo& first, sPSItemInfo& second, sPSItemInfo off
     const int code = offered.code;
     if (code == PSCode::kMoney)
         return true;
-    if (IsDirtyCode(code) && mDirtyToTrash)
+    if (IsDirtyCode(code) && mAutoTrash)
         return true;
     if (code == PSCode::kCola) {
         const auto toIce = [&offered](sPSItemInfo& hand) {
@@ -375,7 +380,7 @@ bool TPSTansy::Exchange(TPSGameObject* object, sPSItemInfo& first, sPSItemInfo& 
     effects.clearObject = true;
     effects.bonus = held.bonus;
     effects.sound = held.bonus != 0 && IsDirtyCode(held.code) ? kPowerUpSound : kTakeSound;
-    if (IsDirtyCode(held.code) && mDirtyToTrash)
+    if (IsDirtyCode(held.code) && mAutoTrash)
         effects.flyToBin = held.code;
     return true;
 }

@@ -1,13 +1,10 @@
-// TLRLevel: construction, the frame, the end test, locks and the dish-of-the-day reservations.
+// TLRLevel: construction, the frame, locks and the dish of the day.
 #include "restaurant/level.h"
 
-#include "core/debug.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "framework/audio_manager.h"
 #include "framework/level_effects.h"
-#include "framework/level_files.h"
-#include "framework/script_state.h"
 #include "framework/storage.h"
 #include "restaurant/apprentice.h"
 #include "restaurant/car_place.h"
@@ -19,62 +16,32 @@
 #include "restaurant/room.h"
 #include "restaurant/tansy.h"
 #include "restaurant/tutorial_manager.h"
-#include "shell/statistics.h"
 #include "shell/user_data.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
-#include <cstdlib>
 
-namespace {
+template class TLevelBase<sLRLevelFamily>;
 
-constexpr const char* kDirectorGlobal = "DirectorDecreaseMood";
-constexpr int kDirectorMoodLoss = 2;
-
-// Movement effects, flying images and quality marks do not hold the end back.
-using TEndEffects = TEffectRegistries<TFHFlyText, TFHFXHippieHeart, TFHFXNote, TFHFXNoise, TFHFXSnowflake,
-                             TFHFXColoredParticle, TFHFXParticle, cFxFlyPlate>;
-
-TUserData* User()
+// Movement effects, flying images and plates and quality marks do not hold the end back.
+bool sLRLevelFamily::EffectsHoldEnd()
 {
-    return TUserData::GetInstance();
+    return TEffectRegistries<TFHFlyText, TFHFXHippieHeart, TFHFXNote, TFHFXNoise, TFHFXSnowflake, TFHFXColoredParticle,
+                             TFHFXParticle, cFxFlyPlate>::AnyAlive();
 }
-
-// A seated guest still at the table (not leaving or gone).
-bool Staying(const TLRCustomer* customer)
-{
-    return customer && (customer->GetState() < TLRCustomer::kLeaveHappy || customer->GetState() > TLRCustomer::kGone);
-}
-
-} // namespace
 
 TLRLevel::TLRLevel()
 {
-    if (lua_State* L = GameScriptState())
-        PublishMethod(L, this, kDirectorGlobal, &TLRLevel::DirectorDecreaseMood);
-    TUserData* user = User();
-    if (!user) {
-        CV50::qnWriteDbg("ERROR: a restaurant level needs the player data");
+    TUserData* user = BeginLevel();
+    if (!user)
         return;
-    }
-    user->Save();
-    TLRPlaceHolder::Create();
     new TLRTutorialManager;
-    TLevelData& record = user->mCurrentRecord;
-    levelStart::StartRecord(*user);
-    if (!user->mLevelElement)
-        CV50::qnWriteDbg(CV50::str::getFormatted(
-            "ERROR: %s has no element level%d",
-            levelFiles::PackFile(user->mWorld, user->mModeIndex),
-            user->mLevelInWorld));
-    levelStart::InitLevelData(record, user->mLevelElement);
+    levelStart::InitLevelData(user->mCurrentRecord, user->mLevelElement);
 
     auto* cooking = new TLRCookingManager;
     cooking->Init(TLRCookingManager::RecipesRoot());
     cooking->GetOrdersChanged().Subscribe(MakeDelegate(this, &TLRLevel::OrdersChanged));
     Append(std::make_unique<TLRRoom01>());
-    mTansy = static_cast<TLRTansy*>(Append(std::make_unique<TLRTansy>()));
+    mTansy = Append(std::make_unique<TLRTansy>());
     // The kitchen's cook and dish of the day are given to her as they are built; she follows
     // the kitchen in the list, so she plans from what its objects did this frame.
     auto apprentice = std::make_unique<TLRApprentice>();
@@ -92,79 +59,24 @@ TLRLevel::TLRLevel()
     Append(std::move(apprentice));
     auto queue = std::make_unique<TLRCustomerQueue>();
     mQueue = queue.get();
-    mCarPlace = static_cast<TLRCarPlace*>(Append(std::make_unique<TLRCarPlace>(mQueue)));
+    mCarPlace = Append(std::make_unique<TLRCarPlace>(mQueue));
     Init();
     // Last in the list: the guests arrive after every seat and station has had its frame.
     Append(std::move(queue));
     UpdateCursor();
 }
 
-void TLRLevel::Init()
-{
-    const TUserData* user = User();
-    const TiXmlElement* places = user && user->mLevelElement ? user->mLevelElement->FirstChildElement("places") : nullptr;
-    int number = 0;
-    for (const TiXmlElement* place = places ? places->FirstChildElement() : nullptr; place;
-         place = place->NextSiblingElement()) {
-        auto seat = std::make_unique<TLRCustomerPlace>();
-        const auto attribute = [place](const char* name) {
-            const char* text = place->Attribute(name);
-            return text ? std::atoi(text) : 0;
-        };
-        const int type = attribute("type");
-        seat->SetColor(type >= 2 && type <= 7 ? eCustomerColor(type - 1) : kColorGray);
-        seat->SetControlPoint(CV50::TPoint(attribute("x"), attribute("y")));
-        seat->SetNumber(++number);
-        if (mTansy)
-            mTansy->AddCustomerPlace(seat.get());
-        if (mQueue)
-            mQueue->AddCustomerPlace(seat.get());
-        mSeats.push_back(seat.get());
-        mObjects.push_front(seat.get());
-        mOwned.push_back(std::move(seat));
-    }
-    if (!TLRPlaceHolder::GetInstance())
-        TLRPlaceHolder::Create();
-    for (size_t i = 0; i < mSeats.size(); ++i) {
-        mSeats[i]->Init(int(mSeats.size()), int(i) + 1);
-        TLRPlaceHolder::GetInstance()->AddPlace(mSeats[i]);
-    }
-    // The car at the window blinks for her dishes too.
-    if (mTansy && mCarPlace)
-        mTansy->AddCustomerPlace(mCarPlace);
-}
-
 TLRLevel::~TLRLevel()
 {
-    if (lua_State* L = GameScriptState()) {
-        lua_pushnil(L);
-        lua_setglobal(L, kDirectorGlobal);
-    }
     TLRPlaceHolder::Delete();
-    // The list holds views into objects owned here or by their parents: forget them first.
-    mObjects.clear();
-    mSeats.clear();
-    mQueue = nullptr;
-    mCarPlace = nullptr;
-    mTansy = nullptr;
     mApprentice = nullptr;
-    mPointed = nullptr;
-    mHovered = mHighlighted = nullptr;
+    mHighlighted = nullptr;
     mJukeBox = nullptr;
     mDishOfTheDay = nullptr;
-    mOwned.clear();
+    TakeDownObjects();
     delete TLRCookingManager::GetInstance();
     delete TLRTutorialManager::GetInstance();
     TLevelEffects::DestroyAll();
-}
-
-TLRObject* TLRLevel::Append(std::unique_ptr<TLRObject> object)
-{
-    if (!object)
-        return nullptr;
-    mObjects.push_back(object.get());
-    mOwned.push_back(std::move(object));
-    return mOwned.back().get();
 }
 
 void TLRLevel::Update(float dt)
@@ -172,40 +84,17 @@ void TLRLevel::Update(float dt)
     if (dt == 0.0f)
         return;
     UpdateHighLightOrders();
-    // While the apprentice works, the line never stays empty.
-    if (TUserData* user = User())
-        if (mQueue && mQueue->EmptyQueue() && user->mCurrentRecord.mApprenticeActive && user->GetLevelTime() > 0.0f)
-            mQueue->ForceCustomer(1);
+    KeepLineFilled();
     if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
         tutorial->Update(dt);
-    for (TLRObject* object : mObjects)
-        object->Update(dt);
-    // The seats once more with no time: a guest that left is cleared away in the same frame.
-    for (TLRCustomerPlace* seat : mSeats)
-        seat->Update(0.0f);
+    StepObjects(dt);
     // After the objects: a step that ended in this frame has locked the level anew.
     if (mAllLocked)
         KeepPayersUsable();
-    TLevelEffects::Update();
-    UpdateCursor();
-
-    TUserData* user = User();
-    if (!user)
+    // The level clock stands still while the level is locked.
+    EndFrame(dt, mAllLocked);
+    if (!TUserData::GetInstance())
         return;
-    if (!mAllLocked)
-        user->mLevelTime = std::max(0.0f, user->mLevelTime - dt);
-
-    const unsigned score = user->GetLevelScore();
-    if (!mExpertReached && score >= user->GetLevelExpert()) {
-        // Reaching both in one frame announces only the expert goal.
-        mExpertReached = true;
-        mGoalReached = true;
-        ShowGoalText("expert_achieved", "audio/sfx/game_interface/expert.ogg");
-    }
-    if (!mGoalReached && score >= user->GetLevelGoal()) {
-        mGoalReached = true;
-        ShowGoalText("goal_achieved", "audio/sfx/game_interface/goal.ogg");
-    }
 
     if (mJukeBox) {
         if (mJukeBox->GetState() == iLRJukeBox::kTuneOver) {
@@ -218,34 +107,6 @@ void TLRLevel::Update(float dt)
         if (mJukeBox->GetState() == iLRJukeBox::kPlaying && (!mTansy || mTansy->GetState() != TLRTansy::kJukebox))
             mJukeBox->SetState(iLRJukeBox::kReady);
     }
-}
-
-void TLRLevel::ChangeCustomersMood(int d, bool withQueue)
-{
-    for (TLRCustomerPlace* seat : mSeats) {
-        TLRCustomer* customer = seat->GetCustomer();
-        if (!Staying(customer))
-            continue;
-        if (d < 1)
-            customer->DecreaseMood(-d);
-        else
-            customer->IncreaseMood(d, false);
-    }
-    if (withQueue && mQueue)
-        mQueue->ChangeCustomersMood(d);
-}
-
-void TLRLevel::DirectorDecreaseMood()
-{
-    for (TLRCustomerPlace* seat : mSeats)
-        if (TLRCustomer* customer = seat->GetCustomer(); Staying(customer))
-            customer->DecreaseMood(kDirectorMoodLoss);
-}
-
-void TLRLevel::DropChain()
-{
-    if (mTansy)
-        mTansy->DropChain();
 }
 
 void TLRLevel::ActivateBonus(int bonus)
@@ -269,21 +130,6 @@ void TLRLevel::JukeBoxIncMood()
 void TLRLevel::ShowMessage(const char* key)
 {
     TFHFlyText::ShowMessage(key);
-}
-
-void TLRLevel::ShowGoalText(const char* key, const char* sound)
-{
-    ShowMessage(key);
-    if (TAudioManager* audio = TAudioManager::GetInstance())
-        audio->PlaySoundW(CV50::str(sound));
-}
-
-bool TLRLevel::Finished() const
-{
-    const TUserData* user = User();
-    return (!user || user->GetLevelTime() <= 0.0f) && !TEndEffects::AnyAlive() && (!mQueue || mQueue->EmptyQueue()) &&
-           std::none_of(mSeats.begin(), mSeats.end(), [](const TLRCustomerPlace* seat) { return seat->GetCustomer(); }) &&
-           (!mQueue || !mQueue->GetCar()) && (!mTansy || !mTansy->HaveDirtyItems());
 }
 
 // ---- locks ----
@@ -404,17 +250,9 @@ void TLRLevel::UnlockObjectID(eObjectID kind, unsigned number)
 
 // ---- dish of the day and orders ----
 
-bool TLRLevel::ReserveDishOfTheDay()
+std::optional<int> TLRLevel::DishOfTheDayPortions() const
 {
-    if (!CanChangeOrder())
-        return false;
-    ++mReserved;
-    return true;
-}
-
-bool TLRLevel::CanChangeOrder() const
-{
-    return mDishOfTheDay && mReserved < int(mDishOfTheDay->GetPortions());
+    return mDishOfTheDay ? std::optional<int>(int(mDishOfTheDay->GetPortions())) : std::nullopt;
 }
 
 void TLRLevel::OrdersChanged()

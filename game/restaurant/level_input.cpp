@@ -1,12 +1,10 @@
-// TLRLevel: the mouse. A point becomes the object under it (the topmost layer, the earlier
-// object on equal layers, the juke box above all) and the seat under it; a press on the
-// waiting line picks a group up, and the queue drags and drops it, a press on a button runs
-// it, and a press on any other unlocked object sends the heroine there. The cursor shows what a press would do.
+// TLRLevel: the mouse on top of the shared door (TLevelBase). The object under the point gives
+// way to the juke box, which stands above all, and to the seat whose guest is drawn there; the
+// hovered place lights its order; a press on a button runs it; a release counts the tutorial's
+// wrong clicks.
 #include "restaurant/level.h"
 
-#include "core/platform.h"
 #include "framework/data_container.h"
-#include "framework/resource_manager.h"
 #include "restaurant/button.h"
 #include "restaurant/car.h"
 #include "restaurant/car_place.h"
@@ -14,29 +12,10 @@
 #include "restaurant/customer_queue.h"
 #include "restaurant/tansy.h"
 
-namespace {
-
-void ShowLevelCursor(const char* name)
-{
-    TResourceManager* resources = TResourceManager::GetInstance();
-    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
-    if (resources && platform)
-        platform->SetCursor(resources->GetCursor(CV50::str(name)), CV50::TPoint(1, 1));
-}
-
-} // namespace
-
 bool TLRLevel::OnMouseMove(const CV50::TPoint& point)
 {
-    if (mQueue)
-        mQueue->OnMouseMove(point);
-    // A dragged group keeps what was pointed at when it was picked up.
-    if (mGrabCursor)
+    if (!FindPointed(point))
         return true;
-    mPointed = nullptr;
-    for (TLRObject* object : mObjects)
-        if (object->HitTest(point) && (!mPointed || object->GetLayer() > mPointed->GetLayer()))
-            mPointed = object;
     // Of the seats under the point, the one whose guest is drawn there wins over the outlines
     // of the others' tables and chairs (a guest behind stays clickable where they show), and
     // otherwise the one drawn in front.
@@ -68,52 +47,20 @@ bool TLRLevel::OnMouseMove(const CV50::TPoint& point)
     return true;
 }
 
-bool TLRLevel::OnMouseDown(const CV50::TPoint& point)
+bool TLRLevel::Press(TLRObject* object)
 {
-    // What lies under the press is read again: since the pointer last moved, a tutorial step may
-    // have unlocked the object it rests on (or locked it).
-    OnMouseMove(point);
-    if (mPointed && mPointed == mQueue)
-        mQueue->OnMouseDown();
-    else if (auto* button = dynamic_cast<TLRButton*>(mPointed))
+    auto* button = dynamic_cast<TLRButton*>(object);
+    if (button)
         button->Click();
-    else if (mPointed && !mPointed->mLocked && mTansy)
-        mTansy->AddObject(mPointed);
-    UpdateCursor();
-    return true;
+    return button != nullptr;
 }
 
-bool TLRLevel::OnMouseUp(const CV50::TPoint&)
+bool TLRLevel::OnMouseUp(const CV50::TPoint& point)
 {
-    if (mQueue)
-        mQueue->OnMouseUp();
-    mClickCursor = false;
-    mOpenCursor = false;
-    mGrabCursor = false;
-    // The tutorial counts the clicks that miss what it asks for.
+    TLevelBase::OnMouseUp(point);
     if (cDataContainer* blackboard = cDataContainer::GetInstance())
         if (blackboard->GetInt(CV50::str("count_wrong_clicks"), 0) == 1)
             blackboard->SetInt(CV50::str("wrong_clicks"), blackboard->GetInt(CV50::str("wrong_clicks"), 0) + 1);
-    UpdateCursor();
     return true;
 }
 
-void TLRLevel::UpdateCursor()
-{
-    // The cursor texture changes only when the situation does.
-    const auto show = [this](bool& flag, const char* name) {
-        if (flag)
-            return;
-        ShowLevelCursor(name);
-        mGrabCursor = mOpenCursor = mClickCursor = mArrowCursor = false;
-        flag = true;
-    };
-    if (mQueue && mQueue->CustomerGrabbed())
-        show(mGrabCursor, "cursor/grab");
-    else if (mQueue && mQueue->CustomerOver())
-        show(mOpenCursor, "cursor/open");
-    else if (!mPointed)
-        show(mArrowCursor, "cursor/arrow");
-    else
-        show(mClickCursor, "cursor/click");
-}

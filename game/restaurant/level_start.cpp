@@ -1,7 +1,10 @@
-// The level's start-up tables: equipment grants with their caps, the dishes of the day of the
-// five worlds, and the raw forms of cooked products.
+// The level's start: the player data saved and the record started, and the start-up tables:
+// equipment grants with their caps, the dishes of the day of the five worlds, and the raw forms
+// of cooked products.
 #include "restaurant/level_start.h"
 
+#include "core/debug.h"
+#include "framework/level_files.h"
 #include "shell/level_data.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
@@ -163,15 +166,26 @@ void InitApprentice(TLevelData& record, const TiXmlElement* level)
     record.mApprenticeWorkFraction = 0.0f;
 }
 
-void StartRecord(TUserData& user)
+TUserData* BeginLevel()
 {
-    TLevelData& record = user.mCurrentRecord;
+    TUserData* user = TUserData::GetInstance();
+    if (!user) {
+        CV50::qnWriteDbg("ERROR: a restaurant level needs the player data");
+        return nullptr;
+    }
+    user->Save();
+    TLevelData& record = user->mCurrentRecord;
     record.mLevelScore = 0;
     if (TStatistics* statistics = TStatistics::GetInstance()) {
         statistics->ClearData();
-        statistics->SetLevelNumber(int(user.GetCurrLevelNum()));
+        statistics->SetLevelNumber(int(user->GetCurrLevelNum()));
         statistics->SetDishDayFromStart(int(record.mDishDay1Count));
     }
+    if (!user->mLevelElement)
+        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no element level%d",
+                                                 levelFiles::PackFile(user->mWorld, user->mModeIndex),
+                                                 user->mLevelInWorld));
+    return user;
 }
 
 std::span<const TGrant> KitchenGrants()

@@ -35,9 +35,10 @@ std::span<const TGrant> LateGrants();
 // reached the maximum) and the apprentice's time share zeroed.
 void InitApprentice(TLevelData& record, const TiXmlElement* level);
 
-// The working record starts the level without a score, and the statistics start counting this
-// level from its dishes of the day.
-void StartRecord(TUserData& user);
+// The start of every restaurant level (TLevelBase::BeginLevel): the player data is saved, its
+// working record starts without a score and the statistics start counting this level from its
+// dishes of the day; a missing level element is reported. The player data, or null (reported).
+TUserData* BeginLevel();
 
 // Reads the level element (null reads as one without attributes) into the working record:
 // "apprentice_points" becomes the apprentice maximum, the progress is reset (unless it had

@@ -150,17 +150,7 @@ void TLRTansy::Init()
 void TLRTansy::Upgrade()
 {
     const TUserData* user = User();
-    const int level = user ? int(user->mCurrentRecord.mUpgTansy) : 1;
-    if (level > 1)
-        mAutoTrash = true;
-    if (level == 3)
-        mSpeed = mUpgradedSpeed;
-}
-
-bool TLRTansy::CalcPath(const CV50::TPoint& goal)
-{
-    mRoute.Clear();
-    return mGrid.CalcPath(CalcScreenToNet(mPos), goal, mRoute.Points());
+    ApplyUpgrade(user ? int(user->mCurrentRecord.mUpgTansy) : 1);
 }
 
 bool TLRTansy::ApprenticeGaugeFull()

@@ -59,8 +59,6 @@ public:
     void Init();
     // The heroine's upgrade level: above 1 dirty items fly to the bin, at 3 she runs faster.
     void Upgrade();
-    // Plans a walk from her cell to the goal; false (and no walk) when there is no route.
-    bool CalcPath(const CV50::TPoint& goal);
     // Walks along her path for dt seconds.
     void Move(float dt);
     // Sets the pose and its picture; the level sets 0 when the jukebox's tune is over.
@@ -73,8 +71,6 @@ public:
     // ignored, so a double click does not repeat the step's one action; a click ahead on another
     // object the step leaves usable is taken, as a person means it.
     void AddObject(TLRObject* object);
-    // The player cancels: the chain and the target are dropped and she stops where she is.
-    void DropChain();
     // An action failed: the rest of the chain is dropped.
     void FalseCheckpoint();
     // Acts on the target she has reached.
@@ -104,8 +100,6 @@ public:
     void UpdateOrdersBlink();
     void ResetOrdersBlink();
     void Blink(const TLROrder& order);
-    void ClearCheckMarks();
-    void ResetCheckMarks();
 
     // ---- power-ups ----
     // Runs faster for "speed_bonus_time" seconds.
@@ -120,7 +114,6 @@ public:
     const TLRDish& GetForecastHand(int hand) const { return mForecast[hand & 1]; }
     // Sets a hand directly (tests, and the tutorial's prepared hands).
     void SetHand(int hand, const TLRDish& dish);
-    bool IsAutoTrash() const { return mAutoTrash; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBody() const { return mBody; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetSpeedSprite() const { return mSpeedSprite; }
     const std::shared_ptr<TSpriteText>& GetHint() const { return mHint.text; }
@@ -129,8 +122,6 @@ public:
     float GetScale() const { return mScale; }
 
 private:
-    // The object is her target or waits in her chain.
-    bool Planned(const TLRObject* object) const;
     // The hands being worked on: the real ones or the forecast's.
     std::array<TLRDish, 2>& Hands(bool forecast) { return forecast ? mForecast : mHands; }
     // Takes the product of a source, a product place, a blender or the minced meat.
@@ -165,7 +156,6 @@ private:
     std::array<TLRDishVisual, 2> mHandVisuals;
     // While set, hand compaction waits: a hand-over that offers both hands in turn sets it.
     bool mHoldDishes = false;
-    bool mAutoTrash = false;
 
     TFadingHint mHint;
 };

@@ -79,23 +79,6 @@ void TLRTansy::AddObject(TLRObject* object)
     ResetCheckMarks();
 }
 
-bool TLRTansy::Planned(const TLRObject* object) const
-{
-    return object == mTarget || std::find(mChain.begin(), mChain.end(), object) != mChain.end();
-}
-
-void TLRTansy::DropChain()
-{
-    ClearCheckMarks();
-    // The target goes before the forecast runs, so no guest blinks for what she will not fetch.
-    mTarget = nullptr;
-    FalseCheckpoint();
-    mRoute.Clear();
-    SetState(kStand);
-    SetPosition(GetPosition());
-    ResetCheckMarks();
-}
-
 void TLRTansy::FalseCheckpoint()
 {
     ClearCheckMarks();
@@ -613,21 +596,3 @@ void TLRTansy::UpdateOrdersBlink()
         replay(object);
 }
 
-void TLRTansy::ClearCheckMarks()
-{
-    if (mTarget)
-        mTarget->SetPointer(false, 0);
-    for (TLRObject* object : mChain)
-        if (object)
-            object->SetPointer(false, 0);
-}
-
-void TLRTansy::ResetCheckMarks()
-{
-    int number = 1;
-    if (mTarget)
-        mTarget->SetPointer(true, number++);
-    for (TLRObject* object : mChain)
-        if (object)
-            object->SetPointer(true, number++);
-}

@@ -83,7 +83,7 @@ TEST_F(PSGameLoopScreenTest, TheGeneralTutorialWaitsForTheFirstGroupAndFollowsIt
     // Once the group stands in its slot the pointer finds it.
     ASSERT_TRUE(StepUntil([&] {
         Mouse(TEvent::kMouseMoved, TPoint(kFirstInLineX, kFirstInLineY));
-        return level->GetHovered() && level->GetHovered()->GetObjectID() == kPSCustomerQueue;
+        return level->GetPointedObject() && level->GetPointedObject()->GetObjectID() == kPSCustomerQueue;
     }));
     Mouse(TEvent::kLeftButtonDown, TPoint(kFirstInLineX, kFirstInLineY));
     ASSERT_TRUE(StepUntil([&] { return Frame() == 2; }, 30)) << "the group is picked up";

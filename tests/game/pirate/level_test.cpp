@@ -127,7 +127,7 @@ TEST_F(PSLevelTest, AFrameOfNoTimeChangesNothingAndTheClockStopsWhileTheTutorial
     TakeSounds();
     level.Update(0.0f);
     EXPECT_FLOAT_EQ(user->GetLevelTime(), 30.0f);
-    EXPECT_FALSE(level.IsGoalAnnounced());
+    EXPECT_FALSE(level.IsGoalReached());
     EXPECT_TRUE(TakeSounds().empty());
     level.mTimeStopped = true;
     level.Update(kDt);
@@ -143,8 +143,8 @@ TEST_F(PSLevelTest, GoalAndExpertReachedInOneFrameAnnounceOnlyTheExpertScore)
     TUserData::GetInstance()->mCurrentRecord.mLevelScore = 250;
     TakeSounds();
     level.Update(kDt);
-    EXPECT_TRUE(level.IsExpertAnnounced());
-    EXPECT_TRUE(level.IsGoalAnnounced());
+    EXPECT_TRUE(level.IsExpertReached());
+    EXPECT_TRUE(level.IsGoalReached());
     EXPECT_EQ(CountSounds("audio/sfx/game_interface/expert.ogg"), 1);
     EXPECT_EQ(CountSounds("audio/sfx/game_interface/goal.ogg"), 0);
     level.Update(kDt);
@@ -241,12 +241,12 @@ TEST_F(PSLevelTest, TheDishOfTheDayIsPromisedOnePortionPerGuestAndGivenBackWhenS
     TPSCustomer* other = promised == first ? second : first;
     EXPECT_EQ(promised->mOrder, 100100);
     EXPECT_EQ(other->mOrder, 11100);
-    EXPECT_EQ(level.GetReservations(), 1);
+    EXPECT_EQ(level.GetReservedPortions(), 1);
     EXPECT_FALSE(level.CanChangeOrder());
     EXPECT_FALSE(level.ReserveDishOfTheDay());
 
     EXPECT_TRUE(promised->SetItem(sPSItemInfo(100100)));
-    EXPECT_EQ(level.GetReservations(), 0) << "served";
+    EXPECT_EQ(level.GetReservedPortions(), 0) << "served";
 
     TPSCustomer* third = new TPSCustomer;
     third->SetCustomerType(0);
@@ -255,10 +255,10 @@ TEST_F(PSLevelTest, TheDishOfTheDayIsPromisedOnePortionPerGuestAndGivenBackWhenS
     third->mDayDishOrder = 100100;
     third->Init();
     third->SetState(TPSCustomer::kWaitDish);
-    EXPECT_EQ(level.GetReservations(), 1);
+    EXPECT_EQ(level.GetReservedPortions(), 1);
     third->DecreaseMood(10);
     EXPECT_EQ(third->GetState(), TPSCustomer::kLeaveAngry);
-    EXPECT_EQ(level.GetReservations(), 0) << "left without it";
+    EXPECT_EQ(level.GetReservedPortions(), 0) << "left without it";
     delete third;
     record.mDishDay1Type = 0;
     record.mDishDay1Count = 0;

@@ -144,7 +144,7 @@ protected:
         TPSLevel* level = PSLoop()->GetLevel();
         ASSERT_TRUE(StepUntil([&] {
             Mouse(TEvent::kMouseMoved, TPoint(kFirstInLineX, kFirstInLineY));
-            return level->GetHovered() && level->GetHovered()->GetObjectID() == kPSCustomerQueue;
+            return level->GetPointedObject() && level->GetPointedObject()->GetObjectID() == kPSCustomerQueue;
         }));
         Mouse(TEvent::kLeftButtonDown, TPoint(kFirstInLineX, kFirstInLineY));
         ASSERT_TRUE(StepUntil([&] { return level->IsCustomerGrabbed(); }, 30));

@@ -307,7 +307,7 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
         static const CV50::TDrawSpec neutral(TVec2(0, 0), 1.0f, 1.0f, 0);
         const auto point = [&](TPoint p) -> const void* {
             level.OnMouseMove(p);
-            return level.GetHovered();
+            return level.GetPointedObject();
         };
         const auto nameOf = [&](const void* found) -> std::string {
             for (TPSGameObject* object : level.GetObjects())

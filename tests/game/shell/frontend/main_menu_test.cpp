@@ -8,6 +8,7 @@
 #include "app/bootstrapper.h"
 #include "core/clock.h"
 #include "core/event.h"
+#include "core/monotonic_time.h"
 #include "core/platform.h"
 #include "framework/data_container.h"
 #include "framework/utils.h"
@@ -104,6 +105,7 @@ protected:
         TPlatform::SetConfig(str(TPlatform::kCheatMode), str("0"));
         TPlatform::SetConfig(str(TPlatform::kEncryptionKey), str(""));
         TDisplay::DestroyInstance();
+        CV50::qnReleaseMs();
         gGameRoutines = GameRoutines();
         ScratchHomeTest::TearDown();
     }
@@ -118,6 +120,10 @@ protected:
         gGameRoutines.updateFn = qnUpdate;
         gGameRoutines.shutDownFn = qnShutDown;
         TPlatform::SetConfig(str(TPlatform::kEncryptionKey), str("menuTestKey"));
+        // The process's clock stands at the frames' time too: a clock the timers run on reads
+        // no wall time that passes between two frames on a busy machine.
+        mStartMs = CV50::qnMsSinceStart();
+        CV50::qnHoldMsAt(mStartMs);
         mDisplay = TDisplay::GetInstance();
         ASSERT_TRUE(mDisplay->OpenWindow());
         mBoot.AssembleServices();
@@ -136,6 +142,7 @@ protected:
     void Frame(bool drawn = true)
     {
         ++mFrames;
+        CV50::qnHoldMsAt(mStartMs + unsigned(mFrames * kMenuFrameMs));
         for (const auto& clock : mClocks)
             clock->SetTime(unsigned(mFrames * kMenuFrameMs));
         mBoot.GetPlatformData()->HandleFrameUpdate(float(kMenuFrameMs) / 1000.0f);
@@ -205,6 +212,7 @@ protected:
     bool mStarted = false;
     std::vector<std::shared_ptr<TClock>> mClocks;
     int mFrames = 0;
+    unsigned mStartMs = 0;
 };
 
 TEST_F(MainMenuTest, TheGreetingAndTheExpertStoryFollowThePlayer)
