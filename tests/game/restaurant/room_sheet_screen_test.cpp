@@ -5,6 +5,7 @@
 // (contact-sheets/rooms_seated.png).
 #include "game/restaurant/last_level_screen_fixture.h"
 
+#include "framework/utils.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
 #include "levels/mouse_door.h"
@@ -27,7 +28,6 @@ using namespace gameloopscreen;
 
 // The frames a level is played at most while the full room is awaited.
 constexpr int kPlayFrames = 12000;
-const char* const kWorldFolders[] = {"pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"};
 
 // The guests who sit at their table (from reading the menu to paying) when no group hangs from
 // the mouse, and whether every table has one: a table's seats are neighbours, the odd one on its
@@ -44,7 +44,8 @@ std::pair<int, bool> SeatedGuests(Level& level)
         int here = 0;
         for (size_t seat = table; seat < std::min(table + 2, seats.size()); ++seat) {
             const auto* guest = seats[seat]->GetCustomer();
-            here += guest && guest->GetState() >= TCustomerBase::kReadMenu && guest->GetState() <= TCustomerBase::kWaitPay;
+            here += guest && guest->GetState() >= TCustomerBase::kReadMenu &&
+                    guest->GetState() <= TCustomerBase::kWaitPay;
         }
         seated += here;
         everyTable &= here > 0;
@@ -59,7 +60,8 @@ protected:
     bool KeepTheFullestRoom(Level& level, Bot& bot)
     {
         const std::filesystem::path folder = std::filesystem::path(FRYHAVEN_RESOURCES).parent_path() / "room_screens";
-        const std::filesystem::path file = folder / (std::to_string(GetParam()) + "_" + kWorldFolders[GetParam() - 1] + ".png");
+        const std::filesystem::path file =
+            folder / (std::to_string(GetParam()) + "_" + WorldFolderName(GetParam()).get_utf8() + ".png");
         int kept = 0;
         for (int frame = 0; frame < kPlayFrames && kept < int(level.GetSeats().size()); ++frame) {
             Step(false);
