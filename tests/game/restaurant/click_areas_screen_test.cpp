@@ -10,7 +10,7 @@
 // guest, the money and the dishes on the table find the guest's seat, a guest in line finds the
 // line, the car finds its window), and no point on them may find another object (a stove's
 // quality request, drawn over its steam, is answered by the stove's own trigger).
-#include "game/restaurant/game_loop_screen_fixture.h"
+#include "game/restaurant/last_level_screen_fixture.h"
 
 #include "framework/quality.h"
 #include "framework/sprite_holder.h"
@@ -72,6 +72,9 @@ const sOpenOverlap kOpenOverlaps[] = {
      "its turn; the ring and the pot, where a player aims, are the burner's own"},
     {6, "TLRPrimus", "(350, 340)", "TLRChili", "",
      "the heart circling the first burner's quality request passes over the chili's edge, as above"},
+    {6, "TLRTrigger", "(140, 360)", "nothing", "",
+     "the granny's second ticket draws its check mark and count on its right, outside the ticket's click area, so the "
+     "middle of what it draws falls beside the ticket"},
 };
 
 bool Names(const std::string& name, const char* word, const char* at)
@@ -174,49 +177,8 @@ bool Clickable(const TCustomerBase& guest)
     return guest.GetState() <= TCustomerBase::kWaitPay;
 }
 
-class ClickAreasScreenTest : public GameLoopScreenTest, public ::testing::WithParamInterface<int> {
+class ClickAreasScreenTest : public LastLevelScreenTest {
 protected:
-    ClickAreasScreenTest() { mBuiltPacks = true; }
-
-    unsigned Level() const { return unsigned(GetParam()) * 10; }
-    TPSGameLoop* PSLoop() { return TWindow::GetCast<TPSGameLoop>(Find("ps_gameloop")); }
-
-    // Everything the world's shop sells, bought to its top step.
-    void BuyTheShop(TLevelData& record) const
-    {
-        record.mUpgCoffee = 2;
-        record.mUpgChili = 2;
-        record.mUpgHeater = 2;
-        record.mUpgCola = 2;
-        record.mUpgVegetPlace = 1;
-        record.mUpgStoveSafeFlames = 1;
-        if (GetParam() == 1) {
-            record.mUpgGarnishSt1 = record.mUpgGarnishSt2 = 2;
-        } else {
-            record.mUpgJukebox = 2;
-            record.mUpgMeatSt1 = record.mUpgMeatSt2 = record.mUpgMeatSt3 = 2;
-            record.mUpgMeatChopper = record.mUpgMeatPlace = 2;
-        }
-    }
-
-    // The world's last level through the loader, played from its start panel.
-    void OpenTheLevel()
-    {
-        SetProgress(Level());
-        TUserData::GetInstance()->mNewMedal = false;
-        BuyTheShop(TUserData::GetInstance()->mCurrentRecord);
-        Run("return function() DoModal('scripts/tolevel.lua') end");
-        if (GetParam() == 1) {
-            ASSERT_TRUE(StepUntil([this] { return PSLoop() && PSLoop()->GetLevel(); }));
-            ASSERT_TRUE(StepUntil([this] { return Find("ps_panelstart") && Shown("ps_start"); }));
-            Run("PS_HideStartPanel()");
-            ASSERT_TRUE(StepUntil([this] { return !Find("ps_panelstart"); }));
-        } else {
-            ASSERT_TRUE(StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); }));
-            PlayFromTheStartPanel();
-        }
-    }
-
     // The shown frame drawn again as it stands, without a step.
     testsupport::Picture Drawn()
     {
@@ -585,7 +547,6 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
     PlayThroughTheMoments(bot, mouse, door, states, check);
 }
 
-const auto kWorldName = [](const ::testing::TestParamInfo<int>& info) { return "World" + std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(Worlds, ClickAreasScreenTest, ::testing::Range(1, 7), kWorldName);
 
 } // namespace

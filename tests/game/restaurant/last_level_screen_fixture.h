@@ -1,0 +1,59 @@
+// Fixture for a world's busiest room in the running program: the last level of the world given
+// as the test's parameter (1 to 6), whose kitchen holds every station the world grants, opened
+// from the built pack with everything the world's shop sells bought at its top step (the juke
+// box, the coffee machine, the chili, the heaters, the double drinks dispenser, the upgraded
+// stations) and played from its start panel.
+#pragma once
+#include "game/restaurant/game_loop_screen_fixture.h"
+
+#include "pirate/screen/game_loop.h"
+
+namespace gameloopscreen {
+
+class LastLevelScreenTest : public GameLoopScreenTest, public ::testing::WithParamInterface<int> {
+protected:
+    LastLevelScreenTest() { mBuiltPacks = true; }
+
+    unsigned Level() const { return unsigned(GetParam()) * 10; }
+    TPSGameLoop* PSLoop() { return TWindow::GetCast<TPSGameLoop>(Find("ps_gameloop")); }
+
+    // Everything the world's shop sells, bought to its top step.
+    void BuyTheShop(TLevelData& record) const
+    {
+        record.mUpgCoffee = 2;
+        record.mUpgChili = 2;
+        record.mUpgHeater = 2;
+        record.mUpgCola = 2;
+        record.mUpgVegetPlace = 1;
+        record.mUpgStoveSafeFlames = 1;
+        if (GetParam() == 1) {
+            record.mUpgGarnishSt1 = record.mUpgGarnishSt2 = 2;
+        } else {
+            record.mUpgJukebox = 2;
+            record.mUpgMeatSt1 = record.mUpgMeatSt2 = record.mUpgMeatSt3 = 2;
+            record.mUpgMeatChopper = record.mUpgMeatPlace = 2;
+        }
+    }
+
+    // The world's last level through the loader, played from its start panel.
+    void OpenTheLevel()
+    {
+        SetProgress(Level());
+        TUserData::GetInstance()->mNewMedal = false;
+        BuyTheShop(TUserData::GetInstance()->mCurrentRecord);
+        Run("return function() DoModal('scripts/tolevel.lua') end");
+        if (GetParam() == 1) {
+            ASSERT_TRUE(StepUntil([this] { return PSLoop() && PSLoop()->GetLevel(); }));
+            ASSERT_TRUE(StepUntil([this] { return Find("ps_panelstart") && Shown("ps_start"); }));
+            Run("PS_HideStartPanel()");
+            ASSERT_TRUE(StepUntil([this] { return !Find("ps_panelstart"); }));
+        } else {
+            ASSERT_TRUE(StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); }));
+            PlayFromTheStartPanel();
+        }
+    }
+};
+
+const auto kWorldName = [](const ::testing::TestParamInfo<int>& info) { return "World" + std::to_string(info.param); };
+
+} // namespace gameloopscreen
