@@ -1,7 +1,8 @@
 // TLRLevel: the mouse. A point becomes the object under it (the topmost layer, the earlier
 // object on equal layers, the juke box above all) and the seat under it; a press on the
 // waiting line picks a group up, and the queue drags and drops it, a press on a button runs
-// it, and a press on any other unlocked object sends the heroine there. The cursor shows what a press would do.
+// it, and a press on any other unlocked object sends the heroine there (a trigger only while
+// active: a request fading out takes the press and asks nothing). The cursor shows what a press would do.
 #include "restaurant/level.h"
 
 #include "core/platform.h"
@@ -12,6 +13,7 @@
 #include "restaurant/car_place.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
+#include "restaurant/source.h"
 #include "restaurant/tansy.h"
 
 namespace {
@@ -22,6 +24,13 @@ void ShowLevelCursor(const char* name)
     CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
     if (resources && platform)
         platform->SetCursor(resources->GetCursor(CV50::str(name)), CV50::TPoint(1, 1));
+}
+
+// What a click on the object asks of the heroine: a trigger asks only while active.
+bool AsksTheHeroine(const TLRObject* object)
+{
+    const auto* trigger = dynamic_cast<const TLRTrigger*>(object);
+    return !trigger || trigger->Active();
 }
 
 } // namespace
@@ -77,7 +86,7 @@ bool TLRLevel::OnMouseDown(const CV50::TPoint& point)
         mQueue->OnMouseDown();
     else if (auto* button = dynamic_cast<TLRButton*>(mPointed))
         button->Click();
-    else if (mPointed && !mPointed->mLocked && mTansy)
+    else if (mPointed && !mPointed->mLocked && mTansy && AsksTheHeroine(mPointed))
         mTansy->AddObject(mPointed);
     UpdateCursor();
     return true;
