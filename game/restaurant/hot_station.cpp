@@ -390,10 +390,10 @@ bool TLRHotStation::HitTest(const CV50::TPoint& point)
 {
     if (TLRStation::HitTest(point))
         return true;
-    // Above its click area, within its width, the dish and the steam rising from it are the
-    // station's too; beside and below it lie its neighbours' click areas.
+    // Above its click area (its top edge included), within its width, the dish and the steam
+    // rising from it are the station's too; beside and below it lie its neighbours' click areas.
     const CV50::TVec2 local(float(point.x) - mPos.x, float(point.y) - mPos.y);
-    if (mLocked || local.y >= mBBox.GetMin().y || local.x < mBBox.GetMin().x || local.x > mBBox.GetMax().x)
+    if (mLocked || local.y > mBBox.GetMin().y || local.x < mBBox.GetMin().x || local.x > mBBox.GetMax().x)
         return false;
     // The sprites stand in screen pixels: their parent is the plain spec.
     static const CV50::TDrawSpec kScreen(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);

@@ -113,7 +113,7 @@ void TLRTansy::Action()
         if (!level || !level->OpenedForPaying(target))
             CompleteTutorialSteps();
     } else {
-        if (!Empty(mHands[0]) && !Empty(mHands[1]))
+        if (FailedForFullHands(target))
             ShowHint();
         FalseCheckpoint();
     }
@@ -123,6 +123,24 @@ void TLRTansy::Action()
     SetPosition(GetPosition());
     UpdateOrdersBlink();
     ResetCheckMarks();
+}
+
+bool TLRTansy::FailedForFullHands(TLRObject* target)
+{
+    if (Empty(mHands[0]) || Empty(mHands[1]))
+        return false;
+    if (auto* seat = dynamic_cast<TLRCustomerPlace*>(target); seat && seat->HaveDirtyItem())
+        return true;
+    // The same visit, forecast with either dish alone: a dish still cooking, a guest who wants
+    // something else, is no matter of full hands.
+    const std::array<TLRDish, 2> forecast = mForecast;
+    bool freed = false;
+    for (const TLRDish& kept : mHands) {
+        mForecast = {kept, TLRDish()};
+        freed = freed || ProcessObject(target, true);
+    }
+    mForecast = forecast;
+    return freed;
 }
 
 void TLRTansy::CompleteTutorialSteps()

@@ -715,4 +715,52 @@ TEST_F(TansyTest, ARequestBubbleTakesPressesWhileDrawnAndFadesOutHoweverItEnds)
     EXPECT_EQ(mLevel->GetPointedObject(), tray);
 }
 
+// A person clicks ahead while she walks, half a second between presses, on what she will hold and
+// whom she will serve: the stove for the raw cutlet, the burner's soup for the bread, the guest
+// who holds up the money and the guest who wants the soup. Each press is kept and decided when
+// she gets there. A visit that fails drops the rest of the chain; she says her hands are full
+// only when a free hand would have let it through, not when the soup is still cooking.
+TEST_F(TansyTest, PressesAheadAreKeptAndDecidedWhenSheGetsThere)
+{
+    Start();
+    auto* primus = Find<TLRPrimus>();
+    auto* stove = Find<TLRStove>();
+    ASSERT_TRUE(primus && stove);
+    TLRCustomerPlace* payerSeat = mLevel->GetSeats().at(0);
+    TLRCustomerPlace* eaterSeat = mLevel->GetSeats().at(1);
+    TLRCustomer* payer = Seat(payerSeat, Order({kProductSnack}));
+    TLRCustomer* eater = Seat(eaterSeat, Order({kProductSoupClam, kProductBreadForSoup}));
+    payer->SetState(TLRCustomer::kWaitPay);
+    const auto pressAhead = [this](std::initializer_list<TLRObject*> objects) {
+        for (TLRObject* object : objects) {
+            ASSERT_TRUE(Click(object));
+            for (int frame = 0; frame < 30; ++frame)
+                mRunner->Frame();
+        }
+    };
+
+    // The soup still cooks: the visit fails, the presses behind it go, and her full hands are
+    // not what she blames.
+    mTansy->SetHand(0, Dish({kProductBreadForSoup}));
+    mTansy->SetHand(1, Dish({kProductCutletRaw}));
+    primus->Run(kProductSoupClamRaw);
+    pressAhead({primus, payerSeat});
+    ASSERT_TRUE(RunUntil([this] { return Idle(); }));
+    ASSERT_EQ(primus->GetState(), TLRHotStation::kCooking) << "cooking takes longer than her walk";
+    EXPECT_EQ(payer->GetState(), TLRCustomer::kWaitPay) << "the rest of the chain went with the failed visit";
+    EXPECT_FALSE(mTansy->GetHint()->IsVisible());
+
+    // Done, the soup waits while she frees a hand at the stove; every press ahead is carried out.
+    ASSERT_TRUE(RunUntil([&] { return primus->GetState() == TLRHotStation::kCooked; }, 60 * 60));
+    pressAhead({stove, primus, payerSeat, eaterSeat});
+    EXPECT_FALSE(Idle());
+    ASSERT_TRUE(RunUntil([this] { return Idle(); }));
+    EXPECT_FALSE(stove->IsEmpty()) << "the cutlet went on the stove";
+    EXPECT_TRUE(primus->IsEmpty()) << "the soup joined the bread";
+    EXPECT_GE(payer->GetState(), TLRCustomer::kLeaveHappy) << "the money was taken";
+    EXPECT_EQ(eater->GetState(), TLRCustomer::kEatDish) << "the soup was served";
+    EXPECT_TRUE(mTansy->GetHand(0).GetOrder().empty());
+    EXPECT_TRUE(mTansy->GetHand(1).GetOrder().empty());
+}
+
 } // namespace tansytest
