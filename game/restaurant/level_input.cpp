@@ -2,7 +2,8 @@
 // object on equal layers, the juke box above all) and the seat under it; a press on the
 // waiting line picks a group up, and the queue drags and drops it, a press on a button runs
 // it, and a press on any other unlocked object sends the heroine there (a trigger only while
-// active: a request fading out takes the press and asks nothing). The cursor shows what a press would do.
+// active: a request fading out takes the press and asks nothing). The cursor shows what a
+// press would do.
 #include "restaurant/level.h"
 
 #include "core/platform.h"

@@ -131,8 +131,8 @@ public:
 private:
     // The object is her target or waits in her chain.
     bool Planned(const TLRObject* object) const;
-    // A visit failed with both hands full that a free hand would have let through.
-    bool FailedForFullHands(TLRObject* target);
+    // A visit failed with both hands full, at something that had a dish or product to give.
+    bool FailedForFullHands(const TLRObject* target) const;
     // The hands being worked on: the real ones or the forecast's.
     std::array<TLRDish, 2>& Hands(bool forecast) { return forecast ? mForecast : mHands; }
     // Takes the product of a source, a product place, a blender or the minced meat.

@@ -125,22 +125,13 @@ void TLRTansy::Action()
     ResetCheckMarks();
 }
 
-bool TLRTansy::FailedForFullHands(TLRObject* target)
+bool TLRTansy::FailedForFullHands(const TLRObject* target) const
 {
     if (Empty(mHands[0]) || Empty(mHands[1]))
         return false;
-    if (auto* seat = dynamic_cast<TLRCustomerPlace*>(target); seat && seat->HaveDirtyItem())
-        return true;
-    // The same visit, forecast with either dish alone: a dish still cooking, a guest who wants
-    // something else, is no matter of full hands.
-    const std::array<TLRDish, 2> forecast = mForecast;
-    bool freed = false;
-    for (const TLRDish& kept : mHands) {
-        mForecast = {kept, TLRDish()};
-        freed = freed || ProcessObject(target, true);
-    }
-    mForecast = forecast;
-    return freed;
+    // A station still at work, or empty, had nothing for a free hand either.
+    const auto* station = dynamic_cast<const TLRStation*>(target);
+    return !station || (!station->IsWork() && !station->IsEmpty());
 }
 
 void TLRTansy::CompleteTutorialSteps()
