@@ -141,6 +141,12 @@ void TPSCloud::SetAlpha(float alpha)
     mProgress->GetDrawSpec().mAlpha = alpha;
 }
 
+bool TPSCloud::Covers(const CV50::TPoint& point, const CV50::TDrawSpec& parent) const
+{
+    return GetAlpha() > 0.0f &&
+           (mPicture->HitTest(point, parent) || (mProgress->IsVisible() && mProgress->HitTest(point, parent, -1, -1)));
+}
+
 float TPSCloud::GetAlpha() const
 {
     return mBubble->GetDrawSpec().mAlpha;

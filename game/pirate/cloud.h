@@ -52,6 +52,8 @@ public:
 
     float GetAlpha() const;
     bool IsFading() const { return mFade.IsFading(); }
+    // The point lies on what it draws now (the item picture or the progress cloud) while it shows.
+    bool Covers(const CV50::TPoint& point, const CV50::TDrawSpec& parent) const;
     TPSItem& GetPicture() const { return *mPicture; }
     const std::shared_ptr<CV50::TSprite>& GetBubbleSprite() const { return mBubble; }
     const std::shared_ptr<CV50::TSprite>& GetHighlightSprite() const { return mHighlight; }

@@ -307,9 +307,11 @@ void TPSMainSt::SetTint(CV50::TColor color)
         sprite->GetDrawSpec().mColor = color;
 }
 
-bool TPSMainSt::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec&)
+bool TPSMainSt::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec& parent)
 {
-    return !mLocked && HitBBox(point, mPosition, mBounds);
+    // The request rises beside the station, partly outside its box: wherever it is drawn it is the
+    // station's, so a press on it never reaches what lies beneath.
+    return !mLocked && (HitBBox(point, mPosition, mBounds) || mCloud->Covers(point, parent));
 }
 
 void TPSMainSt::SetProgressScale(float scale, CV50::TSprite& sprite)

@@ -189,6 +189,7 @@ void TLRHotStation::SetState(eState state)
         ShowSafeFlame(true, 1.0f);
         mBurnIcon->SetVisible(false);
         SetQuality(false);
+        DropQualityRequest();
         break;
     case kCooking:
         SetQualityRequestState(kRequestWaiting);
@@ -218,6 +219,7 @@ void TLRHotStation::SetState(eState state)
         mBurnIcon->SetVisible(mSafeFlame);
         Restart(*mSteam, true);
         SetQuality(false);
+        DropQualityRequest();
         break;
     case kAboutToBurn:
         TUtils::SetAnimProgress(mBadProgress.get(), 1.0f);
@@ -269,6 +271,15 @@ void TLRHotStation::SetQualityRequestState(eRequestState state)
     mRequestState = state;
 }
 
+void TLRHotStation::DropQualityRequest()
+{
+    if (mRequestState == kRequestFinished)
+        return;
+    SetAnswerActive(false);
+    mRequest->Hide(false);
+    mRequestState = kRequestFinished;
+}
+
 void TLRHotStation::UpdateQualityRequest(float dt)
 {
     const bool frozen = kitchenTutorial::CookingFrozen();
@@ -284,7 +295,6 @@ void TLRHotStation::UpdateQualityRequest(float dt)
             SetQualityRequestState(kRequestFinished);
         mRequest->SetProgress(Share(mQualityWait));
     }
-    mRequest->Update(dt);
 }
 
 void TLRHotStation::UpdateQualityObjectTexture()
@@ -341,6 +351,9 @@ void TLRHotStation::Update(float dt)
         break;
     default: break;
     }
+    // The bubble fades whatever the dish does, and takes clicks as long as it is drawn.
+    mRequest->Update(dt);
+    SetAnswerShown(mRequest->GetState() != TLRQualityRequest::kHidden);
 }
 
 eProduct TLRHotStation::Take()
@@ -377,10 +390,10 @@ bool TLRHotStation::HitTest(const CV50::TPoint& point)
 {
     if (TLRStation::HitTest(point))
         return true;
-    // Above its click area, within its width, the dish and the steam rising from it are the
-    // station's too; beside and below it lie its neighbours' click areas.
+    // Above its click area (its top edge included), within its width, the dish and the steam
+    // rising from it are the station's too; beside and below it lie its neighbours' click areas.
     const CV50::TVec2 local(float(point.x) - mPos.x, float(point.y) - mPos.y);
-    if (mLocked || local.y >= mBBox.GetMin().y || local.x < mBBox.GetMin().x || local.x > mBBox.GetMax().x)
+    if (mLocked || local.y > mBBox.GetMin().y || local.x < mBBox.GetMin().x || local.x > mBBox.GetMax().x)
         return false;
     // The sprites stand in screen pixels: their parent is the plain spec.
     static const CV50::TDrawSpec kScreen(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);

@@ -3,8 +3,10 @@
 // over-cooks ("burning_time"), is about to burn ("burning_delay", with a warning sound
 // "burn_sound_lead" seconds before) and burns unless it is taken in time. While it cooks or
 // waits cooked, a quality request may rise after a random delay; answered within its window,
-// the dish gets its quality mark. Rings, steam, the safe-flame gauge, the burn icon and the
-// product picture show all of it; sounds are chosen per product with the game's generator.
+// the dish gets its quality mark; a request still open when the dish is taken or starts to
+// over-cook closes without a mark, and its bubble fades out whatever the dish does next. Rings,
+// steam, the safe-flame gauge, the burn icon and the product picture show all of it; sounds are
+// chosen per product with the game's generator.
 // The subclasses say how the request is answered (a button or a trigger), where the tutorial
 // holds them, and add their own sprites. Main thread only.
 #pragma once
@@ -70,10 +72,14 @@ protected:
     void ReadCooking(const TiXmlElement* level, const TiXmlElement* root);
     void SetState(eState state);
     void SetQualityRequestState(eRequestState state);
+    // An open or awaited request ends without a mark, its bubble fading out.
+    void DropQualityRequest();
     void UpdateQualityRequest(float dt);
     void UpdateQualityObjectTexture();
-    // The answering button or trigger is switched on while a request is up.
+    // The answering button or trigger is switched on while a request is up, and takes clicks
+    // while the bubble is drawn at all.
     virtual void SetAnswerActive(bool active) = 0;
+    virtual void SetAnswerShown(bool shown) = 0;
     // What a subclass adds to the entry of a state (after the shared actions).
     virtual void OnStateEntered(eState state) {}
 

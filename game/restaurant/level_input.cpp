@@ -1,6 +1,7 @@
 // TLRLevel: the mouse on top of the shared door (TLevelBase). The object under the point gives
 // way to the juke box, which stands above all, and to the seat whose guest is drawn there; the
-// hovered place lights its order; a press on a button runs it.
+// hovered place lights its order; a press on a button runs it, and a trigger that no longer asks
+// (a request fading out) takes the press and sends the heroine nowhere.
 #include "restaurant/level.h"
 
 #include "restaurant/button.h"
@@ -8,6 +9,7 @@
 #include "restaurant/car_place.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
+#include "restaurant/source.h"
 #include "restaurant/tansy.h"
 
 bool TLRLevel::OnMouseMove(const CV50::TPoint& point)
@@ -47,9 +49,11 @@ bool TLRLevel::OnMouseMove(const CV50::TPoint& point)
 
 bool TLRLevel::Press(TLRObject* object)
 {
-    auto* button = dynamic_cast<TLRButton*>(object);
-    if (button)
+    if (auto* button = dynamic_cast<TLRButton*>(object)) {
         button->Click();
-    return button != nullptr;
+        return true;
+    }
+    const auto* trigger = dynamic_cast<const TLRTrigger*>(object);
+    return trigger && !trigger->Active();
 }
 

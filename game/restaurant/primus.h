@@ -28,6 +28,7 @@ public:
 
 protected:
     void SetAnswerActive(bool active) override { mButton->SetActive(active); }
+    void SetAnswerShown(bool shown) override { mButton->SetShown(shown); }
 
 private:
     std::unique_ptr<TLRButton> mButton;

@@ -2,7 +2,9 @@
 // ice counter); the heroine takes its product as often as she likes. It blinks while the
 // level highlights it (a customer's order needs it). TLRTrigger: a source that gives nothing
 // but, once active, fires its event with its product when the heroine reaches it: the
-// grannies' order tickets and the stoves' quality requests. Main thread only.
+// grannies' order tickets and the stoves' quality requests. While its owner still draws what
+// it answered after it went inactive (a request fading out), a click on it is the trigger's
+// and asks nothing of her, rather than falling to whatever is drawn beneath. Main thread only.
 #pragma once
 #include "core/str.h"
 #include "framework/event.h"
@@ -50,11 +52,12 @@ class TLRTrigger : public TLRSource {
 public:
     eObjectID GetObjectID() const override { return kObjectTrigger; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectTrigger || id == kObjectSource; }
-    // Only an active trigger is hit.
-    bool HitTest(const CV50::TPoint& point) override { return mActive && TLRSource::HitTest(point); }
+    // An active trigger is hit, and so is one whose owner still draws what it answered.
+    bool HitTest(const CV50::TPoint& point) override { return (mActive || mShown) && TLRSource::HitTest(point); }
     eProduct Take() override { return kProductNone; }
 
     virtual void SetActive(bool active) { mActive = active; }
+    void SetShown(bool shown) { mShown = shown; }
     virtual bool Active() const { return mActive; }
     // The heroine (or the apprentice) reached it: an active trigger fires with its product.
     virtual void Interact();
@@ -63,4 +66,5 @@ public:
 
 protected:
     bool mActive = false;
+    bool mShown = false;
 };

@@ -34,6 +34,7 @@ public:
 
 protected:
     void SetAnswerActive(bool active) override { mTrigger->SetActive(active); }
+    void SetAnswerShown(bool shown) override { mTrigger->SetShown(shown); }
     void OnStateEntered(eState state) override;
 
 private:

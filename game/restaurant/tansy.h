@@ -117,6 +117,8 @@ public:
     const TLRDishVisual& GetHandVisual(int hand) const { return mHandVisuals[hand & 1]; }
 
 private:
+    // A visit failed with both hands full, at something that had a dish or product to give.
+    bool FailedForFullHands(const TLRObject* target) const;
     // The hands being worked on: the real ones or the forecast's.
     std::array<TLRDish, 2>& Hands(bool forecast) { return forecast ? mForecast : mHands; }
     // Takes the product of a source, a product place, a blender or the minced meat.

@@ -96,7 +96,7 @@ void TLRTansy::Action()
         if (!level || !level->OpenedForPaying(target))
             CompleteTutorialSteps();
     } else {
-        if (!Empty(mHands[0]) && !Empty(mHands[1]))
+        if (FailedForFullHands(target))
             ShowHint();
         FalseCheckpoint();
     }
@@ -106,6 +106,15 @@ void TLRTansy::Action()
     SetPosition(GetPosition());
     UpdateOrdersBlink();
     ResetCheckMarks();
+}
+
+bool TLRTansy::FailedForFullHands(const TLRObject* target) const
+{
+    if (Empty(mHands[0]) || Empty(mHands[1]))
+        return false;
+    // A station still at work, or empty, had nothing for a free hand either.
+    const auto* station = dynamic_cast<const TLRStation*>(target);
+    return !station || (!station->IsWork() && !station->IsEmpty());
 }
 
 void TLRTansy::CompleteTutorialSteps()

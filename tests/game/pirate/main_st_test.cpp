@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace pirate_test {
 namespace {
 
@@ -131,6 +134,46 @@ TEST_F(PSMainStation, AnAnsweredRequestGivesAHeartAndAMissedOneNone)
         FramesUntil(*grill, [&] { return grill->GetState() == TPSMainSt::kOvercooking; });
         EXPECT_EQ(grill->GetItem().quality, 0);
     }
+}
+
+// The request's picture rises beside the station, partly outside its box: wherever it is drawn,
+// fading in, shown or fading out, a press there is the station's; once it is gone, no more.
+TEST_F(PSMainStation, ARequestIsTheStationsWhereverItIsDrawn)
+{
+    auto grill = TPSMainSt::Create(101, false);
+    ASSERT_TRUE(grill->SetItem(sPSItemInfo(15)));
+    static const CV50::TDrawSpec screen(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
+    // The points of the request's picture, searched on a grid round the station.
+    std::vector<CV50::TPoint> picture;
+    const auto drawnAt = [&] {
+        picture.clear();
+        const CV50::TVec2 at = grill->GetPosition();
+        for (int y = -200; y <= 200; y += 4)
+            for (int x = -200; x <= 200; x += 4)
+                if (const CV50::TPoint point(int(at.x) + x, int(at.y) + y); grill->GetCloud().GetPicture().HitTest(point, screen))
+                    picture.push_back(point);
+        return picture;
+    };
+    const auto stationsEverywhere = [&] {
+        return std::all_of(picture.begin(), picture.end(), [&](CV50::TPoint point) { return grill->HitTest(point, screen); });
+    };
+    ASSERT_LT(FramesUntil(*grill, [&] { return grill->IsRequestPending(); }), 60 * 9);
+    grill->Update(kDt);
+    ASSERT_TRUE(grill->GetCloud().IsFading());
+    EXPECT_FALSE(drawnAt().empty());
+    EXPECT_TRUE(stationsEverywhere()) << "fading in";
+    FramesUntil(*grill, [&] { return !grill->GetCloud().IsFading(); });
+    EXPECT_TRUE(stationsEverywhere()) << "shown";
+
+    sPSItemInfo first, second;
+    ASSERT_TRUE(grill->AquireTansyItem(first, second, false));
+    grill->Update(kDt);
+    ASSERT_TRUE(grill->GetCloud().IsFading());
+    EXPECT_TRUE(stationsEverywhere()) << "fading out";
+    const std::vector<CV50::TPoint> wasDrawn = picture;
+    FramesUntil(*grill, [&] { return !grill->GetCloud().IsFading(); });
+    EXPECT_FALSE(std::all_of(wasDrawn.begin(), wasDrawn.end(), [&](CV50::TPoint point) { return grill->HitTest(point, screen); }))
+        << "gone, it is no longer the station's beyond its box";
 }
 
 TEST_F(PSMainStation, TheTutorialHoldsARequestWithASecondLeft)

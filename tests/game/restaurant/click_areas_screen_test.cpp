@@ -4,12 +4,14 @@
 // box, the coffee machine, the chili, the heaters, the double drinks dispenser, the upgraded
 // stations), and the level bot plays it through the level's mouse. At five moments (a group
 // waiting in line, guests seated, a guest paying with the money on the table, a dirty dish left
-// behind, a car at the drive-through window) every clickable thing is looked for where it is
+// behind, a car at the drive-through window, a station's quality request shown and fading out)
+// every clickable thing is looked for where it is
 // drawn: its drawn pixels are those of the shown frame that change when it alone is moved off
 // the screen. A point of the level's mouse at the centre of their box must find it (a seated
 // guest, the money and the dishes on the table find the guest's seat, a guest in line finds the
-// line, the car finds its window), and no point on them may find another object (a stove's
-// quality request, drawn over its steam, is answered by the stove's own trigger).
+// line, the car finds its window), and no point on them may find another object (a stove's or a
+// burner's quality request, drawn over what lies beneath, is taken by its own trigger or button
+// as long as it is drawn).
 #include "game/restaurant/last_level_screen_fixture.h"
 
 #include "framework/quality.h"
@@ -25,7 +27,9 @@
 #include "pirate/customer_group.h"
 #include "pirate/customer_place.h"
 #include "pirate/customer_queue.h"
+#include "pirate/item.h"
 #include "pirate/level.h"
+#include "pirate/main_st.h"
 #include "pirate/screen/game_loop.h"
 #include "platform/display.h"
 #include "render/draw_spec.h"
@@ -41,6 +45,7 @@
 #include "restaurant/kitchen_roles.h"
 #include "restaurant/level.h"
 #include "restaurant/place.h"
+#include "restaurant/primus.h"
 
 #include <algorithm>
 #include <functional>
@@ -110,9 +115,11 @@ constexpr int kAreaStride = 6;
 // The frames a world's level is played at most while its moments are awaited.
 constexpr int kPlayFrames = 6000;
 
-enum eMoment { kInLine, kSeated, kPaying, kDirtyDish, kCarAtWindow, kMoments };
-const char* const kMomentNames[kMoments] = {"a group in line", "guests seated", "a guest paying", "a dirty dish left",
-                                            "a car at the window"};
+enum eMoment { kInLine, kSeated, kPaying, kDirtyDish, kCarAtWindow, kRequestShown, kRequestFading, kMoments };
+const char* const kMomentNames[kMoments] = {"a group in line",       "guests seated",
+                                            "a guest paying",        "a dirty dish left",
+                                            "a car at the window",   "a quality request shown",
+                                            "a quality request fading out"};
 
 // A thing drawn in the room and what the mouse must find on its picture.
 struct sClickable {
@@ -120,7 +127,8 @@ struct sClickable {
     const void* target;
     std::function<bool(TPoint)> hits;  // the target's own hit test
     std::function<void(float)> shift;  // moves the thing's pictures sideways
-    const void* part = nullptr;        // what answers for it where it draws a request (a stove's trigger)
+    const void* part = nullptr;        // what takes presses on its request (a stove's trigger, a burner's button)
+    bool takesEveryPress = false;      // a request: no point on it may find nothing either
 };
 
 std::string Named(const void* object, const std::type_info& type, const TVec2& at)
@@ -169,6 +177,12 @@ public:
     TProgramContext(const TProgramContext&) = delete;
     TProgramContext& operator=(const TProgramContext&) = delete;
 };
+
+// At the moments of a quality request only the stations that draw one are looked at.
+bool RequestMoment(eMoment moment)
+{
+    return moment == kRequestShown || moment == kRequestFading;
+}
 
 // A guest walking away from the seat takes no click: a press on it falls to what lies beneath,
 // so its picture is no part of the seat's.
@@ -273,6 +287,8 @@ protected:
             const TPoint centre =
                 *std::min_element(pixels.begin(), pixels.end(), [&](TPoint a, TPoint b) { return far(a) < far(b); });
             const void* found = point(centre);
+            if (thing.part && found == thing.part)
+                found = thing.target;
             if (!blends(found, centre) && !IsOpen(GetParam(), thing.name, nameOf(found))) {
                 EXPECT_EQ(found, thing.target) << kMomentNames[moment] << ": " << thing.name << ", drawn from (" << left << ", "
                                            << top << ") to (" << right << ", " << bottom << "), pressed at its centre ("
@@ -284,7 +300,7 @@ protected:
                 if (p.x % kStride != 0 || p.y % kStride != 0)
                     continue;
                 const void* got = point(p);
-                if (!got || got == thing.target || got == thing.part || blends(got, p) ||
+                if ((!got && !thing.takesEveryPress) || got == thing.target || got == thing.part || blends(got, p) ||
                     IsOpen(GetParam(), thing.name, nameOf(got)))
                     continue;
                 if (taken++ == 0)
@@ -353,6 +369,9 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
         const auto check = [&](eMoment moment) {
             std::vector<sClickable> things;
             for (TPSGameObject* object : level.GetObjects()) {
+                if (const auto* station = dynamic_cast<const TPSMainSt*>(object);
+                    RequestMoment(moment) && (!station || station->GetCloud().GetAlpha() <= 0.0f))
+                    continue;
                 const auto hits = [object](TPoint p) { return object->HitTest(p, neutral); };
                 const std::string name = Named(object, typeid(*object), object->GetPosition());
                 if (auto* seat = dynamic_cast<TPSCustomerPlace*>(object)) {
@@ -380,6 +399,17 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                     things.push_back({name, object, hits, [object](float dx) {
                                           object->SetPosition(object->GetPosition() + TVec2(dx, 0));
                                       }});
+                    // A station's request, moved alone: every press on it is the station's.
+                    if (const auto* station = dynamic_cast<const TPSMainSt*>(object); station && RequestMoment(moment)) {
+                        const TPSCloud& request = station->GetCloud();
+                        things.push_back({"the request of " + name, object, hits,
+                                          [&request](float dx) {
+                                              request.GetPicture().SetPosition(request.GetPicture().GetPosition() +
+                                                                               TVec2(dx, 0));
+                                              ShiftHeld(request.GetProgressSprite().get(), dx);
+                                          },
+                                          nullptr, true});
+                    }
                 }
             }
             ExpectClickedWhereDrawn(things, point, nameOf, moment);
@@ -410,6 +440,14 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                 now.push_back(kDirtyDish);
             if (const TPSCar* car = level.GetQueue() ? level.GetQueue()->GetCar() : nullptr; car && car->GetState() == TPSCar::kAtWindow)
                 now.push_back(kCarAtWindow);
+            for (TPSGameObject* object : level.GetObjects())
+                if (const auto* station = dynamic_cast<const TPSMainSt*>(object)) {
+                    const TPSCloud& request = station->GetCloud();
+                    if (station->IsRequestPending() && !request.IsFading())
+                        now.push_back(kRequestShown);
+                    else if (!station->IsRequestPending() && request.IsFading() && request.GetAlpha() > 0.5f)
+                        now.push_back(kRequestFading);
+                }
             return now;
         };
         TPSLevelMouse mouse(level);
@@ -472,6 +510,9 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
             }
         std::vector<sClickable> things;
         for (TLRObject* object : level.GetObjects()) {
+            if (auto* station = dynamic_cast<TLRHotStation*>(object);
+                RequestMoment(moment) && (!station || station->GetRequest().GetState() == TLRQualityRequest::kHidden))
+                continue;
             const auto hits = [object](TPoint p) { return object->HitTest(p); };
             const std::string name = Named(object, typeid(*object), object->GetPosition());
             if (auto* seat = dynamic_cast<TLRCustomerPlace*>(object)) {
@@ -497,11 +538,22 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
                                           ShiftCar(*car, dx);
                                   }});
             } else {
-                // A stove's quality request is drawn over its steam and answered by its trigger.
-                auto* stove = dynamic_cast<iLRStove*>(object);
+                // A stove's quality request is taken by its trigger, a burner's by its button.
+                const TLRObject* answer = nullptr;
+                if (auto* stove = dynamic_cast<iLRStove*>(object))
+                    answer = stove->GetQualityTrigger();
+                else if (auto* burner = dynamic_cast<TLRPrimus*>(object))
+                    answer = &burner->GetQualityButton();
                 things.push_back({name, object, hits,
                                   [object](float dx) { object->SetPosition(object->GetPosition() + TVec2(dx, 0)); },
-                                  stove ? stove->GetQualityTrigger() : nullptr});
+                                  answer});
+                // A station's request, moved alone: every press on it is the station's answer.
+                if (auto* station = dynamic_cast<TLRHotStation*>(object); station && RequestMoment(moment)) {
+                    TLRQualityRequest& request = station->GetRequest();
+                    things.push_back({"the request of " + name, object, hits,
+                                      [&request](float dx) { request.SetPosition(request.GetPosition() + TVec2(dx, 0)); },
+                                      answer, true});
+                }
             }
         }
         ExpectClickedWhereDrawn(things, point, nameOf, moment);
@@ -539,6 +591,14 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
             now.push_back(kDirtyDish);
         if (const TLRCar* car = level.GetQueue() ? level.GetQueue()->GetCar() : nullptr; car && car->GetState() == TLRCar::kAtWindow)
             now.push_back(kCarAtWindow);
+        for (TLRObject* object : level.GetObjects())
+            if (auto* station = dynamic_cast<TLRHotStation*>(object)) {
+                const TLRQualityRequest& request = station->GetRequest();
+                if (request.GetState() == TLRQualityRequest::kShown)
+                    now.push_back(kRequestShown);
+                else if (request.GetState() == TLRQualityRequest::kFadingOut && request.GetAlpha() > 0.5f)
+                    now.push_back(kRequestFading);
+            }
         return now;
     };
     TLevelMouse mouse(level);

@@ -16,8 +16,11 @@
 #include "restaurant/jukebox.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
+#include "restaurant/meat_chopper.h"
+#include "restaurant/primus.h"
 #include "restaurant/source.h"
 #include "restaurant/station.h"
+#include "restaurant/stove.h"
 #include "restaurant/trashbin.h"
 #include "script/script_test_support.h"
 #include "shell/level_data.h"
@@ -642,6 +645,122 @@ TEST(TansyContent, EachWorldsFloorReachesEveryControlPoint)
             EXPECT_TRUE(grid.CalcPath(TWalkGrid::HeroineStart(world), cell, route)) << name;
         }
     }
+}
+
+// A quality request's bubble takes a press wherever it is drawn: its answer while it asks, and
+// nothing while it fades out (the press must not fall to the minced-meat tray beneath the burner's
+// bubble, sending her off for a raw cutlet). It fades out once it no longer asks however that came
+// about, and then what lies beneath takes presses again.
+TEST_F(TansyTest, ARequestBubbleTakesPressesWhileDrawnAndFadesOutHoweverItEnds)
+{
+    Start();
+    auto* primus = Find<TLRPrimus>();
+    auto* stove = Find<TLRStove>();
+    auto* tray = Find<TLRMincedMeat>();
+    ASSERT_TRUE(primus && stove && tray);
+    struct Case {
+        const char* name;
+        TLRHotStation* station;
+        TLRObject* answer;
+        eProduct raw;
+        std::function<void()> end; // how the request stops asking
+    } const cases[] = {
+        {"the soup taken from the burner while it asks", primus, &primus->GetQualityButton(), kProductSoupClamRaw,
+         [&] {
+             mTansy->SetPosition(CalcNetToScreen(primus->GetControlPoint()));
+             ASSERT_TRUE(Click(primus));
+             ASSERT_TRUE(RunUntil([&] { return primus->IsEmpty(); }));
+         }},
+        {"the burner's window running out", primus, &primus->GetQualityButton(), kProductSoupClamRaw,
+         [&] { ASSERT_TRUE(RunUntil([&] { return primus->GetRequestState() == TLRHotStation::kRequestFinished; })); }},
+        {"the stove answered by the heroine", stove, stove->GetQualityTrigger(), kProductCutletRaw,
+         [&] { static_cast<TLRTrigger*>(stove->GetQualityTrigger())->Interact(); }},
+        {"the cutlet taken from the stove while it asks", stove, stove->GetQualityTrigger(), kProductCutletRaw,
+         [&] { stove->Take(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mTansy->DropChain();
+        // The soup is served on bread.
+        mTansy->SetHand(0, Dish({kProductBreadForSoup}));
+        mTansy->SetHand(1, TLRDish());
+        c.station->Take();
+        c.station->Run(c.raw);
+        TLRQualityRequest& bubble = c.station->GetRequest();
+        const TPoint at(int(bubble.GetPosition().x), int(bubble.GetPosition().y));
+        ASSERT_TRUE(RunUntil([&] { return c.station->GetRequestState() == TLRHotStation::kRequesting; }, 60 * 60));
+        c.station->Complete();
+        mRunner->Frame();
+        mLevel->OnMouseMove(at);
+        EXPECT_EQ(mLevel->GetPointedObject(), c.answer) << "fading in, alpha " << bubble.GetAlpha();
+        ASSERT_TRUE(RunUntil([&] { return bubble.GetState() == TLRQualityRequest::kShown; }, 40));
+
+        c.end();
+        ASSERT_EQ(bubble.GetState(), TLRQualityRequest::kFadingOut);
+        mRunner->Frame();
+        ASSERT_GT(bubble.GetAlpha(), 0.5f);
+        mTansy->DropChain();
+        mLevel->OnMouseDown(at);
+        mLevel->OnMouseUp(at);
+        EXPECT_EQ(mLevel->GetPointedObject(), c.answer) << "fading out";
+        EXPECT_TRUE(Idle()) << "a press on a bubble that no longer asks sends her nowhere";
+
+        ASSERT_TRUE(RunUntil([&] { return bubble.GetState() == TLRQualityRequest::kHidden; }, 40));
+        mRunner->Frame();
+        mLevel->OnMouseMove(at);
+        EXPECT_NE(mLevel->GetPointedObject(), c.answer) << "gone, the bubble takes no press";
+    }
+    // What lies beneath the burner's bubble is the tray the heroine was sent to.
+    mLevel->OnMouseMove(TPoint(int(primus->GetRequest().GetPosition().x), int(primus->GetRequest().GetPosition().y)));
+    EXPECT_EQ(mLevel->GetPointedObject(), tray);
+}
+
+// A person clicks ahead while she walks, half a second between presses, on what she will hold and
+// whom she will serve: the stove for the raw cutlet, the burner's soup for the bread, the guest
+// who holds up the money and the guest who wants the soup. Each press is kept and decided when
+// she gets there. A visit that fails drops the rest of the chain; she says her hands are full
+// only when a free hand would have let it through, not when the soup is still cooking.
+TEST_F(TansyTest, PressesAheadAreKeptAndDecidedWhenSheGetsThere)
+{
+    Start();
+    auto* primus = Find<TLRPrimus>();
+    auto* stove = Find<TLRStove>();
+    ASSERT_TRUE(primus && stove);
+    TLRCustomerPlace* payerSeat = mLevel->GetSeats().at(0);
+    TLRCustomerPlace* eaterSeat = mLevel->GetSeats().at(1);
+    TLRCustomer* payer = Seat(payerSeat, Order({kProductSnack}));
+    TLRCustomer* eater = Seat(eaterSeat, Order({kProductSoupClam, kProductBreadForSoup}));
+    payer->SetState(TLRCustomer::kWaitPay);
+    const auto pressAhead = [this](std::initializer_list<TLRObject*> objects) {
+        for (TLRObject* object : objects) {
+            ASSERT_TRUE(Click(object));
+            for (int frame = 0; frame < 30; ++frame)
+                mRunner->Frame();
+        }
+    };
+
+    // The soup still cooks: the visit fails, the presses behind it go, and her full hands are
+    // not what she blames.
+    mTansy->SetHand(0, Dish({kProductBreadForSoup}));
+    mTansy->SetHand(1, Dish({kProductCutletRaw}));
+    primus->Run(kProductSoupClamRaw);
+    pressAhead({primus, payerSeat});
+    ASSERT_TRUE(RunUntil([this] { return Idle(); }));
+    ASSERT_EQ(primus->GetState(), TLRHotStation::kCooking) << "cooking takes longer than her walk";
+    EXPECT_EQ(payer->GetState(), TLRCustomer::kWaitPay) << "the rest of the chain went with the failed visit";
+    EXPECT_FALSE(mTansy->GetHint()->IsVisible());
+
+    // Done, the soup waits while she frees a hand at the stove; every press ahead is carried out.
+    ASSERT_TRUE(RunUntil([&] { return primus->GetState() == TLRHotStation::kCooked; }, 60 * 60));
+    pressAhead({stove, primus, payerSeat, eaterSeat});
+    EXPECT_FALSE(Idle());
+    ASSERT_TRUE(RunUntil([this] { return Idle(); }));
+    EXPECT_FALSE(stove->IsEmpty()) << "the cutlet went on the stove";
+    EXPECT_TRUE(primus->IsEmpty()) << "the soup joined the bread";
+    EXPECT_GE(payer->GetState(), TLRCustomer::kLeaveHappy) << "the money was taken";
+    EXPECT_EQ(eater->GetState(), TLRCustomer::kEatDish) << "the soup was served";
+    EXPECT_TRUE(mTansy->GetHand(0).GetOrder().empty());
+    EXPECT_TRUE(mTansy->GetHand(1).GetOrder().empty());
 }
 
 } // namespace tansytest
