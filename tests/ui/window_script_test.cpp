@@ -2,10 +2,9 @@
 // parent, the parent stack following the modal stack, the screen coroutine's wait (delays,
 // messages and commands arriving while it is busy, calls injected while it waits) and the
 // published window functions.
+#include "support/held_process_clock.h"
 #include "window_script_test_support.h"
 
-#include <chrono>
-#include <thread>
 #include <tuple>
 
 using namespace CV50;
@@ -116,14 +115,16 @@ TEST_F(WindowScriptTest, ParentStackFollowsTheModalStack)
 
 TEST_F(WindowScriptTest, DelayedWaitResumesWithNoValuesAfterTheDelay)
 {
+    // The script's delay runs on the process's clock, held here at the test's milliseconds.
+    const testsupport::HeldProcessClock clock;
     Run("return function() t0 = GetTimer(); count = select('#', HandleGetMessage(100)); t1 = GetTimer() end");
-    const auto start = std::chrono::steady_clock::now();
-    while (Eval("t1") == "nil" && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    clock.At(99);
+    Frames(1);
+    EXPECT_EQ(Eval("t1"), "nil");
+    clock.At(100);
+    Frames(1);
     EXPECT_EQ(Eval("count"), "0");
-    EXPECT_GE(std::stoi(Eval("t1 - t0")), 100);
+    EXPECT_EQ(Eval("t1 - t0"), "100");
 }
 
 TEST_F(WindowScriptTest, MessageArrivingWhileACommandRunsIsReturnedWithoutWaiting)

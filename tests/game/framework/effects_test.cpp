@@ -17,6 +17,7 @@
 #include "platform/platform_test_support.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "support/held_process_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 using namespace CV50;
@@ -75,6 +77,9 @@ protected:
                                              "<Point2 position=\"1 1\"/></Curve2>");
         Curves("config/curves/fx_note.xml", "<Curve1 name=\"posX\" point_count=\"2\"><Point1 position=\"0 500\"/>"
                                             "<Point2 position=\"2 500\"/></Curve1>");
+        // The timers start their clocks: held at the frames' time, a clock set and then read
+        // gains none of the real milliseconds a busy machine spends in between.
+        mHeldClock.emplace();
         TDisplay::GetInstance();
         mBoot.AssembleServices();
         TResourceManager::Create();
@@ -95,6 +100,7 @@ protected:
         TUtils::Delete();
         TResourceManager::Delete();
         mBoot.DestroyServices();
+        mHeldClock.reset();
         platformtest::ScratchHomeTest::TearDown();
     }
 
@@ -112,8 +118,10 @@ protected:
     void Frame()
     {
         ++mFrames;
+        const unsigned ms = unsigned(std::lround(mFrames * 1000.0 / 60.0));
+        mHeldClock->At(ms);
         for (const auto& clock : mClocks)
-            clock->SetTime(unsigned(std::lround(mFrames * 1000.0 / 60.0)));
+            clock->SetTime(ms);
         TUtils::GetInstance()->UpdateTimers();
         RunRegistry<TFHFlyText>();
         RunRegistry<TFHFXNote>();
@@ -140,6 +148,7 @@ protected:
         return frames;
     }
 
+    std::optional<testsupport::HeldProcessClock> mHeldClock;
     TBootstrapper mBoot;
     std::vector<std::shared_ptr<TClock>> mClocks;
     long mFrames = 0;

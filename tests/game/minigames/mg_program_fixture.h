@@ -7,7 +7,6 @@
 #pragma once
 #include "core/clock.h"
 #include "core/event.h"
-#include "core/monotonic_time.h"
 #include "framework/data_container.h"
 #include "framework/random.h"
 #include "framework/sprite_holder.h"
@@ -68,8 +67,7 @@ protected:
         // panels' slides, the loader's slices) follows the frames: on the wall clock a frame's
         // tick came out 99 or 100 ms as the machine went, and the plates, the tutorial's delays
         // and the hints fell on other frames from run to run.
-        mStartMs = CV50::qnMsSinceStart();
-        CV50::qnHoldMsAt(mStartMs);
+        mHeldClock.emplace();
         // The game's one generator starts over: the tests run before in this process drew from it.
         cRandom::Seed(7);
         const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
@@ -100,19 +98,13 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        ProgramTest::TearDown();
-        CV50::qnReleaseMs();
-    }
-
     // One frame of the program's fixed 1/60 s step; the game timers move on 100 ms. Undrawn, the
     // frame moves the game on without drawing it: for whole runs whose checks read the game, not
     // the screen.
     void Step(bool drawn = true)
     {
         ++mFrames;
-        CV50::qnHoldMsAt(mStartMs + unsigned(std::lround(double(mFrames) * 1000.0 / 60.0)));
+        mHeldClock->At(unsigned(std::lround(double(mFrames) * 1000.0 / 60.0)));
         for (const auto& clock : mTimerClocks)
             clock->SetTime(mFrames * kTimerStepMs);
         if (drawn)
@@ -288,7 +280,6 @@ protected:
     }
 
     std::vector<std::shared_ptr<CV50::TClock>> mTimerClocks;
-    unsigned mStartMs = 0;
     unsigned mFrames = 0;
     std::set<unsigned> mCheckedHints;
 };

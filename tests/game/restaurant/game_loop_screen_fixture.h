@@ -10,7 +10,6 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "core/game_state.h"
-#include "core/monotonic_time.h"
 #include "framework/random.h"
 #include "framework/utils.h"
 #include "online/metrics_handler.h"
@@ -51,8 +50,7 @@ protected:
         // Whatever runs on the process's clock (animations without a game clock, the loader's
         // slices, the screens' Lua time) follows the frames as well: on the wall clock a loaded
         // machine drew the heroine, a burner's request and the guests in line at other frames.
-        mStartMs = qnMsSinceStart();
-        qnHoldMsAt(mStartMs);
+        mHeldClock.emplace();
         // The game's one generator starts over too: the tests run before in this process drew
         // from it, and the guests came otherwise than when the test runs alone.
         cRandom::Seed(7);
@@ -115,12 +113,6 @@ protected:
             mTimerClocks.back()->SetTime(0);
             return mTimerClocks.back();
         });
-    }
-
-    void TearDown() override
-    {
-        ProgramTest::TearDown();
-        qnReleaseMs();
     }
 
     void SetProgress(unsigned level)
@@ -199,7 +191,7 @@ protected:
         ++mFrames;
         // Held at the frame's time: a running clock would add the real milliseconds between
         // two readings, and the animations would not show the same frame from run to run.
-        qnHoldMsAt(mStartMs + mFrames * kTimerStepMs);
+        mHeldClock->At(mFrames * kTimerStepMs);
         for (const auto& clock : mTimerClocks) {
             clock->Pause();
             clock->SetTime(mFrames * kTimerStepMs);
@@ -330,7 +322,6 @@ protected:
 
     std::vector<std::shared_ptr<TClock>> mTimerClocks;
     unsigned mFrames = 0;
-    unsigned mStartMs = 0; // the process's clock when the test began
 };
 
 } // namespace gameloopscreen

@@ -30,12 +30,14 @@
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 #include "sound/sound_test_support.h"
+#include "support/held_process_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -98,6 +100,9 @@ protected:
         }
         AddFile("strings.xml", strings + "</Table></Workbook>");
 
+        // The timers start their clocks: held at the frames' time, a clock set and then read
+        // gains none of the real milliseconds a busy machine spends in between.
+        mHeldClock.emplace();
         TDisplay::GetInstance();
         mBoot.AssembleServices();
         TResourceManager::Create();
@@ -136,6 +141,7 @@ protected:
         TUtils::Delete();
         TResourceManager::Delete();
         mBoot.DestroyServices();
+        mHeldClock.reset();
         platformtest::ScratchHomeTest::TearDown();
     }
 
@@ -153,8 +159,10 @@ protected:
     void Frame()
     {
         ++mFrames;
+        const unsigned ms = unsigned(std::lround(mFrames * 1000.0 / 60.0));
+        mHeldClock->At(ms);
         for (const auto& clock : mClocks)
-            clock->SetTime(unsigned(std::lround(mFrames * 1000.0 / 60.0)));
+            clock->SetTime(ms);
         TUtils::GetInstance()->UpdateTimers();
         TStorage<TFHFlyText>::ForEach(&TFHFlyText::Update);
         TStorage<cFxFlyImage>::ForEach(&cFxFlyImage::Update);
@@ -183,6 +191,7 @@ protected:
     int Score() const { return mData->mCurrentRecord.mLevelScore; }
 
     TBootstrapper mBoot;
+    std::optional<testsupport::HeldProcessClock> mHeldClock;
     std::vector<std::shared_ptr<TClock>> mClocks;
     long mFrames = 0;
     TAudioManager* mAudio = nullptr;

@@ -3,7 +3,6 @@
 // test links the built content it shows; frames advance in fixed steps.
 #pragma once
 #include "app/bootstrapper.h"
-#include "core/monotonic_time.h"
 #include "core/platform.h"
 #include "framework/random.h"
 #include "game/shell/shell_test_support.h"
@@ -13,6 +12,7 @@
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
 #include "shell/user_data.h"
+#include "support/held_process_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace shelltest {
@@ -40,8 +41,7 @@ protected:
     {
         CV50::TPlatform::SetConfig(CV50::str(cRandom::kLevelSeedKey), CV50::str());
         ShutDownProgram();
-        if (mHeldClockMs >= 0)
-            CV50::qnReleaseMs();
+        mHeldClock.reset();
         TUserData::Delete(); // a test that stopped before the game's shutdown leaves it behind
         mBoot.DestroyServices();
         CV50::TDisplay::DestroyInstance();
@@ -116,17 +116,20 @@ protected:
     // milliseconds between two frames.
     void StepProgramOnHeldClock(float seconds)
     {
-        if (mHeldClockMs < 0)
-            mHeldClockMs = CV50::qnMsSinceStart();
+        if (!mHeldClock)
+            mHeldClock.emplace();
         mHeldClockMs += seconds * 1000.0;
-        CV50::qnHoldMsAt(static_cast<unsigned int>(std::lround(mHeldClockMs)));
+        mHeldClock->At(static_cast<unsigned>(std::lround(mHeldClockMs)));
         StepProgram(seconds);
     }
 
     CV50::TBootstrapper mBoot;
     CV50::TDisplay* mDisplay = nullptr;
     bool mStarted = false;
-    double mHeldClockMs = -1; // the held process clock, below 0 while it runs
+    // The process's clock, held from the first StepProgramOnHeldClock (or by a fixture that
+    // steps it itself) until the test ends; the steps' time on it.
+    std::optional<testsupport::HeldProcessClock> mHeldClock;
+    double mHeldClockMs = 0;
 };
 
 } // namespace shelltest

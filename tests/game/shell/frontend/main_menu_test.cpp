@@ -8,7 +8,6 @@
 #include "app/bootstrapper.h"
 #include "core/clock.h"
 #include "core/event.h"
-#include "core/monotonic_time.h"
 #include "core/platform.h"
 #include "framework/data_container.h"
 #include "framework/utils.h"
@@ -22,6 +21,7 @@
 #include "shell/settings.h"
 #include "shell/user_data.h"
 #include "support/golden_picture.h"
+#include "support/held_process_clock.h"
 #include "support/shown_frame.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,7 @@ protected:
         TPlatform::SetConfig(str(TPlatform::kCheatMode), str("0"));
         TPlatform::SetConfig(str(TPlatform::kEncryptionKey), str(""));
         TDisplay::DestroyInstance();
-        CV50::qnReleaseMs();
+        mHeldClock.reset();
         gGameRoutines = GameRoutines();
         ScratchHomeTest::TearDown();
     }
@@ -122,8 +123,7 @@ protected:
         TPlatform::SetConfig(str(TPlatform::kEncryptionKey), str("menuTestKey"));
         // The process's clock stands at the frames' time too: a clock the timers run on reads
         // no wall time that passes between two frames on a busy machine.
-        mStartMs = CV50::qnMsSinceStart();
-        CV50::qnHoldMsAt(mStartMs);
+        mHeldClock.emplace();
         mDisplay = TDisplay::GetInstance();
         ASSERT_TRUE(mDisplay->OpenWindow());
         mBoot.AssembleServices();
@@ -142,7 +142,7 @@ protected:
     void Frame(bool drawn = true)
     {
         ++mFrames;
-        CV50::qnHoldMsAt(mStartMs + unsigned(mFrames * kMenuFrameMs));
+        mHeldClock->At(unsigned(mFrames * kMenuFrameMs));
         for (const auto& clock : mClocks)
             clock->SetTime(unsigned(mFrames * kMenuFrameMs));
         mBoot.GetPlatformData()->HandleFrameUpdate(float(kMenuFrameMs) / 1000.0f);
@@ -212,7 +212,7 @@ protected:
     bool mStarted = false;
     std::vector<std::shared_ptr<TClock>> mClocks;
     int mFrames = 0;
-    unsigned mStartMs = 0;
+    std::optional<testsupport::HeldProcessClock> mHeldClock;
 };
 
 TEST_F(MainMenuTest, TheGreetingAndTheExpertStoryFollowThePlayer)
