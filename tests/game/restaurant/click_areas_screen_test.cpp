@@ -69,9 +69,6 @@ struct sOpenOverlap {
     const char* why;
 };
 const sOpenOverlap kOpenOverlaps[] = {
-    {3, "seat", "(628, 584)", "seat", "(592, 444)",
-     "the haunted house's front table stands under the first: the front guest's topmost row of pixels, faint where "
-     "it meets the back table, is under the third of opacity a guest is picked by, so the back seat behind takes it"},
     {3, "TLRPlace", "(350, 340)", "TLRPlace", "(430, 340)",
      "the number of the clicks queued on a board stands right of it, over the next board's left edge; moving the number "
      "or narrowing the boards' click areas makes the level bot lose level 29"},
