@@ -27,7 +27,7 @@ namespace {
 using namespace gameloopscreen;
 
 // The frames a level is played at most while the full room is awaited.
-constexpr int kPlayFrames = 12000;
+constexpr int kSheetPlayFrames = 12000;
 
 // The guests who sit at their table (from reading the menu to paying) when no group hangs from
 // the mouse, and whether every table has one: a table's seats are neighbours, the odd one on its
@@ -63,7 +63,7 @@ protected:
         const std::filesystem::path file =
             folder / (std::to_string(GetParam()) + "_" + WorldFolderName(GetParam()).get_utf8() + ".png");
         int kept = 0;
-        for (int frame = 0; frame < kPlayFrames && kept < int(level.GetSeats().size()); ++frame) {
+        for (int frame = 0; frame < kSheetPlayFrames && kept < int(level.GetSeats().size()); ++frame) {
             Step(false);
             bot.Step(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime());
             const auto [seated, everyTable] = SeatedGuests(level);
