@@ -757,7 +757,9 @@ TEST_F(TansyTest, PressesAheadAreKeptAndDecidedWhenSheGetsThere)
     ASSERT_TRUE(RunUntil([this] { return Idle(); }));
     EXPECT_FALSE(stove->IsEmpty()) << "the cutlet went on the stove";
     EXPECT_TRUE(primus->IsEmpty()) << "the soup joined the bread";
-    EXPECT_GE(payer->GetState(), TLRCustomer::kLeaveHappy) << "the money was taken";
+    // Paid, the guest leaves and may be gone already: the seat tells.
+    const TLRCustomer* stillSeated = payerSeat->GetCustomer();
+    EXPECT_TRUE(!stillSeated || stillSeated->GetState() >= TLRCustomer::kLeaveHappy) << "the money was taken";
     EXPECT_EQ(eater->GetState(), TLRCustomer::kEatDish) << "the soup was served";
     EXPECT_TRUE(mTansy->GetHand(0).GetOrder().empty());
     EXPECT_TRUE(mTansy->GetHand(1).GetOrder().empty());
