@@ -162,8 +162,8 @@ protected:
     // ---- what each family adds ----
     // After the seats are built (the pirate ship's apprentice learns them).
     virtual void SeatsBuilt() {}
-    // A press the family handles itself on the pointed object (worlds 2 to 6's buttons); false
-    // passes it on.
+    // A press the family takes itself on the pointed object (worlds 2 to 6's buttons, and their
+    // requests fading out, which take the press and ask nothing); false sends the heroine there.
     virtual bool Press(TObject*) { return false; }
     // The portions the dish of the day holds; none without one.
     virtual std::optional<int> DishOfTheDayPortions() const = 0;
