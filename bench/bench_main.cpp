@@ -4,6 +4,8 @@
 // "<Comparison>: engine/baseline = X.XX" from the real time per iteration.
 // Runs are kept short with a small default minimum time; --benchmark_min_time overrides it.
 // A benchmark that reports an error (such as a text benchmark without a font) fails the run.
+#include "core/thread_id.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -80,6 +82,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // As the program's start-up does: the main thread is engine thread 0.
+    CV50::qnSetThreadId();
     std::vector<char*> args(argv, argv + argc);
     bool hasMinTime = false;
     for (char* a : args)

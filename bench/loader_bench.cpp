@@ -8,7 +8,6 @@
 // the engine, and every load for the baseline.
 #include "assets/asset_manager.h"
 #include "core/platform.h"
-#include "core/thread_id.h"
 #include "render/asset_platform_support.h"
 #include "render/gl/gl_headers.h"
 #include "render/loader.h"
@@ -73,7 +72,6 @@ public:
     explicit TLoaderBenchScene(bool withLoaderThread)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        qnSetThreadId();
         mGL = std::make_unique<TGLTestContext>(kLoaderBenchScreen, kLoaderBenchScreen);
         if (!mGL->Error().empty()) {
             mError = mGL->Error();

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "core/thread_id.h"
+
 // Leak reports to ignore in the sanitizer build: memory that the system's window and graphics
 // stack (SDL, the GL dispatch, EGL/GLX, and D-Bus on the X11 driver) keeps until the process
 // ends. Our own code frees what it allocates; these frames are never ours.
@@ -24,6 +26,9 @@ int main(int argc, char** argv)
     setenv("ALSOFT_DRIVERS", "null", 0);
     // No test reaches another host: the HTTP client refuses all but this machine's loopback.
     setenv("FRYHAVEN_HTTP_LOOPBACK_ONLY", "1", 1);
+    // As the program's start-up does: the main thread is engine thread 0, before any engine
+    // thread a test starts takes the next id.
+    CV50::qnSetThreadId();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

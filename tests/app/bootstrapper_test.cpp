@@ -4,6 +4,7 @@
 #include "app/bootstrapper.h"
 
 #include "app/cv_init.h"
+#include "support/cv_init_thread.h"
 #include "assets/asset_manager.h"
 #include "core/game_state.h"
 #include "core/platform.h"
@@ -102,7 +103,7 @@ TEST_F(BootstrapperTest, TheStartUpTakesNameAndVersionFromTheBuildAndTheFlipFrom
         std::ofstream(mRoot / "resources/assets/settings.xml")
             << "<settings><publisher>fhtest</publisher><gamename>shell</gamename><version>0.0</version>"
             << "<noflipcenter>" << (noFlipCenter ? 1 : 0) << "</noflipcenter></settings>";
-        qnCVInit(0, nullptr);
+        testsupport::CVInitOnOwnThread(0, nullptr);
         TBootstrapper boot;
         testing::internal::CaptureStderr();
         boot.AssembleServices();
@@ -118,7 +119,7 @@ TEST_F(BootstrapperTest, TheStartUpTakesNameAndVersionFromTheBuildAndTheFlipFrom
 
     // A game that gives no name is known by the build's.
     std::ofstream(mRoot / "resources/assets/settings.xml") << "<settings><publisher>fhtest</publisher></settings>";
-    qnCVInit(0, nullptr);
+    testsupport::CVInitOnOwnThread(0, nullptr);
     TBootstrapper boot;
     testing::internal::CaptureStderr();
     boot.AssembleServices();

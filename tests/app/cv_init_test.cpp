@@ -1,5 +1,6 @@
 // Engine pre-initialisation: the settings file, the command line and qnCVInit itself.
 #include "app/cv_init.h"
+#include "support/cv_init_thread.h"
 
 #include "core/platform.h"
 #include "platform/platform_data.h"
@@ -102,7 +103,7 @@ TEST(CvInit, RunsFromTheResourcesFolder)
     TPlatformData::SetResourcesFolder(root.string());
 
     const char* argv[] = {"fryhaven", "-url=x"};
-    qnCVInit(2, argv);
+    testsupport::CVInitOnOwnThread(2, argv);
     EXPECT_EQ(fs::current_path(), fs::canonical(root / "resources"));
     EXPECT_EQ(TPlatform::GetConfig(str("settest.cvinit")), str("yes"));
     EXPECT_EQ(qnGetCommandLine(), str("fryhaven -url=x"));

@@ -37,10 +37,11 @@ protected:
 
 namespace {
 
-// The program's start: the main thread takes its id first, then starts two engine threads.
+// The program's start: the main thread has taken its id first (the test program's entry does it
+// as the game's start-up does), then starts two engine threads.
 bool ThreadIdsOfAFreshProcess()
 {
-    const bool mainIsZero = CV50::qnSetThreadId() == 0 && CV50::qnThreadId() == 0;
+    const bool mainIsZero = CV50::qnThreadId() == 0;
     PollingThread a;
     PollingThread b;
     a.StartTask();

@@ -38,7 +38,6 @@ protected:
     void SetUp() override
     {
         fstest::ScratchFolderTest::SetUp();
-        qnSetThreadId();
         std::string bar;
         ASSERT_TRUE(model3dtest::SkinnedBar().SerializeToString(&bar));
         fstest::WriteBytes(mRoot / "assets/models/bar.p3d", bar);

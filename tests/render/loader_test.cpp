@@ -139,8 +139,6 @@ class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // As the engine's start-up does: the main thread's id is its own.
-        qnSetThreadId();
         mFacade = std::make_unique<LoaderFacade>(LoaderWithoutGL());
         ASSERT_TRUE(mFacade->mFront);
     }
@@ -299,7 +297,6 @@ protected:
         RendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        qnSetThreadId();
         mShared = std::make_unique<TGLSharedContext>();
         ASSERT_EQ(mShared->Error(), "");
         mFacade = std::make_unique<LoaderFacade>(mShared->LoaderThreadContext());
