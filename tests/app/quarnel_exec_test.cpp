@@ -113,6 +113,13 @@ protected:
         ScratchHomeTest::SetUp();
         ExecState() = ExecGame();
     }
+    // The run leaves this test's callbacks recorded (a run ended by an exception most of all, as a
+    // process that ends there would); later tests of the same process must not call into them.
+    void TearDown() override
+    {
+        gGameRoutines = GameRoutines();
+        ScratchHomeTest::TearDown();
+    }
 
     int Run(const char* nowindow)
     {
