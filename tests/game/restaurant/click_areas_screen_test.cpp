@@ -57,49 +57,6 @@
 
 namespace {
 
-// Overlaps still open, excused in either order: a thing and the neighbour that takes presses on
-// its pixels, each named by a word of its name and where it stands ("" matches any). World 0
-// stands for every world from 2 to 6. Any overlap not listed here fails.
-struct sOpenOverlap {
-    int world;
-    const char* thing;
-    const char* thingAt;
-    const char* taker;
-    const char* takerAt;
-    const char* why;
-};
-const sOpenOverlap kOpenOverlaps[] = {
-    {3, "TLRPlace", "(350, 340)", "TLRPlace", "(430, 340)",
-     "the number of the clicks queued on a board stands right of it, over the next board's left edge; moving the number "
-     "or narrowing the boards' click areas makes the level bot lose level 29"},
-    {6, "TLRPrimus", "(350, 340)", "TLRPrimus", "(430, 340)",
-     "the heart circling the burner's quality request passes a few pixels over the next burner's edge for a moment of "
-     "its turn; the ring and the pot, where a player aims, are the burner's own"},
-    {6, "TLRPrimus", "(350, 340)", "TLRChili", "",
-     "the heart circling the first burner's quality request passes over the chili's edge, as above"},
-    {6, "TLRTrigger", "(140, 360)", "nothing", "",
-     "the granny's second ticket draws its check mark and count on its right, outside the ticket's click area, so the "
-     "middle of what it draws falls beside the ticket"},
-};
-
-bool Names(const std::string& name, const char* word, const char* at)
-{
-    return name.find(word) != std::string::npos && name.find(at) != std::string::npos;
-}
-
-// An overlap of the list above in the given world.
-bool IsOpen(int world, const std::string& thing, const std::string& taker)
-{
-    for (const sOpenOverlap& open : kOpenOverlaps) {
-        if (open.world != world && !(open.world == 0 && world >= 2))
-            continue;
-        if ((Names(thing, open.thing, open.thingAt) && Names(taker, open.taker, open.takerAt)) ||
-            (Names(taker, open.thing, open.thingAt) && Names(thing, open.taker, open.takerAt)))
-            return true;
-    }
-    return false;
-}
-
 using namespace gameloopscreen;
 
 // Far enough to take any picture off the screen.
@@ -289,7 +246,7 @@ protected:
             const void* found = point(centre);
             if (thing.part && found == thing.part)
                 found = thing.target;
-            if (!blends(found, centre) && !IsOpen(GetParam(), thing.name, nameOf(found))) {
+            if (!blends(found, centre)) {
                 EXPECT_EQ(found, thing.target) << kMomentNames[moment] << ": " << thing.name << ", drawn from (" << left << ", "
                                            << top << ") to (" << right << ", " << bottom << "), pressed at its centre ("
                                            << centre.x << ", " << centre.y << ") finds " << nameOf(found);
@@ -300,8 +257,7 @@ protected:
                 if (p.x % kStride != 0 || p.y % kStride != 0)
                     continue;
                 const void* got = point(p);
-                if ((!got && !thing.takesEveryPress) || got == thing.target || got == thing.part || blends(got, p) ||
-                    IsOpen(GetParam(), thing.name, nameOf(got)))
+                if ((!got && !thing.takesEveryPress) || got == thing.target || got == thing.part || blends(got, p))
                     continue;
                 if (taken++ == 0)
                     first = "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") by " + nameOf(got);
