@@ -95,19 +95,6 @@ std::string Named(const void* object, const std::type_info& type, const TVec2& a
     return text.str();
 }
 
-// A held sprite moved sideways, as its owner's placing would move it.
-void ShiftHeld(const CV50::TSprite* sprite, float dx)
-{
-    TSpriteHolder* holder = TSpriteHolder::GetInstance();
-    if (!holder)
-        return;
-    for (const auto& held : holder->GetSprites())
-        if (held.get() == sprite) {
-            held->GetDrawSpec().mMatrix.m[2][0] += dx;
-            return;
-        }
-}
-
 // The car moved sideways from where it stands, its bubble left where it is (no part of the
 // window's click area); the car is placed by its offset from the window's stop.
 template <class Car>

@@ -6,7 +6,10 @@
 #pragma once
 #include "game/restaurant/game_loop_screen_fixture.h"
 
+#include "framework/sprite_holder.h"
 #include "pirate/screen/game_loop.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
 
 namespace gameloopscreen {
 
@@ -53,6 +56,19 @@ protected:
         }
     }
 };
+
+// A held sprite moved sideways, as its owner's placing would move it.
+inline void ShiftHeld(const CV50::TSprite* sprite, float dx)
+{
+    TSpriteHolder* holder = TSpriteHolder::GetInstance();
+    if (!holder)
+        return;
+    for (const auto& held : holder->GetSprites())
+        if (held.get() == sprite) {
+            held->GetDrawSpec().mMatrix.m[2][0] += dx;
+            return;
+        }
+}
 
 const auto kWorldName = [](const ::testing::TestParamInfo<int>& info) { return "World" + std::to_string(info.param); };
 
