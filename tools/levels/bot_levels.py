@@ -2,8 +2,8 @@
 """Plays the story levels of the six worlds with the level bots against their design tables.
 
 Usage:
-  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-20] [--workers N]
-      play every level of each table in both modes over the seeds with both players and write
+  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-20] [--workers N] [--modes casual,expert]
+      play every level of each table in the modes over the seeds with both players and write
       each row's score bands into its table
   bot_levels.py check BOT ROOT TABLE... [--seeds 1-5] [--workers N] [--replay FILE]
       play every built level in both modes over the seeds with the person-like player and check
@@ -26,9 +26,11 @@ level's score on it.
 sweep plays packs it makes from the tables themselves (with any goals: only the guests are
 played), so it needs only the build's other resources. Per row it records, per mode and player,
 the list of scores by seed ("bands", see level_gen.py) and the table's "band_seeds", changing
-nothing else in the file; the next build sets the goals from them. It names with one "ERROR: "
-line each level a player could not play and each row whose bands allow no goal that keeps its
-win rates (level_gen.world_goals), and closes with the CPU minutes the plays took.
+nothing else in the file; the next build sets the goals from them. A sweep of one mode (after a
+change only the expert story sees) keeps the other mode's bands, so it must play the seeds they
+were played on. It names with one "ERROR: " line each level a player could not play and each row
+whose bands allow no goal that keeps its win rates (level_gen.world_goals), and closes with the
+CPU minutes the plays took.
 
 check plays the built packs and fails a level whose person-like player wins less than its rate on
 the seeds (casual: nine in ten, a world's first level every seed; expert: a third), naming the
@@ -117,9 +119,9 @@ def play_world(bot, root, world, levels, expert, seed, player=None):
     return played
 
 
-def play_all(bot, root, tables, players, seeds, workers):
+def play_all(bot, root, tables, players, seeds, workers, modes=MODES):
     """{(world, mode, player, seed): {level: Play}}, one run each."""
-    jobs = [(table["world"], mode, expert, player, seed) for _, table in tables for mode, expert in MODES
+    jobs = [(table["world"], mode, expert, player, seed) for _, table in tables for mode, expert in modes
             for player in players for seed in seeds]
 
     def run(job):
@@ -239,19 +241,26 @@ def made_root(build_root, tables, folder, variant=None):
     return broken
 
 
-def sweep(bot, root, tables, seeds, workers):
+def sweep(bot, root, tables, seeds, workers, modes=MODES):
+    if len(modes) < len(MODES):
+        for path, table in tables:
+            if table.get("band_seeds") != [seeds[0], seeds[-1]]:
+                print(f"ERROR: {path}: its bands were played on seeds {table.get('band_seeds')}; a sweep of "
+                      f"{', '.join(mode for mode, _ in modes)} alone plays those")
+                return 1
     started, clock = cpu_minutes(), time.monotonic()
     with tempfile.TemporaryDirectory(prefix="bot_levels_") as scratch:
         made_root(root, tables, scratch)
-        played = play_all(bot, scratch, tables, PLAYERS, seeds, workers)
+        played = play_all(bot, scratch, tables, PLAYERS, seeds, workers, modes)
     spent, wall = cpu_minutes() - started, (time.monotonic() - clock) / 60
     faults = 0
     for path, table in tables:
         world = table["world"]
         table["band_seeds"] = [seeds[0], seeds[-1]]
         for level, row in enumerate(table["levels"], 1):
-            row["bands"] = {}
-            for mode, _ in MODES:
+            # The modes not played keep their bands.
+            row["bands"] = {mode: row.get("bands", {}).get(mode, {}) for mode, _ in MODES}
+            for mode, _ in modes:
                 row["bands"][mode] = {}
                 for player in PLAYERS:
                     scores = []
@@ -272,7 +281,7 @@ def sweep(bot, root, tables, seeds, workers):
         faults += len(problems)
         print(f"{path}: goals " + ", ".join(f"{n}: {c[0]}/{e[0]}" for n, (c, e) in
                                             enumerate(zip(goals["casual"], goals["expert"]), 1)))
-    plays = len(tables) * len(MODES) * len(PLAYERS) * len(seeds) * level_gen.LEVELS_PER_WORLD
+    plays = len(tables) * len(modes) * len(PLAYERS) * len(seeds) * level_gen.LEVELS_PER_WORLD
     print(f"sweep: {plays} level plays on seeds {seeds[0]}-{seeds[-1]} in {spent:.1f} CPU minutes "
           f"({wall:.1f} minutes with {workers} side by side)")
     return 1 if faults else 0
@@ -444,6 +453,8 @@ def main():
         workers = int(workers) if workers is not None else None
         replay_path = option(args, "--replay", None)
         players = option(args, "--players", ",".join(PLAYERS)).split(",")
+        named = option(args, "--modes", ",".join(mode for mode, _ in MODES)).split(",")
+        modes = [(mode, expert) for mode, expert in MODES if mode in named]
         write = "--write" in args
         if write:
             args.remove("--write")
@@ -452,6 +463,7 @@ def main():
     if len(args) < 4 or args[0] not in ("sweep", "check", "tune", "replay") or workers == 0 \
             or any(given is not None and not given for given in (seeds, draws)) \
             or (args[0] == "replay" and not replay_path) or set(players) - set(PLAYERS) \
+            or len(modes) != len(set(named)) or (len(modes) < len(MODES) and args[0] != "sweep") \
             or (replay_path and args[0] not in ("replay", "check")) or (write and args[0] != "replay"):
         print(__doc__, file=sys.stderr)
         return 2
@@ -462,7 +474,7 @@ def main():
             tables.append((path, json.load(f)))
     try:
         if action == "sweep":
-            return sweep(bot, root, tables, seeds or SWEEP_SEEDS, workers or os.cpu_count())
+            return sweep(bot, root, tables, seeds or SWEEP_SEEDS, workers or os.cpu_count(), modes)
         if action == "tune":
             return tune(bot, root, tables, draws or TUNE_DRAWS, seeds or level_gen.CHECK_SEEDS,
                         workers or os.cpu_count())

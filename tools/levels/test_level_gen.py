@@ -213,7 +213,9 @@ def row_tightening(scratch, table):
     levels of the other rows stay as the table's tightening makes them."""
     plain, tightened = os.path.join(scratch, "plain"), os.path.join(scratch, "tightened")
     changed = json.loads(json.dumps(table))
-    changed["levels"][4]["expert_mode"] = {"extra_guests": changed["expert_mode"]["extra_guests"] + 3}
+    # Three guests more than level 5 has now, whether its tightening is the table's or its own.
+    now = dict(changed["expert_mode"], **changed["levels"][4].get("expert_mode", {}))
+    changed["levels"][4]["expert_mode"] = dict(now, extra_guests=now["extra_guests"] + 3)
     for folder, rows in ((plain, table), (tightened, changed)):
         path = os.path.join(scratch, "tightening.json")
         with open(path, "w", encoding="utf-8") as f:

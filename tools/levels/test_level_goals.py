@@ -252,6 +252,21 @@ class PlayerRuns(unittest.TestCase):
                                capture_output=True, text=True, check=False)
         self.assertEqual(built.returncode, 0, built.stderr)
 
+    def test_a_sweep_of_one_mode_keeps_the_other_modes_bands(self):
+        table = self.table_copy({n: [150 + n] * 5 for n in range(1, 11)})
+        refused = self.run_tool("sweep", self.bot, self.scratch.name, table, "--seeds", "1-4", "--modes", "expert")
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn("its bands were played on seeds [1, 5]", refused.stdout)
+        done = self.run_tool("sweep", self.bot, self.scratch.name, table, "--seeds", "1-5", "--modes", "expert",
+                             "--workers", "2")
+        self.assertIn("sweep: 100 level plays on seeds 1-5 in", done.stdout)
+        with open(table, encoding="utf-8") as f:
+            rows = json.load(f)["levels"]
+        self.assertEqual(list(rows[2]["bands"]), ["casual", "expert"])
+        self.assertEqual(rows[2]["bands"]["casual"], {"fast": [200] * 5, "person": [153] * 5})
+        self.assertEqual(rows[2]["bands"]["expert"], {"fast": [153] * 5, "person": [103] * 5})
+        self.assertEqual(self.run_tool("check", self.bot, self.scratch.name, table, "--modes", "expert").returncode, 2)
+
 
 if __name__ == "__main__":
     unittest.main()
