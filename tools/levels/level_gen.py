@@ -29,8 +29,8 @@ player reaches on nine seeds in ten (on every seed in a world's first level), th
 goal one the fast bot reaches on 19 seeds in 20 and the person-like player on a third to two
 thirds of them, nearest the person-like player's median; both also hold on the seeds the CI check
 plays (CHECK_SEEDS). The goals rise from level 1 to 10: where the bands dip, earlier goals are set
-lower, unless a single level would drag them all down, which is then named a content fault with a
-goal above what its players reach (see rising_goals). Each pack's expert score is the fast bot's median, above the goal. A row whose
+lower; in the expert story a single level that would drag them all down is named a content fault
+with a goal above what its players reach instead (see rising_goals). Each pack's expert score is the fast bot's median, above the goal. A row whose
 bands allow no such goal keeps the goal that still lets the players win (see world_goals); the
 sweep names it.
 A row that breaks a rule (an order no grant lets the kitchen make, arrivals after the level's
@@ -59,8 +59,10 @@ CLOSING_TIME = 20
 MAX_CAR_ORDERS = 3
 GOAL_STEP = 5
 # What setting a level's goal above what its players reach at their rate costs, against moving
-# goals off their targets: a goal off by a factor f costs |ln f| (see rising_goals).
-FAULT_COST = 3.0
+# goals off their targets: a goal off by a factor f costs |ln f| (see rising_goals). In the casual
+# story the person-like player's rate comes first: rather than leave one level above what a
+# person wins, every goal before it is lowered, however far.
+FAULT_COST = {"casual": 1000.0, "expert": 3.0}
 # A row's "variant" picks another draw of the same design (0 is the first).
 VARIANT_SEED_STEP = 100000
 # Far from every level's seed and its variants' steps.
@@ -307,12 +309,13 @@ def check_bands(table):
                                       f"{first} to {last} (tools/levels/bot_levels.py sweep records them)")
 
 
-def rising_goals(windows, targets):
+def rising_goals(windows, targets, fault_cost):
     """The goals, rising by GOAL_STEP at least from level to level, that keep closest to each level's
     target: a goal off its target by a factor f costs |ln f|, and a goal above the highest its level
-    allows costs FAULT_COST, whatever the distance. So one level whose players fall far short (a
-    content fault, named) is passed over rather than dragging every goal before it down to a trifle,
-    while a world whose later levels score somewhat lower lowers the earlier goals."""
+    allows costs fault_cost, whatever the distance. With the expert story's cost one level whose
+    players fall far short (a content fault, named) is passed over rather than dragging every goal
+    before it down to a trifle, while a world whose later levels score somewhat lower lowers the
+    earlier goals; the casual story's cost lowers them always."""
     top = max([GOAL_STEP * (len(targets) + 1)] + [t + GOAL_STEP * len(targets) for t in targets])
     values = range(GOAL_STEP, top + 1, GOAL_STEP)
 
@@ -320,7 +323,7 @@ def rising_goals(windows, targets):
         if window[1] < GOAL_STEP:
             return 0  # no goal keeps its rates: it is named, and it only has to rise with the others
         if goal > window[1]:
-            return FAULT_COST
+            return fault_cost
         return abs(math.log(goal / max(target, GOAL_STEP)))
 
     # best[i]: the least cost of the levels so far with this one's goal values[i], and the goals.
@@ -349,7 +352,7 @@ def world_goals(table):
         targets = [min(max(median(row["bands"][mode]["person"]) // GOAL_STEP * GOAL_STEP, lowest), highest)
                    for row, (lowest, highest, _) in zip(rows, windows)]
         chosen = []
-        for n, (row, (lowest, highest, reason), goal) in enumerate(zip(rows, windows, rising_goals(windows, targets)), 1):
+        for n, (row, (lowest, highest, reason), goal) in enumerate(zip(rows, windows, rising_goals(windows, targets, FAULT_COST[mode])), 1):
             if highest < GOAL_STEP:
                 problems.append((n, mode, f"no goal above 0 lets {reason}"))
             elif lowest > highest:

@@ -5,8 +5,9 @@ sweep and win-rate check (bot_levels.py) on made-up bands and a stand-in player 
 Usage: test_level_goals.py
 - Goals keep every rate on the band seeds and on the check's seeds, rise from level 1 to 10 in
   both modes (lowering earlier goals where the bands dip), and each expert score lies above its
-  goal; a world's first casual level is won on every seed. One level far below its neighbours is
-  named a content fault rather than dragging every earlier goal down.
+  goal; a world's first casual level is won on every seed. One level far below its neighbours
+  lowers every casual goal before it; in the expert story it is named a content fault rather than
+  dragging every earlier goal down.
 - A row whose bands allow no goal is named, keeping the goal the fast bot still wins.
 - The check fails a level below its rate with the seeds lost and their margins; the sweep writes
   the bands into the table and nothing else, and the table builds; a player program that plays
@@ -89,18 +90,30 @@ class GoalsFromBands(unittest.TestCase):
                 goal = level_gen.world_goals(table)[0]["casual"][level - 1][0]
                 self.assertEqual(goal <= 100, kept, goal)
 
-    def test_one_poor_level_does_not_drag_the_goals_before_it(self):
-        # Level 7's person-like player scores a tenth of its neighbours: its goal rises past what it
-        # reaches and it is named; the goals before it stay near their levels' bands.
-        table = made_up_world([400 + 60 * n for n in range(10)], [300 + 45 * n for n in range(10)])
-        table["levels"][6]["bands"]["casual"]["person"] = [40 + seed for seed in range(SEEDS)]
-        goals, problems = level_gen.world_goals(table)
-        chosen = [goal for goal, _ in goals["casual"]]
-        self.assertEqual(chosen, sorted(set(chosen)))
-        self.assertEqual([(n, mode) for n, mode, problem in problems if "content fault" in problem], [(7, "casual")])
-        for n in (1, 6, 8):
-            self.assertGreaterEqual(wins(table["levels"][n - 1]["bands"]["casual"]["person"], chosen[n - 1]), 18)
-            self.assertGreater(chosen[n - 1], 200, f"level {n}")
+    def test_one_poor_level_drags_the_casual_goals_before_it_but_not_the_expert_ones(self):
+        # Level 7's players score a tenth of their neighbours. In the casual story the person-like
+        # player's rate comes first: every goal up to level 7 falls below what it reaches, and
+        # nothing is named. In the expert story its goal rises past what it reaches and it is
+        # named; the goals before it stay near their levels' bands.
+        for mode in ("casual", "expert"):
+            with self.subTest(mode=mode):
+                table = made_up_world([400 + 60 * n for n in range(10)], [300 + 45 * n for n in range(10)])
+                poor = table["levels"][6]["bands"][mode]
+                poor["person"] = [40 + seed for seed in range(SEEDS)]
+                if mode == "expert":
+                    poor["fast"] = [50 + seed for seed in range(SEEDS)]
+                goals, problems = level_gen.world_goals(table)
+                chosen = [goal for goal, _ in goals[mode]]
+                self.assertEqual(chosen, sorted(set(chosen)))
+                named = [n for n, named_mode, _ in problems if named_mode == mode]
+                if mode == "casual":
+                    self.assert_rates_kept(table, goals)
+                    self.assertEqual(named, [])
+                    self.assertLessEqual(chosen[6], 40)
+                else:
+                    self.assertEqual(named, [7])
+                    for n in (1, 6, 8):
+                        self.assertGreater(chosen[n - 1], 200, f"level {n}")
 
     def test_impossible_rows_are_named(self):
         table = made_up_world([400 + 60 * n for n in range(10)], [300 + 45 * n for n in range(10)])
