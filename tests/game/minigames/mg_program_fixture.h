@@ -113,10 +113,11 @@ protected:
             mBoot.GetPlatformData()->HandleFrameUpdate(1.0f / 60.0f);
     }
 
+    // Frames as the program makes them; only the last is drawn, since only it is looked at.
     void Steps(int frames)
     {
         for (int i = 0; i < frames; ++i)
-            Step();
+            Step(i + 1 == frames);
     }
 
     // The game window on the screen (not a dialog's child); null when it is not there.

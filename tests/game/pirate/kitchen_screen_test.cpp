@@ -155,10 +155,12 @@ protected:
         Launch();
     }
 
-    void Steps(int count)
+    // Frames as the program makes them; only the last is drawn, since only it is looked at.
+    void Steps(int count) { StepFramesOnHeldClock(count, float(kStepMs) / 1000.0f); }
+    template <class F>
+    void StepsUntil(F done, int frames)
     {
-        for (int i = 0; i < count; ++i)
-            StepProgramOnHeldClock(float(kStepMs) / 1000.0f);
+        StepOnHeldClockUntil(done, frames, float(kStepMs) / 1000.0f);
     }
 
     TKitchenWindow* Window()
@@ -197,8 +199,7 @@ TEST_F(PSKitchenScreen, TheDeckShowsTheKitchenAndAClickFillsTheTap)
     TPSColaSt& tap = *window->Kitchen().leftCola;
     ASSERT_EQ(tap.GetState(), TPSColaSt::kEmpty);
     Click(98, 540);
-    for (int i = 0; i < 600 && tap.GetState() != TPSColaSt::kFilling; ++i)
-        Steps(1);
+    StepsUntil([&] { return tap.GetState() == TPSColaSt::kFilling; }, 600);
     Steps(40);
     EXPECT_EQ(tap.GetState(), TPSColaSt::kFilling);
     EXPECT_TRUE(tap.GetFlowSprite()->IsVisible());
@@ -225,8 +226,7 @@ TEST_F(PSKitchenScreen, SheFetchesRawChipsFriesThemAndCarriesThePlatedDish)
     EXPECT_FALSE(tansy.GetPath().empty()) << "she sets off";
     ExpectGolden("tansy_walking.png");
 
-    for (int i = 0; i < 60 * 20 && fryer.GetState() != TPSMainSt::kCooking; ++i)
-        Steps(1);
+    StepsUntil([&] { return fryer.GetState() == TPSMainSt::kCooking; }, 60 * 20);
     ASSERT_EQ(fryer.GetState(), TPSMainSt::kCooking);
     EXPECT_FALSE(box.IsPointerShown());
     EXPECT_TRUE(fryer.GetCookBar()->IsVisible());
@@ -236,12 +236,10 @@ TEST_F(PSKitchenScreen, SheFetchesRawChipsFriesThemAndCarriesThePlatedDish)
     EXPECT_GT(fryer.GetCookBar()->GetCurrentFrame(), 0) << "the bar fills";
     ExpectGolden("fryer_cooking.png");
 
-    for (int i = 0; i < 60 * 20 && fryer.GetState() != TPSMainSt::kReady; ++i)
-        Steps(1);
+    StepsUntil([&] { return fryer.GetState() == TPSMainSt::kReady; }, 60 * 20);
     ASSERT_EQ(fryer.GetState(), TPSMainSt::kReady);
     Click(285, 490);
-    for (int i = 0; i < 60 * 5 && tansy.GetItem(0).code == 0; ++i)
-        Steps(1);
+    StepsUntil([&] { return tansy.GetItem(0).code != 0; }, 60 * 5);
     EXPECT_EQ(tansy.GetItem(0).code, 1100);
     EXPECT_EQ(fryer.GetState(), TPSMainSt::kEmpty);
     Steps(10);

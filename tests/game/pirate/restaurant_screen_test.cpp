@@ -224,10 +224,12 @@ protected:
         Launch();
     }
 
-    void Steps(int count)
+    // Frames as the program makes them; only the last is drawn, since only it is looked at.
+    void Steps(int count) { StepFramesOnHeldClock(count, float(kFrameMs) / 1000.0f); }
+    template <class F>
+    void StepsUntil(F done, int frames)
     {
-        for (int i = 0; i < count; ++i)
-            StepProgramOnHeldClock(float(kFrameMs) / 1000.0f);
+        StepOnHeldClockUntil(done, frames, float(kFrameMs) / 1000.0f);
     }
 
     TRestaurantWindow* Window()
@@ -262,8 +264,7 @@ TEST_F(PSRestaurantScreen, APersonSeatsTheFirstGuestWhoReadsAndOrders)
     ASSERT_NE(window, nullptr) << "the screen made no restaurant";
     // The first guest comes aboard and the pair after it. The script makes the window in the
     // program's first frames: the restaurant's own frames count from then.
-    while (window->Frames() < 150)
-        Steps(1);
+    StepsUntil([window] { return window->Frames() >= 150; }, 600);
     TPSCustomerGroup* first = window->Queue().GetSlot(1);
     ASSERT_NE(first, nullptr);
     TPSCustomer* guest = first->GetCustomers().front();
@@ -289,8 +290,7 @@ TEST_F(PSRestaurantScreen, APersonSeatsTheFirstGuestWhoReadsAndOrders)
     EXPECT_EQ(guest->GetState(), TPSCustomer::kReadMenu);
     Steps(30);
     ExpectGolden("reading.png");
-    for (int i = 0; i < 600 && guest->GetState() != TPSCustomer::kWaitDish; ++i)
-        Steps(1);
+    StepsUntil([guest] { return guest->GetState() == TPSCustomer::kWaitDish; }, 600);
     ASSERT_EQ(guest->GetState(), TPSCustomer::kWaitDish);
     Steps(30);
     EXPECT_EQ(guest->GetItem().code, 100100);
@@ -311,8 +311,7 @@ TEST_F(PSRestaurantScreen, TheRoomShowsEveryUpgradeBought)
     Steps(2);
     TRestaurantWindow* window = Window();
     ASSERT_NE(window, nullptr);
-    while (window->Frames() < 10)
-        Steps(1);
+    StepsUntil([window] { return window->Frames() >= 10; }, 600);
     ExpectGolden("room_full.png");
 }
 

@@ -141,7 +141,8 @@ protected:
                 clock->Pause();
                 clock->SetTime(unsigned(mFrames * kFrameMs));
             }
-            StepProgramOnHeldClock(float(kFrameMs) / 1000.0f);
+            // Only the last frame is drawn, since only it is looked at.
+            StepProgramOnHeldClock(float(kFrameMs) / 1000.0f, i + 1 == count);
         }
     }
 

@@ -158,7 +158,8 @@ protected:
             ++mFrames;
             for (const auto& clock : mClocks)
                 clock->SetTime(unsigned(mFrames * kFrameMs));
-            StepProgramOnHeldClock(float(kFrameMs) / 1000.0f);
+            // Only the last frame is drawn, since only it is looked at.
+            StepProgramOnHeldClock(float(kFrameMs) / 1000.0f, i + 1 == count);
         }
     }
 

@@ -113,14 +113,32 @@ protected:
 
     // As StepProgram, with the process clock held at the frame's time: animations then show the
     // same frames on a fast and a slow machine, where a running clock would add the real
-    // milliseconds between two frames.
-    void StepProgramOnHeldClock(float seconds)
+    // milliseconds between two frames. Undrawn, the frame moves the program on without drawing
+    // it (the update does not depend on the drawing): for frames between two looks.
+    void StepProgramOnHeldClock(float seconds, bool drawn = true)
     {
         if (!mHeldClock)
             mHeldClock.emplace();
         mHeldClockMs += seconds * 1000.0;
         mHeldClock->At(static_cast<unsigned>(std::lround(mHeldClockMs)));
-        StepProgram(seconds);
+        if (drawn)
+            StepProgram(seconds);
+        else
+            mBoot.GetPlatformData()->HandleFrameUpdate(seconds);
+    }
+    // Frames on the held clock, only the last one drawn: nothing looks at the frames between.
+    void StepFramesOnHeldClock(int count, float seconds)
+    {
+        for (int i = 0; i < count; ++i)
+            StepProgramOnHeldClock(seconds, i + 1 == count);
+    }
+    // Frames on the held clock until done, at most the given many; the frame reached is drawn.
+    template <class F>
+    void StepOnHeldClockUntil(F done, int frames, float seconds)
+    {
+        for (int i = 0; i < frames && !done(); ++i)
+            StepProgramOnHeldClock(seconds, false);
+        mBoot.GetPlatformData()->HandleFrameDraw();
     }
 
     CV50::TBootstrapper mBoot;

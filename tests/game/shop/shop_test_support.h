@@ -87,14 +87,15 @@ protected:
         EXPECT_EQ(Script()->DoLuaString(CV50::str(text.c_str())), 0) << text;
     }
 
-    // One frame as the program makes it; the game timers move on 50 ms.
+    // Frames as the program makes them, the game timers moving on 50 ms a frame; only the last is
+    // drawn, since only it is looked at.
     void Step(int frames = 1)
     {
         for (int i = 0; i < frames; ++i) {
             ++mFrames;
             for (auto const& clock : mTimerClocks)
                 clock->SetTime(mFrames * kTimerStepMs);
-            StepProgramOnHeldClock(1.0f / 60.0f);
+            StepProgramOnHeldClock(1.0f / 60.0f, i + 1 == frames);
         }
     }
 

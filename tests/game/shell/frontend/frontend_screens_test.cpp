@@ -88,11 +88,8 @@ protected:
         TPlatform::SetConfig(str("encryptionkey"), str(""));
     }
 
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            StepProgramOnHeldClock(float(kFrameMs) / 1000.0f);
-    }
+    // Frames as the program makes them; only the last is drawn, since only it is looked at.
+    void Steps(int count) { StepFramesOnHeldClock(count, float(kFrameMs) / 1000.0f); }
 
     // Opens "scripts/<name>.lua" over the backdrop and lets it settle.
     void Open(const char* name)

@@ -92,13 +92,14 @@ protected:
         return map;
     }
 
-    // One frame as the program makes it; the game timers move on 50 ms.
-    void Step()
+    // One frame as the program makes it; the game timers move on 50 ms. Undrawn, the frame moves
+    // the program on without drawing it: for frames whose screen no one looks at.
+    void Step(bool drawn = true)
     {
         ++mFrames;
         for (const auto& clock : mTimerClocks)
             clock->SetTime(mFrames * kTimerStepMs);
-        StepProgramOnHeldClock(1.0f / 60.0f);
+        StepProgramOnHeldClock(1.0f / 60.0f, drawn);
     }
 
     // The pointer moved to a point of the frame.
@@ -342,7 +343,7 @@ TEST_F(MapScreenTest, TheGlowFadesUpAndDownInTwoSecondsEach)
     float before = glow->GetAlpha(), last = before;
     int direction = 0;
     for (int frame = 0; frame < 200; ++frame) {
-        Step();
+        Step(false);
         const float now = glow->GetAlpha();
         const int moving = now > last ? 1 : now < last ? -1 : 0;
         if (moving != 0 && direction != 0 && moving != direction) {
@@ -374,7 +375,7 @@ TEST_F(MapScreenTest, ADifficultyLeavesThroughTheLoaderToTheLevel)
     EXPECT_NE(Find("loader"), nullptr);
     EXPECT_EQ(Find("map"), nullptr);
     for (int frame = 0; frame < 600 && !Find("level"); ++frame)
-        Step();
+        Step(false);
     EXPECT_NE(Find("level"), nullptr) << "the first world's level opens";
 }
 

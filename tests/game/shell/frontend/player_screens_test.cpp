@@ -85,11 +85,8 @@ protected:
         TPlatform::SetConfig(str("encryptionkey"), str(""));
     }
 
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            StepProgramOnHeldClock(1.0f / 60.0f);
-    }
+    // Frames as the program makes them; only the last is drawn, since only it is looked at.
+    void Frames(int count) { StepFramesOnHeldClock(count, 1.0f / 60.0f); }
     lua_State* L() { return TWindowManager::GetInstance()->GetScript()->GetState(); }
     std::string Eval(std::string const& expression) { return screentest::EvalLua(L(), expression); }
     // Opens the screen through the main loop and lets it settle.
