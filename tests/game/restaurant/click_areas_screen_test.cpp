@@ -59,14 +59,8 @@ namespace {
 
 using namespace gameloopscreen;
 
-// Far enough to take any picture off the screen.
-constexpr float kAway = 4000.0f;
-// A pixel shows the thing when moving the thing away changes one of its channels more than this.
-constexpr int kChange = 40;
 // The width of the pictures' outlines, within which two pictures meeting may both take a press.
 constexpr int kEdge = 2;
-// Every kStride-th drawn pixel, both ways, is pointed at.
-constexpr int kStride = 3;
 // The screen is searched this coarsely for a thing's own click area.
 constexpr int kAreaStride = 6;
 // The frames a world's level is played at most while its moments are awaited.
@@ -164,14 +158,6 @@ protected:
         const testsupport::Picture base = Drawn();
         const size_t size = size_t(base.width) * size_t(base.height);
         std::vector<std::vector<bool>> shown;
-        // A pixel that changes by itself between two draws (a chopped portion landing on its
-        // tray as the picture is drawn) belongs to no one.
-        const auto differ = [](const testsupport::Picture& a, const testsupport::Picture& b, size_t at) {
-            for (size_t channel = 0; channel < 3; ++channel)
-                if (std::abs(int(a.bgra[at * 4 + channel]) - int(b.bgra[at * 4 + channel])) > kChange)
-                    return true;
-            return false;
-        };
         // The thing is moved off both sides: a picture kept on the screen (a bubble, a row of
         // hearts) lands at one edge or the other, and only what changes both ways is its own.
         for (const sClickable* thing : clickable) {
@@ -182,8 +168,10 @@ protected:
             thing->shift(kAway);
             const testsupport::Picture back = Drawn();
             std::vector<bool>& mask = shown.emplace_back(size, false);
+            // A pixel that changes by itself between two draws (a chopped portion landing on its
+            // tray as the picture is drawn) belongs to no one.
             for (size_t at = 0; at < size; ++at)
-                mask[at] = differ(base, right, at) && differ(base, left, at) && !differ(base, back, at);
+                mask[at] = PixelDiffers(base, right, at) && PixelDiffers(base, left, at) && !PixelDiffers(base, back, at);
         }
         // A thing that moves others with it (a granny her burners and tickets) keeps only the
         // pixels that none of those shows.

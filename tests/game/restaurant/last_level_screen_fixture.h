@@ -10,6 +10,9 @@
 #include "pirate/screen/game_loop.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "support/shown_frame.h"
+
+#include <cstdlib>
 
 namespace gameloopscreen {
 
@@ -56,6 +59,22 @@ protected:
         }
     }
 };
+
+// What the screen tests that find a thing's drawn pixels share: a thing moved this far is off the
+// screen, and a pixel shows it when moving it away changes one of the pixel's channels more than
+// kChange. Every kStride-th drawn pixel, both ways, is tried.
+constexpr float kAway = 4000.0f;
+constexpr int kChange = 40;
+constexpr int kStride = 3;
+
+// Whether the pixel at the index differs between the two frames by more than kChange.
+inline bool PixelDiffers(const testsupport::Picture& a, const testsupport::Picture& b, size_t at)
+{
+    for (size_t channel = 0; channel < 3; ++channel)
+        if (std::abs(int(a.bgra[at * 4 + channel]) - int(b.bgra[at * 4 + channel])) > kChange)
+            return true;
+    return false;
+}
 
 // A held sprite moved sideways, as its owner's placing would move it.
 inline void ShiftHeld(const CV50::TSprite* sprite, float dx)

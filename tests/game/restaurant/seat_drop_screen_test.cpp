@@ -19,13 +19,6 @@ namespace {
 
 using namespace gameloopscreen;
 
-// Far enough to take any picture off the screen.
-constexpr float kAway = 4000.0f;
-// A pixel shows the seat when moving the seat away changes one of its channels more than this.
-constexpr int kChange = 40;
-// Every kStride-th drawn pixel, both ways, is tried.
-constexpr int kStride = 3;
-
 class SeatDropScreenTest : public LastLevelScreenTest {
 protected:
     testsupport::Picture Drawn()
@@ -40,12 +33,6 @@ protected:
     {
         ASSERT_FALSE(seats.empty());
         const testsupport::Picture base = Drawn();
-        const auto differ = [](const testsupport::Picture& a, const testsupport::Picture& b, size_t at) {
-            for (size_t channel = 0; channel < 3; ++channel)
-                if (std::abs(int(a.bgra[at * 4 + channel]) - int(b.bgra[at * 4 + channel])) > kChange)
-                    return true;
-            return false;
-        };
         for (size_t n = 0; n < seats.size(); ++n) {
             Seat& seat = *seats[n];
             const auto shift = [&](float dx) {
@@ -61,7 +48,7 @@ protected:
             for (int y = 0; y < base.height; y += kStride)
                 for (int x = 0; x < base.width; x += kStride) {
                     const size_t at = size_t(y) * size_t(base.width) + size_t(x);
-                    if (!differ(base, away, at))
+                    if (!PixelDiffers(base, away, at))
                         continue;
                     ++drawn;
                     left = std::min(left, x), top = std::min(top, y);
