@@ -118,6 +118,22 @@ public:
     bool mLocked = false;
 
 protected:
+    // For AquireTansyItem: the item of the first hand holding one the object accepts leaves that
+    // hand and becomes the object's (SetItem); false when neither hand holds one. A check works
+    // on copies of the hands: they show what the take would leave.
+    template <class Accepts>
+    bool TakeFromHands(sPSItemInfo& first, sPSItemInfo& second, bool checkOnly, Accepts accepts)
+    {
+        sPSItemInfo* hand = accepts(first.code) ? &first : accepts(second.code) ? &second : nullptr;
+        if (!hand)
+            return false;
+        const sPSItemInfo taken = *hand;
+        hand->Clear();
+        if (!checkOnly)
+            SetItem(taken);
+        return true;
+    }
+
     CV50::TPoint mControlPoint{-1, -1};
     CV50::TVec2 mPosition;
     float mScale = 1.0f;

@@ -70,16 +70,9 @@ bool TPSHolderSt::AquireTansyItem(sPSItemInfo& first, sPSItemInfo& second, bool 
 {
     if (mDisplay->GetItem().code != 0)
         return false;
-    sPSItemInfo* hand = Takes(first.code) ? &first : Takes(second.code) ? &second : nullptr;
-    if (!hand)
+    if (!TakeFromHands(first, second, checkOnly, Takes))
         return false;
-    // A check runs on copies of the hands: they show what the take would leave.
-    const sPSItemInfo taken = *hand;
-    hand->Clear();
-    if (checkOnly)
-        return true;
-    SetItem(taken);
-    if (TStatistics* statistics = TStatistics::GetInstance())
+    if (TStatistics* statistics = TStatistics::GetInstance(); statistics && !checkOnly)
         statistics->FoodWarmerUsed();
     return true;
 }

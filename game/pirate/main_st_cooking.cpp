@@ -127,17 +127,7 @@ bool TPSMainSt::AquireTansyItem(sPSItemInfo& first, sPSItemInfo& second, bool ch
         fx::PlaySound(CV50::str("audio/sfx/game/mstation_operation_good.ogg"));
         return true;
     }
-    if (mState != kEmpty)
-        return false;
-    sPSItemInfo* hand = Accepts(first.code) ? &first : Accepts(second.code) ? &second : nullptr;
-    if (!hand)
-        return false;
-    const sPSItemInfo taken = *hand;
-    hand->Clear();
-    if (checkOnly)
-        return true;
-    SetItem(taken);
-    return true;
+    return mState == kEmpty && TakeFromHands(first, second, checkOnly, [this](int code) { return Accepts(code); });
 }
 
 void TPSMainSt::FilterApprenticeList(std::list<int>& wanted)

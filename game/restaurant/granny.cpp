@@ -8,7 +8,6 @@
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/button.h"
-#include "restaurant/kitchen_tutorial.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/primus.h"
 #include "restaurant/source.h"
@@ -201,36 +200,9 @@ void TLRGranny::Update(float dt)
 
 void TLRGranny::UpdateWork(float dt)
 {
-    switch (mWorkState) {
-    case kIdle:
-        if (!mTickets.empty())
-            SetWorkState(kPreparing, false);
-        break;
-    case kPreparing:
-        if (!kitchenTutorial::CookingFrozen())
-            mPreparing.Advance(dt);
-        if (mPreparing.Elapsed())
-            SetWorkState(kReady, false);
-        break;
-    case kReady:
-        if (GetFreePrimus())
-            SetWorkState(kToBurner, false);
-        break;
-    case kToBurner:
-        if (MoveGranny(dt))
-            SetWorkState(kInstalling, false);
-        break;
-    case kInstalling:
-        mInstalling.Advance(dt);
-        if (mInstalling.Elapsed())
-            SetWorkState(kBack, false);
-        break;
-    case kBack:
-        if (MoveGranny(dt))
-            SetWorkState(kIdle, false);
-        break;
-    case kNew: break;
-    }
+    const auto next = eWorkState(NextCarryState(mWorkState, dt, mPreparing, mInstalling, GetFreePrimus() != nullptr));
+    if (next != mWorkState)
+        SetWorkState(next, false);
 }
 
 void TLRGranny::UpdateQuality(float dt)
@@ -241,9 +213,7 @@ void TLRGranny::UpdateQuality(float dt)
             SetQualityState(kAtQuality);
         break;
     case kAtQuality:
-        if (!kitchenTutorial::CookingFrozen())
-            mQualityTime.Advance(dt);
-        if (mQualityTime.Elapsed())
+        if (WorkDone(mQualityTime, dt))
             SetQualityState(kFromQuality);
         break;
     case kFromQuality:

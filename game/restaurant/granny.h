@@ -17,7 +17,8 @@ class TLRPrimus;
 
 class TLRGranny : public TLRGrannyBase {
 public:
-    enum eWorkState { kIdle = 0, kPreparing = 1, kReady = 2, kToBurner = 3, kInstalling = 4, kBack = 5, kNew = 6 };
+    enum eWorkState { kIdle = kCarryIdle, kPreparing = kCarryPreparing, kReady = kCarryReady, kToBurner = kCarryTo,
+                      kInstalling = kCarrySettingDown, kBack = kCarryBack, kNew = 6 };
     enum eQualityState { kNoErrand = 0, kToQuality = 1, kAtQuality = 2, kFromQuality = 3 };
     struct sPrimus {
         std::unique_ptr<TLRPrimus> primus;

@@ -7,6 +7,7 @@
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/kitchen_art.h"
+#include "restaurant/kitchen_tutorial.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/source.h"
 #include "shell/user_data.h"
@@ -155,17 +156,6 @@ bool TLRGrannyBase::HasTicket(eProduct product) const
     return std::find(mTickets.begin(), mTickets.end(), product) != mTickets.end();
 }
 
-void TLRGrannyBase::KeepOrderable(TLROrder& order, const std::vector<eProduct>& held) const
-{
-    TLROrder kept;
-    for (int value = 1; value <= kProductDirtyGlass; ++value) {
-        const auto product = eProduct(value);
-        if (order.FindProduct(product) && !HasTicket(product) && std::find(held.begin(), held.end(), product) == held.end())
-            kept.AddToOrder(product);
-    }
-    order = kept;
-}
-
 void TLRGrannyBase::UpdateWorkTickets()
 {
     for (size_t i = 0; i < mTicketSprites.size(); ++i) {
@@ -193,6 +183,29 @@ bool TLRGrannyBase::MoveGranny(float dt)
         mGrannyPos = CV50::TVec2(mGrannyPos.x + dx / distance * step, mGrannyPos.y + dy / distance * step);
     kitchenArt::Place(*mGranny, mGrannyPos);
     return arrived;
+}
+
+int TLRGrannyBase::NextCarryState(int state, float dt, sTimeInterval& preparing, sTimeInterval& settingDown, bool standFree)
+{
+    switch (state) {
+    case kCarryIdle: return mTickets.empty() ? state : kCarryPreparing;
+    case kCarryPreparing: return WorkDone(preparing, dt) ? kCarryReady : state;
+    case kCarryReady: return standFree ? kCarryTo : state;
+    case kCarryTo: return MoveGranny(dt) ? kCarrySettingDown : state;
+    case kCarrySettingDown:
+        // Setting a dish down goes on while cooking is frozen.
+        settingDown.Advance(dt);
+        return settingDown.Elapsed() ? kCarryBack : state;
+    case kCarryBack: return MoveGranny(dt) ? kCarryIdle : state;
+    default: return state;
+    }
+}
+
+bool TLRGrannyBase::WorkDone(sTimeInterval& time, float dt)
+{
+    if (!kitchenTutorial::CookingFrozen())
+        time.Advance(dt);
+    return time.Elapsed();
 }
 
 void TLRGrannyBase::ShowGranny(const std::shared_ptr<CV50::TAnimatedTexture>& animation, const char* timeline)

@@ -1,9 +1,11 @@
 // TLRGrannyBase: what the three grannies share (the cook at the burners, the simple granny and
 // the juice granny): her table, her sprite and the dish in her hands, the order buttons the
 // heroine or the apprentice presses, the queue of order tickets shown beside the table, and
-// her walk. Each granny adds her own work cycle and what she works at (burners, places or
-// blenders). Main thread only.
+// her walk, and the work cycle of the two who carry a prepared dish to a burner or a place.
+// Each granny adds what she does on entering a state of her work and what she works at
+// (burners, places or blenders). Main thread only.
 #pragma once
+#include "framework/time_interval.h"
 #include "restaurant/kitchen_roles.h"
 #include "restaurant/object.h"
 #include "restaurant/order.h"
@@ -22,6 +24,9 @@ class TTexture;
 
 class TLRGrannyBase : public TLRObject, public iLRCook {
 public:
+    // The work cycle of the grannies who prepare a dish at the table and carry it to a burner or
+    // a place; their work states take these numbers.
+    enum eCarryState { kCarryIdle = 0, kCarryPreparing = 1, kCarryReady = 2, kCarryTo = 3, kCarrySettingDown = 4, kCarryBack = 5 };
     struct sTrigger {
         std::unique_ptr<TLRTrigger> trigger;
         CV50::TVec2 offset;
@@ -51,11 +56,13 @@ protected:
     void LayerGranny(int layer, int buttonLayer, int ticketLayer);
     void AppendOrderButtons(std::vector<TLRObject*>& children) const;
     bool HasTicket(eProduct product) const;
-    // Narrows the order to what neither a ticket nor the held products hold: the filter of the
-    // grannies whose finished dishes wait on places or in blenders.
-    void KeepOrderable(TLROrder& order, const std::vector<eProduct>& held) const;
     // One step towards the walk target; true on arrival.
     bool MoveGranny(float dt);
+    // One frame of the work cycle in the state given: the state to enter now, or the same one to
+    // stay. standFree: a burner or place is free for the ready dish.
+    int NextCarryState(int state, float dt, sTimeInterval& preparing, sTimeInterval& settingDown, bool standFree);
+    // Advances a working time unless the tutorial freezes cooking; true once it has elapsed.
+    static bool WorkDone(sTimeInterval& time, float dt);
     void UpdateWorkTickets();
     void ShowGranny(const std::shared_ptr<CV50::TAnimatedTexture>& animation, const char* timeline);
     // The carried sprite gets the product's picture (none without one).

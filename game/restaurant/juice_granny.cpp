@@ -1,48 +1,18 @@
-// TLRJuiceGranny: her blenders read from her level element, the work cycle from the ticket to
-// the juice left in a blender, and the order filter.
+// TLRJuiceGranny: the work cycle from the ticket to the juice left in a blender.
 #include "restaurant/juice_granny.h"
 
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
-#include "restaurant/blender.h"
-#include "restaurant/kitchen_tutorial.h"
-#include "restaurant/kitchen_xml.h"
 
-#include <tinyxml.h>
-
-TLRJuiceGranny::TLRJuiceGranny(int timeIndex) : mTimeIndex(timeIndex) {}
+// Her order buttons lie under her tickets, unlike the other grannies'.
+TLRJuiceGranny::TLRJuiceGranny(int timeIndex) : TLRStandGranny(timeIndex, 2, 3) {}
 
 TLRJuiceGranny::~TLRJuiceGranny() = default;
 
 void TLRJuiceGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
-    TLRObject::Init(level, root);
-    mBlenders.Read(level, "place");
-    ReadGranny(root);
-    const CV50::str cookingTime = CV50::str::getFormatted("cooking_time%d", mTimeIndex);
-    mWorking.SetLength(kitchenXml::Float(root, cookingTime.get_utf8()));
+    ReadStandGranny(level, root, mWorking);
     SetWorkState(kIdle);
-}
-
-void TLRJuiceGranny::SetPosition(const CV50::TVec2& p)
-{
-    PlaceGranny(p);
-    mBlenders.SetPosition(p);
-    TLRObject::SetPosition(p);
-}
-
-void TLRJuiceGranny::SetLayer(int layer)
-{
-    // Her order buttons lie under her tickets, unlike the other grannies'.
-    LayerGranny(layer, layer + 2, layer + 3);
-    mBlenders.SetLayer(layer + 10);
-    TLRObject::SetLayer(layer);
-}
-
-void TLRJuiceGranny::GetChildObjects(std::vector<TLRObject*>& children)
-{
-    mBlenders.AppendTo(children);
-    AppendOrderButtons(children);
 }
 
 void TLRJuiceGranny::SetWorkState(eWorkState state)
@@ -58,7 +28,7 @@ void TLRJuiceGranny::SetWorkState(eWorkState state)
         ShowGranny(mBring, "bring_dish");
         CarryPicture(mTickets.front());
         mCarried->SetVisible(true);
-        mTargetBlender = mBlenders.FirstEmpty()->object.get();
+        mTargetBlender = GetFreePlace()->object.get();
         mTarget = CV50::TVec2(mTargetBlender->GetPosition().x, mPos.y + mGrannyOffset.y);
         break;
     case kWorking:
@@ -93,7 +63,7 @@ void TLRJuiceGranny::UpdateWork(float dt)
 {
     switch (mWorkState) {
     case kIdle:
-        if (!mTickets.empty() && mBlenders.FirstEmpty())
+        if (!mTickets.empty() && GetFreePlace())
             SetWorkState(kToBlender);
         break;
     case kToBlender:
@@ -101,9 +71,7 @@ void TLRJuiceGranny::UpdateWork(float dt)
             SetWorkState(kWorking);
         break;
     case kWorking:
-        if (!kitchenTutorial::CookingFrozen())
-            mWorking.Advance(dt);
-        if (mWorking.Elapsed())
+        if (WorkDone(mWorking, dt))
             SetWorkState(kBack);
         break;
     case kBack:
@@ -112,9 +80,4 @@ void TLRJuiceGranny::UpdateWork(float dt)
         break;
     case kNew: break;
     }
-}
-
-void TLRJuiceGranny::FilterProducts(TLROrder& order) const
-{
-    KeepOrderable(order, mBlenders.Held());
 }

@@ -1,49 +1,20 @@
-// TLRSimpleGranny: her places read from her level element, the work cycle from the ticket to
-// the dish set down on a place, and the order filter.
+// TLRSimpleGranny: the work cycle from the ticket to the dish set down on a place.
 #include "restaurant/simple_granny.h"
 
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
-#include "restaurant/kitchen_tutorial.h"
 #include "restaurant/kitchen_xml.h"
-#include "restaurant/place.h"
 
-#include <tinyxml.h>
-
-TLRSimpleGranny::TLRSimpleGranny(int timeIndex) : mTimeIndex(timeIndex) {}
+TLRSimpleGranny::TLRSimpleGranny(int timeIndex) : TLRStandGranny(timeIndex, 3, 2) {}
 
 TLRSimpleGranny::~TLRSimpleGranny() = default;
 
 void TLRSimpleGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
-    TLRObject::Init(level, root);
-    mPlaces.Read(level, "place");
-    ReadGranny(root);
+    ReadStandGranny(level, root, mPreparing);
     mWorkOffset = kitchenXml::Vec2(root, "offset_granny_work");
-    const CV50::str cookingTime = CV50::str::getFormatted("cooking_time%d", mTimeIndex);
-    mPreparing.SetLength(kitchenXml::Float(root, cookingTime.get_utf8()));
     mSettingDown.SetLength(kitchenXml::Float(root, "install_time"));
     SetWorkState(kIdle);
-}
-
-void TLRSimpleGranny::SetPosition(const CV50::TVec2& p)
-{
-    PlaceGranny(p);
-    mPlaces.SetPosition(p);
-    TLRObject::SetPosition(p);
-}
-
-void TLRSimpleGranny::SetLayer(int layer)
-{
-    LayerGranny(layer, layer + 3, layer + 2);
-    mPlaces.SetLayer(layer + 10);
-    TLRObject::SetLayer(layer);
-}
-
-void TLRSimpleGranny::GetChildObjects(std::vector<TLRObject*>& children)
-{
-    mPlaces.AppendTo(children);
-    AppendOrderButtons(children);
 }
 
 void TLRSimpleGranny::SetWorkState(eWorkState state)
@@ -80,7 +51,7 @@ void TLRSimpleGranny::SetWorkState(eWorkState state)
         UpdateWorkTickets();
         break;
     case kToPlace:
-        mTargetPlace = mPlaces.FirstEmpty();
+        mTargetPlace = GetFreePlace();
         ShowGranny(mBring, "bring_dish");
         mPrepared->SetVisible(false);
         mCarried->SetVisible(true);
@@ -111,39 +82,7 @@ void TLRSimpleGranny::Update(float dt)
 
 void TLRSimpleGranny::UpdateWork(float dt)
 {
-    switch (mWorkState) {
-    case kIdle:
-        if (!mTickets.empty())
-            SetWorkState(kPreparing);
-        break;
-    case kPreparing:
-        if (!kitchenTutorial::CookingFrozen())
-            mPreparing.Advance(dt);
-        if (mPreparing.Elapsed())
-            SetWorkState(kReady);
-        break;
-    case kReady:
-        if (mPlaces.FirstEmpty())
-            SetWorkState(kToPlace);
-        break;
-    case kToPlace:
-        if (MoveGranny(dt))
-            SetWorkState(kSettingDown);
-        break;
-    case kSettingDown:
-        mSettingDown.Advance(dt);
-        if (mSettingDown.Elapsed())
-            SetWorkState(kBack);
-        break;
-    case kBack:
-        if (MoveGranny(dt))
-            SetWorkState(kIdle);
-        break;
-    case kNew: break;
-    }
-}
-
-void TLRSimpleGranny::FilterProducts(TLROrder& order) const
-{
-    KeepOrderable(order, mPlaces.Held());
+    const auto next = eWorkState(NextCarryState(mWorkState, dt, mPreparing, mSettingDown, GetFreePlace() != nullptr));
+    if (next != mWorkState)
+        SetWorkState(next);
 }

@@ -5,19 +5,13 @@
 // order buttons; the level lists them after her. Main thread only.
 #pragma once
 #include "framework/time_interval.h"
-#include "restaurant/granny_base.h"
-#include "restaurant/granny_stands.h"
-#include "restaurant/order.h"
+#include "restaurant/place.h"
+#include "restaurant/stand_granny.h"
 
-#include <memory>
-#include <vector>
-
-class TLRPlace;
-
-class TLRSimpleGranny : public TLRGrannyBase {
+class TLRSimpleGranny : public TLRStandGranny<TLRPlace> {
 public:
-    enum eWorkState { kIdle = 0, kPreparing = 1, kReady = 2, kToPlace = 3, kSettingDown = 4, kBack = 5, kNew = 6 };
-    using sPlace = TGrannyStands<TLRPlace>::sStand;
+    enum eWorkState { kIdle = kCarryIdle, kPreparing = kCarryPreparing, kReady = kCarryReady, kToPlace = kCarryTo,
+                      kSettingDown = kCarrySettingDown, kBack = kCarryBack, kNew = 6 };
 
     // The preparing time is read from "cooking_time<number>".
     explicit TLRSimpleGranny(int timeIndex);
@@ -27,26 +21,16 @@ public:
     bool IsObjectID(eObjectID id) const override { return id == kObjectSimpleGranny; }
     void Init(const TiXmlElement* level, const TiXmlElement* root) override;
     void Update(float dt) override;
-    void SetLayer(int layer) override;
-    void SetPosition(const CV50::TVec2& position) override;
-    // Each place, then the order buttons.
-    void GetChildObjects(std::vector<TLRObject*>& children) override;
-
-    // Keeps the products that no ticket and no place holds.
-    void FilterProducts(TLROrder& order) const;
 
     eWorkState GetWorkState() const { return mWorkState; }
-    const std::vector<sPlace>& GetPlaces() const { return mPlaces.Get(); }
 
 private:
     void SetWorkState(eWorkState state);
     void UpdateWork(float dt);
 
-    TGrannyStands<TLRPlace> mPlaces;
     CV50::TVec2 mWorkOffset;
     eWorkState mWorkState = kNew;
     sTimeInterval mPreparing;
     sTimeInterval mSettingDown;
     const sPlace* mTargetPlace = nullptr;
-    int mTimeIndex;
 };

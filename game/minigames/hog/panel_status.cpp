@@ -56,12 +56,11 @@ TFHHogPanelStatus::~TFHHogPanelStatus()
 {
     for (const auto* sprite : {&mBackgroundSprite, &mHolderSprite, &mRewardSprite, &mProgressBackSprite, &mProgressSprite})
         fx::RemoveSprite(*sprite);
-    fx::RemoveSprite(mComboTimerSprite);
 }
 
 void TFHHogPanelStatus::Init(CV50::TWindowStyle& style)
 {
-    TFHMgSlidingPanel::Init(style);
+    TFHMgComboPanel::Init(style);
     const TiXmlElement* level = TFHHogLevel::GetLevelXml();
     mDishTexture = mg::Attribute(level, "dish_texture");
     auto position = [&style](const str& prefix) {
@@ -124,7 +123,7 @@ void TFHHogPanelStatus::RegisterSprites()
 
 void TFHHogPanelStatus::Reset()
 {
-    TFHMgSlidingPanel::Reset();
+    TFHMgComboPanel::Reset();
     if (mOrders)
         mOrders->Load(TFHHogLevel::GetLevelXml());
     ResetCombo();
@@ -150,13 +149,9 @@ void TFHHogPanelStatus::UpdateProgress()
             mDishItems -= perDish;
             new TFHHogFxFlyImage(mDishTexture, PositionOf(*mProgressSprite), PositionOf(*mRewardSprite),
                                  kDishTrailInterval, 1.0f, 1.0f, 0.0f);
-            if (!mComboBroken) {
-                // Every picture of the dish came within the combo time: the level adds time.
-                mg::SetInt("hog_mg_combo_bonus", 1);
-                const CV50::TVec2 from = PositionOf(*mComboTimerSprite);
-                mg::SetFloat("hog_mg_fx_bonus_begin_x", from.x);
-                mg::SetFloat("hog_mg_fx_bonus_begin_y", from.y);
-            }
+            // Every picture of the dish came within the combo time: the level adds time.
+            if (!mComboBroken)
+                RaiseComboBonus("hog_mg_combo_bonus", "hog_mg_fx_bonus_begin_x", "hog_mg_fx_bonus_begin_y");
             ResetCombo();
         } else if (before == 0 || !mComboBroken) {
             StartCombo();
@@ -177,7 +172,7 @@ void TFHHogPanelStatus::UpdateProgress()
 
 bool TFHHogPanelStatus::OnTaskAnimate()
 {
-    TFHMgSlidingPanel::OnTaskAnimate();
+    TFHMgComboPanel::OnTaskAnimate();
     TUtils* utils = TUtils::GetInstance();
     float dt = utils ? utils->GetTimer(TUtils::kInterfaceTimer).GetTickTime() : 0.0f;
     if (mOrders)
@@ -200,43 +195,9 @@ void TFHHogPanelStatus::CreateBonusDish()
                               mg::GetFloat("hog_mg_bonus_dish_delay"));
 }
 
-bool TFHHogPanelStatus::IsComboRunning() const
-{
-    return mComboTimerSprite && mComboTimerSprite->IsVisible();
-}
-
 void TFHHogPanelStatus::StartCombo()
 {
-    mComboTime = mg::GetFloat("hog_mg_combo_time");
-    mComboElapsed = 0.0f;
-    mComboTimerSprite->SetVisible(true);
-    UpdateCombo(0.0f);
-}
-
-void TFHHogPanelStatus::UpdateCombo(float dt)
-{
-    if (!IsComboRunning())
-        return;
-    mComboElapsed += dt;
-    if (mComboElapsed >= mComboTime) {
-        BreakCombo();
-        return;
-    }
-    // The animation runs once through its frames over the combo time.
-    mComboTimerSprite->SetCurrentFrame(int(mComboElapsed / mComboTime * float(mComboTimerSprite->GetNumFrames() - 1)));
-}
-
-void TFHHogPanelStatus::BreakCombo()
-{
-    mComboBroken = true;
-    mComboTimerSprite->SetVisible(false);
-}
-
-void TFHHogPanelStatus::ResetCombo()
-{
-    mComboBroken = false;
-    if (mComboTimerSprite)
-        mComboTimerSprite->SetVisible(false);
+    StartComboTimer(mg::GetFloat("hog_mg_combo_time"));
 }
 
 void TFHHogPanelStatus::OnScoreShown()

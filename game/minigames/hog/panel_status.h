@@ -9,7 +9,7 @@
 // "collect_complete" when the counter has shown.
 #pragma once
 #include "minigames/hog/orders.h"
-#include "minigames/sliding_panel.h"
+#include "minigames/combo_panel.h"
 
 #include <memory>
 
@@ -18,7 +18,7 @@ class TAnimatedSprite;
 class TSprite;
 } // namespace CV50
 
-class TFHHogPanelStatus : public TFHMgSlidingPanel {
+class TFHHogPanelStatus : public TFHMgComboPanel {
 public:
     TFHHogPanelStatus();
     ~TFHHogPanelStatus() override;
@@ -34,11 +34,9 @@ public:
     void UpdateProgress() override;
 
     bool AllowPickObject(CV50::str label);
-    void UpdateCombo(float dt);
 
     const TFHHogOrders* GetOrders() const { return mOrders.get(); }
     int GetDishItems() const { return mDishItems; }
-    bool IsComboRunning() const;
     const std::shared_ptr<CV50::TSprite>& GetProgressSprite() const { return mProgressSprite; }
 
 protected:
@@ -46,21 +44,15 @@ protected:
 
 private:
     void StartCombo();
-    void BreakCombo();
-    void ResetCombo();
     void OnScoreShown();
     void CreateBonusDish();
 
     int mDishItems = 0;
-    bool mComboBroken = false;
-    float mComboTime = 1.0f;
-    float mComboElapsed = 0.0f;
     std::shared_ptr<CV50::TSprite> mBackgroundSprite;
     std::shared_ptr<CV50::TSprite> mHolderSprite;
     std::shared_ptr<CV50::TSprite> mRewardSprite;
     std::shared_ptr<CV50::TSprite> mProgressBackSprite;
     std::shared_ptr<CV50::TSprite> mProgressSprite;
-    std::shared_ptr<CV50::TAnimatedSprite> mComboTimerSprite;
     std::unique_ptr<TFHHogOrders> mOrders;
     CV50::str mDishTexture;
 };

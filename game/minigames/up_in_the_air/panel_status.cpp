@@ -54,7 +54,6 @@ TFHUaPanelStatus::TFHUaPanelStatus() = default;
 TFHUaPanelStatus::~TFHUaPanelStatus()
 {
     fx::RemoveSprite(mRewardSprite);
-    fx::RemoveSprite(mComboTimerSprite);
     for (const sProduct& slot : mSlots)
         for (const auto& sprite : {slot.mTicketSprite, slot.mIconSprite, slot.mProductSprite})
             fx::RemoveSprite(sprite);
@@ -62,7 +61,7 @@ TFHUaPanelStatus::~TFHUaPanelStatus()
 
 void TFHUaPanelStatus::Init(CV50::TWindowStyle& style)
 {
-    TFHMgSlidingPanel::Init(style);
+    TFHMgComboPanel::Init(style);
     auto at = [&style](const str& x, const str& y) {
         return CV50::TVec2(float(style.GetInt(x, 0)), float(style.GetInt(y, 0)));
     };
@@ -93,7 +92,7 @@ void TFHUaPanelStatus::ScoreMade()
 
 bool TFHUaPanelStatus::OnTaskAnimate()
 {
-    TFHMgSlidingPanel::OnTaskAnimate();
+    TFHMgComboPanel::OnTaskAnimate();
     const TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
     UpdateCombo(tutorial && tutorial->LockedTimer() ? 0.0f : fx::GameTick());
     return true;
@@ -118,7 +117,7 @@ void TFHUaPanelStatus::SetProductCount(int count)
 
 void TFHUaPanelStatus::Reset()
 {
-    TFHMgSlidingPanel::Reset();
+    TFHMgComboPanel::Reset();
     ResetCombo();
     for (sProduct& slot : mSlots) {
         slot.mCollected = false;
@@ -164,12 +163,8 @@ void TFHUaPanelStatus::Arrived(int product)
 void TFHUaPanelStatus::HandSetToDish()
 {
     mg::SetInt("ua_mg_run_subs_effect", 0);
-    if (mComboRunning) {
-        mg::SetInt("ua_mg_combo_bonus", 1);
-        const CV50::TVec2 timer = PositionOf(mComboTimerSprite);
-        mg::SetFloat("ua_mg_fx_bonus_begin_x", timer.x);
-        mg::SetFloat("ua_mg_fx_bonus_begin_y", timer.y);
-    }
+    if (mComboRunning)
+        RaiseComboBonus("ua_mg_combo_bonus", "ua_mg_fx_bonus_begin_x", "ua_mg_fx_bonus_begin_y");
     ResetCombo();
     mg::SetInt("ua_mg_update_counter", 1);
     for (sProduct& slot : mSlots) {
@@ -201,43 +196,14 @@ void TFHUaPanelStatus::UpdateProgress()
 void TFHUaPanelStatus::StartCombo(size_t slot)
 {
     ++mComboCount;
-    mComboRunning = true;
-    mComboTime = mg::GetFloat("ua_mg_combo_time");
-    mComboElapsed = 0.0f;
-    const CV50::TVec2 at = PositionOf(mSlots[slot].mProductSprite);
-    mComboTimerSprite->GetDrawSpec().mMatrix = fx::Transform(1.0f, 1.0f, 0.0f, at);
-    mComboTimerSprite->SetVisible(true);
-    UpdateCombo(0.0f);
-}
-
-void TFHUaPanelStatus::UpdateCombo(float dt)
-{
-    if (!mComboRunning)
-        return;
-    mComboElapsed += dt;
-    if (mComboElapsed >= mComboTime) {
-        BreakCombo();
-        return;
-    }
-    const int frames = mComboTimerSprite->GetNumFrames();
-    if (frames > 0)
-        mComboTimerSprite->SetCurrentFrame(int(mComboElapsed / mComboTime * float(frames - 1)));
-}
-
-void TFHUaPanelStatus::BreakCombo()
-{
-    mComboBroken = true;
-    mComboRunning = false;
-    mComboTimerSprite->SetVisible(false);
+    mComboTimerSprite->GetDrawSpec().mMatrix = fx::Transform(1.0f, 1.0f, 0.0f, PositionOf(mSlots[slot].mProductSprite));
+    StartComboTimer(mg::GetFloat("ua_mg_combo_time"));
 }
 
 void TFHUaPanelStatus::ResetCombo()
 {
-    mComboBroken = false;
+    TFHMgComboPanel::ResetCombo();
     mComboCount = 0;
-    mComboRunning = false;
-    if (mComboTimerSprite)
-        mComboTimerSprite->SetVisible(false);
 }
 
 void TFHUaPanelStatus::OnScoreShown()

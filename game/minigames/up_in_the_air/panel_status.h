@@ -10,7 +10,7 @@
 // shown its first value.
 #pragma once
 #include "core/str.h"
-#include "minigames/sliding_panel.h"
+#include "minigames/combo_panel.h"
 
 #include <memory>
 #include <vector>
@@ -20,7 +20,7 @@ class TAnimatedSprite;
 class TSprite;
 } // namespace CV50
 
-class TFHUaPanelStatus : public TFHMgSlidingPanel {
+class TFHUaPanelStatus : public TFHMgComboPanel {
 public:
     static constexpr int kSlots = 3;
 
@@ -49,16 +49,12 @@ public:
     // The recipe's size: the slots from it on are hidden.
     void SetProductCount(int count);
     void StartCombo(size_t slot);
-    void UpdateCombo(float dt);
-    void BreakCombo();
-    void ResetCombo();
+    // A reset also starts the count of combo starts again.
+    void ResetCombo() override;
     void OnScoreShown();
 
     const std::vector<sProduct>& GetSlots() const { return mSlots; }
     const std::shared_ptr<CV50::TSprite>& GetRewardSprite() const { return mRewardSprite; }
-    const std::shared_ptr<CV50::TAnimatedSprite>& GetComboTimerSprite() const { return mComboTimerSprite; }
-    bool IsComboRunning() const { return mComboRunning; }
-    bool IsComboBroken() const { return mComboBroken; }
     int GetComboCount() const { return mComboCount; }
 
 protected:
@@ -69,13 +65,8 @@ private:
     void Arrived(int product);
     void HandSetToDish();
 
-    bool mComboBroken = false;
     int mComboCount = 0;
-    bool mComboRunning = false;
-    float mComboTime = 1.0f;
-    float mComboElapsed = 0.0f;
     std::shared_ptr<CV50::TSprite> mRewardSprite;
-    std::shared_ptr<CV50::TAnimatedSprite> mComboTimerSprite;
     std::vector<sProduct> mSlots;
     int mSlotCount = kSlots;
 };

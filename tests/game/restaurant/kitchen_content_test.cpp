@@ -267,8 +267,8 @@ TEST_F(GranniesContentTest, TheJuiceGrannyLeavesAJuiceInHerBlender)
     TLRLevel& level = runner.StartLevel(31, 0, Prepare);
     auto* granny = Find<TLRJuiceGranny>(level);
     ASSERT_NE(granny, nullptr);
-    ASSERT_EQ(granny->GetBlenders().size(), 3u);
-    TLRBlender& blender = *granny->GetBlenders()[0].object;
+    ASSERT_EQ(granny->GetPlaces().size(), 3u);
+    TLRBlender& blender = *granny->GetPlaces()[0].object;
     EXPECT_EQ(blender.GetBlenderSprite()->GetNumFrames(), 7);
     EXPECT_TRUE(granny->GetOrderButtons()[0].trigger->Active()) << "orange juice bought";
     EXPECT_FALSE(granny->GetOrderButtons()[1].trigger->Active()) << "green juice not bought";

@@ -56,7 +56,7 @@ TEST_F(JuiceGrannyTest, OneBlenderMakesNoSecondJuiceUntilItIsEmptied)
     auto granny = Granny({120});
     ASSERT_TRUE(granny);
     EXPECT_TRUE(granny->IsObjectID(kObjectSimpleGranny));
-    TLRBlender& blender = *granny->GetBlenders()[0].object;
+    TLRBlender& blender = *granny->GetPlaces()[0].object;
     EXPECT_TRUE(blender.IsObjectID(kObjectSource));
     Order(*granny, 1);
     Order(*granny, 0);
@@ -93,9 +93,9 @@ TEST_F(JuiceGrannyTest, OrderButtonsLieUnderTheTicketsAndTheJuiceLosesItsQuality
     auto granny = Granny({120});
     ASSERT_TRUE(granny);
     EXPECT_EQ(granny->GetOrderButtons()[0].trigger->GetLayer(), 102);
-    EXPECT_EQ(granny->GetBlenders()[0].object->GetLayer(), 110);
+    EXPECT_EQ(granny->GetPlaces()[0].object->GetLayer(), 110);
 
-    TLRBlender& blender = *granny->GetBlenders()[0].object;
+    TLRBlender& blender = *granny->GetPlaces()[0].object;
     blender.Stop(kProductOrangeJuice);
     Step(blender, 3 * 60 + 1);
     EXPECT_NE(blender.GetQualityMark()->mPulse, 0.0f) << "pulses in the last five seconds";

@@ -92,7 +92,7 @@ struct Cook {
             return std::any_of(simple->GetPlaces().begin(), simple->GetPlaces().end(),
                                [](const auto& place) { return place.object->GetProductType() != kProductNone; });
         auto* juice = dynamic_cast<TLRJuiceGranny*>(base);
-        return juice && std::any_of(juice->GetBlenders().begin(), juice->GetBlenders().end(), [](const auto& blender) {
+        return juice && std::any_of(juice->GetPlaces().begin(), juice->GetPlaces().end(), [](const auto& blender) {
                    return blender.object->GetProductType() != kProductNone;
                });
     }

@@ -75,6 +75,8 @@ TEST_F(SimpleGrannyTest, SheSetsTheDishOnTheFirstEmptyPlaceAndRestsAtTheWorkingO
     std::vector<TLRObject*> children;
     granny->GetChildObjects(children);
     ASSERT_EQ(children.size(), 4u) << "two places, two order buttons";
+    EXPECT_EQ(granny->GetOrderButtons()[0].trigger->GetLayer(), 3) << "her order buttons lie over her tickets";
+    EXPECT_EQ(granny->GetPlaces()[0].object->GetLayer(), 10);
     TLRPlace& first = *granny->GetPlaces()[0].object;
     TLRPlace& second = *granny->GetPlaces()[1].object;
     EXPECT_EQ(second.GetPosition().x, 340.0f);
