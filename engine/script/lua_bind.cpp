@@ -50,3 +50,28 @@ bool CheckAlive(lua_State* L, TGuard const& guard)
 }
 
 } // namespace CV50::LPCD
+
+namespace CV50 {
+
+void lua_unsetglobalof(lua_State* L, const char* name, TLuaBindable const& object)
+{
+    lua_getglobal(L, name);
+    bool ours = false;
+    // A published method is a C closure whose first upvalue is its member block.
+    if (lua_iscfunction(L, -1) && lua_getupvalue(L, -1, 1)) {
+        if (lua_getmetatable(L, -1)) {
+            luaL_getmetatable(L, LPCD::kBindMemberBlockMeta);
+            ours = lua_rawequal(L, -1, -2) &&
+                   static_cast<LPCD::TGuard*>(lua_touserdata(L, -3))->mAlive == object.GetAliveFlag();
+            lua_pop(L, 2);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    if (ours) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
+}
+
+} // namespace CV50

@@ -168,6 +168,11 @@ void PushMemberBlock(lua_State* L, T* object, M method)
 
 } // namespace LPCD
 
+// Clears the global `name` when it still calls a method of `object`. An object going away calls it
+// for what it published: another object may have published under the same name since (a level
+// tried again builds its new panels before the old ones are gone), and that one keeps its global.
+void lua_unsetglobalof(lua_State* L, const char* name, TLuaBindable const& object);
+
 // A closure that calls the method on the object; `upvalues` values on the stack become its
 // further upvalues.
 template <class T, class R, class... A>

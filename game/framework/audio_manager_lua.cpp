@@ -29,7 +29,6 @@ void TAudioManager::UnpublishLua()
     if (!L)
         return;
     for (const char* name : kGlobals) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
+        CV50::lua_unsetglobalof(L, name, *this);
     }
 }

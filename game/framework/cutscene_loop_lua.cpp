@@ -28,7 +28,6 @@ void TCutsceneLoop::UnpublishLua()
     if (!L)
         return;
     for (const char* name : {kNext, kSkip}) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
+        CV50::lua_unsetglobalof(L, name, *this);
     }
 }

@@ -49,8 +49,7 @@ TFHLoaderBase::~TFHLoaderBase()
     // before this one is deleted: it keeps it.
     lua_State* L = GameScriptState();
     if (sProgressOwner == this && L) {
-        lua_pushnil(L);
-        lua_setglobal(L, kProgressGlobal);
+        CV50::lua_unsetglobalof(L, kProgressGlobal, *this);
     }
     if (sProgressOwner == this)
         sProgressOwner = nullptr;

@@ -35,8 +35,7 @@ TTutorialFramesPanel::~TTutorialFramesPanel()
 {
     if (lua_State* L = GameScriptState())
         for (const char* name : {mNames.mSkipTutorial, mNames.mSkipFrame}) {
-            lua_pushnil(L);
-            lua_setglobal(L, name);
+            CV50::lua_unsetglobalof(L, name, *this);
         }
 }
 

@@ -32,7 +32,6 @@ void TFHMgLoop::UnpublishLua()
     if (!L)
         return;
     for (const char* suffix : kSuffixes) {
-        lua_pushnil(L);
-        lua_setglobal(L, (std::string(mInfo.mLuaPrefix) + suffix).c_str());
+        CV50::lua_unsetglobalof(L, (std::string(mInfo.mLuaPrefix) + suffix).c_str(), *this);
     }
 }

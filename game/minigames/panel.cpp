@@ -52,8 +52,7 @@ TFHMgPanel::TFHMgPanel(const sMgGameInfo& info, const char* hideName) : mInfo(in
 TFHMgPanel::~TFHMgPanel()
 {
     if (lua_State* L = GameScriptState()) {
-        lua_pushnil(L);
-        lua_setglobal(L, mHideName);
+        CV50::lua_unsetglobalof(L, mHideName, *this);
     }
 }
 

@@ -21,7 +21,6 @@ void TFHMgTutorial::UnpublishLua()
 {
     if (lua_State* L = GameScriptState())
         for (const char* name : {kSkipStep, kSkipAll}) {
-            lua_pushnil(L);
-            lua_setglobal(L, name);
+            CV50::lua_unsetglobalof(L, name, *this);
         }
 }

@@ -221,8 +221,7 @@ TLRTutorialManager::~TLRTutorialManager()
 {
     if (lua_State* L = GameScriptState())
         for (const char* name : {kSkipTutorial, kSkipStep}) {
-            lua_pushnil(L);
-            lua_setglobal(L, name);
+            CV50::lua_unsetglobalof(L, name, *this);
         }
 }
 

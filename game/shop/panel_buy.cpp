@@ -33,8 +33,7 @@ TSHPanelBuy::TSHPanelBuy()
 TSHPanelBuy::~TSHPanelBuy()
 {
     if (lua_State* L = GameScriptState()) {
-        lua_pushnil(L);
-        lua_setglobal(L, "HideBuyPanel");
+        CV50::lua_unsetglobalof(L, "HideBuyPanel", *this);
     }
 }
 

@@ -376,7 +376,6 @@ void TSHShopLoop::UnpublishLua()
     if (!L)
         return;
     for (const char* name : kShopLoopGlobals) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
+        CV50::lua_unsetglobalof(L, name, *this);
     }
 }

@@ -362,7 +362,6 @@ void TSHUpgradesList::UnpublishLua()
     if (!L)
         return;
     for (const char* name : kLuaGetters) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
+        CV50::lua_unsetglobalof(L, name, *this);
     }
 }

@@ -147,6 +147,35 @@ TEST_F(LuaBindTest, ALaterObjectReplacesTheGlobal)
     EXPECT_EQ(Eval("Id()"), "8");
 }
 
+// An object going away clears only what still calls it: the panel of a level tried again is
+// built, and publishes its Start, before the old panel is deleted.
+TEST_F(LuaBindTest, UnsettingAGlobalLeavesALaterObjectsOwn)
+{
+    auto old = std::make_unique<TBindProbe>(3);
+    TBindProbe later(8);
+    Publish("Id", old.get(), &TBindProbe::Id);
+    Publish("Id", &later, &TBindProbe::Id);
+    lua_unsetglobalof(L(), "Id", *old);
+    old.reset();
+    EXPECT_EQ(Eval("Id()"), "8");
+
+    lua_unsetglobalof(L(), "Id", later);
+    EXPECT_EQ(Eval("type(Id)"), "nil");
+
+    // Whatever else the name holds stays: a Lua function, a plain C function, a number.
+    Run("Id = function() return 5 end");
+    lua_unsetglobalof(L(), "Id", later);
+    EXPECT_EQ(Eval("Id()"), "5");
+    lua_pushdirectclosure(L(), &BindTestTwice);
+    lua_setglobal(L(), "Id");
+    lua_unsetglobalof(L(), "Id", later);
+    EXPECT_EQ(Eval("Id(4)"), "8");
+    Run("Id = 1");
+    lua_unsetglobalof(L(), "Id", later);
+    EXPECT_EQ(Eval("Id"), "1");
+    EXPECT_EQ(lua_gettop(L()), 0);
+}
+
 TEST_F(LuaBindTest, CallingAfterTheObjectIsGoneAnswersNil)
 {
     auto probe = std::make_unique<TBindProbe>(3);

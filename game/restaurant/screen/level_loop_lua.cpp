@@ -32,7 +32,6 @@ void TLevelLoop::UnpublishLua()
     if (!L)
         return;
     for (const char* function : kFunctions) {
-        lua_pushnil(L);
-        lua_setglobal(L, (mLuaPrefix + function).c_str());
+        CV50::lua_unsetglobalof(L, (mLuaPrefix + function).c_str(), *this);
     }
 }

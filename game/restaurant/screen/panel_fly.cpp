@@ -63,8 +63,7 @@ std::string TLRFlyPanel::Child(const char* name) const
 TLRFlyPanel::~TLRFlyPanel()
 {
     if (lua_State* L = GameScriptState()) {
-        lua_pushnil(L);
-        lua_setglobal(L, mHideGlobal.c_str());
+        CV50::lua_unsetglobalof(L, mHideGlobal.c_str(), *this);
     }
 }
 

@@ -31,7 +31,6 @@ void THiscore::UnpublishLua()
     if (!L)
         return;
     for (const char* name : kHiscoreLuaFunctions) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
+        CV50::lua_unsetglobalof(L, name, *this);
     }
 }

@@ -32,7 +32,6 @@ void TMainMenu::UnpublishLua()
         return;
     gLuaOwner = nullptr;
     for (const char* name : kGlobals) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
+        CV50::lua_unsetglobalof(L, name, *this);
     }
 }

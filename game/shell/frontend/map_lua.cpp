@@ -28,7 +28,6 @@ void TMap::UnpublishLua()
     if (!L)
         return;
     for (const char* name : {kChooseRestaurant, kSetDifficulty}) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
+        CV50::lua_unsetglobalof(L, name, *this);
     }
 }

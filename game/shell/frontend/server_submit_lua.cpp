@@ -28,7 +28,6 @@ void TServerSubmit::PublishLua()
 void TServerSubmit::UnpublishLua()
 {
     if (lua_State* L = GameScriptState()) {
-        lua_pushnil(L);
-        lua_setglobal(L, kSubmitFunction);
+        CV50::lua_unsetglobalof(L, kSubmitFunction, *this);
     }
 }

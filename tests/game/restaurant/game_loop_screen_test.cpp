@@ -291,6 +291,10 @@ TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTh
     ASSERT_TRUE(StepUntil([this] { return StartPanel() && !StartPanel()->IsEntering(); }));
     EXPECT_FALSE(EscapeOpensALayer());
     EXPECT_TRUE(GamePaused());
+    // Its Start still starts: the old panels going away leave the new one's Lua function be.
+    EXPECT_EQ(Global("LR_HideStartPanel"), "function");
+    PlayFromTheStartPanel();
+    EXPECT_FALSE(GamePaused());
 }
 
 // The fail panel's ways out: Map and Menu fly the panel out as Try again does, then the level
