@@ -6,6 +6,7 @@
 #include "render/sprite.h"
 #include "render/texture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace onScreen {
@@ -18,14 +19,17 @@ const CV50::TDrawSpec& ScreenSpec()
     return screen;
 }
 
+// A picture drawn right up to the screen's edge reads as cut there.
+constexpr float kMargin = 4.0f;
+
 float KeepInside(float centre, float half, float size)
 {
-    if (2.0f * half >= size)
+    if (2.0f * (half + kMargin) >= size)
         return size / 2.0f;
-    if (centre - half < 0.0f)
-        return half;
-    if (centre + half > size)
-        return size - half;
+    if (centre - half < kMargin)
+        return half + kMargin;
+    if (centre + half > size - kMargin)
+        return size - kMargin - half;
     return centre;
 }
 
@@ -41,10 +45,12 @@ CV50::TVec2 Keep(const CV50::TVec2& centre, const CV50::TVec2& half)
     return CV50::TVec2(KeepInside(centre.x, half.x, kWidth), KeepInside(centre.y, half.y, kHeight));
 }
 
-float SideWithRoom(float x, float offset, float halfWidth)
+CV50::TVec2 Beside(const CV50::TVec2& point, const CV50::TVec2& offset, const CV50::TVec2& half, float above)
 {
-    const auto fits = [&](float side) { return x + side - halfWidth >= 0.0f && x + side + halfWidth <= kWidth; };
-    return fits(offset) || !fits(-offset) ? offset : -offset;
+    CV50::TVec2 kept = Keep(point + offset, half);
+    if ((kept.x - point.x) * offset.x < 0.0f)
+        kept = Keep(CV50::TVec2(kept.x, std::min(kept.y, above - half.y)), half);
+    return kept;
 }
 
 CV50::TVec2 HalfSize(CV50::TSprite& sprite)

@@ -1,5 +1,6 @@
 // OnScreen: keeping pictures that follow a person (order bubbles, rows of hearts) wholly on the
-// 1024 x 768 screen: one that would stand past an edge is moved in, as little as it takes.
+// 1024 x 768 screen: one that would stand past an edge, or within a few pixels of it, is moved
+// in, as little as it takes.
 #pragma once
 #include "core/rect.h"
 #include "core/vec.h"
@@ -13,13 +14,14 @@ namespace onScreen {
 constexpr float kWidth = 1024.0f;
 constexpr float kHeight = 768.0f;
 
-// The centre of a box of that half size, moved so that the box lies inside the screen (a box
-// larger than the screen is centred on it).
+// The centre of a box of that half size, moved so that the box lies inside the screen, a few
+// pixels clear of its edges (a box larger than the screen is centred on it).
 CV50::TVec2 Keep(const CV50::TVec2& centre, const CV50::TVec2& half);
-// The sideways offset of a picture of that half width beside a person at x: the offset as given
-// or, where that takes the picture past a side of the screen and the person's other side has
-// room for it, that other side (so a bubble is not pushed in over the person's own hearts).
-float SideWithRoom(float x, float offset, float halfWidth);
+// The centre of a bubble of that half size beside a person: at the offset from her point, kept on
+// the screen. Where the screen's edge pushes it across to her other side, it stands over her head
+// instead, its bottom no lower than `above` (the top of her row of hearts): turning it to her
+// other side would put it on her table-mate's bubble.
+CV50::TVec2 Beside(const CV50::TVec2& point, const CV50::TVec2& offset, const CV50::TVec2& half, float above);
 // Half the size of the sprite's picture (its current frame) at the sprite's own scale; zero
 // without a picture.
 CV50::TVec2 HalfSize(CV50::TSprite& sprite);

@@ -100,11 +100,12 @@ void TPSCloud::SetLeftDir(bool left)
     MirrorBoth(*mHighlight, left);
 }
 
-void TPSCloud::PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset)
+void TPSCloud::PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset, float heartsTop)
 {
-    const float side = onScreen::SideWithRoom(guest.x, offset.x, onScreen::HalfSize(*mBubble).x);
-    SetLeftDir(side < 0.0f);
-    SetPosition(CV50::TVec2(guest.x + side, guest.y + offset.y));
+    const CV50::TVec2 at = onScreen::Beside(guest, offset, onScreen::HalfSize(*mBubble), heartsTop);
+    // The puffs lead down to the head from whichever side of it the bubble stands.
+    SetLeftDir(at.x < guest.x);
+    SetPosition(at);
 }
 
 void TPSCloud::SetScale(float scale)

@@ -46,8 +46,9 @@ public:
     void SetBlinkProgress(float seconds);
     // Mirrors bubble and highlight in both axes.
     void SetLeftDir(bool left);
-    // Beside the guest at that offset, or on her other side where the screen's side has no room.
-    void PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset);
+    // Beside the guest at that offset, on the screen; over her head, clear of her hearts (whose row
+    // starts at heartsTop), where the screen's edge leaves no room on her side (onScreen::Beside).
+    void PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset, float heartsTop);
     void SetAlpha(float alpha);
 
     float GetAlpha() const;

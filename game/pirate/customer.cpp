@@ -63,14 +63,14 @@ void TPSCustomer::SetPosition(const CV50::TVec2& position, bool withTable)
 {
     TPSGameObject::SetPosition(position);
     PlaceSprites(position, withTable);
-    mCloud->PlaceBeside(position, mCloudOff);
+    mCloud->PlaceBeside(position, mCloudOff, HeartsTop());
     if (withTable)
         mPlate->SetPosition(position + mPlateOff);
 }
 
 void TPSCustomer::PlaceBubble()
 {
-    mCloud->PlaceBeside(GetPosition(), mCloudOff);
+    mCloud->PlaceBeside(GetPosition(), mCloudOff, HeartsTop());
 }
 
 void TPSCustomer::SetLayer(int layer)

@@ -99,11 +99,12 @@ float TLRCloud::GetAlpha() const
     return mCloud->GetDrawSpec().mAlpha;
 }
 
-void TLRCloud::PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset)
+void TLRCloud::PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset, float heartsTop)
 {
-    const float side = onScreen::SideWithRoom(guest.x, offset.x, onScreen::HalfSize(*mCloud).x);
-    SetLeftDir(side < 0.0f);
-    SetPosition(CV50::TVec2(guest.x + side, guest.y + offset.y));
+    const CV50::TVec2 at = onScreen::Beside(guest, offset, onScreen::HalfSize(*mCloud), heartsTop);
+    // The puffs lead down to the head from whichever side of it the bubble stands.
+    SetLeftDir(at.x < guest.x);
+    SetPosition(at);
 }
 
 void TLRCloud::SetScale(float scale)

@@ -48,13 +48,13 @@ void TLRCustomer::SetPosition(const CV50::TVec2& p)
 {
     TLRObject::SetPosition(p);
     PlaceSprites(p, true);
-    mCloud->PlaceBeside(p, mCloudOff);
+    mCloud->PlaceBeside(p, mCloudOff, HeartsTop());
     mPlate->SetPosition(p + mPlateOff);
 }
 
 void TLRCustomer::PlaceBubble()
 {
-    mCloud->PlaceBeside(GetPosition(), mCloudOff);
+    mCloud->PlaceBeside(GetPosition(), mCloudOff, HeartsTop());
 }
 
 void TLRCustomer::SetLayer(int layer)

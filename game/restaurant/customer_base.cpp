@@ -19,6 +19,7 @@
 #include "shell/user_data.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -904,6 +905,13 @@ void TCustomerBase::PlaceSprites(const CV50::TVec2& position, bool withTable)
         MirrorGuestSprite(*mSteamRight, false);
         onScreen::PlaceChild(*mMood, *mBody, mStandMoodOff);
     }
+}
+
+float TCustomerBase::HeartsTop() const
+{
+    const CV50::TMat3& body = mBody->GetDrawSpec().mMatrix;
+    const float scale = std::hypot(body.m[0][0], body.m[0][1]);
+    return body.m[2][1] + (mMood->GetDrawSpec().mMatrix.m[2][1] - onScreen::HalfSize(*mMood).y) * scale;
 }
 
 void TCustomerBase::SetLeftDir(bool left)

@@ -196,6 +196,8 @@ protected:
     virtual int CustomerColor() const = 0;
     // The bubble's puffs lead down to the head, on whichever side of it the bubble stands.
     virtual void PlaceBubble() = 0;
+    // Where the row of hearts over the head begins, on the screen: a bubble over the head stands above it.
+    float HeartsTop() const;
     virtual TLRScoreSys* Scores() const = 0;
     // Whether a state may be entered while the game clock is paused.
     virtual bool EntersWhilePaused(int state) const = 0;

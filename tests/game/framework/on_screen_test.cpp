@@ -1,6 +1,7 @@
-// OnScreen: a box that would stand past an edge of the 1024 x 768 screen is moved in, as little as
-// it takes; one inside stays; one larger than the screen is centred on it. A bubble beside a person
-// by a side of the screen goes to her other side, where it has room. A picture covers only the
+// OnScreen: a box that would stand past an edge of the 1024 x 768 screen, or within its margin of
+// 4 pixels, is moved in, as little as it takes; one inside stays; one larger than the screen is centred on it. A bubble beside a person
+// stays on her side, moved in by a side of the screen, or stands over her hearts where the edge
+// would push it across her head. A picture covers only the
 // pixels it draws, and nothing where none can be read back.
 #include "framework/on_screen.h"
 
@@ -20,11 +21,12 @@ struct KeepCase {
 
 const KeepCase kKeepCases[] = {
     {"inside", {500, 300}, {75, 65}, {500, 300}},
-    {"past the left edge", {20, 300}, {75, 65}, {75, 300}},
-    {"past the right edge", {1000, 300}, {75, 65}, {949, 300}},
-    {"past the top and left", {-10, 30}, {46, 7}, {46, 30}},
-    {"past the top", {500, 40}, {75, 65}, {500, 65}},
-    {"past the bottom", {500, 760}, {75, 65}, {500, 703}},
+    {"within the margin", {77, 300}, {75, 65}, {79, 300}},
+    {"past the left edge", {20, 300}, {75, 65}, {79, 300}},
+    {"past the right edge", {1000, 300}, {75, 65}, {945, 300}},
+    {"past the top and left", {-10, 30}, {46, 7}, {50, 30}},
+    {"past the top", {500, 40}, {75, 65}, {500, 69}},
+    {"past the bottom", {500, 760}, {75, 65}, {500, 699}},
     {"wider than the screen", {100, 300}, {600, 10}, {512, 300}},
 };
 
@@ -38,24 +40,26 @@ TEST(OnScreenTest, ABoxIsMovedInsideTheScreenAsLittleAsItTakes)
     }
 }
 
-struct SideCase {
+struct BesideCase {
     const char* what;
-    float x, offset, halfWidth, side;
+    CV50::TVec2 point, offset, kept;
 };
 
-const SideCase kSideCases[] = {
-    {"room on the asked side", 500, -60, 75, -60},
-    {"past the left edge: the other side", 40, -60, 75, 60},
-    {"past the right edge: the other side", 990, 60, 75, -60},
-    {"no room on either side: as asked, to be moved in", 40, -60, 600, -60},
-    {"just inside the left edge", 135, -60, 75, -60},
+// A bubble 150 x 130 beside a head, whose row of hearts starts at y = 160.
+const BesideCase kBesideCases[] = {
+    {"room on its side", {500, 330}, {-72, -173}, {428, 157}},
+    {"pushed in at the right edge, still on its side", {872, 434}, {86, -205}, {945, 229}},
+    {"pushed across the head at the left edge: over the hearts", {46, 329}, {-72, -173}, {79, 95}},
+    {"pushed across, already above the hearts", {46, 329}, {-72, -250}, {79, 79}},
 };
 
-TEST(OnScreenTest, ABubbleGoesToThePersonsOtherSideWhereTheScreenEnds)
+TEST(OnScreenTest, ABubbleStaysOnItsSideOrStandsOverTheHeadWhereTheScreenEnds)
 {
-    for (const SideCase& c : kSideCases) {
+    for (const BesideCase& c : kBesideCases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FLOAT_EQ(onScreen::SideWithRoom(c.x, c.offset, c.halfWidth), c.side);
+        const CV50::TVec2 kept = onScreen::Beside(c.point, c.offset, CV50::TVec2(75, 65), 160.0f);
+        EXPECT_FLOAT_EQ(kept.x, c.kept.x);
+        EXPECT_FLOAT_EQ(kept.y, c.kept.y);
     }
 }
 
