@@ -52,6 +52,7 @@ float TTutorialFramesPanel::DirectionAngle(int direction)
 void TTutorialFramesPanel::Init(CV50::TWindowStyle& style)
 {
     CV50::TWindow::Init(style);
+    mHintBox.ReadStyle(style, GetName());
     TResourceManager* resources = TResourceManager::GetInstance();
     TUtils* utils = TUtils::GetInstance();
     for (auto* arrow : {&mArrow1, &mArrow2}) {
@@ -77,6 +78,7 @@ void TTutorialFramesPanel::PostChildrenInit(CV50::TWindowStyle& style)
                                {mNames.mHint, GetChildWindow(str(mNames.mHint), -1)}})
         if (!child)
             CV50::qnWriteDbg(str::getFormatted("ERROR: The tutorial panel %s has no child %s.", GetName(), str(name)));
+    mHintBox.Adopt(GetChildWindow(str(mNames.mHint), -1), mText);
     StartWindowAnimation(0, CV50::TAnimTask::kRepeatFromNow);
 }
 
@@ -182,9 +184,15 @@ bool TTutorialFramesPanel::OnTaskAnimate()
     if (arrows.mSecond && mArrow2)
         ShowArrow(*mArrow2, mArrow2Angle, arrows.mSecondEnd, arrows.mSecondDirection);
     mTutorial->DataRetrieved();
+    mHintBox.Fit();
     if (CV50::TWindow* hint = GetChildWindow(str(mNames.mHint), -1))
         hint->SetWindowPos(mHintPosition.x, mHintPosition.y);
     return true;
+}
+
+void TTutorialFramesPanel::Draw()
+{
+    mHintBox.Draw(*this);
 }
 
 void TTutorialFramesPanel::PostDraw()

@@ -1,15 +1,17 @@
 // TTutorialFramesPanel: the window that shows a frame tutorial (framework/tutorial_frames.h) —
 // the pirate ship's ("PS_PanelTutorial") and the upgrade shop's ("SHPanelTutorial") are its two
 // kinds, differing in their children's and Lua functions' names. It runs the current tutorial
-// once a frame and shows each new frame: the hint box (a child moved to the frame's place) with
-// its text, the skip-frame button when the frame allows it, and up to two arrows drawn over the
-// children, turned about their tip (5, 32) to the frame's directions. It waits off screen until
-// the tutorial reaches its first shown frame and goes back when the tutorial ends or the player
-// skips it; a second tutorial chained to the first starts when the first ends. Two Lua globals
-// skip the frame and the whole tutorial. Main thread only.
+// once a frame and shows each new frame: the hint box (a child moved to the frame's place and
+// sized to its text, framework/tutorial_hint_box.h) with its text, the skip-frame button when the
+// frame allows it, and up to two arrows drawn over the children, turned about their tip (5, 32)
+// to the frame's directions. It waits off screen until the tutorial reaches its first shown
+// frame and goes back when the tutorial ends or the player skips it; a second tutorial chained
+// to the first starts when the first ends. Two Lua globals skip the frame and the whole
+// tutorial. Main thread only.
 #pragma once
 #include "core/str.h"
 #include "framework/tutorial_frames.h"
+#include "framework/tutorial_hint_box.h"
 #include "script/lua_bind.h"
 #include "ui/window.h"
 
@@ -36,6 +38,7 @@ public:
 
     void Init(CV50::TWindowStyle& style) override;
     void PostChildrenInit(CV50::TWindowStyle& style) override;
+    void Draw() override;
     void PostDraw() override;
     bool OnTaskAnimate() override;
 
@@ -57,6 +60,8 @@ public:
     TTutorial* GetSecond() const { return mSecond; }
     CV50::TAnimatedSprite* GetArrow(int index) const { return index == 0 ? mArrow1.get() : mArrow2.get(); }
     const CV50::TPoint& GetHintPosition() const { return mHintPosition; }
+    // The box of the hint (a test fits it to a text of its own).
+    TTutorialHintBox& GetHintBox() { return mHintBox; }
     // The rotation of a direction, in radians.
     static float DirectionAngle(int direction);
 
@@ -82,6 +87,7 @@ private:
     CV50::TPoint mHintPosition;
     CV50::TText* mText = nullptr;
     CV50::TWindow* mSkipFrameButton = nullptr;
+    TTutorialHintBox mHintBox;
     bool mShown = false;
     bool mSkipped = false;
     bool mEnded = false; // the tutorial ended with none chained: nothing runs until the next Start

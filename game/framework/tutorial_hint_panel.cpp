@@ -30,6 +30,7 @@ TTutorialHintPanel::~TTutorialHintPanel() = default;
 void TTutorialHintPanel::Init(CV50::TWindowStyle& style)
 {
     TWindow::Init(style);
+    mHintBox.ReadStyle(style, GetName());
     mArrowSprite = CV50::TAnimatedSprite::Create(kArrowLayer);
     if (TResourceManager* resources = TResourceManager::GetInstance())
         mArrowSprite->SetTexture(resources->GetAnimTexture(str("ui/surfaces/arrow"), false));
@@ -51,6 +52,7 @@ void TTutorialHintPanel::PostChildrenInit(CV50::TWindowStyle& style)
         if (!*child)
             CV50::qnWriteDbg(str::getFormatted("ERROR: The tutorial panel %s has no child %s.", GetName(), childName));
     }
+    mHintBox.Adopt(mHint, CV50::TWindow::GetCast<CV50::TText>(mHintText));
     StartWindowAnimation(0, CV50::TAnimTask::kRepeatFromNow);
     Hide();
 }
@@ -87,6 +89,7 @@ void TTutorialHintPanel::Show()
             child->AddFlags(kWindowVisible);
     if (mSkipStepButton)
         mSkipStepButton->SetFlag(kWindowVisible, mSkipAllowed);
+    mHintBox.Fit();
     if (!mArrowSprite)
         return;
     mArrowSprite->SetVisible(mArrowShown);
@@ -106,6 +109,11 @@ void TTutorialHintPanel::Hide()
         mArrowSprite->SetVisible(false);
         mArrowSprite->Stop();
     }
+}
+
+void TTutorialHintPanel::Draw()
+{
+    mHintBox.Draw(*this);
 }
 
 void TTutorialHintPanel::PostDraw()

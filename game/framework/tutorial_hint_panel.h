@@ -2,12 +2,14 @@
 // "<prefix>hint", its text "<prefix>tutorial_text" and the skip-step button
 // "<prefix>button_skip_step" (children its script provides), with a pointing arrow drawn over
 // them on one of the game's timers. The tutorial alone drives it: SetupHint and ShowArrow only
-// store what the next Show makes visible. The restaurant's and the mini-games' tutorial panels
+// store what the next Show makes visible, and Show sizes the hint to its text
+// (framework/tutorial_hint_box.h). The restaurant's and the mini-games' tutorial panels
 // are its two kinds, with their own child names and arrow clocks.
 #pragma once
 #include "core/rect.h"
 #include "core/str.h"
 #include "framework/game_tags.h"
+#include "framework/tutorial_hint_box.h"
 #include "ui/window.h"
 
 #include <memory>
@@ -23,6 +25,7 @@ public:
 
     void Init(CV50::TWindowStyle& style) override;
     void PostChildrenInit(CV50::TWindowStyle& style) override;
+    void Draw() override;
     void PostDraw() override;
 
     void SetupHint(const CV50::TPoint& position, const CV50::str& text, bool skipAllowed);
@@ -34,6 +37,7 @@ public:
 
     bool IsHintVisible() const { return mVisible; }
     const std::shared_ptr<CV50::TAnimatedSprite>& GetArrow() const { return mArrowSprite; }
+    const TTutorialHintBox& GetHintBox() const { return mHintBox; }
 
 protected:
     // The children's names start with the prefix; the arrow plays on the timer of that index.
@@ -46,6 +50,7 @@ private:
     CV50::TWindow* mHint = nullptr;
     CV50::TWindow* mHintText = nullptr;
     CV50::TWindow* mSkipStepButton = nullptr;
+    TTutorialHintBox mHintBox;
     bool mSkipAllowed = false;
     bool mArrowShown = false;
     bool mVisible = false;

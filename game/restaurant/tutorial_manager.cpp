@@ -13,6 +13,7 @@
 #include "restaurant/customer_queue.h"
 #include "restaurant/level.h"
 #include "restaurant/screen/panel_tutorial.h"
+#include "restaurant/stove.h"
 #include "restaurant/tansy.h"
 #include "shell/metrics.h"
 #include "shell/user_data.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using CV50::str;
 
@@ -31,6 +33,31 @@ namespace {
 constexpr const char* kFile = "config/levels/tutorial2.xml";
 constexpr const char* kSkipTutorial = "LR_SkipTutorial";
 constexpr const char* kSkipStep = "LR_SkipTutorialStep";
+
+// One of the objects a step's arrow may be meant for: where it stands and whether it is the one
+// the step waits for.
+struct sCandidate {
+    CV50::TVec2 at;
+    bool waits;
+};
+
+// The arrow was written for the candidate nearest it; when that one does not wait but another
+// does, the arrow moves over by the distance between them to the waiting one nearest it.
+CV50::TPoint ToTheOneThatWaits(const CV50::TPoint& arrow, const std::vector<sCandidate>& candidates)
+{
+    const auto distance = [&arrow](const sCandidate& c) { return std::fabs(c.at.x - float(arrow.x)); };
+    const sCandidate *meant = nullptr, *waiting = nullptr;
+    for (const sCandidate& candidate : candidates) {
+        if (!meant || distance(candidate) < distance(*meant))
+            meant = &candidate;
+        if (candidate.waits && (!waiting || distance(candidate) < distance(*waiting)))
+            waiting = &candidate;
+    }
+    if (!meant || !waiting || meant->waits)
+        return arrow;
+    const CV50::TVec2 shift = waiting->at - meant->at;
+    return CV50::TPoint(arrow.x + int(shift.x), arrow.y + int(shift.y));
+}
 
 // The level that starts each story chain, with the chain's first step.
 struct sChainStart {
@@ -336,6 +363,10 @@ void TLRTutorialManager::SetupLock()
 void TLRTutorialManager::Update(float dt)
 {
     FollowTheDraggedGuest();
+    // The request the step waits for may open later, or on another stove than the one its arrow
+    // was written for.
+    if (mCurrentStep != kTutorialNone && tutorialSteps::IsStoveRequestStep(mCurrentStep))
+        ShowArrow();
     if (mTimed) {
         mSkipCountdown -= dt;
         if (mSkipCountdown <= 0.0f)
@@ -351,7 +382,11 @@ bool TLRTutorialManager::GetShownArrow(CV50::TPoint& end, eDirection& direction)
     const sPanelDesc& desc = mPanels[mCurrentStep];
     const TLRCustomerPlace* seat = mArrowOnSeat ? OpenSeat() : nullptr;
     if (!seat) {
-        end = desc.mArrow && tutorialSteps::IsServeStep(mCurrentStep) ? OnTheServedGuest(desc.mArrowPos) : desc.mArrowPos;
+        end = desc.mArrowPos;
+        if (desc.mArrow && tutorialSteps::IsServeStep(mCurrentStep))
+            end = OnTheServedGuest(end);
+        else if (desc.mArrow && tutorialSteps::IsStoveRequestStep(mCurrentStep))
+            end = OnTheOpenRequest(end);
         direction = desc.mArrowDir;
         return desc.mArrow;
     }
@@ -379,26 +414,26 @@ CV50::TPoint TLRTutorialManager::OnTheServedGuest(const CV50::TPoint& arrow) con
     const TLRTansy* tansy = level ? level->GetTansy() : nullptr;
     if (!tansy)
         return arrow;
-    const auto served = [tansy](const TLRCustomerPlace* seat) {
-        const TLRCustomer* guest = seat->GetCustomer();
-        return guest && (guest->WaitsFor(tansy->GetHand(0)) || guest->WaitsFor(tansy->GetHand(1)));
-    };
-    // The guest the hint was written for is the seated one nearest the arrow; which of a pair
-    // ordered the dish is the draw's, so the arrow moves over to the one who did.
-    const TLRCustomerPlace *meant = nullptr, *waiting = nullptr;
-    for (const TLRCustomerPlace* seat : level->GetSeats()) {
-        if (!seat->GetCustomer())
-            continue;
-        const float distance = std::fabs(seat->GetCustomerPos().x - float(arrow.x));
-        if (!meant || distance < std::fabs(meant->GetCustomerPos().x - float(arrow.x)))
-            meant = seat;
-        if (served(seat) && (!waiting || distance < std::fabs(waiting->GetCustomerPos().x - float(arrow.x))))
-            waiting = seat;
-    }
-    if (!meant || !waiting || served(meant))
+    // Which of a pair ordered the dish is the draw's.
+    std::vector<sCandidate> guests;
+    for (const TLRCustomerPlace* seat : level->GetSeats())
+        if (const TLRCustomer* guest = seat->GetCustomer())
+            guests.push_back({seat->GetCustomerPos(),
+                              guest->WaitsFor(tansy->GetHand(0)) || guest->WaitsFor(tansy->GetHand(1))});
+    return ToTheOneThatWaits(arrow, guests);
+}
+
+CV50::TPoint TLRTutorialManager::OnTheOpenRequest(const CV50::TPoint& arrow) const
+{
+    const TLRLevel* level = TLRLevel::GetInstance();
+    if (!level)
         return arrow;
-    const CV50::TVec2 shift = waiting->GetCustomerPos() - meant->GetCustomerPos();
-    return CV50::TPoint(arrow.x + int(shift.x), arrow.y + int(shift.y));
+    // Which of two cooking stoves asks first is the draw's.
+    std::vector<sCandidate> stoves;
+    for (const TLRObject* object : level->GetObjects())
+        if (const auto* stove = dynamic_cast<const TLRStove*>(object))
+            stoves.push_back({stove->GetPosition(), stove->GetRequestState() == TLRHotStation::kRequesting});
+    return ToTheOneThatWaits(arrow, stoves);
 }
 
 const TLRCustomerPlace* TLRTutorialManager::OpenSeat() const

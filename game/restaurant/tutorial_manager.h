@@ -92,8 +92,9 @@ public:
     const sPanelDesc& GetPanelDesc(eTutorial step) const { return mPanels[step]; }
     const sLockDesc& GetLockDesc(eTutorial step) const { return mLocks[step]; }
     // Where the running step's arrow points now (the step's own place, the seat it opens while
-    // its guest is dragged, or on a serving step the guest who waits for the dish in the
-    // heroine's hands); false when no arrow shows.
+    // its guest is dragged, on a serving step the guest who waits for the dish in the heroine's
+    // hands, on a stove's request step the stove whose request is open); false when no arrow
+    // shows.
     bool GetShownArrow(CV50::TPoint& end, eDirection& direction) const;
     // The step that runs and whether it freezes the kitchen's clocks, set directly by the
     // kitchen's own tests without a level.
@@ -113,6 +114,9 @@ private:
     // A serving step's arrow, moved from the seated guest it was written for to the one who
     // waits for the dish in the heroine's hands.
     CV50::TPoint OnTheServedGuest(const CV50::TPoint& arrow) const;
+    // A stove request step's arrow, moved from the stove it was written for to the one whose
+    // request is open.
+    CV50::TPoint OnTheOpenRequest(const CV50::TPoint& arrow) const;
     void ShowArrow();
     // Loads the current world's context steps over the root's.
     void PrepareContextTutorial();

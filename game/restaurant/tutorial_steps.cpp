@@ -145,6 +145,21 @@ bool IsServeStep(eTutorial step)
     }
 }
 
+bool IsStoveRequestStep(eTutorial step)
+{
+    switch (step) {
+    case kTutorialLrSandwichTurn:
+    case kTutorialHhEyesTurn:
+    case kTutorialHhPastaTurn:
+    case kTutorialSubTurn:
+    case kTutorialTtTurn:
+    case kTutorialTtTurn2:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsLastStep(eTutorial step)
 {
     switch (step) {

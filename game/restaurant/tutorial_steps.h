@@ -138,6 +138,8 @@ constexpr int kCount = 121;
 bool IsLastStep(eTutorial step);
 // A step that ends when the heroine serves a seated guest the dish in her hands.
 bool IsServeStep(eTutorial step);
+// A step that ends when a stove's quality request closes.
+bool IsStoveRequestStep(eTutorial step);
 // The table between the steps and their names (64 is registered before 63).
 void InitTags(TagTable<eTutorial>& table);
 

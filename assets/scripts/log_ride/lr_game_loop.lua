@@ -9,10 +9,13 @@ local brown = { 0.29, 0.16, 0.06, 1 }
 MakeDialog {
     LR_GameLoop { name = "lr_gameloop", x = 0, y = 0, w = 1024, h = 768,
         dofile("scripts/restaurant_panel_kit.lua").Status("LR", "scripts/log_ride/lr_pause.lua"),
+        -- The hint fits its text: the panel's frame keeps its corners while the middle of the
+        -- picture shrinks; the button stays under the text's last line.
         LR_PanelTutorial { name = "lr_paneltutorial", x = 0, y = 0, w = 1024, h = 768,
+            hint_stretch = { 60, 60, 340, 240 },
             Bitmap { name = "lr_hint", image = "ui/panel", x = 300, y = 300, scale = 0.75,
                 Text { name = "lr_tutorial_text", x = 24, y = 24, w = 252, h = 120, font = { font, 20, brown } },
-                Button { name = "lr_button_skip_step", x = 95, y = 150, scale = 0.55,
+                Button { name = "lr_button_skip_step", x = 95, y = 160, scale = 0.55,
                     sound = "audio/sfx/menu/click_button.ogg", command = function() LR_SkipTutorialStep() end,
                     graphics = { "ui/button_mint_up", "ui/button_mint_down", "ui/button_mint_over" },
                     Text { name = "label", label = "mg_tutorial_ok", x = 0, y = 4, w = 110, h = 30,

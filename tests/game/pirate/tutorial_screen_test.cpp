@@ -6,6 +6,8 @@
 // text in the string table.
 #include "game/restaurant/game_loop_screen_fixture.h"
 
+#include "game/hint_fit.h"
+
 #include "framework/resource_manager.h"
 #include "framework/tutorial_frames.h"
 #include "levels/person_context.h"
@@ -268,8 +270,17 @@ TEST_F(PSTutorialScreenTest, ObjectsWithNothingNewShowNothingAndLeaveTheLevelRun
         EXPECT_FALSE(object->mLocked) << object->GetObjectID();
 }
 
-TEST_F(PSTutorialScreenTest, EveryFrameOfTheElevenTutorialsHasItsTextInTheStringTable)
+// Every frame's text is in the string table and fits the ship's hint whole (the shop's frames have
+// a hint of their own, fitted in the shop's test).
+TEST_F(PSTutorialScreenTest, EveryFrameOfTheElevenTutorialsHasItsTextInTheStringTableAndFitsTheHint)
 {
+    const unsigned played = LevelOf("objects");
+    WritePack(played, kKinds[1].line);
+    ASSERT_TRUE(OpenFromTheMap(played, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
+    TWindow* hint = Find("ps_hint");
+    auto* text = TWindow::GetCast<TText>(Find("ps_tutorialtext"));
+    TWindow* skip = Find("ps_skip_frame");
+    ASSERT_TRUE(Panel() && hint && text && skip);
     for (const char* name : kPSTutorialNames) {
         const TiXmlElement* element = TTutorial::Element(str(name));
         ASSERT_NE(element, nullptr) << name;
@@ -282,6 +293,13 @@ TEST_F(PSTutorialScreenTest, EveryFrameOfTheElevenTutorialsHasItsTextInTheString
             const char* label = frame->Attribute("text");
             ASSERT_NE(label, nullptr) << name << " frame " << n;
             EXPECT_NE(Text(label), "#####") << name << " frame " << n << ": " << label;
+            if (std::string(name) == "shop")
+                continue;
+            text->SetText(str(Text(label).c_str()));
+            skip->SetFlag(TWindow::kWindowVisible, frame->Attribute("skip") && std::string(frame->Attribute("skip")) == "1");
+            Panel()->GetHintBox().Fit();
+            hintfit::ExpectHintFitsItsText(*hint, *text, Panel()->GetHintBox(),
+                                           std::string(name) + " frame " + std::to_string(n) + " \"" + Text(label) + "\"");
         }
         EXPECT_EQ(element->FirstChildElement(("frame" + std::to_string(last + 1)).c_str()), nullptr)
             << name << ": frames past its count";

@@ -2,8 +2,10 @@
 // the first step's hint, its text and its arrow show over the room; at level 11 the player
 // drags the guest the hint points at through the program's mouse events and the next hint
 // follows. Frames are compared with golden pictures (FRYHAVEN_UPDATE_GOLDEN writes new ones). The
-// guest the player drags is drawn over the hint's arrow.
+// guest the player drags is drawn over the hint's arrow. Every step's hint fits its text.
 #include "game/restaurant/game_loop_screen_fixture.h"
+
+#include "game/hint_fit.h"
 
 #include "render/animated_sprite.h"
 #include "restaurant/customer.h"
@@ -13,6 +15,7 @@
 #include "restaurant/level.h"
 #include "restaurant/screen/panel_tutorial.h"
 #include "restaurant/tutorial_manager.h"
+#include "ui/widgets/text.h"
 
 #include <gtest/gtest.h>
 
@@ -218,5 +221,35 @@ TEST_P(TutorialFirstHintTest, TheChainsFirstHintShowsOverItsRoom)
 
 INSTANTIATE_TEST_SUITE_P(Chains, TutorialFirstHintTest, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "haunted_house" : "gold_mine"; });
+
+// Every step's hint as the tutorial shows it: its text is in the string table and fits whole,
+// the hint shrinks round it (a one-line hint without a button to less than half the largest
+// hint), its skip-step button under the text inside it.
+TEST_F(TutorialScreenTest, EveryStepsHintFitsItsText)
+{
+    ASSERT_NE(StartThroughTheLoader(21), nullptr);
+    PlayFromTheStartPanel();
+    auto* panel = TWindow::GetCast<TLRTutorialPanel>(Find("lr_paneltutorial"));
+    TWindow* hint = Find("lr_hint");
+    auto* text = TWindow::GetCast<TText>(Find("lr_tutorial_text"));
+    ASSERT_TRUE(panel && hint && text);
+    const TRect& layout = panel->GetHintBox().GetLayout();
+    for (int step = 0; step < tutorialSteps::kCount; ++step) {
+        Tutorial().StartStep(eTutorial(step));
+        const TLRTutorialManager::sPanelDesc& desc = Tutorial().GetPanelDesc(eTutorial(step));
+        if (desc.mHidden)
+            continue;
+        const std::string what = "step " + std::to_string(step) + " \"" + desc.mText.get_utf8() + "\"";
+        EXPECT_NE(std::string(desc.mText.get_utf8()), "#####") << "step " << step << " has no text";
+        EXPECT_EQ(Shown("lr_button_skip_step"), desc.mSkipButton) << what;
+        hintfit::ExpectHintFitsItsText(*hint, *text, panel->GetHintBox(), what);
+        TRect lines;
+        text->GetTextBounds(&lines);
+        if (!desc.mSkipButton && lines.bottom - lines.top < 30) {
+            EXPECT_LT(hint->GetWindowHeight(), (layout.bottom - layout.top) / 2) << what << ": one line in a large hint";
+        }
+    }
+    Tutorial().SkipTutorial();
+}
 
 } // namespace tutorialscreen

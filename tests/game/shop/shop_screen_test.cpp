@@ -3,6 +3,7 @@
 // level, the way back to the menu that drops purchases, and each world's look against golden
 // pictures (FRYHAVEN_UPDATE_GOLDEN writes new ones from the run).
 #include "game/shop/shop_test_support.h"
+#include "game/hint_fit.h"
 
 #include "core/platform.h"
 #include "framework/fly_text.h"
@@ -205,6 +206,8 @@ TEST_F(ShopScreenTest, EachTutorialFramePointsAtWhatItNamesAndGreysOnlyWhatTheCa
                 << "upgrade " << button->GetId() << " at " << button->GetCost() << " with " << list.GetCash();
         }
         const TRect hint = ScreenRect(*Find("hintsh"));
+        hintfit::ExpectHintFitsItsText(*Find("hintsh"), *TWindow::GetCast<TText>(Find("tutorialtext")),
+                                       panel.GetHintBox(), "the shop's hint");
         const TTutorial::sArrows arrows = tutorial.GetArrows();
         const std::vector<std::string> names = kTargets.count(frame) ? kTargets.at(frame) : std::vector<std::string>{};
         EXPECT_EQ(size_t(arrows.mFirst) + size_t(arrows.mSecond), names.size()) << "the frame's arrows";
