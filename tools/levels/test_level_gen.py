@@ -210,26 +210,42 @@ def guest_count(pack, number):
 
 def row_tightening(scratch, table):
     """A row's own "expert_mode" changes its expert level alone: its casual level and the expert
-    levels of the other rows stay as the table's tightening makes them."""
+    levels of the other rows stay as the table's tightening makes them. The row is the first drawn
+    one whose level time holds three guests more than its expert level has now."""
     plain, tightened = os.path.join(scratch, "plain"), os.path.join(scratch, "tightened")
-    changed = json.loads(json.dumps(table))
-    # Three guests more than level 5 has now, whether its tightening is the table's or its own.
-    now = dict(changed["expert_mode"], **changed["levels"][4].get("expert_mode", {}))
-    changed["levels"][4]["expert_mode"] = dict(now, extra_guests=now["extra_guests"] + 3)
-    for folder, rows in ((plain, table), (tightened, changed)):
-        path = os.path.join(scratch, "tightening.json")
+    path = os.path.join(scratch, "tightening.json")
+
+    def counts(folder, rows):
         with open(path, "w", encoding="utf-8") as f:
             json.dump(rows, f)
-        if generate(folder, [path]).returncode:
-            return ["a row's expert_mode: the table does not generate"]
-    counts = {folder: [(guest_count(os.path.join(folder, f"pack{table['world']}.xml"), n),
-                        guest_count(os.path.join(folder, f"pack_expert{table['world']}.xml"), n)) for n in (4, 5)]
-              for folder in (plain, tightened)}
-    expected = [counts[plain][0], (counts[plain][1][0], counts[plain][1][1] + 3)]
-    if counts[tightened] != expected:
-        return [f"a row's expert_mode with 3 more guests: guests (casual, expert) of levels 4 and 5 "
-                f"{counts[tightened]}, expected {expected}"]
-    return []
+        done = generate(folder, [path])
+        if done.returncode:
+            return done.stderr
+        return [(guest_count(os.path.join(folder, f"pack{table['world']}.xml"), n),
+                 guest_count(os.path.join(folder, f"pack_expert{table['world']}.xml"), n))
+                for n in range(1, len(table["levels"]) + 1)]
+
+    before = counts(plain, table)
+    if isinstance(before, str):
+        return ["a row's expert_mode: the table does not generate"]
+    for number, row in enumerate(table["levels"], 1):
+        if row.get("fixed"):
+            continue
+        changed = json.loads(json.dumps(table))
+        # Three guests more than the level has now, whether its tightening is the table's or its own.
+        now = dict(changed["expert_mode"], **row.get("expert_mode", {}))
+        changed["levels"][number - 1]["expert_mode"] = dict(now, extra_guests=now["extra_guests"] + 3)
+        after = counts(tightened, changed)
+        if isinstance(after, str):
+            if "the last group arrives" in after:
+                continue  # the level's time does not hold them: the next row shows the rule
+            return [f"a row's expert_mode with 3 more guests at level {number}: {after.strip()}"]
+        expected = [(casual, expert + 3 if n == number else expert) for n, (casual, expert) in enumerate(before, 1)]
+        if after != expected:
+            return [f"a row's expert_mode with 3 more guests at level {number}: guests (casual, expert) of the "
+                    f"levels {after}, expected {expected}"]
+        return []
+    return ["a row's expert_mode: no level's time holds three more guests"]
 
 
 def broken(table, number, change):
