@@ -152,9 +152,9 @@ protected:
     }
 
     // The mini-game's start panel (the tutorial run has no Skip) and, after Play, the first
-    // hint of its tutorial, whose panel (three quarters of a mini-game panel) stands at the
-    // place given; the developer's C finishes the run with five dishes and its continue panel
-    // leads back to the story level's start panel.
+    // hint of its tutorial, whose panel (a mini-game panel's picture, fitted to its text) has
+    // its top left corner at the place given; the developer's C finishes the run with five
+    // dishes and its continue panel leads back to the story level's start panel.
     void PlayTheTutorialRun(const std::string& game, Point hint, int level)
     {
         ASSERT_TRUE(mRun->WaitFor(MgPanelShown)) << game << "'s start panel comes";
@@ -163,15 +163,38 @@ protected:
         // Play held down a moment, as a person may hold it: the release over it still plays.
         mRun->SlowClick(kMgFirst, kHeldFrames);
         ASSERT_TRUE(mRun->WaitFor([](const Picture& now) { return !MgPanelShown(now); })) << "the start panel leaves";
-        // A spot of the hint's cream left of its text, beside its wooden frame (a cream spot alone
-        // may be the scene's).
-        ASSERT_TRUE(mRun->WaitFor([&](const Picture& now) {
-            return PixelAt(now, hint.x + 20, hint.y + 120) == kMgPanelCream &&
-                   PixelAt(now, hint.x + 9, hint.y + 120) == kMgPanelFrame;
-        })) << "the tutorial's first hint shows";
+        Rect box{};
+        ASSERT_TRUE(mRun->WaitFor([&](const Picture& now) { return FindHint(now, hint, box); }))
+            << "the tutorial's first hint shows";
         // The hint within its frame: the game goes on around it.
-        Expect(game + "_tutorial", {{hint.x + 12, hint.y + 12, 276, 200}});
+        Expect(game + "_tutorial", {{box.x + 12, box.y + 12, box.w - 24, box.h - 24}});
         FinishAndContinue(game, level);
+    }
+
+    // The hint whose top left corner is at the place given, as drawn: its cream face inside its
+    // wooden frame, the face's left and top edges under the corner and its right and bottom
+    // edges where the frame comes again, along the margins above and left of its text (a cream
+    // spot alone may be the scene's). False while no such frame shows there.
+    static bool FindHint(const Picture& frame, Point corner, Rect& box)
+    {
+        // Inward from the picture's edge: a spot of the frame's wood, the face past the wood's
+        // inner edge, and that inner edge.
+        constexpr int kWood = 9, kFace = 20, kInnerWood = 12;
+        // A fitted hint is never smaller than the frame's corners.
+        constexpr int kSmallest = 60;
+        const int x = corner.x + kFace, y = corner.y + kFace;
+        if (PixelAt(frame, x, y) != kMgPanelCream || PixelAt(frame, corner.x + kWood, y) != kMgPanelFrame ||
+            PixelAt(frame, x, corner.y + kWood) != kMgPanelFrame)
+            return false;
+        int right = x, bottom = y;
+        while (right < frame.width - 1 && PixelAt(frame, right, y) != kMgPanelFrame)
+            ++right;
+        while (bottom < frame.height - 1 && PixelAt(frame, x, bottom) != kMgPanelFrame)
+            ++bottom;
+        if (PixelAt(frame, right, y) != kMgPanelFrame || PixelAt(frame, x, bottom) != kMgPanelFrame)
+            return false;
+        box = {corner.x, corner.y, right + kInnerWood - corner.x, bottom + kInnerWood - corner.y};
+        return box.w >= kSmallest && box.h >= kSmallest;
     }
 
     // A player at the story level fails it (skipping its lessons first where they hold the

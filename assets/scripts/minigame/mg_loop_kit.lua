@@ -47,13 +47,15 @@ function MgLoopKit.PauseButton(pauseScript)
 end
 
 -- The tutorial's hint panel (the game window names it): the hint at (x, y) with its text and
--- the button that ends a step.
+-- the button that ends a step. The hint fits its text: the panel's frame keeps its corners
+-- while the middle of the picture shrinks, and the button stays under the text's last line.
 function MgLoopKit.TutorialPanel(name, x, y)
     return MgPanelTutorial {
         name = name, x = 0, y = 0, w = 1024, h = 768,
+        hint_stretch = { 60, 60, 340, 240 },
         Bitmap { name = "tut_hint", image = "ui/panel", x = x, y = y, scale = 0.75,
             Text { name = "tut_tutorial_text", x = 24, y = 24, w = 252, h = 120, font = { font, 20, brown } },
-            Button { name = "tut_button_skip_step", x = 95, y = 150, scale = 0.55,
+            Button { name = "tut_button_skip_step", x = 95, y = 160, scale = 0.55,
                 command = function() MgSkipTutorialStep(true) end,
                 graphics = { "ui/button_mint_up", "ui/button_mint_down", "ui/button_mint_over" },
                 Text { name = "label", label = "mg_tutorial_ok", x = 0, y = 4, w = 110, h = 30,

@@ -11,6 +11,7 @@
 #include "framework/random.h"
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
+#include "game/hint_fit.h"
 #include "game/shell/program_test_support.h"
 #include "minigames/tutorial.h"
 #include "minigames/tutorial_panel.h"
@@ -21,6 +22,7 @@
 #include "support/hint_geometry.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
+#include "ui/widgets/text.h"
 #include "ui/window_manager.h"
 
 #include <gtest/gtest.h>
@@ -203,9 +205,11 @@ protected:
 
     static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(CV50::str(key), -1); }
 
-    // Called every frame of a run: each hint of the tutorial, as it first shows, has its arrow
-    // aim at something drawn (the smallest picture of the scene or window of the status panel
-    // under the aim), and neither the hint's panel covers that nor the arrow the panel.
+    // Called every frame of a run: each hint of the tutorial, as it first shows, fits its text
+    // (a one-line hint in a box smaller than the largest, less than half of it without its
+    // button), has its arrow aim at something drawn (the smallest picture of the scene or window
+    // of the status panel under the aim), and neither the hint's panel covers that nor the arrow
+    // the panel.
     void CheckShownHint(const char* panelName, const char* statusPanelName)
     {
         TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
@@ -219,6 +223,7 @@ protected:
         CV50::TWindow* hintWindow = panel->GetChildWindow(CV50::str("tut_hint"), -1);
         ASSERT_NE(hintWindow, nullptr);
         const CV50::TRect hint = hintWindow->GetWindowRect();
+        ExpectFitted(*panel, *hintWindow, step, info.mSkipButton);
         if (!info.mHasArrow)
             return;
         const CV50::TRect arrow = panel->GetArrow()->GetRect(CV50::TDrawSpec(), CV50::TSprite::kWholeTree);
@@ -243,6 +248,21 @@ protected:
         EXPECT_FALSE(testsupport::Meet(hint, target))
             << "the hint of step " << step << " " << testsupport::Describe(hint) << " covers what its arrow points at "
             << testsupport::Describe(target);
+    }
+
+    void ExpectFitted(TFHMgTutorialPanel& panel, CV50::TWindow& hint, unsigned step, bool button)
+    {
+        auto* text = CV50::TWindow::GetCast<CV50::TText>(panel.GetChildWindow(CV50::str("tut_tutorial_text"), -1));
+        ASSERT_NE(text, nullptr);
+        const std::string what = "step " + std::to_string(step) + " \"" + text->GetText().get_utf8() + "\"";
+        hintfit::ExpectHintFitsItsText(hint, *text, panel.GetHintBox(), what);
+        CV50::TRect lines;
+        text->GetTextBounds(&lines);
+        if (lines.bottom - lines.top >= 30)
+            return;
+        const CV50::TRect& layout = panel.GetHintBox().GetLayout();
+        EXPECT_LT(hint.GetWindowHeight(), (layout.bottom - layout.top) / (button ? 1 : 2))
+            << what << ": one line in a large hint";
     }
 
     // The smallest drawn rectangle under the point, of the scene's pictures and the status panel's

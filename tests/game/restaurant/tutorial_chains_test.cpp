@@ -8,8 +8,11 @@
 // a second apart at least, a reaction after what it must see and the pointer at a hand's speed.
 // A step that waits for the player
 // must not end before that, must end soon after it (the click is not swallowed), and must point
-// at what it waits for; its hint must not cover that. The context hints' arrows point at their
-// objects in each world's room.
+// at what it waits for; its hint must not cover that. Where the newcomer looks, once the hint
+// is read and again when a lifted guest is shown the seat, the arrow lies over neither the
+// heroine's head nor the face of a guest. The context hints' arrows point at their objects in
+// each world's room.
+#include "game/figure_heads.h"
 #include "game/screen_area.h"
 
 #include "levels/bot_mouse.h"
@@ -41,6 +44,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <typeinfo>
 #include <string>
 #include <tuple>
@@ -142,7 +146,8 @@ public:
     TNewcomer(TLRLevel& level, TLRTutorialManager& tutorial, long readFrames)
         : mLevel(level), mTutorial(tutorial), mMouse(level),
           mDoor(mMouse, TLRTutorialFollower::Sight(level, tutorial), NewcomerPace(), 7), mBot(level, mDoor),
-          mFollower(level, tutorial, mDoor), mReadFrames(readFrames)
+          mFollower(level, tutorial, mDoor), mReadFrames(readFrames),
+          mStartHead(level.GetTansy() ? figureheads::HeroineHead(*level.GetTansy()->GetBody()) : std::nullopt)
     {
     }
 
@@ -166,11 +171,17 @@ public:
             if (mLifted)
                 mFollower.LetGo();
             mLifted = false;
+            mLooked = mLookedAtSeat = false;
+            mLiftSeenAt = -1;
             if (step != kTutorialNone && mTutorial.GetLockDesc(step).mLockAll)
                 ExpectHintClearOfTarget(mLevel, mTutorial.GetPanelDesc(step), step);
         }
         if (step == kTutorialNone)
             return;
+        if (!mLooked && frame - mStarted >= mReadFrames) {
+            mLooked = true;
+            ExpectArrowClearOfHeads("read");
+        }
         const TLRTutorialManager::sLockDesc& lock = mTutorial.GetLockDesc(step);
         // A gesture the bot began goes on to its end before the newcomer takes the mouse.
         const bool mine = mGesture == mDoor.GetGestures();
@@ -325,6 +336,15 @@ private:
     // drops them there, as the hint says, and nowhere else.
     void DropTheGuest(long frame)
     {
+        // The arrow moves on to the seat in the frame after the guest is lifted.
+        if (!mLookedAtSeat && mLevel.GetQueue() && mLevel.GetQueue()->CustomerGrabbed()) {
+            if (mLiftSeenAt < 0) {
+                mLiftSeenAt = frame;
+            } else if (frame > mLiftSeenAt) {
+                mLookedAtSeat = true;
+                ExpectArrowClearOfHeads("shown the seat for its lifted guest");
+            }
+        }
         if (mFollower.DropWhereShown()) {
             mLifted = false;
             mActed = true;
@@ -336,6 +356,44 @@ private:
             mFollower.LetGo();
             mLifted = false;
             ADD_FAILURE() << "step " << int(mStep) << " shows no seat to drop its lifted guest on";
+        }
+    }
+
+    // Where the arrow shows now lies over neither the heroine's head nor the face of a guest in
+    // the line or at a table (a lifted guest is drawn over the arrow).
+    void ExpectArrowClearOfHeads(const char* when)
+    {
+        TPoint tip;
+        eDirection direction = kDirectionDown;
+        if (!mTutorial.GetShownArrow(tip, direction))
+            return;
+        const TRect arrow = testsupport::ArrowRect(tip, testsupport::eArrowWay(int(direction)));
+        const std::string where = "the arrow of step " + std::to_string(int(mStep)) + " " +
+                                  testsupport::Describe(arrow) + ", " + when + ",";
+        if (const TLRTansy* tansy = mLevel.GetTansy())
+            if (const std::optional<TRect> head = figureheads::HeroineHead(*tansy->GetBody())) {
+                EXPECT_FALSE(testsupport::Meet(arrow, *head))
+                    << where << " covers the heroine's head " << testsupport::Describe(*head);
+            }
+        // Where she starts, she stands until the player first sends her off: a person who
+        // plays a step otherwise than the newcomer may find her there.
+        if (mStartHead) {
+            EXPECT_FALSE(testsupport::Meet(arrow, *mStartHead))
+                << where << " covers the heroine's head where she starts " << testsupport::Describe(*mStartHead);
+        }
+        const TBotView view = TBotView::Look(mLevel);
+        std::vector<const TLRCustomer*> guests;
+        for (const TBotGroupView& group : view.line)
+            if (group.group->GetGrabCustomer() < 0)
+                guests.insert(guests.end(), group.group->GetCustomers().begin(), group.group->GetCustomers().end());
+        for (const TBotSeatView& seat : view.seats)
+            if (seat.guest)
+                guests.push_back(seat.guest);
+        for (const TLRCustomer* guest : guests) {
+            const std::optional<TRect> face = figureheads::GuestFace(*guest);
+            EXPECT_FALSE(face && testsupport::Meet(arrow, *face))
+                << where << " covers the face " << testsupport::Describe(*face) << " of the guest at ("
+                << int(guest->GetPosition().x) << ", " << int(guest->GetPosition().y) << ")";
         }
     }
 
@@ -354,12 +412,18 @@ private:
     TLevelBot mBot;
     TLRTutorialFollower mFollower;
     long mReadFrames;
+    // The heroine's head where the level stands her at its start.
+    std::optional<TRect> mStartHead;
     eTutorial mStep = kTutorialNone;
     long mStarted = 0;
     long mLastTry = 0;
     long mActedAt = 0;
     bool mActed = false;
     bool mReported = false;
+    // The arrow was looked at once the hint was read, and once it showed a lifted guest's seat.
+    bool mLooked = false;
+    bool mLookedAtSeat = false;
+    long mLiftSeenAt = -1;
     // A guest lifted from the line.
     bool mLifted = false;
     // The guests waiting to pay: since when, and when the newcomer clicked them.
