@@ -570,14 +570,15 @@ TEST_F(GameLoopTutorialTest, ANewCasualPlayerIsLedThroughTheFirstStepsOfLevel11)
     auto* text = TWindow::GetCast<TText>(Find("lr_tutorial_text"));
     ASSERT_NE(text, nullptr);
     EXPECT_NE(std::string(text->GetText().get_utf8()).find("drag them"), std::string::npos);
-    // The arrow points down at the line: turned by 3 pi / 2, its point (5, 32) on the target.
+    // The arrow points right at the legs of the guest in the line, clear of her face: turned by
+    // pi, its point (5, 32) on the target.
     TAnimatedSprite& arrow = *panel->GetArrow();
     EXPECT_TRUE(arrow.IsVisible());
     const TDrawSpec& spec = arrow.GetDrawSpec();
-    EXPECT_FLOAT_EQ(spec.mMatrix.m[2][0], 930.0f);
-    EXPECT_FLOAT_EQ(spec.mMatrix.m[2][1], 540.0f);
-    EXPECT_NEAR(spec.mMatrix.m[0][0], 0.0f, 1e-5f);
-    EXPECT_NEAR(std::abs(spec.mMatrix.m[0][1]), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(spec.mMatrix.m[2][0], 900.0f);
+    EXPECT_FLOAT_EQ(spec.mMatrix.m[2][1], 640.0f);
+    EXPECT_NEAR(spec.mMatrix.m[0][0], -1.0f, 1e-5f);
+    EXPECT_NEAR(spec.mMatrix.m[0][1], 0.0f, 1e-5f);
     EXPECT_EQ(spec.mOrigin.x, 5.0f);
     EXPECT_EQ(spec.mOrigin.y, 32.0f);
     // The only thing usable is the line and the empty seats.
