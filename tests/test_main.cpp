@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <malloc.h>
 
 #include "core/thread_id.h"
 
@@ -29,6 +30,11 @@ int main(int argc, char** argv)
     // As the program's start-up does: the main thread is engine thread 0, before any engine
     // thread a test starts takes the next id.
     CV50::qnSetThreadId();
+    // The screen tests read whole frames back and the GL driver renders into buffers of the
+    // same size, allocated and freed frame after frame: kept in the heap rather than mapped
+    // afresh each time, they cost no page faults (a fifth of those tests' time).
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
