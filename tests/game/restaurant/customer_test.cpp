@@ -592,7 +592,7 @@ TEST_F(CustomerTest, TheBubbleReportsItsItemOnlyWhenFullyShown)
     EXPECT_TRUE(cloud.GetItem().Compare(Order({kProductCola}))) << "after 1 / 5.1 s";
 
     cloud.SetOrderBlink(true);
-    const auto scale = [&cloud] { return cloud.GetCloudSprite()->GetDrawSpec().mMatrix.m[0][0]; };
+    const auto scale = [&cloud] { return cloud.GetBubbleSprite()->GetDrawSpec().mMatrix.m[0][0]; };
     float largest = 1.0f;
     for (int frame = 0; frame < 10; ++frame) {
         Frames(1); // the pulse runs on the interface timer
