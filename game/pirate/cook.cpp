@@ -178,7 +178,7 @@ void TPSCook::SetState(int state)
         return;
     mState = state;
     mBody->Stop();
-    if (state >= kIdle && state <= kWalkingBack)
+    if (state >= kIdle && state <= kBack)
         mBody->SetTexture(mStateTextures[size_t(state)]);
     switch (state) {
     case kIdle:
@@ -190,7 +190,7 @@ void TPSCook::SetState(int state)
             preparing->SetVisible(false);
         mCarried->SetVisible(false);
         break;
-    case kCooking: {
+    case kPreparing: {
         SetPosition(mWorkPos);
         const int code = mOrders.empty() ? 0 : mOrders.front();
         mItem = sPSItemInfo(code);
@@ -207,13 +207,13 @@ void TPSCook::SetState(int state)
         mCarried->SetVisible(false);
         break;
     }
-    case kWaitingForPlace:
-    case kWalkingToPlace:
+    case kReady:
+    case kToPlace:
         SetPosition(mWorkPos);
         mBody->Play(CV50::str("bring_dish"));
         ShowCarried();
         break;
-    case kPuttingDown:
+    case kSettingDown:
         // She puts it down in front of the place she fills.
         if (TPSGameObject* place = EmptyPlace(false))
             mSetupPos = CV50::TVec2(place->GetPosition().x, mWorkPos.y);
@@ -222,7 +222,7 @@ void TPSCook::SetState(int state)
         mBody->Play(CV50::str("bring_dish"));
         ShowCarried();
         break;
-    case kWalkingBack:
+    case kBack:
         SetPosition(mSetupPos);
         mBody->Play(CV50::str("move_back"));
         for (const auto& preparing : mPreparing)
@@ -253,27 +253,27 @@ void TPSCook::Update(float dt)
     switch (mState) {
     case kIdle:
         if (!mOrders.empty())
-            SetState(kCooking);
+            SetState(kPreparing);
         break;
-    case kCooking:
+    case kPreparing:
         if (PSRecord::ApprenticeOnDuty())
             dt *= mApprenticeModifier;
         mTimer -= dt;
         if (mTimer <= 0.0f)
-            SetState(kWaitingForPlace);
+            SetState(kReady);
         break;
-    case kWaitingForPlace:
+    case kReady:
         if (PlaceForItemExists()) {
             if (TPSGameObject* place = EmptyPlace(false))
                 mSetupPos = CV50::TVec2(place->GetPosition().x, mWorkPos.y);
-            SetState(kWalkingToPlace);
+            SetState(kToPlace);
         }
         break;
-    case kWalkingToPlace:
+    case kToPlace:
         if (MoveTo(mSetupPos, dt))
-            SetState(kPuttingDown);
+            SetState(kSettingDown);
         break;
-    case kPuttingDown:
+    case kSettingDown:
         mTimer -= dt;
         if (mTimer > 0.0f)
             break;
@@ -284,12 +284,12 @@ void TPSCook::Update(float dt)
             place->SetItem(sPSItemInfo());
             place->SetItem(mItem);
             fx::PlaySound(CV50::str("audio/sfx/game/ready_salad.ogg"));
-            SetState(kWalkingBack);
+            SetState(kBack);
         }
         break;
-    case kWalkingBack:
+    case kBack:
         if (MoveTo(mWorkPos, dt))
-            SetState(mOrders.empty() ? kIdle : kCooking);
+            SetState(mOrders.empty() ? kIdle : kPreparing);
         break;
     default:
         break;

@@ -20,14 +20,17 @@ class TTexture;
 
 class TPSCook : public TPSGameObject {
 public:
-    enum eState : int {
+    // The simple granny's work cycle (restaurant/simple_granny.h) under the same names: she
+    // prepares at her table, waits for a free place, carries the item there, sets it down and
+    // walks back (kNew only while she is being made).
+    enum eWorkState : int {
         kIdle = 0,
-        kCooking = 1,
-        kWaitingForPlace = 2,
-        kWalkingToPlace = 3,
-        kPuttingDown = 4,
-        kWalkingBack = 5,
-        kNoState = 6
+        kPreparing = 1,
+        kReady = 2,
+        kToPlace = 3,
+        kSettingDown = 4,
+        kBack = 5,
+        kNew = 6
     };
     static constexpr const char* kFile = "config/pirate_ship/o_main_center.xml";
 
@@ -70,7 +73,7 @@ private:
     TPSGameObject* EmptyPlace(bool last);
     void ShowCarried();
 
-    int mState = kNoState;
+    int mState = kNew;
     std::array<std::shared_ptr<CV50::TAnimatedTexture>, 6> mStateTextures;
     std::shared_ptr<CV50::TAnimatedSprite> mBody;
     std::array<std::shared_ptr<CV50::TAnimatedSprite>, 2> mPreparing;

@@ -8,7 +8,6 @@
 #include "framework/fx_support.h"
 #include "framework/on_screen.h"
 #include "framework/random.h"
-#include "framework/resource_manager.h"
 #include "framework/synchro_animated_sprite.h"
 #include "framework/utils.h"
 #include "pirate/cloud.h"
@@ -121,20 +120,6 @@ void TPSCustomer::PlaceHandItem()
 float TPSCustomer::HeartDraw()
 {
     return float(double(mRandom.Rand32()) / 4294967296.0);
-}
-
-void TPSCustomer::ShowBonusPicture()
-{
-    TResourceManager* resources = TResourceManager::GetInstance();
-    if (resources && (mBonus == 1 || mBonus == 2))
-        mBonusPicture->SetTexture(resources->GetAnimTexture(
-            CV50::str(mBonus == 2 ? "restaurants/common/tansy_speed_bonus" : "restaurants/common/hearts_bonus"), false));
-    mBonusPicture->Play(CV50::str("main"));
-    mBonusPicture->SetLayer(mBody->GetLayer() + 7, false);
-    mBonusPicture->GetDrawSpec().mAlpha = 0.0f;
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-        holder->MarkDirty();
-    mBonusPicture->SetVisible(true);
 }
 
 bool TPSCustomer::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec&)

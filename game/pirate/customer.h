@@ -60,7 +60,6 @@ public:
     using TPSGameObject::GetPosition;
 
     // ---- kind and looks (customer.cpp, customer_config.cpp) ----
-    void SetCustomerType(int kind);
     void SetCustomerPictureLayer(int layer);
     // The picture folder and configuration element of a kind.
     static CV50::str Folder(int kind);
@@ -99,7 +98,6 @@ public:
 
 private:
     // customer.cpp
-    void ShowBonusPicture();
     CV50::TVec2 CustomerPosition() override { return GetPosition(); }
     int CustomerColor() const override { return mColor; }
     void PlaceBubble() override;
@@ -130,9 +128,6 @@ private:
     bool TableCleared() override { return GetItem().code == 0; }
 
     // ---- configuration ----
-    CV50::TVec2 mPhotoLeftOff, mPhotoRightOff;
-    int mDonutLayerOff = -1;
-    int mDoubleOrder = 10;
     TPSGameObject::sBounds mBBoxStand, mBBoxSit;
 
     // ---- owned parts ----
@@ -141,7 +136,6 @@ private:
     std::unique_ptr<TPSCustomerItem> mItem;
 
     // ---- state ----
-    bool mIsHeartGuest = false;
     bool mOrderRegistered = false;
     // A portion of the dish of the day is promised to this guest.
     bool mDishDayReserved = false;

@@ -21,11 +21,6 @@ void LoadInterval(sTimeInterval& interval, const TiXmlElement* kind, const char*
         interval.load(element);
 }
 
-CV50::TVec2 Offset(const TiXmlElement* element, const char* x, const char* y)
-{
-    return CV50::TVec2(PSConfig::Float(element, x), PSConfig::Float(element, y));
-}
-
 } // namespace
 
 CV50::str TPSCustomer::ElementName(int kind)
@@ -36,12 +31,6 @@ CV50::str TPSCustomer::ElementName(int kind)
 CV50::str TPSCustomer::Folder(int kind)
 {
     return CV50::str::getFormattedUnsafe(kind > 8 ? "customers/%d/" : "customers/0%d/", kind + 1);
-}
-
-void TPSCustomer::SetCustomerType(int kind)
-{
-    mType = kind;
-    mIsHeartGuest = kind == kCelebrityF;
 }
 
 void TPSCustomer::Init()
@@ -64,11 +53,6 @@ void TPSCustomer::Init()
     mBBoxSit = sBounds();
     InitBBox(PSConfig::Required(kBoxesFile, boxes, CV50::str("bbox_stand")), mBBoxStand);
     InitBBox(PSConfig::Required(kBoxesFile, boxes, CV50::str("bbox_sit")), mBBoxSit);
-
-    mPhotoLeftOff = Offset(root, "photo_left_off_x", "photo_off_y");
-    mPhotoRightOff = Offset(root, "photo_right_off_x", "photo_off_y");
-    mDonutLayerOff = PSConfig::Int(kind, "donut_layer_off");
-    mDoubleOrder = PSConfig::Int(kind, "double_order");
 
     LoadLooks(Folder(mType), true);
     mSteamLeft->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;

@@ -203,7 +203,7 @@ bool TPSCustomer::TakePayment()
         scores->AddMoney(GetPosition(), mPrice, mHearts);
     // Without a dirty dish the power-up went with the money.
     if (!HasDirtyDish() || mHearts < mMoodForBonus)
-        mBonus = 0;
+        mBonus = kBonusNone;
     SetState(kLeaveHappy);
     return true;
 }
@@ -232,8 +232,8 @@ sPSItemInfo TPSCustomer::GetItem()
     sPSItemInfo offer;
     if (e == kWaitPay) {
         offer.code = PSCode::kMoney;
-        offer.bonus = HasDirtyDish() ? 0 : mBonus;
-    } else if ((e == kLeaveHappy || e == kGoneDirty) && mBonus != 0) {
+        offer.bonus = HasDirtyDish() ? kBonusNone : mBonus;
+    } else if ((e == kLeaveHappy || e == kGoneDirty) && mBonus != kBonusNone) {
         offer.code = mPlate->GetItem().code;
         offer.bonus = mBonus;
     } else if (e == kLeaveHappy || e == kLeaveAngry || e == kGoneDirty) {

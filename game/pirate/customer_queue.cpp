@@ -158,7 +158,7 @@ bool TPSCustomerQueue::AddCustomer(float dt)
         auto* customer = new TPSCustomer;
         customer->SetCustomerType(entry.type);
         customer->mLine = entry.line;
-        customer->mBonus = (entry.type == TPSCustomer::kCelebrity || entry.type == TPSCustomer::kCelebrityF) ? entry.bonus : 0;
+        customer->mBonus = (entry.type == TPSCustomer::kCelebrity || entry.type == TPSCustomer::kCelebrityF) ? entry.bonus : kBonusNone;
         if (i > 0)
             customer->mCountsPenalty = false;
         customer->SetColor(std::min(entry.color, kMaxEntryColour));

@@ -3,7 +3,6 @@
 // male celebrity's photo placing.
 #include "pirate/customer.h"
 
-#include "framework/bezier_function_union.h"
 #include "framework/fx_particles.h"
 #include "pirate/cloud.h"
 #include "pirate/customer_item.h"
@@ -12,7 +11,6 @@
 #include "pirate/plate.h"
 #include "pirate/score_sys.h"
 #include "render/animated_sprite.h"
-#include "shell/statistics.h"
 
 void TPSCustomer::Update(float dt)
 {
@@ -77,24 +75,6 @@ void TPSCustomer::EnterOwnState(int state)
             mCloud->SetItem(sPSItemInfo(), false);
             mCloud->SetItem(sPSItemInfo(PSCode::kPhoto), false);
             mCloud->Show();
-        }
-        break;
-    case kWaitPay:
-        mCloud->Hide();
-        mSitWait.Reset();
-        mMoney->SetVisible(true);
-        mMoney->Play(CV50::str("main"));
-        if (mHearts >= mMoodForBonus && mBonus != 0) {
-            if (!mBonusShown) {
-                ShowBonusPicture();
-                if (mBonusCurve)
-                    mBonusCurve->Start(true);
-                mBonusShown = true;
-                if (TStatistics* statistics = TStatistics::GetInstance())
-                    statistics->PowerupAppeared();
-            }
-        } else {
-            mBonus = 0;
         }
         break;
     case kGone: mPlate->SetItem(0, false); break;

@@ -116,9 +116,9 @@ void TPSLevel::CreateKitchen(const TLevelData& r)
                 mCook->mLinkedObjects.push_back(mItemPlace[i]);
         }
     if (r.mDishDay1Type) {
-        mDishDay = Append(TPSDishDaySupplySt::Create(r.mDishDay1Type));
-        if (mDishDay)
-            mDishDay->SetItemQuantity(r.mDishDay1Count);
+        mDishOfTheDay = Append(TPSDishDaySupplySt::Create(r.mDishDay1Type));
+        if (mDishOfTheDay)
+            mDishOfTheDay->SetItemQuantity(r.mDishDay1Count);
     }
     if (r.mUpgVegetProd1)
         mRawCentre[0] = Append(TPSSupplySt::Create(str("raw_center_1")));
@@ -238,5 +238,5 @@ void TPSLevel::Update(float dt)
 
 std::optional<int> TPSLevel::DishOfTheDayPortions() const
 {
-    return mDishDay ? std::optional<int>(mDishDay->GetItemQuantity()) : std::nullopt;
+    return mDishOfTheDay ? std::optional<int>(mDishOfTheDay->GetItemQuantity()) : std::nullopt;
 }

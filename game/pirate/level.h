@@ -186,7 +186,7 @@ private:
     TPSSupplySt* mSauce[2] = {};
     TPSSupplySt* mBatter = nullptr;
     TPSHolderSt* mHolder[2] = {};
-    TPSDishDaySupplySt* mDishDay = nullptr;
+    TPSDishDaySupplySt* mDishOfTheDay = nullptr;
     std::unique_ptr<TPSTansyApprentice> mApprentice;
     int mHighlighted[3] = {};
 };

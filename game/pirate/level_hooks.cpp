@@ -22,12 +22,6 @@
 
 namespace {
 
-// The customer states the tutorials watch.
-constexpr int kEating = TPSCustomer::kEatDish;
-constexpr int kAskingPhoto = TPSCustomer::kPhoto;
-constexpr int kPaying = TPSCustomer::kWaitPay;
-constexpr int kGoneLeavingPlate = TPSCustomer::kGoneDirty;
-
 template <class F>
 bool AnySeated(const std::vector<TPSCustomerPlace*>& seats, F test)
 {
@@ -100,30 +94,30 @@ bool TPSLevel::IsCustomerColorMatch() const
 
 bool TPSLevel::IsRequestingPhoto() const
 {
-    return AnyInState(mSeats, kAskingPhoto);
+    return AnyInState(mSeats, TPSCustomer::kPhoto);
 }
 
 bool TPSLevel::CelebrityPowerUp() const
 {
     return AnySeated(mSeats, [](const TPSCustomer& customer, TPSCustomerPlace&) {
-        return customer.mBonus != 0 && customer.GetState() == kPaying;
+        return customer.mBonus != kBonusNone && customer.GetState() == TPSCustomer::kWaitPay;
     });
 }
 
 bool TPSLevel::CustomersFinishedEating() const
 {
-    return !AnyInState(mSeats, kEating);
+    return !AnyInState(mSeats, TPSCustomer::kEatDish);
 }
 
 bool TPSLevel::CustomersPayed() const
 {
-    return !AnyInState(mSeats, kPaying) && !AnyInState(mSeats, kEating);
+    return !AnyInState(mSeats, TPSCustomer::kWaitPay) && !AnyInState(mSeats, TPSCustomer::kEatDish);
 }
 
 bool TPSLevel::CustomersGone() const
 {
     return !AnySeated(mSeats, [](const TPSCustomer& customer, TPSCustomerPlace&) {
-        return customer.GetState() != kGoneLeavingPlate;
+        return customer.GetState() != TPSCustomer::kGoneDirty;
     });
 }
 
@@ -176,7 +170,7 @@ void TPSLevel::SetLockDessert(bool lock)
 
 void TPSLevel::SetLockDishDay(bool lock)
 {
-    SetLock(mDishDay, lock);
+    SetLock(mDishOfTheDay, lock);
 }
 
 // ---- group locks ----
@@ -198,21 +192,21 @@ void TPSLevel::SetLockCustomers(bool lock)
 void TPSLevel::SetLockPayingCustomers(bool lock)
 {
     for (TPSCustomerPlace* seat : mSeats)
-        if (seat->GetCustomer() && seat->GetCustomer()->GetState() == kPaying)
+        if (seat->GetCustomer() && seat->GetCustomer()->GetState() == TPSCustomer::kWaitPay)
             seat->mLocked = lock;
 }
 
 void TPSLevel::SetLockEatingCustomers(bool lock)
 {
     for (TPSCustomerPlace* seat : mSeats)
-        if (seat->GetCustomer() && seat->GetCustomer()->GetState() == kEating)
+        if (seat->GetCustomer() && seat->GetCustomer()->GetState() == TPSCustomer::kEatDish)
             seat->mLocked = lock;
 }
 
 void TPSLevel::SetLockDirtyPlates(bool lock)
 {
     for (TPSCustomerPlace* seat : mSeats)
-        if (seat->GetCustomer() && seat->GetCustomer()->GetState() == kGoneLeavingPlate)
+        if (seat->GetCustomer() && seat->GetCustomer()->GetState() == TPSCustomer::kGoneDirty)
             seat->mLocked = lock;
 }
 
@@ -287,7 +281,7 @@ bool TPSLevel::IsIceTaken() const
 
 bool TPSLevel::IsVovarCooking() const
 {
-    return mCook && mCook->GetState() == TPSCook::kCooking;
+    return mCook && mCook->GetState() == TPSCook::kPreparing;
 }
 
 bool TPSLevel::IsPizzaReady() const

@@ -104,8 +104,8 @@ void TPSLevel::HighLightOrder(int code, bool on)
 
 void TPSLevel::UpdateHighlightDishDay()
 {
-    if (!mDishDay || mDishDay->GetItemQuantity() <= 0 || !mRoom)
+    if (!mDishOfTheDay || mDishOfTheDay->GetItemQuantity() <= 0 || !mRoom)
         return;
     const TPSKitchenProcessor* kitchen = TPSKitchenProcessor::GetInstance();
-    mRoom->HighLight(kitchen && kitchen->IsInList(mDishDay->GetItem().code));
+    mRoom->HighLight(kitchen && kitchen->IsInList(mDishOfTheDay->GetItem().code));
 }

@@ -143,11 +143,11 @@ void TPSRoom01::Init()
     for (int n = 0; n < 3; ++n)
         mCustomerTables[n] = RoomPiece(interior, places > 2 * n ? RoomPicture("chairs/table01").get_utf8() : nullptr, kTables[n]);
 
-    mGlow = CV50::TSprite::Create(1, fx::Texture(CV50::str(kBoardOn), false));
-    mGlow->GetDrawSpec().mAlpha = 0.5f;
-    mGlow->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
-    mGlow->SetVisible(false);
-    mBoard->AddChild(mGlow);
+    mBoardGlow = CV50::TSprite::Create(1, fx::Texture(CV50::str(kBoardOn), false));
+    mBoardGlow->GetDrawSpec().mAlpha = 0.5f;
+    mBoardGlow->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
+    mBoardGlow->SetVisible(false);
+    mBoard->AddChild(mBoardGlow);
 
     const TiXmlElement* closed = PSConfig::Required(kFile, interior, CV50::str("closed_rest_text"));
     mClosedText = PSSprites::Label(PSConfig::Layer(closed, "layer"), "closed_rest", 100, 50, "fonts/arial.mvec");
@@ -158,8 +158,8 @@ void TPSRoom01::Init()
 
 void TPSRoom01::HighLight(bool on)
 {
-    mGlow->SetVisible(on);
-    mHighlighted = on;
+    mBoardGlow->SetVisible(on);
+    mGlowing = on;
 }
 
 void TPSRoom01::UpdateDishOfTheDay()
@@ -168,7 +168,7 @@ void TPSRoom01::UpdateDishOfTheDay()
         mBoard->SetTexture(fx::Texture(CV50::str(kBoardOn), false));
     } else {
         mBoard->SetTexture(fx::Texture(CV50::str(kBoardOff), false));
-        mGlow->SetVisible(false);
+        mBoardGlow->SetVisible(false);
     }
 }
 
@@ -179,9 +179,9 @@ void TPSRoom01::Update(float dt)
         mClosedSign->SetVisible(true);
         mClosedText->SetVisible(true);
     }
-    if (mHighlighted && mBlink) {
+    if (mGlowing && mBlink) {
         mBlink->Advance(dt);
-        mGlow->GetDrawSpec().mAlpha = mBlink->getValue(CV50::str("alpha"), 0.0f);
+        mBoardGlow->GetDrawSpec().mAlpha = mBlink->getValue(CV50::str("alpha"), 0.0f);
         if (mBlink->IsComplete())
             mBlink->Start(false);
     }

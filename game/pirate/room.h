@@ -37,7 +37,7 @@ public:
     const std::shared_ptr<CV50::TSprite>& GetCustomerTable(int n) const { return mCustomerTables[n]; }
     const std::shared_ptr<CV50::TSprite>& GetFoodHolderTable(int n) const { return mFoodHolderTables[n]; }
     const std::shared_ptr<CV50::TSprite>& GetBoard() const { return mBoard; }
-    const std::shared_ptr<CV50::TSprite>& GetGlow() const { return mGlow; }
+    const std::shared_ptr<CV50::TSprite>& GetBoardGlow() const { return mBoardGlow; }
     const std::shared_ptr<CV50::TSprite>& GetClosedSign() const { return mClosedSign; }
     const std::shared_ptr<TSpriteText>& GetClosedText() const { return mClosedText; }
 
@@ -49,7 +49,7 @@ private:
         mKitchenFloor, mFloorDecoration, mFoodHolderTables[2], mCustomerTables[3], mClosedSign, mGreenBin, mBoard,
         mTrashBinFront, mDecorations[3];
     std::shared_ptr<TSpriteText> mClosedText;
-    std::shared_ptr<CV50::TSprite> mGlow;
+    std::shared_ptr<CV50::TSprite> mBoardGlow;
     std::unique_ptr<TBezierFunctionUnion> mBlink;
-    bool mHighlighted = false;
+    bool mGlowing = false;
 };

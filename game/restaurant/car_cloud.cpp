@@ -25,10 +25,10 @@ std::shared_ptr<CV50::TTexture> CarCloudTexture(const CV50::str& name)
 
 TLRCarCloud::TLRCarCloud()
 {
-    mCloud = CV50::TSprite::Create(0, CarCloudTexture(CV50::str("customers/car_cloud3")));
+    mBubble = CV50::TSprite::Create(0, CarCloudTexture(CV50::str("customers/car_cloud3")));
     mBlink = CV50::TSprite::Create(0, CarCloudTexture(CV50::str("customers/car_cloud3_a")));
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
-        holder->AddChild(mCloud);
+        holder->AddChild(mBubble);
         holder->AddChild(mBlink);
     }
     const TiXmlElement* root = TLRCarPlace::WindowRoot();
@@ -52,7 +52,7 @@ TLRCarCloud::TLRCarCloud()
 TLRCarCloud::~TLRCarCloud()
 {
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
-        holder->RemoveChild(mCloud);
+        holder->RemoveChild(mBubble);
         holder->RemoveChild(mBlink);
     }
 }
@@ -101,25 +101,25 @@ void TLRCarCloud::UpdateCloudGraphics()
     if (count < 1 || count > size_t(kPlates))
         return;
     const CV50::str name = CV50::str::getFormatted("customers/car_cloud%d", int(count));
-    mCloud->SetTexture(CarCloudTexture(name));
+    mBubble->SetTexture(CarCloudTexture(name));
     mBlink->SetTexture(CarCloudTexture(name + "_a"));
 }
 
 void TLRCarCloud::SetAlpha(float alpha)
 {
-    mCloud->GetDrawSpec().mAlpha = alpha;
+    mBubble->GetDrawSpec().mAlpha = alpha;
     for (auto& plate : mPlates)
         plate->SetAlpha(alpha);
 }
 
 float TLRCarCloud::GetAlpha() const
 {
-    return mCloud->GetDrawSpec().mAlpha;
+    return mBubble->GetDrawSpec().mAlpha;
 }
 
 void TLRCarCloud::SetScale(float scale)
 {
-    kitchenArt::Scale(*mCloud, scale);
+    kitchenArt::Scale(*mBubble, scale);
     kitchenArt::Scale(*mBlink, scale);
     for (auto& plate : mPlates)
         plate->SetScale(scale);
@@ -128,7 +128,7 @@ void TLRCarCloud::SetScale(float scale)
 void TLRCarCloud::SetPosition(const CV50::TVec2& position)
 {
     TLRObject::SetPosition(position);
-    kitchenArt::Place(*mCloud, position);
+    kitchenArt::Place(*mBubble, position);
     kitchenArt::Place(*mBlink, position);
     // More than three orders show the first three in the three-plate layout; with none the
     // plates are empty and wait on the bubble.
@@ -139,7 +139,7 @@ void TLRCarCloud::SetPosition(const CV50::TVec2& position)
 
 void TLRCarCloud::SetLayer(int layer)
 {
-    mCloud->SetLayer(layer);
+    mBubble->SetLayer(layer);
     mBlink->SetLayer(layer + 1);
     for (auto& plate : mPlates)
         plate->SetLayer(layer + 2);

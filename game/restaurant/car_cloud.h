@@ -54,11 +54,11 @@ public:
     float GetAlpha() const;
     const std::vector<TLROrder>& GetOrders() const { return mOrders; }
     const TLRDishVisual& GetPlate(int i) const { return *mPlates[size_t(i)]; }
-    const std::shared_ptr<CV50::TSprite>& GetCloudSprite() const { return mCloud; }
+    const std::shared_ptr<CV50::TSprite>& GetBubbleSprite() const { return mBubble; }
     const std::shared_ptr<CV50::TSprite>& GetBlinkSprite() const { return mBlink; }
 
 private:
-    std::shared_ptr<CV50::TSprite> mCloud;
+    std::shared_ptr<CV50::TSprite> mBubble;
     std::shared_ptr<CV50::TSprite> mBlink;
     std::array<std::unique_ptr<TLRDishVisual>, kPlates> mPlates;
     TBubbleFade mFade;

@@ -21,13 +21,13 @@ std::shared_ptr<CV50::TTexture> CloudTexture(const char* name)
 
 TLRCloud::TLRCloud() : mPicture(std::make_unique<TLRDishVisual>())
 {
-    mCloud = CV50::TSprite::Create(0, CloudTexture("customers/cloud"));
+    mBubble = CV50::TSprite::Create(0, CloudTexture("customers/cloud"));
     mHighlight = CV50::TSprite::Create(0, CloudTexture("customers/cloud_a"));
     mPhoto = CV50::TSprite::Create(1, CloudTexture("restaurants/common/items/photo"));
     mPhoto->SetVisible(false);
-    mCloud->AddChild(mPhoto);
+    mBubble->AddChild(mPhoto);
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
-        holder->AddChild(mCloud);
+        holder->AddChild(mBubble);
         holder->AddChild(mHighlight);
     }
     SetAlpha(0.0f);
@@ -38,7 +38,7 @@ TLRCloud::TLRCloud() : mPicture(std::make_unique<TLRDishVisual>())
 TLRCloud::~TLRCloud()
 {
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
-        holder->RemoveChild(mCloud);
+        holder->RemoveChild(mBubble);
         holder->RemoveChild(mHighlight);
     }
 }
@@ -80,7 +80,7 @@ void TLRCloud::SetPhotoMode(bool on)
 void TLRCloud::SetLeftDir(bool left)
 {
     // Turned left to right only: the puffs lead down to the head either way.
-    for (CV50::TSprite* sprite : {mCloud.get(), mHighlight.get()}) {
+    for (CV50::TSprite* sprite : {mBubble.get(), mHighlight.get()}) {
         if (left)
             sprite->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;
         else
@@ -90,18 +90,18 @@ void TLRCloud::SetLeftDir(bool left)
 
 void TLRCloud::SetAlpha(float alpha)
 {
-    mCloud->GetDrawSpec().mAlpha = alpha;
+    mBubble->GetDrawSpec().mAlpha = alpha;
     mPicture->SetAlpha(alpha);
 }
 
 float TLRCloud::GetAlpha() const
 {
-    return mCloud->GetDrawSpec().mAlpha;
+    return mBubble->GetDrawSpec().mAlpha;
 }
 
 void TLRCloud::PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset, float heartsTop)
 {
-    const CV50::TVec2 at = onScreen::Beside(guest, offset, onScreen::HalfSize(*mCloud), heartsTop);
+    const CV50::TVec2 at = onScreen::Beside(guest, offset, onScreen::HalfSize(*mBubble), heartsTop);
     // The puffs lead down to the head from whichever side of it the bubble stands.
     SetLeftDir(at.x < guest.x);
     SetPosition(at);
@@ -109,7 +109,7 @@ void TLRCloud::PlaceBeside(const CV50::TVec2& guest, const CV50::TVec2& offset, 
 
 void TLRCloud::SetScale(float scale)
 {
-    kitchenArt::Scale(*mCloud, scale);
+    kitchenArt::Scale(*mBubble, scale);
     kitchenArt::Scale(*mHighlight, scale);
     mPicture->SetScale(scale);
 }
@@ -117,16 +117,16 @@ void TLRCloud::SetScale(float scale)
 void TLRCloud::SetPosition(const CV50::TVec2& position)
 {
     // A guest by the screen's edge still shows the whole of what she wants.
-    const CV50::TVec2 kept = onScreen::Keep(position, onScreen::HalfSize(*mCloud));
+    const CV50::TVec2 kept = onScreen::Keep(position, onScreen::HalfSize(*mBubble));
     TLRObject::SetPosition(kept);
-    kitchenArt::Place(*mCloud, kept);
+    kitchenArt::Place(*mBubble, kept);
     kitchenArt::Place(*mHighlight, kept);
     mPicture->SetPosition(kept);
 }
 
 void TLRCloud::SetLayer(int layer)
 {
-    mCloud->SetLayer(layer);
+    mBubble->SetLayer(layer);
     mHighlight->SetLayer(layer + 1);
     mPicture->SetLayer(layer + 2);
     TLRObject::SetLayer(layer);

@@ -46,12 +46,12 @@ public:
     float GetAlpha() const;
     bool IsFading() const { return mFade.IsFading(); }
     const TLRDishVisual& GetPicture() const { return *mPicture; }
-    const std::shared_ptr<CV50::TSprite>& GetCloudSprite() const { return mCloud; }
+    const std::shared_ptr<CV50::TSprite>& GetBubbleSprite() const { return mBubble; }
     const std::shared_ptr<CV50::TSprite>& GetHighlightSprite() const { return mHighlight; }
     const std::shared_ptr<CV50::TSprite>& GetPhotoSprite() const { return mPhoto; }
 
 private:
-    std::shared_ptr<CV50::TSprite> mCloud;
+    std::shared_ptr<CV50::TSprite> mBubble;
     std::shared_ptr<CV50::TSprite> mHighlight;
     std::shared_ptr<CV50::TSprite> mPhoto;
     std::unique_ptr<TLRDishVisual> mPicture;

@@ -50,9 +50,6 @@ enum eCustomerColor : int {
     kColorTurquoise = 6
 };
 
-// A guest's item power-up, left on its table.
-enum eBonus : int { kBonusNone = 0, kBonusHearts = 1, kBonusSpeed = 2 };
-
 class TLRCustomer : public TLRObject, public TGraphSyncObject, public TCustomerBase {
 public:
     // The one eating state of worlds 2 to 6 beside the common ones; 16 and 18 are never entered.
@@ -73,7 +70,6 @@ public:
     // Reads the kind's configuration once, after SetCustomerType and SetColor; a missing kind
     // element or interval is reported and reads as 0.
     void Init();
-    void SetCustomerType(int kind);
     void SetColor(eCustomerColor colour);
     eCustomerColor GetColor() const { return mColor; }
     // The tint of a colour as three channels; false for a value outside 0 to 6.
@@ -113,7 +109,7 @@ public:
     // Set by the queue, the group and the seats.
     TLROrder mOrder;
     TLROrder mSecondOrder;
-    TLROrder mDishDayOrder;
+    TLROrder mDayDishOrder;
     // True while this guest holds a reserved portion of the dish of the day: only that portion is
     // given back, never one for a guest whose own order merely is the same dish.
     bool mDishDayReserved = false;
@@ -149,23 +145,17 @@ private:
     bool HasDirtyDish() const override;
     bool TableCleared() override;
     void OrderAgain();
-    void PutUpBonus(bool opening);
+    void OnBonusOpening() override;
 
     // ---- configuration ----
-    int mJukeboxMood = 0, mPoweredJukeboxMood = 0;
-    int mDonutLayerOff = 0;
-    Poly mBoxStand, mBoxSit;
-    int mDoubleOrder = 0;
-    CV50::TVec2 mPhotoStepRight, mPhotoStepLeft;
+    int mJukeboxPoints = 0, mPoweredJukeboxPoints = 0;
+    Poly mBBoxStand, mBBoxSit;
 
     // ---- appearance ----
     std::unique_ptr<TLRCloud> mCloud;
     std::unique_ptr<TLRDishVisual> mPlate;
     std::unique_ptr<TLRCustomerItem> mItem;
     eCustomerColor mColor = kColorRed;
-
-    // ---- state ----
-    bool mFemaleCelebrity = false;
 
     // ---- orders ----
     bool mReordered = false;

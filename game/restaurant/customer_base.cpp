@@ -189,6 +189,9 @@ void TCustomerBase::ReadRules(const TiXmlElement* root, const TiXmlElement* kind
     mHeartPoints = read.mInt(root, "heart_inc_mood_points");
     mFastServicePoints = read.mInt(root, "fast_service_inc_mood_points");
     mSoundAngryDelay = read.mFloat(root, "sound_angry_delay");
+    // "photo_off_y" is the height of both photo steps.
+    mPhotoLeftOff = CV50::TVec2(read.mFloat(root, "photo_left_off_x"), read.mFloat(root, "photo_off_y"));
+    mPhotoRightOff = CV50::TVec2(read.mFloat(root, "photo_right_off_x"), read.mFloat(root, "photo_off_y"));
 
     const auto offset = [&](const char* x, const char* y) { return CV50::TVec2(read.mFloat(kind, x), read.mFloat(kind, y)); };
     mStandHeadOff = offset("stand_head_off_x", "stand_head_off_y");
@@ -212,6 +215,8 @@ void TCustomerBase::ReadRules(const TiXmlElement* root, const TiXmlElement* kind
     mDeliverIncMoodTime = read.mFloat(kind, "deliver_inc_mood_time");
     mPayIncMoodTime = read.mFloat(kind, "pay_inc_mood_time");
     mDirectorNoiseReaction = read.mInt(kind, "director_noise_reaction");
+    mDonutLayerOff = read.mInt(kind, "donut_layer_off");
+    mDoubleOrder = read.mInt(kind, "double_order");
 }
 
 void TCustomerBase::LoadLooks(const CV50::str& folder, bool masks)
@@ -392,6 +397,19 @@ void TCustomerBase::EnterState(int state)
         if (mType == kCelebrity) {
             mPhotoActive.Reset();
             mNoiseDelay.Reset();
+        }
+        break;
+    case kWaitPay:
+        HideBubble();
+        mSitWait.Reset();
+        mMoney->SetVisible(true);
+        mMoney->Play(CV50::str("main"));
+        // The power-up comes with the money only to a guest the service kept happy enough.
+        if (mHearts >= mMoodForBonus && mBonus != kBonusNone) {
+            if (!mBonusShown)
+                PutUpBonus(true);
+        } else {
+            mBonus = kBonusNone;
         }
         break;
     case kLeaveHappy:
@@ -1018,4 +1036,27 @@ void TCustomerBase::AnimateBonus(TBezierFunctionUnion& curve, float dt)
     TUtils::SetSpriteScale(mBonusPicture.get(), curve.getValue(CV50::str("scale"), 1.0f));
     if (mBonusPicture->GetDrawSpec().mAlpha < 1.0f)
         mBonusPicture->GetDrawSpec().mAlpha = curve.getValue(CV50::str("alpha"), 1.0f);
+}
+
+void TCustomerBase::PutUpBonus(bool opening)
+{
+    if (opening)
+        OnBonusOpening();
+    const char* texture = mBonus == kBonusSpeed    ? "restaurants/common/tansy_speed_bonus"
+                          : mBonus == kBonusHearts ? "restaurants/common/hearts_bonus"
+                                                   : nullptr;
+    if (texture)
+        if (TResourceManager* resources = TResourceManager::GetInstance())
+            mBonusPicture->SetTexture(resources->GetAnimTexture(CV50::str(texture), false));
+    mBonusPicture->Play(CV50::str("main"));
+    mBonusPicture->SetLayer(mBody->GetLayer() + 7);
+    mBonusPicture->GetDrawSpec().mAlpha = 0.0f;
+    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
+        holder->MarkDirty();
+    if (TBezierFunctionUnion* curve = (opening ? mBonusCurve : mBonusBigCurve).get())
+        curve->Start(true);
+    mBonusPicture->SetVisible(true);
+    mBonusShown = true;
+    if (TStatistics* statistics = TStatistics::GetInstance())
+        statistics->PowerupAppeared();
 }

@@ -34,6 +34,9 @@ struct sCustomerReader {
     std::function<void(sTimeInterval& interval, const TiXmlElement* kind, const char* name)> mInterval;
 };
 
+// A guest's power-up, shown with the money and left on the table.
+enum eBonus : int { kBonusNone = 0, kBonusHearts = 1, kBonusSpeed = 2 };
+
 class TCustomerBase {
 public:
     // The reserved numbers 7, 16, 18 and 24 belong to a family's own eating states or to none.
@@ -85,6 +88,11 @@ public:
     int GetMoodCase() const { return mMoodCase; }
     int GetHearts() const { return mHearts; }
     int GetCustomerType() const { return mType; }
+    void SetCustomerType(int kind)
+    {
+        mType = kind;
+        mIsHeartGuest = kind == kCelebrityF;
+    }
     // Ends a reaction: the state it interrupted comes back.
     void RestoreOldState();
     void UpdateStateCase();
@@ -179,6 +187,9 @@ protected:
     // offset); withTable also the money and the power-up of a seated guest.
     void PlaceSprites(const CV50::TVec2& position, bool withTable);
     void AnimateBonus(TBezierFunctionUnion& curve, float dt);
+    // Shows the power-up's picture over the money and starts its curve: the opening one when the
+    // guest starts to pay, the big one when the payment uncovers it.
+    void PutUpBonus(bool opening);
     TCustomerBase* PhotoPartner() const;
 
     // The values both families read from the guests' file: the timings and mood rules of the
@@ -225,6 +236,8 @@ protected:
     virtual void StartPhotoWith(TCustomerBase& partner, bool partnerIsDown) = 0;
     virtual void LeavePhotoPlace() = 0;
     virtual void OnPhotoTaken() {}
+    // The power-up opens as the guest starts to pay.
+    virtual void OnBonusOpening() {}
 
     // ---- configuration ----
     using TPictures = std::array<std::array<std::shared_ptr<CV50::TAnimatedTexture>, 3>, kStates>;
@@ -247,6 +260,13 @@ protected:
         mSeatOff, mSteamOff, mSitSteamOff;
     float mSteamRotation = 0;
     int mPhotoLayer = 0;
+    // The photo's offsets: the left one places the guest on the left, who faces right, the right
+    // one the guest on the right, who faces left.
+    CV50::TVec2 mPhotoLeftOff, mPhotoRightOff;
+    // Above 0, the hand item is drawn over the body.
+    int mDonutLayerOff = 0;
+    // The hearts above which a guest orders again.
+    int mDoubleOrder = 0;
 
     // ---- pictures (made by the family's constructor) ----
     std::shared_ptr<CV50::TAnimatedSprite> mBody;
@@ -259,6 +279,8 @@ protected:
     int mOldState = kCreated;
     int mMoodCase = 0;
     int mType = 0;
+    // The female celebrity: her noise is made of hearts.
+    bool mIsHeartGuest = false;
     int mHearts = kMaxHearts;
     bool mLeftDir = false;
     int mEatState = kEatDish;

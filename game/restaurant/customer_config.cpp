@@ -28,12 +28,6 @@ float FloatAttribute(const TiXmlElement* element, const char* name)
 
 } // namespace
 
-void TLRCustomer::SetCustomerType(int kind)
-{
-    mType = kind;
-    mFemaleCelebrity = kind == kCustomerCelebrityF;
-}
-
 void TLRCustomer::SetColor(eCustomerColor colour)
 {
     mColor = colour;
@@ -66,19 +60,15 @@ void TLRCustomer::Init()
 
     CV50::str boxesFile;
     const TiXmlElement* boxes = customerFile::Child(customerFile::Root(kBoxesFile, boxesFile), element, boxesFile);
-    mBoxStand.Clear();
-    mBoxSit.Clear();
+    mBBoxStand.Clear();
+    mBBoxSit.Clear();
     if (const TiXmlElement* stand = customerFile::Child(boxes, CV50::str("bbox_stand"), boxesFile))
-        mBoxStand.Load(stand);
+        mBBoxStand.Load(stand);
     if (const TiXmlElement* sit = customerFile::Child(boxes, CV50::str("bbox_sit"), boxesFile))
-        mBoxSit.Load(sit);
+        mBBoxSit.Load(sit);
 
-    mDonutLayerOff = IntAttribute(kind, "donut_layer_off");
-    mPhotoStepRight = {FloatAttribute(root, "photo_left_off_x"), FloatAttribute(root, "photo_off_y")};
-    mPhotoStepLeft = {FloatAttribute(root, "photo_right_off_x"), FloatAttribute(root, "photo_off_y")};
-    mJukeboxMood = IntAttribute(root, "jukebox_inc_mood_points");
-    mPoweredJukeboxMood = IntAttribute(root, "powered_jukebox_inc_mood_points");
-    mDoubleOrder = IntAttribute(kind, "double_order");
+    mJukeboxPoints = IntAttribute(root, "jukebox_inc_mood_points");
+    mPoweredJukeboxPoints = IntAttribute(root, "powered_jukebox_inc_mood_points");
 
     const CV50::str folder = mType + 1 <= 9 ? CV50::str::getFormatted("customers/0%d/", mType + 1)
                                             : CV50::str::getFormatted("customers/%d/", mType + 1);

@@ -3,10 +3,8 @@
 #include "restaurant/customer.h"
 
 #include "framework/audio_manager.h"
-#include "framework/bezier_function_union.h"
 #include "framework/fx_support.h"
 #include "framework/random.h"
-#include "framework/resource_manager.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/cloud.h"
@@ -17,7 +15,6 @@
 #include "restaurant/level.h"
 #include "restaurant/score_sys.h"
 #include "restaurant/tutorial_manager.h"
-#include "shell/statistics.h"
 #include "shell/user_data.h"
 
 namespace {
@@ -59,15 +56,15 @@ void TLRCustomer::SetOrderBlink(bool on)
 void TLRCustomer::ChangeOrder()
 {
     TLRLevel* level = TLRLevel::GetInstance();
-    if (!mDishDayOrder.empty() && !mDishDayReserved && level && level->CanChangeOrder() && level->ReserveDishOfTheDay()) {
-        mOrder = mDishDayOrder;
+    if (!mDayDishOrder.empty() && !mDishDayReserved && level && level->CanChangeOrder() && level->ReserveDishOfTheDay()) {
+        mOrder = mDayDishOrder;
         mDishDayReserved = true;
     }
 }
 
 void TLRCustomer::FreeDishDayOrder()
 {
-    if (!mDishDayReserved || !mOrder.Compare(mDishDayOrder))
+    if (!mDishDayReserved || !mOrder.Compare(mDayDishOrder))
         return;
     mDishDayReserved = false;
     if (TLRLevel* level = TLRLevel::GetInstance())
@@ -143,7 +140,7 @@ bool TLRCustomer::PutCustomerOrder(const TLRDish& dish)
     if (s == kWaitDish) {
         if (!WaitsFor(dish))
             return false;
-        if (order.Compare(mDishDayOrder))
+        if (order.Compare(mDayDishOrder))
             FreeDishDayOrder();
         mCloud->SetOrderBlink(false);
         if (mDeliverIncMoodTime > 0.0f)
@@ -233,30 +230,11 @@ void TLRCustomer::OrderAgain()
     SetState(kWaitDish);
 }
 
-void TLRCustomer::PutUpBonus(bool opening)
+void TLRCustomer::OnBonusOpening()
 {
-    const char* texture = nullptr;
-    if (mBonus == kBonusSpeed) {
-        if (opening)
-            if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
-                tutorial->Complete(kTutorialCelebrityWait);
-        texture = "restaurants/common/tansy_speed_bonus";
-    } else if (mBonus == kBonusHearts) {
-        texture = "restaurants/common/hearts_bonus";
-    }
-    if (texture)
-        if (TResourceManager* resources = TResourceManager::GetInstance())
-            mBonusPicture->SetTexture(resources->GetAnimTexture(CV50::str(texture), false));
-    mBonusPicture->Play(CV50::str("main"));
-    mBonusPicture->SetLayer(mBody->GetLayer() + 7);
-    mBonusPicture->GetDrawSpec().mAlpha = 0.0f;
-    if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-        holder->MarkDirty();
-    if (TBezierFunctionUnion* curve = (opening ? mBonusCurve : mBonusBigCurve).get())
-        curve->Start(true);
-    mBonusPicture->SetVisible(true);
-    mBonusShown = true;
-    TStatistics::GetInstance()->PowerupAppeared();
+    if (mBonus == kBonusSpeed)
+        if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+            tutorial->Complete(kTutorialCelebrityWait);
 }
 
 bool TLRCustomer::HasDirtyDish() const

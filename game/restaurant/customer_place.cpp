@@ -114,9 +114,9 @@ void TLRCustomerPlace::Init(int, int number)
         return;
 
     InitPointers(places);
-    mFree.Load(outlines[0]);
-    mBusy.Load(outlines[1]);
-    mSitting.Load(outlines[2]);
+    mBBoxEmpty.Load(outlines[0]);
+    mBBoxBusy.Load(outlines[1]);
+    mBBoxSitting.Load(outlines[2]);
 
     ReadLayout(
         places, place, [](const TiXmlElement* element, const char* name) { return kitchenXml::Float(element, name); },
@@ -207,8 +207,8 @@ bool TLRCustomerPlace::HitTest(const CV50::TPoint& point)
         return false;
     const CV50::TVec2 p(float(point.x), float(point.y));
     if (mCustomer && mCustomer->GetState() <= TLRCustomer::kLeaveAngry)
-        return mCustomer->HitTest(point) || Math::PointInPolygon(p, mBusy);
-    return Math::PointInPolygon(p, mFree);
+        return mCustomer->HitTest(point) || Math::PointInPolygon(p, mBBoxBusy);
+    return Math::PointInPolygon(p, mBBoxEmpty);
 }
 
 bool TLRCustomerPlace::HitTestGuest(const CV50::TPoint& point)
@@ -219,7 +219,7 @@ bool TLRCustomerPlace::HitTestGuest(const CV50::TPoint& point)
 
 bool TLRCustomerPlace::HitTestBBoxSitting(const CV50::TPoint& point) const
 {
-    return !mLocked && mUsable && Math::PointInPolygon(CV50::TVec2(float(point.x), float(point.y)), mSitting);
+    return !mLocked && mUsable && Math::PointInPolygon(CV50::TVec2(float(point.x), float(point.y)), mBBoxSitting);
 }
 
 

@@ -56,7 +56,7 @@ protected:
 
 private:
     std::unique_ptr<TLRCustomer> mCustomer;
-    Poly mFree, mBusy, mSitting;
+    Poly mBBoxEmpty, mBBoxBusy, mBBoxSitting;
     bool mUsable = false;
     eCustomerColor mColor = kColorGray;
 };

@@ -174,7 +174,7 @@ bool TLRCustomerQueue::AddCustomer(float dt, bool force)
                 break;
             }
         if (info.order[3] != 0)
-            customer->mDishDayOrder = orderCodes::CustomerOrder(world, info.order[3]);
+            customer->mDayDishOrder = orderCodes::CustomerOrder(world, info.order[3]);
         if (info.order[4] != 0)
             customer->mWantsDessert = true;
         if (kind == kCustomerPlain || kind == kCustomerReorders) {

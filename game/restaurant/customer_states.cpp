@@ -101,19 +101,7 @@ void TLRCustomer::EnterOwnState(int state)
         CompleteSteps({kTutorialCelebrityOrder});
         mPlate->StopEat();
         break;
-    case kWaitPay:
-        mCloud->Hide();
-        mSitWait.Reset();
-        mMoney->SetVisible(true);
-        mMoney->Play(CV50::str("main"));
-        mPlate->SetScale(0.75f);
-        if (mHearts >= mMoodForBonus && mBonus != kBonusNone) {
-            if (!mBonusShown)
-                PutUpBonus(true);
-        } else {
-            mBonus = kBonusNone;
-        }
-        break;
+    case kWaitPay: mPlate->SetScale(0.75f); break;
     case kGone: mPlate->Setup(TLROrder()); break;
     default: break;
     }
@@ -155,13 +143,13 @@ void TLRCustomer::JukeBoxIncMood()
 {
     const TUserData* user = TUserData::GetInstance();
     mHappySound = false;
-    IncreaseMood(user && user->mCurrentRecord.mUpgJukebox == 1 ? mJukeboxMood : mPoweredJukeboxMood, false);
+    IncreaseMood(user && user->mCurrentRecord.mUpgJukebox == 1 ? mJukeboxPoints : mPoweredJukeboxPoints, false);
 }
 
 void TLRCustomer::EmitNoise()
 {
     const CV50::TVec2 base = mPos + mSitMoodOff;
-    if (!mFemaleCelebrity) {
+    if (!mIsHeartGuest) {
         new TFHFXNoise(CV50::TVec2(base.x, base.y + kNoiseRise), true, false, 0.0f, 0.0f);
         new TFHFXNoise(CV50::TVec2(base.x, base.y + kNoiseRise), false, false, 0.0f, 0.0f);
         return;
@@ -192,7 +180,7 @@ void TLRCustomer::PlacePhotoStep()
 {
     SetState(kPhoto);
     mSavedPosition = mPos;
-    SetPosition(mPos + (mLeftDir ? mPhotoStepLeft : mPhotoStepRight));
+    SetPosition(mPos + (mLeftDir ? mPhotoRightOff : mPhotoLeftOff));
 }
 
 void TLRCustomer::StartCustomerPhoto(bool, CV50::TVec2)

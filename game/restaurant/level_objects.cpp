@@ -128,7 +128,7 @@ void TLRLevel::CreateGeneralObjects()
     }
     auto* trashbin = dynamic_cast<TLRTrashbin*>(NewObject(str("TLRTrashbin"), 1, str("o_trashbin")));
     if (mTansy)
-        mTansy->SetTrashbin(trashbin);
+        mTansy->SetTrashBin(trashbin);
 }
 
 void TLRLevel::CreateCook(const char* className, int number, eProduct trigger1, bool active1, eProduct trigger2,

@@ -26,9 +26,9 @@
 namespace {
 
 constexpr const char* kTansyFile = "config/{world}/c_tansy.xml";
-constexpr int kHintLayer = 1000;
+constexpr int kFullHandsLayer = 1000;
 // The hint waits above her head.
-const CV50::TVec2 kHintOffset(-60.0f, -130.0f);
+const CV50::TVec2 kFullHandsOffset(-60.0f, -130.0f);
 // Animations 0 to 11; the left walk (12 to 14) mirrors the right one.
 constexpr const char* kAnimationNames[12] = {"tansy/stand", "tansy/stand1", "tansy/stand2", "tansy/run_u",
                                              "tansy/run_u1", "tansy/run_u2", "tansy/run_d", "tansy/run_d1",
@@ -90,30 +90,30 @@ TLRTansy::~TLRTansy()
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) {
         holder->RemoveChild(mBody);
         holder->RemoveChild(mSpeedSprite);
-        holder->RemoveChild(mHint.text);
+        holder->RemoveChild(mFullHands.text);
     }
 }
 
 void TLRTansy::Init()
 {
-    mHint.text = TSpriteText::Create(kHintLayer);
-    mHint.text->mText = CV50::TTextGraphic::Create(StringText("hands_full"), 120, 40, 5,
+    mFullHands.text = TSpriteText::Create(kFullHandsLayer);
+    mFullHands.text->mText = CV50::TTextGraphic::Create(StringText("hands_full"), 120, 40, 5,
                                                    CV50::str("fonts/vagrounded.mvec"), 20, CV50::TColor(1, 1, 1, 1));
-    mHint.text->SetVisible(false);
+    mFullHands.text->SetVisible(false);
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-        holder->AddChild(mHint.text);
+        holder->AddChild(mFullHands.text);
 
     const TiXmlElement* root = TansyRoot();
     using namespace kitchenXml;
     ReadWalk(root, [](const TiXmlElement* element, const char* name) { return Float(element, name); });
     if (const TUserData* user = User(); user && user->mCurrentRecord.mUpgTansy > 1)
         Upgrade();
-    mHint.display.load(root ? root->FirstChildElement("full_hands_display") : nullptr);
+    mFullHands.display.load(root ? root->FirstChildElement("full_hands_display") : nullptr);
 
     TResourceManager* resources = TResourceManager::GetInstance();
-    for (size_t i = 0; i < mAnimations.size(); ++i)
+    for (size_t i = 0; i < mPoses.size(); ++i)
         if (resources)
-            mAnimations[i] = resources->GetAnimTexture(CV50::str(kAnimationNames[i < 12 ? i : i - 3]), false);
+            mPoses[i] = resources->GetAnimTexture(CV50::str(kAnimationNames[i < 12 ? i : i - 3]), false);
 
     const std::shared_ptr<CV50::TClock> clock =
         TUtils::GetInstance() ? TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetClock() : nullptr;
@@ -170,14 +170,14 @@ void TLRTansy::Move(float dt)
 
 void TLRTansy::Update(float dt)
 {
-    mHint.Update(dt);
+    mFullHands.Update(dt);
     StepWalk(dt);
 }
 
 void TLRTansy::SetState(int pose)
 {
     if (pose != kStand)
-        mHint.StartFading();
+        mFullHands.StartFading();
     if (pose == kJukebox && mPose != kJukebox) {
         for (TLRDishVisual& visual : mHandVisuals)
             visual.Setup(TLROrder());
@@ -190,7 +190,7 @@ void TLRTansy::SetState(int pose)
     mBody->Stop();
     if (pose != kJukebox && pose >= kStand && pose <= kRight) {
         const int held = (mHands[0].GetOrder().empty() ? 0 : 1) + (mHands[1].GetOrder().empty() ? 0 : 1);
-        mBody->SetTexture(mAnimations[size_t(pose * 3 + held)]);
+        mBody->SetTexture(mPoses[size_t(pose * 3 + held)]);
     }
     PlayPose(pose == kLeft, pose == kStand || pose == kJukebox, Accelerated());
 }
@@ -210,7 +210,7 @@ void TLRTansy::SetPosition(const CV50::TVec2& position)
     mPos = position;
     PlaceHands();
     const CV50::TVec2 body = PlaceBody(position);
-    kitchenArt::Place(*mHint.text, CV50::TVec2(body.x + kHintOffset.x, body.y + kHintOffset.y));
+    kitchenArt::Place(*mFullHands.text, CV50::TVec2(body.x + kFullHandsOffset.x, body.y + kFullHandsOffset.y));
     TLRObject::SetPosition(position);
 }
 
@@ -233,7 +233,7 @@ void TLRTansy::SetHand(int hand, const TLRDish& dish)
 
 void TLRTansy::ShowHint()
 {
-    mHint.Show();
+    mFullHands.Show();
 }
 
 void TLRTansy::ShowFlyText(const char* key)

@@ -93,7 +93,7 @@ public:
     void FilterProducts(TLROrder& order) const;
     // A seat (or, later, the drive-through window) whose guest may blink.
     void AddCustomerPlace(TLRObject* place);
-    void SetTrashbin(TLRTrashbin* trashbin) { mTrashbin = trashbin; }
+    void SetTrashBin(TLRTrashbin* trashbin) { mTrashBin = trashbin; }
     // The handler of the orders-changed event: the guests whose order she holds or will hold
     // blink.
     void UpdateOrdersBlink();
@@ -113,7 +113,7 @@ public:
     const TLRDish& GetForecastHand(int hand) const { return mForecast[hand & 1]; }
     // Sets a hand directly (tests, and the tutorial's prepared hands).
     void SetHand(int hand, const TLRDish& dish);
-    const std::shared_ptr<TSpriteText>& GetHint() const { return mHint.text; }
+    const std::shared_ptr<TSpriteText>& GetFullHandsText() const { return mFullHands.text; }
     const TLRDishVisual& GetHandVisual(int hand) const { return mHandVisuals[hand & 1]; }
 
 private:
@@ -136,16 +136,16 @@ private:
     bool Accelerated() const;
     void PlaceHands();
 
-    std::array<std::shared_ptr<CV50::TAnimatedTexture>, 15> mAnimations;
+    std::array<std::shared_ptr<CV50::TAnimatedTexture>, 15> mPoses;
     int mPose = kNoPose;
 
-    std::list<TLRObject*> mCustomerPlaces;
-    TLRTrashbin* mTrashbin = nullptr;
+    std::list<TLRObject*> mOrderHolders;
+    TLRTrashbin* mTrashBin = nullptr;
     std::array<TLRDish, 2> mHands;
     std::array<TLRDish, 2> mForecast;
     std::array<TLRDishVisual, 2> mHandVisuals;
     // While set, hand compaction waits: a hand-over that offers both hands in turn sets it.
     bool mHoldDishes = false;
 
-    TFadingHint mHint;
+    TFadingHint mFullHands;
 };

@@ -319,15 +319,15 @@ void TLRTansy::ClearDirtyTable(TLRCustomerPlace* seat, std::array<TLRDish, 2>& h
     free = TLRDish();
     // Taking the item may grant a power-up.
     free.SetOrder(seat->GetDirtyItem());
-    if (!mAutoTrash || !mTrashbin)
+    if (!mAutoTrash || !mTrashBin)
         return;
     // The pictures the table showed the dish with.
     const CV50::str picture(free.GetOrder().FindProduct(kProductDirtyPlate) ? "restaurants/common/items/dirty_plate"
                                                                              : "restaurants/common/items/dirty_glass");
-    const CV50::TVec2 bin = mTrashbin->GetPosition();
+    const CV50::TVec2 bin = mTrashBin->GetPosition();
     new cFxFlyPlate(picture, mPos, CV50::TVec2(bin.x, bin.y - 50.0f), CV50::str(), CV50::str(), nullptr, 0, 0.0f);
     TLRDish nothing;
-    mTrashbin->PutItems(free, nothing);
+    mTrashBin->PutItems(free, nothing);
     free = TLRDish();
 }
 
@@ -552,12 +552,12 @@ void TLRTansy::PlayTakeSound()
 void TLRTansy::AddCustomerPlace(TLRObject* place)
 {
     if (place)
-        mCustomerPlaces.push_back(place);
+        mOrderHolders.push_back(place);
 }
 
 void TLRTansy::ResetOrdersBlink()
 {
-    for (TLRObject* place : mCustomerPlaces)
+    for (TLRObject* place : mOrderHolders)
         if (place->GetObjectID() == kObjectCustomerPlace) {
             if (TLRCustomer* customer = static_cast<TLRCustomerPlace*>(place)->GetCustomer())
                 customer->SetOrderBlink(false);
@@ -571,7 +571,7 @@ void TLRTansy::Blink(const TLROrder& order)
 {
     if (order.empty())
         return;
-    for (TLRObject* place : mCustomerPlaces)
+    for (TLRObject* place : mOrderHolders)
         if (place->GetObjectID() == kObjectCustomerPlace) {
             TLRCustomer* customer = static_cast<TLRCustomerPlace*>(place)->GetCustomer();
             if (Waiting(customer) && customer->GetOrder().Compare(order))

@@ -367,7 +367,7 @@ bool TPSLevelBot::Awaited(const sPSItemInfo& hand) const
     }
     // A cook who stands with her dish done and no free place for it brings nothing until a
     // place is emptied: her orders are not worth the wait then.
-    if (const TPSCook* cook = mLevel.GetCook(); cook && cook->GetState() != TPSCook::kWaitingForPlace)
+    if (const TPSCook* cook = mLevel.GetCook(); cook && cook->GetState() != TPSCook::kReady)
         return std::any_of(cook->GetOrders().begin(), cook->GetOrders().end(), fits);
     return false;
 }

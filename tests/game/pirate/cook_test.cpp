@@ -56,12 +56,12 @@ TEST_F(PSCentre, TheCookTakesThreeOrdersAndFillsTheFirstFreePlace)
     EXPECT_EQ(mCook->GetOrderQueue()->GetChildren().size(), 3u);
 
     Step(1);
-    EXPECT_EQ(mCook->GetState(), TPSCook::kCooking);
-    const int cooking = FramesUntil([&] { return mCook->GetState() != TPSCook::kCooking; });
+    EXPECT_EQ(mCook->GetState(), TPSCook::kPreparing);
+    const int cooking = FramesUntil([&] { return mCook->GetState() != TPSCook::kPreparing; });
     EXPECT_NEAR(float(cooking) * kDt, 6.0f, 2 * kDt);
-    FramesUntil([&] { return mCook->GetState() == TPSCook::kPuttingDown; });
+    FramesUntil([&] { return mCook->GetState() == TPSCook::kSettingDown; });
     EXPECT_FLOAT_EQ(mCook->GetPosition().x, mPlaces[0]->GetPosition().x) << "she stands at the place she fills";
-    FramesUntil([&] { return mCook->GetState() == TPSCook::kWalkingBack; });
+    FramesUntil([&] { return mCook->GetState() == TPSCook::kBack; });
     EXPECT_EQ(mPlaces[0]->GetItem().code, 100000);
     EXPECT_EQ(mPlaces[0]->GetItem().quality, 1);
     EXPECT_EQ(mPlaces[0]->GetDisplay().GetItem().code, 100100) << "on a plate";
@@ -72,13 +72,13 @@ TEST_F(PSCentre, TheCookTakesThreeOrdersAndFillsTheFirstFreePlace)
     // The second item goes to place 202; the third waits in her hands until a place is free.
     FramesUntil([&] { return mPlaces[1]->GetItem().code != 0; });
     EXPECT_EQ(mPlaces[1]->GetItem().code, 200000);
-    FramesUntil([&] { return mCook->GetState() == TPSCook::kWaitingForPlace; });
+    FramesUntil([&] { return mCook->GetState() == TPSCook::kReady; });
     Step(60 * 10);
-    EXPECT_EQ(mCook->GetState(), TPSCook::kWaitingForPlace);
+    EXPECT_EQ(mCook->GetState(), TPSCook::kReady);
     EXPECT_TRUE(mCook->GetCarried()->IsVisible());
     mPlaces[1]->SetItem(sPSItemInfo());
     Step(1);
-    EXPECT_EQ(mCook->GetState(), TPSCook::kWalkingToPlace);
+    EXPECT_EQ(mCook->GetState(), TPSCook::kToPlace);
     FramesUntil([&] { return mCook->GetState() == TPSCook::kIdle; });
     EXPECT_EQ(mPlaces[1]->GetItem().code, 100000);
     EXPECT_TRUE(mCook->GetOrders().empty());
@@ -94,7 +94,7 @@ TEST_F(PSCentre, AnItemWalkedOverToAPlaceFilledMeanwhileStaysInHerHands)
 {
     Build({101});
     mCook->SetItem(sPSItemInfo(100000));
-    FramesUntil([&] { return mCook->GetState() == TPSCook::kWalkingToPlace; });
+    FramesUntil([&] { return mCook->GetState() == TPSCook::kToPlace; });
     mPlaces[0]->SetItem(sPSItemInfo(200000));
     Step(60 * 5);
     EXPECT_EQ(mCook->GetOrders().size(), 1u) << "the order is kept";

@@ -569,7 +569,7 @@ TEST_F(PSRestaurant, TheRoomShowsOneTablePerTwoPlacesAndTheUpgradesBought)
     EXPECT_TRUE(Shows(room.GetBoard(), "dish_of_the_day_off"));
     room.HighLight(true);
     room.Update(kDt);
-    EXPECT_FALSE(room.GetGlow()->IsVisible());
+    EXPECT_FALSE(room.GetBoardGlow()->IsVisible());
     // Time up: closed.
     EXPECT_FALSE(room.GetClosedSign()->IsVisible());
     TUserData::GetInstance()->mLevelTime = 0.0f;

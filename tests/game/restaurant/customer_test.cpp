@@ -592,7 +592,7 @@ TEST_F(CustomerTest, TheBubbleReportsItsItemOnlyWhenFullyShown)
     EXPECT_TRUE(cloud.GetItem().Compare(Order({kProductCola}))) << "after 1 / 5.1 s";
 
     cloud.SetOrderBlink(true);
-    const auto scale = [&cloud] { return cloud.GetCloudSprite()->GetDrawSpec().mMatrix.m[0][0]; };
+    const auto scale = [&cloud] { return cloud.GetBubbleSprite()->GetDrawSpec().mMatrix.m[0][0]; };
     float largest = 1.0f;
     for (int frame = 0; frame < 10; ++frame) {
         Frames(1); // the pulse runs on the interface timer
@@ -838,14 +838,14 @@ TEST_F(CustomerTest, ADishOfTheDayPortionIsReservedAndGivenBackWhenServed)
     ASSERT_NE(level.GetDishOfTheDay(), nullptr);
     TLRCustomer& guest = Seated(0);
     guest.mOrder = Order({kProductCola});
-    guest.mDishDayOrder = level.GetDishOfTheDay()->GetOrder();
+    guest.mDayDishOrder = level.GetDishOfTheDay()->GetOrder();
     while (guest.GetState() == TLRCustomer::kReadMenu)
         Frames(1);
-    EXPECT_TRUE(guest.GetOrder().Compare(guest.mDishDayOrder)) << "the dish of the day instead";
+    EXPECT_TRUE(guest.GetOrder().Compare(guest.mDayDishOrder)) << "the dish of the day instead";
     EXPECT_EQ(level.GetReservedPortions(), 1);
     Frames(15);
     TLRDish dish;
-    dish.SetOrder(guest.mDishDayOrder);
+    dish.SetOrder(guest.mDayDishOrder);
     ASSERT_TRUE(guest.PutCustomerOrder(dish));
     EXPECT_EQ(level.GetReservedPortions(), 0);
 
@@ -853,8 +853,8 @@ TEST_F(CustomerTest, ADishOfTheDayPortionIsReservedAndGivenBackWhenServed)
     // others, gives back nothing: the count must not fall below the portions really held.
     ASSERT_TRUE(level.ReserveDishOfTheDay());
     ASSERT_TRUE(level.ReserveDishOfTheDay());
-    TLRCustomer& sameDish = Waiting(1, guest.mDishDayOrder);
-    sameDish.mDishDayOrder = guest.mDishDayOrder;
+    TLRCustomer& sameDish = Waiting(1, guest.mDayDishOrder);
+    sameDish.mDayDishOrder = guest.mDayDishOrder;
     ASSERT_TRUE(sameDish.PutCustomerOrder(dish));
     EXPECT_EQ(level.GetReservedPortions(), 2);
     EXPECT_FALSE(level.CanChangeOrder()) << "no guest may switch to a portion nobody gave back";

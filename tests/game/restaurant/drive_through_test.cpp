@@ -494,7 +494,7 @@ TEST_F(DriveThroughTest, TheBubbleShowsThreePlatesAndLaysTheRestOutAgainAsOrders
         const TMat3& m = cloud.GetPlate(i).GetPlate().sprite->GetDrawSpec().mMatrix;
         return std::make_pair(m.m[2][0] - at.x, m.m[2][1] - at.y);
     };
-    EXPECT_EQ(cloud.GetCloudSprite()->GetTexture(), resources.GetTexture(str("customers/car_cloud3")));
+    EXPECT_EQ(cloud.GetBubbleSprite()->GetTexture(), resources.GetTexture(str("customers/car_cloud3")));
     EXPECT_EQ(cloud.GetBlinkSprite()->GetTexture(), resources.GetTexture(str("customers/car_cloud3_a")));
     EXPECT_EQ(plateAt(0), std::make_pair(-60.0f, -10.0f));
     EXPECT_EQ(plateAt(2), std::make_pair(60.0f, -10.0f));
@@ -507,17 +507,17 @@ TEST_F(DriveThroughTest, TheBubbleShowsThreePlatesAndLaysTheRestOutAgainAsOrders
     ASSERT_TRUE(car.PutCustomerOrder(Dish({kProductCola})));
     EXPECT_TRUE(cloud.GetPlate(2).GetOrder().Compare(Order({kProductSnack})));
     ASSERT_TRUE(car.PutCustomerOrder(Dish({kProductMeat})));
-    EXPECT_EQ(cloud.GetCloudSprite()->GetTexture(), resources.GetTexture(str("customers/car_cloud2")));
+    EXPECT_EQ(cloud.GetBubbleSprite()->GetTexture(), resources.GetTexture(str("customers/car_cloud2")));
     EXPECT_EQ(plateAt(0), std::make_pair(-30.0f, -10.0f));
     EXPECT_EQ(plateAt(1), std::make_pair(30.0f, -10.0f));
     EXPECT_TRUE(cloud.GetPlate(2).GetOrder().empty());
     ASSERT_TRUE(car.PutCustomerOrder(Dish({kProductSnack})));
-    EXPECT_EQ(cloud.GetCloudSprite()->GetTexture(), resources.GetTexture(str("customers/car_cloud1")));
+    EXPECT_EQ(cloud.GetBubbleSprite()->GetTexture(), resources.GetTexture(str("customers/car_cloud1")));
     EXPECT_EQ(plateAt(0), std::make_pair(0.0f, -10.0f));
     ASSERT_TRUE(car.PutCustomerOrder(Dish({kProductBreadForSoup, kProductSoupClam})));
     for (int i = 0; i < TLRCarCloud::kPlates; ++i)
         EXPECT_TRUE(cloud.GetPlate(i).GetOrder().empty());
-    EXPECT_EQ(cloud.GetCloudSprite()->GetTexture(), resources.GetTexture(str("customers/car_cloud1")))
+    EXPECT_EQ(cloud.GetBubbleSprite()->GetTexture(), resources.GetTexture(str("customers/car_cloud1")))
         << "the cloud stays as it was";
     Frames(15);
     EXPECT_EQ(cloud.GetAlpha(), 0.0f) << "hidden as the car leaves";
@@ -532,13 +532,13 @@ TEST_F(DriveThroughTest, ThePulseScalesCloudHighlightAndPlatesTogetherAndStopsWh
     EXPECT_TRUE(car.IsOrderBlinking());
     EXPECT_TRUE(cloud.GetBlinkSprite()->IsVisible());
     Frames(3);
-    for (const TSprite* sprite : {cloud.GetCloudSprite().get(), cloud.GetBlinkSprite().get(),
+    for (const TSprite* sprite : {cloud.GetBubbleSprite().get(), cloud.GetBlinkSprite().get(),
                                   cloud.GetPlate(0).GetPlate().sprite.get()})
         EXPECT_FLOAT_EQ(const_cast<TSprite*>(sprite)->GetDrawSpec().mMatrix.m[0][0], 1.25f);
     car.SetOrderBlink(false);
     Frames(3);
     EXPECT_FALSE(cloud.GetBlinkSprite()->IsVisible());
-    EXPECT_FLOAT_EQ(cloud.GetCloudSprite()->GetDrawSpec().mMatrix.m[0][0], 1.25f) << "left where it was";
+    EXPECT_FLOAT_EQ(cloud.GetBubbleSprite()->GetDrawSpec().mMatrix.m[0][0], 1.25f) << "left where it was";
 }
 
 // ---- through the level ----

@@ -384,8 +384,8 @@ TEST_F(TansyTest, AFailedActionDropsTheRestOfTheChain)
     mTansy->SetHand(1, Dish({kProductDessert}));
     ASSERT_TRUE(Click(SourceOf(kProductSnack)));
     ASSERT_TRUE(RunUntil([this] { return Idle(); }));
-    EXPECT_TRUE(mTansy->GetHint()->IsVisible());
-    EXPECT_TRUE(RunUntil([this] { return !mTansy->GetHint()->IsVisible(); }, 60 * 4));
+    EXPECT_TRUE(mTansy->GetFullHandsText()->IsVisible());
+    EXPECT_TRUE(RunUntil([this] { return !mTansy->GetFullHandsText()->IsVisible(); }, 60 * 4));
 }
 
 TEST_F(TansyTest, TheWarmerSwapsWithBothHandsFull)
@@ -748,7 +748,7 @@ TEST_F(TansyTest, PressesAheadAreKeptAndDecidedWhenSheGetsThere)
     ASSERT_TRUE(RunUntil([this] { return Idle(); }));
     ASSERT_EQ(primus->GetState(), TLRHotStation::kCooking) << "cooking takes longer than her walk";
     EXPECT_EQ(payer->GetState(), TLRCustomer::kWaitPay) << "the rest of the chain went with the failed visit";
-    EXPECT_FALSE(mTansy->GetHint()->IsVisible());
+    EXPECT_FALSE(mTansy->GetFullHandsText()->IsVisible());
 
     // Done, the soup waits while she frees a hand at the stove; every press ahead is carried out.
     ASSERT_TRUE(RunUntil([&] { return primus->GetState() == TLRHotStation::kCooked; }, 60 * 60));
