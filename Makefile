@@ -101,11 +101,12 @@ test-fast: deps $(BUILD)/build.ninja
 # some layouts of the program on every run. Should the tracer still crash now and then after a
 # test has passed, the test runs a second time before it counts as failed; real faults are
 # deterministic here and fail both runs.
+# FRYHAVEN_TEST_BATCHES: the suites run in batches, a process each (tests/support/gtest_suites.cmake).
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	@$(call select_tests,$(ASAN_BUILD),$(ASAN_TEST_FILES))
 	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
 	@$(call timed,asan-tests,cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 FRYHAVEN_TEST_BATCHES=1 \
 	  ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -LE $(NORMAL_TREE_LABEL))
 
 # The ThreadSanitizer tree builds the engine with the threaded parts' tests alone (their list is
@@ -114,7 +115,7 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 test-tsan: deps $(TSAN_BUILD)/build.ninja
 	@$(call timed,tsan-build,cmake --build $(TSAN_BUILD) -j $(JOBS) --target fryhaven_tests)
 	@$(call timed,tsan-tests,cd $(TSAN_BUILD) && \
-	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp FRYHAVEN_TEST_BATCHES=1 \
 	  ctest --output-on-failure --timeout 300 -j $(JOBS))
 
 # One PNG per area of the built pictures and animations: $(BUILD)/contact-sheets/<area>.png.

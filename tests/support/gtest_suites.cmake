@@ -10,6 +10,10 @@
 # walks through the real program, each longer than most suites) get an entry each, run through
 # WALK_LAUNCHER (comma-separated; an X server for the program) and labelled "normal_tree": side
 # by side they take the time of the longest rather than of all of them.
+# Where CTest runs with FRYHAVEN_TEST_BATCHES in its environment, the suites but the long ones run
+# in batches instead, entries "suites_<n>" of at most BATCH_SUITES suites of one label, dealt out
+# in turn: in a sanitizer build a process's start and its leak check at exit cost more than most
+# suites. A batch's output names each test that failed in it.
 cmake_minimum_required(VERSION 3.16)
 string(REPLACE "," ";" NORMAL_TREE_SUITES "${NORMAL_TREE_SUITES}")
 string(REPLACE "," ";" LONG_SUITES "${LONG_SUITES}")
@@ -29,8 +33,23 @@ function(list_tests filter out)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
+# Appends to <script> the entry <name>, which runs the tests of the suites' GoogleTest <filter>.
+function(add_entry script name filter label cost)
+  string(APPEND ${script}
+    "add_test([==[${name}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${filter}${TEST_FILTER}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
+  if(label)
+    string(APPEND ${script} "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${label})\n")
+  endif()
+  if(cost)
+    string(APPEND ${script} "set_tests_properties([==[${name}]==] PROPERTIES COST ${cost})\n")
+  endif()
+  set(${script} "${${script}}" PARENT_SCOPE)
+endfunction()
+
 list_tests("${TEST_FILTER}" lines)
-set(script "")
+set(long_entries "")
+set(suite_entries "")
 set(count 0)
 foreach(line IN LISTS lines)
   # A suite line starts at the margin and ends with a dot (a typed suite adds a comment).
@@ -39,22 +58,49 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   string(REGEX REPLACE "\\.$" "" suite "${line}")
-  string(APPEND script
-    "add_test([==[${suite}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*${TEST_FILTER}]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
+  set(label "")
   if(suite IN_LIST NORMAL_TREE_SUITES)
-    string(APPEND script "set_tests_properties([==[${suite}]==] PROPERTIES LABELS normal_tree)\n")
+    set(label normal_tree)
   endif()
   list(FIND LONG_SUITES "${suite}" long_index)
   if(long_index GREATER_EQUAL 0)
     math(EXPR cost "${long_count} - ${long_index}")
-    string(APPEND script "set_tests_properties([==[${suite}]==] PROPERTIES COST ${cost})\n")
+    add_entry(long_entries "${suite}" "${suite}.*" "${label}" ${cost})
+  else()
+    add_entry(suite_entries "${suite}" "${suite}.*" "${label}" "")
+    list(APPEND batched_${label} "${suite}")
   endif()
   math(EXPR count "${count} + 1")
 endforeach()
 if(count EQUAL 0)
   message(FATAL_ERROR "ERROR: ${TEST_PROGRAM} lists no test suites")
 endif()
+
+# The batches of each label: as many as the label's suites need, the suites dealt out in turn so
+# that the long and the short suites of a folder spread over all of them.
+set(batch_entries "")
+set(batch_number 0)
+foreach(label IN ITEMS "" normal_tree)
+  list(LENGTH batched_${label} suite_count)
+  if(suite_count EQUAL 0)
+    continue()
+  endif()
+  math(EXPR batches "(${suite_count} + ${BATCH_SUITES} - 1) / ${BATCH_SUITES}")
+  math(EXPR last "${batches} - 1")
+  foreach(batch RANGE ${last})
+    set(filter "")
+    foreach(index RANGE ${batch} ${suite_count} ${batches})
+      if(index LESS suite_count)
+        list(GET batched_${label} ${index} suite)
+        string(APPEND filter "${suite}.*:")
+      endif()
+    endforeach()
+    string(REGEX REPLACE ":$" "" filter "${filter}")
+    math(EXPR batch_number "${batch_number} + 1")
+    add_entry(batch_entries "suites_${batch_number}" "${filter}" "${label}" "")
+  endforeach()
+endforeach()
+set(script "${long_entries}if(DEFINED ENV{FRYHAVEN_TEST_BATCHES})\n${batch_entries}else()\n${suite_entries}endif()\n")
 
 if(WALKS)
   string(REPLACE "," ";" WALK_LAUNCHER "${WALK_LAUNCHER}")
