@@ -163,10 +163,13 @@ const sPSTutorialKind kGeneral{
         {36, Always(), 0, 1, 0, {}, {On(&L::SetLockCustomers)}},
         {36, Is(&L::CustomersFinishedEating), 29, 2},
         {37, Always(), 0, 1, 0, {}, {On(&L::SetLockCustomers), Off(&L::SetLockPayingCustomers)}},
-        {37, Is(&L::CustomersPayed), 30, 2, 1, {}, {Off(&L::SetLockCustomers)}},
-        {38, Hands(2), 31, 2, 1, {}, {On(&L::SetLockAll), Off(&L::SetLockTrashbin)}},
-        {39, Hands(0), 0, 1, 1, 9, {On(&L::SetLockAll)}},
-        {40, Countdown(), 32},
+        // The plates one by one, the first table's left one first: she took the money last at
+        // the right-hand seat and stands in front of its plate.
+        {37, Is(&L::CustomersPayed), 30, 2, 1, {}, {On(&L::SetLockCustomers), Off(&L::SetLockCustomerPlaces, 1)}},
+        {38, Hands(1), 31, 1, 1, {}, {Off(&L::SetLockCustomerPlaces, 2)}},
+        {39, Hands(2), 0, 1, 1, {}, {On(&L::SetLockAll), Off(&L::SetLockTrashbin)}},
+        {40, Hands(0), 0, 1, 1, 9, {On(&L::SetLockAll)}},
+        {41, Countdown(), 32},
     },
 };
 

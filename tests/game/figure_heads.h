@@ -3,7 +3,8 @@
 // and a guest's face below the top of what the guest's picture draws now (its first opaque row,
 // read from the built picture), less the hair or hat on top. Heads in the game's art are about
 // 60 pixels high at full size, as wide as high, over the figure's middle. Both restaurants'
-// people are drawn so.
+// people are drawn so. THeads gathers the heads a frame shows and names those a drawn arrow lies
+// over.
 #pragma once
 #include "core/rect.h"
 #include "core/str.h"
@@ -13,11 +14,14 @@
 #include "render/draw_spec.h"
 #include "restaurant/customer_base.h"
 #include "support/golden_picture.h"
+#include "support/hint_geometry.h"
 
 #include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace figureheads {
 
@@ -90,5 +94,31 @@ inline std::optional<CV50::TRect> GuestFace(const TCustomerBase& guest)
     face.top += (face.bottom - face.top) / 4;
     return face;
 }
+
+// The heads of a frame that a tutorial's arrow must keep off, each with what it is for a message.
+class THeads {
+public:
+    // A head, where one is drawn.
+    void Add(const std::string& who, const std::optional<CV50::TRect>& head)
+    {
+        if (head)
+            mHeads.push_back({who, *head});
+    }
+    void AddHeroine(CV50::TAnimatedSprite& body) { Add("the heroine's head", HeroineHead(body)); }
+    void AddGuest(const TCustomerBase& guest) { Add("the face of a guest", GuestFace(guest)); }
+
+    // The heads the arrow's picture meets, one by one for a message; empty when it meets none.
+    std::string CoveredBy(const CV50::TRect& arrow) const
+    {
+        std::string covered;
+        for (const auto& [who, head] : mHeads)
+            if (testsupport::Meet(arrow, head))
+                covered += (covered.empty() ? "" : ", ") + who + " " + testsupport::Describe(head);
+        return covered;
+    }
+
+private:
+    std::vector<std::pair<std::string, CV50::TRect>> mHeads;
+};
 
 } // namespace figureheads

@@ -10,8 +10,11 @@
 // points nor offers the button, the level is the player's and the level bot plays through the same
 // door. It fails when an arrow points at nothing or at something the frame never lets the player
 // use, a frame that asks for an action ends before the newcomer acted, a press is swallowed, the
-// chain stalls, or a hint box covers what its arrow points at. A second test looks at every hint
-// of the file, shown in play or not, on its level.
+// chain stalls, a hint box covers what its arrow points at, or an arrow, once the hint is read,
+// lies over the heroine's head (where she stands and where she starts) or the face of a guest in
+// the line or at a table. A second test looks at every hint of the file, shown in play or not, on
+// its level.
+#include "game/figure_heads.h"
 #include "game/screen_area.h"
 
 #include "framework/tutorial_frames.h"
@@ -39,6 +42,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -137,7 +141,8 @@ public:
     TNewcomer(TPSLevel& level, TPSHeadlessTutorial& panel, bool clickAhead)
         : mLevel(level), mPanel(panel), mMouse(level, &panel), mShown(panel),
           mDoor(mMouse, TPSTutorialFollower::Sight(level, mShown), NewcomerPace(clickAhead), 7), mBot(level, mDoor),
-          mFollower(level, mShown, mDoor)
+          mFollower(level, mShown, mDoor),
+          mStartHead(level.GetTansy() ? figureheads::HeroineHead(*level.GetTansy()->GetBody()) : std::nullopt)
     {
     }
 
@@ -246,16 +251,43 @@ private:
             }
     }
 
-    // A new hint: each arrow points at an object, and the hint box leaves that object free.
+    // The heads the arrows must keep off now: the heroine's where she stands and where she
+    // starts (she waits there until the player first sends her off, so a person who plays a
+    // step otherwise than the newcomer may find her there), and the faces of the guests in the
+    // line and at the tables (a held group is drawn over the arrows).
+    figureheads::THeads Heads() const
+    {
+        figureheads::THeads heads;
+        if (const TPSTansy* tansy = mLevel.GetTansy())
+            heads.AddHeroine(*tansy->GetBody());
+        heads.Add("the heroine's head where she starts", mStartHead);
+        if (const TPSCustomerQueue* queue = mLevel.GetQueue())
+            for (int slot = 0; slot < queue->GetSlotCount(); ++slot)
+                if (const TPSCustomerGroup* group = queue->GetSlot(slot); group && group->GetGrabCustomer() < 0)
+                    for (const TPSCustomer* guest : group->GetCustomers())
+                        heads.AddGuest(*guest);
+        for (const TPSCustomerPlace* seat : mLevel.GetSeats())
+            if (const TPSCustomer* guest = seat->GetCustomer())
+                heads.AddGuest(*guest);
+        return heads;
+    }
+
+    // A new hint: each arrow points at an object, the hint box leaves that object free, and the
+    // arrow lies over no head.
     void LookAtTheHint()
     {
         const TTutorial::sArrows& arrows = mPanel.Arrows();
         mShownArrows = arrows;
         mShownSkip = mPanel.HasSkipButton();
+        const figureheads::THeads heads = Heads();
         for (int i = 0; i < 2; ++i) {
             mTargets[i] = nullptr;
             if (!(i == 0 ? arrows.mFirst : arrows.mSecond))
                 continue;
+            const int direction = i == 0 ? arrows.mFirstDirection : arrows.mSecondDirection;
+            const TRect drawn = testsupport::ArrowRect(Tip(i), testsupport::eArrowWay(direction));
+            EXPECT_EQ(heads.CoveredBy(drawn), "") << Arrow(i) << ", drawn " << testsupport::Describe(drawn)
+                                                  << ", lies over a head";
             TPSGameObject* target = ObjectUnder(mLevel, Tip(i));
             mTargets[i] = target;
             EXPECT_NE(target, nullptr) << Arrow(i) << " points at nothing; usable:" << UsableNow(mLevel);
@@ -286,6 +318,8 @@ private:
     int mObjectFrames = 0;
     std::map<std::string, int> mLastShown;
     TPSGameObject* mTargets[2] = {};
+    // The heroine's head where the level stands her at its start.
+    std::optional<TRect> mStartHead;
 };
 
 // A story level and what the shop sold before it, which the objects tutorial introduces after

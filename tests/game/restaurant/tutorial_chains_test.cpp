@@ -368,33 +368,23 @@ private:
         if (!mTutorial.GetShownArrow(tip, direction))
             return;
         const TRect arrow = testsupport::ArrowRect(tip, testsupport::eArrowWay(int(direction)));
-        const std::string where = "the arrow of step " + std::to_string(int(mStep)) + " " +
-                                  testsupport::Describe(arrow) + ", " + when + ",";
+        figureheads::THeads heads;
         if (const TLRTansy* tansy = mLevel.GetTansy())
-            if (const std::optional<TRect> head = figureheads::HeroineHead(*tansy->GetBody())) {
-                EXPECT_FALSE(testsupport::Meet(arrow, *head))
-                    << where << " covers the heroine's head " << testsupport::Describe(*head);
-            }
+            heads.AddHeroine(*tansy->GetBody());
         // Where she starts, she stands until the player first sends her off: a person who
         // plays a step otherwise than the newcomer may find her there.
-        if (mStartHead) {
-            EXPECT_FALSE(testsupport::Meet(arrow, *mStartHead))
-                << where << " covers the heroine's head where she starts " << testsupport::Describe(*mStartHead);
-        }
+        heads.Add("the heroine's head where she starts", mStartHead);
         const TBotView view = TBotView::Look(mLevel);
-        std::vector<const TLRCustomer*> guests;
         for (const TBotGroupView& group : view.line)
             if (group.group->GetGrabCustomer() < 0)
-                guests.insert(guests.end(), group.group->GetCustomers().begin(), group.group->GetCustomers().end());
+                for (const TLRCustomer* guest : group.group->GetCustomers())
+                    heads.AddGuest(*guest);
         for (const TBotSeatView& seat : view.seats)
             if (seat.guest)
-                guests.push_back(seat.guest);
-        for (const TLRCustomer* guest : guests) {
-            const std::optional<TRect> face = figureheads::GuestFace(*guest);
-            EXPECT_FALSE(face && testsupport::Meet(arrow, *face))
-                << where << " covers the face " << testsupport::Describe(*face) << " of the guest at ("
-                << int(guest->GetPosition().x) << ", " << int(guest->GetPosition().y) << ")";
-        }
+                heads.AddGuest(*seat.guest);
+        EXPECT_EQ(heads.CoveredBy(arrow), "")
+            << "the arrow of step " << int(mStep) << " " << testsupport::Describe(arrow) << ", " << when
+            << ", lies over a head";
     }
 
     TLRLevel& mLevel;
