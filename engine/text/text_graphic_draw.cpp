@@ -175,8 +175,8 @@ int TTextGraphic::GetTextBounds(TRect& rect, float scale) const
     int left = INT_MAX, right = 0;
     for (size_t i = size_t(std::max(int(mScroll), 0)); i < mLines.size(); ++i) {
         const TTextLine& l = *mLines[i];
-        if (l.runs.empty())
-            continue;
+        if (l.runs.empty() || l.height == 0)
+            continue; // nothing drawn: an alignment tag's line
         const float start = l.DrawnStart(scale);
         left = std::min(left, int(std::floor(start + float(l.runs.front().startX) * scale)));
         right = std::max(right, int(std::ceil(start + float(l.runs.back().endX) * scale)));

@@ -253,13 +253,14 @@ TEST_F(TextDrawTest, BoundsHoldTheDrawnInkToTheirEdges)
     };
     const Case cases[] = {
         {"Click the eye crate to put the eyes on the meatballs.", 0, 1},
+        {"The bubble shows what they want: meatballs with eyes.", 0, 1},
         {"They are reading the menu. A guest who holds up money wants to pay.", 0, 1},
         {"jolly fish of", 0, 1},
         {"Tiff", TTextGraphic::kCenter, 1},
         {"lift", TTextGraphic::kRight, 1},
         {"Wavy jelly<br>Tall Tiff", 0, 2},
     };
-    constexpr int kW = 300, kH = 160, kBox = 250;
+    constexpr int kW = 300, kH = 160, kBox = 247;
     for (const Case& c : cases) {
         auto g = TTextGraphic::Create(str(c.text), kBox, kH, c.flags, str("fonts/vagrounded.mvec"), 20,
                                       TColor(0, 0, 0, 1));
