@@ -37,11 +37,12 @@ MakeDialog {
         Arrow("right_arrow", 640, function() RollRight() end),
         LeaveButton("tomainmenu", "mustard", 704, 700, "shop_tomainmenu", function() ToMenu() end),
         LeaveButton("continue", "red", 862, 700, "shop_continue", function() ToGame() end),
-        -- The hint fits its text, its buttons under the last line.
+        -- The hint fits its text, its buttons under the last line; the card's shadow on the
+        -- right takes room from the text's margin there, so as much cream shows on either side.
         SHPanelTutorial { name = "fhpaneltutorialsh", x = 0, y = 0, w = 1024, h = 768,
             hint_stretch = { 40, 40, 360, 180 },
             Bitmap { name = "hintsh", image = "shop/hint_panel", x = 0, y = 0,
-                Text { name = "tutorialtext", x = 28, y = 24, w = 344, h = 120, font = { font, 20, kBrown } },
+                Text { name = "tutorialtext", x = 24, y = 24, w = 344, h = 120, font = { font, 20, kBrown } },
                 Button { name = "skip_frame", x = 210, y = 156, scale = 0.7, command = function() SkipSHFrame() end,
                     sound = "audio/sfx/menu/click_button.ogg",
                     graphics = { "ui/button_mint_up", "ui/button_mint_down", "ui/button_mint_over",

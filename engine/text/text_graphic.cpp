@@ -16,10 +16,17 @@ namespace {
 constexpr uint32_t kSoftHyphen = 0xAD;
 
 
-// Quarter pixels to whole pixels the way line widths and run ends are taken.
+// Quarter pixels to whole pixels the way line widths are taken.
 int QuarterToPixels(float pen)
 {
     return RoundToInt(pen) / 4;
+}
+
+// A run's start or end in whole pixels: the pixel its last quarter pixel falls in belongs to the
+// run, so that its extent holds all of its ink, and the next run starts where it ends.
+int RunEdgePixels(float pen)
+{
+    return int(std::ceil(float(RoundToInt(pen)) / 4));
 }
 
 // A number from a tag attribute, kept within what a text box can use so that no sum of
@@ -90,7 +97,7 @@ private:
         run.italic = state.italic;
         run.underline = state.underline;
         run.first = int(pos);
-        run.startX = QuarterToPixels(pen);
+        run.startX = RunEdgePixels(pen);
         run.linkId = state.linkId;
         run.linkColor = state.linkColor;
         run.outlineSize = state.outlineSize;
@@ -174,8 +181,8 @@ private:
                 run.last = int(pos) - 1;
                 TTextRun hyphen = run;
                 hyphen.first = hyphen.last = int(pos);
-                hyphen.startX = QuarterToPixels(pen);
-                hyphen.endX = QuarterToPixels(pen + run.font->GetGlyphAdvance(index) * run.scale);
+                hyphen.startX = RunEdgePixels(pen);
+                hyphen.endX = RunEdgePixels(pen + run.font->GetGlyphAdvance(index) * run.scale);
                 hyphen.tab = 0;
                 hyphen.cursor = false;
                 // It comes after the run it ends, which joins the line below.
@@ -199,7 +206,7 @@ private:
                 if (!firstCharacter) {
                     pen = before;
                     run.last = int(pos) - 1;
-                    run.endX = QuarterToPixels(pen);
+                    run.endX = RunEdgePixels(pen);
                     FinishRun(run, content);
                     lineOpen = false;
                     return;
@@ -216,7 +223,7 @@ private:
         }
         if (run.last == -2)
             run.last = int(pos) - 1;
-        run.endX = QuarterToPixels(pen);
+        run.endX = RunEdgePixels(pen);
         FinishRun(run, content);
     }
 
@@ -373,7 +380,7 @@ private:
         }
         TTextRun& cut = line->runs.back();
         cut.last = int(breakPoint->position) - 1;
-        cut.endX = QuarterToPixels(breakPoint->pen);
+        cut.endX = RunEdgePixels(breakPoint->pen);
         state.fontIndex = cut.fontIndex;
         pen = breakPoint->pen;
         pos = breakPoint->position + 1;
@@ -403,6 +410,7 @@ private:
             l.shiftX = -float(width);
         }
         l.shiftX += firstMove / 4 + 0.5f;
+        l.firstMove = firstMove;
         if (alignTagInLine)
             lineAlignment = state.alignIndex > 0 ? state.Alignment() : -1;
         g.mLeft = std::min(g.mLeft, l.anchorX);

@@ -62,9 +62,15 @@ struct TTextLine {
     int height = 0;
     float outline = 0;
     int baseline = 0; // quarter pixels
+    // The first glyph's origin is drawn at anchorX + shiftX pixels (at scale 1), firstMove
+    // quarter pixels past the line's start, from which the runs' positions count.
     int anchorX = 0;
     float shiftX = 0;
+    float firstMove = 0;
     std::vector<TTextRun> runs;
+
+    // Where the line's start is drawn at a scale, in pixels from the box's left.
+    float DrawnStart(float scale) const { return float(anchorX) + scale * (shiftX - firstMove / 4); }
 };
 
 class TTextGraphic {

@@ -175,11 +175,11 @@ int TTextGraphic::GetTextBounds(TRect& rect, float scale) const
     int left = INT_MAX, right = 0;
     for (size_t i = size_t(std::max(int(mScroll), 0)); i < mLines.size(); ++i) {
         const TTextLine& l = *mLines[i];
-        if (l.runs.empty())
-            continue;
-        const float shift = float(l.anchorX) + scale * l.shiftX;
-        left = std::min(left, int(float(l.runs.front().startX) * scale + shift));
-        right = std::max(right, int(float(l.runs.back().endX) * scale + shift));
+        if (l.runs.empty() || l.height == 0)
+            continue; // nothing drawn: an alignment tag's line
+        const float start = l.DrawnStart(scale);
+        left = std::min(left, int(std::floor(start + float(l.runs.front().startX) * scale)));
+        right = std::max(right, int(std::ceil(start + float(l.runs.back().endX) * scale)));
     }
     rect.left = left == INT_MAX ? 0 : left;
     rect.right = right;
@@ -206,8 +206,8 @@ str TTextGraphic::Pick(const TPoint& point) const
         const TTextLine& l = *mLines[i];
         if (float(point.y) >= y - float(mLineSpacing) && float(point.y) < y + float(l.height)) {
             for (const TTextRun& run : l.runs) {
-                const float x0 = float(l.anchorX + run.startX) + l.shiftX;
-                const float x1 = float(l.anchorX + run.endX) + l.shiftX;
+                const float x0 = l.DrawnStart(1) + float(run.startX);
+                const float x1 = l.DrawnStart(1) + float(run.endX);
                 if (x0 <= float(point.x) && float(point.x) < x1)
                     return run.linkId;
             }

@@ -87,6 +87,11 @@ void TTutorialHintBox::Adopt(CV50::TWindow* hint, CV50::TText* text)
     image->SetTexture(nullptr, mScale);
 }
 
+int TTutorialHintBox::FittedWidth(int textWidth) const
+{
+    return mTextLayout.left + textWidth + mLayout.right - mTextLayout.right;
+}
+
 CV50::TPoint TTutorialHintBox::SizeFor(int textWidth, int textHeight, bool buttons) const
 {
     int rowBottom = mTextLayout.bottom;
@@ -96,7 +101,7 @@ CV50::TPoint TTutorialHintBox::SizeFor(int textWidth, int textHeight, bool butto
     int bottom = mTextLayout.top + textHeight;
     if (buttons)
         bottom += rowBottom - mTextLayout.bottom;
-    const int width = buttons ? mLayout.right : mTextLayout.left + textWidth + mLayout.right - mTextLayout.right;
+    const int width = buttons ? mLayout.right : FittedWidth(textWidth);
     const int fixedWidth = int(std::lround(float(int(mPicture->GetWidth()) - (mStretch.right - mStretch.left)) * mScale));
     const int fixedHeight =
         int(std::lround(float(int(mPicture->GetHeight()) - (mStretch.bottom - mStretch.top)) * mScale));
@@ -110,12 +115,18 @@ void TTutorialHintBox::Fit()
         return;
     CV50::TRect bounds;
     mText->GetTextBounds(&bounds);
-    const int textWidth = std::clamp(int(bounds.right), 0, mTextLayout.right - mTextLayout.left);
+    // A centred text starts inside its window: the box fits the lines' span.
+    const int textLeft = std::clamp(int(bounds.left), 0, mTextLayout.right - mTextLayout.left);
+    const int textWidth = std::clamp(int(bounds.right) - textLeft, 0, mTextLayout.right - mTextLayout.left);
     const int textHeight = std::clamp(int(bounds.bottom), 0, mTextLayout.bottom - mTextLayout.top);
     const bool buttons = std::any_of(mButtons.begin(), mButtons.end(), [](const sButton& b) { return Visible(b.window); });
     const CV50::TPoint size = SizeFor(textWidth, textHeight, buttons);
     mHint->SetWindowSize(unsigned(size.x), unsigned(size.y));
     mText->SetWindowSize(unsigned(mTextLayout.right - mTextLayout.left), unsigned(textHeight));
+    // A box held wider than its text (by the button row or the picture's fixed parts) shows as
+    // much cream right of the text as left of it.
+    mText->SetWindowPos(mTextLayout.left - textLeft + std::max(0, size.x - FittedWidth(textWidth)) / 2,
+                        mTextLayout.top);
     // The row keeps the layout's margin above the box's bottom: under the text's last line, or
     // lower where the picture's fixed parts hold the box taller than the text.
     const int shift = size.y - mLayout.bottom;

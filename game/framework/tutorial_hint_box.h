@@ -4,7 +4,7 @@
 // the gap between the text and the buttons and the margin under the buttons, which it also keeps
 // under the text when no button shows. It shrinks to the lines of the text shown, its width too
 // when no button shows, and never grows past the layout, whose text window holds the longest
-// hint. The picture is drawn in nine pieces: a band of it (picture pixels, the panel's
+// hint; in a box wider than the text the text stands in the middle. The picture is drawn in nine pieces: a band of it (picture pixels, the panel's
 // "hint_stretch" { left, top, right, bottom }) shrinks while the rest keeps its size, so the frame
 // stays whole and the box never gets smaller than the picture's fixed parts. A panel whose script
 // names no band keeps its hint as laid out. Main thread only.
@@ -41,6 +41,8 @@ public:
     const CV50::TRect& GetLayout() const { return mLayout; }
 
 private:
+    // The box's width fitted to a text of that width, the layout's margins round it.
+    int FittedWidth(int textWidth) const;
     // The size for a text of that width and height, with or without the button row.
     CV50::TPoint SizeFor(int textWidth, int textHeight, bool buttons) const;
 

@@ -1,5 +1,6 @@
 // Drawing laid-out text: a marked-up paragraph on a real frame against its golden image, and
-// scrolling, clipping, outlines and link highlighting drawn into slow textures.
+// scrolling, clipping, outlines, link highlighting and the bounds against the ink drawn into
+// slow textures.
 #include "fs/png_codec.h"
 #include "render/renderer.h"
 #include "render/surface_texture.h"
@@ -9,7 +10,9 @@
 #include "text/text_graphic.h"
 #include "text_test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 using namespace CV50;
 
@@ -236,4 +239,47 @@ TEST_F(TextDrawTest, StatisticsOverlayDrawsItsText)
         for (int x = 0; x < kFrameW; ++x)
             red += pixels[size_t(y * kFrameW + x)].Red() > 200 && pixels[size_t(y * kFrameW + x)].Green() < 80;
     EXPECT_GT(red, 50);
+}
+
+// The bounds are where the text is drawn: its ink lies inside them and reaches to within a
+// pixel or two of each side (the glyphs' own side bearings), on every line, aligned or not, at
+// any scale.
+TEST_F(TextDrawTest, BoundsHoldTheDrawnInkToTheirEdges)
+{
+    struct Case {
+        const char* text;
+        unsigned flags;
+        float scale;
+    };
+    const Case cases[] = {
+        {"Click the eye crate to put the eyes on the meatballs.", 0, 1},
+        {"The bubble shows what they want: meatballs with eyes.", 0, 1},
+        {"They are reading the menu. A guest who holds up money wants to pay.", 0, 1},
+        {"jolly fish of", 0, 1},
+        {"Tiff", TTextGraphic::kCenter, 1},
+        {"lift", TTextGraphic::kRight, 1},
+        {"Wavy jelly<br>Tall Tiff", 0, 2},
+    };
+    constexpr int kW = 300, kH = 160, kBox = 247;
+    for (const Case& c : cases) {
+        auto g = TTextGraphic::Create(str(c.text), kBox, kH, c.flags, str("fonts/vagrounded.mvec"), 20,
+                                      TColor(0, 0, 0, 1));
+        const std::vector<TColor32> p = IntoTexture(*g, kW, kH, c.scale);
+        int inkLeft = kW, inkRight = -1;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (p[size_t(y * kW + x)].Red() < 224) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x + 1);
+                }
+        TRect bounds;
+        g->GetTextBounds(bounds, c.scale);
+        SCOPED_TRACE(std::string(c.text) + ": ink " + std::to_string(inkLeft) + " to " + std::to_string(inkRight) +
+                     ", bounds " + std::to_string(bounds.left) + " to " + std::to_string(bounds.right));
+        ASSERT_LT(inkLeft, inkRight);
+        EXPECT_LE(bounds.left, inkLeft);
+        EXPECT_GE(bounds.right, inkRight);
+        EXPECT_LE(inkLeft - bounds.left, int(2 * c.scale));
+        EXPECT_LE(bounds.right - inkRight, int(2 * c.scale));
+    }
 }

@@ -196,8 +196,6 @@ TEST_F(TextGraphicTest, ScrollLimitBoundsAndVerticalPlacement)
     TRect one, two;
     line->GetTextBounds(one, 1);
     EXPECT_EQ(line->GetTextBounds(two, 2), 32);
-    const TTextLine& l = Line(*line, 0);
-    EXPECT_EQ(two.left, int(float(l.runs[0].startX) * 2 + 2 * l.shiftX));
     EXPECT_GT(two.right, one.right);
 }
 

@@ -10,11 +10,13 @@ MakeDialog {
     LR_GameLoop { name = "lr_gameloop", x = 0, y = 0, w = 1024, h = 768,
         dofile("scripts/restaurant_panel_kit.lua").Status("LR", "scripts/log_ride/lr_pause.lua"),
         -- The hint fits its text: the panel's frame keeps its corners while the middle of the
-        -- picture shrinks; the button stays under the text's last line.
+        -- picture shrinks; the button stays under the text's last line. The frame is wider on
+        -- the right, where its shadow falls, so the text keeps more room there: as much cream
+        -- shows right of it as left of it.
         LR_PanelTutorial { name = "lr_paneltutorial", x = 0, y = 0, w = 1024, h = 768,
             hint_stretch = { 60, 60, 340, 240 },
             Bitmap { name = "lr_hint", image = "ui/panel", x = 300, y = 300, scale = 0.75,
-                Text { name = "lr_tutorial_text", x = 24, y = 24, w = 252, h = 120, font = { font, 20, brown } },
+                Text { name = "lr_tutorial_text", x = 23, y = 24, w = 247, h = 120, font = { font, 20, brown } },
                 Button { name = "lr_button_skip_step", x = 95, y = 160, scale = 0.55,
                     sound = "audio/sfx/menu/click_button.ogg", command = function() LR_SkipTutorialStep() end,
                     graphics = { "ui/button_mint_up", "ui/button_mint_down", "ui/button_mint_over" },

@@ -48,13 +48,15 @@ end
 
 -- The tutorial's hint panel (the game window names it): the hint at (x, y) with its text and
 -- the button that ends a step. The hint fits its text: the panel's frame keeps its corners
--- while the middle of the picture shrinks, and the button stays under the text's last line.
+-- while the middle of the picture shrinks, and the button stays under the text's last line. The
+-- frame is wider on the right, where its shadow falls, so the text keeps more room there: as
+-- much cream shows right of it as left of it.
 function MgLoopKit.TutorialPanel(name, x, y)
     return MgPanelTutorial {
         name = name, x = 0, y = 0, w = 1024, h = 768,
         hint_stretch = { 60, 60, 340, 240 },
         Bitmap { name = "tut_hint", image = "ui/panel", x = x, y = y, scale = 0.75,
-            Text { name = "tut_tutorial_text", x = 24, y = 24, w = 252, h = 120, font = { font, 20, brown } },
+            Text { name = "tut_tutorial_text", x = 23, y = 24, w = 247, h = 120, font = { font, 20, brown } },
             Button { name = "tut_button_skip_step", x = 95, y = 160, scale = 0.55,
                 command = function() MgSkipTutorialStep(true) end,
                 graphics = { "ui/button_mint_up", "ui/button_mint_down", "ui/button_mint_over" },

@@ -11,11 +11,12 @@ local white = { 1, 1, 1, 1 }
 MakeDialog {
     PS_GameLoop { name = "ps_gameloop", x = 0, y = 0, w = 1024, h = 768,
         dofile("scripts/restaurant_panel_kit.lua").Status("PS", "scripts/pirate_ship/ps_pause.lua"),
-        -- The hint fits its text beside Tansy's porthole, which keeps its size.
+        -- The hint fits its text beside Tansy's porthole, which keeps its size; the text keeps as
+        -- much cloth to its right as to the porthole at its widest.
         PS_PanelTutorial { name = "ps_paneltutorial", x = 0, y = 0, w = 1024, h = 768,
             hint_stretch = { 150, 148, 370, 152 },
             Bitmap { name = "ps_hint", image = "ui/surfaces/ps_tutorial_hint", x = 312, y = 120,
-                Text { name = "ps_tutorialtext", x = 140, y = 32, w = 256, h = 112, font = { font, 18, brown } },
+                Text { name = "ps_tutorialtext", x = 140, y = 32, w = 252, h = 112, font = { font, 18, brown } },
                 Button { name = "ps_skip_frame", x = 296, y = 146, scale = 0.55,
                     sound = "audio/sfx/menu/click_button.ogg", command = function() PS_SkipFrame() end,
                     graphics = { "ui/button_mint_up", "ui/button_mint_down", "ui/button_mint_over" },

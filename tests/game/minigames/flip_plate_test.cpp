@@ -627,7 +627,8 @@ TEST_F(FlipPlateProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestau
 // clicks the plates that show the wanted dish, but not while a hint is on its way (its step
 // started, its delay running): that click would end the step before its hint ever showed.
 // Every hint ends at the newcomer's action, its panel clear of what its arrow points at, and
-// the run's tutorial ends. The newcomer goes by the game, so the frames are not drawn.
+// the run's tutorial ends; the first hint holds texts of other lengths as well. The newcomer goes
+// by the game, so the frames are drawn only to look at the hints.
 TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
 {
     auto* loop = EnterFromStory<TFHFpLoop>(4, "fpminigame");
@@ -657,6 +658,8 @@ TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
                 shown.push_back(step);
                 shownAt = i;
                 actedAt = -1;
+                if (shown.size() == 1)
+                    ExpectSampleHintsFit(*panel);
             }
             const TFHMgTutorial::sStepInfo& info = tutorial->GetStep(step);
             if (i - shownAt == kReadFrames) {

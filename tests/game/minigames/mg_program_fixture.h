@@ -250,12 +250,33 @@ protected:
             << testsupport::Describe(target);
     }
 
+    // Texts of other lengths in the shown hint, with and without its button; the hint as it was
+    // after.
+    void ExpectSampleHintsFit(TFHMgTutorialPanel& panel)
+    {
+        CV50::TWindow* hint = panel.GetChildWindow(CV50::str("tut_hint"), -1);
+        auto* text = CV50::TWindow::GetCast<CV50::TText>(panel.GetChildWindow(CV50::str("tut_tutorial_text"), -1));
+        CV50::TWindow* button = panel.GetChildWindow(CV50::str("tut_button_skip_step"), -1);
+        ASSERT_TRUE(hint && text && button);
+        const CV50::TPoint at(hint->GetRect().left, hint->GetRect().top);
+        const CV50::str shown = text->GetText();
+        const bool withButton = button->GetFlags() & CV50::TWindow::kWindowVisible;
+        for (size_t i = 0; i < hintfit::kSampleTexts.size(); ++i) {
+            panel.SetupHint(at, CV50::str(hintfit::kSampleTexts[i].c_str()), i % 2 == 1);
+            panel.Show();
+            hintfit::ExpectHintFitsItsText(hintfit::ScreenOf(mBoot, *mDisplay), *hint, *text, panel.GetHintBox(),
+                                           "\"" + hintfit::kSampleTexts[i] + "\"");
+        }
+        panel.SetupHint(at, shown, withButton);
+        panel.Show();
+    }
+
     void ExpectFitted(TFHMgTutorialPanel& panel, CV50::TWindow& hint, unsigned step, bool button)
     {
         auto* text = CV50::TWindow::GetCast<CV50::TText>(panel.GetChildWindow(CV50::str("tut_tutorial_text"), -1));
         ASSERT_NE(text, nullptr);
         const std::string what = "step " + std::to_string(step) + " \"" + text->GetText().get_utf8() + "\"";
-        hintfit::ExpectHintFitsItsText(hint, *text, panel.GetHintBox(), what);
+        hintfit::ExpectHintFitsItsText(hintfit::ScreenOf(mBoot, *mDisplay), hint, *text, panel.GetHintBox(), what);
         CV50::TRect lines;
         text->GetTextBounds(&lines);
         if (lines.bottom - lines.top >= 30)

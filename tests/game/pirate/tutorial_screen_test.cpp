@@ -270,10 +270,12 @@ TEST_F(PSTutorialScreenTest, ObjectsWithNothingNewShowNothingAndLeaveTheLevelRun
         EXPECT_FALSE(object->mLocked) << object->GetObjectID();
 }
 
-// Every frame's text is in the string table and fits the ship's hint whole (the shop's frames have
-// a hint of their own, fitted in the shop's test).
+// Every frame's text is in the string table and fits the ship's hint whole, and so do texts of
+// other lengths (the shop's frames have a hint of their own, fitted in the shop's test).
 TEST_F(PSTutorialScreenTest, EveryFrameOfTheElevenTutorialsHasItsTextInTheStringTableAndFitsTheHint)
 {
+    // The text stands right of Tansy's porthole, which comes nearest it at its middle row.
+    constexpr hintfit::FrameRows kPorthole{88, 97};
     const unsigned played = LevelOf("objects");
     WritePack(played, kKinds[1].line);
     ASSERT_TRUE(OpenFromTheMap(played, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
@@ -281,6 +283,8 @@ TEST_F(PSTutorialScreenTest, EveryFrameOfTheElevenTutorialsHasItsTextInTheString
     auto* text = TWindow::GetCast<TText>(Find("ps_tutorialtext"));
     TWindow* skip = Find("ps_skip_frame");
     ASSERT_TRUE(Panel() && hint && text && skip);
+    Play();
+    Panel()->SetWindowPos(0, 0); // on the screen, where a frame shows it
     for (const char* name : kPSTutorialNames) {
         const TiXmlElement* element = TTutorial::Element(str(name));
         ASSERT_NE(element, nullptr) << name;
@@ -298,12 +302,15 @@ TEST_F(PSTutorialScreenTest, EveryFrameOfTheElevenTutorialsHasItsTextInTheString
             text->SetText(str(Text(label).c_str()));
             skip->SetFlag(TWindow::kWindowVisible, frame->Attribute("skip") && std::string(frame->Attribute("skip")) == "1");
             Panel()->GetHintBox().Fit();
-            hintfit::ExpectHintFitsItsText(*hint, *text, Panel()->GetHintBox(),
-                                           std::string(name) + " frame " + std::to_string(n) + " \"" + Text(label) + "\"");
+            hintfit::ExpectHintFitsItsText(hintfit::ScreenOf(mBoot, *mDisplay), *hint, *text, Panel()->GetHintBox(),
+                                           std::string(name) + " frame " + std::to_string(n) + " \"" + Text(label) + "\"",
+                                           kPorthole);
         }
         EXPECT_EQ(element->FirstChildElement(("frame" + std::to_string(last + 1)).c_str()), nullptr)
             << name << ": frames past its count";
     }
+    hintfit::ExpectSampleTextsFit(hintfit::ScreenOf(mBoot, *mDisplay), *hint, *text, *skip, Panel()->GetHintBox(),
+                                  kPorthole);
 }
 
 } // namespace

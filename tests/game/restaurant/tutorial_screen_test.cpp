@@ -242,12 +242,19 @@ TEST_F(TutorialScreenTest, EveryStepsHintFitsItsText)
         const std::string what = "step " + std::to_string(step) + " \"" + desc.mText.get_utf8() + "\"";
         EXPECT_NE(std::string(desc.mText.get_utf8()), "#####") << "step " << step << " has no text";
         EXPECT_EQ(Shown("lr_button_skip_step"), desc.mSkipButton) << what;
-        hintfit::ExpectHintFitsItsText(*hint, *text, panel->GetHintBox(), what);
+        hintfit::ExpectHintFitsItsText(hintfit::ScreenOf(mBoot, *mDisplay), *hint, *text, panel->GetHintBox(), what);
         TRect lines;
         text->GetTextBounds(&lines);
         if (!desc.mSkipButton && lines.bottom - lines.top < 30) {
             EXPECT_LT(hint->GetWindowHeight(), (layout.bottom - layout.top) / 2) << what << ": one line in a large hint";
         }
+    }
+    // Texts of other lengths, with and without the button.
+    for (size_t i = 0; i < hintfit::kSampleTexts.size(); ++i) {
+        panel->SetupHint(TPoint(300, 300), str(hintfit::kSampleTexts[i].c_str()), i % 2 == 1);
+        panel->Show();
+        hintfit::ExpectHintFitsItsText(hintfit::ScreenOf(mBoot, *mDisplay), *hint, *text, panel->GetHintBox(),
+                                       "\"" + hintfit::kSampleTexts[i] + "\"");
     }
     Tutorial().SkipTutorial();
 }

@@ -168,7 +168,8 @@ TEST_F(ShopScreenTest, AWinnerOfTheThirdLevelBuysTheCoffeeStationThroughTheTutor
 // A newcomer who reads each frame of the tutorial, looks where its arrows point and goes on with
 // the mouse: Next where the frame offers it, the pointed upgrade and Buy where it asks for a
 // purchase. Each arrow aims at what the frame's text names, clear of the hint box, and nothing
-// the cash covers is grey.
+// the cash covers is grey. Each frame's text, and texts of other lengths, show in the hint with
+// cream on both sides.
 TEST_F(ShopScreenTest, EachTutorialFramePointsAtWhatItNamesAndGreysOnlyWhatTheCashCannotBuy)
 {
     PlayAt(4, {400, 500, 600});
@@ -206,8 +207,13 @@ TEST_F(ShopScreenTest, EachTutorialFramePointsAtWhatItNamesAndGreysOnlyWhatTheCa
                 << "upgrade " << button->GetId() << " at " << button->GetCost() << " with " << list.GetCash();
         }
         const TRect hint = ScreenRect(*Find("hintsh"));
-        hintfit::ExpectHintFitsItsText(*Find("hintsh"), *TWindow::GetCast<TText>(Find("tutorialtext")),
-                                       panel.GetHintBox(), "the shop's hint");
+        hintfit::ExpectHintFitsItsText(hintfit::ScreenOf(mBoot, *mDisplay), *Find("hintsh"),
+                                       *TWindow::GetCast<TText>(Find("tutorialtext")), panel.GetHintBox(),
+                                       "the shop's hint");
+        if (seen.size() == 1)
+            hintfit::ExpectSampleTextsFit(hintfit::ScreenOf(mBoot, *mDisplay), *Find("hintsh"),
+                                          *TWindow::GetCast<TText>(Find("tutorialtext")), *Find("skip_frame"),
+                                          panel.GetHintBox());
         const TTutorial::sArrows arrows = tutorial.GetArrows();
         const std::vector<std::string> names = kTargets.count(frame) ? kTargets.at(frame) : std::vector<std::string>{};
         EXPECT_EQ(size_t(arrows.mFirst) + size_t(arrows.mSecond), names.size()) << "the frame's arrows";
