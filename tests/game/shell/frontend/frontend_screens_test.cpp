@@ -405,7 +405,9 @@ TEST_F(FrontEndScreenTest, EveryTitleAndLabelFitsItsBoxAtItsFont)
             text->GetTextBounds(&bounds);
             const std::string name(text->GetName().view());
             EXPECT_GE(bounds.left, 0) << name << ": " << text->GetText().view();
-            EXPECT_LE(bounds.right, text->GetWindowWidth()) << name << ": " << text->GetText().view();
+            // The bounds end at the pixel the ink reaches: a right-aligned line's last glyph may
+            // put a fraction of a pixel past the box's edge, which nothing shows.
+            EXPECT_LE(bounds.right, text->GetWindowWidth() + 1) << name << ": " << text->GetText().view();
             EXPECT_GE(bounds.top, 0) << name << ": " << text->GetText().view();
             EXPECT_LE(bounds.bottom, text->GetWindowHeight()) << name << ": " << text->GetText().view();
         }
