@@ -24,7 +24,7 @@ TREE_FLAGS := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_R
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 endif
 # The content build renders beside the compilers from the build's first seconds: with as many
-# processes as the build has jobs it ends about when they do.
+# threads as the build has jobs it ends about when they do.
 TREE_FLAGS += -DFRYHAVEN_CONTENT_JOBS=$(JOBS)
 
 # The test files a tree compiles (FRYHAVEN_TEST_SELECTION, see tests/CMakeLists.txt): the normal
