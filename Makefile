@@ -24,7 +24,7 @@ TREE_FLAGS := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_R
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 endif
 # The content build renders beside the compilers from the build's first seconds: with as many
-# processes as the build has jobs it ends about when they do.
+# threads as the build has jobs it ends about when they do.
 TREE_FLAGS += -DFRYHAVEN_CONTENT_JOBS=$(JOBS)
 
 # The test files a tree compiles (FRYHAVEN_TEST_SELECTION, see tests/CMakeLists.txt): the normal
@@ -88,10 +88,14 @@ test: deps
 FAST_TARGETS ?= fryhaven fryhaven_tests fryhaven_bot fuzz_replays
 FAST_SELECTION ?=
 
+# LP_NUM_THREADS=0: Mesa's software rasteriser draws each frame on the thread that asks for it.
+# Its worker threads, handing a frame's tiles among themselves, cost the walks and the screen
+# suites that read many frames back up to two thirds more CPU time than they save wall time
+# where every core runs a test anyway (README, Test).
 test-fast: deps $(BUILD)/build.ninja
 	@$(call select_tests,$(BUILD),$(BUILD_TEST_FILES))
 	@$(call timed,build,cmake --build $(BUILD) -j $(JOBS) --target $(FAST_TARGETS))
-	@$(call timed,tests,cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(FAST_SELECTION))
+	@$(call timed,tests,cd $(BUILD) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS) $(FAST_SELECTION))
 
 # The entries labelled "normal_tree" run in the normal build only.
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker

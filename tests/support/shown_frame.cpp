@@ -1,4 +1,4 @@
-// The shown frame: GL rows come bottom first and RGBA; pictures are top first and BGRA.
+// The shown frame: GL rows come bottom first; pictures are top first and BGRA, as GL gives them.
 #include "support/shown_frame.h"
 
 #include "platform/display.h"
@@ -6,34 +6,41 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace testsupport {
 
 Picture ShownFrame(CV50::TDisplay& display)
 {
     Picture picture;
-    if (!display.MakeGLContextCurrent())
-        return picture;
+    ReadShownFrame(display, picture);
+    return picture;
+}
+
+void ReadShownFrame(CV50::TDisplay& display, Picture& frame)
+{
+    frame.width = frame.height = 0;
+    if (!display.MakeGLContextCurrent()) {
+        frame.bgra.clear();
+        return;
+    }
     display.ComposeFrame();
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(SDL_GetWindowFromID(display.GetWindowId()), &width, &height);
-    std::vector<unsigned char> rgba(size_t(width) * height * 4);
+    const size_t row = size_t(width) * 4;
+    frame.bgra.resize(row * size_t(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, frame.bgra.data());
     CV50::TDisplay::ReleaseCurrentGLContext();
-    picture.width = width;
-    picture.height = height;
-    picture.bgra.resize(rgba.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* from = &rgba[(size_t(height - 1 - y) * width + x) * 4];
-            unsigned char* to = &picture.bgra[(size_t(y) * width + x) * 4];
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-            to[3] = 255;
-        }
-    return picture;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(frame.bgra.begin() + ptrdiff_t(size_t(y) * row),
+                         frame.bgra.begin() + ptrdiff_t(size_t(y + 1) * row),
+                         frame.bgra.begin() + ptrdiff_t(size_t(height - 1 - y) * row));
+    for (size_t at = 3; at < frame.bgra.size(); at += 4)
+        frame.bgra[at] = 255;
+    frame.width = width;
+    frame.height = height;
 }
 
 } // namespace testsupport

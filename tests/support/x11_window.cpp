@@ -1,48 +1,42 @@
-// X11Window: xwd for the frame, xdotool for the input.
+// X11Window: Xlib for the frame, xdotool for the input.
 #include "support/x11_window.h"
 
 #include "support/program_process.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
 
 namespace testsupport {
 
 namespace {
 
-uint32_t XwdWord(const std::string& data, size_t index)
+// A window that goes away while it is read (the program ending) is an error that would end the
+// test program: while the window is read, an error only makes the read fail.
+int IgnoreError(Display*, XErrorEvent*)
 {
-    const auto* p = reinterpret_cast<const uint8_t*>(data.data()) + index * 4;
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    return 0;
+}
+
+// The window's content as a 32-bit TrueColor image; null when it cannot be read.
+XImage* WindowImage(Display* display, Window window)
+{
+    const XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    XWindowAttributes attributes;
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(display, window, &attributes))
+        image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                          ZPixmap);
+    XSetErrorHandler(previous);
+    if (image && image->bits_per_pixel != 32) {
+        XDestroyImage(image);
+        image = nullptr;
+    }
+    return image;
 }
 
 } // namespace
-
-// The dump is a header of big-endian words, the window name, the colour map, then the pixels.
-Picture ReadXwd(const std::string& data)
-{
-    Picture picture;
-    if (data.size() < 100)
-        return picture;
-    const uint32_t headerSize = XwdWord(data, 0), width = XwdWord(data, 4), height = XwdWord(data, 5);
-    const uint32_t byteOrder = XwdWord(data, 7), bitsPerPixel = XwdWord(data, 11), bytesPerLine = XwdWord(data, 12);
-    const uint32_t colours = XwdWord(data, 19);
-    const size_t start = size_t(headerSize) + size_t(colours) * 12;
-    if (bitsPerPixel != 32 || width > 8192 || height > 8192 || start + size_t(bytesPerLine) * height > data.size())
-        return picture;
-    picture.width = int(width);
-    picture.height = int(height);
-    picture.bgra.resize(size_t(width) * height * 4);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const auto* p = reinterpret_cast<const uint8_t*>(data.data()) + start + size_t(y) * bytesPerLine + x * 4;
-            const uint32_t pixel = byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
-                                                  : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
-            uint8_t* out = &picture.bgra[(size_t(y) * width + x) * 4];
-            out[0] = uint8_t(pixel);
-            out[1] = uint8_t(pixel >> 8);
-            out[2] = uint8_t(pixel >> 16);
-            out[3] = 255;
-        }
-    return picture;
-}
 
 uint32_t PixelAt(const Picture& picture, int x, int y)
 {
@@ -61,11 +55,42 @@ X11Window::X11Window(pid_t pid, const std::string& title)
             {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(pid), "--name", title});
         mId = id.substr(0, id.find('\n'));
     }
+    if (!mId.empty())
+        mDisplay = XOpenDisplay(nullptr);
 }
 
+X11Window::~X11Window()
+{
+    if (mDisplay)
+        XCloseDisplay(mDisplay);
+}
+
+// The window's pixels straight from the server, 32-bit TrueColor in either byte order: a walk
+// reads nearly every frame the program shows, and a dump through xwd for each (a process started,
+// the picture passed through a pipe) cost a walk a third of its CPU time.
 Picture X11Window::Frame() const
 {
-    return ReadXwd(CommandOutput({"xwd", "-silent", "-id", mId}));
+    Picture picture;
+    XImage* image = mDisplay ? WindowImage(mDisplay, Window(std::strtoul(mId.c_str(), nullptr, 10))) : nullptr;
+    if (!image)
+        return picture;
+    picture.width = image->width;
+    picture.height = image->height;
+    picture.bgra.resize(size_t(image->width) * size_t(image->height) * 4);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const auto* p =
+                reinterpret_cast<const uint8_t*>(image->data) + size_t(y) * size_t(image->bytes_per_line) + size_t(x) * 4;
+            const uint32_t pixel = image->byte_order == LSBFirst ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                                                                 : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
+            uint8_t* out = &picture.bgra[(size_t(y) * size_t(image->width) + size_t(x)) * 4];
+            out[0] = uint8_t(pixel);
+            out[1] = uint8_t(pixel >> 8);
+            out[2] = uint8_t(pixel >> 16);
+            out[3] = 255;
+        }
+    XDestroyImage(image);
+    return picture;
 }
 
 void X11Window::MoveTo(int x, int y) const

@@ -1,5 +1,6 @@
-// A program's X window handled as a person would: its frame read back with xwd, the pointer and
-// the keyboard driven through xdotool (XTEST, so the program sees real input events).
+// A program's X window handled as a person would: its frame read back over a connection of the
+// test's own, the pointer and the keyboard driven through xdotool (XTEST, so the program sees
+// real input events).
 #pragma once
 #include "support/golden_picture.h"
 
@@ -8,10 +9,9 @@
 #include <cstdint>
 #include <string>
 
-namespace testsupport {
+struct _XDisplay;
 
-// Reads a 32-bit TrueColor window dump in the X window dump format; empty when it is not one.
-Picture ReadXwd(const std::string& data);
+namespace testsupport {
 
 // The colour at a point as 0xRRGGBB; 0 outside the picture.
 uint32_t PixelAt(const Picture& picture, int x, int y);
@@ -20,6 +20,9 @@ class X11Window {
 public:
     // Waits for the program's visible window of that title; Found() tells whether it showed.
     X11Window(pid_t pid, const std::string& title);
+    ~X11Window();
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
 
     bool Found() const { return !mId.empty(); }
     const std::string& Id() const { return mId; }
@@ -38,6 +41,7 @@ public:
 
 private:
     std::string mId;
+    _XDisplay* mDisplay = nullptr;
 };
 
 } // namespace testsupport

@@ -35,7 +35,7 @@ from job import ContentError, Job, sources
 from pictures import render_svg
 from rig import Rig, MODULES as RIG_MODULES
 
-MODULES = ("animation.py", "pictures.py") + RIG_MODULES
+MODULES = ("animation.py", "pictures.py", "svg_render.py") + RIG_MODULES
 SHEET_COLUMNS = 8
 
 
@@ -198,7 +198,7 @@ def _job(path, name, spec, inputs, parts_dir):
     return Job(name=name + ".xml", kind="animation", inputs=inputs,
                params={"spec": json.dumps(spec, sort_keys=True)} if spec is not None else {},
                make=lambda folder: make_animation(path, parts_dir, name, folder, spec),
-               tools=("rsvg-convert",), modules=MODULES)
+               tools=("librsvg",), modules=MODULES)
 
 
 def _set_jobs(path, name, parts_dir):

@@ -9,11 +9,13 @@ import shutil
 import subprocess
 import tempfile
 
+import svg_render
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # The first line each tool prints about its version; part of every key that uses the tool.
+# librsvg, called in the build's own process, gives its version itself.
 _VERSION_COMMANDS = {
-    "rsvg-convert": ["rsvg-convert", "--version"],
     "sox": ["sox", "--version"],
     "oggenc": ["oggenc", "--version"],
     "abc2midi": ["abc2midi", "-ver"],
@@ -23,13 +25,18 @@ SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 _versions = {}
 
 
+def _reported_version(tool):
+    if tool == "librsvg":
+        return svg_render.version()
+    out = subprocess.run(_VERSION_COMMANDS[tool], capture_output=True, text=True, timeout=30)
+    text = (out.stdout + out.stderr).strip().splitlines()
+    return text[0] if text else tool
+
+
 def tool_version(tool):
     if tool not in _versions:
         try:
-            out = subprocess.run(_VERSION_COMMANDS[tool], capture_output=True, text=True,
-                                 timeout=30)
-            text = (out.stdout + out.stderr).strip().splitlines()
-            _versions[tool] = text[0] if text else tool
+            _versions[tool] = _reported_version(tool)
         except OSError:
             _versions[tool] = tool + " missing"
     return _versions[tool]

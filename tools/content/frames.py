@@ -26,7 +26,7 @@ from animation import _xml
 from job import ContentError, Job
 from pictures import render_svg, table_entry
 
-MODULES = ("frames.py", "animation.py", "pictures.py", "job.py")
+MODULES = ("frames.py", "animation.py", "pictures.py", "svg_render.py", "job.py")
 _OPERATORS = {ast.Add: operator.add, ast.Sub: operator.sub, ast.Mult: operator.mul,
               ast.Div: operator.truediv, ast.USub: operator.neg}
 
@@ -145,5 +145,5 @@ def jobs(art_root):
                 raise ContentError(f"{path}: {error}")
             result.append(Job(name=name + ".xml", kind="frames", inputs=[path, template] + tables,
                               make=lambda out, p=path, n=name: make_strip(p, n, out),
-                              tools=("rsvg-convert",), modules=MODULES))
+                              tools=("librsvg",), modules=MODULES))
     return result

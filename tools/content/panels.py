@@ -16,7 +16,7 @@ from job import ContentError, Job, sources
 from pictures import render_svg
 from rig import Rig, load_json, MODULES as RIG_MODULES
 
-MODULES = ("panels.py", "pictures.py") + RIG_MODULES
+MODULES = ("panels.py", "pictures.py", "svg_render.py") + RIG_MODULES
 FRAME = {"outline": "#3B2314", "width": 8, "radius": 18}
 
 
@@ -106,5 +106,5 @@ def jobs(art_root):
             with open(os.path.join(out, os.path.basename(name) + ".png"), "wb") as fh:
                 fh.write(render_svg(panel.svg(), panel.path))
         result.append(Job(name=name + ".png", kind="panel", inputs=panel.inputs, make=make,
-                          tools=("rsvg-convert",), modules=MODULES))
+                          tools=("librsvg",), modules=MODULES))
     return result

@@ -1,4 +1,4 @@
-"""Pictures: SVG sources under art/ rendered to PNG with rsvg-convert.
+"""Pictures: SVG sources under art/ rendered to PNG with librsvg.
 
 Plain "name.svg" files become "name.png". A "name.variants.json" file renders one SVG
 template many times: each axis maps a value to text substitutions ($key in the template),
@@ -20,14 +20,18 @@ import re
 import string
 import xml.etree.ElementTree as ET
 
-from job import ContentError, Job, run
+import svg_render
+from job import ContentError, Job
 
-MODULES = ("pictures.py", "job.py")
+MODULES = ("pictures.py", "svg_render.py", "job.py")
 
 
 def render_svg(svg_text, source):
     """The SVG text drawn as PNG bytes."""
-    return run(["rsvg-convert", "--format=png"], source, input=svg_text.encode()).stdout
+    try:
+        return svg_render.render(svg_text)
+    except (OSError, ValueError) as error:
+        raise ContentError(f"{source}: librsvg cannot draw it: {error}")
 
 
 def _picture_job(name, inputs, svg_text_of, source):
@@ -35,7 +39,7 @@ def _picture_job(name, inputs, svg_text_of, source):
         with open(os.path.join(folder, os.path.basename(name)), "wb") as f:
             f.write(render_svg(svg_text_of(), source))
     return Job(name=name, kind="picture", inputs=inputs, make=make,
-               tools=("rsvg-convert",), modules=MODULES)
+               tools=("librsvg",), modules=MODULES)
 
 
 def _read(path):

@@ -29,9 +29,9 @@ import string
 import animation
 import frames
 import pictures
-from job import ContentError, Job, run
+from job import ContentError, Job
 
-MODULES = ("stills.py", "frames.py", "animation.py", "rig.py", "pictures.py", "job.py")
+MODULES = ("stills.py", "frames.py", "animation.py", "rig.py", "pictures.py", "svg_render.py", "job.py")
 
 _BADGE = ('<g><circle cx="{x}" cy="{y}" r="11" fill="#E8553A" stroke="#3B2314" stroke-width="2"/>'
           '<text x="{x}" y="{ty}" font-family="DejaVu Sans" font-weight="bold" font-size="13" fill="#FFFFFF" '
@@ -101,12 +101,12 @@ def _jobs_of(path, out_dir, parts_dir):
 
             def make(folder, source=source, frame=frame, badge=badge, offset=offset, name=name):
                 svg = still_svg(source, frame, badge, offset, parts_dir)
-                png = run(["rsvg-convert", "--format=png"], path, input=svg.encode()).stdout
+                png = pictures.render_svg(svg, path)
                 with open(os.path.join(folder, os.path.basename(name)), "wb") as f:
                     f.write(png)
             result.append(Job(name=name, kind="still", inputs=[path] + inputs, make=make,
                               params={"frame": frame, "badge": badge, "offset": offset},
-                              tools=("rsvg-convert",), modules=MODULES))
+                              tools=("librsvg",), modules=MODULES))
     return result
 
 
@@ -153,12 +153,12 @@ def _look_jobs(path, out_dir):
                 def make(folder, picture=picture, piece=piece, subs=subs, name=name):
                     svg, _inputs = pictures.variant_svg(picture, piece)
                     text = template.substitute(dict(subs, glyph=look_glyph(svg)))
-                    png = run(["rsvg-convert", "--format=png"], path, input=text.encode()).stdout
+                    png = pictures.render_svg(text, path)
                     with open(os.path.join(folder, os.path.basename(name)), "wb") as f:
                         f.write(png)
                 _svg, inputs = pictures.variant_svg(picture, piece)
                 result.append(Job(name=name, kind="look icon", inputs=[path, icons_path, template_path] + inputs,
-                                  make=make, params=dict(subs, piece=piece), tools=("rsvg-convert",),
+                                  make=make, params=dict(subs, piece=piece), tools=("librsvg",),
                                   modules=MODULES))
     return result
 

@@ -174,6 +174,20 @@ class ContentBuild(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertRegex(result.stderr, r"^ERROR: .*audio/sfx/test\.sfx \(honk\.ogg\): sox failed")
 
+    def test_a_drawing_librsvg_cannot_draw_fails_naming_its_file(self):
+        for name, drawing, reason in [
+                ("unclosed", '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><g>', ""),
+                ("sizeless", '<svg xmlns="http://www.w3.org/2000/svg"><rect width="8" height="8"/></svg>',
+                 "the document gives no size in pixels")]:
+            with self.subTest(name):
+                source = os.path.join(self.tmp, "drawing-" + name)
+                shutil.copytree(SOURCE, source)
+                with open(os.path.join(source, "art/items/plate.svg"), "w") as f:
+                    f.write(drawing)
+                result = build(source, os.path.join(self.tmp, "drawing-" + name + "-out"), self.cache)
+                self.assertEqual(result.returncode, 1)
+                self.assertRegex(result.stderr, r"(?m)^ERROR: .*art/items/plate\.svg: librsvg cannot draw it: " + reason)
+
 
 class ComposedDish(unittest.TestCase):
     """A dish table entry of worlds 2-6 is drawn as the board draws the dish: its products at

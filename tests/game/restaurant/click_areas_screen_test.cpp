@@ -131,11 +131,12 @@ bool Clickable(const TCustomerBase& guest)
 
 class ClickAreasScreenTest : public LastLevelScreenTest {
 protected:
-    // The shown frame drawn again as it stands, without a step.
-    testsupport::Picture Drawn()
+    // The shown frame drawn again as it stands, without a step, into a picture kept for the
+    // moment's many looks.
+    void Drawn(testsupport::Picture& frame)
     {
         Draw();
-        return testsupport::ShownFrame(*mDisplay);
+        testsupport::ReadShownFrame(*mDisplay, frame);
     }
 
     // Every thing's drawn pixels found by the mouse as the thing itself, or by nothing.
@@ -155,18 +156,19 @@ protected:
                 clickable.push_back(&thing);
         }
         context.reset();
-        const testsupport::Picture base = Drawn();
+        testsupport::Picture base, right, left, back;
+        Drawn(base);
         const size_t size = size_t(base.width) * size_t(base.height);
         std::vector<std::vector<bool>> shown;
         // The thing is moved off both sides: a picture kept on the screen (a bubble, a row of
         // hearts) lands at one edge or the other, and only what changes both ways is its own.
         for (const sClickable* thing : clickable) {
             thing->shift(kAway);
-            const testsupport::Picture right = Drawn();
+            Drawn(right);
             thing->shift(-2 * kAway);
-            const testsupport::Picture left = Drawn();
+            Drawn(left);
             thing->shift(kAway);
-            const testsupport::Picture back = Drawn();
+            Drawn(back);
             std::vector<bool>& mask = shown.emplace_back(size, false);
             // A pixel that changes by itself between two draws (a chopped portion landing on its
             // tray as the picture is drawn) belongs to no one.
