@@ -2,7 +2,6 @@
 #include "pirate/room.h"
 
 #include "core/debug.h"
-#include "framework/bezier_function_union.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_holder.h"
 #include "framework/sprite_text.h"
@@ -12,6 +11,7 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/rollercoaster.h"
+#include "restaurant/room_level_parts.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
@@ -58,26 +58,10 @@ std::shared_ptr<CV50::TSprite> Choice(const TiXmlElement* interior, int upgrade,
     return RoomPiece(interior, nullptr, nullptr);
 }
 
-int PlaceCount()
-{
-    const TUserData* user = TUserData::GetInstance();
-    const TiXmlElement* level = user ? user->mLevelElement : nullptr;
-    const TiXmlElement* places = level ? level->FirstChildElement("places") : nullptr;
-    if (!places) {
-        CV50::qnWriteDbg(CV50::str("ERROR: the level has no element \"places\"; the room shows no customer table."));
-        return 0;
-    }
-    int count = 0;
-    for (const TiXmlElement* place = places->FirstChildElement(); place; place = place->NextSiblingElement())
-        ++count;
-    return count;
-}
-
 } // namespace
 
 TPSRoom01::TPSRoom01()
 {
-    mBlink = fx::StartCurves(CV50::str("config/curves/fx_item_blink.xml"));
     Init();
     UpdateDishOfTheDay();
     for (const auto& sprite : Sprites())
@@ -99,8 +83,8 @@ std::vector<std::shared_ptr<CV50::TSprite>> TPSRoom01::Sprites() const
 {
     return {mFloor,           mWall,           mCentreTable,    mCentreTableTop, mRightTable,       mLeftTable,
             mCounter,         mKitchenFloor,   mFloorDecoration, mDecorations[0], mDecorations[1],  mDecorations[2],
-            mClosedSign,      mClosedText,     mFoodHolderTables[0], mFoodHolderTables[1], mCustomerTables[0],
-            mCustomerTables[1], mCustomerTables[2], mGreenBin, mBoard,          mTrashBinFront};
+            GetClosedSign(),  GetClosedText(), mFoodHolderTables[0], mFoodHolderTables[1], mCustomerTables[0],
+            mCustomerTables[1], mCustomerTables[2], mGreenBin, GetBoard(),      mTrashBinFront};
 }
 
 void TPSRoom01::Init()
@@ -114,14 +98,14 @@ void TPSRoom01::Init()
                        "floor");
     mGreenBin = RoomPiece(interior, RoomPicture("interior/greenbin01").get_utf8(), "greenbin");
     mTrashBinFront = RoomPiece(interior, RoomPicture("interior/trashbin_over").get_utf8(), "trashbin_over");
-    mBoard = RoomPiece(interior, kBoardOn, "dish_of_the_day_on");
+    mDishBoard = std::make_unique<TDishBoard>(RoomPiece(interior, kBoardOn, "dish_of_the_day_on"), CV50::str(kBoardOn),
+                                              CV50::str(kBoardOff));
     mCentreTable = RoomPiece(interior, RoomPicture("interior/center_table01").get_utf8(), "center_table01");
     const char* top = r.mUpgVegetPlace == 0 ? "center_table_w1" : "center_table_w2";
     mCentreTableTop = RoomPiece(interior, RoomPicture((CV50::str("interior/") + top).get_utf8()).get_utf8(), top);
     mRightTable = RoomPiece(interior, RoomPicture("interior/right_table_raw").get_utf8(), "right_table_raw01");
     mLeftTable = RoomPiece(interior, RoomPicture("interior/left_table_raw").get_utf8(), "left_table_raw01");
-    mClosedSign = RoomPiece(interior, RoomPicture("interior/closed_rest").get_utf8(), "closed_rest");
-    mClosedSign->SetVisible(false);
+    mClosedSign = std::make_unique<TClosedSign>(RoomPiece(interior, RoomPicture("interior/closed_rest").get_utf8(), "closed_rest"));
     // With two counters and more the counter is an empty picture.
     mCounter = RoomPiece(interior, r.mCounters >= 2 ? "ui/empty1" : RoomPicture("interior/counter1").get_utf8(), "counter1");
     mKitchenFloor = Choice(interior, r.mUpgFloorKitchen, "interior/floor_kitchen01", "floor_kitchen",
@@ -137,54 +121,50 @@ void TPSRoom01::Init()
     mFoodHolderTables[1] = r.mUpgHeater >= 2 ? RoomPiece(interior, RoomPicture("objects/food_holder_st/food_holder02").get_utf8(),
                                                          "food_holder_table02")
                                              : RoomPiece(interior, nullptr, nullptr);
-    // One table per two seats: tables 1, 2 and 3 stand from 1, 3 and 5 places on.
-    const int places = PlaceCount();
-    static constexpr const char* kTables[3] = {"customer_table01", "customer_table02", "customer_table03"};
+    const int tables = CustomerTableCount();
     for (int n = 0; n < 3; ++n)
-        mCustomerTables[n] = RoomPiece(interior, places > 2 * n ? RoomPicture("chairs/table01").get_utf8() : nullptr, kTables[n]);
+        mCustomerTables[n] =
+            RoomPiece(interior, n < tables ? RoomPicture("chairs/table01").get_utf8() : nullptr, kCustomerTableElements[n]);
 
-    mBoardGlow = CV50::TSprite::Create(1, fx::Texture(CV50::str(kBoardOn), false));
-    mBoardGlow->GetDrawSpec().mAlpha = 0.5f;
-    mBoardGlow->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
-    mBoardGlow->SetVisible(false);
-    mBoard->AddChild(mBoardGlow);
+    if (const TiXmlElement* closed = PSConfig::Required(kFile, interior, CV50::str("closed_rest_text")))
+        mClosedSign->SetText(PSConfig::Layer(closed, "layer"),
+                             CV50::TVec2(PSConfig::Float(closed, "pos_x"), PSConfig::Float(closed, "pos_y")),
+                             "fonts/arial.mvec");
+}
 
-    const TiXmlElement* closed = PSConfig::Required(kFile, interior, CV50::str("closed_rest_text"));
-    mClosedText = PSSprites::Label(PSConfig::Layer(closed, "layer"), "closed_rest", 100, 50, "fonts/arial.mvec");
-    const float x = PSConfig::Float(closed, "pos_x");
-    const float y = PSConfig::Float(closed, "pos_y");
-    PSSprites::SetLabelBox(*mClosedText, x - 60, y - 20, x + 60, y + 20);
+const std::shared_ptr<CV50::TSprite>& TPSRoom01::GetBoard() const
+{
+    return mDishBoard->GetBoard();
+}
+
+const std::shared_ptr<CV50::TSprite>& TPSRoom01::GetBoardGlow() const
+{
+    return mDishBoard->GetGlow();
+}
+
+const std::shared_ptr<CV50::TSprite>& TPSRoom01::GetClosedSign() const
+{
+    return mClosedSign->GetSign();
+}
+
+const std::shared_ptr<TSpriteText>& TPSRoom01::GetClosedText() const
+{
+    return mClosedSign->GetText();
 }
 
 void TPSRoom01::HighLight(bool on)
 {
-    mBoardGlow->SetVisible(on);
-    mGlowing = on;
+    mDishBoard->HighLight(on);
 }
 
 void TPSRoom01::UpdateDishOfTheDay()
 {
-    if (RoomRecord().mDishDay1Count != 0) {
-        mBoard->SetTexture(fx::Texture(CV50::str(kBoardOn), false));
-    } else {
-        mBoard->SetTexture(fx::Texture(CV50::str(kBoardOff), false));
-        mBoardGlow->SetVisible(false);
-    }
+    mDishBoard->UpdateDishOfTheDay();
 }
 
 void TPSRoom01::Update(float dt)
 {
-    const TUserData* user = TUserData::GetInstance();
-    if (user && user->GetLevelTime() <= 0.0f) {
-        mClosedSign->SetVisible(true);
-        mClosedText->SetVisible(true);
-    }
-    if (mGlowing && mBlink) {
-        mBlink->Advance(dt);
-        mBoardGlow->GetDrawSpec().mAlpha = mBlink->getValue(CV50::str("alpha"), 0.0f);
-        if (mBlink->IsComplete())
-            mBlink->Start(false);
-    }
+    mClosedSign->Update();
+    mDishBoard->Update(dt);
     TEnvObject::Process(dt);
-    UpdateDishOfTheDay();
 }

@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-class TBezierFunctionUnion;
+class TClosedSign;
+class TDishBoard;
 class TSpriteText;
 namespace CV50 {
 class TSprite;
@@ -36,20 +37,18 @@ public:
     const std::shared_ptr<CV50::TSprite>& GetCounter() const { return mCounter; }
     const std::shared_ptr<CV50::TSprite>& GetCustomerTable(int n) const { return mCustomerTables[n]; }
     const std::shared_ptr<CV50::TSprite>& GetFoodHolderTable(int n) const { return mFoodHolderTables[n]; }
-    const std::shared_ptr<CV50::TSprite>& GetBoard() const { return mBoard; }
-    const std::shared_ptr<CV50::TSprite>& GetBoardGlow() const { return mBoardGlow; }
-    const std::shared_ptr<CV50::TSprite>& GetClosedSign() const { return mClosedSign; }
-    const std::shared_ptr<TSpriteText>& GetClosedText() const { return mClosedText; }
+    const std::shared_ptr<CV50::TSprite>& GetBoard() const;
+    const std::shared_ptr<CV50::TSprite>& GetBoardGlow() const;
+    const std::shared_ptr<CV50::TSprite>& GetClosedSign() const;
+    const std::shared_ptr<TSpriteText>& GetClosedText() const;
 
 private:
     // The sprites the room adds to the sprite holder, in drawing order within a layer.
     std::vector<std::shared_ptr<CV50::TSprite>> Sprites() const;
 
     std::shared_ptr<CV50::TSprite> mFloor, mWall, mCentreTable, mCentreTableTop, mRightTable, mLeftTable, mCounter,
-        mKitchenFloor, mFloorDecoration, mFoodHolderTables[2], mCustomerTables[3], mClosedSign, mGreenBin, mBoard,
-        mTrashBinFront, mDecorations[3];
-    std::shared_ptr<TSpriteText> mClosedText;
-    std::shared_ptr<CV50::TSprite> mBoardGlow;
-    std::unique_ptr<TBezierFunctionUnion> mBlink;
-    bool mGlowing = false;
+        mKitchenFloor, mFloorDecoration, mFoodHolderTables[2], mCustomerTables[3], mGreenBin, mTrashBinFront,
+        mDecorations[3];
+    std::unique_ptr<TDishBoard> mDishBoard;
+    std::unique_ptr<TClosedSign> mClosedSign;
 };

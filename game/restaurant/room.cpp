@@ -5,18 +5,15 @@
 #include "restaurant/room.h"
 
 #include "core/debug.h"
-#include "core/platform.h"
-#include "fs/string_table.h"
 #include "fs/xml.h"
-#include "framework/bezier_function_union.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "framework/sprite_text.h"
 #include "framework/storage.h"
-#include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/rollercoaster.h"
+#include "restaurant/room_level_parts.h"
 #include "restaurant/room_props.h"
 #include "shell/user_data.h"
 
@@ -27,14 +24,8 @@ using CV50::str;
 namespace {
 
 constexpr const char* kInteriorFile = "config/{world}/interior.xml";
-constexpr const char* kBlinkCurve = "config/curves/fx_item_blink.xml";
 constexpr const char* kBoardOn = "restaurants/{world}/interior/dish_of_the_day_on";
 constexpr const char* kBoardOff = "restaurants/{world}/interior/dish_of_the_day_off";
-constexpr float kGlowAlpha = 0.5f;
-// The closed text's layout box and the rectangle it is drawn in around its element's point.
-constexpr int kClosedBoxWidth = 100, kClosedBoxHeight = 50;
-constexpr unsigned kClosedLineHeight = 20;
-constexpr int kClosedHalfWidth = 60, kClosedHalfHeight = 20;
 constexpr const char* kClosedFont = "fonts/vagrounded.mvec";
 
 str RoomWorldName(const char* name)
@@ -97,26 +88,10 @@ std::shared_ptr<CV50::TSprite> UpgradePicture(const TiXmlElement* root, int leve
     return RoomPicture(root, nullptr, nullptr);
 }
 
-// The seats of the current level: the children of its "places" element.
-int SeatCount()
-{
-    const TiXmlElement* level = TUserData::GetInstance()->mLevelElement;
-    const TiXmlElement* places = level ? level->FirstChildElement("places") : nullptr;
-    int count = 0;
-    for (const TiXmlElement* place = places ? places->FirstChildElement() : nullptr; place;
-         place = place->NextSiblingElement())
-        ++count;
-    return count;
-}
-
 } // namespace
 
 TLRRoom01::TLRRoom01()
 {
-    if (TResourceManager* resources = TResourceManager::GetInstance())
-        mBlink.reset(resources->GetBezierUnion(str(kBlinkCurve)));
-    if (mBlink)
-        mBlink->Start(false);
     Init();
     UpdateDishOfTheDay();
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
@@ -141,9 +116,9 @@ std::vector<std::shared_ptr<CV50::TSprite>> TLRRoom01::Sprites() const
     sprites.insert(sprites.end(), mProps->GetSprites().begin(), mProps->GetSprites().end());
     sprites.insert(sprites.end(), {mRightRawTable,      mLeftRawTable,       mCounter,           mKitchenFloor,
                                    mFloorDecoration,    mDecorations[0],     mDecorations[1],    mDecorations[2],
-                                   mClosedSign,         mClosedText,         mFoodHolderTables[0], mFoodHolderTables[1],
+                                   GetClosedSign(),     GetClosedText(),     mFoodHolderTables[0], mFoodHolderTables[1],
                                    mCustomerTables[0],  mCustomerTables[1],  mCustomerTables[2], mGreenBin,
-                                   mBoard,              mTrashBinFront,      mCentreTable,       mFreshBox});
+                                   GetBoard(),          mTrashBinFront,      mCentreTable,       mFreshBox});
     return sprites;
 }
 
@@ -164,18 +139,10 @@ void TLRRoom01::Init()
     mProps = std::make_unique<TRoomProps>(root);
     mGreenBin = RoomPicture(root, "restaurants/{world}/interior/greenbin01", "greenbin");
     mTrashBinFront = RoomPicture(root, "restaurants/{world}/interior/trashbin_over", "trashbin_over");
-    mBoardOff = RoomTexture(kBoardOff);
-    mBoard = RoomPicture(root, kBoardOn, "dish_of_the_day_on");
-    mBoardOn = mBoard->GetTexture();
-    mBoardGlow = CV50::TSprite::Create(1, fx::Texture(RoomWorldName(kBoardOn), false));
-    mBoardGlow->GetDrawSpec().mAlpha = kGlowAlpha;
-    mBoardGlow->GetDrawSpec().mBlendMode = CV50::kBlendAdditiveAlpha;
-    mBoardGlow->SetVisible(false);
-    mBoard->AddChild(mBoardGlow);
+    mDishBoard = std::make_unique<TDishBoard>(RoomPicture(root, kBoardOn, "dish_of_the_day_on"), str(kBoardOn), str(kBoardOff));
     mRightRawTable = RoomPicture(root, "restaurants/{world}/interior/right_table_raw", "right_table_raw01");
     mLeftRawTable = RoomPicture(root, "restaurants/{world}/interior/left_table_raw", "left_table_raw01");
-    mClosedSign = RoomPicture(root, "restaurants/{world}/interior/closed_rest", "closed_rest");
-    mClosedSign->SetVisible(false);
+    mClosedSign = std::make_unique<TClosedSign>(RoomPicture(root, "restaurants/{world}/interior/closed_rest", "closed_rest"));
     mCounter = RoomPicture(root, "restaurants/{world}/interior/counter1", "counter1");
 
     mKitchenFloor = UpgradePicture(root, r.mUpgFloorKitchen, "restaurants/{world}/interior/floor_kitchen01", nullptr,
@@ -201,71 +168,58 @@ void TLRRoom01::Init()
     mFreshBox = RoomPicture(root, freshBox ? "restaurants/{world}/interior/fresh_box" : nullptr,
                         freshBox ? "mc_heart_keep" : nullptr);
 
-    // One table for up to two seats: tables 1, 2 and 3 stand from 1, 3 and 5 seats on.
-    const int seats = SeatCount();
-    const char* const tableElements[3] = {"customer_table01", "customer_table02", "customer_table03"};
+    const int tables = CustomerTableCount();
     for (int n = 0; n < 3; ++n)
         mCustomerTables[n] =
-            RoomPicture(root, seats > 2 * n ? "restaurants/{world}/chairs/table01" : nullptr, tableElements[n]);
+            RoomPicture(root, n < tables ? "restaurants/{world}/chairs/table01" : nullptr, kCustomerTableElements[n]);
 
-    mClosedText = TSpriteText::Create(0);
-    mClosedText->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
-    mClosedText->SetVisible(false);
     const TiXmlElement* closed = root ? root->FirstChildElement("closed_rest_text") : nullptr;
     if (!closed) {
         CV50::qnWriteDbg("ERROR: " + file + " has no element closed_rest_text; the closed sign has no text");
         return;
     }
-    mClosedText->SetLayer(int(RoomAttr(closed, "layer")));
-    CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
-    const str text = platform && platform->IsStringTableLoaded()
-                         ? platform->GetStringTable()->GetString(str("closed_rest"))
-                         : str("closed_rest");
-    // Black unless the mark-up colours it.
-    mClosedText->mText = CV50::TTextGraphic::Create(text, kClosedBoxWidth, kClosedBoxHeight,
-                                                    CV50::TTextGraphic::kCenter | CV50::TTextGraphic::kVCenter,
-                                                    str(kClosedFont), kClosedLineHeight, CV50::TColor(0, 0, 0, 1));
-    const float x = RoomAttr(closed, "pos_x");
-    const float y = RoomAttr(closed, "pos_y");
-    mClosedText->mLeft = int(x - kClosedHalfWidth);
-    mClosedText->mTop = int(y - kClosedHalfHeight);
-    mClosedText->mRight = int(x + kClosedHalfWidth);
-    mClosedText->mBottom = int(y + kClosedHalfHeight);
-    mClosedText->GetDrawSpec().mAlpha = 1.0f;
+    mClosedSign->SetText(int(RoomAttr(closed, "layer")), CV50::TVec2(RoomAttr(closed, "pos_x"), RoomAttr(closed, "pos_y")),
+                         kClosedFont);
+}
+
+const std::shared_ptr<CV50::TSprite>& TLRRoom01::GetBoard() const
+{
+    return mDishBoard->GetBoard();
+}
+
+const std::shared_ptr<CV50::TSprite>& TLRRoom01::GetBoardGlow() const
+{
+    return mDishBoard->GetGlow();
+}
+
+const std::shared_ptr<CV50::TSprite>& TLRRoom01::GetClosedSign() const
+{
+    return mClosedSign->GetSign();
+}
+
+const std::shared_ptr<TSpriteText>& TLRRoom01::GetClosedText() const
+{
+    return mClosedSign->GetText();
 }
 
 void TLRRoom01::Update(float dt)
 {
     TEnvObject::Process(dt);
     mProps->Update(dt);
-    if (TUserData::GetInstance()->GetLevelTime() <= 0.0f) {
-        mClosedSign->SetVisible(true);
-        mClosedText->SetVisible(true);
-    }
-    if (mGlowing && mBlink) {
-        mBlink->Advance(dt);
-        mBoardGlow->GetDrawSpec().mAlpha = mBlink->getValue(str("alpha"), 0.0f);
-        if (mBlink->IsComplete())
-            mBlink->Start(false);
-    }
-    UpdateDishOfTheDay();
+    mClosedSign->Update();
+    mDishBoard->Update(dt);
 }
 
 void TLRRoom01::UpdateDishOfTheDay()
 {
-    if (RoomRecord().mDishDay1Count != 0) {
-        mBoard->SetTexture(mBoardOn);
-    } else {
-        mBoard->SetTexture(mBoardOff);
-        mBoardGlow->SetVisible(false);
-    }
+    mDishBoard->UpdateDishOfTheDay();
 }
 
 void TLRRoom01::HighLight(bool on)
 {
-    if (on && !mGlowing && RoomRecord().mDishDay1Count != 0 && mBlink)
-        mBlink->Start(false);
-    mBoardGlow->SetVisible(on);
-    mGlowing = on;
+    // Here the blink starts over each time the board lights up; on the ship it goes on where it was.
+    if (on)
+        mDishBoard->RestartBlink();
+    mDishBoard->HighLight(on);
     TLRObject::HighLight(on);
 }

@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-class TBezierFunctionUnion;
+class TClosedSign;
+class TDishBoard;
 class TRoomProps;
 class TSpriteText;
 namespace CV50 {
 class TSprite;
-class TTexture;
-} // namespace CV50
+}
 
 class TLRRoom01 : public TLRObject {
 public:
@@ -37,10 +37,10 @@ public:
     const std::shared_ptr<CV50::TSprite>& GetWall() const { return mWall; }
     const std::shared_ptr<CV50::TSprite>& GetFloor() const { return mFloor; }
     const std::shared_ptr<CV50::TSprite>& GetCustomerTable(int n) const { return mCustomerTables[n]; }
-    const std::shared_ptr<CV50::TSprite>& GetBoard() const { return mBoard; }
-    const std::shared_ptr<CV50::TSprite>& GetBoardGlow() const { return mBoardGlow; }
-    const std::shared_ptr<CV50::TSprite>& GetClosedSign() const { return mClosedSign; }
-    const std::shared_ptr<TSpriteText>& GetClosedText() const { return mClosedText; }
+    const std::shared_ptr<CV50::TSprite>& GetBoard() const;
+    const std::shared_ptr<CV50::TSprite>& GetBoardGlow() const;
+    const std::shared_ptr<CV50::TSprite>& GetClosedSign() const;
+    const std::shared_ptr<TSpriteText>& GetClosedText() const;
     const std::shared_ptr<CV50::TSprite>& GetDecoration(int n) const { return mDecorations[n]; }
     const std::shared_ptr<CV50::TSprite>& GetKitchenFloor() const { return mKitchenFloor; }
     const TRoomProps& GetProps() const { return *mProps; }
@@ -52,11 +52,9 @@ private:
     std::vector<std::shared_ptr<CV50::TSprite>> Sprites() const;
 
     std::shared_ptr<CV50::TSprite> mFloor, mWall, mRightRawTable, mLeftRawTable, mCounter, mKitchenFloor,
-        mFloorDecoration, mFoodHolderTables[2], mCustomerTables[3], mClosedSign, mGreenBin, mBoard, mTrashBinFront,
-        mCentreTable, mDecorations[3], mFreshBox, mBoardGlow;
-    std::shared_ptr<TSpriteText> mClosedText;
-    std::shared_ptr<CV50::TTexture> mBoardOn, mBoardOff;
-    std::unique_ptr<TBezierFunctionUnion> mBlink;
+        mFloorDecoration, mFoodHolderTables[2], mCustomerTables[3], mGreenBin, mTrashBinFront, mCentreTable,
+        mDecorations[3], mFreshBox;
+    std::unique_ptr<TDishBoard> mDishBoard;
+    std::unique_ptr<TClosedSign> mClosedSign;
     std::unique_ptr<TRoomProps> mProps;
-    bool mGlowing = false;
 };
