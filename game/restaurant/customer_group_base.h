@@ -66,7 +66,7 @@ public:
         if (CustomersLeave())
             SetStateForCurrPlates(TSeat::kChairFree, true);
     }
-    virtual void SetScale(float scale)
+    void SetScale(float scale) override
     {
         for (TCustomer* customer : mCustomers)
             customer->SetScale(scale);
