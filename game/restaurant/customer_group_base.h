@@ -66,7 +66,7 @@ public:
         if (CustomersLeave())
             SetStateForCurrPlates(TSeat::kChairFree, true);
     }
-    void SetScale(float scale) override
+    virtual void SetScale(float scale)
     {
         for (TCustomer* customer : mCustomers)
             customer->SetScale(scale);
