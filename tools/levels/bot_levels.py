@@ -209,7 +209,8 @@ def made_root(build_root, tables, folder, variant=None):
     """Makes in folder a root holding the build's resources with packs made from the tables (with
     their present goals, which the thrifty shop's cash follows; a row without bands gets any), every
     row on draw `variant` when one is given.
-    Returns the (path, level) whose draw breaks a design rule; those are written on draw 0."""
+    Returns the (path, level) whose draw breaks a design rule, each named with one "ERROR: " line;
+    those are written on the draw their row records."""
     shutil.copytree(os.path.join(build_root, "resources"), os.path.join(folder, "resources"),
                     ignore=shutil.ignore_patterns("pack*.xml"))
     levels = os.path.join(folder, "resources", "assets", "config", "levels")
@@ -233,11 +234,14 @@ def made_root(build_root, tables, folder, variant=None):
                                   check=False)
             if not done.returncode:
                 break
-            faulty = re.search(r": level (\d+): ", done.stderr)
-            if variant is None or not faulty or drawn["levels"][int(faulty.group(1)) - 1]["variant"]["casual"] == 0:
+            faulty = re.search(r": level (\d+): (.*)", done.stderr)
+            level = int(faulty.group(1)) if faulty else 0
+            if variant is None or not faulty or drawn["levels"][level - 1]["variant"] == table["levels"][level - 1]["variant"]:
                 raise RuntimeError(done.stderr.strip())
-            broken.add((path, int(faulty.group(1))))
-            drawn["levels"][int(faulty.group(1)) - 1]["variant"] = {"casual": 0, "expert": 0}
+            print(f"ERROR: {path}: level {level}: draw {variant} breaks a design rule ({faulty.group(2)}); "
+                  "it is left out")
+            broken.add((path, level))
+            drawn["levels"][level - 1]["variant"] = table["levels"][level - 1]["variant"]
     return broken
 
 

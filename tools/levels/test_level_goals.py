@@ -14,6 +14,7 @@ Usage: test_level_goals.py
   nothing is named once.
 - The replay table records every play; a replay of the same plays passes, and one whose play went
   otherwise names that row's changed columns, in the replay as in the check.
+- Tune names a draw that breaks a design rule with one line and plays the row's own draw instead.
 """
 import json
 import os
@@ -279,6 +280,20 @@ class PlayerRuns(unittest.TestCase):
         self.assertEqual(rows[2]["bands"]["casual"], {"fast": [200] * 5, "person": [153] * 5})
         self.assertEqual(rows[2]["bands"]["expert"], {"fast": [153] * 5, "person": [103] * 5})
         self.assertEqual(self.run_tool("check", self.bot, self.scratch.name, table, "--modes", "expert").returncode, 2)
+
+    def test_tune_leaves_out_a_draw_that_breaks_a_design_rule(self):
+        # World 6's level 7 on draw 0 brings its last group too late; tune names it and plays on.
+        table = os.path.join(self.scratch.name, "world6.json")
+        with open(os.path.join(TABLES, "world6.json"), encoding="utf-8") as f, open(table, "w", encoding="utf-8") as out:
+            out.write(f.read())
+        done = self.run_tool("tune", self.bot, self.scratch.name, table, "--draws", "0-0", "--seeds", "1-1",
+                             "--workers", "2")
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        errors = [line for line in done.stdout.splitlines() if line.startswith("ERROR: ")]
+        self.assertEqual(len(errors), 1, done.stdout)
+        self.assertIn(": level 7: draw 0 breaks a design rule (", errors[0])
+        with open(table, encoding="utf-8") as f:
+            self.assertNotEqual(json.load(f)["levels"][6]["variant"], {"casual": 0, "expert": 0})
 
 
 if __name__ == "__main__":
