@@ -9,7 +9,7 @@ JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean contact-sheet level-report \
-  replay-check replay-table
+  replay-check replay-table fast-build fast-tests asan-build asan-tests tsan-build tsan-tests
 
 all: build
 
@@ -40,8 +40,11 @@ $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DFRYHAVEN_TEST_SELECTION=$(BUILD_TEST_FILES) $(TREE_FLAGS) $(CMAKE_FLAGS)
 
+# The sanitizer tree compiles with clang: with the checks built in, it compiles the engine a
+# fifth faster than gcc and the test files twice as fast (gcc builds the other two trees).
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DFRYHAVEN_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DFRYHAVEN_TEST_SELECTION=$(ASAN_TEST_FILES) $(TREE_FLAGS) $(CMAKE_FLAGS)
 
 $(TSAN_BUILD)/build.ninja: | deps
@@ -74,15 +77,27 @@ timed = start=$$(date +%s); $(2); status=$$?; \
   echo "$(1) $$(( $$(date +%s) - start )) $$cpu" >> $(STAGE_LOG); exit $$status
 
 NORMAL_TREE_LABEL := normal_tree
+# What 'make test' builds and runs in the normal tree.
+NORMAL_TREE_RUN := FAST_TARGETS='fryhaven fryhaven_tests fryhaven_bot' FAST_SELECTION='-L $(NORMAL_TREE_LABEL)' \
+  BUILD_TEST_FILES=normal_tree
+# $(call beside,<target>,<command>): makes the target at the lowest priority while the command
+# runs, shows its output after the command's, and fails when either failed. A tree's tests leave
+# cores idle (the walks wait on the real program, a long entry ends alone): the next tree's build
+# takes them, and gives them back whenever a test wants them.
+beside = log=$$(mktemp); (nice -n 19 $(MAKE) --no-print-directory $(1) > $$log 2>&1) & pid=$$!; \
+  $(2); status=$$?; wait $$pid; built=$$?; cat $$log; rm -f $$log; [ $$status -eq 0 ] && [ $$built -eq 0 ]
 
 test: deps
-	@mkdir -p $(BUILD) && rm -f $(STAGE_LOG)
-	@$(MAKE) --no-print-directory test-fast FAST_TARGETS='fryhaven fryhaven_tests fryhaven_bot' \
-	  FAST_SELECTION='-L $(NORMAL_TREE_LABEL)' BUILD_TEST_FILES=normal_tree
-	@$(MAKE) --no-print-directory test-asan test-tsan
-	@echo "Stage times (seconds):"; awk 'BEGIN { printf "  %-12s %5s %5s\n", "", "wall", "CPU" } \
-	  { printf "  %-12s %5d %5d\n", $$1, $$2, $$3; wall += $$2; cpu += $$3 } \
-	  END { printf "  %-12s %5d %5d\n", "total", wall, cpu }' $(STAGE_LOG)
+	@mkdir -p $(BUILD) && rm -f $(STAGE_LOG) && date +%s > $(STAGE_LOG).start
+	@$(MAKE) --no-print-directory fast-build $(NORMAL_TREE_RUN)
+	@$(call beside,asan-build,$(MAKE) --no-print-directory fast-tests $(NORMAL_TREE_RUN))
+	@$(call beside,tsan-build,$(MAKE) --no-print-directory asan-tests)
+	@$(MAKE) --no-print-directory tsan-tests
+	@echo "Stage times (seconds; a build runs beside the tests before it):"; \
+	  awk -v elapsed=$$(( $$(date +%s) - $$(cat $(STAGE_LOG).start) )) \
+	  'BEGIN { printf "  %-12s %5s %5s\n", "", "wall", "CPU" } \
+	  { printf "  %-12s %5d %5d\n", $$1, $$2, $$3; cpu += $$3 } \
+	  END { printf "  %-12s %5d %5d\n", "total", elapsed, cpu }' $(STAGE_LOG)
 
 # What the normal build makes and which of its tests run (all unless a ctest selection is given).
 FAST_TARGETS ?= fryhaven fryhaven_tests fryhaven_bot fuzz_replays
@@ -92,10 +107,18 @@ FAST_SELECTION ?=
 # Its worker threads, handing a frame's tiles among themselves, cost the walks and the screen
 # suites that read many frames back up to two thirds more CPU time than they save wall time
 # where every core runs a test anyway (README, Test).
-test-fast: deps $(BUILD)/build.ninja
+# One test more than cores: the walks wait on the real program, which shows 60 frames a second
+# and sleeps between them, so a core would stand idle for half of each walk.
+FAST_TEST_JOBS := $(shell echo $$(( $(JOBS) + 1 )))
+test-fast: fast-build
+	@$(MAKE) --no-print-directory fast-tests
+
+fast-build: deps $(BUILD)/build.ninja
 	@$(call select_tests,$(BUILD),$(BUILD_TEST_FILES))
 	@$(call timed,build,cmake --build $(BUILD) -j $(JOBS) --target $(FAST_TARGETS))
-	@$(call timed,tests,cd $(BUILD) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS) $(FAST_SELECTION))
+
+fast-tests:
+	@$(call timed,tests,cd $(BUILD) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(FAST_TEST_JOBS) $(FAST_SELECTION))
 
 # The entries labelled "normal_tree" run in the normal build only.
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker
@@ -106,9 +129,14 @@ test-fast: deps $(BUILD)/build.ninja
 # test has passed, the test runs a second time before it counts as failed; real faults are
 # deterministic here and fail both runs.
 # FRYHAVEN_TEST_BATCHES: the suites run in batches, a process each (tests/support/gtest_suites.cmake).
-test-asan: deps $(ASAN_BUILD)/build.ninja
+test-asan: asan-build
+	@$(MAKE) --no-print-directory asan-tests
+
+asan-build: deps $(ASAN_BUILD)/build.ninja
 	@$(call select_tests,$(ASAN_BUILD),$(ASAN_TEST_FILES))
 	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
+
+asan-tests:
 	@$(call timed,asan-tests,cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 FRYHAVEN_TEST_BATCHES=1 \
 	  ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -LE $(NORMAL_TREE_LABEL))
@@ -116,8 +144,13 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 # The ThreadSanitizer tree builds the engine with the threaded parts' tests alone (their list is
 # in tests/CMakeLists.txt, which also leaves out the mutex test that unlocks from the wrong
 # thread on purpose).
-test-tsan: deps $(TSAN_BUILD)/build.ninja
+test-tsan: tsan-build
+	@$(MAKE) --no-print-directory tsan-tests
+
+tsan-build: deps $(TSAN_BUILD)/build.ninja
 	@$(call timed,tsan-build,cmake --build $(TSAN_BUILD) -j $(JOBS) --target fryhaven_tests)
+
+tsan-tests:
 	@$(call timed,tsan-tests,cd $(TSAN_BUILD) && \
 	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp FRYHAVEN_TEST_BATCHES=1 \
 	  ctest --output-on-failure --timeout 300 -j $(JOBS))

@@ -9,7 +9,7 @@
 
 class TBezierFunctionUnion;
 namespace CV50 {
-class TMat3;
+struct TMat3;
 class TSprite;
 class TTexture;
 } // namespace CV50

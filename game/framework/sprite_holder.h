@@ -68,5 +68,8 @@ private:
 
     std::list<TGraphSyncObject*> mSyncObjects;
     std::vector<std::shared_ptr<CV50::TSprite>> mSprites;
+    // What was dropped while Animate ran, alive until its pass ends.
+    std::vector<std::shared_ptr<CV50::TSprite>> mDropped;
+    bool mAnimating = false;
     bool mDirty = true;
 };

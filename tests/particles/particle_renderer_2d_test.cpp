@@ -117,7 +117,7 @@ TEST_F(ParticleDraw, SharedArraysGrowOnlyWhenADrawNeedsMore)
     pool.Add(TVec2(5, 5));
     const std::vector<std::tuple<int, size_t, size_t>> cases = {{10, 80, 120}, {15, 80, 120}, {25, 200, 300}};
     for (const auto& [count, vertices, indices] : cases) {
-        DrawFrame(TColor32(0, 0, 0, 255), [&] { renderer.Draw(TVec3(0, 0, 0), 1, pool.mCollection, count); });
+        DrawFrame(TColor32(0, 0, 0, 255), [&, drawn = count] { renderer.Draw(TVec3(0, 0, 0), 1, pool.mCollection, drawn); });
         EXPECT_EQ(T2dParticleRenderer::GetSharedVertexCount(), vertices) << count;
         EXPECT_EQ(T2dParticleRenderer::GetSharedIndexCount(), indices) << count;
     }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,4 +152,60 @@ TEST_F(SpriteHolderTest, AnimationsMoveOnWhenAnimatedNotWhenDrawn)
 
     windows->Draw(CV50::TDrawSpec(), CV50::TSprite::kWholeTree);
     EXPECT_FALSE(windows->IsPlaying(0));
+}
+
+// What a sprite's animation does to the holder while it animates: dropping itself, or every
+// sprite, or adding one. The dropped stay alive to the pass's end (a use after free otherwise,
+// which the sanitizer build reports), and the holder keeps what is left.
+namespace {
+
+class TAnimateProbe : public CV50::TSprite {
+public:
+    TAnimateProbe() : TSprite(0) {}
+    void Animate() override
+    {
+        if (mOnAnimate)
+            mOnAnimate();
+        ++mAnimated;
+    }
+    std::function<void()> mOnAnimate;
+    int mAnimated = 0;
+};
+
+} // namespace
+
+TEST_F(SpriteHolderTest, ASpriteMayDropOrAddSpritesWhileTheHolderAnimates)
+{
+    auto dropping = std::make_shared<TAnimateProbe>();
+    const std::weak_ptr<TAnimateProbe> dropped = dropping;
+    dropping->mOnAnimate = [this, dropped] { mHolder->RemoveChild(dropped.lock()); };
+    mHolder->AddChild(dropping);
+    dropping.reset();
+    const auto stays = std::make_shared<TAnimateProbe>();
+    mHolder->AddChild(stays);
+    mHolder->Animate();
+    EXPECT_TRUE(dropped.expired()) << "the dropped sprite goes once the pass ends";
+    ASSERT_EQ(mHolder->GetSprites().size(), 1u);
+    EXPECT_EQ(mHolder->GetSprites()[0], stays);
+
+    const auto added = std::make_shared<TAnimateProbe>();
+    const auto adder = std::make_shared<TAnimateProbe>();
+    adder->mOnAnimate = [&] {
+        if (adder->mAnimated == 0)
+            mHolder->AddChild(added);
+    };
+    mHolder->AddChild(adder);
+    mHolder->Animate();
+    EXPECT_EQ(mHolder->GetSprites().size(), 3u);
+    EXPECT_EQ(added->mAnimated, 1) << "a sprite added during the pass animates in it";
+
+    mHolder->RemoveChildren();
+    auto clearing = std::make_shared<TAnimateProbe>();
+    const std::weak_ptr<TAnimateProbe> cleared = clearing;
+    clearing->mOnAnimate = [this] { mHolder->RemoveChildren(); };
+    mHolder->AddChild(clearing);
+    clearing.reset();
+    mHolder->Animate();
+    EXPECT_TRUE(mHolder->GetSprites().empty());
+    EXPECT_TRUE(cleared.expired());
 }
