@@ -16,7 +16,7 @@
 namespace {
 
 constexpr float kGlowAlpha = 0.5f;
-// The closed text's layout box and the rectangle it is drawn in around its point.
+// The closed text's layout box, centred on the sign's point, and the rectangle it is clipped to.
 constexpr int kClosedBoxWidth = 100, kClosedBoxHeight = 50;
 constexpr unsigned kClosedLineHeight = 20;
 constexpr float kClosedHalfWidth = 60, kClosedHalfHeight = 20;
@@ -92,10 +92,12 @@ void TClosedSign::SetText(int layer, const CV50::TVec2& centre, const char* font
     mText->mText = CV50::TTextGraphic::Create(text, kClosedBoxWidth, kClosedBoxHeight,
                                               CV50::TTextGraphic::kCenter | CV50::TTextGraphic::kVCenter,
                                               CV50::str(font), kClosedLineHeight, CV50::TColor(0, 0, 0, 1));
-    mText->mLeft = int(centre.x - kClosedHalfWidth);
-    mText->mTop = int(centre.y - kClosedHalfHeight);
-    mText->mRight = int(centre.x + kClosedHalfWidth);
-    mText->mBottom = int(centre.y + kClosedHalfHeight);
+    // A sprite text draws its layout's top-left corner at its rectangle's centre.
+    const CV50::TVec2 corner(centre.x - float(kClosedBoxWidth) * 0.5f, centre.y - float(kClosedBoxHeight) * 0.5f);
+    mText->mLeft = int(corner.x - kClosedHalfWidth);
+    mText->mTop = int(corner.y - kClosedHalfHeight);
+    mText->mRight = int(corner.x + kClosedHalfWidth);
+    mText->mBottom = int(corner.y + kClosedHalfHeight);
 }
 
 void TClosedSign::Update()
