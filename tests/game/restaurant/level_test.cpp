@@ -776,6 +776,8 @@ TEST_F(RoomTest, TheClosedSignShowsFromTheEndOfTheTimeOn)
         EXPECT_TRUE(room.GetClosedSign()->IsVisible()) << frame;
         EXPECT_TRUE(room.GetClosedText()->IsVisible()) << frame;
     }
+    // Its text is laid out centred on its point (880, 263): a 100 by 50 layout whose corner the
+    // sprite text draws at its rectangle's centre.
     EXPECT_EQ(room.GetClosedText()->mLeft, 770);
     EXPECT_EQ(room.GetClosedText()->mBottom, 258);
 }
