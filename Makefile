@@ -126,8 +126,10 @@ fast-tests:
 # intercept_tls_get_addr=0: the sanitizer's record of dynamic TLS blocks can keep a bogus block
 # from the GL driver, and the leak checker then crashes at exit ("Tracer caught signal 11"), in
 # some layouts of the program on every run. Should the tracer still crash now and then after a
-# test has passed, the test runs a second time before it counts as failed; real faults are
-# deterministic here and fail both runs.
+# test has passed, the test runs a second time before it counts as failed. An intermittent fault
+# would pass that way unseen: at the end the run names every entry that passed only on its second
+# run, with its first run's failed tests and report (tests/support/second_runs.py, from CTest's
+# log of the run).
 # FRYHAVEN_TEST_BATCHES: the suites run in batches, a process each (tests/support/gtest_suites.cmake).
 test-asan: asan-build
 	@$(MAKE) --no-print-directory asan-tests
@@ -137,9 +139,11 @@ asan-build: deps $(ASAN_BUILD)/build.ninja
 	@$(call timed,asan-build,cmake --build $(ASAN_BUILD) -j $(JOBS) --target fryhaven fryhaven_tests fuzz_replays)
 
 asan-tests:
-	@$(call timed,asan-tests,cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
+	@$(call timed,asan-tests,(cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 FRYHAVEN_TEST_BATCHES=1 \
-	  ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -LE $(NORMAL_TREE_LABEL))
+	  ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -LE $(NORMAL_TREE_LABEL); status=$$?; \
+	  python3 $(CURDIR)/tests/support/second_runs.py $(abspath $(ASAN_BUILD))/Testing/Temporary/LastTest.log; \
+	  exit $$status))
 
 # The ThreadSanitizer tree builds the engine with the threaded parts' tests alone (their list is
 # in tests/CMakeLists.txt, which also leaves out the mutex test that unlocks from the wrong
