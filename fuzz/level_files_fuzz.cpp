@@ -64,13 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     }
     const CV50::str& pack = files[0];
     const CV50::str& path = files[1];
+    const levelFiles::TOrderKnown known = [](int, int code) { return code >= 1 && code <= 25; };
     for (int level = 1; level <= 10; ++level)
-        levelFiles::Problem(kWorld, 0, level);
+        levelFiles::Problem(kWorld, 0, level, known);
     CV50::TXmlDocument document;
     if (document.LoadFile(pack) && document.RootElement())
         for (const TiXmlElement* level = document.RootElement()->FirstChildElement(); level;
              level = level->NextSiblingElement())
-            levelFiles::ReportUnknownOrders(level, kWorld, 0, 1, [](int, int code) { return code >= 1 && code <= 25; });
+            levelFiles::ReportUnknownOrders(level, kWorld, 0, 1, known);
     SearchGrid(path);
     for (const CV50::str& file : files)
         CV50::TFile::AddMemoryFile(file, nullptr, 0);

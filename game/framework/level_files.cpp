@@ -68,7 +68,7 @@ str GuestProblem(const TiXmlElement& level)
     return str();
 }
 
-// Nobody to serve or nowhere to seat them: the level can only end by its time.
+// Nobody to serve or nowhere to seat them: the level could only end by its time.
 str ShortageOf(const TiXmlElement& level)
 {
     const TiXmlElement* places = level.FirstChildElement("places");
@@ -80,6 +80,36 @@ str ShortageOf(const TiXmlElement& level)
             return str();
     }
     return str("line1: no guest on lines 1 to 6 and no car on line 7");
+}
+
+// Calls report(element, code) for each order code of the level's guests (order_1 to order_4) and
+// cars (order_1 to order_5) that the world does not know, "line<n>/customer<i>/order_<k>" the
+// element, until report returns false.
+template <class Report>
+void ForEachUnknownOrder(const TiXmlElement& level, int world, levelFiles::TOrderKnown known, Report report)
+{
+    for (int line = 1; line <= 7; ++line) {
+        const TiXmlElement* guests = level.FirstChildElement(str::getFormatted("line%d", line).get_utf8());
+        for (int i = 1; guests && i <= 100; ++i) {
+            const str name = str::getFormatted("customer%d", i);
+            const TiXmlElement* guest = guests->FirstChildElement(name.get_utf8());
+            if (!guest)
+                break;
+            // A guest's order_5 is the wish for a dessert after the meal, no order code.
+            for (int k = 1; k <= (line == 7 ? 5 : 4); ++k) {
+                const long code = WholeOr0(*guest, str::getFormatted("order_%d", k).get_utf8());
+                if (code == 0 || (code > 0 && code <= INT_MAX && known(world, int(code))))
+                    continue;
+                if (!report(str::getFormatted("line%d/%s/order_%d", line, name, k), code))
+                    return;
+            }
+        }
+    }
+}
+
+str NoOrder(long code, int world)
+{
+    return str::getFormatted(": order %ld is no order of world %d", code, world);
 }
 
 str LevelProblem(const TiXmlElement& level)
@@ -194,29 +224,17 @@ str PackFile(int world, int mode)
 int ReportUnknownOrders(const TiXmlElement* level, int world, int mode, int levelInWorld, TOrderKnown known)
 {
     int unknown = 0;
-    for (int line = 1; level && line <= 7; ++line) {
-        const TiXmlElement* guests = level->FirstChildElement(str::getFormatted("line%d", line).get_utf8());
-        for (int i = 1; guests && i <= 100; ++i) {
-            const str name = str::getFormatted("customer%d", i);
-            const TiXmlElement* guest = guests->FirstChildElement(name.get_utf8());
-            if (!guest)
-                break;
-            // A guest's order_5 is the wish for a dessert after the meal, no order code.
-            for (int k = 1; k <= (line == 7 ? 5 : 4); ++k) {
-                const long code = WholeOr0(*guest, str::getFormatted("order_%d", k).get_utf8());
-                if (code == 0 || (code > 0 && code <= INT_MAX && known(world, int(code))))
-                    continue;
-                ++unknown;
-                CV50::qnWriteDbg(str::getFormatted("ERROR: %s: level %d: line%d/%s/order_%d: order %ld is no order of "
-                                                   "world %d",
-                                                   PackFile(world, mode), levelInWorld, line, name, k, code, world));
-            }
-        }
-    }
+    if (level)
+        ForEachUnknownOrder(*level, world, known, [&](const str& element, long code) {
+            ++unknown;
+            CV50::qnWriteDbg(str::getFormatted("ERROR: %s: level %d: ", PackFile(world, mode), levelInWorld) + element +
+                             NoOrder(code, world));
+            return true;
+        });
     return unknown;
 }
 
-str Problem(int world, int mode, int levelInWorld)
+str Problem(int world, int mode, int levelInWorld, TOrderKnown known)
 {
     const str pack = PackFile(world, mode);
     const str where = str::getFormatted("ERROR: %s: level %d: ", pack, levelInWorld);
@@ -228,7 +246,14 @@ str Problem(int world, int mode, int levelInWorld)
     const TiXmlElement* level = levels->FirstChildElement(name.get_utf8());
     if (!level)
         return where + name + ": missing";
-    const str problem = LevelProblem(*level);
+    str problem = LevelProblem(*level);
+    if (!problem.bytes())
+        problem = ShortageOf(*level);
+    if (!problem.bytes())
+        ForEachUnknownOrder(*level, world, known, [&](const str& element, long code) {
+            problem = element + NoOrder(code, world);
+            return false; // the first is enough
+        });
     if (problem.bytes())
         return where + name + "/" + problem;
 
@@ -245,18 +270,6 @@ str Problem(int world, int mode, int levelInWorld)
         return where + name + "/" + seat;
     const str object = ObjectFilesRouteProblem(world, levelInWorld, grid, path);
     return object.bytes() ? str("ERROR: ") + object : str();
-}
-
-str Shortage(int world, int mode, int levelInWorld)
-{
-    const str pack = PackFile(world, mode);
-    CV50::TXmlDocument packDocument;
-    const TiXmlElement* levels = packDocument.LoadFile(pack) ? packDocument.RootElement() : nullptr;
-    const str name = str::getFormatted("level%d", levelInWorld);
-    const TiXmlElement* level = levels ? levels->FirstChildElement(name.get_utf8()) : nullptr;
-    const str shortage = level ? ShortageOf(*level) : str();
-    return shortage.bytes() ? str::getFormatted("ERROR: %s: level %d: ", pack, levelInWorld) + name + "/" + shortage
-                            : str();
 }
 
 } // namespace levelFiles

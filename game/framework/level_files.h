@@ -6,10 +6,10 @@
 // written, guests of colour 1 to 5 in groups of 1 or 2, cars of 1 to 3 orders, every seat on a
 // walkable cell. The heroine must find a route on the walk grid from her start to every seat and
 // to every control point of the world's kitchen objects ("config/<world>/o_*.xml") and
-// drive-through window ("c_car_window.xml"). A level without seats or without guests and cars
-// still opens, named. The order codes are checked by each family's schedule reader, which knows
-// its world's orders; the build's level validator checks the rest (what the kitchen makes, the
-// walks between objects, seat kinds).
+// drive-through window ("c_car_window.xml"). A level needs a seat, a guest or car, and orders its
+// world knows: without them it could never end but by its time, or a tutorial would wait for a
+// step that cannot come. The build's level validator checks the rest (what the kitchen makes,
+// the walks between objects, seat kinds).
 #pragma once
 #include "core/str.h"
 
@@ -17,20 +17,17 @@ class TiXmlElement;
 
 namespace levelFiles {
 
+// Whether the code is an order of the world; each restaurant family knows its own table.
+using TOrderKnown = bool (*)(int world, int code);
+
 // The first fault as one "ERROR: <file>: level <n>: <element>: <problem>" line (the file is the
 // pack, the walk grid or the object file at fault), or an empty text when the level can be
-// played. levelInWorld counts from 1; mode 0 is the casual pack.
-CV50::str Problem(int world, int mode, int levelInWorld);
-
-// A level of the pack without a seat or without any guest or car (it can only end by its
-// time) as one "ERROR: " line like Problem's; empty when it has both or cannot be read.
-CV50::str Shortage(int world, int mode, int levelInWorld);
+// played. levelInWorld counts from 1; mode 0 is the casual pack. The order codes are checked
+// against known.
+CV50::str Problem(int world, int mode, int levelInWorld, TOrderKnown known);
 
 // The level pack of the world and mode: the casual pack for mode 0, else the expert pack.
 CV50::str PackFile(int world, int mode);
-
-// Whether the code is an order of the world; each restaurant family knows its own table.
-using TOrderKnown = bool (*)(int world, int code);
 
 // Names each order code of the level's guests (order_1 to order_4) and cars (order_1 to order_5)
 // that the world does not know, one "ERROR: " line each; the schedule readers call it, as the

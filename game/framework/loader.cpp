@@ -173,12 +173,7 @@ str TFHLoader::LevelFilesProblem()
         return str();
     const int world = player->GetWorld();
     const int mode = player->GetGameMode(), level = int(player->GetCurrentLevel()) - 10 * (world - 1);
-    const str problem = levelFiles::Problem(world, mode, level);
-    // A level with nobody to serve or nowhere to seat them still opens, but is named.
-    const str shortage = problem.bytes() ? str() : levelFiles::Shortage(world, mode, level);
-    if (shortage.bytes())
-        CV50::qnWriteDbg(shortage);
-    return problem;
+    return levelFiles::Problem(world, mode, level, &TShellLinks::IsOrderOfWorld);
 }
 
 str TFHLoader::MiniGameWorldProblem(int loadPart)

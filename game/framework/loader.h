@@ -62,7 +62,8 @@ public:
     // The screen script a load part starts; empty for the main menu and unknown parts.
     static CV50::str ScreenFile(int loadPart);
     // The "ERROR: " line that keeps the current level of the restaurants' screen from being
-    // played (its pack or walk grid missing, broken or breaking a rule); the loader then stays
+    // played (its pack or walk grid missing, broken or breaking a rule, no seat, no guest, an
+    // order its world does not know); the loader then stays
     // with a word and a way back to the map. Empty when the level can be played or without
     // player progress.
     static CV50::str LevelFilesProblem();

@@ -2,7 +2,9 @@
 // screen and handles the events; the window types of every world come from the table beside.
 #include "main/entry_callbacks.h"
 
+#include "framework/shell_links.h"
 #include "main/window_types.h"
+#include "pirate/world_orders.h"
 #include "shell/shell_callbacks.h"
 #include "ui/window_manager.h"
 
@@ -13,6 +15,8 @@ void qnPreInit()
 
 bool qnInit(const char*)
 {
+    // The loader refuses a level whose guests order what no kitchen of its world makes.
+    TShellLinks::SetOrderCheck(&worldOrders::IsOrderOfWorld);
     return ShellInit(&RegisterWindowTypes);
 }
 

@@ -10,6 +10,7 @@
 #include "pirate/config.h"
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
+#include "pirate/world_orders.h"
 #include "pirate/customer_place.h"
 #include "shell/user_data.h"
 
@@ -73,7 +74,7 @@ void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)
     const TUserData* user = TUserData::GetInstance();
     if (level)
         levelFiles::ReportUnknownOrders(level, 1, user ? user->mModeIndex : 0, user ? user->mLevelInWorld : 0,
-                                        [](int, int code) { return GetItem(code) != 0; });
+                                        &worldOrders::IsOrderOfWorld);
 }
 
 int TPSCustomerQueue::GetType(int type)

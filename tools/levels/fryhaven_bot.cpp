@@ -14,13 +14,14 @@
 // the goal, then how the tutorial went: the level time left when it ended, or that it was skipped
 // and what the other way scored; the status is 0 when the bot won every level, 1 when it did not, 2 on bad arguments.
 // A level whose files the game would refuse is not played: its "ERROR: " line goes to stderr and
-// it counts as lost. A level the game names but opens (no seat, no guest) is named and played.
+// it counts as lost.
 #include "framework/level_files.h"
 #include "framework/random.h"
 #include "levels/level_bot.h"
 #include "levels/person_context.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/level_runner.h"
+#include "pirate/world_orders.h"
 #include "restaurant/level_runner.h"
 
 #include <cstdio>
@@ -109,14 +110,11 @@ sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned lo
         runner.emplace(root, uint32_t(seed));
     // The level files pass the loader's checks, or the game would not open the level.
     const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
-    const CV50::str problem = levelFiles::Problem(world, mode, inWorld);
+    const CV50::str problem = levelFiles::Problem(world, mode, inWorld, &worldOrders::IsOrderOfWorld);
     if (problem.bytes()) {
         std::fprintf(stderr, "%s\n", problem.get_utf8());
         return {};
     }
-    const CV50::str shortage = levelFiles::Shortage(world, mode, inWorld);
-    if (shortage.bytes())
-        std::fprintf(stderr, "%s\n", shortage.get_utf8());
     sPlay play;
     bool tutorial = false;
     play.skipped = plays == eTutorialPlays::kSkipped;

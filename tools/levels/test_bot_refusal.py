@@ -3,10 +3,10 @@
 
 Usage: test_bot_refusal.py BOT BUILD_ROOT
 Copies the built resources, breaks level 1 of one pack at a time (the ship's and the log ride's:
-a group of a billion, a negative group, no goal, the level missing) and runs the bot on it: each
-run names the fault in one "ERROR: " line on stderr, reports the level with goal 0 as lost and
-exits 1. A level without seats or without guests is named the same way and played, as the game
-opens it. The unbroken level of the same copy still plays.
+a group of a billion, a negative group, no goal, no seats, no guests, an order no kitchen of the
+world makes, the level missing) and runs the bot on it: each run names the fault in one "ERROR: "
+line on stderr, reports the level with goal 0 as lost and exits 1. The unbroken level of the same
+copy still plays.
 """
 import os
 import shutil
@@ -15,18 +15,21 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-# (story level, pack, how level 1 is broken, the start of the expected line after "level 1: ",
-# whether the bot refuses it)
+# (story level, pack, how level 1 is broken, the start of the expected line after "level 1: ")
 CASES = [
     (1, "pack1.xml", lambda level: level.find("line1/customer1").set("count", "1000000000"),
-     "level1/line1/customer1: count 1000000000 is not 1 or 2", True),
+     "level1/line1/customer1: count 1000000000 is not 1 or 2"),
     (11, "pack2.xml", lambda level: level.find("line1/customer1").set("count", "-3"),
-     "level1/line1/customer1: count -3 is not 1 or 2", True),
-    (11, "pack2.xml", lambda level: level.attrib.pop("goal"), "level1/goal: no score above 0", True),
-    (1, "pack1.xml", lambda level: level.remove(level.find("places")), "level1/places: no seat", False),
+     "level1/line1/customer1: count -3 is not 1 or 2"),
+    (11, "pack2.xml", lambda level: level.attrib.pop("goal"), "level1/goal: no score above 0"),
+    (1, "pack1.xml", lambda level: level.remove(level.find("places")), "level1/places: no seat"),
     (11, "pack2.xml", lambda level: [level.remove(line) for n in range(1, 8) for line in level.findall(f"line{n}")],
-     "level1/line1: no guest on lines 1 to 6 and no car on line 7", False),
-    (1, "pack1.xml", lambda level: setattr(level, "tag", "level99"), "level1: missing", True),
+     "level1/line1: no guest on lines 1 to 6 and no car on line 7"),
+    (1, "pack1.xml", lambda level: level.find("line1/customer1").set("order_1", "26"),
+     "level1/line1/customer1/order_1: order 26 is no order of world 1"),
+    (11, "pack2.xml", lambda level: level.find("line1/customer1").set("order_1", "99"),
+     "level1/line1/customer1/order_1: order 99 is no order of world 2"),
+    (1, "pack1.xml", lambda level: setattr(level, "tag", "level99"), "level1: missing"),
 ]
 
 
@@ -46,7 +49,7 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         shutil.copytree(os.path.join(build_root, "resources"), os.path.join(scratch, "resources"), symlinks=True)
         levels = os.path.join(scratch, "resources", "assets", "config", "levels")
-        for story, pack, breaks, expected, refused in CASES:
+        for story, pack, breaks, expected in CASES:
             path = os.path.join(levels, pack)
             original = open(path, encoding="utf-8").read()
             tree = ET.ElementTree(ET.fromstring(original))
@@ -58,14 +61,12 @@ def main():
             line = f"ERROR: config/levels/{pack}: level 1: {expected}"
             errors = [l for l in done.stderr.splitlines() if l.startswith("ERROR: config/levels/")]
             problems = []
-            if refused and done.returncode != 1:
+            if done.returncode != 1:
                 problems.append(f"exit {done.returncode}, not 1")
             if errors != [line] and not (len(errors) == 1 and errors[0].startswith(line)):
                 problems.append(f"stderr's level lines {errors}, not [{line!r}]")
-            if refused and (" goal 0 " not in done.stdout or "lost" not in done.stdout):
+            if " goal 0 " not in done.stdout or "lost" not in done.stdout:
                 problems.append(f"stdout {done.stdout.strip()!r} does not report goal 0, lost")
-            if not refused and " goal 0 " in done.stdout:
-                problems.append(f"stdout {done.stdout.strip()!r}: the level was not played")
             name = f"level {story} {pack}: {expected}"
             if problems:
                 print(f"ERROR: {name}: {'; '.join(problems)}")

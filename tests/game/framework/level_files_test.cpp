@@ -1,9 +1,11 @@
-// The level-file check's routes: the heroine must find a way on the walk grid from her start to
-// every seat of the level and every control point of the world's kitchen objects and window, on
-// a small floor of in-memory files (both families), and every level the game ships passes.
+// The level-file check: a level needs a seat, a guest and orders its world knows, and the heroine
+// must find a way on the walk grid from her start to every seat of the level and every control
+// point of the world's kitchen objects and window, on small in-memory files (both families); and
+// every level the game ships passes.
 #include "framework/level_files.h"
 #include "framework/walk_grid.h"
 #include "fs/file.h"
+#include "pirate/world_orders.h"
 #include "shell/headless_game.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +66,8 @@ const RouteCase kRouteCases[] = {
      "start 29 15 in config/levels/path1.xml"},
 };
 
-class LevelFilesRouteTest : public ::testing::TestWithParam<RouteCase> {
+// Stands in-memory files in for the built ones.
+class LevelFilesTest : public ::testing::Test {
 protected:
     void Stand(const std::string& name, const std::string& text)
     {
@@ -81,6 +84,8 @@ private:
     std::list<std::pair<std::string, std::string>> mFiles; // a list: the texts stay where they are
 };
 
+class LevelFilesRouteTest : public LevelFilesTest, public ::testing::WithParamInterface<RouteCase> {};
+
 } // namespace
 
 TEST_P(LevelFilesRouteTest, NamesTheFirstPlaceTheHeroineCannotWalkTo)
@@ -92,11 +97,45 @@ TEST_P(LevelFilesRouteTest, NamesTheFirstPlaceTheHeroineCannotWalkTo)
     Stand("config/levels/path" + world + ".xml", Floor());
     for (const auto& [name, text] : test.worldFiles)
         Stand(std::string("config/") + folders[test.world - 1] + "/" + name, text);
-    EXPECT_EQ(std::string(levelFiles::Problem(test.world, 0, 1).get_utf8()), test.problem);
+    EXPECT_EQ(std::string(levelFiles::Problem(test.world, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
+              test.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, LevelFilesRouteTest, ::testing::ValuesIn(kRouteCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A level nobody can play to its end: no seat, no guest or car, or an order no kitchen of its
+// world makes (the ship's codes are 1 to 25; the log ride's 1 to 25, the gold mine's up to 30).
+TEST_F(LevelFilesTest, ALevelThatCannotBePlayedIsRefused)
+{
+    const std::string head = "<levels><level1 level_time=\"60\" goal=\"10\" expert=\"20\" apprentice_points=\"0\">";
+    const std::string seat = "<places><place x=\"10\" y=\"15\"/></places>";
+    const auto guest = [](const char* orders) {
+        return std::string("<line1><customer1 color=\"1\" count=\"1\" ") + orders + "/></line1>";
+    };
+    const struct {
+        int world;
+        std::string level;
+        std::string problem; // after "ERROR: config/levels/pack<w>.xml: level 1: level1/"
+    } cases[] = {
+        {1, guest("order_1=\"5\""), "places: no seat"},
+        {2, seat, "line1: no guest on lines 1 to 6 and no car on line 7"},
+        {1, seat + guest("order_1=\"5\" order_2=\"26\""), "line1/customer1/order_2: order 26 is no order of world 1"},
+        {2, seat + guest("order_1=\"-3\""), "line1/customer1/order_1: order -3 is no order of world 2"},
+        {6, seat + guest("order_1=\"30\" order_5=\"99\"") +
+                "<line7><customer1 order_1=\"25\" order_5=\"31\"/></line7>",
+         "line7/customer1/order_5: order 31 is no order of world 6"},
+        {2, seat + "<line7><customer1 order_1=\"2\" order_4=\"2147483648\"/></line7>",
+         "line7/customer1/order_4: order 2147483648 is no order of world 2"},
+    };
+    for (const auto& c : cases) {
+        const std::string world = std::to_string(c.world);
+        Stand("config/levels/pack" + world + ".xml", head + c.level + "</level1></levels>");
+        Stand("config/levels/path" + world + ".xml", Floor());
+        EXPECT_EQ(std::string(levelFiles::Problem(c.world, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
+                  "ERROR: config/levels/pack" + world + ".xml: level 1: level1/" + c.problem);
+    }
+}
 
 TEST(LevelFilesBuiltTest, EveryLevelOfEveryWorldAndStoryPasses)
 {
@@ -104,5 +143,6 @@ TEST(LevelFilesBuiltTest, EveryLevelOfEveryWorldAndStoryPasses)
     for (int world = 1; world <= 6; ++world)
         for (int mode = 0; mode <= 1; ++mode)
             for (int level = 1; level <= 10; ++level)
-                EXPECT_EQ(std::string(levelFiles::Problem(world, mode, level).get_utf8()), "");
+                EXPECT_EQ(std::string(levelFiles::Problem(world, mode, level, &worldOrders::IsOrderOfWorld).get_utf8()),
+                          "");
 }
