@@ -45,6 +45,9 @@ const str kVoiceover("voiceoverenabled");
 const str kName("name");
 const str kFullscreen("fullscreen");
 const str kLetterbox("letterbox");
+// The player being deleted, between the commit that takes him off the list and the removal of
+// his scores and medals.
+const str kDeletingPlayer("deletingplayer");
 
 void SetMasterVolume(float volume)
 {
@@ -87,6 +90,7 @@ TSettings::TSettings()
     // A current player past the end of the list (a deletion an older version stopped half-way)
     // becomes the last player, or none when there is none.
     SetCurrentUser(std::min(mPrefs->GetCurrentUser(), mPrefs->GetNumUsers() - 1));
+    FinishDeletion();
 }
 
 TSettings::~TSettings()
@@ -334,11 +338,23 @@ void TSettings::DeleteUser(int index)
 {
     if (index < 0 || index >= mPrefs->GetNumUsers())
         return;
-    mHiscores->ClearPlayerData(GetUserName(index));
-    // The deletion and the next current player reach the file in one commit (SetCurrentUser's):
-    // a stop between two commits would leave the current player past the end of the list.
+    // The deletion, the next current player and the name whose scores are still to go reach the
+    // file in one commit (SetCurrentUser's): a stop between two commits would leave the current
+    // player past the end of the list, and scores cleared first would leave a listed player
+    // without them.
+    mPrefs->SetStr(kDeletingPlayer, GetUserName(index), TPrefsDB::kGlobal, false);
     mPrefs->DeleteUser(unsigned(index), false);
     SetCurrentUser(index - 1 >= 0 ? index - 1 : mPrefs->GetNumUsers() - 1);
+    FinishDeletion();
+}
+
+void TSettings::FinishDeletion()
+{
+    const str player = mPrefs->GetStr(kDeletingPlayer, str(), TPrefsDB::kGlobal);
+    if (!player.bytes())
+        return;
+    mHiscores->ClearPlayerData(player);
+    mPrefs->SetStr(kDeletingPlayer, str(), TPrefsDB::kGlobal, true);
 }
 
 bool TSettings::IsNameInUse(str name)

@@ -76,7 +76,9 @@ public:
     // An index at or above the number of users is ignored; a negative one leaves no user.
     void SetCurrentUser(int index);
     void ChangeCurrentUserName(CV50::str name);
-    // An index outside the users changes nothing.
+    // An index outside the users changes nothing. The player leaves the list before his scores
+    // and medals go: a stop in between leaves his name as the deletion to finish, which the next
+    // start does.
     void DeleteUser(int index);
     // True when some user has the name, ignoring ASCII letter case.
     bool IsNameInUse(CV50::str name);
@@ -108,6 +110,9 @@ private:
     // A global volume in percent, 0 while the current user is muted.
     int GetPercent(const char* key, int defaultValue);
     void SetPercent(const char* key, int percent);
+    // Removes the scores and medals of the player whose deletion the preferences record, then
+    // the record.
+    void FinishDeletion();
 
     static TSettings* sInstance;
 

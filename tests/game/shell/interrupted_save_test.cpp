@@ -1,6 +1,7 @@
 // Saves stopped by a kill: a child process runs the real save path over the real files and dies
 // by SIGKILL just before or just after each commit it makes; the next start must find the player
-// list, the current player, the progress and the hiscore table consistent with one another.
+// list, the current player, the progress, the hiscore table and the medals consistent with one
+// another.
 // Also the start-up's repair of a current player past the end of the list.
 #include "online/prefs_db.h"
 #include "online/qn_hiscores.h"
@@ -63,9 +64,20 @@ protected:
     std::filesystem::path Kept() const { return mRoot / "kept"; }
 };
 
-TEST_F(InterruptedSaveTest, DeletingTheCurrentPlayerLeavesTheListAndTheCurrentPlayerInStep)
+// Whether the local table of the current mode has a row of the player.
+bool HasRowOf(const CV50::TQnHiscores& hiscores, const char* player)
 {
-    Prepare("CreateNewUser('Ann'); CreateNewUser('Bea'); CreateNewUser('Cid')");
+    CV50::str name;
+    for (int row = 0; hiscores.GetScore(true, row, nullptr, &name, nullptr, nullptr, nullptr); ++row)
+        if (name == CV50::str(player))
+            return true;
+    return false;
+}
+
+TEST_F(InterruptedSaveTest, DeletingTheCurrentPlayerLeavesTheListTheCurrentPlayerAndTheScoresInStep)
+{
+    Prepare("CreateNewUser('Ann'); LogHighScore(700, true, false); CreateNewUser('Bea'); CreateNewUser('Cid');"
+            "LogHighScore(900, true, true)");
     StopAtEveryCommit([this] { mScript->DoLuaString("DeleteUser(2)"); },
                       [this](bool stopped) {
                           {
@@ -79,7 +91,14 @@ TEST_F(InterruptedSaveTest, DeletingTheCurrentPlayerLeavesTheListAndTheCurrentPl
                                   EXPECT_EQ(users, 2);
                           }
                           TSettings* settings = TSettings::CreateSettings();
-                          EXPECT_EQ(settings->GetCurrentUserName(), CV50::str(settings->GetNumUsers() == 3 ? "Cid" : "Bea"));
+                          const bool listed = settings->GetNumUsers() == 3;
+                          EXPECT_EQ(settings->GetCurrentUserName(), CV50::str(listed ? "Cid" : "Bea"));
+                          // A listed player keeps his scores and medals; a deleted one leaves none.
+                          CV50::TQnHiscores* hiscores = settings->GetHiscores();
+                          EXPECT_TRUE(HasRowOf(*hiscores, "Ann"));
+                          EXPECT_EQ(HasRowOf(*hiscores, "Cid"), listed);
+                          hiscores->SetProperty(CV50::TQnHiscores::kPlayerName, CV50::str("Cid"));
+                          EXPECT_EQ(hiscores->GetNumMedalsEarned(), listed ? 2 : 0);
                           TSettings::DeleteSettings();
                       });
 }
