@@ -52,9 +52,17 @@ int TApplication::Run()
     mTimeOfLastTickMs = TPlatformData::GetMsSinceStart();
     AppClock::time_point nextTick = AppClock::now() + kAppFramePeriod;
 
-    // Without its resources or a usable user data folder the game cannot run.
+    // Without its resources, a display for its window or a usable user data folder the game
+    // cannot run; the first two are told before the profile is touched.
     if (TPlatformData::GetResourcesFolder().empty()) {
-        qnWriteDbg("ERROR: There is no resources folder beside the program.");
+        qnWriteDbg(str::getFormatted("ERROR: The resources folder %s is missing.",
+                                     str(TPlatformData::ExpectedResourcesFolder().c_str())));
+        return 1;
+    }
+    const bool windowed = !TPlatform::IsEnabled(str(TPlatform::kCmdLineApp));
+    if (windowed && !TDisplay::HasDisplay()) {
+        qnWriteDbg("ERROR: There is no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set "
+                   "(SDL_VIDEODRIVER=offscreen runs the game headless).");
         return 1;
     }
     mBootstrapper.AssembleServices();
@@ -62,7 +70,7 @@ int TApplication::Run()
         mBootstrapper.DestroyServices();
         return 1;
     }
-    if (!TPlatform::IsEnabled(str(TPlatform::kCmdLineApp))) {
+    if (windowed) {
         if (!TDisplay::GetInstance()->OpenWindow()) {
             mBootstrapper.DestroyServices();
             return 1;

@@ -26,7 +26,10 @@ void qnCVInit(int argc, const char* const* argv)
 {
     qnSetThreadId();
     qnPlatformEarlySetup();
-    qnReadSettings(str("::assets/settings.xml"));
+    // Without the resources folder there is no settings file to look for: the run ends on the
+    // missing folder, in one line.
+    if (!TPlatformData::GetResourcesFolder().empty())
+        qnReadSettings(str("::assets/settings.xml"));
     qnSetCommandLine(argc, argv);
 }
 

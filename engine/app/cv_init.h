@@ -1,7 +1,7 @@
 // qnCVInit: the engine's pre-initialisation, the program's first engine call (before the game's
 // own pre-init): it makes the calling thread engine thread 0, makes the resources folder the
-// working directory, fills the configuration from "::assets/settings.xml" and keeps the command
-// line for the platform facade.
+// working directory, fills the configuration from "::assets/settings.xml" (when there is a
+// resources folder) and keeps the command line for the platform facade.
 #pragma once
 #include "core/str.h"
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace CV50 {
@@ -158,6 +159,16 @@ void TDisplay::DestroyGameWindow()
         SDL_DestroyWindow(mWindow);
     mContext = nullptr;
     mWindow = nullptr;
+}
+
+bool TDisplay::HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
 }
 
 bool TDisplay::OpenWindow()

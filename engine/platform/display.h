@@ -65,6 +65,11 @@ public:
     TDisplay(const TDisplay&) = delete;
     TDisplay& operator=(const TDisplay&) = delete;
 
+    // Whether a window can be shown without asking the video system: a display is named
+    // (DISPLAY or WAYLAND_DISPLAY) or a video driver is chosen (SDL_VIDEODRIVER, such as
+    // "offscreen" for a headless run). Without either SDL would fall back to its offscreen
+    // driver and run the game unseen.
+    static bool HasDisplay();
     // Opens the window in the current mode's size with its context and the loader's shared
     // context (none is left current). False, with an "ERROR: " line, when the window or its
     // context cannot be made.

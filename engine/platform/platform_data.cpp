@@ -176,7 +176,7 @@ void TPlatformData::Exit(int)
     mQuit.store(true);
 }
 
-std::string TPlatformData::GetResourcesFolder()
+std::string TPlatformData::ExpectedResourcesFolder()
 {
     std::string base = PlatformResourcesOverride();
     if (base.empty()) {
@@ -187,8 +187,13 @@ std::string TPlatformData::GetResourcesFolder()
         base.assign(exe, static_cast<size_t>(n));
         base.erase(base.rfind('/'));
     }
-    std::string folder = base + "/resources";
-    return PlatformIsFolder(folder) ? folder : std::string();
+    return base + "/resources";
+}
+
+std::string TPlatformData::GetResourcesFolder()
+{
+    std::string folder = ExpectedResourcesFolder();
+    return !folder.empty() && PlatformIsFolder(folder) ? folder : std::string();
 }
 
 void TPlatformData::SetResourcesFolder(const std::string& folder)

@@ -43,6 +43,9 @@ public:
 
     // The folder "resources" beside the executable, or the override; empty when it does not exist.
     static std::string GetResourcesFolder();
+    // The folder GetResourcesFolder looks for, whether or not it exists (empty when the
+    // executable's folder is unknown).
+    static std::string ExpectedResourcesFolder();
     // Replaces the executable's folder (for tests and tools run from elsewhere); empty clears it.
     static void SetResourcesFolder(const std::string& folder);
 

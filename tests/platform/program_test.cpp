@@ -99,30 +99,26 @@ std::filesystem::path ProgramCopyWith(const std::filesystem::path& scratch,
 } // namespace
 
 // What keeps the game from starting ends the program with a failure and one clear reason.
-TEST(Program, ItCannotStartWithoutItsResourcesScriptOrUserFolder)
+TEST(Program, ItCannotStartWithoutItsScriptOrUserFolder)
 {
     const std::string settings = "<settings><publisher>fhtest</publisher></settings>";
     struct Case {
         const char* what;
-        bool resources;
         std::vector<std::pair<std::string, std::string>> files;
         bool userFolderIsAFile;
         const char* reason;
     } cases[] = {
-        {"no resources folder", false, {}, false, "ERROR: There is no resources folder"},
-        {"no main loop", true, {{"settings.xml", settings}}, false, "ERROR: The game cannot start"},
-        {"a main loop that does not compile", true,
-         {{"settings.xml", settings}, {"scripts/mainloop.lua", "return function( end"}}, false,
-         "ERROR: The game cannot start"},
-        {"a user folder that cannot be used", true,
-         {{"settings.xml", settings}, {"scripts/mainloop.lua", "return function() end"}}, true,
-         "ERROR: The user data folder"},
+        {"no main loop", {{"settings.xml", settings}}, false, "ERROR: The game cannot start"},
+        {"a main loop that does not compile", {{"settings.xml", settings}, {"scripts/mainloop.lua", "return function( end"}},
+         false, "ERROR: The game cannot start"},
+        {"a user folder that cannot be used", {{"settings.xml", settings}, {"scripts/mainloop.lua", "return function() end"}},
+         true, "ERROR: The user data folder"},
     };
     for (const Case& c : cases) {
         char pattern[] = "/tmp/fryhaven_badstart_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         const std::filesystem::path scratch = pattern;
-        const std::filesystem::path program = ProgramCopyWith(scratch, c.resources ? &c.files : nullptr);
+        const std::filesystem::path program = ProgramCopyWith(scratch, &c.files);
         // A file where the data folder should be: even root cannot make folders inside it.
         const std::filesystem::path dataHome = scratch / "data";
         if (c.userFolderIsAFile)
@@ -136,5 +132,78 @@ TEST(Program, ItCannotStartWithoutItsResourcesScriptOrUserFolder)
         std::filesystem::remove_all(scratch);
         EXPECT_EQ(exitCode, 1) << c.what << "\n" << output;
         EXPECT_NE(output.find(c.reason), std::string::npos) << c.what << "\n" << output;
+    }
+}
+
+// No resources folder, or no display while no video driver is chosen: the program says so in one
+// "ERROR: " line and exits with 1 before it makes the player's data folder.
+TEST(Program, NoResourcesOrNoDisplayIsOneErrorLineBeforeTheProfile)
+{
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"settings.xml", "<settings><publisher>fhtest</publisher></settings>"},
+        {"scripts/mainloop.lua", "return function() end"}};
+    const struct {
+        const char* what;
+        bool resources;
+        std::vector<std::string> environment; // an entry without "=" removes the variable
+    } cases[] = {
+        {"no resources folder", false, {"SDL_VIDEODRIVER=offscreen"}},
+        {"no display", true, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}},
+        {"empty display names", true, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        char pattern[] = "/tmp/fryhaven_nostart_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const std::filesystem::path scratch = pattern;
+        const std::filesystem::path program = ProgramCopyWith(scratch, c.resources ? &files : nullptr);
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("XDG_DATA_HOME=" + (scratch / "data").string());
+        environment.push_back("FRYHAVEN_QUIT_AFTER_FRAMES=30");
+        testsupport::ProgramProcess process(program.string(), {}, environment, scratch / "stderr.txt");
+        const int exitCode = process.WaitForExit(60);
+        const std::string output = process.ErrorOutput();
+        const bool profileMade = std::filesystem::exists(scratch / "data");
+        const std::string line =
+            c.resources ? "ERROR: There is no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set "
+                          "(SDL_VIDEODRIVER=offscreen runs the game headless).\n"
+                        : "ERROR: The resources folder " + (scratch / "resources").string() + " is missing.\n";
+        std::filesystem::remove_all(scratch);
+
+        EXPECT_EQ(exitCode, 1) << output;
+        EXPECT_NE(output.find(line), std::string::npos) << output;
+        int errors = 0;
+        for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1))
+            ++errors;
+        EXPECT_EQ(errors, 1) << output;
+        EXPECT_FALSE(profileMade) << "the user data folder was made";
+    }
+}
+
+// A video driver chosen by name is the player's way to run without a display: the offscreen one
+// runs the game headless; the dummy one has no OpenGL, so the window cannot open, and it says so.
+TEST(Program, AChosenVideoDriverRunsWithoutADisplay)
+{
+    const struct {
+        const char* driver;
+        int exitCode;
+        const char* line;
+    } cases[] = {
+        {"offscreen", 0, "Frame check: 10 updates"},
+        {"dummy", 1, "ERROR: Cannot open the game window"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        char pattern[] = "/tmp/fryhaven_program_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const std::filesystem::path scratch = pattern;
+        const ProgramRun run = ProgramRunWith({"DISPLAY", "WAYLAND_DISPLAY", std::string("SDL_VIDEODRIVER=") + c.driver,
+                                               "FRYHAVEN_QUIT_AFTER_FRAMES=10", "ALSOFT_DRIVERS=null",
+                                               "XDG_DATA_HOME=" + (scratch / "data").string()},
+                                              scratch);
+        std::filesystem::remove_all(scratch);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("There is no display"), std::string::npos) << run.output;
     }
 }

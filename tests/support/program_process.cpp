@@ -19,16 +19,20 @@ namespace testsupport {
 
 namespace {
 
-// The inherited environment with the extra entries replacing those of the same name.
+// The inherited environment with the extra entries replacing those of the same name; an entry
+// without "=" only removes the inherited one.
 std::vector<std::string> ProcessEnvironment(const std::vector<std::string>& extra)
 {
-    std::vector<std::string> environment = extra;
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> environment;
+    for (const std::string& e : extra)
+        if (e.find('=') != std::string::npos)
+            environment.push_back(e);
     for (char** entry = environ; *entry; ++entry) {
         const std::string inherited = *entry;
-        const std::string name = inherited.substr(0, inherited.find('=') + 1);
         bool replaced = false;
         for (const std::string& e : extra)
-            replaced = replaced || e.compare(0, name.size(), name) == 0;
+            replaced = replaced || nameOf(e) == nameOf(inherited);
         if (!replaced)
             environment.push_back(inherited);
     }

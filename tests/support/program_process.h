@@ -1,5 +1,5 @@
 // A run of a program as a child process, as a person would start it: extra environment
-// entries over the inherited ones, standard error collected in a file, bounded waits, and the
+// entries over the inherited ones (a name without "=" removes one), standard error collected in a file, bounded waits, and the
 // number of frames the program has shown (its frame report, in a file beside standard error's).
 #pragma once
 #include <sys/resource.h>
