@@ -183,6 +183,17 @@ bool TDisplay::OpenWindow()
         }
         mStartedVideo = true;
     }
+    // A named display that cannot be reached makes SDL fall back to a driver that shows
+    // nothing: unless that driver was asked for, the game would run unseen.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!chosen || !*chosen) && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        qnWriteDbg("ERROR: There is no display to show the game on: the display named by DISPLAY or WAYLAND_DISPLAY "
+                   "cannot be reached (SDL_VIDEODRIVER=offscreen runs the game headless).");
+        CloseWindow();
+        mWindowState = EWindowState::kClosed;
+        return false;
+    }
     ReleaseCurrentGLContext();
     if (!CreateGameWindow(mMode.mAntiAlias)) {
         DisplayReportSdlError("Cannot open the game window with an OpenGL 2.1 context");

@@ -207,3 +207,24 @@ TEST(Program, AChosenVideoDriverRunsWithoutADisplay)
         EXPECT_EQ(run.output.find("There is no display"), std::string::npos) << run.output;
     }
 }
+
+// A display that is named but cannot be reached makes SDL fall back to a driver that shows
+// nothing: the program says so and exits with 1 rather than running unseen.
+TEST(Program, ANamedDisplayThatCannotBeReachedIsAnError)
+{
+    char pattern[] = "/tmp/fryhaven_program_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path scratch = pattern;
+    // No X server listens on display 4097 (its socket would be /tmp/.X11-unix/X4097).
+    const ProgramRun run = ProgramRunWith({"DISPLAY=:4097", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                           "FRYHAVEN_QUIT_AFTER_FRAMES=10", "ALSOFT_DRIVERS=null",
+                                           "XDG_DATA_HOME=" + (scratch / "data").string()},
+                                          scratch);
+    std::filesystem::remove_all(scratch);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("ERROR: There is no display to show the game on: the display named by DISPLAY or "
+                              "WAYLAND_DISPLAY cannot be reached"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Frame check"), std::string::npos) << run.output;
+}
