@@ -99,9 +99,9 @@ void TLRGrannyBase::ReadGranny(const TiXmlElement* root)
     mReturn = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_return"), true);
     mGranny->SetTexture(mStand);
     mGrannyOffset = kitchenXml::Vec2(root, "offset_granny");
-    mPrepared->SetLayer(kitchenXml::Int(root, "cooked_layer"));
+    mPrepared->SetLayer(kitchenXml::Layer(root, "cooked_layer"));
     kitchenArt::Place(*mPrepared, kitchenXml::Vec2(root, "cooked_offset"));
-    mCarried->SetLayer(kitchenXml::Int(root, "moved_layer"));
+    mCarried->SetLayer(kitchenXml::Layer(root, "moved_layer"));
     kitchenArt::Place(*mCarried, kitchenXml::Vec2(root, "moved_offset"));
     mSpeed = kitchenXml::Float(root, "move_speed");
     TUtils::SetSpriteScale(mGranny.get(), kitchenXml::Float(root, "granny_scale", 1.0f));

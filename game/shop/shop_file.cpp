@@ -9,7 +9,6 @@
 #include "shell/user_data.h"
 #include "shop/upgrades.h"
 
-#include <cstdlib>
 #include <set>
 #include <tinyxml.h>
 
@@ -93,16 +92,14 @@ str Text(const TiXmlElement* element, const char* name)
     return str(value ? value : "");
 }
 
-int Int(const TiXmlElement* element, const char* name)
+int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? std::atoi(value) : 0;
+    return contentNumber::Int(element, name, range, 0, contentNumber::eOutOfRange::kClamp);
 }
 
-float Float(const TiXmlElement* element, const char* name)
+float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? float(std::atof(value)) : 0.0f;
+    return contentNumber::Float(element, name, range, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
 str String(str const& label)

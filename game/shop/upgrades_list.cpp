@@ -84,10 +84,10 @@ void TSHUpgradesList::Init()
 {
     const TiXmlElement* shop = shopfile::Root();
     if (shop) {
-        mMaxButtons = shopfile::Int(shop, "max_num_buttons_in_list");
+        mMaxButtons = shopfile::Int(shop, "max_num_buttons_in_list", contentNumber::kSmallCount);
         mFirstPosition = CV50::TVec2(shopfile::Float(shop, "first_button_pos_x"), shopfile::Float(shop, "first_button_pos_y"));
         mStep = CV50::TVec2(shopfile::Float(shop, "buttons_off_x"), shopfile::Float(shop, "buttons_off_y"));
-        mRollSpeed = shopfile::Float(shop, "roll_speed");
+        mRollSpeed = shopfile::Float(shop, "roll_speed", contentNumber::kAmount);
     }
     TUserData* player = TUserData::GetInstance();
     const int world = player ? player->mWorld : 1;

@@ -1,0 +1,53 @@
+// contentNumber: the numbers of the game's content files (configuration, level, shop and
+// mini-game files) held to what they mean, so that an edited file never sizes memory, counts a
+// loop, overflows a sum or casts out of range. A value out of its range is one "ERROR: " line
+// naming the file, the element and the attribute (or the INI section and key), and is refused
+// (the reader's default stands) or clamped to the nearer end.
+#pragma once
+#include "core/str.h"
+
+class TiXmlElement;
+
+namespace contentNumber {
+
+struct sRange {
+    double mMin;
+    double mMax;
+};
+
+// What the content's numbers mean. tools/content/validate.py reads these lines and holds the
+// built files to the same ranges: keep one range to a line, "k<Name>{min, max}".
+inline constexpr sRange kLayer{-10000, 10000};          // draw layers and layer offsets
+inline constexpr sRange kMarks{0, 10};                  // click-queue marks of an object
+inline constexpr sRange kSlots{1, 32};                  // lanes a mini-game drops products in
+inline constexpr sRange kSmallCount{0, 100};            // products, orders, places, instances
+inline constexpr sRange kCoordinate{-100000, 100000};   // positions, offsets and sizes in pixels
+inline constexpr sRange kSeconds{0, 100000};            // times and delays
+inline constexpr sRange kRatio{0, 1};                   // shares and chances
+inline constexpr sRange kAmount{-100000000, 100000000}; // prices, points, item codes and other values
+
+enum class eOutOfRange { kRefuse, kClamp };
+
+// "file: element attribute" for the error line (the file is the document's name, when known).
+CV50::str Where(const TiXmlElement* element, const char* name);
+
+// For a number read some other way (an INI value, a part of a pair): true when the value is
+// finite and within the range. Otherwise one "ERROR: " line naming
+// where it came from; clamped, a finite value is moved to the nearer end and true returned,
+// while refused (or not finite) it is left as it is and false returned.
+bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRange policy);
+
+// The attribute text's first number ("12", "-1", "3.5", "1e30"; "12 4" reads 12)
+// within the range. Absent or not a number: the fallback, silently. Out of range: the error
+// line and the fallback (refused) or the nearer end (clamped). A float text read as an int is
+// cut towards zero.
+int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback = 0,
+        eOutOfRange policy = eOutOfRange::kRefuse);
+float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback = 0.0f,
+            eOutOfRange policy = eOutOfRange::kRefuse);
+
+// A float cast to int that is always defined: a value that is no finite number gives 0, one
+// beyond the int range the nearer end of it.
+int ToInt(double value);
+
+} // namespace contentNumber
