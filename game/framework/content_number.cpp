@@ -3,6 +3,7 @@
 #include "framework/content_number.h"
 
 #include "core/debug.h"
+#include "framework/ini.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,6 +37,11 @@ std::optional<double> Ranged(const char* text, const CV50::str& where, const sRa
     if (value && !Hold(*value, range, where, policy))
         return std::nullopt;
     return value;
+}
+
+CV50::str IniWhere(const TIni& ini, const char* section, const char* key)
+{
+    return CV50::str::getFormattedUnsafe("%s: [%s] %s", ini.GetFileName().get_utf8(), section, key);
 }
 
 const char* Text(const TiXmlElement* element, const char* name)
@@ -84,6 +90,20 @@ float Float(const TiXmlElement* element, const char* name, const sRange& range, 
     if (!text)
         return fallback;
     const std::optional<double> value = Ranged(text, Where(element, name), range, policy);
+    return value ? float(*value) : fallback;
+}
+
+int Int(const TIni& ini, const char* section, const char* key, const sRange& range, int fallback, eOutOfRange policy)
+{
+    const std::optional<double> value =
+        Ranged(ini.Get(CV50::str(section), CV50::str(key)).get_utf8(), IniWhere(ini, section, key), range, policy);
+    return value ? ToInt(*value) : fallback;
+}
+
+float Float(const TIni& ini, const char* section, const char* key, const sRange& range, float fallback, eOutOfRange policy)
+{
+    const std::optional<double> value =
+        Ranged(ini.Get(CV50::str(section), CV50::str(key)).get_utf8(), IniWhere(ini, section, key), range, policy);
     return value ? float(*value) : fallback;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include "core/str.h"
 
+class TIni;
 class TiXmlElement;
 
 namespace contentNumber {
@@ -21,7 +22,8 @@ inline constexpr sRange kLayer{-10000, 10000};          // draw layers and layer
 inline constexpr sRange kMarks{0, 10};                  // click-queue marks of an object
 inline constexpr sRange kSlots{1, 32};                  // lanes a mini-game drops products in
 inline constexpr sRange kSmallCount{0, 100};            // products, orders, places, instances
-inline constexpr sRange kCoordinate{-100000, 100000};   // positions, offsets and sizes in pixels
+inline constexpr sRange kCoordinate{-100000, 100000};   // positions and offsets in pixels
+inline constexpr sRange kSize{1, 4096};                 // widths and heights of text boxes and pictures
 inline constexpr sRange kSeconds{0, 100000};            // times and delays
 inline constexpr sRange kRatio{0, 1};                   // shares and chances
 inline constexpr sRange kAmount{-100000000, 100000000}; // prices, points, item codes and other values
@@ -44,6 +46,12 @@ bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRang
 int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback = 0,
         eOutOfRange policy = eOutOfRange::kRefuse);
 float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback = 0.0f,
+            eOutOfRange policy = eOutOfRange::kRefuse);
+
+// The same for the value of an INI file's key, named "file: [section] key".
+int Int(const TIni& ini, const char* section, const char* key, const sRange& range, int fallback = 0,
+        eOutOfRange policy = eOutOfRange::kRefuse);
+float Float(const TIni& ini, const char* section, const char* key, const sRange& range, float fallback = 0.0f,
             eOutOfRange policy = eOutOfRange::kRefuse);
 
 // A float cast to int that is always defined: a value that is no finite number gives 0, one

@@ -26,7 +26,7 @@ CV50::str IniText(const TIni& ini, const char* section, const char* key)
 
 float IniNumber(const TIni& ini, const char* section, const char* key)
 {
-    return strUtils::StringParser(IniText(ini, section, key)).ReadFloat(0.0f);
+    return contentNumber::Float(ini, section, key, contentNumber::kAmount, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
 // "texture1", "texture2" ... up to the first one missing or empty.
