@@ -158,7 +158,7 @@ void TEnvRollercoasterCar::Init(const TIni& ini)
         const int chosen = cRandom::RandRange(0, int(pictures.size()) - 1);
         mSprite->SetTexture(fx::Texture(pictures[size_t(chosen)], false));
     }
-    mSprite->SetLayer(strUtils::StringParser(IniText(ini, "CAR", "layer")).ReadInt(0));
+    mSprite->SetLayer(contentNumber::Int(ini, "CAR", "layer", contentNumber::kLayer));
 }
 
 void TEnvRollercoasterCar::Pose()
