@@ -31,10 +31,11 @@ std::optional<double> Parse(const char* text)
     return value;
 }
 
-std::optional<double> Ranged(const char* text, const CV50::str& where, const sRange& range, eOutOfRange policy)
+std::optional<double> Ranged(const char* text, const CV50::str& where, const sRange& range, eOutOfRange policy,
+                             TFirstReport first = nullptr)
 {
     std::optional<double> value = Parse(text);
-    if (value && !Hold(*value, range, where, policy))
+    if (value && !Hold(*value, range, where, policy, first))
         return std::nullopt;
     return value;
 }
@@ -60,36 +61,39 @@ CV50::str Where(const TiXmlElement* element, const char* name)
     return CV50::str::getFormattedUnsafe("%s: %s %s", file, element->Value(), name);
 }
 
-bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRange policy)
+bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRange policy, TFirstReport first)
 {
     if (std::isfinite(value) && value >= range.mMin && value <= range.mMax)
         return true;
     const bool clamp = policy == eOutOfRange::kClamp && std::isfinite(value);
     const double kept = clamp ? std::clamp(value, range.mMin, range.mMax) : value;
-    CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
-        "ERROR: %s is %g, out of its range %g to %g; %s", where.get_utf8(), value, range.mMin, range.mMax,
-        clamp ? CV50::str::getFormattedUnsafe("%g is used", kept).get_utf8() : "the value is refused"));
+    if (!first || first(where))
+        CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
+            "ERROR: %s is %g, out of its range %g to %g; %s", where.get_utf8(), value, range.mMin, range.mMax,
+            clamp ? CV50::str::getFormattedUnsafe("%g is used", kept).get_utf8() : "the value is refused"));
     if (!clamp)
         return false;
     value = kept;
     return true;
 }
 
-int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback, eOutOfRange policy)
+int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback, eOutOfRange policy,
+        TFirstReport first)
 {
     const char* text = Text(element, name);
     if (!text)
         return fallback;
-    const std::optional<double> value = Ranged(text, Where(element, name), range, policy);
+    const std::optional<double> value = Ranged(text, Where(element, name), range, policy, first);
     return value ? ToInt(*value) : fallback;
 }
 
-float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback, eOutOfRange policy)
+float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback, eOutOfRange policy,
+            TFirstReport first)
 {
     const char* text = Text(element, name);
     if (!text)
         return fallback;
-    const std::optional<double> value = Ranged(text, Where(element, name), range, policy);
+    const std::optional<double> value = Ranged(text, Where(element, name), range, policy, first);
     return value ? float(*value) : fallback;
 }
 

@@ -30,6 +30,10 @@ inline constexpr sRange kAmount{-100000000, 100000000}; // prices, points, item 
 
 enum class eOutOfRange { kRefuse, kClamp };
 
+// Whether the error line for that place is to be written: a reader that reads one attribute for
+// many objects (the shop's buttons) names it once. Null: every time.
+using TFirstReport = bool (*)(const CV50::str& where);
+
 // "file: element attribute" for the error line (the file is the document's name, when known).
 CV50::str Where(const TiXmlElement* element, const char* name);
 
@@ -37,16 +41,17 @@ CV50::str Where(const TiXmlElement* element, const char* name);
 // finite and within the range. Otherwise one "ERROR: " line naming
 // where it came from; clamped, a finite value is moved to the nearer end and true returned,
 // while refused (or not finite) it is left as it is and false returned.
-bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRange policy);
+bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRange policy,
+          TFirstReport first = nullptr);
 
 // The attribute text's first number ("12", "-1", "3.5", "1e30"; "12 4" reads 12)
 // within the range. Absent or not a number: the fallback, silently. Out of range: the error
 // line and the fallback (refused) or the nearer end (clamped). A float text read as an int is
 // cut towards zero.
 int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback = 0,
-        eOutOfRange policy = eOutOfRange::kRefuse);
+        eOutOfRange policy = eOutOfRange::kRefuse, TFirstReport first = nullptr);
 float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback = 0.0f,
-            eOutOfRange policy = eOutOfRange::kRefuse);
+            eOutOfRange policy = eOutOfRange::kRefuse, TFirstReport first = nullptr);
 
 // The same for the value of an INI file's key, named "file: [section] key".
 int Int(const TIni& ini, const char* section, const char* key, const sRange& range, int fallback = 0,

@@ -17,7 +17,8 @@ using CV50::str;
 namespace shopfile {
 
 namespace {
-// The misses reported during this visit, as "file|element".
+// The misses reported during this visit, as "file|element" (numbers out of range as
+// "number|file: element attribute").
 std::set<std::string>& Reported()
 {
     static std::set<std::string> reported;
@@ -92,14 +93,24 @@ str Text(const TiXmlElement* element, const char* name)
     return str(value ? value : "");
 }
 
+namespace {
+
+// Every button reads the strip's offsets: a number out of range is named once per visit.
+bool FirstNumberReport(const str& where)
+{
+    return Reported().insert("number|" + std::string(where.view())).second;
+}
+
+} // namespace
+
 int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return contentNumber::Int(element, name, range, 0, contentNumber::eOutOfRange::kClamp);
+    return contentNumber::Int(element, name, range, 0, contentNumber::eOutOfRange::kClamp, FirstNumberReport);
 }
 
 float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return contentNumber::Float(element, name, range, 0.0f, contentNumber::eOutOfRange::kClamp);
+    return contentNumber::Float(element, name, range, 0.0f, contentNumber::eOutOfRange::kClamp, FirstNumberReport);
 }
 
 str String(str const& label)
