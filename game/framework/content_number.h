@@ -26,6 +26,7 @@ inline constexpr sRange kCoordinate{-100000, 100000};   // positions and offsets
 inline constexpr sRange kSize{1, 4096};                 // widths and heights of text boxes and pictures
 inline constexpr sRange kSeconds{0, 100000};            // times and delays
 inline constexpr sRange kRatio{0, 1};                   // shares and chances
+inline constexpr sRange kPoints{-1000000, 1000000};     // scores and prices, summed over a level
 inline constexpr sRange kAmount{-100000000, 100000000}; // prices, points, item codes and other values
 
 enum class eOutOfRange { kRefuse, kClamp };

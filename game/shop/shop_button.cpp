@@ -81,7 +81,7 @@ void TSHShopButton::Init()
             shopfile::ReportMissing(shopfile::FileName(), str("button_bbox"));
     }
     // An upgrade the file lacks is not sold.
-    mCost = element ? shopfile::Int(element, "cost") : TSHUpgrades::kNotSold;
+    mCost = element ? shopfile::Int(element, "cost", contentNumber::kPoints) : TSHUpgrades::kNotSold;
     const str hint = shopfile::Text(element, "hint_label");
     mDescription = hint.bytes() ? shopfile::String(hint) : str();
     mIconOffset = CV50::TVec2(shopfile::Float(shop, "button_icon_off_x"), shopfile::Float(shop, "button_icon_off_y"));

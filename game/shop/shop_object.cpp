@@ -85,7 +85,7 @@ void TSHShopObject::Init()
     }
     const CV50::TVec2 position(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y"));
     const int layer = shopfile::Int(element, "layer", contentNumber::kLayer);
-    mCost = element ? shopfile::Int(element, "cost") : TSHUpgrades::kNotSold;
+    mCost = element ? shopfile::Int(element, "cost", contentNumber::kPoints) : TSHUpgrades::kNotSold;
     Place(position, layer);
 }
 
@@ -138,7 +138,7 @@ void TSHCounters::Init()
         picture = shopfile::Picture(str());
     const CV50::TVec2 position(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y"));
     const int layer = shopfile::Int(element, "layer", contentNumber::kLayer);
-    mCost = shopfile::Int(element, "cost");
+    mCost = shopfile::Int(element, "cost", contentNumber::kPoints);
     mSecondPosition = CV50::TVec2(shopfile::Float(element, "pos_x2"), shopfile::Float(element, "pos_y2"));
     mSecondLayer = shopfile::Int(element, "layer2", contentNumber::kLayer);
     Place(position, layer);

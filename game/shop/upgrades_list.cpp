@@ -166,7 +166,7 @@ int TSHUpgradesList::CostOf(int id) const
     if (TSHShopObject const* object = GetObject(id))
         return object->GetCost();
     const TiXmlElement* element = shopfile::Upgrade(id);
-    return element ? shopfile::Int(element, "cost") : kNotSold;
+    return element ? shopfile::Int(element, "cost", contentNumber::kPoints) : kNotSold;
 }
 
 void TSHUpgradesList::RemoveUnsold()

@@ -29,6 +29,8 @@ RULES = (
      r"product_(good|bad)_speed_(start|finish)", "Coordinate"),
     (r"config/minigame_hog/.*", r".*", r"pos_[xy]", "Coordinate"),
     (r"config/.*/shop(_expert)?\.xml", r".*", r"max_num_buttons_in_list", "SmallCount"),
+    (r"config/.*/shop(_expert)?\.xml", r".*", r"cost", "Points"),
+    (r"config/.*/scores\.xml", r"scores", r".*", "Points"),
     (r"config/.*/shop(_expert)?\.xml", r".*", r".*(pos|off)_[xy]2?", "Coordinate"),
 )
 INI_RULES = (
