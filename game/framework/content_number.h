@@ -25,7 +25,9 @@ inline constexpr sRange kSmallCount{0, 100};            // products, orders, pla
 inline constexpr sRange kCoordinate{-100000, 100000};   // positions and offsets in pixels
 inline constexpr sRange kSize{1, 4096};                 // widths and heights of text boxes and pictures
 inline constexpr sRange kSeconds{0, 100000};            // times and delays
+inline constexpr sRange kMilliseconds{0, 60000};        // a sound's delay
 inline constexpr sRange kRatio{0, 1};                   // shares and chances
+inline constexpr sRange kPercent{0, 100};               // a sound's volume
 inline constexpr sRange kPoints{-1000000, 1000000};     // scores and prices, summed over a level
 inline constexpr sRange kAmount{-100000000, 100000000}; // prices, points, item codes and other values
 

@@ -15,10 +15,8 @@
 
 namespace {
 
-// A sound's numbers: its volume in percent, its delay in milliseconds and how many of it may play
-// at once; beyond their ranges an "ERROR: " line and the nearer end.
-constexpr contentNumber::sRange kPercent{0, 100};
-constexpr contentNumber::sRange kMilliseconds{0, 60000};
+// A sound's volume in percent, its delay in milliseconds and how many of it may play at once:
+// beyond their ranges an "ERROR: " line and the nearer end.
 
 int IntAttribute(const TiXmlElement& element, const char* name, const contentNumber::sRange& range)
 {
@@ -43,8 +41,8 @@ float PlayerEffectsLevel()
 
 TExtendedSound::TExtendedSound(const TiXmlElement& element, std::shared_ptr<CV50::TSound> sound,
                                std::shared_ptr<CV50::TClock> delayClock)
-    : mSound(std::move(sound)), mVolume(contentNumber::Float(&element, "volume", kPercent, 0.0f, contentNumber::eOutOfRange::kClamp)),
-      mDelay(IntAttribute(element, "delay", kMilliseconds)),
+    : mSound(std::move(sound)), mVolume(contentNumber::Float(&element, "volume", contentNumber::kPercent, 0.0f, contentNumber::eOutOfRange::kClamp)),
+      mDelay(IntAttribute(element, "delay", contentNumber::kMilliseconds)),
       mMaxInstances(IntAttribute(element, "max_instances", contentNumber::kSmallCount)), mDelayClock(std::move(delayClock)),
       mSelf(std::make_shared<TExtendedSound*>(this))
 {

@@ -32,6 +32,10 @@ RULES = (
     (r"config/.*/shop(_expert)?\.xml", r".*", r"cost", "Points"),
     (r"config/.*/scores\.xml", r"scores", r".*", "Points"),
     (r"config/.*/shop(_expert)?\.xml", r".*", r".*(pos|off)_[xy]2?", "Coordinate"),
+    (r"config/sounds\.xml", r".*", r"volume", "Percent"),
+    (r"config/sounds\.xml", r".*", r"delay", "Milliseconds"),
+    (r"config/sounds\.xml", r".*", r"max_instances", "SmallCount"),
+    (r"config/.*", r"time_.*", r"min|max|val", "Seconds"),
 )
 INI_RULES = (
     (r".*rollercoaster\.ini", r"COMMON", r"quantity_of_cars_in_group_range", "SmallCount"),
