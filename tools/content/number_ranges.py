@@ -36,6 +36,9 @@ RULES = (
     (r"config/sounds\.xml", r".*", r"delay", "Milliseconds"),
     (r"config/sounds\.xml", r".*", r"max_instances", "SmallCount"),
     (r"config/.*", r"time_.*", r"min|max|val", "Seconds"),
+    (r"config/levels/pack(_expert)?\d+\.xml", r"level\d+", r"level_time", "Seconds"),
+    (r"config/levels/pack(_expert)?\d+\.xml", r"level\d+", r"goal|min_goal|expert", "Points"),
+    (r"config/levels/intro\.xml", r".*", r"off_[xy]", "Coordinate"),
 )
 INI_RULES = (
     (r".*rollercoaster\.ini", r"COMMON", r"quantity_of_cars_in_group_range", "SmallCount"),
