@@ -21,6 +21,7 @@ struct sRange {
 inline constexpr sRange kLayer{-10000, 10000};          // draw layers and layer offsets
 inline constexpr sRange kMarks{0, 10};                  // click-queue marks of an object
 inline constexpr sRange kSlots{1, 32};                  // lanes a mini-game drops products in
+inline constexpr sRange kTickets{0, 16};                // a cook's order tickets, each a sprite
 inline constexpr sRange kSmallCount{0, 100};            // products, orders, places, instances
 inline constexpr sRange kCoordinate{-100000, 100000};   // positions and offsets in pixels
 inline constexpr sRange kSize{1, 4096};                 // widths and heights of text boxes and pictures
