@@ -22,6 +22,7 @@ inline constexpr sRange kLayer{-10000, 10000};          // draw layers and layer
 inline constexpr sRange kMarks{0, 10};                  // click-queue marks of an object
 inline constexpr sRange kSlots{1, 32};                  // lanes a mini-game drops products in
 inline constexpr sRange kTickets{0, 16};                // a cook's order tickets, each a sprite
+inline constexpr sRange kLinePlaces{0, 100};            // places in a waiting line
 inline constexpr sRange kSmallCount{0, 100};            // products, orders, places, instances
 inline constexpr sRange kCoordinate{-100000, 100000};   // positions and offsets in pixels
 inline constexpr sRange kSize{1, 4096};                 // widths and heights of text boxes and pictures

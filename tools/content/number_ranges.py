@@ -19,6 +19,7 @@ NUMBERS_ONLY = re.compile(r"\s*(?:[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?[\s,;
 RULES = (
     (r".*", r"checkmarks", r"count", "Marks"),
     (r"config/.*/o_.*\.xml", r".*", r"max_order_count", "Tickets"),
+    (r".*", r"customers_queue", r"num_places_in_queue", "LinePlaces"),
     (r".*", r".*", r"(.*_)?layer(\d|_off|_offset)?|item_\d+_layer_off|.*_layer_off", "Layer"),
     (r"config/minigame_stacker/common\.xml", r".*", r"product_slot_count", "Slots"),
     (r"config/minigame_.*", r".*", r"same_products_required|diff_products_required|order_size|"
