@@ -4,6 +4,7 @@
 #include "game/shop/shop_test_support.h"
 
 #include "framework/resource_manager.h"
+#include "framework/sprite_text.h"
 #include "fs/xml.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
