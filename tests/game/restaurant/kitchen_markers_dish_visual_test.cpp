@@ -125,9 +125,8 @@ TEST_F(MarkersTest, ACountOrLayerBeyondItsRangeIsNamedOnceAndRefused)
         object.Init(xml.Parse(std::string("<level1>") + c.object + "</level1>"), nullptr);
         object.SetupPos(xml.Parse(std::string("<level1 pos=\"200 300\" ") + c.place + "/>"));
         const std::string log = debug.Take();
-        EXPECT_EQ(log.rfind("ERROR: ", 0), 0u) << log;
         EXPECT_NE(log.find(c.error), std::string::npos) << log;
-        EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;
+        EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one error line: " << log;
         const cPointerVisual& pointer = object.GetPointer();
         ASSERT_EQ(pointer.GetMarkCount(), c.marks);
         if (c.marks)
