@@ -31,7 +31,7 @@ inline constexpr sRange kMilliseconds{0, 60000};        // a sound's delay
 inline constexpr sRange kRatio{0, 1};                   // shares and chances
 inline constexpr sRange kPercent{0, 100};               // a sound's volume
 inline constexpr sRange kPoints{-1000000, 1000000};     // scores and prices, summed over a level
-inline constexpr sRange kAmount{-100000000, 100000000}; // prices, points, item codes and other values
+inline constexpr sRange kAmount{-100000000, 100000000}; // item codes and any other value: sums stay in int
 
 enum class eOutOfRange { kRefuse, kClamp };
 
