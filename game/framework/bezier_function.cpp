@@ -3,6 +3,7 @@
 #include "framework/bezier_function.h"
 
 #include "core/debug.h"
+#include "framework/content_number.h"
 #include "framework/numbered_children.h"
 #include "framework/str_utils.h"
 
@@ -79,10 +80,9 @@ bool TBezierFunction::load(const TiXmlElement* element)
     }
 
     *this = TBezierFunction();
-    if (const char* text = element->Attribute("min_value"))
-        mMinValue = std::strtof(text, nullptr);
-    if (const char* text = element->Attribute("max_value"))
-        mMaxValue = std::strtof(text, nullptr);
+    constexpr auto kClamp = contentNumber::eOutOfRange::kClamp;
+    mMinValue = contentNumber::Float(element, "min_value", contentNumber::kAmount, mMinValue, kClamp);
+    mMaxValue = contentNumber::Float(element, "max_value", contentNumber::kAmount, mMaxValue, kClamp);
     if (const char* text = element->Attribute("left_extension"))
         mLeftExtension = ms_extension_tags.parse(text);
     if (const char* text = element->Attribute("right_extension"))

@@ -7,6 +7,7 @@
 #include "core/platform.h"
 #include "framework/audio_manager.h"
 #include "framework/bezier_function_union.h"
+#include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/ini.h"
 #include "framework/resource_manager.h"
@@ -30,19 +31,26 @@ constexpr unsigned kTextHeight = 768;
 constexpr unsigned kTextSize = 10;
 constexpr unsigned kTextFlags = 5; // centred on the position both ways
 
+// Times, speeds, depths and angles: beyond contentNumber::kAmount an "ERROR: " line and the
+// nearer end, so that sums of them stay finite.
 float Number(const TIni& ini, const str& section, const char* key)
 {
-    return std::strtof(ini.Get(section, str(key)).get_utf8(), nullptr);
+    return contentNumber::Float(ini, section.get_utf8(), key, contentNumber::kAmount, 0.0f,
+                                contentNumber::eOutOfRange::kClamp);
 }
 
-// Two numbers separated by a blank; each missing one reads 0.
+// Two numbers separated by a blank; each missing one reads 0, each held as Number holds it.
 CV50::TVec2 Pair(const TIni& ini, const str& section, const char* key)
 {
     const str text = ini.Get(section, str(key));
     char* rest = nullptr;
-    const float x = std::strtof(text.get_utf8(), &rest);
-    const float y = std::strtof(rest, nullptr);
-    return CV50::TVec2(x, y);
+    double pair[] = {std::strtod(text.get_utf8(), &rest), 0.0};
+    pair[1] = std::strtod(rest, nullptr);
+    const str where = ini.GetFileName() + ": [" + section + "] " + key;
+    for (double& number : pair)
+        if (!contentNumber::Hold(number, contentNumber::kAmount, where, contentNumber::eOutOfRange::kClamp))
+            number = 0.0;
+    return CV50::TVec2(float(pair[0]), float(pair[1]));
 }
 
 str Section(const char* kind, int number)
@@ -130,9 +138,9 @@ TCText::TCText(const TIni& ini, const str& section, float showSpeed, float hideS
         mShowSpeed = Number(ini, section, "show_speed");
     if (ini.Get(section, str("hide_speed")).bytes())
         mHideSpeed = Number(ini, section, "hide_speed");
-    const str width = ini.Get(section, str("width"));
-    mSprite = CV50::TTextSprite::Create(width.bytes() ? unsigned(std::atoi(width.get_utf8())) : unsigned(kScreenWidth),
-                                        kTextHeight, 0, str(), kTextSize, CV50::TColor(0, 0, 0, 1), 0);
+    // The width sizes the text's picture: held to a picture's size.
+    const int width = contentNumber::Int(ini, section.get_utf8(), "width", contentNumber::kSize, kScreenWidth);
+    mSprite = CV50::TTextSprite::Create(unsigned(width), kTextHeight, 0, str(), kTextSize, CV50::TColor(0, 0, 0, 1), 0);
     CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
     const str label = ini.Get(section, str("string"));
     mSprite->SetText(platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(label) : label);

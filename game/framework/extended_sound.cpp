@@ -7,6 +7,7 @@
 #include "framework/audio_manager.h"
 #include "framework/sound_settings.h"
 #include "online/prefs_db.h"
+#include "framework/content_number.h"
 #include "sound/sound.h"
 #include "sound/sound_instance.h"
 
@@ -14,16 +15,12 @@
 
 namespace {
 
-int IntAttribute(const TiXmlElement& element, const char* name)
-{
-    int value = 0;
-    return element.QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : 0;
-}
+// A sound's volume in percent, its delay in milliseconds and how many of it may play at once:
+// beyond their ranges an "ERROR: " line and the nearer end.
 
-float FloatAttribute(const TiXmlElement& element, const char* name)
+int IntAttribute(const TiXmlElement& element, const char* name, const contentNumber::sRange& range)
 {
-    float value = 0.0f;
-    return element.QueryFloatAttribute(name, &value) == TIXML_SUCCESS ? value : 0.0f;
+    return contentNumber::Int(&element, name, range, 0, contentNumber::eOutOfRange::kClamp);
 }
 
 // The player's effects level: (1 - soundoff) * soundlevel / 1000, read at each play.
@@ -44,8 +41,9 @@ float PlayerEffectsLevel()
 
 TExtendedSound::TExtendedSound(const TiXmlElement& element, std::shared_ptr<CV50::TSound> sound,
                                std::shared_ptr<CV50::TClock> delayClock)
-    : mSound(std::move(sound)), mVolume(FloatAttribute(element, "volume")), mDelay(IntAttribute(element, "delay")),
-      mMaxInstances(IntAttribute(element, "max_instances")), mDelayClock(std::move(delayClock)),
+    : mSound(std::move(sound)), mVolume(contentNumber::Float(&element, "volume", contentNumber::kPercent, 0.0f, contentNumber::eOutOfRange::kClamp)),
+      mDelay(IntAttribute(element, "delay", contentNumber::kMilliseconds)),
+      mMaxInstances(IntAttribute(element, "max_instances", contentNumber::kSmallCount)), mDelayClock(std::move(delayClock)),
       mSelf(std::make_shared<TExtendedSound*>(this))
 {
 }

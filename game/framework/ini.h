@@ -17,6 +17,8 @@ public:
     // case and blanks count.
     CV50::str Get(const CV50::str& section, const CV50::str& key) const;
     bool SectionExist(const CV50::str& section) const;
+    // The resource name it was read from.
+    const CV50::str& GetFileName() const { return mFileName; }
     // Parses the file again into the same table: values found again replace the stored ones,
     // entries no longer in the file stay.
     void Reload();

@@ -1,8 +1,9 @@
 // Poly: room for 32 vertices is reserved up front, more than any hit area uses.
 #include "framework/poly.h"
 
+#include "framework/content_number.h"
+
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 constexpr unsigned kPolyReserve = 32;
@@ -93,8 +94,10 @@ void Poly::Load(const TiXmlElement* element)
     Clear();
     BeginUpdate();
     if (element) {
+        constexpr auto kClamp = contentNumber::eOutOfRange::kClamp;
         for (const TiXmlAttribute* x = element->FirstAttribute(); x && x->Next(); x = x->Next()->Next())
-            mPoints.push_back({std::strtof(x->Value(), nullptr), std::strtof(x->Next()->Value(), nullptr)});
+            mPoints.push_back({contentNumber::Float(element, x->Name(), contentNumber::kCoordinate, 0.0f, kClamp),
+                               contentNumber::Float(element, x->Next()->Name(), contentNumber::kCoordinate, 0.0f, kClamp)});
     }
     EndUpdate();
 }

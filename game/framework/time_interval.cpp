@@ -1,16 +1,14 @@
 // sTimeInterval: durations come from the game's one random generator.
 #include "framework/time_interval.h"
 
+#include "framework/content_number.h"
 #include "framework/random.h"
-
-#include <cstdlib>
 
 namespace {
 
 float IntervalAttribute(const TiXmlElement* element, const char* name)
 {
-    const char* text = element->Attribute(name);
-    return text ? std::strtof(text, nullptr) : 0.0f;
+    return contentNumber::Float(element, name, contentNumber::kSeconds, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
 } // namespace
@@ -21,7 +19,7 @@ void sTimeInterval::load(const TiXmlElement* element)
         return;
     const char* val = element->Attribute("val");
     if (val && *val) {
-        mMin = mMax = std::strtof(val, nullptr);
+        mMin = mMax = IntervalAttribute(element, "val");
         return;
     }
     mMin = IntervalAttribute(element, "min");

@@ -4,13 +4,13 @@
 
 #include "core/debug.h"
 #include "core/platform.h"
+#include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "fs/string_table.h"
 #include "fs/xml.h"
 
 #include <tinyxml.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -23,16 +23,16 @@ const char* FrameAttribute(const TiXmlElement* element, const char* name)
     return element ? element->Attribute(name) : nullptr;
 }
 
+// Positions, flags and the frame count: beyond the content's amounts an "ERROR: " line and the
+// nearer end.
 int FrameInt(const TiXmlElement* element, const char* name)
 {
-    const char* value = FrameAttribute(element, name);
-    return value ? std::atoi(value) : 0;
+    return contentNumber::Int(element, name, contentNumber::kAmount, 0, contentNumber::eOutOfRange::kClamp);
 }
 
 float FrameFloat(const TiXmlElement* element, const char* name)
 {
-    const char* value = FrameAttribute(element, name);
-    return value ? float(std::atof(value)) : 0.0f;
+    return contentNumber::Float(element, name, contentNumber::kAmount, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
 void ReportMissingFrame(const std::string& element)

@@ -16,6 +16,7 @@
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
 #include "minigames/fx_stars.h"
+#include "minigames/mg_data.h"
 #include "minigames/tutorial.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
@@ -80,13 +81,8 @@ const TiXmlElement* TFHMgLevel::FindLevelElement(const sMgGameInfo& info, const 
 
 void TFHMgLevel::ReadCommonData(const TiXmlElement* element, const char* timeAttribute)
 {
-    double time = 0.0;
-    int dish = 0;
-    if (element) {
-        element->QueryDoubleAttribute(timeAttribute, &time);
-        element->QueryIntAttribute("need_object_type_game", &dish);
-    }
-    mTimeLeft = mTimeTotal = float(time);
+    mTimeLeft = mTimeTotal = mg::FloatAttribute(element, timeAttribute, contentNumber::kSeconds);
+    const int dish = mg::IntAttribute(element, "need_object_type_game");
     if (TUserData* player = TUserData::GetInstance())
         player->mCurrentRecord.mDishDay1Type = dish;
     if (cDataContainer* blackboard = cDataContainer::GetInstance())

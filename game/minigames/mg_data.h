@@ -1,8 +1,9 @@
 // The small readers and writers the mini-games share: blackboard values by key (nothing
 // without a blackboard: 0 or the default) and attributes of level and tutorial files (absent:
-// 0 or the empty text).
+// 0 or the empty text; a number out of its range: an "ERROR: " line and the nearer end).
 #pragma once
 #include "core/str.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 
 #include <tinyxml.h>
@@ -51,20 +52,16 @@ inline CV50::str Attribute(const TiXmlElement* element, const char* name)
     return CV50::str(value ? value : "");
 }
 
-inline float FloatAttribute(const TiXmlElement* element, const char* name)
+inline float FloatAttribute(const TiXmlElement* element, const char* name,
+                            const contentNumber::sRange& range = contentNumber::kAmount)
 {
-    double value = 0.0;
-    if (element)
-        element->QueryDoubleAttribute(name, &value);
-    return float(value);
+    return contentNumber::Float(element, name, range, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
-inline int IntAttribute(const TiXmlElement* element, const char* name)
+inline int IntAttribute(const TiXmlElement* element, const char* name,
+                        const contentNumber::sRange& range = contentNumber::kAmount)
 {
-    int value = 0;
-    if (element)
-        element->QueryIntAttribute(name, &value);
-    return value;
+    return contentNumber::Int(element, name, range, 0, contentNumber::eOutOfRange::kClamp);
 }
 
 } // namespace mg

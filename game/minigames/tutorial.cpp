@@ -57,10 +57,10 @@ void TFHMgTutorial::LoadInfo()
         }
         sStepInfo& step = mSteps[unsigned(number)];
         step = sStepInfo();
-        step.mDelay = mg::FloatAttribute(element, "delay");
+        step.mDelay = mg::FloatAttribute(element, "delay", contentNumber::kSeconds);
         step.mActive = mg::IntAttribute(element, "auto_start") != 0;
         step.mSkipButton = mg::IntAttribute(element, "skip_button") != 0;
-        step.mSkipTimer = mg::FloatAttribute(element, "skip_timer");
+        step.mSkipTimer = mg::FloatAttribute(element, "skip_timer", contentNumber::kSeconds);
         step.mHasSkipTimer = step.mSkipTimer > 0.0f;
         step.mHintPosition = strUtils::strToPoint(mg::Attribute(element, "hint_position"), CV50::TPoint(0, 0));
         const str label = prefix + name;

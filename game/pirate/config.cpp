@@ -3,11 +3,10 @@
 
 #include "core/debug.h"
 #include "fs/xml.h"
+#include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "framework/str_utils.h"
 
-#include <algorithm>
-#include <cmath>
 #include <tinyxml.h>
 
 namespace PSConfig {
@@ -44,37 +43,32 @@ CV50::str Text(const TiXmlElement* element, const char* name)
     return CV50::str(value ? value : "");
 }
 
-namespace {
-
-constexpr float kLargest = 1.0e6f;
-constexpr int kLargestLayer = 1000000;
-
-float Sane(float value)
-{
-    return std::isfinite(value) ? std::clamp(value, -kLargest, kLargest) : 0.0f;
-}
-
-} // namespace
-
 float Float(const TiXmlElement* element, const char* name)
 {
-    return Sane(Text(element, name).to_float());
+    return contentNumber::Float(element, name, contentNumber::kAmount, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
 CV50::TVec2 Pair(const TiXmlElement* element, const char* name)
 {
     const CV50::TVec2 pair = strUtils::strToVec2(Text(element, name));
-    return CV50::TVec2(Sane(pair.x), Sane(pair.y));
+    double x = pair.x, y = pair.y;
+    const CV50::str where = contentNumber::Where(element, name);
+    constexpr auto kClamp = contentNumber::eOutOfRange::kClamp;
+    if (!contentNumber::Hold(x, contentNumber::kAmount, where, kClamp))
+        x = 0.0;
+    if (!contentNumber::Hold(y, contentNumber::kAmount, where, kClamp))
+        y = 0.0;
+    return CV50::TVec2(float(x), float(y));
 }
 
 int Int(const TiXmlElement* element, const char* name)
 {
-    return Text(element, name).to_int();
+    return contentNumber::Int(element, name, contentNumber::kAmount, 0, contentNumber::eOutOfRange::kClamp);
 }
 
 int Layer(const TiXmlElement* element, const char* name)
 {
-    return std::clamp(Int(element, name), -kLargestLayer, kLargestLayer);
+    return contentNumber::Int(element, name, contentNumber::kLayer);
 }
 
 } // namespace PSConfig

@@ -18,14 +18,15 @@ const TiXmlElement* Child(const char* file, const char* rootTag, const CV50::str
 // as an element of the file.
 const TiXmlElement* Required(const char* file, const TiXmlElement* parent, const CV50::str& name);
 
-// Coordinates and times: a value that is no finite number reads as 0, and any other is kept
-// within a million either way, so that sums over them stay finite.
+// Coordinates, times and other values, held to contentNumber::kAmount (beyond it an "ERROR: "
+// line and the nearer end; a value that is no finite number reads as 0), so that sums over them
+// stay finite and never overflow.
 float Float(const TiXmlElement* element, const char* name);
 // Two such numbers separated by anything that is no number ("12, -4").
 CV50::TVec2 Pair(const TiXmlElement* element, const char* name);
 int Int(const TiXmlElement* element, const char* name);
-// A draw layer or layer offset, kept within a million either way, so that sums of layers and
-// offsets never overflow.
+// A draw layer or layer offset within contentNumber::kLayer (beyond it an "ERROR: " line and
+// 0), so that sums of layers and offsets stay far from overflowing.
 int Layer(const TiXmlElement* element, const char* name);
 CV50::str Text(const TiXmlElement* element, const char* name);
 

@@ -2,6 +2,7 @@
 #include "pirate/customer_queue.h"
 
 #include "core/debug.h"
+#include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/level_files.h"
 #include "framework/utils.h"
@@ -38,7 +39,8 @@ void TPSCustomerQueue::Init()
 
 void TPSCustomerQueue::InitLine(const TiXmlElement* line)
 {
-    const int slots = std::clamp(PSConfig::Int(line, "num_places_in_queue"), 0, kMaxEntriesPerLine);
+    const int slots = contentNumber::Int(line, "num_places_in_queue", contentNumber::kLinePlaces, 0,
+                                         contentNumber::eOutOfRange::kClamp);
     if (slots == 0)
         CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
             "ERROR: %s: \"num_places_in_queue\" of \"customers_queue\" gives no place in line; nobody comes on foot.",

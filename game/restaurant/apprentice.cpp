@@ -91,7 +91,7 @@ void TLRApprentice::Init()
 
     mSpeed = kitchenXml::Float(root, "speed");
     mWorkTime = kitchenXml::Float(root, "apprentice_time");
-    mStartLayer = kitchenXml::Int(root, "layer");
+    mStartLayer = kitchenXml::Layer(root, "layer");
     mHandScale = CV50::TVec2(kitchenXml::Float(root, "hand_pos_off_x"), kitchenXml::Float(root, "hand_pos_off_y"));
     mBodyOffset = CV50::TVec2(0.0f, kitchenXml::Float(root, "center_pos_off_y"));
     for (int pose = 0; pose < kPoses; ++pose) {

@@ -40,8 +40,7 @@ const TiXmlElement* TLRCarPlace::WindowRoot()
 
 int TLRCarPlace::WindowLayer(const TiXmlElement* root)
 {
-    const int layer = kitchenXml::Int(root, "layer");
-    return layer >= -kLayerLimit && layer <= kLayerLimit ? layer : 0;
+    return kitchenXml::Layer(root, "layer");
 }
 
 TLRCarPlace::TLRCarPlace(TLRCustomerQueue* queue) : mQueue(queue)
@@ -76,9 +75,6 @@ void TLRCarPlace::Init()
     const CV50::TVec2 bellOffset(Float(root, "gong_off_x"), Float(root, "gong_off_y"));
     const CV50::TPoint controlPoint(Int(root, "control_pnt_x"), Int(root, "control_pnt_y"));
     const int layer = WindowLayer(root);
-    if (layer != Int(root, "layer"))
-        ReportWindowFault(CV50::str::getFormatted("has layer %d, not within -%d to %d; the window is drawn at layer 0",
-                                                  Int(root, "layer"), kLayerLimit, kLayerLimit));
 
     mBell = CV50::TAnimatedSprite::Create(layer + 1);
     if (resources) {

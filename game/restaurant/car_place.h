@@ -35,9 +35,8 @@ public:
     TLRCar* GetCar() const;
     // The window file's root "c_car_window" in the current world, or null (not reported).
     static const TiXmlElement* WindowRoot();
-    // The window's "layer", or 0 when it lies outside +-kLayerLimit: the bell, the cars and
-    // their clouds are drawn at layers counted up from it.
-    static constexpr int kLayerLimit = 1000000;
+    // The window's "layer" (kitchenXml::Layer): the bell, the cars and their clouds are drawn at
+    // layers counted up from it.
     static int WindowLayer(const TiXmlElement* root);
 
     const std::shared_ptr<CV50::TAnimatedSprite>& GetBell() const { return mBell; }

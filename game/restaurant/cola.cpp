@@ -56,12 +56,12 @@ void TLRCola::Init(const TiXmlElement* level, const TiXmlElement* root)
     mBackSprite->SetTexture(fx::Texture(back, true));
     mBackHighlight->SetTexture(fx::Texture(back, true));
     mBackOffset = kitchenXml::Vec2(level, "back_off");
-    mBackLayer = kitchenXml::Int(level, "back_layer");
+    mBackLayer = kitchenXml::Layer(level, "back_layer");
     mFlow->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture_flow"), true));
     mFlowOffset = kitchenXml::Vec2(level, "flow_off");
-    mFlowLayer = kitchenXml::Int(level, "flow_layer");
+    mFlowLayer = kitchenXml::Layer(level, "flow_layer");
     mSpeedIcon->SetTexture(fx::Texture(kitchenXml::Text(level, "speed_icon"), true));
-    mSpeedIconLayer = kitchenXml::Int(level, "speed_icon_layer");
+    mSpeedIconLayer = kitchenXml::Layer(level, "speed_icon_layer");
     mSpeedIconPos = kitchenXml::Vec2(level, "speed_icon_pos");
     // The first working frame sends a particle.
     mEmission.mElapsed = 0.0f;

@@ -6,24 +6,27 @@
 #include "render/animated_sprite.h"
 #include "restaurant/customer_file.h"
 #include "restaurant/customer_item.h"
-
-#include <cstdlib>
+#include "restaurant/kitchen_xml.h"
 
 namespace {
 
 constexpr const char* kCustomersFile = "config/{world}/c_customers.xml";
 constexpr const char* kBoxesFile = "config/c_customers_boxes.xml";
-// As C's atoi and atof: a missing attribute or text without a leading number reads as 0.
+// The kitchen's readers, bound to their defaults: a missing attribute or text without a number
+// reads as 0.
 int IntAttribute(const TiXmlElement* element, const char* name)
 {
-    const char* text = element ? element->Attribute(name) : nullptr;
-    return text ? std::atoi(text) : 0;
+    return kitchenXml::Int(element, name);
 }
 
 float FloatAttribute(const TiXmlElement* element, const char* name)
 {
-    const char* text = element ? element->Attribute(name) : nullptr;
-    return text ? float(std::atof(text)) : 0.0f;
+    return kitchenXml::Float(element, name);
+}
+
+int LayerAttribute(const TiXmlElement* element, const char* name)
+{
+    return kitchenXml::Layer(element, name);
 }
 
 } // namespace
@@ -56,7 +59,7 @@ void TLRCustomer::Init()
     const auto interval = [&file](sTimeInterval& target, const TiXmlElement* parent, const char* name) {
         customerFile::LoadInterval(target, parent, name, file);
     };
-    ReadRules(root, kind, {FloatAttribute, IntAttribute, IntAttribute, interval});
+    ReadRules(root, kind, {FloatAttribute, IntAttribute, LayerAttribute, interval});
 
     CV50::str boxesFile;
     const TiXmlElement* boxes = customerFile::Child(customerFile::Root(kBoxesFile, boxesFile), element, boxesFile);

@@ -120,7 +120,7 @@ void TLRCustomerPlace::Init(int, int number)
 
     ReadLayout(
         places, place, [](const TiXmlElement* element, const char* name) { return kitchenXml::Float(element, name); },
-        [](const TiXmlElement* element, const char* name) { return kitchenXml::Int(element, name); });
+        [](const TiXmlElement* element, const char* name) { return kitchenXml::Layer(element, name); });
 
     for (int colour = 0; colour < kColors; ++colour) {
         mChairTextures[colour] =

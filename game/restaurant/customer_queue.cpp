@@ -4,6 +4,7 @@
 #include "core/debug.h"
 #include "fs/xml.h"
 #include "framework/audio_manager.h"
+#include "framework/content_number.h"
 #include "framework/level_files.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
@@ -50,19 +51,15 @@ void TLRCustomerQueue::Init()
     TResourceManager* resources = TResourceManager::GetInstance();
     const CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
     const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    int places = kitchenXml::Int(root, "num_places_in_queue");
+    // More places than guests a line can ever hold would only cost memory.
+    static_assert(kMaxEntriesPerLine == int(contentNumber::kLinePlaces.mMax));
+    int places = contentNumber::Int(root, "num_places_in_queue", contentNumber::kLinePlaces, 0,
+                                    contentNumber::eOutOfRange::kClamp);
     if (!root || places < 1) {
         CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no customers_queue with num_places_in_queue of 1 or more; "
                                                  "the line has one place",
                                                  file));
         places = 1;
-    }
-    // More places than guests a line can ever hold would only cost memory (the file's number
-    // can be anything up to 2^31).
-    if (places > kMaxEntriesPerLine) {
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s: num_places_in_queue %d is above %d; the line has %d places",
-                                                 file, places, kMaxEntriesPerLine, kMaxEntriesPerLine));
-        places = kMaxEntriesPerLine;
     }
     std::vector<CV50::TVec2> positions(static_cast<size_t>(places));
     std::vector<float> scales(static_cast<size_t>(places));

@@ -45,8 +45,8 @@ void TLRDishOfTheDay::Init(const TiXmlElement* level, const TiXmlElement* root)
     mTextColour = colour.bytes() != 0 ? strUtils::strToColor(colour) : CV50::TColor(0, 0, 0, 1);
     mTextOffset = kitchenXml::Vec2(level, "text_offset");
     mBackOffset = kitchenXml::Vec2(level, "back_offset");
-    mTextLayer = kitchenXml::Int(level, "text_layer");
-    mBackLayer = kitchenXml::Int(level, "back_layer");
+    mTextLayer = kitchenXml::Layer(level, "text_layer");
+    mBackLayer = kitchenXml::Layer(level, "back_layer");
     mBack->SetTexture(fx::Texture(kitchenXml::Text(level, "back"), true));
     UpdateDish();
 }

@@ -71,7 +71,7 @@ TLRDishVisual::visual TLRDishVisual::ReadVisual(const TiXmlElement& element, con
 {
     visual picture;
     picture.pos = kitchenXml::Vec2(&element, "pos");
-    picture.layer = kitchenXml::Int(&element, "layer");
+    picture.layer = kitchenXml::Layer(&element, "layer");
     picture.plate = kitchenXml::Flag(&element, "plate");
     picture.sprite = kitchenArt::NewPicture(kitchenXml::Text(&element, "texture"), 0, user);
     fx::AddSprite(picture.sprite);
@@ -120,7 +120,7 @@ void TLRDishVisual::Init(const TiXmlElement* root)
     const TiXmlElement* quality = root ? root->FirstChildElement("quality") : nullptr;
     if (root && !quality)
         CV50::qnWriteDbg("ERROR: items.xml has no quality; the mark sits on the dish");
-    mQualityLayer = kitchenXml::Int(quality, "layer");
+    mQualityLayer = kitchenXml::Layer(quality, "layer");
     mQualityOffset = kitchenXml::Vec2(quality, "pos");
 }
 

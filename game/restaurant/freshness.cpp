@@ -27,7 +27,7 @@ TLRFreshness::~TLRFreshness()
 void TLRFreshness::Read(const TiXmlElement* element)
 {
     mOffset = kitchenXml::Vec2(element, "quality_pos");
-    mLayerOffset = kitchenXml::Int(element, "quality_layer", mLayerOffset);
+    mLayerOffset = kitchenXml::Layer(element, "quality_layer", mLayerOffset);
     mTime = kitchenXml::Float(element, "quality_time");
     const TUserData* user = TUserData::GetInstance();
     if (user && user->mCurrentRecord.mUpgMcFreshBox != 0)

@@ -2,6 +2,7 @@
 #include "restaurant/granny_base.h"
 
 #include "core/debug.h"
+#include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
@@ -17,9 +18,6 @@
 #include <tinyxml.h>
 
 namespace {
-
-// More tickets than fit beside her: a bad file must not make a sprite per ticket it names.
-constexpr int kMaxTickets = 16;
 
 // Inactive order buttons stand this far off, out of sight and reach.
 constexpr float kAway = 10000.0f;
@@ -68,11 +66,8 @@ void TLRGrannyBase::ReadGranny(const TiXmlElement* root)
     }
     mFirstTicket = kitchenXml::Vec2(root, "offset_first_ticket");
     mNextTicket = kitchenXml::Vec2(root, "offset_next_ticket");
-    const int capacity = kitchenXml::Int(root, "max_order_count");
-    mCapacity = unsigned(std::clamp(capacity, 0, kMaxTickets));
-    if (capacity > kMaxTickets)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: a granny's max_order_count %d is more than %d tickets; she takes %d",
-                                                 capacity, kMaxTickets, kMaxTickets));
+    mCapacity = unsigned(
+        contentNumber::Int(root, "max_order_count", contentNumber::kTickets, 0, contentNumber::eOutOfRange::kClamp));
     for (unsigned i = 0; i < mCapacity; ++i) {
         mTicketSprites.push_back(CV50::TSprite::Create(2, nullptr));
         mTicketSprites.back()->SetVisible(false);
@@ -99,9 +94,9 @@ void TLRGrannyBase::ReadGranny(const TiXmlElement* root)
     mReturn = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_return"), true);
     mGranny->SetTexture(mStand);
     mGrannyOffset = kitchenXml::Vec2(root, "offset_granny");
-    mPrepared->SetLayer(kitchenXml::Int(root, "cooked_layer"));
+    mPrepared->SetLayer(kitchenXml::Layer(root, "cooked_layer"));
     kitchenArt::Place(*mPrepared, kitchenXml::Vec2(root, "cooked_offset"));
-    mCarried->SetLayer(kitchenXml::Int(root, "moved_layer"));
+    mCarried->SetLayer(kitchenXml::Layer(root, "moved_layer"));
     kitchenArt::Place(*mCarried, kitchenXml::Vec2(root, "moved_offset"));
     mSpeed = kitchenXml::Float(root, "move_speed");
     TUtils::SetSpriteScale(mGranny.get(), kitchenXml::Float(root, "granny_scale", 1.0f));

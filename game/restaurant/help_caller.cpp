@@ -50,10 +50,10 @@ void TLRHelpCaller::Init(const TiXmlElement* level, const TiXmlElement* root)
     mGaugeBack->GetDrawSpec().mFlags |= CV50::kDrawOwnOrigin;
     mGaugeFill->GetDrawSpec().mFlags |= CV50::kDrawOwnOrigin | CV50::kDrawSourceRect;
     mGaugeOffset = kitchenXml::Vec2(level, "progress_pos");
-    mGaugeLayer = kitchenXml::Int(level, "progress_layer");
+    mGaugeLayer = kitchenXml::Layer(level, "progress_layer");
     mTimer->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture_timer"), true));
     mTimerOffset = kitchenXml::Vec2(level, "timer_pos");
-    mTimerLayer = kitchenXml::Int(level, "timer_layer");
+    mTimerLayer = kitchenXml::Layer(level, "timer_layer");
     const TLevelData* record = ApprenticeRecord();
     const int maximum = record ? record->mApprenticeMax : 0;
     if (maximum != TLRScoreSys::kNoApprentice && maximum != 0) {

@@ -21,10 +21,10 @@ void TLRHolder::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
     mName = kitchenXml::Text(level, "name");
-    mDishLayer = kitchenXml::Int(level, "dish_layer");
+    mDishLayer = kitchenXml::Layer(level, "dish_layer");
     mDishPos = kitchenXml::Vec2(level, "dish_pos");
     mSpritePos = kitchenXml::Vec2(level, "sprite_pos");
-    mSpriteLayer = kitchenXml::Int(level, "sprite_layer");
+    mSpriteLayer = kitchenXml::Layer(level, "sprite_layer");
     mSprite->SetTexture(fx::Texture(kitchenXml::Text(level, "sprite_texture"), true));
     mHitPos = kitchenXml::Vec2(level, "hit_pos");
     mVisual.Setup(mDish);

@@ -1,6 +1,8 @@
-// kitchenXml: numbers go through the framework's parser, so "12, 4" and "12 4" read alike.
+// kitchenXml: numbers go through the framework's content numbers, so "12, 4" and "12 4" read
+// alike and no value is beyond what the content means.
 #include "restaurant/kitchen_xml.h"
 
+#include "framework/content_number.h"
 #include "framework/str_utils.h"
 #include "restaurant/product_names.h"
 
@@ -16,12 +18,17 @@ CV50::str Text(const TiXmlElement* element, const char* name)
 
 float Float(const TiXmlElement* element, const char* name, float fallback)
 {
-    return strUtils::StringParser(Text(element, name)).ReadFloat(fallback);
+    return contentNumber::Float(element, name, contentNumber::kAmount, fallback, contentNumber::eOutOfRange::kClamp);
 }
 
 int Int(const TiXmlElement* element, const char* name, int fallback)
 {
-    return strUtils::StringParser(Text(element, name)).ReadInt(fallback);
+    return contentNumber::Int(element, name, contentNumber::kAmount, fallback, contentNumber::eOutOfRange::kClamp);
+}
+
+int Layer(const TiXmlElement* element, const char* name, int fallback)
+{
+    return contentNumber::Int(element, name, contentNumber::kLayer, fallback);
 }
 
 bool Flag(const TiXmlElement* element, const char* name)

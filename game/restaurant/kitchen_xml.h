@@ -11,8 +11,12 @@ class TiXmlElement;
 namespace kitchenXml {
 
 CV50::str Text(const TiXmlElement* element, const char* name);
+// Held to contentNumber::kAmount: beyond it an "ERROR: " line and the nearer end, so that sums
+// over the values never overflow; no finite number reads the fallback.
 float Float(const TiXmlElement* element, const char* name, float fallback = 0.0f);
 int Int(const TiXmlElement* element, const char* name, int fallback = 0);
+// A draw layer or layer offset within contentNumber::kLayer: beyond it an "ERROR: " line and the fallback.
+int Layer(const TiXmlElement* element, const char* name, int fallback = 0);
 // True exactly for the text "1".
 bool Flag(const TiXmlElement* element, const char* name);
 CV50::TVec2 Vec2(const TiXmlElement* element, const char* name);

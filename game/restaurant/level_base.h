@@ -21,6 +21,7 @@
 #include "framework/level_effects.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
+#include "restaurant/kitchen_xml.h"
 #include "restaurant/level_start.h"
 #include "restaurant/loop_level.h"
 #include "script/lua_bind.h"
@@ -29,7 +30,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <list>
 #include <memory>
 #include <optional>
@@ -203,10 +203,7 @@ void TLevelBase<TFamily>::Init()
     for (const TiXmlElement* place = places ? places->FirstChildElement() : nullptr; place;
          place = place->NextSiblingElement()) {
         auto seat = std::make_unique<TSeat>();
-        const auto attribute = [place](const char* name) {
-            const char* text = place->Attribute(name);
-            return text ? std::atoi(text) : 0;
-        };
+        const auto attribute = [place](const char* name) { return kitchenXml::Int(place, name); };
         const int type = attribute("type");
         using TColour = decltype(seat->GetColor());
         seat->SetColor(TColour(type >= 2 && type <= 7 ? type - 1 : 0));

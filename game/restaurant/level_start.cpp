@@ -5,12 +5,12 @@
 
 #include "core/debug.h"
 #include "framework/level_files.h"
+#include "restaurant/kitchen_xml.h"
 #include "shell/level_data.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 #include <tinyxml.h>
 
@@ -59,11 +59,11 @@ constexpr TGrant kLateGrants[] = {
     {"is_mr_bakeware", &F::mUpgMrBakeware, 1},
 };
 
-// An attribute as C's atoi reads it: missing or not a number gives 0.
+// Missing or not a number gives 0; beyond the content's amounts an "ERROR: " line and the
+// nearer end.
 int IntAttribute(const TiXmlElement* level, const char* name)
 {
-    const char* text = level ? level->Attribute(name) : nullptr;
-    return text ? std::atoi(text) : 0;
+    return kitchenXml::Int(level, name);
 }
 
 using TProducts = std::vector<eProduct>;

@@ -5,6 +5,7 @@
 #include "framework/math.h"
 #include "framework/sprite_holder.h"
 #include "framework/str_utils.h"
+#include "restaurant/kitchen_xml.h"
 
 #include <tinyxml.h>
 
@@ -67,7 +68,7 @@ void TLRObject::InitPointers(const TiXmlElement* element)
 void TLRObject::SetupPos(const TiXmlElement* level)
 {
     mPos = strUtils::strToVec2(Attribute(level, "pos"));
-    mLayer = Attribute(level, "layer").to_int();
+    mLayer = kitchenXml::Layer(level, "layer");
     SetPosition(mPos);
     SetLayer(mLayer);
 }

@@ -5,6 +5,7 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "core/str.h"
+#include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_text.h"
 #include "framework/str_utils.h"
@@ -12,7 +13,6 @@
 #include "render/sprite.h"
 #include "text/text_graphic.h"
 
-#include <algorithm>
 #include <tinyxml.h>
 
 namespace {
@@ -53,9 +53,7 @@ void cPointerVisual::Init(const TiXmlElement* element)
 {
     if (!element)
         return;
-    int count = 0;
-    element->QueryIntAttribute("count", &count);
-    count = std::max(count, 0);
+    const int count = contentNumber::Int(element, "count", contentNumber::kMarks);
     mMarks.assign(size_t(count), nullptr);
     mMarkLayers.assign(size_t(count), 0);
     mMarkOffsets.assign(size_t(count), CV50::TVec2());
@@ -66,7 +64,7 @@ void cPointerVisual::Init(const TiXmlElement* element)
             CV50::qnWriteDbg("ERROR: checkmarks has no " + name + "; that mark is left out");
             continue;
         }
-        mark->QueryIntAttribute("layer", &mMarkLayers[size_t(i)]);
+        mMarkLayers[size_t(i)] = contentNumber::Int(mark, "layer", contentNumber::kLayer);
         const char* offset = mark->Attribute("offset");
         mMarkOffsets[size_t(i)] = strUtils::strToVec2(CV50::str(offset ? offset : ""));
         auto sprite = CV50::TSprite::Create(0, fx::Texture(CV50::str("restaurants/pointer"), false));
@@ -122,10 +120,10 @@ void cPointerVisual::SetPosition(const CV50::TVec2& position)
         }
     if (mMarks.empty() || !mNumber)
         return;
-    const float x = position.x + mMarkOffsets.back().x;
-    const float y = position.y + mMarkOffsets.back().y;
-    mNumber->mLeft = int(x - 15.0f + 12.0f);
-    mNumber->mTop = int(y - 12.0f - 10.0f);
-    mNumber->mRight = int(x + 15.0f + 12.0f);
-    mNumber->mBottom = int(y + 12.0f - 10.0f);
+    const double x = double(position.x) + mMarkOffsets.back().x;
+    const double y = double(position.y) + mMarkOffsets.back().y;
+    mNumber->mLeft = contentNumber::ToInt(x - 15.0 + 12.0);
+    mNumber->mTop = contentNumber::ToInt(y - 12.0 - 10.0);
+    mNumber->mRight = contentNumber::ToInt(x + 15.0 + 12.0);
+    mNumber->mBottom = contentNumber::ToInt(y + 12.0 - 10.0);
 }

@@ -3,6 +3,7 @@
 
 #include "core/debug.h"
 #include "framework/bezier_function_union.h"
+#include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/ini.h"
 #include "framework/random.h"
@@ -25,7 +26,7 @@ CV50::str IniText(const TIni& ini, const char* section, const char* key)
 
 float IniNumber(const TIni& ini, const char* section, const char* key)
 {
-    return strUtils::StringParser(IniText(ini, section, key)).ReadFloat(0.0f);
+    return contentNumber::Float(ini, section, key, contentNumber::kAmount, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
 // "texture1", "texture2" ... up to the first one missing or empty.
@@ -88,9 +89,15 @@ bool TEnvRollercoaster::Init(const TIni* ini, const CV50::str& file)
     mIni = ini;
     mCarDelay = IniNumber(*mIni, "COMMON", "delay_between_cars_in_group");
     mGroupDelay = strUtils::strToVec2(IniText(*mIni, "COMMON", "delay_between_car_groups_range"));
+    // Each car of a group is a sprite of its own: the group's size is held to a few.
     strUtils::StringParser cars(IniText(*mIni, "COMMON", "quantity_of_cars_in_group_range"));
-    mCarsMin = cars.ReadInt(0);
-    mCarsMax = cars.ReadInt(0);
+    const CV50::str where = file + ": [COMMON] quantity_of_cars_in_group_range";
+    for (int* count : {&mCarsMin, &mCarsMax}) {
+        double value = cars.ReadInt(0);
+        *count = contentNumber::Hold(value, contentNumber::kSmallCount, where, contentNumber::eOutOfRange::kClamp)
+                     ? int(value)
+                     : 0;
+    }
     return true;
 }
 
@@ -151,7 +158,7 @@ void TEnvRollercoasterCar::Init(const TIni& ini)
         const int chosen = cRandom::RandRange(0, int(pictures.size()) - 1);
         mSprite->SetTexture(fx::Texture(pictures[size_t(chosen)], false));
     }
-    mSprite->SetLayer(strUtils::StringParser(IniText(ini, "CAR", "layer")).ReadInt(0));
+    mSprite->SetLayer(contentNumber::Int(ini, "CAR", "layer", contentNumber::kLayer));
 }
 
 void TEnvRollercoasterCar::Pose()

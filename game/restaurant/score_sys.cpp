@@ -8,6 +8,7 @@
 #include "fs/string_table.h"
 #include "fs/xml.h"
 #include "framework/audio_manager.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
@@ -93,9 +94,9 @@ void TLRScoreSys::Init()
         CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s is missing or broken: every score is 0.", name));
         return;
     }
+    // Scores are summed over a level's guests: each is held to the content's points.
     auto read = [scores](const char* key) {
-        const char* text = scores->Attribute(key);
-        return text ? CV50::str(text).to_int() : 0;
+        return contentNumber::Int(scores, key, contentNumber::kPoints, 0, contentNumber::eOutOfRange::kClamp);
     };
     for (int i = 0; i < kValueCount; ++i)
         mValues[i] = read(kKeys[i]);

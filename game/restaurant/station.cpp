@@ -74,7 +74,7 @@ void TLRStation::Init(const TiXmlElement* level, const TiXmlElement* root)
     mQualityEnabled = kitchenXml::Flag(level, "quality");
     mQualityOffset = kitchenXml::Vec2(level, "quality_off");
     mQualityTime = kitchenXml::Float(level, "quality_decrease_time");
-    mQualityLayer = kitchenXml::Int(level, "quality_layer");
+    mQualityLayer = kitchenXml::Layer(level, "quality_layer");
     mWorkSound = kitchenXml::Text(level, "work_sound");
     mReadySound = kitchenXml::Text(level, "ready_sound");
     mProgress->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));

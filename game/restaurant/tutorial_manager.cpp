@@ -5,12 +5,14 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "fs/xml.h"
+#include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "framework/data_container.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
+#include "restaurant/kitchen_xml.h"
 #include "restaurant/level.h"
 #include "restaurant/screen/panel_tutorial.h"
 #include "restaurant/stove.h"
@@ -92,8 +94,7 @@ str Text(const TiXmlElement* element, const char* name)
 
 int Int(const TiXmlElement* element, const char* name)
 {
-    const char* value = element->Attribute(name);
-    return value ? std::atoi(value) : 0;
+    return kitchenXml::Int(element, name);
 }
 
 // Two integers separated by anything but digits and signs; a missing one reads as 0.
@@ -161,7 +162,8 @@ void TLRTutorialManager::sPanelDesc::load(const TiXmlElement* element)
     if (mHidden)
         return;
     mSkipButton = Int(element, "skip_button") != 0;
-    mSkipTimer = float(std::atof(Text(element, "skip_timer").get_utf8()));
+    mSkipTimer = contentNumber::Float(element, "skip_timer", contentNumber::kSeconds, 0.0f,
+                                      contentNumber::eOutOfRange::kClamp);
     mTimed = mSkipTimer > 0.0f;
     mHintPos = Point(element, "hint_pos");
     mText = HintText(Text(element, "name"));

@@ -5,6 +5,7 @@
 #include "core/debug.h"
 #include "fs/xml.h"
 #include "framework/audio_manager.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fly_text.h"
 #include "online/prefs_db.h"
@@ -206,11 +207,13 @@ void TUserData::LoadLevelElements()
     mPrevLevelElement = levels && mLevelInWorld > 1 ? levels->FirstChildElement(LevelName(mLevelInWorld - 1).get_utf8())
                                                     : nullptr;
 
-    mLevelTimeConfig = Attribute(mLevelElement, "level_time").to_float();
+    // The clock and the goals are shown and compared with sums of points: held to their ranges.
+    using contentNumber::eOutOfRange;
+    mLevelTimeConfig = contentNumber::Float(mLevelElement, "level_time", contentNumber::kSeconds, 0.0f, eOutOfRange::kClamp);
     mLevelTime = mLevelTimeConfig;
-    mLevelGoal = Attribute(mLevelElement, "goal").to_int();
-    mLevelMinGoal = Attribute(mLevelElement, "min_goal").to_int();
-    mLevelExpert = Attribute(mLevelElement, "expert").to_int();
+    mLevelGoal = contentNumber::Int(mLevelElement, "goal", contentNumber::kPoints, 0, eOutOfRange::kClamp);
+    mLevelMinGoal = contentNumber::Int(mLevelElement, "min_goal", contentNumber::kPoints, 0, eOutOfRange::kClamp);
+    mLevelExpert = contentNumber::Int(mLevelElement, "expert", contentNumber::kPoints, 0, eOutOfRange::kClamp);
 }
 
 void TUserData::SetHighLevelNum(unsigned level, bool force, bool bothModes)
@@ -277,8 +280,8 @@ int TUserData::IsIntroPictureRequired()
     TiXmlElement* level = pictures ? pictures->FirstChildElement(LevelName(int(GetCurrLevelNum())).get_utf8()) : nullptr;
     if (!level)
         return 0;
-    mIntroOffX = Attribute(level, "off_x").to_int();
-    mIntroOffY = Attribute(level, "off_y").to_int();
+    mIntroOffX = contentNumber::Int(level, "off_x", contentNumber::kCoordinate, 0, contentNumber::eOutOfRange::kClamp);
+    mIntroOffY = contentNumber::Int(level, "off_y", contentNumber::kCoordinate, 0, contentNumber::eOutOfRange::kClamp);
     mIntroPicture = Attribute(level, "path");
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "shop/shop_button.h"
 
 #include "framework/audio_manager.h"
+#include "framework/content_number.h"
 #include "framework/math.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
@@ -39,8 +40,8 @@ void Play(const char* sound)
 // box, so the box handed to it is the wanted one moved up and left by half its size.
 void SetBox(TSpriteText& text, CV50::TVec2 const& centre, unsigned width, unsigned height)
 {
-    text.mLeft = int(centre.x - float(width));
-    text.mTop = int(centre.y - float(height));
+    text.mLeft = contentNumber::ToInt(double(centre.x) - double(width));
+    text.mTop = contentNumber::ToInt(double(centre.y) - double(height));
     text.mRight = text.mLeft + int(width);
     text.mBottom = text.mTop + int(height);
 }
@@ -80,7 +81,7 @@ void TSHShopButton::Init()
             shopfile::ReportMissing(shopfile::FileName(), str("button_bbox"));
     }
     // An upgrade the file lacks is not sold.
-    mCost = element ? shopfile::Int(element, "cost") : TSHUpgrades::kNotSold;
+    mCost = element ? shopfile::Int(element, "cost", contentNumber::kPoints) : TSHUpgrades::kNotSold;
     const str hint = shopfile::Text(element, "hint_label");
     mDescription = hint.bytes() ? shopfile::String(hint) : str();
     mIconOffset = CV50::TVec2(shopfile::Float(shop, "button_icon_off_x"), shopfile::Float(shop, "button_icon_off_y"));

@@ -9,7 +9,6 @@
 #include "shell/user_data.h"
 #include "shop/upgrades.h"
 
-#include <cstdlib>
 #include <set>
 #include <tinyxml.h>
 
@@ -18,7 +17,8 @@ using CV50::str;
 namespace shopfile {
 
 namespace {
-// The misses reported during this visit, as "file|element".
+// The misses reported during this visit, as "file|element" (numbers out of range as
+// "number|file: element attribute").
 std::set<std::string>& Reported()
 {
     static std::set<std::string> reported;
@@ -93,16 +93,24 @@ str Text(const TiXmlElement* element, const char* name)
     return str(value ? value : "");
 }
 
-int Int(const TiXmlElement* element, const char* name)
+namespace {
+
+// Every button reads the strip's offsets: a number out of range is named once per visit.
+bool FirstNumberReport(const str& where)
 {
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? std::atoi(value) : 0;
+    return Reported().insert("number|" + std::string(where.view())).second;
 }
 
-float Float(const TiXmlElement* element, const char* name)
+} // namespace
+
+int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? float(std::atof(value)) : 0.0f;
+    return contentNumber::Int(element, name, range, 0, contentNumber::eOutOfRange::kClamp, FirstNumberReport);
+}
+
+float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
+{
+    return contentNumber::Float(element, name, range, 0.0f, contentNumber::eOutOfRange::kClamp, FirstNumberReport);
 }
 
 str String(str const& label)

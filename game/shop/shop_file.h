@@ -4,6 +4,7 @@
 // "ERROR: " line naming both, and reads as null.
 #pragma once
 #include "core/str.h"
+#include "framework/content_number.h"
 
 #include <memory>
 
@@ -30,11 +31,11 @@ void ReportMissing(CV50::str const& file, CV50::str const& element);
 // nothing else is asked to load it.
 std::shared_ptr<CV50::TTexture> Picture(CV50::str const& name);
 
-// An attribute as text (empty when absent), int and float (0 when absent); a null element
-// reads as empty.
+// An attribute as text (empty when absent), int and float (0 when absent; out of the range an
+// "ERROR: " line and the nearer end); a null element reads as empty.
 CV50::str Text(const TiXmlElement* element, const char* name);
-int Int(const TiXmlElement* element, const char* name);
-float Float(const TiXmlElement* element, const char* name);
+int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range = contentNumber::kAmount);
+float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range = contentNumber::kCoordinate);
 
 // The string table's text of a label (the label itself before the table is loaded).
 CV50::str String(CV50::str const& label);

@@ -84,8 +84,8 @@ void TSHShopObject::Init()
         mPictures[kUpgraded] = shopfile::Picture(TSHUpgrades::msUpgradeTextures[mId]);
     }
     const CV50::TVec2 position(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y"));
-    const int layer = shopfile::Int(element, "layer");
-    mCost = element ? shopfile::Int(element, "cost") : TSHUpgrades::kNotSold;
+    const int layer = shopfile::Int(element, "layer", contentNumber::kLayer);
+    mCost = element ? shopfile::Int(element, "cost", contentNumber::kPoints) : TSHUpgrades::kNotSold;
     Place(position, layer);
 }
 
@@ -137,10 +137,10 @@ void TSHCounters::Init()
     for (auto& picture : mSecondPictures)
         picture = shopfile::Picture(str());
     const CV50::TVec2 position(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y"));
-    const int layer = shopfile::Int(element, "layer");
-    mCost = shopfile::Int(element, "cost");
+    const int layer = shopfile::Int(element, "layer", contentNumber::kLayer);
+    mCost = shopfile::Int(element, "cost", contentNumber::kPoints);
     mSecondPosition = CV50::TVec2(shopfile::Float(element, "pos_x2"), shopfile::Float(element, "pos_y2"));
-    mSecondLayer = shopfile::Int(element, "layer2");
+    mSecondLayer = shopfile::Int(element, "layer2", contentNumber::kLayer);
     Place(position, layer);
 }
 

@@ -129,7 +129,7 @@ void TSHRoom::Init(const char* interiorFile)
         }
         sprite->GetDrawSpec() = CV50::TDrawSpec(
             CV50::TVec2(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y")), 1, 1, 0);
-        sprite->SetLayer(shopfile::Int(element, "layer"), false);
+        sprite->SetLayer(shopfile::Int(element, "layer", contentNumber::kLayer), false);
     }
 }
 
@@ -149,7 +149,7 @@ void TSHRoom::AddCook()
     }
     // Her table, and her on its layer plus one at her offset, as the kitchen stands them.
     const CV50::TVec2 at = kitchenXml::Vec2(element, "pos");
-    const int layer = kitchenXml::Int(element, "layer");
+    const int layer = kitchenXml::Layer(element, "layer");
     std::shared_ptr<CV50::TSprite> table =
         CV50::TSprite::Create(layer, shopfile::Picture(kitchenXml::Text(root, "texture_table")));
     kitchenArt::Place(*table, at);

@@ -19,6 +19,8 @@ one line "ERROR: <file>: <problem>" naming the file that names it; exits 1 on an
 The kitchen's data has rules of its own: an object file ("o_*.xml") gives positive times
 ("time_recharge", "tune_time", "rest_time") and capacities of at least 1, and a
 "rollercoaster.ini" has its COMMON section, a car picture ("texture1") and a curve set.
+Every number of an XML or INI file lies within the range the game reads it with
+(number_ranges.py, over the ranges of game/framework/content_number.h).
 """
 import configparser
 import os
@@ -30,6 +32,7 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
+import number_ranges
 import pirate_kitchen
 
 # The engine's order for resource names without an extension.
@@ -187,6 +190,7 @@ class Validator:
         for section in parser.sections():
             for key, value in parser.items(section, raw=True):
                 self.check_reference(value, kind_of(key), path)
+        number_ranges.check_ini(self, path, parser)
         if os.path.basename(path) == "rollercoaster.ini":
             return rollercoaster_fault(parser)
         return None
@@ -217,6 +221,7 @@ class Validator:
         if root.find("img") is not None and root.find("framelist") is not None:
             return self.check_animation(path, root)
         pirate_kitchen.check(self, path, root)
+        number_ranges.check_xml(self, path, root)
         for element in root.iter():
             for key, value in element.attrib.items():
                 self.check_reference(value, kind_of(key), path)

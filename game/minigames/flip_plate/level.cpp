@@ -51,13 +51,13 @@ void TFHFpLevel::InitLevelData()
     if (cDataContainer* blackboard = cDataContainer::GetInstance())
         blackboard->SetStr(str("fp_xml_level_name"), fileName);
     ReadCommonData(minigame, "level_time");
-    mPointsForSub = mg::IntAttribute(minigame, "points_for_sub");
-    mQuantityStart = mg::FloatAttribute(minigame, "start_object_quantity");
-    mQuantityRange = mg::FloatAttribute(minigame, "end_object_quantity") - mQuantityStart;
-    mShowTimeStart = mg::FloatAttribute(minigame, "start_object_show_time");
-    mShowTimeRange = mg::FloatAttribute(minigame, "end_object_show_time") - mShowTimeStart;
-    mMaxType = mg::IntAttribute(minigame, "max_object_type");
-    mNeedType = mg::IntAttribute(minigame, "need_object_type");
+    mPointsForSub = mg::IntAttribute(minigame, "points_for_sub", contentNumber::kSmallCount);
+    mQuantityStart = mg::FloatAttribute(minigame, "start_object_quantity", contentNumber::kSmallCount);
+    mQuantityRange = mg::FloatAttribute(minigame, "end_object_quantity", contentNumber::kSmallCount) - mQuantityStart;
+    mShowTimeStart = mg::FloatAttribute(minigame, "start_object_show_time", contentNumber::kSeconds);
+    mShowTimeRange = mg::FloatAttribute(minigame, "end_object_show_time", contentNumber::kSeconds) - mShowTimeStart;
+    mMaxType = mg::IntAttribute(minigame, "max_object_type", contentNumber::kSmallCount);
+    mNeedType = mg::IntAttribute(minigame, "need_object_type", contentNumber::kSmallCount);
     mComboTimerCoef = mg::FloatAttribute(minigame, "combo_timer_coef");
     mComboBonusCoef = mg::FloatAttribute(minigame, "combo_bonus_coef");
     mNeedQuantityCoeff = mg::FloatAttribute(minigame, "need_quantity_coeff");

@@ -61,7 +61,7 @@ void TFHHogLevel::InitLevelData()
     str fileName;
     const TiXmlElement* level = LoadLevelElement(nullptr, &fileName);
     ReadCommonData(level, "time");
-    const int perDish = mg::IntAttribute(level, "points_for_sub");
+    const int perDish = mg::IntAttribute(level, "points_for_sub", contentNumber::kSmallCount);
     mPlayable = level != nullptr;
     if (level && perDish < 1) {
         CV50::qnWriteDbg(str::getFormatted("ERROR: The hidden objects level %s: \"points_for_sub\" must be 1 or more.",
@@ -72,8 +72,8 @@ void TFHHogLevel::InitLevelData()
         mTimeLeft = mTimeTotal = 0.0f;
     mg::SetFloat("hog_mg_time", mTimeTotal);
     mg::SetInt("hog_mg_points_for_sub", std::max(perDish, 1));
-    mBonusTime = mg::FloatAttribute(level, "bonus_time");
-    mg::SetFloat("hog_mg_combo_time", mg::FloatAttribute(level, "combo_time"));
+    mBonusTime = mg::FloatAttribute(level, "bonus_time", contentNumber::kSeconds);
+    mg::SetFloat("hog_mg_combo_time", mg::FloatAttribute(level, "combo_time", contentNumber::kSeconds));
     for (const TiXmlElement* child = mPlayable ? level->FirstChildElement() : nullptr; child;
          child = child->NextSiblingElement()) {
         auto object = std::make_unique<TFHHogObject>(child);

@@ -9,8 +9,8 @@
 #include "render/sprite.h"
 
 TFHHogObject::TFHHogObject(const TiXmlElement* element)
-    : mPos(mg::FloatAttribute(element, "pos_x"), mg::FloatAttribute(element, "pos_y")),
-      mLayer(mg::IntAttribute(element, "layer")), mEnabled(mg::IntAttribute(element, "enabled") == 1),
+    : mPos(mg::FloatAttribute(element, "pos_x", contentNumber::kCoordinate), mg::FloatAttribute(element, "pos_y", contentNumber::kCoordinate)),
+      mLayer(mg::IntAttribute(element, "layer", contentNumber::kLayer)), mEnabled(mg::IntAttribute(element, "enabled") == 1),
       mVisible(mg::IntAttribute(element, "visible") == 1), mPicture(mg::Attribute(element, "picture")),
       mLabel(mg::Attribute(element, "label")), mBounds(sMgHitBounds::FromText(mg::Attribute(element, "bbox")))
 {

@@ -5,6 +5,7 @@
 #include "core/debug.h"
 #include "fs/xml.h"
 #include "framework/bezier_function_set.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/effect_registries.h"
 #include "framework/fly_effects.h"
@@ -65,14 +66,22 @@ CV50::TVec2 Vec(const TiXmlElement* element, const char* name)
     return strUtils::strToVec2(mg::Attribute(element, name));
 }
 
-std::pair<float, float> Range(const TiXmlElement* element, const char* name)
+// Two numbers within the range; one beyond it is reported and moved to the nearer end (one that
+// is no finite number reads as 0).
+std::pair<float, float> Range(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return strUtils::strToFloatRange(mg::Attribute(element, name));
+    const std::pair<float, float> pair = strUtils::strToFloatRange(mg::Attribute(element, name));
+    const CV50::str where = contentNumber::Where(element, name);
+    double ends[] = {pair.first, pair.second};
+    for (double& end : ends)
+        if (!contentNumber::Hold(end, range, where, contentNumber::eOutOfRange::kClamp))
+            end = 0.0;
+    return {float(ends[0]), float(ends[1])};
 }
 
-unsigned Unsigned(const TiXmlElement* element, const char* name)
+unsigned Count(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return unsigned(std::max(mg::IntAttribute(element, name), 0));
+    return unsigned(mg::IntAttribute(element, name, range));
 }
 
 const TiXmlElement* Root(const str& name)
@@ -116,33 +125,33 @@ const TiXmlElement* TFHStackerLevel::GetLevelXml()
 void TFHStackerLevel::InitLevelData()
 {
     const TiXmlElement* common = Root(str(kCommonFile));
-    mCursorOffset = mg::FloatAttribute(common, "tansy_cursor_offset");
-    mHeroineY = mg::FloatAttribute(common, "tansy_y");
-    mLimitLeft = mg::FloatAttribute(common, "tansy_limit_left");
-    mLimitRight = mg::FloatAttribute(common, "tansy_limit_right");
+    mCursorOffset = mg::FloatAttribute(common, "tansy_cursor_offset", contentNumber::kCoordinate);
+    mHeroineY = mg::FloatAttribute(common, "tansy_y", contentNumber::kCoordinate);
+    mLimitLeft = mg::FloatAttribute(common, "tansy_limit_left", contentNumber::kCoordinate);
+    mLimitRight = mg::FloatAttribute(common, "tansy_limit_right", contentNumber::kCoordinate);
     mCloudOffset = Vec(common, "cloud_offset");
     mCloudTextOffset = Vec(common, "cloud_text_offset");
     mTrayOffset = Vec(common, "plate_offset");
     mFirstProductOffset = Vec(common, "product_offset_first");
-    mFinishY = mg::FloatAttribute(common, "product_finish_y");
+    mFinishY = mg::FloatAttribute(common, "product_finish_y", contentNumber::kCoordinate);
     mMinDistance = Vec(common, "product_min_distance");
     ParsePoly(mTrayBox, mg::Attribute(common, "plate_bbox"));
 
     str fileName;
     const TiXmlElement* level = LoadLevelElement("minigame", &fileName);
     ReadCommonData(level, "time");
-    mSameRequired = Unsigned(level, "same_products_required");
-    mOrderSize = Unsigned(level, "diff_products_required");
-    mDelayStart = Range(level, "product_delay_start");
-    mDelayFinish = Range(level, "product_delay_finish");
-    mGoodSpeedStart = mg::FloatAttribute(level, "product_good_speed_start");
-    mGoodSpeedFinish = mg::FloatAttribute(level, "product_good_speed_finish");
-    mBadSpeedStart = mg::FloatAttribute(level, "product_bad_speed_start");
-    mBadSpeedFinish = mg::FloatAttribute(level, "product_bad_speed_finish");
-    mBadRatioStart = mg::FloatAttribute(level, "product_bad_ratio_start");
-    mBadRatioFinish = mg::FloatAttribute(level, "product_bad_ratio_finish");
-    mBonusTime = mg::FloatAttribute(level, "bonus_time");
-    mg::SetInt("stacker_mg_order_size", mg::IntAttribute(level, "order_size"));
+    mSameRequired = Count(level, "same_products_required", contentNumber::kSmallCount);
+    mOrderSize = Count(level, "diff_products_required", contentNumber::kSmallCount);
+    mDelayStart = Range(level, "product_delay_start", contentNumber::kSeconds);
+    mDelayFinish = Range(level, "product_delay_finish", contentNumber::kSeconds);
+    mGoodSpeedStart = mg::FloatAttribute(level, "product_good_speed_start", contentNumber::kCoordinate);
+    mGoodSpeedFinish = mg::FloatAttribute(level, "product_good_speed_finish", contentNumber::kCoordinate);
+    mBadSpeedStart = mg::FloatAttribute(level, "product_bad_speed_start", contentNumber::kCoordinate);
+    mBadSpeedFinish = mg::FloatAttribute(level, "product_bad_speed_finish", contentNumber::kCoordinate);
+    mBadRatioStart = mg::FloatAttribute(level, "product_bad_ratio_start", contentNumber::kRatio);
+    mBadRatioFinish = mg::FloatAttribute(level, "product_bad_ratio_finish", contentNumber::kRatio);
+    mBonusTime = mg::FloatAttribute(level, "bonus_time", contentNumber::kSeconds);
+    mg::SetInt("stacker_mg_order_size", mg::IntAttribute(level, "order_size", contentNumber::kSmallCount));
     mDishPos = CV50::TVec2(mg::GetFloat("stacker_mg_dish_pos_x"), mg::GetFloat("stacker_mg_dish_pos_y"));
     // Each lane waits a delay from the doubled range.
     for (auto* range : {&mDelayStart, &mDelayFinish}) {
@@ -150,9 +159,9 @@ void TFHStackerLevel::InitLevelData()
         range->second *= 2.0f;
     }
 
-    const unsigned slots = Unsigned(common, "product_slot_count");
-    const std::pair<float, float> x = Range(common, "product_x_range");
-    const std::pair<float, float> y = Range(common, "product_start_y_range");
+    const unsigned slots = Count(common, "product_slot_count", contentNumber::kSlots);
+    const std::pair<float, float> x = Range(common, "product_x_range", contentNumber::kCoordinate);
+    const std::pair<float, float> y = Range(common, "product_start_y_range", contentNumber::kCoordinate);
     for (unsigned i = 0; i < slots; ++i) {
         sSlot slot;
         slot.mXRange = {x.first + float(i) / float(slots) * (x.second - x.first),
@@ -246,7 +255,7 @@ void TFHStackerLevel::PopulateProductQueue()
         return;
     mBadFlags.assign(kBlockSize, 0);
     const float ratio = mBadRatioStart + Elapsed() * (mBadRatioFinish - mBadRatioStart);
-    const unsigned bad = std::min(unsigned(std::max(float(kBlockSize) * ratio, 0.0f)), kBlockSize);
+    const unsigned bad = unsigned(std::clamp(contentNumber::ToInt(double(kBlockSize) * ratio), 0, int(kBlockSize)));
     std::fill_n(mBadFlags.begin(), bad, 1u);
     Shuffle(mBadFlags);
     for (unsigned flag : mBadFlags) {

@@ -93,10 +93,10 @@ void TFHUaLevel::InitLevelData()
     str fileName;
     const TiXmlElement* minigame = LoadLevelElement("minigame", &fileName);
     ReadCommonData(minigame, "level_time");
-    mWaveSizeStart = mg::FloatAttribute(minigame, "start_object_quantity");
-    mWaveSizeRange = mg::FloatAttribute(minigame, "end_object_quantity") - mWaveSizeStart;
-    mShowTimeStart = mg::FloatAttribute(minigame, "start_object_show_time");
-    mShowTimeRange = mg::FloatAttribute(minigame, "end_object_show_time") - mShowTimeStart;
+    mWaveSizeStart = mg::FloatAttribute(minigame, "start_object_quantity", contentNumber::kSmallCount);
+    mWaveSizeRange = mg::FloatAttribute(minigame, "end_object_quantity", contentNumber::kSmallCount) - mWaveSizeStart;
+    mShowTimeStart = mg::FloatAttribute(minigame, "start_object_show_time", contentNumber::kSeconds);
+    mShowTimeRange = mg::FloatAttribute(minigame, "end_object_show_time", contentNumber::kSeconds) - mShowTimeStart;
     mComboTimerCoef = mg::FloatAttribute(minigame, "combo_timer_coef");
     mComboBonusCoef = mg::FloatAttribute(minigame, "combo_bonus_coef");
     const str dish = mg::Attribute(minigame, "need_object_type");
@@ -224,7 +224,7 @@ void TFHUaLevel::Swap()
         if (!IsNeed(product))
             others.push_back(product);
 
-    for (int n = std::max(int(mWaveSize), 0); n > 0; --n) {
+    for (int n = std::max(contentNumber::ToInt(mWaveSize), 0); n > 0; --n) {
         TFHUaObject* object = GetRandomObject(!pending.empty());
         if (!object)
             break;

@@ -254,6 +254,43 @@ TEST_F(StackerTest, ProductsComeInBlocksOfTenWithTheShareOfBadOnesTruncated)
     }
 }
 
+// The lanes and the bad share come from the files: a count of lanes or a share far beyond what
+// they mean is named in one line and held to its range, so the lanes stay few and the share
+// never casts out of range.
+TEST_F(StackerTest, ALaneCountOrShareBeyondItsRangeIsNamedOnceAndHeldToIt)
+{
+    const struct {
+        const char* file;
+        std::string text;
+        size_t lanes;
+        size_t bad;
+        const char* error;
+    } cases[] = {
+        {"common.xml", WithAttribute(kStackerCommon, "product_slot_count", "2147483647"), 32, 2,
+         "config/minigame_stacker/common.xml: minigame product_slot_count is 2.14748e+09, out of its range 1 to 32; 32 is used"},
+        {"level_default.xml", StackerLevelText("", 1e30f), 2, 10,
+         "minigame product_bad_ratio_start is 1e+30, out of its range 0 to 1; 1 is used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        Write("common.xml", kStackerCommon);
+        Write("level_default.xml", StackerLevelText());
+        Write(c.file, c.text);
+        scripttest::TDebugCapture debug;
+        const TFHStackerLevel& level = Start();
+        const std::string log = debug.Take();
+        const size_t at = log.find(c.error);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(at, log.rfind(c.error)) << "named once: " << log;
+        EXPECT_TRUE(level.IsPlayable());
+        EXPECT_EQ(level.GetSlots().size(), c.lanes);
+        EXPECT_EQ(size_t(std::count_if(level.GetQueue().begin(), level.GetQueue().end(),
+                                       [](const TFHStackerLevel::sProduct& p) { return p.mBad; })),
+                  c.bad);
+        mRunner.reset();
+    }
+}
+
 TEST_F(StackerTest, ASpawnPointNearAFallingProductIsPushedAboveIt)
 {
     TFHStackerLevel& level = Start();

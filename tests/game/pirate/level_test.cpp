@@ -3,6 +3,8 @@
 // tutorial hooks on seats.
 #include "game/pirate/kitchen_fixture.h"
 
+#include "framework/resource_manager.h"
+#include "fs/xml.h"
 #include "pirate/customer.h"
 #include "pirate/customer_place.h"
 #include "pirate/customer_queue.h"
@@ -82,6 +84,40 @@ TEST_F(PSLevelTest, SeatsComeFirstInReverseFileOrderThenTheRoomTheGalleyTheWindo
     EXPECT_EQ(seats[1]->GetColor(), 6);
     EXPECT_EQ(seats[2]->GetColor(), 0);
     EXPECT_EQ(seats[0]->GetControlPoint(), CV50::TPoint(3, 4));
+}
+
+// The window's file sizes its click marks and gives the layer the cars are drawn on: a count and
+// a layer far beyond what they mean are each named in one line and refused as the level is built,
+// which then has a window without marks, drawn at layer 0.
+TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnceAndRefused)
+{
+    TiXmlElement* window =
+        TResourceManager::GetInstance()->GetXml(CV50::str("config/pirate_ship/c_car_window.xml"))->RootElement();
+    ASSERT_NE(window, nullptr);
+    TiXmlElement* marks = window->FirstChildElement("checkmarks");
+    ASSERT_NE(marks, nullptr);
+    const std::string count = marks->Attribute("count"), layer = window->Attribute("layer");
+    marks->SetAttribute("count", "2147483647");
+    window->SetAttribute("layer", "2147483647");
+    scripttest::TDebugCapture debug;
+    Build(R"(<level2><places><place x="3" y="4" type="2"/></places></level2>)");
+    const std::string log = debug.Take();
+    marks->SetAttribute("count", count.c_str());
+    window->SetAttribute("layer", layer.c_str());
+
+    for (const std::string line : {"ERROR: config/pirate_ship/c_car_window.xml: checkmarks count is 2.14748e+09, out "
+                                   "of its range 0 to 10; the value is refused",
+                                   "ERROR: config/pirate_ship/c_car_window.xml: c_car_window layer is 2.14748e+09, out "
+                                   "of its range -10000 to 10000; the value is refused"}) {
+        const size_t at = log.find(line);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(at, log.rfind(line)) << "named once: " << log;
+    }
+    const auto place = std::find_if(mLevel->GetObjects().begin(), mLevel->GetObjects().end(),
+                                    [](const TPSGameObject* object) { return object->GetObjectID() == kPSCarPlace; });
+    ASSERT_NE(place, mLevel->GetObjects().end());
+    EXPECT_EQ((*place)->GetPointer().GetMarkCount(), 0u);
+    EXPECT_EQ((*place)->GetLayer(), 0);
 }
 
 // A flag raises its upgrade up to its cap, never lowers it; values above the cap or below 0

@@ -77,7 +77,8 @@ TEST_F(GrannyTest, AHugeTicketCountIsCappedAndNamed)
     for (int i = 0; i < 20; ++i)
         Order(*granny, 0);
     EXPECT_EQ(granny->GetTickets().size(), 16u);
-    EXPECT_NE(debug.Take().find("ERROR: a granny's max_order_count 2000000000 is more than 16 tickets"), std::string::npos);
+    const std::string log = debug.Take();
+    EXPECT_NE(log.find("o_granny max_order_count is 2e+09, out of its range 0 to 16; 16 is used"), std::string::npos) << log;
 }
 
 TEST_F(GrannyTest, SheWalksToAFreeBurnerInstallsTheDishAndWalksBack)

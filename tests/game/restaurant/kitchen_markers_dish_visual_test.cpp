@@ -97,6 +97,43 @@ TEST_F(MarkersTest, MarksAppearLastToFirstKeepingTheFirstNumber)
     EXPECT_FALSE(pointer.GetMark(1)->IsVisible());
 }
 
+// The marks' count sizes the marks: a count or a layer beyond what an object has room for is
+// named in one line and refused, so no mark is made for it and no layer sum overflows.
+TEST_F(MarkersTest, ACountOrLayerBeyondItsRangeIsNamedOnceAndRefused)
+{
+    Runner();
+    TElement xml;
+    const struct {
+        const char* object;
+        const char* place;
+        size_t marks;
+        int lastLayer;
+        const char* error;
+    } cases[] = {
+        {"<checkmarks count=\"2147483647\"><mark_1 layer=\"1\"/></checkmarks>", "layer=\"10\"", 0, 0,
+         "checkmarks count is 2.14748e+09, out of its range 0 to 10; the value is refused"},
+        {"<checkmarks count=\"11\"/>", "layer=\"10\"", 0, 0, "checkmarks count is 11, out of its range 0 to 10"},
+        {"<checkmarks count=\"2\"><mark_1/><mark_2 layer=\"2147483647\"/></checkmarks>", "layer=\"10\"", 2, 10,
+         "mark_2 layer is 2.14748e+09, out of its range -10000 to 10000; the value is refused"},
+        {"<checkmarks count=\"1\"><mark_1 layer=\"3\"/></checkmarks>", "layer=\"-2147483648\"", 1, 3,
+         "level1 layer is -2.14748e+09, out of its range -10000 to 10000; the value is refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        TPlainObject object;
+        scripttest::TDebugCapture debug;
+        object.Init(xml.Parse(std::string("<level1>") + c.object + "</level1>"), nullptr);
+        object.SetupPos(xml.Parse(std::string("<level1 pos=\"200 300\" ") + c.place + "/>"));
+        const std::string log = debug.Take();
+        EXPECT_NE(log.find(c.error), std::string::npos) << log;
+        EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one error line: " << log;
+        const cPointerVisual& pointer = object.GetPointer();
+        ASSERT_EQ(pointer.GetMarkCount(), c.marks);
+        if (c.marks)
+            EXPECT_EQ(pointer.GetMark(c.marks - 1)->GetLayer(), c.lastLayer);
+    }
+}
+
 TEST_F(MarkersTest, MissingMarkIsReportedAndLeftOutAndNoMarksShowNothing)
 {
     Runner();

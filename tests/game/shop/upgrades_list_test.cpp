@@ -4,6 +4,7 @@
 #include "game/shop/shop_test_support.h"
 
 #include "framework/resource_manager.h"
+#include "framework/sprite_text.h"
 #include "fs/xml.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
@@ -14,6 +15,7 @@
 #include "shop/shop_sprites.h"
 #include "shop/upgrades.h"
 #include "shop/upgrades_list.h"
+#include "script/script_test_support.h"
 
 #include "support/golden_picture.h"
 
@@ -170,6 +172,27 @@ TEST_F(UpgradesListTest, AStepNewWithThePreviousLevelIsMarkedAndComesFirst)
             ASSERT_NE(coffee, nullptr);
             EXPECT_EQ(coffee->GetMainButton()->HasNewMark(), c.coffeeNew);
         }
+    }
+}
+
+// Every button reads the strip's offsets from the shop file: a float too large for a text box is
+// named once for the visit and held within the screen's terms, so the box is cast safely.
+TEST_F(UpgradesListTest, AButtonOffsetBeyondItsRangeIsNamedOnceAndTheTextStaysInTheTerms)
+{
+    PlayAt(2, {Cost(12)});
+    TiXmlElement* shop = TResourceManager::GetInstance()->GetXml(shopfile::FileName())->FirstChildElement("shop");
+    shop->SetAttribute("button_cost_off_x", "1e30");
+    scripttest::TDebugCapture debug;
+    auto list = MakeList();
+    const std::string log = debug.Take();
+    ASSERT_GT(list->GetGroups().size(), 1u);
+    const std::string line = ": shop button_cost_off_x is 1e+30, out of its range -100000 to 100000; 100000 is used";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "named once: " << log;
+    for (TSHButtonsGroup const* group : list->GetGroups()) {
+        const TSHShopButton& button = *group->GetMainButton();
+        EXPECT_LT(button.GetCostText()->mLeft, int(button.GetPosition().x) + 100000 + 1) << button.GetId();
+        EXPECT_GT(button.GetCostText()->mLeft, int(button.GetPosition().x) + 100000 - 200) << button.GetId();
     }
 }
 
