@@ -57,6 +57,14 @@ int InLine(const TLRCustomerQueue& queue)
     return groups;
 }
 
+bool InLine(const TLRCustomerQueue& queue, const TLRCustomerGroup* group)
+{
+    for (int slot = 0; slot < queue.GetSlotCount(); ++slot)
+        if (queue.GetSlot(slot) == group)
+            return true;
+    return false;
+}
+
 void DrawFrame(TRenderer& renderer, const std::function<void()>& draw)
 {
     renderer.BeginDraw();
@@ -148,9 +156,13 @@ bool SeatAGroup(TLRLevelRunner& runner, TRenderer& renderer)
             std::any_of(group->GetCustomers().begin(), group->GetCustomers().end(),
                         [](const TLRCustomer* guest) { return guest->GetState() != TLRCustomer::kWait; }))
             continue;
-        for (const TLRCustomerPlace* seat : level.GetSeats())
+        for (const TLRCustomerPlace* seat : level.GetSeats()) {
+            // A drag that did not seat the group played frames: the group may have left the line.
+            if (!InLine(queue, group))
+                return false;
             if (!seat->GetCustomer() && Drag(runner, renderer, *group, *seat))
                 return true;
+        }
     }
     return false;
 }
