@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -88,6 +89,7 @@ private:
 // The driver is the module that holds the strings the GL names itself with.
 void HoldGLDriver()
 {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0); // as the benchmarks open their windows
     TGLTestContext context(16, 16);
     Dl_info driver{};
     const GLubyte* vendor = context.Error().empty() ? glGetString(GL_VENDOR) : nullptr;
