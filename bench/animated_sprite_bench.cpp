@@ -49,6 +49,8 @@ void AnimBenchRun(benchmark::State& state, bool playing)
         renderer->PushClippingRectangle(TURect(0, 0, kAnimBenchScreen, kAnimBenchScreen));
 
         const std::shared_ptr<TAnimatedTexture> texture = TAnimatedTexture::Get(assets.Pictures().Name("bench"), true);
+        if (!texture || texture->GetLoadState() != TAsset::kLoaded)
+            state.SkipWithError("the animation did not load: nothing would be drawn");
         const std::shared_ptr<TClock> clock = TClock::Create();
         std::vector<std::shared_ptr<TAnimatedSprite>> sprites;
         uint32_t seed = 7;

@@ -23,10 +23,13 @@ struct ArchiveBenchData {
     std::vector<std::string> names;       // resource names of the archive members
     std::vector<std::string> loosePaths;  // the same files on disk
 
+    // Without a scratch folder nothing is made and root stays empty.
     ArchiveBenchData()
     {
         char pattern[] = "/tmp/fryhaven_archive_bench_XXXXXX";
-        root = mkdtemp(pattern);
+        if (!mkdtemp(pattern))
+            return;
+        root = pattern;
         std::filesystem::create_directories(root / "assets");
         std::filesystem::create_directories(root / "loose");
 
@@ -60,6 +63,8 @@ struct ArchiveBenchData {
 
     ~ArchiveBenchData()
     {
+        if (root.empty())
+            return;
         std::filesystem::current_path("/");
         std::filesystem::remove_all(root);
     }
@@ -74,6 +79,10 @@ ArchiveBenchData& BenchFiles()
 void ArchiveReadAllEngine(benchmark::State& state)
 {
     auto& files = BenchFiles();
+    if (files.root.empty()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
     std::vector<char> buffer(kArchiveBenchFileSize);
     for (auto _ : state) {
         size_t total = 0;
@@ -93,6 +102,10 @@ void ArchiveReadAllEngine(benchmark::State& state)
 void ArchiveReadAllBaseline(benchmark::State& state)
 {
     auto& files = BenchFiles();
+    if (files.root.empty()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
     std::vector<char> buffer(kArchiveBenchFileSize);
     for (auto _ : state) {
         size_t total = 0;

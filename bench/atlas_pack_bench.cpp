@@ -39,6 +39,8 @@ void AtlasPack500(benchmark::State& state)
         placed = atlas.PackImages(&order, &width, &height);
         benchmark::DoNotOptimize(placed);
     }
+    if (placed != source.size())
+        state.SkipWithError("not every rectangle was placed");
     state.counters["placed"] = placed;
     state.counters["width"] = width;
     state.counters["height"] = height;

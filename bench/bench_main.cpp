@@ -5,10 +5,14 @@
 // Runs are kept short with a small default minimum time; --benchmark_min_time overrides it.
 // A benchmark that reports an error (such as a text benchmark without a font) fails the run.
 #include "core/thread_id.h"
+#include "render/gl/gl_headers.h"
+#include "support/gl_test_context.h"
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -78,12 +82,28 @@ private:
     bool mFailed = false;
 };
 
+// The GL driver keeps blocks in its own data for as long as it is loaded, and each benchmark's
+// GL context, going, unloads it: LeakSanitizer would then find those blocks unreferenced at exit
+// and report them as leaks of a module it can no longer name (under AddressSanitizer the run would
+// fail). Held loaded for the whole run, the driver keeps them referenced as it does in the game.
+// The driver is the module that holds the strings the GL names itself with.
+void HoldGLDriver()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0); // as the benchmarks open their windows
+    TGLTestContext context(16, 16);
+    Dl_info driver{};
+    const GLubyte* vendor = context.Error().empty() ? glGetString(GL_VENDOR) : nullptr;
+    if (vendor && dladdr(vendor, &driver) && driver.dli_fname)
+        dlopen(driver.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // As the program's start-up does: the main thread is engine thread 0.
     CV50::qnSetThreadId();
+    HoldGLDriver();
     std::vector<char*> args(argv, argv + argc);
     bool hasMinTime = false;
     for (char* a : args)

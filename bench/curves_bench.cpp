@@ -53,11 +53,24 @@ struct CurvesBenchData {
         document.LoadText(CurvesBenchFile());
         set = std::make_unique<TBezierFunctionSet>("fx/effects.xml", document);
     }
+    // Every curve a playback reads is in the set; else the run fails, as a lookup that finds
+    // nothing would be timed.
+    bool Complete(benchmark::State& state) const
+    {
+        for (const CV50::str& name : names)
+            if (!set->getFunction(name)) {
+                state.SkipWithError("a curve of the effects file is missing");
+                return false;
+            }
+        return true;
+    }
 };
 
 void CurvesPlaybackEngine(benchmark::State& state)
 {
     CurvesBenchData data;
+    if (!data.Complete(state))
+        return;
     std::vector<TBezierFunctionUnion> playbacks(kCurvesPlaybacks, TBezierFunctionUnion(data.set.get()));
     for (size_t i = 0; i < playbacks.size(); ++i) {
         playbacks[i].Start(true);
@@ -78,6 +91,8 @@ void CurvesPlaybackEngine(benchmark::State& state)
 void CurvesPlaybackBaseline(benchmark::State& state)
 {
     CurvesBenchData data;
+    if (!data.Complete(state))
+        return;
     std::array<const TBezierFunction*, 4> curves{};
     for (size_t c = 0; c < curves.size(); ++c)
         curves[c] = data.set->getFunction(data.names[c]);

@@ -8,11 +8,11 @@
 #include "restaurant/station.h"
 #include "shell/level_data.h"
 
+#include "scratch_home.h"
+
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -23,46 +23,46 @@ constexpr int kKitchenFrames = 600;
 
 void KitchenStep(benchmark::State& state)
 {
-    char home[] = "/tmp/fryhaven_kitchen_bench_XXXXXX";
-    if (!mkdtemp(home)) {
+    TBenchScratchHome home("kitchen_bench");
+    if (!home.Made()) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    setenv("XDG_DATA_HOME", home, 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    {
-        TLRLevelRunner runner(FRYHAVEN_BUILD_DIR, 7);
-        TLRLevel& level = runner.StartLevel(11, 0, [](TLevelData& record) {
-            record.mUpgGarnishProd1 = record.mUpgMeatProd1 = record.mUpgYoghurt2 = 1;
-            record.mUpgDonut = record.mUpgDessert = record.mUpgSouse1 = record.mUpgSouse2 = 1;
-            record.mUpgMeatSt1 = record.mUpgMeatSt2 = record.mUpgMeatSt3 = 1;
-        });
-        std::vector<std::unique_ptr<TLRDishVisual>> dishes;
-        for (int i = 0; i < kKitchenDishes; ++i) {
-            dishes.push_back(std::make_unique<TLRDishVisual>());
-            dishes.back()->SetPosition(CV50::TVec2(float(20 * i), 400.0f));
-        }
-        const TLROrder order(kProductBreadForMeat, kProductCutlet, kProductPotato, kProductSouseRed, kProductNone);
-        double gameSeconds = 0;
-        for (auto _ : state) {
-            for (const auto& dish : dishes) {
-                dish->Setup(order);
-                dish->StartEat();
-                dish->SetEatTime(5.0f);
-            }
-            for (int frame = 0; frame < kKitchenFrames; ++frame) {
-                for (TLRObject* object : level.GetObjects())
-                    if (auto* station = dynamic_cast<TLRStation*>(object); station && station->IsEmpty())
-                        station->Run(kProductMeatRaw);
-                runner.Frame();
-                for (const auto& dish : dishes)
-                    dish->Update(TLRLevelRunner::kFrameTime);
-            }
-            gameSeconds += kKitchenFrames * double(TLRLevelRunner::kFrameTime);
-        }
-        state.counters["game_s_per_cpu_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    TLRLevelRunner runner(FRYHAVEN_BUILD_DIR, 7);
+    TLRLevel& level = runner.StartLevel(11, 0, [](TLevelData& record) {
+        record.mUpgGarnishProd1 = record.mUpgMeatProd1 = record.mUpgYoghurt2 = 1;
+        record.mUpgDonut = record.mUpgDessert = record.mUpgSouse1 = record.mUpgSouse2 = 1;
+        record.mUpgMeatSt1 = record.mUpgMeatSt2 = record.mUpgMeatSt3 = 1;
+    });
+    if (std::none_of(level.GetObjects().begin(), level.GetObjects().end(),
+                     [](TLRObject* object) { return dynamic_cast<TLRStation*>(object) != nullptr; })) {
+        state.SkipWithError("the level built no stove: its kitchen did not load");
+        return;
     }
-    std::filesystem::remove_all(home);
+    std::vector<std::unique_ptr<TLRDishVisual>> dishes;
+    for (int i = 0; i < kKitchenDishes; ++i) {
+        dishes.push_back(std::make_unique<TLRDishVisual>());
+        dishes.back()->SetPosition(CV50::TVec2(float(20 * i), 400.0f));
+    }
+    const TLROrder order(kProductBreadForMeat, kProductCutlet, kProductPotato, kProductSouseRed, kProductNone);
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        for (const auto& dish : dishes) {
+            dish->Setup(order);
+            dish->StartEat();
+            dish->SetEatTime(5.0f);
+        }
+        for (int frame = 0; frame < kKitchenFrames; ++frame) {
+            for (TLRObject* object : level.GetObjects())
+                if (auto* station = dynamic_cast<TLRStation*>(object); station && station->IsEmpty())
+                    station->Run(kProductMeatRaw);
+            runner.Frame();
+            for (const auto& dish : dishes)
+                dish->Update(TLRLevelRunner::kFrameTime);
+        }
+        gameSeconds += kKitchenFrames * double(TLRLevelRunner::kFrameTime);
+    }
+    state.counters["game_s_per_cpu_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(KitchenStep)->Unit(benchmark::kMillisecond);
 

@@ -11,43 +11,28 @@
 #include "pirate/level_runner.h"
 #include "restaurant/level_runner.h"
 
-#include <benchmark/benchmark.h>
+#include "scratch_home.h"
 
-#include <stdlib.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <string>
 
 namespace {
 
-// The player data of a run goes to a scratch folder, removed afterwards.
-class ScratchHome {
-public:
-    ScratchHome()
-    {
-        char home[] = "/tmp/fryhaven_bot_bench_XXXXXX";
-        if (mkdtemp(home)) {
-            mPath = home;
-            setenv("XDG_DATA_HOME", home, 1);
-        }
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    }
-    ~ScratchHome()
-    {
-        if (!mPath.empty())
-            std::filesystem::remove_all(mPath);
-    }
-    bool Made() const { return !mPath.empty(); }
-
-private:
-    std::string mPath;
-};
+// A level that did not play to its end with guests seated and a goal (its files missing or
+// broken) measures nothing.
+bool PlayedThrough(benchmark::State& state, const TBotResult& result)
+{
+    if (result.finished && result.goal > 0 && result.seated > 0)
+        return true;
+    state.SkipWithError("the level did not play: no goal, no guest seated or no end");
+    return false;
+}
 
 void LevelBotWholeLevel(benchmark::State& state)
 {
-    ScratchHome home;
+    TBenchScratchHome home("bot_bench");
     if (!home.Made()) {
         state.SkipWithError("no scratch folder");
         return;
@@ -58,6 +43,8 @@ void LevelBotWholeLevel(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         runner.StartLevel(11);
         const TBotResult result = TLevelBot::Play(runner);
+        if (!PlayedThrough(state, result))
+            break;
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         gameSeconds += double(result.frames) * TLRLevelRunner::kFrameTime;
         benchmark::DoNotOptimize(result.score);
@@ -68,7 +55,7 @@ BENCHMARK(LevelBotWholeLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void LevelSimBench(benchmark::State& state)
 {
-    ScratchHome home;
+    TBenchScratchHome home("bot_bench");
     if (!home.Made()) {
         state.SkipWithError("no scratch folder");
         return;
@@ -90,6 +77,8 @@ void LevelSimBench(benchmark::State& state)
             runner.StartLevel(level, expert);
             result = TLevelBot::Play(runner);
         }
+        if (!PlayedThrough(state, result))
+            break;
         cpuSeconds += double(std::clock() - start) / CLOCKS_PER_SEC;
         gameSeconds += double(result.frames) * TLRLevelRunner::kFrameTime;
         won += result.Won() ? 1 : 0;

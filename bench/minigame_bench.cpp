@@ -31,7 +31,9 @@ double CpuSeconds()
     return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// Plays the story level of the game once per iteration: its level made by make, played by play.
+// Plays the story level of the game once per iteration: its level made by make, played by play,
+// which gives what the player completed. A run that completed nothing (the level's files missing
+// or broken, no status panel) measures nothing: the benchmark fails.
 void PlayBusiest(benchmark::State& state, const sMgGameInfo& game, unsigned storyLevel,
                  const TFHMgLevelRunner::TMakeLevel& make,
                  const std::function<int(TFHMgLevelRunner&, TFHMgLevel&)>& play)
@@ -55,8 +57,12 @@ void PlayBusiest(benchmark::State& state, const sMgGameInfo& game, unsigned stor
             TFHMgLevel& level = runner.StartLevel(game, storyLevel, 0, make);
             const long frames = runner.GetFrames();
             const double start = CpuSeconds();
-            benchmark::DoNotOptimize(play(runner, level));
+            const int completed = play(runner, level);
             cpu += CpuSeconds() - start;
+            if (completed <= 0) {
+                state.SkipWithError("the player completed nothing: the level did not play");
+                break;
+            }
             gameSeconds += double(runner.GetFrames() - frames) * TFHMgLevelRunner::kFrameTime;
         }
     }

@@ -20,11 +20,15 @@ void BM_ParticlesFrame_engine(benchmark::State& state)
 {
     T2dParticleRenderer renderer;
     TLuaParticleSystem system(&renderer);
-    system.Load(str("RequireVelocity(); SetNumParticles(10000)\n"
-                    "pVelocity:Init(Vec2(fRange(-50, 50), fRange(-200, -100)))\n"
-                    "pPosition:Anim(pPosition + fTimeScale(pVelocity))\n"
-                    "SetUpGravity(100)\n"
-                    "CreateParticles(10000)"));
+    const bool loaded = system.Load(str("RequireVelocity(); SetNumParticles(10000)\n"
+                                        "pVelocity:Init(Vec2(fRange(-50, 50), fRange(-200, -100)))\n"
+                                        "pPosition:Anim(pPosition + fTimeScale(pVelocity))\n"
+                                        "SetUpGravity(100)\n"
+                                        "CreateParticles(10000)"));
+    if (!loaded || system.GetParticleCount() != kParticlesBenchCount) {
+        state.SkipWithError("the particle script did not make its particles");
+        return;
+    }
     std::vector<TTransformedLitVert> vertices(size_t(kParticlesBenchCount) * 4);
     for (auto _ : state) {
         system.Update(kParticlesBenchStepMs);

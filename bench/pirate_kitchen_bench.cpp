@@ -10,9 +10,9 @@
 #include "restaurant/level_runner.h"
 #include "shell/user_data.h"
 
-#include <benchmark/benchmark.h>
+#include "scratch_home.h"
 
-#include <stdlib.h>
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
@@ -29,13 +29,11 @@ public:
 
 void PirateKitchenStep(benchmark::State& state)
 {
-    char home[] = "/tmp/fryhaven_pirate_bench_XXXXXX";
-    if (!mkdtemp(home)) {
+    TBenchScratchHome home("pirate_bench");
+    if (!home.Made()) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    setenv("XDG_DATA_HOME", home, 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     {
         TLRLevelRunner runner(FRYHAVEN_BUILD_DIR, 7);
         std::filesystem::current_path(FRYHAVEN_RESOURCES);
@@ -50,35 +48,42 @@ void PirateKitchenStep(benchmark::State& state)
         r.mUpgGarnishSt1 = r.mUpgGarnishSt2 = r.mUpgMeatSt1 = r.mUpgMeatSt2 = r.mUpgMeatSt3 = 1;
         r.mUpgHeater = 2;
         auto kitchen = pirate_test::BuildKitchen(r);
-        const int orders[] = {11100, 1021100, 1100100, 5, 21100};
+        // The seats outlive the kitchen, whose cooks keep them.
         std::vector<std::unique_ptr<TOrder>> seats;
-        for (int code : orders) {
-            seats.push_back(std::make_unique<TOrder>(code));
-            kitchen->tansy->AddCustomerPlace(seats.back().get());
-            kitchen->apprentice->AddCustomerPlace(seats.back().get());
-            TPSKitchenProcessor::GetInstance()->AddOrder(code);
-        }
-        double gameSeconds = 0;
-        for (auto _ : state) {
-            r.mApprenticeActive = true;
-            kitchen->apprentice->SetTimeLeft(kitchen->apprentice->GetWorkTime());
-            for (int frame = 0; frame < kFrames; ++frame) {
-                if (kitchen->tansy->GetChain().empty() && !kitchen->tansy->GetTarget()) {
-                    kitchen->tansy->AddObject(kitchen->rawLeft1);
-                    kitchen->tansy->AddObject(kitchen->left[0]);
-                    kitchen->tansy->AddObject(kitchen->left[0]);
-                    kitchen->tansy->AddObject(kitchen->bin);
-                }
-                kitchen->Update(TLRLevelRunner::kFrameTime);
+        // An object whose file is missing is left out of the kitchen: without these it would not cook.
+        if (!kitchen->tansy || !kitchen->apprentice || !kitchen->rawLeft1 || !kitchen->bin || kitchen->left.empty() ||
+            !kitchen->left[0]) {
+            state.SkipWithError("world 1's kitchen did not build: the heroine, her apprentice, the raw potatoes, a "
+                                "fryer or the bin is missing");
+        } else {
+            const int orders[] = {11100, 1021100, 1100100, 5, 21100};
+            for (int code : orders) {
+                seats.push_back(std::make_unique<TOrder>(code));
+                kitchen->tansy->AddCustomerPlace(seats.back().get());
+                kitchen->apprentice->AddCustomerPlace(seats.back().get());
+                TPSKitchenProcessor::GetInstance()->AddOrder(code);
             }
-            gameSeconds += kFrames * double(TLRLevelRunner::kFrameTime);
+            double gameSeconds = 0;
+            for (auto _ : state) {
+                r.mApprenticeActive = true;
+                kitchen->apprentice->SetTimeLeft(kitchen->apprentice->GetWorkTime());
+                for (int frame = 0; frame < kFrames; ++frame) {
+                    if (kitchen->tansy->GetChain().empty() && !kitchen->tansy->GetTarget()) {
+                        kitchen->tansy->AddObject(kitchen->rawLeft1);
+                        kitchen->tansy->AddObject(kitchen->left[0]);
+                        kitchen->tansy->AddObject(kitchen->left[0]);
+                        kitchen->tansy->AddObject(kitchen->bin);
+                    }
+                    kitchen->Update(TLRLevelRunner::kFrameTime);
+                }
+                gameSeconds += kFrames * double(TLRLevelRunner::kFrameTime);
+            }
+            state.counters["game_s_per_cpu_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
         }
-        state.counters["game_s_per_cpu_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
         kitchen.reset();
         TPSScoreSys::Delete();
         TPSKitchenProcessor::Destroy();
     }
-    std::filesystem::remove_all(home);
 }
 BENCHMARK(PirateKitchenStep)->Unit(benchmark::kMillisecond);
 

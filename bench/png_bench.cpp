@@ -16,7 +16,8 @@ using namespace CV50;
 
 constexpr int kPngBenchSize = 512;
 
-// A 512 x 512 RGBA picture (gradients with some noise), written once per run.
+// A 512 x 512 RGBA picture (gradients with some noise), written once per run; empty when it
+// could not be written.
 const std::string& PngBenchPath()
 {
     static const std::string path = [] {
@@ -35,21 +36,28 @@ const std::string& PngBenchPath()
                 px[2] = uint8_t((x + y) / 4);
                 px[3] = uint8_t(255 - x / 4);
             }
-        EzPngSaveImage(str(("::" + file).c_str()), 0, kPngBenchSize, kPngBenchSize, kPngBenchSize * 4, pixels.data());
-        return file;
+        const bool saved =
+            EzPngSaveImage(str(("::" + file).c_str()), 0, kPngBenchSize, kPngBenchSize, kPngBenchSize * 4, pixels.data());
+        return saved ? file : std::string();
     }();
     return path;
 }
 
 void PngDecodeEngine(benchmark::State& state)
 {
+    if (PngBenchPath().empty()) {
+        state.SkipWithError("the picture could not be written");
+        return;
+    }
     const str name(("::" + PngBenchPath()).c_str());
     for (auto _ : state) {
         unsigned char* pixels = nullptr;
         int width = 0, height = 0, hasAlpha = 0;
         unsigned long unused = 0;
-        if (!EzPngLoadImage(name, &pixels, &width, &height, &unused, &hasAlpha))
+        if (!EzPngLoadImage(name, &pixels, &width, &height, &unused, &hasAlpha)) {
             state.SkipWithError("engine decode failed");
+            break;
+        }
         benchmark::DoNotOptimize(pixels);
         EzPngFreeImage(pixels);
     }
@@ -57,16 +65,25 @@ void PngDecodeEngine(benchmark::State& state)
 
 void PngDecodeBaseline(benchmark::State& state)
 {
+    if (PngBenchPath().empty()) {
+        state.SkipWithError("the picture could not be written");
+        return;
+    }
     std::vector<unsigned char> pixels(size_t(kPngBenchSize) * kPngBenchSize * 4);
     std::vector<png_bytep> rows(kPngBenchSize);
     for (int y = 0; y < kPngBenchSize; ++y)
         rows[size_t(y)] = &pixels[size_t(y) * kPngBenchSize * 4];
     for (auto _ : state) {
         std::FILE* file = std::fopen(PngBenchPath().c_str(), "rb");
+        if (!file) {
+            state.SkipWithError("the picture could not be read");
+            break;
+        }
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
+        volatile bool failed = false; // set after the decode jumps back
         if (setjmp(png_jmpbuf(png))) {
-            state.SkipWithError("baseline decode failed");
+            failed = true;
         } else {
             png_init_io(png, file);
             png_read_info(png, info);
@@ -76,6 +93,10 @@ void PngDecodeBaseline(benchmark::State& state)
         }
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(file);
+        if (failed) {
+            state.SkipWithError("baseline decode failed");
+            break;
+        }
         benchmark::DoNotOptimize(pixels.data());
     }
 }

@@ -2,11 +2,14 @@
 // first drawn frame, its peak memory after idling, and the CPU time one idle frame costs (the
 // difference between a long and a short idle run, per frame). It idles on one of the two
 // screens a player meets first: the name entry of a fresh profile, or the main menu (the title)
-// of a profile that already has a player.
+// of a profile that already has a player. A run whose program does not start, shows no frame or
+// fails (an exit status other than 0, a signal, a sanitizer's report) fails the benchmark with the
+// program's output.
 #include "support/game_prefs.h"
 #include "support/program_process.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,7 +24,16 @@ struct ProgramBenchRun {
     double startupMs = 0;
     double cpuMs = 0;
     double peakMegabytes = 0;
+    // Why the run does not count, with the program's output; empty when it ran as it should.
+    std::string failure;
 };
+
+// A sanitizer's report on the program's standard error (AddressSanitizer, UndefinedBehaviorSanitizer,
+// LeakSanitizer), which may come without a failing exit status.
+bool ProgramBenchSanitizerReport(const std::string& output)
+{
+    return output.find("Sanitizer:") != std::string::npos || output.find("runtime error:") != std::string::npos;
+}
 
 // A data home whose profile makes the program idle on the screen: empty for the name entry,
 // one player chosen for the main menu.
@@ -36,6 +48,13 @@ void ProgramBenchSeedProfile(const std::filesystem::path& dataHome, ProgramBench
     prefs.Db().SetCurrentUser(0);
 }
 
+// The program has ended (it stays a zombie for WaitForExit to read its status and usage).
+bool ProgramBenchEnded(const testsupport::ProgramProcess& program)
+{
+    siginfo_t info{};
+    return waitid(P_PID, id_t(program.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
 // Runs the program for a number of frames; the first frame is seen on its standard error.
 ProgramBenchRun ProgramBenchRunFor(ProgramBenchScreen screen, int frames)
 {
@@ -48,15 +67,31 @@ ProgramBenchRun ProgramBenchRunFor(ProgramBenchScreen screen, int frames)
                                          "SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null",
                                          "XDG_DATA_HOME=" + (scratch / "data").string()},
                                         scratch / "stderr.txt");
-    while (program.ErrorOutput().find("Frame check: first frame") == std::string::npos &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+    if (!program.Started()) {
+        run.failure = std::string("the program did not start: ") + FRYHAVEN_PROGRAM;
+        std::filesystem::remove_all(scratch);
+        return run;
+    }
+    bool shown = false;
+    while (!(shown = program.ErrorOutput().find("Frame check: first frame") != std::string::npos) &&
+           !ProgramBenchEnded(program) && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     run.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
-    program.WaitForExit(120, &usage);
+    const int status = program.WaitForExit(120, &usage);
     run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     run.peakMegabytes = usage.ru_maxrss / 1024.0;
+    const std::string output = program.ErrorOutput();
+    if (status != 0)
+        run.failure = status == -1000 ? "the program was killed or did not end by itself"
+                                       : "the program exited with status " + std::to_string(status);
+    else if (ProgramBenchSanitizerReport(output))
+        run.failure = "the program reported a sanitizer error";
+    else if (!shown)
+        run.failure = "the program showed no first frame";
+    if (!run.failure.empty())
+        run.failure += " (" + std::to_string(frames) + " frames); its output:\n" + output;
     std::filesystem::remove_all(scratch);
     return run;
 }
@@ -69,7 +104,11 @@ void ProgramBench_StartupMemoryIdleCpu(benchmark::State& state)
                                         : "idles on the main menu (one player)");
     for (auto _ : state) {
         const ProgramBenchRun brief = ProgramBenchRunFor(screen, kShort);
-        const ProgramBenchRun idle = ProgramBenchRunFor(screen, kLong);
+        const ProgramBenchRun idle = brief.failure.empty() ? ProgramBenchRunFor(screen, kLong) : brief;
+        if (!idle.failure.empty()) {
+            state.SkipWithError(idle.failure.c_str());
+            break;
+        }
         state.counters["startup_to_first_frame_ms"] = brief.startupMs;
         state.counters["peak_memory_MB"] = idle.peakMegabytes;
         state.counters["cpu_ms_per_idle_frame"] = (idle.cpuMs - brief.cpuMs) / (kLong - kShort);

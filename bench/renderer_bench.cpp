@@ -97,6 +97,8 @@ void RendererBench_Engine(benchmark::State& state)
         renderer->PushClippingRectangle(TURect(0, 0, kRendererBenchScreen, kRendererBenchScreen));
         const std::shared_ptr<TSurfaceTexture> texture = RendererBenchTexture();
         const std::vector<TVec2> positions = RendererBenchPositions();
+        if (!texture)
+            state.SkipWithError("no texture");
         for (auto _ : state) {
             renderer->BeginDraw();
             renderer->Begin2d();

@@ -131,6 +131,10 @@ void TextBench_Baseline(benchmark::State& state)
         return;
     }
     auto texture = TSurfaceTexture::Create(8, 8, true, TTexture::kTypePlain, true, false);
+    if (!texture) {
+        state.SkipWithError("no texture");
+        return;
+    }
     for (auto _ : state) {
         context.Frame([&] {
             for (int i = 0; i < kTextBenchChars; ++i)

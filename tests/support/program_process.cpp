@@ -57,12 +57,12 @@ ProgramProcess::ProgramProcess(const std::string& program, const std::vector<std
 {
     std::vector<std::string> extra = extraEnvironment;
     extra.push_back("FRYHAVEN_FRAME_REPORT=" + mFrameReport.string());
-    // In the sanitizer build the program's own leak check at exit is off: the GL and audio
-    // libraries it unloads at exit leave blocks behind that the checker cannot attribute to
-    // any frame. The engine's whole assembly and teardown is leak-checked in process by the
-    // QuarnelExec tests.
-    if (const char* options = std::getenv("ASAN_OPTIONS"))
-        extra.push_back(std::string("ASAN_OPTIONS=") + options + ":detect_leaks=0");
+    // In the sanitizer build the program's own leak check at exit is off (whether or not the
+    // caller set sanitizer options): the GL and audio libraries it unloads at exit leave blocks
+    // behind that the checker cannot attribute to any frame. The engine's whole assembly and
+    // teardown is leak-checked in process by the QuarnelExec tests.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    extra.push_back(std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") + "detect_leaks=0");
     std::vector<std::string> environment = ProcessEnvironment(extra);
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
