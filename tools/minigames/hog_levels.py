@@ -83,11 +83,10 @@ def standing(surface, size, x, drop):
     return x, surface[2] + drop - size[1] / 2
 
 
-def clutter(name, rng, design, library, poses, unlisted, layers):
+def clutter(rng, design, library, poses, unlisted, layers):
     """Rows of unlisted pictures packed along every surface, each row on its own layers."""
     scene = design["scene"]
-    pictures = []
-    deck = []
+    pictures, deck = [], []
     for row in scene["rows"][:layers]:
         for left, right, line in scene["surfaces"]:
             x = left + rng.uniform(0, row["shift"])
@@ -224,7 +223,7 @@ def level_pictures(name, row, design, library, poses):
     if name == TUTORIAL_LEVEL:
         cores.append(objects[0].box())
     # Clutter in front of the objects stays off the cores of those to find.
-    rows = clutter(name, rng, design, library, poses, unlisted, row.get("rows", len(design["scene"]["rows"])))
+    rows = clutter(rng, design, library, poses, unlisted, row.get("rows", len(design["scene"]["rows"])))
     rows = [p for p in rows if p.layer < objects[0].layer or not any(meet(p.box(), c) for c in cores)]
     pictures = rows + objects + covers(name, row, rng, design, library, poses, objects, unlisted)
     # Objects of one layer are drawn and listed in document order: the first to find comes first.
@@ -233,7 +232,7 @@ def level_pictures(name, row, design, library, poses):
     return pictures
 
 
-def check_level(name, row, design, library, pictures):
+def check_level(name, row, design, pictures):
     problems = []
     if row["world"] is not None and row["world"] not in design["worlds"]:
         problems.append(f"world {row['world']} is not in the design")
@@ -323,7 +322,7 @@ def main():
         written = {}
         for name, row in design["levels"].items():
             pictures = level_pictures(name, row, design, library, poses)
-            check_level(name, row, design, library, pictures)
+            check_level(name, row, design, pictures)
             file = "level_default.xml" if name == "default" else f"level{name}.xml"
             written[file] = level_xml(row, design, pictures)
         os.makedirs(folder, exist_ok=True)

@@ -11,9 +11,11 @@
 #include "minigames/hog/player.h"
 #include "minigames/level_runner.h"
 #include "minigames/tutorial.h"
+#include "minigames/tutorial_panel.h"
 #include "platform/platform_test_support.h"
 #include "shell/user_data.h"
 #include "support/golden_picture.h"
+#include "support/hint_geometry.h"
 #include "ui/screen.h"
 #include "ui/window_manager.h"
 
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,8 +116,8 @@ TEST_F(HogBotTest, EveryListedObjectShowsWhereAPressFindsIt)
             std::string under; // where a press finds it under another picture
             const sMgHitBounds& bounds = object->GetBounds();
             const CV50::TVec2& at = object->GetPosition();
-            for (int y = int(at.y + bounds.mMinY); y <= int(at.y + bounds.mMaxY); ++y)
-                for (int x = int(at.x + bounds.mMinX); x <= int(at.x + bounds.mMaxX); ++x) {
+            for (int y = int(at.y + bounds.mMinY); y <= int(at.y + bounds.mMax.y); ++y)
+                for (int x = int(at.x + bounds.mMinX); x <= int(at.x + bounds.mMax.x); ++x) {
                     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
                         continue;
                     level.OnMouseMove(CV50::TPoint(x, y));
@@ -165,10 +168,35 @@ protected:
                     Mouse(type, at);
             }
             CheckShownHint("hog_panel_tutorial", "hogpanelstatus");
+            if (level)
+                CheckHintLeavesObjectsInSight(*level);
             Step(false);
         }
         return Find("hog_panel_continue") != nullptr;
     }
+
+    // A shown hint covers none of the objects still to find: those asked for later stay in
+    // sight while it is read.
+    void CheckHintLeavesObjectsInSight(const TFHHogLevel& level)
+    {
+        auto* panel = CV50::TWindow::GetCast<TFHMgTutorialPanel>(Find("hog_panel_tutorial"));
+        CV50::TWindow* hint = panel ? panel->GetChildWindow(str("tut_hint"), -1) : nullptr;
+        if (!hint || !panel->IsHintVisible())
+            return;
+        const CV50::TRect rect = hint->GetWindowRect();
+        for (const auto& [layer, object] : level.GetObjectsToFind()) {
+            const CV50::TVec2& at = object->GetPosition();
+            const sMgHitBounds& bounds = object->GetBounds();
+            const CV50::TRect box(int(at.x + bounds.mMinX), int(at.y + bounds.mMinY), int(at.x + bounds.mMax.x),
+                                  int(at.y + bounds.mMax.y));
+            if (testsupport::Meet(rect, box) && mCoveringHints.insert(object->GetLabel().get_utf8()).second)
+                ADD_FAILURE() << "the hint " << testsupport::Describe(rect) << " of step "
+                              << TFHMgTutorial::GetInstance()->GetCurrentStep() << " covers "
+                              << object->GetLabel().get_utf8() << " " << testsupport::Describe(box);
+        }
+    }
+
+    std::set<std::string> mCoveringHints;
 };
 
 TEST_F(HogProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
@@ -198,4 +226,16 @@ TEST_F(HogProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
 
     PlayAgain("hog_panel_start", "hog_mg_curr_subs", [&] { return PlayToResult(*loop); });
     ContinueToTheStoryLevel("hogminigame");
+}
+
+// The dishes made stay readable on their cloche at every count a run can reach: the levels make
+// at most 5 dishes of their objects, and everything found adds the bonus dish.
+TEST_F(HogProgramTest, TheCountOfDishesReadsAtEveryValueARunReaches)
+{
+    TFHHogLoop* loop = nullptr;
+    EnterToPlay(6, "hogminigame", "hog_panel_start", "hog_mg_tutorial_passed", loop);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = CV50::TWindow::GetCast<TFHHogPanelStatus>(loop->GetChildWindow(str("hogpanelstatus"), -1));
+    ASSERT_NE(panel, nullptr);
+    ExpectEveryCountReadable(*panel, 6, [](int count) { cDataContainer::GetInstance()->SetInt(str("hog_mg_curr_subs"), count); });
 }
