@@ -220,6 +220,12 @@ TEST_F(HogProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
 
     ASSERT_TRUE(PlayToResult(*loop));
     EXPECT_GE(Board("hog_mg_curr_subs"), 1);
+    // The last dishes came as the run ended: under the continue panel their count stands whole.
+    Steps(30);
+    auto* status = CV50::TWindow::GetCast<TFHHogPanelStatus>(loop->GetChildWindow(str("hogpanelstatus"), -1));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetScore()->GetShown(), Board("hog_mg_curr_subs"));
+    EXPECT_EQ(status->GetScore()->GetAlpha(), 1.0f);
     EXPECT_EQ(Board("hog_mg_tutorial_passed"), 1) << "tutorial at step " << tutorial->GetCurrentStep();
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("hog_mg_curr_subs"));
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 21100) << "the dish of the design table";
