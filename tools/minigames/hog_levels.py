@@ -34,6 +34,9 @@ import sys
 
 TUTORIAL_LEVEL = "105"
 OBJECTS_A_SCENE = (20, 30)
+# How far a picture draws past its box (the library's boxes hold the shape, not its outline and
+# shadow): what covers an object covers it this much further.
+DRAWN_MARGIN = 8
 
 
 class DesignError(Exception):
@@ -52,6 +55,11 @@ class Picture:
 
     def box(self):
         return (self.x - self.w / 2, self.y - self.h / 2, self.x + self.w / 2, self.y + self.h / 2)
+
+    def drawn(self):
+        """The box with what a picture draws past it: outlines, a spout, the shadow."""
+        m = DRAWN_MARGIN
+        return (self.x - self.w / 2 - m, self.y - self.h / 2 - m, self.x + self.w / 2 + m, self.y + self.h / 2 + m)
 
     def core(self, share):
         return (self.x - self.w * share / 2, self.y - self.h * share / 2,
@@ -135,11 +143,11 @@ def library_objects(name, row, rng, design, library, poses, listed_names, twins)
             x = rng.uniform(surface[0] + size[0] / 2, surface[1] - size[0] / 2)
             cx, cy = standing(surface, size, x, rng.randint(-scene["object_rise"], 2))
             candidate = Picture(token, pose, round(cx), round(cy), scene["object_layer"], size, True, listed)
-            if listed and any(meet(candidate.box(), r) for r in keep_clear):
+            if listed and any(meet(candidate.drawn(), r) for r in keep_clear):
                 continue
-            if name == TUTORIAL_LEVEL and placed and meet(candidate.box(), placed[0].box()):
+            if name == TUTORIAL_LEVEL and placed and meet(candidate.drawn(), placed[0].drawn()):
                 continue
-            if all(not meet(candidate.box(), other.core(share)) and not meet(other.box(), candidate.core(share))
+            if all(not meet(candidate.drawn(), other.core(share)) and not meet(other.drawn(), candidate.core(share))
                    for other in placed):
                 placed.append(candidate)
                 break
@@ -173,9 +181,9 @@ def covers(name, row, rng, design, library, poses, objects, unlisted):
                 box = candidate.box()
                 if box[0] < left or box[2] > right or box[1] < top or box[3] > bottom:
                     continue
-                if name == TUTORIAL_LEVEL and meet(box, listed[0].box()):
+                if name == TUTORIAL_LEVEL and meet(candidate.drawn(), listed[0].drawn()):
                     continue
-                if all(not meet(box, o.core(share)) for o in listed):
+                if all(not meet(candidate.drawn(), o.core(share)) for o in listed):
                     pictures.append(candidate)
                     break
     return pictures
@@ -191,9 +199,9 @@ def hit_outlines(pictures, share):
             continue
         box, core = list(obj.box()), obj.core(share)
         for j, other in enumerate(pictures):
-            if rank[j] <= rank[i] or not meet(box, other.box()):
+            if rank[j] <= rank[i] or not meet(box, other.drawn()):
                 continue
-            o = other.box()
+            o = other.drawn()
             cuts = [(o[2], box[1], box[2], box[3]), (box[0], box[1], o[0], box[3]),
                     (box[0], o[3], box[2], box[3]), (box[0], box[1], box[2], o[1])]
             cuts = [c for c in cuts if inside(core, c)]
@@ -221,10 +229,10 @@ def level_pictures(name, row, design, library, poses):
     share = design["scene"]["core"]
     cores = [o.core(share) for o in objects if o.listed]
     if name == TUTORIAL_LEVEL:
-        cores.append(objects[0].box())
+        cores.append(objects[0].drawn())
     # Clutter in front of the objects stays off the cores of those to find.
     rows = clutter(rng, design, library, poses, unlisted, row.get("rows", len(design["scene"]["rows"])))
-    rows = [p for p in rows if p.layer < objects[0].layer or not any(meet(p.box(), c) for c in cores)]
+    rows = [p for p in rows if p.layer < objects[0].layer or not any(meet(p.drawn(), c) for c in cores)]
     pictures = rows + objects + covers(name, row, rng, design, library, poses, objects, unlisted)
     # Objects of one layer are drawn and listed in document order: the first to find comes first.
     pictures = [p for _, _, p in sorted((p.layer, n, p) for n, p in enumerate(pictures))]
@@ -263,7 +271,7 @@ def check_level(name, row, design, pictures):
     first = next(p for p in pictures if p.listed)
     table = design["scene"]["surfaces"][design["scene"]["table"]]
     if name == TUTORIAL_LEVEL and (abs(first.y + first.h / 2 - table[2]) > design["scene"]["object_rise"] + 2
-                                   or any(meet(first.box(), p.box()) for p in pictures if p is not first and p.layer >= first.layer)):
+                                   or any(meet(first.drawn(), p.drawn()) for p in pictures if p is not first and p.layer >= first.layer)):
         raise DesignError(f"level {name}: the first object to find is not in plain sight on the table")
 
 
