@@ -5,6 +5,7 @@
 #include "core/color.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_holder.h"
+#include "framework/utils.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "text/text_sprite.h"
@@ -85,7 +86,10 @@ void TFHMgScore::ApplyAlpha()
 
 void TFHMgScore::Update()
 {
-    const float dt = fx::GameTick();
+    // The interface timer: a value that comes as a hint holds the game, or as the run ends and
+    // its panel pauses the game, still arrives and fades in whole instead of standing faded out.
+    TUtils* utils = TUtils::GetInstance();
+    const float dt = utils ? utils->GetTimer(TUtils::kInterfaceTimer).GetTickTime() : 0.0f;
     if (mShown == 0 && mTarget != 0) {
         mText->SetText(str::getFormatted("%d", mTarget));
         if (MoveTo(mEndPos, dt)) {

@@ -1,8 +1,9 @@
 // TFHMgScore: a mini-game status panel's counter of completed sets. It waits with no number at
 // its start position until the first set, then travels to its end position at 800 px/s
 // showing it (mOnShown fires on arrival); every later value fades the number out and in again
-// in 0.125 s each (mOnChanged fires when it is back). Runs on the game timer; its sprites live
-// in the sprite holder. Configured from the panel's window style ("subs_*" keys).
+// in 0.125 s each (mOnChanged fires when it is back). Runs on the interface timer, which the
+// game's pause does not stop, so its number never stands faded out under a hint or the run's
+// end panel; its sprites live in the sprite holder. Configured from the panel's window style ("subs_*" keys).
 #pragma once
 #include "core/str.h"
 #include "core/vec.h"

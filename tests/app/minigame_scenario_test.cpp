@@ -337,7 +337,8 @@ TEST_F(X11MiniGames, TryingThePirateShipsFourthLevelAgainBringsFlipThePlatesTuto
 // The pirate ship's level 6 failed: "Try again" brings the hidden objects' tutorial run.
 TEST_F(X11MiniGames, TryingThePirateShipsSixthLevelAgainBringsTheHiddenObjectsTutorial)
 {
-    TryAgainIntoTheTutorial(6, "hidden_objects", {380, 300}, PirateShipPackWith(6));
+    TryAgainIntoTheTutorial(6, "hidden_objects", {370, 8}, PirateShipPackWith(6));
 }
 
 } // namespace minigamescenario
+

@@ -62,23 +62,42 @@ TEST_F(HogLevelsGeneratorTest, TheShippedTableWritesEveryLevel)
     for (const auto& entry : std::filesystem::directory_iterator(mFolder / "out"))
         files += entry.path().extension() == ".xml";
     EXPECT_EQ(files, 13) << "the default and two levels of each of the six worlds";
-    // Every object to find hides among look-alikes that are never a name on the list; the
-    // tutorial's first object stays in plain sight.
+    // A busy scene of its own on every level: many more pictures than objects to find, in other
+    // poses too, and never a picture of a name on the list that is not one to find (the clutter
+    // and covers are unlisted names); the tutorial's first object in plain sight as it stands.
     const auto pictures = [](const std::string& text, const std::string& kind, bool listed) {
         std::multiset<std::string> names;
-        const std::regex element("<" + kind + " [^>]*enabled=\"(\\d)\"[^>]*objects/(\\w+)\"");
+        const std::regex element("<" + kind + " [^>]*enabled=\"(\\d)\"[^>]*objects/([a-z]+)(_[a-z]+)?\"");
         for (auto it = std::sregex_iterator(text.begin(), text.end(), element); it != std::sregex_iterator(); ++it)
             if (((*it)[1] == "1") == listed)
-                names.insert((*it)[2]);
+                names.insert((*it)[2].str() + (*it)[3].str());
         return names;
     };
-    const std::string level = ReadFile(mFolder / "out/level109.xml");
-    const auto listed = pictures(level, "object", true);
-    const auto alikes = pictures(level, "scenery", false);
-    EXPECT_GE(alikes.size(), listed.size());
-    for (const std::string& alike : alikes)
-        EXPECT_EQ(listed.count(alike), 0u) << alike;
-    EXPECT_TRUE(pictures(ReadFile(mFolder / "out/level105.xml"), "scenery", false).empty());
+    const auto bare = [](const std::string& picture) { return picture.substr(0, picture.find('_')); };
+    std::set<std::string> scenes;
+    for (const char* file : {"level105.xml", "level109.xml", "level205.xml", "level609.xml"}) {
+        const std::string level = ReadFile(mFolder / "out" / file);
+        const auto listed = pictures(level, "object", true);
+        const auto clutter = pictures(level, "scenery", false);
+        EXPECT_GE(clutter.size(), 4 * listed.size()) << file;
+        std::set<std::string> listedNames, poses;
+        for (const std::string& picture : listed)
+            listedNames.insert(bare(picture));
+        for (const std::string& picture : clutter) {
+            EXPECT_EQ(listedNames.count(bare(picture)), 0u) << file << ": " << picture;
+            poses.insert(picture.substr(bare(picture).size()));
+        }
+        EXPECT_GE(poses.size(), 4u) << file << ": pictures at other sizes and angles";
+        scenes.insert(level.substr(level.find("<object")));
+    }
+    EXPECT_EQ(scenes.size(), 4u) << "each level lays its own scene";
+    const std::string tutorial = ReadFile(mFolder / "out/level105.xml");
+    const std::smatch first = [&] {
+        std::smatch match;
+        std::regex_search(tutorial, match, std::regex("<object [^>]*enabled=\"1\"[^>]*objects/([a-z_]+)\""));
+        return match;
+    }();
+    EXPECT_EQ(first[1].str().find('_'), std::string::npos) << first[1];
 }
 
 TEST_F(HogLevelsGeneratorTest, DataTheGameCannotRunStopsTheBuild)
@@ -95,8 +114,9 @@ TEST_F(HogLevelsGeneratorTest, DataTheGameCannotRunStopsTheBuild)
              Case{"(\"205\": \\{[^}]*\"time\": )100", "$010", "time and combo time must be positive"},
              Case{"(\"105\": \\{[^}]*\"dish\": )21100", "$0127", "dish 27 is not on the menu"},
              Case{"\"105\": \\{", "\"106\": {", "level 105 is missing"},
-             Case{"\\[175, 100\\]", "[110, 100]", "overlap"},
-             Case{"\\[75, 100\\]", "[10, 100]", "leaves the play area"},
+             Case{"\\[6, 714, 756\\]", "[6, 714, 790]", "leaves the play area"},
+             Case{"\"core\": 0.5", "\"core\": 2.5", "no free place"},
+             Case{"\"lying\"\\]", "\"flat\"]", "pose flat is not in poses.json"},
          }) {
         const std::string broken = std::regex_replace(design, std::regex(c.pattern), c.replacement,
                                                       std::regex_constants::format_first_only);

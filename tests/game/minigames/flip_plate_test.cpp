@@ -15,6 +15,7 @@
 #include "minigames/flip_plate/fx_fly_image.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/flip_plate/loop.h"
+#include "minigames/flip_plate/panel_status.h"
 #include "minigames/flip_plate/panels.h"
 #include "minigames/flip_plate/player.h"
 #include "minigames/flip_plate/tutorial_steps.h"
@@ -682,4 +683,18 @@ TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
     }
     EXPECT_TRUE(tutorial->IsOver()) << "the tutorial stalled at step " << tutorial->GetCurrentStep();
     EXPECT_EQ(shown, (std::vector<unsigned>{0, 1, 2, 3, 4, 5}));
+}
+
+// The sets made stay readable on their cloche at every count a run can reach (two digits too).
+TEST_F(FlipPlateProgramTest, TheCountOfSetsReadsAtEveryValueARunReaches)
+{
+    TFHFpLoop* loop = nullptr;
+    EnterToPlay(4, "fpminigame", "fp_panel_start", "fp_mg_tutorial_passed", loop);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = CV50::TWindow::GetCast<TFHFpPanelStatus>(loop->GetChildWindow(str("fppanelstatus"), -1));
+    ASSERT_NE(panel, nullptr);
+    ExpectEveryCountReadable(*panel, 25, [](int count) {
+        cDataContainer::GetInstance()->SetInt(str("fp_mg_curr_subs"), count);
+        cDataContainer::GetInstance()->SetInt(str("fp_mg_update_subs"), 1);
+    });
 }

@@ -11,8 +11,11 @@
 #include "minigames/hog/player.h"
 #include "minigames/level_runner.h"
 #include "minigames/tutorial.h"
+#include "minigames/tutorial_panel.h"
 #include "platform/platform_test_support.h"
 #include "shell/user_data.h"
+#include "support/golden_picture.h"
+#include "support/hint_geometry.h"
 #include "ui/screen.h"
 #include "ui/window_manager.h"
 
@@ -21,7 +24,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 using CV50::str;
 
@@ -50,6 +55,85 @@ TEST_F(HogBotTest, APlayerAtHumanSpeedMakesADishOnEveryLevel)
         std::printf("hidden objects %s (story level %u): %d dishes, %zu of %zu objects left, %.0f s left\n",
                     file.c_str(), storyLevel, dishes, level.GetObjectsToFind().size(), labelled,
                     double(level.GetTimeLeft()));
+        runner.EndLevel();
+    }
+}
+
+// Every listed object of every shipped level shows a part of its picture where a press finds
+// it, through the level's own hit test: the scene is laid from the built pictures (each
+// centred on its place, drawn by layer and then in file order, a pixel of it where it is at
+// least half opaque), and the object must be on top at enough pixels that find it. And a press
+// never finds an object where another picture is drawn over it.
+TEST_F(HogBotTest, EveryListedObjectShowsWhereAPressFindsIt)
+{
+    struct sAllowAll {
+        bool Allow(str) { return true; }
+    } allowAll;
+    const std::filesystem::path assets = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+    const char* worlds[] = {"pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"};
+    constexpr int kWidth = 1024, kHeight = 768;
+    constexpr int kEnoughPixels = 150; // a patch of about 12 by 12
+    const std::map<std::string, unsigned> levels = GameLevelFiles(mRoot, "minigame_hog", 2);
+    TFHMgLevelRunner runner(mRoot.string(), 5);
+    std::map<std::string, testsupport::Picture> pictures;
+    for (const auto& [file, storyLevel] : levels) {
+        auto& level = static_cast<TFHHogLevel&>(
+            runner.StartLevel(kHiddenObjects, storyLevel, 0, [] { return std::make_unique<TFHHogLevel>(); }));
+        level.mPickEvent.Subscribe(MakeDelegate(&allowAll, &sAllowAll::Allow));
+        // Which object's picture is on top at each pixel (-1: none of them).
+        std::vector<const TFHHogObject*> drawn;
+        std::vector<int> top(size_t(kWidth * kHeight), -1);
+        for (const auto& [layer, object] : level.GetObjects()) {
+            std::string name = object->GetPicture().get_utf8();
+            if (const size_t at = name.find("{world}"); at != std::string::npos)
+                name.replace(at, 7, worlds[(storyLevel - 1) / 10]);
+            auto [it, added] = pictures.try_emplace(name);
+            if (added)
+                it->second = testsupport::LoadPng(assets / (name + ".png"));
+            const testsupport::Picture& picture = it->second;
+            ASSERT_GT(picture.width, 0) << file << ": " << name;
+            const int index = int(drawn.size());
+            drawn.push_back(object.get());
+            if (picture.width >= kWidth)
+                continue; // the room behind everything
+            const int left = int(std::lround(object->GetPosition().x)) - picture.width / 2;
+            const int upper = int(std::lround(object->GetPosition().y)) - picture.height / 2;
+            for (int y = 0; y < picture.height; ++y)
+                for (int x = 0; x < picture.width; ++x) {
+                    const int sx = left + x, sy = upper + y;
+                    if (sx >= 0 && sy >= 0 && sx < kWidth && sy < kHeight &&
+                        picture.bgra[size_t(y * picture.width + x) * 4 + 3] >= 128)
+                        top[size_t(sy * kWidth + sx)] = index;
+                }
+        }
+        size_t listed = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const TFHHogObject* object = drawn[i];
+            if (!object->IsEnabled())
+                continue;
+            ++listed;
+            int found = 0;
+            std::string under; // where a press finds it under another picture
+            const sMgHitBounds& bounds = object->GetBounds();
+            const CV50::TVec2& at = object->GetPosition();
+            for (int y = int(at.y + bounds.mMinY); y <= int(at.y + bounds.mMax.y); ++y)
+                for (int x = int(at.x + bounds.mMinX); x <= int(at.x + bounds.mMax.x); ++x) {
+                    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+                        continue;
+                    level.OnMouseMove(CV50::TPoint(x, y));
+                    if (level.GetHovered() != object)
+                        continue;
+                    const int shown = top[size_t(y * kWidth + x)];
+                    found += shown == int(i);
+                    if (shown > int(i) && under.empty())
+                        under = "(" + std::to_string(x) + ", " + std::to_string(y) + ") under " +
+                                drawn[size_t(shown)]->GetPicture().get_utf8();
+                }
+            EXPECT_EQ(under, "") << file << ": a press finds " << object->GetLabel().get_utf8();
+            EXPECT_GE(found, kEnoughPixels) << file << ": " << object->GetLabel().get_utf8() << " at (" << at.x
+                                            << ", " << at.y << ") shows too little where a press finds it";
+        }
+        EXPECT_GE(listed, 8u) << file;
         runner.EndLevel();
     }
 }
@@ -84,10 +168,35 @@ protected:
                     Mouse(type, at);
             }
             CheckShownHint("hog_panel_tutorial", "hogpanelstatus");
+            if (level)
+                CheckHintLeavesObjectsInSight(*level);
             Step(false);
         }
         return Find("hog_panel_continue") != nullptr;
     }
+
+    // A shown hint covers none of the objects still to find: those asked for later stay in
+    // sight while it is read.
+    void CheckHintLeavesObjectsInSight(const TFHHogLevel& level)
+    {
+        auto* panel = CV50::TWindow::GetCast<TFHMgTutorialPanel>(Find("hog_panel_tutorial"));
+        CV50::TWindow* hint = panel ? panel->GetChildWindow(str("tut_hint"), -1) : nullptr;
+        if (!hint || !panel->IsHintVisible())
+            return;
+        const CV50::TRect rect = hint->GetWindowRect();
+        for (const auto& [layer, object] : level.GetObjectsToFind()) {
+            const CV50::TVec2& at = object->GetPosition();
+            const sMgHitBounds& bounds = object->GetBounds();
+            const CV50::TRect box(int(at.x + bounds.mMinX), int(at.y + bounds.mMinY), int(at.x + bounds.mMax.x),
+                                  int(at.y + bounds.mMax.y));
+            if (testsupport::Meet(rect, box) && mCoveringHints.insert(object->GetLabel().get_utf8()).second)
+                ADD_FAILURE() << "the hint " << testsupport::Describe(rect) << " of step "
+                              << TFHMgTutorial::GetInstance()->GetCurrentStep() << " covers "
+                              << object->GetLabel().get_utf8() << " " << testsupport::Describe(box);
+        }
+    }
+
+    std::set<std::string> mCoveringHints;
 };
 
 TEST_F(HogProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
@@ -111,10 +220,28 @@ TEST_F(HogProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestaurant)
 
     ASSERT_TRUE(PlayToResult(*loop));
     EXPECT_GE(Board("hog_mg_curr_subs"), 1);
+    // The last dishes came as the run ended: under the continue panel their count stands whole.
+    Steps(30);
+    auto* status = CV50::TWindow::GetCast<TFHHogPanelStatus>(loop->GetChildWindow(str("hogpanelstatus"), -1));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetScore()->GetShown(), Board("hog_mg_curr_subs"));
+    EXPECT_EQ(status->GetScore()->GetAlpha(), 1.0f);
     EXPECT_EQ(Board("hog_mg_tutorial_passed"), 1) << "tutorial at step " << tutorial->GetCurrentStep();
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Count, Board("hog_mg_curr_subs"));
     EXPECT_EQ(player->mCurrentRecord.mDishDay1Type, 21100) << "the dish of the design table";
 
     PlayAgain("hog_panel_start", "hog_mg_curr_subs", [&] { return PlayToResult(*loop); });
     ContinueToTheStoryLevel("hogminigame");
+}
+
+// The dishes made stay readable on their cloche at every count a run can reach: the levels make
+// at most 5 dishes of their objects, and everything found adds the bonus dish.
+TEST_F(HogProgramTest, TheCountOfDishesReadsAtEveryValueARunReaches)
+{
+    TFHHogLoop* loop = nullptr;
+    EnterToPlay(6, "hogminigame", "hog_panel_start", "hog_mg_tutorial_passed", loop);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = CV50::TWindow::GetCast<TFHHogPanelStatus>(loop->GetChildWindow(str("hogpanelstatus"), -1));
+    ASSERT_NE(panel, nullptr);
+    ExpectEveryCountReadable(*panel, 6, [](int count) { cDataContainer::GetInstance()->SetInt(str("hog_mg_curr_subs"), count); });
 }

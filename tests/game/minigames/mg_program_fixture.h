@@ -13,6 +13,9 @@
 #include "framework/utils.h"
 #include "game/hint_fit.h"
 #include "game/shell/program_test_support.h"
+#include "minigames/level_cycle.h"
+#include "minigames/score.h"
+#include "minigames/sliding_panel.h"
 #include "minigames/tutorial.h"
 #include "minigames/tutorial_panel.h"
 #include "render/animated_sprite.h"
@@ -20,6 +23,8 @@
 #include "render/sprite.h"
 #include "shell/user_data.h"
 #include "support/hint_geometry.h"
+#include "support/shown_frame.h"
+#include "text/text_sprite.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
 #include "ui/widgets/text.h"
@@ -143,6 +148,22 @@ protected:
         player->mCurrentRecord.mDishDay1Count = 0;
         TUtils::GetInstance()->ToMiniGame();
         return StepUntil(loopName) ? Loop<TLoop>(loopName) : nullptr;
+    }
+
+    // Into the game the story opens after that level with its tutorial passed, through the start
+    // panel's Play and the countdown to the first frame of play; null when it never gets there.
+    template <class TLoop>
+    void EnterToPlay(unsigned level, const char* loopName, const char* startPanel, const char* passedKey, TLoop*& loop)
+    {
+        cDataContainer::GetInstance()->SetInt(CV50::str(passedKey), 1);
+        loop = EnterFromStory<TLoop>(level, loopName);
+        ASSERT_NE(loop, nullptr);
+        ASSERT_TRUE(StepUntil(startPanel));
+        Steps(20);
+        ClickOn("start");
+        for (int i = 0; i < 600 && !(loop->GetLevel() && loop->GetLevel()->GetState() == TFHMgLevel::kPlay); ++i)
+            Step(false);
+        ASSERT_EQ(loop->GetLevel()->GetState(), TFHMgLevel::kPlay);
     }
 
     // From the continue panel, once more: Again brings the start panel back with the count of
@@ -319,6 +340,44 @@ protected:
         for (CV50::TWindow* window : collect.windows)
             consider(window->GetWindowRect());
         return best;
+    }
+
+    // The counter of dishes made reads every value up to the most a run can make: each value set
+    // as the game sets it (set, again every frame, since the game writes the same keys), the
+    // frames until the counter has shown it, then the drawn frame: the number's box must hold
+    // the number's ink, the pixels that change when only the number is hidden.
+    void ExpectEveryCountReadable(TFHMgSlidingPanel& panel, int most, const std::function<void(int)>& set)
+    {
+        TFHMgScore* score = panel.GetScore();
+        ASSERT_NE(score, nullptr);
+        CV50::TTextSprite& number = *score->GetText();
+        for (int value = 1; value <= most; ++value) {
+            for (int i = 0; i < 90 && (score->GetShown() != value || score->GetAlpha() < 1.0f); ++i) {
+                set(value);
+                Step(false);
+            }
+            EXPECT_EQ(score->GetShown(), value);
+            set(value);
+            Step();
+            const testsupport::Picture with = testsupport::ShownFrame(*mDisplay);
+            number.SetVisible(false);
+            set(value);
+            Step();
+            const testsupport::Picture without = testsupport::ShownFrame(*mDisplay);
+            number.SetVisible(true);
+            const CV50::TRect box = number.GetRect(CV50::TDrawSpec(), CV50::TSprite::kWholeTree);
+            int ink = 0;
+            for (int y = std::max(box.top, 0); y < std::min(box.bottom, with.height); ++y)
+                for (int x = std::max(box.left, 0); x < std::min(box.right, with.width); ++x) {
+                    const size_t at = size_t(y * with.width + x) * 4;
+                    int difference = 0;
+                    for (int c = 0; c < 3; ++c)
+                        difference += std::abs(int(with.bgra[at + size_t(c)]) - int(without.bgra[at + size_t(c)]));
+                    ink += difference > 200;
+                }
+            EXPECT_GE(ink, 40) << "the count " << value << " in " << testsupport::Describe(box) << " shows " << ink
+                               << " pixels of clear ink";
+        }
     }
 
     std::vector<std::shared_ptr<CV50::TClock>> mTimerClocks;

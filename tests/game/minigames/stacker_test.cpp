@@ -13,6 +13,7 @@
 #include "minigames/stacker/effects.h"
 #include "minigames/stacker/level.h"
 #include "minigames/stacker/loop.h"
+#include "minigames/stacker/panel_status.h"
 #include "minigames/stacker/player.h"
 #include "platform/platform_test_support.h"
 #include "shell/user_data.h"
@@ -484,3 +485,15 @@ INSTANTIATE_TEST_SUITE_P(Ways, StackerProgramTest,
                                            StackerWayIn{"PirateShipByTheDeveloperKey", 1, true, false, 11100},
                                            StackerWayIn{"LogRideByTheDeveloperKey", 11, true, false, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The dishes made stay readable on their cloche at every count a run can reach (two digits too).
+TEST_F(StackerProgramTest, TheCountOfDishesReadsAtEveryValueARunReaches)
+{
+    TFHStackerLoop* loop = nullptr;
+    EnterToPlay(23, "stackerminigame", "stacker_panel_start", "stacker_mg_tutorial_passed", loop);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = CV50::TWindow::GetCast<TFHStackerPanelStatus>(loop->GetChildWindow(str("stackerpanelstatus"), -1));
+    ASSERT_NE(panel, nullptr);
+    ExpectEveryCountReadable(*panel, 25,
+                             [](int count) { cDataContainer::GetInstance()->SetInt(str("stacker_mg_curr_subs"), count); });
+}

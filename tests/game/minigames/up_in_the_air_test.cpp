@@ -643,3 +643,17 @@ TEST_F(UaProgramTest, AWorldWithoutItsRecipesStaysOnTheLoaderWithOneErrorLine)
     EXPECT_NE(output.find(error), std::string::npos) << output;
     EXPECT_EQ(output.find("ERROR: ", output.find(error) + 1), std::string::npos) << "one line: " << output;
 }
+
+// The sets made stay readable on their cloche at every count a run can reach (two digits too).
+TEST_F(UaProgramTest, TheCountOfSetsReadsAtEveryValueARunReaches)
+{
+    TFHUaLoop* loop = nullptr;
+    EnterToPlay(kUaStoryLevel, "uaminigame", "ua_panel_start", "ua_mg_tutorial_passed", loop);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = CV50::TWindow::GetCast<TFHUaPanelStatus>(loop->GetChildWindow(str("uapanelstatus"), -1));
+    ASSERT_NE(panel, nullptr);
+    ExpectEveryCountReadable(*panel, 25, [](int count) {
+        cDataContainer::GetInstance()->SetInt(str("ua_mg_curr_subs"), count);
+        cDataContainer::GetInstance()->SetInt(str("ua_mg_update_counter"), 1);
+    });
+}
