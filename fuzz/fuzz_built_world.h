@@ -33,8 +33,9 @@ inline void RemoveOrphans(const std::filesystem::path& folder)
         const std::string name = entry.path().filename().string();
         if (name.rfind(kPrefix, 0) != 0)
             continue;
-        const long pid = std::strtol(name.c_str() + std::char_traits<char>::length(kPrefix), nullptr, 10);
-        if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + std::char_traits<char>::length(kPrefix), &end, 10);
+        if (pid > 0 && *end == '_' && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
             std::filesystem::remove_all(entry.path(), error);
     }
 }

@@ -72,6 +72,7 @@ inline int Play(uint8_t const* data, size_t size, int frames)
             if (frame % 15 == 0)
                 runner.Click(CV50::TPoint((frame * 37) % 1024, 100 + (frame * 53) % 640));
         runner.EndLevel();
+        runner.ClearSounds();
     });
     return 0;
 }

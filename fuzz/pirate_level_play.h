@@ -75,6 +75,7 @@ inline int Play(uint8_t const* data, size_t size, int frames)
             Point(level, frame);
         }
         runner.EndLevel();
+        runner.ClearSounds();
     });
     return 0;
 }

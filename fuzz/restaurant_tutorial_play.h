@@ -41,6 +41,7 @@ inline int Play(uint8_t const* data, size_t size, int frames, int skipEvery)
             }
         }
         runner.EndLevel();
+        runner.ClearSounds();
     });
     return 0;
 }
