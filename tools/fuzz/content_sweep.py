@@ -30,6 +30,7 @@ batch share one process). Needs the libFuzzer tree: 'make fuzz' or its build ste
 """
 import argparse
 import concurrent.futures
+import itertools
 import json
 import os
 import re
@@ -155,10 +156,10 @@ def played_files(assets):
             for extra in sorted((config / folder).glob(pattern)):
                 played.append(Played("minigames", extra.relative_to(assets).as_posix(), "%s %s" % (folder, pattern),
                                      {None: place + 4 * (2 + extra_place)}))
-    # The restaurant's tutorial, in every level that starts a chain of it.
+    # The restaurant's tutorial, in every level that starts a chain of it (with --dedupe, in the
+    # first alone).
     for level in TUTORIAL_LEVELS:
-        played.append(Played("restaurant_tutorial", "config/levels/tutorial2.xml", "tutorial2 level %d" % level,
-                             {None: level - 11}))
+        played.append(Played("restaurant_tutorial", "config/levels/tutorial2.xml", "tutorial2", {None: level - 11}))
     return played
 
 
@@ -178,6 +179,9 @@ def make_inputs(build, targets, values, dedupe):
         text = path.read_text(encoding="utf-8")
         records = inputs.setdefault(played.target, [])
         (folder / played.target).mkdir(parents=True, exist_ok=True)
+        warmup = folder / played.target / "warmup"
+        if not warmup.exists():
+            warmup.write_bytes(bytes([min(played.selectors.values())]) + text.encode("utf-8"))
         for number in numbers(text):
             # Elements that differ by their number alone ("customer3", "mark_2") are one kind.
             key = (played.kind, re.sub(r"\d+", "#", number.path), number.attribute, number.index)
@@ -209,21 +213,30 @@ REPORT_LINES = 12
 
 
 def run_batch(program, batch, timeout, rss_limit, artifacts):
-    """Runs the batch's inputs; answers (findings, {input: ms})."""
+    """Runs the batch's inputs; answers (findings, {input: ms}). Each process first runs the
+    target's unedited warm-up input, which sets up the game's services, so that an input's time
+    is its own; libFuzzer stops an input at three times the limit, and one that ran longer than
+    the limit is a finding."""
     findings, times = [], {}
     remaining = list(batch)
+    warmup = str(Path(batch[0]).parent / "warmup")
     environment = dict(os.environ,
                        ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=0",
                        UBSAN_OPTIONS="print_stacktrace=1")
     while remaining:
-        command = [str(program), "-timeout=%d" % timeout, "-rss_limit_mb=%d" % rss_limit,
-                   "-artifact_prefix=%s/" % artifacts] + remaining
+        command = [str(program), "-timeout=%d" % (3 * timeout), "-rss_limit_mb=%d" % rss_limit,
+                   "-artifact_prefix=%s/" % artifacts, warmup] + remaining
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                    env=environment, cwd=artifacts)
         current, report, kind = None, [], None
         started = {}
 
         def close():
+            if current == warmup:
+                return
+            if current and not kind and times.get(current, 0) > timeout * 1000:
+                findings.append({"input": current, "kind": "over the time limit",
+                                 "report": ["ran %d ms" % times[current]]})
             if current and kind:
                 findings.append({"input": current, "kind": kind, "report": report[:REPORT_LINES]})
 
@@ -256,6 +269,8 @@ def run_batch(program, batch, timeout, rss_limit, artifacts):
         if current and current not in times:
             times[current] = int((time.monotonic() - started.get(current, time.monotonic())) * 1000)
         close()
+        if current == warmup:
+            break  # the target fails on its unedited file: nothing after it tells anything
         if current is None or current not in remaining:
             break
         remaining = remaining[remaining.index(current) + 1:]
@@ -327,6 +342,11 @@ def main():
         elif batches_done == len(jobs):
             sys.stdout.write(text)
 
+    # The targets' batches in turn, so that every target is under way from the start.
+    by_target = {}
+    for job in jobs:
+        by_target.setdefault(job[0], []).append(job)
+    jobs = [job for turn in itertools.zip_longest(*by_target.values()) for job in turn if job]
     with concurrent.futures.ThreadPoolExecutor(max_workers=arguments.jobs) as pool:
         futures = [pool.submit(run_batch, program, batch, arguments.timeout, arguments.rss_limit_mb, artifacts)
                    for program, batch in jobs]
