@@ -1,56 +1,111 @@
 // The built content as a scratch resources folder the fuzz targets may write: made once per
 // process, its "assets/config" a copy of the build's (small XML files) and every other folder of
 // "assets" a link to the build's. A target puts its input in place of one configuration file,
-// plays through the real readers and puts the built file back.
+// plays through the real readers over services it keeps for the whole process, and puts the
+// built file back. The folder goes at the process's exit; one left by a process that died (a
+// crash, a timeout) goes when the next process makes its own.
 #pragma once
-#include <stdlib.h>
+#include "core/str.h"
+#include "framework/resource_manager.h"
 
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 namespace fuzzbuilt {
 
-// The scratch folder that holds "resources/assets/" as the build folder does, made once; the
-// runners take it as their resources folder.
-inline const std::filesystem::path& Root()
+constexpr const char* kPrefix = "fryhaven_built_fuzz_";
+
+// Removes the scratch folders ("<prefix><pid>_<random>") of processes that no longer run.
+inline void RemoveOrphans(const std::filesystem::path& folder)
 {
-    static const std::filesystem::path root = [] {
-        char pattern[] = "/tmp/fryhaven_built_fuzz_XXXXXX";
-        const std::filesystem::path made = mkdtemp(pattern) ? pattern : "";
-        setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-        const std::filesystem::path assets = made / "resources/assets";
-        std::filesystem::create_directories(assets);
-        for (const auto& entry : std::filesystem::directory_iterator(built)) {
-            const std::filesystem::path target = assets / entry.path().filename();
-            if (entry.path().filename() == "config")
-                std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
-            else
-                std::filesystem::create_directory_symlink(entry.path(), target);
-        }
-        return made;
-    }();
-    return root;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kPrefix, 0) != 0)
+            continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + std::char_traits<char>::length(kPrefix), &end, 10);
+        if (pid > 0 && *end == '_' && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), error);
+    }
 }
 
-// Runs play while the file (a name under "assets/") holds the input instead of the built text.
+// Makes the scratch folder that holds "resources/assets/" as the build folder does.
+inline std::filesystem::path MakeRoot()
+{
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    RemoveOrphans(temp);
+    std::string pattern = (temp / (kPrefix + std::to_string(getpid()) + "_XXXXXX")).string();
+    const std::filesystem::path made = mkdtemp(pattern.data()) ? pattern : "";
+    setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+    const std::filesystem::path assets = made / "resources/assets";
+    std::filesystem::create_directories(assets);
+    for (const auto& entry : std::filesystem::directory_iterator(built)) {
+        const std::filesystem::path target = assets / entry.path().filename();
+        if (entry.path().filename() == "config")
+            std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
+        else
+            std::filesystem::create_directory_symlink(entry.path(), target);
+    }
+    return made;
+}
+
+// The scratch folder, made once. Its path outlives every static (the removal at exit reads it);
+// the removal is registered before any service a target keeps in a static is made, so those are
+// taken down before the folder goes.
+inline const std::filesystem::path& Root()
+{
+    static const std::filesystem::path* const root = [] {
+        const auto* made = new std::filesystem::path(MakeRoot());
+        atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(Root(), error);
+        });
+        return made;
+    }();
+    return *root;
+}
+
+// The resources folder the runners take.
+inline std::string Resources()
+{
+    return Root().string();
+}
+
+// Writes the file (a name under "assets/") and rereads its document where the resource manager
+// keeps one, so that a reader sees the new text whether it reads the disk or the cache.
+inline void Put(const std::string& name, const char* bytes, size_t size)
+{
+    std::ofstream(Root() / "resources/assets" / name, std::ios::binary | std::ios::trunc)
+        .write(bytes, std::streamsize(size));
+    if (TResourceManager* resources = TResourceManager::GetInstance())
+        resources->ReloadXml(CV50::str(name));
+}
+
+// Runs play while the file holds the input instead of the built text.
 template <class Play>
 void WithFile(const std::string& name, uint8_t const* data, size_t size, Play&& play)
 {
-    const std::filesystem::path file = Root() / "resources/assets" / name;
     std::string built;
     {
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(Root() / "resources/assets" / name, std::ios::binary);
         built.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    Put(name, reinterpret_cast<const char*>(data), size);
     play();
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << built;
+    Put(name, built.data(), built.size());
 }
 
 } // namespace fuzzbuilt

@@ -2,7 +2,8 @@
 // "shop_expert.xml" in the expert story) in the built content. The input's first byte picks the
 // world and the story, the rest stands as that world's shop file. The upgrade list is made for a
 // player with cash after the world's first level, then the pointer walks the strip, rolls it both
-// ways and buys what it points at: no crash, no hang.
+// ways and buys what it points at: no crash, no hang. The game's services are kept for the whole
+// process.
 #include "framework/utils.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
@@ -22,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     const int mode = (data[0] / 6) % 2;
     const std::string file = std::string("config/") + WorldFolderName(world).get_utf8() +
                              (mode == 1 ? "/shop_expert.xml" : "/shop.xml");
+    static THeadlessGame game(fuzzbuilt::Resources(), 7);
     fuzzbuilt::WithFile(file, data + 1, size - 1, [world, mode] {
-        THeadlessGame game(fuzzbuilt::Root().string(), 7);
-        TUserData& player = game.GetUser();
+        // A new player for each input: nothing bought before carries over.
+        TUserData& player = *TUserData::Create(nullptr);
         player.mGameMode = mode;
         player.mModeIndex = mode;
         const unsigned first = unsigned(10 * (world - 1) + 1);

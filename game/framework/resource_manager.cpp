@@ -352,20 +352,33 @@ void TResourceManager::LoadConfig()
 
 void TResourceManager::ReloadConfig()
 {
-    for (auto& [name, entry] : mXml) {
-        auto& [document, curves] = entry;
-        document->Clear();
-        if (!document->LoadFile(name, TIXML_ENCODING_UTF8))
-            continue;
-        if (!ResHasCurves(*document))
-            curves.reset();
-        else if (curves)
-            curves->Reload(*document);
-        else
-            curves = std::make_unique<TBezierFunctionSet>(name, *document);
-    }
+    for (auto& [name, entry] : mXml)
+        ReloadXmlEntry(name, entry);
     for (auto& [name, ini] : mIni)
         ini->Reload();
+}
+
+bool TResourceManager::ReloadXml(str const& name)
+{
+    const auto entry = mXml.find(name);
+    if (entry == mXml.end())
+        return false;
+    ReloadXmlEntry(entry->first, entry->second);
+    return true;
+}
+
+void TResourceManager::ReloadXmlEntry(str const& name, TXmlEntry& entry)
+{
+    auto& [document, curves] = entry;
+    document->Clear();
+    if (!document->LoadFile(name, TIXML_ENCODING_UTF8))
+        return;
+    if (!ResHasCurves(*document))
+        curves.reset();
+    else if (curves)
+        curves->Reload(*document);
+    else
+        curves = std::make_unique<TBezierFunctionSet>(name, *document);
 }
 
 void TResourceManager::UnloadConfig()

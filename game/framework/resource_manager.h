@@ -82,6 +82,9 @@ public:
     void LoadMenuScene();
     // Rereads every cached XML document (and its curve set) and INI table.
     void ReloadConfig();
+    // Rereads the cached XML document of that exact name (and its curve set); false when none is
+    // cached.
+    bool ReloadXml(CV50::str const& name);
 
     // ---- scene lists (resource_manager_scenes.cpp) ----
     void CreateMenuData();
@@ -133,7 +136,10 @@ private:
     CV50::TAssetMap* mPreviousScene = &mMaps[1];
     CV50::TAssetMap mMenuScene;
     CV50::TAssetMap mCursors;
-    std::map<CV50::str, std::pair<std::unique_ptr<CV50::TXmlDocument>, std::unique_ptr<TBezierFunctionSet>>> mXml;
+    using TXmlEntry = std::pair<std::unique_ptr<CV50::TXmlDocument>, std::unique_ptr<TBezierFunctionSet>>;
+    static void ReloadXmlEntry(CV50::str const& name, TXmlEntry& entry);
+
+    std::map<CV50::str, TXmlEntry> mXml;
     std::map<CV50::str, std::unique_ptr<TIni>> mIni;
     std::vector<int> mCustomers;
     std::map<CV50::str, eResourceType> mExtensions;

@@ -173,6 +173,14 @@ TEST_F(ResourceManagerTest, TheConfigurationStaysLoadedAndReloadsFromDisk)
     EXPECT_EQ(mManager->GetBSet(str("config/curves/fly.xml")), nullptr);
     std::unique_ptr<TBezierFunctionUnion> playback(mManager->GetBezierUnion(str("config/curves/fly.xml")));
     EXPECT_NE(playback, nullptr) << "an empty playback, never null";
+
+    // One document alone: only that one is read again.
+    fstest::WriteBytes(mRoot / "assets/config/level.xml", "<Level goal=\"300\"/>");
+    fstest::WriteBytes(mRoot / "assets/config/menu.ini", "[COMMON]\ntime = 30\n");
+    EXPECT_TRUE(mManager->ReloadXml(str("config/level.xml")));
+    EXPECT_STREQ(mManager->GetXml(str("config/level.xml"))->FirstChildElement()->Attribute("goal"), "300");
+    EXPECT_EQ(mManager->GetIni(str("config/menu.ini"))->Get(str("COMMON"), str("time")), str("20"));
+    EXPECT_FALSE(mManager->ReloadXml(str("config/broken.xml"))) << "never cached";
 }
 
 TEST_F(ResourceManagerTest, SceneListsQueueTheirSetsForEachWorld)

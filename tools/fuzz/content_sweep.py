@@ -1,0 +1,372 @@
+#!/usr/bin/python3
+"""The content sweep: every number of every built content file the file-playing fuzz targets
+play, set in turn to edge values and played through the target's libFuzzer program.
+
+Usage: content_sweep.py [--build build-fuzz] [--jobs N] [--targets a,b] [--values -1,0,...]
+                        [--dedupe] [--timeout 10] [--rss-limit-mb 2048] [--report FILE]
+
+For each target (minigames, pirate_level, restaurant_tutorial, shop_prices) it takes the built
+files the target can put its input in place of (the first byte of an input picks the file and
+the level, game or world it is played in, as the target's seeds in fuzz/corpus/<target>/ show).
+In each file every number-valued attribute or text (numbers with spaces, commas or semicolons
+between them) has each of its numbers set in turn to each value; each edited file becomes one
+input, written to <build>/sweep/<target>/. A level pack's number is played in the level whose
+element holds it; a mini-game's level files, the stacker's products and the up-in-the-air recipes
+of every world all stand as the file of the game's tutorial run. With --dedupe a number whose
+file kind, element path (an element's "name" attribute included, the numbers in element names
+left out), attribute and place in the value were already swept is left out (the shops of the six
+worlds share theirs, the ship's level pack its levels').
+
+The inputs are run in batches, --jobs at a time, by <build>/fuzz/<target>_fuzz over the files
+(each input once, its time measured), under AddressSanitizer and UndefinedBehaviorSanitizer with
+a memory cap and a time limit per input; a batch that stops on a finding goes on after the input
+that stopped it. Every input that gives a sanitizer report, runs out of memory, or takes longer
+than the limit is a finding: the report (Markdown, to --report or standard output) names the
+file, the element and attribute, the value, what happened and the first lines of the report, and
+the input is kept in <build>/sweep/findings/<target>/ to replay. Exit status 1 with findings.
+UndefinedBehaviorSanitizer reports each place in the code once per process, so a place shows
+under the first input of a batch that reaches it. Leaks are not looked for (the inputs of a
+batch share one process). Needs the libFuzzer tree: 'make fuzz' or its build step.
+"""
+import argparse
+import concurrent.futures
+import itertools
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+VALUES = ["-1", "0", "2147483647", "1e30"]
+# A number as the readers take one: sign, digits, fraction, exponent.
+NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
+# A value that holds only numbers and their separators.
+NUMERIC_VALUE = re.compile(r"\s*[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?(?:[\s,;]+[-+]?(?:\d+\.?\d*|\.\d+)"
+                           r"(?:[eE][-+]?\d+)?)*[\s,;]*")
+MARKUP = re.compile(r"<!--.*?-->|<\?.*?\?>|<!\[CDATA\[.*?\]\]>|<!.*?>|</\s*([\w:.-]+)\s*>|<([\w:.-]+)((?:[^>\"']|\"[^\"]*\"|'[^']*')*?)(/?)>",
+                    re.S)
+ATTRIBUTE = re.compile(r"([\w:.-]+)\s*=\s*(?:\"([^\"]*)\"|'([^']*)')")
+
+
+class Number:
+    """One number of a file: where its text lies, and where in the document it stands."""
+
+    def __init__(self, start, end, path, attribute, index, level):
+        self.start, self.end = start, end
+        self.path, self.attribute, self.index = path, attribute, index
+        # The level (from 1) of the root's "level<N>" or N-th "level" child that holds the
+        # number, else None.
+        self.level = level
+
+
+def numbers(text):
+    """Every number of a number-valued attribute or text of the XML text, in document order."""
+    found = []
+    stack = []  # (name shown in paths, level ordinal)
+    levels_seen = 0
+    position = 0
+
+    def numbers_in(value, offset, attribute):
+        if not NUMERIC_VALUE.fullmatch(value):
+            return
+        path = "/".join(name for name, _ in stack)
+        level = next((ordinal for _, ordinal in reversed(stack) if ordinal), None)
+        for index, match in enumerate(NUMBER.finditer(value)):
+            found.append(Number(offset + match.start(), offset + match.end(), path, attribute, index, level))
+
+    for markup in MARKUP.finditer(text):
+        between = text[position:markup.start()]
+        if between.strip() and stack:
+            numbers_in(between, position, None)
+        position = markup.end()
+        closing, opening, attributes, empty = markup.groups()
+        if closing:
+            if stack:
+                stack.pop()
+            continue
+        if not opening:
+            continue
+        named = opening
+        attribute_matches = list(ATTRIBUTE.finditer(attributes))
+        for match in attribute_matches:
+            if match.group(1) == "name":
+                named = "%s[%s]" % (opening, match.group(2) if match.group(2) is not None else match.group(3))
+        ordinal = None
+        numbered = re.fullmatch(r"level(\d+)", opening)
+        if numbered and len(stack) == 1:
+            ordinal = int(numbered.group(1))
+        elif opening == "level" and len(stack) == 1:
+            levels_seen += 1
+            ordinal = levels_seen
+        stack.append((named, ordinal))
+        base = markup.start(3)
+        for match in attribute_matches:
+            group = 2 if match.group(2) is not None else 3
+            numbers_in(match.group(group), base + match.start(group), match.group(1))
+        if empty:
+            stack.pop()
+    return found
+
+
+class Played:
+    """A built file as a target plays it: the selector byte per level (None: any level)."""
+
+    def __init__(self, target, relative, kind, selectors):
+        self.target, self.relative, self.kind = target, relative, kind
+        self.selectors = selectors  # {level ordinal or None: byte}
+
+
+PIRATE_FILES = ["o_main_center", "o_main_left", "o_main_right", "o_supply_st", "o_coffee_st", "o_cola_st",
+                "o_food_holder_st", "o_trashbin", "c_tansy", "interior", "c_customer_tables", "c_customers_queue",
+                "c_car_window", "c_customers", "items", "scores"]
+WORLDS = ["pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"]
+# The mini-games in the target's order, with the folder of their files and the files beside the
+# level file and the tutorial (the pattern's files of every world stand as the tutorial world's).
+MINIGAMES = [("minigame_flip_the_plate", []), ("minigame_hog", []),
+             ("minigame_stacker", ["common.xml", "products_*.xml"]), ("minigame_up_in_the_air", ["recipes_*.xml"])]
+# The levels of worlds 2 to 6 whose tutorial chains the restaurant's tutorial starts.
+TUTORIAL_LEVELS = [11, 12, 18, 21, 22, 31, 32, 36, 41, 42, 51]
+
+
+def played_files(assets):
+    """Every built file each target plays, with the bytes that pick it."""
+    config = assets / "config"
+    played = []
+    # The pirate ship: the byte is the file's place plus 18 for every level past the first;
+    # its files are played in level 10, where every station stands, the pack's in their own.
+    for place, name in enumerate(PIRATE_FILES):
+        played.append(Played("pirate_level", "config/pirate_ship/%s.xml" % name, name, {None: place + 18 * 9}))
+    played.append(Played("pirate_level", "config/levels/pack1.xml", "pack1",
+                         {level: 16 + 18 * (level - 1) for level in range(1, 11)}))
+    played.append(Played("pirate_level", "config/levels/path1.xml", "path1", {None: 17 + 18 * 9}))
+    # The shops: the byte is the world's place plus 6 in the expert story.
+    for place, world in enumerate(WORLDS):
+        for mode, name in enumerate(["shop.xml", "shop_expert.xml"]):
+            played.append(Played("shop_prices", "config/%s/%s" % (world, name), "shop", {None: place + 6 * mode}))
+    # The mini-games: the byte is the game's place plus 4 for each file past the level file.
+    for place, (folder, extras) in enumerate(MINIGAMES):
+        for level in sorted((config / folder).glob("level*.xml")):
+            played.append(Played("minigames", level.relative_to(assets).as_posix(), folder + " level", {None: place}))
+        played.append(Played("minigames", "config/%s/tutorial.xml" % folder, folder + " tutorial", {None: place + 4}))
+        for extra_place, pattern in enumerate(extras):
+            for extra in sorted((config / folder).glob(pattern)):
+                played.append(Played("minigames", extra.relative_to(assets).as_posix(), "%s %s" % (folder, pattern),
+                                     {None: place + 4 * (2 + extra_place)}))
+    # The restaurant's tutorial, in every level that starts a chain of it (with --dedupe, in the
+    # first alone).
+    for level in TUTORIAL_LEVELS:
+        played.append(Played("restaurant_tutorial", "config/levels/tutorial2.xml", "tutorial2", {None: level - 11}))
+    return played
+
+
+def make_inputs(build, targets, values, dedupe):
+    """Writes the inputs; answers {target: [input record]}."""
+    assets = build / "resources" / "assets"
+    folder = build / "sweep"
+    inputs = {}
+    swept = set()
+    for played in played_files(assets):
+        if played.target not in targets:
+            continue
+        path = assets / played.relative
+        if not path.is_file():
+            print("sweep: no %s, left out" % path, file=sys.stderr)
+            continue
+        text = path.read_text(encoding="utf-8")
+        records = inputs.setdefault(played.target, [])
+        (folder / played.target).mkdir(parents=True, exist_ok=True)
+        warmup = folder / played.target / "warmup"
+        if not warmup.exists():
+            warmup.write_bytes(bytes([min(played.selectors.values())]) + text.encode("utf-8"))
+        for number in numbers(text):
+            # Elements that differ by their number alone ("customer3", "mark_2") are one kind.
+            key = (played.kind, re.sub(r"\d+", "#", number.path), number.attribute, number.index)
+            if dedupe and key in swept:
+                continue
+            swept.add(key)
+            selector = played.selectors.get(number.level, played.selectors.get(None))
+            if selector is None:
+                selector = played.selectors[min(played.selectors)]
+            for value in values:
+                edited = text[:number.start] + value + text[number.end:]
+                name = "%06d" % len(records)
+                (folder / played.target / name).write_bytes(bytes([selector]) + edited.encode("utf-8"))
+                records.append({"input": str(folder / played.target / name), "target": played.target,
+                                "file": played.relative, "selector": selector, "path": number.path,
+                                "attribute": number.attribute, "index": number.index,
+                                "original": text[number.start:number.end], "value": value})
+    return inputs
+
+
+# What a report's first line says happened.
+KINDS = [(re.compile(r"ERROR: libFuzzer: out-of-memory"), "out of memory"),
+         (re.compile(r"ERROR: libFuzzer: timeout"), "over the time limit"),
+         (re.compile(r"ERROR: AddressSanitizer"), "AddressSanitizer"),
+         (re.compile(r"runtime error:"), "UndefinedBehaviorSanitizer"),
+         (re.compile(r"ERROR: libFuzzer: deadly signal"), "crash"),
+         (re.compile(r"ERROR: libFuzzer"), "libFuzzer")]
+REPORT_LINES = 12
+
+
+def run_batch(program, batch, timeout, rss_limit, artifacts):
+    """Runs the batch's inputs; answers (findings, {input: ms}). Each process first runs the
+    target's unedited warm-up input, which sets up the game's services, so that an input's time
+    is its own; libFuzzer stops an input at three times the limit, and one that ran longer than
+    the limit is a finding."""
+    findings, times = [], {}
+    remaining = list(batch)
+    warmup = str(Path(batch[0]).parent / "warmup")
+    environment = dict(os.environ,
+                       ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=0",
+                       UBSAN_OPTIONS="print_stacktrace=1")
+    while remaining:
+        command = [str(program), "-timeout=%d" % (3 * timeout), "-rss_limit_mb=%d" % rss_limit,
+                   "-artifact_prefix=%s/" % artifacts, warmup] + remaining
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                   env=environment, cwd=artifacts)
+        current, report, kind = None, [], None
+        started = {}
+
+        def close():
+            if current == warmup:
+                return
+            if current and not kind and times.get(current, 0) > timeout * 1000:
+                findings.append({"input": current, "kind": "over the time limit",
+                                 "report": ["ran %d ms" % times[current]]})
+            if current and kind:
+                findings.append({"input": current, "kind": kind, "report": report[:REPORT_LINES]})
+
+        for raw in process.stdout:
+            line = raw.decode("utf-8", "replace").rstrip("\n")
+            if line.startswith("Running: "):
+                close()
+                current, report, kind = line[len("Running: "):], [], None
+                started[current] = time.monotonic()
+                continue
+            if line.startswith("Executed ") and current:
+                match = re.match(r"Executed (.*) in (\d+) ms", line)
+                if match:
+                    times[match.group(1)] = int(match.group(2))
+                close()
+                current, report, kind = None, [], None
+                continue
+            if kind:
+                if len(report) < REPORT_LINES and (line.lstrip().startswith("#") or "SUMMARY" in line or
+                                                   "ERROR" in line and "==" in line):
+                    report.append(line.strip())
+                continue
+            for pattern, name in KINDS:
+                if pattern.search(line):
+                    kind, report = name, [line.strip()]
+                    break
+        process.wait()
+        if current and not kind and process.returncode != 0:
+            kind, report = "crash", ["exit status %d" % process.returncode]
+        if current and current not in times:
+            times[current] = int((time.monotonic() - started.get(current, time.monotonic())) * 1000)
+        close()
+        if current == warmup:
+            break  # the target fails on its unedited file: nothing after it tells anything
+        if current is None or current not in remaining:
+            break
+        remaining = remaining[remaining.index(current) + 1:]
+        if process.returncode == 0 and not kind:
+            break
+    return findings, times
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=str(REPO / "build-fuzz"), help="the libFuzzer tree")
+    parser.add_argument("--jobs", type=int, default=2, help="batches run at once")
+    parser.add_argument("--targets", default="minigames,pirate_level,restaurant_tutorial,shop_prices")
+    parser.add_argument("--values", default=",".join(VALUES))
+    parser.add_argument("--dedupe", action="store_true", help="sweep a kind's element and attribute once")
+    parser.add_argument("--batch", type=int, default=400, help="inputs per process")
+    parser.add_argument("--timeout", type=int, default=10, help="seconds an input may take")
+    parser.add_argument("--rss-limit-mb", type=int, default=2048)
+    parser.add_argument("--report", help="the Markdown report's file (standard output without)")
+    arguments = parser.parse_args()
+
+    build = Path(arguments.build).resolve()
+    targets = arguments.targets.split(",")
+    started = time.monotonic()
+    shutil.rmtree(build / "sweep", ignore_errors=True)
+    inputs = make_inputs(build, targets, arguments.values.split(","), arguments.dedupe)
+    artifacts = build / "sweep" / "artifacts"
+    artifacts.mkdir(parents=True, exist_ok=True)
+    records = {record["input"]: record for batch in inputs.values() for record in batch}
+    jobs = []
+    for target, batch in inputs.items():
+        program = build / "fuzz" / ("%s_fuzz" % target)
+        if not program.is_file():
+            sys.exit("sweep: no %s: build the libFuzzer tree first" % program)
+        # Batches of the target's inputs spread over its whole list, so that each batch's
+        # slow and fast files mix.
+        count = max(1, (len(batch) + arguments.batch - 1) // arguments.batch)
+        for part in range(count):
+            jobs.append((program, [record["input"] for record in batch[part::count]]))
+        print("sweep: %s: %d inputs in %d batches" % (target, len(batch), count), file=sys.stderr)
+
+    findings, times = [], {}
+    kept = build / "sweep" / "findings"
+
+    def report(batches_done):
+        elapsed = time.monotonic() - started
+        lines = ["# Content sweep", "",
+                 "%d inputs (%s); %d of %d batches run in %.0f s with %d jobs; values %s; limits %d s and %d MB "
+                 "per input." % (len(records), ", ".join("%s %d" % (target, len(batch)) for target, batch in inputs.items()),
+                                 batches_done, len(jobs), elapsed, arguments.jobs, arguments.values, arguments.timeout,
+                                 arguments.rss_limit_mb)]
+        slowest = sorted(times.items(), key=lambda item: -item[1])[:5]
+        if slowest:
+            lines.append("Slowest inputs: " + ", ".join("%s %s=%s %d ms" % (
+                records[name]["file"], records[name]["attribute"] or "(text)", records[name]["value"], ms)
+                for name, ms in slowest if name in records) + ".")
+        lines += ["", "%d findings." % len(findings)]
+        for finding in sorted(findings, key=lambda f: (records[f["input"]]["file"], f["input"])):
+            record = records[finding["input"]]
+            where = record["path"] + ("@" + record["attribute"] if record["attribute"] else " (text)")
+            lines += ["", "## %s: %s, %s = %s (was %s, number %d of the value)" % (
+                record["target"], record["file"], where, record["value"], record["original"], record["index"] + 1),
+                "", "%s; input %s (first byte %d)." % (finding["kind"], finding["kept"], record["selector"]), "",
+                "```"]
+            lines += finding["report"] + ["```"]
+        text = "\n".join(lines) + "\n"
+        if arguments.report:
+            Path(arguments.report).write_text(text)
+        elif batches_done == len(jobs):
+            sys.stdout.write(text)
+
+    # The targets' batches in turn, so that every target is under way from the start.
+    by_target = {}
+    for job in jobs:
+        by_target.setdefault(job[0], []).append(job)
+    jobs = [job for turn in itertools.zip_longest(*by_target.values()) for job in turn if job]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=arguments.jobs) as pool:
+        futures = [pool.submit(run_batch, program, batch, arguments.timeout, arguments.rss_limit_mb, artifacts)
+                   for program, batch in jobs]
+        for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
+            found, timed = future.result()
+            for finding in found:
+                record = records[finding["input"]]
+                (kept / record["target"]).mkdir(parents=True, exist_ok=True)
+                finding["kept"] = str(kept / record["target"] / Path(finding["input"]).name)
+                shutil.copyfile(finding["input"], finding["kept"])
+            findings += found
+            times.update(timed)
+            # The report so far, rewritten as each batch ends.
+            report(done)
+            print("sweep: %d of %d batches, %d findings, %.0f s" %
+                  (done, len(jobs), len(findings), time.monotonic() - started), file=sys.stderr)
+    (build / "sweep" / "findings.json").write_text(json.dumps(
+        [dict(records[f["input"]], kind=f["kind"], report=f["report"]) for f in findings], indent=1))
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
