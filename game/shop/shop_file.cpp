@@ -105,10 +105,10 @@ float Float(const TiXmlElement* element, const char* name)
     return value ? float(std::atof(value)) : 0.0f;
 }
 
-str String(str const& label)
+str String(str const& label, str const& first, str const& second)
 {
     CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
-    return platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(label) : label;
+    return platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(label, first, second) : label;
 }
 
 } // namespace shopfile

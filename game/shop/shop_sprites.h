@@ -1,8 +1,10 @@
-// Small sprite helpers the shop's pieces share: placing a sprite and a point far off screen
-// that clears every hover.
+// Small sprite helpers the shop's pieces share: placing a sprite, a point far off screen that
+// clears every hover, and the message that flies over the restaurant.
 #pragma once
 #include "core/rect.h"
+#include "core/str.h"
 #include "core/vec.h"
+#include "framework/fly_text.h"
 #include "render/sprite.h"
 
 namespace shopsprites {
@@ -14,6 +16,15 @@ inline void Place(CV50::TSprite& sprite, CV50::TVec2 const& position)
 {
     sprite.GetDrawSpec().mMatrix.m[2][0] = position.x;
     sprite.GetDrawSpec().mMatrix.m[2][1] = position.y;
+}
+
+// A text over the shop's restaurant that fades in, stays and drifts up as it fades out. One
+// message at a time: a newer one takes the place of any still showing.
+inline void ShowMessage(CV50::str const& text)
+{
+    TStorage<TFHFlyText>::DestroyAll();
+    new TFHFlyText(50000, text, CV50::TVec2(260, 234), CV50::str("config/curves/fx_message_shop.xml"),
+                   CV50::TVec2(800, 400));
 }
 
 } // namespace shopsprites
