@@ -331,7 +331,7 @@ std::map<std::string, std::string> PirateShipPackWith(int level)
 // The pirate ship's level 4 failed: "Try again" brings flip the plate's tutorial run.
 TEST_F(X11MiniGames, TryingThePirateShipsFourthLevelAgainBringsFlipThePlatesTutorial)
 {
-    TryAgainIntoTheTutorial(4, "flip_plate", {150, 616}, PirateShipPackWith(4));
+    TryAgainIntoTheTutorial(4, "flip_plate", {150, 630}, PirateShipPackWith(4));
 }
 
 // The pirate ship's level 6 failed: "Try again" brings the hidden objects' tutorial run.
