@@ -8,6 +8,7 @@
 #include "core/platform.h"
 #include "framework/fly_text.h"
 #include "framework/resource_manager.h"
+#include "framework/sprite_text.h"
 #include "fs/xml.h"
 #include "shop/buttons_group.h"
 #include "shop/panel_buy.h"
