@@ -227,7 +227,8 @@ int TSHUpgradesList::OnMouseDown(CV50::TPoint const& /*point*/)
 void TSHUpgradesList::Refuse(TSHShopButton const& button) const
 {
     shopsprites::ShowMessage(shopfile::String(str("shop_too_dear"), str::getFormatted("%d", button.GetCost()),
-                                              str::getFormatted("%d", mCash)));
+                                              str::getFormatted("%d", mCash)),
+                             shopsprites::kMessageLow);
 }
 
 int TSHUpgradesList::OnMouseUp(CV50::TPoint const& /*point*/)
