@@ -50,7 +50,8 @@ public:
     int GetX() const;
     int GetY() const;
     CV50::str GetFrameText() const;
-    sArrows GetArrows() const;
+    // The file's arrows; a kind may aim them at what it picks while it runs.
+    virtual sArrows GetArrows() const;
     // "LEFT", "RIGHT", "UP" or "DOWN", compared exactly; any other word points left.
     static int Direction(CV50::str const& word);
 
@@ -66,6 +67,8 @@ public:
 
 protected:
     const TiXmlElement* Frame() const;
+    // The panel shows the current frame again at its next update (its arrows moved).
+    void ShowAgain() { mShownFrame = -1; }
 
     // The countdown the kinds' timed frames run down; SkipFrame sets it to -1.
     float mStepTimer = 0;

@@ -60,6 +60,7 @@ void TFHMgTutorial::LoadInfo()
         step.mDelay = mg::FloatAttribute(element, "delay", contentNumber::kSeconds);
         step.mActive = mg::IntAttribute(element, "auto_start") != 0;
         step.mSkipButton = mg::IntAttribute(element, "skip_button") != 0;
+        step.mButtonHides = mg::IntAttribute(element, "button_hides") != 0;
         step.mSkipTimer = mg::FloatAttribute(element, "skip_timer", contentNumber::kSeconds);
         step.mHasSkipTimer = step.mSkipTimer > 0.0f;
         step.mHintPosition = strUtils::strToPoint(mg::Attribute(element, "hint_position"), CV50::TPoint(0, 0));
@@ -83,7 +84,7 @@ void TFHMgTutorial::LoadInfo()
 int TFHMgTutorial::Phase() const
 {
     const sStepInfo& step = mSteps[mCurrentStep];
-    return !step.mActive ? 3 : step.mShown ? 1 : 2;
+    return !step.mActive ? 3 : step.mPutAway ? 4 : step.mShown ? 1 : 2;
 }
 
 bool TFHMgTutorial::Active() const
@@ -106,6 +107,8 @@ void TFHMgTutorial::Update(float dt)
     if (!Active())
         return;
     sStepInfo& step = mSteps[mCurrentStep];
+    if (step.mPutAway)
+        return;
     if (!step.mShown) {
         step.mDelay -= dt;
         if (step.mDelay <= 0.0f) {
@@ -137,7 +140,7 @@ void TFHMgTutorial::StartStep()
 
 void TFHMgTutorial::AddClick()
 {
-    if (Active() && mSteps[mCurrentStep].mShown)
+    if (Active() && mSteps[mCurrentStep].mShown && !mSteps[mCurrentStep].mPutAway)
         ++mSteps[mCurrentStep].mClicks;
 }
 
@@ -157,6 +160,15 @@ void TFHMgTutorial::SkipStep(bool skipped)
 {
     if (IsOver())
         return;
+    sStepInfo& step = mSteps[mCurrentStep];
+    if (skipped && step.mButtonHides) {
+        if (step.mShown && !step.mPutAway) {
+            step.mPutAway = true;
+            if (mPanel)
+                mPanel->Hide();
+        }
+        return;
+    }
     if (mPanel)
         mPanel->Hide();
     WriteStepMetrics(skipped);

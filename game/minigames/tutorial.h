@@ -3,6 +3,8 @@
 // ("auto_start") or when the game resumes it, shows its hint after its delay, and may stop the
 // game clock or the clicks on objects meanwhile ("lock_timer", "lock_objects": "never", "show"
 // while the hint shows, "delay" from its activation, "wait" from the moment it is current).
+// The hint's button ends the step, or with "button_hides" only puts the hint away (and with it
+// the locks) for a step that waits for the player to do what it asks.
 // Every step that ends writes a metrics record. Levels and panels reach the running tutorial
 // through the singleton; the scripts through "MgSkipTutorialStep" and "MgSkipTutorial".
 // Main thread only.
@@ -32,6 +34,8 @@ public:
         bool mActive = false;
         bool mShown = false;
         bool mSkipButton = true;
+        bool mButtonHides = false;
+        bool mPutAway = false; // the player's button hid the hint; the game ends the step
         bool mHasSkipTimer = false;
         float mSkipTimer = 0.0f;
         CV50::TPoint mHintPosition;
@@ -59,7 +63,8 @@ public:
     void AddClick();
     void Resume();
     void ResumeIf(unsigned step);
-    // Ends the current step; skipped tells the metrics that the player skipped it.
+    // Ends the current step; skipped tells the metrics that the player skipped it. The
+    // player's skip of a shown "button_hides" step only puts its hint away.
     void SkipStep(bool skipped);
     // Ends the tutorial at once; skipped writes the current step's record and counts the
     // result key as one set.
@@ -80,7 +85,8 @@ private:
     void StartStep();
     void WriteStepMetrics(bool skipped);
     void LoadInfo();
-    // 3 while the current step is inactive, 2 while its delay runs, 1 while its hint shows.
+    // 3 while the current step is inactive, 2 while its delay runs, 1 while its hint shows, 4
+    // once it is put away (past every lock).
     int Phase() const;
     void ShowPanel(bool shown);
     // In tutorial_lua.cpp.

@@ -1,5 +1,6 @@
 // TSHShopButton: states 0 normal, 1 highlighted (icon and texts lifted by (1, 2)), 2 pressed,
-// 3 disabled. A disabled button still lights under the mouse but takes no press.
+// 3 disabled. A disabled button under the mouse stays grey, previews its upgrade and takes no
+// press.
 #include "shop/shop_button.h"
 
 #include "framework/audio_manager.h"
@@ -136,9 +137,10 @@ void TSHShopButton::Update(float /*dt*/)
             Play("audio/sfx/shop/click_upg_button.ogg");
         SetState(kPressed);
     } else if (mHovered) {
-        if (mState != kHighlighted && mState != kPressed)
+        if (!mWasHovered)
             Play("audio/sfx/shop/activate_upg_button.ogg");
-        SetState(kHighlighted);
+        // A grey upgrade stays grey under the mouse: only what the cash covers lights up.
+        SetState(mDisabled ? kDisabled : kHighlighted);
         if (mObject)
             mObject->SetState(TSHShopObject::kHighlighted);
     } else {
@@ -146,6 +148,7 @@ void TSHShopButton::Update(float /*dt*/)
         if (mObject)
             mObject->SetState(TSHShopObject::kIdle);
     }
+    mWasHovered = mHovered;
 }
 
 bool TSHShopButton::HitTest(CV50::TPoint const& point, CV50::TDrawSpec const& /*spec*/)

@@ -72,6 +72,7 @@ private:
     int mState = kUnset;
     bool mBlocked = false;
     bool mHovered = false;
+    bool mWasHovered = false; // at the last update: the hover sound plays as the mouse comes
     bool mPressed = false;
     bool mDisabled = false;
     bool mNewMark;

@@ -113,10 +113,10 @@ float Float(const TiXmlElement* element, const char* name, const contentNumber::
     return contentNumber::Float(element, name, range, 0.0f, contentNumber::eOutOfRange::kClamp, FirstNumberReport);
 }
 
-str String(str const& label)
+str String(str const& label, str const& first, str const& second)
 {
     CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
-    return platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(label) : label;
+    return platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(label, first, second) : label;
 }
 
 } // namespace shopfile

@@ -37,7 +37,8 @@ CV50::str Text(const TiXmlElement* element, const char* name);
 int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range = contentNumber::kAmount);
 float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range = contentNumber::kCoordinate);
 
-// The string table's text of a label (the label itself before the table is loaded).
-CV50::str String(CV50::str const& label);
+// The string table's text of a label with its "%1%" and "%2%" filled in (the label itself
+// before the table is loaded).
+CV50::str String(CV50::str const& label, CV50::str const& first = CV50::str(), CV50::str const& second = CV50::str());
 
 } // namespace shopfile

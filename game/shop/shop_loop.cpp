@@ -35,13 +35,11 @@ using CV50::str;
 namespace {
 
 constexpr const char* kShopLoopGlobals[] = {"ToGame", "ToMenu", "RollLeft", "RollRight", "Upgrade", "EnableContinue"};
-constexpr int kMessageLayer = 50000;
 constexpr int kReloadKey = 0x52;
 
 void ShowMessage(const char* label)
 {
-    new TFHFlyText(kMessageLayer, shopfile::String(str(label)), CV50::TVec2(260, 234),
-                   str("config/curves/fx_message_shop.xml"), CV50::TVec2(800, 400));
+    shopsprites::ShowMessage(shopfile::String(str(label)));
 }
 
 void Enable(CV50::TWindow* window, bool enabled)

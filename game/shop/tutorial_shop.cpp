@@ -3,6 +3,7 @@
 #include "shop/tutorial_shop.h"
 
 #include "framework/utils.h"
+#include "shop/shop_button.h"
 #include "shop/upgrades_list.h"
 
 #include <tinyxml.h>
@@ -30,6 +31,25 @@ void TTutorial_Shop::Advance()
     mStepTimer = mFrameTime;
 }
 
+void TTutorial_Shop::Aim()
+{
+    TSHShopButton const* target = mList ? mList->ShowAffordable() : nullptr;
+    const CV50::TVec2 at = target ? target->GetPosition() : CV50::TVec2();
+    if (bool(target) == mAimed && at.x == mAim.x && at.y == mAim.y)
+        return;
+    mAimed = target != nullptr;
+    mAim = at;
+    ShowAgain();
+}
+
+TTutorial::sArrows TTutorial_Shop::GetArrows() const
+{
+    sArrows arrows = TTutorial::GetArrows();
+    if (mCurrentFrame == kPurchaseFrame && mAimed && arrows.mFirst)
+        arrows.mFirstEnd.x = mAim.x;
+    return arrows;
+}
+
 void TTutorial_Shop::Process()
 {
     if (mCurrentFrame == 0) {
@@ -46,7 +66,6 @@ void TTutorial_Shop::Process()
     case 3:
     case 4:
     case 5:
-    case 10:
         if (timerOut)
             Advance();
         break;
@@ -55,19 +74,31 @@ void TTutorial_Shop::Process()
             mStepTimer = mFrameTime;
             if (mList)
                 mList->SetEnableUpgrades(true);
-            mCurrentFrame = 7;
+            mCurrentFrame = kPurchaseFrame;
+            mAimed = false;
+            Aim();
+            if (!mAimed)
+                mCurrentFrame = kNothingToBuyFrame;
         }
         break;
-    case 7:
+    case kPurchaseFrame:
         if (mList && mList->IsBought())
             Advance();
+        else
+            Aim(); // the player may roll the strip meanwhile
         break;
     case 8: Advance(); break;
     case 9:
+    case kNothingToBuyFrame:
         if (timerOut) {
-            Advance();
+            mCurrentFrame = kLeaveFrame;
+            mStepTimer = mFrameTime;
             RunScreenLua(str("EnableContinue();"));
         }
+        break;
+    case kLeaveFrame:
+        if (timerOut)
+            mCurrentFrame = mFrameCount + 1;
         break;
     default: break;
     }

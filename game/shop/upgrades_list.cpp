@@ -214,11 +214,21 @@ int TSHUpgradesList::OnMouseMove(CV50::TPoint const& point)
 
 int TSHUpgradesList::OnMouseDown(CV50::TPoint const& /*point*/)
 {
+    for (TSHButtonsGroup const* group : mGroups)
+        if (TSHShopButton const* button = group->GetHoveredButton(); button && button->IsDisabled())
+            Refuse(*button);
     if (mLocked)
         return 1;
     for (TSHButtonsGroup* group : mGroups)
         group->MouseDown();
     return 1;
+}
+
+void TSHUpgradesList::Refuse(TSHShopButton const& button) const
+{
+    shopsprites::ShowMessage(shopfile::String(str("shop_too_dear"), str::getFormatted("%d", button.GetCost()),
+                                              str::getFormatted("%d", mCash)),
+                             shopsprites::kMessageLow);
 }
 
 int TSHUpgradesList::OnMouseUp(CV50::TPoint const& /*point*/)
@@ -336,6 +346,31 @@ void TSHUpgradesList::UpdateButtonsList()
         position.x += mStep.x;
         ++k;
     }
+}
+
+TSHShopButton* TSHUpgradesList::ShowAffordable()
+{
+    // Only a group without variants sells its main button.
+    const auto buyable = [this](TSHButtonsGroup const* group) {
+        return group->GetExtraButtons().empty() && group->GetMainButton() && MainCost(group) <= mCash;
+    };
+    TSHButtonsGroup* cheapest = nullptr;
+    TSHButtonsGroup* cheapestShown = nullptr;
+    for (TSHButtonsGroup* group : mGroups) {
+        if (!buyable(group))
+            continue;
+        if (!cheapest || MainCost(group) < MainCost(cheapest))
+            cheapest = group;
+        if (group->GetMainButton()->IsVisible() && (!cheapestShown || MainCost(group) < MainCost(cheapestShown)))
+            cheapestShown = group;
+    }
+    if (cheapestShown)
+        return cheapestShown->GetMainButton();
+    if (!cheapest)
+        return nullptr;
+    for (size_t rolls = 0; rolls < mGroups.size() && !cheapest->GetMainButton()->IsVisible(); ++rolls)
+        RollLeft();
+    return cheapest->GetMainButton();
 }
 
 void TSHUpgradesList::ClearParams()

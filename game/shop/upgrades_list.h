@@ -53,6 +53,10 @@ public:
     bool IsLocked() const { return mLocked; }
     // Lays the strip out and disables the groups the cash does not cover.
     void UpdateButtonsList();
+    // The cheapest upgrade the cash covers that a click on it buys (a decoration's base button
+    // buys nothing), the shown ones first; when none of them is shown the strip rolls until the
+    // cheapest is. Null when the cash covers none.
+    TSHShopButton* ShowAffordable();
     void ClearParams();
 
     CV50::str GetUpgradeImage() const { return mCurrentImage; }
@@ -78,6 +82,8 @@ private:
     void Drop(int id);
     // The id's price: its object's, or its element's when it has no object.
     int CostOf(int id) const;
+    // Says why a press on a grey upgrade buys nothing.
+    void Refuse(TSHShopButton const& button) const;
     void RemoveUnsold();
     void PublishLua();
     void UnpublishLua();

@@ -310,7 +310,7 @@ TEST_F(X11MiniGames, TryingLevelTwelveAgainBringsUpInTheAirsTutorial)
 // Level 23 of the haunted house failed: "Try again" brings the stacker's tutorial run.
 TEST_F(X11MiniGames, TryingLevelTwentyThreeAgainBringsTheStackersTutorial)
 {
-    TryAgainIntoTheTutorial(23, "stacker", {712, 140});
+    TryAgainIntoTheTutorial(23, "stacker", {380, 300});
 }
 
 // The pirate ship's level pack with one more level like its first, short one. Its one guest
@@ -331,7 +331,7 @@ std::map<std::string, std::string> PirateShipPackWith(int level)
 // The pirate ship's level 4 failed: "Try again" brings flip the plate's tutorial run.
 TEST_F(X11MiniGames, TryingThePirateShipsFourthLevelAgainBringsFlipThePlatesTutorial)
 {
-    TryAgainIntoTheTutorial(4, "flip_plate", {380, 470}, PirateShipPackWith(4));
+    TryAgainIntoTheTutorial(4, "flip_plate", {150, 630}, PirateShipPackWith(4));
 }
 
 // The pirate ship's level 6 failed: "Try again" brings the hidden objects' tutorial run.

@@ -627,8 +627,8 @@ TEST_F(FlipPlateProgramTest, TheStoryReachesTheGameAndItsPanelsLeadOnToTheRestau
 // clicks where its arrow points when the hint offers no OK, or presses OK; between hints it
 // clicks the plates that show the wanted dish, but not while a hint is on its way (its step
 // started, its delay running): that click would end the step before its hint ever showed.
-// Every hint ends at the newcomer's action, its panel clear of what its arrow points at, and
-// the run's tutorial ends; the first hint holds texts of other lengths as well. The newcomer goes
+// Every hint ends at the newcomer's action, its panel clear of what its arrow points at and of
+// every plate, the clock held while it shows, and the run's tutorial ends; the first hint holds texts of other lengths as well. The newcomer goes
 // by the game, so the frames are drawn only to look at the hints.
 TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
 {
@@ -651,6 +651,7 @@ TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
     };
     for (int i = 0; i < 3000 && !tutorial->IsOver() && !HasFailure(); ++i) {
         CheckShownHint("fp_panel_tutorial", "fppanelstatus");
+        ExpectTheHintHoldsTheClock("fp_panel_tutorial", loop->GetLevel());
         const unsigned step = tutorial->GetCurrentStep();
         if (panel->IsHintVisible()) {
             if (shown.empty() || shown.back() != step) {
@@ -663,6 +664,16 @@ TEST_F(FlipPlateProgramTest, ANewcomerPlaysTheTutorialRunThroughEveryHint)
                     ExpectSampleHintsFit(*panel);
             }
             const TFHMgTutorial::sStepInfo& info = tutorial->GetStep(step);
+            if (i == shownAt) {
+                // The hint covers no plate: the next clicks go there.
+                const CV50::TRect hint = panel->GetChildWindow(str("tut_hint"), -1)->GetWindowRect();
+                for (const auto& plate : static_cast<TFHFpLevel*>(loop->GetLevel())->GetPlates()) {
+                    const CV50::TRect drawn = plate->GetPlateSprite()->GetRect(CV50::TDrawSpec(), CV50::TSprite::kWholeTree);
+                    EXPECT_FALSE(testsupport::Meet(hint, drawn)) << "the hint of step " << step << " "
+                                                                 << testsupport::Describe(hint) << " covers a plate "
+                                                                 << testsupport::Describe(drawn);
+                }
+            }
             if (i - shownAt == kReadFrames) {
                 actedAt = i;
                 if (info.mSkipButton)

@@ -226,11 +226,27 @@ protected:
 
     static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(CV50::str(key), -1); }
 
+    // Called once a frame: while a hint stays on screen from one frame to the next, the run's
+    // clock stands still (reported once).
+    void ExpectTheHintHoldsTheClock(const char* panelName, const TFHMgLevel* level)
+    {
+        auto* panel = CV50::TWindow::GetCast<TFHMgTutorialPanel>(Find(panelName));
+        const bool shown = level && panel && panel->IsHintVisible();
+        if (shown && mHintWasShown && level->GetTimeLeft() != mTimeUnderHint && !mClockRanUnderHint) {
+            mClockRanUnderHint = true;
+            const TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
+            ADD_FAILURE() << "the clock ran from " << mTimeUnderHint << " to " << level->GetTimeLeft()
+                          << " under the hint of step " << (tutorial ? int(tutorial->GetCurrentStep()) : -1);
+        }
+        mHintWasShown = shown;
+        mTimeUnderHint = level ? level->GetTimeLeft() : 0.0f;
+    }
+
     // Called every frame of a run: each hint of the tutorial, as it first shows, fits its text
     // (a one-line hint in a box smaller than the largest, less than half of it without its
     // button), has its arrow aim at something drawn (the smallest picture of the scene or window
     // of the status panel under the aim), and neither the hint's panel covers that nor the arrow
-    // the panel.
+    // the panel; nor does the hint cover the status panel.
     void CheckShownHint(const char* panelName, const char* statusPanelName)
     {
         TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
@@ -245,6 +261,12 @@ protected:
         ASSERT_NE(hintWindow, nullptr);
         const CV50::TRect hint = hintWindow->GetWindowRect();
         ExpectFitted(*panel, *hintWindow, step, info.mSkipButton);
+        // Nor does it cover the status panel: its headings, the wanted dish, the counter and the clock.
+        if (CV50::TWindow* status = Find(statusPanelName)) {
+            EXPECT_FALSE(testsupport::Meet(hint, status->GetWindowRect()))
+                << "the hint of step " << step << " " << testsupport::Describe(hint) << " covers the status panel "
+                << testsupport::Describe(status->GetWindowRect());
+        }
         if (!info.mHasArrow)
             return;
         const CV50::TRect arrow = panel->GetArrow()->GetRect(CV50::TDrawSpec(), CV50::TSprite::kWholeTree);
@@ -383,4 +405,7 @@ protected:
     std::vector<std::shared_ptr<CV50::TClock>> mTimerClocks;
     unsigned mFrames = 0;
     std::set<unsigned> mCheckedHints;
+    bool mHintWasShown = false;
+    float mTimeUnderHint = 0.0f;
+    bool mClockRanUnderHint = false;
 };

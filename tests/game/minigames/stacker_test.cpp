@@ -15,6 +15,8 @@
 #include "minigames/stacker/loop.h"
 #include "minigames/stacker/panel_status.h"
 #include "minigames/stacker/player.h"
+#include "minigames/stacker/tutorial_steps.h"
+#include "minigames/tutorial.h"
 #include "platform/platform_test_support.h"
 #include "shell/user_data.h"
 #include "ui/screen.h"
@@ -200,6 +202,63 @@ TEST_F(StackerTest, ThreeOfAKindFlyWithBonusTimeAndAnOrderFliesWhole)
     EXPECT_TRUE(level.GetStack().empty());
     EXPECT_EQ(level.GetSets(), 2);
     EXPECT_EQ(level.GetCloudText()->GetGraphic().GetText(), str("6"));
+}
+
+// The tutorial run with the tutorial the game ships: each hint that asks the player to catch
+// holds the run (clock and falling food) for as long as it shows, however long the player is
+// away; its OK puts it away and the run goes on, and the catch it asks for ends its step.
+TEST_F(StackerTest, TheCatchingHintsHoldTheRunUntilTheirOKAndTheCatchEndsThem)
+{
+    std::filesystem::copy_file(std::filesystem::path(FRYHAVEN_RESOURCES) / "assets/config/minigame_stacker/tutorial.xml",
+                               mRoot / kStackerFolder / "tutorial.xml");
+    mRunner = std::make_unique<TFHMgLevelRunner>(mRoot.string(), 7);
+    auto& level = static_cast<TFHStackerLevel&>(
+        mRunner->StartLevel(kStacker, 23, 0, [] { return std::make_unique<TFHStackerLevel>(); }, true));
+    ToPlay(level);
+    TFHMgTutorial& tutorial = *mRunner->GetTutorial();
+    const auto heights = [&level] {
+        std::vector<float> ys;
+        for (const auto& product : level.GetFalling())
+            ys.push_back(product->GetPosition().y);
+        return ys;
+    };
+    // Each catching step, and the catch that ends it: an order of no run of three, then three alike.
+    struct Catch {
+        unsigned step;
+        std::vector<size_t> types;
+    };
+    for (const Catch& c : {Catch{kStCollectDiffFood, {0, 1, 0, 1, 0, 1}}, Catch{kStCollectSameFood, {1, 1, 1}}}) {
+        SCOPED_TRACE("step " + std::to_string(c.step));
+        if (tutorial.GetCurrentStep() == unsigned(kStCollectDish1)) {
+            // The set counter's panel resumes the dish step in the game; here the test does.
+            tutorial.Resume();
+            for (int i = 0; i < 600 && tutorial.GetCurrentStep() == unsigned(kStCollectDish1); ++i)
+                mRunner->Frame();
+        }
+        ASSERT_EQ(tutorial.GetCurrentStep(), c.step);
+        for (int i = 0; i < 60 && !tutorial.GetStep(c.step).mShown; ++i)
+            mRunner->Frame();
+        ASSERT_TRUE(tutorial.GetStep(c.step).mShown);
+        EXPECT_TRUE(tutorial.GetStep(c.step).mSkipButton) << "the hint has its OK";
+        mRunner->Frame();
+        const float held = level.GetTimeLeft();
+        const std::vector<float> falling = heights();
+        for (int i = 0; i < 60 * 120; ++i) // two minutes away
+            mRunner->Frame();
+        EXPECT_EQ(level.GetTimeLeft(), held) << "the clock ran under the hint";
+        EXPECT_EQ(heights(), falling) << "food fell under the hint";
+        EXPECT_EQ(level.GetSets(), c.step == unsigned(kStCollectDiffFood) ? 0 : 1) << "dishes made without the player";
+
+        tutorial.SkipStep(true); // its OK
+        EXPECT_EQ(tutorial.GetCurrentStep(), c.step) << "the step waits for the catch";
+        EXPECT_FALSE(tutorial.LockedTimer());
+        for (int i = 0; i < 10; ++i)
+            mRunner->Frame();
+        EXPECT_LT(level.GetTimeLeft(), held) << "the clock runs once the hint is away";
+        for (size_t type : c.types)
+            ASSERT_TRUE(Drop(level, false, type));
+        EXPECT_EQ(tutorial.GetCurrentStep(), c.step + 1) << "the catch ends the step";
+    }
 }
 
 TEST_F(StackerTest, TheHeroineFollowsTheMouseXWithinHerLimitsAndClicksDoNothing)
@@ -407,6 +466,7 @@ protected:
                 Mouse(CV50::TEvent::kMouseMoved,
                       CV50::TPoint(int(lowest->GetPosition().x - level->GetCursorOffset()), 400));
             CheckShownHint("stacker_panel_tutorial", "stackerpanelstatus");
+            ExpectTheHintHoldsTheClock("stacker_panel_tutorial", level);
             ExpectNoFoodBehindTheHint(*level);
             // Hints without an OK button wait for the game.
             const TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();

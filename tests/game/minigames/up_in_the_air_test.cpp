@@ -549,6 +549,7 @@ protected:
                 for (int type : {CV50::TEvent::kMouseMoved, CV50::TEvent::kLeftButtonDown, CV50::TEvent::kLeftButtonUp})
                     Mouse(type, UaAt(*target));
             CheckShownHint("ua_panel_tutorial", "uapanelstatus");
+            ExpectTheHintHoldsTheClock("ua_panel_tutorial", level);
             const TFHMgTutorial* tutorial = loop.GetTutorial();
             if (i % 20 == 0 && tutorial && !tutorial->IsOver() && tutorial->GetStep(tutorial->GetCurrentStep()).mSkipButton)
                 mBoot.GetWindowManager()->GetScript()->DoLuaString(

@@ -8,6 +8,7 @@
 #include "core/platform.h"
 #include "framework/fly_text.h"
 #include "framework/resource_manager.h"
+#include "framework/sprite_text.h"
 #include "fs/xml.h"
 #include "shop/buttons_group.h"
 #include "shop/panel_buy.h"
@@ -15,6 +16,7 @@
 #include "shop/shop_button.h"
 #include "shop/shop_loop.h"
 #include "shop/shop_object.h"
+#include "shop/tutorial_shop.h"
 #include "shop/upgrades_list.h"
 #include "render/animated_sprite.h"
 #include "support/golden_picture.h"
@@ -167,117 +169,204 @@ TEST_F(ShopScreenTest, AWinnerOfTheThirdLevelBuysTheCoffeeStationThroughTheTutor
 
 // A newcomer who reads each frame of the tutorial, looks where its arrows point and goes on with
 // the mouse: Next where the frame offers it, the pointed upgrade and Buy where it asks for a
-// purchase. Each arrow aims at what the frame's text names, clear of the hint box, and nothing
-// the cash covers is grey. Each frame's text, and texts of other lengths, show in the hint with
-// cream on both sides.
+// purchase, and a press on a grey upgrade on the way. Played at the ship's first visit, where the
+// story shows it, with the cash a person brings there (after level 3 alone, as a profile seeded
+// at level 3 has it, after levels 1 to 3, exactly the cheapest upgrade's price, nothing), and at
+// the other worlds' first visits with a person's first level, started as the shop starts it. Each
+// arrow aims at what the frame's text names, clear of the hint box; the purchase frame's at an
+// upgrade the cash covers; nothing the cash covers is grey and nothing it does not looks
+// otherwise, under the mouse too; with nothing to afford the lesson says so and ends. Each frame's
+// text, and texts of other lengths, show in the hint with cream on both sides.
 TEST_F(ShopScreenTest, EachTutorialFramePointsAtWhatItNamesAndGreysOnlyWhatTheCashCannotBuy)
 {
-    PlayAt(4, {400, 500, 600});
-    TSHShopLoop* shop = Open();
-    ASSERT_NE(shop, nullptr);
-    Step(11);
-    TSHUpgradesList& list = *shop->GetList();
-    TSHPanelTutorial& panel = *shop->GetTutorialPanel();
-    ASSERT_NE(panel.GetTutorial(), nullptr);
-    TTutorial& tutorial = *panel.GetTutorial();
+    struct LessonCase {
+        const char* name;
+        unsigned level; // the level the visit comes before: each world's first shop
+        std::vector<int> scores;
+        bool buys; // the cash covers an upgrade
+    };
+    const LessonCase kCases[] = {
+        {"ship after level 3 alone", 4, {0, 0, 480}, true},
+        {"ship after a person's levels 1 to 3", 4, {585, 530, 445}, true},
+        {"ship with the cheapest upgrade's price", 4, {0, 0, 300}, true},
+        {"ship with nothing won", 4, {0, 0, 0}, false},
+        // Beyond the log ride a person's first level pays for no upgrade of the world's first visit.
+        {"log ride", 12, {490}, true},
+        {"haunted house", 22, {435}, false},
+        {"submarine", 32, {615}, false},
+        {"tree tops", 42, {898}, false},
+        {"gold mine", 52, {698}, false},
+    };
     // What each arrow of a frame names: "upgrade" any shown upgrade, "affordable" one the cash
     // covers, otherwise a window of the screen.
     const std::map<int, std::vector<std::string>> kTargets = {
-        {2, {"upgrade"}},     {3, {"upgrade"}},    {4, {"cash"}},         {5, {"left_arrow", "right_arrow"}},
-        {6, {"right_arrow"}}, {7, {"affordable"}}, {10, {"continue"}}};
-    // The shown upgrade under a point.
-    const auto upgradeAt = [&](TPoint at) -> TSHShopButton* {
-        for (TSHButtonsGroup const* group : list.GetGroups()) {
-            TSHShopButton* button = group->GetMainButton();
-            if (button->GetRootSprite()->IsVisible() &&
-                button->GetRootSprite()->GetRect(TDrawSpec(), TSprite::kWholeTree).Contains(at))
-                return button;
+        {2, {"upgrade"}},     {3, {"upgrade"}},    {4, {"cash"}},      {5, {"left_arrow", "right_arrow"}},
+        {6, {"right_arrow"}}, {7, {"affordable"}}, {10, {"continue"}}, {11, {"cash"}}};
+    bool firstCase = true;
+    for (LessonCase const& lesson : kCases) {
+        SCOPED_TRACE(lesson.name);
+        PlayAt(lesson.level, lesson.scores);
+        TSHShopLoop* shop = Open();
+        ASSERT_NE(shop, nullptr);
+        TSHUpgradesList& list = *shop->GetList();
+        TSHPanelTutorial& panel = *shop->GetTutorialPanel();
+        if (lesson.level != 4) {
+            EXPECT_EQ(panel.GetTutorial(), nullptr) << "the story shows the lesson at its first visit only";
+            panel.SetupShopTutorial(str("shop"), &list);
         }
-        return nullptr;
-    };
-    std::vector<int> seen;
-    for (int wait = 0; wait < 50 && panel.IsShown(); ++wait) {
-        const int frame = tutorial.GetCurrentFrame();
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        seen.push_back(frame);
-        Step(20); // a second to read it
-        for (TSHButtonsGroup const* group : list.GetGroups()) {
-            TSHShopButton const* button = group->GetMainButton();
-            EXPECT_EQ(button->GetState() == TSHShopButton::kDisabled, button->GetCost() > list.GetCash())
-                << "upgrade " << button->GetId() << " at " << button->GetCost() << " with " << list.GetCash();
-        }
-        const TRect hint = ScreenRect(*Find("hintsh"));
-        hintfit::ExpectHintFitsItsText(hintfit::ScreenOf(mBoot, *mDisplay), *Find("hintsh"),
-                                       *TWindow::GetCast<TText>(Find("tutorialtext")), panel.GetHintBox(),
-                                       "the shop's hint");
-        if (seen.size() == 1)
-            hintfit::ExpectSampleTextsFit(hintfit::ScreenOf(mBoot, *mDisplay), *Find("hintsh"),
-                                          *TWindow::GetCast<TText>(Find("tutorialtext")), *Find("skip_frame"),
-                                          panel.GetHintBox());
-        const TTutorial::sArrows arrows = tutorial.GetArrows();
-        const std::vector<std::string> names = kTargets.count(frame) ? kTargets.at(frame) : std::vector<std::string>{};
-        EXPECT_EQ(size_t(arrows.mFirst) + size_t(arrows.mSecond), names.size()) << "the frame's arrows";
-        TPoint purchase(-1, -1);
-        for (size_t index = 0; index < names.size() && index < 2; ++index) {
-            const bool present = index == 0 ? arrows.mFirst : arrows.mSecond;
-            if (!present)
-                continue;
-            const TVec2 end = index == 0 ? arrows.mFirstEnd : arrows.mSecondEnd;
-            const int direction = index == 0 ? arrows.mFirstDirection : arrows.mSecondDirection;
-            const TPoint aim = testsupport::ArrowAim(TPoint(int(end.x), int(end.y)), testsupport::eArrowWay(direction));
-            TRect target(0, 0, 0, 0);
-            if (names[index] == "upgrade" || names[index] == "affordable") {
-                TSHShopButton* button = upgradeAt(aim);
-                ASSERT_NE(button, nullptr) << "arrow " << index + 1 << " aims at no upgrade";
-                target = button->GetRootSprite()->GetRect(TDrawSpec(), TSprite::kWholeTree);
-                if (names[index] == "affordable") {
-                    EXPECT_LE(button->GetCost(), list.GetCash()) << "the arrow asks for a purchase the cash cannot pay";
-                    purchase = aim;
+        Step(11);
+        ASSERT_NE(panel.GetTutorial(), nullptr);
+        TTutorial& tutorial = *panel.GetTutorial();
+        const int cash = list.GetCash();
+        int paid = 0;
+        const auto groupOf = [&](TSHShopButton const* button) -> TSHButtonsGroup const* {
+            for (TSHButtonsGroup const* owner : list.GetGroups())
+                if (owner->GetButtonByUpgradeId(button->GetId()) == button)
+                    return owner;
+            return nullptr;
+        };
+        // The shown upgrade under a point.
+        const auto upgradeAt = [&](TPoint at) -> TSHShopButton* {
+            for (TSHButtonsGroup const* group : list.GetGroups()) {
+                TSHShopButton* button = group->GetMainButton();
+                if (button->GetRootSprite()->IsVisible() &&
+                    button->GetRootSprite()->GetRect(TDrawSpec(), TSprite::kWholeTree).Contains(at))
+                    return button;
+            }
+            return nullptr;
+        };
+        std::vector<int> seen;
+        bool refused = false;
+        for (int wait = 0; wait < 50 && panel.IsShown(); ++wait) {
+            const int frame = tutorial.GetCurrentFrame();
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            seen.push_back(frame);
+            Step(20); // a second to read it
+            for (TSHButtonsGroup const* group : list.GetGroups()) {
+                TSHShopButton const* button = group->GetMainButton();
+                EXPECT_EQ(button->GetState() == TSHShopButton::kDisabled, button->GetCost() > list.GetCash())
+                    << "upgrade " << button->GetId() << " at " << button->GetCost() << " with " << list.GetCash();
+            }
+            const TRect hint = ScreenRect(*Find("hintsh"));
+            if (firstCase) {
+                hintfit::ExpectHintFitsItsText(hintfit::ScreenOf(mBoot, *mDisplay), *Find("hintsh"),
+                                               *TWindow::GetCast<TText>(Find("tutorialtext")), panel.GetHintBox(),
+                                               "the shop's hint");
+                if (seen.size() == 1)
+                    hintfit::ExpectSampleTextsFit(hintfit::ScreenOf(mBoot, *mDisplay), *Find("hintsh"),
+                                                  *TWindow::GetCast<TText>(Find("tutorialtext")), *Find("skip_frame"),
+                                                  panel.GetHintBox());
+            }
+            const TTutorial::sArrows arrows = tutorial.GetArrows();
+            const std::vector<std::string> names =
+                kTargets.count(frame) ? kTargets.at(frame) : std::vector<std::string>{};
+            EXPECT_EQ(size_t(arrows.mFirst) + size_t(arrows.mSecond), names.size()) << "the frame's arrows";
+            TPoint purchase(-1, -1);
+            for (size_t index = 0; index < names.size() && index < 2; ++index) {
+                const bool present = index == 0 ? arrows.mFirst : arrows.mSecond;
+                if (!present)
+                    continue;
+                const TVec2 end = index == 0 ? arrows.mFirstEnd : arrows.mSecondEnd;
+                const int direction = index == 0 ? arrows.mFirstDirection : arrows.mSecondDirection;
+                const TPoint aim = testsupport::ArrowAim(TPoint(int(end.x), int(end.y)), testsupport::eArrowWay(direction));
+                TRect target(0, 0, 0, 0);
+                if (names[index] == "upgrade" || names[index] == "affordable") {
+                    TSHShopButton* button = upgradeAt(aim);
+                    ASSERT_NE(button, nullptr) << "arrow " << index + 1 << " aims at no upgrade";
+                    target = button->GetRootSprite()->GetRect(TDrawSpec(), TSprite::kWholeTree);
+                    if (names[index] == "affordable") {
+                        EXPECT_LE(button->GetCost(), list.GetCash()) << "the arrow asks for a purchase the cash cannot pay";
+                        EXPECT_NE(button->GetState(), TSHShopButton::kDisabled);
+                        EXPECT_TRUE(groupOf(button) && groupOf(button)->GetExtraButtons().empty())
+                            << "the arrow aims at a decoration's base, which a click does not buy";
+                        for (TSHButtonsGroup const* other : list.GetGroups()) {
+                            if (other->GetExtraButtons().empty() && other->GetMainButton()->IsVisible() &&
+                                other->GetMainButton()->GetCost() <= list.GetCash()) {
+                                EXPECT_GE(other->GetMainButton()->GetCost(), button->GetCost())
+                                    << "the arrow passes over the cheaper upgrade " << other->GetMainButton()->GetId();
+                            }
+                        }
+                        paid = button->GetCost();
+                        purchase = aim;
+                    }
+                } else {
+                    ASSERT_NE(Find(names[index].c_str()), nullptr);
+                    target = ScreenRect(*Find(names[index].c_str()));
+                    EXPECT_TRUE(target.Contains(aim)) << "arrow " << index + 1 << " aims at (" << aim.x << ", " << aim.y
+                                                      << "), not at " << names[index] << " " << testsupport::Describe(target);
                 }
+                EXPECT_FALSE(testsupport::Meet(hint, target))
+                    << "the hint " << testsupport::Describe(hint) << " covers " << names[index];
+                const TRect drawn = panel.GetArrow(int(index))->GetRect(TDrawSpec(), TSprite::kWholeTree);
+                EXPECT_FALSE(testsupport::Meet(hint, drawn))
+                    << "arrow " << index + 1 << " " << testsupport::Describe(drawn) << " covers the hint "
+                    << testsupport::Describe(hint);
+            }
+            if (HasFatalFailure())
+                return;
+            if (frame == TTutorial_Shop::kPurchaseFrame || frame == TTutorial_Shop::kNothingToBuyFrame) {
+                // A press on a shown grey upgrade: it stays grey under the mouse, opens nothing and
+                // says why.
+                for (TSHButtonsGroup const* group : list.GetGroups()) {
+                    TSHShopButton* button = group->GetMainButton();
+                    if (refused || !button->IsVisible() || button->GetCost() <= list.GetCash())
+                        continue;
+                    refused = true;
+                    const TVec2 at = button->GetPosition();
+                    MoveTo(int(at.x), int(at.y));
+                    Step(2);
+                    EXPECT_EQ(button->GetState(), TSHShopButton::kDisabled) << "a grey upgrade lit under the mouse";
+                    Click(int(at.x), int(at.y));
+                    Step(5);
+                    EXPECT_EQ(Find("panelbuy"), nullptr) << "a press on a grey upgrade opened the buy panel";
+                    ASSERT_EQ(TStorage<TFHFlyText>::Live().size(), 1u) << "a press on a grey upgrade says nothing";
+                    const std::string said(TStorage<TFHFlyText>::Live().front()->GetSprite()->mText->GetText().get_utf8());
+                    EXPECT_NE(said.find(std::to_string(button->GetCost())), std::string::npos) << said;
+                    EXPECT_NE(said.find(std::to_string(list.GetCash())), std::string::npos) << said;
+                    MoveTo(1, 1);
+                    Step(3);
+                }
+            }
+            if (purchase.x >= 0) {
+                // The pointed upgrade, then Buy.
+                Click(purchase.x, purchase.y);
+                TSHPanelBuy* buy = nullptr;
+                for (int step = 0; step < 20 && !buy; ++step, Step())
+                    buy = TWindow::GetCast<TSHPanelBuy>(Find("panelbuy"));
+                ASSERT_NE(buy, nullptr) << "the click on the pointed upgrade opens the buy panel";
+                for (int step = 0; step < 20 && !buy->IsStill(); ++step)
+                    Step();
+                ClickOn("buy");
+                for (int step = 0; step < 20 && Find("panelbuy"); ++step)
+                    Step();
+            } else if (tutorial.AllowSkipFrame()) {
+                if (frame == 2) {
+                    // Before the purchase frame the strip previews but sells nothing.
+                    TSHShopButton const* first = list.GetGroups().front()->GetMainButton();
+                    Click(int(first->GetPosition().x), int(first->GetPosition().y));
+                    Step(5);
+                    EXPECT_EQ(Find("panelbuy"), nullptr) << "the locked strip opened the buy panel";
+                }
+                ClickOn("skip_frame");
+                EXPECT_NE(tutorial.GetCurrentFrame(), frame) << "Next did not move the tutorial on";
             } else {
-                ASSERT_NE(Find(names[index].c_str()), nullptr);
-                target = ScreenRect(*Find(names[index].c_str()));
-                EXPECT_TRUE(target.Contains(aim)) << "arrow " << index + 1 << " aims at (" << aim.x << ", " << aim.y
-                                                  << "), not at " << names[index] << " " << testsupport::Describe(target);
+                ADD_FAILURE() << "the frame waits with nothing to press";
+                break;
             }
-            EXPECT_FALSE(testsupport::Meet(hint, target))
-                << "the hint " << testsupport::Describe(hint) << " covers " << names[index];
-            const TRect drawn = panel.GetArrow(int(index))->GetRect(TDrawSpec(), TSprite::kWholeTree);
-            EXPECT_FALSE(testsupport::Meet(hint, drawn))
-                << "arrow " << index + 1 << " " << testsupport::Describe(drawn) << " covers the hint "
-                << testsupport::Describe(hint);
+            Step();
         }
-        if (HasFatalFailure())
-            return;
-        if (purchase.x >= 0) {
-            // The pointed upgrade, then Buy.
-            Click(purchase.x, purchase.y);
-            TSHPanelBuy* buy = nullptr;
-            for (int step = 0; step < 20 && !buy; ++step, Step())
-                buy = TWindow::GetCast<TSHPanelBuy>(Find("panelbuy"));
-            ASSERT_NE(buy, nullptr) << "the click on the pointed upgrade opens the buy panel";
-            for (int step = 0; step < 20 && !buy->IsStill(); ++step)
-                Step();
-            ClickOn("buy");
-            for (int step = 0; step < 20 && Find("panelbuy"); ++step)
-                Step();
-        } else if (tutorial.AllowSkipFrame()) {
-            if (frame == 2) {
-                // Before the purchase frame the strip previews but sells nothing.
-                const TVec2 at = Button(list, kCoffee)->GetPosition();
-                Click(int(at.x), int(at.y));
-                Step(5);
-                EXPECT_EQ(Find("panelbuy"), nullptr) << "the locked strip opened the buy panel";
-            }
-            ClickOn("skip_frame");
-            EXPECT_NE(tutorial.GetCurrentFrame(), frame) << "Next did not move the tutorial on";
-        }
-        Step();
+        EXPECT_FALSE(panel.IsShown()) << "the tutorial ended";
+        EXPECT_EQ(seen, lesson.buys ? (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 10})
+                                    : (std::vector<int>{1, 2, 3, 4, 5, 6, 11, 10}));
+        EXPECT_EQ(list.IsBought(), lesson.buys);
+        EXPECT_EQ(list.GetCash(), cash - paid);
+        EXPECT_TRUE(Enabled("continue"));
+        EXPECT_FALSE(list.IsLocked());
+        firstCase = false;
+        Lua("ToMenu()");
+        for (int frame = 0; frame < 30 && Find("shop"); ++frame)
+            Step();
     }
-    EXPECT_FALSE(panel.IsShown()) << "the tutorial ended";
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 10}));
-    EXPECT_TRUE(Enabled("continue"));
-    EXPECT_FALSE(list.IsLocked());
 }
 
 TEST_F(ShopScreenTest, LeavingForTheMenuDropsThePurchasesOfTheVisit)

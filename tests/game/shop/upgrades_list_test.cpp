@@ -334,12 +334,12 @@ TEST_F(UpgradesListTest, AGroupsExtrasStandInARowAndOnlyTheyCanBeBought)
     group->HitTest(TPoint(440, 690), spec);
     group->MouseDown();
     EXPECT_TRUE(group->MouseUp());
-    // A disabled button lights under the pointer but takes no press.
+    // A disabled button stays grey under the pointer (it never looks affordable) and takes no press.
     TSHShopButton* button = group->GetMainButton();
     group->SetState(TSHShopButton::kDisabled);
     group->HitTest(TPoint(400, 600), spec);
     group->Update(0.05f);
-    EXPECT_EQ(button->GetState(), TSHShopButton::kHighlighted);
+    EXPECT_EQ(button->GetState(), TSHShopButton::kDisabled);
     EXPECT_FALSE(button->MouseDown());
     group->HitTest(shopsprites::kFarAway, spec);
     group->Update(0.05f);
