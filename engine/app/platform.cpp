@@ -80,7 +80,7 @@ TPlatform::TPlatform(TPlatformData* platformData, TAssetManager* assetManager, T
     mServices->vectorRasteriser.run = [] { TQnMiniVecDraw::DestroyInstance(); };
     mServices->loader.run = [] {
         if (TLoader* loader = TLoader::GetInstance()) {
-            loader->KillThreadAndWait();
+            loader->Stop();
             loader->ExitRequest();
             loader->Idle();
         }

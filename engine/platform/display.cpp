@@ -1,5 +1,6 @@
 // TDisplay on SDL2: the window and its display modes, the OpenGL 2.1 compatibility context and
-// the loader's context, letterboxing, fades and the cursor.
+// the loader's context, letterboxing, fades and the cursor. Its GL calls and context switches, on
+// either thread, hold the GL lock (render/gl/gl_lock.h).
 #include "platform/display.h"
 
 #include "core/debug.h"
@@ -7,6 +8,7 @@
 #include "platform/platform_data.h"
 #include "render/gl/gl_headers.h"
 #include "render/gl/gl_letterbox.h"
+#include "render/gl/gl_lock.h"
 #include "render/texture.h"
 
 #include <SDL.h>
@@ -113,6 +115,7 @@ TDisplay::~TDisplay()
 
 bool TDisplay::CreateGameWindow(int samples)
 {
+    THoldMutex gl(qnGLLock());
     // A fullscreen window is made fullscreen from the start (some drivers never grow a surface).
     Uint32 flags = SDL_WINDOW_OPENGL |
                    (TPlatform::IsEnabled(str(TPlatform::kCmdLineApp)) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -143,6 +146,7 @@ bool TDisplay::CreateGameWindow(int samples)
 
 void TDisplay::DestroyGameWindow()
 {
+    THoldMutex gl(qnGLLock());
     TGLLetterbox::Set(nullptr, mMode.Width(), mMode.Height());
     mDesktopFullscreen = false;
     if (MakeGLContextCurrent())
@@ -206,6 +210,7 @@ bool TDisplay::OpenWindow()
         SDL_GL_SetSwapInterval(1);
 
     // The loader's context is made here, on the main thread, while the window's is current.
+    THoldMutex gl(qnGLLock());
     DisplaySetContextAttributes(0);
     mLoaderSurface = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (mLoaderSurface) {
@@ -228,6 +233,7 @@ void TDisplay::CloseWindow()
     // The loader thread stops looking for its context before the context goes.
     if (mWindowState == EWindowState::kOpen)
         mWindowState = EWindowState::kClosed;
+    THoldMutex gl(qnGLLock());
     ReleaseCurrentGLContext();
     if (mLoaderContext)
         SDL_GL_DeleteContext(mLoaderContext);
@@ -300,6 +306,7 @@ void TDisplay::SetDisplayMode(const TMode& mode)
     // A new sample count needs a new window and context; the new context shares the old one's
     // objects, so every texture stays valid.
     if (samples != mSamples) {
+        THoldMutex gl(qnGLLock());
         SDL_Window* oldWindow = mWindow;
         void* oldContext = mContext;
         const int oldSamples = mSamples;
@@ -328,7 +335,7 @@ void TDisplay::SetDisplayMode(const TMode& mode)
     }
     ApplyWindowPlacement(mode);
 
-    if (MakeGLContextCurrent()) {
+    if (THoldMutex gl(qnGLLock()); MakeGLContextCurrent()) {
         DeleteComposeObjects(); // made again at the new game size when needed
         if (mode.mFullscreen || TPlatform::IsEnabled(str(TPlatform::kVsyncWindowedMode)))
             SDL_GL_SetSwapInterval(1);
@@ -440,6 +447,7 @@ void TDisplay::GetDrawingSize(SDL_Window* window, unsigned& width, unsigned& hei
 
 bool TDisplay::MakeGLContextCurrent()
 {
+    THoldMutex gl(qnGLLock());
     if (!mContext || SDL_GL_MakeCurrent(mWindow, mContext) != 0)
         return false;
     // Each frame starts here: the letterbox follows the drawable's size as it is now.
@@ -449,12 +457,14 @@ bool TDisplay::MakeGLContextCurrent()
 
 void TDisplay::ReleaseCurrentGLContext()
 {
+    THoldMutex gl(qnGLLock());
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext())
         SDL_GL_MakeCurrent(nullptr, nullptr);
 }
 
 void TDisplay::ClearToBlack()
 {
+    THoldMutex gl(qnGLLock());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glFlush();
@@ -463,6 +473,7 @@ void TDisplay::ClearToBlack()
 
 void TDisplay::ComposeFrame()
 {
+    THoldMutex gl(qnGLLock());
     if (!mWindow || TGLLetterbox::GetWindow() != mWindow)
         return;
     // The game drew its picture at its own size in the bottom-left corner of the buffer; it is
@@ -533,6 +544,7 @@ float TDisplay::GetFadeLevel() const
 
 void TDisplay::DrawBlack(float alpha)
 {
+    THoldMutex gl(qnGLLock());
     int width = 0, height = 0;
     TGLLetterbox::GetDrawableSize(mWindow, width, height);
     TDisplayPixelSpace space(width, height);
@@ -558,16 +570,21 @@ void TDisplay::FadeOut()
 {
     if (!MakeGLContextCurrent())
         return;
-    // Each step darkens whatever the buffers show a little more; the last one is black.
+    // Each step darkens whatever the buffers show a little more; the last one is black. The
+    // other threads get GL between the steps.
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         const auto elapsed = std::chrono::steady_clock::now() - start;
         if (elapsed >= kDisplayFadeOut)
             break;
-        DrawBlack(0.15f);
-        SDL_GL_SwapWindow(mWindow);
+        {
+            THoldMutex gl(qnGLLock());
+            DrawBlack(0.15f);
+            SDL_GL_SwapWindow(mWindow);
+        }
         SDL_Delay(16);
     }
+    THoldMutex gl(qnGLLock());
     ClearToBlack();
     SDL_GL_SwapWindow(mWindow);
     ReleaseCurrentGLContext();
@@ -575,6 +592,7 @@ void TDisplay::FadeOut()
 
 void TDisplay::SwapBuffers()
 {
+    THoldMutex gl(qnGLLock());
     if (!MakeGLContextCurrent())
         return;
     ComposeFrame();
@@ -585,6 +603,7 @@ void TDisplay::SwapBuffers()
 
 int TDisplay::ReadBackBrightest()
 {
+    THoldMutex gl(qnGLLock());
     if (!MakeGLContextCurrent())
         return -1;
     int width = 0, height = 0;
@@ -594,6 +613,7 @@ int TDisplay::ReadBackBrightest()
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     ReleaseCurrentGLContext();
+    gl.Release();
     int brightest = 0;
     for (size_t i = 0; i + 3 < pixels.size(); i += 4)
         brightest = std::max({brightest, int(pixels[i]), int(pixels[i + 1]), int(pixels[i + 2])});
@@ -687,13 +707,16 @@ bool TDisplay::MakeLoaderContextCurrent(bool waitForWindow, const std::atomic<bo
     }
     if (mWindowState != EWindowState::kOpen || !mLoaderContext)
         return false;
+    THoldMutex gl(qnGLLock());
     return SDL_GL_MakeCurrent(mLoaderSurface, mLoaderContext) == 0;
 }
 
 void TDisplay::ReleaseLoaderContext()
 {
-    if (mLoaderSurface && SDL_GL_GetCurrentContext() == mLoaderContext)
+    if (mLoaderSurface && SDL_GL_GetCurrentContext() == mLoaderContext) {
+        THoldMutex gl(qnGLLock());
         SDL_GL_MakeCurrent(mLoaderSurface, nullptr);
+    }
     // SDL keeps per-thread data for threads it did not start until asked to free it.
     SDL_TLSCleanup();
 }

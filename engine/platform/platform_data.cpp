@@ -28,6 +28,7 @@
 #include "platform/game_routines.h"
 #include "render/gl/gl_headers.h"
 #include "render/gl/gl_renderer_impl.h"
+#include "render/gl/gl_lock.h"
 #include "sound/sound_manager.h"
 
 #include <SDL.h>
@@ -469,7 +470,10 @@ void TPlatformData::FinalizeLoadThread()
 
 TLoader::TThreadContext TPlatformData::LoaderThreadContext()
 {
-    return {InitializeLoadThread, FinalizeLoadThread, [] { glFinish(); }};
+    return {InitializeLoadThread, FinalizeLoadThread, [] {
+                THoldMutex gl(qnGLLock());
+                glFinish();
+            }};
 }
 
 void qnPlatformEarlySetup()

@@ -8,6 +8,7 @@
 #include "core/monotonic_time.h"
 #include "core/thread_id.h"
 #include "render/gl/gl_headers.h"
+#include "render/gl/gl_lock.h"
 #include "render/renderer.h"
 
 #include <algorithm>
@@ -40,10 +41,16 @@ TLoader::TLoader(TThreadContext context) : mContext(std::move(context))
 
 TLoader::~TLoader()
 {
-    KillThreadAndWait();
+    Stop();
     TLoader* self = this;
     mInstance.compare_exchange_strong(self, nullptr);
     // The references still held go with the members, on the thread that owns the loader.
+}
+
+void TLoader::Stop()
+{
+    TReleaseAndGrabMutex released(qnGLLock());
+    KillThreadAndWait();
 }
 
 void TLoader::LoadNow(TAsset& asset)
@@ -168,8 +175,8 @@ void TLoader::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)
 void TLoader::WaitFor(const std::shared_ptr<TAsset>& asset)
 {
     TRenderer* renderer = TRenderer::PeekInstance();
-    // The loader thread uploads through the renderer while this thread waits.
-    TReleaseAndGrabMutex released(renderer ? &renderer->GetData()->mLock : nullptr);
+    // The loader thread uploads under the renderer lock while this thread waits.
+    TReleaseAndGrabMutex released(qnGLLock());
     const bool noGraphics = renderer && renderer->HasNullGraphics();
     TAssetManager* manager = TAssetManager::GetInstance();
     while (!noGraphics && asset->GetLoadState() == TAsset::kNotLoaded) {

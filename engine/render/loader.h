@@ -1,10 +1,11 @@
 // TLoader: the asset-loader thread. Assets queued by the asset manager are loaded here (their
 // Process runs, pictures decode and upload) in a GL context that shares textures with the
-// window's, so the main thread keeps drawing meanwhile. A caller that needs an asset at once moves
-// it to the front and polls for it every 5 ms with the renderer lock given up. The loader thread
-// never drops the last reference to an asset: references go to a release list that the main thread
-// empties in Idle. TReleaseAndGrabMutex gives up a TMutex the calling thread holds for the life of
-// a scope.
+// window's, so the main thread keeps drawing meanwhile; each GL call of the thread holds the GL
+// lock (render/gl/gl_lock.h, the renderer lock) for that call alone. A caller that needs an asset
+// at once moves it to the front and polls for it every 5 ms with the renderer lock given up, and
+// so does a caller that stops the thread. The loader thread never drops the last reference to an
+// asset: references go to a release list that the main thread empties in Idle.
+// TReleaseAndGrabMutex gives up a TMutex the calling thread holds for the life of a scope.
 #pragma once
 #include "assets/asset_loader.h"
 #include "core/mutex.h"
@@ -55,6 +56,9 @@ public:
     explicit TLoader(TThreadContext context);
     // Stops and joins the thread, then drops what is left on the calling (main) thread.
     ~TLoader() override;
+    // Stops and joins the thread with the renderer lock given up meanwhile: the thread may be
+    // waiting for it to upload or to release its context.
+    void Stop();
 
     static TLoader* GetInstance() { return mInstance.load(); }
     // Loads an asset that nothing has loaded yet before returning: while the loader thread runs

@@ -123,7 +123,7 @@ void TRenderer::EndDraw(bool present)
     mImpl->EndDraw(present);
     mData->mDraw = false;
     mData->mLock.Unlock();
-    // One frame per request, copied once the frame is complete and the lock is free.
+    // One frame per request, copied once the frame is complete (under the lock of its own).
     if (std::shared_ptr<TTexture> capture = std::move(mData->mCaptureTexture)) {
         unsigned width = 0, height = 0;
         mImpl->GetRenderTargetDims(width, height);
@@ -268,6 +268,9 @@ void TRenderer::End3d()
 
 // ---- state ----
 
+// The state calls that reach GL hold the renderer lock for the call: they are made outside
+// frames and passes too.
+
 void TRenderer::SetEffect(const std::shared_ptr<TEffect>& effect)
 {
     if (mData->m2d)
@@ -284,6 +287,7 @@ const std::shared_ptr<T2dEffect>& TRenderer::GetDefault2dEffect() const
 
 void TRenderer::SetWorldMatrix(const TMat4& matrix)
 {
+    THoldMutex gl(&mData->mLock);
     mData->mDrawCache->Flush();
     mData->mWorldIdentity = false;
     mImpl->SetWorldMatrix(matrix);
@@ -291,6 +295,7 @@ void TRenderer::SetWorldMatrix(const TMat4& matrix)
 
 void TRenderer::SetViewMatrix(const TMat4& matrix)
 {
+    THoldMutex gl(&mData->mLock);
     mData->mDrawCache->Flush();
     mData->mViewIdentity = false;
     mImpl->SetViewMatrix(matrix);
@@ -298,6 +303,7 @@ void TRenderer::SetViewMatrix(const TMat4& matrix)
 
 void TRenderer::SetProjectionMatrix(const TMat4& matrix)
 {
+    THoldMutex gl(&mData->mLock);
     mData->mDrawCache->Flush();
     mData->mProjection = false;
     mImpl->SetProjectionMatrix(matrix);
@@ -305,6 +311,7 @@ void TRenderer::SetProjectionMatrix(const TMat4& matrix)
 
 void TRenderer::SetOrthogonalProjection(float nearPlane, float farPlane)
 {
+    THoldMutex gl(&mData->mLock);
     mData->mDrawCache->Flush();
     mData->mProjection = false;
     mImpl->SetOrthogonalProjection(nearPlane, farPlane);
@@ -332,6 +339,7 @@ TRect TRenderer::GetViewport() const
 
 void TRenderer::ClearZBuffer(float value)
 {
+    THoldMutex gl(&mData->mLock);
     mData->mDrawCache->Flush();
     mImpl->ClearZBuffer(value);
 }
@@ -343,6 +351,7 @@ TColor TRenderer::GetAmbientColor() const
 
 void TRenderer::SetViewport(const TRect& rect)
 {
+    THoldMutex gl(&mData->mLock);
     std::vector<TRect>& stack = mData->mViewportStack;
     if (stack.empty()) {
         stack.push_back(rect);
@@ -373,6 +382,7 @@ void TRenderer::PopViewport()
 
 void TRenderer::PushClippingRectangle(const TURect& rect)
 {
+    THoldMutex gl(&mData->mLock);
     mData->mDrawCache->Flush();
     mData->mClipStack.push_back(rect);
     mImpl->SetClipRectangle(rect);
@@ -380,6 +390,7 @@ void TRenderer::PushClippingRectangle(const TURect& rect)
 
 void TRenderer::PopClippingRectangle()
 {
+    THoldMutex gl(&mData->mLock);
     std::vector<TURect>& stack = mData->mClipStack;
     if (stack.size() < 2)
         return;
@@ -527,6 +538,7 @@ void TRenderer::FillRect(const TURect& rect, const TColor& color, const std::sha
 
 void TRenderer::FillWithBackEnd(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& target)
 {
+    THoldMutex gl(&mData->mLock);
     mImpl->FillRect(unsigned(rect.left), unsigned(rect.top), unsigned(rect.right), unsigned(rect.bottom), color,
                     target);
     mData->mProjection = false;

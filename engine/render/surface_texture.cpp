@@ -11,6 +11,7 @@
 #include "fs/picture_codec.h"
 #include "render/draw_spec.h"
 #include "render/effect.h"
+#include "render/gl/gl_lock.h"
 #include "render/loader.h"
 #include "render/renderer.h"
 
@@ -19,12 +20,6 @@
 namespace CV50 {
 
 namespace {
-
-// The renderer's lock while a renderer exists.
-TMutex* SurfaceRendererLock()
-{
-    return TRendererData::mRendererData ? &TRendererData::mRendererData->mLock : nullptr;
-}
 
 bool SurfaceEndsWith(const std::string& text, const char* suffix)
 {
@@ -246,7 +241,7 @@ void TSurfaceTexture::CopyPixels(int x, int y, const TRect* source, const std::s
     LoadNow();
     if (!HasPixels())
         return;
-    THoldMutex hold(SurfaceRendererLock());
+    THoldMutex hold(qnGLLock());
     const std::shared_ptr<TSurfaceTexture> to = FromTexture(target);
     if (!to)
         return;
@@ -287,7 +282,7 @@ bool TSurfaceTexture::Lock(TColor32** pixels, unsigned* pitch, ELockModes mode)
         return false;
     if (IsRenderTarget() && mode != kLockRead)
         return false;
-    mHeldLock = SurfaceRendererLock();
+    mHeldLock = qnGLLock();
     if (mHeldLock)
         mHeldLock->Lock(-1);
     const bool locked = mData->Lock(pixels, pitch, mode);
@@ -352,7 +347,7 @@ void TSurfaceTexture::Clear()
 
 bool TSurfaceTexture::Save(const str& file, float quality)
 {
-    THoldMutex hold(SurfaceRendererLock());
+    THoldMutex hold(qnGLLock());
     LoadNow();
     const TPictureCodec* codec = qnPictureCodecIn(file.get_utf8(), kPictureSaveOrder);
     if (!codec || !codec->save) {

@@ -6,6 +6,7 @@
 #include "core/debug.h"
 #include "core/monotonic_time.h"
 #include "render/animated_texture.h"
+#include "render/gl/gl_lock.h"
 #include "render/loader.h"
 #include "render/proxy_texture.h"
 #include "render/renderer.h"
@@ -41,11 +42,6 @@ void AtlasUnrotate(std::vector<TImageInfo*>& images)
         r = TRect(r.top, r.left, r.bottom, r.right);
         image->mRotated = false;
     }
-}
-
-TMutex* AtlasRendererLock()
-{
-    return TRendererData::mRendererData ? &TRendererData::mRendererData->mLock : nullptr;
 }
 
 } // namespace
@@ -262,7 +258,7 @@ bool TTextureAtlasData::FillBackingTexture()
             const TRect source = image.mSourceRect.right != 0 ? image.mSourceRect : TRect(0, 0, w, h);
             image.mSource->CopyPixels(at.left, at.top, &source, backing);
         } else {
-            THoldMutex hold(AtlasRendererLock());
+            THoldMutex hold(qnGLLock());
             const TRect source = image.mSourceRect == TRect() ? TRect(0, 0, h, w) : image.mSourceRect;
             CopyPixelsRotated(TPoint(at.left, at.top), backing, source, image.mSource);
         }

@@ -1,7 +1,8 @@
 // The asset-loader thread: queue order and the priority slot, requests from the loader thread
 // itself, reloading after a display change, the release list, waiting without the renderer
 // lock, a loader thread that cannot start, pictures decoded and uploaded in a GL context
-// shared with the main one (read back whole on the main context) and atlases built there.
+// shared with the main one (read back whole on the main context, each needed now in a frame),
+// atlases built there, and a loader destroyed in a frame while its upload waits for the lock.
 #include "assets/asset_manager.h"
 #include "core/platform.h"
 #include "core/thread_id.h"
@@ -378,6 +379,42 @@ TEST_F(LoaderGLTest, AtlasBuiltOnTheLoaderThreadDrawsEachMemberFromItsProxy)
         EXPECT_EQ(GLTestHex(GL().ReadPixel(2, 2)), GLTestHex(colors[i])) << i;
         EXPECT_EQ(GLTestHex(GL().ReadPixel(int(proxy->GetWidth()) + 1, 2)), GLTestHex(TColor32(0, 0, 0, 255))) << i;
     }
+}
+
+// The loader's uploads hold the renderer lock, which a frame holds: destroying the loader waits
+// for its thread, so it gives the lock up meanwhile (kept, the thread would wait for ever).
+class LoaderGLStopTest : public RendererTest {};
+
+TEST_F(LoaderGLStopTest, LoaderDestroyedInAFrameLetsTheUploadUnderWayEnd)
+{
+    TGLSharedContext shared;
+    ASSERT_EQ(shared.Error(), "");
+    rendertest::ScratchPictures pictures;
+    std::vector<std::shared_ptr<TSurfaceTexture>> textures;
+    for (int i = 0; i < 6; ++i) {
+        const std::string file = "s" + std::to_string(i) + ".png";
+        pictures.Png(file, 16, 16, rendertest::MakePixels(16, 16, [](int, int) { return TColor32(9, 99, 199, 255); }));
+        textures.push_back(TSurfaceTexture::Get(pictures.Name(file), false));
+        ASSERT_TRUE(textures.back());
+    }
+    auto loader = std::make_unique<TLoader>(shared.LoaderThreadContext());
+    loader->QueueToLoad(textures[0], false);
+    ASSERT_TRUE(LoaderWaitUntil([&] { return textures[0]->GetLoadState() == TAsset::kLoaded; }));
+
+    TMutex& lock = mRenderer->GetData()->mLock;
+    ASSERT_TRUE(mRenderer->BeginDraw());
+    for (size_t i = 1; i < textures.size(); ++i)
+        loader->QueueToLoad(textures[i], false);
+    // The loader thread holds its load lock from the moment a load starts.
+    EXPECT_TRUE(LoaderWaitUntil([&] {
+        std::unique_lock loading(loader->GetLoadLock(), std::try_to_lock);
+        return !loading.owns_lock();
+    }));
+    loader.reset();
+    EXPECT_EQ(lock.GetLockCount(), 1);
+    EXPECT_EQ(lock.GetOwner(), qnThreadId());
+    mRenderer->EndDraw(false);
+    EXPECT_EQ(textures[1]->GetLoadState(), TAsset::kLoaded);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "render/gl/gl_headers.h"
 #include "render/gl/gl_renderer_impl.h"
+#include "render/gl/gl_lock.h"
 
 #include <SDL2/SDL.h>
 
@@ -35,11 +36,19 @@ TGLSharedContext::~TGLSharedContext()
 
 CV50::TLoader::TThreadContext TGLSharedContext::LoaderThreadContext()
 {
-    return {[this](const std::atomic<bool>*) { return SDL_GL_MakeCurrent(mWindow, mContext) == 0; },
+    // As the platform's: each GL call holds the renderer lock, the GL lock.
+    return {[this](const std::atomic<bool>*) {
+                CV50::THoldMutex gl(CV50::qnGLLock());
+                return SDL_GL_MakeCurrent(mWindow, mContext) == 0;
+            },
             [this] {
                 CV50::TRendererImpl::DestroyFrameBuffer();
+                CV50::THoldMutex gl(CV50::qnGLLock());
                 SDL_GL_MakeCurrent(mWindow, nullptr);
                 SDL_TLSCleanup();
             },
-            [] { glFinish(); }};
+            [] {
+                CV50::THoldMutex gl(CV50::qnGLLock());
+                glFinish();
+            }};
 }

@@ -14,9 +14,12 @@
 # in batches instead, entries "suites_<n>" of at most BATCH_SUITES suites of one label, dealt out
 # in turn: in a sanitizer build a process's start and its leak check at exit cost more than most
 # suites. A batch's output names each test that failed in it.
+# The suites in ENV_SUITES run with the variables of SUITE_ENVIRONMENT (both comma-separated,
+# the variables as NAME=value) and never in a batch, whose other suites must not get them.
 cmake_minimum_required(VERSION 3.16)
 string(REPLACE "," ";" NORMAL_TREE_SUITES "${NORMAL_TREE_SUITES}")
 string(REPLACE "," ";" LONG_SUITES "${LONG_SUITES}")
+string(REPLACE "," ";" ENV_SUITES "${ENV_SUITES}")
 list(LENGTH LONG_SUITES long_count)
 # The program's listing of the filter's tests, as lines.
 function(list_tests filter out)
@@ -44,6 +47,10 @@ function(add_entry script name filter label cost)
   if(cost)
     string(APPEND ${script} "set_tests_properties([==[${name}]==] PROPERTIES COST ${cost})\n")
   endif()
+  if(name IN_LIST ENV_SUITES)
+    string(REPLACE "," ";" environment "${SUITE_ENVIRONMENT}")
+    string(APPEND ${script} "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT \"${environment}\")\n")
+  endif()
   set(${script} "${${script}}" PARENT_SCOPE)
 endfunction()
 
@@ -66,6 +73,8 @@ foreach(line IN LISTS lines)
   if(long_index GREATER_EQUAL 0)
     math(EXPR cost "${long_count} - ${long_index}")
     add_entry(long_entries "${suite}" "${suite}.*" "${label}" ${cost})
+  elseif(suite IN_LIST ENV_SUITES)
+    add_entry(long_entries "${suite}" "${suite}.*" "${label}" "")
   else()
     add_entry(suite_entries "${suite}" "${suite}.*" "${label}" "")
     list(APPEND batched_${label} "${suite}")

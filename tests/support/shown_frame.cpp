@@ -3,6 +3,7 @@
 
 #include "platform/display.h"
 #include "render/gl/gl_headers.h"
+#include "render/gl/gl_lock.h"
 
 #include <SDL.h>
 
@@ -20,6 +21,8 @@ Picture ShownFrame(CV50::TDisplay& display)
 void ReadShownFrame(CV50::TDisplay& display, Picture& frame)
 {
     frame.width = frame.height = 0;
+    // The loader thread uploads meanwhile: the read holds the GL lock as the program's calls do.
+    CV50::THoldMutex gl(CV50::qnGLLock());
     if (!display.MakeGLContextCurrent()) {
         frame.bgra.clear();
         return;
@@ -33,6 +36,7 @@ void ReadShownFrame(CV50::TDisplay& display, Picture& frame)
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, frame.bgra.data());
     CV50::TDisplay::ReleaseCurrentGLContext();
+    gl.Release();
     for (int y = 0; y < height / 2; ++y)
         std::swap_ranges(frame.bgra.begin() + ptrdiff_t(size_t(y) * row),
                          frame.bgra.begin() + ptrdiff_t(size_t(y + 1) * row),

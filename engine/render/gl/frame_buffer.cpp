@@ -4,11 +4,14 @@
 #include "core/debug.h"
 #include "render/gl/gl_headers.h"
 #include "render/gl/gl_texture_data.h"
+#include "render/gl/gl_lock.h"
 
 namespace CV50 {
 
 TFrameBuffer::~TFrameBuffer()
 {
+    // Passes hold the renderer lock; a thread's frame buffer goes outside them.
+    THoldMutex gl(qnGLLock());
     mTargets.clear();
     SetRenderTarget(nullptr);
     if (mFrameBuffer)

@@ -2,6 +2,7 @@
 #include "render/gl/frame_capture.h"
 
 #include "render/gl/gl_headers.h"
+#include "render/gl/gl_lock.h"
 #include "render/texture.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace CV50 {
 
 void CopyFrameToTexture(const std::shared_ptr<TTexture>& target, unsigned drawableWidth, unsigned drawableHeight)
 {
+    THoldMutex gl(qnGLLock());
     TColor32* pixels = nullptr;
     unsigned pitch = 0;
     if (!target || !target->Lock(&pixels, &pitch, TTexture::kLockWrite))

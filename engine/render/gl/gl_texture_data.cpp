@@ -7,6 +7,7 @@
 #include "core/debug.h"
 #include "fs/picture_size.h"
 #include "render/gl/gl_headers.h"
+#include "render/gl/gl_lock.h"
 #include "render/surface_texture.h"
 
 namespace CV50 {
@@ -106,8 +107,10 @@ std::unique_ptr<TTextureData> NewTextureData()
 
 TGLTextureData::~TGLTextureData()
 {
-    if (mGLTexture)
-        glDeleteTextures(1, &mGLTexture);
+    if (!mGLTexture)
+        return;
+    THoldMutex gl(qnGLLock());
+    glDeleteTextures(1, &mGLTexture);
 }
 
 bool TGLTextureData::CreateTexture(unsigned width, unsigned height, bool clear)
@@ -132,6 +135,7 @@ bool TGLTextureData::CreateTexture(unsigned width, unsigned height, bool clear)
         mInternalWidth = GLTexPowerOfTwo(width);
         mInternalHeight = GLTexPowerOfTwo(height);
     }
+    THoldMutex gl(qnGLLock());
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (!mGLTexture)
@@ -165,6 +169,7 @@ bool TGLTextureData::CreateTexture(unsigned width, unsigned height, bool clear)
 
 void TGLTextureData::UploadLevel0(const TColor32* pixels)
 {
+    THoldMutex gl(qnGLLock());
     TGLTexBinding binding(mGLTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(mInternalWidth), GLsizei(mInternalHeight), 0, GL_BGRA,
@@ -212,6 +217,7 @@ bool TGLTextureData::Lock(TColor32** pixels, unsigned* pitch, TTexture::ELockMod
         if (mShadow.size() != PixelCount())
             mShadow.assign(PixelCount(), TColor32());
         if (mode != TTexture::kLockWrite && mGLTexture && !mShadow.empty()) {
+            THoldMutex gl(qnGLLock());
             TGLTexBinding binding(mGLTexture);
             glPixelStorei(GL_PACK_ALIGNMENT, 4);
             glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, mShadow.data());
@@ -241,6 +247,7 @@ std::vector<TColor32> TGLTextureData::ReadAllPixels() const
         return mMemory;
     std::vector<TColor32> pixels(PixelCount());
     if (mGLTexture && !pixels.empty()) {
+        THoldMutex gl(qnGLLock());
         TGLTexBinding binding(mGLTexture);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
@@ -282,6 +289,7 @@ void TGLTextureData::FillRect(int left, int top, int right, int bottom, const TC
     if (!mGLTexture)
         return;
     const std::vector<TColor32> block(size_t(rect.right - rect.left) * size_t(rect.bottom - rect.top), word);
+    THoldMutex gl(qnGLLock());
     TGLTexBinding binding(mGLTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, GL_BGRA,
@@ -293,6 +301,8 @@ void TGLTextureData::FillRect(int left, int top, int right, int bottom, const TC
 void TGLTextureData::CopyPixels(int x, int y, const TRect* source, const std::shared_ptr<TTexture>& target)
 {
     const TRect rect = source ? *source : TRect(0, 0, int32_t(mWidth), int32_t(mHeight));
+    // The read, the blend and the upload are one step for the other threads.
+    THoldMutex gl(qnGLLock());
     if (!target) {
         if (IsSlow())
             DrawPixelsOnCurrentTarget(x, y, rect);

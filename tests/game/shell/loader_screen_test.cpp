@@ -14,6 +14,7 @@
 #include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
+#include "render/gl/gl_lock.h"
 #include "render/texture.h"
 #include "script/script.h"
 #include "shell/user_data.h"
@@ -172,7 +173,8 @@ protected:
         data->HandleFrameDraw();
         TDisplay* display = TDisplay::GetInstance();
         std::vector<unsigned char> row(1024 * 4);
-        if (display->MakeGLContextCurrent()) {
+        // The loader thread uploads meanwhile: the read holds the GL lock as the program's calls do.
+        if (THoldMutex gl(qnGLLock()); display->MakeGLContextCurrent()) {
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadBuffer(GL_BACK);
             glReadPixels(0, 768 - 1 - kLoaderBarRow, 1024, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());

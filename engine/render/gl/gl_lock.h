@@ -1,0 +1,29 @@
+// The GL lock: the renderer lock (TRendererData::mLock, recursive) stands for it. Mesa's software
+// rasteriser walks another context's list of textures in use without a lock of its own, so a
+// texture upload on the loader thread while the main thread draws corrupts the heap: no two
+// threads may be inside GL at once. Frames and render-target passes hold the renderer lock
+// already; every other GL call, on any thread, holds it for that call or short section alone:
+// texture creation, upload, read-back and deletion, the renderer's state outside a pass, frame
+// buffers, the loader's fence and context switches, the display's contexts, compose, fade and
+// swap, and frame capture. Never around decoding, sleeping or waiting: a frame waits at most for
+// one GL section of the loader thread (one upload of one picture level, or one atlas member's
+// copy into its backing texture).
+//
+// Lock order: the loader's load lock, then an atlas's build lock, then the GL lock; the main
+// thread takes its other locks (the asset registry, the loader's queue) inside it. The loader
+// thread takes no other lock while it holds the GL lock, and every wait for the loader gives
+// the GL lock up (TLoader's WaitFor and Stop), so the main thread may hold it across a frame.
+#pragma once
+#include "core/mutex.h"
+#include "render/renderer.h"
+
+namespace CV50 {
+
+// The renderer lock while a renderer exists, else null: without a renderer the loader thread
+// uploads nothing.
+inline TMutex* qnGLLock()
+{
+    return TRendererData::mRendererData ? &TRendererData::mRendererData->mLock : nullptr;
+}
+
+} // namespace CV50

@@ -1,0 +1,171 @@
+// The asset loader uploads pictures in its own GL context while the main thread draws: with the
+// services, the window and the loader's shared context as the program sets them up, the loader
+// keeps uploading while every frame draws 48 distinct textures into a render target and into
+// the window and presents. On Mesa's software rasteriser two threads inside GL at once corrupt
+// the heap once a frame uses more than 32 textures; CTest runs this suite with MALLOC_PERTURB_
+// so that a corrupted heap shows at once.
+#include "app/bootstrapper.h"
+#include "assets/asset_manager.h"
+#include "platform/display.h"
+#include "platform/platform_test_support.h"
+#include "render/draw_spec.h"
+#include "render/loader.h"
+#include "render/render_test_support.h"
+#include "render/renderer.h"
+#include "render/surface_texture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace CV50;
+
+namespace {
+
+// Drawn each pass of every frame, on a grid of 8 columns: distinct textures, kept.
+constexpr int kDrawn = 48;
+constexpr int kColumns = 8;
+constexpr int kSide = 64;
+// Pictures the loader keeps uploading meanwhile: as many queued at the start of each frame,
+// each let go once loaded; a picture comes round again once its texture has gone, so it is
+// decoded and uploaded anew.
+constexpr int kUploads = 64;
+constexpr int kUploadSide = 64;
+constexpr int kQueued = 48;
+constexpr int kFrames = 120;
+constexpr int kWidth = 1024, kHeight = 768;
+
+TColor32 StressColor(int picture)
+{
+    return TColor32(uint8_t(picture * 2), uint8_t(255 - picture * 2), uint8_t(picture * 37), 255);
+}
+
+class LoaderDrawStressTest : public platformtest::ScratchHomeTest {
+protected:
+    void SetUp() override
+    {
+        ScratchHomeTest::SetUp();
+        for (int i = 0; i < kDrawn; ++i)
+            mPictures.Png(File("d", i), kSide, kSide,
+                          rendertest::MakePixels(kSide, kSide, [i](int, int) { return StressColor(i); }));
+        for (int i = 0; i < kUploads; ++i)
+            mPictures.Png(File("u", i), kUploadSide, kUploadSide,
+                          rendertest::MakePixels(kUploadSide, kUploadSide, [i](int x, int y) {
+                              return TColor32(uint8_t(x), uint8_t(y), uint8_t(i), 255);
+                          }));
+        mBoot.AssembleServices();
+        mDisplay = TDisplay::GetInstance();
+        ASSERT_TRUE(mDisplay->OpenWindow());
+        ASSERT_NE(TLoader::GetInstance(), nullptr);
+        // The game's set-up of the screen (which leaves no context current), then its frames'.
+        mBoot.GetPlatform()->SetDisplay(kWidth, kHeight, false, false, 0);
+        ASSERT_TRUE(mDisplay->MakeGLContextCurrent());
+        TRenderer::GetInstance()->SetViewport(TRect(0, 0, kWidth, kHeight));
+        mTarget = TSurfaceTexture::Create(kColumns * kSide, kDrawn / kColumns * kSide, true,
+                                          TTexture::kTypeRenderTarget, true, true);
+        TDisplay::ReleaseCurrentGLContext();
+        ASSERT_TRUE(mTarget);
+        for (int i = 0; i < kDrawn; ++i) {
+            mDrawn.push_back(TSurfaceTexture::Get(mPictures.Name(File("d", i)), false));
+            ASSERT_TRUE(mDrawn.back());
+        }
+    }
+    void TearDown() override
+    {
+        mDrawn.clear();
+        mQueued.clear();
+        mTarget.reset();
+        mBoot.DestroyServices();
+        TDisplay::DestroyInstance();
+        ScratchHomeTest::TearDown();
+    }
+
+    static std::string File(const char* kind, int picture) { return kind + std::to_string(picture) + ".png"; }
+
+    // Lets go of the pictures loaded since the last frame and queues as many more.
+    void QueueUploads()
+    {
+        std::erase_if(mQueued, [this](const std::shared_ptr<TSurfaceTexture>& texture) {
+            const bool loaded = texture->GetLoadState() == TAsset::kLoaded;
+            mUploaded += loaded;
+            return loaded;
+        });
+        while (int(mQueued.size()) < kQueued) {
+            mQueued.push_back(TSurfaceTexture::Get(mPictures.Name(File("u", mNext++ % kUploads)), false));
+            ASSERT_TRUE(mQueued.back());
+        }
+    }
+
+    void DrawGrid()
+    {
+        TBegin2d scope;
+        ASSERT_TRUE(scope.Began());
+        for (int i = 0; i < kDrawn; ++i)
+            mDrawn[size_t(i)]->DrawSprite(
+                TDrawSpec(TVec2(float(i % kColumns * kSide), float(i / kColumns * kSide)), 1, 1, kDrawOwnOrigin));
+    }
+
+    // One frame as the program makes it: a pass into the render target, the window's frame
+    // with the target on it, the swap; then the frame's idle.
+    void Frame(TRenderer& renderer)
+    {
+        ASSERT_TRUE(mDisplay->MakeGLContextCurrent());
+        ASSERT_TRUE(renderer.BeginRenderTarget(mTarget));
+        DrawGrid();
+        renderer.EndRenderTarget();
+        ASSERT_TRUE(renderer.BeginDraw());
+        DrawGrid();
+        {
+            TBegin2d scope;
+            mTarget->DrawSprite(TDrawSpec(TVec2(0, float(kDrawn / kColumns * kSide)), 1, 1, kDrawOwnOrigin));
+        }
+        renderer.EndDraw(true);
+        TDisplay::ReleaseCurrentGLContext();
+        mDisplay->SwapBuffers();
+        TAssetManager::GetInstance()->Idle();
+    }
+
+    rendertest::ScratchPictures mPictures;
+    TBootstrapper mBoot;
+    TDisplay* mDisplay = nullptr;
+    std::vector<std::shared_ptr<TSurfaceTexture>> mDrawn;
+    std::vector<std::shared_ptr<TSurfaceTexture>> mQueued;
+    std::shared_ptr<TSurfaceTexture> mTarget;
+    int mNext = 0;
+    int mUploaded = 0;
+};
+
+TEST_F(LoaderDrawStressTest, FramesOfManyTexturesDrawWhileTheLoaderUploads)
+{
+    TRenderer* renderer = TRenderer::GetInstance();
+    for (int frame = 0; frame < kFrames && !HasFatalFailure(); ++frame) {
+        QueueUploads();
+        Frame(*renderer);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    // What is still queued loads too.
+    for (const auto& texture : mQueued) {
+        texture->LoadNow();
+        EXPECT_EQ(texture->GetLoadState(), TAsset::kLoaded);
+    }
+    EXPECT_GT(mUploaded, 0);
+
+    // The last pass into the target shows each texture whole, in its own colour.
+    ASSERT_TRUE(mDisplay->MakeGLContextCurrent());
+    TColor32* pixels = nullptr;
+    unsigned pitch = 0;
+    ASSERT_TRUE(mTarget->Lock(&pixels, &pitch, TTexture::kLockRead));
+    int wrong = 0;
+    for (int i = 0; i < kDrawn; ++i) {
+        const int x = i % kColumns * kSide, y = i / kColumns * kSide;
+        for (const int corner : {0, kSide - 1})
+            wrong += pixels[size_t(y + corner) * pitch + size_t(x + corner)].value != StressColor(i).value;
+    }
+    mTarget->Unlock();
+    TDisplay::ReleaseCurrentGLContext();
+    EXPECT_EQ(wrong, 0);
+}
+
+} // namespace
