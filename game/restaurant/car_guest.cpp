@@ -227,11 +227,8 @@ void TCarGuest::EnterState(int state)
     switch (state) {
     case kDriveIn:
         ShowSprites(true);
-        // From its first frame it stands where its way begins, not at the window.
-        if (mCurve) {
+        if (mCurve)
             mCurve->Start(false);
-            Appear(0.0f);
-        }
         break;
     case kAtWindow:
         MakeOrder();
