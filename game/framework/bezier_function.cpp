@@ -5,7 +5,6 @@
 #include "core/debug.h"
 #include "framework/content_number.h"
 #include "framework/numbered_children.h"
-#include "framework/str_utils.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,10 +15,7 @@ constexpr float kSamplesPerUnit = 50.0f;
 
 TBezierFunction::sCurvePoint ReadCurvePoint(const TiXmlElement* element)
 {
-    auto vec = [element](const char* name) {
-        const char* text = element->Attribute(name);
-        return strUtils::strToVec2(text ? text : "");
-    };
+    auto vec = [element](const char* name) { return contentNumber::Vec2(element, name, contentNumber::kAmount); };
     return {vec("position"), vec("left_anchor"), vec("right_anchor")};
 }
 

@@ -18,8 +18,9 @@ namespace contentNumber {
 namespace {
 
 // The text's first number (what comes before it, such as blanks or a bracket, is passed over as
-// the game's other number readers do), or nothing when it holds none.
-std::optional<double> Parse(const char* text)
+// the game's other number readers do), or nothing when it holds none; rest, when given, is moved
+// past the number.
+std::optional<double> Parse(const char* text, const char** rest = nullptr)
 {
     if (!text)
         return std::nullopt;
@@ -28,13 +29,15 @@ std::optional<double> Parse(const char* text)
     const double value = std::strtod(text, &end);
     if (end == text)
         return std::nullopt;
+    if (rest)
+        *rest = end;
     return value;
 }
 
 std::optional<double> Ranged(const char* text, const CV50::str& where, const sRange& range, eOutOfRange policy,
-                             TFirstReport first = nullptr)
+                             TFirstReport first = nullptr, const char** rest = nullptr)
 {
-    std::optional<double> value = Parse(text);
+    std::optional<double> value = Parse(text, rest);
     if (value && !Hold(*value, range, where, policy, first))
         return std::nullopt;
     return value;
@@ -97,6 +100,28 @@ float Float(const TiXmlElement* element, const char* name, const sRange& range, 
     return value ? float(*value) : fallback;
 }
 
+CV50::TVec2 Vec2(const TiXmlElement* element, const char* name, const sRange& range, eOutOfRange policy,
+                 const CV50::TVec2& fallback)
+{
+    const char* text = Text(element, name);
+    return text ? Vec2(CV50::str(text), Where(element, name), range, policy, fallback) : fallback;
+}
+
+CV50::TPoint Point(const TiXmlElement* element, const char* name, const sRange& range, eOutOfRange policy)
+{
+    const CV50::TVec2 pair = Vec2(element, name, range, policy);
+    return CV50::TPoint(ToInt(pair.x), ToInt(pair.y));
+}
+
+CV50::TVec2 Vec2(const CV50::str& text, const CV50::str& where, const sRange& range, eOutOfRange policy,
+                 const CV50::TVec2& fallback)
+{
+    const char* rest = text.get_utf8();
+    const std::optional<double> x = Ranged(rest, where, range, policy, nullptr, &rest);
+    const std::optional<double> y = Ranged(rest, where, range, policy, nullptr, &rest);
+    return CV50::TVec2(x ? float(*x) : fallback.x, y ? float(*y) : fallback.y);
+}
+
 int Int(const TIni& ini, const char* section, const char* key, const sRange& range, int fallback, eOutOfRange policy)
 {
     const std::optional<double> value =
@@ -109,6 +134,12 @@ float Float(const TIni& ini, const char* section, const char* key, const sRange&
     const std::optional<double> value =
         Ranged(ini.Get(CV50::str(section), CV50::str(key)).get_utf8(), IniWhere(ini, section, key), range, policy);
     return value ? float(*value) : fallback;
+}
+
+CV50::TVec2 Vec2(const TIni& ini, const char* section, const char* key, const sRange& range, eOutOfRange policy,
+                 const CV50::TVec2& fallback)
+{
+    return Vec2(ini.Get(CV50::str(section), CV50::str(key)), IniWhere(ini, section, key), range, policy, fallback);
 }
 
 int ToInt(double value)

@@ -4,7 +4,9 @@
 // naming the file, the element and the attribute (or the INI section and key), and is refused
 // (the reader's default stands) or clamped to the nearer end.
 #pragma once
+#include "core/rect.h"
 #include "core/str.h"
+#include "core/vec.h"
 
 class TIni;
 class TiXmlElement;
@@ -29,6 +31,7 @@ inline constexpr sRange kSize{1, 4096};                 // widths and heights of
 inline constexpr sRange kSeconds{0, 100000};            // times and delays
 inline constexpr sRange kMilliseconds{0, 60000};        // a sound's delay
 inline constexpr sRange kRatio{0, 1};                   // shares and chances
+inline constexpr sRange kScale{-100, 100};              // a picture's scale (negative mirrors it)
 inline constexpr sRange kPercent{0, 100};               // a sound's volume
 inline constexpr sRange kPoints{-1000000, 1000000};     // scores and prices, summed over a level
 inline constexpr sRange kAmount{-100000000, 100000000}; // item codes and any other value: sums stay in int
@@ -58,11 +61,25 @@ int Int(const TiXmlElement* element, const char* name, const sRange& range, int 
 float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback = 0.0f,
             eOutOfRange policy = eOutOfRange::kRefuse, TFirstReport first = nullptr);
 
+// A pair of numbers ("12 -4", "0.5, 2"), such as a position, an offset or a least-to-most range,
+// each held to the range as Hold does under the one name; a number missing, refused or no finite
+// number reads as the fallback's. Absent: the fallback, silently.
+CV50::TVec2 Vec2(const TiXmlElement* element, const char* name, const sRange& range,
+                 eOutOfRange policy = eOutOfRange::kClamp, const CV50::TVec2& fallback = {});
+// The same for a pair's text read some other way (a list's item), named by where.
+CV50::TVec2 Vec2(const CV50::str& text, const CV50::str& where, const sRange& range,
+                 eOutOfRange policy = eOutOfRange::kClamp, const CV50::TVec2& fallback = {});
+// A pair read as Vec2 does, cut towards zero to whole pixels (a point on the screen).
+CV50::TPoint Point(const TiXmlElement* element, const char* name, const sRange& range,
+                   eOutOfRange policy = eOutOfRange::kClamp);
+
 // The same for the value of an INI file's key, named "file: [section] key".
 int Int(const TIni& ini, const char* section, const char* key, const sRange& range, int fallback = 0,
         eOutOfRange policy = eOutOfRange::kRefuse);
 float Float(const TIni& ini, const char* section, const char* key, const sRange& range, float fallback = 0.0f,
             eOutOfRange policy = eOutOfRange::kRefuse);
+CV50::TVec2 Vec2(const TIni& ini, const char* section, const char* key, const sRange& range,
+                 eOutOfRange policy = eOutOfRange::kClamp, const CV50::TVec2& fallback = {});
 
 // A float cast to int that is always defined: a value that is no finite number gives 0, one
 // beyond the int range the nearer end of it.

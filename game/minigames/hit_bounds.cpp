@@ -2,7 +2,7 @@
 // moved point.
 #include "minigames/hit_bounds.h"
 
-#include "framework/str_utils.h"
+#include "framework/content_number.h"
 
 #include <algorithm>
 #include <string>
@@ -29,13 +29,18 @@ sMgHitBounds sMgHitBounds::FromAttributes(const TiXmlElement* element)
     sMgHitBounds bounds;
     const TiXmlAttribute* attribute = element ? element->FirstAttribute() : nullptr;
     while (attribute && attribute->Next()) {
-        bounds.Add(CV50::TVec2(float(attribute->DoubleValue()), float(attribute->Next()->DoubleValue())));
+        double point[] = {attribute->DoubleValue(), attribute->Next()->DoubleValue()};
+        for (double& number : point)
+            if (!contentNumber::Hold(number, contentNumber::kCoordinate,
+                                     contentNumber::Where(element, attribute->Name()), contentNumber::eOutOfRange::kClamp))
+                number = 0.0;
+        bounds.Add(CV50::TVec2(float(point[0]), float(point[1])));
         attribute = attribute->Next()->Next();
     }
     return bounds;
 }
 
-sMgHitBounds sMgHitBounds::FromText(const CV50::str& text)
+sMgHitBounds sMgHitBounds::FromText(const CV50::str& text, const CV50::str& where)
 {
     sMgHitBounds bounds;
     const std::string all(text.view());
@@ -44,7 +49,7 @@ sMgHitBounds sMgHitBounds::FromText(const CV50::str& text)
         const size_t end = std::min(all.find(';', start), all.size());
         const std::string point = all.substr(start, end - start);
         if (point.find_first_not_of(" \t\r\n") != std::string::npos)
-            bounds.Add(strUtils::strToVec2(CV50::str(point.c_str())));
+            bounds.Add(contentNumber::Vec2(CV50::str(point.c_str()), where, contentNumber::kCoordinate));
         start = end + 1;
     }
     return bounds;

@@ -8,7 +8,6 @@
 #include "fs/xml.h"
 #include "framework/data_container.h"
 #include "framework/resource_manager.h"
-#include "framework/str_utils.h"
 #include "minigames/mg_data.h"
 #include "minigames/tutorial_panel.h"
 #include "shell/metrics.h"
@@ -63,13 +62,13 @@ void TFHMgTutorial::LoadInfo()
         step.mButtonHides = mg::IntAttribute(element, "button_hides") != 0;
         step.mSkipTimer = mg::FloatAttribute(element, "skip_timer", contentNumber::kSeconds);
         step.mHasSkipTimer = step.mSkipTimer > 0.0f;
-        step.mHintPosition = strUtils::strToPoint(mg::Attribute(element, "hint_position"), CV50::TPoint(0, 0));
+        step.mHintPosition = contentNumber::Point(element, "hint_position", contentNumber::kCoordinate);
         const str label = prefix + name;
         step.mText = platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(label) : label;
         const str direction = mg::Attribute(element, "arrow_direction");
         step.mHasArrow = direction.bytes() && direction != str("none");
         if (step.mHasArrow) {
-            step.mArrowPosition = strUtils::strToPoint(mg::Attribute(element, "arrow_position"), CV50::TPoint(0, 0));
+            step.mArrowPosition = contentNumber::Point(element, "arrow_position", contentNumber::kCoordinate);
             const int parsed = Tags<eDirection>::ms_tag_table.parse(direction);
             step.mArrowDirection = parsed < 0 ? kDirectionLeft : eDirection(parsed);
         }

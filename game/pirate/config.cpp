@@ -5,7 +5,6 @@
 #include "fs/xml.h"
 #include "framework/content_number.h"
 #include "framework/resource_manager.h"
-#include "framework/str_utils.h"
 
 #include <tinyxml.h>
 
@@ -50,15 +49,7 @@ float Float(const TiXmlElement* element, const char* name)
 
 CV50::TVec2 Pair(const TiXmlElement* element, const char* name)
 {
-    const CV50::TVec2 pair = strUtils::strToVec2(Text(element, name));
-    double x = pair.x, y = pair.y;
-    const CV50::str where = contentNumber::Where(element, name);
-    constexpr auto kClamp = contentNumber::eOutOfRange::kClamp;
-    if (!contentNumber::Hold(x, contentNumber::kAmount, where, kClamp))
-        x = 0.0;
-    if (!contentNumber::Hold(y, contentNumber::kAmount, where, kClamp))
-        y = 0.0;
-    return CV50::TVec2(float(x), float(y));
+    return contentNumber::Vec2(element, name, contentNumber::kAmount);
 }
 
 int Int(const TiXmlElement* element, const char* name)

@@ -6,7 +6,6 @@
 #include "framework/math.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
-#include "framework/str_utils.h"
 #include "render/sprite.h"
 #include "restaurant/car_cloud.h"
 #include "restaurant/car_place.h"
@@ -105,7 +104,7 @@ void TLRCar::Init()
     }
     // The plain guest is never tinted: its kind has no masks.
     LoadPictures(mType != kCustomerPlain);
-    mBackOffset = strUtils::strToVec2(kitchenXml::Text(window, "back_off"));
+    mBackOffset = kitchenXml::Vec2(window, "back_off");
     mBack->GetDrawSpec().mMatrix.m[2][0] = mBackOffset.x;
     mBack->GetDrawSpec().mMatrix.m[2][1] = mBackOffset.y;
     ReadWindow(window, ReadFloat);

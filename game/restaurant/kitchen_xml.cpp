@@ -3,7 +3,6 @@
 #include "restaurant/kitchen_xml.h"
 
 #include "framework/content_number.h"
-#include "framework/str_utils.h"
 #include "restaurant/product_names.h"
 
 #include <tinyxml.h>
@@ -38,7 +37,7 @@ bool Flag(const TiXmlElement* element, const char* name)
 
 CV50::TVec2 Vec2(const TiXmlElement* element, const char* name)
 {
-    return strUtils::strToVec2(Text(element, name));
+    return contentNumber::Vec2(element, name, contentNumber::kCoordinate);
 }
 
 eProduct Product(const TiXmlElement* element, const char* name)

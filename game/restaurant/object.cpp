@@ -2,9 +2,9 @@
 #include "restaurant/object.h"
 
 #include "core/str.h"
+#include "framework/content_number.h"
 #include "framework/math.h"
 #include "framework/sprite_holder.h"
-#include "framework/str_utils.h"
 #include "restaurant/kitchen_xml.h"
 
 #include <tinyxml.h>
@@ -26,7 +26,7 @@ void TLRObject::Init(const TiXmlElement* level, const TiXmlElement* root)
     if (const TiXmlElement* bbox = level->FirstChildElement("bbox"))
         mBBox.Load(bbox);
     InitPointers(level);
-    mControlPoint = strUtils::strToPoint(Attribute(level, "control_pnt"), CV50::TPoint(0, 0));
+    mControlPoint = contentNumber::Point(level, "control_pnt", contentNumber::kCoordinate);
 }
 
 bool TLRObject::HitTest(const CV50::TPoint& point)
@@ -67,7 +67,7 @@ void TLRObject::InitPointers(const TiXmlElement* element)
 
 void TLRObject::SetupPos(const TiXmlElement* level)
 {
-    mPos = strUtils::strToVec2(Attribute(level, "pos"));
+    mPos = kitchenXml::Vec2(level, "pos");
     mLayer = kitchenXml::Layer(level, "layer");
     SetPosition(mPos);
     SetLayer(mLayer);

@@ -8,7 +8,6 @@
 #include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_text.h"
-#include "framework/str_utils.h"
 #include "fs/string_table.h"
 #include "render/sprite.h"
 #include "text/text_graphic.h"
@@ -65,8 +64,7 @@ void cPointerVisual::Init(const TiXmlElement* element)
             continue;
         }
         mMarkLayers[size_t(i)] = contentNumber::Int(mark, "layer", contentNumber::kLayer);
-        const char* offset = mark->Attribute("offset");
-        mMarkOffsets[size_t(i)] = strUtils::strToVec2(CV50::str(offset ? offset : ""));
+        mMarkOffsets[size_t(i)] = contentNumber::Vec2(mark, "offset", contentNumber::kCoordinate);
         auto sprite = CV50::TSprite::Create(0, fx::Texture(CV50::str("restaurants/pointer"), false));
         sprite->SetVisible(false);
         fx::AddSprite(sprite);

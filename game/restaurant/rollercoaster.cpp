@@ -88,7 +88,7 @@ bool TEnvRollercoaster::Init(const TIni* ini, const CV50::str& file)
     }
     mIni = ini;
     mCarDelay = IniNumber(*mIni, "COMMON", "delay_between_cars_in_group");
-    mGroupDelay = strUtils::strToVec2(IniText(*mIni, "COMMON", "delay_between_car_groups_range"));
+    mGroupDelay = contentNumber::Vec2(*mIni, "COMMON", "delay_between_car_groups_range", contentNumber::kSeconds);
     // Each car of a group is a sprite of its own: the group's size is held to a few.
     strUtils::StringParser cars(IniText(*mIni, "COMMON", "quantity_of_cars_in_group_range"));
     const CV50::str where = file + ": [COMMON] quantity_of_cars_in_group_range";
@@ -150,8 +150,8 @@ void TEnvRollercoasterCar::Init(const TIni& ini)
 {
     mBaseAlpha = IniNumber(ini, "CAR", "alpha") / 256.0f;
     mBaseAngle = IniNumber(ini, "CAR", "angle");
-    mBasePos = strUtils::strToVec2(IniText(ini, "CAR", "position"));
-    mBaseScale = strUtils::strToVec2(IniText(ini, "CAR", "scale"));
+    mBasePos = contentNumber::Vec2(ini, "CAR", "position", contentNumber::kCoordinate);
+    mBaseScale = contentNumber::Vec2(ini, "CAR", "scale", contentNumber::kScale);
     mMotion = fx::StartCurves(IniText(ini, "CAR", "curve"));
     const std::vector<CV50::str> pictures = CarPictures(ini);
     if (!pictures.empty()) {

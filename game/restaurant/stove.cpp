@@ -2,8 +2,8 @@
 // whatever the tutorial freezes.
 #include "restaurant/stove.h"
 
+#include "framework/content_number.h"
 #include "framework/fx_support.h"
-#include "framework/str_utils.h"
 #include "render/animated_sprite.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
@@ -58,9 +58,9 @@ void TLRStove::Init(const TiXmlElement* level, const TiXmlElement* root)
     mCoals->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_coals"), true));
     mCoals->SetVisible(true);
     mCoalsOffset = kitchenXml::Vec2(root, "offset_coals");
-    const auto [least, most] = strUtils::strToFloatRange(kitchenXml::Text(root, "time_coals"));
-    mCoalsTimer.mMin = least;
-    mCoalsTimer.mMax = most;
+    const CV50::TVec2 coals = contentNumber::Vec2(root, "time_coals", contentNumber::kSeconds);
+    mCoalsTimer.mMin = coals.x;
+    mCoalsTimer.mMax = coals.y;
     mCoalsTimer.Reset();
     ReadCooking(level, root);
     // Read after the products are known: each product may have its own offsets.

@@ -22,10 +22,8 @@
 
 #include <tinyxml.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 using CV50::str;
@@ -58,7 +56,7 @@ CV50::TPoint ToTheOneThatWaits(const CV50::TPoint& arrow, const std::vector<sCan
     if (!meant || !waiting || meant->waits)
         return arrow;
     const CV50::TVec2 shift = waiting->at - meant->at;
-    return CV50::TPoint(arrow.x + int(shift.x), arrow.y + int(shift.y));
+    return CV50::TPoint(contentNumber::ToInt(double(arrow.x) + shift.x), contentNumber::ToInt(double(arrow.y) + shift.y));
 }
 
 // The level that starts each story chain, with the chain's first step.
@@ -97,21 +95,9 @@ int Int(const TiXmlElement* element, const char* name)
     return kitchenXml::Int(element, name);
 }
 
-// Two integers separated by anything but digits and signs; a missing one reads as 0.
 CV50::TPoint Point(const TiXmlElement* element, const char* name)
 {
-    int numbers[2] = {};
-    const char* text = element->Attribute(name);
-    for (int& number : numbers) {
-        while (text && *text && !std::isdigit(static_cast<unsigned char>(*text)) && *text != '-' && *text != '+')
-            ++text;
-        if (!text || !*text)
-            break;
-        char* end = nullptr;
-        number = int(std::strtol(text, &end, 10));
-        text = end == text ? text + 1 : end;
-    }
-    return {numbers[0], numbers[1]};
+    return contentNumber::Point(element, name, contentNumber::kCoordinate);
 }
 
 // A tag of the enumeration, or none when the attribute is absent, "none" or unknown.
@@ -393,7 +379,7 @@ bool TLRTutorialManager::GetShownArrow(CV50::TPoint& end, eDirection& direction)
         return desc.mArrow;
     }
     const CV50::TVec2& at = seat->GetCustomerPos();
-    end = CV50::TPoint(int(at.x), int(at.y));
+    end = CV50::TPoint(contentNumber::ToInt(at.x), contentNumber::ToInt(at.y));
     direction = kDirectionDown;
     return true;
 }

@@ -41,9 +41,17 @@ RULES = (
     (r"config/levels/pack(_expert)?\d+\.xml", r"level\d+", r"level_time", "Seconds"),
     (r"config/levels/pack(_expert)?\d+\.xml", r"level\d+", r"goal|min_goal|expert", "Points"),
     (r"config/levels/intro\.xml", r".*", r"off_[xy]", "Coordinate"),
+    (r".*", r".*", r"time_coals", "Seconds"),
+    (r"config/minigame_.*", r"bbox_object|start_points|end_points", r".*", "Coordinate"),
+    (r"config/minigame_.*", r".*", r"(plate_)?bbox|.*_position", "Coordinate"),
+    # Positions, offsets and hint points of the kitchens, their marks and tutorials.
+    (r".*", r".*", r"pos|control_pnt|offset(_.*)?|.*_(off|offset|pos)", "Coordinate"),
 )
 INI_RULES = (
     (r".*rollercoaster\.ini", r"COMMON", r"quantity_of_cars_in_group_range", "SmallCount"),
+    (r".*rollercoaster\.ini", r"COMMON", r"delay_between_car_groups_range", "Seconds"),
+    (r".*rollercoaster\.ini", r"CAR", r"position", "Coordinate"),
+    (r".*rollercoaster\.ini", r"CAR", r"scale", "Scale"),
     (r"config/cutscenes/.*", r".*", r"width", "Size"),
     (r".*", r".*", r"layer", "Layer"),
 )

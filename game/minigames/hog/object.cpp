@@ -2,6 +2,7 @@
 // hides it.
 #include "minigames/hog/object.h"
 
+#include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_holder.h"
 #include "minigames/mg_data.h"
@@ -12,7 +13,7 @@ TFHHogObject::TFHHogObject(const TiXmlElement* element)
     : mPos(mg::FloatAttribute(element, "pos_x", contentNumber::kCoordinate), mg::FloatAttribute(element, "pos_y", contentNumber::kCoordinate)),
       mLayer(mg::IntAttribute(element, "layer", contentNumber::kLayer)), mEnabled(mg::IntAttribute(element, "enabled") == 1),
       mVisible(mg::IntAttribute(element, "visible") == 1), mPicture(mg::Attribute(element, "picture")),
-      mLabel(mg::Attribute(element, "label")), mBounds(sMgHitBounds::FromText(mg::Attribute(element, "bbox")))
+      mLabel(mg::Attribute(element, "label")), mBounds(sMgHitBounds::FromText(mg::Attribute(element, "bbox"), contentNumber::Where(element, "bbox")))
 {
     mSprite = CV50::TSprite::Create(0, nullptr);
     mSprite->GetDrawSpec().mBlendMode = CV50::kBlendNormal;

@@ -14,7 +14,6 @@
 #include "framework/moution.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
-#include "framework/str_utils.h"
 #include "framework/utils.h"
 #include "minigames/fx_bonus.h"
 #include "minigames/fx_stars.h"
@@ -63,20 +62,14 @@ void Place(CV50::TSprite& sprite, const CV50::TVec2& position)
 
 CV50::TVec2 Vec(const TiXmlElement* element, const char* name)
 {
-    return strUtils::strToVec2(mg::Attribute(element, name));
+    return contentNumber::Vec2(element, name, contentNumber::kCoordinate);
 }
 
-// Two numbers within the range; one beyond it is reported and moved to the nearer end (one that
-// is no finite number reads as 0).
+// Least and most, each within the range.
 std::pair<float, float> Range(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    const std::pair<float, float> pair = strUtils::strToFloatRange(mg::Attribute(element, name));
-    const CV50::str where = contentNumber::Where(element, name);
-    double ends[] = {pair.first, pair.second};
-    for (double& end : ends)
-        if (!contentNumber::Hold(end, range, where, contentNumber::eOutOfRange::kClamp))
-            end = 0.0;
-    return {float(ends[0]), float(ends[1])};
+    const CV50::TVec2 ends = contentNumber::Vec2(element, name, range);
+    return {ends.x, ends.y};
 }
 
 unsigned Count(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
@@ -135,7 +128,7 @@ void TFHStackerLevel::InitLevelData()
     mFirstProductOffset = Vec(common, "product_offset_first");
     mFinishY = mg::FloatAttribute(common, "product_finish_y", contentNumber::kCoordinate);
     mMinDistance = Vec(common, "product_min_distance");
-    ParsePoly(mTrayBox, mg::Attribute(common, "plate_bbox"));
+    ParsePoly(mTrayBox, common, "plate_bbox");
 
     str fileName;
     const TiXmlElement* level = LoadLevelElement("minigame", &fileName);

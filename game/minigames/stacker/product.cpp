@@ -2,9 +2,9 @@
 // below the picture.
 #include "minigames/stacker/product.h"
 
+#include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/math.h"
-#include "framework/str_utils.h"
 #include "minigames/mg_data.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
@@ -16,9 +16,11 @@
 
 using CV50::str;
 
-void ParsePoly(Poly& poly, const str& text)
+void ParsePoly(Poly& poly, const TiXmlElement* element, const char* name)
 {
     poly.Clear();
+    const str text = mg::Attribute(element, name);
+    const str where = contentNumber::Where(element, name);
     std::string_view rest = text.view();
     if (rest.empty())
         return;
@@ -27,7 +29,7 @@ void ParsePoly(Poly& poly, const str& text)
         const size_t end = rest.find(';');
         const std::string_view point = rest.substr(0, end);
         if (point.find_first_not_of(" \t\r\n") != std::string_view::npos)
-            poly.AddPoint(strUtils::strToVec2(str(point)));
+            poly.AddPoint(contentNumber::Vec2(str(point), where, contentNumber::kCoordinate));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
     poly.EndUpdate();
@@ -71,7 +73,7 @@ void TFHStackerProduct::Init(const TiXmlElement* type)
 
 void TFHStackerProduct::InitBBox(const TiXmlElement* type)
 {
-    ParsePoly(mLocalBox, mg::Attribute(type, "bbox"));
+    ParsePoly(mLocalBox, type, "bbox");
     mBox = mLocalBox;
     mBox.Translate(mPos);
 }

@@ -58,5 +58,5 @@ private:
     std::shared_ptr<CV50::TSprite> mOutline;
 };
 
-// The points of a "bbox"-like text ("x y; x y; ..."), bounds computed once; empty text: none.
-void ParsePoly(Poly& poly, const CV50::str& text);
+// The points of a "bbox"-like attribute ("x y; x y; ..."), bounds computed once; empty: none.
+void ParsePoly(Poly& poly, const TiXmlElement* element, const char* name);

@@ -104,12 +104,25 @@ TEST(BezierFunction, EqualXSamplesGiveTheEarlierY)
     EXPECT_EQ(curve.getValue(2e6f), 8.0f); // no slope between them: Linear holds the end
 }
 
+// A point's number that is no number at all is named and read as 0: the curve still loads and
+// gives numbers.
+TEST(BezierFunction, APointThatIsNoNumberIsNamedAndReadAsZero)
+{
+    TiXmlDocument document = CurveDocument(CurveXml("c", {"0 0", "-nan 1"}));
+    testing::internal::CaptureStderr();
+    TBezierFunction curve;
+    EXPECT_TRUE(curve.load(document.FirstChildElement()));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("ERROR: ", 0), 0u) << log;
+    EXPECT_NE(log.find("Point2 position is -nan"), std::string::npos) << log;
+    EXPECT_FALSE(std::isnan(curve.getValue(0.5f))) << "no number that is none comes out";
+}
+
 TEST(BezierFunction, RefusesCurvesTooLargeToSample)
 {
     const std::string cases[] = {
         CurveXml("c", {"0 0", "10000000 1"}),
         CurveXml("c", {"0 0", "1e39 1"}),
-        CurveXml("c", {"0 0", "-nan 1"}),
         "<Curve1 name=\"c\" point_count=\"4294967295\"><Point1 position=\"0 0\"/></Curve1>",
     };
     for (const std::string& xml : cases) {

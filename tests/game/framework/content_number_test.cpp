@@ -1,6 +1,6 @@
-// Content numbers: an attribute read within its range, refused or clamped beyond it with one
-// "ERROR: " line naming the file, the element and the attribute, and float casts that stay
-// defined for any value.
+// Content numbers: an attribute (one number or the second of a pair) read within its range,
+// refused or clamped beyond it with one "ERROR: " line naming the file, the element and the
+// attribute, and float casts that stay defined for any value.
 #include "framework/content_number.h"
 #include "fs/xml.h"
 #include "script/script_test_support.h"
@@ -23,6 +23,8 @@ struct NumberCase {
     double expected; // read as a float; the int reader gives it cut towards zero
     bool error;
 };
+
+enum class eReader { kInt, kFloat, kPair };
 
 constexpr contentNumber::sRange kMarks = contentNumber::kMarks;
 constexpr contentNumber::sRange kLayer = contentNumber::kLayer;
@@ -49,22 +51,40 @@ const NumberCase kNumberCases[] = {
 
 class ContentNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
+// The pair reader is given the text after a first number within the range ("5 <text>"), so its
+// second number is the case's and its first is read as it stands.
 TEST_P(ContentNumberTest, AnAttributeIsReadWithinItsRangeAndAValueBeyondIsNamedOnce)
 {
     const NumberCase& c = GetParam();
-    CV50::TXmlDocument document("config/test/c_things.xml");
-    const std::string attribute = c.text ? std::string(" count=\"") + c.text + "\"" : std::string();
-    ASSERT_TRUE(document.LoadText("<things><checkmarks" + attribute + "/></things>"));
-    const TiXmlElement* element = document.RootElement()->FirstChildElement("checkmarks");
+    for (const eReader reader : {eReader::kInt, eReader::kFloat, eReader::kPair}) {
+        const char* kind = reader == eReader::kInt ? "int" : reader == eReader::kFloat ? "float" : "pair";
+        CV50::TXmlDocument document("config/test/c_things.xml");
+        const std::string text = std::string(reader == eReader::kPair ? "5 " : "") + (c.text ? c.text : "");
+        const std::string attribute = c.text ? " count=\"" + text + "\"" : std::string();
+        ASSERT_TRUE(document.LoadText("<things><checkmarks" + attribute + "/></things>"));
+        const TiXmlElement* element = document.RootElement()->FirstChildElement("checkmarks");
 
-    for (const bool asInt : {true, false}) {
         scripttest::TDebugCapture debug;
-        const double value = asInt ? double(contentNumber::Int(element, "count", c.range, 7, c.policy))
-                                   : double(contentNumber::Float(element, "count", c.range, 7.0f, c.policy));
+        double value = 0;
+        switch (reader) {
+        case eReader::kInt:
+            value = contentNumber::Int(element, "count", c.range, 7, c.policy);
+            break;
+        case eReader::kFloat:
+            value = contentNumber::Float(element, "count", c.range, 7.0f, c.policy);
+            break;
+        case eReader::kPair: {
+            const CV50::TVec2 pair = contentNumber::Vec2(element, "count", c.range, c.policy, CV50::TVec2(6, 7));
+            EXPECT_EQ(pair.x, c.text ? 5.0f : 6.0f) << "the first number of " << text;
+            value = pair.y;
+            break;
+        }
+        }
         const std::string log = debug.Take();
-        EXPECT_EQ(value, asInt ? std::trunc(c.expected) : c.expected) << (asInt ? "int " : "float ") << log;
+        const double expected = reader == eReader::kInt ? std::trunc(c.expected) : c.expected;
+        EXPECT_EQ(float(value), float(expected)) << kind << " " << log;
         if (!c.error) {
-            EXPECT_EQ(log, "") << (asInt ? "int" : "float");
+            EXPECT_EQ(log, "") << kind;
             continue;
         }
         EXPECT_EQ(log.rfind("ERROR: config/test/c_things.xml: checkmarks count is ", 0), 0u) << log;

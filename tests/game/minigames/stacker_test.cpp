@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -314,10 +315,10 @@ TEST_F(StackerTest, ProductsComeInBlocksOfTenWithTheShareOfBadOnesTruncated)
     }
 }
 
-// The lanes and the bad share come from the files: a count of lanes or a share far beyond what
-// they mean is named in one line and held to its range, so the lanes stay few and the share
-// never casts out of range.
-TEST_F(StackerTest, ALaneCountOrShareBeyondItsRangeIsNamedOnceAndHeldToIt)
+// The lanes, their span, the plate's outline and the bad share come from the files: a count of
+// lanes, a share or a point far beyond what they mean is named in one line and held to its
+// range, so the lanes stay few and on the screen's scale and the share never casts out of range.
+TEST_F(StackerTest, ALaneCountShareOrPointBeyondItsRangeIsNamedOnceAndHeldToIt)
 {
     const struct {
         const char* file;
@@ -330,6 +331,12 @@ TEST_F(StackerTest, ALaneCountOrShareBeyondItsRangeIsNamedOnceAndHeldToIt)
          "config/minigame_stacker/common.xml: minigame product_slot_count is 2.14748e+09, out of its range 1 to 32; 32 is used"},
         {"level_default.xml", StackerLevelText("", 1e30f), 2, 10,
          "minigame product_bad_ratio_start is 1e+30, out of its range 0 to 1; 1 is used"},
+        {"common.xml", WithAttribute(kStackerCommon, "product_x_range", "0 1e30"), 2, 2,
+         "config/minigame_stacker/common.xml: minigame product_x_range is 1e+30, out of its range -100000 to 100000; "
+         "100000 is used"},
+        {"common.xml", WithAttribute(kStackerCommon, "plate_bbox", "-60 -10; 60 -10; 60 -1e30; -60 10"), 2, 2,
+         "config/minigame_stacker/common.xml: minigame plate_bbox is -1e+30, out of its range -100000 to 100000; "
+         "-100000 is used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
@@ -344,6 +351,8 @@ TEST_F(StackerTest, ALaneCountOrShareBeyondItsRangeIsNamedOnceAndHeldToIt)
         EXPECT_EQ(at, log.rfind(c.error)) << "named once: " << log;
         EXPECT_TRUE(level.IsPlayable());
         EXPECT_EQ(level.GetSlots().size(), c.lanes);
+        for (const auto& slot : level.GetSlots())
+            EXPECT_LE(std::abs(slot.mXRange.second), 100000.0f);
         EXPECT_EQ(size_t(std::count_if(level.GetQueue().begin(), level.GetQueue().end(),
                                        [](const TFHStackerLevel::sProduct& p) { return p.mBad; })),
                   c.bad);

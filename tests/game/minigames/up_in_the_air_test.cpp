@@ -327,7 +327,7 @@ TEST_F(UaTest, ThePanelLightsEveryArrivalAndTheNextWaveWaitsForTheDish)
 TEST_F(UaTest, ObjectsAreHitOnlyUpOrFallingAndComeBackAfterTheirSet)
 {
     Start();
-    const sMgHitBounds square = sMgHitBounds::FromText(str("-40 -40; 40 -40; 40 40; -40 40"));
+    const sMgHitBounds square = sMgHitBounds::FromText(str("-40 -40; 40 -40; 40 40; -40 40"), str("square"));
     TFHUaObject object(square);
     object.SetPath(CV50::TVec2(100.0f, 800.0f), CV50::TVec2(100.0f, 300.0f));
     object.StartShow();

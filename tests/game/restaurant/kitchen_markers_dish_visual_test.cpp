@@ -98,8 +98,9 @@ TEST_F(MarkersTest, MarksAppearLastToFirstKeepingTheFirstNumber)
 }
 
 // The marks' count sizes the marks: a count or a layer beyond what an object has room for is
-// named in one line and refused, so no mark is made for it and no layer sum overflows.
-TEST_F(MarkersTest, ACountOrLayerBeyondItsRangeIsNamedOnceAndRefused)
+// named in one line and refused, so no mark is made for it and no layer sum overflows; a position
+// or a mark's offset far off the screen is named and held to the coordinates' range.
+TEST_F(MarkersTest, ACountLayerOrPositionBeyondItsRangeIsNamedOnceAndRefusedOrHeld)
 {
     Runner();
     TElement xml;
@@ -108,29 +109,40 @@ TEST_F(MarkersTest, ACountOrLayerBeyondItsRangeIsNamedOnceAndRefused)
         const char* place;
         size_t marks;
         int lastLayer;
+        TVec2 lastAt;
         const char* error;
     } cases[] = {
-        {"<checkmarks count=\"2147483647\"><mark_1 layer=\"1\"/></checkmarks>", "layer=\"10\"", 0, 0,
-         "checkmarks count is 2.14748e+09, out of its range 0 to 10; the value is refused"},
-        {"<checkmarks count=\"11\"/>", "layer=\"10\"", 0, 0, "checkmarks count is 11, out of its range 0 to 10"},
-        {"<checkmarks count=\"2\"><mark_1/><mark_2 layer=\"2147483647\"/></checkmarks>", "layer=\"10\"", 2, 10,
+        {"<checkmarks count=\"2147483647\"><mark_1 layer=\"1\"/></checkmarks>", "pos=\"200 300\" layer=\"10\"", 0, 0,
+         {}, "checkmarks count is 2.14748e+09, out of its range 0 to 10; the value is refused"},
+        {"<checkmarks count=\"11\"/>", "pos=\"200 300\" layer=\"10\"", 0, 0, {},
+         "checkmarks count is 11, out of its range 0 to 10"},
+        {"<checkmarks count=\"2\"><mark_1/><mark_2 layer=\"2147483647\"/></checkmarks>",
+         "pos=\"200 300\" layer=\"10\"", 2, 10, TVec2(200, 300),
          "mark_2 layer is 2.14748e+09, out of its range -10000 to 10000; the value is refused"},
-        {"<checkmarks count=\"1\"><mark_1 layer=\"3\"/></checkmarks>", "layer=\"-2147483648\"", 1, 3,
-         "level1 layer is -2.14748e+09, out of its range -10000 to 10000; the value is refused"},
+        {"<checkmarks count=\"1\"><mark_1 layer=\"3\"/></checkmarks>", "pos=\"200 300\" layer=\"-2147483648\"", 1, 3,
+         TVec2(200, 300), "level1 layer is -2.14748e+09, out of its range -10000 to 10000; the value is refused"},
+        {"<checkmarks count=\"1\"><mark_1 offset=\"12 1e30\"/></checkmarks>", "pos=\"200 300\" layer=\"10\"", 1, 10,
+         TVec2(212, 100300), "mark_1 offset is 1e+30, out of its range -100000 to 100000; 100000 is used"},
+        {"<checkmarks count=\"1\"><mark_1 offset=\"4 5\"/></checkmarks>", "pos=\"-2147483648 300\" layer=\"10\"", 1,
+         10, TVec2(-99996, 305), "level1 pos is -2.14748e+09, out of its range -100000 to 100000; -100000 is used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
         TPlainObject object;
         scripttest::TDebugCapture debug;
         object.Init(xml.Parse(std::string("<level1>") + c.object + "</level1>"), nullptr);
-        object.SetupPos(xml.Parse(std::string("<level1 pos=\"200 300\" ") + c.place + "/>"));
+        object.SetupPos(xml.Parse(std::string("<level1 ") + c.place + "/>"));
         const std::string log = debug.Take();
         EXPECT_NE(log.find(c.error), std::string::npos) << log;
         EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one error line: " << log;
         const cPointerVisual& pointer = object.GetPointer();
         ASSERT_EQ(pointer.GetMarkCount(), c.marks);
-        if (c.marks)
-            EXPECT_EQ(pointer.GetMark(c.marks - 1)->GetLayer(), c.lastLayer);
+        if (!c.marks)
+            continue;
+        const auto& last = pointer.GetMark(c.marks - 1);
+        EXPECT_EQ(last->GetLayer(), c.lastLayer);
+        EXPECT_EQ(last->GetDrawSpec().mMatrix.m[2][0], c.lastAt.x);
+        EXPECT_EQ(last->GetDrawSpec().mMatrix.m[2][1], c.lastAt.y);
     }
 }
 
