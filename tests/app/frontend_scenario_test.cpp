@@ -400,10 +400,10 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
 // main menu.
 TEST_F(X11FrontEnd, APlayerAtTheLogRideTriesAgainThenLeavesThroughTheFailPanelsMenu)
 {
-    // A short first level of the log ride.
+    // A short first level of the log ride, with one guest (a level without guests is refused).
     StartAtTheLogRide("<levels><level1 level_time=\"3\" goal=\"300\" expert=\"500\" apprentice_points=\"999999\">"
-                      "<places><place x=\"34\" y=\"20\" type=\"2\"/>"
-                      "</places></level1></levels>\n");
+                      "<places><place x=\"34\" y=\"20\" type=\"2\"/></places><line1><customer1 type=\"0\" "
+                      "color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\" order_1=\"5\"/></line1></level1></levels>\n");
     if (HasFatalFailure())
         return;
 
@@ -434,7 +434,8 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideTriesAgainThenLeavesThroughTheFailPanelsM
         const Picture open = LastFrame();
         ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(open, now, sign, 0.1) && !PanelShown(now); }))
             << "the sign turns to closed as the dial runs out";
-        ASSERT_TRUE(WaitFor(PanelShown)) << "the fail panel flies in";
+        // The level ends once its guest, still in line at closing time, has run out of patience.
+        ASSERT_TRUE(WaitFor(PanelShown, 6000)) << "the fail panel flies in";
         ASSERT_TRUE(WaitForControl(kAt.failTryAgain)) << "Try again answers";
     };
     playToTheFailPanel();

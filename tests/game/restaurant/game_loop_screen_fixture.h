@@ -68,9 +68,9 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
             if (mWithTutorial || entry.path().filename() != "tutorial2.xml")
                 LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
-        // The haunted house's second level brings one drive-through car with three orders. The
-        // seats are on the heroine's start cell, which a world without a walk grid of its own
-        // gets as its one cell.
+        // The first level brings one guest late (a level without guests or seats is refused), the
+        // second one drive-through car with three orders. The seats are on the heroine's start
+        // cell, which a world without a walk grid of its own gets as its one cell.
         for (int world = 3; world <= 6 && !mBuiltPacks; ++world) {
             const std::string start = world == 4 ? "x=\"26\" y=\"15\"" : "x=\"23\" y=\"15\"";
             std::string places = "<places>";
@@ -81,8 +81,11 @@ protected:
             std::filesystem::remove(pack);
             std::ofstream(pack)
                 << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\">"
-                << places << "</places></level1>"
-                   "<level2 level_time=\"60\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\"><line7>"
+                << places
+                << "</places><line1><customer1 type=\"1\" color=\"3\" count=\"1\" time=\"29\" abs_time=\"1\" order_1=\"2\"/>"
+                   "</line1></level1>"
+                << "<level2 level_time=\"60\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\">" << places
+                << "</places><line7>"
                    "<customer1 type=\"1\" color=\"3\" time=\"1\" abs_time=\"1\" order_1=\"2\" order_2=\"7\" "
                    "order_3=\"4\"/></line7></level2></levels>\n";
             const std::filesystem::path path = "config/levels/path" + std::to_string(world) + ".xml";
