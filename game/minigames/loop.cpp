@@ -163,6 +163,8 @@ void TFHMgLoop::OpenPanel(ePanel panel, const char* script)
 {
     mPanel = panel;
     mPanelOpened = false;
+    if (panel == kResultPanel && mPanelStatus)
+        mPanelStatus->Settle();
     mPanelFrames = 0;
     // The dialog opens in the screen coroutine, which waits for it to close; this window's
     // task stands still meanwhile (its dialog's clock is paused).

@@ -84,6 +84,25 @@ void TFHMgScore::ApplyAlpha()
     mText->GetDrawSpec().mAlpha = mAlpha;
 }
 
+void TFHMgScore::Settle()
+{
+    if (mTarget == 0 || (mShown == mTarget && mAlpha >= 1.0f))
+        return;
+    const bool first = mShown == 0;
+    mText->SetText(str::getFormatted("%d", mTarget));
+    if (first) {
+        mPos = mEndPos;
+        Place();
+    }
+    mShown = mTarget;
+    mAlpha = 1.0f;
+    ApplyAlpha();
+    if (first)
+        mOnShown();
+    else
+        mOnChanged();
+}
+
 void TFHMgScore::Update()
 {
     // The interface timer: a value that comes as a hint holds the game, or as the run ends and

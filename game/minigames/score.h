@@ -31,6 +31,8 @@ public:
     // Back to the start position, nothing shown; the number's text and alpha stay.
     void Reset();
     void Update();
+    // The latest value at once: at the end position, whole, its event fired as on arrival.
+    void Settle();
 
     Event0<void> mOnShown;
     Event0<void> mOnChanged;

@@ -76,6 +76,12 @@ void TFHMgSlidingPanel::Hiding(float dt)
     Place();
 }
 
+void TFHMgSlidingPanel::Settle()
+{
+    if (mScore)
+        mScore->Settle();
+}
+
 bool TFHMgSlidingPanel::OnTaskAnimate()
 {
     TUtils* utils = TUtils::GetInstance();

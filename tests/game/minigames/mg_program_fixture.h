@@ -387,7 +387,11 @@ protected:
             Step();
             const testsupport::Picture without = testsupport::ShownFrame(*mDisplay);
             number.SetVisible(true);
-            const CV50::TRect box = number.GetRect(CV50::TDrawSpec(), CV50::TSprite::kWholeTree);
+            // The number's 100 x 100 text box at its placed corner (a text sprite has no
+            // picture rectangle of its own to ask for).
+            const CV50::TDrawSpec& spec = number.GetDrawSpec();
+            const int left = int(std::lround(spec.mMatrix.m[2][0])), top = int(std::lround(spec.mMatrix.m[2][1]));
+            const CV50::TRect box(left, top, left + 100, top + 100);
             int ink = 0;
             for (int y = std::max(box.top, 0); y < std::min(box.bottom, with.height); ++y)
                 for (int x = std::max(box.left, 0); x < std::min(box.right, with.width); ++x) {

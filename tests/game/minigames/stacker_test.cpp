@@ -564,5 +564,8 @@ TEST_F(StackerProgramTest, TheCountOfDishesReadsAtEveryValueARunReaches)
     auto* panel = CV50::TWindow::GetCast<TFHStackerPanelStatus>(loop->GetChildWindow(str("stackerpanelstatus"), -1));
     ASSERT_NE(panel, nullptr);
     ExpectEveryCountReadable(*panel, 25,
-                             [](int count) { cDataContainer::GetInstance()->SetInt(str("stacker_mg_curr_subs"), count); });
+                             [](int count) {
+                                 cDataContainer::GetInstance()->SetInt(str("stacker_mg_curr_subs"), count);
+                                 cDataContainer::GetInstance()->SetInt(str("stacker_mg_update_subs"), 1);
+                             });
 }
