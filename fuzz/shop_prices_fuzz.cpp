@@ -4,6 +4,8 @@
 // player with cash after the world's first level, then the pointer walks the strip, rolls it both
 // ways and buys what it points at: no crash, no hang. The game's services are kept for the whole
 // process.
+#include "framework/fly_text.h"
+#include "framework/storage.h"
 #include "framework/utils.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
@@ -50,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         }
         list.OnMouseLeave();
         list.SaveChanges();
+        // The shop's loop clears the messages it showed when it goes; here the list plays alone.
+        TStorage<TFHFlyText>::DestroyAll();
     });
     return 0;
 }
