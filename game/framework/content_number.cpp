@@ -80,23 +80,25 @@ bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRang
     return true;
 }
 
+// The attribute's number within its range, or nothing when it is missing, holds no number or is refused.
+static std::optional<double> Attribute(const TiXmlElement* element, const char* name, const sRange& range,
+                                       eOutOfRange policy, TFirstReport first)
+{
+    const char* text = Text(element, name);
+    return text ? Ranged(text, Where(element, name), range, policy, first) : std::nullopt;
+}
+
 int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback, eOutOfRange policy,
         TFirstReport first)
 {
-    const char* text = Text(element, name);
-    if (!text)
-        return fallback;
-    const std::optional<double> value = Ranged(text, Where(element, name), range, policy, first);
+    const std::optional<double> value = Attribute(element, name, range, policy, first);
     return value ? ToInt(*value) : fallback;
 }
 
 float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback, eOutOfRange policy,
             TFirstReport first)
 {
-    const char* text = Text(element, name);
-    if (!text)
-        return fallback;
-    const std::optional<double> value = Ranged(text, Where(element, name), range, policy, first);
+    const std::optional<double> value = Attribute(element, name, range, policy, first);
     return value ? float(*value) : fallback;
 }
 
@@ -122,17 +124,22 @@ CV50::TVec2 Vec2(const CV50::str& text, const CV50::str& where, const sRange& ra
     return CV50::TVec2(x ? float(*x) : fallback.x, y ? float(*y) : fallback.y);
 }
 
+// The key's number within its range, or nothing as for an attribute.
+static std::optional<double> Key(const TIni& ini, const char* section, const char* key, const sRange& range,
+                                 eOutOfRange policy)
+{
+    return Ranged(ini.Get(CV50::str(section), CV50::str(key)).get_utf8(), IniWhere(ini, section, key), range, policy);
+}
+
 int Int(const TIni& ini, const char* section, const char* key, const sRange& range, int fallback, eOutOfRange policy)
 {
-    const std::optional<double> value =
-        Ranged(ini.Get(CV50::str(section), CV50::str(key)).get_utf8(), IniWhere(ini, section, key), range, policy);
+    const std::optional<double> value = Key(ini, section, key, range, policy);
     return value ? ToInt(*value) : fallback;
 }
 
 float Float(const TIni& ini, const char* section, const char* key, const sRange& range, float fallback, eOutOfRange policy)
 {
-    const std::optional<double> value =
-        Ranged(ini.Get(CV50::str(section), CV50::str(key)).get_utf8(), IniWhere(ini, section, key), range, policy);
+    const std::optional<double> value = Key(ini, section, key, range, policy);
     return value ? float(*value) : fallback;
 }
 

@@ -38,8 +38,10 @@ long WholeOr0(const TiXmlElement& element, const char* name)
     return Whole(element, name, value) ? value : 0;
 }
 
-// The guests of lines 1 to 6 and the cars of line 7, as the queue reads them.
-str GuestProblem(const TiXmlElement& level)
+// Calls visit(line, "customer<i>", guest) for the guests of lines 1 to 6 and the cars of line 7, as
+// the queue reads them, until visit returns false.
+template <class Visit>
+void ForEachGuest(const TiXmlElement& level, Visit visit)
 {
     for (int line = 1; line <= 7; ++line) {
         const TiXmlElement* guests = level.FirstChildElement(str::getFormatted("line%d", line).get_utf8());
@@ -48,24 +50,35 @@ str GuestProblem(const TiXmlElement& level)
             const TiXmlElement* guest = guests->FirstChildElement(name.get_utf8());
             if (!guest)
                 break;
-            const str element = str::getFormatted("line%d/%s", line, name);
-            if (line == 7) {
-                int orders = 0;
-                for (int k = 1; k <= 5; ++k)
-                    orders += WholeOr0(*guest, str::getFormatted("order_%d", k).get_utf8()) != 0;
-                if (orders < 1 || orders > 3)
-                    return element + str::getFormatted(": %d orders, not 1 to 3", orders);
-                continue;
-            }
-            const long colour = WholeOr0(*guest, "color");
-            if (colour < 1 || colour > 5)
-                return element + str::getFormatted(": color %ld is not 1 to 5", colour);
-            const long count = WholeOr0(*guest, "count");
-            if (count < 1 || count > 2)
-                return element + str::getFormatted(": count %ld is not 1 or 2", count);
+            if (!visit(line, name, *guest))
+                return;
         }
     }
-    return str();
+}
+
+// The first guest or car whose numbers the queue cannot use, or an empty text.
+str GuestProblem(const TiXmlElement& level)
+{
+    str problem;
+    ForEachGuest(level, [&](int line, const str& name, const TiXmlElement& guest) {
+        const str element = str::getFormatted("line%d/%s", line, name);
+        if (line == 7) {
+            int orders = 0;
+            for (int k = 1; k <= 5; ++k)
+                orders += WholeOr0(guest, str::getFormatted("order_%d", k).get_utf8()) != 0;
+            if (orders < 1 || orders > 3)
+                problem = element + str::getFormatted(": %d orders, not 1 to 3", orders);
+            return !problem.bytes();
+        }
+        const long colour = WholeOr0(guest, "color");
+        const long count = WholeOr0(guest, "count");
+        if (colour < 1 || colour > 5)
+            problem = element + str::getFormatted(": color %ld is not 1 to 5", colour);
+        else if (count < 1 || count > 2)
+            problem = element + str::getFormatted(": count %ld is not 1 or 2", count);
+        return !problem.bytes();
+    });
+    return problem;
 }
 
 // Nobody to serve or nowhere to seat them: the level could only end by its time.
@@ -88,23 +101,17 @@ str ShortageOf(const TiXmlElement& level)
 template <class Report>
 void ForEachUnknownOrder(const TiXmlElement& level, int world, levelFiles::TOrderKnown known, Report report)
 {
-    for (int line = 1; line <= 7; ++line) {
-        const TiXmlElement* guests = level.FirstChildElement(str::getFormatted("line%d", line).get_utf8());
-        for (int i = 1; guests && i <= 100; ++i) {
-            const str name = str::getFormatted("customer%d", i);
-            const TiXmlElement* guest = guests->FirstChildElement(name.get_utf8());
-            if (!guest)
-                break;
-            // A guest's order_5 is the wish for a dessert after the meal, no order code.
-            for (int k = 1; k <= (line == 7 ? 5 : 4); ++k) {
-                const long code = WholeOr0(*guest, str::getFormatted("order_%d", k).get_utf8());
-                if (code == 0 || (code > 0 && code <= INT_MAX && known(world, int(code))))
-                    continue;
-                if (!report(str::getFormatted("line%d/%s/order_%d", line, name, k), code))
-                    return;
-            }
+    ForEachGuest(level, [&](int line, const str& name, const TiXmlElement& guest) {
+        // A guest's order_5 is the wish for a dessert after the meal, no order code.
+        for (int k = 1; k <= (line == 7 ? 5 : 4); ++k) {
+            const long code = WholeOr0(guest, str::getFormatted("order_%d", k).get_utf8());
+            if (code == 0 || (code > 0 && code <= INT_MAX && known(world, int(code))))
+                continue;
+            if (!report(str::getFormatted("line%d/%s/order_%d", line, name, k), code))
+                return false;
         }
-    }
+        return true;
+    });
 }
 
 str NoOrder(long code, int world)
