@@ -1,7 +1,7 @@
 // Walk grid: the search runs waves over an int copy of the grid, so a route of any length fits.
 #include "framework/walk_grid.h"
+#include "framework/content_number.h"
 
-#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -17,9 +17,11 @@ void TWalkGrid::Load(const TiXmlElement* path)
     if (!path)
         return;
     for (const TiXmlElement* child = path->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const char* x = child->Attribute("x");
-        const char* y = child->Attribute("y");
-        SetWalkable(TPoint(x ? std::atoi(x) : 0, y ? std::atoi(y) : 0), true);
+        // A number beyond every grid is held at the range's end, a cell SetWalkable passes over.
+        using namespace contentNumber;
+        SetWalkable(TPoint(Int(child, "x", kCoordinate, 0, eOutOfRange::kClamp),
+                           Int(child, "y", kCoordinate, 0, eOutOfRange::kClamp)),
+                    true);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "restaurant/room.h"
 
 #include "core/debug.h"
+#include "framework/content_number.h"
 #include "fs/xml.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
@@ -45,10 +46,17 @@ TLevelData& RoomRecord()
     return TUserData::GetInstance()->mCurrentRecord;
 }
 
-float RoomAttr(const TiXmlElement* element, const char* name)
+// The element's "pos_x" and "pos_y", on the screen or near it.
+CV50::TVec2 RoomPosition(const TiXmlElement* element)
 {
-    double value = 0;
-    return element && element->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS ? float(value) : 0.0f;
+    using namespace contentNumber;
+    return CV50::TVec2(Float(element, "pos_x", kCoordinate, 0.0f, eOutOfRange::kClamp),
+                       Float(element, "pos_y", kCoordinate, 0.0f, eOutOfRange::kClamp));
+}
+
+int RoomLayer(const TiXmlElement* element)
+{
+    return contentNumber::Int(element, "layer", contentNumber::kLayer, 0, contentNumber::eOutOfRange::kClamp);
 }
 
 // Places the sprite by the element's child of that name (by the element itself for an empty
@@ -60,9 +68,9 @@ void SetRoomParams(const TiXmlElement* element, const char* name, CV50::TSprite&
     if (!element)
         return;
     const int32_t blend = sprite.GetDrawSpec().mBlendMode;
-    sprite.GetDrawSpec() = CV50::TDrawSpec(CV50::TVec2(RoomAttr(element, "pos_x"), RoomAttr(element, "pos_y")), 1, 1, 0);
+    sprite.GetDrawSpec() = CV50::TDrawSpec(RoomPosition(element), 1, 1, 0);
     sprite.GetDrawSpec().mBlendMode = blend;
-    sprite.SetLayer(int(RoomAttr(element, "layer")));
+    sprite.SetLayer(RoomLayer(element));
 }
 
 // A picture on layer 0 with the texture (none for a null name), placed by the element when one
@@ -178,8 +186,7 @@ void TLRRoom01::Init()
         CV50::qnWriteDbg("ERROR: " + file + " has no element closed_rest_text; the closed sign has no text");
         return;
     }
-    mClosedSign->SetText(int(RoomAttr(closed, "layer")), CV50::TVec2(RoomAttr(closed, "pos_x"), RoomAttr(closed, "pos_y")),
-                         kClosedFont);
+    mClosedSign->SetText(RoomLayer(closed), RoomPosition(closed), kClosedFont);
 }
 
 const std::shared_ptr<CV50::TSprite>& TLRRoom01::GetBoard() const

@@ -4,6 +4,7 @@
 
 #include "core/debug.h"
 #include "core/str.h"
+#include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
@@ -15,10 +16,11 @@ using CV50::str;
 
 namespace {
 
-float PropAttr(const TiXmlElement& element, const char* name)
+CV50::TVec2 PropPoint(const TiXmlElement& element, const char* x, const char* y)
 {
-    double value = 0;
-    return element.QueryDoubleAttribute(name, &value) == TIXML_SUCCESS ? float(value) : 0.0f;
+    using namespace contentNumber;
+    return CV50::TVec2(Float(&element, x, kCoordinate, 0.0f, eOutOfRange::kClamp),
+                       Float(&element, y, kCoordinate, 0.0f, eOutOfRange::kClamp));
 }
 
 // The picture the resource catalogue knows by that name ({world} written out); null otherwise.
@@ -42,10 +44,9 @@ TRoomProps::TRoomProps(const TiXmlElement* interior)
          element = element->NextSiblingElement("prop")) {
         const char* texture = element->Attribute("texture");
         std::shared_ptr<CV50::TTexture> picture = PropPicture(str(texture ? texture : ""));
-        TProp prop{{PropAttr(*element, "from_x"), PropAttr(*element, "from_y")},
-                   {PropAttr(*element, "to_x"), PropAttr(*element, "to_y")},
-                   PropAttr(*element, "seconds"),
-                   PropAttr(*element, "start")};
+        TProp prop{PropPoint(*element, "from_x", "from_y"), PropPoint(*element, "to_x", "to_y"),
+                   contentNumber::Float(element, "seconds", contentNumber::kSeconds),
+                   contentNumber::Float(element, "start", contentNumber::kSeconds)};
         if (!picture || !(prop.mSeconds > 0.0f)) {
             const char* fault = picture ? "no run of more than 0 seconds" : "no picture";
             CV50::qnWriteDbg(str::getFormatted("ERROR: The room's prop \"%s\" has %s; it is left out.",
@@ -55,7 +56,7 @@ TRoomProps::TRoomProps(const TiXmlElement* interior)
         std::shared_ptr<CV50::TSprite> sprite = CV50::TSprite::Create(0, picture);
         sprite->GetDrawSpec() = CV50::TDrawSpec(prop.mFrom, 1, 1, 0);
         sprite->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
-        sprite->SetLayer(int(PropAttr(*element, "layer")));
+        sprite->SetLayer(contentNumber::Int(element, "layer", contentNumber::kLayer, 0, contentNumber::eOutOfRange::kClamp));
         mProps.push_back(prop);
         mSprites.push_back(sprite);
         Place(mProps.size() - 1);

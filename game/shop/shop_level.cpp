@@ -4,6 +4,7 @@
 
 #include "core/debug.h"
 #include "core/str.h"
+#include "framework/content_number.h"
 #include "framework/level_effects.h"
 #include "framework/resource_manager.h"
 #include "fs/xml.h"
@@ -21,7 +22,6 @@
 #include "shop/shop_rooms.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <tinyxml.h>
 
 using CV50::str;
@@ -57,12 +57,10 @@ std::vector<TSeat> PreviousSeats()
     }
     std::vector<TSeat> seats;
     for (const TiXmlElement* place = places->FirstChildElement(); place; place = place->NextSiblingElement()) {
-        const auto attribute = [place](const char* name) {
-            const char* text = place->Attribute(name);
-            return text ? std::atoi(text) : 0;
-        };
-        const int type = attribute("type");
-        seats.push_back({attribute("x"), attribute("y"), type >= 2 && type <= 7 ? type - 1 : 0});
+        using namespace contentNumber;
+        const int type = Int(place, "type", kSmallCount);
+        seats.push_back({Int(place, "x", kCoordinate, 0, eOutOfRange::kClamp), Int(place, "y", kCoordinate, 0, eOutOfRange::kClamp),
+                         type >= 2 && type <= 7 ? type - 1 : 0});
     }
     return seats;
 }

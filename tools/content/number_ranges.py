@@ -44,6 +44,8 @@ RULES = (
     (r".*", r".*", r"time_coals", "Seconds"),
     (r"config/minigame_.*", r"bbox_object|start_points|end_points", r".*", "Coordinate"),
     (r"config/minigame_.*", r".*", r"(plate_)?bbox|.*_position", "Coordinate"),
+    (r"config/.*/interior\.xml", r".*", r"(pos|from|to)_[xy]", "Coordinate"),
+    (r"config/.*/interior\.xml", r"prop", r"seconds|start", "Seconds"),
     # Positions, offsets and hint points of the kitchens, their marks and tutorials.
     (r".*", r".*", r"pos|control_pnt|offset(_.*)?|.*_(off|offset|pos)", "Coordinate"),
 )

@@ -803,6 +803,28 @@ TEST_F(RoomTest, TheRoomRunsItsWorldsRollercoasterAndTakesItDownWithTheLevel)
     EXPECT_TRUE(live.empty());
 }
 
+// Numbers far beyond what a room means are named and held: a place or a layer is clamped to its
+// range, a prop's run of 1e30 seconds refused and the prop left out.
+TEST_F(RoomTest, ARoomsNumbersOutOfTheirRangesAreNamedAndHeld)
+{
+    AddFile("config/haunted_house/interior.xml",
+            "<interior><wall pos_x=\"1e30\" pos_y=\"-2147483648\" layer=\"2147483647\"/>"
+            "<closed_rest_text layer=\"-1e30\"/>"
+            "<prop texture=\"restaurants/log_ride/interior/wall01\" seconds=\"1e30\" layer=\"2\"/></interior>");
+    mRunner.reset();
+    mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
+    scripttest::TDebugCapture debug;
+    TLRRoom01& room = Start(21);
+    const std::string log = debug.Take();
+    for (const char* named : {"wall pos_x is 1e+30", "wall pos_y is -2.14748e+09", "wall layer is 2.14748e+09",
+                              "closed_rest_text layer is -1e+30", "prop seconds is 1e+30"})
+        EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+    EXPECT_EQ(room.GetWall()->GetLayer(), 10000);
+    EXPECT_FLOAT_EQ(room.GetWall()->GetDrawSpec().mMatrix.m[2][0], 100000.0f);
+    EXPECT_FLOAT_EQ(room.GetWall()->GetDrawSpec().mMatrix.m[2][1], -100000.0f);
+    EXPECT_TRUE(room.GetProps().GetSprites().empty());
+}
+
 // A prop slides along its line in game time, starts again from its first point, stands over the
 // wall and under what hangs on it; a prop without a picture or a run is named and left out.
 TEST_F(RoomTest, ThePropsSlideAlongTheirLinesOverTheWallAndBadOnesAreLeftOut)
