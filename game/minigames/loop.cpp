@@ -163,8 +163,6 @@ void TFHMgLoop::OpenPanel(ePanel panel, const char* script)
 {
     mPanel = panel;
     mPanelOpened = false;
-    if (panel == kResultPanel && mPanelStatus)
-        mPanelStatus->Settle();
     mPanelFrames = 0;
     // The dialog opens in the screen coroutine, which waits for it to close; this window's
     // task stands still meanwhile (its dialog's clock is paused).
@@ -238,6 +236,10 @@ bool TFHMgLoop::OnTaskAnimate()
                     if (cDataContainer* blackboard = cDataContainer::GetInstance())
                         blackboard->SetInt(str(mInfo.mTutorialPassedKey), 1);
                 const int result = cDataContainer::GetInstance() ? cDataContainer::GetInstance()->GetInt(str(mInfo.mResultKey), 0) : 0;
+                // A count stored as the run ended (the developer's C stores it with the end) has
+                // not reached the counter yet.
+                if (mPanelStatus)
+                    mPanelStatus->Settle(result);
                 OpenPanel(kResultPanel, result != 0 ? "continue.lua" : "fail.lua");
             }
         } else {

@@ -76,10 +76,12 @@ void TFHMgSlidingPanel::Hiding(float dt)
     Place();
 }
 
-void TFHMgSlidingPanel::Settle()
+void TFHMgSlidingPanel::Settle(int count)
 {
-    if (mScore)
-        mScore->Settle();
+    if (!mScore)
+        return;
+    mScore->SetScore(count);
+    mScore->Settle();
 }
 
 bool TFHMgSlidingPanel::OnTaskAnimate()

@@ -16,7 +16,7 @@ public:
     ~TFHMgSlidingPanel() override;
 
     void Init(CV50::TWindowStyle& style) override;
-    void Settle() override;
+    void Settle(int count) override;
     void PostChildrenInit(CV50::TWindowStyle& style) override;
     bool OnTaskAnimate() override;
 

@@ -9,8 +9,9 @@ public:
     virtual void Hide() = 0;
     // A replay: the counter starts again.
     virtual void Reset() = 0;
-    // The counter shows its latest value whole at once: a panel over the game stops its task.
-    virtual void Settle() = 0;
+    // The counter shows the run's count whole at once: the result panel stops the game's tasks,
+    // the panel's own reading of the count with them.
+    virtual void Settle(int count) = 0;
     // Puts the panel's sprites into the sprite holder.
     virtual void RegisterSprites() = 0;
 };

@@ -245,3 +245,23 @@ TEST_F(HogProgramTest, TheCountOfDishesReadsAtEveryValueARunReaches)
     ASSERT_NE(panel, nullptr);
     ExpectEveryCountReadable(*panel, 6, [](int count) { cDataContainer::GetInstance()->SetInt(str("hog_mg_curr_subs"), count); });
 }
+
+// The developer's C stores five dishes as it ends the run, in one step, before the status panel
+// has read them: its continue panel still shows them whole on the cloche.
+TEST_F(HogProgramTest, ACountStoredAsTheRunEndsStandsOnTheClocheUnderTheContinuePanel)
+{
+    TFHHogLoop* loop = nullptr;
+    EnterToPlay(6, "hogminigame", "hog_panel_start", "hog_mg_tutorial_passed", loop);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* status = CV50::TWindow::GetCast<TFHHogPanelStatus>(loop->GetChildWindow(str("hogpanelstatus"), -1));
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(status->GetScore()->GetShown(), 0);
+    CV50::TPlatform::SetConfig(str(CV50::TPlatform::kCheatMode), str("1"));
+    shelltest::PressKey('c');
+    CV50::TPlatform::SetConfig(str(CV50::TPlatform::kCheatMode), str("0"));
+    ASSERT_TRUE(StepUntil("hog_panel_continue"));
+    Steps(30);
+    EXPECT_EQ(Board("hog_mg_curr_subs"), 5);
+    EXPECT_EQ(status->GetScore()->GetShown(), 5);
+    EXPECT_EQ(status->GetScore()->GetAlpha(), 1.0f);
+}
