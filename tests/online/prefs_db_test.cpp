@@ -111,6 +111,7 @@ TEST_F(PrefsDBTest, TheCurrentUsersValuesFollowEveryWriteAndDeletion)
     db.SetCurrentUser(0);
     EXPECT_EQ(db.GetInt(str("level"), 1, TPrefsDB::kCurrentUser), 5);
     EXPECT_EQ(db.GetInt(str("absent"), 7, TPrefsDB::kCurrentUser), 7);
+    EXPECT_EQ(db.GetStr(str("name"), str(), TPrefsDB::kCurrentUser), str("Ann"));
 
     db.SetBinary(str("name"), "Bo", 2, TPrefsDB::kCurrentUser, false);
     EXPECT_EQ(db.GetStr(str("name"), str(), TPrefsDB::kCurrentUser), str("Bo")) << "a binary write replaces the text read";
