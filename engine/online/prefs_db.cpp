@@ -7,6 +7,7 @@
 #include "online/prefs_db_data.h"
 
 #include <optional>
+#include <string>
 
 namespace CV50 {
 
@@ -36,9 +37,15 @@ int TPrefsDB::ResolveCurrentUser()
     if (mCurrentUser == kCurrentUser) {
         const int stored = GetInt(kCurUserKey, kGlobal, kGlobal);
         mCurrentUser = stored < 0 ? kGlobal : stored;
-        mCache.clear();
+        LoadCache();
     }
     return mCurrentUser;
+}
+
+void TPrefsDB::LoadCache()
+{
+    mCache = mCurrentUser >= 0 ? mData->ReadUserValues(mCurrentUser) : std::map<str, str>();
+    mCacheComplete = mCurrentUser >= 0;
 }
 
 str TPrefsDB::GetStr(str const& key, str const& defaultValue, int user)
@@ -55,6 +62,8 @@ str TPrefsDB::GetStr(str const& key, str const& defaultValue, int user)
         auto cached = mCache.find(key);
         if (cached != mCache.end() && cached->second.bytes() != 0)
             return cached->second;
+        if (cached == mCache.end() && mCacheComplete)
+            return defaultValue;
     }
     // Only found values are cached: a cached default would answer later reads that give
     // another default.
@@ -83,7 +92,8 @@ void TPrefsDB::SetStr(str const& key, str const& value, int user, bool commit)
 
 int TPrefsDB::GetInt(str const& key, int defaultValue, int user)
 {
-    return GetStr(key, str::getFormatted("%d", defaultValue), user).to_int();
+    // Not through the general formatter: a profile's load reads thousands of integers.
+    return GetStr(key, str(std::to_string(defaultValue).c_str()), user).to_int();
 }
 
 void TPrefsDB::SetInt(str const& key, int value, int user, bool commit)
@@ -102,6 +112,8 @@ void TPrefsDB::SetBinary(str const& key, void const* data, unsigned size, int us
     const int scope = user == kCurrentUser ? ResolveCurrentUser() : user;
     if (scope >= 0) {
         mData->SetUserBin(scope, key, data, size);
+        if (scope == mCurrentUser)
+            mCache[key] = str(static_cast<const char*>(data), size);
     } else {
         mData->SetGlobalBin(key, data, size);
         if (user == kGlobal)
@@ -122,7 +134,7 @@ void TPrefsDB::SetCurrentUser(int user)
         user = kGlobal;
     SetInt(kCurUserKey, user, kGlobal, false);
     mCurrentUser = user;
-    mCache.clear();
+    LoadCache();
 }
 
 int TPrefsDB::GetNumUsers() const
@@ -136,7 +148,7 @@ void TPrefsDB::DeleteUser(unsigned index, bool commit)
         return;
     mData->DeleteUser(int(index));
     // Later users moved down: the cached values may now belong to another index.
-    mCache.clear();
+    LoadCache();
     if (commit)
         SavePrefs();
 }

@@ -51,16 +51,21 @@ public:
     void SavePrefs();
 
 private:
-    // Reads "curuser" into the cache when it is unknown; clears the value cache then.
+    // Reads "curuser" into the cache when it is unknown; loads the value cache then.
     int ResolveCurrentUser();
+    // Every value of the current user into the cache, in one read: a profile's load asks for
+    // thousands of keys, most of them never stored.
+    void LoadCache();
 
     TEncrypt mCipher;
     bool mWritable;
     std::unique_ptr<TPrefsDBData> mData;
     // -2 while "curuser" has not been read since it last changed, -1 when no user is current.
     int mCurrentUser = kCurrentUser;
-    // Strings and integers of the current user as last read or written.
+    // The current user's values as stored and as written since.
     std::map<str, str> mCache;
+    // True while the cache holds every value of the current user: a key it lacks is absent.
+    bool mCacheComplete = false;
 };
 
 } // namespace CV50

@@ -35,6 +35,7 @@ constexpr const char* kUpsertGlobal = "INSERT INTO globals(installation, key, va
 constexpr const char* kSelectUser = "SELECT value FROM user_values WHERE user = ?1 AND key = ?2";
 constexpr const char* kUpsertUser = "INSERT INTO user_values(user, key, value) VALUES(?1, ?2, ?3) "
                                     "ON CONFLICT(user, key) DO UPDATE SET value = excluded.value";
+constexpr const char* kSelectUserValues = "SELECT key, value FROM user_values WHERE user = ?1 AND typeof(key) = 'text'";
 constexpr const char* kSelectMeta = "SELECT value FROM metaglobals WHERE key = ?1";
 constexpr const char* kUpsertMeta = "INSERT INTO metaglobals(key, value) VALUES(?1, ?2) "
                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
@@ -419,6 +420,24 @@ std::optional<str> TPrefsDBData::FindUserStr(int index, str const& key)
     if (index < 0 || index >= GetNumUsers())
         return std::nullopt;
     return FindStr(UserScope(index), key);
+}
+
+std::map<str, str> TPrefsDBData::ReadUserValues(int index)
+{
+    std::map<str, str> values;
+    sqlite3_stmt* select = index >= 0 && index < GetNumUsers() ? Statement(kSelectUserValues) : nullptr;
+    if (!select)
+        return values;
+    sqlite3_bind_int64(select, 1, mUsers[size_t(index)]);
+    std::string plain;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        // A key holding a zero byte is never asked for (the look-up compares every byte).
+        const std::string key = ColumnBytes(select, 0);
+        if (key.find('\0') == std::string::npos && Decrypt(ColumnBytes(select, 1), &plain))
+            values[str(key.data(), key.size())] = str(plain.data(), plain.size());
+    }
+    sqlite3_reset(select);
+    return values;
 }
 
 void TPrefsDBData::SetGlobalStr(str const& key, str const& text)

@@ -36,6 +36,8 @@ public:
     // Writes the text's bytes; a user write creates the missing user rows first.
     // The user's value when it is stored (the value cache needs absence told apart).
     std::optional<str> FindUserStr(int index, str const& key);
+    // Every value of the user that decrypts, by key (none for no such user).
+    std::map<str, str> ReadUserValues(int index);
     void SetGlobalStr(str const& key, str const& text);
     void SetUserStr(int index, str const& key, str const& text);
     // 0 when copied; -1 when absent; otherwise the value's length (buffer null or too small).

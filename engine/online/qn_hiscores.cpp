@@ -6,10 +6,12 @@
 #include "core/random.h"
 #include "fs/file.h"
 #include "fs/xml.h"
+#include "online/hiscore_file.h"
 #include "online/qn_hiscores_data.h"
 
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,28 +24,6 @@ const char* const TQnHiscores::kServerUrl = "https://hiscores.fryhaven.invalid/g
 namespace {
 
 constexpr char kHiscoreXmlHeader[] = "<?xml version=\"1.0\"?>\n";
-
-// The 4-byte checksum of the enciphered body: byte k is the XOR of the bytes at offsets k mod 4.
-std::vector<uint8_t> HiscoreChecksum(const uint8_t* bytes, size_t count)
-{
-    std::vector<uint8_t> sum(4, 0);
-    for (size_t i = 0; i < count; ++i)
-        sum[i % 4] ^= bytes[i];
-    return sum;
-}
-
-std::vector<uint8_t> HiscoreCipher(TEncrypt& cipher, const void* bytes, size_t count, bool encrypt)
-{
-    const int n = int(count);
-    const int needed = encrypt ? cipher.EncryptBinary(bytes, n, nullptr, 0, false)
-                               : cipher.DecryptBinary(bytes, n, nullptr, 0, false);
-    std::vector<uint8_t> out(static_cast<size_t>(needed));
-    const int rc = encrypt ? cipher.EncryptBinary(bytes, n, out.data(), needed, false)
-                           : cipher.DecryptBinary(bytes, n, out.data(), needed, false);
-    if (rc != 0)
-        out.clear();
-    return out;
-}
 
 str HiscoreAttr(TiXmlElement const* element, const char* name)
 {
@@ -300,14 +280,11 @@ void TQnHiscores::SavePreferences()
         }
         text += HiscorePrintDocument(element);
     }
-    std::vector<uint8_t> bytes = HiscoreCipher(mData->cipher, text.c_str(), text.size() + 1, true);
-    const std::vector<uint8_t> sum = HiscoreChecksum(bytes.data(), bytes.size());
-    const std::vector<uint8_t> sealed = HiscoreCipher(mData->cipher, sum.data(), sum.size(), true);
-    if (bytes.empty() || sealed.size() != 8) {
+    const std::vector<uint8_t> bytes = HiscoreSealFile(mData->cipher, text);
+    if (bytes.empty()) {
         qnWriteDbg(str("ERROR: HiScores: the score data could not be enciphered"));
         return;
     }
-    bytes.insert(bytes.end(), sealed.begin(), sealed.end());
     const str path = TFile::TranslateResource(str(kPrefFile), false);
     if (path.bytes() == 0 || !HiscoreWriteFile(std::string(path.view()), bytes))
         qnWriteDbg(str("ERROR: HiScores: could not write ") + str(kPrefFile));
@@ -324,16 +301,13 @@ void TQnHiscores::LoadPreferences()
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (file.Read(bytes.data(), bytes.size()) != bytes.size())
         return;
-    const size_t bodySize = bytes.size() - 8;
-    const std::vector<uint8_t> sum = HiscoreChecksum(bytes.data(), bodySize);
-    const std::vector<uint8_t> stored = HiscoreCipher(mData->cipher, bytes.data() + bodySize, 8, false);
-    if (stored.size() < 4 || !std::equal(sum.begin(), sum.end(), stored.begin())) {
+    const std::optional<std::vector<uint8_t>> plain = HiscoreOpenFile(mData->cipher, bytes);
+    if (!plain) {
         qnWriteDbg(str("HiScores: Checksum did not match! Ignoring saved score data.\n"));
         return;
     }
-    const std::vector<uint8_t> plain = HiscoreCipher(mData->cipher, bytes.data(), bodySize, false);
     TXmlDocument document;
-    document.LoadText(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
+    document.LoadText(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
     // Each record was printed as a document of its own: the parser reads them as siblings.
     for (TiXmlElement* user = document.FirstChildElement("user"); user; user = user->NextSiblingElement("user")) {
         TQnHiscoreUserInfo login{HiscoreAttr(user, "player"), HiscoreAttr(user, "name"), HiscoreAttr(user, "pass")};

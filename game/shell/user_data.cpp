@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 using CV50::str;
 using CV50::TPrefsDB;
@@ -383,20 +384,19 @@ void TUserData::LogHighScore()
 
 namespace {
 
-str ModeKey(const char* pattern, int mode)
+// A key as printf makes it: a load builds thousands of them, too many for the general formatter.
+template <class... Args>
+str Key(const char* pattern, Args... args)
 {
-    return str::getFormatted(pattern, mode);
-}
-
-str NumberedModeKey(const char* pattern, int mode, int number)
-{
-    return str::getFormatted(pattern, mode, number);
+    char key[64];
+    std::snprintf(key, sizeof key, pattern, args...);
+    return str(key);
 }
 
 // A level key: the level number, then the suffix after the mode digit ("12" "0_levelscore").
 str LevelKey(int level, int mode, const char* suffix)
 {
-    return str::getFormatted("%d%d_%s", level, mode, str(suffix));
+    return Key("%d%d_%s", level, mode, suffix);
 }
 
 // The mode block's flags saved under "%d_<name>".
@@ -430,19 +430,19 @@ void TUserData::Save()
     auto put = [&](str const& key, int value) { mPrefs->SetInt(key, value, user, false); };
 
     for (int medal = 1; medal <= kMedals; ++medal) {
-        put(str::getFormatted("medal%d", medal), mMedals[medal - 1]);
-        put(str::getFormatted("medal_s_%d", medal), mMedalsShown[medal - 1]);
+        put(Key("medal%d", medal), mMedals[medal - 1]);
+        put(Key("medal_s_%d", medal), mMedalsShown[medal - 1]);
     }
     for (int m = 0; m < 2; ++m) {
         sModeInfo const& mode = mModes[m];
-        put(ModeKey("%d_curlevel", m), int(mode.mCurLevel));
-        put(ModeKey("%d_highlevel", m), int(mode.mHighLevel));
+        put(Key("%d_curlevel", m), int(mode.mCurLevel));
+        put(Key("%d_highlevel", m), int(mode.mHighLevel));
         for (TModeFlag const& flag : kModeFlags)
-            put(ModeKey(flag.mPattern, m), mode.*flag.mField);
+            put(Key(flag.mPattern, m), mode.*flag.mField);
         for (int world = 1; world <= sModeInfo::kWorlds; ++world)
-            put(NumberedModeKey("%d_world%d", m, world), mode.mWorldShown[world - 1]);
+            put(Key("%d_world%d", m, world), mode.mWorldShown[world - 1]);
         for (int comic = 1; comic <= sModeInfo::kComics; ++comic)
-            put(NumberedModeKey("%d_comics%d", m, comic), mode.mComics[comic - 1]);
+            put(Key("%d_comics%d", m, comic), mode.mComics[comic - 1]);
 
         // Only the current level's record: the others were saved while they were current.
         const int level = int(mode.mCurLevel);
@@ -468,8 +468,8 @@ TUserData* TUserData::Load()
 
     // Read once for both modes, so a medal the first mode's level earns is not read away again.
     for (int medal = 1; medal <= kMedals; ++medal) {
-        mMedals[medal - 1] = get(str::getFormatted("medal%d", medal), 0);
-        mMedalsShown[medal - 1] = get(str::getFormatted("medal_s_%d", medal), 0);
+        mMedals[medal - 1] = get(Key("medal%d", medal), 0);
+        mMedalsShown[medal - 1] = get(Key("medal_s_%d", medal), 0);
     }
     for (int m = 0; m < 2; ++m) {
         mModeIndex = m;
@@ -485,14 +485,14 @@ TUserData* TUserData::Load()
             }
         }
         for (TModeFlag const& flag : kModeFlags)
-            mode.*flag.mField = get(ModeKey(flag.mPattern, m), 0);
+            mode.*flag.mField = get(Key(flag.mPattern, m), 0);
         for (int world = 1; world <= sModeInfo::kWorlds; ++world)
-            mode.mWorldShown[world - 1] = get(NumberedModeKey("%d_world%d", m, world), 0);
+            mode.mWorldShown[world - 1] = get(Key("%d_world%d", m, world), 0);
         for (int comic = 1; comic <= sModeInfo::kComics; ++comic)
-            mode.mComics[comic - 1] = get(NumberedModeKey("%d_comics%d", m, comic), 0);
+            mode.mComics[comic - 1] = get(Key("%d_comics%d", m, comic), 0);
 
-        SetCurrLevelNum(unsigned(get(ModeKey("%d_curlevel", m), 1)));
-        SetHighLevelNum(unsigned(get(ModeKey("%d_highlevel", m), 0)), true, false);
+        SetCurrLevelNum(unsigned(get(Key("%d_curlevel", m), 1)));
+        SetHighLevelNum(unsigned(get(Key("%d_highlevel", m), 0)), true, false);
         mode.mTotalScore = mode.SumHighScores();
         CheckForMedals();
     }

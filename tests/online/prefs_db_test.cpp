@@ -102,6 +102,28 @@ TEST_F(PrefsDBTest, BinaryValuesAnswerTheirLengthWhenTheBufferIsTooSmall)
     EXPECT_EQ(db.GetBinary(str("blob"), exact, 4, 5), -1);
 }
 
+TEST_F(PrefsDBTest, TheCurrentUsersValuesFollowEveryWriteAndDeletion)
+{
+    TPrefsDB db(true);
+    for (int user : {0, 1})
+        db.SetStr(str("name"), str(user == 0 ? "Ann" : "Cy"), user, false);
+    db.SetInt(str("level"), 5, 0, false);
+    db.SetCurrentUser(0);
+    EXPECT_EQ(db.GetInt(str("level"), 1, TPrefsDB::kCurrentUser), 5);
+    EXPECT_EQ(db.GetInt(str("absent"), 7, TPrefsDB::kCurrentUser), 7);
+    EXPECT_EQ(db.GetStr(str("name"), str(), TPrefsDB::kCurrentUser), str("Ann"));
+
+    db.SetBinary(str("name"), "Bo", 2, TPrefsDB::kCurrentUser, false);
+    EXPECT_EQ(db.GetStr(str("name"), str(), TPrefsDB::kCurrentUser), str("Bo")) << "a binary write replaces the text read";
+    db.SetInt(str("level"), 6, 0, false);
+    EXPECT_EQ(db.GetInt(str("level"), 1, TPrefsDB::kCurrentUser), 6);
+
+    // The current index now names the user after the deleted one.
+    db.DeleteUser(0, false);
+    EXPECT_EQ(db.GetStr(str("name"), str(), TPrefsDB::kCurrentUser), str("Cy"));
+    EXPECT_EQ(db.GetInt(str("level"), 1, TPrefsDB::kCurrentUser), 1);
+}
+
 TEST_F(PrefsDBTest, InstallationsKeepTheirValuesApart)
 {
     SetInstallText("Arcade Build");

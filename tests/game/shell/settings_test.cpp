@@ -59,6 +59,11 @@ TEST_F(SettingsTest, VolumesAreStoredInThousandthsAndReadInPercent)
     }
     mSettings->GetPrefs()->SetInt(CV50::str("soundlevel"), 905, CV50::TPrefsDB::kGlobal, true);
     EXPECT_EQ(Eval("GetSFXVolume()"), "90") << "the remainder is dropped";
+    // A damaged or edited file's value is held to 0 to 1000.
+    for (auto [stored, read] : {std::pair{5000, "100"}, std::pair{-20, "0"}, std::pair{-2147483647 - 1, "0"}}) {
+        mSettings->GetPrefs()->SetInt(CV50::str("soundlevel"), stored, CV50::TPrefsDB::kGlobal, true);
+        EXPECT_EQ(Eval("GetSFXVolume()"), read) << stored;
+    }
 
     // A muted user hears nothing, whatever is stored; the stored values stay.
     Run("CreateNewUser('Tansy'); ToggleSoundMute()");
@@ -93,6 +98,8 @@ TEST_F(SettingsTest, TheSoundMetricReportsEachStepThatApplies)
         {0, 0, 0, {"4", "3", "2"}},
         {0, 0, 1, {"4", "3", "2", "1"}},
         {750, 900, 1, {"1"}},
+        {-300, 900, 0, {"4"}},
+        {750, -1, 0, {"3"}},
     };
     Run("CreateNewUser('Tansy')");
     CV50::TPrefsDB* prefs = mSettings->GetPrefs();

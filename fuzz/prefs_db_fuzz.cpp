@@ -1,0 +1,298 @@
+// Fuzz target: the preferences database as the game loads it at start and at a change of player:
+// the settings (volumes, mute, voice-over), the player list and the players' progress. An input
+// that starts as a SQLite file does ("SQLite format 3") is the file itself: damaged or foreign
+// files. Any other input is a list of records written into a database of the game's own schema
+// and cipher key, one a line:
+//   <scope> <key> <type> <value>     scope "g" (this installation's globals), "u<n>" (the player
+//                                    at index n, 0 to 15, made with those before it) or "m" (the
+//                                    file's own records: the key check, the last installation)
+//   p <position>                     one more player row at that position
+// where the type tells how the value is stored: "=" text enciphered as the game stores it, "x"
+// hex bytes enciphered, "b" hex bytes as they are, "i" an integer, "r" a real, "t" plain text.
+// The settings open the file as at start (which loads the current player's progress), two other
+// players are made current in turn, and the settings and progress are read as the screens read
+// them. No crash, no sanitizer report; the volumes stay within 0 to 100 percent; and the file the
+// game leaves lists the players the game listed (a damaged file never costs the other players).
+// The level packs are not read: their goals are not this target's input.
+#include "core/platform.h"
+#include "fs/encrypt.h"
+#include "fs/file.h"
+#include "online/prefs_db.h"
+#include "shell/settings.h"
+#include "shell/user_data.h"
+#include "fuzz_built_world.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using CV50::str;
+
+constexpr char kSqliteMagic[] = "SQLite format 3";
+// The cipher key of the game's files here (the seeds were written with it).
+constexpr const char* kKey = "fuzzPrefsKey";
+constexpr int kMaxUserIndex = 15;
+constexpr int kPlayersWalked = 2;
+
+// The preferences file's place, a user folder of the process's scratch folder, and the file
+// the game makes when there is none.
+struct TWorld {
+    TWorld()
+    {
+        const fs::path user = fuzzbuilt::Root() / "user";
+        fs::create_directories(user);
+        CV50::TFile::SetUserDataDirs(str(user.c_str()), str(user.c_str()), str(user.c_str()));
+        CV50::TPlatform::SetConfig(str("encryptionkey"), str(kKey));
+        file = user / "prefsdb.dat";
+        Clear();
+        // An empty database as the game makes it: the schema, the key check, this installation.
+        CV50::TPrefsDB(true);
+        std::ifstream in(file, std::ios::binary);
+        empty.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        Clear();
+    }
+    // Removes the files of the store and whatever the game set beside them (journals, damaged
+    // copies, the score file).
+    void Clear() const
+    {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(file.parent_path(), error))
+            fs::remove(entry.path(), error);
+    }
+
+    fs::path file;
+    std::string empty;
+    // The game's cipher for values written enciphered.
+    CV50::TEncrypt cipher{str(kKey)};
+};
+
+std::string Hex(std::string_view text)
+{
+    std::string bytes;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes += char(std::strtol(std::string(text.substr(i, 2)).c_str(), nullptr, 16));
+    return bytes;
+}
+
+// Writes the records into the empty database, in memory, and returns the file's bytes.
+class TRecordWriter {
+public:
+    TRecordWriter(std::string const& empty, CV50::TEncrypt& cipher) : mCipher(cipher)
+    {
+        sqlite3_open(":memory:", &mDb);
+        auto* image = static_cast<unsigned char*>(sqlite3_malloc64(empty.size()));
+        std::memcpy(image, empty.data(), empty.size());
+        sqlite3_deserialize(mDb, "main", image, sqlite3_int64(empty.size()), sqlite3_int64(empty.size()),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+        mInstallation = Integer("SELECT id FROM installations");
+    }
+    ~TRecordWriter()
+    {
+        for (auto& [sql, statement] : mStatements)
+            sqlite3_finalize(statement);
+        sqlite3_close(mDb);
+    }
+
+    void Apply(std::string_view line)
+    {
+        const size_t s1 = line.find(' ');
+        const std::string_view scope = line.substr(0, s1);
+        const std::string_view rest = s1 == std::string_view::npos ? std::string_view() : line.substr(s1 + 1);
+        if (scope == "p") {
+            AddUser(std::atoll(std::string(rest).c_str()));
+            return;
+        }
+        const size_t s2 = rest.find(' ');
+        const size_t s3 = s2 == std::string_view::npos ? s2 : rest.find(' ', s2 + 1);
+        if (s3 == std::string_view::npos)
+            return;
+        const std::string key(rest.substr(0, s2));
+        const std::string_view type = rest.substr(s2 + 1, s3 - s2 - 1);
+        const std::string_view value = rest.substr(s3 + 1);
+
+        sqlite3_stmt* insert = nullptr;
+        if (scope == "g") {
+            insert = Prepare("INSERT OR REPLACE INTO globals(installation, key, value) VALUES(?1, ?2, ?3)");
+            sqlite3_bind_int64(insert, 1, mInstallation);
+        } else if (scope == "m") {
+            insert = Prepare("INSERT OR REPLACE INTO metaglobals(key, value) VALUES(?2, ?3)");
+        } else if (scope.size() > 1 && scope[0] == 'u') {
+            const int index = std::atoi(std::string(scope.substr(1)).c_str());
+            if (index < 0 || index > kMaxUserIndex)
+                return;
+            while (int(mUsers.size()) <= index)
+                AddUser(sqlite3_int64(mUsers.size()));
+            insert = Prepare("INSERT OR REPLACE INTO user_values(user, key, value) VALUES(?1, ?2, ?3)");
+            sqlite3_bind_int64(insert, 1, mUsers[size_t(index)]);
+        } else {
+            return;
+        }
+        sqlite3_bind_text(insert, 2, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        BindValue(insert, type, value);
+        sqlite3_step(insert);
+    }
+
+    std::string Bytes()
+    {
+        sqlite3_int64 size = 0;
+        unsigned char* bytes = sqlite3_serialize(mDb, "main", &size, 0);
+        std::string file(reinterpret_cast<char*>(bytes), bytes ? size_t(size) : 0);
+        sqlite3_free(bytes);
+        return file;
+    }
+
+private:
+    // The statement of the text, prepared once, reset and unbound.
+    sqlite3_stmt* Prepare(const char* sql)
+    {
+        sqlite3_stmt*& statement = mStatements[sql];
+        if (statement) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        } else {
+            sqlite3_prepare_v2(mDb, sql, -1, &statement, nullptr);
+        }
+        return statement;
+    }
+    sqlite3_int64 Integer(const char* sql)
+    {
+        sqlite3_stmt* select = Prepare(sql);
+        return sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int64(select, 0) : 0;
+    }
+    void AddUser(sqlite3_int64 position)
+    {
+        sqlite3_stmt* insert = Prepare("INSERT INTO users(installation, position) VALUES(?1, ?2)");
+        sqlite3_bind_int64(insert, 1, mInstallation);
+        sqlite3_bind_int64(insert, 2, position);
+        sqlite3_step(insert);
+        mUsers.push_back(sqlite3_last_insert_rowid(mDb));
+    }
+    void BindValue(sqlite3_stmt* insert, std::string_view type, std::string_view value)
+    {
+        std::string bytes(value);
+        if (type == "=" || type == "x") {
+            if (type == "x")
+                bytes = Hex(value);
+            std::vector<uint8_t> sealed(bytes.size() + 8);
+            mCipher.EncryptBinary(bytes.data(), int(bytes.size()), sealed.data(), int(sealed.size()), false);
+            sqlite3_bind_blob(insert, 3, sealed.data(), mCipher.GetLastSize(), SQLITE_TRANSIENT);
+        } else if (type == "b") {
+            bytes = Hex(value);
+            sqlite3_bind_blob(insert, 3, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+        } else if (type == "i") {
+            sqlite3_bind_int64(insert, 3, std::strtoll(bytes.c_str(), nullptr, 10));
+        } else if (type == "r") {
+            sqlite3_bind_double(insert, 3, std::strtod(bytes.c_str(), nullptr));
+        } else {
+            sqlite3_bind_text(insert, 3, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+        }
+    }
+
+    CV50::TEncrypt& mCipher;
+    sqlite3* mDb = nullptr;
+    std::map<const char*, sqlite3_stmt*> mStatements;
+    sqlite3_int64 mInstallation = 0;
+    std::vector<sqlite3_int64> mUsers;
+};
+
+std::string MakeFile(TWorld& world, std::string_view input)
+{
+    if (input.substr(0, sizeof kSqliteMagic - 1) == kSqliteMagic)
+        return std::string(input);
+    TRecordWriter writer(world.empty, world.cipher);
+    while (!input.empty()) {
+        const size_t end = input.find('\n');
+        writer.Apply(input.substr(0, end));
+        input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+    }
+    return writer.Bytes();
+}
+
+void Check(bool holds, const char* what)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "prefs_db: %s\n", what);
+    std::abort();
+}
+
+// What the screens read of the current player and the settings.
+void ReadAsTheScreensDo(TSettings& settings)
+{
+    for (int percent : {settings.GetSFXVolume(), settings.GetMusicVolume(), settings.GetVoxVolume()})
+        Check(percent >= 0 && percent <= 100, "a volume outside 0 to 100 percent");
+    settings.IsVoiceoverEnabled();
+    settings.NumEarnedMedals();
+    settings.NumMedalsToSubmit();
+    TUserData& player = *TUserData::GetInstance();
+    for (int mode : {1, 0}) {
+        settings.SetCurrentGameMode(mode);
+        player.GetCurrLevelNumStr();
+        player.GetHighLevelNum();
+        player.GetHighScore();
+        player.GetCash();
+        for (int world = 0; world <= 7; ++world) {
+            player.IsWorldShowed(world);
+            player.IsWorldPassed(world);
+        }
+        for (int comic = 0; comic <= 8; ++comic)
+            player.IsNeedShowComics(comic);
+        player.IsIntroPictureRequired();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    static TWorld world;
+    {
+        const std::string file = MakeFile(world, std::string_view(reinterpret_cast<char const*>(data), size));
+        std::ofstream(world.file, std::ios::binary | std::ios::trunc).write(file.data(), std::streamsize(file.size()));
+    }
+
+    std::vector<str> names;
+    {
+        // The start, but for the display mode.
+        TSettings& settings = *TSettings::CreateSettings();
+        settings.SetSoundForCurrentUser();
+        ReadAsTheScreensDo(settings);
+        const int players = settings.GetNumUsers();
+        for (int index = 0; index < players; ++index)
+            names.push_back(settings.GetUserName(index));
+        // Another player or two chosen after the one the start loaded, as the player list does.
+        const int started = settings.GetCurrentUser();
+        for (int index = 0, walked = 0; index < players && walked < kPlayersWalked; ++index) {
+            if (index == started)
+                continue;
+            settings.SetCurrentUser(index);
+            settings.IsNameInUse(names[size_t(index)]);
+            ReadAsTheScreensDo(settings);
+            ++walked;
+        }
+        TSettings::DeleteSettings();
+    }
+
+    // The next start finds the same players under the same names.
+    {
+        CV50::TPrefsDB prefs(false);
+        Check(prefs.GetNumUsers() == int(names.size()), "the next start lists another number of players");
+        for (int index = 0; index < int(names.size()); ++index)
+            Check(prefs.GetStr(str("name"), str(), index) == names[size_t(index)], "a player's name changed");
+    }
+    world.Clear();
+    return 0;
+}
