@@ -321,8 +321,8 @@ def main():
         if not program.is_file():
             sys.exit("sweep: no %s: build the libFuzzer tree first" % program)
         # Batches of the target's inputs spread over its whole list, so that each batch's
-        # slow and fast files mix.
-        count = max(1, (len(batch) + arguments.batch - 1) // arguments.batch)
+        # slow and fast files mix (none for a target whose numbers were all swept already).
+        count = (len(batch) + arguments.batch - 1) // arguments.batch
         for part in range(count):
             jobs.append((program, [record["input"] for record in batch[part::count]]))
         print("sweep: %s: %d inputs in %d batches" % (target, len(batch), count), file=sys.stderr)
