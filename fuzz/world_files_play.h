@@ -57,11 +57,12 @@ inline void Equip(unsigned level, TLevelData& record)
             record.*field.mField = level % 2 == 1 ? field.mCap : 0;
 }
 
-// Every order button of the cook, pressed once.
+// Every order button of the cook within reach, pressed once.
 inline void OrderFromCook(TLRGrannyBase& granny)
 {
     for (const TLRGrannyBase::sTrigger& button : granny.GetOrderButtons())
-        granny.OnOrderTrigger(button.trigger->GetProductType());
+        if (button.trigger->Active())
+            button.trigger->Interact();
 }
 
 // Each recipe's dish is ordered and its products put into the hands one after the other, as the
