@@ -20,6 +20,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fuzzbuilt {
 
@@ -109,3 +110,38 @@ void WithFile(const std::string& name, uint8_t const* data, size_t size, Play&& 
 }
 
 } // namespace fuzzbuilt
+
+// The game's services make the resources folder the working directory, and libFuzzer reads its
+// seeds and writes what it finds after the first input has made them: the folders and files its
+// command line names, and its artifact prefix ("./" unless given), are made absolute first, so
+// that no seed is skipped and no finding is written into the scratch folder. Weak: the replay
+// program holds several targets that include this.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static std::vector<std::string> args;
+    static std::vector<char*> pointers;
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    const auto absolute = [&here](const std::string& path) { return path.empty() ? path : (here / path).string(); };
+    bool prefixed = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string arg = (*argv)[i];
+        if (i > 0 && arg.rfind('-', 0) != 0) {
+            arg = absolute(arg);
+        } else {
+            for (const std::string flag : {"-artifact_prefix=", "-exact_artifact_path="})
+                if (arg.rfind(flag, 0) == 0)
+                    arg = flag + absolute(arg.substr(flag.size()));
+            prefixed = prefixed || arg.rfind("-artifact_prefix=", 0) == 0;
+        }
+        args.push_back(arg);
+    }
+    if (!prefixed)
+        args.push_back("-artifact_prefix=" + (here / "").string());
+    for (std::string& arg : args)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    *argc = int(args.size());
+    *argv = pointers.data();
+    return 0;
+}

@@ -4,17 +4,18 @@
 // line's, the window's, the items', the scores', the level pack or the walk grid) and a level of
 // the ship (1 to 10); the rest of the input stands as that file. The level is built as the game
 // builds it, on services kept for the whole process, and played while a pointer presses on one
-// object after the other and lets go over the next: no crash, no hang.
+// guest or object after the other and lets go over the next (level_pointer.h): no crash, no hang.
 #pragma once
 #include "framework/random.h"
-#include "pirate/game_object.h"
+#include "pirate/customer_group.h"
+#include "pirate/customer_queue.h"
 #include "pirate/level.h"
 #include "pirate/level_runner.h"
 #include "fuzz_built_world.h"
+#include "level_pointer.h"
 
 #include <cstdint>
 #include <iterator>
-#include <vector>
 
 namespace pirateplay {
 
@@ -30,34 +31,6 @@ const char* const kFiles[] = {
     "config/levels/pack1.xml",                  "config/levels/path1.xml",
 };
 
-inline CV50::TPoint At(TPSGameObject& object)
-{
-    const CV50::TVec2& position = object.GetPosition();
-    return CV50::TPoint(int(position.x), int(position.y));
-}
-
-// Every 12 frames a press on the next object, a move and a release over the one after it.
-inline void Point(TPSLevel& level, int frame)
-{
-    const std::vector<TPSGameObject*> objects(level.GetObjects().begin(), level.GetObjects().end());
-    if (objects.empty() || frame % 4 != 0)
-        return;
-    const size_t n = size_t(frame / 12);
-    const CV50::TPoint from = At(*objects[n % objects.size()]), to = At(*objects[(n + 1) % objects.size()]);
-    switch (frame % 12) {
-    case 0:
-        level.OnMouseMove(from);
-        level.OnMouseDown(from);
-        break;
-    case 4:
-        level.OnMouseMove(to);
-        break;
-    case 8:
-        level.OnMouseUp(to);
-        break;
-    }
-}
-
 // Builds the level the input picks with the input in place of its file and plays it for at most
 // that many frames.
 inline int Play(uint8_t const* data, size_t size, int frames)
@@ -72,7 +45,7 @@ inline int Play(uint8_t const* data, size_t size, int frames)
         TPSLevel& level = runner.StartLevel(levelNumber);
         for (int frame = 0; frame < frames && !level.Finished(); ++frame) {
             runner.Frame();
-            Point(level, frame);
+            levelpointer::Point(level, frame);
         }
         runner.EndLevel();
         runner.ClearSounds();

@@ -5,9 +5,10 @@ play, set in turn to edge values and played through the target's libFuzzer progr
 Usage: content_sweep.py [--build build-fuzz] [--jobs N] [--targets a,b] [--values -1,0,...]
                         [--dedupe] [--timeout 10] [--rss-limit-mb 2048] [--report FILE]
 
-For each target (minigames, pirate_level, restaurant_tutorial, shop_prices) it takes the built
-files the target can put its input in place of (the first byte of an input picks the file and
-the level, game or world it is played in, as the target's seeds in fuzz/corpus/<target>/ show).
+For each target (minigames, pirate_level, restaurant_tutorial, shop_prices, world_files,
+pirate_customer_boxes) it takes the built files the target can put its input in place of (the
+first byte of an input picks the file and the level, game or world it is played in, as the
+target's seeds in fuzz/corpus/<target>/ show).
 In each file every number-valued attribute or text (numbers with spaces, commas or semicolons
 between them) has each of its numbers set in turn to each value; each edited file becomes one
 input, written to <build>/sweep/<target>/. A level pack's number is played in the level whose
@@ -128,6 +129,9 @@ WORLDS = ["pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "
 # level file and the tutorial (the pattern's files of every world stand as the tutorial world's).
 MINIGAMES = [("minigame_flip_the_plate", []), ("minigame_hog", []),
              ("minigame_stacker", ["common.xml", "products_*.xml"]), ("minigame_up_in_the_air", ["recipes_*.xml"])]
+# The files of worlds 2 to 6 the world_files target plays, in its order; after them the guests'
+# hit boxes.
+WORLD_FILES = ["c_tansy", "recipes", "scores", "o_granny"]
 # The levels of worlds 2 to 6 whose tutorial chains the restaurant's tutorial starts.
 TUTORIAL_LEVELS = [11, 12, 18, 21, 22, 31, 32, 36, 41, 42, 51]
 
@@ -160,6 +164,16 @@ def played_files(assets):
     # first alone).
     for level in TUTORIAL_LEVELS:
         played.append(Played("restaurant_tutorial", "config/levels/tutorial2.xml", "tutorial2", {None: level - 11}))
+    # Worlds 2 to 6's files, each in its world's first level (fully equipped): the byte is the
+    # file's place plus 5 for every level past 11; the guests' hit boxes on the first kind of
+    # guest, in level 11 and in the ship's tenth.
+    for world in range(2, 7):
+        for place, name in enumerate(WORLD_FILES):
+            played.append(Played("world_files", "config/%s/%s.xml" % (WORLDS[world - 1], name), name,
+                                 {None: place + 5 * 10 * (world - 2)}))
+    played.append(Played("world_files", "config/c_customers_boxes.xml", "c_customers_boxes",
+                         {None: len(WORLD_FILES)}))
+    played.append(Played("pirate_customer_boxes", "config/c_customers_boxes.xml", "c_customers_boxes", {None: 9}))
     return played
 
 
@@ -283,7 +297,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=str(REPO / "build-fuzz"), help="the libFuzzer tree")
     parser.add_argument("--jobs", type=int, default=2, help="batches run at once")
-    parser.add_argument("--targets", default="minigames,pirate_level,restaurant_tutorial,shop_prices")
+    parser.add_argument("--targets", default="minigames,pirate_level,restaurant_tutorial,shop_prices,world_files,"
+                        "pirate_customer_boxes")
     parser.add_argument("--values", default=",".join(VALUES))
     parser.add_argument("--dedupe", action="store_true", help="sweep a kind's element and attribute once")
     parser.add_argument("--batch", type=int, default=400, help="inputs per process")
@@ -306,8 +321,8 @@ def main():
         if not program.is_file():
             sys.exit("sweep: no %s: build the libFuzzer tree first" % program)
         # Batches of the target's inputs spread over its whole list, so that each batch's
-        # slow and fast files mix.
-        count = max(1, (len(batch) + arguments.batch - 1) // arguments.batch)
+        # slow and fast files mix (none for a target whose numbers were all swept already).
+        count = (len(batch) + arguments.batch - 1) // arguments.batch
         for part in range(count):
             jobs.append((program, [record["input"] for record in batch[part::count]]))
         print("sweep: %s: %d inputs in %d batches" % (target, len(batch), count), file=sys.stderr)
