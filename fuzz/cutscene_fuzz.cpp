@@ -1,18 +1,23 @@
 // Fuzz target: the comics' and the main menu's scene files in the built content, as the cutscene
 // player and the menu read them: the cutscene index ("config/cutscenes/cutscenes.ini"), the
 // comics' scenes and the menu's two scenes. The input's first byte picks the file (for the index,
-// also the comic it plays, 1 to 7; the looping list of the authors' reload key is left out, as it
-// rereads every file each frame it has no scene); the rest stands as that file. A
-// scene is built and played on steps of a tenth of a second for at most six seconds, drawn at each
-// step, stopped and played once more; the index is read by the cutscene window as its R key
-// rereads it, and the window plays a second and a half, moving on to the next scene every half
-// second: no crash, no hang.
+// also the comic it plays, 1 to 7; the authors' looping list is left out, as it rereads every
+// file each frame it has no scene); the rest stands as that file. A scene is built and played on
+// steps of a tenth of a second for at most six seconds, drawn at each step, stopped and played
+// once more; the index is read by the cutscene window as the screen script sets it up, and the
+// window plays a second and a half, moving on to the next scene every half second: no crash, no
+// hang.
 #include "framework/cutscene_loop.h"
 #include "framework/data_container.h"
+#include "framework/script_state.h"
 #include "render/renderer.h"
 #include "shell/frontend/menu_scene.h"
 #include "shell/headless_game.h"
+#include "script/lua_value.h"
+#include "ui/window_style.h"
 #include "fuzz_built_world.h"
+
+#include <lua.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -72,8 +77,15 @@ void PlayLoop(THeadlessGame& game, int cutscene)
 {
     if (cDataContainer* blackboard = cDataContainer::GetInstance())
         blackboard->SetInt(CV50::str("current_cutscene"), cutscene);
+    // The window as the screen script makes it: its set-up reads the index.
+    lua_State* L = GameScriptState();
+    if (!L || luaL_dostring(L, "return {}") != 0)
+        return;
+    CV50::TLuaTable table(L);
+    CV50::TWindowStyle style(&table);
     TCutsceneLoop loop;
-    loop.Reload();
+    loop.Init(style);
+    loop.PostChildrenInit(style);
     for (int frame = 0; frame < kLoopFrames; ++frame) {
         game.Frame();
         loop.OnTaskAnimate();
