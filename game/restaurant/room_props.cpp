@@ -4,6 +4,7 @@
 
 #include "core/debug.h"
 #include "core/str.h"
+#include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
@@ -11,15 +12,10 @@
 #include <cmath>
 #include <tinyxml.h>
 
+using contentNumber::eOutOfRange;
 using CV50::str;
 
 namespace {
-
-float PropAttr(const TiXmlElement& element, const char* name)
-{
-    double value = 0;
-    return element.QueryDoubleAttribute(name, &value) == TIXML_SUCCESS ? float(value) : 0.0f;
-}
 
 // The picture the resource catalogue knows by that name ({world} written out); null otherwise.
 std::shared_ptr<CV50::TTexture> PropPicture(str name)
@@ -42,10 +38,15 @@ TRoomProps::TRoomProps(const TiXmlElement* interior)
          element = element->NextSiblingElement("prop")) {
         const char* texture = element->Attribute("texture");
         std::shared_ptr<CV50::TTexture> picture = PropPicture(str(texture ? texture : ""));
-        TProp prop{{PropAttr(*element, "from_x"), PropAttr(*element, "from_y")},
-                   {PropAttr(*element, "to_x"), PropAttr(*element, "to_y")},
-                   PropAttr(*element, "seconds"),
-                   PropAttr(*element, "start")};
+        // Places and the start held to their ranges, so that the slide stays finite; a run beyond
+        // its range is refused and the prop left out.
+        const auto clamped = [element](const char* name, const contentNumber::sRange& range) {
+            return contentNumber::Float(element, name, range, 0.0f, eOutOfRange::kClamp);
+        };
+        TProp prop{{clamped("from_x", contentNumber::kCoordinate), clamped("from_y", contentNumber::kCoordinate)},
+                   {clamped("to_x", contentNumber::kCoordinate), clamped("to_y", contentNumber::kCoordinate)},
+                   contentNumber::Float(element, "seconds", contentNumber::kSeconds),
+                   clamped("start", contentNumber::kSeconds)};
         if (!picture || !(prop.mSeconds > 0.0f)) {
             const char* fault = picture ? "no run of more than 0 seconds" : "no picture";
             CV50::qnWriteDbg(str::getFormatted("ERROR: The room's prop \"%s\" has %s; it is left out.",
@@ -55,7 +56,7 @@ TRoomProps::TRoomProps(const TiXmlElement* interior)
         std::shared_ptr<CV50::TSprite> sprite = CV50::TSprite::Create(0, picture);
         sprite->GetDrawSpec() = CV50::TDrawSpec(prop.mFrom, 1, 1, 0);
         sprite->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
-        sprite->SetLayer(int(PropAttr(*element, "layer")));
+        sprite->SetLayer(contentNumber::Int(element, "layer", contentNumber::kLayer, 0, eOutOfRange::kClamp));
         mProps.push_back(prop);
         mSprites.push_back(sprite);
         Place(mProps.size() - 1);
