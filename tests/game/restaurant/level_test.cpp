@@ -829,9 +829,8 @@ TEST_F(RoomTest, ThePropsSlideAlongTheirLinesOverTheWallAndBadOnesAreLeftOut)
         << log;
     const auto& props = room.GetProps().GetSprites();
     ASSERT_EQ(props.size(), 2u) << "a run of 1e30 s refused as one of 0";
-    const TDrawSpec& held = props[1]->GetDrawSpec();
     EXPECT_EQ(props[1]->GetLayer(), 10000);
-    EXPECT_FLOAT_EQ(held.mMatrix.m[2][0], 100000.0f) << "from its first point, held to the coordinates' range";
+    EXPECT_FLOAT_EQ(props[1]->GetDrawSpec().mMatrix.m[2][0], 100000.0f) << "from its first point, held to the coordinates' range";
     const std::shared_ptr<TSprite> log1 = props[0];
     EXPECT_EQ(log1->GetLayer(), 2);
     const auto at = [&log1] { return TVec2(log1->GetDrawSpec().mMatrix.m[2][0], log1->GetDrawSpec().mMatrix.m[2][1]); };
