@@ -185,7 +185,7 @@ bench: deps $(BUILD)/build.ninja
 
 # Each fuzz target for FUZZ_TIME seconds; new inputs go to $(FUZZ_BUILD)/corpus/<name>, the
 # seeds in fuzz/corpus/<name> (a <name>_long target's: <name>'s) are only read. Leaks inside libraries that fuzz/lsan.supp names
-# are not reported.
+# are not reported. The folders are given whole: the game's targets enter the resources folder.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@set -e; for target in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
@@ -194,7 +194,7 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	  echo "fuzz: $$name for $(FUZZ_TIME) s"; \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
 	  $$target -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
-	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$${name%_long}; \
+	    $(abspath $(FUZZ_BUILD))/corpus/$$name $(CURDIR)/fuzz/corpus/$${name%_long}; \
 	done
 
 clean:

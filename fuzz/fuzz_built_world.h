@@ -6,6 +6,7 @@
 // crash, a timeout) goes when the next process makes its own.
 #pragma once
 #include "core/str.h"
+#include "framework/ini.h"
 #include "framework/resource_manager.h"
 
 #include <signal.h>
@@ -85,14 +86,18 @@ inline std::string Resources()
     return Root().string();
 }
 
-// Writes the file (a name under "assets/") and rereads its document where the resource manager
-// keeps one, so that a reader sees the new text whether it reads the disk or the cache.
+// Writes the file (a name under "assets/") and rereads its document or INI table where the
+// resource manager keeps one, so that a reader sees the new text whether it reads the disk or the
+// cache.
 inline void Put(const std::string& name, const char* bytes, size_t size)
 {
     std::ofstream(Root() / "resources/assets" / name, std::ios::binary | std::ios::trunc)
         .write(bytes, std::streamsize(size));
-    if (TResourceManager* resources = TResourceManager::GetInstance())
-        resources->ReloadXml(CV50::str(name));
+    TResourceManager* resources = TResourceManager::GetInstance();
+    if (!resources || resources->ReloadXml(CV50::str(name)))
+        return;
+    if (TIni* ini = resources->GetIni(CV50::str(name)))
+        ini->Reload();
 }
 
 // Runs play while the file holds the input instead of the built text.

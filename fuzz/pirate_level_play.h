@@ -5,6 +5,7 @@
 // the ship (1 to 10); the rest of the input stands as that file. The level is built as the game
 // builds it, on services kept for the whole process, and played while a pointer presses on one
 // guest or object after the other and lets go over the next (level_pointer.h): no crash, no hang.
+// The ship's tutorial target (ship_tutorial) plays its levels on the same runner.
 #pragma once
 #include "framework/random.h"
 #include "pirate/customer_group.h"
@@ -31,25 +32,43 @@ const char* const kFiles[] = {
     "config/levels/pack1.xml",                  "config/levels/path1.xml",
 };
 
+// The runner every ship target plays on, made at its first use.
+inline TPSLevelRunner& Runner()
+{
+    static TPSLevelRunner runner(fuzzbuilt::Resources(), 7);
+    return runner;
+}
+
+// Builds the level with the bytes in place of the file, calls start(level) once it stands, and
+// plays it for at most that many frames, calling step(level, frame) after each.
+template <class Start, class Step>
+void PlayLevel(const char* file, uint8_t const* data, size_t size, unsigned levelNumber, int frames, Start&& start,
+               Step&& step)
+{
+    TPSLevelRunner& runner = Runner();
+    fuzzbuilt::WithFile(file, data, size, [&] {
+        cRandom::Seed(7);
+        TPSLevel& level = runner.StartLevel(levelNumber);
+        start(level);
+        for (int frame = 0; frame < frames && !level.Finished(); ++frame) {
+            runner.Frame();
+            step(level, frame);
+        }
+        runner.EndLevel();
+        runner.ClearSounds();
+    });
+}
+
 // Builds the level the input picks with the input in place of its file and plays it for at most
 // that many frames.
 inline int Play(uint8_t const* data, size_t size, int frames)
 {
     if (size < 1)
         return 0;
-    static TPSLevelRunner runner(fuzzbuilt::Resources(), 7);
     const char* file = kFiles[data[0] % std::size(kFiles)];
     const unsigned levelNumber = 1 + unsigned(data[0] / std::size(kFiles)) % 10;
-    fuzzbuilt::WithFile(file, data + 1, size - 1, [levelNumber, frames] {
-        cRandom::Seed(7);
-        TPSLevel& level = runner.StartLevel(levelNumber);
-        for (int frame = 0; frame < frames && !level.Finished(); ++frame) {
-            runner.Frame();
-            levelpointer::Point(level, frame);
-        }
-        runner.EndLevel();
-        runner.ClearSounds();
-    });
+    PlayLevel(file, data + 1, size - 1, levelNumber, frames, [](TPSLevel&) {},
+              [](TPSLevel& level, int frame) { levelpointer::Point(level, frame); });
     return 0;
 }
 

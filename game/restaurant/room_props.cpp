@@ -12,16 +12,10 @@
 #include <cmath>
 #include <tinyxml.h>
 
+using contentNumber::eOutOfRange;
 using CV50::str;
 
 namespace {
-
-CV50::TVec2 PropPoint(const TiXmlElement& element, const char* x, const char* y)
-{
-    using namespace contentNumber;
-    return CV50::TVec2(Float(&element, x, kCoordinate, 0.0f, eOutOfRange::kClamp),
-                       Float(&element, y, kCoordinate, 0.0f, eOutOfRange::kClamp));
-}
 
 // The picture the resource catalogue knows by that name ({world} written out); null otherwise.
 std::shared_ptr<CV50::TTexture> PropPicture(str name)
@@ -44,9 +38,15 @@ TRoomProps::TRoomProps(const TiXmlElement* interior)
          element = element->NextSiblingElement("prop")) {
         const char* texture = element->Attribute("texture");
         std::shared_ptr<CV50::TTexture> picture = PropPicture(str(texture ? texture : ""));
-        TProp prop{PropPoint(*element, "from_x", "from_y"), PropPoint(*element, "to_x", "to_y"),
+        // Places and the start held to their ranges, so that the slide stays finite; a run beyond
+        // its range is refused and the prop left out.
+        const auto clamped = [element](const char* name, const contentNumber::sRange& range) {
+            return contentNumber::Float(element, name, range, 0.0f, eOutOfRange::kClamp);
+        };
+        TProp prop{{clamped("from_x", contentNumber::kCoordinate), clamped("from_y", contentNumber::kCoordinate)},
+                   {clamped("to_x", contentNumber::kCoordinate), clamped("to_y", contentNumber::kCoordinate)},
                    contentNumber::Float(element, "seconds", contentNumber::kSeconds),
-                   contentNumber::Float(element, "start", contentNumber::kSeconds)};
+                   clamped("start", contentNumber::kSeconds)};
         if (!picture || !(prop.mSeconds > 0.0f)) {
             const char* fault = picture ? "no run of more than 0 seconds" : "no picture";
             CV50::qnWriteDbg(str::getFormatted("ERROR: The room's prop \"%s\" has %s; it is left out.",
@@ -56,7 +56,7 @@ TRoomProps::TRoomProps(const TiXmlElement* interior)
         std::shared_ptr<CV50::TSprite> sprite = CV50::TSprite::Create(0, picture);
         sprite->GetDrawSpec() = CV50::TDrawSpec(prop.mFrom, 1, 1, 0);
         sprite->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
-        sprite->SetLayer(contentNumber::Int(element, "layer", contentNumber::kLayer, 0, contentNumber::eOutOfRange::kClamp));
+        sprite->SetLayer(contentNumber::Int(element, "layer", contentNumber::kLayer, 0, eOutOfRange::kClamp));
         mProps.push_back(prop);
         mSprites.push_back(sprite);
         Place(mProps.size() - 1);

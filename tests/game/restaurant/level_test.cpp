@@ -826,7 +826,8 @@ TEST_F(RoomTest, ARoomsNumbersOutOfTheirRangesAreNamedAndHeld)
 }
 
 // A prop slides along its line in game time, starts again from its first point, stands over the
-// wall and under what hangs on it; a prop without a picture or a run is named and left out.
+// wall and under what hangs on it; a prop without a picture or a run is named and left out, one
+// whose numbers are out of range is held to them.
 TEST_F(RoomTest, ThePropsSlideAlongTheirLinesOverTheWallAndBadOnesAreLeftOut)
 {
     AddFile("config/haunted_house/interior.xml",
@@ -835,7 +836,10 @@ TEST_F(RoomTest, ThePropsSlideAlongTheirLinesOverTheWallAndBadOnesAreLeftOut)
             "<prop texture=\"restaurants/log_ride/interior/wall01\" from_x=\"0\" from_y=\"10\" to_x=\"100\" "
             "to_y=\"30\" seconds=\"10\" start=\"2.5\" layer=\"2\"/>"
             "<prop texture=\"restaurants/haunted_house/interior/no_such_prop\" seconds=\"10\"/>"
-            "<prop texture=\"restaurants/log_ride/interior/wall02\" seconds=\"0\"/></interior>");
+            "<prop texture=\"restaurants/log_ride/interior/wall02\" seconds=\"0\"/>"
+            "<prop texture=\"restaurants/log_ride/interior/wall02\" seconds=\"1e30\"/>"
+            "<prop texture=\"restaurants/log_ride/interior/wall03\" from_x=\"1e30\" to_x=\"-1e30\" seconds=\"10\" "
+            "start=\"-5\" layer=\"1e30\"/></interior>");
     mRunner.reset();
     mRunner = std::make_unique<TLRLevelRunner>(mRoot.string(), 7);
     scripttest::TDebugCapture debug;
@@ -846,7 +850,9 @@ TEST_F(RoomTest, ThePropsSlideAlongTheirLinesOverTheWallAndBadOnesAreLeftOut)
     EXPECT_NE(log.find("ERROR: The room's prop \"restaurants/log_ride/interior/wall02\" has no run"), std::string::npos)
         << log;
     const auto& props = room.GetProps().GetSprites();
-    ASSERT_EQ(props.size(), 1u);
+    ASSERT_EQ(props.size(), 2u) << "a run of 1e30 s refused as one of 0";
+    EXPECT_EQ(props[1]->GetLayer(), 10000);
+    EXPECT_FLOAT_EQ(props[1]->GetDrawSpec().mMatrix.m[2][0], 100000.0f) << "from its first point, held to the coordinates' range";
     const std::shared_ptr<TSprite> log1 = props[0];
     EXPECT_EQ(log1->GetLayer(), 2);
     const auto at = [&log1] { return TVec2(log1->GetDrawSpec().mMatrix.m[2][0], log1->GetDrawSpec().mMatrix.m[2][1]); };

@@ -1,0 +1,66 @@
+// The upgrade shop in the built content, for the fuzz targets shop_prices, shop_scene and
+// shop_tutorial: the game's services kept for the whole process over the scratch copy
+// (fuzz_built_world.h), the player's story started afresh for each input, and a pointer that
+// walks the upgrade strip, rolls it both ways and buys what it points at.
+#pragma once
+#include "framework/fly_text.h"
+#include "framework/storage.h"
+#include "shell/headless_game.h"
+#include "shell/user_data.h"
+#include "shop/upgrades_list.h"
+#include "fuzz_built_world.h"
+
+namespace shopplay {
+
+inline THeadlessGame& Game()
+{
+    static THeadlessGame game(fuzzbuilt::Resources(), 7);
+    return game;
+}
+
+// The player the game made, its story (0 casual, 1 expert) started afresh (nothing bought or
+// played before carries over) at that level of the world, its levels before won with that many
+// points each (the shop's cash is their sum). The level files it read stay cached.
+inline TUserData& NewPlayer(int world, int mode, unsigned levelInWorld, int score = 5000)
+{
+    TUserData& player = *TUserData::GetInstance();
+    player.mGameMode = mode;
+    player.mModeIndex = mode;
+    player.mModes[mode] = sModeInfo();
+    const unsigned first = unsigned(10 * (world - 1) + 1), current = first + levelInWorld - 1;
+    for (unsigned level = first; level < current; ++level)
+        player.mModes[mode].mLevels[level].mLevelHighScore = score;
+    player.mModes[mode].mHighLevel = current;
+    player.SetCurrLevelNum(current);
+    return player;
+}
+
+// A new player, who reads the level files again (the input stands as one of them, or did).
+inline void ForgetLevelFiles()
+{
+    TUserData::Create(nullptr);
+}
+
+// One step of the pointer over the strip: it moves, every third step presses and buys, every
+// twenty rolls the strip one way or the other; then the list's frame.
+inline void Walk(TSHUpgradesList& list, int step)
+{
+    const CV50::TPoint at((step * 41) % 1024, 560 + (step * 7) % 200);
+    list.OnMouseMove(at);
+    if (step % 3 == 0) {
+        list.OnMouseDown(at);
+        list.OnMouseUp(at);
+        list.Upgrade();
+    }
+    if (step % 20 == 10)
+        step % 40 == 10 ? list.RollLeft() : list.RollRight();
+    list.Update(THeadlessGame::kFrameTime);
+}
+
+// The shop's loop clears the messages it showed when it goes; a target's list plays alone.
+inline void ClearMessages()
+{
+    TStorage<TFHFlyText>::DestroyAll();
+}
+
+} // namespace shopplay
