@@ -47,7 +47,9 @@ TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlEleme
 {
     InitPointers(sub);
     InitBBox(sub->FirstChildElement("bbox"), mBounds);
-    const CV50::TVec2 position(PSConfig::Float(sub, "pos_x"), PSConfig::Float(sub, "pos_y"));
+    // It stands on the room's board, which the interior's element places: the plate and dish on
+    // the board, the count in its frame, clicks on it.
+    const CV50::TVec2 position(PSConfig::Float(interior, "pos_x"), PSConfig::Float(interior, "pos_y"));
     if (const TUserData* user = TUserData::GetInstance())
         mItem = sPSItemInfo(user->mCurrentRecord.mDishDay1Type);
     const CV50::str plateTexture = PSConfig::Text(sub, "plate_texture");
@@ -72,7 +74,6 @@ TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlEleme
     mText->mTop = int(corner.y - 30);
     mText->mRight = int(corner.x);
     mText->mBottom = int(corner.y - 2);
-    mHitPosition = CV50::TVec2(PSConfig::Float(interior, "pos_x"), PSConfig::Float(interior, "pos_y"));
     SetPosition(position);
     SetControlPoint(CV50::TPoint(PSConfig::Int(sub, "control_pnt_x"), PSConfig::Int(sub, "control_pnt_y")));
     SetLayer(PSConfig::Layer(sub, "layer"));
@@ -112,7 +113,7 @@ bool TPSDishDaySupplySt::SetItem(sPSItemInfo)
 
 bool TPSDishDaySupplySt::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec&)
 {
-    return !mLocked && mQuantity != 0 && HitBBox(point, mHitPosition, mBounds);
+    return !mLocked && mQuantity != 0 && HitBBox(point, GetPosition(), mBounds);
 }
 
 void TPSDishDaySupplySt::HighLight(bool on)

@@ -18,8 +18,8 @@ public:
     static constexpr const char* kInteriorFile = "config/pirate_ship/interior.xml";
 
     // The counter of dish-of-the-day type (a dish code) "dish_day_sub_<type>" in the supply file,
-    // clicked at "dish_of_the_day_on" of the interior; null, with an "ERROR: " line naming the
-    // file and the element, when either is missing.
+    // standing on the board, at "dish_of_the_day_on" of the interior; null, with an "ERROR: " line
+    // naming the file and the element, when either is missing.
     static std::unique_ptr<TPSDishDaySupplySt> Create(int type);
     TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlElement* interior);
     ~TPSDishDaySupplySt() override;
@@ -42,6 +42,8 @@ public:
 
     bool IsHighLighted() const { return mHighlight.IsOn(); }
     const std::shared_ptr<CV50::TSprite>& GetPlateSprite() const { return mPlate; }
+    const std::shared_ptr<CV50::TSprite>& GetDishSprite() const { return mDish; }
+    const std::shared_ptr<CV50::TSprite>& GetCountBack() const { return mBack; }
     const std::shared_ptr<TSpriteText>& GetText() const { return mText; }
 
 private:
@@ -56,5 +58,4 @@ private:
     int mBackLayerOffset = 0;
     TPSHighlight mHighlight;
     sBounds mBounds;
-    CV50::TVec2 mHitPosition;
 };

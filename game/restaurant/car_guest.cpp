@@ -227,8 +227,11 @@ void TCarGuest::EnterState(int state)
     switch (state) {
     case kDriveIn:
         ShowSprites(true);
-        if (mCurve)
+        // From its first frame it stands where its way begins, not at the window.
+        if (mCurve) {
             mCurve->Start(false);
+            Appear(0.0f);
+        }
         break;
     case kAtWindow:
         MakeOrder();

@@ -85,6 +85,7 @@ public:
     bool IsAngryFlashPending() const { return mRestoreAfterAnger; }
     CV50::TSprite& GetCarSprite() const { return *mCar; }
     CV50::TAnimatedSprite& GetBody() const { return *mBody; }
+    CV50::TAnimatedSprite& GetHeartsSprite() const { return *mMood; }
 
     // Written by whoever hands over: 1 when this item follows one from the heroine's first hand,
     // so that the two score texts stand one above the other.

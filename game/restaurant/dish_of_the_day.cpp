@@ -47,7 +47,6 @@ void TLRDishOfTheDay::Init(const TiXmlElement* level, const TiXmlElement* root)
     mBackOffset = kitchenXml::Vec2(level, "back_offset");
     mTextLayer = kitchenXml::Layer(level, "text_layer");
     mBackLayer = kitchenXml::Layer(level, "back_layer");
-    mHitPos = kitchenXml::Vec2(level, "hit_pos");
     mBack->SetTexture(fx::Texture(kitchenXml::Text(level, "back"), true));
     UpdateDish();
 }
@@ -112,7 +111,7 @@ void TLRDishOfTheDay::Update(float dt)
 
 bool TLRDishOfTheDay::HitTest(const CV50::TPoint& point)
 {
-    return mCount != 0 && TLRObject::HitTest(kitchen::ShiftToAnchor(point, mPos, mHitPos));
+    return mCount != 0 && TLRObject::HitTest(point);
 }
 
 void TLRDishOfTheDay::SetLayer(int layer)

@@ -1,8 +1,10 @@
 // TLRDishOfTheDay: the counter of ready-made portions of the dish of the day, earned before
 // the level. The heroine takes a whole portion at once; the apprentice leaves out of her work
 // what the dish of the day provides; while two or more portions remain a text shows how many.
-// With none left it shows an empty plate and cannot be clicked. Its hit polygon is relative to
-// the screen point "hit_pos". The level fills it (AddDishes). Main thread only.
+// With none left it shows an empty plate and cannot be clicked. The level stands it on the room's
+// dish-of-the-day board (SetPosition at the board's point), so the dish, the count and its back,
+// placed by their offsets from the position, and the hit polygon around it all lie on the board.
+// The level fills it (AddDishes). Main thread only.
 #pragma once
 #include "core/color.h"
 #include "restaurant/dish.h"
@@ -66,5 +68,4 @@ private:
     std::shared_ptr<CV50::TSprite> mBack;
     CV50::TVec2 mBackOffset;
     int mBackLayer = 0;
-    CV50::TVec2 mHitPos;
 };

@@ -40,7 +40,7 @@ TLRLevel::TLRLevel()
     auto* cooking = new TLRCookingManager;
     cooking->Init(TLRCookingManager::RecipesRoot());
     cooking->GetOrdersChanged().Subscribe(MakeDelegate(this, &TLRLevel::OrdersChanged));
-    Append(std::make_unique<TLRRoom01>());
+    mRoom = Append(std::make_unique<TLRRoom01>());
     mTansy = Append(std::make_unique<TLRTansy>());
     // The kitchen's cook and dish of the day are given to her as they are built; she follows
     // the kitchen in the list, so she plans from what its objects did this frame.
@@ -267,9 +267,6 @@ void TLRLevel::OrdersChanged()
             break;
         }
     }
-    for (TLRObject* object : mObjects)
-        if (object->IsObjectID(kObjectRoom)) {
-            object->HighLight(asked);
-            break;
-        }
+    if (mRoom)
+        mRoom->HighLight(asked);
 }

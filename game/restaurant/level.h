@@ -27,6 +27,7 @@ class TLRCustomer;
 class TLRCustomerPlace;
 class TLRCustomerQueue;
 class TLRPlaceHolder;
+class TLRRoom01;
 class TLRTansy;
 
 // Worlds 2 to 6's classes the shared level rules (TLevelBase) run over.
@@ -119,6 +120,7 @@ public:
     void ForceNextCustomer(int count);
     iLRJukeBox* GetJukeBox() const { return mJukeBox; }
     iLRDishOfTheDay* GetDishOfTheDay() const { return mDishOfTheDay; }
+    TLRRoom01* GetRoom() const { return mRoom; }
     bool IsAllLocked() const { return mAllLocked; }
     // The seat is usable only because its guest waits to pay while the level is locked.
     bool OpenedForPaying(const TLRObject* object) const;
@@ -137,6 +139,7 @@ private:
     // pay can still be paid: its seat is usable while it waits to pay, and locked again after.
     void KeepPayersUsable();
 
+    TLRRoom01* mRoom = nullptr;
     iLRJukeBox* mJukeBox = nullptr;
     iLRDishOfTheDay* mDishOfTheDay = nullptr;
     bool mAllLocked = false;

@@ -7,9 +7,12 @@
 #include "core/debug.h"
 #include "fs/xml.h"
 #include "framework/resource_manager.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
 #include "restaurant/apprentice.h"
 #include "restaurant/level_start.h"
 #include "restaurant/object_factory.h"
+#include "restaurant/room.h"
 #include "restaurant/tansy.h"
 #include "restaurant/trashbin.h"
 #include "shell/user_data.h"
@@ -117,8 +120,13 @@ void TLRLevel::CreateGeneralObjects()
     NewStove(record.mUpgMeatSt1 + record.mUpgStoveSafeFlames, str("center"));
     NewStove(record.mUpgMeatSt2 + record.mUpgStoveSafeFlames, str("left"));
     NewStove(record.mUpgMeatSt3 + record.mUpgStoveSafeFlames, str("right"));
-    mDishOfTheDay =
-        dynamic_cast<iLRDishOfTheDay*>(NewObject(str("TLRDishOfTheDay"), 1, str("o_dish_of_the_day_1")));
+    TLRObject* counter = NewObject(str("TLRDishOfTheDay"), 1, str("o_dish_of_the_day_1"));
+    mDishOfTheDay = dynamic_cast<iLRDishOfTheDay*>(counter);
+    // The counter stands on the room's board, which shows its dish and count.
+    if (counter && mRoom) {
+        const CV50::TMat3& board = mRoom->GetBoard()->GetDrawSpec().mMatrix;
+        counter->SetPosition(CV50::TVec2(board.m[2][0], board.m[2][1]));
+    }
     if (mApprentice)
         mApprentice->SetDishOfTheDay(0, dynamic_cast<TLRObject*>(mDishOfTheDay));
     if (mDishOfTheDay) {

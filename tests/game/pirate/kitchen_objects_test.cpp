@@ -1,12 +1,16 @@
 // The pirate kitchen's stations over the built content, built as the level builds them: supply
-// boxes, the bin and its penalty, the warmer, the coffee machine, the cola taps and the dish of
-// the day; and the builders' answer to missing configuration.
+// boxes, the bin and its penalty, the warmer, the coffee machine, the cola taps (and the heroine
+// beside them as she works them) and the dish of the day; and the builders' answer to missing
+// configuration.
 #include "game/pirate/kitchen_build.h"
 #include "game/pirate/kitchen_fixture.h"
+#include "game/restaurant/sprite_boxes.h"
 
 #include "framework/fx_particles.h"
 #include "framework/sprite_text.h"
 #include "framework/storage.h"
+#include "framework/tutorial_frames.h"
+#include "framework/utils.h"
 #include "render/sprite.h"
 #include "render/animated_sprite.h"
 #include "render/draw_spec.h"
@@ -292,6 +296,64 @@ TEST_F(PSKitchenObjects, ATapFillsInItsWorkTimeWithSparksAndEndsWithSixSnowflake
     EXPECT_TRUE(tap.SetItem(sPSItemInfo()));
     EXPECT_EQ(tap.GetState(), TPSColaSt::kEmpty);
     EXPECT_FALSE(tap.GetFlowSprite()->IsVisible());
+}
+
+// Working a tap, the heroine stands beside the cola station: her picture, where the walk leaves
+// her at each tap's cell, lies on none of the barrel, taps and streams drawn under her, and on no
+// point the cola lesson's arrows show the player (the tap, the glass at it, the ice), for the
+// single tap and for both pairs, every tap filling.
+TEST_F(PSKitchenObjects, TheHeroineWorksEachColaTapBesideItLeavingTheStationAndTheLessonsArrowsInSight)
+{
+    const TiXmlElement* lesson = TTutorial::Element(CV50::str("cola"));
+    ASSERT_NE(lesson, nullptr);
+    std::vector<CV50::TPoint> tips;
+    for (const TiXmlElement* frame = lesson->FirstChildElement(); frame; frame = frame->NextSiblingElement())
+        for (const TiXmlElement* arrow = frame->FirstChildElement(); arrow; arrow = arrow->NextSiblingElement()) {
+            double x = 0, y = 0;
+            arrow->Attribute("end_x", &x);
+            arrow->Attribute("end_y", &y);
+            tips.emplace_back(int(x), int(y));
+        }
+    ASSERT_FALSE(tips.empty());
+    const auto meet = [](const walkerscreen::Box& a, const walkerscreen::Box& b) {
+        return !a.Empty() && !b.Empty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom &&
+               b.top <= a.bottom;
+    };
+    spriteboxes::TSpriteBoxes boxes;
+    for (const int cola : {0, 1, 2}) {
+        TLevelData& r = Record();
+        r.mUpgYoghurt1 = r.mUpgYoghurt2 = 1;
+        r.mUpgCola = cola;
+        auto kitchen = BuildKitchen(r);
+        ASSERT_NE(kitchen->leftCola, nullptr);
+        std::vector<TPSColaSt*> taps{kitchen->leftCola};
+        if (kitchen->rightCola)
+            taps.push_back(kitchen->rightCola);
+        ASSERT_EQ(taps.size(), cola ? 2u : 1u);
+        std::vector<std::pair<std::string, CV50::TSprite*>> station;
+        for (TPSColaSt* tap : taps) {
+            tap->SetState(TPSColaSt::kFilling);
+            const std::string side = tap == kitchen->leftCola ? "left " : "right ";
+            station.emplace_back(side + "tap", tap->GetTapSprite().get());
+            station.emplace_back(side + "stream", tap->GetFlowSprite().get());
+            if (tap->GetBarrelSprite())
+                station.emplace_back("barrel", tap->GetBarrelSprite().get());
+        }
+        for (TPSColaSt* tap : taps) {
+            SCOPED_TRACE("upgrade " + std::to_string(cola) + ", " + (tap == kitchen->leftCola ? "left" : "right") + " tap");
+            kitchen->tansy->SetPosition(CalcNetToScreen(tap->GetControlPoint()));
+            CV50::TAnimatedSprite& body = *kitchen->tansy->GetBody();
+            const walkerscreen::Box her = boxes.Of(body);
+            ASSERT_FALSE(her.Empty());
+            for (const auto& [name, sprite] : station)
+                if (sprite->GetLayer() < body.GetLayer()) {
+                    EXPECT_FALSE(meet(her, boxes.Of(*sprite))) << "she stands over the " << name;
+                }
+            for (const CV50::TPoint& tip : tips)
+                EXPECT_FALSE(tip.x >= her.left && tip.x <= her.right && tip.y >= her.top && tip.y <= her.bottom)
+                    << "she covers the arrow's point (" << tip.x << ", " << tip.y << ")";
+        }
+    }
 }
 
 TEST_F(PSKitchenObjects, TheDishOfTheDayCountsDownThenHides)

@@ -1,6 +1,7 @@
-// The dish holder and the dish-of-the-day counter out of a level: their polygons anchored at
-// "hit_pos", parking and taking back a dish, the counter's portions, text and empty plate, and
-// the apprentice's filter.
+// The dish holder and the dish-of-the-day counter in a level: the holder's polygon anchored at
+// "hit_pos", parking and taking back a dish; the counter standing on the room's board (the
+// fixture's interior puts it at (725, 112)), its portions, text and empty plate, and the
+// apprentice's filter.
 #include "restaurant/dish_of_the_day.h"
 #include "restaurant/holder.h"
 
@@ -35,7 +36,7 @@ protected:
         AddFile("config/log_ride/items.xml", R"(<items><item type="cutlet" texture="restaurants/items/cutlet"/>)"
                                              R"(<plate texture="restaurants/items/plate" layer="-1"/></items>)");
         AddObjectFile("o_food_holder_1", R"(pos="300 200" hit_pos="310 180")", kAnchoredBox);
-        AddObjectFile("o_dish_of_the_day_1", R"(pos="600 200" hit_pos="610 180" text_offset="-50 -80")", kAnchoredBox);
+        AddObjectFile("o_dish_of_the_day_1", R"(pos="600 200" text_offset="-50 -80")", kAnchoredBox);
         Start([](TLevelData& record) {
             record.mUpgHeater = 1;
             record.mDishDay1Type = 1;
@@ -82,7 +83,9 @@ TEST_F(HolderTest, TheCounterCountsDownToAnEmptyPlateThatCannotBeClicked)
     auto text = [this] { return std::string(mCounter->GetText()->mText->GetText().get_utf8()); };
     EXPECT_TRUE(mCounter->GetText()->IsVisible());
     EXPECT_NE(text().find('3'), std::string::npos) << text();
-    EXPECT_EQ(mCounter->GetText()->mLeft, 550) << "the box's corner is the position plus the offset";
+    EXPECT_EQ(mCounter->GetPosition().x, 725.0f) << "the counter stands on the board, not at its own place";
+    EXPECT_EQ(mCounter->GetPosition().y, 112.0f);
+    EXPECT_EQ(mCounter->GetText()->mLeft, 675) << "the box's corner is the position plus the offset";
 
     TLROrder order = Dish({kProductCutlet, kProductBreadForMeat, kProductCola}).GetOrder();
     mCounter->FilterProducts(order);
@@ -97,12 +100,12 @@ TEST_F(HolderTest, TheCounterCountsDownToAnEmptyPlateThatCannotBeClicked)
     EXPECT_FALSE(mCounter->GetText()->IsVisible()) << "one portion: no count";
     EXPECT_FALSE(mCounter->GetBack()->IsVisible());
     EXPECT_FALSE(mCounter->GetVisual().GetShown().empty()) << "the dish still shows";
-    EXPECT_TRUE(mCounter->HitTest(TPoint(610, 180)));
+    EXPECT_TRUE(mCounter->HitTest(TPoint(733, 120)));
     mCounter->GetItem(out);
     EXPECT_EQ(TStatistics::GetInstance()->GetDishDayUsed(), used + 3);
     EXPECT_TRUE(mCounter->IsEmpty());
     EXPECT_TRUE(mCounter->GetVisual().GetShown().empty()) << "an empty plate";
-    EXPECT_FALSE(mCounter->HitTest(TPoint(610, 180)));
+    EXPECT_FALSE(mCounter->HitTest(TPoint(733, 120)));
 
     TLRDish untouched = Dish({kProductCola});
     mCounter->GetItem(untouched);

@@ -10,9 +10,13 @@
 #include "pirate/screen/game_loop.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/customer.h"
+#include "restaurant/customer_file.h"
 #include "support/shown_frame.h"
 
 #include <cstdlib>
+#include <tinyxml.h>
+#include <vector>
 
 namespace gameloopscreen {
 
@@ -87,6 +91,18 @@ inline void ShiftHeld(const CV50::TSprite* sprite, float dx)
             held->GetDrawSpec().mMatrix.m[2][0] += dx;
             return;
         }
+}
+
+// The kinds of guests the current world's file describes.
+inline std::vector<int> WorldKinds()
+{
+    CV50::str file;
+    std::vector<int> kinds;
+    const TiXmlElement* root = customerFile::Root("config/{world}/c_customers.xml", file);
+    for (int kind = 0; root && kind < kCustomerKinds; ++kind)
+        if (root->FirstChildElement(customerFile::KindElement(kind).get_utf8()))
+            kinds.push_back(kind);
+    return kinds;
 }
 
 const auto kWorldName = [](const ::testing::TestParamInfo<int>& info) { return "World" + std::to_string(info.param); };

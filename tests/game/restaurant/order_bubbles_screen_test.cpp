@@ -17,7 +17,6 @@
 #include "pirate/place_holder.h"
 #include "restaurant/cloud.h"
 #include "restaurant/customer.h"
-#include "restaurant/customer_file.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
 #include "restaurant/order_codes.h"
@@ -39,18 +38,6 @@ using walkerscreen::Box;
 constexpr int kNearHead = 60;
 // The frames a round waits at most for every guest to show its order.
 constexpr int kOrderFrames = 400;
-
-// The kinds of guests the world's file describes.
-std::vector<int> WorldKinds()
-{
-    CV50::str file;
-    std::vector<int> kinds;
-    const TiXmlElement* root = customerFile::Root("config/{world}/c_customers.xml", file);
-    for (int kind = 0; root && kind < kCustomerKinds; ++kind)
-        if (root->FirstChildElement(customerFile::KindElement(kind).get_utf8()))
-            kinds.push_back(kind);
-    return kinds;
-}
 
 // What the two families' guests differ in, for this test.
 struct LRFamily {
