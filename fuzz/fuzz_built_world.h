@@ -1,6 +1,7 @@
 // The built content as a scratch resources folder the fuzz targets may write: made once per
-// process, its "assets/config" a copy of the build's (small XML files) and every other folder of
-// "assets" a link to the build's. A target puts its input in place of one configuration file,
+// process in a scratch folder of its own (which the small worlds of other targets share), its
+// "assets/config" a copy of the build's (small XML files) and every other folder of "assets" a
+// link to the build's. A target puts its input in place of one configuration file,
 // plays through the real readers over services it keeps for the whole process, and puts the
 // built file back. The folder goes at the process's exit; one left by a process that died (a
 // crash, a timeout) goes when the next process makes its own.
@@ -40,42 +41,46 @@ inline void RemoveOrphans(const std::filesystem::path& folder)
     }
 }
 
-// Makes the scratch folder that holds "resources/assets/" as the build folder does.
-inline std::filesystem::path MakeRoot()
+// The scratch folder "<prefix><pid>_<random>" in the temporary folder, made once. Its path
+// outlives every static (the removal at exit reads it); the removal is registered before any
+// service a target keeps in a static is made, so those are taken down before the folder goes.
+inline const std::filesystem::path& Scratch()
 {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
-    RemoveOrphans(temp);
-    std::string pattern = (temp / (kPrefix + std::to_string(getpid()) + "_XXXXXX")).string();
-    const std::filesystem::path made = mkdtemp(pattern.data()) ? pattern : "";
-    setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-    const std::filesystem::path assets = made / "resources/assets";
-    std::filesystem::create_directories(assets);
-    for (const auto& entry : std::filesystem::directory_iterator(built)) {
-        const std::filesystem::path target = assets / entry.path().filename();
-        if (entry.path().filename() == "config")
-            std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
-        else
-            std::filesystem::create_directory_symlink(entry.path(), target);
-    }
-    return made;
-}
-
-// The scratch folder, made once. Its path outlives every static (the removal at exit reads it);
-// the removal is registered before any service a target keeps in a static is made, so those are
-// taken down before the folder goes.
-inline const std::filesystem::path& Root()
-{
-    static const std::filesystem::path* const root = [] {
-        const auto* made = new std::filesystem::path(MakeRoot());
+    static const std::filesystem::path* const scratch = [] {
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        RemoveOrphans(temp);
+        std::string pattern = (temp / (kPrefix + std::to_string(getpid()) + "_XXXXXX")).string();
+        const auto* made = new std::filesystem::path(mkdtemp(pattern.data()) ? pattern : "");
         atexit([] {
             std::error_code error;
-            std::filesystem::remove_all(Root(), error);
+            std::filesystem::remove_all(Scratch(), error);
         });
         return made;
     }();
-    return *root;
+    return *scratch;
+}
+
+// The scratch folder holding "resources/assets/" as the build folder does, made once.
+inline const std::filesystem::path& Root()
+{
+    static const bool copied = [] {
+        const std::filesystem::path& made = Scratch();
+        setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        const std::filesystem::path assets = made / "resources/assets";
+        std::filesystem::create_directories(assets);
+        for (const auto& entry : std::filesystem::directory_iterator(built)) {
+            const std::filesystem::path target = assets / entry.path().filename();
+            if (entry.path().filename() == "config")
+                std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
+            else
+                std::filesystem::create_directory_symlink(entry.path(), target);
+        }
+        return true;
+    }();
+    (void)copied;
+    return Scratch();
 }
 
 // The resources folder the runners take.
