@@ -7,6 +7,7 @@
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "fuzz_restaurant_world.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +43,8 @@ std::string Level()
 }
 
 } // namespace
+
+FRYHAVEN_XML_MUTATOR(std::size(kFiles))
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

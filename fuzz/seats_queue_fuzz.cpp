@@ -9,6 +9,7 @@
 #include "restaurant/level_runner.h"
 #include "fuzz_restaurant_world.h"
 #include "fuzz_xml_input.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,8 @@ namespace {
 constexpr int kSeatsQueueFrames = 60 * 60;
 
 } // namespace
+
+FRYHAVEN_XML_MUTATOR(0)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

@@ -13,9 +13,13 @@
 #include "shop/shop_file.h"
 #include "shop/upgrades_list.h"
 #include "fuzz_built_world.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <string>
+
+// The first byte picks one of six worlds in one of two stories.
+FRYHAVEN_XML_MUTATOR(12)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
