@@ -198,6 +198,8 @@ inline const char* const kEdgeNumbers[] = {
 
 class cMutator {
 public:
+    static constexpr size_t kLargestCopy = 256;
+
     cMutator(std::string text, size_t from, unsigned seed)
         : mText(std::move(text)), mRandom(seed), mDocument(Read(mText, from))
     {
@@ -363,12 +365,13 @@ private:
         return true;
     }
 
-    // A copy of an element (not the root) after another one (not the root) or inside another
-    // element after its start tag.
+    // A copy of a small element (not the root) after another one (not the root) or inside another
+    // element after its start tag. Copies of large ones would grow the inputs, and slow every run
+    // of them, faster than they find anything.
     bool CopyElement()
     {
         const auto copied = AnyInner();
-        if (!copied)
+        if (!copied || mDocument.elements[*copied].size() > kLargestCopy)
             return false;
         const std::string copy = Cut(mDocument.elements[*copied]);
         const size_t which = Below(mDocument.elements.size());
