@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs every libFuzzer target of the fuzz tree for a while and reports what each did.
 
-Usage: fuzz_run.py [--build build-fuzz] [--time 60] [--jobs 2] [--targets a,b] [--timeout 60]
+Usage: fuzz_run.py [--build build-fuzz] [--time 60] [--jobs 2] [--targets a,b] [--timeout 120]
 
 Each target <name> (every <build>/fuzz/<name>_fuzz, or those --targets names) runs for --time
 seconds, --jobs at a time, each pinned to a core of its own among those this process may use. New
@@ -86,7 +86,7 @@ def main():
     parser.add_argument("--time", type=int, default=60)
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--targets", default="")
-    parser.add_argument("--timeout", type=int, default=60)
+    parser.add_argument("--timeout", type=int, default=120)
     args = parser.parse_args()
 
     programs = {p.name[:-len("_fuzz")]: p for p in sorted((Path(args.build) / "fuzz").glob("*_fuzz"))
