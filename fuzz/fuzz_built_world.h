@@ -21,6 +21,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace fuzzbuilt {
 
@@ -89,28 +90,46 @@ inline std::string Resources()
     return Root().string();
 }
 
-// Writes the file (a name under "assets/") and rereads its document where the resource manager
-// keeps one, so that a reader sees the new text whether it reads the disk or the cache.
-inline void Put(const std::string& name, const char* bytes, size_t size)
+// Writes the file (a name under the assets folder; no bytes: removes it) and rereads its document
+// where the resource manager keeps one, so that a reader sees the new text whether it reads the
+// disk or the cache.
+inline void Put(const std::filesystem::path& assets, const std::string& name, const char* bytes, size_t size)
 {
-    std::ofstream(Root() / "resources/assets" / name, std::ios::binary | std::ios::trunc)
-        .write(bytes, std::streamsize(size));
+    if (bytes) {
+        std::ofstream(assets / name, std::ios::binary | std::ios::trunc).write(bytes, std::streamsize(size));
+    } else {
+        std::error_code error;
+        std::filesystem::remove(assets / name, error);
+    }
     if (TResourceManager* resources = TResourceManager::GetInstance())
         resources->ReloadXml(CV50::str(name));
 }
 
-// Runs play while the file holds the input instead of the built text.
+inline void Put(const std::string& name, const char* bytes, size_t size)
+{
+    Put(Root() / "resources/assets", name, bytes, size);
+}
+
+// Runs play while the file (a name under the assets folder) holds the input instead of its text;
+// a file that was missing is missing again after.
+template <class Play>
+void WithFile(const std::filesystem::path& assets, const std::string& name, uint8_t const* data, size_t size,
+              Play&& play)
+{
+    std::ifstream in(assets / name, std::ios::binary);
+    const bool existed = bool(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    Put(assets, name, size ? reinterpret_cast<const char*>(data) : "", size);
+    play();
+    Put(assets, name, existed ? text.data() : nullptr, text.size());
+}
+
+// The same in the built content.
 template <class Play>
 void WithFile(const std::string& name, uint8_t const* data, size_t size, Play&& play)
 {
-    std::string built;
-    {
-        std::ifstream in(Root() / "resources/assets" / name, std::ios::binary);
-        built.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    Put(name, reinterpret_cast<const char*>(data), size);
-    play();
-    Put(name, built.data(), built.size());
+    WithFile(Root() / "resources/assets", name, data, size, std::forward<Play>(play));
 }
 
 } // namespace fuzzbuilt
