@@ -3,8 +3,9 @@
 // well-formed document well-formed and varies what the readers look at: numbers (edge values
 // among them), attribute values and names, element names and whole elements (removed, copied,
 // nested). Names come from the input and from every XML file of the built "config/" folder, so
-// attributes and elements a shipped file leaves out come in as well. One step in eight is
-// libFuzzer's own byte mutation, so broken documents still come.
+// attributes and elements a shipped file leaves out come in as well. Every other step is
+// libFuzzer's own byte mutation: broken documents still come, and they run fast, while a
+// structural step's document runs the reader through.
 //
 // A target opts in with FRYHAVEN_XML_MUTATOR(pick): pick 0 mutates the whole input; for a target
 // whose first byte picks the file (and the level or world), pick is the number of files that byte
@@ -416,7 +417,7 @@ size_t Mutate(uint8_t* data, size_t size, size_t maxSize, unsigned seed, unsigne
 {
     std::minstd_rand random(seed);
     const size_t from = pick ? 1 : 0;
-    if (size < from + 1 || random() % 8 == 0) {
+    if (size < from + 1 || random() % 2 == 0) {
         if (size <= from || maxSize <= from)
             return byteMutate(data, size, maxSize);
         return from + byteMutate(data + from, size - from, maxSize - from);
