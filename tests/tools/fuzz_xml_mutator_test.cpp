@@ -63,8 +63,9 @@ TEST(FuzzXmlMutatorTest, ShippedDocumentsStayReadableAndPickedFilesStay)
             changed += mutated.text != input;
             const std::string body = mutated.text.substr(pick ? 1 : 0);
             EXPECT_TRUE(Loads(body)) << entry.path() << " seed " << seed << ":\n" << body;
-            if (pick)
+            if (pick) {
                 EXPECT_EQ(uint8_t(mutated.text[0]) % pick, 200u % pick) << entry.path();
+            }
         }
     }
     EXPECT_GT(documents, 100);
