@@ -8,7 +8,7 @@ GENERATOR   ?= Ninja
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz clean contact-sheet level-report \
+.PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz fuzz-run clean contact-sheet level-report \
   replay-check replay-table fast-build fast-tests asan-build asan-tests tsan-build tsan-tests
 
 all: build
@@ -183,19 +183,15 @@ bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven_bench
 	$(BUILD)/bench/fryhaven_bench
 
-# Each fuzz target for FUZZ_TIME seconds; new inputs go to $(FUZZ_BUILD)/corpus/<name>, the
-# seeds in fuzz/corpus/<name> (a <name>_long target's: <name>'s) are only read. Leaks inside libraries that fuzz/lsan.supp names
-# are not reported. The folders are given whole: the game's targets enter the resources folder.
-fuzz: deps $(FUZZ_BUILD)/build.ninja
+# Each fuzz target for FUZZ_TIME seconds, FUZZ_JOBS at a time on a core each, then a table of
+# each one's executions per second, coverage and findings (tools/fuzz/fuzz_run.py). New inputs go
+# to $(FUZZ_BUILD)/corpus/<name>; a finding's input is copied into fuzz/corpus/<name>/.
+FUZZ_JOBS ?= 2
+fuzz-run: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@set -e; for target in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
-	  name=$$(basename $$target _fuzz); \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
-	  echo "fuzz: $$name for $(FUZZ_TIME) s"; \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
-	  $$target -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
-	    $(abspath $(FUZZ_BUILD))/corpus/$$name $(CURDIR)/fuzz/corpus/$${name%_long}; \
-	done
+	python3 tools/fuzz/fuzz_run.py --build $(FUZZ_BUILD) --time $(FUZZ_TIME) --jobs $(FUZZ_JOBS) $(if $(FUZZ_TARGETS),--targets $(FUZZ_TARGETS))
+
+fuzz: fuzz-run
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -5,9 +5,12 @@
 #include "render/animation_file.h"
 #include "fs/xml.h"
 #include "render/animation_instance.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <string_view>
+
+FRYHAVEN_XML_MUTATOR(0)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

@@ -6,6 +6,7 @@
 
 #include "fs/xml.h"
 #include "fuzz_xml_input.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cmath>
 #include <cstdint>
@@ -29,6 +30,8 @@ void EvaluateCurveElements(const TiXmlNode* node)
 }
 
 } // namespace
+
+FRYHAVEN_XML_MUTATOR(0)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

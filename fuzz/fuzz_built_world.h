@@ -1,6 +1,7 @@
 // The built content as a scratch resources folder the fuzz targets may write: made once per
-// process, its "assets/config" a copy of the build's (small XML files) and every other folder of
-// "assets" a link to the build's. A target puts its input in place of one configuration file,
+// process in a scratch folder of its own (which the small worlds of other targets share), its
+// "assets/config" a copy of the build's (small XML files) and every other folder of "assets" a
+// link to the build's. A target puts its input in place of one configuration file,
 // plays through the real readers over services it keeps for the whole process, and puts the
 // built file back. The folder goes at the process's exit; one left by a process that died (a
 // crash, a timeout) goes when the next process makes its own.
@@ -22,6 +23,7 @@
 #include <string>
 #include <system_error>
 #include <vector>
+#include <utility>
 
 namespace fuzzbuilt {
 
@@ -42,42 +44,46 @@ inline void RemoveOrphans(const std::filesystem::path& folder)
     }
 }
 
-// Makes the scratch folder that holds "resources/assets/" as the build folder does.
-inline std::filesystem::path MakeRoot()
+// The scratch folder "<prefix><pid>_<random>" in the temporary folder, made once. Its path
+// outlives every static (the removal at exit reads it); the removal is registered before any
+// service a target keeps in a static is made, so those are taken down before the folder goes.
+inline const std::filesystem::path& Scratch()
 {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
-    RemoveOrphans(temp);
-    std::string pattern = (temp / (kPrefix + std::to_string(getpid()) + "_XXXXXX")).string();
-    const std::filesystem::path made = mkdtemp(pattern.data()) ? pattern : "";
-    setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
-    const std::filesystem::path assets = made / "resources/assets";
-    std::filesystem::create_directories(assets);
-    for (const auto& entry : std::filesystem::directory_iterator(built)) {
-        const std::filesystem::path target = assets / entry.path().filename();
-        if (entry.path().filename() == "config")
-            std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
-        else
-            std::filesystem::create_directory_symlink(entry.path(), target);
-    }
-    return made;
-}
-
-// The scratch folder, made once. Its path outlives every static (the removal at exit reads it);
-// the removal is registered before any service a target keeps in a static is made, so those are
-// taken down before the folder goes.
-inline const std::filesystem::path& Root()
-{
-    static const std::filesystem::path* const root = [] {
-        const auto* made = new std::filesystem::path(MakeRoot());
+    static const std::filesystem::path* const scratch = [] {
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        RemoveOrphans(temp);
+        std::string pattern = (temp / (kPrefix + std::to_string(getpid()) + "_XXXXXX")).string();
+        const auto* made = new std::filesystem::path(mkdtemp(pattern.data()) ? pattern : "");
         atexit([] {
             std::error_code error;
-            std::filesystem::remove_all(Root(), error);
+            std::filesystem::remove_all(Scratch(), error);
         });
         return made;
     }();
-    return *root;
+    return *scratch;
+}
+
+// The scratch folder holding "resources/assets/" as the build folder does, made once.
+inline const std::filesystem::path& Root()
+{
+    static const bool copied = [] {
+        const std::filesystem::path& made = Scratch();
+        setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
+        const std::filesystem::path assets = made / "resources/assets";
+        std::filesystem::create_directories(assets);
+        for (const auto& entry : std::filesystem::directory_iterator(built)) {
+            const std::filesystem::path target = assets / entry.path().filename();
+            if (entry.path().filename() == "config")
+                std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
+            else
+                std::filesystem::create_directory_symlink(entry.path(), target);
+        }
+        return true;
+    }();
+    (void)copied;
+    return Scratch();
 }
 
 // The resources folder the runners take.
@@ -86,13 +92,17 @@ inline std::string Resources()
     return Root().string();
 }
 
-// Writes the file (a name under "assets/") and rereads its document or INI table where the
-// resource manager keeps one, so that a reader sees the new text whether it reads the disk or the
-// cache.
-inline void Put(const std::string& name, const char* bytes, size_t size)
+// Writes the file (a name under the assets folder; no bytes: removes it) and rereads its document
+// or INI table where the resource manager keeps one, so that a reader sees the new text whether it reads the
+// disk or the cache.
+inline void Put(const std::filesystem::path& assets, const std::string& name, const char* bytes, size_t size)
 {
-    std::ofstream(Root() / "resources/assets" / name, std::ios::binary | std::ios::trunc)
-        .write(bytes, std::streamsize(size));
+    if (bytes) {
+        std::ofstream(assets / name, std::ios::binary | std::ios::trunc).write(bytes, std::streamsize(size));
+    } else {
+        std::error_code error;
+        std::filesystem::remove(assets / name, error);
+    }
     TResourceManager* resources = TResourceManager::GetInstance();
     if (!resources || resources->ReloadXml(CV50::str(name)))
         return;
@@ -100,18 +110,31 @@ inline void Put(const std::string& name, const char* bytes, size_t size)
         ini->Reload();
 }
 
-// Runs play while the file holds the input instead of the built text.
+inline void Put(const std::string& name, const char* bytes, size_t size)
+{
+    Put(Root() / "resources/assets", name, bytes, size);
+}
+
+// Runs play while the file (a name under the assets folder) holds the input instead of its text;
+// a file that was missing is missing again after.
+template <class Play>
+void WithFile(const std::filesystem::path& assets, const std::string& name, uint8_t const* data, size_t size,
+              Play&& play)
+{
+    std::ifstream in(assets / name, std::ios::binary);
+    const bool existed = bool(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    Put(assets, name, size ? reinterpret_cast<const char*>(data) : "", size);
+    play();
+    Put(assets, name, existed ? text.data() : nullptr, text.size());
+}
+
+// The same in the built content.
 template <class Play>
 void WithFile(const std::string& name, uint8_t const* data, size_t size, Play&& play)
 {
-    std::string built;
-    {
-        std::ifstream in(Root() / "resources/assets" / name, std::ios::binary);
-        built.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    Put(name, reinterpret_cast<const char*>(data), size);
-    play();
-    Put(name, built.data(), built.size());
+    WithFile(Root() / "resources/assets", name, data, size, std::forward<Play>(play));
 }
 
 } // namespace fuzzbuilt

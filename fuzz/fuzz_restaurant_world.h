@@ -3,6 +3,7 @@
 // hit boxes, six seats 100 px apart along y = 300 and a line of three places at x = 800.
 #pragma once
 #include "restaurant/level.h"
+#include "fuzz_built_world.h"
 
 #include <stdlib.h>
 
@@ -26,12 +27,11 @@ inline std::string Box(const char* name, int left, int top, int right, int botto
            "\" y3=\"" + b + "\" x4=\"" + l + "\" y4=\"" + b + "\"/>";
 }
 
-// The scratch resources folder, made once.
+// The scratch resources folder, made once in the process's scratch folder (which goes at exit).
 inline const std::filesystem::path& World()
 {
     static const std::filesystem::path root = [] {
-        char pattern[] = "/tmp/fryhaven_restaurant_fuzz_XXXXXX";
-        const std::filesystem::path made = mkdtemp(pattern) ? pattern : "";
+        const std::filesystem::path made = fuzzbuilt::Scratch() / "restaurant";
         setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const std::filesystem::path assets = made / "resources/assets";

@@ -24,6 +24,7 @@
 #include "restaurant/rollercoaster.h"
 #include "restaurant/station.h"
 #include "restaurant/trashbin.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <memory>
@@ -140,6 +141,8 @@ void RunKitchen(const std::string& xml)
 }
 
 } // namespace
+
+FRYHAVEN_XML_MUTATOR(0)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

@@ -8,6 +8,7 @@
 #include "fs/xml.h"
 #include "framework/level_files.h"
 #include "framework/walk_grid.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +47,8 @@ void SearchGrid(const CV50::str& pathFile)
 }
 
 } // namespace
+
+FRYHAVEN_XML_MUTATOR(0)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

@@ -1,7 +1,8 @@
-// Fuzz target: the mini-games' data files (minigames_play.h), three seconds of play per input.
+// Fuzz target: the mini-games' data files (minigames_play.h), one second of play per input: the
+// run and its tutorial are built from the files and take their first clicks.
 #include "minigames_play.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    return minigameplay::Play(data, size, 3 * 60);
+    return minigameplay::Play(data, size, 60);
 }

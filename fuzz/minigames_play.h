@@ -14,6 +14,7 @@
 #include "minigames/stacker/level.h"
 #include "minigames/up_in_the_air/level.h"
 #include "fuzz_built_world.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <iterator>
@@ -78,3 +79,6 @@ inline int Play(uint8_t const* data, size_t size, int frames)
 }
 
 } // namespace minigameplay
+
+// The first byte keeps its file modulo 48: four games, and each one's count of files divides 12.
+FRYHAVEN_XML_MUTATOR(48)

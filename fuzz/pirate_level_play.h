@@ -14,6 +14,7 @@
 #include "pirate/level_runner.h"
 #include "fuzz_built_world.h"
 #include "level_pointer.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <iterator>
@@ -73,3 +74,5 @@ inline int Play(uint8_t const* data, size_t size, int frames)
 }
 
 } // namespace pirateplay
+
+FRYHAVEN_XML_MUTATOR(std::size(pirateplay::kFiles))

@@ -14,6 +14,7 @@
 #include "pirate/place_holder.h"
 #include "render/draw_spec.h"
 #include "fuzz_xml_input.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,6 +76,8 @@ void Exercise(const TiXmlElement* element)
 }
 
 } // namespace
+
+FRYHAVEN_XML_MUTATOR(0)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

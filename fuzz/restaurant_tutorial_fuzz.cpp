@@ -1,8 +1,8 @@
-// Fuzz target: the restaurant's tutorial file (restaurant_tutorial_play.h), three seconds of play
-// per input with a step skipped every tenth of a second.
+// Fuzz target: the restaurant's tutorial file (restaurant_tutorial_play.h), a second and a half of
+// play per input with a step skipped every twentieth of a second.
 #include "restaurant_tutorial_play.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    return tutorialplay::Play(data, size, 3 * 60, 6);
+    return tutorialplay::Play(data, size, 90, 3);
 }

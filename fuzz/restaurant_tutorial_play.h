@@ -10,6 +10,7 @@
 #include "restaurant/level_runner.h"
 #include "restaurant/tutorial_manager.h"
 #include "fuzz_built_world.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 
@@ -47,3 +48,6 @@ inline int Play(uint8_t const* data, size_t size, int frames, int skipEvery)
 }
 
 } // namespace tutorialplay
+
+// The first byte picks the level alone: any value keeps the file.
+FRYHAVEN_XML_MUTATOR(1)

@@ -4,8 +4,11 @@
 #include "shell/level_data.h"
 #include "shop/upgrade_lines.h"
 #include "fuzz_resource_input.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
+
+FRYHAVEN_XML_MUTATOR(0)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

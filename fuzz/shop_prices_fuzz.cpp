@@ -7,10 +7,15 @@
 #include "framework/utils.h"
 #include "shop/upgrades.h"
 #include "shop/shop_file.h"
+#include "shop/upgrades_list.h"
 #include "shop_play.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <string>
+
+// The first byte picks one of six worlds in one of two stories.
+FRYHAVEN_XML_MUTATOR(12)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

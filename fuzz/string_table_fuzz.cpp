@@ -2,9 +2,12 @@
 // labels of the seeds with arguments that are plain, "%%" and label references.
 #include "fs/file.h"
 #include "fs/string_table.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <vector>
+
+FRYHAVEN_XML_MUTATOR(0)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

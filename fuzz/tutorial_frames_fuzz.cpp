@@ -6,6 +6,7 @@
 #include "framework/resource_manager.h"
 #include "framework/tutorial_frames.h"
 #include "fuzz_resource_input.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 
@@ -34,6 +35,8 @@ void Walk(const TiXmlElement* element)
 }
 
 } // namespace
+
+FRYHAVEN_XML_MUTATOR(0)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
