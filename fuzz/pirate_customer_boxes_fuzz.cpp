@@ -9,6 +9,7 @@
 #include "shell/user_data.h"
 #include "fuzz_built_world.h"
 #include "guest_boxes.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <iterator>
@@ -19,6 +20,9 @@ namespace {
 constexpr int kKinds[] = {0, 1, 2, 7};
 
 } // namespace
+
+// One file; the first byte picks the level and the kind of guest.
+FRYHAVEN_XML_MUTATOR(1)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

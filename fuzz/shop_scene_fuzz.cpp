@@ -10,6 +10,7 @@
 #include "shop/shop_file.h"
 #include "shop/shop_level.h"
 #include "shop_play.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,10 @@ void Own(TLevelData& record, int level)
 }
 
 } // namespace
+
+// The first byte picks the world, its file and the upgrades' level together, no plain remainder of
+// it: the mutator leaves it as it is (libFuzzer's own steps still change it).
+FRYHAVEN_XML_MUTATOR(256)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

@@ -9,6 +9,7 @@
 #include "shop/panel_tutorial.h"
 #include "shop/upgrades.h"
 #include "shop_play.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 
@@ -18,6 +19,9 @@ constexpr int kSteps = 2 * 60;
 constexpr int kSkipFrameEvery = 10;
 
 } // namespace
+
+// One file; the first byte picks the cash.
+FRYHAVEN_XML_MUTATOR(1)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
