@@ -162,16 +162,21 @@ public:
     {
         for (auto& [sql, statement] : mStatements)
             sqlite3_reset(statement);
+        if (!sqlite3_get_autocommit(mDb))
+            sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
         auto* image = static_cast<unsigned char*>(sqlite3_malloc64(mEmpty.size()));
         std::memcpy(image, mEmpty.data(), mEmpty.size());
         const int rc = sqlite3_deserialize(mDb, "main", image, sqlite3_int64(mEmpty.size()), sqlite3_int64(mEmpty.size()),
                                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
         Check(rc == SQLITE_OK, "the records' database did not start empty");
         mUsers.clear();
+        // One transaction for all the records: a journal per record cost more than the writes.
+        sqlite3_exec(mDb, "BEGIN", nullptr, nullptr, nullptr);
     }
 
     std::string Bytes()
     {
+        sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_int64 size = 0;
         unsigned char* bytes = sqlite3_serialize(mDb, "main", &size, 0);
         std::string file(reinterpret_cast<char*>(bytes), bytes ? size_t(size) : 0);
