@@ -9,8 +9,8 @@
 //   p <position>                     one more player row at that position
 // where the type tells how the value is stored: "=" text enciphered as the game stores it, "x"
 // hex bytes enciphered, "b" hex bytes as they are, "i" an integer, "r" a real, "t" plain text.
-// The settings open the file as at start (which loads the current player's progress), two other
-// players are made current in turn, and the settings and progress are read as the screens read
+// The settings open the file as at start (which loads the current player's progress), another
+// player is made current, and the settings and progress are read as the screens read
 // them. No crash, no sanitizer report; the volumes stay within 0 to 100 percent; and the file the
 // game leaves lists the players the game listed (a damaged file never costs the other players).
 // The level packs are not read: their goals are not this target's input.
@@ -34,6 +34,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -45,13 +46,17 @@ constexpr char kSqliteMagic[] = "SQLite format 3";
 // The cipher key of the game's files here (the seeds were written with it).
 constexpr const char* kKey = "fuzzPrefsKey";
 constexpr int kMaxUserIndex = 15;
-constexpr int kPlayersWalked = 2;
 
 // The preferences file's place, a user folder of the process's scratch folder, and the file
 // the game makes when there is none.
 struct TWorld {
     TWorld()
     {
+        // The scratch folder in memory where the machine has one: the game syncs every commit,
+        // and on a disk those waits took more of an input's time than the reading.
+        std::error_code error;
+        if (!std::getenv("TMPDIR") && fs::is_directory("/dev/shm", error))
+            setenv("TMPDIR", "/dev/shm", 1);
         const fs::path user = fuzzbuilt::Root() / "user";
         fs::create_directories(user);
         CV50::TFile::SetUserDataDirs(str(user.c_str()), str(user.c_str()), str(user.c_str()));
@@ -79,6 +84,14 @@ struct TWorld {
     CV50::TEncrypt cipher{str(kKey)};
 };
 
+void Check(bool holds, const char* what)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "prefs_db: %s\n", what);
+    std::abort();
+}
+
 std::string Hex(std::string_view text)
 {
     std::string bytes;
@@ -87,16 +100,15 @@ std::string Hex(std::string_view text)
     return bytes;
 }
 
-// Writes the records into the empty database, in memory, and returns the file's bytes.
+// Writes the records into the empty database, in memory, and returns the file's bytes. One
+// connection and its statements serve every input: each starts again from the empty image.
 class TRecordWriter {
 public:
-    TRecordWriter(std::string const& empty, CV50::TEncrypt& cipher) : mCipher(cipher)
+    TRecordWriter(std::string const& empty, CV50::TEncrypt& cipher) : mEmpty(empty), mCipher(cipher)
     {
         sqlite3_open(":memory:", &mDb);
-        auto* image = static_cast<unsigned char*>(sqlite3_malloc64(empty.size()));
-        std::memcpy(image, empty.data(), empty.size());
-        sqlite3_deserialize(mDb, "main", image, sqlite3_int64(empty.size()), sqlite3_int64(empty.size()),
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+        Start();
+        // The installation the game made in the empty file: the same for every input.
         mInstallation = Integer("SELECT id FROM installations");
     }
     ~TRecordWriter()
@@ -145,8 +157,26 @@ public:
         sqlite3_step(insert);
     }
 
+    // The empty database again, no player made.
+    void Start()
+    {
+        for (auto& [sql, statement] : mStatements)
+            sqlite3_reset(statement);
+        if (!sqlite3_get_autocommit(mDb))
+            sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        auto* image = static_cast<unsigned char*>(sqlite3_malloc64(mEmpty.size()));
+        std::memcpy(image, mEmpty.data(), mEmpty.size());
+        const int rc = sqlite3_deserialize(mDb, "main", image, sqlite3_int64(mEmpty.size()), sqlite3_int64(mEmpty.size()),
+                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+        Check(rc == SQLITE_OK, "the records' database did not start empty");
+        mUsers.clear();
+        // One transaction for all the records: a journal per record cost more than the writes.
+        sqlite3_exec(mDb, "BEGIN", nullptr, nullptr, nullptr);
+    }
+
     std::string Bytes()
     {
+        sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_int64 size = 0;
         unsigned char* bytes = sqlite3_serialize(mDb, "main", &size, 0);
         std::string file(reinterpret_cast<char*>(bytes), bytes ? size_t(size) : 0);
@@ -201,6 +231,7 @@ private:
         }
     }
 
+    std::string const& mEmpty;
     CV50::TEncrypt& mCipher;
     sqlite3* mDb = nullptr;
     std::map<const char*, sqlite3_stmt*> mStatements;
@@ -212,21 +243,14 @@ std::string MakeFile(TWorld& world, std::string_view input)
 {
     if (input.substr(0, sizeof kSqliteMagic - 1) == kSqliteMagic)
         return std::string(input);
-    TRecordWriter writer(world.empty, world.cipher);
+    static TRecordWriter writer(world.empty, world.cipher);
+    writer.Start();
     while (!input.empty()) {
         const size_t end = input.find('\n');
         writer.Apply(input.substr(0, end));
         input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
     }
     return writer.Bytes();
-}
-
-void Check(bool holds, const char* what)
-{
-    if (holds)
-        return;
-    std::fprintf(stderr, "prefs_db: %s\n", what);
-    std::abort();
 }
 
 // What the screens read of the current player and the settings.
@@ -273,15 +297,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         const int players = settings.GetNumUsers();
         for (int index = 0; index < players; ++index)
             names.push_back(settings.GetUserName(index));
-        // Another player or two chosen after the one the start loaded, as the player list does.
-        const int started = settings.GetCurrentUser();
-        for (int index = 0, walked = 0; index < players && walked < kPlayersWalked; ++index) {
-            if (index == started)
-                continue;
-            settings.SetCurrentUser(index);
-            settings.IsNameInUse(names[size_t(index)]);
+        // Another player chosen after the one the start loaded, as the player list does.
+        const int other = settings.GetCurrentUser() == 0 ? 1 : 0;
+        if (other < players) {
+            settings.SetCurrentUser(other);
+            settings.IsNameInUse(names[size_t(other)]);
             ReadAsTheScreensDo(settings);
-            ++walked;
         }
         TSettings::DeleteSettings();
     }

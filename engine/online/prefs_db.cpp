@@ -50,28 +50,32 @@ void TPrefsDB::LoadCache()
 
 str TPrefsDB::GetStr(str const& key, str const& defaultValue, int user)
 {
+    return Find(key, user).value_or(defaultValue);
+}
+
+std::optional<str> TPrefsDB::Find(str const& key, int user)
+{
     if (user == kGlobal)
-        return mData->GetGlobalStr(key, defaultValue);
+        return mData->FindGlobalStr(key);
     const int current = ResolveCurrentUser();
     if (user >= 0 && user != current)
-        return mData->GetUserStr(user, key, defaultValue);
+        return mData->FindUserStr(user, key);
     if (current == kGlobal)
-        return mData->GetGlobalStr(key, defaultValue);
+        return mData->FindGlobalStr(key);
 
     if (!(key == kCurUserKey)) {
         auto cached = mCache.find(key);
         if (cached != mCache.end() && cached->second.bytes() != 0)
             return cached->second;
         if (cached == mCache.end() && mCacheComplete)
-            return defaultValue;
+            return std::nullopt;
     }
     // Only found values are cached: a cached default would answer later reads that give
     // another default.
     std::optional<str> value = mData->FindUserStr(current, key);
-    if (!value)
-        return defaultValue;
-    mCache[key] = *value;
-    return *value;
+    if (value)
+        mCache[key] = *value;
+    return value;
 }
 
 void TPrefsDB::SetStr(str const& key, str const& value, int user, bool commit)
@@ -92,8 +96,9 @@ void TPrefsDB::SetStr(str const& key, str const& value, int user, bool commit)
 
 int TPrefsDB::GetInt(str const& key, int defaultValue, int user)
 {
-    // Not through the general formatter: a profile's load reads thousands of integers.
-    return GetStr(key, str(std::to_string(defaultValue).c_str()), user).to_int();
+    // No text for the default: a profile's load reads thousands of integers, most never stored.
+    const std::optional<str> value = Find(key, user);
+    return value ? value->to_int() : defaultValue;
 }
 
 void TPrefsDB::SetInt(str const& key, int value, int user, bool commit)

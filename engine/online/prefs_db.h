@@ -11,6 +11,7 @@
 #include "fs/encrypt.h"
 
 #include <map>
+#include <optional>
 #include <memory>
 
 namespace CV50 {
@@ -51,6 +52,8 @@ public:
     void SavePrefs();
 
 private:
+    // The stored value, none when absent.
+    std::optional<str> Find(str const& key, int user);
     // Reads "curuser" into the cache when it is unknown; loads the value cache then.
     int ResolveCurrentUser();
     // Every value of the current user into the cache, in one read: a profile's load asks for

@@ -405,14 +405,9 @@ std::optional<str> TPrefsDBData::FindStr(TScope const& scope, str const& key)
     return str(plain.data(), plain.size());
 }
 
-str TPrefsDBData::GetGlobalStr(str const& key, str const& defaultValue)
+std::optional<str> TPrefsDBData::FindGlobalStr(str const& key)
 {
-    return FindStr(GlobalScope(), key).value_or(defaultValue);
-}
-
-str TPrefsDBData::GetUserStr(int index, str const& key, str const& defaultValue)
-{
-    return FindUserStr(index, key).value_or(defaultValue);
+    return FindStr(GlobalScope(), key);
 }
 
 std::optional<str> TPrefsDBData::FindUserStr(int index, str const& key)

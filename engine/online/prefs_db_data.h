@@ -30,14 +30,12 @@ public:
     TPrefsDBData(TPrefsDBData const&) = delete;
     TPrefsDBData& operator=(TPrefsDBData const&) = delete;
 
-    // The decrypted value as text, or the default when absent (or no such user).
-    str GetGlobalStr(str const& key, str const& defaultValue);
-    str GetUserStr(int index, str const& key, str const& defaultValue);
-    // Writes the text's bytes; a user write creates the missing user rows first.
-    // The user's value when it is stored (the value cache needs absence told apart).
+    // The decrypted value as text, none when absent (or no such user).
+    std::optional<str> FindGlobalStr(str const& key);
     std::optional<str> FindUserStr(int index, str const& key);
     // Every value of the user that decrypts, by key (none for no such user).
     std::map<str, str> ReadUserValues(int index);
+    // Writes the text's bytes; a user write creates the missing user rows first.
     void SetGlobalStr(str const& key, str const& text);
     void SetUserStr(int index, str const& key, str const& text);
     // 0 when copied; -1 when absent; otherwise the value's length (buffer null or too small).

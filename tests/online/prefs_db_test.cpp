@@ -124,6 +124,23 @@ TEST_F(PrefsDBTest, TheCurrentUsersValuesFollowEveryWriteAndDeletion)
     EXPECT_EQ(db.GetInt(str("level"), 1, TPrefsDB::kCurrentUser), 1);
 }
 
+TEST_F(PrefsDBTest, AnIntegerIsItsStoredTextInEveryScopeAndTheDefaultOnlyWhenNothingIsStored)
+{
+    TPrefsDB db(true);
+    for (int user : {0, 1})
+        db.SetStr(str("name"), str(user == 0 ? "Ann" : "Cy"), user, false);
+    db.SetCurrentUser(0);
+    for (int scope : {TPrefsDB::kGlobal, TPrefsDB::kCurrentUser, 1}) {
+        SCOPED_TRACE(scope);
+        db.SetStr(str("empty"), str(), scope, false);
+        db.SetInt(str("twelve"), 12, scope, false);
+        EXPECT_EQ(db.GetInt(str("absent"), 9, scope), 9);
+        EXPECT_EQ(db.GetInt(str("empty"), 9, scope), 0) << "an empty text is stored, not absent";
+        EXPECT_EQ(db.GetInt(str("twelve"), 9, scope), 12);
+    }
+    EXPECT_EQ(db.GetInt(str("twelve"), 9, 5), 9) << "no such user";
+}
+
 TEST_F(PrefsDBTest, InstallationsKeepTheirValuesApart)
 {
     SetInstallText("Arcade Build");
