@@ -2,11 +2,14 @@
 // folder made once per process from tests/fixtures/restaurant_level, with every guest kind and its
 // hit boxes, six seats 100 px apart along y = 300 and a line of three places at x = 800.
 #pragma once
+#include "framework/random.h"
 #include "restaurant/level.h"
+#include "restaurant/level_runner.h"
 #include "fuzz_built_world.h"
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,6 +94,23 @@ inline void DragGuestsToSeats(TLRLevel& level, int frame)
         level.OnMouseDown(spot);
         level.OnMouseUp(spot);
     }
+}
+
+// Plays the runner's level 12 for at most that many frames while the pointer drags guests to the
+// seats, with the bytes in place of the file (a name under the small world's assets).
+inline void PlayWithFile(TLRLevelRunner& runner, const std::string& file, uint8_t const* data, size_t size,
+                         int frames)
+{
+    fuzzbuilt::WithFile(World() / "resources/assets", file, data, size, [&runner, frames] {
+        cRandom::Seed(7);
+        TLRLevel& level = runner.StartLevel(12);
+        for (int frame = 0; frame < frames && !level.Finished(); ++frame) {
+            runner.Frame();
+            DragGuestsToSeats(level, frame);
+        }
+        runner.EndLevel();
+        runner.ClearSounds();
+    });
 }
 
 } // namespace fuzzworld

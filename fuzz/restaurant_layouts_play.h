@@ -7,8 +7,6 @@
 // cars, and plays it while a pointer drags from the line to the seats and clicks the window: no
 // crash, no hang.
 #pragma once
-#include "framework/random.h"
-#include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "fuzz_built_world.h"
 #include "fuzz_restaurant_world.h"
@@ -49,16 +47,7 @@ inline int Play(uint8_t const* data, size_t size, int frames)
         return TLRLevelRunner(fuzzworld::World().string(), 7);
     }();
     const std::string file = std::string("config/log_ride/") + kFiles[data[0] % std::size(kFiles)];
-    fuzzbuilt::WithFile(assets, file, data + 1, size - 1, [frames] {
-        cRandom::Seed(7);
-        TLRLevel& level = runner.StartLevel(12);
-        for (int frame = 0; frame < frames && !level.Finished(); ++frame) {
-            runner.Frame();
-            fuzzworld::DragGuestsToSeats(level, frame);
-        }
-        runner.EndLevel();
-        runner.ClearSounds();
-    });
+    fuzzworld::PlayWithFile(runner, file, data + 1, size - 1, frames);
     return 0;
 }
 

@@ -6,9 +6,7 @@
 // The headless level runner, kept for the whole process, builds the level and plays it while a
 // pointer drags from the line to the seats and back: no crash, no hang.
 #pragma once
-#include "framework/random.h"
 #include "fs/xml.h"
-#include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "fuzz_built_world.h"
 #include "fuzz_restaurant_world.h"
@@ -35,17 +33,8 @@ inline int Play(uint8_t const* data, size_t size, int frames)
     const std::string pack =
         "<levels><level1 level_time=\"2\" goal=\"100\" expert=\"200\"/>" + std::string(printer.CStr()) + "</levels>";
     static TLRLevelRunner runner(fuzzworld::World().string(), 7);
-    fuzzbuilt::WithFile(fuzzworld::World() / "resources/assets", "config/levels/pack2.xml",
-                        reinterpret_cast<const uint8_t*>(pack.data()), pack.size(), [frames] {
-                            cRandom::Seed(7);
-                            TLRLevel& level = runner.StartLevel(12);
-                            for (int frame = 0; frame < frames && !level.Finished(); ++frame) {
-                                runner.Frame();
-                                fuzzworld::DragGuestsToSeats(level, frame);
-                            }
-                            runner.EndLevel();
-                            runner.ClearSounds();
-                        });
+    fuzzworld::PlayWithFile(runner, "config/levels/pack2.xml", reinterpret_cast<const uint8_t*>(pack.data()),
+                            pack.size(), frames);
     return 0;
 }
 
