@@ -7,7 +7,6 @@
 // no hang.
 #include "pirate/level_runner.h"
 #include "pirate_level_play.h"
-#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 
@@ -17,9 +16,6 @@ constexpr int kFrames = 3 * 60;
 constexpr int kSkipFrameEvery = 6;
 
 } // namespace
-
-// One file; the first byte picks the level.
-FRYHAVEN_XML_MUTATOR(1)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
