@@ -12,7 +12,7 @@
 namespace onScreen {
 namespace {
 
-// The spec of a sprite held at the screen's origin.
+// The draw settings (TDrawSpec) of a sprite held at the screen's origin.
 const CV50::TDrawSpec& ScreenSpec()
 {
     static const CV50::TDrawSpec screen(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);

@@ -22,7 +22,7 @@ namespace spriteboxes {
 
 using walkerscreen::Box;
 
-// The spec of a sprite held at the screen's origin.
+// The draw settings (TDrawSpec) of a sprite held at the screen's origin.
 inline const CV50::TDrawSpec& Screen()
 {
     static const CV50::TDrawSpec screen(CV50::TVec2(0, 0), 1.0f, 1.0f, 0);
