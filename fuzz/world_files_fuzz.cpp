@@ -13,7 +13,6 @@
 #include "shell/user_data.h"
 #include "guest_boxes.h"
 #include "world_files_play.h"
-#include "fuzz_xml_mutator.h"
 
 #include <memory>
 #include <utility>
@@ -102,9 +101,6 @@ void HitGuest(unsigned level)
 }
 
 } // namespace
-
-// The first byte picks the file, and with it the level.
-FRYHAVEN_XML_MUTATOR(std::size(worldfiles::kFiles))
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

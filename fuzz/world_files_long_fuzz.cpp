@@ -8,16 +8,12 @@
 #include "restaurant/level.h"
 #include "level_pointer.h"
 #include "world_files_play.h"
-#include "fuzz_xml_mutator.h"
 
 namespace {
 
 constexpr int kFrames = 2 * 60;
 
 } // namespace
-
-// The first byte picks the file, and with it the level.
-FRYHAVEN_XML_MUTATOR(std::size(worldfiles::kFiles))
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

@@ -18,6 +18,7 @@
 #include "restaurant/source.h"
 #include "shell/level_data.h"
 #include "fuzz_built_world.h"
+#include "fuzz_xml_mutator.h"
 
 #include <cstdint>
 #include <iterator>
@@ -111,3 +112,6 @@ inline TLRLevelRunner& Runner()
 }
 
 } // namespace worldfiles
+
+// Both targets' first byte picks the file, and with it the level.
+FRYHAVEN_XML_MUTATOR(std::size(worldfiles::kFiles))
