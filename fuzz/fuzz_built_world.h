@@ -9,6 +9,7 @@
 #include "core/str.h"
 #include "framework/ini.h"
 #include "framework/resource_manager.h"
+#include "framework/script_state.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -128,6 +129,10 @@ void WithFile(const std::filesystem::path& assets, const std::string& name, uint
     Put(assets, name, size ? reinterpret_cast<const char*>(data) : "", size);
     play();
     Put(assets, name, existed ? text.data() : nullptr, text.size());
+    // The script's garbage of this input goes now, not during a later one: an input then frees
+    // as many blocks as it allocates, and libFuzzer runs its costly leak pass only on a real leak.
+    if (lua_State* state = GameScriptState())
+        lua_gc(state, LUA_GCCOLLECT, 0);
 }
 
 // The same in the built content.
