@@ -61,13 +61,17 @@ def run(program, name, args, cores, log_folder):
                                            env=environment).returncode
     finally:
         cores.put(core)
-    for line in log.read_text(errors="replace").splitlines():
-        if match := COVERAGE.match(line):
-            if match.group(2) == "INITED":
-                result.start_cov = int(match.group(3))
-            result.end_cov = int(match.group(3))
-        elif match := STAT.match(line):
-            result.stats[match.group(1)] = int(match.group(2))
+    # Line by line: a target's log of ERROR lines can reach a gigabyte, and a large peak here
+    # would pass to every later target through the inherited maximum resident size, which
+    # libFuzzer's memory limit reads.
+    with open(log, errors="replace") as lines:
+        for line in lines:
+            if match := COVERAGE.match(line):
+                if match.group(2) == "INITED":
+                    result.start_cov = int(match.group(3))
+                result.end_cov = int(match.group(3))
+            elif match := STAT.match(line):
+                result.stats[match.group(1)] = int(match.group(2))
     for artifact in sorted(artifacts.iterdir()):
         kind = ARTIFACT.match(artifact.name)
         if not kind or kind.group(1) == "slow-unit":
