@@ -3,11 +3,15 @@
 // (fuzz_built_world.h), the player's story started afresh for each input, and a pointer that
 // walks the upgrade strip, rolls it both ways and buys what it points at.
 #pragma once
+#include "framework/audio_manager.h"
 #include "framework/fly_text.h"
+#include "framework/sound_player.h"
 #include "framework/storage.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
 #include "shop/upgrades_list.h"
+#include "sound/sound.h"
+#include "sound/sound_manager.h"
 #include "ui/window_manager.h"
 #include "fuzz_built_world.h"
 
@@ -71,7 +75,8 @@ inline void Walk(TSHUpgradesList& list, int step)
 
 // What the shop's going and the frames after it take down, once an input's list has played: the
 // messages it showed, the sound effects still waiting for their delays (the longest a few
-// frames) and the sounds the game recorded. Without it each input keeps blocks, and libFuzzer
+// frames), the voices still sounding (the game lets them go every ten seconds of play) and the
+// sounds the game recorded. Without it each input keeps blocks, and libFuzzer
 // runs its costly leak pass after every one.
 inline void EndInput()
 {
@@ -80,6 +85,10 @@ inline void EndInput()
         Game().Frame();
         WindowsFrame();
     }
+    if (CV50::TSoundManager* sounds = CV50::TSoundManager::GetInstance())
+        sounds->KillAllSounds(CV50::TSound::kSoundEffects);
+    if (TAudioManager* audio = TAudioManager::GetInstance())
+        audio->GetSoundPlayer().UpdateSoundQueues();
     Game().ClearSounds();
 }
 
