@@ -76,8 +76,8 @@ inline void Walk(TSHUpgradesList& list, int step)
 // What the shop's going and the frames after it take down, once an input's list has played: the
 // messages it showed, the sound effects still waiting for their delays (the longest a few
 // frames), the voices still sounding (the game lets them go every ten seconds of play) and the
-// sounds the game recorded. Without it each input keeps blocks, and libFuzzer
-// runs its costly leak pass after every one.
+// sounds the game recorded. Without it each input keeps blocks, and libFuzzer runs its costly
+// leak pass after every one.
 inline void EndInput()
 {
     TStorage<TFHFlyText>::DestroyAll();
