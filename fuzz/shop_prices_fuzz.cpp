@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             shopplay::Walk(list, step);
         list.OnMouseLeave();
         list.SaveChanges();
-        shopplay::ClearMessages();
+        shopplay::EndInput();
     });
     return 0;
 }

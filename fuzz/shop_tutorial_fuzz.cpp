@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
                 panel.SkipFrame();
         }
         panel.Skip();
-        shopplay::ClearMessages();
+        shopplay::EndInput();
     });
     return 0;
 }
