@@ -64,6 +64,22 @@ inline const std::filesystem::path& Scratch()
     return *scratch;
 }
 
+// The built content's "assets/config" folder.
+inline std::filesystem::path BuiltConfig()
+{
+    return std::filesystem::path(FRYHAVEN_RESOURCES) / "assets/config";
+}
+
+// Links every entry of the built "assets" folder but "config" (pictures, sounds, scripts, fonts)
+// into the assets folder.
+inline void LinkBuiltContent(const std::filesystem::path& assets)
+{
+    std::filesystem::create_directories(assets);
+    for (const auto& entry : std::filesystem::directory_iterator(BuiltConfig().parent_path()))
+        if (entry.path().filename() != "config")
+            std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
+}
+
 // The scratch folder holding "resources/assets/" as the build folder does, made once.
 inline const std::filesystem::path& Root()
 {
@@ -71,16 +87,9 @@ inline const std::filesystem::path& Root()
         const std::filesystem::path& made = Scratch();
         setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
         const std::filesystem::path assets = made / "resources/assets";
-        std::filesystem::create_directories(assets);
-        for (const auto& entry : std::filesystem::directory_iterator(built)) {
-            const std::filesystem::path target = assets / entry.path().filename();
-            if (entry.path().filename() == "config")
-                std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
-            else
-                std::filesystem::create_directory_symlink(entry.path(), target);
-        }
+        LinkBuiltContent(assets);
+        std::filesystem::copy(BuiltConfig(), assets / "config", std::filesystem::copy_options::recursive);
         return true;
     }();
     (void)copied;

@@ -1,6 +1,7 @@
 // The small log-ride world the restaurant fuzz targets build their levels in: a scratch resources
-// folder made once per process from tests/fixtures/restaurant_level, with every guest kind and its
-// hit boxes, six seats 100 px apart along y = 300 and a line of three places at x = 800.
+// folder made once per process from tests/fixtures/restaurant_level and the built content's
+// pictures, with every guest kind and its hit boxes, six seats 100 px apart along y = 300 and a
+// line of three places at x = 800.
 #pragma once
 #include "framework/random.h"
 #include "restaurant/level.h"
@@ -41,6 +42,9 @@ inline const std::filesystem::path& World()
         std::filesystem::create_directories(assets);
         std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_level", assets,
                               std::filesystem::copy_options::recursive);
+        // The built pictures: a picture that is missing is looked for on disk again at every use,
+        // which made the guests' pictures most of an input's time.
+        fuzzbuilt::LinkBuiltContent(assets);
         std::string customers = "<customers fast_service_inc_mood_points=\"1\">";
         std::string boxes = "<customers_boxes>";
         for (int kind = 1; kind <= 9; ++kind) {

@@ -3,7 +3,7 @@
 // The input's first byte picks a level of worlds 2 to 6, the rest stands as the file. The level
 // is built headless on services kept for the whole process, its tutorial started as the game
 // starts it, and played while every step is skipped after a while and the pointer clicks about
-// the room: no crash, no hang.
+// the room, as long as a step runs: no crash, no hang.
 #pragma once
 #include "framework/random.h"
 #include "restaurant/level.h"
@@ -29,7 +29,13 @@ inline int Play(uint8_t const* data, size_t size, int frames, int skipEvery)
         TLRLevel& level = runner.StartLevel(levelNumber);
         if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
             tutorial->StartTutorial(int(levelNumber));
-        for (int frame = 0; frame < frames && !level.Finished(); ++frame) {
+        // Only a running step reads the file: once none runs (a broken file, a level without a
+        // tutorial, the chain done) the rest of the play is the input's no more.
+        const auto running = [] {
+            const TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
+            return tutorial && tutorial->GetCurrentStep() != kTutorialNone;
+        };
+        for (int frame = 0; frame < frames && !level.Finished() && running(); ++frame) {
             runner.Frame();
             TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
             if (tutorial && frame % skipEvery == skipEvery - 1)

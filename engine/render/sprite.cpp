@@ -7,6 +7,7 @@
 #include "render/texture.h"
 
 #include <algorithm>
+#include <string>
 
 namespace CV50 {
 
@@ -40,7 +41,9 @@ TClassId TSprite::ClassId()
 
 void TSprite::PublishSpriteCount()
 {
-    TPlatform::SetConfig(str("current_sprite_count"), str::getFormatted("%d", gSpriteCount));
+    // The digits as "%d" gives them, without the general formatter: a level makes and drops
+    // thousands of sprites.
+    TPlatform::SetConfig(str("current_sprite_count"), str(std::to_string(gSpriteCount)));
 }
 
 std::shared_ptr<TSprite> TSprite::Create(int layer, const std::shared_ptr<TTexture>& texture)
