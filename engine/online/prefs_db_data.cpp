@@ -9,9 +9,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
-#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -209,16 +210,23 @@ bool TPrefsDBData::IsUsable()
         return false;
     sqlite3_reset(check);
 
-    std::set<std::string> tables;
+    // No tables (a new file), or exactly ours: each table one of the definitions, each once.
     sqlite3_stmt* list = Statement(kSelectTables);
     if (!list)
         return false;
-    while (sqlite3_step(list) == SQLITE_ROW)
-        tables.insert(ColumnBytes(list, 0));
+    std::bitset<std::size(kSchema)> found;
+    bool ours = true;
+    while (ours && sqlite3_step(list) == SQLITE_ROW) {
+        const auto table = std::find(std::begin(kSchema), std::end(kSchema), ColumnView(list, 0));
+        const size_t index = size_t(table - std::begin(kSchema));
+        ours = table != std::end(kSchema) && !found[index];
+        if (ours)
+            found.set(index);
+    }
     sqlite3_reset(list);
-    if (tables.empty())
+    if (found.none() && ours)
         return true;
-    if (tables != std::set<std::string>(std::begin(kSchema), std::end(kSchema)))
+    if (!ours || !found.all())
         return false;
 
     std::string stored, plain;

@@ -414,6 +414,7 @@ TEST_F(PrefsDBTest, DamagedFilesAreSetAsideAndDefaultsUsed)
              std::filesystem::remove(path);
              WriteForeignDatabase(path);
          }},
+        {"our tables and one more", [](auto const& path) { WriteForeignDatabase(path); }},
         {"other cipher key", [](auto const&) { SetConfig("encryptionkey", "anotherKey12"); }},
     };
     for (auto const& [name, damage] : cases) {
