@@ -515,7 +515,10 @@ void TUserData::Save()
             put(keys.Comic(m, comic), mode.mComics[comic - 1]);
 
         // Only the current level's record: the others were saved while they were current.
+        // A current level outside the story (never set by the progression) has no key to go to.
         const int level = int(mode.mCurLevel);
+        if (level < 1 || level > sModeInfo::kLevels)
+            continue;
         TLevelData const& record = mode.mLevels[level];
         const auto fields = TLevelData::SavedFields();
         for (size_t field = 0; field < fields.size(); ++field) {

@@ -92,6 +92,19 @@ TEST_F(UserDataPersistenceTest, ASaveWritesTheCurrentLevelsRecordUnderLevelKeysA
     EXPECT_EQ(stored("151_upgtansy"), -999);
 }
 
+TEST_F(UserDataPersistenceTest, ACurrentLevelOutsideTheStorySavesNoRecord)
+{
+    mPrefs->SetStr(str("name"), str("Ann"), 0, false);
+    mPrefs->SetCurrentUser(0);
+    mData->mMedalsShown[9] = 1;
+    mData->mModes[0].mCurLevel = 0;
+    mData->mModes[0].mLevels[0].mCustomersTotal = 5;
+    mData->Save();
+    EXPECT_EQ(Stored("medal_s_10"), 1);
+    EXPECT_EQ(Stored("0_curlevel"), 0);
+    EXPECT_EQ(Stored("00_customerstotal"), -999);
+}
+
 TEST_F(UserDataPersistenceTest, ALoadReadsEveryRecordWithinItsCaps)
 {
     mPrefs->SetCurrentUser(2);
