@@ -37,15 +37,9 @@ int TPrefsDB::ResolveCurrentUser()
     if (mCurrentUser == kCurrentUser) {
         const int stored = GetInt(kCurUserKey, kGlobal, kGlobal);
         mCurrentUser = stored < 0 ? kGlobal : stored;
-        LoadCache();
+        mCache.clear();
     }
     return mCurrentUser;
-}
-
-void TPrefsDB::LoadCache()
-{
-    mCache = mCurrentUser >= 0 ? mData->ReadUserValues(mCurrentUser) : std::map<str, str>();
-    mCacheComplete = mCurrentUser >= 0;
 }
 
 str TPrefsDB::GetStr(str const& key, str const& defaultValue, int user)
@@ -67,8 +61,6 @@ std::optional<str> TPrefsDB::Find(str const& key, int user)
         auto cached = mCache.find(key);
         if (cached != mCache.end() && cached->second.bytes() != 0)
             return cached->second;
-        if (cached == mCache.end() && mCacheComplete)
-            return std::nullopt;
     }
     // Only found values are cached: a cached default would answer later reads that give
     // another default.
@@ -128,6 +120,16 @@ void TPrefsDB::SetBinary(str const& key, void const* data, unsigned size, int us
         SavePrefs();
 }
 
+void TPrefsDB::ForEachValue(int user, TPrefsValueVisit const& visit)
+{
+    // The cache holds nothing the store lacks: every write reaches both.
+    const int scope = user == kGlobal ? kGlobal : user >= 0 ? user : ResolveCurrentUser();
+    if (scope >= 0)
+        mData->ForEachUserValue(scope, visit);
+    else
+        mData->ForEachGlobalValue(visit);
+}
+
 int TPrefsDB::GetCurrentUser()
 {
     return ResolveCurrentUser();
@@ -139,7 +141,7 @@ void TPrefsDB::SetCurrentUser(int user)
         user = kGlobal;
     SetInt(kCurUserKey, user, kGlobal, false);
     mCurrentUser = user;
-    LoadCache();
+    mCache.clear();
 }
 
 int TPrefsDB::GetNumUsers() const
@@ -153,7 +155,7 @@ void TPrefsDB::DeleteUser(unsigned index, bool commit)
         return;
     mData->DeleteUser(int(index));
     // Later users moved down: the cached values may now belong to another index.
-    LoadCache();
+    mCache.clear();
     if (commit)
         SavePrefs();
 }

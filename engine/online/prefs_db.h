@@ -9,14 +9,13 @@
 #pragma once
 #include "core/str.h"
 #include "fs/encrypt.h"
+#include "online/prefs_db_data.h"
 
 #include <map>
 #include <optional>
 #include <memory>
 
 namespace CV50 {
-
-class TPrefsDBData;
 
 class TPrefsDB {
 public:
@@ -39,6 +38,10 @@ public:
     // or smaller than the value).
     int GetBinary(str const& key, void* buffer, unsigned size, int user);
     void SetBinary(str const& key, void const* data, unsigned size, int user, bool commit);
+    // Visits every value stored in the scope (resolved as GetStr resolves it), each as GetStr
+    // would read it, in no set order: a reader of many keys, most of them never stored, walks
+    // what is stored instead of asking for each. The visit must not use the database.
+    void ForEachValue(int user, TPrefsValueVisit const& visit);
 
     // The current profile's index, -1 when none.
     int GetCurrentUser();
@@ -54,21 +57,16 @@ public:
 private:
     // The stored value, none when absent.
     std::optional<str> Find(str const& key, int user);
-    // Reads "curuser" into the cache when it is unknown; loads the value cache then.
+    // Reads "curuser" into the cache when it is unknown; clears the value cache then.
     int ResolveCurrentUser();
-    // Every value of the current user into the cache, in one read: a profile's load asks for
-    // thousands of keys, most of them never stored.
-    void LoadCache();
 
     TEncrypt mCipher;
     bool mWritable;
     std::unique_ptr<TPrefsDBData> mData;
     // -2 while "curuser" has not been read since it last changed, -1 when no user is current.
     int mCurrentUser = kCurrentUser;
-    // The current user's values as stored and as written since.
+    // The current user's values read or written since he became current.
     std::map<str, str> mCache;
-    // True while the cache holds every value of the current user: a key it lacks is absent.
-    bool mCacheComplete = false;
 };
 
 } // namespace CV50

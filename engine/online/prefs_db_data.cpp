@@ -9,9 +9,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
-#include <set>
+#include <string_view>
 #include <system_error>
 
 namespace CV50 {
@@ -30,6 +32,9 @@ constexpr const char* kSchema[] = {
 };
 
 constexpr const char* kSelectGlobal = "SELECT value FROM globals WHERE installation = ?1 AND key = ?2";
+// Only text keys: a look-up binds its key as text, which never equals a blob.
+constexpr const char* kSelectGlobalValues =
+    "SELECT key, value FROM globals WHERE installation = ?1 AND typeof(key) = 'text'";
 constexpr const char* kUpsertGlobal = "INSERT INTO globals(installation, key, value) VALUES(?1, ?2, ?3) "
                                       "ON CONFLICT(installation, key) DO UPDATE SET value = excluded.value";
 constexpr const char* kSelectUser = "SELECT value FROM user_values WHERE user = ?1 AND key = ?2";
@@ -58,11 +63,18 @@ constexpr const char* kLastKeyName = "lastkey";
 // A running copy commits in a few milliseconds; waiting longer than this means it holds the file.
 constexpr int kBusyTimeoutMs = 250;
 
-// A blob or text column's bytes (SQLite answers null for an empty one).
-std::string ColumnBytes(sqlite3_stmt* statement, int column)
+// A blob or text column's bytes, valid until the statement steps on (SQLite answers null for an
+// empty one).
+std::string_view ColumnView(sqlite3_stmt* statement, int column)
 {
     const void* bytes = sqlite3_column_blob(statement, column);
-    return bytes ? std::string(static_cast<const char*>(bytes), size_t(sqlite3_column_bytes(statement, column))) : std::string();
+    return bytes ? std::string_view(static_cast<const char*>(bytes), size_t(sqlite3_column_bytes(statement, column)))
+                 : std::string_view();
+}
+
+std::string ColumnBytes(sqlite3_stmt* statement, int column)
+{
+    return std::string(ColumnView(statement, column));
 }
 
 void BindText(sqlite3_stmt* statement, int index, str const& text)
@@ -198,16 +210,23 @@ bool TPrefsDBData::IsUsable()
         return false;
     sqlite3_reset(check);
 
-    std::set<std::string> tables;
+    // No tables (a new file), or exactly ours: each table one of the definitions, each once.
     sqlite3_stmt* list = Statement(kSelectTables);
     if (!list)
         return false;
-    while (sqlite3_step(list) == SQLITE_ROW)
-        tables.insert(ColumnBytes(list, 0));
+    std::bitset<std::size(kSchema)> found;
+    bool ours = true;
+    while (ours && sqlite3_step(list) == SQLITE_ROW) {
+        const auto table = std::find(std::begin(kSchema), std::end(kSchema), ColumnView(list, 0));
+        const size_t index = size_t(table - std::begin(kSchema));
+        ours = table != std::end(kSchema) && !found[index];
+        if (ours)
+            found.set(index);
+    }
     sqlite3_reset(list);
-    if (tables.empty())
+    if (found.none() && ours)
         return true;
-    if (tables != std::set<std::string>(std::begin(kSchema), std::end(kSchema)))
+    if (!ours || !found.all())
         return false;
 
     std::string stored, plain;
@@ -326,12 +345,12 @@ void TPrefsDBData::Commit()
 
 TPrefsDBData::TScope TPrefsDBData::GlobalScope() const
 {
-    return TScope{kSelectGlobal, kUpsertGlobal, mInstallation};
+    return TScope{kSelectGlobal, kSelectGlobalValues, kUpsertGlobal, mInstallation};
 }
 
 TPrefsDBData::TScope TPrefsDBData::UserScope(int index) const
 {
-    return TScope{kSelectUser, kUpsertUser, mUsers[size_t(index)]};
+    return TScope{kSelectUser, kSelectUserValues, kUpsertUser, mUsers[size_t(index)]};
 }
 
 bool TPrefsDBData::ReadRaw(TScope const& scope, str const& key, std::string* out)
@@ -377,12 +396,13 @@ void TPrefsDBData::WriteRaw(TScope const& scope, str const& key, void const* dat
     sqlite3_reset(upsert);
 }
 
-bool TPrefsDBData::Decrypt(std::string const& stored, std::string* plain)
+bool TPrefsDBData::Decrypt(std::string_view stored, std::string* plain)
 {
-    std::vector<char> buffer(stored.size() + 8);
-    if (mCipher.DecryptBinary(stored.data(), int(stored.size()), buffer.data(), int(buffer.size()), false) != 0)
+    // Into the caller's string, whose room a walk over many values reuses.
+    plain->resize(stored.size() + 8);
+    if (mCipher.DecryptBinary(stored.data(), int(stored.size()), plain->data(), int(plain->size()), false) != 0)
         return false;
-    plain->assign(buffer.data(), stored.empty() ? 0 : size_t(mCipher.GetLastSize()));
+    plain->resize(stored.empty() ? 0 : size_t(mCipher.GetLastSize()));
     return true;
 }
 
@@ -417,22 +437,29 @@ std::optional<str> TPrefsDBData::FindUserStr(int index, str const& key)
     return FindStr(UserScope(index), key);
 }
 
-std::map<str, str> TPrefsDBData::ReadUserValues(int index)
+void TPrefsDBData::ForEachValue(TScope const& scope, TPrefsValueVisit const& visit)
 {
-    std::map<str, str> values;
-    sqlite3_stmt* select = index >= 0 && index < GetNumUsers() ? Statement(kSelectUserValues) : nullptr;
+    sqlite3_stmt* select = Statement(scope.mSelectAll);
     if (!select)
-        return values;
-    sqlite3_bind_int64(select, 1, mUsers[size_t(index)]);
+        return;
+    sqlite3_bind_int64(select, 1, scope.mOwner);
     std::string plain;
     while (sqlite3_step(select) == SQLITE_ROW) {
-        // A key holding a zero byte is never asked for (the look-up compares every byte).
-        const std::string key = ColumnBytes(select, 0);
-        if (key.find('\0') == std::string::npos && Decrypt(ColumnBytes(select, 1), &plain))
-            values[str(key.data(), key.size())] = str(plain.data(), plain.size());
+        if (Decrypt(ColumnView(select, 1), &plain))
+            visit(ColumnView(select, 0), str(plain.data(), plain.size()));
     }
     sqlite3_reset(select);
-    return values;
+}
+
+void TPrefsDBData::ForEachGlobalValue(TPrefsValueVisit const& visit)
+{
+    ForEachValue(GlobalScope(), visit);
+}
+
+void TPrefsDBData::ForEachUserValue(int index, TPrefsValueVisit const& visit)
+{
+    if (index >= 0 && index < GetNumUsers())
+        ForEachValue(UserScope(index), visit);
 }
 
 void TPrefsDBData::SetGlobalStr(str const& key, str const& text)

@@ -9,9 +9,11 @@
 #include "core/str.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -20,6 +22,9 @@ struct sqlite3_stmt;
 namespace CV50 {
 
 class TEncrypt;
+
+// Given each stored value of a scope: its key's bytes as stored and its decrypted value.
+using TPrefsValueVisit = std::function<void(std::string_view key, str const& value)>;
 
 class TPrefsDBData {
 public:
@@ -33,8 +38,10 @@ public:
     // The decrypted value as text, none when absent (or no such user).
     std::optional<str> FindGlobalStr(str const& key);
     std::optional<str> FindUserStr(int index, str const& key);
-    // Every value of the user that decrypts, by key (none for no such user).
-    std::map<str, str> ReadUserValues(int index);
+    // Visits every value of the scope that decrypts, in no set order (nothing for no such user);
+    // the visit must not use the store.
+    void ForEachGlobalValue(TPrefsValueVisit const& visit);
+    void ForEachUserValue(int index, TPrefsValueVisit const& visit);
     // Writes the text's bytes; a user write creates the missing user rows first.
     void SetGlobalStr(str const& key, str const& text);
     void SetUserStr(int index, str const& key, str const& text);
@@ -55,6 +62,7 @@ private:
     // Where a value lives: a table and its owner (the installation row or a user row).
     struct TScope {
         const char* mSelect;
+        const char* mSelectAll;
         const char* mUpsert;
         int64_t mOwner;
     };
@@ -73,13 +81,14 @@ private:
     bool ReadRaw(TScope const& scope, str const& key, std::string* out);
     bool ReadMeta(const char* key, std::string* out);
     void WriteRaw(TScope const& scope, str const& key, void const* data, unsigned size);
-    bool Decrypt(std::string const& stored, std::string* plain);
+    bool Decrypt(std::string_view stored, std::string* plain);
     TScope GlobalScope() const;
     TScope UserScope(int index) const;
     // The user row at the index, creating empty rows up to it.
     int64_t GetUser(int index);
     int GetBin(TScope const& scope, str const& key, void* buffer, unsigned size);
     std::optional<str> FindStr(TScope const& scope, str const& key);
+    void ForEachValue(TScope const& scope, TPrefsValueVisit const& visit);
 
     // The prepared statement for the SQL text, reset and unbound, or null on failure.
     sqlite3_stmt* Statement(const char* sql);

@@ -16,6 +16,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 using CV50::str;
 using CV50::TPrefsDB;
@@ -384,19 +389,13 @@ void TUserData::LogHighScore()
 
 namespace {
 
-// A key as printf makes it: a load builds thousands of them, too many for the general formatter.
+// A key as printf makes it.
 template <class... Args>
 str Key(const char* pattern, Args... args)
 {
     char key[64];
     std::snprintf(key, sizeof key, pattern, args...);
     return str(key);
-}
-
-// A level key: the level number, then the suffix after the mode digit ("12" "0_levelscore").
-str LevelKey(int level, int mode, const char* suffix)
-{
-    return Key("%d%d_%s", level, mode, suffix);
 }
 
 // The mode block's flags saved under "%d_<name>".
@@ -410,6 +409,76 @@ constexpr TModeFlag kModeFlags[] = {
     {"%d_chilitutorialshowed", &sModeInfo::mChiliTutorialShowed},
     {"%d_heatertutorialshowed", &sModeInfo::mHeaterTutorialShowed},
     {"%d_skipminigame", &sModeInfo::mSkipMiniGame},
+};
+
+// Every key the progress is saved under, numbered once per process. A load walks the values the
+// profile has stored and finds each key's number, instead of asking the database for each of the
+// thousands of keys (most of them never stored); a save writes keys it need not format again.
+class TProgressKeys {
+public:
+    static TProgressKeys const& Get()
+    {
+        static const TProgressKeys keys;
+        return keys;
+    }
+
+    // The numbers of the keys.
+    int Medal(int medal) const { return 2 * (medal - 1); }
+    int MedalShown(int medal) const { return 2 * (medal - 1) + 1; }
+    // A level key: the level number, then the suffix after the mode digit ("12" "0_levelscore").
+    int Level(int mode, int level, size_t field) const { return ModeBase(mode) + (level - 1) * mFields + int(field); }
+    int Flag(int mode, size_t flag) const { return ModeBase(mode) + sModeInfo::kLevels * mFields + int(flag); }
+    int World(int mode, int world) const { return Flag(mode, std::size(kModeFlags)) + world - 1; }
+    int Comic(int mode, int comic) const { return World(mode, sModeInfo::kWorlds + 1) + comic - 1; }
+    int CurLevel(int mode) const { return Comic(mode, sModeInfo::kComics + 1); }
+    int HighLevel(int mode) const { return CurLevel(mode) + 1; }
+    int Count() const { return ModeBase(2); }
+
+    str const& Name(int key) const { return mNames[size_t(key)]; }
+    // The key's number, -1 for a key that is none of these.
+    int Find(std::string_view name) const
+    {
+        auto found = mNumbers.find(name);
+        return found == mNumbers.end() ? -1 : found->second;
+    }
+
+private:
+    TProgressKeys() : mFields(int(TLevelData::SavedFields().size()))
+    {
+        mNames.resize(size_t(Count()));
+        for (int medal = 1; medal <= TUserData::kMedals; ++medal) {
+            mNames[size_t(Medal(medal))] = Key("medal%d", medal);
+            mNames[size_t(MedalShown(medal))] = Key("medal_s_%d", medal);
+        }
+        for (int m = 0; m < 2; ++m) {
+            for (int level = 1; level <= sModeInfo::kLevels; ++level)
+                for (size_t field = 0; field < size_t(mFields); ++field)
+                    mNames[size_t(Level(m, level, field))] =
+                        Key("%d%d_%s", level, m, TLevelData::SavedFields()[field].mSuffix);
+            for (size_t flag = 0; flag < std::size(kModeFlags); ++flag)
+                mNames[size_t(Flag(m, flag))] = Key(kModeFlags[flag].mPattern, m);
+            for (int world = 1; world <= sModeInfo::kWorlds; ++world)
+                mNames[size_t(World(m, world))] = Key("%d_world%d", m, world);
+            for (int comic = 1; comic <= sModeInfo::kComics; ++comic)
+                mNames[size_t(Comic(m, comic))] = Key("%d_comics%d", m, comic);
+            mNames[size_t(CurLevel(m))] = Key("%d_curlevel", m);
+            mNames[size_t(HighLevel(m))] = Key("%d_highlevel", m);
+        }
+        // The views read the names above, which stay where they are.
+        for (size_t key = 0; key < mNames.size(); ++key)
+            mNumbers.emplace(mNames[key].view(), int(key));
+    }
+
+    int ModeBase(int mode) const
+    {
+        const int perMode = sModeInfo::kLevels * mFields + int(std::size(kModeFlags)) + sModeInfo::kWorlds +
+                            sModeInfo::kComics + 2;
+        return 2 * TUserData::kMedals + mode * perMode;
+    }
+
+    int mFields;
+    std::vector<str> mNames;
+    std::unordered_map<std::string_view, int> mNumbers;
 };
 
 } // namespace
@@ -427,31 +496,36 @@ void TUserData::Save()
     const int user = mPrefs ? ProfileScope() : TPrefsDB::kGlobal;
     if (user == TPrefsDB::kGlobal)
         return;
-    auto put = [&](str const& key, int value) { mPrefs->SetInt(key, value, user, false); };
+    TProgressKeys const& keys = TProgressKeys::Get();
+    auto put = [&](int key, int value) { mPrefs->SetInt(keys.Name(key), value, user, false); };
 
     for (int medal = 1; medal <= kMedals; ++medal) {
-        put(Key("medal%d", medal), mMedals[medal - 1]);
-        put(Key("medal_s_%d", medal), mMedalsShown[medal - 1]);
+        put(keys.Medal(medal), mMedals[medal - 1]);
+        put(keys.MedalShown(medal), mMedalsShown[medal - 1]);
     }
     for (int m = 0; m < 2; ++m) {
         sModeInfo const& mode = mModes[m];
-        put(Key("%d_curlevel", m), int(mode.mCurLevel));
-        put(Key("%d_highlevel", m), int(mode.mHighLevel));
-        for (TModeFlag const& flag : kModeFlags)
-            put(Key(flag.mPattern, m), mode.*flag.mField);
+        put(keys.CurLevel(m), int(mode.mCurLevel));
+        put(keys.HighLevel(m), int(mode.mHighLevel));
+        for (size_t flag = 0; flag < std::size(kModeFlags); ++flag)
+            put(keys.Flag(m, flag), mode.*kModeFlags[flag].mField);
         for (int world = 1; world <= sModeInfo::kWorlds; ++world)
-            put(Key("%d_world%d", m, world), mode.mWorldShown[world - 1]);
+            put(keys.World(m, world), mode.mWorldShown[world - 1]);
         for (int comic = 1; comic <= sModeInfo::kComics; ++comic)
-            put(Key("%d_comics%d", m, comic), mode.mComics[comic - 1]);
+            put(keys.Comic(m, comic), mode.mComics[comic - 1]);
 
         // Only the current level's record: the others were saved while they were current.
+        // A current level outside the story (never set by the progression) has no key to go to.
         const int level = int(mode.mCurLevel);
+        if (level < 1 || level > sModeInfo::kLevels)
+            continue;
         TLevelData const& record = mode.mLevels[level];
-        for (TLevelData::TSavedField const& field : TLevelData::SavedFields()) {
-            int value = record.*field.mField;
-            if (field.mField == &TLevelData::mExpertCollected)
+        const auto fields = TLevelData::SavedFields();
+        for (size_t field = 0; field < fields.size(); ++field) {
+            int value = record.*fields[field].mField;
+            if (fields[field].mField == &TLevelData::mExpertCollected)
                 value = value == 1 ? 1 : 0;
-            put(LevelKey(level, m, field.mSuffix), value);
+            put(keys.Level(m, level, field), value);
         }
     }
     mPrefs->SavePrefs();
@@ -464,35 +538,44 @@ TUserData* TUserData::Load()
         return this;
     }
     const int user = ProfileScope();
-    auto get = [&](str const& key, int defaultValue) { return mPrefs->GetInt(key, defaultValue, user); };
+    // Each key's value as an integer read of it gives it; a key not stored keeps its default.
+    TProgressKeys const& keys = TProgressKeys::Get();
+    std::vector<std::optional<int>> stored(size_t(keys.Count()));
+    mPrefs->ForEachValue(user, [&keys, &stored](std::string_view name, str const& value) {
+        if (const int key = keys.Find(name); key >= 0)
+            stored[size_t(key)] = value.to_int();
+    });
+    auto get = [&stored](int key, int defaultValue) { return stored[size_t(key)].value_or(defaultValue); };
 
     // Read once for both modes, so a medal the first mode's level earns is not read away again.
     for (int medal = 1; medal <= kMedals; ++medal) {
-        mMedals[medal - 1] = get(Key("medal%d", medal), 0);
-        mMedalsShown[medal - 1] = get(Key("medal_s_%d", medal), 0);
+        mMedals[medal - 1] = get(keys.Medal(medal), 0);
+        mMedalsShown[medal - 1] = get(keys.MedalShown(medal), 0);
     }
+    const auto fields = TLevelData::SavedFields();
     for (int m = 0; m < 2; ++m) {
         mModeIndex = m;
         sModeInfo& mode = mModes[m];
         for (int level = 1; level <= sModeInfo::kLevels; ++level) {
             TLevelData& record = mode.mLevels[level];
-            for (TLevelData::TSavedField const& field : TLevelData::SavedFields()) {
+            for (size_t index = 0; index < fields.size(); ++index) {
+                TLevelData::TSavedField const& field = fields[index];
                 const bool expert = field.mField == &TLevelData::mExpertCollected;
-                const int value = get(LevelKey(level, m, field.mSuffix), expert ? 0 : mDefaultRecord.*field.mField);
+                const int value = get(keys.Level(m, level, index), expert ? 0 : mDefaultRecord.*field.mField);
                 // A capped field takes only values up to its cap; a negative one counts as above.
                 if (field.mCap < 0 || uint32_t(value) <= uint32_t(field.mCap))
                     record.*field.mField = value;
             }
         }
-        for (TModeFlag const& flag : kModeFlags)
-            mode.*flag.mField = get(Key(flag.mPattern, m), 0);
+        for (size_t flag = 0; flag < std::size(kModeFlags); ++flag)
+            mode.*kModeFlags[flag].mField = get(keys.Flag(m, flag), 0);
         for (int world = 1; world <= sModeInfo::kWorlds; ++world)
-            mode.mWorldShown[world - 1] = get(Key("%d_world%d", m, world), 0);
+            mode.mWorldShown[world - 1] = get(keys.World(m, world), 0);
         for (int comic = 1; comic <= sModeInfo::kComics; ++comic)
-            mode.mComics[comic - 1] = get(Key("%d_comics%d", m, comic), 0);
+            mode.mComics[comic - 1] = get(keys.Comic(m, comic), 0);
 
-        SetCurrLevelNum(unsigned(get(Key("%d_curlevel", m), 1)));
-        SetHighLevelNum(unsigned(get(Key("%d_highlevel", m), 0)), true, false);
+        SetCurrLevelNum(unsigned(get(keys.CurLevel(m), 1)));
+        SetHighLevelNum(unsigned(get(keys.HighLevel(m), 0)), true, false);
         mode.mTotalScore = mode.SumHighScores();
         CheckForMedals();
     }

@@ -11,7 +11,10 @@
 #include <fstream>
 #include <functional>
 #include <linux/capability.h>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,6 +142,41 @@ TEST_F(PrefsDBTest, AnIntegerIsItsStoredTextInEveryScopeAndTheDefaultOnlyWhenNot
         EXPECT_EQ(db.GetInt(str("twelve"), 9, scope), 12);
     }
     EXPECT_EQ(db.GetInt(str("twelve"), 9, 5), 9) << "no such user";
+}
+
+TEST_F(PrefsDBTest, AWalkOfAScopeVisitsWhatItsReadsFindAndNothingElse)
+{
+    {
+        TPrefsDB db(true);
+        db.SetStr(str("name"), str("Ann"), 0, false);
+        db.SetInt(str("level"), 5, 1, false);
+        db.SetBinary(str("blob"), "\1\2", 2, 1, false);
+    }
+    // A key stored as a blob: a read binds its key as text and never finds it.
+    Query("INSERT INTO user_values(user, key, value) SELECT user, CAST('stray' AS BLOB), value FROM user_values "
+          "WHERE key = 'level'");
+
+    TPrefsDB db(true);
+    db.SetStr(str("volume"), str("80"), TPrefsDB::kGlobal, false);
+    db.SetCurrentUser(1);
+    db.SetStr(str("empty"), str(), TPrefsDB::kCurrentUser, false);
+    auto walk = [&db](int scope) {
+        std::map<std::string, std::string> values;
+        db.ForEachValue(scope, [&values](std::string_view key, str const& value) {
+            EXPECT_TRUE(values.emplace(key, value.view()).second) << "visited twice: " << key;
+        });
+        return values;
+    };
+    using Values = std::map<std::string, std::string>;
+    const Values second = {{"level", "5"}, {"blob", "\1\2"}, {"empty", ""}};
+    EXPECT_EQ(walk(TPrefsDB::kGlobal), (Values{{"curuser", "1"}, {"volume", "80"}}));
+    EXPECT_EQ(walk(TPrefsDB::kCurrentUser), second);
+    EXPECT_EQ(walk(1), second);
+    EXPECT_EQ(walk(0), (Values{{"name", "Ann"}}));
+    EXPECT_EQ(walk(2), Values()) << "no such user";
+    for (auto const& [key, value] : second)
+        EXPECT_EQ(db.GetStr(str(key.data(), key.size()), str("absent"), 1).view(), value) << key;
+    EXPECT_EQ(db.GetStr(str("stray"), str("absent"), 1), str("absent"));
 }
 
 TEST_F(PrefsDBTest, InstallationsKeepTheirValuesApart)
@@ -376,6 +414,7 @@ TEST_F(PrefsDBTest, DamagedFilesAreSetAsideAndDefaultsUsed)
              std::filesystem::remove(path);
              WriteForeignDatabase(path);
          }},
+        {"our tables and one more", [](auto const& path) { WriteForeignDatabase(path); }},
         {"other cipher key", [](auto const&) { SetConfig("encryptionkey", "anotherKey12"); }},
     };
     for (auto const& [name, damage] : cases) {

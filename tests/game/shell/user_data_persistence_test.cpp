@@ -45,9 +45,11 @@ TEST_F(UserDataPersistenceTest, WithoutAProfileNothingIsWrittenOrCommitted)
     EXPECT_EQ(mPrefs->GetNumUsers(), 0);
     EXPECT_EQ(TPrefsDB(false).GetInt(str("pending"), 0, TPrefsDB::kGlobal), 0) << "no commit";
 
-    // A load without a profile reads the global scope's defaults.
+    // A load without a profile reads the global scope: the defaults, but what is stored there.
+    Store("20_levelscore", 5, TPrefsDB::kGlobal);
     mData->Load();
     EXPECT_EQ(mData->mModes[0].mLevels[1].mLevelScore, 0);
+    EXPECT_EQ(mData->mModes[0].mLevels[2].mLevelScore, 5);
     EXPECT_EQ(mData->GetCurrLevelNum(), 1u);
 }
 
@@ -88,6 +90,19 @@ TEST_F(UserDataPersistenceTest, ASaveWritesTheCurrentLevelsRecordUnderLevelKeysA
     EXPECT_EQ(stored("medal_s_1"), 1);
     EXPECT_EQ(stored("121_upgtansy"), 1);
     EXPECT_EQ(stored("151_upgtansy"), -999);
+}
+
+TEST_F(UserDataPersistenceTest, ACurrentLevelOutsideTheStorySavesNoRecord)
+{
+    mPrefs->SetStr(str("name"), str("Ann"), 0, false);
+    mPrefs->SetCurrentUser(0);
+    mData->mMedalsShown[9] = 1;
+    mData->mModes[0].mCurLevel = 0;
+    mData->mModes[0].mLevels[0].mCustomersTotal = 5;
+    mData->Save();
+    EXPECT_EQ(Stored("medal_s_10"), 1);
+    EXPECT_EQ(Stored("0_curlevel"), 0);
+    EXPECT_EQ(Stored("00_customerstotal"), -999);
 }
 
 TEST_F(UserDataPersistenceTest, ALoadReadsEveryRecordWithinItsCaps)
@@ -134,6 +149,65 @@ TEST_F(UserDataPersistenceTest, ALoadReadsEveryRecordWithinItsCaps)
     EXPECT_EQ(mData->mModes[1].mTotalScore, 800);
     EXPECT_EQ(mData->GetCurrGameMode(), 0) << "a load ends in the casual mode";
     EXPECT_EQ(mData->mModeIndex, 0);
+}
+
+TEST_F(UserDataPersistenceTest, ALoadTakesEveryKeyAsStoredAndNoKeyThatOnlyLooksLikeOne)
+{
+    mPrefs->SetCurrentUser(0);
+    const auto fields = TLevelData::SavedFields();
+    // A value of each key's own, within its cap.
+    auto levelValue = [&fields](int mode, int level, size_t field) {
+        const int value = 1000 * level + 10 * int(field) + mode;
+        return fields[field].mCap < 0 ? value : value % (fields[field].mCap + 1);
+    };
+    const char* const flags[] = {"coffeetutorialshowed", "jukeboxtutorialshowed", "chilitutorialshowed",
+                                 "heatertutorialshowed", "skipminigame"};
+    for (int mode : {0, 1}) {
+        for (int level = 1; level <= 60; ++level)
+            for (size_t field = 0; field < fields.size(); ++field)
+                Store(str::getFormatted("%d%d_%s", level, mode, fields[field].mSuffix).get_utf8(),
+                      levelValue(mode, level, field));
+        for (int flag = 0; flag < 5; ++flag)
+            Store(str::getFormatted("%d_%s", mode, flags[flag]).get_utf8(), 10 * mode + flag + 2);
+        for (int world = 1; world <= 6; ++world)
+            Store(str::getFormatted("%d_world%d", mode, world).get_utf8(), 10 * mode + world);
+        for (int comic = 1; comic <= 7; ++comic)
+            Store(str::getFormatted("%d_comics%d", mode, comic).get_utf8(), 10 * mode + comic);
+    }
+    Store("0_curlevel", 12);
+    Store("1_curlevel", 23);
+    Store("0_highlevel", 30);
+    Store("1_highlevel", 40);
+    for (int medal = 1; medal <= TUserData::kMedals; ++medal)
+        Store(str::getFormatted("medal_s_%d", medal).get_utf8(), medal % 2);
+    // Near misses of those keys (each value unlike the key's own and within its cap), and keys of
+    // numbers past the ends.
+    for (const char* key : {"010_upgcoffee", "10_upgcoffee ", "10_UPGCOFFEE"})
+        Store(key, 1);
+    for (const char* key : {"+10_levelscore", "00_curlevel", "0_curlevel\x01", "medal_s_02", "0_world01", "0_comics8",
+                            "0_world7", "610_levelscore", "00_levelscore", "2_curlevel", "medal36", "medal_s_0"})
+        Store(key, 99);
+    mData->Load();
+
+    for (int mode : {0, 1}) {
+        sModeInfo const& loaded = mData->mModes[mode];
+        for (int level = 1; level <= 60; ++level)
+            for (size_t field = 0; field < fields.size(); ++field)
+                ASSERT_EQ(loaded.mLevels[level].*fields[field].mField, levelValue(mode, level, field))
+                    << level << mode << "_" << fields[field].mSuffix;
+        EXPECT_EQ(loaded.mCoffeeTutorialShowed, 10 * mode + 2);
+        EXPECT_EQ(loaded.mSkipMiniGame, 10 * mode + 6);
+        for (int world = 1; world <= 6; ++world)
+            EXPECT_EQ(loaded.mWorldShown[world - 1], 10 * mode + world);
+        for (int comic = 1; comic <= 7; ++comic)
+            EXPECT_EQ(loaded.mComics[comic - 1], 10 * mode + comic);
+    }
+    EXPECT_EQ(mData->mModes[0].mCurLevel, 12u);
+    EXPECT_EQ(mData->mModes[1].mCurLevel, 23u);
+    EXPECT_EQ(mData->mModes[0].mHighLevel, 30u);
+    EXPECT_EQ(mData->mModes[1].mHighLevel, 40u);
+    for (int medal = 1; medal <= TUserData::kMedals; ++medal)
+        EXPECT_EQ(mData->mMedalsShown[medal - 1], medal % 2) << medal;
 }
 
 TEST_F(UserDataPersistenceTest, StoredLevelsOutsideTheStoryKeepTheCurrentLevel)
