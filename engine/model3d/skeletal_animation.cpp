@@ -101,8 +101,11 @@ bool TSkeletalAnimation::GetBoneAtTime(const str& boneId, float time, TQuat& rot
         return false;
     time = std::max(std::min(time, mDuration), 0.0f);
     // Without a duration there is no frame rate: the first key holds.
-    const float frame = n < 2 || !(mDuration > 0) ? 0.0f : GetFPS() * time;
-    const size_t i0 = std::min(frame > 0 ? size_t(frame) : size_t(0), n - 1);
+    float frame = n < 2 || !(mDuration > 0) ? 0.0f : GetFPS() * time;
+    // A duration too short for a float frame rate makes the frame infinite or undefined: it is
+    // held to the keys before it becomes an index.
+    frame = frame > 0 ? std::min(frame, float(n - 1)) : 0.0f;
+    const size_t i0 = size_t(frame);
     const size_t i1 = std::min(i0 + 1, n - 1);
     if (i1 == i0) {
         rotation = channel.mRotations[i0];

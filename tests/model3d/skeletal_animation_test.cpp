@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace CV50;
 using namespace model3dtest;
 
@@ -66,6 +68,12 @@ TEST(SkeletalAnimation, BoneAtTime)
     for (float time : {0.0f, 1.0f}) {
         ASSERT_TRUE(still.GetBoneAtTime(str("b"), time, rotation, translation, scale));
         EXPECT_EQ(translation.x, 0);
+    }
+    // A duration so short that the frame rate overflows: the ends of the keys hold.
+    const TSkeletalAnimation instant = FourKeys(1e-45f);
+    for (const auto& [time, x] : {std::pair{0.0f, 0.0f}, std::pair{1.0f, 30.0f}}) {
+        ASSERT_TRUE(instant.GetBoneAtTime(str("b"), time, rotation, translation, scale));
+        EXPECT_EQ(translation.x, x) << time;
     }
 }
 

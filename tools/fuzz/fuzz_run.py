@@ -49,7 +49,10 @@ def run(program, name, args, cores, log_folder):
     corpus.mkdir(parents=True, exist_ok=True)
     shutil.rmtree(artifacts, ignore_errors=True)
     artifacts.mkdir(parents=True)
-    environment = dict(os.environ, LSAN_OPTIONS=f"suppressions={REPO}/fuzz/lsan.supp:print_suppressions=0")
+    # halt_on_error: the fuzz tree's undefined-behaviour checks report and go on unless told to
+    # stop, and a report that leaves no input behind is no finding.
+    environment = dict(os.environ, LSAN_OPTIONS=f"suppressions={REPO}/fuzz/lsan.supp:print_suppressions=0",
+                       UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1")
     core = cores.get()
     try:
         command = ["taskset", "-c", str(core), str(program), f"-max_total_time={args.time}",
