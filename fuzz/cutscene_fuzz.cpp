@@ -15,6 +15,7 @@
 #include "render/renderer.h"
 #include "shell/frontend/menu_scene.h"
 #include "shell/headless_game.h"
+#include "sound/sound_manager.h"
 #include "script/lua_value.h"
 #include "ui/window_style.h"
 #include "fuzz_built_world.h"
@@ -107,6 +108,16 @@ void ReadAnew(const std::string& file)
         *ini = TIni(ini->GetFileName());
 }
 
+// What an input leaves sounding: the comics music the loop window starts and the scenes' sound
+// effects. The sound thread streams every voice still sounding, and its allocations would land in
+// the next input's count; libFuzzer would take them for a leak and run its costly leak pass.
+void Silence(THeadlessGame& game)
+{
+    if (CV50::TSoundManager* sounds = CV50::TSoundManager::GetInstance())
+        sounds->KillAllSounds(-1);
+    game.ClearSounds();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
@@ -130,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             PlayScene(*std::make_unique<TMenuScene>(name, nullptr));
         else
             PlayScene(*std::make_unique<TCutscene>(name));
-        game.ClearSounds();
+        Silence(game);
     });
     ReadAnew(file);
     return 0;
