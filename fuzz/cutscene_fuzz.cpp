@@ -9,10 +9,13 @@
 // hang.
 #include "framework/cutscene_loop.h"
 #include "framework/data_container.h"
+#include "framework/ini.h"
+#include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "render/renderer.h"
 #include "shell/frontend/menu_scene.h"
 #include "shell/headless_game.h"
+#include "sound/sound_manager.h"
 #include "script/lua_value.h"
 #include "ui/window_style.h"
 #include "fuzz_built_world.h"
@@ -95,6 +98,26 @@ void PlayLoop(THeadlessGame& game, int cutscene)
     }
 }
 
+// Reads the file's table anew, as the game's first load does: the resource manager's reload
+// merges into the table it has, so the input's sections would outlive it (and a later input
+// would play over them) and the built file's would stand beside the input's.
+void ReadAnew(const std::string& file)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    if (TIni* ini = resources ? resources->GetIni(CV50::str(file.c_str())) : nullptr)
+        *ini = TIni(ini->GetFileName());
+}
+
+// What an input leaves sounding: the comics music the loop window starts and the scenes' sound
+// effects. The sound thread streams every voice still sounding, and its allocations would land in
+// the next input's count; libFuzzer would take them for a leak and run its costly leak pass.
+void Silence(THeadlessGame& game)
+{
+    if (CV50::TSoundManager* sounds = CV50::TSoundManager::GetInstance())
+        sounds->KillAllSounds(-1);
+    game.ClearSounds();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
@@ -102,12 +125,15 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     if (size < 1)
         return 0;
     static const std::vector<std::string> files = Files();
-    static THeadlessGame game(fuzzbuilt::Resources(), 7);
+    // The blackboard that names the comic to the loop window needs the preferences file: without
+    // it the window would read comic 0 and play the authors' looping list.
+    static THeadlessGame game(fuzzbuilt::Resources(), 7, THeadlessGame::ePlayerData::kPrefsFile);
     // Time runs as it does for the player, whose window has the focus.
     TCutsceneLoop::SetForegroundCheck([] { return true; });
     const std::string& file = files[data[0] % files.size()];
     const int cutscene = 1 + int(data[0] / files.size()) % kComics;
     fuzzbuilt::WithFile(file, data + 1, size - 1, [&file, cutscene] {
+        ReadAnew(file);
         const CV50::str name(file.c_str());
         if (file == kIndex)
             PlayLoop(game, cutscene);
@@ -115,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             PlayScene(*std::make_unique<TMenuScene>(name, nullptr));
         else
             PlayScene(*std::make_unique<TCutscene>(name));
-        game.ClearSounds();
+        Silence(game);
     });
+    ReadAnew(file);
     return 0;
 }
