@@ -81,7 +81,11 @@ void cPointerVisual::SetQueueNumber(int number)
     if (mShown >= int(mMarks.size()))
         return;
     if (mShown == 0 && mNumber) {
-        mNumber->mText = NumberText(CheckmarkText(number), 0);
+        // The queue's marks are set anew at every click: the same number keeps its laid-out text.
+        if (number != mTextNumber) {
+            mNumber->mText = NumberText(CheckmarkText(number), 0);
+            mTextNumber = number;
+        }
         mNumber->SetVisible(true);
     }
     ++mShown;
