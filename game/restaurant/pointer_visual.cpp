@@ -73,6 +73,7 @@ void cPointerVisual::Init(const TiXmlElement* element)
     mNumber = TSpriteText::Create(0);
     mNumber->SetVisible(false);
     mNumber->mText = NumberText(CV50::str(), CV50::TTextGraphic::kCenter | CV50::TTextGraphic::kVCenter);
+    mTextNumber.reset();
     fx::AddSprite(mNumber);
 }
 
