@@ -10,6 +10,7 @@
 #include "framework/ini.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
+#include "fs/xml.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -21,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -102,10 +105,8 @@ inline std::string Resources()
     return Root().string();
 }
 
-// Writes the file (a name under the assets folder; no bytes: removes it) and rereads its document
-// or INI table where the resource manager keeps one, so that a reader sees the new text whether it reads the
-// disk or the cache.
-inline void Put(const std::filesystem::path& assets, const std::string& name, const char* bytes, size_t size)
+// Writes the file (a name under the assets folder; no bytes: removes it).
+inline void Write(const std::filesystem::path& assets, const std::string& name, const char* bytes, size_t size)
 {
     if (bytes) {
         std::ofstream(assets / name, std::ios::binary | std::ios::trunc).write(bytes, std::streamsize(size));
@@ -113,6 +114,13 @@ inline void Put(const std::filesystem::path& assets, const std::string& name, co
         std::error_code error;
         std::filesystem::remove(assets / name, error);
     }
+}
+
+// Writes the file and rereads its document or INI table where the resource manager keeps one, so
+// that a reader sees the new text whether it reads the disk or the cache.
+inline void Put(const std::filesystem::path& assets, const std::string& name, const char* bytes, size_t size)
+{
+    Write(assets, name, bytes, size);
     TResourceManager* resources = TResourceManager::GetInstance();
     if (!resources || resources->ReloadXml(CV50::str(name)))
         return;
@@ -125,8 +133,31 @@ inline void Put(const std::string& name, const char* bytes, size_t size)
     Put(Root() / "resources/assets", name, bytes, size);
 }
 
+// The resource manager's document of that name as it stood before the first input took the place
+// of one; null where it keeps none, or a curve set beside it. All are copied at the first call, so
+// that no later input pays for a first copy (libFuzzer reruns an input that kept blocks).
+inline const CV50::TXmlDocument* BuiltDocument(const std::string& name)
+{
+    static const auto documents = [] {
+        std::map<std::string, std::unique_ptr<CV50::TXmlDocument>> copies;
+        TResourceManager* resources = TResourceManager::GetInstance();
+        if (!resources)
+            return copies;
+        for (const auto& [entry, kind] : resources->GetCatalogue()) {
+            const CV50::TXmlDocument* cached = kind == TResourceManager::kXml ? resources->GetXml(entry) : nullptr;
+            if (cached && !resources->GetBSet(entry))
+                copies.emplace(entry.get_utf8(), std::make_unique<CV50::TXmlDocument>(*cached));
+        }
+        return copies;
+    }();
+    const auto kept = documents.find(name);
+    return kept == documents.end() ? nullptr : kept->second.get();
+}
+
 // Runs play while the file (a name under the assets folder) holds the input instead of its text;
-// a file that was missing is missing again after.
+// a file that was missing is missing again after. The built document goes back into the resource
+// manager as a copy of the one kept, which costs a fraction of reading and parsing the file again
+// (a reread where the input left a curve set behind).
 template <class Play>
 void WithFile(const std::filesystem::path& assets, const std::string& name, uint8_t const* data, size_t size,
               Play&& play)
@@ -135,9 +166,17 @@ void WithFile(const std::filesystem::path& assets, const std::string& name, uint
     const bool existed = bool(in);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
+    const CV50::TXmlDocument* built = BuiltDocument(name);
     Put(assets, name, size ? reinterpret_cast<const char*>(data) : "", size);
     play();
-    Put(assets, name, existed ? text.data() : nullptr, text.size());
+    TResourceManager* resources = TResourceManager::GetInstance();
+    CV50::TXmlDocument* cached = resources ? resources->GetXml(CV50::str(name)) : nullptr;
+    if (built && cached && !resources->GetBSet(CV50::str(name))) {
+        Write(assets, name, existed ? text.data() : nullptr, text.size());
+        *cached = *built;
+    } else {
+        Put(assets, name, existed ? text.data() : nullptr, text.size());
+    }
     // The script's garbage of this input goes now, not during a later one: an input then frees
     // as many blocks as it allocates, and libFuzzer runs its costly leak pass only on a real leak.
     if (lua_State* state = GameScriptState())

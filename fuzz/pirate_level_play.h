@@ -1,5 +1,5 @@
 // The pirate ship's files in the built content and its whole level build, for the fuzz targets
-// pirate_level (a few seconds of play) and pirate_level_long (ten). The input's first byte picks
+// pirate_level (a few seconds of play) and pirate_level_long (five). The input's first byte picks
 // a file (a station's, the cook's centre station, the heroine's, the room's, the seats', the
 // line's, the window's, the items', the scores', the level pack or the walk grid) and a level of
 // the ship (1 to 10); the rest of the input stands as that file. The level is built as the game

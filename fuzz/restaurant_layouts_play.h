@@ -1,5 +1,5 @@
 // The restaurant's layout files in the small log-ride world (fuzz_restaurant_world.h), for the
-// fuzz targets restaurant_layouts (a few seconds of play) and restaurant_layouts_long (twenty):
+// fuzz targets restaurant_layouts (a few seconds of play) and restaurant_layouts_long (ten):
 // the seats' ("c_customer_tables.xml"), the waiting line's ("c_customers_queue.xml"), the
 // drive-through window's ("c_car_window.xml"), the guests' ("c_customers.xml") and the room's
 // ("interior.xml"). The input's first byte picks the file, the rest is its text; the headless

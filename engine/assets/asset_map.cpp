@@ -11,6 +11,9 @@ namespace {
 
 str AssetMapSlashes(const str& name)
 {
+    // Every lookup passes here, and nearly every name already uses "/": those are kept as they are.
+    if (name.view().find('\\') == std::string_view::npos)
+        return name;
     std::string text(name.get_utf8(), name.bytes());
     for (char& c : text)
         if (c == '\\')

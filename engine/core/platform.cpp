@@ -25,7 +25,7 @@ TPlatform* TPlatform::mPlatform = nullptr;
 void TPlatform::SetConfig(const str& key, const str& value)
 {
     FacadeConfigMap()[key] = value;
-    if (key == str(kDeveloperCode))
+    if (key.view() == kDeveloperCode)
         DecideCheatMode();
     if (mPlatform)
         mPlatform->ForwardConfig(key, value);

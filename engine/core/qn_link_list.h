@@ -87,6 +87,15 @@ public:
     int size() const override { return static_cast<int>(mList.size()); }
     int GetType() override { return 0; }
 
+    // Calls f on each element in order as a loop over begin() to end() does, without the
+    // iterators' allocated positions: for walks that run every frame over every sprite.
+    template <class F>
+    void ForEach(F&& f)
+    {
+        for (auto it = mList.begin(), end = mList.end(); it != end; ++it)
+            f(*it);
+    }
+
 private:
     using StdIt = typename std::list<T>::iterator;
 

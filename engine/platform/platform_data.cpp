@@ -394,7 +394,7 @@ bool TPlatformData::IsForeground() const
 
 void TPlatformData::HandleSetConfig(const str& key, const str& value)
 {
-    if (key != str(TPlatform::kWindowTitle))
+    if (key.view() != TPlatform::kWindowTitle)
         return;
     str title = value;
     if (TPlatform::GetConfig(str(TPlatform::kCheatMode)) == str("1"))

@@ -41,9 +41,10 @@ TClassId TSprite::ClassId()
 
 void TSprite::PublishSpriteCount()
 {
-    // The digits as "%d" gives them, without the general formatter: a level makes and drops
-    // thousands of sprites.
-    TPlatform::SetConfig(str("current_sprite_count"), str(std::to_string(gSpriteCount)));
+    // The digits as "%d" gives them, without the general formatter, under a key made once: a
+    // level makes and drops thousands of sprites.
+    static const str key("current_sprite_count");
+    TPlatform::SetConfig(key, str(std::to_string(gSpriteCount)));
 }
 
 std::shared_ptr<TSprite> TSprite::Create(int layer, const std::shared_ptr<TTexture>& texture)
@@ -124,14 +125,12 @@ void TSprite::Draw(const TDrawSpec& parent, int depth)
 
 void TSprite::Animate()
 {
-    // Runs every frame over every sprite: a leaf makes no list iterators (they are allocated).
-    if (mChildren.empty())
-        return;
-    // A key frame's script may change the children: each is kept alive while it animates.
-    for (auto it = mChildren.begin(), end = mChildren.end(); it != end; ++it) {
-        const std::shared_ptr<TSprite> child = *it;
-        child->Animate();
-    }
+    // Runs every frame over every sprite. A key frame's script may change the children: each
+    // is kept alive while it animates.
+    mChildren.ForEach([](const std::shared_ptr<TSprite>& child) {
+        const std::shared_ptr<TSprite> kept = child;
+        kept->Animate();
+    });
 }
 
 TRect TSprite::GetRect(const TDrawSpec& parent, int depth)

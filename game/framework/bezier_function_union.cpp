@@ -4,6 +4,8 @@
 #include "framework/bezier_function.h"
 #include "framework/bezier_function_set.h"
 
+#include <cstring>
+
 TBezierFunctionUnion::TBezierFunctionUnion(const TBezierFunctionSet* set) : mSet(set) {}
 
 float TBezierFunctionUnion::MinArgument() const
@@ -44,9 +46,11 @@ const TBezierFunction* TBezierFunctionUnion::FindCurve(const CV50::str& name) co
         mCacheReloads = mSet->GetReloadCount();
     }
     const char* text = name.get_utf8();
-    for (size_t i = 0; i < mCacheUsed; ++i)
-        if (mCache[i].name.get_utf8() == text)
+    for (size_t i = 0; i < mCacheUsed; ++i) {
+        const char* cached = mCache[i].name.get_utf8();
+        if (cached == text || std::strcmp(cached, text) == 0)
             return mCache[i].curve;
+    }
     const TBezierFunction* curve = mSet->getFunction(name);
     mCache[mCacheNext] = {name, curve};
     mCacheNext = (mCacheNext + 1) % kCacheSize;

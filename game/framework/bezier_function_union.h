@@ -34,9 +34,9 @@ private:
 
     float MinArgument() const;
     float MaxArgument() const;
-    // Effects ask for the same few names every frame and keep those texts: a name is found
-    // again by the address of its text. The cache holds a copy of each name, so that address
-    // cannot be reused by another text while it is cached; a reload of the set empties it.
+    // Effects ask for the same few names every frame, most as a new text each time: a name is
+    // found again by its text (by its address first, for a caller that keeps it). A reload of the
+    // set empties the cache.
     const TBezierFunction* FindCurve(const CV50::str& name) const;
 
     float mTime = 0;

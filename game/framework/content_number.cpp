@@ -34,18 +34,58 @@ std::optional<double> Parse(const char* text, const char** rest = nullptr)
     return value;
 }
 
-std::optional<double> Ranged(const char* text, const CV50::str& where, const sRange& range, eOutOfRange policy,
+// Hold with the place's name made by where() only for an error line: nearly every number read is
+// within its range, and naming each one cost more than reading it.
+template <class Where>
+bool HoldAt(double& value, const sRange& range, const Where& where, eOutOfRange policy, TFirstReport first)
+{
+    if (std::isfinite(value) && value >= range.mMin && value <= range.mMax)
+        return true;
+    const bool clamp = policy == eOutOfRange::kClamp && std::isfinite(value);
+    const double kept = clamp ? std::clamp(value, range.mMin, range.mMax) : value;
+    const CV50::str place = where();
+    if (!first || first(place))
+        CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
+            "ERROR: %s is %g, out of its range %g to %g; %s", place.get_utf8(), value, range.mMin, range.mMax,
+            clamp ? CV50::str::getFormattedUnsafe("%g is used", kept).get_utf8() : "the value is refused"));
+    if (!clamp)
+        return false;
+    value = kept;
+    return true;
+}
+
+template <class Where>
+std::optional<double> Ranged(const char* text, const Where& where, const sRange& range, eOutOfRange policy,
                              TFirstReport first = nullptr, const char** rest = nullptr)
 {
     std::optional<double> value = Parse(text, rest);
-    if (value && !Hold(*value, range, where, policy, first))
+    if (value && !HoldAt(*value, range, where, policy, first))
         return std::nullopt;
     return value;
 }
 
-CV50::str IniWhere(const TIni& ini, const char* section, const char* key)
+// A pair's two numbers, each held as Ranged holds one.
+template <class Where>
+CV50::TVec2 Pair(const char* text, const Where& where, const sRange& range, eOutOfRange policy,
+                 const CV50::TVec2& fallback)
 {
-    return CV50::str::getFormattedUnsafe("%s: [%s] %s", ini.GetFileName().get_utf8(), section, key);
+    const char* rest = text;
+    const std::optional<double> x = Ranged(rest, where, range, policy, nullptr, &rest);
+    const std::optional<double> y = Ranged(rest, where, range, policy, nullptr, &rest);
+    return CV50::TVec2(x ? float(*x) : fallback.x, y ? float(*y) : fallback.y);
+}
+
+// The place names of an attribute and an INI key, made when called.
+auto AttributeWhere(const TiXmlElement* element, const char* name)
+{
+    return [element, name] { return Where(element, name); };
+}
+
+auto IniWhere(const TIni& ini, const char* section, const char* key)
+{
+    return [&ini, section, key] {
+        return CV50::str::getFormattedUnsafe("%s: [%s] %s", ini.GetFileName().get_utf8(), section, key);
+    };
 }
 
 const char* Text(const TiXmlElement* element, const char* name)
@@ -66,18 +106,7 @@ CV50::str Where(const TiXmlElement* element, const char* name)
 
 bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRange policy, TFirstReport first)
 {
-    if (std::isfinite(value) && value >= range.mMin && value <= range.mMax)
-        return true;
-    const bool clamp = policy == eOutOfRange::kClamp && std::isfinite(value);
-    const double kept = clamp ? std::clamp(value, range.mMin, range.mMax) : value;
-    if (!first || first(where))
-        CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
-            "ERROR: %s is %g, out of its range %g to %g; %s", where.get_utf8(), value, range.mMin, range.mMax,
-            clamp ? CV50::str::getFormattedUnsafe("%g is used", kept).get_utf8() : "the value is refused"));
-    if (!clamp)
-        return false;
-    value = kept;
-    return true;
+    return HoldAt(value, range, [&where] { return where; }, policy, first);
 }
 
 // The attribute's number within its range, or nothing when it is missing, holds no number or is refused.
@@ -85,7 +114,7 @@ static std::optional<double> Attribute(const TiXmlElement* element, const char* 
                                        eOutOfRange policy, TFirstReport first)
 {
     const char* text = Text(element, name);
-    return text ? Ranged(text, Where(element, name), range, policy, first) : std::nullopt;
+    return text ? Ranged(text, AttributeWhere(element, name), range, policy, first) : std::nullopt;
 }
 
 int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback, eOutOfRange policy,
@@ -106,7 +135,7 @@ CV50::TVec2 Vec2(const TiXmlElement* element, const char* name, const sRange& ra
                  const CV50::TVec2& fallback)
 {
     const char* text = Text(element, name);
-    return text ? Vec2(CV50::str(text), Where(element, name), range, policy, fallback) : fallback;
+    return text ? Pair(text, AttributeWhere(element, name), range, policy, fallback) : fallback;
 }
 
 CV50::TPoint Point(const TiXmlElement* element, const char* name, const sRange& range, eOutOfRange policy)
@@ -118,10 +147,7 @@ CV50::TPoint Point(const TiXmlElement* element, const char* name, const sRange& 
 CV50::TVec2 Vec2(const CV50::str& text, const CV50::str& where, const sRange& range, eOutOfRange policy,
                  const CV50::TVec2& fallback)
 {
-    const char* rest = text.get_utf8();
-    const std::optional<double> x = Ranged(rest, where, range, policy, nullptr, &rest);
-    const std::optional<double> y = Ranged(rest, where, range, policy, nullptr, &rest);
-    return CV50::TVec2(x ? float(*x) : fallback.x, y ? float(*y) : fallback.y);
+    return Pair(text.get_utf8(), [&where] { return where; }, range, policy, fallback);
 }
 
 // The key's number within its range, or nothing as for an attribute.
@@ -146,7 +172,8 @@ float Float(const TIni& ini, const char* section, const char* key, const sRange&
 CV50::TVec2 Vec2(const TIni& ini, const char* section, const char* key, const sRange& range, eOutOfRange policy,
                  const CV50::TVec2& fallback)
 {
-    return Vec2(ini.Get(CV50::str(section), CV50::str(key)), IniWhere(ini, section, key), range, policy, fallback);
+    const CV50::str text = ini.Get(CV50::str(section), CV50::str(key));
+    return Pair(text.get_utf8(), IniWhere(ini, section, key), range, policy, fallback);
 }
 
 int ToInt(double value)

@@ -15,6 +15,7 @@
 #include "ui/window_manager.h"
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -121,8 +122,9 @@ void TResourceManager::CreateResourceList()
 
 void TResourceManager::ReplaceWorldName(str& name)
 {
+    // Every lookup passes here, and few names hold "{world}": the others make no folder name.
     const IPlayerProgress* player = TShellLinks::Player();
-    if (!player)
+    if (!player || !std::strstr(name.get_utf8(), "{world}"))
         return;
     name.replace(str("{world}"), WorldFolderName(player->GetWorld()), str::kAll);
 }

@@ -73,6 +73,7 @@ void cPointerVisual::Init(const TiXmlElement* element)
     mNumber = TSpriteText::Create(0);
     mNumber->SetVisible(false);
     mNumber->mText = NumberText(CV50::str(), CV50::TTextGraphic::kCenter | CV50::TTextGraphic::kVCenter);
+    mTextNumber.reset();
     fx::AddSprite(mNumber);
 }
 
@@ -81,7 +82,11 @@ void cPointerVisual::SetQueueNumber(int number)
     if (mShown >= int(mMarks.size()))
         return;
     if (mShown == 0 && mNumber) {
-        mNumber->mText = NumberText(CheckmarkText(number), 0);
+        // The queue's marks are set anew at every click: the same number keeps its laid-out text.
+        if (number != mTextNumber) {
+            mNumber->mText = NumberText(CheckmarkText(number), 0);
+            mTextNumber = number;
+        }
         mNumber->SetVisible(true);
     }
     ++mShown;

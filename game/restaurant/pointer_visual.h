@@ -7,6 +7,7 @@
 #include "core/vec.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TiXmlElement;
@@ -42,5 +43,7 @@ private:
     std::vector<int> mMarkLayers;
     std::vector<CV50::TVec2> mMarkOffsets;
     std::shared_ptr<TSpriteText> mNumber;
+    // The number mNumber's text was laid out for (none yet).
+    std::optional<int> mTextNumber;
     int mShown = 0;
 };

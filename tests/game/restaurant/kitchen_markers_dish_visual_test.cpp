@@ -95,6 +95,12 @@ TEST_F(MarkersTest, MarksAppearLastToFirstKeepingTheFirstNumber)
     EXPECT_NE(MarkerText(pointer).find('5'), std::string::npos);
     EXPECT_TRUE(pointer.GetMark(2)->IsVisible());
     EXPECT_FALSE(pointer.GetMark(1)->IsVisible());
+    // The queue is set anew at every click: the same number keeps the text laid out for it.
+    const CV50::TTextGraphic* laidOut = pointer.GetNumber()->mText.get();
+    object.SetPointer(false, 0);
+    object.SetPointer(true, 5);
+    EXPECT_EQ(pointer.GetNumber()->mText.get(), laidOut);
+    EXPECT_TRUE(pointer.GetNumber()->IsVisible());
 }
 
 // The marks' count sizes the marks: a count or a layer beyond what an object has room for is
