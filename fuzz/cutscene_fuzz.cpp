@@ -9,8 +9,6 @@
 // hang.
 #include "framework/cutscene_loop.h"
 #include "framework/data_container.h"
-#include "framework/ini.h"
-#include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "render/renderer.h"
 #include "shell/frontend/menu_scene.h"
@@ -98,16 +96,6 @@ void PlayLoop(THeadlessGame& game, int cutscene)
     }
 }
 
-// Reads the file's table anew, as the game's first load does: the resource manager's reload
-// merges into the table it has, so the input's sections would outlive it (and a later input
-// would play over them) and the built file's would stand beside the input's.
-void ReadAnew(const std::string& file)
-{
-    TResourceManager* resources = TResourceManager::GetInstance();
-    if (TIni* ini = resources ? resources->GetIni(CV50::str(file.c_str())) : nullptr)
-        *ini = TIni(ini->GetFileName());
-}
-
 // What an input leaves sounding: the comics music the loop window starts and the scenes' sound
 // effects. The sound thread streams every voice still sounding, and its allocations would land in
 // the next input's count; libFuzzer would take them for a leak and run its costly leak pass.
@@ -133,7 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     const std::string& file = files[data[0] % files.size()];
     const int cutscene = 1 + int(data[0] / files.size()) % kComics;
     fuzzbuilt::WithFile(file, data + 1, size - 1, [&file, cutscene] {
-        ReadAnew(file);
         const CV50::str name(file.c_str());
         if (file == kIndex)
             PlayLoop(game, cutscene);
@@ -143,6 +130,5 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             PlayScene(*std::make_unique<TCutscene>(name));
         Silence(game);
     });
-    ReadAnew(file);
     return 0;
 }

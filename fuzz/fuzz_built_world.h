@@ -117,7 +117,9 @@ inline void Write(const std::filesystem::path& assets, const std::string& name, 
 }
 
 // Writes the file and rereads its document or INI table where the resource manager keeps one, so
-// that a reader sees the new text whether it reads the disk or the cache.
+// that a reader sees the new text whether it reads the disk or the cache. The table is read anew,
+// not reloaded: a reload keeps the entries the file no longer has, so an input's sections would
+// stand beside the built file's and outlive the input.
 inline void Put(const std::filesystem::path& assets, const std::string& name, const char* bytes, size_t size)
 {
     Write(assets, name, bytes, size);
@@ -125,7 +127,7 @@ inline void Put(const std::filesystem::path& assets, const std::string& name, co
     if (!resources || resources->ReloadXml(CV50::str(name)))
         return;
     if (TIni* ini = resources->GetIni(CV50::str(name)))
-        ini->Reload();
+        *ini = TIni(ini->GetFileName());
 }
 
 inline void Put(const std::string& name, const char* bytes, size_t size)

@@ -9,7 +9,7 @@
 #include <list>
 
 namespace CV50 {
-struct TDrawSpec;
+class TDrawSpec;
 }
 class TSHShopButton;
 

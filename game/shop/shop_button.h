@@ -15,7 +15,7 @@
 namespace CV50 {
 class TSprite;
 class TTexture;
-struct TDrawSpec;
+class TDrawSpec;
 } // namespace CV50
 class TSHShopObject;
 class TSpriteText;
