@@ -92,12 +92,13 @@ void Check(bool holds, const char* what)
     std::abort();
 }
 
-std::string Hex(std::string_view text)
+void Hex(std::string_view text, std::string& bytes)
 {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes += char(std::strtol(std::string(text.substr(i, 2)).c_str(), nullptr, 16));
-    return bytes;
+    bytes.clear();
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        const char pair[3] = {text[i], text[i + 1], '\0'};
+        bytes += char(std::strtol(pair, nullptr, 16));
+    }
 }
 
 // Writes the records into the empty database, in memory, and returns the file's bytes. One
@@ -131,7 +132,7 @@ public:
         const size_t s3 = s2 == std::string_view::npos ? s2 : rest.find(' ', s2 + 1);
         if (s3 == std::string_view::npos)
             return;
-        const std::string key(rest.substr(0, s2));
+        const std::string_view key = rest.substr(0, s2);
         const std::string_view type = rest.substr(s2 + 1, s3 - s2 - 1);
         const std::string_view value = rest.substr(s3 + 1);
 
@@ -152,7 +153,8 @@ public:
         } else {
             return;
         }
-        sqlite3_bind_text(insert, 2, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        // The key and the value are bound without a copy: the input and mValue outlive the step.
+        sqlite3_bind_text(insert, 2, key.data(), int(key.size()), SQLITE_STATIC);
         BindValue(insert, type, value);
         sqlite3_step(insert);
     }
@@ -174,14 +176,13 @@ public:
         sqlite3_exec(mDb, "BEGIN", nullptr, nullptr, nullptr);
     }
 
-    std::string Bytes()
+    // The file's bytes, the connection's own (no copy), valid until the next Start.
+    std::string_view Bytes()
     {
         sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_int64 size = 0;
-        unsigned char* bytes = sqlite3_serialize(mDb, "main", &size, 0);
-        std::string file(reinterpret_cast<char*>(bytes), bytes ? size_t(size) : 0);
-        sqlite3_free(bytes);
-        return file;
+        const unsigned char* bytes = sqlite3_serialize(mDb, "main", &size, SQLITE_SERIALIZE_NOCOPY);
+        return bytes ? std::string_view(reinterpret_cast<const char*>(bytes), size_t(size)) : std::string_view();
     }
 
 private:
@@ -212,22 +213,22 @@ private:
     }
     void BindValue(sqlite3_stmt* insert, std::string_view type, std::string_view value)
     {
-        std::string bytes(value);
+        if (type == "x" || type == "b")
+            Hex(value, mBytes);
+        else
+            mBytes.assign(value);
         if (type == "=" || type == "x") {
-            if (type == "x")
-                bytes = Hex(value);
-            std::vector<uint8_t> sealed(bytes.size() + 8);
-            mCipher.EncryptBinary(bytes.data(), int(bytes.size()), sealed.data(), int(sealed.size()), false);
-            sqlite3_bind_blob(insert, 3, sealed.data(), mCipher.GetLastSize(), SQLITE_TRANSIENT);
+            mSealed.resize(mBytes.size() + 8);
+            mCipher.EncryptBinary(mBytes.data(), int(mBytes.size()), mSealed.data(), int(mSealed.size()), false);
+            sqlite3_bind_blob(insert, 3, mSealed.data(), mCipher.GetLastSize(), SQLITE_STATIC);
         } else if (type == "b") {
-            bytes = Hex(value);
-            sqlite3_bind_blob(insert, 3, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(insert, 3, mBytes.data(), int(mBytes.size()), SQLITE_STATIC);
         } else if (type == "i") {
-            sqlite3_bind_int64(insert, 3, std::strtoll(bytes.c_str(), nullptr, 10));
+            sqlite3_bind_int64(insert, 3, std::strtoll(mBytes.c_str(), nullptr, 10));
         } else if (type == "r") {
-            sqlite3_bind_double(insert, 3, std::strtod(bytes.c_str(), nullptr));
+            sqlite3_bind_double(insert, 3, std::strtod(mBytes.c_str(), nullptr));
         } else {
-            sqlite3_bind_text(insert, 3, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, mBytes.data(), int(mBytes.size()), SQLITE_STATIC);
         }
     }
 
@@ -237,20 +238,26 @@ private:
     std::map<const char*, sqlite3_stmt*> mStatements;
     sqlite3_int64 mInstallation = 0;
     std::vector<sqlite3_int64> mUsers;
+    // The value being written, its room kept from record to record.
+    std::string mBytes;
+    std::vector<uint8_t> mSealed;
 };
 
-std::string MakeFile(TWorld& world, std::string_view input)
+// The preferences file of the input.
+void WriteFile(TWorld& world, std::string_view input)
 {
-    if (input.substr(0, sizeof kSqliteMagic - 1) == kSqliteMagic)
-        return std::string(input);
-    static TRecordWriter writer(world.empty, world.cipher);
-    writer.Start();
-    while (!input.empty()) {
-        const size_t end = input.find('\n');
-        writer.Apply(input.substr(0, end));
-        input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+    std::string_view file = input;
+    if (input.substr(0, sizeof kSqliteMagic - 1) != kSqliteMagic) {
+        static TRecordWriter writer(world.empty, world.cipher);
+        writer.Start();
+        while (!input.empty()) {
+            const size_t end = input.find('\n');
+            writer.Apply(input.substr(0, end));
+            input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+        }
+        file = writer.Bytes();
     }
-    return writer.Bytes();
+    std::ofstream(world.file, std::ios::binary | std::ios::trunc).write(file.data(), std::streamsize(file.size()));
 }
 
 // What the screens read of the current player and the settings.
@@ -283,10 +290,7 @@ void ReadAsTheScreensDo(TSettings& settings)
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     static TWorld world;
-    {
-        const std::string file = MakeFile(world, std::string_view(reinterpret_cast<char const*>(data), size));
-        std::ofstream(world.file, std::ios::binary | std::ios::trunc).write(file.data(), std::streamsize(file.size()));
-    }
+    WriteFile(world, std::string_view(reinterpret_cast<char const*>(data), size));
 
     std::vector<str> names;
     {
