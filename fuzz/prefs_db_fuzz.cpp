@@ -92,16 +92,20 @@ void Check(bool holds, const char* what)
     std::abort();
 }
 
-std::string Hex(std::string_view text)
+void Hex(std::string_view text, std::string& bytes)
 {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes += char(std::strtol(std::string(text.substr(i, 2)).c_str(), nullptr, 16));
-    return bytes;
+    bytes.clear();
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        const char pair[3] = {text[i], text[i + 1], '\0'};
+        bytes += char(std::strtol(pair, nullptr, 16));
+    }
 }
 
 // Writes the records into the empty database, in memory, and returns the file's bytes. One
 // connection and its statements serve every input: each starts again from the empty image.
+// The values are gathered per table and written many rows to a statement, in the input's
+// order (a later record of the same key replaces an earlier one): one statement per record
+// cost two allocations a record in SQLite, most of an input's time.
 class TRecordWriter {
 public:
     TRecordWriter(std::string const& empty, CV50::TEncrypt& cipher) : mEmpty(empty), mCipher(cipher)
@@ -109,7 +113,9 @@ public:
         sqlite3_open(":memory:", &mDb);
         Start();
         // The installation the game made in the empty file: the same for every input.
-        mInstallation = Integer("SELECT id FROM installations");
+        sqlite3_stmt* select = Prepare("SELECT id FROM installations");
+        mInstallation = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int64(select, 0) : 0;
+        sqlite3_reset(select);
     }
     ~TRecordWriter()
     {
@@ -131,30 +137,30 @@ public:
         const size_t s3 = s2 == std::string_view::npos ? s2 : rest.find(' ', s2 + 1);
         if (s3 == std::string_view::npos)
             return;
-        const std::string key(rest.substr(0, s2));
+        TRow row;
+        row.mKey = rest.substr(0, s2);
         const std::string_view type = rest.substr(s2 + 1, s3 - s2 - 1);
         const std::string_view value = rest.substr(s3 + 1);
 
-        sqlite3_stmt* insert = nullptr;
+        ETable table;
         if (scope == "g") {
-            insert = Prepare("INSERT OR REPLACE INTO globals(installation, key, value) VALUES(?1, ?2, ?3)");
-            sqlite3_bind_int64(insert, 1, mInstallation);
+            table = kGlobals;
+            row.mOwner = mInstallation;
         } else if (scope == "m") {
-            insert = Prepare("INSERT OR REPLACE INTO metaglobals(key, value) VALUES(?2, ?3)");
+            table = kMeta;
         } else if (scope.size() > 1 && scope[0] == 'u') {
             const int index = std::atoi(std::string(scope.substr(1)).c_str());
             if (index < 0 || index > kMaxUserIndex)
                 return;
             while (int(mUsers.size()) <= index)
                 AddUser(sqlite3_int64(mUsers.size()));
-            insert = Prepare("INSERT OR REPLACE INTO user_values(user, key, value) VALUES(?1, ?2, ?3)");
-            sqlite3_bind_int64(insert, 1, mUsers[size_t(index)]);
+            table = kUserValues;
+            row.mOwner = mUsers[size_t(index)];
         } else {
             return;
         }
-        sqlite3_bind_text(insert, 2, key.data(), int(key.size()), SQLITE_TRANSIENT);
-        BindValue(insert, type, value);
-        sqlite3_step(insert);
+        SetValue(row, type, value);
+        mRows[table].push_back(row);
     }
 
     // The empty database again, no player made.
@@ -170,37 +176,93 @@ public:
                                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
         Check(rc == SQLITE_OK, "the records' database did not start empty");
         mUsers.clear();
+        for (auto& rows : mRows)
+            rows.clear();
+        mBytes.clear();
         // One transaction for all the records: a journal per record cost more than the writes.
         sqlite3_exec(mDb, "BEGIN", nullptr, nullptr, nullptr);
     }
 
-    std::string Bytes()
+    // Writes the gathered values; the file's bytes, the connection's own (no copy), valid until
+    // the next Start. The keys are the input's: it must outlive this call.
+    std::string_view Bytes()
     {
+        for (int table = 0; table < kTables; ++table) {
+            std::vector<TRow> const& rows = mRows[table];
+            for (size_t first = 0; first < rows.size();) {
+                // Whole batches, then the rest in smaller ones: a few statements per table and size.
+                size_t count = kBatch;
+                while (count > rows.size() - first)
+                    count /= 8;
+                sqlite3_stmt* insert = Insert(ETable(table), count);
+                for (size_t row = 0; row < count; ++row)
+                    BindRow(insert, ETable(table), int(row), rows[first + row]);
+                sqlite3_step(insert);
+                first += count;
+            }
+        }
         sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_int64 size = 0;
-        unsigned char* bytes = sqlite3_serialize(mDb, "main", &size, 0);
-        std::string file(reinterpret_cast<char*>(bytes), bytes ? size_t(size) : 0);
-        sqlite3_free(bytes);
-        return file;
+        const unsigned char* bytes = sqlite3_serialize(mDb, "main", &size, SQLITE_SERIALIZE_NOCOPY);
+        return bytes ? std::string_view(reinterpret_cast<const char*>(bytes), size_t(size)) : std::string_view();
     }
 
 private:
+    enum ETable { kGlobals, kMeta, kUserValues, kTables };
+    static constexpr size_t kBatch = 64;
+
+    // A value to write: its bytes lie in mBytes (blobs and texts) or here (numbers).
+    struct TRow {
+        sqlite3_int64 mOwner = 0;
+        std::string_view mKey;
+        char mType = 't';
+        size_t mAt = 0;
+        size_t mSize = 0;
+        sqlite3_int64 mInteger = 0;
+        double mReal = 0;
+    };
+
     // The statement of the text, prepared once, reset and unbound.
-    sqlite3_stmt* Prepare(const char* sql)
+    sqlite3_stmt* Prepare(std::string const& sql)
     {
         sqlite3_stmt*& statement = mStatements[sql];
         if (statement) {
             sqlite3_reset(statement);
             sqlite3_clear_bindings(statement);
         } else {
-            sqlite3_prepare_v2(mDb, sql, -1, &statement, nullptr);
+            sqlite3_prepare_v2(mDb, sql.c_str(), -1, &statement, nullptr);
         }
         return statement;
     }
-    sqlite3_int64 Integer(const char* sql)
+    // The insertion of count rows into the table.
+    sqlite3_stmt* Insert(ETable table, size_t count)
     {
-        sqlite3_stmt* select = Prepare(sql);
-        return sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int64(select, 0) : 0;
+        static const char* const kInserts[kTables] = {
+            "INSERT OR REPLACE INTO globals(installation, key, value) VALUES",
+            "INSERT OR REPLACE INTO metaglobals(key, value) VALUES",
+            "INSERT OR REPLACE INTO user_values(user, key, value) VALUES",
+        };
+        std::string sql = kInserts[table];
+        for (size_t row = 0; row < count; ++row)
+            sql += row == 0 ? (table == kMeta ? "(?,?)" : "(?,?,?)") : (table == kMeta ? ",(?,?)" : ",(?,?,?)");
+        return Prepare(sql);
+    }
+    void BindRow(sqlite3_stmt* insert, ETable table, int index, TRow const& row)
+    {
+        int parameter = index * (table == kMeta ? 2 : 3) + 1;
+        if (table != kMeta)
+            sqlite3_bind_int64(insert, parameter++, row.mOwner);
+        // Without copies: the input and mBytes outlive the step.
+        sqlite3_bind_text(insert, parameter++, row.mKey.data(), int(row.mKey.size()), SQLITE_STATIC);
+        const char* bytes = mBytes.data() + row.mAt;
+        if (row.mType == 'b')
+            sqlite3_bind_blob(insert, parameter, bytes, int(row.mSize), SQLITE_STATIC);
+        else if (row.mType == 'i')
+            sqlite3_bind_int64(insert, parameter, row.mInteger);
+        else if (row.mType == 'r')
+            sqlite3_bind_double(insert, parameter, row.mReal);
+        else
+            sqlite3_bind_text(insert, parameter, bytes, int(row.mSize), SQLITE_STATIC);
     }
     void AddUser(sqlite3_int64 position)
     {
@@ -210,47 +272,62 @@ private:
         sqlite3_step(insert);
         mUsers.push_back(sqlite3_last_insert_rowid(mDb));
     }
-    void BindValue(sqlite3_stmt* insert, std::string_view type, std::string_view value)
+    // The row's value as the type stores it: "=" and "x" enciphered blobs, "b" a blob, "i" an
+    // integer, "r" a real, anything else text.
+    void SetValue(TRow& row, std::string_view type, std::string_view value)
     {
-        std::string bytes(value);
-        if (type == "=" || type == "x") {
-            if (type == "x")
-                bytes = Hex(value);
-            std::vector<uint8_t> sealed(bytes.size() + 8);
-            mCipher.EncryptBinary(bytes.data(), int(bytes.size()), sealed.data(), int(sealed.size()), false);
-            sqlite3_bind_blob(insert, 3, sealed.data(), mCipher.GetLastSize(), SQLITE_TRANSIENT);
-        } else if (type == "b") {
-            bytes = Hex(value);
-            sqlite3_bind_blob(insert, 3, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
-        } else if (type == "i") {
-            sqlite3_bind_int64(insert, 3, std::strtoll(bytes.c_str(), nullptr, 10));
-        } else if (type == "r") {
-            sqlite3_bind_double(insert, 3, std::strtod(bytes.c_str(), nullptr));
-        } else {
-            sqlite3_bind_text(insert, 3, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+        std::string_view plain = value;
+        if (type == "x" || type == "b") {
+            Hex(value, mHex);
+            plain = mHex;
         }
+        row.mAt = mBytes.size();
+        if (type == "=" || type == "x") {
+            mSealed.resize(plain.size() + 8);
+            mCipher.EncryptBinary(plain.data(), int(plain.size()), mSealed.data(), int(mSealed.size()), false);
+            mBytes.append(reinterpret_cast<const char*>(mSealed.data()), size_t(mCipher.GetLastSize()));
+            row.mType = 'b';
+        } else if (type == "i" || type == "r") {
+            const std::string number(value);
+            row.mType = type[0];
+            row.mInteger = std::strtoll(number.c_str(), nullptr, 10);
+            row.mReal = std::strtod(number.c_str(), nullptr);
+        } else {
+            mBytes.append(plain);
+            row.mType = type == "b" ? 'b' : 't';
+        }
+        row.mSize = mBytes.size() - row.mAt;
     }
 
     std::string const& mEmpty;
     CV50::TEncrypt& mCipher;
     sqlite3* mDb = nullptr;
-    std::map<const char*, sqlite3_stmt*> mStatements;
+    std::map<std::string, sqlite3_stmt*> mStatements;
     sqlite3_int64 mInstallation = 0;
     std::vector<sqlite3_int64> mUsers;
+    // The values of each table in the input's order, and their bytes, the room kept from input
+    // to input.
+    std::vector<TRow> mRows[kTables];
+    std::string mBytes;
+    std::string mHex;
+    std::vector<uint8_t> mSealed;
 };
 
-std::string MakeFile(TWorld& world, std::string_view input)
+// The preferences file of the input.
+void WriteFile(TWorld& world, std::string_view input)
 {
-    if (input.substr(0, sizeof kSqliteMagic - 1) == kSqliteMagic)
-        return std::string(input);
-    static TRecordWriter writer(world.empty, world.cipher);
-    writer.Start();
-    while (!input.empty()) {
-        const size_t end = input.find('\n');
-        writer.Apply(input.substr(0, end));
-        input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+    std::string_view file = input;
+    if (input.substr(0, sizeof kSqliteMagic - 1) != kSqliteMagic) {
+        static TRecordWriter writer(world.empty, world.cipher);
+        writer.Start();
+        while (!input.empty()) {
+            const size_t end = input.find('\n');
+            writer.Apply(input.substr(0, end));
+            input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+        }
+        file = writer.Bytes();
     }
-    return writer.Bytes();
+    std::ofstream(world.file, std::ios::binary | std::ios::trunc).write(file.data(), std::streamsize(file.size()));
 }
 
 // What the screens read of the current player and the settings.
@@ -283,11 +360,9 @@ void ReadAsTheScreensDo(TSettings& settings)
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     static TWorld world;
-    {
-        const std::string file = MakeFile(world, std::string_view(reinterpret_cast<char const*>(data), size));
-        std::ofstream(world.file, std::ios::binary | std::ios::trunc).write(file.data(), std::streamsize(file.size()));
-    }
+    WriteFile(world, std::string_view(reinterpret_cast<char const*>(data), size));
 
+    if (const char* dump = std::getenv("E_DUMP")) { static int n = 0; fs::copy_file(world.file, fs::path(dump) / std::to_string(n++), fs::copy_options::overwrite_existing); }
     std::vector<str> names;
     {
         // The start, but for the display mode.

@@ -216,8 +216,7 @@ TBlowfish::TBlowfish()
 void TBlowfish::Init(const uint8_t* key, int keyLength)
 {
     std::memcpy(mP.data(), kBlowfishInitP, sizeof(kBlowfishInitP));
-    for (int s = 0; s < 4; ++s)
-        std::memcpy(mS[s].data(), kBlowfishInitS[s], sizeof(kBlowfishInitS[s]));
+    std::memcpy(mS.data(), kBlowfishInitS, sizeof(kBlowfishInitS));
     if (key == nullptr || keyLength <= 0)
         return;
 
@@ -233,8 +232,7 @@ void TBlowfish::Init(const uint8_t* key, int keyLength)
 
     uint32_t left = 0, right = 0;
     processTable(left, right, mP.data(), int(mP.size()));
-    for (auto& box : mS)
-        processTable(left, right, box.data(), int(box.size()));
+    processTable(left, right, mS.data(), int(mS.size()));
 }
 
 void TBlowfish::processTable(uint32_t& left, uint32_t& right, uint32_t* table, int count)
@@ -248,41 +246,53 @@ void TBlowfish::processTable(uint32_t& left, uint32_t& right, uint32_t* table, i
 
 uint32_t TBlowfish::Round(uint32_t x) const
 {
-    return ((mS[0][x >> 24] + mS[1][(x >> 16) & 0xFF]) ^ mS[2][(x >> 8) & 0xFF]) + mS[3][x & 0xFF];
+    // Through plain pointers: every index is a byte, and the checked element access of an
+    // instrumented build cost more than the cipher itself (a key schedule is 521 blocks).
+    const uint32_t* s = mS.data();
+    return ((s[x >> 24] + s[256 + ((x >> 16) & 0xFF)]) ^ s[512 + ((x >> 8) & 0xFF)]) + s[768 + (x & 0xFF)];
 }
 
 void TBlowfish::Encrypt(uint32_t* left, uint32_t* right) const
 {
+    const uint32_t* p = mP.data();
     uint32_t l = *left, r = *right;
     for (int i = 0; i < 16; i += 2) {
-        l ^= mP[i];
+        l ^= p[i];
         r ^= Round(l);
-        r ^= mP[i + 1];
+        r ^= p[i + 1];
         l ^= Round(r);
     }
-    *left = r ^ mP[17];
-    *right = l ^ mP[16];
+    *left = r ^ p[17];
+    *right = l ^ p[16];
 }
 
 void TBlowfish::Decrypt(uint32_t* left, uint32_t* right) const
 {
+    const uint32_t* p = mP.data();
     uint32_t l = *left, r = *right;
     for (int i = 17; i > 1; i -= 2) {
-        l ^= mP[i];
+        l ^= p[i];
         r ^= Round(l);
-        r ^= mP[i - 1];
+        r ^= p[i - 1];
         l ^= Round(r);
     }
-    *left = r ^ mP[0];
-    *right = l ^ mP[1];
+    *left = r ^ p[0];
+    *right = l ^ p[1];
 }
 
 std::vector<uint8_t> TBlowfish::EncryptString(const uint8_t* src, int length) const
 {
+    std::vector<uint8_t> out;
+    EncryptString(src, length, out);
+    return out;
+}
+
+void TBlowfish::EncryptString(const uint8_t* src, int length, std::vector<uint8_t>& out) const
+{
     if (length < 0)
         length = 0;
     const int pad = 8 - length % 8;
-    std::vector<uint8_t> out(size_t(length + pad), uint8_t(pad));
+    out.assign(size_t(length + pad), uint8_t(pad));
     if (length > 0)
         std::memcpy(out.data(), src, size_t(length));
     for (size_t i = 0; i < out.size(); i += 8) {
@@ -291,14 +301,21 @@ std::vector<uint8_t> TBlowfish::EncryptString(const uint8_t* src, int length) co
         BlowfishStoreBE(&out[i], l);
         BlowfishStoreBE(&out[i + 4], r);
     }
-    return out;
 }
 
 std::vector<uint8_t> TBlowfish::DecryptString(const uint8_t* src, int length) const
 {
+    std::vector<uint8_t> out;
+    DecryptString(src, length, out);
+    return out;
+}
+
+void TBlowfish::DecryptString(const uint8_t* src, int length, std::vector<uint8_t>& out) const
+{
+    out.clear();
     if (length <= 0)
-        return {};
-    std::vector<uint8_t> out(size_t((length + 7) / 8 * 8), 0);
+        return;
+    out.resize(size_t((length + 7) / 8 * 8), 0);
     std::memcpy(out.data(), src, size_t(length));
     for (size_t i = 0; i < out.size(); i += 8) {
         uint32_t l = BlowfishLoadBE(&out[i]), r = BlowfishLoadBE(&out[i + 4]);
@@ -309,5 +326,4 @@ std::vector<uint8_t> TBlowfish::DecryptString(const uint8_t* src, int length) co
     const int pad = int(int8_t(out[size_t(length - 1)]));
     const int plain = length - pad;
     out.resize(plain < 0 || plain > length ? 0 : size_t(plain));
-    return out;
 }

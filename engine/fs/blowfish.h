@@ -17,6 +17,9 @@ public:
     // Decrypts (zero-filling the input to whole blocks) and strips the padding count found in
     // the last byte; an out-of-range count gives an empty result.
     std::vector<uint8_t> DecryptString(const uint8_t* src, int length) const;
+    // The same into out, whose room a caller of many values reuses.
+    void EncryptString(const uint8_t* src, int length, std::vector<uint8_t>& out) const;
+    void DecryptString(const uint8_t* src, int length, std::vector<uint8_t>& out) const;
 
     void Encrypt(uint32_t* left, uint32_t* right) const;
     void Decrypt(uint32_t* left, uint32_t* right) const;
@@ -28,5 +31,6 @@ private:
     uint32_t Round(uint32_t x) const;
 
     std::array<uint32_t, 18> mP;
-    std::array<std::array<uint32_t, 256>, 4> mS;
+    // The four S-boxes one after another, 256 words each.
+    std::array<uint32_t, 4 * 256> mS;
 };

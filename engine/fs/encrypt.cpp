@@ -48,7 +48,8 @@ TEncrypt::TEncrypt(str const& key)
 
 int TEncrypt::EncryptBinary(const void* src, int n, void* dst, int capacity, bool base64)
 {
-    const std::vector<uint8_t> cipher = mCipher.EncryptString(static_cast<const uint8_t*>(src), n);
+    std::vector<uint8_t>& cipher = mScratch;
+    mCipher.EncryptString(static_cast<const uint8_t*>(src), n, cipher);
     const int m = int(cipher.size());
     if (base64) {
         const int needed = Base64EncodeGetLength(m) + 1;
@@ -68,13 +69,13 @@ int TEncrypt::EncryptBinary(const void* src, int n, void* dst, int capacity, boo
 
 int TEncrypt::DecryptBinary(const void* src, int n, void* dst, int capacity, bool base64)
 {
-    std::vector<uint8_t> plain;
+    std::vector<uint8_t>& plain = mScratch;
     if (base64) {
         std::vector<uint8_t> decoded(size_t(Base64DecodeGetLength(n)));
         const int count = Base64Decode(decoded.data(), static_cast<const char*>(src), n);
-        plain = mCipher.DecryptString(decoded.data(), count);
+        mCipher.DecryptString(decoded.data(), count, plain);
     } else {
-        plain = mCipher.DecryptString(static_cast<const uint8_t*>(src), n);
+        mCipher.DecryptString(static_cast<const uint8_t*>(src), n, plain);
     }
     const int length = int(plain.size());
     if (!dst || capacity < length)

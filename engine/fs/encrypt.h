@@ -5,6 +5,7 @@
 #include "fs/blowfish.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace CV50 {
 
@@ -32,6 +33,9 @@ public:
 private:
     TBlowfish mCipher;
     int32_t mLastSize = 0;
+    // The last result's bytes, its room reused: the preferences decrypt thousands of values at a
+    // profile's load.
+    std::vector<uint8_t> mScratch;
 };
 
 } // namespace CV50
