@@ -74,7 +74,8 @@ private:
     void SkipSpace()
     {
         for (; mAt < mText.size(); ++mAt) {
-            if (At(mAt, "\xEF\xBB\xBF") || At(mAt, "\xEF\xBF\xBE") || At(mAt, "\xEF\xBF\xBF"))
+            if (mText[mAt] == '\xEF' &&
+                (At(mAt, "\xEF\xBB\xBF") || At(mAt, "\xEF\xBF\xBE") || At(mAt, "\xEF\xBF\xBF")))
                 return Fail("a byte-order mark inside a tag");
             if (!XmlCheckSpace(mText[mAt]))
                 return;
