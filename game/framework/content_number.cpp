@@ -53,6 +53,11 @@ const char* Text(const TiXmlElement* element, const char* name)
     return element ? element->Attribute(name) : nullptr;
 }
 
+bool InRange(double value, const sRange& range)
+{
+    return std::isfinite(value) && value >= range.mMin && value <= range.mMax;
+}
+
 } // namespace
 
 CV50::str Where(const TiXmlElement* element, const char* name)
@@ -66,7 +71,7 @@ CV50::str Where(const TiXmlElement* element, const char* name)
 
 bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRange policy, TFirstReport first)
 {
-    if (std::isfinite(value) && value >= range.mMin && value <= range.mMax)
+    if (InRange(value, range))
         return true;
     const bool clamp = policy == eOutOfRange::kClamp && std::isfinite(value);
     const double kept = clamp ? std::clamp(value, range.mMin, range.mMax) : value;
@@ -84,8 +89,11 @@ bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRang
 static std::optional<double> Attribute(const TiXmlElement* element, const char* name, const sRange& range,
                                        eOutOfRange policy, TFirstReport first)
 {
-    const char* text = Text(element, name);
-    return text ? Ranged(text, Where(element, name), range, policy, first) : std::nullopt;
+    // The place is named only for a number out of its range: a walk grid alone reads thousands.
+    std::optional<double> value = Parse(Text(element, name));
+    if (value && !InRange(*value, range) && !Hold(*value, range, Where(element, name), policy, first))
+        return std::nullopt;
+    return value;
 }
 
 int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback, eOutOfRange policy,
