@@ -187,7 +187,7 @@ TEST(Jp2Codec, SizeMarkersAskingTooMuchAreRefused)
         {"65536 tiles of one pixel", {{8, 256, 4}, {12, 256, 4}, {24, 1, 4}, {28, 1, 4}}, 0, "picture size out of range"},
         {"8193 pixels high", {{12, 8193, 4}, {28, 8193, 4}}, 0, "picture size out of range"},
         {"five components", {{40, 5, 2}}, 0, "picture size out of range"},
-        {"cut in the size marker", {}, 41, "size marker is missing or cut"},
+        {"cut in the size marker", {}, 41, "the code stream's size marker is missing or cut"},
     };
     for (const OPJ_CODEC_FORMAT format : {OPJ_CODEC_J2K, OPJ_CODEC_JP2}) {
         ScratchFile file(format == OPJ_CODEC_JP2 ? ".jp2" : ".j2k");
