@@ -210,6 +210,8 @@ private:
 size_t XmlUnfinishedCharacter(std::string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) < 0x80)
+            continue; // ASCII, the bulk of every file
         const size_t length = size_t(qnXmlUtf8Length(text[i]));
         for (size_t k = 1; k < length; ++k)
             if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
