@@ -23,9 +23,10 @@ constexpr uint32_t kJp2MaxComponents = 4;
 constexpr uint64_t kJp2MaxSide = 8192;
 // The decoder keeps every component as 32-bit samples, and a structure per tile: a header that
 // asks for more than these is refused before decoding, so a few hostile bytes cannot make it
-// allocate gigabytes and decode for minutes.
+// allocate gigabytes and decode for minutes. The largest picture cut into tiles of 256 pixels
+// has 1024.
 constexpr uint64_t kJp2MaxSampleBytes = uint64_t(256) << 20;
-constexpr uint64_t kJp2MaxTiles = 4096;
+constexpr uint64_t kJp2MaxTiles = 1024;
 
 OPJ_SIZE_T jp2_read(void* buffer, OPJ_SIZE_T count, void* user)
 {
@@ -168,9 +169,76 @@ void Jp2ToBgra(const opj_image_t& image, unsigned char* pixels, uint32_t width, 
     *hasAlpha = alpha ? 1 : 0;
 }
 
-// Judges a read header by what decoding it would allocate: the picture's sides, the samples of
-// every component and the number of tiles.
-bool Jp2HeaderFits(opj_codec_t* codec, const opj_image_t& image, uint64_t width, uint64_t height)
+uint64_t Jp2BigEndian(const unsigned char* bytes, int count)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The offset of the code stream: 0 for a J2K file; in a JP2 file the content of its top-level
+// "jp2c" box. -1 when the boxes end or break before one.
+long Jp2CodeStreamOffset(TFile* file, OPJ_CODEC_FORMAT format, long size)
+{
+    if (format == OPJ_CODEC_J2K)
+        return 0;
+    for (long at = 0; at + 8 <= size;) {
+        unsigned char box[16];
+        qn_seek(file, at, kSeekStart);
+        if (qn_read(file, box, 8) != 8)
+            return -1;
+        uint64_t length = Jp2BigEndian(box, 4);
+        long header = 8;
+        if (length == 1) {
+            if (qn_read(file, box + 8, 8) != 8)
+                return -1;
+            length = Jp2BigEndian(box + 8, 8);
+            header = 16;
+        } else if (length == 0) {
+            length = uint64_t(size - at);
+        }
+        if (std::memcmp(box + 4, "jp2c", 4) == 0)
+            return at + header;
+        if (length < uint64_t(header) || length > uint64_t(size - at))
+            return -1;
+        at += long(length);
+    }
+    return -1;
+}
+
+// What the code stream's size marker (SIZ) declares.
+struct Jp2SizeMarker {
+    uint64_t width = 0, height = 0, tiles = 0, components = 0;
+};
+
+// Reads the size marker at the start of the code stream; false when it is missing or cut.
+// Fields the decoder would reject (an empty tile, a picture before its origin) give 0: those
+// are the decoder's to report.
+bool Jp2ReadSizeMarker(TFile* file, OPJ_CODEC_FORMAT format, long size, Jp2SizeMarker& marker)
+{
+    const long at = Jp2CodeStreamOffset(file, format, size);
+    unsigned char siz[42];
+    if (at < 0 || at > size - long(sizeof siz))
+        return false;
+    qn_seek(file, at, kSeekStart);
+    if (qn_read(file, siz, sizeof siz) != sizeof siz || std::memcmp(siz, kJ2kSignature, sizeof kJ2kSignature) != 0)
+        return false;
+    const uint64_t x1 = Jp2BigEndian(siz + 8, 4), y1 = Jp2BigEndian(siz + 12, 4);
+    const uint64_t x0 = Jp2BigEndian(siz + 16, 4), y0 = Jp2BigEndian(siz + 20, 4);
+    const uint64_t tileW = Jp2BigEndian(siz + 24, 4), tileH = Jp2BigEndian(siz + 28, 4);
+    const uint64_t tileX0 = Jp2BigEndian(siz + 32, 4), tileY0 = Jp2BigEndian(siz + 36, 4);
+    marker.width = x1 > x0 ? x1 - x0 : 0;
+    marker.height = y1 > y0 ? y1 - y0 : 0;
+    if (tileW > 0 && tileH > 0 && x1 > tileX0 && y1 > tileY0)
+        marker.tiles = ((x1 - tileX0 + tileW - 1) / tileW) * ((y1 - tileY0 + tileH - 1) / tileH);
+    marker.components = Jp2BigEndian(siz + 40, 2);
+    return true;
+}
+
+// Judges a read header by what decoding it would allocate: the picture's sides and the samples
+// of every component.
+bool Jp2HeaderFits(const opj_image_t& image, uint64_t width, uint64_t height)
 {
     if (image.numcomps > kJp2MaxComponents || width > kJp2MaxSide || height > kJp2MaxSide)
         return false;
@@ -181,14 +249,7 @@ bool Jp2HeaderFits(opj_codec_t* codec, const opj_image_t& image, uint64_t width,
             return false;
         samples += ((width + c.dx - 1) / c.dx) * ((height + c.dy - 1) / c.dy);
     }
-    if (samples * sizeof(OPJ_INT32) > kJp2MaxSampleBytes)
-        return false;
-    opj_codestream_info_v2_t* info = opj_get_cstr_info(codec);
-    if (!info)
-        return false;
-    const uint64_t tiles = uint64_t(info->tw) * info->th;
-    opj_destroy_cstr_info(&info);
-    return tiles >= 1 && tiles <= kJp2MaxTiles;
+    return samples * sizeof(OPJ_INT32) <= kJp2MaxSampleBytes;
 }
 
 // Owns the OpenJPEG objects of one load.
@@ -222,11 +283,26 @@ bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int
     }
     qn_seek(file, 0, kSeekEnd);
     const long size = qn_tell(file);
+    // The decoder sets up its structures for every tile while it reads the header: the count
+    // is judged from the size marker before it can cost anything.
+    Jp2SizeMarker marker;
+    if (!Jp2ReadSizeMarker(file, format, size, marker)) {
+        qnWriteDbg(str("ERROR: JPEG-2000: the code stream's size marker is missing or cut"));
+        return false;
+    }
+    if (marker.width > kJp2MaxSide || marker.height > kJp2MaxSide || marker.components > kJp2MaxComponents ||
+        marker.tiles > kJp2MaxTiles) {
+        qnWriteDbg(str("ERROR: JPEG-2000: picture size out of range"));
+        return false;
+    }
     qn_seek(file, 0, kSeekStart);
 
     Jp2Decoder d;
     d.codec = opj_create_decompress(format);
-    d.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+    // The stream's buffer (zeroed when made) holds the whole file when it is smaller than the
+    // library's default chunk: a picture of a few kilobytes needs no megabyte cleared per load.
+    const OPJ_SIZE_T chunk = std::min<OPJ_SIZE_T>(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_SIZE_T(std::max(size, 1L)));
+    d.stream = opj_stream_create(chunk, OPJ_TRUE);
     if (!d.codec || !d.stream)
         return false;
     opj_set_error_handler(d.codec, jp2_error_message, nullptr);
@@ -246,7 +322,7 @@ bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int
     const uint64_t w = image.x1 > image.x0 ? image.x1 - image.x0 : 0;
     const uint64_t h = image.y1 > image.y0 ? image.y1 - image.y0 : 0;
     const size_t bytes = qnPictureBytes(w, h);
-    if (bytes == 0 || !Jp2HeaderFits(d.codec, image, w, h)) {
+    if (bytes == 0 || !Jp2HeaderFits(image, w, h)) {
         qnWriteDbg(str("ERROR: JPEG-2000: picture size out of range"));
         return false;
     }

@@ -36,8 +36,10 @@ std::string XmlPlace(int row, int column)
 // "\r\n" and a lone "\r" become "\n".
 void XmlNormaliseLineEnds(std::string& text)
 {
-    size_t out = 0;
-    for (size_t in = 0; in < text.size(); ++in) {
+    size_t out = text.find('\r');
+    if (out == std::string::npos)
+        return;
+    for (size_t in = out; in < text.size(); ++in) {
         char c = text[in];
         if (c == '\r') {
             if (in + 1 < text.size() && text[in + 1] == '\n')
@@ -85,7 +87,21 @@ bool TXmlDocument::LoadText(std::string_view text, TiXmlEncoding encoding)
         return false;
     }
 
-    // Parse into a fresh document so a malformed text leaves this one as it was.
+    // A document that holds nothing (as every reader's fresh one) is parsed in place, and
+    // emptied again when the text is malformed; one that holds a document parses into a fresh
+    // one, so that a malformed text leaves it as it was.
+    if (NoChildren()) {
+        Parse(normalised.c_str(), nullptr, encoding);
+        if (!Error())
+            return true;
+        const int id = ErrorId();
+        const std::string why = ErrorDesc() + XmlPlace(ErrorRow(), ErrorCol());
+        Clear();
+        ClearError();
+        XmlError(*this, why);
+        SetError(id, nullptr, nullptr, encoding);
+        return false;
+    }
     TiXmlDocument parsed(Value());
     parsed.SetTabSize(TabSize());
     parsed.Parse(normalised.c_str(), nullptr, encoding);

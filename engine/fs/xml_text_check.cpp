@@ -74,7 +74,8 @@ private:
     void SkipSpace()
     {
         for (; mAt < mText.size(); ++mAt) {
-            if (At(mAt, "\xEF\xBB\xBF") || At(mAt, "\xEF\xBF\xBE") || At(mAt, "\xEF\xBF\xBF"))
+            if (mText[mAt] == '\xEF' &&
+                (At(mAt, "\xEF\xBB\xBF") || At(mAt, "\xEF\xBF\xBE") || At(mAt, "\xEF\xBF\xBF")))
                 return Fail("a byte-order mark inside a tag");
             if (!XmlCheckSpace(mText[mAt]))
                 return;
@@ -209,6 +210,8 @@ private:
 size_t XmlUnfinishedCharacter(std::string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) < 0x80)
+            continue; // ASCII, the bulk of every file
         const size_t length = size_t(qnXmlUtf8Length(text[i]));
         for (size_t k = 1; k < length; ++k)
             if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)

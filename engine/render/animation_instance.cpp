@@ -284,9 +284,33 @@ int T2dAnimationInstance::CheckActions()
 
 int T2dAnimationInstance::RunActions()
 {
-    for (int step = 0; step < kMaxTimelessSteps; ++step)
+    // A jump, a failed switch or a comment acts on nothing but its key frame: once such steps
+    // come back to a key frame they passed, they go round it for ever. The key frame met at every
+    // doubling of the steps is remembered, so a loop is caught within twice its length (Brent's
+    // method) instead of after the step limit, with its messages written a few times and not
+    // thousands. A Lua key frame may act differently each time its script runs: where there is a
+    // script, it starts the watch afresh.
+    bool seen = false;
+    const T2dAnimation* seenTimeline = nullptr;
+    int32_t seenIndex = -1;
+    int lap = 1, sinceSeen = 0;
+    for (int step = 0; step < kMaxTimelessSteps; ++step) {
+        if (GetKeyFrame().mKind == kKeyLua && TAnimationScript::Get()) {
+            seen = false;
+            lap = 1;
+            sinceSeen = 0;
+        } else if (seen && seenTimeline == mTimeline.get() && seenIndex == mIndex) {
+            break;
+        } else if (++sinceSeen >= lap) {
+            seen = true;
+            seenTimeline = mTimeline.get();
+            seenIndex = mIndex;
+            lap *= 2;
+            sinceSeen = 0;
+        }
         if (const int length = CheckActions())
             return length;
+    }
     qnWriteDbg(str::getFormatted("ERROR: Animation %s loops through key frames that take no time; stopped",
                                  mTimeline ? mTimeline->GetName() : str()));
     mPlaying = false;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <string>
 #include <tinyxml.h>
 #include <utility>
 
@@ -38,19 +39,27 @@ long WholeOr0(const TiXmlElement& element, const char* name)
     return Whole(element, name, value) ? value : 0;
 }
 
-// Calls visit(line, "customer<i>", guest) for the guests of lines 1 to 6 and the cars of line 7, as
-// the queue reads them, until visit returns false.
+// The name of a numbered element ("line3", "customer12"): a pack has thousands, so they are
+// made without the general formatter.
+std::string Numbered(const char* stem, int number)
+{
+    return stem + std::to_string(number);
+}
+
+constexpr const char* kOrderAttributes[] = {"order_1", "order_2", "order_3", "order_4", "order_5"};
+
+// Calls visit(line, i, guest) for the guests ("customer<i>") of lines 1 to 6 and the cars of line
+// 7, as the queue reads them, until visit returns false.
 template <class Visit>
 void ForEachGuest(const TiXmlElement& level, Visit visit)
 {
     for (int line = 1; line <= 7; ++line) {
-        const TiXmlElement* guests = level.FirstChildElement(str::getFormatted("line%d", line).get_utf8());
+        const TiXmlElement* guests = level.FirstChildElement(Numbered("line", line).c_str());
         for (int i = 1; guests && i <= 100; ++i) {
-            const str name = str::getFormatted("customer%d", i);
-            const TiXmlElement* guest = guests->FirstChildElement(name.get_utf8());
+            const TiXmlElement* guest = guests->FirstChildElement(Numbered("customer", i).c_str());
             if (!guest)
                 break;
-            if (!visit(line, name, *guest))
+            if (!visit(line, i, *guest))
                 return;
         }
     }
@@ -60,22 +69,22 @@ void ForEachGuest(const TiXmlElement& level, Visit visit)
 str GuestProblem(const TiXmlElement& level)
 {
     str problem;
-    ForEachGuest(level, [&](int line, const str& name, const TiXmlElement& guest) {
-        const str element = str::getFormatted("line%d/%s", line, name);
+    ForEachGuest(level, [&](int line, int i, const TiXmlElement& guest) {
+        const auto element = [&] { return str::getFormatted("line%d/customer%d", line, i); };
         if (line == 7) {
             int orders = 0;
-            for (int k = 1; k <= 5; ++k)
-                orders += WholeOr0(guest, str::getFormatted("order_%d", k).get_utf8()) != 0;
+            for (const char* order : kOrderAttributes)
+                orders += WholeOr0(guest, order) != 0;
             if (orders < 1 || orders > 3)
-                problem = element + str::getFormatted(": %d orders, not 1 to 3", orders);
+                problem = element() + str::getFormatted(": %d orders, not 1 to 3", orders);
             return !problem.bytes();
         }
         const long colour = WholeOr0(guest, "color");
         const long count = WholeOr0(guest, "count");
         if (colour < 1 || colour > 5)
-            problem = element + str::getFormatted(": color %ld is not 1 to 5", colour);
+            problem = element() + str::getFormatted(": color %ld is not 1 to 5", colour);
         else if (count < 1 || count > 2)
-            problem = element + str::getFormatted(": count %ld is not 1 or 2", count);
+            problem = element() + str::getFormatted(": count %ld is not 1 or 2", count);
         return !problem.bytes();
     });
     return problem;
@@ -88,7 +97,7 @@ str ShortageOf(const TiXmlElement& level)
     if (!places || !places->FirstChildElement())
         return str("places: no seat");
     for (int line = 1; line <= 7; ++line) {
-        const TiXmlElement* guests = level.FirstChildElement(str::getFormatted("line%d", line).get_utf8());
+        const TiXmlElement* guests = level.FirstChildElement(Numbered("line", line).c_str());
         if (guests && guests->FirstChildElement("customer1"))
             return str();
     }
@@ -101,13 +110,13 @@ str ShortageOf(const TiXmlElement& level)
 template <class Report>
 void ForEachUnknownOrder(const TiXmlElement& level, int world, levelFiles::TOrderKnown known, Report report)
 {
-    ForEachGuest(level, [&](int line, const str& name, const TiXmlElement& guest) {
+    ForEachGuest(level, [&](int line, int i, const TiXmlElement& guest) {
         // A guest's order_5 is the wish for a dessert after the meal, no order code.
         for (int k = 1; k <= (line == 7 ? 5 : 4); ++k) {
-            const long code = WholeOr0(guest, str::getFormatted("order_%d", k).get_utf8());
+            const long code = WholeOr0(guest, kOrderAttributes[k - 1]);
             if (code == 0 || (code > 0 && code <= INT_MAX && known(world, int(code))))
                 continue;
-            if (!report(str::getFormatted("line%d/%s/order_%d", line, name, k), code))
+            if (!report(str::getFormatted("line%d/customer%d/order_%d", line, i, k), code))
                 return false;
         }
         return true;
@@ -158,11 +167,11 @@ str SeatProblem(const TiXmlElement& level, const TWalkGrid& grid, int world, con
         ++number;
         const long x = WholeOr0(*seat, "x"), y = WholeOr0(*seat, "y");
         const CV50::TPoint cell{int(x), int(y)};
-        const str element = str::getFormatted("places/%s[%d]", str(seat->Value()), number);
+        const auto element = [&] { return str::getFormatted("places/%s[%d]", str(seat->Value()), number); };
         if (x != cell.x || y != cell.y || !grid.IsWalkable(cell))
-            return element + str::getFormatted(": cell %d %d is not walkable in %s", int(x), int(y), path);
+            return element() + str::getFormatted(": cell %d %d is not walkable in %s", int(x), int(y), path);
         if (!Reached(grid, world, cell))
-            return element + NoRoute(world, x, y, path);
+            return element() + NoRoute(world, x, y, path);
     }
     return str();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <openjpeg.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -156,6 +157,68 @@ TEST(Jp2Codec, HugeHeadersAreRefusedBeforeDecoding)
     const std::string log = DebugOutputOf([&] { EXPECT_FALSE(EzJp2LoadImage(resource.Name(), &out, &w, &h, &alpha)); });
     EXPECT_EQ(out, nullptr);
     EXPECT_NE(log.find("picture size out of range"), std::string::npos) << log;
+}
+
+void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i, value >>= 8)
+        bytes[at + size_t(i)] = uint8_t(value);
+}
+
+// The size marker is judged before the decoder reads the header (which sets up every tile), in
+// a code stream and inside a JP2 file's code stream box alike; a marker that is missing or cut
+// fails as well.
+TEST(Jp2Codec, SizeMarkersAskingTooMuchAreRefused)
+{
+    struct Edit {
+        size_t at; // from the start of the code stream
+        uint32_t value;
+        int count;
+    };
+    const struct Case {
+        const char* what;
+        std::vector<Edit> edits;
+        size_t cutAt; // bytes of the code stream kept, 0 for all
+        const char* message; // nullptr: the picture loads
+    } cases[] = {
+        {"as written", {}, 0, nullptr},
+        {"1024 tiles", {{8, 256, 4}, {12, 256, 4}, {24, 8, 4}, {28, 8, 4}}, 0, nullptr},
+        {"1025 tiles", {{8, 8200, 4}, {12, 8, 4}, {24, 8, 4}, {28, 8, 4}}, 0, "picture size out of range"},
+        {"65536 tiles of one pixel", {{8, 256, 4}, {12, 256, 4}, {24, 1, 4}, {28, 1, 4}}, 0, "picture size out of range"},
+        {"8193 pixels high", {{12, 8193, 4}, {28, 8193, 4}}, 0, "picture size out of range"},
+        {"five components", {{40, 5, 2}}, 0, "picture size out of range"},
+        {"cut in the size marker", {}, 41, "the code stream's size marker is missing or cut"},
+    };
+    for (const OPJ_CODEC_FORMAT format : {OPJ_CODEC_J2K, OPJ_CODEC_JP2}) {
+        ScratchFile file(format == OPJ_CODEC_JP2 ? ".jp2" : ".j2k");
+        ASSERT_TRUE(WriteJpeg2000(file.Path(), format, 1, OPJ_CLRSPC_GRAY));
+        const std::vector<uint8_t> good = ReadBytes(file.Path());
+        const uint8_t siz[] = {0xFF, 0x4F, 0xFF, 0x51};
+        const size_t stream = size_t(std::search(good.begin(), good.end(), siz, siz + 4) - good.begin());
+        ASSERT_LT(stream, good.size());
+        for (const Case& c : cases) {
+            std::vector<uint8_t> bytes = good;
+            for (const Edit& edit : c.edits)
+                PutBigEndian(bytes, stream + edit.at, edit.value, edit.count);
+            if (c.cutAt)
+                bytes.resize(stream + c.cutAt);
+            MemoryResource resource(format == OPJ_CODEC_JP2 ? "edited.jp2" : "edited.j2k", bytes);
+            unsigned char* out = nullptr;
+            int w = 0, h = 0, alpha = 0;
+            bool loaded = false;
+            const std::string log =
+                DebugOutputOf([&] { loaded = EzJp2LoadImage(resource.Name(), &out, &w, &h, &alpha); });
+            EzJp2FreeImage(out);
+            if (!c.message) {
+                EXPECT_EQ(log.find("out of range"), std::string::npos) << c.what << "\n" << log;
+                continue;
+            }
+            EXPECT_FALSE(loaded) << c.what;
+            EXPECT_NE(log.find(std::string("ERROR: JPEG-2000: ") + c.message), std::string::npos) << c.what << "\n" << log;
+            // Refused before the decoder ran: it reported nothing of its own.
+            EXPECT_EQ(log.find("ERROR: JPEG-2000:"), log.rfind("ERROR: JPEG-2000:")) << c.what << "\n" << log;
+        }
+    }
 }
 
 TEST(Jp2Codec, DamagedFilesFailCleanly)

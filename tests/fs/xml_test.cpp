@@ -130,6 +130,14 @@ TEST_F(XmlTest, BadFilesLeaveTheDocumentAsItWas)
         EXPECT_TRUE(doc.Error());
         EXPECT_EQ(log.rfind("ERROR: ", 0), 0u) << log;
         EXPECT_EQ(Printed(doc), before);
+
+        // A fresh document, parsed in place, is left empty with the same error.
+        TXmlDocument fresh;
+        std::string freshLog;
+        EXPECT_FALSE(Load(fresh, c.bytes, &freshLog));
+        EXPECT_EQ(freshLog, log);
+        EXPECT_EQ(fresh.ErrorId(), doc.ErrorId());
+        EXPECT_EQ(fresh.FirstChild(), nullptr);
     }
 }
 

@@ -190,6 +190,21 @@ TEST_F(AnimationInstanceTest, KeyFramesWithoutTimeMoveOnAndTimelessLoopsStop)
     EXPECT_EQ(log, "ERROR: Animation t loops through key frames that take no time; stopped\n");
     EXPECT_FALSE(timeless->IsPlaying());
 
+    // A loop is stopped once it comes round, not after thousands of turns: an out-of-range jump
+    // back to key frame 0 writes its message once, and so does a failed switch behind key frames
+    // that lead into the loop.
+    auto badJump = Play(Timeline({Action(kKeyJump, "5")}));
+    EXPECT_EQ(rendertest::RenderLogOf([&] { At(*badJump, 0); }),
+              "Animation failure: Timeline t has a jumpto command that references an illegal keyframe 5\n"
+              "ERROR: Animation t loops through key frames that take no time; stopped\n");
+    EXPECT_FALSE(badJump->IsPlaying());
+    auto intoLoop = Play(Timeline({Action(kKeyComment, ""), Action(kKeyComment, ""), Action(kKeySwitch, "nowhere"),
+                                   Action(kKeyComment, ""), Action(kKeyJump, "2"), Show(1, 100)}));
+    EXPECT_EQ(rendertest::RenderLogOf([&] { At(*intoLoop, 0); }),
+              "Animation switch-to command has invalid target animation nowhere\n"
+              "ERROR: Animation t loops through key frames that take no time; stopped\n");
+    EXPECT_FALSE(intoLoop->IsPlaying());
+
     // A switch without a target is passed over with its message.
     auto badSwitch = Play(Timeline({Action(kKeySwitch, "nowhere"), Show(3, 100)}));
     EXPECT_EQ(rendertest::RenderLogOf([&] { At(*badSwitch, 0); }),
