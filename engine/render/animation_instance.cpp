@@ -311,10 +311,15 @@ int T2dAnimationInstance::RunActions()
         if (const int length = CheckActions())
             return length;
     }
+    StopTimelessLoop();
+    return 1;
+}
+
+void T2dAnimationInstance::StopTimelessLoop()
+{
     qnWriteDbg(str::getFormatted("ERROR: Animation %s loops through key frames that take no time; stopped",
                                  mTimeline ? mTimeline->GetName() : str()));
     mPlaying = false;
-    return 1;
 }
 
 void T2dAnimationInstance::CheckLuaInit()
@@ -409,7 +414,13 @@ void T2dAnimationInstance::Update()
     const uint32_t now = GetTimeMs();
     if (now == mLastTime && mIndex != -1)
         return;
-    while (mPlaying && !IsPaused()) {
+    // Each turn after the first follows a timeline switch, which takes no time: timelines that
+    // switch to each other (or one to itself) would go round for ever within this update.
+    for (int turn = 0; mPlaying && !IsPaused(); ++turn) {
+        if (turn == kMaxTimelessSteps) {
+            StopTimelessLoop();
+            return;
+        }
         bool started = false;
         if (mIndex == -1) {
             mIndex = 0;

@@ -118,6 +118,8 @@ private:
     // CheckActions until it answers a length; a timeline that only loops through key frames
     // that take no time is stopped.
     int RunActions();
+    // Writes that the timeline loops without time and stops playing.
+    void StopTimelessLoop();
     // Sets the index past the end back on the last key frame and stops playing (1); 0 otherwise.
     int Finish();
     int RunLuaKeyFrame();

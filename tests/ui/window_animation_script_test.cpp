@@ -1,8 +1,8 @@
 // Key-frame Lua of animation instances in the real window script: "delay", "textureframe",
 // "jumpto" (by index and by name), "switchtotimeline" (also into another animated texture as
-// "hero<run>"), "defaulttime" and a pause from Lua, each acting on its own instance's record in
-// "gAnimData" - also with two instances of one texture playing at once - and the record gone
-// with its instance.
+// "hero<run>", and timelines that only switch to each other), "defaulttime" and a pause from
+// Lua, each acting on its own instance's record in "gAnimData" - also with two instances of one
+// texture playing at once - and the record gone with its instance.
 #include "core/clock.h"
 #include "render/animated_texture.h"
 #include "render/animation_instance.h"
@@ -46,7 +46,11 @@ protected:
         mAssets->Pictures().Bytes("hero.xml", kHeroXml);
         mAssets->Pictures().Bytes("walk.xml", R"(<s name="walk"><img name="strip.png"/><framelist>
             <frame x="0" y="0" w="8" h="8"/></framelist><timeline name="idle" frametime="100">
-            <keyframe frame="1"/><keyframe frame="1"/><keyframe frame="1"/></timeline></s>)");
+            <keyframe frame="1"/><keyframe frame="1"/><keyframe frame="1"/></timeline>
+            <timeline name="spin"><keyframe switchtotimeline="spin"/></timeline>
+            <timeline name="ping"><keyframe switchtotimeline="pong"/></timeline>
+            <timeline name="pong"><keyframe switchtotimeline="ping"/></timeline>
+            <timeline name="luaspin"><keyframe lua="thisAnim.switchtotimeline = 'luaspin'"/></timeline></s>)");
     }
     void TearDown() override
     {
@@ -194,6 +198,22 @@ TEST_F(WindowAnimationScriptTest, SwitchToATimelineOfAnotherTextureAndJumpInIt)
     At(*idle, 0);
     EXPECT_EQ(idle->GetTimeline()->GetName(), str("idle"));
     EXPECT_EQ(idle->GetCurrentFrame(), 0);
+}
+
+// A switch takes no time: timelines that only switch to each other, or one to itself, would go
+// round for ever within one update. They stop with the line of any loop without time.
+TEST_F(WindowAnimationScriptTest, TimelinesThatOnlySwitchToEachOtherStop)
+{
+    for (const std::string into : {"spin", "ping", "luaspin"}) {
+        mClock->SetTime(0);
+        auto instance = Play(Timeline({Lua(("thisAnim.switchtotimeline = '" + into + "'").c_str())}));
+        testing::internal::CaptureStderr();
+        At(*instance, 0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("loops through key frames that take no time; stopped\n"), std::string::npos) << into;
+        EXPECT_EQ(log.find("ERROR:"), log.rfind("ERROR:")) << into << ": one line";
+        EXPECT_FALSE(instance->IsPlaying()) << into;
+    }
 }
 
 TEST_F(WindowAnimationScriptTest, TwoInstancesOfOneTextureKeepTheirOwnRecords)
