@@ -278,8 +278,8 @@ class LevelValidator:
         if goal is None or as_played(goal, "Points") <= 0:
             err("goal", f"\"{a.get('goal', '')}\" is no score above 0")
         elif expert is None or as_played(expert, "Points") <= as_played(goal, "Points"):
-            err("expert", f"\"{a.get('expert', '')}\" ({as_played(expert or 0, 'Points')} in play) is not above the "
-                f"goal {goal} ({as_played(goal, 'Points')} in play)")
+            held = lambda value: f" ({as_played(value, 'Points')} in play)" if as_played(value, "Points") != value else ""
+            err("expert", f"\"{a.get('expert', '')}\"{held(expert or 0)} is not above the goal {goal}{held(goal)}")
         for name in ("min_goal", "apprentice_points"):
             if number(a.get(name)) is None:
                 err(name, "missing" if name not in a else f"\"{a[name]}\" is no whole number")
