@@ -15,7 +15,7 @@ void qnPreInit()
 
 bool qnInit(const char*)
 {
-    // The loader refuses a level whose guests order what no kitchen of its world makes.
+    // A level start refuses a level whose guests order what no kitchen of its world makes.
     TShellLinks::SetOrderCheck(&worldOrders::IsOrderOfWorld);
     return ShellInit(&RegisterWindowTypes);
 }

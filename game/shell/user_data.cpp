@@ -8,6 +8,7 @@
 #include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fly_text.h"
+#include "framework/level_files.h"
 #include "online/prefs_db.h"
 #include "online/qn_hiscores.h"
 #include "shell/metrics.h"
@@ -206,20 +207,29 @@ TiXmlElement* TUserData::LevelFileElement(str const& file, const char* element)
 
 void TUserData::LoadLevelElements()
 {
-    const char* pack = IsCasual() ? "config/levels/pack%d.xml" : "config/levels/pack_expert%d.xml";
-    TiXmlElement* levels = LevelFileElement(str::getFormatted(pack, mWorld), "levels");
+    TiXmlElement* levels = LevelFileElement(levelFiles::PackFile(mWorld, mModeIndex), "levels");
     mLevelElement = levels ? levels->FirstChildElement(LevelName(mLevelInWorld).get_utf8()) : nullptr;
-    mPathElement = LevelFileElement(str::getFormatted("config/levels/path%d.xml", mWorld), "path");
+    mPathElement = LevelFileElement(levelFiles::PathFile(mWorld), "path");
     mPrevLevelElement = levels && mLevelInWorld > 1 ? levels->FirstChildElement(LevelName(mLevelInWorld - 1).get_utf8())
                                                     : nullptr;
-
-    // The clock and the goals are shown and compared with sums of points: held to their ranges.
-    using contentNumber::eOutOfRange;
-    mLevelTimeConfig = contentNumber::Float(mLevelElement, "level_time", contentNumber::kSeconds, 0.0f, eOutOfRange::kClamp);
+    const levelFiles::sClockAndGoals numbers = levelFiles::ReadClockAndGoals(mLevelElement, true);
+    mLevelTimeConfig = numbers.mTime;
     mLevelTime = mLevelTimeConfig;
-    mLevelGoal = contentNumber::Int(mLevelElement, "goal", contentNumber::kPoints, 0, eOutOfRange::kClamp);
-    mLevelMinGoal = contentNumber::Int(mLevelElement, "min_goal", contentNumber::kPoints, 0, eOutOfRange::kClamp);
-    mLevelExpert = contentNumber::Int(mLevelElement, "expert", contentNumber::kPoints, 0, eOutOfRange::kClamp);
+    mLevelGoal = numbers.mGoal;
+    mLevelMinGoal = numbers.mMinGoal;
+    mLevelExpert = numbers.mExpert;
+}
+
+str TUserData::CurrentLevelProblem(levelFiles::TOrderKnown known)
+{
+    levelFiles::sLevelToPlay level;
+    level.mWorld = mWorld;
+    level.mMode = mModeIndex;
+    level.mLevelInWorld = mLevelInWorld;
+    level.mPackRead = LevelFileElement(levelFiles::PackFile(mWorld, mModeIndex), "levels") != nullptr;
+    level.mLevel = mLevelElement;
+    level.mPath = mPathElement;
+    return levelFiles::Problem(level, known);
 }
 
 void TUserData::SetHighLevelNum(unsigned level, bool force, bool bothModes)

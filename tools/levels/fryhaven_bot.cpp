@@ -13,9 +13,8 @@
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
 // the goal, then how the tutorial went: the level time left when it ended, or that it was skipped
 // and what the other way scored; the status is 0 when the bot won every level, 1 when it did not, 2 on bad arguments.
-// A level whose files the game would refuse is not played: its "ERROR: " line goes to stderr and
+// A level the game's level start would refuse is not played: its "ERROR: " line goes to stderr and
 // it counts as lost.
-#include "framework/level_files.h"
 #include "framework/random.h"
 #include "levels/level_bot.h"
 #include "levels/person_context.h"
@@ -108,9 +107,8 @@ sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned lo
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
-    // The level files pass the loader's checks, or the game would not open the level.
-    const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
-    const CV50::str problem = levelFiles::Problem(world, mode, inWorld, &worldOrders::IsOrderOfWorld);
+    // The level passes the game's level start, or the game would not open it.
+    const CV50::str problem = runner->LevelProblem(level, mode, &worldOrders::IsOrderOfWorld);
     if (problem.bytes()) {
         std::fprintf(stderr, "%s\n", problem.get_utf8());
         return {};
