@@ -17,11 +17,11 @@
 // it counts as lost.
 #include "framework/level_files.h"
 #include "framework/random.h"
+#include "framework/world_orders.h"
 #include "levels/level_bot.h"
 #include "levels/person_context.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/level_runner.h"
-#include "pirate/world_orders.h"
 #include "restaurant/level_runner.h"
 
 #include <cstdio>
