@@ -167,6 +167,44 @@ TEST_F(ShopScreenTest, AWinnerOfTheThirdLevelBuysTheCoffeeStationThroughTheTutor
     EXPECT_EQ(Find("shop"), nullptr) << "the shop left for the mini-game step";
 }
 
+// The purchase frame points once, as it begins: a player who rolls the strip to read the other
+// upgrades finds it where he put it frame after frame, also with the one upgrade his cash covers
+// out of view, and the arrow stays where it pointed.
+TEST_F(ShopScreenTest, ThePlayerRollsTheStripAtThePurchaseFrame)
+{
+    PlayAt(4, {0, 0, 300}); // the cheapest upgrade's price
+    TSHShopLoop* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    TSHUpgradesList& list = *shop->GetList();
+    ASSERT_NE(shop->GetTutorialPanel()->GetTutorial(), nullptr);
+    TTutorial& tutorial = *shop->GetTutorialPanel()->GetTutorial();
+    Step(11);
+    for (int frame = 1; frame < TTutorial_Shop::kPurchaseFrame; ++frame)
+        ClickOn("skip_frame");
+    ASSERT_EQ(tutorial.GetCurrentFrame(), TTutorial_Shop::kPurchaseFrame);
+    const TVec2 aim = tutorial.GetArrows().mFirstEnd;
+    const auto affordableShown = [&] {
+        for (TSHButtonsGroup const* group : list.GetGroups())
+            if (group->GetMainButton()->IsVisible() && group->GetMainButton()->GetCost() <= list.GetCash())
+                return true;
+        return false;
+    };
+
+    bool lookedAway = false;
+    for (const char* arrow : {"right_arrow", "right_arrow", "left_arrow", "left_arrow", "left_arrow"}) {
+        SCOPED_TRACE(arrow);
+        for (int roll = 0; roll < list.GetMaxButtons(); ++roll)
+            ClickOn(arrow);
+        const std::vector<int> put = Strip(list);
+        lookedAway = lookedAway || !affordableShown();
+        Step(20);
+        EXPECT_EQ(Strip(list), put) << "the strip rolled back under the player";
+        EXPECT_EQ(tutorial.GetCurrentFrame(), TTutorial_Shop::kPurchaseFrame);
+        EXPECT_EQ(tutorial.GetArrows().mFirstEnd.x, aim.x);
+    }
+    EXPECT_TRUE(lookedAway) << "the player never rolled the affordable upgrade out of view";
+}
+
 // A newcomer who reads each frame of the tutorial, looks where its arrows point and goes on with
 // the mouse: Next where the frame offers it, the pointed upgrade and Buy where it asks for a
 // purchase, and a press on a grey upgrade on the way. Played at the ship's first visit, where the
