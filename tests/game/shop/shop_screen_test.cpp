@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -190,15 +191,21 @@ TEST_F(ShopScreenTest, ThePlayerRollsTheStripAtThePurchaseFrame)
         return false;
     };
 
+    // Where the player puts the strip: a roll to the right brings the last upgrade to the front.
+    std::vector<int> put = Strip(list);
     bool lookedAway = false;
-    for (const char* arrow : {"right_arrow", "right_arrow", "left_arrow", "left_arrow", "left_arrow"}) {
-        SCOPED_TRACE(arrow);
-        for (int roll = 0; roll < list.GetMaxButtons(); ++roll)
-            ClickOn(arrow);
-        const std::vector<int> put = Strip(list);
-        lookedAway = lookedAway || !affordableShown();
+    for (const bool right : {true, true, false, false, false}) {
+        SCOPED_TRACE(right ? "to the right" : "to the left");
+        for (int roll = 0; roll < list.GetMaxButtons(); ++roll) {
+            ClickOn(right ? "right_arrow" : "left_arrow");
+            if (right)
+                std::rotate(put.rbegin(), put.rbegin() + 1, put.rend());
+            else
+                std::rotate(put.begin(), put.begin() + 1, put.end());
+        }
         Step(20);
         EXPECT_EQ(Strip(list), put) << "the strip rolled back under the player";
+        lookedAway = lookedAway || !affordableShown();
         EXPECT_EQ(tutorial.GetCurrentFrame(), TTutorial_Shop::kPurchaseFrame);
         EXPECT_EQ(tutorial.GetArrows().mFirstEnd.x, aim.x);
     }
