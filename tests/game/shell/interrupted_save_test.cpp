@@ -1,22 +1,21 @@
 // Saves stopped by a kill: a child process runs the real save path over the real files and dies
 // by SIGKILL just before or just after each commit it makes; the next start must find the player
 // list, the current player, the progress, the hiscore table and the medals consistent with one
-// another. Saves whose commits fail on a full disk: the same must hold in the running game and
-// once a commit succeeds again.
+// another. Saves whose commits fail (a full disk, an I/O error): the same must hold in the running
+// game and once a commit succeeds again.
 // Also the start-up's repair of a current player past the end of the list.
 #include "online/prefs_db.h"
 #include "online/qn_hiscores.h"
 #include "shell/settings.h"
 #include "shell/user_data.h"
 #include "shell_test_support.h"
-#include "support/commit_stop.h"
-#include "support/failing_disk.h"
+#include "support/disk_faults.h"
 
 #include <filesystem>
 
 namespace {
 
-using commitstop::EWhen;
+using diskfaults::EWhen;
 
 constexpr int kWonLevelScore = 1500;
 
@@ -24,7 +23,7 @@ class InterruptedSaveTest : public shelltest::ShellTest {
 protected:
     void TearDown() override
     {
-        failingdisk::SetFault(failingdisk::EFault::kNone);
+        diskfaults::SetFault(diskfaults::EFault::kNone);
         TSettings::DeleteSettings();
         shelltest::ShellTest::TearDown();
     }
@@ -50,10 +49,10 @@ protected:
                 SCOPED_TRACE(testing::Message() << (when == EWhen::kBefore ? "before" : "after") << " commit " << commit);
                 std::filesystem::remove_all(User());
                 std::filesystem::copy(Kept(), User(), std::filesystem::copy_options::recursive);
-                const bool stopped = commitstop::RunInChild([&] {
-                    commitstop::Install();
+                const bool stopped = diskfaults::RunInChild([&] {
+                    diskfaults::Install();
                     TSettings::CreateSettings();
-                    commitstop::StopAtCommit(commit, when);
+                    diskfaults::StopAtCommit(commit, when);
                     work();
                 });
                 check(stopped);
@@ -131,9 +130,9 @@ TEST_F(InterruptedSaveTest, AWonLevelsScoreIsNeverInTheTableWithoutItsProgress)
 
 TEST_F(InterruptedSaveTest, ADeletionWhoseCommitFailsKeepsThePlayersScoresUntilACommitSucceeds)
 {
-    failingdisk::Install();
-    for (failingdisk::EFault fault : {failingdisk::EFault::kFull, failingdisk::EFault::kIoErrorOnSync}) {
-        SCOPED_TRACE(fault == failingdisk::EFault::kFull ? "a full disk" : "an I/O error on sync");
+    diskfaults::Install();
+    for (diskfaults::EFault fault : {diskfaults::EFault::kFull, diskfaults::EFault::kIoErrorOnSync}) {
+        SCOPED_TRACE(fault == diskfaults::EFault::kFull ? "a full disk" : "an I/O error on sync");
         std::filesystem::remove_all(User());
         std::filesystem::create_directories(User());
         TSettings* settings = TSettings::CreateSettings();
@@ -142,7 +141,7 @@ TEST_F(InterruptedSaveTest, ADeletionWhoseCommitFailsKeepsThePlayersScoresUntilA
         TUserData::GetInstance()->SetHighLevelNum(7, false, false);
         TUserData::GetInstance()->Save();
 
-        failingdisk::SetFault(fault);
+        diskfaults::SetFault(fault);
         Run("DeleteUser(1)");
         // Bea has left the list of the running game, not the file: his scores stay, and so does
         // his name, which a new player cannot take while his deletion waits.
@@ -159,7 +158,7 @@ TEST_F(InterruptedSaveTest, ADeletionWhoseCommitFailsKeepsThePlayersScoresUntilA
 
         // The disk works again: the next commit (here the one at the end) stores the deletion,
         // and the next start clears the scores.
-        failingdisk::SetFault(failingdisk::EFault::kNone);
+        diskfaults::SetFault(diskfaults::EFault::kNone);
         settings = TSettings::CreateSettings();
         hiscores = settings->GetHiscores();
         ASSERT_EQ(settings->GetNumUsers(), 2);
@@ -178,7 +177,7 @@ TEST_F(InterruptedSaveTest, ADeletionWhoseCommitFailsKeepsThePlayersScoresUntilA
 
 TEST_F(InterruptedSaveTest, AWonLevelsScoreWaitsForItsProgressToBeCommitted)
 {
-    failingdisk::Install();
+    diskfaults::Install();
     TSettings* settings = TSettings::CreateSettings();
     Run("CreateNewUser('Tansy')");
     const auto tableScore = [&settings] {
@@ -187,13 +186,13 @@ TEST_F(InterruptedSaveTest, AWonLevelsScoreWaitsForItsProgressToBeCommitted)
         return score;
     };
 
-    failingdisk::SetFault(failingdisk::EFault::kFull);
+    diskfaults::SetFault(diskfaults::EFault::kFull);
     TUserData* player = TUserData::GetInstance();
     player->mCurrentRecord.mLevelScore = kWonLevelScore;
     player->UpdateLevelData(false);
     EXPECT_EQ(tableScore(), 0) << "the table has a score the file's progress has not";
 
-    failingdisk::SetFault(failingdisk::EFault::kNone);
+    diskfaults::SetFault(diskfaults::EFault::kNone);
     settings = TSettings::CreateSettings();
     EXPECT_EQ(TUserData::GetInstance()->mModes[0].mLevels[1].mLevelHighScore, kWonLevelScore)
         << "the progress waited for the next commit";

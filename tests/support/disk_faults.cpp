@@ -1,26 +1,48 @@
-// The failing disk is a VFS of SQLite's own: the default one, whose files it opens behind files
-// of its own that answer writes or syncs with the fault's error.
-#include "support/failing_disk.h"
+// The layer is a VFS of SQLite's own over the default one: its delete brackets the journal's
+// deletion by a kill, and it opens the default VFS's files behind files of its own that answer
+// writes or syncs with the fault's error.
+#include "support/disk_faults.h"
 
 #include <sqlite3.h>
 
-namespace failingdisk {
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace diskfaults {
 
 namespace {
 
 sqlite3_vfs gLayer;
 sqlite3_vfs* gBase = nullptr;
+int gCommitsLeft = 0; // 0: not armed
+EWhen gWhen = EWhen::kBefore;
 EFault gFault = EFault::kNone;
 
-// The layer's file: the default VFS's file lies right behind it.
-struct TFile {
-    sqlite3_file mBase;
-    sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
-};
+bool IsJournal(const char* name)
+{
+    constexpr char kSuffix[] = "-journal";
+    const size_t length = std::strlen(name);
+    return length >= sizeof kSuffix - 1 && std::strcmp(name + length - (sizeof kSuffix - 1), kSuffix) == 0;
+}
 
+int DeleteFile(sqlite3_vfs*, const char* name, int syncFolder)
+{
+    const bool stop = gCommitsLeft > 0 && IsJournal(name) && --gCommitsLeft == 0;
+    if (stop && gWhen == EWhen::kBefore)
+        kill(getpid(), SIGKILL);
+    const int rc = gBase->xDelete(gBase, name, syncFolder);
+    if (stop)
+        kill(getpid(), SIGKILL);
+    return rc;
+}
+
+// The layer's file: the default VFS's file lies right behind it.
 sqlite3_file* Real(sqlite3_file* file)
 {
-    return reinterpret_cast<TFile*>(file)->Real();
+    return file + 1;
 }
 
 int Write(sqlite3_file* file, const void* data, int size, sqlite3_int64 offset)
@@ -79,10 +101,30 @@ void Install()
         return;
     gBase = sqlite3_vfs_find(nullptr);
     gLayer = *gBase;
-    gLayer.zName = "failingdisk";
-    gLayer.szOsFile = int(sizeof(TFile)) + gBase->szOsFile;
+    gLayer.zName = "diskfaults";
+    gLayer.szOsFile = int(sizeof(sqlite3_file)) + gBase->szOsFile;
     gLayer.xOpen = &Open;
+    gLayer.xDelete = &DeleteFile;
     sqlite3_vfs_register(&gLayer, 1);
+}
+
+void StopAtCommit(int count, EWhen when)
+{
+    gCommitsLeft = count;
+    gWhen = when;
+}
+
+bool RunInChild(const std::function<void()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return false;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 void SetFault(EFault fault)
@@ -90,4 +132,4 @@ void SetFault(EFault fault)
     gFault = fault;
 }
 
-} // namespace failingdisk
+} // namespace diskfaults
