@@ -576,7 +576,8 @@ bool TPrefsDBData::Write(const char* what, TWrite write)
         mUncommitted.push_back(std::move(write));
         return true;
     }
-    std::string row = write.mSql;
+    // The statement (each is one constant text) and the values that name the row.
+    std::string row(reinterpret_cast<const char*>(&write.mSql), sizeof write.mSql);
     for (size_t value = 0; value + 1 < write.mValues.size(); ++value) {
         TBound const& bound = write.mValues[value];
         const int64_t length = bound.mKind == TBound::EKind::kInteger ? bound.mInteger : int64_t(bound.mBytes.size());

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -78,7 +79,7 @@ private:
         std::string mBytes;
     };
     // A statement that changes the file, with its values: kept until it is committed, so that it
-    // can be made again when SQLite rolls the transaction back.
+    // can be made again (in memory, then in the file) when SQLite rolls the transaction back.
     struct TWrite {
         const char* mSql;
         std::vector<TBound> mValues;
@@ -117,8 +118,9 @@ private:
     std::optional<str> FindStr(TScope const& scope, str const& key);
     void ForEachValue(TScope const& scope, TPrefsValueVisit const& visit);
 
-    // Runs the write; on failure says what failed and keeps the transaction's other writes. True
-    // when it was made.
+    // Runs the write and keeps it until the next commit; on failure says what failed and keeps
+    // the transaction's other writes. True when it was made (in memory when the file lost the
+    // transaction).
     bool Write(const char* what, TWrite write);
     // The SQLite result code of running the write's statement with its values.
     int Step(TWrite const& write);
@@ -153,7 +155,7 @@ private:
     // The writes since the file's last commit, in order, and where each row an upsert wrote sits
     // among them: a value written every frame is kept once.
     std::vector<TWrite> mUncommitted;
-    std::map<std::string, size_t> mUncommittedRows;
+    std::unordered_map<std::string, size_t> mUncommittedRows;
 };
 
 } // namespace CV50
