@@ -53,7 +53,7 @@ int TApplication::Run()
     AppClock::time_point nextTick = AppClock::now() + kAppFramePeriod;
 
     // Without its resources, a display for its window or a usable user data folder the game
-    // cannot run; the first two are told before the profile is touched.
+    // cannot run; the first two are told before the profile or the sound device is touched.
     if (TPlatformData::GetResourcesFolder().empty()) {
         qnWriteDbg(str::getFormatted("ERROR: The resources folder %s is missing.",
                                      str(TPlatformData::ExpectedResourcesFolder().c_str())));
@@ -65,6 +65,8 @@ int TApplication::Run()
                    "(SDL_VIDEODRIVER=offscreen runs the game headless).");
         return 1;
     }
+    if (windowed && !TDisplay::GetInstance()->StartVideo())
+        return 1;
     mBootstrapper.AssembleServices();
     if (!mBootstrapper.GetPlatformData()->IsUserDataUsable()) {
         mBootstrapper.DestroyServices();

@@ -175,10 +175,8 @@ bool TDisplay::HasDisplay()
     return false;
 }
 
-bool TDisplay::OpenWindow()
+bool TDisplay::StartVideo()
 {
-    if (mWindow)
-        return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             DisplayReportSdlError("Cannot start the video system");
@@ -198,6 +196,15 @@ bool TDisplay::OpenWindow()
         mWindowState = EWindowState::kClosed;
         return false;
     }
+    return true;
+}
+
+bool TDisplay::OpenWindow()
+{
+    if (mWindow)
+        return true;
+    if (!StartVideo())
+        return false;
     ReleaseCurrentGLContext();
     if (!CreateGameWindow(mMode.mAntiAlias)) {
         DisplayReportSdlError("Cannot open the game window with an OpenGL 2.1 context");

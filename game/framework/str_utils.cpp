@@ -8,7 +8,6 @@
 namespace {
 
 constexpr char kIntChars[] = "+-0123456789";
-constexpr char kFloatChars[] = "+-0123456789.Ee";
 
 bool InNumberSet(const char* set, char c)
 {
@@ -70,26 +69,6 @@ int strUtils::StringParser::ReadInt(int fallback)
         return fallback;
     const long value = std::strtol(mText.get_utf8() + start, nullptr, 10);
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
-}
-
-float strUtils::StringParser::ReadFloat(float fallback)
-{
-    const int start = NextToken(kFloatChars);
-    return start < 0 ? fallback : std::strtof(mText.get_utf8() + start, nullptr);
-}
-
-std::pair<float, float> strUtils::strToFloatRange(CV50::str text)
-{
-    StringParser parser(text);
-    const float first = parser.ReadFloat(0);
-    return {first, parser.ReadFloat(0)};
-}
-
-CV50::TVec2 strUtils::strToVec2(CV50::str text)
-{
-    StringParser parser(text);
-    const float x = parser.ReadFloat(0);
-    return {x, parser.ReadFloat(0)};
 }
 
 CV50::TPoint strUtils::strToPoint(CV50::str text, const CV50::TPoint& defaults)

@@ -3,8 +3,8 @@
 #include "main/entry_callbacks.h"
 
 #include "framework/shell_links.h"
+#include "framework/world_orders.h"
 #include "main/window_types.h"
-#include "pirate/world_orders.h"
 #include "shell/shell_callbacks.h"
 #include "ui/window_manager.h"
 

@@ -6,12 +6,12 @@
 #include "framework/fx_support.h"
 #include "framework/level_files.h"
 #include "framework/utils.h"
+#include "framework/world_orders.h"
 #include "pirate/car.h"
 #include "pirate/cloud.h"
 #include "pirate/config.h"
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
-#include "pirate/world_orders.h"
 #include "pirate/customer_place.h"
 #include "shell/user_data.h"
 
@@ -92,10 +92,7 @@ int TPSCustomerQueue::GetType(int type)
 
 int TPSCustomerQueue::GetItem(int order)
 {
-    static constexpr int kItems[25] = {9,       5,       6,       4,       100100,  1100100, 2100100, 200100, 1200100,
-                                       2200100, 1100,    1001100, 2001100, 10100,   1010100, 2010100, 20100,  1020100,
-                                       2020100, 11100,   21100,   1011100, 2011100, 1021100, 2021100};
-    return order >= 1 && order <= 25 ? kItems[order - 1] : 0;
+    return worldOrders::ShipItem(order);
 }
 
 

@@ -46,8 +46,8 @@ const str kVoiceover("voiceoverenabled");
 const str kName("name");
 const str kFullscreen("fullscreen");
 const str kLetterbox("letterbox");
-// The player being deleted, between the commit that takes him off the list and the removal of
-// his scores and medals.
+// The player being deleted, from his deletion until his scores and medals are gone: they go only
+// once the deletion is in the file.
 const str kDeletingPlayer("deletingplayer");
 
 void SetMasterVolume(float volume)
@@ -349,23 +349,36 @@ void TSettings::DeleteUser(int index)
 {
     if (index < 0 || index >= mPrefs->GetNumUsers())
         return;
+    // The record names one player: an earlier deletion still waiting for its commit goes first.
+    if (!FinishDeletion()) {
+        CV50::qnWriteDbg("ERROR: a player cannot be deleted while the deletion of another waits to be written");
+        return;
+    }
     // The deletion, the next current player and the name whose scores are still to go reach the
     // file in one commit (SetCurrentUser's): a stop between two commits would leave the current
     // player past the end of the list, and scores cleared first would leave a listed player
     // without them.
     mPrefs->SetStr(kDeletingPlayer, GetUserName(index), TPrefsDB::kGlobal, false);
-    mPrefs->DeleteUser(unsigned(index), false);
+    if (!mPrefs->DeleteUser(unsigned(index), false)) {
+        mPrefs->SetStr(kDeletingPlayer, str(), TPrefsDB::kGlobal, false);
+        return;
+    }
     SetCurrentUser(index - 1 >= 0 ? index - 1 : mPrefs->GetNumUsers() - 1);
     FinishDeletion();
 }
 
-void TSettings::FinishDeletion()
+bool TSettings::FinishDeletion()
 {
     const str player = mPrefs->GetStr(kDeletingPlayer, str(), TPrefsDB::kGlobal);
     if (!player.bytes())
-        return;
+        return true;
+    // Until the deletion is in the file the player may come back at the next start, with his
+    // scores.
+    if (!mPrefs->SavePrefs())
+        return false;
     mHiscores->ClearPlayerData(player);
     mPrefs->SetStr(kDeletingPlayer, str(), TPrefsDB::kGlobal, true);
+    return true;
 }
 
 bool TSettings::IsNameInUse(str name)
@@ -374,7 +387,9 @@ bool TSettings::IsNameInUse(str name)
     for (int user = 0; user < mPrefs->GetNumUsers(); ++user)
         if (Lower(GetUserName(user)) == wanted)
             return true;
-    return false;
+    // Finishing a deletion that waits to be written clears every score of its name.
+    const str deleting = mPrefs->GetStr(kDeletingPlayer, str(), TPrefsDB::kGlobal);
+    return deleting.bytes() != 0 && Lower(deleting) == wanted;
 }
 
 void TSettings::QuitToMainMenu()

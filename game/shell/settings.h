@@ -77,8 +77,9 @@ public:
     void SetCurrentUser(int index);
     void ChangeCurrentUserName(CV50::str name);
     // An index outside the users changes nothing. The player leaves the list before his scores
-    // and medals go: a stop in between leaves his name as the deletion to finish, which the next
-    // start does.
+    // and medals go, and they go only once his deletion is in the file: a stop or a failed commit
+    // in between leaves his name as the deletion to finish, which the next start or deletion
+    // does after a commit that succeeds. A deletion is refused while another waits so.
     void DeleteUser(int index);
     // True when some user has the name, ignoring ASCII letter case.
     bool IsNameInUse(CV50::str name);
@@ -111,8 +112,8 @@ private:
     int GetPercent(const char* key, int defaultValue);
     void SetPercent(const char* key, int percent);
     // Removes the scores and medals of the player whose deletion the preferences record, then
-    // the record.
-    void FinishDeletion();
+    // the record, once a commit has the deletion in the file. False while it waits for one.
+    bool FinishDeletion();
 
     static TSettings* sInstance;
 

@@ -387,9 +387,11 @@ void TUserData::LogHighScore()
     if (uint32_t(mModes[0].mTotalScore) + uint32_t(mModes[1].mTotalScore) > 350000u)
         EarnMedal(7);
     // The hiscore table is a file of its own: the progress (and the medal) is committed first, so
-    // that a stop between the two never leaves a score for a level that counts as not won. A
-    // score lost that way comes back with the next won level, whose total includes it.
-    Save();
+    // that a stop between the two, or a commit that fails, never leaves a score for a level that
+    // counts as not won. A score left out that way comes back with the next won level, whose
+    // total includes it.
+    if (!Save())
+        return;
     // The hiscore table of the client's mode, which the settings keep in step with this mode.
     if (mHiscores && Mode().mTotalScore != 0)
         mHiscores->KeepScore(Mode().mTotalScore, true, str());
@@ -501,11 +503,11 @@ int TUserData::ProfileScope()
     return user < 0 || user >= mPrefs->GetNumUsers() ? TPrefsDB::kGlobal : user;
 }
 
-void TUserData::Save()
+bool TUserData::Save()
 {
     const int user = mPrefs ? ProfileScope() : TPrefsDB::kGlobal;
     if (user == TPrefsDB::kGlobal)
-        return;
+        return true;
     TProgressKeys const& keys = TProgressKeys::Get();
     auto put = [&](int key, int value) { mPrefs->SetInt(keys.Name(key), value, user, false); };
 
@@ -538,7 +540,7 @@ void TUserData::Save()
             put(keys.Level(m, level, field), value);
         }
     }
-    mPrefs->SavePrefs();
+    return mPrefs->SavePrefs();
 }
 
 TUserData* TUserData::Load()

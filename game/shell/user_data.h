@@ -113,8 +113,8 @@ public:
 
     // ---- persistence ----
     // Writes both modes' progress in the current profile's scope and commits; nothing at all
-    // without a current profile.
-    void Save();
+    // without a current profile. False when the commit failed: the progress waits for the next.
+    bool Save();
     // Reads both modes' progress (the defaults without a profile); ends in the casual mode.
     TUserData* Load();
 

@@ -16,11 +16,11 @@
 // A level the game's level start would refuse is not played: its "ERROR: " line goes to stderr and
 // it counts as lost.
 #include "framework/random.h"
+#include "framework/world_orders.h"
 #include "levels/level_bot.h"
 #include "levels/person_context.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/level_runner.h"
-#include "pirate/world_orders.h"
 #include "restaurant/level_runner.h"
 
 #include <cstdio>

@@ -4,8 +4,8 @@
 // every level the game ships passes.
 #include "framework/level_files.h"
 #include "framework/walk_grid.h"
+#include "framework/world_orders.h"
 #include "fs/file.h"
-#include "pirate/world_orders.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
 
