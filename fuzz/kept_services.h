@@ -1,8 +1,8 @@
 // The services a fuzz target keeps from its first input to the end of the process (a headless
-// game, a level runner): made once, they go before the process's statics do. The replay program
-// ends them before it returns, a libFuzzer program as it exits (libFuzzer gives no later hook);
-// so the engine's threads (the sound thread runs while a game lives) are stopped and joined
-// before the statics they may use go.
+// game, a level runner), made once. The replay program ends them before it returns, so that the
+// engine's threads (the sound thread runs while a game lives) are stopped and joined before any
+// static goes. A libFuzzer program, which gives no later hook, ends them as it exits, after the
+// statics made since the first input: the sound thread streams with nothing of that kind.
 #pragma once
 #include <cstdlib>
 #include <functional>
