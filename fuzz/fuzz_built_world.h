@@ -50,7 +50,7 @@ inline void RemoveOrphans(const std::filesystem::path& folder)
 
 // The scratch folder "<prefix><pid>_<random>" in the temporary folder, made once. Its path
 // outlives every static (the removal at exit reads it); the removal is registered before any
-// service a target keeps in a static is made, so those are taken down before the folder goes.
+// service a target keeps (kept_services.h) is made, so those are taken down before the folder goes.
 inline const std::filesystem::path& Scratch()
 {
     static const std::filesystem::path* const scratch = [] {
@@ -65,6 +65,15 @@ inline const std::filesystem::path& Scratch()
         return made;
     }();
     return *scratch;
+}
+
+// A window and sound as the tests have them, unless the caller chose others: GL on SDL's
+// offscreen driver, and OpenAL's null output, which plays (and streams on the sound thread) as a
+// sound card does without a sound heard.
+inline void HeadlessDevices()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
 }
 
 // The built content's "assets/config" folder.
@@ -89,7 +98,7 @@ inline const std::filesystem::path& Root()
     static const bool copied = [] {
         const std::filesystem::path& made = Scratch();
         setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        HeadlessDevices();
         const std::filesystem::path assets = made / "resources/assets";
         LinkBuiltContent(assets);
         std::filesystem::copy(BuiltConfig(), assets / "config", std::filesystem::copy_options::recursive);

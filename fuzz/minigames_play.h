@@ -14,6 +14,7 @@
 #include "minigames/stacker/level.h"
 #include "minigames/up_in_the_air/level.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
 #include "fuzz_xml_mutator.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ inline int Play(uint8_t const* data, size_t size, int frames)
 {
     if (size < 1)
         return 0;
-    static TFHMgLevelRunner runner(fuzzbuilt::Resources(), 7);
+    static TFHMgLevelRunner& runner = fuzzkept::Keep(std::make_unique<TFHMgLevelRunner>(fuzzbuilt::Resources(), 7));
     const sGame& game = kGames[data[0] % std::size(kGames)];
     const std::vector<std::string> files = Files(game);
     const std::string& file = files[size_t(data[0] / std::size(kGames)) % files.size()];

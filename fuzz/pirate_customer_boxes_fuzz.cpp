@@ -8,6 +8,7 @@
 #include "render/draw_spec.h"
 #include "shell/user_data.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
 #include "guest_boxes.h"
 #include "fuzz_xml_mutator.h"
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     if (size < 1)
         return 0;
-    static TPSLevelRunner runner(fuzzbuilt::Resources(), 7);
+    static TPSLevelRunner& runner = fuzzkept::Keep(std::make_unique<TPSLevelRunner>(fuzzbuilt::Resources(), 7));
     runner.GetUser().SetCurrLevelNum(1 + data[0] % 10);
     const int kind = kKinds[data[0] / 10 % std::size(kKinds)];
     fuzzbuilt::WithFile("config/c_customers_boxes.xml", data + 1, size - 1, [kind] {

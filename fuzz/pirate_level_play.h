@@ -13,6 +13,7 @@
 #include "pirate/level.h"
 #include "pirate/level_runner.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
 #include "level_pointer.h"
 #include "fuzz_xml_mutator.h"
 
@@ -36,7 +37,7 @@ const char* const kFiles[] = {
 // The runner every ship target plays on, made at its first use.
 inline TPSLevelRunner& Runner()
 {
-    static TPSLevelRunner runner(fuzzbuilt::Resources(), 7);
+    static TPSLevelRunner& runner = fuzzkept::Keep(std::make_unique<TPSLevelRunner>(fuzzbuilt::Resources(), 7));
     return runner;
 }
 

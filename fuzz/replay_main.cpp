@@ -1,7 +1,10 @@
 // Replays a fuzz target's corpus: feeds every file of the folder given on the command line to
 // the named target's entry, in name order, so the seeds (and crashers added to them) run as a
-// test in every build.
+// test in every build. The services the target kept end before the program does, and no engine
+// thread may outlive them.
+#include "kept_services.h"
 #include "replay_targets.h"
+#include "support/engine_threads_at_exit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +40,7 @@ int main(int argc, char** argv)
                                   std::istreambuf_iterator<char>());
         target->testOneInput(data.data(), data.size());
     }
+    fuzzkept::EndAll();
     std::printf("replayed %zu inputs of %s from %s\n", inputs.size(), argv[1], argv[2]);
-    return inputs.empty() ? 1 : 0;
+    return StatusWithNoEngineThreadLeft(inputs.empty() ? 1 : 0);
 }

@@ -14,6 +14,7 @@
 #include "sound/sound_manager.h"
 #include "ui/window_manager.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
 
 namespace shopplay {
 
@@ -21,7 +22,7 @@ constexpr int kSettleFrames = 12;
 
 inline THeadlessGame& Game()
 {
-    static THeadlessGame game(fuzzbuilt::Resources(), 7);
+    static THeadlessGame& game = fuzzkept::Keep(std::make_unique<THeadlessGame>(fuzzbuilt::Resources(), 7));
     return game;
 }
 

@@ -18,6 +18,7 @@
 #include "restaurant/source.h"
 #include "shell/level_data.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
 #include "fuzz_xml_mutator.h"
 
 #include <cstdint>
@@ -107,7 +108,7 @@ inline void ScoreEveryEvent(TLRScoreSys& scores, int colour)
 // The runner both targets keep for the whole process.
 inline TLRLevelRunner& Runner()
 {
-    static TLRLevelRunner runner(fuzzbuilt::Resources(), 7);
+    static TLRLevelRunner& runner = fuzzkept::Keep(std::make_unique<TLRLevelRunner>(fuzzbuilt::Resources(), 7));
     return runner;
 }
 

@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include "core/thread_id.h"
+#include "support/engine_threads_at_exit.h"
 
 // Leak reports to ignore in the sanitizer build: memory that the system's window and graphics
 // stack (SDL, the GL dispatch, EGL/GLX, and D-Bus on the X11 driver) keeps until the process
@@ -36,5 +37,5 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return StatusWithNoEngineThreadLeft(RUN_ALL_TESTS());
 }

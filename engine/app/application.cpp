@@ -23,7 +23,11 @@ constexpr auto kAppFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
 
 TApplication::~TApplication()
 {
-    // Also reached when an exception ends the run: the window and SDL go, the services stay.
+    // Also reached when an exception ends the run, without the game's shutdown: the services
+    // still go, before the window, so that no engine thread (sound, loader) outlives the run
+    // and runs on while the process's statics are destroyed.
+    if (mBootstrapper.GetPlatform())
+        mBootstrapper.DestroyServices();
     TDisplay::DestroyInstance();
     // By subsystem: a process that started SDL's video itself (the tests) keeps it.
     if (mSdlStarted)
