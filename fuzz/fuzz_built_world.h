@@ -11,6 +11,7 @@
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "fs/xml.h"
+#include "shell/user_data.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -156,8 +157,18 @@ inline const CV50::TXmlDocument* BuiltDocument(const std::string& name)
     return kept == documents.end() ? nullptr : kept->second.get();
 }
 
-// Runs play while the file (a name under the assets folder) holds the input instead of its text;
-// a file that was missing is missing again after. The built document goes back into the resource
+// A new player in place of the one an earlier input played with, over the same player data
+// store: a player keeps every level file it has read (the level packs, the walk grids, the intro
+// pictures) and the records of its plays, so that without it only a process's first input in
+// place of such a file would ever be read.
+inline void NewPlayer()
+{
+    if (const TUserData* player = TUserData::GetInstance())
+        TUserData::Create(player->mPrefs, player->mHiscores);
+}
+
+// Runs play with a new player while the file (a name under the assets folder) holds the input
+// instead of its text; a file that was missing is missing again after. The built document goes back into the resource
 // manager as a copy of the one kept, which costs a fraction of reading and parsing the file again
 // (a reread where the input left a curve set behind).
 template <class Play>
@@ -170,6 +181,7 @@ void WithFile(const std::filesystem::path& assets, const std::string& name, uint
     in.close();
     const CV50::TXmlDocument* built = BuiltDocument(name);
     Put(assets, name, size ? reinterpret_cast<const char*>(data) : "", size);
+    NewPlayer();
     play();
     TResourceManager* resources = TResourceManager::GetInstance();
     CV50::TXmlDocument* cached = resources ? resources->GetXml(CV50::str(name)) : nullptr;

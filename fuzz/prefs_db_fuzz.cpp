@@ -362,7 +362,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static TWorld world;
     WriteFile(world, std::string_view(reinterpret_cast<char const*>(data), size));
 
-    if (const char* dump = std::getenv("E_DUMP")) { static int n = 0; fs::copy_file(world.file, fs::path(dump) / std::to_string(n++), fs::copy_options::overwrite_existing); }
     std::vector<str> names;
     {
         // The start, but for the display mode.
