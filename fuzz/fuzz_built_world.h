@@ -168,9 +168,9 @@ inline void NewPlayer()
 }
 
 // Runs play with a new player while the file (a name under the assets folder) holds the input
-// instead of its text; a file that was missing is missing again after. The built document goes back into the resource
-// manager as a copy of the one kept, which costs a fraction of reading and parsing the file again
-// (a reread where the input left a curve set behind).
+// instead of its text; a file that was missing is missing again after. The built document goes
+// back into the resource manager as a copy of the one kept, which costs a fraction of reading and
+// parsing the file again (a reread where the input left a curve set behind).
 template <class Play>
 void WithFile(const std::filesystem::path& assets, const std::string& name, uint8_t const* data, size_t size,
               Play&& play)
