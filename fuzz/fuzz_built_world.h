@@ -11,6 +11,7 @@
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "fs/xml.h"
+#include "online/prefs_db.h"
 #include "shell/user_data.h"
 
 #include <signal.h>
@@ -106,6 +107,17 @@ inline std::string Resources()
     return Root().string();
 }
 
+// Makes a folder of the scratch copy's "assets" a copy of the built one instead of a link to it,
+// so that a target may put its input in place of a file there without touching the build's. To
+// be called before the game's services start, which take the assets' files as they find them.
+inline void CopyBuiltFolder(const std::string& folder)
+{
+    const std::filesystem::path copy = Root() / "resources/assets" / folder;
+    std::error_code error;
+    std::filesystem::remove(copy, error);
+    std::filesystem::copy(BuiltConfig().parent_path() / folder, copy, std::filesystem::copy_options::recursive);
+}
+
 // Writes the file (a name under the assets folder; no bytes: removes it).
 inline void Write(const std::filesystem::path& assets, const std::string& name, const char* bytes, size_t size)
 {
@@ -160,11 +172,19 @@ inline const CV50::TXmlDocument* BuiltDocument(const std::string& name)
 // A new player in place of the one an earlier input played with, over the same player data
 // store: a player keeps every level file it has read (the level packs, the walk grids, the intro
 // pictures) and the records of its plays, so that without it only a process's first input in
-// place of such a file would ever be read.
+// place of such a file would ever be read. Where the player data lives in a preferences file,
+// the player is a new profile there, so that the blackboard's values (which live in the current
+// profile's scope) an earlier input left are gone too.
 inline void NewPlayer()
 {
-    if (const TUserData* player = TUserData::GetInstance())
-        TUserData::Create(player->mPrefs, player->mHiscores);
+    const TUserData* player = TUserData::GetInstance();
+    if (!player)
+        return;
+    if (CV50::TPrefsDB* prefs = player->mPrefs) {
+        prefs->DeleteUser(0, false);
+        prefs->SetCurrentUser(0);
+    }
+    TUserData::Create(player->mPrefs, player->mHiscores);
 }
 
 // Runs play with a new player while the file (a name under the assets folder) holds the input

@@ -1,6 +1,6 @@
 // The upgrade shop in the built content, for the fuzz targets shop_prices, shop_scene and
-// shop_tutorial: the game's services kept for the whole process over the scratch copy
-// (fuzz_built_world.h), the player's story started afresh for each input, and a pointer that
+// shop_tutorial: the game's services and screens kept for the whole process over the scratch
+// copy (fuzz_screens.h), the player's story started afresh for each input, and a pointer that
 // walks the upgrade strip, rolls it both ways and presses what it points at, which opens the buy
 // panel; in the panel it buys, or leaves it, as the panel's buttons do.
 #pragma once
@@ -9,7 +9,6 @@
 #include "framework/sound_player.h"
 #include "framework/storage.h"
 #include "framework/utils.h"
-#include "main/window_types.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
 #include "shop/upgrades_list.h"
@@ -17,6 +16,7 @@
 #include "sound/sound_manager.h"
 #include "ui/window_manager.h"
 #include "fuzz_built_world.h"
+#include "fuzz_screens.h"
 
 namespace shopplay {
 
@@ -24,18 +24,9 @@ constexpr int kSettleFrames = 12;
 // The frames the buy panel may take to rise out once left.
 constexpr int kPanelLeaveFrames = 600;
 
-// The game's services, with the window types the shop's screens make by name (the buy panel
-// among them) as the program registers them at its start, and a screen that waits for messages
-// as the shop's does: the buy panel's dialog runs in it, as it must to wait for its close.
 inline THeadlessGame& Game()
 {
-    static THeadlessGame game(fuzzbuilt::Resources(), 7);
-    static const bool screen = [] {
-        RegisterWindowTypes(*CV50::TWindowManager::GetInstance());
-        return RunScreenLua(CV50::str("return function() while true do WaitForMessage() end end"));
-    }();
-    (void)screen;
-    return game;
+    return fuzzscreens::Game();
 }
 
 // The input's new player (fuzzbuilt::WithFile makes one) in its story (0 casual, 1 expert) at
@@ -54,19 +45,10 @@ inline TUserData& NewPlayer(int world, int mode, unsigned levelInWorld, int scor
     return player;
 }
 
-// The window manager's part of the program's frame: its tasks (the sound effects' delays among
-// them), its messages and the deletion of the windows closed.
-inline void WindowsFrame()
-{
-    if (CV50::TWindowManager* windows = CV50::TWindowManager::GetInstance())
-        windows->Update(THeadlessGame::kFrameTime);
-}
-
 // The buy panel (a dialog over the shop) is open.
 inline bool PanelOpen()
 {
-    const CV50::TWindowManager* windows = CV50::TWindowManager::GetInstance();
-    return windows && windows->GetTopModalWindow();
+    return fuzzscreens::DialogOpen();
 }
 
 // One step of the pointer: over the strip it moves, every third step presses (which opens the buy
@@ -92,7 +74,7 @@ inline void Walk(TSHUpgradesList& list, int step)
             step % 40 == 10 ? list.RollLeft() : list.RollRight();
     }
     list.Update(THeadlessGame::kFrameTime);
-    WindowsFrame();
+    fuzzscreens::WindowsFrame();
 }
 
 // What the shop's going and the frames after it take down, once an input's list has played: the
@@ -106,12 +88,12 @@ inline void EndInput()
         RunScreenLua(CV50::str("HideBuyPanel()"));
     for (int frame = 0; frame < kPanelLeaveFrames && PanelOpen(); ++frame) {
         Game().Frame();
-        WindowsFrame();
+        fuzzscreens::WindowsFrame();
     }
     TStorage<TFHFlyText>::DestroyAll();
     for (int frame = 0; frame < kSettleFrames; ++frame) {
         Game().Frame();
-        WindowsFrame();
+        fuzzscreens::WindowsFrame();
     }
     if (CV50::TSoundManager* sounds = CV50::TSoundManager::GetInstance())
         sounds->KillAllSounds(CV50::TSound::kSoundEffects);
