@@ -14,7 +14,6 @@
 #include "render/texture.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
-#include "sound/sound_manager.h"
 #include "ui/modal_window.h"
 #include "ui/window_manager.h"
 #include "fuzz_built_world.h"
@@ -39,9 +38,6 @@ constexpr int kCloseFrames = 300;
 // The site's link and the games' (1 to 7).
 constexpr int kLinks = 8;
 
-// The game's services over the scratch copy, whose credits are a folder of their own (the input
-// takes the text's place there) and which holds a cross-sell list, as a modder's would: the game
-// ships none.
 // The scratch copy as the target needs it before the game's services start: the credits a
 // folder of their own (the input takes the text's place there), and a cross-sell list and an
 // intro pictures' file where the game ships none, for the input to take their places.
@@ -159,9 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     if (size < 1)
         return 0;
     Prepare();
-    THeadlessGame& game = fuzzscreens::Game();
+    fuzzscreens::Game();
     const auto file = eFile(data[0] % std::size(kFiles));
-    fuzzbuilt::WithFile(kFiles[file], data + 1, size - 1, [file, &game] {
+    fuzzbuilt::WithFile(kFiles[file], data + 1, size - 1, [file] {
         switch (file) {
         case kTrophies: ShowTrophies(); break;
         case kSounds: PlaySounds(); break;
@@ -169,10 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         case kCredits: ShowDialog("scripts/credits.lua", kFrames, [](int) {}); break;
         case kCrossSell: ShowCrossSell(); break;
         }
-        // The voices still sounding go now, so that none of an input's sounds plays into the next.
-        if (CV50::TSoundManager* sounds = CV50::TSoundManager::GetInstance())
-            sounds->KillAllSounds(-1);
-        game.ClearSounds();
+        fuzzscreens::SettleInput();
     });
     return 0;
 }

@@ -6,15 +6,23 @@
 // the window manager, as the program's events do.
 #pragma once
 #include "core/event.h"
+#include "framework/audio_manager.h"
+#include "framework/fly_text.h"
+#include "framework/sound_player.h"
+#include "framework/storage.h"
 #include "framework/utils.h"
 #include "main/window_types.h"
 #include "shell/headless_game.h"
+#include "sound/sound.h"
+#include "sound/sound_manager.h"
 #include "ui/window_manager.h"
 #include "fuzz_built_world.h"
 
 #include <string>
 
 namespace fuzzscreens {
+
+constexpr int kSettleFrames = 12;
 
 inline THeadlessGame& Game()
 {
@@ -73,6 +81,24 @@ inline void Click(const CV50::TPoint& point)
     Send(CV50::TEvent::kMouseMoved, point);
     Send(CV50::TEvent::kLeftButtonDown, point);
     Send(CV50::TEvent::kLeftButtonUp, point);
+}
+
+// What the frames after an input's screens take down: the messages they showed, the sound
+// effects still waiting for their delays (the longest a few frames), the voices still sounding
+// (the game lets them go every ten seconds of play) and the sounds the game recorded. Without it
+// each input keeps blocks, and libFuzzer runs its costly leak pass after every one.
+inline void SettleInput()
+{
+    TStorage<TFHFlyText>::DestroyAll();
+    for (int frame = 0; frame < kSettleFrames; ++frame) {
+        Game().Frame();
+        WindowsFrame();
+    }
+    if (CV50::TSoundManager* sounds = CV50::TSoundManager::GetInstance())
+        sounds->KillAllSounds(-1);
+    if (TAudioManager* audio = TAudioManager::GetInstance())
+        audio->GetSoundPlayer().UpdateSoundQueues();
+    Game().ClearSounds();
 }
 
 // Escape pressed (the dialog's cancel button answers it), and frames until the dialog has

@@ -4,23 +4,16 @@
 // walks the upgrade strip, rolls it both ways and presses what it points at, which opens the buy
 // panel; in the panel it buys, or leaves it, as the panel's buttons do.
 #pragma once
-#include "framework/audio_manager.h"
-#include "framework/fly_text.h"
-#include "framework/sound_player.h"
-#include "framework/storage.h"
 #include "framework/utils.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
 #include "shop/upgrades_list.h"
-#include "sound/sound.h"
-#include "sound/sound_manager.h"
 #include "ui/window_manager.h"
 #include "fuzz_built_world.h"
 #include "fuzz_screens.h"
 
 namespace shopplay {
 
-constexpr int kSettleFrames = 12;
 // The frames the buy panel may take to rise out once left.
 constexpr int kPanelLeaveFrames = 600;
 
@@ -77,11 +70,8 @@ inline void Walk(TSHUpgradesList& list, int step)
     fuzzscreens::WindowsFrame();
 }
 
-// What the shop's going and the frames after it take down, once an input's list has played: the
-// buy panel, left and risen out, the messages it showed, the sound effects still waiting for their delays (the longest a few
-// frames), the voices still sounding (the game lets them go every ten seconds of play) and the
-// sounds the game recorded. Without it each input keeps blocks, and libFuzzer runs its costly
-// leak pass after every one.
+// What the shop's going takes down once an input's list has played: the buy panel, left and
+// risen out, and what the frames after the screens take down (fuzz_screens.h).
 inline void EndInput()
 {
     if (PanelOpen())
@@ -90,16 +80,7 @@ inline void EndInput()
         Game().Frame();
         fuzzscreens::WindowsFrame();
     }
-    TStorage<TFHFlyText>::DestroyAll();
-    for (int frame = 0; frame < kSettleFrames; ++frame) {
-        Game().Frame();
-        fuzzscreens::WindowsFrame();
-    }
-    if (CV50::TSoundManager* sounds = CV50::TSoundManager::GetInstance())
-        sounds->KillAllSounds(CV50::TSound::kSoundEffects);
-    if (TAudioManager* audio = TAudioManager::GetInstance())
-        audio->GetSoundPlayer().UpdateSoundQueues();
-    Game().ClearSounds();
+    fuzzscreens::SettleInput();
 }
 
 } // namespace shopplay
