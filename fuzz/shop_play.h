@@ -25,7 +25,7 @@ inline THeadlessGame& Game()
 // The input's new player (fuzzbuilt::WithFile makes one) in its story (0 casual, 1 expert) at
 // that level of the world, its levels before won with that many points each (the shop's cash is
 // their sum).
-inline TUserData& NewPlayer(int world, int mode, unsigned levelInWorld, int score = 5000)
+inline TUserData& PlaceNewPlayer(int world, int mode, unsigned levelInWorld, int score = 5000)
 {
     TUserData& player = *TUserData::GetInstance();
     player.mGameMode = mode;

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     game.SetDrawEvery(1);
     fuzzbuilt::WithFile(file, data + 1, size - 1, [world, owned, &game] {
         // The level just played is the one before the player's.
-        TUserData& player = shopplay::NewPlayer(world, 0, unsigned(owned) + 1);
+        TUserData& player = shopplay::PlaceNewPlayer(world, 0, unsigned(owned) + 1);
         Own(player.mPreviousRecord, owned);
         shopfile::ResetReports();
         TSpriteHolder* holder = TSpriteHolder::GetInstance();
