@@ -50,13 +50,19 @@ inline void RemoveOrphans(const std::filesystem::path& folder)
     }
 }
 
-// The scratch folder "<prefix><pid>_<random>" in the temporary folder, made once. Its path
-// outlives every static (the removal at exit reads it); the removal is registered before any
-// service a target keeps in a static is made, so those are taken down before the folder goes.
+// The scratch folder "<prefix><pid>_<random>" in the temporary folder, made once: in memory
+// (/dev/shm) where the machine has it and TMPDIR names no other, since the player's data lives
+// there and the game syncs every commit of it (on a disk those waits took more of an input's time
+// than its play). Its path outlives every static (the removal at exit reads it); the removal is
+// registered before any service a target keeps in a static is made, so those are taken down
+// before the folder goes.
 inline const std::filesystem::path& Scratch()
 {
     static const std::filesystem::path* const scratch = [] {
-        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        std::error_code error;
+        const std::filesystem::path temp = !std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", error)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
         RemoveOrphans(temp);
         std::string pattern = (temp / (kPrefix + std::to_string(getpid()) + "_XXXXXX")).string();
         const auto* made = new std::filesystem::path(mkdtemp(pattern.data()) ? pattern : "");
