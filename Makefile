@@ -146,8 +146,7 @@ asan-tests:
 	  exit $$status))
 
 # The ThreadSanitizer tree builds the engine with the threaded parts' tests alone (their list is
-# in tests/CMakeLists.txt, which also leaves out the mutex test that unlocks from the wrong
-# thread on purpose).
+# in tests/CMakeLists.txt).
 test-tsan: tsan-build
 	@$(MAKE) --no-print-directory tsan-tests
 

@@ -592,11 +592,17 @@ void TDisplay::FadeOut()
 
 void TDisplay::SwapBuffers()
 {
+    {
+        THoldMutex gl(qnGLLock());
+        if (!MakeGLContextCurrent())
+            return;
+        ComposeFrame();
+        DrawFadeOverlay();
+    }
+    // The rasteriser finishes the frame while the loader thread may upload; the swap then only
+    // presents it.
+    qnGLFinishOutsideLock();
     THoldMutex gl(qnGLLock());
-    if (!MakeGLContextCurrent())
-        return;
-    ComposeFrame();
-    DrawFadeOverlay();
     SDL_GL_SwapWindow(mWindow);
     ReleaseCurrentGLContext();
 }

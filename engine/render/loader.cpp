@@ -1,5 +1,5 @@
 // TLoader: the loader thread's body, its queue with the priority slot, waiting for an asset
-// and the release list; TReleaseAndGrabMutex.
+// and the release list.
 #include "render/loader.h"
 
 #include "assets/asset.h"
@@ -16,22 +16,6 @@
 namespace CV50 {
 
 std::atomic<TLoader*> TLoader::mInstance{nullptr};
-
-TReleaseAndGrabMutex::TReleaseAndGrabMutex(TMutex* mutex) : mMutex(mutex)
-{
-    // The count first: while it is above 0 only its holder can change the owner.
-    if (!mMutex || mMutex->GetLockCount() <= 0 || mMutex->GetOwner() != qnThreadId())
-        return;
-    mCount = mMutex->GetLockCount();
-    for (int i = 0; i < mCount; ++i)
-        mMutex->Unlock();
-}
-
-TReleaseAndGrabMutex::~TReleaseAndGrabMutex()
-{
-    for (int i = 0; i < mCount; ++i)
-        mMutex->Lock(-1);
-}
 
 TLoader::TLoader(TThreadContext context) : mContext(std::move(context))
 {

@@ -5,7 +5,6 @@
 // at once moves it to the front and polls for it every 5 ms with the renderer lock given up, and
 // so does a caller that stops the thread. The loader thread never drops the last reference to an
 // asset: references go to a release list that the main thread empties in Idle.
-// TReleaseAndGrabMutex gives up a TMutex the calling thread holds for the life of a scope.
 #pragma once
 #include "assets/asset_loader.h"
 #include "core/mutex.h"
@@ -23,22 +22,6 @@
 namespace CV50 {
 
 class TAsset;
-
-// Unlocks a mutex the calling thread holds completely and locks it again (as often, without a
-// time limit) at the end of the scope; on a mutex the thread does not hold it does nothing.
-class TReleaseAndGrabMutex {
-public:
-    explicit TReleaseAndGrabMutex(TMutex* mutex);
-    ~TReleaseAndGrabMutex();
-    TReleaseAndGrabMutex(const TReleaseAndGrabMutex&) = delete;
-    TReleaseAndGrabMutex& operator=(const TReleaseAndGrabMutex&) = delete;
-
-    int GetReleasedCount() const { return mCount; }
-
-private:
-    TMutex* mMutex;
-    int mCount = 0;
-};
 
 class TLoader : public TThread, public TAssetLoader {
 public:

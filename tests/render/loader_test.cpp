@@ -260,18 +260,16 @@ TEST_F(LoaderTest, WaitingCallerGivesUpTheRendererLockAndGetsItBack)
     // Pixel access on the loader thread takes the lock. A caller that kept it would make this
     // wait for ever: the load fails instead once the lock has stayed held for 5 s.
     asset->mProcess = [&] {
-        for (int i = 0; i < 1000 && lock.GetLockCount() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (lock.GetLockCount() != 0)
+        if (!lock.Lock(5000))
             return false;
-        THoldMutex hold(&lock);
+        lock.Unlock();
         return true;
     };
     ASSERT_TRUE(lock.Lock(-1));
     ASSERT_TRUE(lock.Lock(-1));
     asset->QueueToLoad(true);
     EXPECT_EQ(asset->GetLoadState(), TAsset::kLoaded);
-    EXPECT_EQ(lock.GetLockCount(), 2);
+    EXPECT_EQ(lock.GetHeldCount(), 2);
     EXPECT_EQ(lock.GetOwner(), qnThreadId());
     lock.Unlock();
     lock.Unlock();
@@ -411,7 +409,7 @@ TEST_F(LoaderGLStopTest, LoaderDestroyedInAFrameLetsTheUploadUnderWayEnd)
         return !loading.owns_lock();
     }));
     loader.reset();
-    EXPECT_EQ(lock.GetLockCount(), 1);
+    EXPECT_EQ(lock.GetHeldCount(), 1);
     EXPECT_EQ(lock.GetOwner(), qnThreadId());
     mRenderer->EndDraw(false);
     EXPECT_EQ(textures[1]->GetLoadState(), TAsset::kLoaded);

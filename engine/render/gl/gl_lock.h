@@ -5,9 +5,15 @@
 // already; every other GL call, on any thread, holds it for that call or short section alone:
 // texture creation, upload, read-back and deletion, the renderer's state outside a pass, frame
 // buffers, the loader's fence and context switches, the display's contexts, compose, fade and
-// swap, and frame capture. Never around decoding, sleeping or waiting: a frame waits at most for
-// one GL section of the loader thread (one upload of one picture level, or one atlas member's
-// copy into its backing texture).
+// swap, and frame capture. Never around decoding, sleeping or waiting for the rasteriser to
+// finish its work (qnGLFinishOutsideLock waits without it, for the loader's uploads and for the
+// window's frame before its swap): a frame waits at most for one GL
+// section of the loader thread (one upload of one picture level, or one atlas member's copy into
+// its backing texture). The lock goes to the threads in the order they asked for it (TMutex), so
+// the loader gets its turn between two sections of a main thread that draws frame after frame.
+// Debug builds of the engine check at each GL call that the calling thread holds the lock
+// (render/gl/gl_headers.h), and the program checks at each frame boundary that the main thread
+// holds none.
 //
 // Lock order: the loader's load lock, then an atlas's build lock, then the GL lock; the main
 // thread takes its other locks (the asset registry, the loader's queue) inside it. The loader
@@ -25,5 +31,11 @@ inline TMutex* qnGLLock()
 {
     return TRendererData::mRendererData ? &TRendererData::mRendererData->mLock : nullptr;
 }
+
+// Completes the GL work the calling thread's context has issued (an upload, a frame) before it
+// returns: a fence set and flushed under the GL lock, then waited for without the lock (the
+// software rasteriser's fence can stand behind a whole frame of another context, and that
+// context's thread must not wait for the lock meanwhile). The caller holds no GL lock.
+void qnGLFinishOutsideLock();
 
 } // namespace CV50

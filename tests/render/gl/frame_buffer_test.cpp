@@ -171,7 +171,7 @@ TEST_F(FrameBufferTest, RefusedPassHoldsNoLockAndKeepsDrawingOnTheWindow)
     ASSERT_TRUE(slow);
     const std::string log = rendertest::RenderLogOf([&] { EXPECT_FALSE(mRenderer->BeginRenderTarget(slow)); });
     EXPECT_NE(log.find("ERROR: Attempt to set slow texture"), std::string::npos) << log;
-    EXPECT_EQ(mRenderer->GetData()->mLock.GetLockCount(), 0);
+    EXPECT_EQ(mRenderer->GetData()->mLock.GetHeldCount(), 0);
     EXPECT_TRUE(mRenderer->RenderTargetIsScreen());
     EXPECT_EQ(mRenderer->GetViewport(), TRect(0, 0, kGLTestSize, kGLTestSize));
     EXPECT_EQ(FrameBufferBinding(), 0u);
