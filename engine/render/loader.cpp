@@ -70,19 +70,31 @@ void TLoader::Task(const std::atomic<bool>* exitFlag)
         std::lock_guard load(mLoadLock);
         LoadNextFile();
     }
+    FenceAndFinish();
     if (mContext.finish)
         mContext.finish();
     mThreadState.store(EThreadState::kEnded);
 }
 
+namespace {
+
+// The most assets one fence covers: their states wait for it.
+constexpr size_t kLoaderFenceRun = 16;
+
+} // namespace
+
 void TLoader::LoadNextFile()
 {
     std::shared_ptr<TAsset> asset;
+    bool fenceFirst = false;
     {
         std::lock_guard lock(mQueueLock);
+        fenceFirst = mFenceNow;
         if (mPriority) {
             mCurrent = std::move(mPriority);
             mPriority.reset();
+            // A caller waits for it: its fence comes at once.
+            mFenceNow = true;
         } else if (!mQueue.empty()) {
             mCurrent = std::move(mQueue.front());
             mQueue.pop_front();
@@ -92,38 +104,64 @@ void TLoader::LoadNextFile()
         }
         asset = mCurrent;
     }
+    // A caller waits for an asset already processed.
+    if (fenceFirst || !asset)
+        FenceAndFinish();
     if (!asset)
         return;
 
     bool loaded = false;
     if (asset->GetLoadState() == TAsset::kNotLoaded)
         loaded = asset->Process();
+    bool fenceNow = false;
+    {
+        std::lock_guard lock(mQueueLock);
+        mCurrent.reset();
+        mUnfenced.push_back({std::move(asset), loaded});
+        fenceNow = mFenceNow || (!mPriority && mQueue.empty()) || mUnfenced.size() >= kLoaderFenceRun;
+    }
+    if (fenceNow)
+        FenceAndFinish();
+}
+
+void TLoader::FenceAndFinish()
+{
+    if (mUnfenced.empty()) {
+        std::lock_guard lock(mQueueLock);
+        mFenceNow = false;
+        return;
+    }
     // Another context draws with what was uploaded here: it must be complete before the
     // state says so.
     if (mContext.fence)
         mContext.fence();
-    if (loaded)
-        asset->SetLoadState(TAsset::kLoaded);
-    else if (asset->GetLoadState() != TAsset::kLoaded)
-        asset->SetLoadState(TAsset::kFailed);
-
-    bool again = false;
+    for (const TUnfenced& done : mUnfenced) {
+        if (done.loaded)
+            done.asset->SetLoadState(TAsset::kLoaded);
+        else if (done.asset->GetLoadState() != TAsset::kLoaded)
+            done.asset->SetLoadState(TAsset::kFailed);
+    }
+    int again = 0;
     {
         std::lock_guard lock(mQueueLock);
-        mCurrent.reset();
-        if (mDirty) {
-            // The display changed under the load: load it again after what is waiting. The
-            // change is spent on this asset, and the thread wakes for it by itself (a request
-            // for it now must not wait for some other request to come).
-            mDirty = false;
-            again = true;
-            asset->SetLoadState(TAsset::kNotLoaded);
-            mQueue.push_back(std::move(asset));
-        } else {
-            mReleaseList.push_back(std::move(asset));
+        for (TUnfenced& done : mUnfenced) {
+            if (mDirty) {
+                // The display changed under the load: load it again after what is waiting. The
+                // thread wakes for it by itself (a request for it now must not wait for some
+                // other request to come).
+                ++again;
+                done.asset->SetLoadState(TAsset::kNotLoaded);
+                mQueue.push_back(std::move(done.asset));
+            } else {
+                mReleaseList.push_back(std::move(done.asset));
+            }
         }
+        // The change is spent on the assets that loaded under it.
+        mDirty = false;
+        mUnfenced.clear();
+        mFenceNow = false;
     }
-    if (again)
+    for (int i = 0; i < again; ++i)
         mWakeUp.Release();
 }
 
@@ -145,7 +183,12 @@ void TLoader::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)
     {
         std::lock_guard lock(mQueueLock);
         mDirty = false;
-        if (asset != mCurrent) {
+        const bool unfenced = std::any_of(mUnfenced.begin(), mUnfenced.end(),
+                                          [&](const TUnfenced& done) { return done.asset == asset; });
+        if (asset == mCurrent || unfenced) {
+            // Loading or loaded already: the loader fences it as soon as it can.
+            mFenceNow = true;
+        } else {
             mPriority = asset;
             const auto queued = std::find(mQueue.begin(), mQueue.end(), asset);
             if (queued != mQueue.end())

@@ -28,7 +28,8 @@ public:
     // How the loader thread gets its GL context and gives it back (the platform data's waits
     // for the window and the renderer). Prepare sees the exit flag so that
     // a stop during its waits ends it; false means the thread ends without loading anything.
-    // Fence runs after each load so that what it uploaded is complete for the other contexts.
+    // Fence makes what the thread uploaded complete for the other contexts; it runs before a
+    // loaded asset's state says so (once for a run of assets).
     struct TThreadContext {
         std::function<bool(const std::atomic<bool>* exitFlag)> prepare;
         std::function<void()> finish;
@@ -79,8 +80,16 @@ private:
     // Where the thread is: waiting waiters give up once it has ended.
     enum class EThreadState { kStarting, kRunning, kEnded };
 
+    // An asset processed whose uploads no fence has covered yet: its state is set once one has.
+    struct TUnfenced {
+        std::shared_ptr<TAsset> asset;
+        bool loaded;
+    };
+
     // Loads the priority asset, else the front of the queue (load lock held).
     void LoadNextFile();
+    // Waits for one fence after every unfenced asset, then sets their states and hands them on.
+    void FenceAndFinish();
     void WaitFor(const std::shared_ptr<TAsset>& asset);
 
     static std::atomic<TLoader*> mInstance;
@@ -100,6 +109,12 @@ private:
     std::shared_ptr<TAsset> mPriority;
     std::deque<std::shared_ptr<TAsset>> mQueue;
     std::vector<std::shared_ptr<TAsset>> mReleaseList;
+    // Written by the loader thread alone (under the queue lock). A fence waits for the
+    // rasteriser's earlier work of every context, a whole frame of the window's at times: one
+    // fence covers a run of assets, and comes at once for an asset a caller waits for
+    // (mFenceNow) and when nothing more is waiting to load.
+    std::vector<TUnfenced> mUnfenced;
+    bool mFenceNow = false;
 };
 
 } // namespace CV50
