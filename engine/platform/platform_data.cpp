@@ -470,7 +470,7 @@ void TPlatformData::FinalizeLoadThread()
 
 TLoader::TThreadContext TPlatformData::LoaderThreadContext()
 {
-    return {InitializeLoadThread, FinalizeLoadThread, qnGLFinishOutsideLock};
+    return {InitializeLoadThread, FinalizeLoadThread, qnGLSetFence};
 }
 
 void qnPlatformEarlySetup()

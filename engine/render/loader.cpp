@@ -70,7 +70,7 @@ void TLoader::Task(const std::atomic<bool>* exitFlag)
         std::lock_guard load(mLoadLock);
         LoadNextFile();
     }
-    FenceAndFinish();
+    FenceRun(true);
     if (mContext.finish)
         mContext.finish();
     mThreadState.store(EThreadState::kEnded);
@@ -78,7 +78,7 @@ void TLoader::Task(const std::atomic<bool>* exitFlag)
 
 namespace {
 
-// The most assets one fence covers: their states wait for it.
+// The most assets one fence covers.
 constexpr size_t kLoaderFenceRun = 16;
 
 } // namespace
@@ -89,11 +89,12 @@ void TLoader::LoadNextFile()
     bool fenceFirst = false;
     {
         std::lock_guard lock(mQueueLock);
-        fenceFirst = mFenceNow;
+        // A caller waits for an asset processed already.
+        fenceFirst = std::exchange(mFenceNow, false);
         if (mPriority) {
             mCurrent = std::move(mPriority);
             mPriority.reset();
-            // A caller waits for it: its fence comes at once.
+            // A caller waits for it: its fence comes as soon as it is processed.
             mFenceNow = true;
         } else if (!mQueue.empty()) {
             mCurrent = std::move(mQueue.front());
@@ -104,47 +105,58 @@ void TLoader::LoadNextFile()
         }
         asset = mCurrent;
     }
-    // A caller waits for an asset already processed.
     if (fenceFirst || !asset)
-        FenceAndFinish();
+        FenceRun(true);
     if (!asset)
         return;
 
     bool loaded = false;
     if (asset->GetLoadState() == TAsset::kNotLoaded)
         loaded = asset->Process();
-    bool fenceNow = false;
+    bool fenceNow = false, runDone = false;
     {
         std::lock_guard lock(mQueueLock);
         mCurrent.reset();
         mUnfenced.push_back({std::move(asset), loaded});
-        fenceNow = mFenceNow || (!mPriority && mQueue.empty()) || mUnfenced.size() >= kLoaderFenceRun;
+        fenceNow = std::exchange(mFenceNow, false) || (!mPriority && mQueue.empty());
+        runDone = mUnfenced.size() >= kLoaderFenceRun;
     }
-    if (fenceNow)
-        FenceAndFinish();
+    if (fenceNow || runDone)
+        FenceRun(fenceNow);
 }
 
-void TLoader::FenceAndFinish()
+void TLoader::FenceRun(bool now)
 {
-    if (mUnfenced.empty()) {
-        std::lock_guard lock(mQueueLock);
-        mFenceNow = false;
-        return;
-    }
-    // Another context draws with what was uploaded here: it must be complete before the
-    // state says so.
-    if (mContext.fence)
-        mContext.fence();
-    for (const TUnfenced& done : mUnfenced) {
-        if (done.loaded)
-            done.asset->SetLoadState(TAsset::kLoaded);
-        else if (done.asset->GetLoadState() != TAsset::kLoaded)
-            done.asset->SetLoadState(TAsset::kFailed);
-    }
-    int again = 0;
+    FinishFencedRun();
+    bool unfenced = false;
     {
         std::lock_guard lock(mQueueLock);
-        for (TUnfenced& done : mUnfenced) {
+        unfenced = !mUnfenced.empty();
+        mFenced.swap(mUnfenced);
+    }
+    // Set without the queue lock: the GL lock comes first.
+    if (unfenced && mContext.fence)
+        mFenceWait = mContext.fence();
+    if (now)
+        FinishFencedRun();
+}
+
+void TLoader::FinishFencedRun()
+{
+    if (mFenced.empty())
+        return;
+    // Another context draws with what was uploaded here: it must be complete before the
+    // state says so.
+    if (mFenceWait)
+        mFenceWait();
+    mFenceWait = nullptr;
+    int again = 0;
+    {
+        // The states change under the queue lock, together with the run: a caller that asks for
+        // one of these assets again (marking it not loaded) finds it either in the run, whose
+        // state comes after, or out of it, and then has it loaded anew.
+        std::lock_guard lock(mQueueLock);
+        for (TUnfenced& done : mFenced) {
             if (mDirty) {
                 // The display changed under the load: load it again after what is waiting. The
                 // thread wakes for it by itself (a request for it now must not wait for some
@@ -152,14 +164,17 @@ void TLoader::FenceAndFinish()
                 ++again;
                 done.asset->SetLoadState(TAsset::kNotLoaded);
                 mQueue.push_back(std::move(done.asset));
-            } else {
-                mReleaseList.push_back(std::move(done.asset));
+                continue;
             }
+            if (done.loaded)
+                done.asset->SetLoadState(TAsset::kLoaded);
+            else if (done.asset->GetLoadState() != TAsset::kLoaded)
+                done.asset->SetLoadState(TAsset::kFailed);
+            mReleaseList.push_back(std::move(done.asset));
         }
         // The change is spent on the assets that loaded under it.
         mDirty = false;
-        mUnfenced.clear();
-        mFenceNow = false;
+        mFenced.clear();
     }
     for (int i = 0; i < again; ++i)
         mWakeUp.Release();
@@ -183,9 +198,10 @@ void TLoader::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)
     {
         std::lock_guard lock(mQueueLock);
         mDirty = false;
-        const bool unfenced = std::any_of(mUnfenced.begin(), mUnfenced.end(),
-                                          [&](const TUnfenced& done) { return done.asset == asset; });
-        if (asset == mCurrent || unfenced) {
+        const auto processed = [&](const std::vector<TUnfenced>& run) {
+            return std::any_of(run.begin(), run.end(), [&](const TUnfenced& done) { return done.asset == asset; });
+        };
+        if (asset == mCurrent || processed(mUnfenced) || processed(mFenced)) {
             // Loading or loaded already: the loader fences it as soon as it can.
             mFenceNow = true;
         } else {

@@ -28,12 +28,13 @@ public:
     // How the loader thread gets its GL context and gives it back (the platform data's waits
     // for the window and the renderer). Prepare sees the exit flag so that
     // a stop during its waits ends it; false means the thread ends without loading anything.
-    // Fence makes what the thread uploaded complete for the other contexts; it runs before a
-    // loaded asset's state says so (once for a run of assets).
+    // Fence sets a fence after what the thread has uploaded so far and returns the wait for it
+    // (qnGLSetFence; null: nothing to wait for): an asset's state says loaded once a fence set
+    // after its upload has been waited for.
     struct TThreadContext {
         std::function<bool(const std::atomic<bool>* exitFlag)> prepare;
         std::function<void()> finish;
-        std::function<void()> fence;
+        std::function<std::function<void()>()> fence;
     };
 
     // Starts the thread. There is one loader at a time.
@@ -80,7 +81,7 @@ private:
     // Where the thread is: waiting waiters give up once it has ended.
     enum class EThreadState { kStarting, kRunning, kEnded };
 
-    // An asset processed whose uploads no fence has covered yet: its state is set once one has.
+    // An asset processed whose state waits for a fence after its uploads.
     struct TUnfenced {
         std::shared_ptr<TAsset> asset;
         bool loaded;
@@ -88,8 +89,11 @@ private:
 
     // Loads the priority asset, else the front of the queue (load lock held).
     void LoadNextFile();
-    // Waits for one fence after every unfenced asset, then sets their states and hands them on.
-    void FenceAndFinish();
+    // Finishes the run of the fence in flight, then sets a fence after the assets processed
+    // since; with now, waits for it and finishes them too.
+    void FenceRun(bool now);
+    // Waits for the fence in flight, then sets the states of its run and hands the assets on.
+    void FinishFencedRun();
     void WaitFor(const std::shared_ptr<TAsset>& asset);
 
     static std::atomic<TLoader*> mInstance;
@@ -111,10 +115,14 @@ private:
     std::vector<std::shared_ptr<TAsset>> mReleaseList;
     // Written by the loader thread alone (under the queue lock). A fence waits for the
     // rasteriser's earlier work of every context, a whole frame of the window's at times: one
-    // fence covers a run of assets, and comes at once for an asset a caller waits for
-    // (mFenceNow) and when nothing more is waiting to load.
+    // fence covers a run of assets (mFenced), and the thread waits for it only once the next run
+    // is processed (mUnfenced), by when it has long been reached. It waits at once for an asset
+    // a caller waits for (mFenceNow) and when nothing more is waiting to load.
     std::vector<TUnfenced> mUnfenced;
+    std::vector<TUnfenced> mFenced;
     bool mFenceNow = false;
+    // Loader thread only: the wait for the fence after mFenced.
+    std::function<void()> mFenceWait;
 };
 
 } // namespace CV50

@@ -46,5 +46,5 @@ CV50::TLoader::TThreadContext TGLSharedContext::LoaderThreadContext()
                 SDL_GL_MakeCurrent(mWindow, nullptr);
                 SDL_TLSCleanup();
             },
-            CV50::qnGLFinishOutsideLock};
+            CV50::qnGLSetFence};
 }

@@ -1,8 +1,10 @@
-// The GL lock's checks and the fence of an upload.
+// The GL lock's checks and the fences waited for without it.
 #include "render/gl/gl_lock.h"
 
 #include "core/debug.h"
 #include "render/gl/gl_headers.h"
+
+#include <memory>
 
 namespace CV50 {
 
@@ -13,26 +15,60 @@ void qnGLCheckLockHeld(const char* call)
         qnProgrammingError(str::getFormatted("%s called without the GL lock.", call));
 }
 
-void qnGLFinishOutsideLock()
+namespace {
+
+class TGLFence {
+public:
+    TGLFence();
+    ~TGLFence();
+    TGLFence(const TGLFence&) = delete;
+    TGLFence& operator=(const TGLFence&) = delete;
+
+    void Wait();
+
+private:
+    GLsync mSync = nullptr;
+};
+
+TGLFence::TGLFence()
 {
-    GLsync fence = nullptr;
-    {
-        THoldMutex gl(qnGLLock());
-        fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        // Flushed here, the fence needs no GL work of the wait below.
-        glFlush();
-        if (!fence) {
-            // A context without sync objects finishes under the lock.
-            glFinish();
-            return;
-        }
-    }
+    THoldMutex gl(qnGLLock());
+    mSync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // Flushed here, the fence needs no GL work of the wait.
+    glFlush();
+    if (!mSync)
+        glFinish();
+}
+
+TGLFence::~TGLFence()
+{
+    if (!mSync)
+        return;
+    THoldMutex gl(qnGLLock());
+    glDeleteSync(mSync);
+}
+
+void TGLFence::Wait()
+{
+    if (!mSync)
+        return;
     // The one GL call made without the lock: it waits for the flushed fence alone.
     GLenum waited = GL_TIMEOUT_EXPIRED;
     while (waited == GL_TIMEOUT_EXPIRED)
-        waited = glClientWaitSync(fence, 0, 100000000u);
-    THoldMutex gl(qnGLLock());
-    glDeleteSync(fence);
+        waited = glClientWaitSync(mSync, 0, 100000000u);
+}
+
+} // namespace
+
+std::function<void()> qnGLSetFence()
+{
+    auto fence = std::make_shared<TGLFence>();
+    return [fence] { fence->Wait(); };
+}
+
+void qnGLFinishOutsideLock()
+{
+    TGLFence().Wait();
 }
 
 } // namespace CV50
