@@ -8,7 +8,7 @@
 // swap, and frame capture. Never around decoding, sleeping or waiting for the rasteriser to
 // finish its work (qnGLSetFence waits without it, for the loader's uploads and for the window's
 // frame before its swap): a frame waits at most for one GL
-// section of the loader thread (one upload of one picture level, or one atlas member's copy into
+// section of the loader thread (one picture's texture made and filled, or one atlas member's copy into
 // its backing texture). The lock goes to the threads in the order they asked for it (TMutex), so
 // the loader gets its turn between two sections of a main thread that draws frame after frame.
 // Debug builds of the engine check at each GL call that the calling thread holds the lock
