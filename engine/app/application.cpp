@@ -5,6 +5,7 @@
 #include "core/platform.h"
 #include "platform/display.h"
 #include "platform/platform_data.h"
+#include "render/gl/gl_lock.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -18,6 +19,15 @@ namespace {
 
 using AppClock = std::chrono::steady_clock;
 constexpr auto kAppFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+
+// Between two frames the main thread holds no GL lock: a hold left over would keep the loader
+// thread from uploading until some later frame gives it up, if one ever does.
+void AppCheckFrameBoundary()
+{
+    if (const TMutex* lock = qnGLLock(); lock && lock->GetHeldCount() > 0)
+        qnProgrammingError(str::getFormatted("The main thread holds the GL lock between two frames (%d holds).",
+                                             int(lock->GetHeldCount())));
+}
 
 } // namespace
 
@@ -91,6 +101,7 @@ int TApplication::Run()
         Terminate();
 
     while (!mTerminated) {
+        AppCheckFrameBoundary();
         // Every event that came in meanwhile is handled, in order, before the next frame: a
         // frame that takes longer than the tick period must not leave input waiting.
         HandlePendingEvents();
