@@ -1,8 +1,7 @@
 // strUtils: the text forms of the game's data files turned into values (numbers separated by
-// anything that is no number: positions, ranges, points, colours), and small helpers on file
+// anything that is no number: positions, ranges, points), and small helpers on file
 // names and prefixes.
 #pragma once
-#include "core/color.h"
 #include "core/rect.h"
 #include "core/str.h"
 #include "core/vec.h"
@@ -40,6 +39,4 @@ public:
     static std::pair<float, float> strToFloatRange(CV50::str text);
     static CV50::TVec2 strToVec2(CV50::str text);
     static CV50::TPoint strToPoint(CV50::str text, const CV50::TPoint& defaults);
-    // "r g b [a]" in 0 to 255; alpha 255 when missing.
-    static CV50::TColor strToColor(CV50::str text);
 };
