@@ -128,6 +128,8 @@ str Where(const TiXmlElement* element, const char* name)
 
 bool TPlace::FirstReport() const
 {
+    if (mQuiet)
+        return false;
     if (mNamed)
         return mNamed->insert(mWhere).second;
     if (!mElement || !mName)
@@ -236,17 +238,19 @@ bool Hold(double& value, const sRange& range, const TPlace& place, eOutOfRange p
     return true;
 }
 
-int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback, eOutOfRange policy)
+int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback, eOutOfRange policy,
+        eNaming naming)
 {
     const std::optional<double> value =
-        Number(element ? element->Attribute(name) : nullptr, TPlace(element, name), range, policy);
+        Number(element ? element->Attribute(name) : nullptr, TPlace(element, name, naming), range, policy);
     return value ? ToInt(*value) : fallback;
 }
 
-float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback, eOutOfRange policy)
+float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback, eOutOfRange policy,
+            eNaming naming)
 {
     const std::optional<double> value =
-        Number(element ? element->Attribute(name) : nullptr, TPlace(element, name), range, policy);
+        Number(element ? element->Attribute(name) : nullptr, TPlace(element, name, naming), range, policy);
     return value ? float(*value) : fallback;
 }
 
@@ -263,14 +267,16 @@ TVec2 Pair(const char* text, const TPlace& place, const sRange& range, eOutOfRan
 } // namespace
 
 TVec2 Vec2(const TiXmlElement* element, const char* name, const sRange& range, eOutOfRange policy,
-           const TVec2& fallback)
+           const TVec2& fallback, eNaming naming)
 {
-    return Pair(element ? element->Attribute(name) : nullptr, TPlace(element, name), range, policy, fallback);
+    return Pair(element ? element->Attribute(name) : nullptr, TPlace(element, name, naming), range, policy,
+                fallback);
 }
 
-TPoint Point(const TiXmlElement* element, const char* name, const sRange& range, eOutOfRange policy)
+TPoint Point(const TiXmlElement* element, const char* name, const sRange& range, eOutOfRange policy,
+             eNaming naming)
 {
-    const TVec2 pair = Vec2(element, name, range, policy);
+    const TVec2 pair = Vec2(element, name, range, policy, {}, naming);
     return TPoint(ToInt(pair.x), ToInt(pair.y));
 }
 

@@ -26,6 +26,10 @@ struct sRange {
 
 enum class eOutOfRange { kRefuse, kClamp };
 
+// Whether a fault is named. A check that reads ahead the numbers play will read (and name) reads
+// them quietly, so that a bad number has one line.
+enum class eNaming { kName, kQuiet };
+
 // "file: element attribute" for the error line (the file is the document's name, when known).
 str Where(const TiXmlElement* element, const char* name);
 
@@ -37,12 +41,15 @@ str Where(const TiXmlElement* element, const char* name);
 // named (an INI file's) is named once while that set stands; any other place each time.
 class TPlace {
 public:
-    TPlace(const TiXmlElement* element, const char* name) : mElement(element), mName(name) {}
+    TPlace(const TiXmlElement* element, const char* name, eNaming naming = eNaming::kName)
+        : mElement(element), mName(name), mQuiet(naming == eNaming::kQuiet)
+    {
+    }
     TPlace(const str& file, const char* field) : mName(field), mWhere(file) {}
     TPlace(const str& where) : mWhere(where) {}
     TPlace(const str& where, std::set<str>& named) : mWhere(where), mNamed(&named) {}
     str Name() const;
-    // False for a place named already; marks it named otherwise.
+    // False for a place named already or read quietly; marks it named otherwise.
     bool FirstReport() const;
 
 private:
@@ -50,6 +57,7 @@ private:
     const char* mName = nullptr;
     str mWhere;
     std::set<str>* mNamed = nullptr;
+    bool mQuiet = false;
 };
 
 // One number read from a text without a line written: its value (clamped when asked), or the
@@ -89,18 +97,18 @@ bool Hold(double& value, const sRange& range, const TPlace& place, eOutOfRange p
 // An attribute's first number ("12", "-1", "3.5", "1e30"; "12 4" reads 12) within its range, as
 // Number reads it; absent, the fallback silently. A float text read as an int is cut towards zero.
 int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback = 0,
-        eOutOfRange policy = eOutOfRange::kRefuse);
+        eOutOfRange policy = eOutOfRange::kRefuse, eNaming naming = eNaming::kName);
 float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback = 0.0f,
-            eOutOfRange policy = eOutOfRange::kRefuse);
+            eOutOfRange policy = eOutOfRange::kRefuse, eNaming naming = eNaming::kName);
 
 // A pair of numbers ("12 -4", "0.5, 2"), such as a position, an offset or a least-to-most range,
 // each held to the range as Numbers does; a number missing, refused or no finite number reads as
 // the fallback's. Absent: the fallback, silently.
 TVec2 Vec2(const TiXmlElement* element, const char* name, const sRange& range,
-           eOutOfRange policy = eOutOfRange::kClamp, const TVec2& fallback = {});
+           eOutOfRange policy = eOutOfRange::kClamp, const TVec2& fallback = {}, eNaming naming = eNaming::kName);
 // A pair read as Vec2 does, cut towards zero to whole pixels (a point on the screen).
 TPoint Point(const TiXmlElement* element, const char* name, const sRange& range,
-             eOutOfRange policy = eOutOfRange::kClamp);
+             eOutOfRange policy = eOutOfRange::kClamp, eNaming naming = eNaming::kName);
 
 // A float cast to int that is always defined: a value that is no finite number gives 0, one
 // beyond the int range the nearer end of it.

@@ -18,6 +18,7 @@ class TIni;
 
 namespace contentNumber {
 
+using CV50::rangedNumber::eNaming;
 using CV50::rangedNumber::eOutOfRange;
 using CV50::rangedNumber::Float;
 using CV50::rangedNumber::Hold;

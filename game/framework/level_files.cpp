@@ -4,7 +4,7 @@
 #include "framework/level_files.h"
 
 #include "core/debug.h"
-#include "framework/str_utils.h"
+#include "framework/content_number.h"
 #include "framework/utils.h"
 #include "framework/walk_grid.h"
 #include "fs/file.h"
@@ -130,24 +130,28 @@ str NoOrder(long code, int world)
 
 str LevelProblem(const TiXmlElement& level)
 {
-    const char* time = level.Attribute("level_time");
-    if (!time || std::atof(time) <= 0)
+    // The clock and the goals as play holds them (a goal beyond the scores' range is played at
+    // its end), read quietly: play names them.
+    using namespace contentNumber;
+    if (Float(&level, "level_time", kSeconds, 0.0f, eOutOfRange::kClamp, eNaming::kQuiet) <= 0)
         return str("level_time: no time above 0");
-    long goal = 0, expert = 0, points = 0;
-    if (!Whole(level, "goal", goal) || goal <= 0)
+    const int goal = Int(&level, "goal", kPoints, 0, eOutOfRange::kClamp, eNaming::kQuiet);
+    if (goal <= 0)
         return str("goal: no score above 0");
-    if (!Whole(level, "expert", expert) || expert <= goal)
-        return str::getFormatted("expert: not above the goal %d", int(goal));
+    if (Int(&level, "expert", kPoints, 0, eOutOfRange::kClamp, eNaming::kQuiet) <= goal)
+        return str::getFormatted("expert: not above the goal %d", goal);
+    long points = 0;
     if (!Whole(level, "apprentice_points", points))
         return str("apprentice_points: missing");
     return GuestProblem(level);
 }
 
-// Whether the heroine finds a route from her start to the cell, as she looks for one in play.
+// Whether the heroine finds a route from her start to the cell, as she looks for one in play (a
+// cell off the grid has none, and the search need not say so).
 bool Reached(const TWalkGrid& grid, int world, const CV50::TPoint& cell)
 {
     std::list<CV50::TVec2> route;
-    return grid.CalcPath(TWalkGrid::HeroineStart(world), cell, route);
+    return TWalkGrid::Contains(cell) && grid.CalcPath(TWalkGrid::HeroineStart(world), cell, route);
 }
 
 str NoRoute(int world, long x, long y, const str& path)
@@ -177,17 +181,19 @@ str SeatProblem(const TiXmlElement& level, const TWalkGrid& grid, int world, con
 }
 
 // The control point an object file's element gives, as the objects read it: "control_pnt_x" and
-// "control_pnt_y" where written, else "control_pnt" ("x, y"); false when it gives none.
+// "control_pnt_y" where written, else "control_pnt" ("x, y"); false when it gives none. Read
+// quietly: the object names a number out of its range when it reads it.
 bool ControlPoint(const TiXmlElement& element, CV50::TPoint& cell)
 {
+    using namespace contentNumber;
     if (element.Attribute("control_pnt_x")) {
-        cell = CV50::TPoint(int(WholeOr0(element, "control_pnt_x")), int(WholeOr0(element, "control_pnt_y")));
+        cell = CV50::TPoint(Int(&element, "control_pnt_x", kCoordinate, 0, eOutOfRange::kClamp, eNaming::kQuiet),
+                            Int(&element, "control_pnt_y", kCoordinate, 0, eOutOfRange::kClamp, eNaming::kQuiet));
         return true;
     }
-    const char* text = element.Attribute("control_pnt");
-    if (!text)
+    if (!element.Attribute("control_pnt"))
         return false;
-    cell = strUtils::strToPoint(str(text), CV50::TPoint(0, 0));
+    cell = Point(&element, "control_pnt", kCoordinate, eOutOfRange::kClamp, eNaming::kQuiet);
     return true;
 }
 

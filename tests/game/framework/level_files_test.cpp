@@ -6,6 +6,7 @@
 #include "framework/walk_grid.h"
 #include "fs/file.h"
 #include "pirate/world_orders.h"
+#include "script/script_test_support.h"
 #include "shell/headless_game.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,11 @@ const RouteCase kRouteCases[] = {
       {"c_car_window.xml", "<car_window control_pnt_x=\"60\" control_pnt_y=\"40\"/>"}},
      "ERROR: config/pirate_ship/c_car_window.xml: level 1: car_window: cell 60 40 has no route from the heroine's "
      "start 29 15 in config/levels/path1.xml"},
+    // Judged where the stove will stand: the number held to its range, as the stove reads it.
+    {"object_beyond_its_range", 2, kReachable,
+     {{"o_stove.xml", "<stove><stove1 control_pnt=\"1e30, 15\"/></stove>"}},
+     "ERROR: config/log_ride/o_stove.xml: level 1: stove/stove1: cell 100000 15 has no route from the heroine's "
+     "start 23 15 in config/levels/path2.xml"},
 };
 
 // Stands in-memory files in for the built ones.
@@ -97,8 +103,11 @@ TEST_P(LevelFilesRouteTest, NamesTheFirstPlaceTheHeroineCannotWalkTo)
     Stand("config/levels/path" + world + ".xml", Floor());
     for (const auto& [name, text] : test.worldFiles)
         Stand(std::string("config/") + folders[test.world - 1] + "/" + name, text);
+    scripttest::TDebugCapture debug;
     EXPECT_EQ(std::string(levelFiles::Problem(test.world, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
               test.problem);
+    // The objects name their numbers when they read them: the check names only the level's fault.
+    EXPECT_EQ(debug.Take().find("ERROR: "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, LevelFilesRouteTest, ::testing::ValuesIn(kRouteCases),
@@ -135,6 +144,19 @@ TEST_F(LevelFilesTest, ALevelThatCannotBePlayedIsRefused)
         EXPECT_EQ(std::string(levelFiles::Problem(c.world, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
                   "ERROR: config/levels/pack" + world + ".xml: level 1: level1/" + c.problem);
     }
+}
+
+// Goals beyond the scores' range are played at its end: judged there, an expert goal written
+// above the goal may be none.
+TEST_F(LevelFilesTest, GoalsAreJudgedAsTheyArePlayed)
+{
+    Stand("config/levels/pack1.xml", "<levels><level1 level_time=\"60\" goal=\"2000000\" expert=\"3000000\" "
+                                     "apprentice_points=\"0\"><places><place x=\"10\" y=\"15\"/></places>"
+                                     "<line1><customer1 color=\"1\" count=\"1\" order_1=\"5\"/></line1>"
+                                     "</level1></levels>");
+    Stand("config/levels/path1.xml", Floor());
+    const std::string problem = levelFiles::Problem(1, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8();
+    EXPECT_NE(problem.find("expert: not above the goal 1000000"), std::string::npos) << problem;
 }
 
 TEST(LevelFilesBuiltTest, EveryLevelOfEveryWorldAndStoryPasses)
