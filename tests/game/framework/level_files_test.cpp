@@ -60,16 +60,17 @@ const RouteCase kRouteCases[] = {
     {"object_cut_off", 2, kReachable,
      {{"o_stove.xml", "<stove><stove1 control_pnt=\"32, 15\"/><stove2 control_pnt=\"60, 40\"/></stove>"}},
      "ERROR: config/log_ride/o_stove.xml: level 1: stove/stove2: " + kNoRoute2},
+    // "1e30" is a number beyond every grid, held at the coordinates' end as the objects read it
+    // (not the 1 and 30 of a whole-number read).
+    {"object_far_beyond_the_grid", 2, kReachable,
+     {{"o_stove.xml", "<stove><stove1 control_pnt=\"1e30, 15\"/></stove>"}},
+     "ERROR: config/log_ride/o_stove.xml: level 1: stove/stove1: cell 100000 15 has no route from the heroine's "
+     "start 23 15 in config/levels/path2.xml"},
     {"ship_window_cut_off", 1, kReachable,
      {{"o_supply_st.xml", "<supply><raw control_pnt_x=\"9\" control_pnt_y=\"15\"/></supply>"},
       {"c_car_window.xml", "<car_window control_pnt_x=\"60\" control_pnt_y=\"40\"/>"}},
      "ERROR: config/pirate_ship/c_car_window.xml: level 1: car_window: cell 60 40 has no route from the heroine's "
      "start 29 15 in config/levels/path1.xml"},
-    // Judged where the stove will stand: the number held to its range, as the stove reads it.
-    {"object_beyond_its_range", 2, kReachable,
-     {{"o_stove.xml", "<stove><stove1 control_pnt=\"1e30, 15\"/></stove>"}},
-     "ERROR: config/log_ride/o_stove.xml: level 1: stove/stove1: cell 100000 15 has no route from the heroine's "
-     "start 23 15 in config/levels/path2.xml"},
 };
 
 // Stands in-memory files in for the built ones.
