@@ -15,6 +15,9 @@
 #include <vector>
 
 class TIni;
+namespace CV50 {
+class TWindowStyle;
+}
 
 namespace contentNumber {
 
@@ -74,6 +77,11 @@ float Float(const TIni& ini, const char* section, const char* key, const sRange&
             eOutOfRange policy = eOutOfRange::kRefuse);
 CV50::TVec2 Vec2(const TIni& ini, const char* section, const char* key, const sRange& range,
                  eOutOfRange policy = eOutOfRange::kClamp, const CV50::TVec2& fallback = {});
+
+// A number a window's Lua style gives as a text ("512"), named "<window>: style <key>", read as
+// the attribute readers read one; an empty or absent text is the fallback, silently.
+float Float(const CV50::TWindowStyle& style, const char* key, const sRange& range, float fallback = 0.0f,
+            eOutOfRange policy = eOutOfRange::kClamp);
 
 // The points of a hit outline or a list of places: the element's attributes, whatever their
 // names ("x1", "y1", "x2", "y2" ...), in document order as x, y pairs, each within kCoordinate
