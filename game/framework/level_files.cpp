@@ -24,22 +24,18 @@ namespace {
 
 using CV50::str;
 using contentNumber::eOutOfRange;
-
-bool Silently(const str&)
-{
-    return false;
-}
+using contentNumber::eNaming;
 
 // A number of the level's guests, cars and seats, and of the objects' control points, as the
 // level, its queue and its objects read it: held to kAmount, clamped; absent or no number is 0.
 int Amount(const TiXmlElement& element, const char* name)
 {
-    return contentNumber::Int(&element, name, contentNumber::kAmount, 0, eOutOfRange::kClamp, &Silently);
+    return contentNumber::Int(&element, name, contentNumber::kAmount, 0, eOutOfRange::kClamp, eNaming::kQuiet);
 }
 
 float AmountOfSeconds(const TiXmlElement& element, const char* name)
 {
-    return contentNumber::Float(&element, name, contentNumber::kAmount, 0.0f, eOutOfRange::kClamp, &Silently);
+    return contentNumber::Float(&element, name, contentNumber::kAmount, 0.0f, eOutOfRange::kClamp, eNaming::kQuiet);
 }
 
 // The number as the file writes it, for the lines; the value read when the attribute is absent.
@@ -211,7 +207,7 @@ str LevelProblem(const TiXmlElement& level, int world)
     // Only an absent or unreadable number falls back to the NaN asked for.
     constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
     if (std::isnan(contentNumber::Float(&level, "apprentice_points", contentNumber::kAmount, kNone,
-                                        eOutOfRange::kClamp, &Silently)))
+                                        eOutOfRange::kClamp, eNaming::kQuiet)))
         return str("apprentice_points: missing or no number");
     str problem = GuestProblem(level);
     if (!problem.bytes())
@@ -255,16 +251,19 @@ str SeatProblem(const TiXmlElement& level, const TWalkGrid& grid, int world, con
 }
 
 // The control point an object file's element gives, as the objects read it: "control_pnt_x" and
-// "control_pnt_y" where written, else the pair "control_pnt" ("x, y"); false when it gives none.
+// "control_pnt_y" where written, else "control_pnt" ("x, y"); false when it gives none. Read
+// quietly: the object names a number out of its range when it reads it.
 bool ControlPoint(const TiXmlElement& element, CV50::TPoint& cell)
 {
+    using namespace contentNumber;
     if (element.Attribute("control_pnt_x")) {
-        cell = CV50::TPoint(Amount(element, "control_pnt_x"), Amount(element, "control_pnt_y"));
+        cell = CV50::TPoint(Int(&element, "control_pnt_x", kCoordinate, 0, eOutOfRange::kClamp, eNaming::kQuiet),
+                            Int(&element, "control_pnt_y", kCoordinate, 0, eOutOfRange::kClamp, eNaming::kQuiet));
         return true;
     }
     if (!element.Attribute("control_pnt"))
         return false;
-    cell = contentNumber::Point(&element, "control_pnt", contentNumber::kCoordinate);
+    cell = Point(&element, "control_pnt", kCoordinate, eOutOfRange::kClamp, eNaming::kQuiet);
     return true;
 }
 
@@ -321,12 +320,12 @@ sClockAndGoals ReadClockAndGoals(const TiXmlElement* level, bool report)
 {
     // The clock and the goals are shown and compared with sums of points: held to their ranges.
     using namespace contentNumber;
-    const TFirstReport first = report ? nullptr : &Silently;
+    const eNaming naming = report ? eNaming::kName : eNaming::kQuiet;
     sClockAndGoals numbers;
-    numbers.mTime = Float(level, "level_time", kSeconds, 0.0f, eOutOfRange::kClamp, first);
-    numbers.mGoal = Int(level, "goal", kPoints, 0, eOutOfRange::kClamp, first);
-    numbers.mMinGoal = Int(level, "min_goal", kPoints, 0, eOutOfRange::kClamp, first);
-    numbers.mExpert = Int(level, "expert", kPoints, 0, eOutOfRange::kClamp, first);
+    numbers.mTime = Float(level, "level_time", kSeconds, 0.0f, eOutOfRange::kClamp, naming);
+    numbers.mGoal = Int(level, "goal", kPoints, 0, eOutOfRange::kClamp, naming);
+    numbers.mMinGoal = Int(level, "min_goal", kPoints, 0, eOutOfRange::kClamp, naming);
+    numbers.mExpert = Int(level, "expert", kPoints, 0, eOutOfRange::kClamp, naming);
     return numbers;
 }
 

@@ -77,16 +77,3 @@ CV50::TPoint strUtils::strToPoint(CV50::str text, const CV50::TPoint& defaults)
     const int x = parser.ReadInt(defaults.x);
     return {x, parser.ReadInt(defaults.y)};
 }
-
-CV50::TColor strUtils::strToColor(CV50::str text)
-{
-    StringParser parser(text);
-    const int red = parser.ReadInt(0);
-    const int green = parser.ReadInt(0);
-    const int blue = parser.ReadInt(0);
-    const int alpha = parser.ReadInt(255);
-    CV50::TColor color;
-    color.Init(static_cast<unsigned>(red), static_cast<unsigned>(green), static_cast<unsigned>(blue),
-               static_cast<unsigned>(alpha));
-    return color;
-}

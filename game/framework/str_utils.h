@@ -1,7 +1,6 @@
 // strUtils: the text forms of the game's data files turned into values (numbers separated by
-// anything that is no number: points, colours), and small helpers on file names and prefixes.
+// anything that is no number: points), and small helpers on file names and prefixes.
 #pragma once
-#include "core/color.h"
 #include "core/rect.h"
 #include "core/str.h"
 
@@ -32,6 +31,4 @@ public:
     };
 
     static CV50::TPoint strToPoint(CV50::str text, const CV50::TPoint& defaults);
-    // "r g b [a]" in 0 to 255; alpha 255 when missing.
-    static CV50::TColor strToColor(CV50::str text);
 };

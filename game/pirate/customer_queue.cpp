@@ -48,9 +48,9 @@ void TPSCustomerQueue::InitLine(const TiXmlElement* line)
     std::vector<CV50::TVec2> positions;
     std::vector<float> scales;
     for (int k = 1; k <= slots; ++k) {
-        positions.emplace_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_x%d", k).get_utf8()),
-                               PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_y%d", k).get_utf8()));
-        scales.push_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("scale%d", k).get_utf8()));
+        positions.emplace_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_x%d", k).get_utf8(), contentNumber::kCoordinate),
+                               PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_y%d", k).get_utf8(), contentNumber::kCoordinate));
+        scales.push_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("scale%d", k).get_utf8(), contentNumber::kScale));
     }
     InitSlots(std::move(positions), std::move(scales));
 }
@@ -58,16 +58,14 @@ void TPSCustomerQueue::InitLine(const TiXmlElement* line)
 void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)
 {
     mUncolored.clear();
-    const auto readInt = [](const TiXmlElement* element, const char* name) { return PSConfig::Int(element, name); };
-    const auto readFloat = [](const TiXmlElement* element, const char* name) { return PSConfig::Float(element, name); };
-    ReadSchedules(level, readInt, readFloat, [this](sCustomerInfo& entry, int line, int) {
+    ReadSchedules(level, PSConfig::Int, PSConfig::Float, [this](sCustomerInfo& entry, int line, int) {
         entry.type = GetType(entry.type);
         if (line == kCarLine) {
             mCarSchedule.insert(mCarSchedule.end(), entry);
         } else if (entry.color > 0) {
             mSchedule.insert(mSchedule.end(), entry);
         } else {
-            // Colour 0 (and a colour below it) never comes.
+            // Colour 0 never comes.
             entry.line = line;
             entry.countdown = entry.abs_time;
             mUncolored.insert(mUncolored.end(), entry);

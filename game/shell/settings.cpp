@@ -56,16 +56,6 @@ void SetMasterVolume(float volume)
         sound->SetVolume(volume);
 }
 
-// A stored volume in thousandths, held to 0 to 1000: a damaged or edited file may hold anything.
-int VolumeLevel(TPrefsDB& prefs, str const& key, int defaultValue, int user)
-{
-    const int level = prefs.GetInt(key, defaultValue, user);
-    if (level >= 0 && level <= 1000)
-        return level;
-    CV50::qnWriteDbg(str::getFormatted("ERROR: the stored %s %d is outside 0 to 1000; it is held to that range", key, level));
-    return std::clamp(level, 0, 1000);
-}
-
 str Lower(str const& text)
 {
     std::string bytes(text.get_utf8(), size_t(text.bytes()));
@@ -126,8 +116,8 @@ void TSettings::InitGameToSettings()
 
 void TSettings::SetSoundForCurrentUser()
 {
-    const int sound = VolumeLevel(*mPrefs, kSoundLevel, kDefaultSoundLevel, TPrefsDB::kCurrentUser);
-    const int music = VolumeLevel(*mPrefs, kMusicLevel, kDefaultMusicLevel, TPrefsDB::kCurrentUser);
+    const int sound = VolumeLevel(kSoundLevel, kDefaultSoundLevel, TPrefsDB::kCurrentUser);
+    const int music = VolumeLevel(kMusicLevel, kDefaultMusicLevel, TPrefsDB::kCurrentUser);
     if (CV50::TSoundManager* manager = CV50::TSoundManager::GetInstance()) {
         manager->SetTypeVolume(0, float(sound) / 1000.0f);
         manager->SetTypeVolume(1, float(music) / 1000.0f);
@@ -146,8 +136,8 @@ void TSettings::UpdateSoundMetric()
 {
     const int user = mPrefs->GetInt(str("curuser"), -1, TPrefsDB::kGlobal);
     const int scope = user < 0 ? TPrefsDB::kGlobal : user;
-    const int music = VolumeLevel(*mPrefs, kMusicLevel, kDefaultSoundLevel, scope);
-    const int sound = VolumeLevel(*mPrefs, kSoundLevel, kDefaultSoundLevel, scope);
+    const int music = VolumeLevel(kMusicLevel, kDefaultSoundLevel, scope);
+    const int sound = VolumeLevel(kSoundLevel, kDefaultSoundLevel, scope);
     const int off = mPrefs->GetInt(kSoundOff, 0, scope);
     // Each applying step is reported in turn; the last one stands.
     TMetrics::SetZeroVolumeStates(music, sound);
@@ -239,11 +229,31 @@ str TSettings::InstallMusic()
 
 // ---- volumes ----
 
+int TSettings::VolumeLevel(str const& key, int defaultValue, int user)
+{
+    const int level = mPrefs->GetInt(key, defaultValue, user);
+    if (level >= 0 && level <= 1000)
+        return level;
+    if (mNamedVolumes.insert(str::getFormatted("%s %d", key, level)).second)
+        CV50::qnWriteDbg(str::getFormatted("ERROR: the stored %s %d is outside 0 to 1000; it is held to that range", key, level));
+    return std::clamp(level, 0, 1000);
+}
+
+int TSettings::GetVolumeLevel(const str& key, int defaultValue)
+{
+    return VolumeLevel(key, defaultValue, TPrefsDB::kCurrentUser);
+}
+
+bool TSettings::IsSoundOff()
+{
+    return mPrefs->GetInt(kSoundOff, 0, TPrefsDB::kCurrentUser) != 0;
+}
+
 int TSettings::GetPercent(const char* key, int defaultValue)
 {
-    if (mPrefs->GetInt(kSoundOff, 0, TPrefsDB::kCurrentUser) != 0)
+    if (IsSoundOff())
         return 0;
-    return VolumeLevel(*mPrefs, str(key), defaultValue, TPrefsDB::kGlobal) / 10;
+    return VolumeLevel(str(key), defaultValue, TPrefsDB::kGlobal) / 10;
 }
 
 void TSettings::SetPercent(const char* key, int percent)

@@ -6,6 +6,7 @@
 #include "framework/walk_grid.h"
 #include "framework/world_orders.h"
 #include "fs/file.h"
+#include "script/script_test_support.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
 
@@ -104,8 +105,11 @@ TEST_P(LevelFilesRouteTest, NamesTheFirstPlaceTheHeroineCannotWalkTo)
     Stand("config/levels/path" + world + ".xml", Floor());
     for (const auto& [name, text] : test.worldFiles)
         Stand(std::string("config/") + folders[test.world - 1] + "/" + name, text);
+    scripttest::TDebugCapture debug;
     EXPECT_EQ(std::string(levelFiles::Problem(test.world, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
               test.problem);
+    // The objects name their numbers when they read them: the check names only the level's fault.
+    EXPECT_EQ(debug.Take().find("ERROR: "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, LevelFilesRouteTest, ::testing::ValuesIn(kRouteCases),

@@ -35,16 +35,6 @@ TEST(StrUtils, ParserLeavesItsCursorWhenNothingFollows)
     EXPECT_EQ(parser.ReadInt(-1), -1);
 }
 
-TEST(StrUtils, ColoursTakeAlphaWhenGiven)
-{
-    const CV50::TColor red = strUtils::strToColor("255 0 0");
-    EXPECT_FLOAT_EQ(red.r, 1.0f);
-    EXPECT_FLOAT_EQ(red.g, 0.0f);
-    EXPECT_FLOAT_EQ(red.a, 1.0f);
-    EXPECT_FLOAT_EQ(strUtils::strToColor("255 0 0 128").a, 128 / 255.0f);
-    EXPECT_FLOAT_EQ(strUtils::strToColor("").a, 1.0f);
-}
-
 TEST(StrUtils, FileExtensions)
 {
     struct Case {
