@@ -12,6 +12,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace CV50 {
 
