@@ -55,7 +55,7 @@ inline sPick Pick(uint8_t selector)
 // The purchases the level is played with: all on a level of odd number, none on the others.
 inline void Equip(unsigned level, TLevelData& record)
 {
-    levelequipment::Equip(record, level % 2 == 1);
+    levelequipment::Equip(record, level % 2 == 1 ? levelequipment::eStage::kTop : levelequipment::eStage::kNone);
 }
 
 // Every order button of the cook within reach, pressed once.
