@@ -4,7 +4,7 @@ play, set in turn to edge values, each edited file played alone by fuzz_replay, 
 error lines counted against the ranges its readers read the number with.
 
 Usage: number_sweep.py --replay PROGRAM [--build build] [--jobs N] [--targets a,b]
-                       [--values -1,0,...] [--dedupe] [--timeout 120] [--report FILE]
+                       [--values -1,0,...] [--dedupe] [--files REGEX] [--timeout 120] [--report FILE]
 
 The inputs are content_sweep.py's (the same files, numbers, first bytes and --dedupe), written
 under <build>/sweep/. PROGRAM is a fuzz_replay (the normal tree's, or the sanitizer tree's to
@@ -94,6 +94,7 @@ def main():
                         "pirate_customer_boxes")
     parser.add_argument("--values", default=",".join(VALUES))
     parser.add_argument("--dedupe", action="store_true", help="sweep a kind's element and attribute once")
+    parser.add_argument("--files", help="only the inputs of the files (relative to the built assets) this pattern finds")
     parser.add_argument("--timeout", type=int, default=120, help="seconds an input may take")
     parser.add_argument("--report", help="the Markdown report's file (standard output without)")
     arguments = parser.parse_args()
@@ -104,7 +105,8 @@ def main():
     shutil.rmtree(build / "sweep", ignore_errors=True)
     inputs = content_sweep.make_inputs(build, arguments.targets.split(","), arguments.values.split(","),
                                        arguments.dedupe)
-    records = [record for batch in inputs.values() for record in batch if record["attribute"]]
+    records = [record for batch in inputs.values() for record in batch if record["attribute"]
+               and (not arguments.files or re.search(arguments.files, record["file"]))]
     print("sweep: %d inputs (%s)" % (len(records), ", ".join("%s %d" % (t, len(b)) for t, b in inputs.items())),
           file=sys.stderr)
 
