@@ -153,7 +153,7 @@ PIRATE_VARIANTS = {
     "o_main_right": (("main_right/station101", 9),),
     "o_main_center": (("main_center/item_place101", 9),),
     "interior": (("interior/center_table_w1", 9), ("interior/interior0\\d_1", 8),
-                 ("interior/(granny|shutters|shop_border_.*)", None)),
+                 ("interior/(shutters|shop_border_.*)", None)),
     # The first guest of level 8 is of kind 0; the first car of level 9 of kind 0, of level 8 of kind 1.
     "c_customers": (("customers/customer01", 8),),
     "c_car_window": (("c_car_window@customer1_off_.", 9), ("c_car_window@customer2_off_.", 8)),
