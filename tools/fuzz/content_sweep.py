@@ -213,9 +213,11 @@ def played_files(assets):
     for world in range(2, 7):
         for place, name in enumerate(WORLD_FILES):
             first = place + 5 * 10 * (world - 2)
-            # The cook's "level0" stands without the centre table: in the world's second level,
-            # where nothing is bought.
-            variants = (("o_granny/level0", first + 5),) if name == "o_granny" else ()
+            # The cook's "level0" stands without the centre table and her slowest time is read
+            # without her speed-ups: in the world's second level, where nothing is bought; her
+            # middle time in the third, where each purchase is at its first step.
+            variants = ((("o_granny/level0", first + 5), ("o_granny@cooking_time0", first + 5),
+                         ("o_granny@cooking_time1", first + 10)) if name == "o_granny" else ())
             played.append(Played("world_files", "config/%s/%s.xml" % (WORLDS[world - 1], name), name,
                                  {None: first}, variants))
     played.append(Played("world_files", "config/c_customers_boxes.xml", "c_customers_boxes",
