@@ -140,7 +140,7 @@ public:
             step.mId = UpgradeId(child, "id");
             step.mField = Field(child, "field");
             step.mAt = Int(child, "at", contentNumber::kSmallCount, -1);
-            if (step.mAt < 0)
+            if (!child->Attribute("at"))
                 Fail("a step without \"at\"");
             step.mHide = Hide(child);
             const char* newMark = child->Attribute("new");
