@@ -27,7 +27,7 @@ RULES = (
     (r".*", r".*", r"(.*_)?layer(\d|_off|_offset)?|item_\d+_layer_off|.*_layer_off", "Layer"),
     (r"config/.*/scores\.xml", r"scores", r".*", "Points"),
     (r"config/sounds\.xml", r".*", r"delay", "Milliseconds"),
-    (r"config/.*", r"time_.*", r"min|max|val", "Seconds"),
+    (r"config/.*", r"time_.*|particle_emission", r"min|max|val", "Seconds"),
     (r"config/minigame_.*", r"bbox_object|start_points|end_points", r".*", "Coordinate"),
     (r"config/minigame_.*", r".*", r"(plate_)?bbox|.*_position", "Coordinate"),
     # Positions, offsets and hint points of the kitchens, their marks and tutorials.
