@@ -37,6 +37,10 @@ INI_RULES = (
     (r".*rollercoaster\.ini", r"CAR", r"alpha", "Opacity256"),
     (r"config/cutscenes/.*", r".*", r"alpha", "Ratio"),
 )
+# Attributes that may hold nothing but digits and are yet no number to their readers: the
+# restaurant tutorial's "unlock_place" is a set of places, one digit each ("135": places 1, 3
+# and 5), or a word such as "all". No range holds them and no value of them is a fault.
+NOT_NUMBERS = ((r"config/levels/tutorial2\.xml", r"step", r"unlock_place"),)
 # Files whose numbers the readers read under names of a table of their own (the score system's
 # keys), so that their calls do not spell them: the rule alone names the range.
 TABLE_READ = (r"config/.*/scores\.xml",)
@@ -141,7 +145,15 @@ def range_name(rules, path, element, attribute):
     return max(read, key=lambda n: RANGES[n][1] - RANGES[n][0])
 
 
+def is_number(path, element, attribute):
+    """False for an attribute its readers take as a text, whatever it holds (NOT_NUMBERS)."""
+    return not any(re.fullmatch(f, path) and re.fullmatch(e, element) and re.fullmatch(a, attribute)
+                   for f, e, a in NOT_NUMBERS)
+
+
 def _check(rules, path, element, attribute, value, where):
+    if not is_number(path, element, attribute):
+        return None
     name = range_name(rules, path, element, attribute)
     if name is None:
         if not NUMBERS_ONLY.fullmatch(value):
