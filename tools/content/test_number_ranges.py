@@ -21,10 +21,12 @@ import number_ranges  # noqa: E402
 
 # Readings the table must hold, one per kind of reader: the shop's price, the pirate cook's
 # order tickets, the medals' numbers, a mini-game's level, an INI file's key, a name made with
-# "%d" and a reader whose range is passed through a family's reader.
+# "%d", a reader whose range is passed through a family's reader and a helper that names the
+# range in its body alone (the kitchen's and the tutorial's switches, kitchenXml::Flag).
 EXPECTED_READINGS = [("cost", "Price"), ("max_num_orders", "Tickets"), ("index", "Medal"),
                      ("points_for_sub", "SmallCount"), ("quantity_of_cars_in_group_range", "SmallCount"),
-                     ("pos_x3", "Coordinate"), ("mood_for_bonus", "Mood"), ("power", "SmallCount")]
+                     ("pos_x3", "Coordinate"), ("mood_for_bonus", "Mood"), ("power", "SmallCount"),
+                     ("lock_all", "Flag")]
 
 
 def numeric(value):
