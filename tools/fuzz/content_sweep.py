@@ -12,13 +12,15 @@ target's seeds in fuzz/corpus/<target>/ show).
 In each file every number-valued attribute or text (numbers with spaces, commas or semicolons
 between them) has each of its numbers set in turn to each value; each edited file becomes one
 input, written to <build>/sweep/<target>/. A level pack's number is played in the level whose
-element holds it; a variant that only some levels build (a station's by the purchases, the cook's
-by the centre table) is played in a level that builds it; a mini-game's level files, the
+element holds it, a number of the restaurant tutorial's context hints of a world ("world_<N>") in
+a level of that world; a variant that only some levels build (a station's by the purchases, the
+cook's by the centre table) is played in a level that builds it; a mini-game's level files, the
 stacker's products and the up-in-the-air recipes of every world all stand as the file of the
 game's tutorial run. With --dedupe a number whose file kind, element path (an element's "name"
 attribute included, the numbers in element names left out), attribute, place in the value and
-variant's level were already swept is left out (the shops of the six worlds share theirs, the
-ship's level pack its levels').
+variant's level were already swept by the same target is left out (the shops of the six worlds
+share theirs, the ship's level pack its levels'); a file two targets play is swept by each, since
+each plays it through readers of its own (the guests' hit boxes).
 
 The inputs are run in batches, --jobs at a time, by <build>/fuzz/<target>_fuzz over the files
 (each input once, its time measured), under AddressSanitizer and UndefinedBehaviorSanitizer with
@@ -62,7 +64,7 @@ class Number:
         self.start, self.end = start, end
         self.path, self.attribute, self.index = path, attribute, index
         # The level (from 1) of the root's "level<N>" or N-th "level" child that holds the
-        # number, else None.
+        # number, the name of the root's "world_<N>" child that does, else None.
         self.level = level
 
 
@@ -105,6 +107,8 @@ def numbers(text):
         elif opening == "level" and len(stack) == 1:
             levels_seen += 1
             ordinal = levels_seen
+        elif re.fullmatch(r"world_\d+", opening) and len(stack) == 1:
+            ordinal = opening
         stack.append((named, ordinal))
         base = markup.start(3)
         for match in attribute_matches:
@@ -116,13 +120,14 @@ def numbers(text):
 
 
 class Played:
-    """A built file as a target plays it: the selector byte per level (None: any level), and the
-    bytes of the variants that only some levels build (a station's variant by the purchases, the
-    cook's by the centre table), each named by a pattern of the element path it stands in."""
+    """A built file as a target plays it: the selector byte per level or world element (None: any),
+    and the bytes of the variants that only some levels build (a station's variant by the
+    purchases, the cook's by the centre table), each named by a pattern of the element path it
+    stands in."""
 
     def __init__(self, target, relative, kind, selectors, variants=()):
         self.target, self.relative, self.kind = target, relative, kind
-        self.selectors = selectors  # {level ordinal or None: byte}
+        self.selectors = selectors  # {level ordinal, "world_<N>" or None: byte}
         self.variants = variants  # ((element path pattern, byte or None), ...)
 
     def selector(self, number):
@@ -170,6 +175,9 @@ MINIGAMES = [("minigame_flip_the_plate", []), ("minigame_hog", []),
 WORLD_FILES = ["c_tansy", "recipes", "scores", "o_granny"]
 # The levels of worlds 2 to 6 whose tutorial chains the restaurant's tutorial starts.
 TUTORIAL_LEVELS = [11, 12, 18, 21, 22, 31, 32, 36, 41, 42, 51]
+# The steps of a world's context hints ("world_<N>"), played in its third level, which starts no
+# chain: there the target brings the coffee station's hint.
+CONTEXT_HINT_BYTES = {"world_%d" % world: 10 * (world - 2) + 2 for world in range(2, 7)}
 
 
 def played_files(assets):
@@ -205,9 +213,10 @@ def played_files(assets):
                 played.append(Played("minigames", extra.relative_to(assets).as_posix(), "%s %s" % (folder, pattern),
                                      {None: place + 4 * (2 + extra_place)}))
     # The restaurant's tutorial, in every level that starts a chain of it (with --dedupe, in the
-    # first alone).
+    # first alone), a world's context hints in that world.
     for level in TUTORIAL_LEVELS:
-        played.append(Played("restaurant_tutorial", "config/levels/tutorial2.xml", "tutorial2", {None: level - 11}))
+        played.append(Played("restaurant_tutorial", "config/levels/tutorial2.xml", "tutorial2",
+                             {None: level - 11, **CONTEXT_HINT_BYTES}))
     # Worlds 2 to 6's files, each in its world's first level (fully equipped; the cook's element
     # without the centre table in the second, which has nothing bought): the byte is the
     # file's place plus 5 for every level past 11; the guests' hit boxes on the first kind of
@@ -253,7 +262,7 @@ def make_inputs(build, targets, values, dedupe):
             selector, variant = played.selector(number)
             if selector is None:
                 continue
-            key = (played.kind, re.sub(r"\d+", "#", number.path), number.attribute, number.index,
+            key = (played.target, played.kind, re.sub(r"\d+", "#", number.path), number.attribute, number.index,
                    selector if variant else None)
             if dedupe and key in swept:
                 continue
