@@ -200,10 +200,12 @@ def played_files(assets):
     played.append(Played("pirate_level", "config/levels/path1.xml", "path1", {None: 17 + 18 * 9}))
     # The shops: the byte is the world's place plus 6 in the expert story.
     # The ship's shop offers no right stations or meat grinder: their numbers are played
-    # as the log ride's shop, which does.
+    # as the log ride's shop, which does. No visit reads the right bakeware's element: no line
+    # offers it, the shop builds no picture of it and every shop leaves it unsold.
     for place, world in enumerate(WORLDS):
         for mode, name in enumerate(["shop.xml", "shop_expert.xml"]):
-            variants = (("shop/(mr_.*|meat_grinder_.*)", 1 + 6 * mode),) if world == "pirate_ship" else ()
+            variants = (("shop/mr_bakeware", None),) + (
+                (("shop/(mr_.*|meat_grinder_.*)", 1 + 6 * mode),) if world == "pirate_ship" else ())
             played.append(Played("shop_prices", "config/%s/%s" % (world, name), "shop", {None: place + 6 * mode},
                                  variants))
     # The mini-games: the byte is the game's place plus 4 for each file past the level file.
