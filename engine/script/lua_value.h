@@ -5,8 +5,10 @@
 #pragma once
 #include "core/color.h"
 #include "core/str.h"
+#include "fs/ranged_number.h"
 
 #include <memory>
+#include <optional>
 
 struct lua_State;
 
@@ -15,6 +17,14 @@ namespace CV50 {
 // The value's text: strings as they are (zero bytes included), numbers as Lua writes them,
 // anything else the empty string.
 str qnLuaText(lua_State* L, int index);
+
+// The value at the index as a number held to the range of what it means, as the ranged reader
+// holds a data file's number: a Lua number as it is, a text as the reader reads one ("512",
+// "1e30"), anything else (a table, a boolean, NaN, an infinity) no number. Out of its range or no
+// number, one "ERROR: " line names the place and the value as written, and the value is clamped
+// or refused (nothing). Nil is absent: nothing, silently.
+std::optional<double> qnLuaNumber(lua_State* L, int index, const rangedNumber::TPlace& place,
+                                  const rangedNumber::sRange& range, rangedNumber::eOutOfRange policy);
 
 class TLuaObjectWrapper {
 public:
