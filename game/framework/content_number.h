@@ -44,7 +44,8 @@ inline constexpr sRange kLinePlaces{0, 100};            // places in a waiting l
 inline constexpr sRange kSmallCount{0, 100};            // products, orders, places, instances
 inline constexpr sRange kTally{0, 1000000};            // things done in a run as play counts them: dishes made, items found, wrong clicks
 inline constexpr sRange kCoordinate{-100000, 100000};   // positions and offsets in pixels
-inline constexpr sRange kSize{1, 4096};                 // widths and heights of text boxes and pictures, font sizes
+inline constexpr sRange kSize{1, 4096};                 // widths and heights of text boxes and pictures
+inline constexpr sRange kFontSize{0, 4096};             // a font's size in pixels (0: none given)
 inline constexpr sRange kGap{0, 4096};                  // a gap or a column's width in pixels (0: none)
 inline constexpr sRange kSeconds{0, 100000};            // times and delays
 inline constexpr sRange kTimeChange{-100000, 100000};   // seconds added to or taken from a clock

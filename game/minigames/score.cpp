@@ -26,7 +26,7 @@ TFHMgScore::TFHMgScore(CV50::TWindowStyle& style)
     mBack->SetTexture(fx::Texture(style.GetString(str("subs_back_texture"), str()), false));
     mBack->SetLayer(style.GetInt(str("subs_back_layer"), contentNumber::kLayer, 0));
     mText = CV50::TTextSprite::Create(100, 100, 1, style.GetString(str("subs_text_font"), str()),
-                                      style.GetInt(str("subs_text_size"), contentNumber::kSize, 0),
+                                      style.GetInt(str("subs_text_size"), contentNumber::kFontSize, 0),
                                       style.GetColor(str("subs_text_color"), CV50::TColor(0, 0, 0, 1)), 0);
     mText->SetLayer(style.GetInt(str("subs_text_layer"), contentNumber::kLayer, 0));
     mSound = style.GetString(str("subs_sound_collected"), str());

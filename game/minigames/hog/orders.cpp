@@ -47,7 +47,7 @@ TFHHogOrders::sOrderParams TFHHogOrders::sOrderParams::FromStyle(const CV50::TWi
     params.mOffset = position("order_additional_offset");
     params.mMaxVisible = style.GetInt(str("order_max_visible"), contentNumber::kSmallCount, 0);
     params.mFont = style.GetString(str("order_text_font"), str());
-    params.mTextSize = style.GetInt(str("order_text_size"), contentNumber::kSize, 0);
+    params.mTextSize = style.GetInt(str("order_text_size"), contentNumber::kFontSize, 0);
     params.mLinePadding = style.GetInt(str("order_text_line_padding"), contentNumber::kCoordinate, 0);
     params.mColor = style.GetColor(str("order_text_color"), CV50::TColor(0, 0, 0, 1));
     params.mTextLayer = style.GetInt(str("order_text_layer"), contentNumber::kLayer, 0);

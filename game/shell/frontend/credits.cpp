@@ -94,7 +94,7 @@ void TCredits::Init(CV50::TWindowStyle& style)
 {
     CV50::TWindow::Init(style);
     mFont = style.GetString(str("font"), str());
-    mFontSize = style.GetInt(str("fontsize"), contentNumber::kSize, 16, contentNumber::eOutOfRange::kRefuse);
+    mFontSize = style.GetInt(str("fontsize"), contentNumber::kFontSize, 16);
     mColor = style.GetColor(str("fontcolor"), CV50::TColor(1, 1, 1, 1));
     mColumnGap = style.GetInt(str("columngap"), contentNumber::kGap, 0);
     mPeriod = style.GetInt(str("time"), contentNumber::kRollTime, 0, contentNumber::eOutOfRange::kRefuse);
