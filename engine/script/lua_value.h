@@ -71,9 +71,6 @@ public:
     double GetNumber(double index, double defaultValue = 0) const;
     // A new table handle for a table element, else null.
     std::unique_ptr<TLuaTable> GetTable(double index) const;
-    // Elements 1 to 4 of a table element as red, green, blue, alpha; each missing one (and a
-    // non-table element) takes the default's component.
-    TColor GetColor(double index, TColor const& defaultValue) const;
 
     // Hands the table to the script that owns its state, which deletes it at its next
     // CleanTables (see TScript); deleted at once when no script owns the state.

@@ -74,25 +74,24 @@ std::optional<double> TWindowStyle::TopNumber(str const& name, rangedNumber::sRa
                        range, policy);
 }
 
+std::optional<double> TWindowStyle::KeyNumber(str const& key, rangedNumber::sRange const& range,
+                                              rangedNumber::eOutOfRange policy) const
+{
+    TStyleStackGuard guard(mTable->GetState());
+    return Find(key) ? TopNumber(key, range, policy) : std::nullopt;
+}
+
 float TWindowStyle::GetFloat(str const& key, rangedNumber::sRange const& range, float fallback,
                              rangedNumber::eOutOfRange policy) const
 {
-    lua_State* L = mTable->GetState();
-    TStyleStackGuard guard(L);
-    if (!Find(key))
-        return fallback;
-    const std::optional<double> value = TopNumber(key, range, policy);
+    const std::optional<double> value = KeyNumber(key, range, policy);
     return value ? float(*value) : fallback;
 }
 
 int TWindowStyle::GetInt(str const& key, rangedNumber::sRange const& range, int fallback,
                          rangedNumber::eOutOfRange policy) const
 {
-    lua_State* L = mTable->GetState();
-    TStyleStackGuard guard(L);
-    if (!Find(key))
-        return fallback;
-    const std::optional<double> value = TopNumber(key, range, policy);
+    const std::optional<double> value = KeyNumber(key, range, policy);
     return value ? rangedNumber::ToInt(*value) : fallback;
 }
 

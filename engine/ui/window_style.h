@@ -55,6 +55,9 @@ public:
 private:
     // Pushes the table and looks the key up; on success the value is on top.
     bool Find(str const& key) const;
+    // The key's value as a ranged number (nothing when absent or refused).
+    std::optional<double> KeyNumber(str const& key, rangedNumber::sRange const& range,
+                                    rangedNumber::eOutOfRange policy) const;
     // The value on top of the stack as a ranged number, named after the key.
     std::optional<double> TopNumber(str const& name, rangedNumber::sRange const& range,
                                     rangedNumber::eOutOfRange policy) const;
