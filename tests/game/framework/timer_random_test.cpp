@@ -2,6 +2,8 @@
 #include "framework/random.h"
 #include "framework/time_interval.h"
 #include "framework/timer.h"
+#include "fs/xml.h"
+#include "script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -124,10 +126,40 @@ TEST(TimeInterval, LoadsFixedOrRandomDurations)
     }
     EXPECT_GT(durations.size(), 1u);
 
-    TiXmlElement empty("wait");
-    interval.load(&empty);
-    EXPECT_EQ(interval.mMin, 0.0f);
-    EXPECT_EQ(interval.mMax, 0.0f);
+}
+
+TEST(TimeInterval, AnIntervalWithNeitherValueNorRangeIsNamedOnce)
+{
+    const struct {
+        const char* element;
+        const char* log;
+    } cases[] = {
+        {"<time_sit_wait val=\"\"/>", "ERROR: c_customers.xml: time_sit_wait val is no number and the element gives "
+                                        "no \"min\" or \"max\": the duration is 0\n"},
+        {"<time_sit_wait/>", "ERROR: c_customers.xml: time_sit_wait val is no number and the element gives no "
+                             "\"min\" or \"max\": the duration is 0\n"},
+        // An empty value with a range, or a range with one end, keeps its meaning.
+        {"<time_sit_wait val=\"\" min=\"1\" max=\"2\"/>", ""},
+        {"<time_sit_wait max=\"2\"/>", ""},
+    };
+    for (const auto& c : cases) {
+        CV50::TXmlDocument document("c_customers.xml");
+        ASSERT_TRUE(document.LoadText(c.element));
+        scripttest::TDebugCapture debug;
+        sTimeInterval interval;
+        interval.load(document.RootElement());
+        EXPECT_EQ(debug.Take(), c.log) << c.element;
+        EXPECT_EQ(interval.mMax, c.log[0] ? 0.0f : 2.0f) << c.element;
+    }
+
+    // Every guest of a kind reads the same element: it is named once.
+    CV50::TXmlDocument document("c_customers.xml");
+    ASSERT_TRUE(document.LoadText(cases[0].element));
+    sTimeInterval interval;
+    scripttest::TDebugCapture debug;
+    interval.load(document.RootElement());
+    interval.load(document.RootElement());
+    EXPECT_EQ(debug.Take(), cases[0].log);
 }
 
 } // namespace
