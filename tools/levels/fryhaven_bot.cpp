@@ -11,8 +11,12 @@
 // A range is played in one process, each level from the same seed as if it were played alone.
 // Without --root the resources beside the program are played, as the game finds its own.
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
-// the goal, then how the tutorial went: the level time left when it ended, or that it was skipped
-// and what the other way scored; the status is 0 when the bot won every level, 1 when it did not, 2 on bad arguments.
+// the goal, the share of the day's clock from which the score held the goal, then how the
+// tutorial went: the level time left when it ended, or that it was skipped and what the other way
+// scored; last, the score held from each twentieth of the day on. Of a level played both ways,
+// the earlier way to hold a score counts there: a goal the tutorial alone reaches is met by those
+// who follow it, whichever way scored less. The status is 0 when the bot won every level, 1 when
+// it did not, 2 on bad arguments.
 // A level whose files the game would refuse is not played: its "ERROR: " line goes to stderr and
 // it counts as lost.
 #include "framework/level_files.h"
@@ -24,6 +28,7 @@
 #include "pirate/world_orders.h"
 #include "restaurant/level_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,11 +78,17 @@ void Report(unsigned level, int mode, unsigned long seed, const sPlay& play)
     if (play.other)
         tutorial += CV50::str::getFormatted(", score %u %s", play.other->score, play.skipped ? "played" : "skipped")
                         .get_utf8();
+    const std::string held = result.heldFrom == TScoreTimeline::kNotHeld
+                                 ? std::string("goal not held")
+                                 : CV50::str::getFormatted("goal held from %.3f of the day", double(result.heldFrom)).get_utf8();
+    std::string parts;
+    for (const unsigned score : result.held)
+        parts += CV50::str::getFormatted(" %u", score).get_utf8();
     std::printf("level %u %s seed %lu: score %u goal %u expert %u margin %+ld (%s; %d guests seated, %d clicks, "
-                "%d lost, %d cars lost, %.1f s%s)\n",
+                "%d lost, %d cars lost, %.1f s, %s%s) held by twentieths of the day:%s\n",
                 level, mode ? "expert" : "casual", seed, result.score, result.goal, result.expert, result.Margin(),
                 result.Won() ? "won" : "lost", result.seated, result.clicks, result.lost, result.carsLost,
-                double(result.frames) * double(TLRLevelRunner::kFrameTime), tutorial.c_str());
+                double(result.frames) * double(TLRLevelRunner::kFrameTime), held.c_str(), tutorial.c_str(), parts.c_str());
     std::fflush(stdout);
 }
 
@@ -85,6 +96,16 @@ void Report(unsigned level, int mode, unsigned long seed, const sPlay& play)
 bool Poorer(const TBotResult& play, const TBotResult& other)
 {
     return play.finished != other.finished ? !play.finished : play.score < other.score;
+}
+
+// The result holds each score from the earlier of its own way and the other's.
+void HoldEarlier(TBotResult& result, const TBotResult& other)
+{
+    if (other.heldFrom != TScoreTimeline::kNotHeld &&
+        (result.heldFrom == TScoreTimeline::kNotHeld || other.heldFrom < result.heldFrom))
+        result.heldFrom = other.heldFrom;
+    for (size_t part = 0; part < result.held.size(); ++part)
+        result.held[part] = std::max(result.held[part], other.held[part]);
 }
 
 // Plays the level on the runner in the way of meeting its tutorial; the generator is seeded
@@ -129,6 +150,7 @@ sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned lo
         std::swap(*play.other, play.result);
         play.skipped = true;
     }
+    HoldEarlier(play.result, *play.other);
     return play;
 }
 

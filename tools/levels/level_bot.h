@@ -13,6 +13,7 @@
 #include "levels/bot_aim.h"
 #include "levels/bot_view.h"
 #include "levels/mouse_door.h"
+#include "levels/score_timeline.h"
 
 #include <map>
 
@@ -33,6 +34,10 @@ struct TBotResult {
     // kNoTutorial when none ran.
     static constexpr float kNoTutorial = -1.0f;
     float tutorialLeft = kNoTutorial;
+    // The share of the day at which the score first held the goal (TScoreTimeline::kNotHeld when
+    // it ended below it), and the score held from each part of the day on (PlayPersonLevel's).
+    float heldFrom = TScoreTimeline::kNotHeld;
+    TScoreTimeline::THeld held{};
 
     // A level without a goal (its pack missing or broken) is never won: it proves nothing.
     bool Won() const { return finished && goal > 0 && score >= goal; }
