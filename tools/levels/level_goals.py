@@ -18,7 +18,7 @@ The rules, on the check seeds (judge):
 
 The goals (world_goals) are fitted tighter than the rules, so that seeds they were not fitted on
 keep them, and from a quantile of many plays, never one bad play: the casual goal is the one the
-person-like player holds from 0.55 of the day (median), kept between 0.4 and 0.7 of it and below
+person-like player holds from 0.55 of the day (median), kept between 0.35 and 0.75 of it and below
 what it reaches on 19 seeds in 20 (a first level: below what both players reach on every seed);
 the expert goal is the person-like player's median, kept below what the fast bot reaches on 19
 seeds in 20 and the person-like player on 3 in 10. The goals rise from level 1 to 10; a level whose
@@ -49,7 +49,7 @@ RULE_EXPERT_PERSON = (Fraction(1, 3), Fraction(2, 3))
 # and the median share of the day it is first held from.
 FIT_WINS = {"casual": {"person": Fraction(19, 20)}, "expert": {"fast": Fraction(19, 20), "person": Fraction(3, 10)}}
 FIT_FIRST_LEVEL_WINS = RULE_FIRST_LEVEL_WINS
-FIT_SHARE = (0.4, 0.7)
+FIT_SHARE = (0.35, 0.75)
 SHARE_TARGET = 0.55
 # What a goal outside the window its level's plays allow costs, against moving goals off their
 # targets (a goal off by a factor f costs |ln f|): a level is named rather than every goal before
@@ -185,7 +185,8 @@ def world_goals(table):
         windows = [casual_window(n, row["bands"][mode]) if mode == "casual" else expert_window(row["bands"][mode])
                    for n, row in enumerate(rows, 1)]
         targets = [min(max(target, lowest), highest) for lowest, highest, target, _ in windows]
-        chosen = rising_goals([window[:2] for window in windows], targets)
+        # A level whose plays allow no goal is named below; its goal keeps the win rates first.
+        chosen = rising_goals([(min(lowest, highest), highest) for lowest, highest, _, _ in windows], targets)
         goals[mode] = []
         for n, (row, (lowest, highest, _, reason), goal) in enumerate(zip(rows, windows, chosen), 1):
             if highest < GOAL_STEP:

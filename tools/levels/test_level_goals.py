@@ -5,7 +5,7 @@ replay (bot_levels.py) on made-up plays and a stand-in player program.
 
 Usage: test_level_goals.py
 - Goals keep their rates on the fit seeds, rise from level 1 to 10 in both modes, each expert
-  score lies above its goal, and a casual goal is held from between 0.4 and 0.7 of the day; a
+  score lies above its goal, and a casual goal is held from between 0.35 and 0.75 of the day; a
   single bad play moves no goal but a world's first level's. A level whose plays fall far below
   the level before it is named a content fault, the goals before it left where their plays put
   them; so is a level whose guests all pay in the day's first fifth.
@@ -69,7 +69,7 @@ class GoalsFromPlays(unittest.TestCase):
             goal = goals["casual"][n - 1][0]
             self.assertGreaterEqual(wins(casual["person"], goal), SEEDS if n == 1 else SEEDS - 1, f"level {n} casual")
             share = level_goals.median_share(casual["person_held"], goal)
-            self.assertTrue(0.4 <= share <= 0.7, f"level {n}: held from {share}")
+            self.assertTrue(0.35 <= share <= 0.75, f"level {n}: held from {share}")
             goal = goals["expert"][n - 1][0]
             self.assertGreaterEqual(wins(expert["fast"], goal), SEEDS - 1, f"level {n} expert fast")
             self.assertGreaterEqual(wins(expert["person"], goal), 8, f"level {n} expert person")
@@ -132,7 +132,7 @@ class GoalsFromPlays(unittest.TestCase):
         early["person_held"] = [steady(score, done_by=0.2) for score in early["person"]]
         problems = level_goals.world_goals(table)[1]
         self.assertEqual([(n, mode) for n, mode, _ in problems], [(4, "casual")])
-        self.assertIn("and is held from 0.4 of the day", problems[0][2])
+        self.assertIn("and is held from 0.35 of the day", problems[0][2])
 
     def test_a_level_nobody_scores_on_is_named(self):
         table = made_up_world(*RISING)
