@@ -151,18 +151,17 @@ def check_plays(table, key="bands"):
 def rising_goals(windows, targets):
     """The goals, rising by GOAL_STEP at least from level to level, that keep closest to each level's
     target: a goal off its target by a factor f costs |ln f|, and one outside the (lowest, highest)
-    window its level's plays allow costs FAULT_COST, however far. So a level whose plays fall
-    short of the levels before it is passed over (and named) rather than every goal before it
-    lowered."""
+    window its level's plays allow FAULT_COST more. So a level whose plays fall short of the levels
+    before it is passed over (and named) rather than every goal before it lowered, and its goal
+    stays as near its target as the rise lets it."""
     top = max([GOAL_STEP * (len(targets) + 1)] + [t + GOAL_STEP * len(targets) for t in targets])
     values = range(GOAL_STEP, top + 1, GOAL_STEP)
 
     def cost(window, target, goal):
         if window[1] < GOAL_STEP:
             return 0  # no goal keeps its rates: it is named, and it only has to rise with the others
-        if not window[0] <= goal <= window[1]:
-            return FAULT_COST
-        return abs(math.log(goal / max(target, GOAL_STEP)))
+        off = abs(math.log(goal / max(target, GOAL_STEP)))
+        return off if window[0] <= goal <= window[1] else FAULT_COST + off
 
     # best[i]: the least cost of the levels so far with this one's goal values[i], and the goals.
     best = [(cost(windows[0], targets[0], v), [v]) for v in values]
