@@ -358,10 +358,14 @@ class PlayerRuns(unittest.TestCase):
         self.assertEqual(self.run_tool("check", self.bot, self.scratch.name, table, "--modes", "expert").returncode, 2)
 
     def test_tune_leaves_out_a_draw_that_breaks_a_design_rule(self):
-        # World 6's level 7 on draw 0 brings its last group too late; tune names it and plays on.
+        # World 6's level 7 with an expert day as loose as its casual one brings on draw 0 its last
+        # group too late; tune names it and plays on.
         table = os.path.join(self.scratch.name, "world6.json")
-        with open(os.path.join(TABLES, "world6.json"), encoding="utf-8") as f, open(table, "w", encoding="utf-8") as out:
-            out.write(f.read())
+        with open(os.path.join(TABLES, "world6.json"), encoding="utf-8") as f:
+            world = json.load(f)
+        world["levels"][6]["expert_mode"] = {"gap_scale": 1.0, "extra_guests": 0}
+        with open(table, "w", encoding="utf-8") as out:
+            json.dump(world, out)
         done = self.run_tool("tune", self.bot, self.scratch.name, table, "--draws", "0-0", "--seeds", "1-1",
                              "--workers", "2")
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
