@@ -53,8 +53,10 @@ FIT_SHARE = (0.35, 0.75)
 SHARE_TARGET = 0.55
 # What a goal outside the window its level's plays allow costs, against moving goals off their
 # targets (a goal off by a factor f costs |ln f|): a level is named rather than every goal before
-# it moved far.
+# it moved far. A goal above its window names its own level; one pulled below its window (held
+# too early) by lower levels after it costs more, so that those levels are named instead.
 FAULT_COST = 3.0
+PULLED_DOWN_COST = 3 * FAULT_COST
 # A play that never holds the goal counts, in the median share, as holding it after the day.
 NEVER_HELD = 2.0
 
@@ -150,10 +152,10 @@ def check_plays(table, key="bands"):
 
 def rising_goals(windows, targets):
     """The goals, rising by GOAL_STEP at least from level to level, that keep closest to each level's
-    target: a goal off its target by a factor f costs |ln f|, and one outside the (lowest, highest)
-    window its level's plays allow FAULT_COST more. So a level whose plays fall short of the levels
-    before it is passed over (and named) rather than every goal before it lowered, and its goal
-    stays as near its target as the rise lets it."""
+    target: a goal off its target by a factor f costs |ln f|, and one above the (lowest, highest)
+    window its level's plays allow FAULT_COST more, one below it PULLED_DOWN_COST more. So a level
+    whose plays fall short of the levels before it is passed over (and named) rather than any goal
+    before it lowered out of its window, and its goal stays as near its target as the rise lets it."""
     top = max([GOAL_STEP * (len(targets) + 1)] + [t + GOAL_STEP * len(targets) for t in targets])
     values = range(GOAL_STEP, top + 1, GOAL_STEP)
 
@@ -161,7 +163,7 @@ def rising_goals(windows, targets):
         if window[1] < GOAL_STEP:
             return 0  # no goal keeps its rates: it is named, and it only has to rise with the others
         off = abs(math.log(goal / max(target, GOAL_STEP)))
-        return off if window[0] <= goal <= window[1] else FAULT_COST + off
+        return off + (FAULT_COST if goal > window[1] else PULLED_DOWN_COST if goal < window[0] else 0)
 
     # best[i]: the least cost of the levels so far with this one's goal values[i], and the goals.
     best = [(cost(windows[0], targets[0], v), [v]) for v in values]
@@ -184,8 +186,10 @@ def world_goals(table):
         windows = [casual_window(n, row["bands"][mode]) if mode == "casual" else expert_window(row["bands"][mode])
                    for n, row in enumerate(rows, 1)]
         targets = [min(max(target, lowest), highest) for lowest, highest, target, _ in windows]
-        # A level whose plays allow no goal is named below; its goal keeps the win rates first.
-        chosen = rising_goals([(min(lowest, highest), highest) for lowest, highest, _, _ in windows], targets)
+        # A level whose plays allow no goal is named below; its goal keeps the win rates first, and
+        # the levels after it may pull it lower at no more than the usual cost.
+        chosen = rising_goals([(0 if lowest > highest else lowest, highest) for lowest, highest, _, _ in windows],
+                              targets)
         goals[mode] = []
         for n, (row, (lowest, highest, _, reason), goal) in enumerate(zip(rows, windows, chosen), 1):
             if highest < GOAL_STEP:

@@ -126,6 +126,18 @@ class GoalsFromPlays(unittest.TestCase):
             self.assertEqual(goals[mode][:6], plain[mode][:6], mode)
         self.assert_fitted(table, goals, levels=[1, 2, 3, 4, 5, 6, 8, 9, 10])
 
+    def test_levels_below_a_first_level_are_named_not_it_pulled_down(self):
+        # The first level pays twice what the levels after it do: its goal stays in its own
+        # window (held from 0.35 of the day at least) and the level after it is named.
+        fast, person = RISING
+        table = made_up_world([900] + fast[1:], [800] + person[1:])
+        goals, problems = level_goals.world_goals(table)
+        first = table["levels"][0]["bands"]["casual"]
+        self.assertGreaterEqual(level_goals.median_share(first["person_held"], goals["casual"][0][0]), 0.35)
+        self.assertEqual([(n, mode) for n, mode, _ in problems], [(2, "casual")])
+        self.assertIn("the goals before it rise to", problems[0][2])
+        self.assert_fitted(table, goals, levels=[1] + list(range(3, 11)))
+
     def test_a_level_paid_in_the_first_fifth_of_the_day_is_named(self):
         table = made_up_world(*RISING)
         early = table["levels"][3]["bands"]["casual"]
