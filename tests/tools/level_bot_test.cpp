@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 namespace {
@@ -261,4 +262,33 @@ TEST_F(LevelBotTest, NeverStandsLongWithBothHandsFull)
         EXPECT_LT(longest, kLongest) << "both hands full and unchanged for " << longest << " s";
         std::printf("level %u mode %d: both hands full at most %.1f s\n", played.level, played.mode, double(longest));
     }
+}
+
+// A table left dirty behind a guest seated in front is cleared where it shows beside the guest:
+// on world 2's seventh level (the person-like player as a person finds it, seed 3) the presses
+// meant for the dirty table of seat 2 once found the guest of seat 5 in front and sent the
+// heroine there, the table stayed dirty for the rest of the day, and the pairs in line left for
+// want of a whole table.
+TEST_F(LevelBotTest, ClearsATableLeftDirtyBehindTheGuestInFront)
+{
+    constexpr float kLongest = 30.0f;
+    constexpr uint32_t kSeed = 3;
+    TLRLevelRunner runner(BuiltRoot(), kSeed);
+    cRandom::Seed(kSeed);
+    PreparePersonLevel(runner, 17, 0);
+    const TLRLevel& level = *runner.GetLevel();
+    std::map<const TLRCustomerPlace*, float> dirtyFor;
+    float longest = 0;
+    const TLRCustomerPlace* longestSeat = nullptr;
+    const TBotResult result = PlayPersonLevel(runner, TPace::Person(), kSeed, kLongLevelFrames, [&] {
+        for (const TLRCustomerPlace* seat : level.GetSeats()) {
+            float& dirty = dirtyFor[seat];
+            dirty = seat->HaveDirtyItem() ? dirty + TLRLevelRunner::kFrameTime : 0.0f;
+            if (dirty > longest)
+                longest = dirty, longestSeat = seat;
+        }
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_LT(longest, kLongest) << "the table of seat " << (longestSeat ? longestSeat->GetNumber() : 0)
+                                 << " stayed dirty " << longest << " s";
 }

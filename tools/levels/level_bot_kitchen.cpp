@@ -435,11 +435,14 @@ bool TLevelBot::Send(TLRObject* object)
     if (std::find(mErrands.begin(), mErrands.end(), object) != mErrands.end())
         return false;
     // A seat shows its guest, the things on its table and its chair, partly hidden behind the
-    // guests of the seats nearer the front: the points tried are those of its pictures that no
-    // such guest covers, then a round of every other object's pictures.
+    // guests of the seats nearer the front: the points tried are those of its pictures where no
+    // such guest's figure is drawn (within its picture and the outline of its body, which is
+    // narrower: the table behind shows beside a guest's head), then a round of every other
+    // object's pictures.
     std::vector<CV50::TPoint> points;
     if (auto* seat = dynamic_cast<TLRCustomerPlace*>(object)) {
-        std::vector<CV50::TRect> pictures, covers;
+        std::vector<CV50::TRect> pictures;
+        std::vector<std::pair<const TLRCustomer*, CV50::TRect>> covers;
         CV50::TRect rect;
         if (const TLRCustomer* guest = seat->GetCustomer(); guest && TBotAim::Rect(guest->GetBody(), rect))
             pictures.push_back(rect);
@@ -453,17 +456,21 @@ bool TLevelBot::Send(TLRObject* object)
         for (const TLRCustomerPlace* other : mLevel.GetSeats())
             if (const TLRCustomer* guest = other->GetCustomer();
                 guest && other != seat && other->GetCustomerPos().y > seat->GetCustomerPos().y && TBotAim::Rect(guest->GetBody(), rect))
-                covers.push_back(rect);
-        // Covered everywhere (the rectangles are rough): every point of its pictures after all.
-        for (const bool uncovered : {true, false})
-            for (int attempt = 0; attempt < TBotAim::kTries && (points.empty() || uncovered); ++attempt)
-                for (const CV50::TRect& picture : pictures) {
-                    const CV50::TPoint p = TBotAim::Try(picture, attempt);
-                    if (!uncovered || std::none_of(covers.begin(), covers.end(), [&p](const CV50::TRect& cover) {
-                            return p.x >= cover.left && p.x < cover.right && p.y >= cover.top && p.y < cover.bottom;
-                        }))
-                        points.push_back(p);
-                }
+                covers.emplace_back(guest, rect);
+        const auto covered = [&covers](const CV50::TPoint& p) {
+            return std::any_of(covers.begin(), covers.end(), [&p](const auto& cover) {
+                const CV50::TRect& body = cover.second;
+                return p.x >= body.left && p.x < body.right && p.y >= body.top && p.y < body.bottom &&
+                       cover.first->InOutline(p);
+            });
+        };
+        for (int attempt = 0; attempt < TBotAim::kTries; ++attempt)
+            for (const CV50::TRect& picture : pictures)
+                if (const CV50::TPoint p = TBotAim::Try(picture, attempt); !covered(p))
+                    points.push_back(p);
+        // Hidden everywhere: a press would find the guest in front. The seat is left a while.
+        if (points.empty())
+            mHiddenAt[object] = mTime;
     } else if (CV50::TRect rect; DrawnRect(object, rect)) {
         for (int attempt = 0; attempt < TBotAim::kTries; ++attempt)
             points.push_back(TBotAim::Try(rect, attempt));
@@ -480,6 +487,9 @@ bool TLevelBot::Send(TLRObject* object)
 
 bool TLevelBot::GivenUp(const TLRObject* object) const
 {
+    // A seat hidden behind the guests in front is looked at again a moment later.
+    if (const auto hidden = mHiddenAt.find(object); hidden != mHiddenAt.end() && mTime - hidden->second < kHiddenRetry)
+        return true;
     // After a few presses that did not take, a player leaves the thing alone a while (and tries
     // the next points of its pictures after).
     const auto misses = mMisses.find(object);
