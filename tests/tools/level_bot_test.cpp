@@ -1,7 +1,9 @@
 // The level bot on the game's own levels, headless through the level runner: it wins world 2's
-// first level in both modes through the mouse door at a human rate, and the same seed replays
-// the same game, also in a runner that played a level before; on levels of worlds 3 to 6 it works each world's kitchen and the drive-through
-// window and wins them too, and it plays their tutorial chains with a scripted hand.
+// first level in both modes through the mouse door at a human rate, one errand at a time, and
+// the same seed replays the same game, also in a runner that played a level before; on levels of
+// worlds 3 to 6 it works each world's kitchen and the drive-through window and wins them too, and
+// it plays their tutorial chains with a scripted hand. Plays where it once stood still while
+// guests left keep it moving: a dirty table behind a seated guest, a raw product in hand.
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
@@ -14,6 +16,7 @@
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
+#include "restaurant/station.h"
 #include "restaurant/tansy.h"
 #include "restaurant/tutorial_manager.h"
 
@@ -65,6 +68,7 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
     TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
     TLevelBot bot(level, door);
     int mostSeated = 0;
+    size_t mostErrands = 0;
     for (; frame < kLevelFrames && !level.Finished(); ++frame) {
         bot.Step(TLRLevelRunner::kFrameTime);
         runner.Frame();
@@ -72,10 +76,14 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
         for (const TLRCustomerPlace* seat : level.GetSeats())
             seated += seat->GetCustomer() != nullptr;
         mostSeated = std::max(mostSeated, seated);
+        const TLRTansy& tansy = *level.GetTansy();
+        mostErrands = std::max(mostErrands, tansy.GetChain().size() + (tansy.GetTarget() ? 1 : 0));
     }
     EXPECT_TRUE(level.Finished());
     EXPECT_GT(bot.GetSeated(), 0);
     EXPECT_GT(mostSeated, 1) << "guests sat at the tables";
+    // The fast bot sends her on one errand at a time, each chosen from the hands she has then.
+    EXPECT_EQ(mostErrands, 1u);
     ASSERT_FALSE(mouse.mPresses.empty());
     EXPECT_EQ(int(mouse.mPresses.size()), bot.GetClicks());
     for (size_t i = 1; i < mouse.mPresses.size(); ++i)
@@ -291,4 +299,35 @@ TEST_F(LevelBotTest, ClearsATableLeftDirtyBehindTheGuestInFront)
     EXPECT_TRUE(result.finished);
     EXPECT_LT(longest, kLongest) << "the table of seat " << (longestSeat ? longestSeat->GetNumber() : 0)
                                  << " stayed dirty " << longest << " s";
+}
+
+// The heroine takes a raw product she holds to the free station that cooks what a waiting order
+// lacks: on world 2's first level (the fast bot, seed 3) she once stood by the bin for 18 s holding
+// raw minced meat for the cutlet a guest waited for, the stove empty, until the next guests came.
+TEST_F(LevelBotTest, TakesAHeldRawProductToTheStationThatCooksIt)
+{
+    constexpr float kLongest = 3.0f;
+    constexpr uint32_t kSeed = 3;
+    TLRLevelRunner runner(BuiltRoot(), kSeed);
+    cRandom::Seed(kSeed);
+    PreparePersonLevel(runner, 11, 0);
+    const TLRLevel& level = *runner.GetLevel();
+    float idleFor = 0, longest = 0;
+    const TBotResult result = PlayPersonLevel(runner, TPace::Fast(), kSeed, kLevelFrames, [&] {
+        const TLRTansy& tansy = *level.GetTansy();
+        const TLROrder& hand = tansy.GetHand(0).GetOrder();
+        bool waits = false;
+        if (!tansy.GetTarget() && tansy.GetChain().empty() && tansy.GetHand(1).GetOrder().empty() && hand.size() == 1) {
+            const TBotView view = TBotView::Look(level);
+            for (const TLRObject* object : level.GetObjects())
+                if (const auto* station = dynamic_cast<const TLRStation*>(object);
+                    station && !station->IsWork() && station->IsEmpty() && station->IsRawType(*hand.begin()))
+                    for (const TBotOrderView& order : view.orders)
+                        waits = waits || order.order.FindProduct(station->WhatCook(*hand.begin()));
+        }
+        idleFor = waits ? idleFor + TLRLevelRunner::kFrameTime : 0.0f;
+        longest = std::max(longest, idleFor);
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_LT(longest, kLongest) << "she stood " << longest << " s holding a raw product its free station cooks";
 }

@@ -5,11 +5,15 @@
 // dish on its way to an order before it burns or spoils, clear a burnt stove, answer a stove's
 // quality request, collect money, clear a dirty table, call the apprentice, play the juke box for
 // unhappy guests, fetch the base a cooking product goes onto, keep the stations and the cooks'
-// tickets going for what the waiting orders still lack (the parts nothing supplies yet first),
+// tickets going for what the waiting orders still lack (the parts nothing supplies yet first; a
+// raw product already in hand into its station before anything else is fetched),
 // and park a dish on a free shelf when both hands are full; hands full of dishes nothing can come
-// onto are emptied into the bin after a moment. Each hand works toward an order of its own. A burner's request is answered by a click alone, whatever she is doing. It weighs a pick-up by the
-// kitchen's own rules (the cooking manager says which hand takes a product and whether it may),
-// as a player knows them.
+// onto are emptied into the bin after a moment. Each hand
+// works toward an order of its own. A burner's request is answered by a click alone, whatever
+// she is doing. It weighs a pick-up by the
+// kitchen's own rules (the cooking manager says which hand takes a product and whether it may; a
+// station she visits takes a raw product she holds that it cooks before it gives its own), as a
+// player knows them.
 #include "levels/level_bot.h"
 
 #include "levels/bot_mouse.h"
@@ -100,6 +104,55 @@ bool Cooks(const TBotView& view, const TLRStation& station, eProduct raw)
     const eProduct cooked = station.WhatCook(raw);
     return std::any_of(view.orders.begin(), view.orders.end(),
                        [cooked](const TBotOrderView& wanted) { return wanted.order.FindProduct(cooked); });
+}
+
+// A station that makes the product and stands empty and idle, or null.
+const TBotKitchenView* FreeStation(const TBotView& view, eProduct product)
+{
+    for (const TBotKitchenView& seen : view.kitchen)
+        if (const TLRStation* station = Station(seen);
+            station && station->IsProductType(product) && !seen.working && station->IsEmpty())
+            return &seen;
+    return nullptr;
+}
+
+// A visit to the idle station would put a raw product held alone into it (a station takes a
+// raw product it cooks before it gives its own) that no waiting order wants cooked there.
+bool Swallows(const TBotView& view, const TBotKitchenView& seen, const TLRDish (&hands)[2])
+{
+    const TLRStation* station = Station(seen);
+    if (!station || seen.working)
+        return false;
+    for (const TLRDish& hand : hands)
+        if (hand.GetOrder().size() == 1 && station->IsRawType(*hand.GetOrder().begin()) &&
+            !Cooks(view, *station, *hand.GetOrder().begin()))
+            return true;
+    return false;
+}
+
+// An idle station that makes the product but holds a cooked product no waiting order wants, or
+// null.
+const TBotKitchenView* Clogged(const TBotView& view, eProduct product)
+{
+    const auto wanted = [&view](eProduct cooked) {
+        return std::any_of(view.orders.begin(), view.orders.end(),
+                           [cooked](const TBotOrderView& order) { return order.order.FindProduct(cooked); });
+    };
+    for (const TBotKitchenView& seen : view.kitchen)
+        if (const TLRStation* station = Station(seen);
+            station && station->IsProductType(product) && seen.ready && !wanted(seen.product))
+            return &seen;
+    return nullptr;
+}
+
+// What a cook's ticket brings: the product a station (her burner) cooks from it, else the
+// ticket's own product.
+eProduct Brings(const TBotView& view, const TBotKitchenView& ticket)
+{
+    for (const TBotKitchenView& seen : view.kitchen)
+        if (const TLRStation* station = Station(seen); station && station->IsRawType(ticket.product))
+            return station->WhatCook(ticket.product);
+    return ticket.product;
 }
 
 // Some waiting order is exactly this dish.
@@ -216,7 +269,8 @@ bool TLevelBot::Serve(const TBotView& view)
     for (const TBotKitchenView& seen : view.kitchen) {
         TLRDish after[2];
         const bool fromSource = seen.role == TBotKitchenView::kSource && seen.product != kProductNone;
-        if (!(seen.ready || fromSource) || !Take(hands, seen.product, after) || Value(view, after) <= now)
+        if (!(seen.ready || fromSource) || !Take(hands, seen.product, after) || Value(view, after) <= now ||
+            Swallows(view, seen, hands))
             continue;
         if (seen.ready || Filled(after) == Filled(hands) || Finished(view, after[0]) || Finished(view, after[1]))
             return Send(seen.object);
@@ -269,9 +323,10 @@ bool TLevelBot::FreeTheHands(const TBotView& view)
     const int now = Value(view, view.hands);
     for (const TBotKitchenView& seen : view.kitchen) {
         TLRDish after[2];
-        // A cook's tickets count while orders wait: with none left, they bring nothing anyone wants.
-        if ((seen.role == TBotKitchenView::kTrigger && seen.queued > 0 && !view.orders.empty()) ||
-            ((seen.working || seen.ready) && Take(view.hands, seen.product, after) && Value(view, after) > now))
+        // A cook's tickets count as what they bring, as soon as it comes onto a held dish.
+        const bool ticket = seen.role == TBotKitchenView::kTrigger && seen.queued > 0;
+        if ((ticket || seen.working || seen.ready) &&
+            Take(view.hands, ticket ? Brings(view, seen) : seen.product, after) && Value(view, after) > now)
             stuck = false;
     }
     if (!stuck) {
@@ -345,34 +400,41 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
             const eProduct raw = madeAt != view.kitchen.end() ? Station(*madeAt)->WhatNeed(product) : product;
             // How many orders lack it, against what is held, cooking, cooked, lying on a cook's
             // place or ordered from a cook.
-            int demand = 0, supply = 0;
+            int demand = 0, supply = 0, held = 0;
             for (const TBotOrderView& other : view.orders)
                 demand += other.order.FindProduct(product);
-            for (const TLRDish& hand : hands)
-                supply += hand.GetOrder().FindProduct(product) ||
-                          (raw != kProductNone && hand.GetOrder().size() == 1 && raw == *hand.GetOrder().begin());
+            for (const TLRDish& hand : hands) {
+                if (hand.GetOrder().FindProduct(product))
+                    ++supply;
+                else
+                    held += raw != kProductNone && hand.GetOrder().size() == 1 && raw == *hand.GetOrder().begin();
+            }
             for (const TBotKitchenView& seen : view.kitchen) {
                 supply += (seen.role == TBotKitchenView::kStation || seen.role == TBotKitchenView::kSource) &&
                           seen.product == product;
                 if (seen.role == TBotKitchenView::kTrigger && seen.product == raw)
                     supply += seen.queued;
             }
+            const TBotKitchenView* station = FreeStation(view, product);
+            // A raw product in a hand supplies an order only once it cooks: it goes into the
+            // station first, into one holding what nobody wants if none is free (she takes that
+            // out as she puts the raw product in).
+            if (const TBotKitchenView* into = station ? station : Clogged(view, product); held > 0 && demand > supply && into)
+                return Send(into->object);
+            supply += held;
             if (demand <= supply || (firstSupply && supply > 0))
                 continue;
             if (madeAt == view.kitchen.end()) {
                 // The cook makes the finished product: her ticket.
                 return Send(ticket->object);
             }
-            for (const TBotKitchenView& seen : view.kitchen) {
-                const TLRStation* station = Station(seen);
-                if (!station || !station->IsProductType(product) || seen.working || !station->IsEmpty())
-                    continue;
-                // A station that needs nothing (the drinks dispenser) starts with a click.
-                if (raw == kProductNone || holdsOnly(raw))
-                    return Send(seen.object);
-                if (Fetch(view, raw, freeHand))
-                    return true;
-            }
+            if (!station)
+                continue;
+            // A station that needs nothing (the drinks dispenser) starts with a click.
+            if (raw == kProductNone || holdsOnly(raw))
+                return Send(station->object);
+            if (Fetch(view, raw, freeHand))
+                return true;
         }
     }
     // A dish made from the crates alone (bread with sauce) is started from its first product.
