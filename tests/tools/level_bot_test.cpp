@@ -3,7 +3,8 @@
 // the same seed replays the same game, also in a runner that played a level before; on levels of
 // worlds 3 to 6 it works each world's kitchen and the drive-through window and wins them too, and
 // it plays their tutorial chains with a scripted hand. Plays where it once stood still while
-// guests left keep it moving: a dirty table behind a seated guest, a raw product in hand.
+// guests left keep it moving: a dirty table behind a seated guest, a raw product in hand, a
+// finished dish whose guest hears a noise.
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
@@ -330,4 +331,33 @@ TEST_F(LevelBotTest, TakesAHeldRawProductToTheStationThatCooksIt)
     });
     EXPECT_TRUE(result.finished);
     EXPECT_LT(longest, kLongest) << "she stood " << longest << " s holding a raw product its free station cooks";
+}
+
+// A dish a seated guest waits for is not binned while the guest makes or hears a noise (its
+// bubble gone a moment): on world 2's last level (the person-like player, seed 6) she once carried
+// a finished soup for the guest of seat 3 to the bin because the guest was listening to a
+// neighbour's phone when both her hands had been full a few seconds.
+TEST_F(LevelBotTest, KeepsADishForAGuestWhoMakesOrHearsANoise)
+{
+    constexpr uint32_t kSeed = 6;
+    TLRLevelRunner runner(BuiltRoot(), kSeed);
+    cRandom::Seed(kSeed);
+    PreparePersonLevel(runner, 20, 0);
+    const TLRLevel& level = *runner.GetLevel();
+    int binned = 0;
+    const TBotResult result = PlayPersonLevel(runner, TPace::Person(), kSeed, kLongLevelFrames, [&] {
+        const TLRTansy& tansy = *level.GetTansy();
+        if (!tansy.GetTarget() || !tansy.GetTarget()->IsObjectID(kObjectTrashbin))
+            return;
+        for (const TLRCustomerPlace* seat : level.GetSeats()) {
+            const TLRCustomer* guest = seat->GetCustomer();
+            const int state = guest ? guest->GetState() : -1;
+            if (state != TLRCustomer::kWaitDish && (state < TLRCustomer::kNoise || state > TLRCustomer::kPhoto))
+                continue;
+            for (int hand = 0; hand < 2; ++hand)
+                binned += !tansy.GetHand(hand).GetOrder().empty() && guest->GetOrder().Compare(tansy.GetHand(hand).GetOrder());
+        }
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(binned, 0) << "frames on her way to the bin with a dish a guest waits for";
 }

@@ -8,7 +8,7 @@
 // tickets going for what the waiting orders still lack (the parts nothing supplies yet first; a
 // raw product already in hand into its station before anything else is fetched),
 // and park a dish on a free shelf when both hands are full; hands full of dishes nothing can come
-// onto are emptied into the bin after a moment. Each hand
+// onto are emptied into the bin after a moment, unless a guest waits for one of them. Each hand
 // works toward an order of its own. A burner's request is answered by a click alone, whatever
 // she is doing. It weighs a pick-up by the
 // kitchen's own rules (the cooking manager says which hand takes a product and whether it may; a
@@ -161,6 +161,16 @@ bool Finished(const TBotView& view, const TLRDish& dish)
     return !dish.GetOrder().empty() && std::any_of(view.orders.begin(), view.orders.end(), [&dish](const TBotOrderView& o) {
         return o.order.Compare(dish.GetOrder());
     });
+}
+
+// Some guest waits for exactly this dish: a waiting order, or the order of a guest who makes or
+// hears a noise a moment (the bubble comes back after it).
+bool Awaited(const TBotView& view, const TLRDish& dish)
+{
+    return Finished(view, dish) || std::any_of(view.seats.begin(), view.seats.end(), [&dish](const TBotSeatView& seen) {
+               return seen.guest && seen.state >= TLRCustomer::kNoise && seen.state <= TLRCustomer::kPhoto &&
+                      !dish.GetOrder().empty() && seen.guest->GetOrder().Compare(dish.GetOrder());
+           });
 }
 
 } // namespace
@@ -318,8 +328,8 @@ bool TLevelBot::FreeTheHands(const TBotView& view)
 {
     // Both hands hold dishes that wait for a product only a free hand can fetch, and nothing
     // cooking or ordered will come onto them: rather than stand while the guests wait, she
-    // starts over (the bin takes both).
-    bool stuck = Filled(view.hands) == 2;
+    // starts over (the bin takes both). A dish a guest waits for is kept.
+    bool stuck = Filled(view.hands) == 2 && !Awaited(view, view.hands[0]) && !Awaited(view, view.hands[1]);
     const int now = Value(view, view.hands);
     for (const TBotKitchenView& seen : view.kitchen) {
         TLRDish after[2];
