@@ -3,7 +3,8 @@
 // serve a finished dish (at a seat or at the car's window), take the dish of the day or a shelf's
 // dish where an order wants it, take a cooked product or a crate's, place's or blender's onto a
 // dish on its way to an order before it burns or spoils, clear a burnt stove, answer a stove's
-// quality request, collect money, clear a dirty table, call the apprentice, play the juke box for
+// quality request, start what a car's order lacks once it has waited half its patience, collect
+// money, clear a dirty table, call the apprentice, play the juke box for
 // unhappy guests, fetch the base a cooking product goes onto, keep the stations and the cooks'
 // tickets going for what the waiting orders still lack (the parts nothing supplies yet first; a
 // raw product already in hand into its station before anything else is fetched),
@@ -304,6 +305,16 @@ bool TLevelBot::Serve(const TBotView& view)
                                                                station->IsRawType(*hand.GetOrder().begin()) &&
                                                                Cooks(view, *station, *hand.GetOrder().begin()))
                     return Send(seen.object);
+    // A car drives off with none of its plates paid: once it has waited half its patience, what its
+    // order still lacks is started before money is collected or a table cleared.
+    if (freeHand) {
+        TBotView forCar = view;
+        std::erase_if(forCar.orders, [](const TBotOrderView& wanted) {
+            return wanted.at->GetObjectID() != kObjectCarPlace || wanted.hearts > TLRCustomer::kMaxHearts / 2;
+        });
+        if (!forCar.orders.empty() && Produce(forCar, freeHand))
+            return true;
+    }
     for (const TBotSeatView& seat : view.seats)
         if (seat.waitPay)
             return Send(seat.seat);
