@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -56,6 +57,18 @@ class LevelBotTest : public platformtest::ScratchHomeTest {
 protected:
     // The runner takes the folder that holds "resources/assets": the built game's.
     std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
+
+    // Plays the level's casual story as a person finds it (its tutorial followed) at the pace,
+    // calling `watch` with the level after every frame.
+    TBotResult PlayWatched(unsigned levelNumber, uint32_t seed, const TPace& pace, long frames,
+                           const std::function<void(const TLRLevel&)>& watch)
+    {
+        TLRLevelRunner runner(BuiltRoot(), seed);
+        cRandom::Seed(seed);
+        PreparePersonLevel(runner, levelNumber, 0);
+        const TLRLevel& level = *runner.GetLevel();
+        return PlayPersonLevel(runner, pace, seed, frames, [&] { watch(level); });
+    }
 };
 
 } // namespace
@@ -281,15 +294,10 @@ TEST_F(LevelBotTest, NeverStandsLongWithBothHandsFull)
 TEST_F(LevelBotTest, ClearsATableLeftDirtyBehindTheGuestInFront)
 {
     constexpr float kLongest = 30.0f;
-    constexpr uint32_t kSeed = 3;
-    TLRLevelRunner runner(BuiltRoot(), kSeed);
-    cRandom::Seed(kSeed);
-    PreparePersonLevel(runner, 17, 0);
-    const TLRLevel& level = *runner.GetLevel();
     std::map<const TLRCustomerPlace*, float> dirtyFor;
     float longest = 0;
     const TLRCustomerPlace* longestSeat = nullptr;
-    const TBotResult result = PlayPersonLevel(runner, TPace::Person(), kSeed, kLongLevelFrames, [&] {
+    const TBotResult result = PlayWatched(17, 3, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
         for (const TLRCustomerPlace* seat : level.GetSeats()) {
             float& dirty = dirtyFor[seat];
             dirty = seat->HaveDirtyItem() ? dirty + TLRLevelRunner::kFrameTime : 0.0f;
@@ -308,13 +316,8 @@ TEST_F(LevelBotTest, ClearsATableLeftDirtyBehindTheGuestInFront)
 TEST_F(LevelBotTest, TakesAHeldRawProductToTheStationThatCooksIt)
 {
     constexpr float kLongest = 3.0f;
-    constexpr uint32_t kSeed = 3;
-    TLRLevelRunner runner(BuiltRoot(), kSeed);
-    cRandom::Seed(kSeed);
-    PreparePersonLevel(runner, 11, 0);
-    const TLRLevel& level = *runner.GetLevel();
     float idleFor = 0, longest = 0;
-    const TBotResult result = PlayPersonLevel(runner, TPace::Fast(), kSeed, kLevelFrames, [&] {
+    const TBotResult result = PlayWatched(11, 3, TPace::Fast(), kLevelFrames, [&](const TLRLevel& level) {
         const TLRTansy& tansy = *level.GetTansy();
         const TLROrder& hand = tansy.GetHand(0).GetOrder();
         bool waits = false;
@@ -339,13 +342,8 @@ TEST_F(LevelBotTest, TakesAHeldRawProductToTheStationThatCooksIt)
 // neighbour's phone when both her hands had been full a few seconds.
 TEST_F(LevelBotTest, KeepsADishForAGuestWhoMakesOrHearsANoise)
 {
-    constexpr uint32_t kSeed = 6;
-    TLRLevelRunner runner(BuiltRoot(), kSeed);
-    cRandom::Seed(kSeed);
-    PreparePersonLevel(runner, 20, 0);
-    const TLRLevel& level = *runner.GetLevel();
     int binned = 0;
-    const TBotResult result = PlayPersonLevel(runner, TPace::Person(), kSeed, kLongLevelFrames, [&] {
+    const TBotResult result = PlayWatched(20, 6, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
         const TLRTansy& tansy = *level.GetTansy();
         if (!tansy.GetTarget() || !tansy.GetTarget()->IsObjectID(kObjectTrashbin))
             return;
