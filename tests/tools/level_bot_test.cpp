@@ -1,7 +1,10 @@
 // The level bot on the game's own levels, headless through the level runner: it wins world 2's
-// first level in both modes through the mouse door at a human rate, and the same seed replays
-// the same game, also in a runner that played a level before; on levels of worlds 3 to 6 it works each world's kitchen and the drive-through
-// window and wins them too, and it plays their tutorial chains with a scripted hand.
+// first level in both modes through the mouse door at a human rate, one errand at a time, and
+// the same seed replays the same game, also in a runner that played a level before; on levels of
+// worlds 3 to 6 it works each world's kitchen and the drive-through window and wins them too, and
+// it plays their tutorial chains with a scripted hand. Plays where it once stood still while
+// guests left keep it moving: a dirty table behind a seated guest, a raw product in hand, a
+// finished dish whose guest hears a noise.
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
@@ -14,6 +17,7 @@
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
+#include "restaurant/station.h"
 #include "restaurant/tansy.h"
 #include "restaurant/tutorial_manager.h"
 
@@ -22,6 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -51,6 +57,18 @@ class LevelBotTest : public platformtest::ScratchHomeTest {
 protected:
     // The runner takes the folder that holds "resources/assets": the built game's.
     std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
+
+    // Plays the level's casual story as a person finds it (its tutorial followed) at the pace,
+    // calling `watch` with the level after every frame.
+    TBotResult PlayWatched(unsigned levelNumber, uint32_t seed, const TPace& pace, long frames,
+                           const std::function<void(const TLRLevel&)>& watch)
+    {
+        TLRLevelRunner runner(BuiltRoot(), seed);
+        cRandom::Seed(seed);
+        PreparePersonLevel(runner, levelNumber, 0);
+        const TLRLevel& level = *runner.GetLevel();
+        return PlayPersonLevel(runner, pace, seed, frames, [&] { watch(level); });
+    }
 };
 
 } // namespace
@@ -64,6 +82,7 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
     TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
     TLevelBot bot(level, door);
     int mostSeated = 0;
+    size_t mostErrands = 0;
     for (; frame < kLevelFrames && !level.Finished(); ++frame) {
         bot.Step(TLRLevelRunner::kFrameTime);
         runner.Frame();
@@ -71,10 +90,14 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
         for (const TLRCustomerPlace* seat : level.GetSeats())
             seated += seat->GetCustomer() != nullptr;
         mostSeated = std::max(mostSeated, seated);
+        const TLRTansy& tansy = *level.GetTansy();
+        mostErrands = std::max(mostErrands, tansy.GetChain().size() + (tansy.GetTarget() ? 1 : 0));
     }
     EXPECT_TRUE(level.Finished());
     EXPECT_GT(bot.GetSeated(), 0);
     EXPECT_GT(mostSeated, 1) << "guests sat at the tables";
+    // The fast bot sends her on one errand at a time, each chosen from the hands she has then.
+    EXPECT_EQ(mostErrands, 1u);
     ASSERT_FALSE(mouse.mPresses.empty());
     EXPECT_EQ(int(mouse.mPresses.size()), bot.GetClicks());
     for (size_t i = 1; i < mouse.mPresses.size(); ++i)
@@ -261,4 +284,78 @@ TEST_F(LevelBotTest, NeverStandsLongWithBothHandsFull)
         EXPECT_LT(longest, kLongest) << "both hands full and unchanged for " << longest << " s";
         std::printf("level %u mode %d: both hands full at most %.1f s\n", played.level, played.mode, double(longest));
     }
+}
+
+// A table left dirty behind a guest seated in front is cleared where it shows beside the guest:
+// on world 2's seventh level (the person-like player as a person finds it, seed 3) the presses
+// meant for the dirty table of seat 2 once found the guest of seat 5 in front and sent the
+// heroine there, the table stayed dirty for the rest of the day, and the pairs in line left for
+// want of a whole table.
+TEST_F(LevelBotTest, ClearsATableLeftDirtyBehindTheGuestInFront)
+{
+    constexpr float kLongest = 30.0f;
+    std::map<const TLRCustomerPlace*, float> dirtyFor;
+    float longest = 0;
+    const TLRCustomerPlace* longestSeat = nullptr;
+    const TBotResult result = PlayWatched(17, 3, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+        for (const TLRCustomerPlace* seat : level.GetSeats()) {
+            float& dirty = dirtyFor[seat];
+            dirty = seat->HaveDirtyItem() ? dirty + TLRLevelRunner::kFrameTime : 0.0f;
+            if (dirty > longest)
+                longest = dirty, longestSeat = seat;
+        }
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_LT(longest, kLongest) << "the table of seat " << (longestSeat ? longestSeat->GetNumber() : 0)
+                                 << " stayed dirty " << longest << " s";
+}
+
+// The heroine takes a raw product she holds to the free station that cooks what a waiting order
+// lacks: on world 2's first level (the fast bot, seed 3) she once stood by the bin for 18 s holding
+// raw minced meat for the cutlet a guest waited for, the stove empty, until the next guests came.
+TEST_F(LevelBotTest, TakesAHeldRawProductToTheStationThatCooksIt)
+{
+    constexpr float kLongest = 3.0f;
+    float idleFor = 0, longest = 0;
+    const TBotResult result = PlayWatched(11, 3, TPace::Fast(), kLevelFrames, [&](const TLRLevel& level) {
+        const TLRTansy& tansy = *level.GetTansy();
+        const TLROrder& hand = tansy.GetHand(0).GetOrder();
+        bool waits = false;
+        if (!tansy.GetTarget() && tansy.GetChain().empty() && tansy.GetHand(1).GetOrder().empty() && hand.size() == 1) {
+            const TBotView view = TBotView::Look(level);
+            for (const TLRObject* object : level.GetObjects())
+                if (const auto* station = dynamic_cast<const TLRStation*>(object);
+                    station && !station->IsWork() && station->IsEmpty() && station->IsRawType(*hand.begin()))
+                    for (const TBotOrderView& order : view.orders)
+                        waits = waits || order.order.FindProduct(station->WhatCook(*hand.begin()));
+        }
+        idleFor = waits ? idleFor + TLRLevelRunner::kFrameTime : 0.0f;
+        longest = std::max(longest, idleFor);
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_LT(longest, kLongest) << "she stood " << longest << " s holding a raw product its free station cooks";
+}
+
+// A dish a seated guest waits for is not binned while the guest makes or hears a noise (its
+// bubble gone a moment): on world 2's last level (the person-like player, seed 6) she once carried
+// a finished soup for the guest of seat 3 to the bin because the guest was listening to a
+// neighbour's phone when both her hands had been full a few seconds.
+TEST_F(LevelBotTest, KeepsADishForAGuestWhoMakesOrHearsANoise)
+{
+    int binned = 0;
+    const TBotResult result = PlayWatched(20, 6, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+        const TLRTansy& tansy = *level.GetTansy();
+        if (!tansy.GetTarget() || !tansy.GetTarget()->IsObjectID(kObjectTrashbin))
+            return;
+        for (const TLRCustomerPlace* seat : level.GetSeats()) {
+            const TLRCustomer* guest = seat->GetCustomer();
+            const int state = guest ? guest->GetState() : -1;
+            if (state != TLRCustomer::kWaitDish && (state < TLRCustomer::kNoise || state > TLRCustomer::kPhoto))
+                continue;
+            for (int hand = 0; hand < 2; ++hand)
+                binned += !tansy.GetHand(hand).GetOrder().empty() && guest->GetOrder().Compare(tansy.GetHand(hand).GetOrder());
+        }
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(binned, 0) << "frames on her way to the bin with a dish a guest waits for";
 }

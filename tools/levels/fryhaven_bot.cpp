@@ -1,6 +1,6 @@
 // fryhaven_bot: plays restaurant levels headless with the level bot and prints how each went.
 //   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7]
-//                [--player fast|person] [--tutorial poorer|played|skipped]
+//                [--player fast|person] [--tutorial poorer|played|skipped] [--trace <seconds>]
 // Both players play each level as a person finds it: the shop bought as a thrifty player would
 // have, the dish of the day the mini-game before it stocks (levels/person_context.h); they differ
 // in their pace. A level with a tutorial is played with it and with it skipped as it starts, and
@@ -17,10 +17,13 @@
 // the earlier way to hold a score counts there: a goal the tutorial alone reaches is met by those
 // who follow it, whichever way scored less. The status is 0 when the bot won every level, 1 when
 // it did not, 2 on bad arguments.
+// --trace writes to stderr, for each play of a level of worlds 2 to 6, the level's state every so
+// many seconds of game time and each click that took (levels/bot_trace.h).
 // A level whose files the game would refuse is not played: its "ERROR: " line goes to stderr and
 // it counts as lost.
 #include "framework/level_files.h"
 #include "framework/random.h"
+#include "levels/bot_trace.h"
 #include "levels/level_bot.h"
 #include "levels/person_context.h"
 #include "levels/ps_level_bot.h"
@@ -33,6 +36,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,7 +48,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>] "
-                 "[--player fast|person] [--tutorial poorer|played|skipped]\n");
+                 "[--player fast|person] [--tutorial poorer|played|skipped] [--trace <seconds>]\n");
     return 2;
 }
 
@@ -108,15 +113,39 @@ void HoldEarlier(TBotResult& result, const TBotResult& other)
         result.held[part] = std::max(result.held[part], other.held[part]);
 }
 
+// How a play is traced: every so many seconds of game time (0: not traced).
+struct sTrace {
+    float every = 0;
+};
+
+// A watcher writing the trace of the runner's level; none for the ship or without a trace.
+std::function<void()> Tracer(TPSLevelRunner&, const sTrace&, std::unique_ptr<TBotTrace>&)
+{
+    return {};
+}
+std::function<void()> Tracer(TLRLevelRunner& runner, const sTrace& trace, std::unique_ptr<TBotTrace>& tracer)
+{
+    if (trace.every <= 0 || !runner.GetLevel())
+        return {};
+    tracer = std::make_unique<TBotTrace>(stderr, trace.every);
+    return [&runner, &tracer] { tracer->Watch(*runner.GetLevel(), TLRLevelRunner::kFrameTime); };
+}
+
 // Plays the level on the runner in the way of meeting its tutorial; the generator is seeded
 // again, so the level plays as it would alone. Whether the level has a tutorial goes to `tutorial`.
 template <class Runner>
 TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode, bool person, eTutorialWay way,
-                    bool& tutorial)
+                    bool& tutorial, const sTrace& trace)
 {
     cRandom::Seed(uint32_t(seed));
     tutorial = PreparePersonLevel(runner, level, mode, way).tutorial;
-    const TBotResult result = PlayPersonLevel(runner, person ? TPace::Person() : TPace::Fast(), uint32_t(seed));
+    if (trace.every > 0)
+        std::fprintf(stderr, "level %u seed %lu, tutorial %s\n", level, seed,
+                     way == eTutorialWay::kSkipped ? "skipped" : "played");
+    std::unique_ptr<TBotTrace> tracer;
+    const std::function<void()> watch = Tracer(runner, trace, tracer);
+    const TBotResult result =
+        PlayPersonLevel(runner, person ? TPace::Person() : TPace::Fast(), uint32_t(seed), 60L * 60 * 20, watch);
     runner.EndLevel();
     return result;
 }
@@ -125,7 +154,7 @@ TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode
 // the poorer play is the result.
 template <class Runner>
 sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode,
-             bool person, eTutorialPlays plays)
+             bool person, eTutorialPlays plays, const sTrace& trace)
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
@@ -140,11 +169,11 @@ sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned lo
     bool tutorial = false;
     play.skipped = plays == eTutorialPlays::kSkipped;
     play.result = PlayOnce(*runner, seed, level, mode, person,
-                           play.skipped ? eTutorialWay::kSkipped : eTutorialWay::kPlayed, tutorial);
+                           play.skipped ? eTutorialWay::kSkipped : eTutorialWay::kPlayed, tutorial, trace);
     play.skipped = play.skipped && tutorial;
     if (plays != eTutorialPlays::kPoorer || !tutorial)
         return play;
-    const TBotResult skipped = PlayOnce(*runner, seed, level, mode, person, eTutorialWay::kSkipped, tutorial);
+    const TBotResult skipped = PlayOnce(*runner, seed, level, mode, person, eTutorialWay::kSkipped, tutorial, trace);
     play.other = skipped;
     if (Poorer(skipped, play.result)) {
         std::swap(*play.other, play.result);
@@ -164,6 +193,7 @@ int main(int argc, char** argv)
     unsigned long seed = 7;
     bool person = false; // the person-like player, else the fast bot
     eTutorialPlays plays = eTutorialPlays::kPoorer;
+    sTrace trace;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--root") && hasValue)
@@ -187,6 +217,10 @@ int main(int argc, char** argv)
                 plays = eTutorialPlays::kSkipped;
             else if (std::strcmp(way, "poorer"))
                 return Usage();
+        } else if (!std::strcmp(argv[i], "--trace") && hasValue) {
+            trace.every = std::strtof(argv[++i], nullptr);
+            if (!(trace.every > 0))
+                return Usage();
         } else if (!std::strcmp(argv[i], "--expert"))
             mode = 1;
         else
@@ -203,10 +237,10 @@ int main(int argc, char** argv)
     for (unsigned level = first; level <= last; ++level) {
         sPlay play;
         if (level <= 10) {
-            play = PlayOn(ship, root, seed, level, mode, person, plays);
+            play = PlayOn(ship, root, seed, level, mode, person, plays, trace);
         } else {
             ship.reset();
-            play = PlayOn(restaurant, root, seed, level, mode, person, plays);
+            play = PlayOn(restaurant, root, seed, level, mode, person, plays, trace);
         }
         Report(level, mode, seed, play);
         allWon = allWon && play.result.Won();
