@@ -63,11 +63,12 @@ build: deps $(BUILD)/build.ninja
 run: build
 	cd $(BUILD) && ./fryhaven
 
-# Every test once, where it belongs: the sanitizer build (AddressSanitizer and UBSan) carries
-# them all but the entries labelled "normal_tree" (tests/CMakeLists.txt says which and why),
-# which run in the normal build; the threaded parts run again under ThreadSanitizer. Each tree
-# compiles only the test files of the entries it runs. The wall and CPU time of each stage are
-# printed at the end. 'make test-fast' alone runs every test in the normal build.
+# Every test where it belongs: the sanitizer build (AddressSanitizer and UBSan) carries them
+# all but the entries labelled "normal_tree" (tests/CMakeLists.txt says which and why), which
+# run in the normal build; those labelled "normal_tree_too" run in both, and the threaded parts
+# run again under ThreadSanitizer. Each tree compiles only the test files of the entries it runs.
+# The wall and CPU time of each stage are printed at the end. 'make test-fast' alone runs every
+# test in the normal build.
 STAGE_LOG := $(abspath $(BUILD))/stage-times.txt
 # $(call timed,<stage>,<command>): runs the command and logs the seconds it took and the CPU
 # seconds (user and system) of the processes it ran: the shell's waited-for children, fields
@@ -77,7 +78,8 @@ timed = start=$$(date +%s); $(2); status=$$?; \
   echo "$(1) $$(( $$(date +%s) - start )) $$cpu" >> $(STAGE_LOG); exit $$status
 
 NORMAL_TREE_LABEL := normal_tree
-# What 'make test' builds and runs in the normal tree.
+# What 'make test' builds and runs in the normal tree (-L takes a regular expression: the entries
+# labelled "normal_tree_too", which the sanitizer tree runs as well, come along).
 NORMAL_TREE_RUN := FAST_TARGETS='fryhaven fryhaven_tests fryhaven_bot' FAST_SELECTION='-L $(NORMAL_TREE_LABEL)' \
   BUILD_TEST_FILES=normal_tree
 # $(call beside,<target>,<command>): makes the target at the lowest priority while the command
@@ -120,7 +122,7 @@ fast-build: deps $(BUILD)/build.ninja
 fast-tests:
 	@$(call timed,tests,cd $(BUILD) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(FAST_TEST_JOBS) $(FAST_SELECTION))
 
-# The entries labelled "normal_tree" run in the normal build only.
+# The entries labelled "normal_tree" run in the normal build only ("normal_tree_too": in both).
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread; its worker
 # threads, still alive at exit, can crash the leak checker's walk over the threads.
 # intercept_tls_get_addr=0: the sanitizer's record of dynamic TLS blocks can keep a bogus block
@@ -141,13 +143,12 @@ asan-build: deps $(ASAN_BUILD)/build.ninja
 asan-tests:
 	@$(call timed,asan-tests,(cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LP_NUM_THREADS=0 FRYHAVEN_TEST_BATCHES=1 \
-	  ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -LE $(NORMAL_TREE_LABEL); status=$$?; \
+	  ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -LE '^$(NORMAL_TREE_LABEL)$$'; status=$$?; \
 	  python3 $(CURDIR)/tests/support/second_runs.py $(abspath $(ASAN_BUILD))/Testing/Temporary/LastTest.log; \
 	  exit $$status))
 
 # The ThreadSanitizer tree builds the engine with the threaded parts' tests alone (their list is
-# in tests/CMakeLists.txt, which also leaves out the mutex test that unlocks from the wrong
-# thread on purpose).
+# in tests/CMakeLists.txt).
 test-tsan: tsan-build
 	@$(MAKE) --no-print-directory tsan-tests
 

@@ -1,6 +1,7 @@
 // Reading every member of a ".qnp" archive through TFile against reading the same files
 // loose with plain stdio: "ArchiveReadAll/engine" vs "ArchiveReadAll/baseline".
 #include "fs/file.h"
+#include "scratch_home.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@ constexpr size_t kArchiveBenchFileSize = 8 * 1024;
 
 // A scratch folder holding assets/data.qnp and the same files loose, mounted once.
 struct ArchiveBenchData {
+    TBenchScratchFolder folder{"archive_bench"};
     std::filesystem::path root;
     std::vector<std::string> names;       // resource names of the archive members
     std::vector<std::string> loosePaths;  // the same files on disk
@@ -26,10 +28,9 @@ struct ArchiveBenchData {
     // Without a scratch folder nothing is made and root stays empty.
     ArchiveBenchData()
     {
-        char pattern[] = "/tmp/fryhaven_archive_bench_XXXXXX";
-        if (!mkdtemp(pattern))
+        if (!folder.Made())
             return;
-        root = pattern;
+        root = folder.Path();
         std::filesystem::create_directories(root / "assets");
         std::filesystem::create_directories(root / "loose");
 
@@ -61,12 +62,11 @@ struct ArchiveBenchData {
         CV50::TFile::ScanForResources();
     }
 
+    // The folder (a member) goes after this: not as the working directory.
     ~ArchiveBenchData()
     {
-        if (root.empty())
-            return;
-        std::filesystem::current_path("/");
-        std::filesystem::remove_all(root);
+        if (!root.empty())
+            std::filesystem::current_path("/");
     }
 };
 

@@ -1,16 +1,20 @@
 // Benchmark entry: runs every registered benchmark, then prints the ratio of each engine
 // benchmark to its baseline. Pairs are found by name: register "<Comparison>/engine" and
 // "<Comparison>/baseline" (with the same arguments, if any) and the summary prints
-// "<Comparison>: engine/baseline = X.XX" from the real time per iteration.
+// "<Comparison>: engine/baseline = X.XX" from the real time per iteration; with
+// --benchmark_repetitions it is the ratio of the two medians, and says of how many runs.
 // Runs are kept short with a small default minimum time; --benchmark_min_time overrides it.
 // A benchmark that reports an error (such as a text benchmark without a font) fails the run.
+// Sound plays on OpenAL's null output unless another is chosen, as in the tests.
 #include "core/thread_id.h"
 #include "render/gl/gl_headers.h"
+#include "support/engine_threads_at_exit.h"
 #include "support/gl_test_context.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,10 +27,20 @@ namespace {
 constexpr char kBenchEngineSuffix[] = "/engine";
 constexpr char kBenchBaselineSuffix[] = "/baseline";
 
+// The real times per iteration of one side's runs (one per repetition).
+using BenchTimes = std::vector<double>;
+
 struct BenchPair {
-    double engine = -1;
-    double baseline = -1;
+    BenchTimes engine;
+    BenchTimes baseline;
 };
+
+double BenchMedian(BenchTimes times)
+{
+    std::sort(times.begin(), times.end());
+    const size_t middle = times.size() / 2;
+    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+}
 
 bool BenchEndsWith(std::string const& s, char const* suffix, size_t n)
 {
@@ -41,10 +55,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (Run const& run : runs) {
             mFailed = mFailed || run.error_occurred;
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            // The repetitions themselves; of their summaries only the median, and only where the
+            // repetitions were not reported (--benchmark_report_aggregates_only).
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
                 continue;
             std::string name = run.run_name.function_name;
-            double* slot = nullptr;
+            BenchTimes* slot = nullptr;
             if (BenchEndsWith(name, kBenchEngineSuffix, sizeof kBenchEngineSuffix - 1)) {
                 name.resize(name.size() - (sizeof kBenchEngineSuffix - 1));
                 slot = &mPairs[Key(name, run)].engine;
@@ -52,8 +69,8 @@ public:
                 name.resize(name.size() - (sizeof kBenchBaselineSuffix - 1));
                 slot = &mPairs[Key(name, run)].baseline;
             }
-            if (slot)
-                *slot = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (slot && (!median || slot->empty()))
+                slot->push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
         }
     }
 
@@ -61,11 +78,14 @@ public:
     {
         std::printf("\n");
         for (auto const& [name, pair] : mPairs) {
-            if (pair.engine > 0 && pair.baseline > 0)
-                std::printf("%s: engine/baseline = %.2f\n", name.c_str(), pair.engine / pair.baseline);
-            else
-                std::printf("%s: missing its %s run\n", name.c_str(),
-                            pair.engine > 0 ? "baseline" : "engine");
+            if (pair.engine.empty() || pair.baseline.empty()) {
+                std::printf("%s: missing its %s run\n", name.c_str(), pair.engine.empty() ? "engine" : "baseline");
+                continue;
+            }
+            std::printf("%s: engine/baseline = %.2f", name.c_str(), BenchMedian(pair.engine) / BenchMedian(pair.baseline));
+            if (pair.engine.size() > 1 || pair.baseline.size() > 1)
+                std::printf(" (medians of %zu and %zu runs)", pair.engine.size(), pair.baseline.size());
+            std::printf("\n");
         }
     }
 
@@ -103,6 +123,7 @@ int main(int argc, char** argv)
 {
     // As the program's start-up does: the main thread is engine thread 0.
     CV50::qnSetThreadId();
+    setenv("ALSOFT_DRIVERS", "null", 0);
     HoldGLDriver();
     std::vector<char*> args(argv, argv + argc);
     bool hasMinTime = false;
@@ -121,5 +142,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();
-    return reporter.Failed() ? 1 : 0;
+    return StatusWithNoEngineThreadLeft(reporter.Failed() ? 1 : 0);
 }

@@ -6,10 +6,18 @@
 // between the two contexts). "main_blocked_ms" is the main thread's time per iteration inside
 // calls that can wait on the loader (queueing, its Idle, the renderer lock a frame takes) for
 // the engine, and every load for the baseline.
+// "LoaderFolder200/drawing" is the same load under a main thread whose frames cost what a game
+// frame costs: the whole 1024 x 768 window covered by 20 textured quads and swapped, paced at
+// 60 Hz. Each iteration loads the folder under empty frames first (the idle load), then draws
+// frames with nothing loading (the idle frame interval), then loads the folder while drawing;
+// "load_ratio" is the load's time against the idle load's, "frame_ratio" the mean frame
+// interval while loading against the idle one ("frame_max_ms": the longest while loading).
 #include "assets/asset_manager.h"
 #include "core/platform.h"
 #include "render/asset_platform_support.h"
+#include "render/draw_spec.h"
 #include "render/gl/gl_headers.h"
+#include "render/gl/gl_lock.h"
 #include "render/loader.h"
 #include "render/render_test_support.h"
 #include "render/renderer.h"
@@ -17,8 +25,10 @@
 #include "support/gl_shared_context.h"
 #include "support/gl_test_context.h"
 
+#include <SDL2/SDL_video.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +42,11 @@ using namespace CV50;
 
 constexpr int kLoaderBenchPictures = 200;
 constexpr int kLoaderBenchScreen = 256;
+// The drawing twin's window and its 20 quads, 5 by 4, which cover it.
+constexpr int kLoaderBenchWindowWidth = 1024, kLoaderBenchWindowHeight = 768;
+constexpr int kLoaderBenchQuadColumns = 5, kLoaderBenchQuadRows = 4;
+constexpr int kLoaderBenchQuadWidth = 205, kLoaderBenchQuadHeight = 192;
+constexpr int kLoaderBenchIdleFrames = 30;
 constexpr int kLoaderBenchIterations = 3;
 constexpr std::chrono::microseconds kLoaderBenchFrame(16667);
 
@@ -69,20 +84,20 @@ const std::vector<str>& LoaderBenchFolder()
 // texture loads on the spot on the calling thread.
 class TLoaderBenchScene {
 public:
-    explicit TLoaderBenchScene(bool withLoaderThread)
+    explicit TLoaderBenchScene(bool withLoaderThread, int width = kLoaderBenchScreen, int height = kLoaderBenchScreen)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        mGL = std::make_unique<TGLTestContext>(kLoaderBenchScreen, kLoaderBenchScreen);
+        mGL = std::make_unique<TGLTestContext>(width, height);
         if (!mGL->Error().empty()) {
             mError = mGL->Error();
             return;
         }
         mRenderer = TRenderer::GetInstance();
         mRenderer->SetOption(str("initcache"), str("1"));
-        mRenderer->SetOption(str("width"), str::getFormatted("%d", kLoaderBenchScreen));
-        mRenderer->SetOption(str("height"), str::getFormatted("%d", kLoaderBenchScreen));
-        mRenderer->SetViewport(TRect(0, 0, kLoaderBenchScreen, kLoaderBenchScreen));
-        mRenderer->PushClippingRectangle(TURect(0, 0, kLoaderBenchScreen, kLoaderBenchScreen));
+        mRenderer->SetOption(str("width"), str::getFormatted("%d", width));
+        mRenderer->SetOption(str("height"), str::getFormatted("%d", height));
+        mRenderer->SetViewport(TRect(0, 0, width, height));
+        mRenderer->PushClippingRectangle(TURect(0, 0, unsigned(width), unsigned(height)));
 
         TAssetManager* manager = nullptr;
         if (withLoaderThread) {
@@ -186,6 +201,130 @@ void LoaderBench_Engine(benchmark::State& state)
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
 }
 
+// The drawing twin's quads: 20 pictures of their own, loaded before the timing.
+std::vector<std::shared_ptr<TSurfaceTexture>> LoaderBenchQuads()
+{
+    static const rendertest::ScratchPictures pictures;
+    std::vector<std::shared_ptr<TSurfaceTexture>> quads;
+    for (int i = 0; i < kLoaderBenchQuadColumns * kLoaderBenchQuadRows; ++i) {
+        const std::string file = "quad" + std::to_string(i) + ".png";
+        pictures.Png(file, kLoaderBenchQuadWidth, kLoaderBenchQuadHeight,
+                     rendertest::MakePixels(kLoaderBenchQuadWidth, kLoaderBenchQuadHeight, [i](int x, int y) {
+                         return TColor32(uint8_t(x + i * 10), uint8_t(y), uint8_t(i * 12), 255);
+                     }));
+        quads.push_back(TSurfaceTexture::Get(pictures.Name(file), true));
+    }
+    return quads;
+}
+
+// One game-like frame: the window covered by the textured quads, then swapped as the display
+// swaps (the frame finished without the GL lock, presented under it).
+void LoaderBenchGameFrame(TRenderer& renderer, const std::vector<std::shared_ptr<TSurfaceTexture>>& quads)
+{
+    if (renderer.BeginDraw()) {
+        {
+            TBegin2d scope;
+            for (size_t i = 0; i < quads.size(); ++i)
+                quads[i]->DrawSprite(TDrawSpec(TVec2(float(int(i) % kLoaderBenchQuadColumns * kLoaderBenchQuadWidth),
+                                                     float(int(i) / kLoaderBenchQuadColumns * kLoaderBenchQuadHeight)),
+                                               1, 1, kDrawOwnOrigin));
+        }
+        renderer.EndDraw(true);
+    }
+    qnGLFinishOutsideLock();
+    THoldMutex gl(qnGLLock());
+    SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+}
+
+// Frames paced at 60 Hz until done() (checked before each frame; at most maxFrames when above
+// 0), each drawn by frame(). Gives the time from the start to the check that found it done,
+// and adds each frame's interval (from its start to the next one's) to the list.
+template <typename TDone, typename TFrame>
+double LoaderBenchPaced(TDone done, TFrame frame, int maxFrames, std::vector<double>& intervals)
+{
+    const TLoaderBenchClock::time_point start = TLoaderBenchClock::now();
+    TLoaderBenchClock::time_point nextFrame = start, last{};
+    for (int frames = 0; !done() && (maxFrames <= 0 || frames < maxFrames); ++frames) {
+        const TLoaderBenchClock::time_point now = TLoaderBenchClock::now();
+        if (frames > 0)
+            intervals.push_back(LoaderBenchMs(now - last));
+        last = now;
+        TAssetManager::GetInstance()->Idle();
+        frame();
+        // A late frame is followed at once, as the program's tick does.
+        nextFrame = std::max(nextFrame + kLoaderBenchFrame, TLoaderBenchClock::now());
+        std::this_thread::sleep_until(nextFrame);
+    }
+    return LoaderBenchMs(TLoaderBenchClock::now() - start);
+}
+
+double LoaderBenchMean(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double value : values)
+        sum += value;
+    return values.empty() ? 0 : sum / double(values.size());
+}
+
+void LoaderBench_Drawing(benchmark::State& state)
+{
+    const std::vector<str>& names = LoaderBenchFolder();
+    TLoaderBenchScene scene(true, kLoaderBenchWindowWidth, kLoaderBenchWindowHeight);
+    if (!scene.Error().empty()) {
+        state.SkipWithError(scene.Error().c_str());
+        return;
+    }
+    TRenderer& renderer = *scene.Renderer();
+    const std::vector<std::shared_ptr<TSurfaceTexture>> quads = LoaderBenchQuads();
+    for (const auto& quad : quads)
+        if (quad->GetLoadState() != TAsset::kLoaded) {
+            state.SkipWithError("a quad's picture failed to load");
+            return;
+        }
+    std::vector<std::shared_ptr<TSurfaceTexture>> textures;
+    const auto loaded = [&] {
+        if (!TLoader::GetInstance() || !TLoader::GetInstance()->IsRunning())
+            return true;
+        return LoaderBenchAllDone(textures);
+    };
+    const auto emptyFrame = [&] {
+        if (renderer.BeginDraw())
+            renderer.EndDraw(true);
+    };
+    const auto gameFrame = [&] { LoaderBenchGameFrame(renderer, quads); };
+    double idleLoadMs = 0, loadMs = 0;
+    std::vector<double> emptyIntervals, idleIntervals, loadingIntervals;
+    for (auto _ : state) {
+        for (const str& name : names)
+            textures.push_back(TSurfaceTexture::Get(name, false));
+        idleLoadMs += LoaderBenchPaced(loaded, emptyFrame, 0, emptyIntervals);
+        if (!LoaderBenchRelease(state, textures))
+            break;
+        state.PauseTiming();
+        LoaderBenchPaced([] { return false; }, gameFrame, kLoaderBenchIdleFrames, idleIntervals);
+        state.ResumeTiming();
+        for (const str& name : names)
+            textures.push_back(TSurfaceTexture::Get(name, false));
+        loadMs += LoaderBenchPaced(loaded, gameFrame, 0, loadingIntervals);
+        if (!TLoader::GetInstance() || !TLoader::GetInstance()->IsRunning()) {
+            state.SkipWithError("the loader thread is not running");
+            return;
+        }
+        if (!LoaderBenchRelease(state, textures))
+            break;
+    }
+    const double idleFrameMs = LoaderBenchMean(idleIntervals), loadingFrameMs = LoaderBenchMean(loadingIntervals);
+    const double iterations = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["idle_load_ms"] = idleLoadMs / iterations;
+    state.counters["load_ms"] = loadMs / iterations;
+    state.counters["load_ratio"] = idleLoadMs > 0 ? loadMs / idleLoadMs : 0;
+    state.counters["frame_idle_ms"] = idleFrameMs;
+    state.counters["frame_loading_ms"] = loadingFrameMs;
+    state.counters["frame_ratio"] = idleFrameMs > 0 ? loadingFrameMs / idleFrameMs : 0;
+    state.counters["frame_max_ms"] =
+        loadingIntervals.empty() ? 0 : *std::max_element(loadingIntervals.begin(), loadingIntervals.end());
+}
+
 void LoaderBench_Baseline(benchmark::State& state)
 {
     const std::vector<str>& names = LoaderBenchFolder();
@@ -212,6 +351,11 @@ void LoaderBench_Baseline(benchmark::State& state)
 
 BENCHMARK(LoaderBench_Engine)
     ->Name("LoaderFolder200/engine")
+    ->Iterations(kLoaderBenchIterations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(LoaderBench_Drawing)
+    ->Name("LoaderFolder200/drawing")
     ->Iterations(kLoaderBenchIterations)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

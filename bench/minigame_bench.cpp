@@ -5,6 +5,7 @@
 // fastest products and the most bad ones); hidden objects: level 609 (the most objects to
 // find, the status panel running beside the level); up in the air: level 608 (twelve objects,
 // the largest waves and the shortest show times).
+#include "core/platform.h"
 #include "framework/data_container.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/flip_plate/player.h"
@@ -16,12 +17,11 @@
 #include "minigames/stacker/player.h"
 #include "minigames/up_in_the_air/level.h"
 #include "minigames/up_in_the_air/player.h"
+#include "scratch_home.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 
 namespace {
@@ -38,21 +38,18 @@ void PlayBusiest(benchmark::State& state, const sMgGameInfo& game, unsigned stor
                  const TFHMgLevelRunner::TMakeLevel& make,
                  const std::function<int(TFHMgLevelRunner&, TFHMgLevel&)>& play)
 {
-    char pattern[] = "/tmp/fryhaven_mgbench_XXXXXX";
-    if (!mkdtemp(pattern)) {
+    TBenchScratchHome home("minigame_bench");
+    if (!home.Made()) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    const std::filesystem::path root(pattern);
-    std::filesystem::create_directories(root / "resources/assets");
-    std::filesystem::create_directory_symlink(std::filesystem::path(FRYHAVEN_RESOURCES) / "assets/config",
-                                              root / "resources/assets/config");
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(root / "resources");
+    // The preferences file is sealed with a key, as the game's pre-init sets it; for this run only.
+    const CV50::str keyName(CV50::TPlatform::kEncryptionKey);
+    CV50::TPlatform::SetConfig(keyName, CV50::str("minigamebench"));
     double gameSeconds = 0.0, cpu = 0.0;
     {
-        TFHMgLevelRunner runner(root.string(), 3);
+        // The built content, pictures and sounds with the configuration, as the game loads them.
+        TFHMgLevelRunner runner(FRYHAVEN_BUILD_DIR, 3);
         for (auto _ : state) {
             TFHMgLevel& level = runner.StartLevel(game, storyLevel, 0, make);
             const long frames = runner.GetFrames();
@@ -66,8 +63,7 @@ void PlayBusiest(benchmark::State& state, const sMgGameInfo& game, unsigned stor
             gameSeconds += double(runner.GetFrames() - frames) * TFHMgLevelRunner::kFrameTime;
         }
     }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(root);
+    CV50::TPlatform::SetConfig(keyName, CV50::str(""));
     state.counters["game_s_per_cpu_s"] = cpu > 0.0 ? gameSeconds / cpu : 0.0;
 }
 

@@ -1,6 +1,7 @@
 // PNG decoding through the engine (TFile reads, BGRA conversion, buffer ownership) against a
 // bare libpng decode of the same file with the same output layout.
 #include "fs/png_codec.h"
+#include "scratch_home.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -16,12 +17,15 @@ using namespace CV50;
 
 constexpr int kPngBenchSize = 512;
 
-// A 512 x 512 RGBA picture (gradients with some noise), written once per run; empty when it
-// could not be written.
+// A 512 x 512 RGBA picture (gradients with some noise), written once per run into a folder of the
+// run's own; empty when it could not be written.
 const std::string& PngBenchPath()
 {
+    static const TBenchScratchFolder folder("png_bench");
     static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "fryhaven_png_bench.png").string();
+        if (!folder.Made())
+            return std::string();
+        const std::string file = (folder.Path() / "picture.png").string();
         std::FILE* touch = std::fopen(file.c_str(), "wb");
         if (touch)
             std::fclose(touch);

@@ -5,6 +5,7 @@
 // of a profile that already has a player. A run whose program does not start, shows no frame or
 // fails (an exit status other than 0, a signal, a sanitizer's report) fails the benchmark with the
 // program's output.
+#include "scratch_home.h"
 #include "support/game_prefs.h"
 #include "support/program_process.h"
 
@@ -39,7 +40,6 @@ bool ProgramBenchSanitizerReport(const std::string& output)
 // one player chosen for the main menu.
 void ProgramBenchSeedProfile(const std::filesystem::path& dataHome, ProgramBenchScreen screen)
 {
-    std::filesystem::remove_all(dataHome);
     std::filesystem::create_directories(dataHome);
     if (screen == kNameEntry)
         return;
@@ -55,12 +55,18 @@ bool ProgramBenchEnded(const testsupport::ProgramProcess& program)
     return waitid(P_PID, id_t(program.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
 }
 
-// Runs the program for a number of frames; the first frame is seen on its standard error.
+// Runs the program for a number of frames, its data home and output in a folder of the run's
+// own; the first frame is seen on its standard error.
 ProgramBenchRun ProgramBenchRunFor(ProgramBenchScreen screen, int frames)
 {
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "fryhaven_program_bench";
-    ProgramBenchSeedProfile(scratch / "data", screen);
     ProgramBenchRun run;
+    const TBenchScratchFolder folder("program_bench");
+    if (!folder.Made()) {
+        run.failure = "no scratch folder";
+        return run;
+    }
+    const std::filesystem::path& scratch = folder.Path();
+    ProgramBenchSeedProfile(scratch / "data", screen);
     const auto start = std::chrono::steady_clock::now();
     testsupport::ProgramProcess program(FRYHAVEN_PROGRAM, {},
                                         {"FRYHAVEN_QUIT_AFTER_FRAMES=" + std::to_string(frames),
@@ -69,7 +75,6 @@ ProgramBenchRun ProgramBenchRunFor(ProgramBenchScreen screen, int frames)
                                         scratch / "stderr.txt");
     if (!program.Started()) {
         run.failure = std::string("the program did not start: ") + FRYHAVEN_PROGRAM;
-        std::filesystem::remove_all(scratch);
         return run;
     }
     bool shown = false;
@@ -92,7 +97,6 @@ ProgramBenchRun ProgramBenchRunFor(ProgramBenchScreen screen, int frames)
         run.failure = "the program showed no first frame";
     if (!run.failure.empty())
         run.failure += " (" + std::to_string(frames) + " frames); its output:\n" + output;
-    std::filesystem::remove_all(scratch);
     return run;
 }
 

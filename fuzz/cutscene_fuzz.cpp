@@ -17,6 +17,7 @@
 #include "script/lua_value.h"
 #include "ui/window_style.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
 
 #include <lua.hpp>
 
@@ -115,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static const std::vector<std::string> files = Files();
     // The blackboard that names the comic to the loop window needs the preferences file: without
     // it the window would read comic 0 and play the authors' looping list.
-    static THeadlessGame game(fuzzbuilt::Resources(), 7, THeadlessGame::ePlayerData::kPrefsFile);
+    static THeadlessGame& game = fuzzkept::Keep(
+        std::make_unique<THeadlessGame>(fuzzbuilt::Resources(), 7, THeadlessGame::ePlayerData::kPrefsFile));
     // Time runs as it does for the player, whose window has the focus.
     TCutsceneLoop::SetForegroundCheck([] { return true; });
     const std::string& file = files[data[0] % files.size()];

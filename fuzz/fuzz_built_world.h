@@ -11,6 +11,8 @@
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "fs/xml.h"
+#include "online/prefs_db.h"
+#include "shell/user_data.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -48,13 +50,19 @@ inline void RemoveOrphans(const std::filesystem::path& folder)
     }
 }
 
-// The scratch folder "<prefix><pid>_<random>" in the temporary folder, made once. Its path
-// outlives every static (the removal at exit reads it); the removal is registered before any
-// service a target keeps in a static is made, so those are taken down before the folder goes.
+// The scratch folder "<prefix><pid>_<random>" in the temporary folder, made once: in memory
+// (/dev/shm) where the machine has it and TMPDIR names no other, since the player's data lives
+// there and the game syncs every commit of it (on a disk those waits took more of an input's time
+// than its play). Its path outlives every static (the removal at exit reads it); the removal is
+// registered before any service a target keeps (kept_services.h) is made, so those are taken down
+// before the folder goes.
 inline const std::filesystem::path& Scratch()
 {
     static const std::filesystem::path* const scratch = [] {
-        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        std::error_code error;
+        const std::filesystem::path temp = !std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", error)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
         RemoveOrphans(temp);
         std::string pattern = (temp / (kPrefix + std::to_string(getpid()) + "_XXXXXX")).string();
         const auto* made = new std::filesystem::path(mkdtemp(pattern.data()) ? pattern : "");
@@ -65,6 +73,15 @@ inline const std::filesystem::path& Scratch()
         return made;
     }();
     return *scratch;
+}
+
+// A window and sound as the tests have them, unless the caller chose others: GL on SDL's
+// offscreen driver, and OpenAL's null output, which plays (and streams on the sound thread) as a
+// sound card does without a sound heard.
+inline void HeadlessDevices()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
 }
 
 // The built content's "assets/config" folder.
@@ -89,7 +106,7 @@ inline const std::filesystem::path& Root()
     static const bool copied = [] {
         const std::filesystem::path& made = Scratch();
         setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        HeadlessDevices();
         const std::filesystem::path assets = made / "resources/assets";
         LinkBuiltContent(assets);
         std::filesystem::copy(BuiltConfig(), assets / "config", std::filesystem::copy_options::recursive);
@@ -103,6 +120,17 @@ inline const std::filesystem::path& Root()
 inline std::string Resources()
 {
     return Root().string();
+}
+
+// Makes a folder of the scratch copy's "assets" a copy of the built one instead of a link to it,
+// so that a target may put its input in place of a file there without touching the build's. To
+// be called before the game's services start, which take the assets' files as they find them.
+inline void CopyBuiltFolder(const std::string& folder)
+{
+    const std::filesystem::path copy = Root() / "resources/assets" / folder;
+    std::error_code error;
+    std::filesystem::remove(copy, error);
+    std::filesystem::copy(BuiltConfig().parent_path() / folder, copy, std::filesystem::copy_options::recursive);
 }
 
 // Writes the file (a name under the assets folder; no bytes: removes it).
@@ -156,10 +184,28 @@ inline const CV50::TXmlDocument* BuiltDocument(const std::string& name)
     return kept == documents.end() ? nullptr : kept->second.get();
 }
 
-// Runs play while the file (a name under the assets folder) holds the input instead of its text;
-// a file that was missing is missing again after. The built document goes back into the resource
-// manager as a copy of the one kept, which costs a fraction of reading and parsing the file again
-// (a reread where the input left a curve set behind).
+// A new player in place of the one an earlier input played with, over the same player data
+// store: a player keeps every level file it has read (the level packs, the walk grids, the intro
+// pictures) and the records of its plays, so that without it only a process's first input in
+// place of such a file would ever be read. Where the player data lives in a preferences file,
+// the player is a new profile there, so that the blackboard's values (which live in the current
+// profile's scope) an earlier input left are gone too.
+inline void NewPlayer()
+{
+    const TUserData* player = TUserData::GetInstance();
+    if (!player)
+        return;
+    if (CV50::TPrefsDB* prefs = player->mPrefs) {
+        prefs->DeleteUser(0, false);
+        prefs->SetCurrentUser(0);
+    }
+    TUserData::Create(player->mPrefs, player->mHiscores);
+}
+
+// Runs play with a new player while the file (a name under the assets folder) holds the input
+// instead of its text; a file that was missing is missing again after. The built document goes
+// back into the resource manager as a copy of the one kept, which costs a fraction of reading and
+// parsing the file again (a reread where the input left a curve set behind).
 template <class Play>
 void WithFile(const std::filesystem::path& assets, const std::string& name, uint8_t const* data, size_t size,
               Play&& play)
@@ -170,6 +216,7 @@ void WithFile(const std::filesystem::path& assets, const std::string& name, uint
     in.close();
     const CV50::TXmlDocument* built = BuiltDocument(name);
     Put(assets, name, size ? reinterpret_cast<const char*>(data) : "", size);
+    NewPlayer();
     play();
     TResourceManager* resources = TResourceManager::GetInstance();
     CV50::TXmlDocument* cached = resources ? resources->GetXml(CV50::str(name)) : nullptr;

@@ -37,7 +37,7 @@ inline const std::filesystem::path& World()
     static const std::filesystem::path root = [] {
         const std::filesystem::path made = fuzzbuilt::Scratch() / "restaurant";
         setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        fuzzbuilt::HeadlessDevices();
         const std::filesystem::path assets = made / "resources/assets";
         std::filesystem::create_directories(assets);
         std::filesystem::copy(std::filesystem::path(FRYHAVEN_FIXTURES) / "restaurant_level", assets,

@@ -1,9 +1,9 @@
-// Fuzz target: the level files the loader checks before it opens a level. The input is a level
-// pack, a walk grid and a kitchen object file ("config/log_ride/o_fuzz.xml", whose control points
-// the heroine must reach) split at NUL bytes (a part missing: no such file). Every level of the
-// pack has its order codes checked as the schedule readers check them, one level (picked by the
-// input's size) is checked as the loader checks it, and the grid is loaded as the walkers load it
-// and searched from its first cell to its last: no crash, no hang.
+// Fuzz target: the level files every level start checks before the level is played. The input
+// is a level pack, a walk grid and a kitchen object file ("config/log_ride/o_fuzz.xml", whose
+// control points the heroine must reach) split at NUL bytes (a part missing: no such file). Every
+// level of the pack has its order codes checked as the schedule readers check them, one level
+// (picked by the input's size) is checked as a level start checks it, and the grid is loaded as the
+// walkers load it and searched from its first cell to its last: no crash, no hang.
 #include "fs/file.h"
 #include "fs/xml.h"
 #include "framework/level_files.h"
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     const CV50::str& pack = files[0];
     const CV50::str& path = files[1];
     const levelFiles::TOrderKnown known = [](int, int code) { return code >= 1 && code <= 25; };
-    // The loader checks the one level it opens; each check reads the pack, the grid and the
+    // A level start checks the one level it plays; each check reads the pack, the grid and the
     // world's object files anew, so one level per input, picked by its size, keeps the target fast.
     levelFiles::Problem(kWorld, 0, 1 + int(size % 10), known);
     CV50::TXmlDocument document;

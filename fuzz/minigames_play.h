@@ -14,6 +14,7 @@
 #include "minigames/stacker/level.h"
 #include "minigames/up_in_the_air/level.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
 #include "fuzz_xml_mutator.h"
 
 #include <cstdint>
@@ -23,6 +24,10 @@
 #include <vector>
 
 namespace minigameplay {
+
+// What the first byte picks a file among, for the data files' targets' mutation: four games, and
+// each one's count of files divides 12.
+constexpr size_t kFilePicks = 48;
 
 struct sGame {
     const sMgGameInfo& info;
@@ -56,29 +61,39 @@ inline std::vector<std::string> Files(const sGame& game)
     return files;
 }
 
+// The runner every mini-game target plays on, made at its first use.
+inline TFHMgLevelRunner& Runner()
+{
+    static TFHMgLevelRunner& runner = fuzzkept::Keep(std::make_unique<TFHMgLevelRunner>(fuzzbuilt::Resources(), 7));
+    return runner;
+}
+
+// Plays the game's run of its tutorial story level, its tutorial first unless left out, for at
+// most that many frames with a click every quarter of a second about the screen.
+inline void PlayRun(const sGame& game, int frames, bool tutorial)
+{
+    TFHMgLevelRunner& runner = Runner();
+    cRandom::Seed(7);
+    runner.StartLevel(game.info, game.info.TutorialStoryLevel(), 0, game.make, tutorial);
+    for (int frame = 0; frame < frames && !runner.RunToEnd(1); ++frame)
+        if (frame % 15 == 0)
+            runner.Click(CV50::TPoint((frame * 37) % 1024, 100 + (frame * 53) % 640));
+    runner.EndLevel();
+    runner.ClearSounds();
+}
+
 // Plays the tutorial run of the game the input picks with the input in place of its file for at
 // most that many frames.
 inline int Play(uint8_t const* data, size_t size, int frames)
 {
     if (size < 1)
         return 0;
-    static TFHMgLevelRunner runner(fuzzbuilt::Resources(), 7);
+    Runner();
     const sGame& game = kGames[data[0] % std::size(kGames)];
     const std::vector<std::string> files = Files(game);
     const std::string& file = files[size_t(data[0] / std::size(kGames)) % files.size()];
-    fuzzbuilt::WithFile(file, data + 1, size - 1, [&game, frames] {
-        cRandom::Seed(7);
-        runner.StartLevel(game.info, game.info.TutorialStoryLevel(), 0, game.make, true);
-        for (int frame = 0; frame < frames && !runner.RunToEnd(1); ++frame)
-            if (frame % 15 == 0)
-                runner.Click(CV50::TPoint((frame * 37) % 1024, 100 + (frame * 53) % 640));
-        runner.EndLevel();
-        runner.ClearSounds();
-    });
+    fuzzbuilt::WithFile(file, data + 1, size - 1, [&game, frames] { PlayRun(game, frames, true); });
     return 0;
 }
 
 } // namespace minigameplay
-
-// The first byte keeps its file modulo 48: four games, and each one's count of files divides 12.
-FRYHAVEN_XML_MUTATOR(48)

@@ -8,6 +8,7 @@
 #include "render/draw_spec.h"
 #include "shell/user_data.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
 #include "guest_boxes.h"
 #include "fuzz_xml_mutator.h"
 
@@ -28,10 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     if (size < 1)
         return 0;
-    static TPSLevelRunner runner(fuzzbuilt::Resources(), 7);
-    runner.GetUser().SetCurrLevelNum(1 + data[0] % 10);
+    static TPSLevelRunner& runner = fuzzkept::Keep(std::make_unique<TPSLevelRunner>(fuzzbuilt::Resources(), 7));
+    const unsigned level = 1 + data[0] % 10;
     const int kind = kKinds[data[0] / 10 % std::size(kKinds)];
-    fuzzbuilt::WithFile("config/c_customers_boxes.xml", data + 1, size - 1, [kind] {
+    fuzzbuilt::WithFile("config/c_customers_boxes.xml", data + 1, size - 1, [level, kind] {
+        runner.GetUser().SetCurrLevelNum(level);
         const CV50::TDrawSpec screen;
         guestboxes::HitGuest<TPSCustomer>(
             kind, [](TPSCustomer& guest, int colour) { guest.SetColor(colour); },

@@ -3,9 +3,12 @@
 // a file (a station's, the cook's centre station, the heroine's, the room's, the seats', the
 // line's, the window's, the items', the scores', the level pack or the walk grid) and a level of
 // the ship (1 to 10); the rest of the input stands as that file. The level is built as the game
-// builds it, on services kept for the whole process, and played while a pointer presses on one
-// guest or object after the other and lets go over the next (level_pointer.h): no crash, no hang.
-// The ship's tutorial target (ship_tutorial) plays its levels on the same runner.
+// builds it, on services kept for the whole process, levels of even number with every purchase
+// (the coffee station and the warmers come with upgrades) and the others with none, and played
+// while a pointer presses on one guest or object after the other and lets go over the next
+// (level_pointer.h): no crash, no hang. The ship's tutorial target (ship_tutorial) plays its
+// levels on the same runner. Either calls the first guests in as the level starts: a short play
+// then reads the guests' file too, and a tutorial that waits for the first guest goes on.
 #pragma once
 #include "framework/random.h"
 #include "pirate/customer_group.h"
@@ -13,10 +16,13 @@
 #include "pirate/level.h"
 #include "pirate/level_runner.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
+#include "level_equipment.h"
 #include "level_pointer.h"
 #include "fuzz_xml_mutator.h"
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 
 namespace pirateplay {
@@ -33,23 +39,28 @@ const char* const kFiles[] = {
     "config/levels/pack1.xml",                  "config/levels/path1.xml",
 };
 
+// The guests called in as a level starts.
+constexpr int kGuests = 2;
+
 // The runner every ship target plays on, made at its first use.
 inline TPSLevelRunner& Runner()
 {
-    static TPSLevelRunner runner(fuzzbuilt::Resources(), 7);
+    static TPSLevelRunner& runner = fuzzkept::Keep(std::make_unique<TPSLevelRunner>(fuzzbuilt::Resources(), 7));
     return runner;
 }
 
-// Builds the level with the bytes in place of the file, calls start(level) once it stands, and
-// plays it for at most that many frames, calling step(level, frame) after each.
+// Builds the level with the bytes in place of the file, the working record prepared by prepare
+// (none: as the player's), calls the first guests in and then start(level), and plays it for at
+// most that many frames, calling step(level, frame) after each.
 template <class Start, class Step>
-void PlayLevel(const char* file, uint8_t const* data, size_t size, unsigned levelNumber, int frames, Start&& start,
-               Step&& step)
+void PlayLevel(const char* file, uint8_t const* data, size_t size, unsigned levelNumber,
+               const std::function<void(TLevelData&)>& prepare, int frames, Start&& start, Step&& step)
 {
     TPSLevelRunner& runner = Runner();
     fuzzbuilt::WithFile(file, data, size, [&] {
         cRandom::Seed(7);
-        TPSLevel& level = runner.StartLevel(levelNumber);
+        TPSLevel& level = runner.StartLevel(levelNumber, 0, prepare);
+        level.ForceNextCustomer(kGuests);
         start(level);
         for (int frame = 0; frame < frames && !level.Finished(); ++frame) {
             runner.Frame();
@@ -68,8 +79,11 @@ inline int Play(uint8_t const* data, size_t size, int frames)
         return 0;
     const char* file = kFiles[data[0] % std::size(kFiles)];
     const unsigned levelNumber = 1 + unsigned(data[0] / std::size(kFiles)) % 10;
-    PlayLevel(file, data + 1, size - 1, levelNumber, frames, [](TPSLevel&) {},
-              [](TPSLevel& level, int frame) { levelpointer::Point(level, frame); });
+    PlayLevel(
+        file, data + 1, size - 1, levelNumber,
+        [levelNumber](TLevelData& record) { levelequipment::Equip(record, levelNumber % 2 == 0); }, frames,
+        [](TPSLevel&) {},
+        [](TPSLevel& level, int frame) { levelpointer::Point(level, frame); });
     return 0;
 }
 

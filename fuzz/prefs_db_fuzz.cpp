@@ -52,11 +52,6 @@ constexpr int kMaxUserIndex = 15;
 struct TWorld {
     TWorld()
     {
-        // The scratch folder in memory where the machine has one: the game syncs every commit,
-        // and on a disk those waits took more of an input's time than the reading.
-        std::error_code error;
-        if (!std::getenv("TMPDIR") && fs::is_directory("/dev/shm", error))
-            setenv("TMPDIR", "/dev/shm", 1);
         const fs::path user = fuzzbuilt::Root() / "user";
         fs::create_directories(user);
         CV50::TFile::SetUserDataDirs(str(user.c_str()), str(user.c_str()), str(user.c_str()));
@@ -362,7 +357,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static TWorld world;
     WriteFile(world, std::string_view(reinterpret_cast<char const*>(data), size));
 
-    if (const char* dump = std::getenv("E_DUMP")) { static int n = 0; fs::copy_file(world.file, fs::path(dump) / std::to_string(n++), fs::copy_options::overwrite_existing); }
     std::vector<str> names;
     {
         // The start, but for the display mode.

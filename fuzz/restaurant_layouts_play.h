@@ -10,6 +10,7 @@
 #include "restaurant/level_runner.h"
 #include "fuzz_built_world.h"
 #include "fuzz_restaurant_world.h"
+#include "kept_services.h"
 #include "fuzz_xml_mutator.h"
 
 #include <cstdint>
@@ -42,10 +43,10 @@ inline int Play(uint8_t const* data, size_t size, int frames)
     if (size < 1)
         return 0;
     const std::filesystem::path assets = fuzzworld::World() / "resources/assets";
-    static TLRLevelRunner runner = [&assets] {
+    static TLRLevelRunner& runner = fuzzkept::Keep([&assets] {
         fuzzworld::WriteFile(assets / "config/levels/pack2.xml", Level());
-        return TLRLevelRunner(fuzzworld::World().string(), 7);
-    }();
+        return std::make_unique<TLRLevelRunner>(fuzzworld::World().string(), 7);
+    }());
     const std::string file = std::string("config/log_ride/") + kFiles[data[0] % std::size(kFiles)];
     fuzzworld::PlayWithFile(runner, file, data + 1, size - 1, frames);
     return 0;

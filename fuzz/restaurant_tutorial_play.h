@@ -10,6 +10,7 @@
 #include "restaurant/level_runner.h"
 #include "restaurant/tutorial_manager.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
 #include "fuzz_xml_mutator.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ inline int Play(uint8_t const* data, size_t size, int frames, int skipEvery)
 {
     if (size < 1)
         return 0;
-    static TLRLevelRunner runner(fuzzbuilt::Resources(), 7);
+    static TLRLevelRunner& runner = fuzzkept::Keep(std::make_unique<TLRLevelRunner>(fuzzbuilt::Resources(), 7));
     const unsigned levelNumber = 11 + data[0] % 50;
     fuzzbuilt::WithFile("config/levels/tutorial2.xml", data + 1, size - 1, [levelNumber, frames, skipEvery] {
         cRandom::Seed(7);

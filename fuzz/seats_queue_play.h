@@ -10,6 +10,7 @@
 #include "restaurant/level_runner.h"
 #include "fuzz_built_world.h"
 #include "fuzz_restaurant_world.h"
+#include "kept_services.h"
 #include "fuzz_xml_input.h"
 #include "fuzz_xml_mutator.h"
 
@@ -32,7 +33,7 @@ inline int Play(uint8_t const* data, size_t size, int frames)
     element->Accept(&printer);
     const std::string pack =
         "<levels><level1 level_time=\"2\" goal=\"100\" expert=\"200\"/>" + std::string(printer.CStr()) + "</levels>";
-    static TLRLevelRunner runner(fuzzworld::World().string(), 7);
+    static TLRLevelRunner& runner = fuzzkept::Keep(std::make_unique<TLRLevelRunner>(fuzzworld::World().string(), 7));
     fuzzworld::PlayWithFile(runner, "config/levels/pack2.xml", reinterpret_cast<const uint8_t*>(pack.data()),
                             pack.size(), frames);
     return 0;

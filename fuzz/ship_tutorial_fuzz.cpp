@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     const unsigned levelNumber = 1 + data[0] % 8;
     TPSLevelRunner& runner = pirateplay::Runner();
     pirateplay::PlayLevel(
-        TTutorial::kFile, data + 1, size - 1, levelNumber, kFrames, [&runner](TPSLevel&) { runner.StartTutorial(); },
+        TTutorial::kFile, data + 1, size - 1, levelNumber, {}, kFrames, [&runner](TPSLevel&) { runner.StartTutorial(); },
         [&runner](TPSLevel& level, int frame) {
             levelpointer::Point(level, frame);
             TPSHeadlessTutorial* tutorial = runner.GetTutorial();

@@ -1,39 +1,35 @@
 // The upgrade shop in the built content, for the fuzz targets shop_prices, shop_scene and
-// shop_tutorial: the game's services kept for the whole process over the scratch copy
-// (fuzz_built_world.h), the player's story started afresh for each input, and a pointer that
-// walks the upgrade strip, rolls it both ways and buys what it points at.
+// shop_tutorial: the game's services and screens kept for the whole process over the scratch
+// copy (fuzz_screens.h), the player's story started afresh for each input, and a pointer that
+// walks the upgrade strip, rolls it both ways and presses what it points at, which opens the buy
+// panel; in the panel it buys, or leaves it, as the panel's buttons do.
 #pragma once
-#include "framework/audio_manager.h"
-#include "framework/fly_text.h"
-#include "framework/sound_player.h"
-#include "framework/storage.h"
+#include "framework/utils.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
 #include "shop/upgrades_list.h"
-#include "sound/sound.h"
-#include "sound/sound_manager.h"
 #include "ui/window_manager.h"
 #include "fuzz_built_world.h"
+#include "fuzz_screens.h"
 
 namespace shopplay {
 
-constexpr int kSettleFrames = 12;
+// The frames the buy panel may take to rise out once left.
+constexpr int kPanelLeaveFrames = 600;
 
 inline THeadlessGame& Game()
 {
-    static THeadlessGame game(fuzzbuilt::Resources(), 7);
-    return game;
+    return fuzzscreens::Game();
 }
 
-// The player the game made, its story (0 casual, 1 expert) started afresh (nothing bought or
-// played before carries over) at that level of the world, its levels before won with that many
-// points each (the shop's cash is their sum). The level files it read stay cached.
-inline TUserData& NewPlayer(int world, int mode, unsigned levelInWorld, int score = 5000)
+// The input's new player (fuzzbuilt::WithFile makes one) in its story (0 casual, 1 expert) at
+// that level of the world, its levels before won with that many points each (the shop's cash is
+// their sum).
+inline TUserData& PlaceNewPlayer(int world, int mode, unsigned levelInWorld, int score = 5000)
 {
     TUserData& player = *TUserData::GetInstance();
     player.mGameMode = mode;
     player.mModeIndex = mode;
-    player.mModes[mode] = sModeInfo();
     const unsigned first = unsigned(10 * (world - 1) + 1), current = first + levelInWorld - 1;
     for (unsigned level = first; level < current; ++level)
         player.mModes[mode].mLevels[level].mLevelHighScore = score;
@@ -42,54 +38,49 @@ inline TUserData& NewPlayer(int world, int mode, unsigned levelInWorld, int scor
     return player;
 }
 
-// A new player, who reads the level files again (the input stands as one of them, or did).
-inline void ForgetLevelFiles()
+// The buy panel (a dialog over the shop) is open.
+inline bool PanelOpen()
 {
-    TUserData::Create(nullptr);
+    return fuzzscreens::DialogOpen();
 }
 
-// The window manager's part of the program's frame: its tasks (the sound effects' delays among
-// them), its messages and the deletion of the windows closed.
-inline void WindowsFrame()
-{
-    if (CV50::TWindowManager* windows = CV50::TWindowManager::GetInstance())
-        windows->Update(THeadlessGame::kFrameTime);
-}
-
-// One step of the pointer over the strip: it moves, every third step presses and buys, every
-// twenty rolls the strip one way or the other; then the list's frame and the windows'.
+// One step of the pointer: over the strip it moves, every third step presses (which opens the buy
+// panel over what it points at), every twenty rolls the strip one way or the other; while the
+// panel is open, every third step presses its buy button (the shop buys what the strip points
+// at) or, every other time, its cancel button. Then the list's frame and the windows'.
 inline void Walk(TSHUpgradesList& list, int step)
 {
     const CV50::TPoint at((step * 41) % 1024, 560 + (step * 7) % 200);
-    list.OnMouseMove(at);
-    if (step % 3 == 0) {
-        list.OnMouseDown(at);
-        list.OnMouseUp(at);
-        list.Upgrade();
+    if (PanelOpen()) {
+        if (step % 3 == 0) {
+            if (step % 2)
+                list.Upgrade();
+            RunScreenLua(CV50::str("HideBuyPanel()"));
+        }
+    } else {
+        list.OnMouseMove(at);
+        if (step % 3 == 0) {
+            list.OnMouseDown(at);
+            list.OnMouseUp(at);
+        }
+        if (step % 20 == 10)
+            step % 40 == 10 ? list.RollLeft() : list.RollRight();
     }
-    if (step % 20 == 10)
-        step % 40 == 10 ? list.RollLeft() : list.RollRight();
     list.Update(THeadlessGame::kFrameTime);
-    WindowsFrame();
+    fuzzscreens::WindowsFrame();
 }
 
-// What the shop's going and the frames after it take down, once an input's list has played: the
-// messages it showed, the sound effects still waiting for their delays (the longest a few
-// frames), the voices still sounding (the game lets them go every ten seconds of play) and the
-// sounds the game recorded. Without it each input keeps blocks, and libFuzzer runs its costly
-// leak pass after every one.
+// What the shop's going takes down once an input's list has played: the buy panel, left and
+// risen out, and what the frames after the screens take down (fuzz_screens.h).
 inline void EndInput()
 {
-    TStorage<TFHFlyText>::DestroyAll();
-    for (int frame = 0; frame < kSettleFrames; ++frame) {
+    if (PanelOpen())
+        RunScreenLua(CV50::str("HideBuyPanel()"));
+    for (int frame = 0; frame < kPanelLeaveFrames && PanelOpen(); ++frame) {
         Game().Frame();
-        WindowsFrame();
+        fuzzscreens::WindowsFrame();
     }
-    if (CV50::TSoundManager* sounds = CV50::TSoundManager::GetInstance())
-        sounds->KillAllSounds(CV50::TSound::kSoundEffects);
-    if (TAudioManager* audio = TAudioManager::GetInstance())
-        audio->GetSoundPlayer().UpdateSoundQueues();
-    Game().ClearSounds();
+    fuzzscreens::SettleInput();
 }
 
 } // namespace shopplay

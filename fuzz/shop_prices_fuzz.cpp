@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
                              (mode == 1 ? "/shop_expert.xml" : "/shop.xml");
     shopplay::Game(); // made before the file is put in place, kept for the process
     fuzzbuilt::WithFile(file, data + 1, size - 1, [world, mode] {
-        shopplay::NewPlayer(world, mode, 2);
+        shopplay::PlaceNewPlayer(world, mode, 2);
         TSHUpgrades::Init();
         shopfile::ResetReports();
         TSHUpgradesList list;

@@ -74,11 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     const std::string file = "config/" + folder + "/" + name;
     THeadlessGame& game = shopplay::Game();
     game.SetDrawEvery(1);
-    fuzzbuilt::WithFile(file, data + 1, size - 1, [world, owned, levelFile, &game] {
-        if (levelFile)
-            shopplay::ForgetLevelFiles();
+    fuzzbuilt::WithFile(file, data + 1, size - 1, [world, owned, &game] {
         // The level just played is the one before the player's.
-        TUserData& player = shopplay::NewPlayer(world, 0, unsigned(owned) + 1);
+        TUserData& player = shopplay::PlaceNewPlayer(world, 0, unsigned(owned) + 1);
         Own(player.mPreviousRecord, owned);
         shopfile::ResetReports();
         TSpriteHolder* holder = TSpriteHolder::GetInstance();
@@ -91,7 +89,5 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         scene.reset();
         holder->RemoveChildren();
     });
-    if (levelFile)
-        shopplay::ForgetLevelFiles();
     return 0;
 }

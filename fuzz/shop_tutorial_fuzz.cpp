@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static const bool screen = RunScreenLua(CV50::str("function EnableContinue() end"));
     (void)screen;
     fuzzbuilt::WithFile(TTutorial::kFile, data + 1, size - 1, [cash, &game] {
-        shopplay::NewPlayer(1, 0, 4, cash ? 5000 : 0);
+        shopplay::PlaceNewPlayer(1, 0, 4, cash ? 5000 : 0);
         TSHUpgrades::Init();
         TSHUpgradesList list;
         TSHPanelTutorial panel;

@@ -108,11 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         return 0;
     TLRLevelRunner& runner = worldfiles::Runner();
     const worldfiles::sPick pick = worldfiles::Pick(data[0]);
-    TUserData& user = runner.GetUser();
-    user.SetCurrLevelNum(pick.level);
-    worldfiles::Equip(pick.level, user.mCurrentRecord);
-    user.mCurrentRecord.mLevelScore = 0;
-    fuzzbuilt::WithFile(pick.name, data + 1, size - 1, [&pick, &user] {
+    fuzzbuilt::WithFile(pick.name, data + 1, size - 1, [&runner, &pick] {
+        TUserData& user = runner.GetUser();
+        user.SetCurrLevelNum(pick.level);
+        worldfiles::Equip(pick.level, user.mCurrentRecord);
         cRandom::Seed(7);
         switch (pick.file) {
         case worldfiles::kTansy: WalkHeroine(); break;

@@ -18,6 +18,8 @@
 #include "restaurant/source.h"
 #include "shell/level_data.h"
 #include "fuzz_built_world.h"
+#include "kept_services.h"
+#include "level_equipment.h"
 #include "fuzz_xml_mutator.h"
 
 #include <cstdint>
@@ -50,12 +52,10 @@ inline sPick Pick(uint8_t selector)
     return {file, level, name};
 }
 
-// The purchases the level is played with.
+// The purchases the level is played with: all on a level of odd number, none on the others.
 inline void Equip(unsigned level, TLevelData& record)
 {
-    for (const TLevelData::TSavedField& field : TLevelData::SavedFields())
-        if (field.mCap >= 0)
-            record.*field.mField = level % 2 == 1 ? field.mCap : 0;
+    levelequipment::Equip(record, level % 2 == 1);
 }
 
 // Every order button of the cook within reach, pressed once.
@@ -107,7 +107,7 @@ inline void ScoreEveryEvent(TLRScoreSys& scores, int colour)
 // The runner both targets keep for the whole process.
 inline TLRLevelRunner& Runner()
 {
-    static TLRLevelRunner runner(fuzzbuilt::Resources(), 7);
+    static TLRLevelRunner& runner = fuzzkept::Keep(std::make_unique<TLRLevelRunner>(fuzzbuilt::Resources(), 7));
     return runner;
 }
 

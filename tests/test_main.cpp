@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <malloc.h>
 
+#include "core/debug.h"
 #include "core/thread_id.h"
+#include "support/engine_threads_at_exit.h"
 
 // Leak reports to ignore in the sanitizer build: memory that the system's window and graphics
 // stack (SDL, the GL dispatch, EGL/GLX, and D-Bus on the X11 driver) keeps until the process
@@ -21,8 +23,20 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:swrast_dri\n";
 }
 
+namespace {
+
+// A broken rule of the engine's own code fails the test that meets it, in every tree.
+void TestsAbortOnProgrammingError(CV50::str const& text)
+{
+    CV50::qnWriteDbg(CV50::str("ERROR: ") + text);
+    std::abort();
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    CV50::qnSetProgrammingErrorHandler(TestsAbortOnProgrammingError);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     // No test reaches another host: the HTTP client refuses all but this machine's loopback.
@@ -36,5 +50,5 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return StatusWithNoEngineThreadLeft(RUN_ALL_TESTS());
 }

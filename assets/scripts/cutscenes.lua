@@ -1,14 +1,15 @@
 -- The comic cutscenes between the worlds: the cutscene window plays the scenes of the
 -- blackboard's "current_cutscene", then takes the player on through the loader.
--- "NextCutscene()" moves to the next scene and "SkipCutscene()" leaves; a click anywhere on the
--- comic (or Space) turns to the next scene, the Skip button (and Escape, which presses it)
--- leaves at once.
+-- "NextCutscene()" moves to the next scene and "SkipCutscene()" leaves; a click on the comic
+-- above the Skip bar (or Space) turns to the next scene, the Skip button (and Escape, which
+-- presses it) leaves at once.
 MakeDialog {
     CutsceneWindow {
         name = "cutscenes", x = 0, y = 0, w = 1024, h = 768,
     },
-    -- Invisible, over the whole comic and under Skip.
-    Button { name = "next", x = 0, y = 0, w = 1024, h = 768,
+    -- Invisible, over the comic down to the Skip bar. A hovered button hears the pointer first
+    -- wherever its rectangle reaches: lying under Skip, it would take Skip's clicks.
+    Button { name = "next", x = 0, y = 0, w = 1024, h = 700,
         command = function() NextCutscene() end,
     },
     Button { name = "skip", x = 880, y = 714, scale = 0.65, cancel = true,

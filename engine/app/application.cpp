@@ -5,6 +5,7 @@
 #include "core/platform.h"
 #include "platform/display.h"
 #include "platform/platform_data.h"
+#include "render/gl/gl_lock.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -19,11 +20,24 @@ namespace {
 using AppClock = std::chrono::steady_clock;
 constexpr auto kAppFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
 
+// Between two frames the main thread holds no GL lock: a hold left over would keep the loader
+// thread from uploading until some later frame gives it up, if one ever does.
+void AppCheckFrameBoundary()
+{
+    if (const TMutex* lock = qnGLLock(); lock && lock->GetHeldCount() > 0)
+        qnProgrammingError(str::getFormatted("The main thread holds the GL lock between two frames (%d holds).",
+                                             int(lock->GetHeldCount())));
+}
+
 } // namespace
 
 TApplication::~TApplication()
 {
-    // Also reached when an exception ends the run: the window and SDL go, the services stay.
+    // Also reached when an exception ends the run, without the game's shutdown: the services
+    // still go, before the window, so that no engine thread (sound, loader) outlives the run
+    // and runs on while the process's statics are destroyed.
+    if (mBootstrapper.GetPlatform())
+        mBootstrapper.DestroyServices();
     TDisplay::DestroyInstance();
     // By subsystem: a process that started SDL's video itself (the tests) keeps it.
     if (mSdlStarted)
@@ -53,7 +67,7 @@ int TApplication::Run()
     AppClock::time_point nextTick = AppClock::now() + kAppFramePeriod;
 
     // Without its resources, a display for its window or a usable user data folder the game
-    // cannot run; the first two are told before the profile is touched.
+    // cannot run; the first two are told before the profile or the sound device is touched.
     if (TPlatformData::GetResourcesFolder().empty()) {
         qnWriteDbg(str::getFormatted("ERROR: The resources folder %s is missing.",
                                      str(TPlatformData::ExpectedResourcesFolder().c_str())));
@@ -65,6 +79,8 @@ int TApplication::Run()
                    "(SDL_VIDEODRIVER=offscreen runs the game headless).");
         return 1;
     }
+    if (windowed && !TDisplay::GetInstance()->StartVideo())
+        return 1;
     mBootstrapper.AssembleServices();
     if (!mBootstrapper.GetPlatformData()->IsUserDataUsable()) {
         mBootstrapper.DestroyServices();
@@ -85,6 +101,7 @@ int TApplication::Run()
         Terminate();
 
     while (!mTerminated) {
+        AppCheckFrameBoundary();
         // Every event that came in meanwhile is handled, in order, before the next frame: a
         // frame that takes longer than the tick period must not leave input waiting.
         HandlePendingEvents();

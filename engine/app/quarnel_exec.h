@@ -1,7 +1,8 @@
 // CV50::QuarnelExec: the engine's run-the-application entry. The game's main hands it the
 // command line and its callbacks; it records them in gGameRoutines, runs the application
 // (services, window, frame loop, teardown) and returns the process's exit code. An exception
-// that escapes is logged and ends the run with -1.
+// that escapes is logged and ends the run with -1, the engine torn down (its threads stopped)
+// but the game not shut down.
 #pragma once
 #include "core/event.h"
 #include "core/str.h"

@@ -1,7 +1,9 @@
 // Debug output to the standard error stream.
 #include "core/debug.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 namespace CV50 {
 
@@ -13,6 +15,30 @@ void qnWriteDbg(str const& text)
     std::fputc('\n', stderr);
     std::fflush(stderr);
     funlockfile(stderr);
+}
+
+namespace {
+
+void DebugDefaultProgrammingError(str const& text)
+{
+    qnWriteDbg(str("ERROR: ") + text);
+#ifndef NDEBUG
+    std::abort();
+#endif
+}
+
+std::atomic<TProgrammingErrorHandler> gProgrammingErrorHandler{DebugDefaultProgrammingError};
+
+} // namespace
+
+void qnProgrammingError(str const& text)
+{
+    gProgrammingErrorHandler.load()(text);
+}
+
+TProgrammingErrorHandler qnSetProgrammingErrorHandler(TProgrammingErrorHandler handler)
+{
+    return gProgrammingErrorHandler.exchange(handler ? handler : DebugDefaultProgrammingError);
 }
 
 unsigned long qnGetTotalAllocated()

@@ -1,8 +1,7 @@
-// TMutex over a recursive POSIX mutex; time-outs on the monotonic clock.
+// TMutex: a thread's nested holds over a lock handed over in the order it was asked for.
 #include "core/mutex.h"
 
-#include <cerrno>
-#include <ctime>
+#include <chrono>
 
 #include "core/debug.h"
 #include "core/thread_id.h"
@@ -13,89 +12,85 @@ namespace {
 
 std::atomic<uint32_t> gMutexNameCounter{0};
 
-timespec MutexDeadline(int timeoutMs)
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    ts.tv_sec += timeoutMs / 1000;
-    ts.tv_nsec += static_cast<long>(timeoutMs % 1000) * 1000000L;
-    if (ts.tv_nsec >= 1000000000L) {
-        ts.tv_sec += 1;
-        ts.tv_nsec -= 1000000000L;
-    }
-    return ts;
-}
-
 } // namespace
 
-TMutexData::TMutexData()
-    : mName(str::getFormatted("CorvaneMutex.%08x", gMutexNameCounter.fetch_add(1)))
-{
-    pthread_mutexattr_t attr;
-    pthread_mutexattr_init(&attr);
-    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(&mMutex, &attr);
-    pthread_mutexattr_destroy(&attr);
-}
-
-TMutexData::~TMutexData()
-{
-    pthread_mutex_destroy(&mMutex);
-}
+TMutexData::TMutexData() : mName(str::getFormatted("CorvaneMutex.%08x", gMutexNameCounter.fetch_add(1))) {}
 
 bool TMutexData::Lock(int timeoutMs)
 {
-    int err;
-    if (timeoutMs < 0) {
-        err = pthread_mutex_lock(&mMutex);
-    } else if (timeoutMs == 0) {
-        err = pthread_mutex_trylock(&mMutex);
-    } else {
-        const timespec deadline = MutexDeadline(timeoutMs);
-        do {
-            err = pthread_mutex_clocklock(&mMutex, CLOCK_MONOTONIC, &deadline);
-        } while (err == EINTR);
+    std::unique_lock guard(mGuard);
+    if (!mHeld && mWaiting.empty()) {
+        mHeld = true;
+        return true;
     }
-    if (err != 0) {
+    bool locked = false;
+    if (timeoutMs != 0) {
+        const uint64_t ticket = mNextTicket++;
+        mWaiting.push_back(ticket);
+        const auto myTurn = [&] { return !mHeld && mWaiting.front() == ticket; };
+        if (timeoutMs < 0) {
+            mTurn.wait(guard, myTurn);
+            locked = true;
+        } else {
+            locked = mTurn.wait_for(guard, std::chrono::milliseconds(timeoutMs), myTurn);
+        }
+        if (locked) {
+            mHeld = true;
+            mWaiting.pop_front();
+        } else {
+            std::erase(mWaiting, ticket);
+            // The thread behind this one may be first now.
+            mTurn.notify_all();
+        }
+    }
+    guard.unlock();
+    if (!locked)
         qnWriteDbg(str::getFormatted("Failed to lock TMutex %s.", mName));
-        return false;
-    }
-    mLockCount.fetch_add(1);
-    return true;
+    return locked;
 }
 
-bool TMutexData::Unlock()
+void TMutexData::Unlock()
 {
-    if (mLockCount.load() <= 0) {
-        qnWriteDbg(str::getFormatted("Attempt to unlock %s by TMutexData %p that does not have lock.",
-                                     mName, static_cast<const void*>(this)));
-        return false;
+    {
+        std::lock_guard guard(mGuard);
+        mHeld = false;
+        if (mWaiting.empty())
+            return;
     }
-    const int err = pthread_mutex_unlock(&mMutex);
-    if (err != 0) {
-        const char* meaning = err == EINVAL ? "Invalid Mutex" : err == EPERM ? "Mutex not locked" : "Unknown";
-        qnWriteDbg(str::getFormatted("TMutex::Unlock : Failed with error code %s(%d)", meaning, err));
-        return false;
-    }
-    // Counted down only after a real unlock, so a failed attempt by a thread that does not hold
-    // the mutex never makes the holder's own unlock look unbalanced.
-    mLockCount.fetch_sub(1);
-    return true;
+    // Every waiter wakes and only the first in line takes the lock; there are few threads.
+    mTurn.notify_all();
+}
+
+int TMutexData::GetWaitingCount()
+{
+    std::lock_guard guard(mGuard);
+    return int(mWaiting.size());
 }
 
 bool TMutex::Lock(int timeoutMs)
 {
+    if (IsHeldByCaller()) {
+        ++mDepth;
+        return true;
+    }
     if (!mData.Lock(timeoutMs))
         return false;
+    mHolder.store(std::this_thread::get_id());
+    mDepth = 1;
     mOwner.store(qnThreadId());
-    mLockCount.fetch_add(1);
     return true;
 }
 
 void TMutex::Unlock()
 {
-    if (mData.Unlock())
-        mLockCount.fetch_sub(1);
+    if (!IsHeldByCaller()) {
+        qnProgrammingError(str::getFormatted("TMutex %s unlocked by a thread that does not hold it.", GetName()));
+        return;
+    }
+    if (--mDepth > 0)
+        return;
+    mHolder.store(std::thread::id());
+    mData.Unlock();
 }
 
 THoldMutex::THoldMutex(TMutex* mutex) : mMutex(mutex), mLocked(mutex && mutex->Lock(-1)) {}
@@ -111,6 +106,19 @@ void THoldMutex::Release()
         return;
     mMutex->Unlock();
     mLocked = false;
+}
+
+TReleaseAndGrabMutex::TReleaseAndGrabMutex(TMutex* mutex) : mMutex(mutex)
+{
+    mCount = mMutex ? mMutex->GetHeldCount() : 0;
+    for (int i = 0; i < mCount; ++i)
+        mMutex->Unlock();
+}
+
+TReleaseAndGrabMutex::~TReleaseAndGrabMutex()
+{
+    for (int i = 0; i < mCount; ++i)
+        mMutex->Lock(-1);
 }
 
 } // namespace CV50

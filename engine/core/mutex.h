@@ -1,10 +1,14 @@
 // TMutex: the engine's recursive lock with a time-out, and THoldMutex, its scope holder.
-// TMutexData wraps the POSIX mutex and guards against unlocking a mutex nobody holds.
+// TMutexData is the lock underneath: it hands itself over in the order the threads asked for
+// it, so a thread that gives the lock up and takes it again at once (a main thread drawing
+// frame after frame) goes after a thread that was already waiting instead of before it.
 #pragma once
-#include <pthread.h>
-
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "core/str.h"
 
@@ -13,23 +17,29 @@ namespace CV50 {
 class TMutexData {
 public:
     TMutexData();
-    ~TMutexData();
+    ~TMutexData() = default;
 
     TMutexData(const TMutexData&) = delete;
     TMutexData& operator=(const TMutexData&) = delete;
 
-    // Waits at most timeoutMs milliseconds (negative: for ever; 0: one try). On failure writes
-    // "Failed to lock TMutex <name>." and returns false.
+    // Waits at most timeoutMs milliseconds (negative: for ever; 0: one try) for the lock, behind
+    // the threads that asked before. On failure writes "Failed to lock TMutex <name>." and
+    // returns false. Not recursive: TMutex counts a thread's nested holds.
     bool Lock(int timeoutMs);
-    // True when the calling thread gave up one hold.
-    bool Unlock();
+    // Hands the lock to the longest waiting thread, if any. Only the holder calls it.
+    void Unlock();
 
     const str& GetName() const { return mName; }
+    // For inspection: how many threads wait for the lock now.
+    int GetWaitingCount();
 
 private:
-    // Nested holds of all threads; 0 means nobody holds the mutex.
-    std::atomic<int32_t> mLockCount{0};
-    pthread_mutex_t mMutex;
+    std::mutex mGuard;
+    std::condition_variable mTurn;
+    bool mHeld = false;
+    // The tickets of the waiting threads, in the order they came; the front one is next.
+    std::deque<uint64_t> mWaiting;
+    uint64_t mNextTicket = 0;
     // "CorvaneMutex." and a process-wide counter, unique for the life of the process.
     str mName;
 };
@@ -42,18 +52,30 @@ public:
     TMutex(const TMutex&) = delete;
     TMutex& operator=(const TMutex&) = delete;
 
-    // timeoutMs -1 waits for ever. Records the caller as owner on success.
+    // timeoutMs -1 waits for ever. A thread that holds the mutex already takes one more hold at
+    // once. Records the caller as owner on success.
     bool Lock(int timeoutMs);
+    // Gives up one of the caller's holds. A thread that holds none breaks the engine's rules:
+    // reported through qnProgrammingError, and nothing changes.
     void Unlock();
 
-    // For inspection: the engine thread id of the last thread that locked it, and the holds.
+    // The calling thread's own nested holds (0 when it holds none): another thread's holds
+    // never show here, so a thread may give up exactly what it has.
+    int32_t GetHeldCount() const { return IsHeldByCaller() ? mDepth : 0; }
+    bool IsHeldByCaller() const { return mHolder.load() == std::this_thread::get_id(); }
+    // For inspection: the engine thread id of the last thread that locked it, and how many
+    // threads wait for it now.
     uint32_t GetOwner() const { return mOwner.load(); }
-    int32_t GetLockCount() const { return mLockCount.load(); }
+    int GetWaitingCount() { return mData.GetWaitingCount(); }
     const str& GetName() const { return mData.GetName(); }
 
 private:
     TMutexData mData;
-    std::atomic<int32_t> mLockCount{0};
+    // The thread that holds the mutex, or none. Only the holder sets it to itself or clears it,
+    // so a thread that reads its own id holds the mutex.
+    std::atomic<std::thread::id> mHolder{};
+    // The holder's nested holds: read and written by the holder alone.
+    int32_t mDepth = 0;
     std::atomic<uint32_t> mOwner{0};
 };
 
@@ -71,6 +93,23 @@ public:
 private:
     TMutex* mMutex;
     bool mLocked;
+};
+
+// Gives up every hold the calling thread has on a mutex for the life of the scope and takes
+// exactly as many back at its end (waiting without a time limit); on a mutex the thread does
+// not hold it does nothing. Other threads' holds are theirs and stay untouched.
+class TReleaseAndGrabMutex {
+public:
+    explicit TReleaseAndGrabMutex(TMutex* mutex);
+    ~TReleaseAndGrabMutex();
+    TReleaseAndGrabMutex(const TReleaseAndGrabMutex&) = delete;
+    TReleaseAndGrabMutex& operator=(const TReleaseAndGrabMutex&) = delete;
+
+    int GetReleasedCount() const { return mCount; }
+
+private:
+    TMutex* mMutex;
+    int mCount = 0;
 };
 
 } // namespace CV50

@@ -6,6 +6,13 @@
 
 namespace CV50 {
 
+namespace {
+
+// Constant-initialised and never destroyed: it can be read at any point of the exit.
+std::atomic<int> gRunningThreads{0};
+
+} // namespace
+
 TThread::TThread() : mExit(std::make_shared<std::atomic<bool>>(false)) {}
 
 TThread::~TThread()
@@ -19,10 +26,18 @@ bool TThread::StartTask(EPriority)
         qnWriteDbg("ERROR: TThread::StartTask called while its thread is running.");
         return false;
     }
-    mThread = std::thread([this, exitFlag = mExit] {
-        qnSetThreadId();
-        Task(exitFlag.get());
-    });
+    // Counted from before the thread exists, so that a check never misses one about to start.
+    gRunningThreads.fetch_add(1);
+    try {
+        mThread = std::thread([this, exitFlag = mExit] {
+            qnSetThreadId();
+            Task(exitFlag.get());
+            gRunningThreads.fetch_sub(1);
+        });
+    } catch (...) {
+        gRunningThreads.fetch_sub(1);
+        throw;
+    }
     return true;
 }
 
@@ -42,6 +57,11 @@ void TThread::KillThreadAndWait()
     if (mThread.joinable())
         mThread.join();
     mExit->store(false);
+}
+
+int TThread::GetRunningCount()
+{
+    return gRunningThreads.load();
 }
 
 } // namespace CV50

@@ -1,5 +1,10 @@
 // TThread: the base of the engine's worker threads (sound, asset loader). A subclass implements
-// Task, which loops until the exit flag it is given becomes true.
+// Task, which loops until the exit flag it is given becomes true. The owner stops and joins its
+// thread before its own members go, and every program stops its engine threads before it
+// returns, so that no engine thread runs while the process's statics are destroyed
+// (GetRunningCount lets a program check). The sound thread goes further, since a fuzz program
+// keeps its game in a static until exit: it uses only its manager's members and objects that live
+// until the process ends.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -31,6 +36,9 @@ public:
     // Requests the exit, waits for the thread to end, then clears the flag so that the object
     // can be started again. Does nothing more when no thread was started.
     void KillThreadAndWait();
+
+    // The engine threads started and not yet through their Task, in the whole process.
+    static int GetRunningCount();
 
 protected:
     // The thread's work; returns once *exitFlag is true.

@@ -149,21 +149,22 @@ int TPrefsDB::GetNumUsers() const
     return mData->GetNumUsers();
 }
 
-void TPrefsDB::DeleteUser(unsigned index, bool commit)
+bool TPrefsDB::DeleteUser(unsigned index, bool commit)
 {
     if (index >= unsigned(mData->GetNumUsers()))
-        return;
-    mData->DeleteUser(int(index));
-    // Later users moved down: the cached values may now belong to another index.
+        return false;
+    const bool deleted = mData->DeleteUser(int(index));
+    // Later users moved down (or a deletion that failed half-way took some values): the cached
+    // values may now belong to another index.
     mCache.clear();
-    if (commit)
+    if (deleted && commit)
         SavePrefs();
+    return deleted;
 }
 
-void TPrefsDB::SavePrefs()
+bool TPrefsDB::SavePrefs()
 {
-    if (mWritable)
-        mData->Commit();
+    return mWritable && mData->Commit();
 }
 
 } // namespace CV50

@@ -5,7 +5,9 @@
 // the game, so this only keeps the file from being read or edited as text: it is obfuscation,
 // not security. Neither the key nor any value is ever written to the debug output.
 // Writes reach "user:prefsdb.dat" only at a commit: a write or deletion asked to commit,
-// SavePrefs and the destruction of a writable database. Main thread only.
+// SavePrefs and the destruction of a writable database. A commit that fails keeps the writes for
+// the next one; a caller that acts on another file once his writes are stored asks SavePrefs.
+// Main thread only.
 #pragma once
 #include "core/str.h"
 #include "fs/encrypt.h"
@@ -49,10 +51,12 @@ public:
     void SetCurrentUser(int user);
     int GetNumUsers() const;
     // Removes the user's row when it exists; later users move down one index. Commits when
-    // asked: a caller that also moves the current user commits both together.
-    void DeleteUser(unsigned index, bool commit);
-    // Commits when writable.
-    void SavePrefs();
+    // asked: a caller that also moves the current user commits both together. False when the
+    // user stays (no such user, or the store could not remove him).
+    bool DeleteUser(unsigned index, bool commit);
+    // Commits when writable. True when every write so far is in the file; false for a database
+    // that keeps its writes in memory or a commit that failed (the writes wait for the next).
+    bool SavePrefs();
 
 private:
     // The stored value, none when absent.

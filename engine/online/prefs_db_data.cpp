@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace CV50 {
 
@@ -97,9 +98,10 @@ std::string UpToNul(std::string const& text)
 
 } // namespace
 
-TPrefsDBData::TPrefsDBData(str const& path, bool writable, TEncrypt& cipher) : mWritable(writable), mCipher(cipher)
+TPrefsDBData::TPrefsDBData(str const& path, bool writable, TEncrypt& cipher)
+    : mWritable(writable), mCipher(cipher), mPath(path.get_utf8(), size_t(path.bytes()))
 {
-    const std::string file(path.get_utf8(), size_t(path.bytes()));
+    const std::string& file = mPath;
 
     if (file.empty()) {
         qnWriteDbg("ERROR: preferences database has no file; values are kept in memory only");
@@ -149,6 +151,8 @@ TPrefsDBData::~TPrefsDBData()
 {
     if (mFileBacked && Exec("COMMIT") != SQLITE_OK)
         LogError("final commit failed");
+    else if (mWaitingForFile)
+        StoreInFile();
     Close();
 }
 
@@ -251,27 +255,21 @@ void TPrefsDBData::SetAside(std::string const& path)
 void TPrefsDBData::CreateSchema()
 {
     for (const char* sql : kSchema)
-        Exec(sql);
+        Write("cannot create a table", {sql, {}});
     std::vector<uint8_t> check(sizeof kKeyCheckText + 8);
     mCipher.EncryptBinary(kKeyCheckText, int(std::strlen(kKeyCheckText)), check.data(), int(check.size()), false);
-    if (sqlite3_stmt* upsert = Statement(kUpsertMeta)) {
-        sqlite3_bind_text(upsert, 1, kKeyCheckName, -1, SQLITE_STATIC);
-        sqlite3_bind_blob(upsert, 2, check.data(), mCipher.GetLastSize(), SQLITE_TRANSIENT);
-        if (sqlite3_step(upsert) != SQLITE_DONE)
-            LogError("cannot write the key check");
-    }
+    Write("cannot write the key check",
+          {kUpsertMeta, {TBound::Text(kKeyCheckName), TBound::Blob(check.data(), size_t(mCipher.GetLastSize()))}, true});
 }
 
 void TPrefsDBData::SelectInstallation()
 {
     mInstallKey = ComputeInstallKey();
-    if (sqlite3_stmt* upsert = Statement(kUpsertMeta)) {
-        // "lastkey" is kept raw, with its terminating zero, so an empty "install.txt" can reuse it.
-        sqlite3_bind_text(upsert, 1, kLastKeyName, -1, SQLITE_STATIC);
-        sqlite3_bind_blob(upsert, 2, mInstallKey.get_utf8(), mInstallKey.bytes() + 1, SQLITE_TRANSIENT);
-        if (sqlite3_step(upsert) != SQLITE_DONE)
-            LogError("cannot record the installation key");
-    }
+    // "lastkey" is kept raw, with its terminating zero, so an empty "install.txt" can reuse it.
+    Write("cannot record the installation key",
+          {kUpsertMeta,
+           {TBound::Text(kLastKeyName), TBound::Blob(mInstallKey.get_utf8(), size_t(mInstallKey.bytes()) + 1)},
+           true});
 
     bool found = false;
     if (sqlite3_stmt* select = Statement(kSelectInstallation)) {
@@ -283,13 +281,8 @@ void TPrefsDBData::SelectInstallation()
         sqlite3_reset(select);
     }
     if (!found) {
-        if (sqlite3_stmt* insert = Statement(kInsertInstallation)) {
-            BindText(insert, 1, mInstallKey);
-            if (sqlite3_step(insert) == SQLITE_DONE)
-                mInstallation = sqlite3_last_insert_rowid(mDb);
-            else
-                LogError("cannot add the installation");
-        }
+        if (Write("cannot add the installation", {kInsertInstallation, {TBound::Text(mInstallKey.view())}}))
+            mInstallation = sqlite3_last_insert_rowid(mDb);
         Commit();
     }
 
@@ -326,19 +319,63 @@ str TPrefsDBData::ComputeInstallKey()
     return mCipher.EncryptStr(str(key.data(), key.size()));
 }
 
-void TPrefsDBData::Commit()
+bool TPrefsDBData::Commit()
 {
-    if (!mFileBacked)
-        return;
-    if (Exec("COMMIT") != SQLITE_OK) {
-        LogError("commit failed");
-        if (!sqlite3_get_autocommit(mDb))
-            return; // still open: the writes wait for the next commit
+    if (mFileBacked) {
+        if (Exec("COMMIT") != SQLITE_OK) {
+            LogError("commit failed; the writes wait for the next one");
+            KeepUncommittedWrites();
+            return false;
+        }
+    } else if (!mWaitingForFile || !StoreInFile()) {
+        return false;
     }
-    if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+    mUncommitted.clear();
+    mUncommittedRows.clear();
+    if (Exec("BEGIN IMMEDIATE") == SQLITE_OK) {
+        mFileBacked = true;
+    } else {
         qnWriteDbg("ERROR: preferences database was taken by another running copy; values are kept in memory only");
         MoveToMemory(true);
     }
+    return true;
+}
+
+void TPrefsDBData::KeepUncommittedWrites()
+{
+    // SQLite rolls the whole transaction back when a write or the commit fails on a full disk or
+    // an I/O error (a file held by a reader keeps it open, and the writes wait in it): the file's
+    // committed rows and the writes since are kept in memory, where the game goes on, and each
+    // commit tries to store the writes in the file.
+    if (!mFileBacked || !sqlite3_get_autocommit(mDb))
+        return;
+    qnWriteDbg("ERROR: preferences database: the file lost the writes since the last commit; they are kept in memory "
+               "until a commit stores them");
+    MoveToMemory(true);
+    for (TWrite const& write : mUncommitted)
+        Step(write);
+    mWaitingForFile = true;
+}
+
+bool TPrefsDBData::StoreInFile()
+{
+    // The kept writes made again in the file, in one transaction on a connection of their own.
+    // On the rows of the file's last commit they give new rows the same ids as they did in
+    // memory (the next after the largest), so the user list stays right.
+    sqlite3* memory = std::exchange(mDb, nullptr);
+    FinalizeStatements();
+    bool stored = OpenFile(mPath) && Exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    for (size_t write = 0; stored && write < mUncommitted.size(); ++write)
+        stored = Step(mUncommitted[write]) == SQLITE_DONE;
+    if (stored && Exec("COMMIT") == SQLITE_OK) {
+        sqlite3_close(memory);
+        mWaitingForFile = false;
+        return true;
+    }
+    LogError("the file still cannot take the writes kept in memory");
+    Close(); // rolls back what the file took
+    mDb = memory;
+    return false;
 }
 
 // ---- values ----
@@ -385,15 +422,11 @@ void TPrefsDBData::WriteRaw(TScope const& scope, str const& key, void const* dat
     std::vector<uint8_t> sealed(size_t(size) + 8);
     if (mCipher.EncryptBinary(data, int(size), sealed.data(), int(sealed.size()), false) != 0)
         return;
-    sqlite3_stmt* upsert = Statement(scope.mUpsert);
-    if (!upsert)
-        return;
-    sqlite3_bind_int64(upsert, 1, scope.mOwner);
-    BindText(upsert, 2, key);
-    sqlite3_bind_blob(upsert, 3, sealed.data(), mCipher.GetLastSize(), SQLITE_TRANSIENT);
-    if (sqlite3_step(upsert) != SQLITE_DONE)
-        LogError("cannot write a value");
-    sqlite3_reset(upsert);
+    Write("cannot write a value",
+          {scope.mUpsert,
+           {TBound::Integer(scope.mOwner), TBound::Text(key.view()),
+            TBound::Blob(sealed.data(), size_t(mCipher.GetLastSize()))},
+           true});
 }
 
 bool TPrefsDBData::Decrypt(std::string_view stored, std::string* plain)
@@ -503,45 +536,82 @@ int64_t TPrefsDBData::GetUser(int index)
     if (index < 0)
         return -1;
     while (GetNumUsers() <= index) {
-        sqlite3_stmt* insert = Statement(kInsertUser);
-        if (!insert)
+        if (!Write("cannot add a user", {kInsertUser, {TBound::Integer(mInstallation), TBound::Integer(GetNumUsers())}}))
             return -1;
-        sqlite3_bind_int64(insert, 1, mInstallation);
-        sqlite3_bind_int64(insert, 2, GetNumUsers());
-        if (sqlite3_step(insert) != SQLITE_DONE) {
-            LogError("cannot add a user");
-            sqlite3_reset(insert);
-            return -1;
-        }
-        sqlite3_reset(insert);
         mUsers.push_back(sqlite3_last_insert_rowid(mDb));
     }
     return mUsers[size_t(index)];
 }
 
-void TPrefsDBData::DeleteUser(int index)
+bool TPrefsDBData::DeleteUser(int index)
 {
     if (index < 0 || index >= GetNumUsers())
-        return;
+        return false;
     const int64_t user = mUsers[size_t(index)];
-    for (const char* sql : {kDeleteUserValues, kDeleteUser}) {
-        if (sqlite3_stmt* statement = Statement(sql)) {
-            sqlite3_bind_int64(statement, 1, user);
-            sqlite3_step(statement);
-            sqlite3_reset(statement);
-        }
-    }
-    if (sqlite3_stmt* shift = Statement(kShiftUsers)) {
-        sqlite3_bind_int64(shift, 1, mInstallation);
-        sqlite3_bind_int64(shift, 2, index);
-        if (sqlite3_step(shift) != SQLITE_DONE)
-            LogError("cannot renumber the users");
-        sqlite3_reset(shift);
-    }
+    if (!Write("cannot delete a user's values", {kDeleteUserValues, {TBound::Integer(user)}}) ||
+        !Write("cannot delete a user", {kDeleteUser, {TBound::Integer(user)}}) ||
+        !Write("cannot renumber the users", {kShiftUsers, {TBound::Integer(mInstallation), TBound::Integer(index)}}))
+        return false;
     mUsers.erase(mUsers.begin() + index);
+    return true;
 }
 
 // ---- SQLite plumbing ----
+
+bool TPrefsDBData::Write(const char* what, TWrite write)
+{
+    if (Step(write) != SQLITE_DONE) {
+        LogError(what);
+        KeepUncommittedWrites();
+        // Now in memory, the write is made there and waits with the others.
+        if (!mWaitingForFile || Step(write) != SQLITE_DONE)
+            return false;
+    }
+    if (!mFileBacked && !mWaitingForFile)
+        return true;
+    if (!write.mReplacesRow) {
+        // A row written before this write (a user's values before his deletion) and again after
+        // it is kept twice, in order.
+        mUncommittedRows.clear();
+        mUncommitted.push_back(std::move(write));
+        return true;
+    }
+    // The statement (each is one constant text) and the values that name the row.
+    std::string row(reinterpret_cast<const char*>(&write.mSql), sizeof write.mSql);
+    for (size_t value = 0; value + 1 < write.mValues.size(); ++value) {
+        TBound const& bound = write.mValues[value];
+        const int64_t length = bound.mKind == TBound::EKind::kInteger ? bound.mInteger : int64_t(bound.mBytes.size());
+        row.push_back(char(bound.mKind));
+        row.append(reinterpret_cast<const char*>(&length), sizeof length);
+        row += bound.mBytes;
+    }
+    const auto [at, added] = mUncommittedRows.try_emplace(std::move(row), mUncommitted.size());
+    if (added)
+        mUncommitted.push_back(std::move(write));
+    else
+        mUncommitted[at->second] = std::move(write);
+    return true;
+}
+
+int TPrefsDBData::Step(TWrite const& write)
+{
+    sqlite3_stmt* statement = Statement(write.mSql);
+    if (!statement)
+        return mDb ? sqlite3_errcode(mDb) : SQLITE_MISUSE;
+    int index = 0;
+    for (TBound const& bound : write.mValues) {
+        ++index;
+        const int size = int(bound.mBytes.size());
+        switch (bound.mKind) {
+        case TBound::EKind::kInteger: sqlite3_bind_int64(statement, index, bound.mInteger); break;
+        case TBound::EKind::kText: sqlite3_bind_text(statement, index, bound.mBytes.data(), size, SQLITE_TRANSIENT); break;
+        case TBound::EKind::kBlob: sqlite3_bind_blob(statement, index, bound.mBytes.data(), size, SQLITE_TRANSIENT); break;
+        }
+    }
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc;
+}
 
 sqlite3_stmt* TPrefsDBData::Statement(const char* sql)
 {
@@ -567,11 +637,16 @@ int TPrefsDBData::Exec(const char* sql)
     return mDb ? sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr) : SQLITE_MISUSE;
 }
 
-void TPrefsDBData::Close()
+void TPrefsDBData::FinalizeStatements()
 {
     for (auto& [sql, statement] : mStatements)
         sqlite3_finalize(statement);
     mStatements.clear();
+}
+
+void TPrefsDBData::Close()
+{
+    FinalizeStatements();
     if (mDb)
         sqlite3_close(mDb);
     mDb = nullptr;

@@ -14,8 +14,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace CV50 {
@@ -27,10 +29,18 @@ namespace {
 constexpr auto kDisplayFadeOut = std::chrono::milliseconds(500);
 constexpr auto kDisplayFadeIn = std::chrono::milliseconds(3000);
 
-TDisplay*& DisplayInstance()
+// The display, made by the first thread that asks for it: the loader thread's start-up may
+// ask at the same time as the main thread.
+std::atomic<TDisplay*>& DisplayInstance()
 {
-    static TDisplay* display = nullptr;
+    static std::atomic<TDisplay*> display{nullptr};
     return display;
+}
+
+std::mutex& DisplayInstanceLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 void DisplaySetContextAttributes(int samples)
@@ -95,17 +105,19 @@ public:
 
 TDisplay* TDisplay::GetInstance()
 {
-    TDisplay*& display = DisplayInstance();
-    if (!display)
-        display = new TDisplay;
-    return display;
+    if (TDisplay* display = DisplayInstance().load())
+        return display;
+    std::lock_guard lock(DisplayInstanceLock());
+    if (!DisplayInstance().load())
+        DisplayInstance().store(new TDisplay);
+    return DisplayInstance().load();
 }
 
 void TDisplay::DestroyInstance()
 {
-    TDisplay*& display = DisplayInstance();
-    delete display;
-    display = nullptr;
+    // At the end, when no other thread asks for it any more.
+    delete DisplayInstance().load();
+    DisplayInstance().store(nullptr);
 }
 
 TDisplay::~TDisplay()
@@ -175,10 +187,8 @@ bool TDisplay::HasDisplay()
     return false;
 }
 
-bool TDisplay::OpenWindow()
+bool TDisplay::StartVideo()
 {
-    if (mWindow)
-        return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             DisplayReportSdlError("Cannot start the video system");
@@ -198,6 +208,15 @@ bool TDisplay::OpenWindow()
         mWindowState = EWindowState::kClosed;
         return false;
     }
+    return true;
+}
+
+bool TDisplay::OpenWindow()
+{
+    if (mWindow)
+        return true;
+    if (!StartVideo())
+        return false;
     ReleaseCurrentGLContext();
     if (!CreateGameWindow(mMode.mAntiAlias)) {
         DisplayReportSdlError("Cannot open the game window with an OpenGL 2.1 context");
@@ -592,11 +611,17 @@ void TDisplay::FadeOut()
 
 void TDisplay::SwapBuffers()
 {
+    {
+        THoldMutex gl(qnGLLock());
+        if (!MakeGLContextCurrent())
+            return;
+        ComposeFrame();
+        DrawFadeOverlay();
+    }
+    // The rasteriser finishes the frame while the loader thread may upload; the swap then only
+    // presents it.
+    qnGLFinishOutsideLock();
     THoldMutex gl(qnGLLock());
-    if (!MakeGLContextCurrent())
-        return;
-    ComposeFrame();
-    DrawFadeOverlay();
     SDL_GL_SwapWindow(mWindow);
     ReleaseCurrentGLContext();
 }

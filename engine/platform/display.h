@@ -70,9 +70,13 @@ public:
     // "offscreen" for a headless run). Without either SDL would fall back to its offscreen
     // driver and run the game unseen.
     static bool HasDisplay();
-    // Opens the window in the current mode's size with its context and the loader's shared
-    // context (none is left current). False, with an "ERROR: " line, when the window or its
-    // context cannot be made.
+    // Starts the video system, unless it runs already, and checks that its driver shows the
+    // game: a named display that cannot be reached makes SDL fall back to one that shows
+    // nothing. False, with an "ERROR: " line, when it cannot start or would show nothing.
+    bool StartVideo();
+    // Starts the video system (StartVideo) and opens the window in the current mode's size with
+    // its context and the loader's shared context (none is left current). False, with an
+    // "ERROR: " line, when the video system, the window or its context fails.
     bool OpenWindow();
     void CloseWindow();
     bool HasWindow() const { return mWindow != nullptr; }

@@ -470,10 +470,7 @@ void TPlatformData::FinalizeLoadThread()
 
 TLoader::TThreadContext TPlatformData::LoaderThreadContext()
 {
-    return {InitializeLoadThread, FinalizeLoadThread, [] {
-                THoldMutex gl(qnGLLock());
-                glFinish();
-            }};
+    return {InitializeLoadThread, FinalizeLoadThread, qnGLSetFence};
 }
 
 void qnPlatformEarlySetup()

@@ -127,7 +127,7 @@ public:
     static bool InitializeLoadThread(const std::atomic<bool>* exitFlag = nullptr);
     // On the asset-loader thread, last: deletes its frame buffer and releases its context.
     static void FinalizeLoadThread();
-    // The two above and a glFinish fence, as the asset-loader thread's context.
+    // The two above and the GL fence (qnGLSetFence), as the asset-loader thread's context.
     static TLoader::TThreadContext LoaderThreadContext();
 
 private:

@@ -4,15 +4,27 @@
 
 #include "core/debug.h"
 #include "fs/file.h"
+#include "fs/ranged_number.h"
 #include "fs/xml.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <tinyxml.h>
 
 namespace CV50 {
 
 namespace {
+
+using rangedNumber::eOutOfRange;
+using rangedNumber::sRange;
+
+// What the numbers of an animation file mean: a value beyond its range is one "ERROR: " line and
+// the nearer end (or, for a key frame's frame and time, as if it were not written).
+constexpr sRange kSheetPixels{0, 65536};        // a frame's rectangle in the sheet, the sheet's size
+constexpr sRange kPixelOffset{-100000, 100000}; // registration points and anchors
+constexpr sRange kTransform{-10000000, 10000000}; // a frame's transform (a = -10000000: none)
+constexpr sRange kOpacity{0, 1};                // a frame's alpha
+constexpr sRange kFrameNumber{1, 1000000};      // a key frame's frame, counted from 1
+constexpr sRange kMilliseconds{0, 3600000};     // a key frame's time and a timeline's frame time
 
 // ---- binary form ----
 
@@ -91,6 +103,15 @@ bool AnmFail(const str& name, const char* what)
     return false;
 }
 
+// A binary file's number within its range, or the nearer end (one line naming the file and the
+// field); a float that is no finite number reads as the fallback.
+template <class T>
+T Held(T value, const sRange& range, const str& file, const char* field, T fallback = T())
+{
+    double held = double(value);
+    return rangedNumber::Hold(held, range, rangedNumber::TPlace(file, field), eOutOfRange::kClamp) ? T(held) : fallback;
+}
+
 // ---- XML form ----
 
 bool XmlHas(const TiXmlElement* element, const char* attribute)
@@ -105,28 +126,35 @@ str XmlText(const TiXmlElement* element, const char* attribute)
     return value ? str(value) : str();
 }
 
-int32_t XmlInt(const TiXmlElement* element, const char* attribute)
+// A whole number attribute within its range (clamped); absent, the fallback.
+int32_t XmlInt(const TiXmlElement* element, const char* attribute, const sRange& range, int32_t fallback = 0)
 {
-    return XmlText(element, attribute).to_int();
+    return rangedNumber::Int(element, attribute, range, fallback, eOutOfRange::kClamp);
 }
 
-// Up to six numbers: each is read at the position, which then moves to the next space.
-void XmlXform(const char* text, float xform[6])
+// Up to six numbers, each within kTransform: a text with fewer fills only the leading values.
+void XmlXform(const TiXmlElement* element, float xform[6])
 {
-    for (int i = 0; i < 6 && text; ++i) {
-        xform[i] = std::strtof(text, nullptr);
-        text = *text ? std::strchr(text + 1, ' ') : nullptr;
-    }
+    double values[6];
+    for (int i = 0; i < 6; ++i)
+        values[i] = xform[i];
+    const size_t read = rangedNumber::Numbers(element->Attribute("xform"), rangedNumber::TPlace(element, "xform"),
+                                              kTransform, eOutOfRange::kClamp, values, 1);
+    for (size_t i = 0; i < read; ++i)
+        xform[i] = float(values[i]);
 }
 
 T2dKeyFrame XmlKeyFrame(const TiXmlElement* element)
 {
     T2dKeyFrame keyFrame;
-    if (XmlHas(element, "frame")) {
-        keyFrame.mKind = kKeyShowFrame;
-        // Numbered from 1 in the file; wide arithmetic so the smallest integer cannot overflow.
-        keyFrame.mFrame = int32_t(int64_t(XmlInt(element, "frame")) - 1);
-    }
+    // Numbered from 1 in the file; a frame number refused shows no frame of its own. An empty
+    // one is not written.
+    if (XmlHas(element, "frame"))
+        if (const std::optional<double> frame = rangedNumber::Number(
+                element->Attribute("frame"), rangedNumber::TPlace(element, "frame"), kFrameNumber, eOutOfRange::kRefuse)) {
+            keyFrame.mKind = kKeyShowFrame;
+            keyFrame.mFrame = int32_t(*frame) - 1;
+        }
     keyFrame.mName = XmlText(element, "name");
     // The first action present wins over the others and over a shown frame.
     const struct {
@@ -146,13 +174,13 @@ T2dKeyFrame XmlKeyFrame(const TiXmlElement* element)
             keyFrame.mFrame = 0;
         break;
     }
+    // Absent or empty: the default time; a time refused is the default too.
     const str time = XmlText(element, "time");
-    if (time.bytes() == 0)
-        keyFrame.mTime = kKeyTimeDefault;
-    else if (time == str("pause"))
+    if (time == str("pause"))
         keyFrame.mTime = kKeyTimePause;
     else
-        keyFrame.mTime = time.to_int();
+        keyFrame.mTime = time.bytes() == 0 ? kKeyTimeDefault
+                                           : rangedNumber::Int(element, "time", kMilliseconds, kKeyTimeDefault);
     return keyFrame;
 }
 
@@ -161,7 +189,7 @@ std::shared_ptr<TKeyFramedAnimation> XmlTimeline(const TiXmlElement* element)
     str name = XmlText(element, "name");
     if (name.bytes() == 0)
         name = str("main");
-    auto timeline = std::make_shared<TKeyFramedAnimation>(name, uint32_t(XmlInt(element, "frametime")));
+    auto timeline = std::make_shared<TKeyFramedAnimation>(name, uint32_t(XmlInt(element, "frametime", kMilliseconds)));
     for (const TiXmlElement* key = element->FirstChildElement("keyframe"); key;
          key = key->NextSiblingElement("keyframe"))
         timeline->AddKeyFrame(XmlKeyFrame(key));
@@ -171,26 +199,27 @@ std::shared_ptr<TKeyFramedAnimation> XmlTimeline(const TiXmlElement* element)
 
 void XmlFrame(const TiXmlElement* element, const TAnimationFrame* previous, TAnimationFrame& frame)
 {
-    frame.mX = XmlInt(element, "x");
-    frame.mY = XmlInt(element, "y");
-    frame.mW = XmlInt(element, "w");
-    frame.mH = XmlInt(element, "h");
+    frame.mX = XmlInt(element, "x", kSheetPixels);
+    frame.mY = XmlInt(element, "y", kSheetPixels);
+    frame.mW = XmlInt(element, "w", kSheetPixels);
+    frame.mH = XmlInt(element, "h", kSheetPixels);
     frame.mName = XmlText(element, "name");
-    frame.mAlpha = XmlHas(element, "alpha") ? XmlText(element, "alpha").to_float() : 1.0f;
+    frame.mAlpha = XmlHas(element, "alpha") ? rangedNumber::Float(element, "alpha", kOpacity, 1.0f, eOutOfRange::kClamp) : 1.0f;
     if (element->Attribute("regx")) {
-        frame.mRegX = XmlInt(element, "regx");
-        frame.mRegY = XmlInt(element, "regy");
+        frame.mRegX = XmlInt(element, "regx", kPixelOffset);
+        frame.mRegY = XmlInt(element, "regy", kPixelOffset);
     } else if (previous) {
         frame.mRegX = previous->mRegX;
         frame.mRegY = previous->mRegY;
     }
-    if (const char* xform = element->Attribute("xform"))
-        XmlXform(xform, frame.mXform);
+    if (element->Attribute("xform"))
+        XmlXform(element, frame.mXform);
     else if (previous)
         std::memcpy(frame.mXform, previous->mXform, sizeof frame.mXform);
     for (const TiXmlElement* anchor = element->FirstChildElement("anchor"); anchor;
          anchor = anchor->NextSiblingElement("anchor"))
-        frame.mAnchors.push_back({XmlText(anchor, "name"), XmlInt(anchor, "x"), XmlInt(anchor, "y")});
+        frame.mAnchors.push_back(
+            {XmlText(anchor, "name"), XmlInt(anchor, "x", kPixelOffset), XmlInt(anchor, "y", kPixelOffset)});
 }
 
 } // namespace
@@ -236,10 +265,10 @@ bool qnParseAnimationAnmBytes(const uint8_t* data, size_t size, const str& name,
 
     if (!in.Tag("IMGN"))
         return AnmFail(name, "no \"IMGN\" chunk");
-    read.mImageRegX = in.Int();
-    read.mImageRegY = in.Int();
-    read.mImageWidth = in.Int();
-    read.mImageHeight = in.Int();
+    read.mImageRegX = Held(in.Int(), kPixelOffset, name, "image regx");
+    read.mImageRegY = Held(in.Int(), kPixelOffset, name, "image regy");
+    read.mImageWidth = Held(in.Int(), kSheetPixels, name, "image w");
+    read.mImageHeight = Held(in.Int(), kSheetPixels, name, "image h");
     if (version == 1)
         for (int i = 0; i < 4; ++i)
             in.Float();
@@ -254,24 +283,24 @@ bool qnParseAnimationAnmBytes(const uint8_t* data, size_t size, const str& name,
         return AnmFail(name, "the frame count is larger than the file");
     read.mFrames.assign(size_t(count > 0 ? count : 0), TAnimationFrame());
     for (TAnimationFrame& frame : read.mFrames) {
-        frame.mRegX = in.Int();
-        frame.mRegY = in.Int();
-        frame.mX = in.Int();
-        frame.mY = in.Int();
-        frame.mW = in.Int();
-        frame.mH = in.Int();
+        frame.mRegX = Held(in.Int(), kPixelOffset, name, "frame regx");
+        frame.mRegY = Held(in.Int(), kPixelOffset, name, "frame regy");
+        frame.mX = Held(in.Int(), kSheetPixels, name, "frame x");
+        frame.mY = Held(in.Int(), kSheetPixels, name, "frame y");
+        frame.mW = Held(in.Int(), kSheetPixels, name, "frame w");
+        frame.mH = Held(in.Int(), kSheetPixels, name, "frame h");
         if (hasAlpha)
-            frame.mAlpha = in.Float();
+            frame.mAlpha = Held(in.Float(), kOpacity, name, "frame alpha", 1.0f);
         for (float& value : frame.mXform)
-            value = in.Float();
+            value = Held(in.Float(), kTransform, name, "frame xform");
         frame.mName = in.String();
         const int32_t anchors = in.Int();
         if (!in.Fits(anchors, kAnmAnchorBytes))
             return AnmFail(name, "an anchor count is larger than the file");
         frame.mAnchors.resize(size_t(anchors > 0 ? anchors : 0));
         for (TAnchorPoint& anchor : frame.mAnchors) {
-            anchor.mX = in.Int();
-            anchor.mY = in.Int();
+            anchor.mX = Held(in.Int(), kPixelOffset, name, "anchor x");
+            anchor.mY = Held(in.Int(), kPixelOffset, name, "anchor y");
             anchor.mName = in.String();
         }
         if (in.Failed())
@@ -318,13 +347,11 @@ bool qnParseAnimationXmlRoot(TiXmlElement* root, const str& assetName, bool read
     into.mImageName = XmlText(image, "name");
     into.mMaskName = XmlText(image, "mask");
     if (image->Attribute("regx")) {
-        into.mImageRegX = XmlInt(image, "regx");
-        into.mImageRegY = XmlInt(image, "regy");
+        into.mImageRegX = XmlInt(image, "regx", kPixelOffset);
+        into.mImageRegY = XmlInt(image, "regy", kPixelOffset);
     }
-    if (image->Attribute("w"))
-        into.mImageWidth = XmlInt(image, "w");
-    if (image->Attribute("h"))
-        into.mImageHeight = XmlInt(image, "h");
+    into.mImageWidth = XmlInt(image, "w", kSheetPixels, into.mImageWidth);
+    into.mImageHeight = XmlInt(image, "h", kSheetPixels, into.mImageHeight);
 
     const TiXmlElement* frameList = root->FirstChildElement("framelist");
     if (!frameList) {

@@ -1,5 +1,5 @@
 // TLoader: the loader thread's body, its queue with the priority slot, waiting for an asset
-// and the release list; TReleaseAndGrabMutex.
+// and the release list.
 #include "render/loader.h"
 
 #include "assets/asset.h"
@@ -12,26 +12,11 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace CV50 {
 
 std::atomic<TLoader*> TLoader::mInstance{nullptr};
-
-TReleaseAndGrabMutex::TReleaseAndGrabMutex(TMutex* mutex) : mMutex(mutex)
-{
-    // The count first: while it is above 0 only its holder can change the owner.
-    if (!mMutex || mMutex->GetLockCount() <= 0 || mMutex->GetOwner() != qnThreadId())
-        return;
-    mCount = mMutex->GetLockCount();
-    for (int i = 0; i < mCount; ++i)
-        mMutex->Unlock();
-}
-
-TReleaseAndGrabMutex::~TReleaseAndGrabMutex()
-{
-    for (int i = 0; i < mCount; ++i)
-        mMutex->Lock(-1);
-}
 
 TLoader::TLoader(TThreadContext context) : mContext(std::move(context))
 {
@@ -86,19 +71,32 @@ void TLoader::Task(const std::atomic<bool>* exitFlag)
         std::lock_guard load(mLoadLock);
         LoadNextFile();
     }
+    FenceRun(true);
     if (mContext.finish)
         mContext.finish();
     mThreadState.store(EThreadState::kEnded);
 }
 
+namespace {
+
+// The most assets one fence covers.
+constexpr size_t kLoaderFenceRun = 16;
+
+} // namespace
+
 void TLoader::LoadNextFile()
 {
     std::shared_ptr<TAsset> asset;
+    bool fenceFirst = false;
     {
         std::lock_guard lock(mQueueLock);
+        // A caller waits for an asset processed already.
+        fenceFirst = std::exchange(mFenceNow, false);
         if (mPriority) {
             mCurrent = std::move(mPriority);
             mPriority.reset();
+            // A caller waits for it: its fence comes as soon as it is processed.
+            mFenceNow = true;
         } else if (!mQueue.empty()) {
             mCurrent = std::move(mQueue.front());
             mQueue.pop_front();
@@ -108,38 +106,78 @@ void TLoader::LoadNextFile()
         }
         asset = mCurrent;
     }
+    if (fenceFirst || !asset)
+        FenceRun(true);
     if (!asset)
         return;
 
     bool loaded = false;
     if (asset->GetLoadState() == TAsset::kNotLoaded)
         loaded = asset->Process();
-    // Another context draws with what was uploaded here: it must be complete before the
-    // state says so.
-    if (mContext.fence)
-        mContext.fence();
-    if (loaded)
-        asset->SetLoadState(TAsset::kLoaded);
-    else if (asset->GetLoadState() != TAsset::kLoaded)
-        asset->SetLoadState(TAsset::kFailed);
-
-    bool again = false;
+    bool fenceNow = false, runDone = false;
     {
         std::lock_guard lock(mQueueLock);
         mCurrent.reset();
-        if (mDirty) {
-            // The display changed under the load: load it again after what is waiting. The
-            // change is spent on this asset, and the thread wakes for it by itself (a request
-            // for it now must not wait for some other request to come).
-            mDirty = false;
-            again = true;
-            asset->SetLoadState(TAsset::kNotLoaded);
-            mQueue.push_back(std::move(asset));
-        } else {
-            mReleaseList.push_back(std::move(asset));
-        }
+        mUnfenced.push_back({std::move(asset), loaded});
+        fenceNow = std::exchange(mFenceNow, false) || (!mPriority && mQueue.empty());
+        runDone = mUnfenced.size() >= kLoaderFenceRun;
     }
-    if (again)
+    if (fenceNow || runDone)
+        FenceRun(fenceNow);
+}
+
+void TLoader::FenceRun(bool now)
+{
+    FinishFencedRun();
+    bool unfenced = false;
+    {
+        std::lock_guard lock(mQueueLock);
+        unfenced = !mUnfenced.empty();
+        mFenced.swap(mUnfenced);
+    }
+    // Set without the queue lock: the GL lock comes first.
+    if (unfenced && mContext.fence)
+        mFenceWait = mContext.fence();
+    if (now)
+        FinishFencedRun();
+}
+
+void TLoader::FinishFencedRun()
+{
+    if (mFenced.empty())
+        return;
+    // Another context draws with what was uploaded here: it must be complete before the
+    // state says so.
+    if (mFenceWait)
+        mFenceWait();
+    mFenceWait = nullptr;
+    int again = 0;
+    {
+        // The states change under the queue lock, together with the run: a caller that asks for
+        // one of these assets again (marking it not loaded) finds it either in the run, whose
+        // state comes after, or out of it, and then has it loaded anew.
+        std::lock_guard lock(mQueueLock);
+        for (TUnfenced& done : mFenced) {
+            if (mDirty) {
+                // The display changed under the load: load it again after what is waiting. The
+                // thread wakes for it by itself (a request for it now must not wait for some
+                // other request to come).
+                ++again;
+                done.asset->SetLoadState(TAsset::kNotLoaded);
+                mQueue.push_back(std::move(done.asset));
+                continue;
+            }
+            if (done.loaded)
+                done.asset->SetLoadState(TAsset::kLoaded);
+            else if (done.asset->GetLoadState() != TAsset::kLoaded)
+                done.asset->SetLoadState(TAsset::kFailed);
+            mReleaseList.push_back(std::move(done.asset));
+        }
+        // The change is spent on the assets that loaded under it.
+        mDirty = false;
+        mFenced.clear();
+    }
+    for (int i = 0; i < again; ++i)
         mWakeUp.Release();
 }
 
@@ -161,7 +199,13 @@ void TLoader::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)
     {
         std::lock_guard lock(mQueueLock);
         mDirty = false;
-        if (asset != mCurrent) {
+        const auto processed = [&](const std::vector<TUnfenced>& run) {
+            return std::any_of(run.begin(), run.end(), [&](const TUnfenced& done) { return done.asset == asset; });
+        };
+        if (asset == mCurrent || processed(mUnfenced) || processed(mFenced)) {
+            // Loading or loaded already: the loader fences it as soon as it can.
+            mFenceNow = true;
+        } else {
             mPriority = asset;
             const auto queued = std::find(mQueue.begin(), mQueue.end(), asset);
             if (queued != mQueue.end())

@@ -5,7 +5,6 @@
 // at once moves it to the front and polls for it every 5 ms with the renderer lock given up, and
 // so does a caller that stops the thread. The loader thread never drops the last reference to an
 // asset: references go to a release list that the main thread empties in Idle.
-// TReleaseAndGrabMutex gives up a TMutex the calling thread holds for the life of a scope.
 #pragma once
 #include "assets/asset_loader.h"
 #include "core/mutex.h"
@@ -24,32 +23,18 @@ namespace CV50 {
 
 class TAsset;
 
-// Unlocks a mutex the calling thread holds completely and locks it again (as often, without a
-// time limit) at the end of the scope; on a mutex the thread does not hold it does nothing.
-class TReleaseAndGrabMutex {
-public:
-    explicit TReleaseAndGrabMutex(TMutex* mutex);
-    ~TReleaseAndGrabMutex();
-    TReleaseAndGrabMutex(const TReleaseAndGrabMutex&) = delete;
-    TReleaseAndGrabMutex& operator=(const TReleaseAndGrabMutex&) = delete;
-
-    int GetReleasedCount() const { return mCount; }
-
-private:
-    TMutex* mMutex;
-    int mCount = 0;
-};
-
 class TLoader : public TThread, public TAssetLoader {
 public:
     // How the loader thread gets its GL context and gives it back (the platform data's waits
     // for the window and the renderer). Prepare sees the exit flag so that
     // a stop during its waits ends it; false means the thread ends without loading anything.
-    // Fence runs after each load so that what it uploaded is complete for the other contexts.
+    // Fence sets a fence after what the thread has uploaded so far and returns the wait for it
+    // (qnGLSetFence; null: nothing to wait for): an asset's state says loaded once a fence set
+    // after its upload has been waited for.
     struct TThreadContext {
         std::function<bool(const std::atomic<bool>* exitFlag)> prepare;
         std::function<void()> finish;
-        std::function<void()> fence;
+        std::function<std::function<void()>()> fence;
     };
 
     // Starts the thread. There is one loader at a time.
@@ -96,8 +81,19 @@ private:
     // Where the thread is: waiting waiters give up once it has ended.
     enum class EThreadState { kStarting, kRunning, kEnded };
 
+    // An asset processed whose state waits for a fence after its uploads.
+    struct TUnfenced {
+        std::shared_ptr<TAsset> asset;
+        bool loaded;
+    };
+
     // Loads the priority asset, else the front of the queue (load lock held).
     void LoadNextFile();
+    // Finishes the run of the fence in flight, then sets a fence after the assets processed
+    // since; with now, waits for it and finishes them too.
+    void FenceRun(bool now);
+    // Waits for the fence in flight, then sets the states of its run and hands the assets on.
+    void FinishFencedRun();
     void WaitFor(const std::shared_ptr<TAsset>& asset);
 
     static std::atomic<TLoader*> mInstance;
@@ -117,6 +113,16 @@ private:
     std::shared_ptr<TAsset> mPriority;
     std::deque<std::shared_ptr<TAsset>> mQueue;
     std::vector<std::shared_ptr<TAsset>> mReleaseList;
+    // Written by the loader thread alone (under the queue lock). A fence waits for the
+    // rasteriser's earlier work of every context, a whole frame of the window's at times: one
+    // fence covers a run of assets (mFenced), and the thread waits for it only once the next run
+    // is processed (mUnfenced), by when it has long been reached. It waits at once for an asset
+    // a caller waits for (mFenceNow) and when nothing more is waiting to load.
+    std::vector<TUnfenced> mUnfenced;
+    std::vector<TUnfenced> mFenced;
+    bool mFenceNow = false;
+    // Loader thread only: the wait for the fence after mFenced.
+    std::function<void()> mFenceWait;
 };
 
 } // namespace CV50

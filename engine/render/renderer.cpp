@@ -116,13 +116,16 @@ bool TRenderer::BeginDraw()
 
 void TRenderer::EndDraw(bool present)
 {
+    // The lock is given up only by a frame that took it.
+    const bool open = mData->mDraw && !mData->mRenderTarget;
     mData->mDrawCache->Flush();
     UpdateStatistics();
     if (mData->mOverlayVisible)
         DrawOverlay();
     mImpl->EndDraw(present);
     mData->mDraw = false;
-    mData->mLock.Unlock();
+    if (open)
+        mData->mLock.Unlock();
     // One frame per request, copied once the frame is complete (under the lock of its own).
     if (std::shared_ptr<TTexture> capture = std::move(mData->mCaptureTexture)) {
         unsigned width = 0, height = 0;
@@ -148,11 +151,13 @@ bool TRenderer::BeginRenderTarget(const std::shared_ptr<TTexture>& target)
 
 void TRenderer::EndRenderTarget()
 {
+    const bool open = mData->mRenderTarget;
     mData->mDrawCache->Flush();
     mImpl->EndRenderTarget();
     mData->mRenderTarget = false;
     mData->mDraw = false;
-    mData->mLock.Unlock();
+    if (open)
+        mData->mLock.Unlock();
 }
 
 bool TRenderer::RenderTargetIsScreen() const

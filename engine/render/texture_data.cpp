@@ -6,6 +6,7 @@
 #include "core/platform.h"
 #include "fs/file.h"
 #include "fs/picture_codec.h"
+#include "render/gl/gl_lock.h"
 #include "render/renderer.h"
 #include "render/surface_texture.h"
 
@@ -185,6 +186,9 @@ bool TTextureData::LoadFile(const char* nameArg, const char* maskArg)
     mName = nameWithOptions;
     mMask = maskFile;
     const unsigned width = unsigned(image.width), height = unsigned(image.height);
+    // The texture is made and filled in one hold of the GL lock: a loader thread waits for its
+    // turn once per picture, behind at most one section of a drawing main thread.
+    THoldMutex gl(qnGLLock());
     const bool created = CreateTexture(width, height, false);
     mWidth = width;
     mHeight = height;

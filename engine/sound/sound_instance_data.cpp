@@ -4,31 +4,18 @@
 #include "core/clock.h"
 #include "sound/sound.h"
 #include "sound/sound_data_source.h"
+#include "sound/sound_manager.h"
 
 #include <algorithm>
 
 namespace CV50 {
 
-namespace {
-
-// The one scratch buffer every fill decodes into, and its lock (taken after the OpenAL lock).
-struct TStreamingBuffer {
-    TMutex mLock;
-    std::array<unsigned char, TSoundInstanceData::kBufferBytes> mBytes{};
-};
-
-TStreamingBuffer& StreamingBuffer()
-{
-    static TStreamingBuffer buffer;
-    return buffer;
-}
-
-} // namespace
-
 TMutex& SoundOpenAlLock()
 {
-    static TMutex lock;
-    return lock;
+    // Never destroyed: instances that outlive the sound manager still take it, and a manager kept
+    // in a static may stream under it while the other statics go at exit.
+    static TMutex* const lock = new TMutex;
+    return *lock;
 }
 
 TSoundInstanceFade::TSoundInstanceFade(float seconds, float startValue, float endValue, bool killAtEnd,
@@ -210,20 +197,22 @@ unsigned TSoundInstanceData::FillBuffer(TSoundSpooler& spooler, unsigned char* b
 int TSoundInstanceData::FillFreeBuffers(bool firstFill, int most)
 {
     int queued = 0;
-    for (int slot = 0; slot < kBufferCount && queued < most; ++slot) {
+    // Without the manager there is no device to hear the sound, nor its scratch buffer.
+    TSoundManager* manager = TSoundManager::GetInstance();
+    TSoundStreamingBuffer* scratch = manager ? &manager->GetStreamingBuffer() : nullptr;
+    for (int slot = 0; scratch && slot < kBufferCount && queued < most; ++slot) {
         if (!mBufferFree[slot])
             continue;
         const int channels = mSpooler.GetNumChannels();
         const int rate = mSpooler.GetBitRate();
         THoldMutex al(&SoundOpenAlLock());
-        TStreamingBuffer& scratch = StreamingBuffer();
-        THoldMutex bufferLock(&scratch.mLock);
-        const unsigned delivered = FillBuffer(mSpooler, scratch.mBytes.data(), firstFill && queued == 0, mLoop);
+        THoldMutex bufferLock(&scratch->mLock);
+        const unsigned delivered = FillBuffer(mSpooler, scratch->mBytes.data(), firstFill && queued == 0, mLoop);
         if (delivered == 0) {
             mEndOfData = true;
             break;
         }
-        alBufferData(mBuffers[slot], channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, scratch.mBytes.data(),
+        alBufferData(mBuffers[slot], channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, scratch->mBytes.data(),
                      ALsizei(delivered), rate);
         alGetError();
         bufferLock.Release();

@@ -16,7 +16,7 @@ namespace CV50 {
 
 class TClock;
 
-// The one lock around every OpenAL call of the sound subsystem.
+// The one lock around every OpenAL call of the sound subsystem; it lives until the process ends.
 TMutex& SoundOpenAlLock();
 
 class TSoundInstanceFade {
@@ -114,6 +114,14 @@ private:
     // OpenAL never hands out the name 0, so 0 means "none".
     std::array<ALuint, kBufferCount> mBuffers{};
     ALuint mSource = 0;
+};
+
+// The one scratch buffer every fill decodes into, shared by all instances, and its lock (taken
+// after the OpenAL lock). The sound manager owns it: it lives exactly as long as the sound
+// thread that fills through it, wherever the manager is kept.
+struct TSoundStreamingBuffer {
+    TMutex mLock;
+    std::array<unsigned char, TSoundInstanceData::kBufferBytes> mBytes{};
 };
 
 } // namespace CV50

@@ -81,6 +81,7 @@ TSoundManager::TSoundManager()
     sSoundManagerInstance = this;
     mMutex = std::make_unique<TMutex>();
     mData = std::make_unique<TSoundManagerData>();
+    mStreamingBuffer = std::make_unique<TSoundStreamingBuffer>();
     mThread = std::make_unique<TSoundThread>();
     mThread->StartTask(TThread::kPriorityNormal);
     TSoundVolume::Install(this);

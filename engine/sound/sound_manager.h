@@ -20,6 +20,7 @@ class TSoundCallBack;
 class TSoundInstance;
 class TSoundManagerData;
 class TSoundThread;
+struct TSoundStreamingBuffer;
 
 struct SoundDataSourceCallbackInfo {
     std::shared_ptr<TSoundInstance> mInstance;
@@ -44,6 +45,8 @@ public:
     TMutex& GetMutex() { return *mMutex; }
     // True when an audio device and context are open.
     bool HasDevice() const;
+    // The scratch buffer every instance's fill decodes into.
+    TSoundStreamingBuffer& GetStreamingBuffer() { return *mStreamingBuffer; }
 
     void RegisterNewSoundInstance(const std::shared_ptr<TSoundInstance>& instance);
     // Queues a copy of the notice for delivery on the main thread.
@@ -82,6 +85,10 @@ private:
     std::deque<std::unique_ptr<SoundDataSourceCallbackInfo>> mNotices;
     std::unique_ptr<TSoundManagerData> mData;
     bool mSystemPaused = false;
+    // Made before the thread starts and gone after it has been joined: what the thread streams
+    // with is the manager's (or lives until the process ends), never a static that the process's
+    // exit could take away while the thread runs.
+    std::unique_ptr<TSoundStreamingBuffer> mStreamingBuffer;
     std::unique_ptr<TSoundThread> mThread;
     float mMasterVolume = 1.0f;
     std::map<int, float> mGroupVolumes;

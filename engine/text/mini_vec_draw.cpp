@@ -4,6 +4,7 @@
 
 #include "render/effect.h"
 #include "render/renderer.h"
+#include "render/surface_texture.h"
 #include "render/texture.h"
 
 #include <algorithm>

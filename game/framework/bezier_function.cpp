@@ -49,12 +49,14 @@ bool TBezierFunction::load(const TiXmlElement* element)
         CV50::qnWriteDbg("ERROR: TBezierFunction::load without a curve element");
         return false;
     }
-    const unsigned long count = qnCountAttribute(element, "point_count");
-    if (count > kMaxPoints) {
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: curve \"%s\" has %lu points, more than %lu",
-                                                 CurveName(element), count, kMaxPoints));
+    // A point count out of its range (named by the reader) refuses the curve.
+    const char* countText = element->Attribute("point_count");
+    const std::optional<double> pointCount =
+        contentNumber::Number(countText, contentNumber::TPlace(element, "point_count"), contentNumber::kCurvePoints,
+                              contentNumber::eOutOfRange::kRefuse);
+    if (countText && !pointCount)
         return false;
-    }
+    const unsigned long count = pointCount ? (unsigned long)*pointCount : 0;
     std::vector<sCurvePoint> points(count);
     for (const auto& [k, child] : qnNumberedChildren(element, "Point", count))
         points[k - 1] = ReadCurvePoint(child);

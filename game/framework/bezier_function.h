@@ -23,10 +23,9 @@ public:
     // "Constant", "Linear", "Loop", "PingPong", "RelativeLoop".
     static const TagTable<eExtensionType> ms_extension_tags;
 
-    // Curves needing more samples or control points than this are refused: a typo in a file
-    // must not cost the game its memory.
+    // Curves needing more samples than this are refused, and so are those stating more points
+    // than contentNumber::kCurvePoints: a typo in a file must not cost the game its memory.
     static constexpr unsigned long kMaxSamples = 100000;
-    static constexpr unsigned long kMaxPoints = 10000;
 
     // The constant 0 curve.
     TBezierFunction() = default;

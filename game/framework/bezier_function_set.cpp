@@ -2,6 +2,7 @@
 // to lower-case it.
 #include "framework/bezier_function_set.h"
 
+#include "framework/content_number.h"
 #include "framework/numbered_children.h"
 
 #include <string_view>
@@ -15,6 +16,12 @@ bool CurveNameHasUpperCase(const CV50::str& name)
         if (*p >= 'A' && *p <= 'Z')
             return true;
     return false;
+}
+
+// The number of folders or curves the element states: a count, clamped to its range.
+unsigned long ChildCount(const TiXmlElement* element, const char* name)
+{
+    return unsigned(contentNumber::Int(element, name, contentNumber::kSmallCount, 0, contentNumber::eOutOfRange::kClamp));
 }
 
 CV50::str LowerCurveName(CV50::str name)
@@ -53,7 +60,7 @@ void TBezierFunctionSet::Load(const TiXmlDocument& document)
 
 void TBezierFunctionSet::LoadFolders(const TiXmlElement* element, const CV50::str& prefix)
 {
-    for (const auto& [k, folder] : qnNumberedChildren(element, "Folder", qnCountAttribute(element, "folder_count"))) {
+    for (const auto& [k, folder] : qnNumberedChildren(element, "Folder", ChildCount(element, "folder_count"))) {
         const CV50::str name = CurveElementName(folder);
         if (name.bytes() == 0)
             continue;
@@ -65,7 +72,7 @@ void TBezierFunctionSet::LoadFolders(const TiXmlElement* element, const CV50::st
 
 void TBezierFunctionSet::LoadCurves(const TiXmlElement* element, const CV50::str& prefix)
 {
-    for (const auto& [k, curve] : qnNumberedChildren(element, "Curve", qnCountAttribute(element, "count"))) {
+    for (const auto& [k, curve] : qnNumberedChildren(element, "Curve", ChildCount(element, "count"))) {
         const CV50::str name = CurveElementName(curve);
         if (name.bytes() == 0)
             continue;

@@ -1,161 +1,39 @@
-// contentNumber: one parse (C's strtod, so "1e30" and "2147483647" are seen as the numbers
-// they are, never wrapped or cut short) and one range check for every reader.
+// contentNumber: an INI key's value read as the engine reads an attribute, named by its file,
+// section and key once per table; the points of outlines and lists; colours.
 #include "framework/content_number.h"
 
-#include "core/debug.h"
 #include "framework/ini.h"
+#include "ui/window_style.h"
 
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
+#include <string>
+#include <string_view>
 #include <tinyxml.h>
 
 namespace contentNumber {
 
 namespace {
 
-// The text's first number (what comes before it, such as blanks or a bracket, is passed over as
-// the game's other number readers do), or nothing when it holds none; rest, when given, is moved
-// past the number.
-std::optional<double> Parse(const char* text, const char** rest = nullptr)
+// The key's text, null when it is empty (absent).
+const char* Text(const CV50::str& value)
 {
-    if (!text)
-        return std::nullopt;
-    text += std::strcspn(text, "+-.0123456789");
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text)
-        return std::nullopt;
-    if (rest)
-        *rest = end;
-    return value;
+    return value.bytes() ? value.get_utf8() : nullptr;
 }
 
-// Hold with the place's name made by where() only for an error line: nearly every number read is
-// within its range, and naming each one cost more than reading it.
-template <class Where>
-bool HoldAt(double& value, const sRange& range, const Where& where, eOutOfRange policy, TFirstReport first)
+TPlace IniPlace(const TIni& ini, const char* section, const char* key)
 {
-    if (std::isfinite(value) && value >= range.mMin && value <= range.mMax)
-        return true;
-    const bool clamp = policy == eOutOfRange::kClamp && std::isfinite(value);
-    const double kept = clamp ? std::clamp(value, range.mMin, range.mMax) : value;
-    const CV50::str place = where();
-    if (!first || first(place))
-        CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
-            "ERROR: %s is %g, out of its range %g to %g; %s", place.get_utf8(), value, range.mMin, range.mMax,
-            clamp ? CV50::str::getFormattedUnsafe("%g is used", kept).get_utf8() : "the value is refused"));
-    if (!clamp)
-        return false;
-    value = kept;
-    return true;
+    return TPlace(CV50::str::getFormattedUnsafe("%s: [%s] %s", ini.GetFileName().get_utf8(), section, key),
+                  ini.NamedNumbers());
 }
 
-template <class Where>
-std::optional<double> Ranged(const char* text, const Where& where, const sRange& range, eOutOfRange policy,
-                             TFirstReport first = nullptr, const char** rest = nullptr)
+std::optional<double> Key(const TIni& ini, const char* section, const char* key, const sRange& range,
+                          eOutOfRange policy)
 {
-    std::optional<double> value = Parse(text, rest);
-    if (value && !HoldAt(*value, range, where, policy, first))
-        return std::nullopt;
-    return value;
-}
-
-// A pair's two numbers, each held as Ranged holds one.
-template <class Where>
-CV50::TVec2 Pair(const char* text, const Where& where, const sRange& range, eOutOfRange policy,
-                 const CV50::TVec2& fallback)
-{
-    const char* rest = text;
-    const std::optional<double> x = Ranged(rest, where, range, policy, nullptr, &rest);
-    const std::optional<double> y = Ranged(rest, where, range, policy, nullptr, &rest);
-    return CV50::TVec2(x ? float(*x) : fallback.x, y ? float(*y) : fallback.y);
-}
-
-// The place names of an attribute and an INI key, made when called.
-auto AttributeWhere(const TiXmlElement* element, const char* name)
-{
-    return [element, name] { return Where(element, name); };
-}
-
-auto IniWhere(const TIni& ini, const char* section, const char* key)
-{
-    return [&ini, section, key] {
-        return CV50::str::getFormattedUnsafe("%s: [%s] %s", ini.GetFileName().get_utf8(), section, key);
-    };
-}
-
-const char* Text(const TiXmlElement* element, const char* name)
-{
-    return element ? element->Attribute(name) : nullptr;
+    const CV50::str value = ini.Get(CV50::str(section), CV50::str(key));
+    const char* text = Text(value);
+    return text ? Number(text, IniPlace(ini, section, key), range, policy) : std::nullopt;
 }
 
 } // namespace
-
-CV50::str Where(const TiXmlElement* element, const char* name)
-{
-    if (!element)
-        return CV50::str(name);
-    const TiXmlDocument* document = element->GetDocument();
-    const char* file = document && document->Value() && *document->Value() ? document->Value() : "(text)";
-    return CV50::str::getFormattedUnsafe("%s: %s %s", file, element->Value(), name);
-}
-
-bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRange policy, TFirstReport first)
-{
-    return HoldAt(value, range, [&where] { return where; }, policy, first);
-}
-
-// The attribute's number within its range, or nothing when it is missing, holds no number or is refused.
-static std::optional<double> Attribute(const TiXmlElement* element, const char* name, const sRange& range,
-                                       eOutOfRange policy, TFirstReport first)
-{
-    const char* text = Text(element, name);
-    return text ? Ranged(text, AttributeWhere(element, name), range, policy, first) : std::nullopt;
-}
-
-int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback, eOutOfRange policy,
-        TFirstReport first)
-{
-    const std::optional<double> value = Attribute(element, name, range, policy, first);
-    return value ? ToInt(*value) : fallback;
-}
-
-float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback, eOutOfRange policy,
-            TFirstReport first)
-{
-    const std::optional<double> value = Attribute(element, name, range, policy, first);
-    return value ? float(*value) : fallback;
-}
-
-CV50::TVec2 Vec2(const TiXmlElement* element, const char* name, const sRange& range, eOutOfRange policy,
-                 const CV50::TVec2& fallback)
-{
-    const char* text = Text(element, name);
-    return text ? Pair(text, AttributeWhere(element, name), range, policy, fallback) : fallback;
-}
-
-CV50::TPoint Point(const TiXmlElement* element, const char* name, const sRange& range, eOutOfRange policy)
-{
-    const CV50::TVec2 pair = Vec2(element, name, range, policy);
-    return CV50::TPoint(ToInt(pair.x), ToInt(pair.y));
-}
-
-CV50::TVec2 Vec2(const CV50::str& text, const CV50::str& where, const sRange& range, eOutOfRange policy,
-                 const CV50::TVec2& fallback)
-{
-    return Pair(text.get_utf8(), [&where] { return where; }, range, policy, fallback);
-}
-
-// The key's number within its range, or nothing as for an attribute.
-static std::optional<double> Key(const TIni& ini, const char* section, const char* key, const sRange& range,
-                                 eOutOfRange policy)
-{
-    return Ranged(ini.Get(CV50::str(section), CV50::str(key)).get_utf8(), IniWhere(ini, section, key), range, policy);
-}
 
 int Int(const TIni& ini, const char* section, const char* key, const sRange& range, int fallback, eOutOfRange policy)
 {
@@ -163,24 +41,73 @@ int Int(const TIni& ini, const char* section, const char* key, const sRange& ran
     return value ? ToInt(*value) : fallback;
 }
 
-float Float(const TIni& ini, const char* section, const char* key, const sRange& range, float fallback, eOutOfRange policy)
+float Float(const TIni& ini, const char* section, const char* key, const sRange& range, float fallback,
+            eOutOfRange policy)
 {
     const std::optional<double> value = Key(ini, section, key, range, policy);
     return value ? float(*value) : fallback;
 }
 
+float Float(const CV50::TWindowStyle& style, const char* key, const sRange& range, float fallback, eOutOfRange policy)
+{
+    const CV50::str value = style.GetString(CV50::str(key), CV50::str());
+    const char* text = Text(value);
+    if (!text)
+        return fallback;
+    const CV50::str window = style.GetString(CV50::str("name"), CV50::str("window"));
+    const std::optional<double> number =
+        Number(text, TPlace(CV50::str::getFormattedUnsafe("%s: style %s", window.get_utf8(), key)), range, policy);
+    return number ? float(*number) : fallback;
+}
+
 CV50::TVec2 Vec2(const TIni& ini, const char* section, const char* key, const sRange& range, eOutOfRange policy,
                  const CV50::TVec2& fallback)
 {
-    const CV50::str text = ini.Get(CV50::str(section), CV50::str(key));
-    return Pair(text.get_utf8(), IniWhere(ini, section, key), range, policy, fallback);
+    const CV50::str value = ini.Get(CV50::str(section), CV50::str(key));
+    double pair[2] = {fallback.x, fallback.y};
+    if (const char* text = Text(value))
+        Numbers(text, IniPlace(ini, section, key), range, policy, pair, 2);
+    return CV50::TVec2(float(pair[0]), float(pair[1]));
 }
 
-int ToInt(double value)
+std::vector<CV50::TVec2> Points(const TiXmlElement* element)
 {
-    if (!std::isfinite(value))
-        return 0;
-    return int(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+    std::vector<CV50::TVec2> points;
+    if (!element)
+        return points;
+    for (const TiXmlAttribute* x = element->FirstAttribute(); x && x->Next(); x = x->Next()->Next()) {
+        const float first = Float(element, x->Name(), kCoordinate, 0.0f, eOutOfRange::kClamp);
+        points.emplace_back(first, Float(element, x->Next()->Name(), kCoordinate, 0.0f, eOutOfRange::kClamp));
+    }
+    return points;
+}
+
+std::vector<CV50::TVec2> PointList(const TiXmlElement* element, const char* name)
+{
+    std::vector<CV50::TVec2> points;
+    const char* text = element ? element->Attribute(name) : nullptr;
+    for (std::string_view rest = text ? text : ""; !rest.empty();) {
+        const size_t end = rest.find(';');
+        const std::string point(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (point.find_first_not_of(" \t\r\n") == std::string::npos)
+            continue;
+        double pair[2] = {0, 0};
+        Numbers(point.c_str(), TPlace(element, name), kCoordinate, eOutOfRange::kClamp, pair, 2);
+        points.emplace_back(float(pair[0]), float(pair[1]));
+    }
+    return points;
+}
+
+CV50::TColor Color(const TiXmlElement* element, const char* name, const CV50::TColor& fallback)
+{
+    double channels[4] = {0, 0, 0, 255};
+    if (Numbers(element ? element->Attribute(name) : nullptr, TPlace(element, name), kChannel, eOutOfRange::kClamp,
+                channels, 3) < 3)
+        return fallback;
+    CV50::TColor colour;
+    colour.Init(unsigned(channels[0]), unsigned(channels[1]), unsigned(channels[2]), unsigned(channels[3]));
+    return colour;
 }
 
 } // namespace contentNumber

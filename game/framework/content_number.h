@@ -1,29 +1,48 @@
 // contentNumber: the numbers of the game's content files (configuration, level, shop and
 // mini-game files) held to what they mean, so that an edited file never sizes memory, counts a
-// loop, overflows a sum or casts out of range. A value out of its range is one "ERROR: " line
-// naming the file, the element and the attribute (or the INI section and key), and is refused
-// (the reader's default stands) or clamped to the nearer end.
+// loop, overflows a sum or casts out of range. The reading itself is the engine's
+// (fs/ranged_number.h): a value out of its range, or present but no number, is one "ERROR: "
+// line naming the file, the element and the attribute (or the INI section and key) and the
+// number as written, and is refused (the reader's default stands) or clamped to the nearer end.
+// Here are the game's ranges and its INI files.
 #pragma once
+#include "core/color.h"
 #include "core/rect.h"
 #include "core/str.h"
 #include "core/vec.h"
+#include "fs/ranged_number.h"
+
+#include <vector>
 
 class TIni;
-class TiXmlElement;
+namespace CV50 {
+class TWindowStyle;
+}
 
 namespace contentNumber {
 
-struct sRange {
-    double mMin;
-    double mMax;
-};
+using CV50::rangedNumber::eNaming;
+using CV50::rangedNumber::eOutOfRange;
+using CV50::rangedNumber::Float;
+using CV50::rangedNumber::Hold;
+using CV50::rangedNumber::Int;
+using CV50::rangedNumber::Number;
+using CV50::rangedNumber::Numbers;
+using CV50::rangedNumber::Point;
+using CV50::rangedNumber::sRange;
+using CV50::rangedNumber::ToInt;
+using CV50::rangedNumber::TPlace;
+using CV50::rangedNumber::Vec2;
+using CV50::rangedNumber::Where;
 
 // What the content's numbers mean. tools/content/validate.py reads these lines and holds the
 // built files to the same ranges: keep one range to a line, "k<Name>{min, max}".
+inline constexpr sRange kFlag{0, 1};                    // a switch: 0 off, 1 on
 inline constexpr sRange kLayer{-10000, 10000};          // draw layers and layer offsets
 inline constexpr sRange kMarks{0, 10};                  // click-queue marks of an object
 inline constexpr sRange kSlots{1, 32};                  // lanes a mini-game drops products in
 inline constexpr sRange kTickets{0, 16};                // a cook's order tickets, each a sprite
+inline constexpr sRange kCurvePoints{0, 10000};         // the points of a curve, each sampled
 inline constexpr sRange kLinePlaces{0, 100};            // places in a waiting line
 inline constexpr sRange kSmallCount{0, 100};            // products, orders, places, instances
 inline constexpr sRange kCoordinate{-100000, 100000};   // positions and offsets in pixels
@@ -33,47 +52,25 @@ inline constexpr sRange kMilliseconds{0, 60000};        // a sound's delay
 inline constexpr sRange kRatio{0, 1};                   // shares and chances
 inline constexpr sRange kScale{-100, 100};              // a picture's scale (negative mirrors it)
 inline constexpr sRange kPercent{0, 100};               // a sound's volume
-inline constexpr sRange kPoints{-1000000, 1000000};     // scores and prices, summed over a level
+inline constexpr sRange kPoints{-1000000, 1000000};     // scores, summed over a level
+inline constexpr sRange kPrice{0, 99999};               // a shop price (99999: the upgrade is not sold)
+inline constexpr sRange kChannel{0, 255};               // a colour's red, green, blue or alpha
+inline constexpr sRange kOpacity256{0, 256};            // an opacity out of 256 (256: opaque)
+inline constexpr sRange kStoryLevel{1, 60};             // a level of the story, counted over the six worlds
+inline constexpr sRange kWorld{1, 6};                   // a world: 1 the pirate ship to 6 the gold mine
+inline constexpr sRange kUpgrade{0, 47};                // an upgrade's id in the shop
+inline constexpr sRange kMedal{1, 35};                  // a medal's number in the player data
+inline constexpr sRange kFrame{0, 1000};                // a frame of a picture's animation, from 0
+inline constexpr sRange kMood{0, 10};                   // hearts: a guest's mood, a threshold or a gain
+inline constexpr sRange kSpeed{0, 100000};              // speeds: pixels, or a fade's steps, per second
+inline constexpr sRange kFactor{0, 100};                // multipliers of a time, a speed or a bonus
+inline constexpr sRange kAngle{-360, 360};              // an angle, at most a turn either way
+inline constexpr sRange kItemCode{0, 100000000};        // a pirate item's code, its parts' digits
+inline constexpr sRange kApprenticePoints{0, 999999};   // what the apprentice needs to come (999999: none)
 inline constexpr sRange kAmount{-100000000, 100000000}; // item codes and any other value: sums stay in int
 
-enum class eOutOfRange { kRefuse, kClamp };
-
-// Whether the error line for that place is to be written: a reader that reads one attribute for
-// many objects (the shop's buttons) names it once. Null: every time.
-using TFirstReport = bool (*)(const CV50::str& where);
-
-// "file: element attribute" for the error line (the file is the document's name, when known).
-CV50::str Where(const TiXmlElement* element, const char* name);
-
-// For a number read some other way (an INI value, a part of a pair): true when the value is
-// finite and within the range. Otherwise one "ERROR: " line naming
-// where it came from; clamped, a finite value is moved to the nearer end and true returned,
-// while refused (or not finite) it is left as it is and false returned.
-bool Hold(double& value, const sRange& range, const CV50::str& where, eOutOfRange policy,
-          TFirstReport first = nullptr);
-
-// The attribute text's first number ("12", "-1", "3.5", "1e30"; "12 4" reads 12)
-// within the range. Absent or not a number: the fallback, silently. Out of range: the error
-// line and the fallback (refused) or the nearer end (clamped). A float text read as an int is
-// cut towards zero.
-int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback = 0,
-        eOutOfRange policy = eOutOfRange::kRefuse, TFirstReport first = nullptr);
-float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback = 0.0f,
-            eOutOfRange policy = eOutOfRange::kRefuse, TFirstReport first = nullptr);
-
-// A pair of numbers ("12 -4", "0.5, 2"), such as a position, an offset or a least-to-most range,
-// each held to the range as Hold does under the one name; a number missing, refused or no finite
-// number reads as the fallback's. Absent: the fallback, silently.
-CV50::TVec2 Vec2(const TiXmlElement* element, const char* name, const sRange& range,
-                 eOutOfRange policy = eOutOfRange::kClamp, const CV50::TVec2& fallback = {});
-// The same for a pair's text read some other way (a list's item), named by where.
-CV50::TVec2 Vec2(const CV50::str& text, const CV50::str& where, const sRange& range,
-                 eOutOfRange policy = eOutOfRange::kClamp, const CV50::TVec2& fallback = {});
-// A pair read as Vec2 does, cut towards zero to whole pixels (a point on the screen).
-CV50::TPoint Point(const TiXmlElement* element, const char* name, const sRange& range,
-                   eOutOfRange policy = eOutOfRange::kClamp);
-
-// The same for the value of an INI file's key, named "file: [section] key".
+// The value of an INI file's key, named "file: [section] key", read as the attribute readers
+// read one; an empty value is absent (the file cannot tell them apart).
 int Int(const TIni& ini, const char* section, const char* key, const sRange& range, int fallback = 0,
         eOutOfRange policy = eOutOfRange::kRefuse);
 float Float(const TIni& ini, const char* section, const char* key, const sRange& range, float fallback = 0.0f,
@@ -81,8 +78,21 @@ float Float(const TIni& ini, const char* section, const char* key, const sRange&
 CV50::TVec2 Vec2(const TIni& ini, const char* section, const char* key, const sRange& range,
                  eOutOfRange policy = eOutOfRange::kClamp, const CV50::TVec2& fallback = {});
 
-// A float cast to int that is always defined: a value that is no finite number gives 0, one
-// beyond the int range the nearer end of it.
-int ToInt(double value);
+// A number a window's Lua style gives as a text ("512"), named "<window>: style <key>", read as
+// the attribute readers read one; an empty or absent text is the fallback, silently.
+float Float(const CV50::TWindowStyle& style, const char* key, const sRange& range, float fallback = 0.0f,
+            eOutOfRange policy = eOutOfRange::kClamp);
+
+// The points of a hit outline or a list of places: the element's attributes, whatever their
+// names ("x1", "y1", "x2", "y2" ...), in document order as x, y pairs, each within kCoordinate
+// (clamped); an odd one left over is ignored.
+std::vector<CV50::TVec2> Points(const TiXmlElement* element);
+// The points of one attribute, "x y; x y; ...", each pair read as Vec2 reads one within
+// kCoordinate (clamped); an empty point between semicolons is left out.
+std::vector<CV50::TVec2> PointList(const TiXmlElement* element, const char* name);
+
+// A colour "red green blue [alpha]", each within kChannel (clamped; alpha 255 when left out).
+// Absent, or fewer than three numbers: the fallback.
+CV50::TColor Color(const TiXmlElement* element, const char* name, const CV50::TColor& fallback);
 
 } // namespace contentNumber

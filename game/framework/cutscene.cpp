@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <numbers>
 
@@ -31,26 +30,17 @@ constexpr unsigned kTextHeight = 768;
 constexpr unsigned kTextSize = 10;
 constexpr unsigned kTextFlags = 5; // centred on the position both ways
 
-// Times, speeds, depths and angles: beyond contentNumber::kAmount an "ERROR: " line and the
-// nearer end, so that sums of them stay finite.
-float Number(const TIni& ini, const str& section, const char* key)
+// Times, speeds, depths and angles, each within the range of what it means: beyond it an
+// "ERROR: " line and the nearer end; missing, 0.
+float Number(const TIni& ini, const str& section, const char* key, const contentNumber::sRange& range)
 {
-    return contentNumber::Float(ini, section.get_utf8(), key, contentNumber::kAmount, 0.0f,
-                                contentNumber::eOutOfRange::kClamp);
+    return contentNumber::Float(ini, section.get_utf8(), key, range, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
-// Two numbers separated by a blank; each missing one reads 0, each held as Number holds it.
-CV50::TVec2 Pair(const TIni& ini, const str& section, const char* key)
+// Two numbers, each held as Number holds it; missing, 0 0.
+CV50::TVec2 Pair(const TIni& ini, const str& section, const char* key, const contentNumber::sRange& range)
 {
-    const str text = ini.Get(section, str(key));
-    char* rest = nullptr;
-    double pair[] = {std::strtod(text.get_utf8(), &rest), 0.0};
-    pair[1] = std::strtod(rest, nullptr);
-    const str where = ini.GetFileName() + ": [" + section + "] " + key;
-    for (double& number : pair)
-        if (!contentNumber::Hold(number, contentNumber::kAmount, where, contentNumber::eOutOfRange::kClamp))
-            number = 0.0;
-    return CV50::TVec2(float(pair[0]), float(pair[1]));
+    return contentNumber::Vec2(ini, section.get_utf8(), key, range);
 }
 
 str Section(const char* kind, int number)
@@ -63,9 +53,10 @@ str Section(const char* kind, int number)
 TCPicture::TCPicture() = default;
 
 TCPicture::TCPicture(const TIni& ini, const str& section)
-    : mDeep(Number(ini, section, "deep")), mPosition(Pair(ini, section, "position")),
-      mScale(Pair(ini, section, "scale")), mAngle(Number(ini, section, "angle")),
-      mAlpha(Number(ini, section, "alpha"))
+    : mDeep(Number(ini, section, "deep", contentNumber::kLayer)),
+      mPosition(Pair(ini, section, "position", contentNumber::kCoordinate)),
+      mScale(Pair(ini, section, "scale", contentNumber::kScale)), mAngle(Number(ini, section, "angle", contentNumber::kAngle)),
+      mAlpha(Number(ini, section, "alpha", contentNumber::kRatio))
 {
     TResourceManager* resources = TResourceManager::GetInstance();
     mSprite = CV50::TSprite::Create(0, resources ? resources->GetTexture(ini.Get(section, str("texture")), true) : nullptr);
@@ -131,13 +122,14 @@ void TCPicture::UpdateTransform()
 }
 
 TCText::TCText(const TIni& ini, const str& section, float showSpeed, float hideSpeed)
-    : mStart(Number(ini, section, "start_time")), mEnd(mStart + Number(ini, section, "visible_time")),
-      mShowSpeed(showSpeed), mHideSpeed(hideSpeed), mDeep(Number(ini, section, "deep"))
+    : mStart(Number(ini, section, "start_time", contentNumber::kSeconds)),
+      mEnd(mStart + Number(ini, section, "visible_time", contentNumber::kSeconds)), mShowSpeed(showSpeed),
+      mHideSpeed(hideSpeed), mDeep(Number(ini, section, "deep", contentNumber::kLayer))
 {
     if (ini.Get(section, str("show_speed")).bytes())
-        mShowSpeed = Number(ini, section, "show_speed");
+        mShowSpeed = Number(ini, section, "show_speed", contentNumber::kSpeed);
     if (ini.Get(section, str("hide_speed")).bytes())
-        mHideSpeed = Number(ini, section, "hide_speed");
+        mHideSpeed = Number(ini, section, "hide_speed", contentNumber::kSpeed);
     // The width sizes the text's picture: held to a picture's size.
     const int width = contentNumber::Int(ini, section.get_utf8(), "width", contentNumber::kSize, kScreenWidth);
     mSprite = CV50::TTextSprite::Create(unsigned(width), kTextHeight, 0, str(), kTextSize, CV50::TColor(0, 0, 0, 1), 0);
@@ -145,7 +137,7 @@ TCText::TCText(const TIni& ini, const str& section, float showSpeed, float hideS
     const str label = ini.Get(section, str("string"));
     mSprite->SetText(platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(label) : label);
     mSprite->GetDrawSpec().mAlpha = 0.0f;
-    const CV50::TVec2 position = Pair(ini, section, "position");
+    const CV50::TVec2 position = Pair(ini, section, "position", contentNumber::kCoordinate);
     mSprite->GetDrawSpec().mMatrix.m[2][0] = position.x;
     mSprite->GetDrawSpec().mMatrix.m[2][1] = position.y;
     mSprite->SetFlags(kTextFlags);
@@ -203,7 +195,7 @@ void TCText::Stop()
 }
 
 TCSound::TCSound(const TIni& ini, const str& section)
-    : mPlayTime(Number(ini, section, "time")), mName(ini.Get(section, str("name")))
+    : mPlayTime(Number(ini, section, "time", contentNumber::kSeconds)), mName(ini.Get(section, str("name")))
 {
 }
 
@@ -237,10 +229,10 @@ TCutscene::TCutscene(const str& name)
         return;
     }
     const str common("COMMON");
-    mLength = Number(*ini, common, "time");
-    const float showSpeed = ini->Get(common, str("text_show_speed")).bytes() ? Number(*ini, common, "text_show_speed")
+    mLength = Number(*ini, common, "time", contentNumber::kSeconds);
+    const float showSpeed = ini->Get(common, str("text_show_speed")).bytes() ? Number(*ini, common, "text_show_speed", contentNumber::kSpeed)
                                                                              : kDefaultTextSpeed;
-    const float hideSpeed = ini->Get(common, str("text_hide_speed")).bytes() ? Number(*ini, common, "text_hide_speed")
+    const float hideSpeed = ini->Get(common, str("text_hide_speed")).bytes() ? Number(*ini, common, "text_hide_speed", contentNumber::kSpeed)
                                                                              : kDefaultTextSpeed;
     for (int i = 1; ini->SectionExist(Section("SOUND", i)); ++i)
         mSounds.push_back(std::make_unique<TCSound>(*ini, Section("SOUND", i)));

@@ -6,7 +6,6 @@
 #include "core/platform.h"
 #include "framework/audio_manager.h"
 #include "framework/sound_settings.h"
-#include "online/prefs_db.h"
 #include "framework/content_number.h"
 #include "sound/sound.h"
 #include "sound/sound_instance.h"
@@ -23,18 +22,17 @@ int IntAttribute(const TiXmlElement& element, const char* name, const contentNum
     return contentNumber::Int(&element, name, range, 0, contentNumber::eOutOfRange::kClamp);
 }
 
-// The player's effects level: (1 - soundoff) * soundlevel / 1000, read at each play.
+// The player's effects level: (1 - soundoff) * soundlevel / 1000, read at each play, the level
+// as the settings hold it.
 float PlayerEffectsLevel()
 {
-    int soundLevel = 500;
-    int soundOff = 0;
+    constexpr int kDefaultLevel = 500;
     TSoundSettings* settings = TSoundSettings::GetInstance();
-    if (CV50::TPrefsDB* prefs = settings ? settings->GetSoundPrefs() : nullptr) {
-        const int user = prefs->GetInt(CV50::str("curuser"), -1, CV50::TPrefsDB::kGlobal);
-        soundLevel = prefs->GetInt(CV50::str("soundlevel"), 500, user);
-        soundOff = prefs->GetInt(CV50::str("soundoff"), 0, user);
-    }
-    return float(1 - soundOff) * float(soundLevel) / 1000.0f;
+    if (!settings)
+        return float(kDefaultLevel) / 1000.0f;
+    if (settings->IsSoundOff())
+        return 0.0f;
+    return float(settings->GetVolumeLevel(CV50::str("soundlevel"), kDefaultLevel)) / 1000.0f;
 }
 
 } // namespace

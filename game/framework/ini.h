@@ -6,6 +6,7 @@
 #include "core/str.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 class TIni {
@@ -19,6 +20,9 @@ public:
     bool SectionExist(const CV50::str& section) const;
     // The resource name it was read from.
     const CV50::str& GetFileName() const { return mFileName; }
+    // The places ("file: [section] key") whose numbers the readers named already: each is named
+    // once while the table stands, however many objects read it.
+    std::set<CV50::str>& NamedNumbers() const { return mNamedNumbers; }
     // Parses the file again into the same table: values found again replace the stored ones,
     // entries no longer in the file stay.
     void Reload();
@@ -42,4 +46,5 @@ private:
 
     CV50::str mFileName;
     std::map<CV50::str, std::map<CV50::str, CV50::str>> mTable;
+    mutable std::set<CV50::str> mNamedNumbers;
 };

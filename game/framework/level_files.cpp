@@ -1,42 +1,56 @@
-// levelFiles: the level pack and walk grid read as the player data reads them, each rule giving
-// the first fault it finds; nothing is kept (the player data loads the files when the level
-// starts).
+// levelFiles: the level as it will be played, each rule giving the first fault it finds; nothing
+// is kept. Every number goes through contentNumber with the range play reads it with, silently:
+// play names a number out of its range when it reads it, and the check's own line names what
+// keeps the level from being played.
 #include "framework/level_files.h"
 
 #include "core/debug.h"
-#include "framework/str_utils.h"
+#include "framework/content_number.h"
 #include "framework/utils.h"
 #include "framework/walk_grid.h"
 #include "fs/file.h"
 #include "fs/xml.h"
 
-#include <climits>
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <list>
 #include <string>
 #include <tinyxml.h>
-#include <utility>
+#include <vector>
 
 namespace {
 
 using CV50::str;
+using contentNumber::eOutOfRange;
+using contentNumber::eNaming;
 
-// An attribute as a whole number, or false when it is absent or not a number.
-bool Whole(const TiXmlElement& element, const char* name, long& value)
+// A number of the level's guests, cars and seats, and of the objects' control points, as the
+// level, its queue and its objects read it: held to kAmount, clamped; absent or no number is 0.
+int Amount(const TiXmlElement& element, const char* name)
 {
-    const char* text = element.Attribute(name);
-    if (!text || !*text)
-        return false;
-    char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    return *end == '\0';
+    return contentNumber::Int(&element, name, contentNumber::kAmount, 0, eOutOfRange::kClamp, eNaming::kQuiet);
 }
 
-long WholeOr0(const TiXmlElement& element, const char* name)
+float AmountOfSeconds(const TiXmlElement& element, const char* name)
 {
-    long value = 0;
-    return Whole(element, name, value) ? value : 0;
+    return contentNumber::Float(&element, name, contentNumber::kAmount, 0.0f, eOutOfRange::kClamp, eNaming::kQuiet);
+}
+
+// The number as the file writes it, for the lines; the value read when the attribute is absent.
+str Written(const TiXmlElement& element, const char* name, int value)
+{
+    const char* text = element.Attribute(name);
+    return text ? str(text) : str::getFormatted("%d", value);
+}
+
+// The value play holds, and the text written when it reads otherwise ("1000000 (written 3000000)").
+str Played(const TiXmlElement& element, const char* name, int value)
+{
+    const char* text = element.Attribute(name);
+    const str held = str::getFormatted("%d", value);
+    return text && held.view() != text ? held + " (written " + str(text) + ")" : held;
 }
 
 // The name of a numbered element ("line3", "customer12"): a pack has thousands, so they are
@@ -46,14 +60,20 @@ std::string Numbered(const char* stem, int number)
     return stem + std::to_string(number);
 }
 
+str GuestName(int line, int i)
+{
+    return str::getFormatted("line%d/customer%d", line, i);
+}
+
 constexpr const char* kOrderAttributes[] = {"order_1", "order_2", "order_3", "order_4", "order_5"};
+constexpr int kCarLine = 7;
 
 // Calls visit(line, i, guest) for the guests ("customer<i>") of lines 1 to 6 and the cars of line
 // 7, as the queue reads them, until visit returns false.
 template <class Visit>
 void ForEachGuest(const TiXmlElement& level, Visit visit)
 {
-    for (int line = 1; line <= 7; ++line) {
+    for (int line = 1; line <= kCarLine; ++line) {
         const TiXmlElement* guests = level.FirstChildElement(Numbered("line", line).c_str());
         for (int i = 1; guests && i <= 100; ++i) {
             const TiXmlElement* guest = guests->FirstChildElement(Numbered("customer", i).c_str());
@@ -70,24 +90,69 @@ str GuestProblem(const TiXmlElement& level)
 {
     str problem;
     ForEachGuest(level, [&](int line, int i, const TiXmlElement& guest) {
-        const auto element = [&] { return str::getFormatted("line%d/customer%d", line, i); };
-        if (line == 7) {
+        if (line == kCarLine) {
             int orders = 0;
             for (const char* order : kOrderAttributes)
-                orders += WholeOr0(guest, order) != 0;
+                orders += Amount(guest, order) != 0;
             if (orders < 1 || orders > 3)
-                problem = element() + str::getFormatted(": %d orders, not 1 to 3", orders);
+                problem = GuestName(line, i) + str::getFormatted(": %d orders, not 1 to 3", orders);
             return !problem.bytes();
         }
-        const long colour = WholeOr0(guest, "color");
-        const long count = WholeOr0(guest, "count");
+        const int colour = Amount(guest, "color");
+        const int count = Amount(guest, "count");
         if (colour < 1 || colour > 5)
-            problem = element() + str::getFormatted(": color %ld is not 1 to 5", colour);
+            problem = GuestName(line, i) + ": color " + Written(guest, "color", colour) + " is not 1 to 5";
         else if (count < 1 || count > 2)
-            problem = element() + str::getFormatted(": count %ld is not 1 or 2", count);
+            problem = GuestName(line, i) + ": count " + Written(guest, "count", count) + " is not 1 or 2";
         return !problem.bytes();
     });
     return problem;
+}
+
+// One entry of an arrival schedule: the wait before it once it is the next, and how many entries
+// its group takes.
+struct sArrival {
+    float mAbsTime;
+    float mWait;
+    int mCount;
+    str mName;
+};
+
+// The entries of the lines in the order the queue takes them: by "abs_time", equal keys in file
+// order.
+std::vector<sArrival> Schedule(const TiXmlElement& level, bool cars)
+{
+    std::vector<sArrival> entries;
+    ForEachGuest(level, [&](int line, int i, const TiXmlElement& guest) {
+        if ((line == kCarLine) == cars)
+            entries.push_back({AmountOfSeconds(guest, "abs_time"), AmountOfSeconds(guest, "time"),
+                               cars ? 1 : Amount(guest, "count"), GuestName(line, i)});
+        return true;
+    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const sArrival& a, const sArrival& b) { return a.mAbsTime < b.mAbsTime; });
+    return entries;
+}
+
+// The first group or car that cannot come before the level's time is up, or an empty text. Each
+// waits its own time from the moment the one before it came (a full line or a car at the window
+// only make it later); in worlds 2 to 6 the first group comes a second after the start, whatever
+// its time, and on the pirate ship after its own. A group takes its members' entries with it.
+str ArrivalProblem(const TiXmlElement& level, int world, float levelTime)
+{
+    for (const bool cars : {false, true}) {
+        const std::vector<sArrival> entries = Schedule(level, cars);
+        double clock = 0.0;
+        for (size_t i = 0; i < entries.size(); i += size_t(std::max(entries[i].mCount, 1))) {
+            const bool firstGroup = i == 0 && !cars && world != 1;
+            clock = firstGroup ? 1.0 : clock + std::max(double(entries[i].mWait), 0.0);
+            if (clock >= double(levelTime))
+                return entries[i].mName + str::getFormatted(": arrives at %g s%s, not before the level's %g s are up",
+                                                            clock, str(cars ? " at the earliest" : ""),
+                                                            double(levelTime));
+        }
+    }
+    return str();
 }
 
 // Nobody to serve or nowhere to seat them: the level could only end by its time.
@@ -96,7 +161,7 @@ str ShortageOf(const TiXmlElement& level)
     const TiXmlElement* places = level.FirstChildElement("places");
     if (!places || !places->FirstChildElement())
         return str("places: no seat");
-    for (int line = 1; line <= 7; ++line) {
+    for (int line = 1; line <= kCarLine; ++line) {
         const TiXmlElement* guests = level.FirstChildElement(Numbered("line", line).c_str());
         if (guests && guests->FirstChildElement("customer1"))
             return str();
@@ -106,54 +171,64 @@ str ShortageOf(const TiXmlElement& level)
 
 // Calls report(element, code) for each order code of the level's guests (order_1 to order_4) and
 // cars (order_1 to order_5) that the world does not know, "line<n>/customer<i>/order_<k>" the
-// element, until report returns false.
+// element and code the text as written, until report returns false.
 template <class Report>
 void ForEachUnknownOrder(const TiXmlElement& level, int world, levelFiles::TOrderKnown known, Report report)
 {
     ForEachGuest(level, [&](int line, int i, const TiXmlElement& guest) {
         // A guest's order_5 is the wish for a dessert after the meal, no order code.
-        for (int k = 1; k <= (line == 7 ? 5 : 4); ++k) {
-            const long code = WholeOr0(guest, kOrderAttributes[k - 1]);
-            if (code == 0 || (code > 0 && code <= INT_MAX && known(world, int(code))))
+        for (int k = 1; k <= (line == kCarLine ? 5 : 4); ++k) {
+            const char* attribute = kOrderAttributes[k - 1];
+            const int code = Amount(guest, attribute);
+            if (code == 0 || (code > 0 && known(world, code)))
                 continue;
-            if (!report(str::getFormatted("line%d/customer%d/order_%d", line, i, k), code))
+            if (!report(GuestName(line, i) + str::getFormatted("/order_%d", k), Written(guest, attribute, code)))
                 return false;
         }
         return true;
     });
 }
 
-str NoOrder(long code, int world)
+str NoOrder(const str& code, int world)
 {
-    return str::getFormatted(": order %ld is no order of world %d", code, world);
+    return ": order " + code + str::getFormatted(" is no order of world %d", world);
 }
 
-str LevelProblem(const TiXmlElement& level)
+str LevelProblem(const TiXmlElement& level, int world)
 {
-    const char* time = level.Attribute("level_time");
-    if (!time || std::atof(time) <= 0)
+    const levelFiles::sClockAndGoals numbers = levelFiles::ReadClockAndGoals(&level, false);
+    if (numbers.mTime <= 0.0f)
         return str("level_time: no time above 0");
-    long goal = 0, expert = 0, points = 0;
-    if (!Whole(level, "goal", goal) || goal <= 0)
+    if (numbers.mGoal <= 0)
         return str("goal: no score above 0");
-    if (!Whole(level, "expert", expert) || expert <= goal)
-        return str::getFormatted("expert: not above the goal %d", int(goal));
-    if (!Whole(level, "apprentice_points", points))
-        return str("apprentice_points: missing");
-    return GuestProblem(level);
+    if (numbers.mExpert <= numbers.mGoal)
+        return "expert: " + Played(level, "expert", numbers.mExpert) + " is not above the goal " +
+               Played(level, "goal", numbers.mGoal);
+    // Only an absent or unreadable number falls back to the NaN asked for.
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    if (std::isnan(contentNumber::Float(&level, "apprentice_points", contentNumber::kAmount, kNone,
+                                        eOutOfRange::kClamp, eNaming::kQuiet)))
+        return str("apprentice_points: missing or no number");
+    str problem = GuestProblem(level);
+    if (!problem.bytes())
+        problem = ShortageOf(level);
+    if (!problem.bytes())
+        problem = ArrivalProblem(level, world, numbers.mTime);
+    return problem;
 }
 
-// Whether the heroine finds a route from her start to the cell, as she looks for one in play.
+// Whether the heroine finds a route from her start to the cell, as she looks for one in play (a
+// cell off the grid has none, and the search need not say so).
 bool Reached(const TWalkGrid& grid, int world, const CV50::TPoint& cell)
 {
     std::list<CV50::TVec2> route;
-    return grid.CalcPath(TWalkGrid::HeroineStart(world), cell, route);
+    return TWalkGrid::Contains(cell) && grid.CalcPath(TWalkGrid::HeroineStart(world), cell, route);
 }
 
-str NoRoute(int world, long x, long y, const str& path)
+str NoRoute(int world, const CV50::TPoint& cell, const str& path)
 {
     const CV50::TPoint start = TWalkGrid::HeroineStart(world);
-    return str::getFormatted(": cell %d %d has no route from the heroine's start %d %d in %s", int(x), int(y), start.x,
+    return str::getFormatted(": cell %d %d has no route from the heroine's start %d %d in %s", cell.x, cell.y, start.x,
                              start.y, path);
 }
 
@@ -165,29 +240,30 @@ str SeatProblem(const TiXmlElement& level, const TWalkGrid& grid, int world, con
     for (const TiXmlElement* seat = places ? places->FirstChildElement() : nullptr; seat;
          seat = seat->NextSiblingElement()) {
         ++number;
-        const long x = WholeOr0(*seat, "x"), y = WholeOr0(*seat, "y");
-        const CV50::TPoint cell{int(x), int(y)};
-        const auto element = [&] { return str::getFormatted("places/%s[%d]", str(seat->Value()), number); };
-        if (x != cell.x || y != cell.y || !grid.IsWalkable(cell))
-            return element() + str::getFormatted(": cell %d %d is not walkable in %s", int(x), int(y), path);
+        const CV50::TPoint cell(Amount(*seat, "x"), Amount(*seat, "y"));
+        const str element = str::getFormatted("places/%s[%d]", str(seat->Value()), number);
+        if (!grid.IsWalkable(cell))
+            return element + str::getFormatted(": cell %d %d is not walkable in %s", cell.x, cell.y, path);
         if (!Reached(grid, world, cell))
-            return element() + NoRoute(world, x, y, path);
+            return element + NoRoute(world, cell, path);
     }
     return str();
 }
 
 // The control point an object file's element gives, as the objects read it: "control_pnt_x" and
-// "control_pnt_y" where written, else "control_pnt" ("x, y"); false when it gives none.
+// "control_pnt_y" where written, else "control_pnt" ("x, y"); false when it gives none. Read
+// quietly: the object names a number out of its range when it reads it.
 bool ControlPoint(const TiXmlElement& element, CV50::TPoint& cell)
 {
+    using namespace contentNumber;
     if (element.Attribute("control_pnt_x")) {
-        cell = CV50::TPoint(int(WholeOr0(element, "control_pnt_x")), int(WholeOr0(element, "control_pnt_y")));
+        cell = CV50::TPoint(Int(&element, "control_pnt_x", kCoordinate, 0, eOutOfRange::kClamp, eNaming::kQuiet),
+                            Int(&element, "control_pnt_y", kCoordinate, 0, eOutOfRange::kClamp, eNaming::kQuiet));
         return true;
     }
-    const char* text = element.Attribute("control_pnt");
-    if (!text)
+    if (!element.Attribute("control_pnt"))
         return false;
-    cell = strUtils::strToPoint(str(text), CV50::TPoint(0, 0));
+    cell = Point(&element, "control_pnt", kCoordinate, eOutOfRange::kClamp, eNaming::kQuiet);
     return true;
 }
 
@@ -198,7 +274,7 @@ str ObjectRouteProblem(const TiXmlElement& element, const str& name, const TWalk
 {
     CV50::TPoint cell;
     if (ControlPoint(element, cell) && !Reached(grid, world, cell))
-        return name + NoRoute(world, cell.x, cell.y, path);
+        return name + NoRoute(world, cell, path);
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
         const str problem = ObjectRouteProblem(*child, name + "/" + str(child->Value()), grid, world, path);
         if (problem.bytes())
@@ -227,9 +303,31 @@ str ObjectFilesRouteProblem(int world, int levelInWorld, const TWalkGrid& grid, 
     return str();
 }
 
+// The root itself when it has the name, else its first child of that name; null without.
+const TiXmlElement* Named(const CV50::TXmlDocument& document, const char* name)
+{
+    const TiXmlElement* root = document.RootElement();
+    if (!root || std::strcmp(root->Value(), name) == 0)
+        return root;
+    return root->FirstChildElement(name);
+}
+
 } // namespace
 
 namespace levelFiles {
+
+sClockAndGoals ReadClockAndGoals(const TiXmlElement* level, bool report)
+{
+    // The clock and the goals are shown and compared with sums of points: held to their ranges.
+    using namespace contentNumber;
+    const eNaming naming = report ? eNaming::kName : eNaming::kQuiet;
+    sClockAndGoals numbers;
+    numbers.mTime = Float(level, "level_time", kSeconds, 0.0f, eOutOfRange::kClamp, naming);
+    numbers.mGoal = Int(level, "goal", kPoints, 0, eOutOfRange::kClamp, naming);
+    numbers.mMinGoal = Int(level, "min_goal", kPoints, 0, eOutOfRange::kClamp, naming);
+    numbers.mExpert = Int(level, "expert", kPoints, 0, eOutOfRange::kClamp, naming);
+    return numbers;
+}
 
 str PackFile(int world, int mode)
 {
@@ -237,11 +335,16 @@ str PackFile(int world, int mode)
     return str::getFormatted(mode != 0 ? "config/levels/pack_expert%d.xml" : "config/levels/pack%d.xml", world);
 }
 
+str PathFile(int world)
+{
+    return str::getFormatted("config/levels/path%d.xml", world);
+}
+
 int ReportUnknownOrders(const TiXmlElement* level, int world, int mode, int levelInWorld, TOrderKnown known)
 {
     int unknown = 0;
     if (level)
-        ForEachUnknownOrder(*level, world, known, [&](const str& element, long code) {
+        ForEachUnknownOrder(*level, world, known, [&](const str& element, const str& code) {
             ++unknown;
             CV50::qnWriteDbg(str::getFormatted("ERROR: %s: level %d: ", PackFile(world, mode), levelInWorld) + element +
                              NoOrder(code, world));
@@ -250,42 +353,50 @@ int ReportUnknownOrders(const TiXmlElement* level, int world, int mode, int leve
     return unknown;
 }
 
-str Problem(int world, int mode, int levelInWorld, TOrderKnown known)
+str Problem(const sLevelToPlay& play, TOrderKnown known)
 {
-    const str pack = PackFile(world, mode);
-    const str where = str::getFormatted("ERROR: %s: level %d: ", pack, levelInWorld);
-    CV50::TXmlDocument packDocument;
-    const TiXmlElement* levels = packDocument.LoadFile(pack) ? packDocument.RootElement() : nullptr;
-    if (!levels || std::strcmp(levels->Value(), "levels") != 0)
+    const str where = str::getFormatted("ERROR: %s: level %d: ", PackFile(play.mWorld, play.mMode), play.mLevelInWorld);
+    if (!known)
+        return where + "orders: no order table is installed to check them against";
+    if (!play.mPackRead)
         return where + "levels: the pack is missing, does not parse or has no <levels>";
-    const str name = str::getFormatted("level%d", levelInWorld);
-    const TiXmlElement* level = levels->FirstChildElement(name.get_utf8());
-    if (!level)
+    const str name = str::getFormatted("level%d", play.mLevelInWorld);
+    if (!play.mLevel)
         return where + name + ": missing";
-    str problem = LevelProblem(*level);
+    str problem = LevelProblem(*play.mLevel, play.mWorld);
     if (!problem.bytes())
-        problem = ShortageOf(*level);
-    if (!problem.bytes())
-        ForEachUnknownOrder(*level, world, known, [&](const str& element, long code) {
-            problem = element + NoOrder(code, world);
+        ForEachUnknownOrder(*play.mLevel, play.mWorld, known, [&](const str& element, const str& code) {
+            problem = element + NoOrder(code, play.mWorld);
             return false; // the first is enough
         });
     if (problem.bytes())
         return where + name + "/" + problem;
 
-    const str path = str::getFormatted("config/levels/path%d.xml", world);
-    CV50::TXmlDocument pathDocument;
-    const TiXmlElement* cells = pathDocument.LoadFile(path) ? pathDocument.RootElement() : nullptr;
-    if (!cells || std::strcmp(cells->Value(), "path") != 0 || !cells->FirstChildElement())
+    const str path = PathFile(play.mWorld);
+    if (!play.mPath || !play.mPath->FirstChildElement())
         return str::getFormatted("ERROR: %s: level %d: path: the walk grid is missing, does not parse or has no cell",
-                                 path, levelInWorld);
+                                 path, play.mLevelInWorld);
     TWalkGrid grid;
-    grid.Load(cells);
-    const str seat = SeatProblem(*level, grid, world, path);
+    grid.Load(play.mPath);
+    const str seat = SeatProblem(*play.mLevel, grid, play.mWorld, path);
     if (seat.bytes())
         return where + name + "/" + seat;
-    const str object = ObjectFilesRouteProblem(world, levelInWorld, grid, path);
+    const str object = ObjectFilesRouteProblem(play.mWorld, play.mLevelInWorld, grid, path);
     return object.bytes() ? str("ERROR: ") + object : str();
+}
+
+str Problem(int world, int mode, int levelInWorld, TOrderKnown known)
+{
+    CV50::TXmlDocument pack, path;
+    const TiXmlElement* levels = pack.LoadFile(PackFile(world, mode)) ? Named(pack, "levels") : nullptr;
+    sLevelToPlay play;
+    play.mWorld = world;
+    play.mMode = mode;
+    play.mLevelInWorld = levelInWorld;
+    play.mPackRead = levels != nullptr;
+    play.mLevel = levels ? levels->FirstChildElement(Numbered("level", levelInWorld).c_str()) : nullptr;
+    play.mPath = path.LoadFile(PathFile(world)) ? Named(path, "path") : nullptr;
+    return Problem(play, known);
 }
 
 } // namespace levelFiles

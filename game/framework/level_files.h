@@ -1,15 +1,18 @@
 // The files a level of any world (the ship's or a restaurant's) is played from, checked before
-// the loader opens the level: the world's level pack of the mode ("config/levels/pack<w>.xml" or
+// the level is built: the world's level pack of the mode ("config/levels/pack<w>.xml" or
 // "pack_expert<w>.xml") must parse and hold the level's element, the world's walk grid
 // ("config/levels/path<w>.xml") must parse and hold walkable cells, and the level element must
 // keep the rules the game leans on: a time above 0, 0 < goal < expert, "apprentice_points"
-// written, guests of colour 1 to 5 in groups of 1 or 2, cars of 1 to 3 orders, every seat on a
-// walkable cell. The heroine must find a route on the walk grid from her start to every seat and
-// to every control point of the world's kitchen objects ("config/<world>/o_*.xml") and
-// drive-through window ("c_car_window.xml"). A level needs a seat, a guest or car, and orders its
-// world knows: without them it could never end but by its time, or a tutorial would wait for a
-// step that cannot come. The build's level validator checks the rest (what the kitchen makes,
-// the walks between objects, seat kinds).
+// written, guests of colour 1 to 5 in groups of 1 or 2, cars of 1 to 3 orders, every guest and
+// car arriving before the level's time is up, every seat on a walkable cell. The heroine must
+// find a route on the walk grid from her start to every seat and to every control point of the
+// world's kitchen objects ("config/<world>/o_*.xml") and drive-through window
+// ("c_car_window.xml"). A level needs a seat, a guest or car, and orders its world knows: without
+// them it could never end but by its time, or a tutorial would wait for a step that cannot come.
+// Every number is read as play reads it (contentNumber, the same ranges), so the check judges
+// the level that would be played: a goal and an expert score clamped to the same value are not
+// one below the other. The build's level validator checks the rest (what the kitchen makes, the
+// walks between objects, seat kinds).
 #pragma once
 #include "core/str.h"
 
@@ -20,14 +23,40 @@ namespace levelFiles {
 // Whether the code is an order of the world; each restaurant family knows its own table.
 using TOrderKnown = bool (*)(int world, int code);
 
+// The level's clock and goals as play holds them: "level_time" in seconds, "goal", "min_goal"
+// and "expert" in points, each clamped to its range; absent or no number: 0.
+struct sClockAndGoals {
+    float mTime = 0.0f;
+    int mGoal = 0;
+    int mMinGoal = 0;
+    int mExpert = 0;
+};
+// With report, a number out of its range is named in an "ERROR: " line as it is clamped.
+sClockAndGoals ReadClockAndGoals(const TiXmlElement* level, bool report);
+
+// A level as the game is about to play it: the elements it is built from.
+struct sLevelToPlay {
+    int mWorld = 0;
+    int mMode = 0; // 0 the casual pack, else the expert pack
+    int mLevelInWorld = 0;
+    bool mPackRead = false;               // the pack parsed and holds its "levels"
+    const TiXmlElement* mLevel = nullptr; // the level's element of the pack; null: missing
+    const TiXmlElement* mPath = nullptr;  // the world's walk grid ("path"); null: missing
+};
+
 // The first fault as one "ERROR: <file>: level <n>: <element>: <problem>" line (the file is the
 // pack, the walk grid or the object file at fault), or an empty text when the level can be
-// played. levelInWorld counts from 1; mode 0 is the casual pack. The order codes are checked
-// against known.
+// played. The order codes are checked against known; without it the level is refused, as no
+// order could be trusted.
+CV50::str Problem(const sLevelToPlay& level, TOrderKnown known);
+// The same for the level of the files themselves, read as the player data reads them.
+// levelInWorld counts from 1; mode 0 is the casual pack.
 CV50::str Problem(int world, int mode, int levelInWorld, TOrderKnown known);
 
 // The level pack of the world and mode: the casual pack for mode 0, else the expert pack.
 CV50::str PackFile(int world, int mode);
+// The walk grid of the world.
+CV50::str PathFile(int world);
 
 // Names each order code of the level's guests (order_1 to order_4) and cars (order_1 to order_5)
 // that the world does not know, one "ERROR: " line each; the schedule readers call it, as the

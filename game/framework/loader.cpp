@@ -3,7 +3,6 @@
 
 #include "core/debug.h"
 #include "fs/file.h"
-#include "framework/level_files.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "framework/shell_links.h"
@@ -31,6 +30,7 @@ constexpr const char* kPirateShipLoop = "scripts/pirate_ship/ps_game_loop.lua";
 // The loading screen's own function that tells the player the next screen cannot open and
 // offers the way back to the map.
 constexpr const char* kShowFailure = "ShowLoadFailure()";
+constexpr const char* kLoaderScreen = "SwapToModal('scripts/loader.lua')";
 
 } // namespace
 
@@ -166,16 +166,6 @@ str TFHLoader::ScreenFile(int loadPart)
     }
 }
 
-str TFHLoader::LevelFilesProblem()
-{
-    const IPlayerProgress* player = TShellLinks::Player();
-    if (!player)
-        return str();
-    const int world = player->GetWorld();
-    const int mode = player->GetGameMode(), level = int(player->GetCurrentLevel()) - 10 * (world - 1);
-    return levelFiles::Problem(world, mode, level, &TShellLinks::IsOrderOfWorld);
-}
-
 str TFHLoader::MiniGameWorldProblem(int loadPart)
 {
     str file;
@@ -246,17 +236,13 @@ void TFHLoader::HandOver()
     const str script = ScreenScript(part);
     const str file = ScreenFile(part);
     // Content that is not there leaves the player on this screen with a word and a way back,
-    // not on a full bar.
-    const bool levelScreen = file == str(kWorldsLoop) || file == str(kPirateShipLoop);
-    const str dataProblem = levelScreen ? LevelFilesProblem() : MiniGameWorldProblem(part);
-    const bool screenMissing = file.bytes() && !CV50::TFile::Exists(file);
-    if (screenMissing || dataProblem.bytes()) {
-        if (screenMissing)
-            CV50::qnWriteDbg(str::getFormatted("ERROR: The screen %s of load part %d is missing.", file, part));
-        else
-            CV50::qnWriteDbg(dataProblem);
-        utils->SetLoadPart(TUtils::kNoLoadPart);
-        RunScreenLua(str(kShowFailure));
+    // not on a full bar. A level is judged where every level start goes, as it starts.
+    if (file.bytes() && !CV50::TFile::Exists(file)) {
+        Refuse(str::getFormatted("ERROR: The screen %s of load part %d is missing.", file, part));
+        return;
+    }
+    if (const str problem = MiniGameWorldProblem(part); problem.bytes()) {
+        Refuse(problem);
         return;
     }
     if (script.bytes())
@@ -271,6 +257,27 @@ void TFHLoader::HandOver()
         metrics->SwitchToComics();
     else if (part >= TUtils::kLoadHog && part <= TUtils::kLoadStacker)
         metrics->SwitchToMiniGame();
+}
+
+void TFHLoader::Refuse(const str& line)
+{
+    CV50::qnWriteDbg(line);
+    StayOnScreen();
+    if (TUtils* utils = TUtils::GetInstance())
+        utils->SetLoadPart(TUtils::kNoLoadPart);
+    RunScreenLua(str(kShowFailure));
+}
+
+void TFHLoader::ShowRefusal(const str& line)
+{
+    if (TUtils* utils = TUtils::GetInstance())
+        utils->SetLoadPart(TUtils::kNoLoadPart);
+    RunScreenLua(str(kLoaderScreen));
+    // The loading screen's window is the newest loader.
+    if (TFHLoader* loader = CV50::TWindow::GetCast<TFHLoader>(Newest()))
+        loader->Refuse(line);
+    else
+        CV50::qnWriteDbg(line);
 }
 
 // ---- TFHStartLoader ----

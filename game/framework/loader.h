@@ -35,6 +35,10 @@ public:
     CV50::TAnimatedSprite* GetProgressSprite() const { return mProgress.get(); }
 
 protected:
+    // Nothing more is loaded and the next screen is never started: the loader stays on screen.
+    void StayOnScreen() { mStarted = mHandedOver = true; }
+    // The loader made last (the one "SetProgress" is bound to), or null.
+    static TFHLoaderBase* Newest() { return sProgressOwner; }
     // The first frame's scene list.
     virtual void RequestScene() = 0;
     virtual std::shared_ptr<CV50::TAnimatedTexture> ProgressTexture() = 0;
@@ -61,17 +65,19 @@ public:
     static CV50::str ScreenScript(int loadPart);
     // The screen script a load part starts; empty for the main menu and unknown parts.
     static CV50::str ScreenFile(int loadPart);
-    // The "ERROR: " line that keeps the current level of the restaurants' screen from being
-    // played (its pack or walk grid missing, broken or breaking a rule, no seat, no guest, an
-    // order its world does not know); the loader then stays
-    // with a word and a way back to the map. Empty when the level can be played or without
-    // player progress.
-    static CV50::str LevelFilesProblem();
     // The "ERROR: " line that keeps a mini-game from opening in the player's world: the data it
     // reads for that world (up in the air's recipes, the stacker's products) is missing; the
     // loader then stays with a word and a way back to the map. Empty when the game has its data
     // or reads none of the world's own.
     static CV50::str MiniGameWorldProblem(int loadPart);
+
+    // Stays on this screen instead of handing over: the "ERROR: " line is written, the load part
+    // is spent and the player is told, with the button back to the map.
+    void Refuse(const CV50::str& line);
+    // The loading screen in place of the current one, refusing with the line: a screen that
+    // cannot go on (a level that cannot be played) leaves the player where the loader leaves a
+    // screen that cannot open.
+    static void ShowRefusal(const CV50::str& line);
 
 protected:
     void RequestScene() override;

@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -45,17 +44,4 @@ qnNumberedChildren(const TiXmlElement* parent, const char* prefix, unsigned long
         }
     }
     return {found.begin(), found.end()};
-}
-
-unsigned long qnCountAttribute(const TiXmlElement* element, const char* name)
-{
-    const char* text = element ? element->Attribute(name) : nullptr;
-    if (!text)
-        return 0;
-    const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    if (*p == '-')
-        return 0; // not an unsigned count
-    return std::strtoul(p, nullptr, 10);
 }

@@ -1,5 +1,6 @@
 // The numbered children of the curve files ("Folder1", "Curve2", "Point3" ...): a parent
-// states how many there are, and each child is found by its prefix and number.
+// states how many there are (a count the readers hold to its range), and each child is found by
+// its prefix and number.
 #pragma once
 #include <tinyxml.h>
 
@@ -11,6 +12,3 @@
 // above the real number of children costs nothing.
 std::vector<std::pair<unsigned long, const TiXmlElement*>>
 qnNumberedChildren(const TiXmlElement* parent, const char* prefix, unsigned long count);
-
-// An unsigned decimal count attribute: 0 when missing or not a number, saturated when too large.
-unsigned long qnCountAttribute(const TiXmlElement* element, const char* name);

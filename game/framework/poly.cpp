@@ -93,11 +93,7 @@ void Poly::Load(const TiXmlElement* element)
 {
     Clear();
     BeginUpdate();
-    if (element) {
-        constexpr auto kClamp = contentNumber::eOutOfRange::kClamp;
-        for (const TiXmlAttribute* x = element->FirstAttribute(); x && x->Next(); x = x->Next()->Next())
-            mPoints.push_back({contentNumber::Float(element, x->Name(), contentNumber::kCoordinate, 0.0f, kClamp),
-                               contentNumber::Float(element, x->Next()->Name(), contentNumber::kCoordinate, 0.0f, kClamp)});
-    }
+    for (const CV50::TVec2& point : contentNumber::Points(element))
+        mPoints.push_back(point);
     EndUpdate();
 }

@@ -27,8 +27,7 @@ public:
     void BeginUpdate() { mBoundsValid = false; }
     void EndUpdate();
     void Translate(const CV50::TVec2& offset);
-    // The element's attributes, whatever their names, in document order as x, y pairs
-    // ("x1", "y1", "x2", "y2" ...); an odd one left over is ignored.
+    // The element's attributes as contentNumber::Points reads them.
     void Load(const TiXmlElement* element);
 
     const CV50::TVec2& GetMin() const { return mMin; }

@@ -1,7 +1,7 @@
 // The few things the framework asks of the game above it: the player's progress, the edition the
 // game runs as, the metrics screen timers and the worlds' order codes. The game fills them at
 // start-up; while one is not filled the framework behaves as if there were no player data, the
-// standard edition runs, metrics are off and every order code is known.
+// standard edition runs, metrics are off and no order code can be checked (so no level starts).
 #pragma once
 
 // The player data as the framework reads it.
@@ -47,7 +47,9 @@ public:
     static void SetPlayerProgress(IPlayerProgress* progress) { sProgress = progress; }
     static void SetEditionCheck(IEditionCheck* edition) { sEdition = edition; }
     static void SetMetricsTimers(IMetricsTimers* metrics) { sMetrics = metrics; }
-    static void SetOrderCheck(bool (*isOrderOfWorld)(int world, int code)) { sOrderCheck = isOrderOfWorld; }
+    // Whether a code is an order of a world (1 to 6), as the level files use the codes.
+    using TOrderCheck = bool (*)(int world, int code);
+    static void SetOrderCheck(TOrderCheck isOrderOfWorld) { sOrderCheck = isOrderOfWorld; }
 
     // Null while the player data does not exist.
     static const IPlayerProgress* Player()
@@ -57,12 +59,12 @@ public:
     static bool IsOakbraceGames() { return sEdition && sEdition->IsOakbraceGames(); }
     // Null while metrics are not wired.
     static IMetricsTimers* Metrics() { return sMetrics; }
-    // Whether the code is an order of the world (1 to 6), as the level files use the codes.
-    static bool IsOrderOfWorld(int world, int code) { return !sOrderCheck || sOrderCheck(world, code); }
+    // Null while none is installed: then no order is known.
+    static TOrderCheck OrderCheck() { return sOrderCheck; }
 
 private:
     static inline IPlayerProgress* sProgress = nullptr;
     static inline IEditionCheck* sEdition = nullptr;
     static inline IMetricsTimers* sMetrics = nullptr;
-    static inline bool (*sOrderCheck)(int, int) = nullptr;
+    static inline TOrderCheck sOrderCheck = nullptr;
 };

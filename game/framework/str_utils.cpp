@@ -8,7 +8,6 @@
 namespace {
 
 constexpr char kIntChars[] = "+-0123456789";
-constexpr char kFloatChars[] = "+-0123456789.Ee";
 
 bool InNumberSet(const char* set, char c)
 {
@@ -72,42 +71,9 @@ int strUtils::StringParser::ReadInt(int fallback)
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-float strUtils::StringParser::ReadFloat(float fallback)
-{
-    const int start = NextToken(kFloatChars);
-    return start < 0 ? fallback : std::strtof(mText.get_utf8() + start, nullptr);
-}
-
-std::pair<float, float> strUtils::strToFloatRange(CV50::str text)
-{
-    StringParser parser(text);
-    const float first = parser.ReadFloat(0);
-    return {first, parser.ReadFloat(0)};
-}
-
-CV50::TVec2 strUtils::strToVec2(CV50::str text)
-{
-    StringParser parser(text);
-    const float x = parser.ReadFloat(0);
-    return {x, parser.ReadFloat(0)};
-}
-
 CV50::TPoint strUtils::strToPoint(CV50::str text, const CV50::TPoint& defaults)
 {
     StringParser parser(text);
     const int x = parser.ReadInt(defaults.x);
     return {x, parser.ReadInt(defaults.y)};
-}
-
-CV50::TColor strUtils::strToColor(CV50::str text)
-{
-    StringParser parser(text);
-    const int red = parser.ReadInt(0);
-    const int green = parser.ReadInt(0);
-    const int blue = parser.ReadInt(0);
-    const int alpha = parser.ReadInt(255);
-    CV50::TColor color;
-    color.Init(static_cast<unsigned>(red), static_cast<unsigned>(green), static_cast<unsigned>(blue),
-               static_cast<unsigned>(alpha));
-    return color;
 }

@@ -1,13 +1,8 @@
 // strUtils: the text forms of the game's data files turned into values (numbers separated by
-// anything that is no number: positions, ranges, points, colours), and small helpers on file
-// names and prefixes.
+// anything that is no number: points), and small helpers on file names and prefixes.
 #pragma once
-#include "core/color.h"
 #include "core/rect.h"
 #include "core/str.h"
-#include "core/vec.h"
-
-#include <utility>
 
 class strUtils {
 public:
@@ -26,8 +21,6 @@ public:
         // The next integer, saturated to the int range; the default (cursor unmoved) when no
         // digit or sign follows. A float text splits at its point: "3.5" reads 3, then 5.
         int ReadInt(int fallback);
-        // The next float; the default (cursor unmoved) when no number character follows.
-        float ReadFloat(float fallback);
 
     private:
         // The start of the next token made of the set's characters, or -1; moves past it.
@@ -37,9 +30,5 @@ public:
         int mCursor = 0; // a byte offset: the number characters are all ASCII
     };
 
-    static std::pair<float, float> strToFloatRange(CV50::str text);
-    static CV50::TVec2 strToVec2(CV50::str text);
     static CV50::TPoint strToPoint(CV50::str text, const CV50::TPoint& defaults);
-    // "r g b [a]" in 0 to 255; alpha 255 when missing.
-    static CV50::TColor strToColor(CV50::str text);
 };

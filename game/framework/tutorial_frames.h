@@ -67,8 +67,6 @@ public:
 
 protected:
     const TiXmlElement* Frame() const;
-    // The panel shows the current frame again at its next update (its arrows moved).
-    void ShowAgain() { mShownFrame = -1; }
 
     // The countdown the kinds' timed frames run down; SkipFrame sets it to -1.
     float mStepTimer = 0;

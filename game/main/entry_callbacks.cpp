@@ -3,8 +3,8 @@
 #include "main/entry_callbacks.h"
 
 #include "framework/shell_links.h"
+#include "framework/world_orders.h"
 #include "main/window_types.h"
-#include "pirate/world_orders.h"
 #include "shell/shell_callbacks.h"
 #include "ui/window_manager.h"
 
@@ -15,7 +15,7 @@ void qnPreInit()
 
 bool qnInit(const char*)
 {
-    // The loader refuses a level whose guests order what no kitchen of its world makes.
+    // A level start refuses a level whose guests order what no kitchen of its world makes.
     TShellLinks::SetOrderCheck(&worldOrders::IsOrderOfWorld);
     return ShellInit(&RegisterWindowTypes);
 }

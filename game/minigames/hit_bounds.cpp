@@ -5,7 +5,6 @@
 #include "framework/content_number.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
 constexpr float kHitShift = 0.11111f;
@@ -27,31 +26,16 @@ void sMgHitBounds::Add(const CV50::TVec2& point)
 sMgHitBounds sMgHitBounds::FromAttributes(const TiXmlElement* element)
 {
     sMgHitBounds bounds;
-    const TiXmlAttribute* attribute = element ? element->FirstAttribute() : nullptr;
-    while (attribute && attribute->Next()) {
-        double point[] = {attribute->DoubleValue(), attribute->Next()->DoubleValue()};
-        for (double& number : point)
-            if (!contentNumber::Hold(number, contentNumber::kCoordinate,
-                                     contentNumber::Where(element, attribute->Name()), contentNumber::eOutOfRange::kClamp))
-                number = 0.0;
-        bounds.Add(CV50::TVec2(float(point[0]), float(point[1])));
-        attribute = attribute->Next()->Next();
-    }
+    for (const CV50::TVec2& point : contentNumber::Points(element))
+        bounds.Add(point);
     return bounds;
 }
 
-sMgHitBounds sMgHitBounds::FromText(const CV50::str& text, const CV50::str& where)
+sMgHitBounds sMgHitBounds::FromList(const TiXmlElement* element, const char* name)
 {
     sMgHitBounds bounds;
-    const std::string all(text.view());
-    size_t start = 0;
-    while (start < all.size()) {
-        const size_t end = std::min(all.find(';', start), all.size());
-        const std::string point = all.substr(start, end - start);
-        if (point.find_first_not_of(" \t\r\n") != std::string::npos)
-            bounds.Add(contentNumber::Vec2(CV50::str(point.c_str()), where, contentNumber::kCoordinate));
-        start = end + 1;
-    }
+    for (const CV50::TVec2& point : contentNumber::PointList(element, name))
+        bounds.Add(point);
     return bounds;
 }
 

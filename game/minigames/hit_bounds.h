@@ -18,9 +18,9 @@ struct sMgHitBounds {
 
     // The attributes of the element in pairs (x, y), whatever their names.
     static sMgHitBounds FromAttributes(const TiXmlElement* element);
-    // "x y;x y;...": points separated by ";", text after the last ";" a point when not empty;
-    // where names the text in the error line of a number out of its range.
-    static sMgHitBounds FromText(const CV50::str& text, const CV50::str& where);
+    // The attribute's "x y;x y;...": points separated by ";", text after the last ";" a point when
+    // not empty (contentNumber::PointList).
+    static sMgHitBounds FromList(const TiXmlElement* element, const char* name);
 
     bool Hit(const CV50::TPoint& point, const CV50::TVec2& position) const;
 

@@ -82,7 +82,7 @@ const TiXmlElement* TFHMgLevel::FindLevelElement(const sMgGameInfo& info, const 
 void TFHMgLevel::ReadCommonData(const TiXmlElement* element, const char* timeAttribute)
 {
     mTimeLeft = mTimeTotal = mg::FloatAttribute(element, timeAttribute, contentNumber::kSeconds);
-    const int dish = mg::IntAttribute(element, "need_object_type_game");
+    const int dish = mg::IntAttribute(element, "need_object_type_game", contentNumber::kItemCode);
     if (TUserData* player = TUserData::GetInstance())
         player->mCurrentRecord.mDishDay1Type = dish;
     if (cDataContainer* blackboard = cDataContainer::GetInstance())

@@ -52,14 +52,12 @@ inline CV50::str Attribute(const TiXmlElement* element, const char* name)
     return CV50::str(value ? value : "");
 }
 
-inline float FloatAttribute(const TiXmlElement* element, const char* name,
-                            const contentNumber::sRange& range = contentNumber::kAmount)
+inline float FloatAttribute(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
     return contentNumber::Float(element, name, range, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
-inline int IntAttribute(const TiXmlElement* element, const char* name,
-                        const contentNumber::sRange& range = contentNumber::kAmount)
+inline int IntAttribute(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
     return contentNumber::Int(element, name, range, 0, contentNumber::eOutOfRange::kClamp);
 }

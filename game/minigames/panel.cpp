@@ -5,6 +5,7 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "framework/bezier_function_union.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
@@ -78,8 +79,8 @@ void TFHMgPanel::Init(CV50::TWindowStyle& style)
     mLamps->SetVisible(false);
     if (TUtils* utils = TUtils::GetInstance())
         mLamps->SetClock(utils->GetTimer(TUtils::kPanelTimer).GetClock());
-    mLampsX = style.GetString(str("lamps_x"), str()).to_float();
-    mLampsY = style.GetString(str("lamps_y"), str()).to_float();
+    mLampsX = contentNumber::Float(style, "lamps_x", contentNumber::kCoordinate);
+    mLampsY = contentNumber::Float(style, "lamps_y", contentNumber::kCoordinate);
     StartWindowAnimation(0, CV50::TAnimTask::kRepeatFromNow);
     if (CV50::TModalWindow* modal = FindParentModal())
         modal->SetDefaultFocus(this);

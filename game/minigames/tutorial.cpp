@@ -57,9 +57,9 @@ void TFHMgTutorial::LoadInfo()
         sStepInfo& step = mSteps[unsigned(number)];
         step = sStepInfo();
         step.mDelay = mg::FloatAttribute(element, "delay", contentNumber::kSeconds);
-        step.mActive = mg::IntAttribute(element, "auto_start") != 0;
-        step.mSkipButton = mg::IntAttribute(element, "skip_button") != 0;
-        step.mButtonHides = mg::IntAttribute(element, "button_hides") != 0;
+        step.mActive = mg::IntAttribute(element, "auto_start", contentNumber::kFlag) != 0;
+        step.mSkipButton = mg::IntAttribute(element, "skip_button", contentNumber::kFlag) != 0;
+        step.mButtonHides = mg::IntAttribute(element, "button_hides", contentNumber::kFlag) != 0;
         step.mSkipTimer = mg::FloatAttribute(element, "skip_timer", contentNumber::kSeconds);
         step.mHasSkipTimer = step.mSkipTimer > 0.0f;
         step.mHintPosition = contentNumber::Point(element, "hint_position", contentNumber::kCoordinate);

@@ -28,9 +28,9 @@ TPSTansyApprentice::TPSTansyApprentice(const TiXmlElement* config)
     for (auto& hand : mHands)
         hand = std::make_unique<TPSItem>();
 
-    mSpeed = PSConfig::Float(config, "speed");
-    mTimeLeft = mWorkTime = PSConfig::Float(config, "apprentice_time");
-    mUpgradedDuration = PSConfig::Float(config, "upg_apprentice_time");
+    mSpeed = PSConfig::Float(config, "speed", contentNumber::kSpeed);
+    mTimeLeft = mWorkTime = PSConfig::Float(config, "apprentice_time", contentNumber::kSeconds);
+    mUpgradedDuration = PSConfig::Float(config, "upg_apprentice_time", contentNumber::kSeconds);
     if (TResourceManager* resources = TResourceManager::GetInstance())
         LoadPoses([resources](const CV50::str& name) { return resources->GetAnimTexture(name, true); });
     TPSTansy::ReadOffsets(config, PSConfig::Float, mHandOffsets, mBodyOffset);

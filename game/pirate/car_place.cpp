@@ -43,20 +43,20 @@ void TPSCarPlace::Init()
     const TiXmlElement* window = PSConfig::Root(kFile, "c_car_window");
     InitPointers(window);
     InitBBox(window ? window->FirstChildElement("bbox_window") : nullptr, mWindowArea);
-    const CV50::TVec2 position(PSConfig::Float(window, "pos_x"), PSConfig::Float(window, "pos_y"));
+    const CV50::TVec2 position(PSConfig::Float(window, "pos_x", contentNumber::kCoordinate), PSConfig::Float(window, "pos_y", contentNumber::kCoordinate));
     const int layer = PSConfig::Layer(window, "layer");
     mBell = PSSprites::Animated(layer + 1, CV50::str("restaurants/{world}/interior/bell"), true);
-    PSSprites::Place(*mBell, position + CV50::TVec2(PSConfig::Float(window, "gong_off_x"), PSConfig::Float(window, "gong_off_y")));
+    PSSprites::Place(*mBell, position + CV50::TVec2(PSConfig::Float(window, "gong_off_x", contentNumber::kCoordinate), PSConfig::Float(window, "gong_off_y", contentNumber::kCoordinate)));
     mPlanks = CV50::TSprite::Create(layer + 2, fx::Texture(CV50::str("restaurants/pirate_ship/interior/shutters"), true));
     PSSprites::Place(*mPlanks,
-                     position + CV50::TVec2(PSConfig::Float(window, "planks_off_x"), PSConfig::Float(window, "planks_off_y")));
+                     position + CV50::TVec2(PSConfig::Float(window, "planks_off_x", contentNumber::kCoordinate), PSConfig::Float(window, "planks_off_y", contentNumber::kCoordinate)));
     const unsigned level = WindowLevel();
     mBell->SetVisible(level >= kOpeningLevel);
     mPlanks->SetVisible(level <= kOpeningLevel);
     fx::AddSprite(mBell);
     fx::AddSprite(mPlanks);
     SetPosition(position);
-    SetControlPoint(CV50::TPoint(PSConfig::Int(window, "control_pnt_x"), PSConfig::Int(window, "control_pnt_y")));
+    SetControlPoint(CV50::TPoint(PSConfig::Int(window, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(window, "control_pnt_y", contentNumber::kCoordinate)));
     SetLayer(layer);
 }
 

@@ -191,8 +191,8 @@ TPSCarCloud::TPSCarCloud(bool withoutArt) : mWithoutArt(withoutArt)
         const TiXmlElement* items = PSConfig::Required(kFile, window, CV50::str::getFormattedUnsafe("items%d", row + 1));
         for (int column = 0; column <= row; ++column)
             mOffsets[row][column] =
-                CV50::TVec2(PSConfig::Float(items, CV50::str::getFormattedUnsafe("off_x%d", column + 1).get_utf8()),
-                            PSConfig::Float(items, CV50::str::getFormattedUnsafe("off_y%d", column + 1).get_utf8()));
+                CV50::TVec2(PSConfig::Float(items, CV50::str::getFormattedUnsafe("off_x%d", column + 1).get_utf8(), contentNumber::kCoordinate),
+                            PSConfig::Float(items, CV50::str::getFormattedUnsafe("off_y%d", column + 1).get_utf8(), contentNumber::kCoordinate));
     }
 }
 

@@ -33,10 +33,10 @@ TPSCoffeeSt::TPSCoffeeSt(const TiXmlElement* element)
 {
     InitPointers(element);
     InitBBox(element->FirstChildElement("bbox"), mBounds);
-    mBrewTime = PSConfig::Float(element, "fill_time");
+    mBrewTime = PSConfig::Float(element, "fill_time", contentNumber::kSeconds);
     mSprite = PSSprites::Animated(0, MachineTexture(), true);
-    SetPosition(CV50::TVec2(PSConfig::Float(element, "pos_x"), PSConfig::Float(element, "pos_y")));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x"), PSConfig::Int(element, "control_pnt_y")));
+    SetPosition(CV50::TVec2(PSConfig::Float(element, "pos_x", contentNumber::kCoordinate), PSConfig::Float(element, "pos_y", contentNumber::kCoordinate)));
+    SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(element, "control_pnt_y", contentNumber::kCoordinate)));
     SetLayer(PSConfig::Layer(element, "layer"));
     fx::AddSprite(mSprite);
     SetState(kBrewing);

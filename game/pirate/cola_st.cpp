@@ -36,17 +36,17 @@ TPSColaSt::TPSColaSt(bool barrel, const TiXmlElement* variant) : mHasBarrel(barr
 {
     InitPointers(variant);
     InitBBox(variant->FirstChildElement("bbox"), mBounds);
-    mGlassOffset = CV50::TVec2(PSConfig::Float(variant, "glass_off_x"), PSConfig::Float(variant, "glass_off_y"));
-    mEffectOffset = CV50::TVec2(PSConfig::Float(variant, "effect_off_x"), PSConfig::Float(variant, "effect_off_y"));
-    mFlowOffset = PSConfig::Pair(variant, "flow_off");
+    mGlassOffset = CV50::TVec2(PSConfig::Float(variant, "glass_off_x", contentNumber::kCoordinate), PSConfig::Float(variant, "glass_off_y", contentNumber::kCoordinate));
+    mEffectOffset = CV50::TVec2(PSConfig::Float(variant, "effect_off_x", contentNumber::kCoordinate), PSConfig::Float(variant, "effect_off_y", contentNumber::kCoordinate));
+    mFlowOffset = PSConfig::Pair(variant, "flow_off", contentNumber::kCoordinate);
     mFlowLayer = PSConfig::Layer(variant, "flow_layer");
-    mWorkTime = PSConfig::Float(variant, "work_time");
-    mSpeedIconOffset = PSConfig::Pair(variant, "speed_icon_pos");
+    mWorkTime = PSConfig::Float(variant, "work_time", contentNumber::kSeconds);
+    mSpeedIconOffset = PSConfig::Pair(variant, "speed_icon_pos", contentNumber::kCoordinate);
     const TiXmlElement* emission = variant->FirstChildElement("particle_emission");
     mEmission.load(emission);
-    mParticleOffset = PSConfig::Pair(emission, "off");
-    mParticleRangeX = PSConfig::Pair(emission, "range_x");
-    mParticleRangeY = PSConfig::Pair(emission, "range_y");
+    mParticleOffset = PSConfig::Pair(emission, "off", contentNumber::kCoordinate);
+    mParticleRangeX = PSConfig::Pair(emission, "range_x", contentNumber::kCoordinate);
+    mParticleRangeY = PSConfig::Pair(emission, "range_y", contentNumber::kCoordinate);
 
     mFlow = PSSprites::Animated(0, PSConfig::Text(variant, "texture_flow"), true);
     mTap = PSSprites::Animated(0, kTapTexture, true);
@@ -62,8 +62,8 @@ TPSColaSt::TPSColaSt(bool barrel, const TiXmlElement* variant) : mHasBarrel(barr
     mFlow->Play(CV50::str("main"));
 
     const TiXmlElement* place = variant->FirstChildElement("cola01");
-    SetPosition(CV50::TVec2(PSConfig::Float(place, "pos_x"), PSConfig::Float(place, "pos_y")));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(place, "control_pnt_x"), PSConfig::Int(place, "control_pnt_y")));
+    SetPosition(CV50::TVec2(PSConfig::Float(place, "pos_x", contentNumber::kCoordinate), PSConfig::Float(place, "pos_y", contentNumber::kCoordinate)));
+    SetControlPoint(CV50::TPoint(PSConfig::Int(place, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(place, "control_pnt_y", contentNumber::kCoordinate)));
     SetLayer(PSConfig::Layer(place, "layer"));
     if (mBarrel)
         fx::AddSprite(mBarrel);

@@ -42,19 +42,19 @@ CV50::str Text(const TiXmlElement* element, const char* name)
     return CV50::str(value ? value : "");
 }
 
-float Float(const TiXmlElement* element, const char* name)
+float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return contentNumber::Float(element, name, contentNumber::kAmount, 0.0f, contentNumber::eOutOfRange::kClamp);
+    return contentNumber::Float(element, name, range, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
-CV50::TVec2 Pair(const TiXmlElement* element, const char* name)
+CV50::TVec2 Pair(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return contentNumber::Vec2(element, name, contentNumber::kAmount);
+    return contentNumber::Vec2(element, name, range);
 }
 
-int Int(const TiXmlElement* element, const char* name)
+int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return contentNumber::Int(element, name, contentNumber::kAmount, 0, contentNumber::eOutOfRange::kClamp);
+    return contentNumber::Int(element, name, range, 0, contentNumber::eOutOfRange::kClamp);
 }
 
 int Layer(const TiXmlElement* element, const char* name)

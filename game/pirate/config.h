@@ -5,6 +5,7 @@
 #pragma once
 #include "core/str.h"
 #include "core/vec.h"
+#include "framework/content_number.h"
 
 class TiXmlElement;
 
@@ -18,13 +19,13 @@ const TiXmlElement* Child(const char* file, const char* rootTag, const CV50::str
 // as an element of the file.
 const TiXmlElement* Required(const char* file, const TiXmlElement* parent, const CV50::str& name);
 
-// Coordinates, times and other values, held to contentNumber::kAmount (beyond it an "ERROR: "
-// line and the nearer end; a value that is no finite number reads as 0), so that sums over them
-// stay finite and never overflow.
-float Float(const TiXmlElement* element, const char* name);
+// Coordinates, times, counts and other values, each held to the range of what it means
+// (contentNumber's table): beyond it an "ERROR: " line and the nearer end, present but no
+// number a line and 0, absent 0.
+float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range);
 // Two such numbers separated by anything that is no number ("12, -4").
-CV50::TVec2 Pair(const TiXmlElement* element, const char* name);
-int Int(const TiXmlElement* element, const char* name);
+CV50::TVec2 Pair(const TiXmlElement* element, const char* name, const contentNumber::sRange& range);
+int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range);
 // A draw layer or layer offset within contentNumber::kLayer (beyond it an "ERROR: " line and
 // 0), so that sums of layers and offsets stay far from overflowing.
 int Layer(const TiXmlElement* element, const char* name);

@@ -56,18 +56,18 @@ TPSCook::~TPSCook()
 void TPSCook::Init(const TiXmlElement* cook)
 {
     InitPointers(cook);
-    mIdlePos = CV50::TVec2(PSConfig::Float(cook, "idle_pos_x"), PSConfig::Float(cook, "idle_pos_y"));
-    mWorkPos = CV50::TVec2(PSConfig::Float(cook, "work_pos_x"), PSConfig::Float(cook, "work_pos_y"));
-    mSetupPos = CV50::TVec2(PSConfig::Float(cook, "setup_pos_x"), PSConfig::Float(cook, "setup_pos_y"));
-    mSpeed = PSConfig::Float(cook, "speed");
-    mSetupTime = PSConfig::Float(cook, "setup_time");
-    mOrderQueuePos = CV50::TVec2(PSConfig::Float(cook, "order_queue_pos_x"), PSConfig::Float(cook, "order_queue_pos_y"));
-    mOrderOffset = CV50::TVec2(PSConfig::Float(cook, "order_off_x"), PSConfig::Float(cook, "order_off_y"));
-    mMaxOrders = PSConfig::Int(cook, "max_num_orders");
-    mCookTimes[PSCode::kCentre1] = PSConfig::Float(cook, "cook_time_item01");
-    mCookTimes[PSCode::kCentre2] = PSConfig::Float(cook, "cook_time_item02");
-    mTimeDecrease = PSConfig::Float(cook, "upg_time_decrease");
-    mApprenticeModifier = PSConfig::Float(cook, "apprentice_modifier");
+    mIdlePos = CV50::TVec2(PSConfig::Float(cook, "idle_pos_x", contentNumber::kCoordinate), PSConfig::Float(cook, "idle_pos_y", contentNumber::kCoordinate));
+    mWorkPos = CV50::TVec2(PSConfig::Float(cook, "work_pos_x", contentNumber::kCoordinate), PSConfig::Float(cook, "work_pos_y", contentNumber::kCoordinate));
+    mSetupPos = CV50::TVec2(PSConfig::Float(cook, "setup_pos_x", contentNumber::kCoordinate), PSConfig::Float(cook, "setup_pos_y", contentNumber::kCoordinate));
+    mSpeed = PSConfig::Float(cook, "speed", contentNumber::kSpeed);
+    mSetupTime = PSConfig::Float(cook, "setup_time", contentNumber::kSeconds);
+    mOrderQueuePos = CV50::TVec2(PSConfig::Float(cook, "order_queue_pos_x", contentNumber::kCoordinate), PSConfig::Float(cook, "order_queue_pos_y", contentNumber::kCoordinate));
+    mOrderOffset = CV50::TVec2(PSConfig::Float(cook, "order_off_x", contentNumber::kCoordinate), PSConfig::Float(cook, "order_off_y", contentNumber::kCoordinate));
+    mMaxOrders = PSConfig::Int(cook, "max_num_orders", contentNumber::kTickets);
+    mCookTimes[PSCode::kCentre1] = PSConfig::Float(cook, "cook_time_item01", contentNumber::kSeconds);
+    mCookTimes[PSCode::kCentre2] = PSConfig::Float(cook, "cook_time_item02", contentNumber::kSeconds);
+    mTimeDecrease = PSConfig::Float(cook, "upg_time_decrease", contentNumber::kSeconds);
+    mApprenticeModifier = PSConfig::Float(cook, "apprentice_modifier", contentNumber::kFactor);
     if (const TLevelData* record = PSRecord::Working(); record && record->mUpgVovar > 1)
         Upgrade();
 
@@ -78,9 +78,9 @@ void TPSCook::Init(const TiXmlElement* cook)
     mIcons[1] = fx::Texture(CV50::str("chef/pirate_ship/item02"), true);
     mBody = PSSprites::Animated(0, CV50::str(), false);
     mBody->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
-    mBody->GetDrawSpec().mMatrix = CV50::TMat3().Scale(PSConfig::Float(cook, "granny_scale"));
+    mBody->GetDrawSpec().mMatrix = CV50::TMat3().Scale(PSConfig::Float(cook, "granny_scale", contentNumber::kScale));
 
-    const CV50::TVec2 cookedOffset = PSConfig::Pair(cook, "cooked_prod_off");
+    const CV50::TVec2 cookedOffset = PSConfig::Pair(cook, "cooked_prod_off", contentNumber::kCoordinate);
     const int cookedLayer = PSConfig::Layer(cook, "cooked_prod_layer");
     const char* salads[2] = {"salad1_anim", "salad2_anim"};
     for (size_t i = 0; i < mPreparing.size(); ++i) {
@@ -89,10 +89,10 @@ void TPSCook::Init(const TiXmlElement* cook)
         mPreparing[i]->SetVisible(false);
     }
     mCarried->SetLayer(PSConfig::Layer(cook, "moved_prod_layer"), false);
-    PSSprites::Place(*mCarried, PSConfig::Pair(cook, "moved_prod_off"));
+    PSSprites::Place(*mCarried, PSConfig::Pair(cook, "moved_prod_off", contentNumber::kCoordinate));
     mCarried->SetVisible(false);
 
-    SetControlPoint(CV50::TPoint(PSConfig::Int(cook, "control_pnt_x"), PSConfig::Int(cook, "control_pnt_y")));
+    SetControlPoint(CV50::TPoint(PSConfig::Int(cook, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(cook, "control_pnt_y", contentNumber::kCoordinate)));
     SetPosition(mIdlePos);
     SetLayer(PSConfig::Layer(cook, "layer"));
 }

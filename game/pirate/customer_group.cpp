@@ -23,8 +23,8 @@ TPSCustomerGroup::TPSCustomerGroup() : TCustomerGroupBase(kShipSeating)
 void TPSCustomerGroup::Init()
 {
     const TiXmlElement* queue = PSConfig::Root(kGroupQueueFile, "customers_queue");
-    mQueueOffset = CV50::TVec2(PSConfig::Float(queue, "off_between_customers_x"), 0.0f);
-    mDragOffset = CV50::TVec2(0.0f, PSConfig::Float(queue, "off_between_customers_y"));
+    mQueueOffset = CV50::TVec2(PSConfig::Float(queue, "off_between_customers_x", contentNumber::kCoordinate), 0.0f);
+    mDragOffset = CV50::TVec2(0.0f, PSConfig::Float(queue, "off_between_customers_y", contentNumber::kCoordinate));
 }
 
 bool TPSCustomerGroup::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec& parent)

@@ -6,12 +6,12 @@
 #include "framework/fx_support.h"
 #include "framework/level_files.h"
 #include "framework/utils.h"
+#include "framework/world_orders.h"
 #include "pirate/car.h"
 #include "pirate/cloud.h"
 #include "pirate/config.h"
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
-#include "pirate/world_orders.h"
 #include "pirate/customer_place.h"
 #include "shell/user_data.h"
 
@@ -48,9 +48,9 @@ void TPSCustomerQueue::InitLine(const TiXmlElement* line)
     std::vector<CV50::TVec2> positions;
     std::vector<float> scales;
     for (int k = 1; k <= slots; ++k) {
-        positions.emplace_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_x%d", k).get_utf8()),
-                               PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_y%d", k).get_utf8()));
-        scales.push_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("scale%d", k).get_utf8()));
+        positions.emplace_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_x%d", k).get_utf8(), contentNumber::kCoordinate),
+                               PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_y%d", k).get_utf8(), contentNumber::kCoordinate));
+        scales.push_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("scale%d", k).get_utf8(), contentNumber::kScale));
     }
     InitSlots(std::move(positions), std::move(scales));
 }
@@ -58,16 +58,14 @@ void TPSCustomerQueue::InitLine(const TiXmlElement* line)
 void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)
 {
     mUncolored.clear();
-    const auto readInt = [](const TiXmlElement* element, const char* name) { return PSConfig::Int(element, name); };
-    const auto readFloat = [](const TiXmlElement* element, const char* name) { return PSConfig::Float(element, name); };
-    ReadSchedules(level, readInt, readFloat, [this](sCustomerInfo& entry, int line, int) {
+    ReadSchedules(level, PSConfig::Int, PSConfig::Float, [this](sCustomerInfo& entry, int line, int) {
         entry.type = GetType(entry.type);
         if (line == kCarLine) {
             mCarSchedule.insert(mCarSchedule.end(), entry);
         } else if (entry.color > 0) {
             mSchedule.insert(mSchedule.end(), entry);
         } else {
-            // Colour 0 (and a colour below it) never comes.
+            // Colour 0 never comes.
             entry.line = line;
             entry.countdown = entry.abs_time;
             mUncolored.insert(mUncolored.end(), entry);
@@ -92,10 +90,7 @@ int TPSCustomerQueue::GetType(int type)
 
 int TPSCustomerQueue::GetItem(int order)
 {
-    static constexpr int kItems[25] = {9,       5,       6,       4,       100100,  1100100, 2100100, 200100, 1200100,
-                                       2200100, 1100,    1001100, 2001100, 10100,   1010100, 2010100, 20100,  1020100,
-                                       2020100, 11100,   21100,   1011100, 2011100, 1021100, 2021100};
-    return order >= 1 && order <= 25 ? kItems[order - 1] : 0;
+    return worldOrders::ShipItem(order);
 }
 
 

@@ -49,7 +49,7 @@ TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlEleme
     InitBBox(sub->FirstChildElement("bbox"), mBounds);
     // It stands on the room's board, which the interior's element places: the plate and dish on
     // the board, the count in its frame, clicks on it.
-    const CV50::TVec2 position(PSConfig::Float(interior, "pos_x"), PSConfig::Float(interior, "pos_y"));
+    const CV50::TVec2 position(PSConfig::Float(interior, "pos_x", contentNumber::kCoordinate), PSConfig::Float(interior, "pos_y", contentNumber::kCoordinate));
     if (const TUserData* user = TUserData::GetInstance())
         mItem = sPSItemInfo(user->mCurrentRecord.mDishDay1Type);
     const CV50::str plateTexture = PSConfig::Text(sub, "plate_texture");
@@ -61,8 +61,8 @@ TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlEleme
     mHighlight.AddCopy(*mPlate, CV50::TSprite::Create(1, fx::Texture(plateTexture, false)));
     mPlate->AddChild(mDish, false);
     mText = TSpriteText::Create(1);
-    mTextOffset = PSConfig::Pair(sub, "text_offset");
-    mBackOffset = PSConfig::Pair(sub, "back_offset");
+    mTextOffset = PSConfig::Pair(sub, "text_offset", contentNumber::kCoordinate);
+    mBackOffset = PSConfig::Pair(sub, "back_offset", contentNumber::kCoordinate);
     mTextLayerOffset = PSConfig::Layer(sub, "text_layer");
     mBackLayerOffset = PSConfig::Layer(sub, "back_layer");
     // The text is multiplied by its colour's alpha: opaque, coloured by the label's mark-up.
@@ -75,7 +75,7 @@ TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlEleme
     mText->mRight = int(corner.x);
     mText->mBottom = int(corner.y - 2);
     SetPosition(position);
-    SetControlPoint(CV50::TPoint(PSConfig::Int(sub, "control_pnt_x"), PSConfig::Int(sub, "control_pnt_y")));
+    SetControlPoint(CV50::TPoint(PSConfig::Int(sub, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(sub, "control_pnt_y", contentNumber::kCoordinate)));
     SetLayer(PSConfig::Layer(sub, "layer"));
     fx::AddSprite(mPlate);
     fx::AddSprite(mBack);

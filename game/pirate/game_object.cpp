@@ -2,6 +2,7 @@
 #include "pirate/game_object.h"
 
 #include "core/str.h"
+#include "framework/content_number.h"
 #include "framework/sprite_holder.h"
 
 #include <algorithm>
@@ -43,11 +44,7 @@ bool TPSGameObject::SetItem(sPSItemInfo item)
 
 void TPSGameObject::InitBBox(const TiXmlElement* bbox, sBounds& bounds)
 {
-    if (!bbox)
-        return;
-    const TiXmlAttribute* attribute = bbox->FirstAttribute();
-    while (attribute && attribute->Next()) {
-        const CV50::TVec2 vertex(CV50::str(attribute->Value()).to_float(), CV50::str(attribute->Next()->Value()).to_float());
+    for (const CV50::TVec2& vertex : contentNumber::Points(bbox)) {
         if (bounds.mPoints.empty()) {
             bounds.mLeft = bounds.mRight = vertex.x;
             bounds.mTop = bounds.mBottom = vertex.y;
@@ -58,7 +55,6 @@ void TPSGameObject::InitBBox(const TiXmlElement* bbox, sBounds& bounds)
             bounds.mBottom = std::max(bounds.mBottom, vertex.y);
         }
         bounds.mPoints.push_back(vertex);
-        attribute = attribute->Next()->Next();
     }
 }
 

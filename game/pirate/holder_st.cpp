@@ -22,14 +22,14 @@ TPSHolderSt::TPSHolderSt(const TiXmlElement* holder, const TiXmlElement* table)
 {
     InitPointers(holder);
     InitBBox(holder->FirstChildElement("bbox"), mBounds);
-    mSpriteOffset = PSConfig::Pair(holder, "sprite_pos");
+    mSpriteOffset = PSConfig::Pair(holder, "sprite_pos", contentNumber::kCoordinate);
     mSpriteLayerOffset = PSConfig::Layer(holder, "sprite_layer");
     mSprite = CV50::TSprite::Create(mSpriteLayerOffset, fx::Texture(PSConfig::Text(holder, "sprite_texture"), true));
     mDisplay = std::make_unique<TPSItem>();
     fx::AddSprite(mSprite);
-    mTablePosition = CV50::TVec2(PSConfig::Float(table, "pos_x"), PSConfig::Float(table, "pos_y"));
-    SetPosition(CV50::TVec2(PSConfig::Float(holder, "pos_x"), PSConfig::Float(holder, "pos_y")));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(holder, "control_pnt_x"), PSConfig::Int(holder, "control_pnt_y")));
+    mTablePosition = CV50::TVec2(PSConfig::Float(table, "pos_x", contentNumber::kCoordinate), PSConfig::Float(table, "pos_y", contentNumber::kCoordinate));
+    SetPosition(CV50::TVec2(PSConfig::Float(holder, "pos_x", contentNumber::kCoordinate), PSConfig::Float(holder, "pos_y", contentNumber::kCoordinate)));
+    SetControlPoint(CV50::TPoint(PSConfig::Int(holder, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(holder, "control_pnt_y", contentNumber::kCoordinate)));
     SetLayer(PSConfig::Layer(holder, "layer"));
 }
 

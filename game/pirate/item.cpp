@@ -51,12 +51,12 @@ void TPSItem::Init()
 {
     const TiXmlElement* items = PSConfig::Root(PSItemPictures::kItemsFile, PSItemPictures::kItemsElement);
     for (int i = 0; i < kSprites; ++i) {
-        mOffsets[i] = CV50::TVec2(PSConfig::Float(items, Indexed("item_%d_off_x", i).get_utf8()),
-                                  PSConfig::Float(items, Indexed("item_%d_off_y", i).get_utf8()));
+        mOffsets[i] = CV50::TVec2(PSConfig::Float(items, Indexed("item_%d_off_x", i).get_utf8(), contentNumber::kCoordinate),
+                                  PSConfig::Float(items, Indexed("item_%d_off_y", i).get_utf8(), contentNumber::kCoordinate));
         mLayerOffsets[i] = PSConfig::Layer(items, Indexed("item_%d_layer_off", i).get_utf8());
     }
-    mChiliOffset = CV50::TVec2(PSConfig::Float(items, "chili_pos_off_x"), PSConfig::Float(items, "chili_pos_off_y"));
-    mQualityOffset = CV50::TVec2(PSConfig::Float(items, "quality_pos_off_x"), PSConfig::Float(items, "quality_pos_off_y"));
+    mChiliOffset = CV50::TVec2(PSConfig::Float(items, "chili_pos_off_x", contentNumber::kCoordinate), PSConfig::Float(items, "chili_pos_off_y", contentNumber::kCoordinate));
+    mQualityOffset = CV50::TVec2(PSConfig::Float(items, "quality_pos_off_x", contentNumber::kCoordinate), PSConfig::Float(items, "quality_pos_off_y", contentNumber::kCoordinate));
     mPlateEffectLayerOffset = PSConfig::Layer(items, "plate_effect_layer_off");
     mChiliLayerOffset = PSConfig::Layer(items, "chili_layer_off");
     mQualityLayerOffset = PSConfig::Layer(items, "quality_layer_off");

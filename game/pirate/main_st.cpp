@@ -39,7 +39,7 @@ const char* File(bool left)
 
 CV50::TVec2 PlaceOffset(const TiXmlElement* element, const char* x, const char* y)
 {
-    return CV50::TVec2(PSConfig::Float(element, x), PSConfig::Float(element, y));
+    return CV50::TVec2(PSConfig::Float(element, x, contentNumber::kCoordinate), PSConfig::Float(element, y, contentNumber::kCoordinate));
 }
 
 // The side's raw codes in the order of the file's item slots.
@@ -155,18 +155,18 @@ void TPSMainSt::Init(const TiXmlElement* root)
 
     for (int slot = 0; slot < 2; ++slot) {
         const int raw = raws[slot];
-        mTimes[raw] = {PSConfig::Float(common, CV50::str::getFormatted("cook_time_item0%d", slot + 1).get_utf8()),
-                       PSConfig::Float(common, CV50::str::getFormatted("bad_time_item0%d", slot + 1).get_utf8()),
-                       PSConfig::Float(common, CV50::str::getFormatted("ready_wait_time_item0%d", slot + 1).get_utf8())};
+        mTimes[raw] = {PSConfig::Float(common, CV50::str::getFormatted("cook_time_item0%d", slot + 1).get_utf8(), contentNumber::kSeconds),
+                       PSConfig::Float(common, CV50::str::getFormatted("bad_time_item0%d", slot + 1).get_utf8(), contentNumber::kSeconds),
+                       PSConfig::Float(common, CV50::str::getFormatted("ready_wait_time_item0%d", slot + 1).get_utf8(), contentNumber::kSeconds)};
     }
-    mRequestDelay.mMin = PSConfig::Float(common, "operation_delay_time_min");
-    mRequestDelay.mMax = PSConfig::Float(common, "operation_delay_time_max");
-    mRequestWait.SetLength(PSConfig::Float(common, "operation_wait_time"));
-    mUpgradedWaitTime = PSConfig::Float(common, "upg_operation_wait_time");
-    mSoundToBadDelay = PSConfig::Float(common, "sound_to_bad_delay");
-    mUpgradeTimeDecrease = PSConfig::Float(common, "upg_time_decrease");
-    mFastCookModifier = PSConfig::Float(common, "fast_cook_modifier");
-    mFastCookTime = PSConfig::Float(common, "fast_cook_time");
+    mRequestDelay.mMin = PSConfig::Float(common, "operation_delay_time_min", contentNumber::kSeconds);
+    mRequestDelay.mMax = PSConfig::Float(common, "operation_delay_time_max", contentNumber::kSeconds);
+    mRequestWait.SetLength(PSConfig::Float(common, "operation_wait_time", contentNumber::kSeconds));
+    mUpgradedWaitTime = PSConfig::Float(common, "upg_operation_wait_time", contentNumber::kSeconds);
+    mSoundToBadDelay = PSConfig::Float(common, "sound_to_bad_delay", contentNumber::kSeconds);
+    mUpgradeTimeDecrease = PSConfig::Float(common, "upg_time_decrease", contentNumber::kSeconds);
+    mFastCookModifier = PSConfig::Float(common, "fast_cook_modifier", contentNumber::kFactor);
+    mFastCookTime = PSConfig::Float(common, "fast_cook_time", contentNumber::kSeconds);
     mRequestDelay.Reset();
     mRequestWait.Reset();
     mFastCookLeft = mFastCookTime;
@@ -223,7 +223,7 @@ void TPSMainSt::Init(const TiXmlElement* root)
 
     mQuality->SetVisible(false);
     SetPosition(PlaceOffset(place, "pos_x", "pos_y"));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(place, "control_pnt_x"), PSConfig::Int(place, "control_pnt_y")));
+    SetControlPoint(CV50::TPoint(PSConfig::Int(place, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(place, "control_pnt_y", contentNumber::kCoordinate)));
     SetLayer(PSConfig::Layer(place, "layer"));
 }
 

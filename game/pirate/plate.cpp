@@ -71,7 +71,8 @@ void TPSPlate::Init()
         const CV50::str x = CV50::str::getFormattedUnsafe("item_%d_off_x", i);
         const CV50::str y = CV50::str::getFormattedUnsafe("item_%d_off_y", i);
         const CV50::str layer = CV50::str::getFormattedUnsafe("item_%d_layer_off", i);
-        mOffsets[i] = CV50::TVec2(PSConfig::Float(items, x.get_utf8()), PSConfig::Float(items, y.get_utf8())) * kOffsetScale;
+        mOffsets[i] = CV50::TVec2(PSConfig::Float(items, x.get_utf8(), contentNumber::kCoordinate),
+                                  PSConfig::Float(items, y.get_utf8(), contentNumber::kCoordinate)) * kOffsetScale;
         mLayerOffsets[i] = PSConfig::Layer(items, layer.get_utf8());
     }
     TResourceManager* resources = TResourceManager::GetInstance();

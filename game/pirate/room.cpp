@@ -36,7 +36,7 @@ std::shared_ptr<CV50::TSprite> RoomPiece(const TiXmlElement* interior, const cha
     auto sprite = CV50::TSprite::Create(0, picture ? fx::Texture(CV50::str(picture), true) : nullptr);
     const TiXmlElement* place = element ? PSConfig::Required(TPSRoom01::kFile, interior, CV50::str(element)) : nullptr;
     if (place) {
-        PSSprites::Place(*sprite, CV50::TVec2(PSConfig::Float(place, "pos_x"), PSConfig::Float(place, "pos_y")));
+        PSSprites::Place(*sprite, CV50::TVec2(PSConfig::Float(place, "pos_x", contentNumber::kCoordinate), PSConfig::Float(place, "pos_y", contentNumber::kCoordinate)));
         sprite->SetLayer(PSConfig::Layer(place, "layer"), false);
     }
     return sprite;
@@ -128,7 +128,7 @@ void TPSRoom01::Init()
 
     if (const TiXmlElement* closed = PSConfig::Required(kFile, interior, CV50::str("closed_rest_text")))
         mClosedSign->SetText(PSConfig::Layer(closed, "layer"),
-                             CV50::TVec2(PSConfig::Float(closed, "pos_x"), PSConfig::Float(closed, "pos_y")),
+                             CV50::TVec2(PSConfig::Float(closed, "pos_x", contentNumber::kCoordinate), PSConfig::Float(closed, "pos_y", contentNumber::kCoordinate)),
                              "fonts/arial.mvec");
 }
 

@@ -18,12 +18,12 @@ TPSSupplySt::TPSSupplySt(const TiXmlElement* element)
 {
     InitPointers(element);
     InitBBox(element->FirstChildElement("bbox"), mBounds);
-    mItem = sPSItemInfo(PSConfig::Int(element, "item"));
+    mItem = sPSItemInfo(PSConfig::Int(element, "item", contentNumber::kItemCode));
     const CV50::str texture = PSConfig::Text(element, "texture");
     mSprite = CV50::TSprite::Create(0, fx::Texture(texture, true));
     mHighlight.AddCopy(*mSprite, CV50::TSprite::Create(1, fx::Texture(texture, false)));
-    SetPosition(CV50::TVec2(PSConfig::Float(element, "pos_x"), PSConfig::Float(element, "pos_y")));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x"), PSConfig::Int(element, "control_pnt_y")));
+    SetPosition(CV50::TVec2(PSConfig::Float(element, "pos_x", contentNumber::kCoordinate), PSConfig::Float(element, "pos_y", contentNumber::kCoordinate)));
+    SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(element, "control_pnt_y", contentNumber::kCoordinate)));
     SetLayer(PSConfig::Layer(element, "layer"));
     fx::AddSprite(mSprite);
 }

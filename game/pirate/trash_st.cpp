@@ -42,12 +42,12 @@ TPSTrashSt::TPSTrashSt(const TiXmlElement* element)
     InitBBox(element->FirstChildElement("bbox"), mBounds);
     mBin = PSSprites::Animated(0, kBinTexture, true);
     mDrop = PSSprites::Animated(PSConfig::Layer(element, "water_layer"), kDropTexture, true);
-    const CV50::TVec2 position(PSConfig::Float(element, "pos_x"), PSConfig::Float(element, "pos_y"));
-    PSSprites::Place(*mDrop, position + CV50::TVec2(PSConfig::Float(element, "water_off_x"),
-                                                    PSConfig::Float(element, "water_off_y")));
+    const CV50::TVec2 position(PSConfig::Float(element, "pos_x", contentNumber::kCoordinate), PSConfig::Float(element, "pos_y", contentNumber::kCoordinate));
+    PSSprites::Place(*mDrop, position + CV50::TVec2(PSConfig::Float(element, "water_off_x", contentNumber::kCoordinate),
+                                                    PSConfig::Float(element, "water_off_y", contentNumber::kCoordinate)));
     mDrop->Play(kMain);
     SetPosition(position);
-    SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x"), PSConfig::Int(element, "control_pnt_y")));
+    SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(element, "control_pnt_y", contentNumber::kCoordinate)));
     SetLayer(PSConfig::Layer(element, "layer"));
     fx::AddSprite(mBin);
     fx::AddSprite(mDrop);

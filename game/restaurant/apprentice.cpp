@@ -89,15 +89,15 @@ void TLRApprentice::Init()
     if (!root)
         CV50::qnWriteDbg("ERROR: " + file + " is missing or broken; the apprentice stands still");
 
-    mSpeed = kitchenXml::Float(root, "speed");
-    mWorkTime = kitchenXml::Float(root, "apprentice_time");
+    mSpeed = kitchenXml::Float(root, "speed", contentNumber::kSpeed);
+    mWorkTime = kitchenXml::Float(root, "apprentice_time", contentNumber::kSeconds);
     mStartLayer = kitchenXml::Layer(root, "layer");
-    mHandScale = CV50::TVec2(kitchenXml::Float(root, "hand_pos_off_x"), kitchenXml::Float(root, "hand_pos_off_y"));
-    mBodyOffset = CV50::TVec2(0.0f, kitchenXml::Float(root, "center_pos_off_y"));
+    mHandScale = CV50::TVec2(kitchenXml::Float(root, "hand_pos_off_x", contentNumber::kCoordinate), kitchenXml::Float(root, "hand_pos_off_y", contentNumber::kCoordinate));
+    mBodyOffset = CV50::TVec2(0.0f, kitchenXml::Float(root, "center_pos_off_y", contentNumber::kCoordinate));
     for (int pose = 0; pose < kPoses; ++pose) {
         const TiXmlElement* element = root ? root->FirstChildElement(kPoseNames[pose]) : nullptr;
         mHandOffsets[size_t(pose)] =
-            CV50::TVec2(kitchenXml::Float(element, "right_hand_pos_off_x") * mHandScale.x, mHandScale.y);
+            CV50::TVec2(kitchenXml::Float(element, "right_hand_pos_off_x", contentNumber::kCoordinate) * mHandScale.x, mHandScale.y);
     }
 
     LoadPoses([](const CV50::str& name) { return kitchenArt::Animation(name, false); });

@@ -28,14 +28,14 @@ TLROrder OnlyProduct(eProduct product)
     return TLROrder(product, kProductNone, kProductNone, kProductNone, kProductNone);
 }
 
-float ReadFloat(const TiXmlElement* element, const char* name)
+float ReadFloat(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return kitchenXml::Float(element, name);
+    return kitchenXml::Float(element, name, range);
 }
 
-int ReadInt(const TiXmlElement* element, const char* name)
+int ReadInt(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return kitchenXml::Int(element, name);
+    return kitchenXml::Int(element, name, range);
 }
 
 } // namespace
@@ -90,8 +90,8 @@ void TLRCar::Init()
     customerFile::LoadInterval(mGong, kind, "time_gong", file);
     StartTimers();
     ReadKind(kind, root, ReadInt, ReadFloat);
-    mJukeboxPoints = ReadInt(root, "jukebox_inc_mood_points");
-    mPoweredJukeboxPoints = ReadInt(root, "powered_jukebox_inc_mood_points");
+    mJukeboxPoints = ReadInt(root, "jukebox_inc_mood_points", contentNumber::kMood);
+    mPoweredJukeboxPoints = ReadInt(root, "powered_jukebox_inc_mood_points", contentNumber::kMood);
 
     // The window reports what its file lacks; a car without it stands at (0, 0).
     const TiXmlElement* window = TLRCarPlace::WindowRoot();

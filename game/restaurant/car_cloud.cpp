@@ -37,8 +37,8 @@ TLRCarCloud::TLRCarCloud()
             root ? root->FirstChildElement(CV50::str::getFormatted("items%d", row + 1).get_utf8()) : nullptr;
         for (int plate = 0; plate <= row; ++plate)
             mLayout[row][plate] =
-                CV50::TVec2(kitchenXml::Float(items, CV50::str::getFormatted("off_x%d", plate + 1).get_utf8()),
-                            kitchenXml::Float(items, CV50::str::getFormatted("off_y%d", plate + 1).get_utf8()));
+                CV50::TVec2(kitchenXml::Float(items, CV50::str::getFormatted("off_x%d", plate + 1).get_utf8(), contentNumber::kCoordinate),
+                            kitchenXml::Float(items, CV50::str::getFormatted("off_y%d", plate + 1).get_utf8(), contentNumber::kCoordinate));
     }
     for (auto& plate : mPlates) {
         plate = std::make_unique<TLRDishVisual>();

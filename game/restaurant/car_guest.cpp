@@ -124,24 +124,24 @@ void TCarGuest::StartTimers()
 
 void TCarGuest::ReadKind(const TiXmlElement* kind, const TiXmlElement* root, TIntReader readInt, TFloatReader readFloat)
 {
-    mSitAngrySteamFrame = readInt(kind, "sit_angry_steam_frame");
-    mSitVeryAngrySteamFrame = readInt(kind, "sit_very_angry_steam_frame");
-    mDeliverIncTime = readFloat(kind, "deliver_inc_mood_time");
-    mCoffeePoints1 = readInt(root, "coffee_inc_mood_points1");
-    mCoffeePoints2 = readInt(root, "coffee_inc_mood_points2");
-    mFastServicePoints = readInt(root, "fast_service_inc_mood_points");
+    mSitAngrySteamFrame = readInt(kind, "sit_angry_steam_frame", contentNumber::kFrame);
+    mSitVeryAngrySteamFrame = readInt(kind, "sit_very_angry_steam_frame", contentNumber::kFrame);
+    mDeliverIncTime = readFloat(kind, "deliver_inc_mood_time", contentNumber::kSeconds);
+    mCoffeePoints1 = readInt(root, "coffee_inc_mood_points1", contentNumber::kMood);
+    mCoffeePoints2 = readInt(root, "coffee_inc_mood_points2", contentNumber::kMood);
+    mFastServicePoints = readInt(root, "fast_service_inc_mood_points", contentNumber::kMood);
 }
 
 void TCarGuest::ReadWindow(const TiXmlElement* window, TFloatReader readFloat)
 {
     if (mType >= 0 && mType < kKindsInCar)
-        mCustomerOffset = CV50::TVec2(readFloat(window, CV50::str::getFormatted("customer%d_off_x", mType + 1).get_utf8()),
-                                      readFloat(window, CV50::str::getFormatted("customer%d_off_y", mType + 1).get_utf8()));
-    mMoodOffset = CV50::TVec2(readFloat(window, "mood_off_x"), readFloat(window, "mood_off_y"));
-    mCloudOffset = CV50::TVec2(readFloat(window, "cloud_off_x"), readFloat(window, "cloud_off_y"));
-    mSteamOffset = CV50::TVec2(readFloat(window, "steam_off_x"), readFloat(window, "steam_off_y"));
-    mSteamRotation = readFloat(window, "steam_rotation");
-    mCarPos = CV50::TVec2(readFloat(window, "car_pos_x"), readFloat(window, "car_pos_y"));
+        mCustomerOffset = CV50::TVec2(readFloat(window, CV50::str::getFormatted("customer%d_off_x", mType + 1).get_utf8(), contentNumber::kCoordinate),
+                                      readFloat(window, CV50::str::getFormatted("customer%d_off_y", mType + 1).get_utf8(), contentNumber::kCoordinate));
+    mMoodOffset = CV50::TVec2(readFloat(window, "mood_off_x", contentNumber::kCoordinate), readFloat(window, "mood_off_y", contentNumber::kCoordinate));
+    mCloudOffset = CV50::TVec2(readFloat(window, "cloud_off_x", contentNumber::kCoordinate), readFloat(window, "cloud_off_y", contentNumber::kCoordinate));
+    mSteamOffset = CV50::TVec2(readFloat(window, "steam_off_x", contentNumber::kCoordinate), readFloat(window, "steam_off_y", contentNumber::kCoordinate));
+    mSteamRotation = readFloat(window, "steam_rotation", contentNumber::kAngle);
+    mCarPos = CV50::TVec2(readFloat(window, "car_pos_x", contentNumber::kCoordinate), readFloat(window, "car_pos_y", contentNumber::kCoordinate));
 
     PlaceSprite(*mBody, mCustomerOffset);
     PlaceSprite(*mMood, mMoodOffset);
@@ -149,7 +149,7 @@ void TCarGuest::ReadWindow(const TiXmlElement* window, TFloatReader readFloat)
     SetSpriteLinear(*mSteamRight, CV50::TMat3().Rotate(-mSteamRotation));
     PlaceSprite(*mSteamLeft, CV50::TVec2(-mSteamOffset.x, mSteamOffset.y));
     PlaceSprite(*mSteamRight, mSteamOffset);
-    SetSpriteLinear(*mBody, CV50::TMat3().Scale(readFloat(window, "customer_scale")));
+    SetSpriteLinear(*mBody, CV50::TMat3().Scale(readFloat(window, "customer_scale", contentNumber::kScale)));
 }
 
 void TCarGuest::LoadPictures(bool masks)

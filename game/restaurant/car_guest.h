@@ -9,6 +9,7 @@
 #pragma once
 #include "core/random.h"
 #include "core/vec.h"
+#include "framework/content_number.h"
 #include "framework/sprite_holder.h"
 #include "framework/time_interval.h"
 
@@ -94,8 +95,8 @@ public:
     bool mDenyDecreaseMood = false;
 
 protected:
-    using TFloatReader = float (*)(const TiXmlElement*, const char*);
-    using TIntReader = int (*)(const TiXmlElement*, const char*);
+    using TFloatReader = float (*)(const TiXmlElement*, const char*, const contentNumber::sRange&);
+    using TIntReader = int (*)(const TiXmlElement*, const char*, const contentNumber::sRange&);
 
     // ---- what each family does its own way ----
     // Moves the car to its window stop plus the offset (the family's object position).

@@ -70,10 +70,10 @@ void TLRCarPlace::Init()
     if (!resources || !resources->GetXml(curve))
         ReportWindowFault("names the drive curve \"" + curve + "\", which is missing; cars stand at the window");
 
-    using namespace kitchenXml;
-    const CV50::TVec2 position(Float(root, "pos_x"), Float(root, "pos_y"));
-    const CV50::TVec2 bellOffset(Float(root, "gong_off_x"), Float(root, "gong_off_y"));
-    const CV50::TPoint controlPoint(Int(root, "control_pnt_x"), Int(root, "control_pnt_y"));
+    constexpr contentNumber::sRange kPlace = contentNumber::kCoordinate;
+    const CV50::TVec2 position(kitchenXml::Float(root, "pos_x", kPlace), kitchenXml::Float(root, "pos_y", kPlace));
+    const CV50::TVec2 bellOffset(kitchenXml::Float(root, "gong_off_x", kPlace), kitchenXml::Float(root, "gong_off_y", kPlace));
+    const CV50::TPoint controlPoint(kitchenXml::Int(root, "control_pnt_x", kPlace), kitchenXml::Int(root, "control_pnt_y", kPlace));
     const int layer = WindowLayer(root);
 
     mBell = CV50::TAnimatedSprite::Create(layer + 1);

@@ -35,7 +35,7 @@ void TLRChili::Init(const TiXmlElement* level, const TiXmlElement* root)
     mSprite->SetTexture(fx::Texture(texture, true));
     mHighlightSprite->SetTexture(fx::Texture(texture, true));
     mProgress->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));
-    mRechargeTime = kitchenXml::Float(level, "time_recharge");
+    mRechargeTime = kitchenXml::Float(level, "time_recharge", contentNumber::kSeconds);
     mTimeLeft = mRechargeTime;
     mReady = false;
     UpdateProgress();

@@ -179,21 +179,23 @@ void TCustomerBase::ReadRules(const TiXmlElement* root, const TiXmlElement* kind
         mNoiseDelay.Reset();
     }
 
-    mApprenticeReadMenu = read.mFloat(root, "apprentice_read_menu");
-    mApprenticeEat = read.mFloat(root, "apprentice_eat");
+    mApprenticeReadMenu = read.mFloat(root, "apprentice_read_menu", contentNumber::kSeconds);
+    mApprenticeEat = read.mFloat(root, "apprentice_eat", contentNumber::kSeconds);
     mPhotoLayer = read.mLayer(root, "photo_layer");
-    mMoodForBonus = read.mInt(root, "mood_for_bonus");
-    mMoodToOrderDessert = read.mInt(root, "mood_to_order_dessert");
-    mCoffeePoints1 = read.mInt(root, "coffee_inc_mood_points1");
-    mCoffeePoints2 = read.mInt(root, "coffee_inc_mood_points2");
-    mHeartPoints = read.mInt(root, "heart_inc_mood_points");
-    mFastServicePoints = read.mInt(root, "fast_service_inc_mood_points");
-    mSoundAngryDelay = read.mFloat(root, "sound_angry_delay");
+    mMoodForBonus = read.mInt(root, "mood_for_bonus", contentNumber::kMood);
+    mMoodToOrderDessert = read.mInt(root, "mood_to_order_dessert", contentNumber::kMood);
+    mCoffeePoints1 = read.mInt(root, "coffee_inc_mood_points1", contentNumber::kMood);
+    mCoffeePoints2 = read.mInt(root, "coffee_inc_mood_points2", contentNumber::kMood);
+    mHeartPoints = read.mInt(root, "heart_inc_mood_points", contentNumber::kMood);
+    mFastServicePoints = read.mInt(root, "fast_service_inc_mood_points", contentNumber::kMood);
+    mSoundAngryDelay = read.mFloat(root, "sound_angry_delay", contentNumber::kSeconds);
     // "photo_off_y" is the height of both photo steps.
-    mPhotoLeftOff = CV50::TVec2(read.mFloat(root, "photo_left_off_x"), read.mFloat(root, "photo_off_y"));
-    mPhotoRightOff = CV50::TVec2(read.mFloat(root, "photo_right_off_x"), read.mFloat(root, "photo_off_y"));
+    mPhotoLeftOff = CV50::TVec2(read.mFloat(root, "photo_left_off_x", contentNumber::kCoordinate), read.mFloat(root, "photo_off_y", contentNumber::kCoordinate));
+    mPhotoRightOff = CV50::TVec2(read.mFloat(root, "photo_right_off_x", contentNumber::kCoordinate), read.mFloat(root, "photo_off_y", contentNumber::kCoordinate));
 
-    const auto offset = [&](const char* x, const char* y) { return CV50::TVec2(read.mFloat(kind, x), read.mFloat(kind, y)); };
+    const auto offset = [&](const char* x, const char* y) {
+        return CV50::TVec2(read.mFloat(kind, x, contentNumber::kCoordinate), read.mFloat(kind, y, contentNumber::kCoordinate));
+    };
     mStandHeadOff = offset("stand_head_off_x", "stand_head_off_y");
     mSitHeadOff = offset("sit_head_off_x", "sit_head_off_y");
     mStandMoodOff = offset("stand_mood_off_x", "stand_mood_off_y");
@@ -205,18 +207,18 @@ void TCustomerBase::ReadRules(const TiXmlElement* root, const TiXmlElement* kind
     mSeatOff = offset("off_from_chair_x", "off_from_chair_y");
     mSteamOff = offset("steam_off_x", "steam_off_y");
     mSitSteamOff = offset("sit_steam_off_x", "sit_steam_off_y");
-    mSteamRotation = read.mFloat(kind, "steam_rotation");
-    mNoiseReaction = read.mInt(kind, "noise_reaction");
-    mHappyNoiseReaction = read.mInt(kind, "happy_noise_reaction");
-    mSitAngrySteamFrame = read.mInt(kind, "sit_angry_steam_frame");
-    mSitVeryAngrySteamFrame = read.mInt(kind, "sit_very_angry_steam_frame");
-    mStandAngrySteamFrame = read.mInt(kind, "stand_angry_steam_frame");
-    mStandVeryAngrySteamFrame = read.mInt(kind, "stand_very_angry_steam_frame");
-    mDeliverIncMoodTime = read.mFloat(kind, "deliver_inc_mood_time");
-    mPayIncMoodTime = read.mFloat(kind, "pay_inc_mood_time");
-    mDirectorNoiseReaction = read.mInt(kind, "director_noise_reaction");
-    mDonutLayerOff = read.mInt(kind, "donut_layer_off");
-    mDoubleOrder = read.mInt(kind, "double_order");
+    mSteamRotation = read.mFloat(kind, "steam_rotation", contentNumber::kAngle);
+    mNoiseReaction = read.mInt(kind, "noise_reaction", contentNumber::kMood);
+    mHappyNoiseReaction = read.mInt(kind, "happy_noise_reaction", contentNumber::kMood);
+    mSitAngrySteamFrame = read.mInt(kind, "sit_angry_steam_frame", contentNumber::kFrame);
+    mSitVeryAngrySteamFrame = read.mInt(kind, "sit_very_angry_steam_frame", contentNumber::kFrame);
+    mStandAngrySteamFrame = read.mInt(kind, "stand_angry_steam_frame", contentNumber::kFrame);
+    mStandVeryAngrySteamFrame = read.mInt(kind, "stand_very_angry_steam_frame", contentNumber::kFrame);
+    mDeliverIncMoodTime = read.mFloat(kind, "deliver_inc_mood_time", contentNumber::kSeconds);
+    mPayIncMoodTime = read.mFloat(kind, "pay_inc_mood_time", contentNumber::kSeconds);
+    mDirectorNoiseReaction = read.mInt(kind, "director_noise_reaction", contentNumber::kMood);
+    mDonutLayerOff = read.mInt(kind, "donut_layer_off", contentNumber::kLayer);
+    mDoubleOrder = read.mInt(kind, "double_order", contentNumber::kMood);
 }
 
 void TCustomerBase::LoadLooks(const CV50::str& folder, bool masks)

@@ -9,6 +9,7 @@
 #include "core/color.h"
 #include "core/str.h"
 #include "core/vec.h"
+#include "framework/content_number.h"
 #include "framework/time_interval.h"
 
 #include <array>
@@ -28,8 +29,8 @@ class TAnimatedTexture;
 // How a family reads its guests' files: its numbers, its layers and its intervals (each with
 // the family's own report of a missing element).
 struct sCustomerReader {
-    std::function<float(const TiXmlElement* element, const char* name)> mFloat;
-    std::function<int(const TiXmlElement* element, const char* name)> mInt;
+    std::function<float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)> mFloat;
+    std::function<int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)> mInt;
     std::function<int(const TiXmlElement* element, const char* name)> mLayer;
     std::function<void(sTimeInterval& interval, const TiXmlElement* kind, const char* name)> mInterval;
 };

@@ -12,16 +12,15 @@ namespace {
 
 constexpr const char* kCustomersFile = "config/{world}/c_customers.xml";
 constexpr const char* kBoxesFile = "config/c_customers_boxes.xml";
-// The kitchen's readers, bound to their defaults: a missing attribute or text without a number
-// reads as 0.
-int IntAttribute(const TiXmlElement* element, const char* name)
+// The kitchen's readers, bound to their defaults: a missing attribute reads as 0.
+int IntAttribute(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return kitchenXml::Int(element, name);
+    return kitchenXml::Int(element, name, range);
 }
 
-float FloatAttribute(const TiXmlElement* element, const char* name)
+float FloatAttribute(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return kitchenXml::Float(element, name);
+    return kitchenXml::Float(element, name, range);
 }
 
 int LayerAttribute(const TiXmlElement* element, const char* name)
@@ -70,8 +69,8 @@ void TLRCustomer::Init()
     if (const TiXmlElement* sit = customerFile::Child(boxes, CV50::str("bbox_sit"), boxesFile))
         mBBoxSit.Load(sit);
 
-    mJukeboxPoints = IntAttribute(root, "jukebox_inc_mood_points");
-    mPoweredJukeboxPoints = IntAttribute(root, "powered_jukebox_inc_mood_points");
+    mJukeboxPoints = IntAttribute(root, "jukebox_inc_mood_points", contentNumber::kMood);
+    mPoweredJukeboxPoints = IntAttribute(root, "powered_jukebox_inc_mood_points", contentNumber::kMood);
 
     const CV50::str folder = mType + 1 <= 9 ? CV50::str::getFormatted("customers/0%d/", mType + 1)
                                             : CV50::str::getFormatted("customers/%d/", mType + 1);

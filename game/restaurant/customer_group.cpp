@@ -26,8 +26,8 @@ void TLRCustomerGroup::Init()
     TResourceManager* resources = TResourceManager::GetInstance();
     const CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
     const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    mQueueOffset = CV50::TVec2(kitchenXml::Float(root, "off_between_customers_x"), 0);
-    mDragOffset = CV50::TVec2(0, kitchenXml::Float(root, "off_between_customers_y"));
+    mQueueOffset = CV50::TVec2(kitchenXml::Float(root, "off_between_customers_x", contentNumber::kCoordinate), 0);
+    mDragOffset = CV50::TVec2(0, kitchenXml::Float(root, "off_between_customers_y", contentNumber::kCoordinate));
 }
 
 bool TLRCustomerGroup::HitTest(const CV50::TPoint& point)

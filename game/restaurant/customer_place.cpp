@@ -119,7 +119,10 @@ void TLRCustomerPlace::Init(int, int number)
     mBBoxSitting.Load(outlines[2]);
 
     ReadLayout(
-        places, place, [](const TiXmlElement* element, const char* name) { return kitchenXml::Float(element, name); },
+        places, place,
+        [](const TiXmlElement* element, const char* name, const contentNumber::sRange& range) {
+            return kitchenXml::Float(element, name, range);
+        },
         [](const TiXmlElement* element, const char* name) { return kitchenXml::Layer(element, name); });
 
     for (int colour = 0; colour < kColors; ++colour) {

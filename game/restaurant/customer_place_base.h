@@ -7,6 +7,7 @@
 // sprites (each its own way), reads the file with its own readers, seats its own guests and
 // answers hit tests in its own object's terms. Main thread only.
 #pragma once
+#include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_text.h"
 #include "render/animated_sprite.h"
@@ -138,20 +139,25 @@ protected:
     // layersWait: the sprites wait for the object base's sort instead of each sorting at once.
     explicit TCustomerPlaceBase(bool layersWait) : mLayersWait(layersWait) {}
 
-    using TReadFloat = std::function<float(const TiXmlElement* element, const char* name)>;
+    using TReadFloat = std::function<float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)>;
     using TReadLayer = std::function<int(const TiXmlElement* element, const char* name)>;
     // The seat's positions and layers from its place element and the common "customer_places"
     // element; the chair starts pulled away.
     void ReadLayout(const TiXmlElement* common, const TiXmlElement* place, const TReadFloat& number, const TReadLayer& layer)
     {
         const float side = mMirrored ? -1.0f : 1.0f;
-        mChairPos = CV50::TVec2(number(place, "chair_pos_x"), number(place, "chair_pos_y"));
+        const auto pair = [&](const TiXmlElement* element, const char* x, const char* y) {
+            return CV50::TVec2(number(element, x, contentNumber::kCoordinate), number(element, y, contentNumber::kCoordinate));
+        };
+        mChairPos = pair(place, "chair_pos_x", "chair_pos_y");
         mChairLayer = layer(place, "chair_layer");
-        mChairEmptyOffset = CV50::TVec2(side * number(common, "off_chair_empty_x"), number(common, "off_chair_empty_y"));
-        mChairSpeed = number(common, "chair_move_speed");
+        mChairEmptyOffset = pair(common, "off_chair_empty_x", "off_chair_empty_y");
+        mChairEmptyOffset.x *= side;
+        mChairSpeed = number(common, "chair_move_speed", contentNumber::kSpeed);
         mChairOffset = mChairEmptyOffset;
         const auto offset = [&](const char* x, const char* y) {
-            return CV50::TVec2(mChairPos.x + side * number(common, x), mChairPos.y + number(common, y));
+            const CV50::TVec2 off = pair(common, x, y);
+            return CV50::TVec2(mChairPos.x + side * off.x, mChairPos.y + off.y);
         };
         mTrayPos = offset("tray_off_x", "tray_off_y");
         mCounterPos = offset("counter_off_x", "counter_off_y");

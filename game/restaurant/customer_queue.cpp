@@ -65,9 +65,9 @@ void TLRCustomerQueue::Init()
     std::vector<float> scales(static_cast<size_t>(places));
     for (int i = 0; i < places; ++i) {
         const auto name = [i](const char* key) { return CV50::str::getFormatted("%s%d", CV50::str(key), i + 1); };
-        positions[i] = CV50::TVec2(kitchenXml::Float(root, name("pos_x").get_utf8()),
-                                   kitchenXml::Float(root, name("pos_y").get_utf8()));
-        scales[i] = kitchenXml::Float(root, name("scale").get_utf8());
+        positions[i] = CV50::TVec2(kitchenXml::Float(root, name("pos_x").get_utf8(), contentNumber::kCoordinate),
+                                   kitchenXml::Float(root, name("pos_y").get_utf8(), contentNumber::kCoordinate));
+        scales[i] = kitchenXml::Float(root, name("scale").get_utf8(), contentNumber::kScale);
     }
     InitSlots(std::move(positions), std::move(scales));
     InitCustomersList();
@@ -77,17 +77,17 @@ void TLRCustomerQueue::InitCustomersList()
 {
     const TUserData* user = TUserData::GetInstance();
     const TiXmlElement* level = user ? user->mLevelElement : nullptr;
-    const auto readInt = [](const TiXmlElement* element, const char* name) { return kitchenXml::Int(element, name); };
-    const auto readFloat = [](const TiXmlElement* element, const char* name) { return kitchenXml::Float(element, name); };
+    const auto readInt = [](const TiXmlElement* element, const char* name, const contentNumber::sRange& range) {
+        return kitchenXml::Int(element, name, range);
+    };
+    const auto readFloat = [](const TiXmlElement* element, const char* name, const contentNumber::sRange& range) {
+        return kitchenXml::Float(element, name, range);
+    };
     ReadSchedules(level, readInt, readFloat, [this](sCustomerInfo& entry, int line, int k) {
         entry.type = ConverCustomerType(entry.type);
         // Every car comes, whatever its colour; colour 0 is a VIP.
         if (line == kCarLine) {
             mCarSchedule.insert(entry);
-        } else if (entry.color < 0) {
-            // The seats' colour tables have no room for it.
-            CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: line%d customer%d has colour %d; it never comes", line, k,
-                                                     entry.color));
         } else if (entry.color != 0) {
             // A guest without colour never comes.
             mSchedule.insert(entry);

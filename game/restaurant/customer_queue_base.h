@@ -10,6 +10,7 @@
 #pragma once
 #include "core/str.h"
 #include "core/vec.h"
+#include "framework/content_number.h"
 #include "framework/utils.h"
 
 #include <algorithm>
@@ -158,8 +159,8 @@ public:
     }
 
 protected:
-    using TReadInt = std::function<int(const TiXmlElement* element, const char* name)>;
-    using TReadFloat = std::function<float(const TiXmlElement* element, const char* name)>;
+    using TReadInt = std::function<int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)>;
+    using TReadFloat = std::function<float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)>;
 
     // Empties the schedules and reads every "customer<k>" of the level element's "line1" to
     // "line7" (none: nothing) in file order with the family's readers, its type still the file's
@@ -178,15 +179,16 @@ protected:
                 if (!element)
                     break;
                 sCustomerInfo entry;
-                entry.type = readInt(element, "type");
-                entry.color = readInt(element, "color");
-                entry.count = readInt(element, "count");
+                entry.type = readInt(element, "type", contentNumber::kSmallCount);
+                entry.color = readInt(element, "color", contentNumber::kSmallCount);
+                entry.count = readInt(element, "count", contentNumber::kSmallCount);
                 for (int order = 0; order < 5; ++order)
-                    entry.order[order] = readInt(element, CV50::str::getFormatted("order_%d", order + 1).get_utf8());
-                entry.time = readFloat(element, "time");
+                    entry.order[order] = readInt(element, CV50::str::getFormatted("order_%d", order + 1).get_utf8(),
+                                                 contentNumber::kItemCode);
+                entry.time = readFloat(element, "time", contentNumber::kSeconds);
                 entry.countdown = entry.time;
-                entry.abs_time = readFloat(element, "abs_time");
-                entry.bonus = readInt(element, "bonus");
+                entry.abs_time = readFloat(element, "abs_time", contentNumber::kSeconds);
+                entry.bonus = readInt(element, "bonus", contentNumber::kSmallCount);
                 keep(entry, line, k);
             }
         }

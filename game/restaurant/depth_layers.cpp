@@ -20,7 +20,7 @@ void TDepthLayers::Load(const TiXmlElement* element)
         const TiXmlElement* entry = element->FirstChildElement(CV50::str::getFormatted("layer%d", n).get_utf8());
         if (!entry)
             break;
-        mLayers.push_back({kitchenXml::Int(entry, "y"), kitchenXml::Layer(entry, "layer")});
+        mLayers.push_back({kitchenXml::Int(entry, "y", contentNumber::kCoordinate), kitchenXml::Layer(entry, "layer")});
     }
 }
 

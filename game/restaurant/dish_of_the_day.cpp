@@ -4,7 +4,7 @@
 #include "core/platform.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_text.h"
-#include "framework/str_utils.h"
+#include "framework/content_number.h"
 #include "fs/string_table.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
@@ -41,8 +41,7 @@ void TLRDishOfTheDay::Init(const TiXmlElement* level, const TiXmlElement* root)
     const CV50::str font = kitchenXml::Text(level, "text_font");
     if (font.bytes() != 0)
         mFont = font;
-    const CV50::str colour = kitchenXml::Text(level, "text_color");
-    mTextColour = colour.bytes() != 0 ? strUtils::strToColor(colour) : CV50::TColor(0, 0, 0, 1);
+    mTextColour = contentNumber::Color(level, "text_color", CV50::TColor(0, 0, 0, 1));
     mTextOffset = kitchenXml::Vec2(level, "text_offset");
     mBackOffset = kitchenXml::Vec2(level, "back_offset");
     mTextLayer = kitchenXml::Layer(level, "text_layer");

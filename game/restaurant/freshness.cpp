@@ -28,7 +28,7 @@ void TLRFreshness::Read(const TiXmlElement* element)
 {
     mOffset = kitchenXml::Vec2(element, "quality_pos");
     mLayerOffset = kitchenXml::Layer(element, "quality_layer", mLayerOffset);
-    mTime = kitchenXml::Float(element, "quality_time");
+    mTime = kitchenXml::Float(element, "quality_time", contentNumber::kSeconds);
     const TUserData* user = TUserData::GetInstance();
     if (user && user->mCurrentRecord.mUpgMcFreshBox != 0)
         mTime = kFreshBoxSeconds;

@@ -50,9 +50,9 @@ void TLRGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
         mBurners.push_back({std::move(primus), kitchenXml::Vec2(element, "offset")});
     }
     ReadGranny(root);
-    mPreparing.SetLength(kitchenXml::Float(root, "cooking_time"));
-    mInstalling.SetLength(kitchenXml::Float(root, "install_time"));
-    mQualityTime.SetLength(kitchenXml::Float(root, "quality_time"));
+    mPreparing.SetLength(kitchenXml::Float(root, "cooking_time", contentNumber::kSeconds));
+    mInstalling.SetLength(kitchenXml::Float(root, "install_time", contentNumber::kSeconds));
+    mQualityTime.SetLength(kitchenXml::Float(root, "quality_time", contentNumber::kSeconds));
     SetWorkState(kIdle, false);
     SetQualityState(kNoErrand);
 }

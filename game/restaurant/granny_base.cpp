@@ -98,8 +98,8 @@ void TLRGrannyBase::ReadGranny(const TiXmlElement* root)
     kitchenArt::Place(*mPrepared, kitchenXml::Vec2(root, "cooked_offset"));
     mCarried->SetLayer(kitchenXml::Layer(root, "moved_layer"));
     kitchenArt::Place(*mCarried, kitchenXml::Vec2(root, "moved_offset"));
-    mSpeed = kitchenXml::Float(root, "move_speed");
-    TUtils::SetSpriteScale(mGranny.get(), kitchenXml::Float(root, "granny_scale", 1.0f));
+    mSpeed = kitchenXml::Float(root, "move_speed", contentNumber::kSpeed);
+    TUtils::SetSpriteScale(mGranny.get(), kitchenXml::Float(root, "granny_scale", contentNumber::kScale, 1.0f));
 }
 
 void TLRGrannyBase::PlaceGranny(const CV50::TVec2& p)

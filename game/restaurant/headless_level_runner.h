@@ -44,16 +44,20 @@ public:
     {
         EndLevel();
         mGame.AlignClocks();
-        TUserData& user = GetUser();
-        user.mGameMode = mode;
-        user.mModeIndex = mode == 1 ? 1 : 0;
-        user.SetCurrLevelNum(level);
+        MakeCurrent(level, mode);
         if (prepare)
-            prepare(user.mCurrentRecord);
+            prepare(GetUser().mCurrentRecord);
         ScoreSys::GetInstance()->Init();
         mGame.SetGamePause(false);
         mLevel = std::make_unique<Level>();
         return *mLevel;
+    }
+    // Makes the level current as StartLevel does and gives the line the game's level start would
+    // refuse it with (TUserData::CurrentLevelProblem), or an empty text when it can be played.
+    CV50::str LevelProblem(unsigned level, int mode, levelFiles::TOrderKnown known)
+    {
+        MakeCurrent(level, mode);
+        return GetUser().CurrentLevelProblem(known);
     }
     // Takes the level down, and what the family keeps with it (nothing without one).
     void EndLevel()
@@ -101,6 +105,13 @@ protected:
     virtual void StepExtras() {}
 
 private:
+    void MakeCurrent(unsigned level, int mode)
+    {
+        TUserData& user = GetUser();
+        user.mGameMode = mode;
+        user.mModeIndex = mode == 1 ? 1 : 0;
+        user.SetCurrLevelNum(level);
+    }
     void TakeDown()
     {
         mLevel.reset();

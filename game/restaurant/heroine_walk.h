@@ -10,6 +10,7 @@
 // Main thread only.
 #pragma once
 #include "core/vec.h"
+#include "framework/content_number.h"
 #include "framework/utils.h"
 #include "framework/walk_grid.h"
 #include "render/animated_sprite.h"
@@ -36,12 +37,12 @@ public:
     static void ReadOffsets(const TiXmlElement* root, TReadFloat readFloat, tHandOffsets& hands, CV50::TVec2& body)
     {
         constexpr const char* kPoses[5] = {"stand", "up", "down", "left", "right"};
-        const CV50::TVec2 scale(readFloat(root, "hand_pos_off_x"), readFloat(root, "hand_pos_off_y"));
-        body = CV50::TVec2(0.0f, readFloat(root, "center_pos_off_y"));
+        const CV50::TVec2 scale(readFloat(root, "hand_pos_off_x", contentNumber::kCoordinate), readFloat(root, "hand_pos_off_y", contentNumber::kCoordinate));
+        body = CV50::TVec2(0.0f, readFloat(root, "center_pos_off_y", contentNumber::kCoordinate));
         for (size_t pose = 0; pose < hands.size(); ++pose) {
             const TiXmlElement* element = root ? root->FirstChildElement(kPoses[pose]) : nullptr;
-            hands[pose][0] = CV50::TVec2(readFloat(element, "right_hand_pos_off_x") * scale.x, scale.y);
-            hands[pose][1] = CV50::TVec2(readFloat(element, "left_hand_pos_off_x") * scale.x, scale.y);
+            hands[pose][0] = CV50::TVec2(readFloat(element, "right_hand_pos_off_x", contentNumber::kCoordinate) * scale.x, scale.y);
+            hands[pose][1] = CV50::TVec2(readFloat(element, "left_hand_pos_off_x", contentNumber::kCoordinate) * scale.x, scale.y);
         }
     }
 
@@ -105,11 +106,11 @@ protected:
     template <class TReadFloat>
     void ReadWalk(const TiXmlElement* root, TReadFloat readFloat)
     {
-        mSpeed = readFloat(root, "speed");
-        mUpgradedSpeed = readFloat(root, "upg_speed_increase");
-        mSpeedBonusTime = readFloat(root, "speed_bonus_time");
-        mSpeedBonusFactor = readFloat(root, "speed_bonus_modifier");
-        mApprenticeFactor = readFloat(root, "speed_apprentice_modifier");
+        mSpeed = readFloat(root, "speed", contentNumber::kSpeed);
+        mUpgradedSpeed = readFloat(root, "upg_speed_increase", contentNumber::kSpeed);
+        mSpeedBonusTime = readFloat(root, "speed_bonus_time", contentNumber::kSeconds);
+        mSpeedBonusFactor = readFloat(root, "speed_bonus_modifier", contentNumber::kFactor);
+        mApprenticeFactor = readFloat(root, "speed_apprentice_modifier", contentNumber::kFactor);
         ReadOffsets(root, readFloat, mHandOffsets, mBodyOffset);
     }
     // The object is her target or waits in her chain.

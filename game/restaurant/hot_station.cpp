@@ -129,15 +129,15 @@ void TLRHotStation::ReadCooking(const TiXmlElement* level, const TiXmlElement* r
         if (quality.bytes())
             mQualityTextures[product] = fx::Texture(quality, true);
     }
-    mCookedWait.SetLength(kitchenXml::Float(level, "cooking_delay"));
-    mOverCooking.SetLength(kitchenXml::Float(level, "burning_time"));
-    mBurning.SetLength(kitchenXml::Float(level, "burning_delay"));
-    mQualityDelay.mMin = kitchenXml::Float(level, "quality_delay_time_min");
-    mQualityDelay.mMax = kitchenXml::Float(level, "quality_delay_time_max");
+    mCookedWait.SetLength(kitchenXml::Float(level, "cooking_delay", contentNumber::kSeconds));
+    mOverCooking.SetLength(kitchenXml::Float(level, "burning_time", contentNumber::kSeconds));
+    mBurning.SetLength(kitchenXml::Float(level, "burning_delay", contentNumber::kSeconds));
+    mQualityDelay.mMin = kitchenXml::Float(level, "quality_delay_time_min", contentNumber::kSeconds);
+    mQualityDelay.mMax = kitchenXml::Float(level, "quality_delay_time_max", contentNumber::kSeconds);
     mQualityDelay.Reset();
-    mQualityWait.SetLength(kitchenXml::Float(level, "quality_wait_time"));
+    mQualityWait.SetLength(kitchenXml::Float(level, "quality_wait_time", contentNumber::kSeconds));
     mQualityWait.Reset();
-    mBurnWarning.SetLength(kitchenXml::Float(level, "burning_delay") - kitchenXml::Float(level, "burn_sound_lead"));
+    mBurnWarning.SetLength(kitchenXml::Float(level, "burning_delay", contentNumber::kSeconds) - kitchenXml::Float(level, "burn_sound_lead", contentNumber::kSeconds));
     mCookingSounds.clear();
     mReadySounds.clear();
     for (const TagTable<eProduct>& table = Tags<eProduct>::ms_tag_table; const auto& [prefix, sounds] :

@@ -23,8 +23,8 @@ TLRJukeBox::~TLRJukeBox()
 void TLRJukeBox::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mTuneTime = kitchenXml::Float(level, "tune_time");
-    mRestTime = kitchenXml::Float(level, "rest_time");
+    mTuneTime = kitchenXml::Float(level, "tune_time", contentNumber::kSeconds);
+    mRestTime = kitchenXml::Float(level, "rest_time", contentNumber::kSeconds);
     mCountdown = mTuneTime;
     mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
     mProgress->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));

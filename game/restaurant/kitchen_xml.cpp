@@ -15,14 +15,14 @@ CV50::str Text(const TiXmlElement* element, const char* name)
     return CV50::str(value ? value : "");
 }
 
-float Float(const TiXmlElement* element, const char* name, float fallback)
+float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range, float fallback)
 {
-    return contentNumber::Float(element, name, contentNumber::kAmount, fallback, contentNumber::eOutOfRange::kClamp);
+    return contentNumber::Float(element, name, range, fallback, contentNumber::eOutOfRange::kClamp);
 }
 
-int Int(const TiXmlElement* element, const char* name, int fallback)
+int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range, int fallback)
 {
-    return contentNumber::Int(element, name, contentNumber::kAmount, fallback, contentNumber::eOutOfRange::kClamp);
+    return contentNumber::Int(element, name, range, fallback, contentNumber::eOutOfRange::kClamp);
 }
 
 int Layer(const TiXmlElement* element, const char* name, int fallback)
@@ -30,9 +30,9 @@ int Layer(const TiXmlElement* element, const char* name, int fallback)
     return contentNumber::Int(element, name, contentNumber::kLayer, fallback);
 }
 
-bool Flag(const TiXmlElement* element, const char* name)
+bool Flag(const TiXmlElement* element, const char* name, bool fallback)
 {
-    return Text(element, name) == CV50::str("1");
+    return contentNumber::Int(element, name, contentNumber::kFlag, fallback ? 1 : 0) == 1;
 }
 
 CV50::TVec2 Vec2(const TiXmlElement* element, const char* name)

@@ -203,8 +203,8 @@ void TLevelBase<TFamily>::Init()
     for (const TiXmlElement* place = places ? places->FirstChildElement() : nullptr; place;
          place = place->NextSiblingElement()) {
         auto seat = std::make_unique<TSeat>();
-        const auto attribute = [place](const char* name) { return kitchenXml::Int(place, name); };
-        const int type = attribute("type");
+        const auto attribute = [place](const char* name) { return kitchenXml::Int(place, name, contentNumber::kCoordinate); };
+        const int type = kitchenXml::Int(place, "type", contentNumber::kSmallCount);
         using TColour = decltype(seat->GetColor());
         seat->SetColor(TColour(type >= 2 && type <= 7 ? type - 1 : 0));
         seat->SetControlPoint(CV50::TPoint(attribute("x"), attribute("y")));

@@ -59,11 +59,12 @@ constexpr TGrant kLateGrants[] = {
     {"is_mr_bakeware", &F::mUpgMrBakeware, 1},
 };
 
-// Missing or not a number gives 0; beyond the content's amounts an "ERROR: " line and the
-// nearer end.
-int IntAttribute(const TiXmlElement* level, const char* name)
+// Missing gives 0; beyond the range, or not a number, an "ERROR: " line and the nearer end or 0.
+static_assert(contentNumber::kApprenticePoints.mMax == TLRScoreSys::kNoApprentice, "no apprentice is the range's top");
+
+int IntAttribute(const TiXmlElement* level, const char* name, const contentNumber::sRange& range)
 {
-    return kitchenXml::Int(level, name);
+    return kitchenXml::Int(level, name, range);
 }
 
 using TProducts = std::vector<eProduct>;
@@ -153,7 +154,7 @@ namespace levelStart {
 void GrantUpgrades(TLevelData& record, const TiXmlElement* level, std::span<const TGrant> grants)
 {
     for (const TGrant& grant : grants) {
-        const uint32_t value = uint32_t(IntAttribute(level, grant.mAttribute));
+        const uint32_t value = uint32_t(IntAttribute(level, grant.mAttribute, contentNumber::kSmallCount));
         if (value > uint32_t(record.*grant.mField) && value <= grant.mCap)
             record.*grant.mField = int32_t(value);
     }
@@ -161,7 +162,7 @@ void GrantUpgrades(TLevelData& record, const TiXmlElement* level, std::span<cons
 
 void InitApprentice(TLevelData& record, const TiXmlElement* level)
 {
-    record.mApprenticeMax = IntAttribute(level, "apprentice_points");
+    record.mApprenticeMax = IntAttribute(level, "apprentice_points", contentNumber::kApprenticePoints);
     record.SetApprenticeProgress(0);
     record.mApprenticeWorkFraction = 0.0f;
 }

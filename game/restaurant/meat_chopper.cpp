@@ -33,7 +33,7 @@ void TLRMincedMeat::Init(const TiXmlElement* level, const TiXmlElement* root)
     mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
     mName = kitchenXml::Text(level, "name");
     mProduct = kitchenXml::Product(level, "product");
-    mCapacity = kitchenXml::Int(level, "capacity");
+    mCapacity = kitchenXml::Int(level, "capacity", contentNumber::kSmallCount);
     if (!level)
         return;
     if (mProduct == kProductNone)

@@ -1,5 +1,5 @@
-// The order codes of the arrival schedules: each world's table from a code of the level files
-// to the order it stands for.
+// The order codes of the arrival schedules of worlds 2 to 6 as orders: the products of a code
+// from the level files' table (framework/world_orders.h).
 #pragma once
 #include "restaurant/order.h"
 

@@ -8,7 +8,6 @@
 #include "framework/ini.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
-#include "framework/str_utils.h"
 #include "render/sprite.h"
 
 #include <cmath>
@@ -24,9 +23,9 @@ CV50::str IniText(const TIni& ini, const char* section, const char* key)
     return ini.Get(CV50::str(section), CV50::str(key));
 }
 
-float IniNumber(const TIni& ini, const char* section, const char* key)
+float IniNumber(const TIni& ini, const char* section, const char* key, const contentNumber::sRange& range)
 {
-    return contentNumber::Float(ini, section, key, contentNumber::kAmount, 0.0f, contentNumber::eOutOfRange::kClamp);
+    return contentNumber::Float(ini, section, key, range, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
 // "texture1", "texture2" ... up to the first one missing or empty.
@@ -87,17 +86,12 @@ bool TEnvRollercoaster::Init(const TIni* ini, const CV50::str& file)
         return false;
     }
     mIni = ini;
-    mCarDelay = IniNumber(*mIni, "COMMON", "delay_between_cars_in_group");
+    mCarDelay = IniNumber(*mIni, "COMMON", "delay_between_cars_in_group", contentNumber::kSeconds);
     mGroupDelay = contentNumber::Vec2(*mIni, "COMMON", "delay_between_car_groups_range", contentNumber::kSeconds);
     // Each car of a group is a sprite of its own: the group's size is held to a few.
-    strUtils::StringParser cars(IniText(*mIni, "COMMON", "quantity_of_cars_in_group_range"));
-    const CV50::str where = file + ": [COMMON] quantity_of_cars_in_group_range";
-    for (int* count : {&mCarsMin, &mCarsMax}) {
-        double value = cars.ReadInt(0);
-        *count = contentNumber::Hold(value, contentNumber::kSmallCount, where, contentNumber::eOutOfRange::kClamp)
-                     ? int(value)
-                     : 0;
-    }
+    const CV50::TVec2 cars = contentNumber::Vec2(*mIni, "COMMON", "quantity_of_cars_in_group_range", contentNumber::kSmallCount);
+    mCarsMin = int(cars.x);
+    mCarsMax = int(cars.y);
     return true;
 }
 
@@ -148,8 +142,8 @@ TEnvRollercoasterCar::~TEnvRollercoasterCar()
 
 void TEnvRollercoasterCar::Init(const TIni& ini)
 {
-    mBaseAlpha = IniNumber(ini, "CAR", "alpha") / 256.0f;
-    mBaseAngle = IniNumber(ini, "CAR", "angle");
+    mBaseAlpha = IniNumber(ini, "CAR", "alpha", contentNumber::kOpacity256) / 256.0f;
+    mBaseAngle = IniNumber(ini, "CAR", "angle", contentNumber::kAngle);
     mBasePos = contentNumber::Vec2(ini, "CAR", "position", contentNumber::kCoordinate);
     mBaseScale = contentNumber::Vec2(ini, "CAR", "scale", contentNumber::kScale);
     mMotion = fx::StartCurves(IniText(ini, "CAR", "curve"));

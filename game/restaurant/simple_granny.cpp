@@ -13,7 +13,7 @@ void TLRSimpleGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     ReadStandGranny(level, root, mPreparing);
     mWorkOffset = kitchenXml::Vec2(root, "offset_granny_work");
-    mSettingDown.SetLength(kitchenXml::Float(root, "install_time"));
+    mSettingDown.SetLength(kitchenXml::Float(root, "install_time", contentNumber::kSeconds));
     SetWorkState(kIdle);
 }
 

@@ -80,7 +80,7 @@ protected:
         }
         ReadGranny(root);
         const CV50::str key = CV50::str::getFormatted("cooking_time%d", mTimeIndex);
-        working.SetLength(kitchenXml::Float(root, key.get_utf8()));
+        working.SetLength(kitchenXml::Float(root, key.get_utf8(), contentNumber::kSeconds));
     }
 
     // The first stand that holds nothing; null when every one holds a product.

@@ -69,11 +69,11 @@ void TLRStation::Init(const TiXmlElement* level, const TiXmlElement* root)
         if (!element || element->ValueStr() != "work")
             break;
         mWorks.push_back({kitchenXml::Product(element, "raw"), kitchenXml::Product(element, "product"),
-                          kitchenXml::Float(element, "time")});
+                          kitchenXml::Float(element, "time", contentNumber::kSeconds)});
     }
     mQualityEnabled = kitchenXml::Flag(level, "quality");
     mQualityOffset = kitchenXml::Vec2(level, "quality_off");
-    mQualityTime = kitchenXml::Float(level, "quality_decrease_time");
+    mQualityTime = kitchenXml::Float(level, "quality_decrease_time", contentNumber::kSeconds);
     mQualityLayer = kitchenXml::Layer(level, "quality_layer");
     mWorkSound = kitchenXml::Text(level, "work_sound");
     mReadySound = kitchenXml::Text(level, "ready_sound");

@@ -104,8 +104,9 @@ void TLRTansy::Init()
         holder->AddChild(mFullHands.text);
 
     const TiXmlElement* root = TansyRoot();
-    using namespace kitchenXml;
-    ReadWalk(root, [](const TiXmlElement* element, const char* name) { return Float(element, name); });
+    ReadWalk(root, [](const TiXmlElement* element, const char* name, const contentNumber::sRange& range) {
+        return kitchenXml::Float(element, name, range);
+    });
     if (const TUserData* user = User(); user && user->mCurrentRecord.mUpgTansy > 1)
         Upgrade();
     mFullHands.display.load(root ? root->FirstChildElement("full_hands_display") : nullptr);

@@ -23,7 +23,6 @@
 #include <tinyxml.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 using CV50::str;
@@ -90,10 +89,7 @@ str Text(const TiXmlElement* element, const char* name)
     return str(value ? value : "");
 }
 
-int Int(const TiXmlElement* element, const char* name)
-{
-    return kitchenXml::Int(element, name);
-}
+using kitchenXml::Flag;
 
 CV50::TPoint Point(const TiXmlElement* element, const char* name)
 {
@@ -144,10 +140,10 @@ const TiXmlElement* WorldSteps(const TUserData& user)
 
 void TLRTutorialManager::sPanelDesc::load(const TiXmlElement* element)
 {
-    mHidden = Int(element, "hide_all") == 1;
+    mHidden = Flag(element, "hide_all");
     if (mHidden)
         return;
-    mSkipButton = Int(element, "skip_button") != 0;
+    mSkipButton = Flag(element, "skip_button");
     mSkipTimer = contentNumber::Float(element, "skip_timer", contentNumber::kSeconds, 0.0f,
                                       contentNumber::eOutOfRange::kClamp);
     mTimed = mSkipTimer > 0.0f;
@@ -165,7 +161,7 @@ void TLRTutorialManager::sPanelDesc::load(const TiXmlElement* element)
 
 void TLRTutorialManager::sLockDesc::load(const TiXmlElement* element)
 {
-    mLockAll = !element->Attribute("lock_all") || Int(element, "lock_all") != 0;
+    mLockAll = Flag(element, "lock_all", true);
     if (!mLockAll)
         return;
     const str places = Text(element, "unlock_place");
@@ -194,10 +190,10 @@ void TLRTutorialManager::sLockDesc::load(const TiXmlElement* element)
             if (*c >= '1' && *c <= '7')
                 mPlaces[*c - '1'] = 1;
     }
-    mUnlockOrder = Int(element, "unlock_order") == 1;
-    mUnlockMood = Int(element, "unlock_mood") == 1;
-    mUnlockPickup = Int(element, "unlock_pickup") == 1;
-    mNoCooking = Int(element, "no_cooking") == 1;
+    mUnlockOrder = Flag(element, "unlock_order");
+    mUnlockMood = Flag(element, "unlock_mood");
+    mUnlockPickup = Flag(element, "unlock_pickup");
+    mNoCooking = Flag(element, "no_cooking");
     if (const eProduct source = Tag(element, "unlock_source", kProductNone); source != kProductNone)
         mSource = source;
     if (const eProduct station = Tag(element, "unlock_station", kProductNone); station != kProductNone)
@@ -209,7 +205,13 @@ void TLRTutorialManager::sLockDesc::load(const TiXmlElement* element)
         const eObjectID parsed = Tags<eObjectID>::ms_tag_table.parse(kind);
         if (static_cast<int>(parsed) >= 0) {
             mObjectKind = parsed;
-            mObjectNumber = comma == std::string::npos ? 0u : unsigned(std::atoi(object.c_str() + comma + 1));
+            // The n-th object of the kind from 1; 0 (or none written) for all of them.
+            const std::optional<double> number =
+                comma == std::string::npos
+                    ? std::nullopt
+                    : contentNumber::Number(object.c_str() + comma + 1, contentNumber::TPlace(element, "unlock_object"),
+                                            contentNumber::kSmallCount, contentNumber::eOutOfRange::kRefuse);
+            mObjectNumber = number ? unsigned(*number) : 0u;
         }
     }
 }

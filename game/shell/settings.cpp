@@ -46,24 +46,14 @@ const str kVoiceover("voiceoverenabled");
 const str kName("name");
 const str kFullscreen("fullscreen");
 const str kLetterbox("letterbox");
-// The player being deleted, between the commit that takes him off the list and the removal of
-// his scores and medals.
+// The player being deleted, from his deletion until his scores and medals are gone: they go only
+// once the deletion is in the file.
 const str kDeletingPlayer("deletingplayer");
 
 void SetMasterVolume(float volume)
 {
     if (CV50::TSoundManager* sound = CV50::TSoundManager::GetInstance())
         sound->SetVolume(volume);
-}
-
-// A stored volume in thousandths, held to 0 to 1000: a damaged or edited file may hold anything.
-int VolumeLevel(TPrefsDB& prefs, str const& key, int defaultValue, int user)
-{
-    const int level = prefs.GetInt(key, defaultValue, user);
-    if (level >= 0 && level <= 1000)
-        return level;
-    CV50::qnWriteDbg(str::getFormatted("ERROR: the stored %s %d is outside 0 to 1000; it is held to that range", key, level));
-    return std::clamp(level, 0, 1000);
 }
 
 str Lower(str const& text)
@@ -126,8 +116,8 @@ void TSettings::InitGameToSettings()
 
 void TSettings::SetSoundForCurrentUser()
 {
-    const int sound = VolumeLevel(*mPrefs, kSoundLevel, kDefaultSoundLevel, TPrefsDB::kCurrentUser);
-    const int music = VolumeLevel(*mPrefs, kMusicLevel, kDefaultMusicLevel, TPrefsDB::kCurrentUser);
+    const int sound = VolumeLevel(kSoundLevel, kDefaultSoundLevel, TPrefsDB::kCurrentUser);
+    const int music = VolumeLevel(kMusicLevel, kDefaultMusicLevel, TPrefsDB::kCurrentUser);
     if (CV50::TSoundManager* manager = CV50::TSoundManager::GetInstance()) {
         manager->SetTypeVolume(0, float(sound) / 1000.0f);
         manager->SetTypeVolume(1, float(music) / 1000.0f);
@@ -146,8 +136,8 @@ void TSettings::UpdateSoundMetric()
 {
     const int user = mPrefs->GetInt(str("curuser"), -1, TPrefsDB::kGlobal);
     const int scope = user < 0 ? TPrefsDB::kGlobal : user;
-    const int music = VolumeLevel(*mPrefs, kMusicLevel, kDefaultSoundLevel, scope);
-    const int sound = VolumeLevel(*mPrefs, kSoundLevel, kDefaultSoundLevel, scope);
+    const int music = VolumeLevel(kMusicLevel, kDefaultSoundLevel, scope);
+    const int sound = VolumeLevel(kSoundLevel, kDefaultSoundLevel, scope);
     const int off = mPrefs->GetInt(kSoundOff, 0, scope);
     // Each applying step is reported in turn; the last one stands.
     TMetrics::SetZeroVolumeStates(music, sound);
@@ -239,11 +229,31 @@ str TSettings::InstallMusic()
 
 // ---- volumes ----
 
+int TSettings::VolumeLevel(str const& key, int defaultValue, int user)
+{
+    const int level = mPrefs->GetInt(key, defaultValue, user);
+    if (level >= 0 && level <= 1000)
+        return level;
+    if (mNamedVolumes.insert(str::getFormatted("%s %d", key, level)).second)
+        CV50::qnWriteDbg(str::getFormatted("ERROR: the stored %s %d is outside 0 to 1000; it is held to that range", key, level));
+    return std::clamp(level, 0, 1000);
+}
+
+int TSettings::GetVolumeLevel(const str& key, int defaultValue)
+{
+    return VolumeLevel(key, defaultValue, TPrefsDB::kCurrentUser);
+}
+
+bool TSettings::IsSoundOff()
+{
+    return mPrefs->GetInt(kSoundOff, 0, TPrefsDB::kCurrentUser) != 0;
+}
+
 int TSettings::GetPercent(const char* key, int defaultValue)
 {
-    if (mPrefs->GetInt(kSoundOff, 0, TPrefsDB::kCurrentUser) != 0)
+    if (IsSoundOff())
         return 0;
-    return VolumeLevel(*mPrefs, str(key), defaultValue, TPrefsDB::kGlobal) / 10;
+    return VolumeLevel(str(key), defaultValue, TPrefsDB::kGlobal) / 10;
 }
 
 void TSettings::SetPercent(const char* key, int percent)
@@ -349,23 +359,36 @@ void TSettings::DeleteUser(int index)
 {
     if (index < 0 || index >= mPrefs->GetNumUsers())
         return;
+    // The record names one player: an earlier deletion still waiting for its commit goes first.
+    if (!FinishDeletion()) {
+        CV50::qnWriteDbg("ERROR: a player cannot be deleted while the deletion of another waits to be written");
+        return;
+    }
     // The deletion, the next current player and the name whose scores are still to go reach the
     // file in one commit (SetCurrentUser's): a stop between two commits would leave the current
     // player past the end of the list, and scores cleared first would leave a listed player
     // without them.
     mPrefs->SetStr(kDeletingPlayer, GetUserName(index), TPrefsDB::kGlobal, false);
-    mPrefs->DeleteUser(unsigned(index), false);
+    if (!mPrefs->DeleteUser(unsigned(index), false)) {
+        mPrefs->SetStr(kDeletingPlayer, str(), TPrefsDB::kGlobal, false);
+        return;
+    }
     SetCurrentUser(index - 1 >= 0 ? index - 1 : mPrefs->GetNumUsers() - 1);
     FinishDeletion();
 }
 
-void TSettings::FinishDeletion()
+bool TSettings::FinishDeletion()
 {
     const str player = mPrefs->GetStr(kDeletingPlayer, str(), TPrefsDB::kGlobal);
     if (!player.bytes())
-        return;
+        return true;
+    // Until the deletion is in the file the player may come back at the next start, with his
+    // scores.
+    if (!mPrefs->SavePrefs())
+        return false;
     mHiscores->ClearPlayerData(player);
     mPrefs->SetStr(kDeletingPlayer, str(), TPrefsDB::kGlobal, true);
+    return true;
 }
 
 bool TSettings::IsNameInUse(str name)
@@ -374,7 +397,9 @@ bool TSettings::IsNameInUse(str name)
     for (int user = 0; user < mPrefs->GetNumUsers(); ++user)
         if (Lower(GetUserName(user)) == wanted)
             return true;
-    return false;
+    // Finishing a deletion that waits to be written clears every score of its name.
+    const str deleting = mPrefs->GetStr(kDeletingPlayer, str(), TPrefsDB::kGlobal);
+    return deleting.bytes() != 0 && Lower(deleting) == wanted;
 }
 
 void TSettings::QuitToMainMenu()

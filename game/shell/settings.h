@@ -12,6 +12,7 @@
 #include "script/lua_bind.h"
 
 #include <memory>
+#include <set>
 
 namespace CV50 {
 class TPrefsDB;
@@ -46,7 +47,8 @@ public:
     CV50::str GetUserName(int index);
     int GetCurrentUser();
     bool IsVoiceoverEnabled() const override;
-    CV50::TPrefsDB* GetSoundPrefs() override { return mPrefs.get(); }
+    int GetVolumeLevel(const CV50::str& key, int defaultValue) override;
+    bool IsSoundOff() override;
 
     // ---- published to Lua ----
     bool CheatsEnabled();
@@ -77,8 +79,9 @@ public:
     void SetCurrentUser(int index);
     void ChangeCurrentUserName(CV50::str name);
     // An index outside the users changes nothing. The player leaves the list before his scores
-    // and medals go: a stop in between leaves his name as the deletion to finish, which the next
-    // start does.
+    // and medals go, and they go only once his deletion is in the file: a stop or a failed commit
+    // in between leaves his name as the deletion to finish, which the next start or deletion
+    // does after a commit that succeeds. A deletion is refused while another waits so.
     void DeleteUser(int index);
     // True when some user has the name, ignoring ASCII letter case.
     bool IsNameInUse(CV50::str name);
@@ -107,16 +110,21 @@ private:
     TSettings();
     // Publishes the Lua functions on the window manager's script, when there is one.
     void PublishLua();
+    // A stored volume in thousandths of the scope, held to 0 to 1000: a damaged or edited file
+    // may hold anything. A value beyond is named once while the settings stand.
+    int VolumeLevel(CV50::str const& key, int defaultValue, int user);
     // A global volume in percent, 0 while the current user is muted.
     int GetPercent(const char* key, int defaultValue);
     void SetPercent(const char* key, int percent);
     // Removes the scores and medals of the player whose deletion the preferences record, then
-    // the record.
-    void FinishDeletion();
+    // the record, once a commit has the deletion in the file. False while it waits for one.
+    bool FinishDeletion();
 
     static TSettings* sInstance;
 
     std::unique_ptr<CV50::TPrefsDB> mPrefs;
     std::unique_ptr<CV50::TQnHiscores> mHiscores;
     int mGameMode = 0;
+    // The stored volumes ("key value") named already as beyond 0 to 1000.
+    std::set<CV50::str> mNamedVolumes;
 };

@@ -8,6 +8,7 @@
 #include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fly_text.h"
+#include "framework/level_files.h"
 #include "online/prefs_db.h"
 #include "online/qn_hiscores.h"
 #include "shell/metrics.h"
@@ -206,20 +207,29 @@ TiXmlElement* TUserData::LevelFileElement(str const& file, const char* element)
 
 void TUserData::LoadLevelElements()
 {
-    const char* pack = IsCasual() ? "config/levels/pack%d.xml" : "config/levels/pack_expert%d.xml";
-    TiXmlElement* levels = LevelFileElement(str::getFormatted(pack, mWorld), "levels");
+    TiXmlElement* levels = LevelFileElement(levelFiles::PackFile(mWorld, mModeIndex), "levels");
     mLevelElement = levels ? levels->FirstChildElement(LevelName(mLevelInWorld).get_utf8()) : nullptr;
-    mPathElement = LevelFileElement(str::getFormatted("config/levels/path%d.xml", mWorld), "path");
+    mPathElement = LevelFileElement(levelFiles::PathFile(mWorld), "path");
     mPrevLevelElement = levels && mLevelInWorld > 1 ? levels->FirstChildElement(LevelName(mLevelInWorld - 1).get_utf8())
                                                     : nullptr;
-
-    // The clock and the goals are shown and compared with sums of points: held to their ranges.
-    using contentNumber::eOutOfRange;
-    mLevelTimeConfig = contentNumber::Float(mLevelElement, "level_time", contentNumber::kSeconds, 0.0f, eOutOfRange::kClamp);
+    const levelFiles::sClockAndGoals numbers = levelFiles::ReadClockAndGoals(mLevelElement, true);
+    mLevelTimeConfig = numbers.mTime;
     mLevelTime = mLevelTimeConfig;
-    mLevelGoal = contentNumber::Int(mLevelElement, "goal", contentNumber::kPoints, 0, eOutOfRange::kClamp);
-    mLevelMinGoal = contentNumber::Int(mLevelElement, "min_goal", contentNumber::kPoints, 0, eOutOfRange::kClamp);
-    mLevelExpert = contentNumber::Int(mLevelElement, "expert", contentNumber::kPoints, 0, eOutOfRange::kClamp);
+    mLevelGoal = numbers.mGoal;
+    mLevelMinGoal = numbers.mMinGoal;
+    mLevelExpert = numbers.mExpert;
+}
+
+str TUserData::CurrentLevelProblem(levelFiles::TOrderKnown known)
+{
+    levelFiles::sLevelToPlay level;
+    level.mWorld = mWorld;
+    level.mMode = mModeIndex;
+    level.mLevelInWorld = mLevelInWorld;
+    level.mPackRead = LevelFileElement(levelFiles::PackFile(mWorld, mModeIndex), "levels") != nullptr;
+    level.mLevel = mLevelElement;
+    level.mPath = mPathElement;
+    return levelFiles::Problem(level, known);
 }
 
 void TUserData::SetHighLevelNum(unsigned level, bool force, bool bothModes)
@@ -377,9 +387,11 @@ void TUserData::LogHighScore()
     if (uint32_t(mModes[0].mTotalScore) + uint32_t(mModes[1].mTotalScore) > 350000u)
         EarnMedal(7);
     // The hiscore table is a file of its own: the progress (and the medal) is committed first, so
-    // that a stop between the two never leaves a score for a level that counts as not won. A
-    // score lost that way comes back with the next won level, whose total includes it.
-    Save();
+    // that a stop between the two, or a commit that fails, never leaves a score for a level that
+    // counts as not won. A score left out that way comes back with the next won level, whose
+    // total includes it.
+    if (!Save())
+        return;
     // The hiscore table of the client's mode, which the settings keep in step with this mode.
     if (mHiscores && Mode().mTotalScore != 0)
         mHiscores->KeepScore(Mode().mTotalScore, true, str());
@@ -491,11 +503,11 @@ int TUserData::ProfileScope()
     return user < 0 || user >= mPrefs->GetNumUsers() ? TPrefsDB::kGlobal : user;
 }
 
-void TUserData::Save()
+bool TUserData::Save()
 {
     const int user = mPrefs ? ProfileScope() : TPrefsDB::kGlobal;
     if (user == TPrefsDB::kGlobal)
-        return;
+        return true;
     TProgressKeys const& keys = TProgressKeys::Get();
     auto put = [&](int key, int value) { mPrefs->SetInt(keys.Name(key), value, user, false); };
 
@@ -528,7 +540,7 @@ void TUserData::Save()
             put(keys.Level(m, level, field), value);
         }
     }
-    mPrefs->SavePrefs();
+    return mPrefs->SavePrefs();
 }
 
 TUserData* TUserData::Load()

@@ -6,6 +6,7 @@
 // is made (user_data_lua.cpp). Main thread only.
 #pragma once
 #include "core/str.h"
+#include "framework/level_files.h"
 #include "script/lua_bind.h"
 #include "shell/level_data.h"
 
@@ -95,6 +96,10 @@ public:
     // 1 and the intro picture's offset and name when "config/levels/intro.xml" has an element
     // "level<current level>" in its "pictures"; else 0 and the intro fields keep their values.
     int IsIntroPictureRequired();
+    // The "ERROR: " line that keeps the current level from being played, judged on the elements
+    // the level will be built from and its clock and goals as held here (levelFiles::Problem),
+    // or an empty text. Every level start asks it first.
+    CV50::str CurrentLevelProblem(levelFiles::TOrderKnown known);
 
     // ---- medals ----
     // Earns the medals that follow from the current mode's records.
@@ -108,8 +113,8 @@ public:
 
     // ---- persistence ----
     // Writes both modes' progress in the current profile's scope and commits; nothing at all
-    // without a current profile.
-    void Save();
+    // without a current profile. False when the commit failed: the progress waits for the next.
+    bool Save();
     // Reads both modes' progress (the defaults without a profile); ends in the casual mode.
     TUserData* Load();
 

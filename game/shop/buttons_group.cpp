@@ -11,7 +11,7 @@
 TSHButtonsGroup::TSHButtonsGroup()
 {
     const TiXmlElement* shop = shopfile::Root();
-    mSpacing = CV50::TVec2(shopfile::Float(shop, "buttons_off_x"), shopfile::Float(shop, "buttons_off_y"));
+    mSpacing = CV50::TVec2(shopfile::Float(shop, "buttons_off_x", contentNumber::kCoordinate), shopfile::Float(shop, "buttons_off_y", contentNumber::kCoordinate));
 }
 
 TSHButtonsGroup::~TSHButtonsGroup()

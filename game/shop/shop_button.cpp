@@ -82,12 +82,12 @@ void TSHShopButton::Init()
             shopfile::ReportMissing(shopfile::FileName(), str("button_bbox"));
     }
     // An upgrade the file lacks is not sold.
-    mCost = element ? shopfile::Int(element, "cost", contentNumber::kPoints) : TSHUpgrades::kNotSold;
+    mCost = shopfile::Cost(element);
     const str hint = shopfile::Text(element, "hint_label");
     mDescription = hint.bytes() ? shopfile::String(hint) : str();
-    mIconOffset = CV50::TVec2(shopfile::Float(shop, "button_icon_off_x"), shopfile::Float(shop, "button_icon_off_y"));
-    mCostOffset = CV50::TVec2(shopfile::Float(shop, "button_cost_off_x"), shopfile::Float(shop, "button_cost_off_y"));
-    mNewOffset = CV50::TVec2(shopfile::Float(shop, "button_new_off_x"), shopfile::Float(shop, "button_new_off_y"));
+    mIconOffset = CV50::TVec2(shopfile::Float(shop, "button_icon_off_x", contentNumber::kCoordinate), shopfile::Float(shop, "button_icon_off_y", contentNumber::kCoordinate));
+    mCostOffset = CV50::TVec2(shopfile::Float(shop, "button_cost_off_x", contentNumber::kCoordinate), shopfile::Float(shop, "button_cost_off_y", contentNumber::kCoordinate));
+    mNewOffset = CV50::TVec2(shopfile::Float(shop, "button_new_off_x", contentNumber::kCoordinate), shopfile::Float(shop, "button_new_off_y", contentNumber::kCoordinate));
 
     TResourceManager* resources = TResourceManager::GetInstance();
     const bool decorative = IsDecorative();

@@ -93,24 +93,19 @@ str Text(const TiXmlElement* element, const char* name)
     return str(value ? value : "");
 }
 
-namespace {
-
-// Every button reads the strip's offsets: a number out of range is named once per visit.
-bool FirstNumberReport(const str& where)
-{
-    return Reported().insert("number|" + std::string(where.view())).second;
-}
-
-} // namespace
-
 int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return contentNumber::Int(element, name, range, 0, contentNumber::eOutOfRange::kClamp, FirstNumberReport);
+    return contentNumber::Int(element, name, range, 0, contentNumber::eOutOfRange::kClamp);
 }
 
 float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return contentNumber::Float(element, name, range, 0.0f, contentNumber::eOutOfRange::kClamp, FirstNumberReport);
+    return contentNumber::Float(element, name, range, 0.0f, contentNumber::eOutOfRange::kClamp);
+}
+
+int Cost(const TiXmlElement* element)
+{
+    return element ? shopfile::Int(element, "cost", contentNumber::kPrice) : TSHUpgrades::kNotSold;
 }
 
 str String(str const& label, str const& first, str const& second)

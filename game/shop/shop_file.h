@@ -31,11 +31,14 @@ void ReportMissing(CV50::str const& file, CV50::str const& element);
 // nothing else is asked to load it.
 std::shared_ptr<CV50::TTexture> Picture(CV50::str const& name);
 
-// An attribute as text (empty when absent), int and float (0 when absent; out of the range an
-// "ERROR: " line and the nearer end); a null element reads as empty.
+// An attribute as text (empty when absent), int and float (0 when absent; out of the range, or
+// present but no number, an "ERROR: " line and the nearer end or 0; every button reads the
+// strip's numbers, each named once). A null element reads as empty.
 CV50::str Text(const TiXmlElement* element, const char* name);
-int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range = contentNumber::kAmount);
-float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range = contentNumber::kCoordinate);
+int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range);
+float Float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range);
+// An upgrade's "cost" within contentNumber::kPrice (never negative); not sold without an element.
+int Cost(const TiXmlElement* element);
 
 // The string table's text of a label with its "%1%" and "%2%" filled in (the label itself
 // before the table is loaded).

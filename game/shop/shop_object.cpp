@@ -83,9 +83,9 @@ void TSHShopObject::Init()
         mPictures[kHighlighted] = shopfile::Picture(TSHUpgrades::msBlinkTextures[mId]);
         mPictures[kUpgraded] = shopfile::Picture(TSHUpgrades::msUpgradeTextures[mId]);
     }
-    const CV50::TVec2 position(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y"));
+    const CV50::TVec2 position(shopfile::Float(element, "pos_x", contentNumber::kCoordinate), shopfile::Float(element, "pos_y", contentNumber::kCoordinate));
     const int layer = shopfile::Int(element, "layer", contentNumber::kLayer);
-    mCost = element ? shopfile::Int(element, "cost", contentNumber::kPoints) : TSHUpgrades::kNotSold;
+    mCost = shopfile::Cost(element);
     Place(position, layer);
 }
 
@@ -136,10 +136,10 @@ void TSHCounters::Init()
         mPictures[state] = shopfile::Picture(str());
     for (auto& picture : mSecondPictures)
         picture = shopfile::Picture(str());
-    const CV50::TVec2 position(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y"));
+    const CV50::TVec2 position(shopfile::Float(element, "pos_x", contentNumber::kCoordinate), shopfile::Float(element, "pos_y", contentNumber::kCoordinate));
     const int layer = shopfile::Int(element, "layer", contentNumber::kLayer);
-    mCost = shopfile::Int(element, "cost", contentNumber::kPoints);
-    mSecondPosition = CV50::TVec2(shopfile::Float(element, "pos_x2"), shopfile::Float(element, "pos_y2"));
+    mCost = shopfile::Cost(element);
+    mSecondPosition = CV50::TVec2(shopfile::Float(element, "pos_x2", contentNumber::kCoordinate), shopfile::Float(element, "pos_y2", contentNumber::kCoordinate));
     mSecondLayer = shopfile::Int(element, "layer2", contentNumber::kLayer);
     Place(position, layer);
 }

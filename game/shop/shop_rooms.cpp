@@ -128,7 +128,7 @@ void TSHRoom::Init(const char* interiorFile)
             continue;
         }
         sprite->GetDrawSpec() = CV50::TDrawSpec(
-            CV50::TVec2(shopfile::Float(element, "pos_x"), shopfile::Float(element, "pos_y")), 1, 1, 0);
+            CV50::TVec2(shopfile::Float(element, "pos_x", contentNumber::kCoordinate), shopfile::Float(element, "pos_y", contentNumber::kCoordinate)), 1, 1, 0);
         sprite->SetLayer(shopfile::Int(element, "layer", contentNumber::kLayer), false);
     }
 }

@@ -34,12 +34,8 @@ void TTutorial_Shop::Advance()
 void TTutorial_Shop::Aim()
 {
     TSHShopButton const* target = mList ? mList->ShowAffordable() : nullptr;
-    const CV50::TVec2 at = target ? target->GetPosition() : CV50::TVec2();
-    if (bool(target) == mAimed && at.x == mAim.x && at.y == mAim.y)
-        return;
     mAimed = target != nullptr;
-    mAim = at;
-    ShowAgain();
+    mAim = target ? target->GetPosition() : CV50::TVec2();
 }
 
 TTutorial::sArrows TTutorial_Shop::GetArrows() const
@@ -75,7 +71,7 @@ void TTutorial_Shop::Process()
             if (mList)
                 mList->SetEnableUpgrades(true);
             mCurrentFrame = kPurchaseFrame;
-            mAimed = false;
+            // Once: the player may roll the strip to look around while the frame waits.
             Aim();
             if (!mAimed)
                 mCurrentFrame = kNothingToBuyFrame;
@@ -84,8 +80,6 @@ void TTutorial_Shop::Process()
     case kPurchaseFrame:
         if (mList && mList->IsBought())
             Advance();
-        else
-            Aim(); // the player may roll the strip meanwhile
         break;
     case 8: Advance(); break;
     case 9:

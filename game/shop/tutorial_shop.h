@@ -1,7 +1,8 @@
 // The shop tutorial: TTutorial_Shop is the step machine over the frames of the "shop" element
 // of "config/levels/tutorial.xml" (framework/tutorial_frames.h): it keeps the upgrade list locked while frames 1 to 6
 // explain the screen, unlocks it, waits for a purchase at frame 7, its arrow on the cheapest
-// upgrade the cash covers, and lets the player leave after frame 9. When the cash covers none,
+// upgrade the cash covers as the frame began (the player may roll the strip meanwhile), and lets
+// the player leave after frame 9. When the cash covers none,
 // frame 11 says so instead of 7 to 9 and leads to frame 10. Frames move only when the player
 // asks for the next one. TTutorialCollection owns the shop tutorial and hands it out by name.
 // Main thread only.
@@ -29,7 +30,7 @@ public:
 
 private:
     void Advance();
-    // Picks the upgrade to buy (rolled into view) and has the frame shown again when it moved.
+    // Picks the upgrade to buy, rolled into view when none the cash covers is shown.
     void Aim();
 
     float mFrameTime = kFrameTime;

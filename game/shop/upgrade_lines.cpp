@@ -2,6 +2,7 @@
 #include "shop/upgrade_lines.h"
 
 #include "core/debug.h"
+#include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "fs/xml.h"
 #include "restaurant/score_sys.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+static_assert(contentNumber::kUpgrade.mMax == TSHUpgrades::kUpgrades - 1, "the upgrade ids' range is the shop's");
+
 // Reads one line's element; the first fault found is kept as the reason to leave it out.
 class TLineReader {
 public:
@@ -27,17 +30,30 @@ public:
             mFault = why;
     }
 
-    // An integer attribute; absent gives the fallback, anything but a whole number is a fault.
-    int Int(const TiXmlElement* element, const char* name, int fallback)
+    // A whole number attribute within its range; absent gives the fallback, anything else is a
+    // fault.
+    int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range, int fallback)
     {
         const char* text = element->Attribute(name);
-        if (!text)
-            return fallback;
+        return text ? Whole(text, name, range, fallback) : fallback;
+    }
+
+    // A whole number text within its range, or the fallback and a fault naming the attribute.
+    int Whole(const char* text, const char* name, const contentNumber::sRange& range, int fallback)
+    {
         char* end = nullptr;
-        const long value = std::strtol(text, &end, 10);
-        if (end == text || *end != '\0')
-            Fail(std::string("\"") + name + "\" is not a number: \"" + text + "\"");
-        return int(value);
+        std::strtol(text, &end, 10);
+        if (end == text || *end != '\0') {
+            Fail(std::string("\"") + name + "\" is not a whole number: \"" + text + "\"");
+            return fallback;
+        }
+        const CV50::rangedNumber::sReading reading =
+            CV50::rangedNumber::Read(text, range, contentNumber::eOutOfRange::kRefuse);
+        if (!reading.mValue) {
+            Fail(std::string("\"") + name + "\" " + reading.mFault.get_utf8());
+            return fallback;
+        }
+        return contentNumber::ToInt(*reading.mValue);
     }
 
     // A record field named by its save key.
@@ -53,8 +69,8 @@ public:
 
     int UpgradeId(const TiXmlElement* element, const char* name, int last = TSHUpgrades::kUpgrades - 1)
     {
-        const int id = Int(element, name, -1);
-        if (id < 0 || id > last)
+        const int id = Int(element, name, contentNumber::kUpgrade, -1);
+        if (!Failed() && (id < 0 || id > last))
             Fail(std::string("\"") + name + "\" is no upgrade id the line can use");
         return std::clamp(id, 0, last);
     }
@@ -82,14 +98,11 @@ public:
             return true;
         std::istringstream words(text);
         bool found = false;
-        int listed = 0;
-        while (words >> listed) {
-            if (listed < 1 || listed > 6)
-                Fail("\"worlds\" lists no world 1 to 6");
-            found = found || listed == world;
-        }
-        if (!words.eof())
-            Fail(std::string("\"worlds\" is not a list of numbers: \"") + text + "\"");
+        bool listed = false;
+        for (std::string word; words >> word; listed = true)
+            found = Whole(word.c_str(), "worlds", contentNumber::kWorld, 0) == world || found;
+        if (!listed)
+            Fail("\"worlds\" lists no world");
         return found;
     }
 
@@ -105,7 +118,7 @@ public:
     TSHLine Line(const TiXmlElement* element)
     {
         TSHLine line;
-        line.mFromLevel = unsigned(std::max(Int(element, "from_level", 0), 0));
+        line.mFromLevel = unsigned(Int(element, "from_level", contentNumber::kStoryLevel, 0));
         if (const char* required = element->Attribute("requires")) {
             line.mNeedsApprentice = std::string(required) == "apprentice";
             if (!line.mNeedsApprentice)
@@ -117,7 +130,7 @@ public:
             TSHLineStep step;
             step.mId = UpgradeId(child, "id");
             step.mField = Field(child, "field");
-            step.mAt = Int(child, "at", -1);
+            step.mAt = Int(child, "at", contentNumber::kSmallCount, -1);
             if (step.mAt < 0)
                 Fail("a step without \"at\"");
             step.mHide = Hide(child);
@@ -125,8 +138,8 @@ public:
             if (newMark && std::string(newMark) != "never")
                 Fail(std::string("unknown \"new\": \"") + newMark + "\"");
             step.mNeverNew = newMark != nullptr;
-            step.mFront = Int(child, "front", 0) != 0;
-            step.mNewAtLevel = Int(child, "new_at_level", 0);
+            step.mFront = Int(child, "front", contentNumber::kFlag, 0) == 1;
+            step.mNewAtLevel = Int(child, "new_at_level", contentNumber::kStoryLevel, 0);
             line.mSteps.push_back(step);
         }
         if (line.mSteps.empty())

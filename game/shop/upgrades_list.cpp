@@ -85,9 +85,9 @@ void TSHUpgradesList::Init()
     const TiXmlElement* shop = shopfile::Root();
     if (shop) {
         mMaxButtons = shopfile::Int(shop, "max_num_buttons_in_list", contentNumber::kSmallCount);
-        mFirstPosition = CV50::TVec2(shopfile::Float(shop, "first_button_pos_x"), shopfile::Float(shop, "first_button_pos_y"));
-        mStep = CV50::TVec2(shopfile::Float(shop, "buttons_off_x"), shopfile::Float(shop, "buttons_off_y"));
-        mRollSpeed = shopfile::Float(shop, "roll_speed", contentNumber::kAmount);
+        mFirstPosition = CV50::TVec2(shopfile::Float(shop, "first_button_pos_x", contentNumber::kCoordinate), shopfile::Float(shop, "first_button_pos_y", contentNumber::kCoordinate));
+        mStep = CV50::TVec2(shopfile::Float(shop, "buttons_off_x", contentNumber::kCoordinate), shopfile::Float(shop, "buttons_off_y", contentNumber::kCoordinate));
+        mRollSpeed = shopfile::Float(shop, "roll_speed", contentNumber::kSpeed);
     }
     TUserData* player = TUserData::GetInstance();
     const int world = player ? player->mWorld : 1;
@@ -166,7 +166,7 @@ int TSHUpgradesList::CostOf(int id) const
     if (TSHShopObject const* object = GetObject(id))
         return object->GetCost();
     const TiXmlElement* element = shopfile::Upgrade(id);
-    return element ? shopfile::Int(element, "cost", contentNumber::kPoints) : kNotSold;
+    return shopfile::Cost(element);
 }
 
 void TSHUpgradesList::RemoveUnsold()

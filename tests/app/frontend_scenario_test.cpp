@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,18 @@ std::string ErrorsBesidesLevelFiles(const std::string& output)
     return errors;
 }
 
+// The lines of a run that tell of its threads breaking the locks' rules: a lock given up by a
+// thread that does not hold it, a time-out, the main thread holding the GL lock between frames.
+std::string LockFaults(const std::string& output)
+{
+    std::string faults;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("TMutex") != std::string::npos || line.find("GL lock") != std::string::npos)
+            faults += line + "\n";
+    return faults;
+}
+
 class X11FrontEnd : public testing::Test {
 protected:
     void SetUp() override
@@ -154,6 +167,9 @@ protected:
     }
     void TearDown() override
     {
+        // Every walk, whatever it met: the program's threads kept to the locks' rules.
+        if (mRun)
+            EXPECT_EQ(LockFaults(mRun->Game().ErrorOutput()), "");
         const Picture lastFrame = mRun ? mRun->LastFrame() : Picture();
         mRun.reset();
         if (!HasFailure()) {

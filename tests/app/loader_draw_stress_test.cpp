@@ -1,14 +1,18 @@
 // The asset loader uploads pictures in its own GL context while the main thread draws: with the
 // services, the window and the loader's shared context as the program sets them up, the loader
 // keeps uploading while every frame draws 48 distinct textures into a render target and into
-// the window and presents. On Mesa's software rasteriser two threads inside GL at once corrupt
-// the heap once a frame uses more than 32 textures; CTest runs this suite with MALLOC_PERTURB_
-// so that a corrupted heap shows at once.
+// the window and presents, and, as the game does, each frame waits inside itself for pictures it
+// has just asked for (a sprite's first draw, LoadNow). Between frames the main thread holds no
+// GL lock, and in every stretch of frames the loader also finishes pictures that no frame waited
+// for. On Mesa's software rasteriser two threads inside GL at once corrupt the heap once a frame
+// uses more than 32 textures; CTest runs this suite with MALLOC_PERTURB_ so that a corrupted heap
+// shows at once.
 #include "app/bootstrapper.h"
 #include "assets/asset_manager.h"
 #include "platform/display.h"
 #include "platform/platform_test_support.h"
 #include "render/draw_spec.h"
+#include "render/gl/gl_lock.h"
 #include "render/loader.h"
 #include "render/render_test_support.h"
 #include "render/renderer.h"
@@ -34,7 +38,11 @@ constexpr int kSide = 64;
 constexpr int kUploads = 64;
 constexpr int kUploadSide = 64;
 constexpr int kQueued = 48;
+// Pictures a frame asks for and waits for at once, two a frame, let go after the frame.
+constexpr int kWaited = 8;
 constexpr int kFrames = 120;
+// The loader finishes a queued picture in every stretch of this many frames.
+constexpr int kStretch = 20;
 constexpr int kWidth = 1024, kHeight = 768;
 
 TColor32 StressColor(int picture)
@@ -54,6 +62,11 @@ protected:
             mPictures.Png(File("u", i), kUploadSide, kUploadSide,
                           rendertest::MakePixels(kUploadSide, kUploadSide, [i](int x, int y) {
                               return TColor32(uint8_t(x), uint8_t(y), uint8_t(i), 255);
+                          }));
+        for (int i = 0; i < kWaited; ++i)
+            mPictures.Png(File("w", i), kUploadSide, kUploadSide,
+                          rendertest::MakePixels(kUploadSide, kUploadSide, [i](int x, int y) {
+                              return TColor32(uint8_t(y), uint8_t(i * 30), uint8_t(x), 255);
                           }));
         mBoot.AssembleServices();
         mDisplay = TDisplay::GetInstance();
@@ -107,9 +120,23 @@ protected:
                 TDrawSpec(TVec2(float(i % kColumns * kSide), float(i / kColumns * kSide)), 1, 1, kDrawOwnOrigin));
     }
 
+    // Two pictures asked for inside the frame and needed at once, as the game's screens need
+    // theirs: one drawn (its first draw waits for it), one loaded with LoadNow.
+    void DrawWaitedFor(int frame)
+    {
+        TBegin2d scope;
+        const auto drawn = TSurfaceTexture::Get(mPictures.Name(File("w", frame % kWaited)), false);
+        const auto loaded = TSurfaceTexture::Get(mPictures.Name(File("w", (frame + kWaited / 2) % kWaited)), false);
+        ASSERT_TRUE(drawn && loaded);
+        drawn->DrawSprite(TDrawSpec(TVec2(float(kWidth - kUploadSide), 0), 1, 1, kDrawOwnOrigin));
+        loaded->LoadNow();
+        EXPECT_EQ(drawn->GetLoadState(), TAsset::kLoaded);
+        EXPECT_EQ(loaded->GetLoadState(), TAsset::kLoaded);
+    }
+
     // One frame as the program makes it: a pass into the render target, the window's frame
-    // with the target on it, the swap; then the frame's idle.
-    void Frame(TRenderer& renderer)
+    // with the target on it and the pictures it waits for, the swap; then the frame's idle.
+    void Frame(TRenderer& renderer, int frame)
     {
         ASSERT_TRUE(mDisplay->MakeGLContextCurrent());
         ASSERT_TRUE(renderer.BeginRenderTarget(mTarget));
@@ -121,6 +148,7 @@ protected:
             TBegin2d scope;
             mTarget->DrawSprite(TDrawSpec(TVec2(0, float(kDrawn / kColumns * kSide)), 1, 1, kDrawOwnOrigin));
         }
+        DrawWaitedFor(frame);
         renderer.EndDraw(true);
         TDisplay::ReleaseCurrentGLContext();
         mDisplay->SwapBuffers();
@@ -140,9 +168,18 @@ protected:
 TEST_F(LoaderDrawStressTest, FramesOfManyTexturesDrawWhileTheLoaderUploads)
 {
     TRenderer* renderer = TRenderer::GetInstance();
+    const TMutex* glLock = qnGLLock();
+    ASSERT_NE(glLock, nullptr);
+    int stretchStart = 0;
     for (int frame = 0; frame < kFrames && !HasFatalFailure(); ++frame) {
         QueueUploads();
-        Frame(*renderer);
+        if (frame > 0 && frame % kStretch == 0) {
+            EXPECT_GT(mUploaded, stretchStart) << "the loader finished no queued picture in frames "
+                                               << frame - kStretch << " to " << frame - 1;
+            stretchStart = mUploaded;
+        }
+        Frame(*renderer, frame);
+        ASSERT_EQ(glLock->GetHeldCount(), 0) << "the main thread holds the GL lock after frame " << frame;
     }
     ASSERT_FALSE(HasFatalFailure());
     // What is still queued loads too.

@@ -4,6 +4,7 @@
 
 #include "core/platform.h"
 #include "core/task.h"
+#include "core/thread.h"
 #include "platform/display.h"
 #include "platform/game_routines.h"
 #include "platform/platform_data.h"
@@ -331,8 +332,9 @@ TEST_F(QuarnelExecTest, AnEscapingExceptionIsLoggedAndEndsTheRunWithMinusOne)
         const std::string out = testing::internal::GetCapturedStderr();
         EXPECT_NE(out.find("Corvane threw an unhandled exception.  Terminating.\n"), std::string::npos) << out;
         EXPECT_EQ(ExecState().shutdowns, 0);
-        // Like a process ending there, the services are left standing; clear them (the sound
-        // manager with the facade) for the next case.
-        delete TPlatform::GetInstance();
+        // The game is not shut down, but the engine is torn down: no engine thread (the sound
+        // thread, the loader) runs on while the process that returns -1 takes its statics down.
+        EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+        EXPECT_EQ(TThread::GetRunningCount(), 0);
     }
 }

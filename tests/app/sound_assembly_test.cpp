@@ -1,11 +1,14 @@
 // Sound in the assembled engine: the bootstrapper's sound manager and Ogg source, the asset
 // manager's sound kind, the "mute" state and master volume, the frame and activation hooks of
-// the platform data, and the window script's PlaySound heard in the output.
+// the platform data, the window script's PlaySound heard in the output, and the teardown that
+// stops the sound thread before anything it streams with goes, at exit too.
 #include "app/bootstrapper.h"
 
 #include "assets/asset_manager.h"
 #include "core/game_state.h"
+#include "core/monotonic_time.h"
 #include "core/platform.h"
+#include "core/thread.h"
 #include "platform/display.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
@@ -17,12 +20,17 @@
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
 
 using namespace CV50;
 using namespace soundtest;
 
-class SoundAssemblyTest : public platformtest::ScratchHomeTest {
+// A scratch game folder whose resources hold "sounds/click.ogg" (a quarter of a second).
+class SoundFolderHomeTest : public platformtest::ScratchHomeTest {
 protected:
     void SetUp() override
     {
@@ -31,13 +39,21 @@ protected:
         std::filesystem::copy_file(TestSound("short_44k_stereo"), mRoot / "resources/assets/sounds/click.ogg");
         // The display exists before the loader thread asks for it, as in the program.
         TDisplay::GetInstance();
+    }
+};
+
+class SoundAssemblyTest : public SoundFolderHomeTest {
+protected:
+    void SetUp() override
+    {
+        SoundFolderHomeTest::SetUp();
         mBoot.AssembleServices();
     }
 
     void TearDown() override
     {
         mBoot.DestroyServices();
-        platformtest::ScratchHomeTest::TearDown();
+        SoundFolderHomeTest::TearDown();
     }
 
     // Made before the services, so that the sound manager's device is the capture's.
@@ -108,4 +124,56 @@ TEST_F(SoundAssemblyTest, PlaySoundFromAScriptIsHeardAndItsEndIsToldOnAFrame)
     // The script's sound and the second instance start together and are heard whole.
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_NEAR(double(segments[0].Frames()), 11025.0, 200.0);
+}
+
+TEST_F(SoundAssemblyTest, TheTeardownStopsAndJoinsTheEngineThreads)
+{
+    const std::shared_ptr<TSoundInstance> music = TSound::Get(str("sounds/click.ogg"), true)->Play(true);
+    ASSERT_NE(music, nullptr);
+    EXPECT_GE(TThread::GetRunningCount(), 1); // the sound thread streams it
+
+    mBoot.DestroyServices();
+    EXPECT_EQ(TThread::GetRunningCount(), 0);
+}
+
+namespace {
+
+// Runs its function when it goes: in a static, as the process's statics go at exit.
+struct TAtExit {
+    std::function<void()> run;
+    ~TAtExit() { run(); }
+};
+
+// The engine kept in statics, as a libFuzzer program keeps its game for the whole process, and
+// the process ends while a sound plays. Whatever the engine makes once it runs (and the sound's
+// first fill makes it run) goes before the engine at exit, and the sound keeps the sound thread
+// streaming for a while after: a thread that streamed with a static of that kind would use it
+// after it went. Ends the process; never returns.
+[[noreturn]] void ExitWhileTheEngineInAStaticPlaysASound(const std::filesystem::path& root)
+{
+    static TBootstrapper boot;
+    static const TAtExit engine{[root] {
+        boot.DestroyServices();
+        std::filesystem::remove_all(root);
+    }};
+    boot.AssembleServices();
+    static std::shared_ptr<TSoundInstance> click;
+    // Goes before the engine: waits (at most ten seconds) for the sound to have played out.
+    static const TAtExit playedOut{[] {
+        for (int waits = 0; waits < 2000 && click && !click->IsDonePlaying(); ++waits)
+            qnSleepMs(5);
+    }};
+    click = TSound::Get(str("sounds/click.ogg"), true)->Play();
+    std::exit(click ? 0 : 3);
+}
+
+} // namespace
+
+class SoundThreadAtExitTest : public SoundFolderHomeTest {};
+
+TEST_F(SoundThreadAtExitTest, AnEngineThatGoesWithTheStaticsStreamsWithNothingThatWentBefore)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWhileTheEngineInAStaticPlaysASound(mRoot), testing::ExitedWithCode(0),
+                testing::Not(testing::HasSubstr("TMutex")));
 }

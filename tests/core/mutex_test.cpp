@@ -1,16 +1,22 @@
-// TMutex: recursion, time-outs, unbalanced unlocks and the scope holder.
+// TMutex: recursion, each thread's own holds, time-outs, the turn of a waiting thread, unlocks
+// by a thread that holds nothing and the scope holders.
 #include "core/mutex.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/debug.h"
 #include "core/thread_id.h"
 
 using CV50::THoldMutex;
 using CV50::TMutex;
+using CV50::TReleaseAndGrabMutex;
 
 namespace {
 
@@ -25,6 +31,50 @@ bool MutexLockElsewhere(TMutex& mutex, int timeoutMs)
     return locked;
 }
 
+void MutexWaitForWaiters(TMutex& mutex, int count)
+{
+    while (mutex.GetWaitingCount() != count)
+        std::this_thread::yield();
+}
+
+// Collects the programming errors reported while it lives (the tests' handler would abort).
+class MutexErrorLog {
+public:
+    MutexErrorLog()
+    {
+        {
+            std::lock_guard lock(Guard());
+            Log().clear();
+        }
+        mPrevious = CV50::qnSetProgrammingErrorHandler(Record);
+    }
+    ~MutexErrorLog() { CV50::qnSetProgrammingErrorHandler(mPrevious); }
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard lock(Guard());
+        return Log();
+    }
+
+private:
+    static std::mutex& Guard()
+    {
+        static std::mutex guard;
+        return guard;
+    }
+    static std::vector<std::string>& Log()
+    {
+        static std::vector<std::string> log;
+        return log;
+    }
+    static void Record(CV50::str const& text)
+    {
+        std::lock_guard lock(Guard());
+        Log().emplace_back(text.get_utf8());
+    }
+
+    CV50::TProgrammingErrorHandler mPrevious = nullptr;
+};
+
 } // namespace
 
 TEST(Mutex, IsRecursiveAndFreeOnlyAfterTheLastUnlock)
@@ -32,15 +82,34 @@ TEST(Mutex, IsRecursiveAndFreeOnlyAfterTheLastUnlock)
     TMutex mutex;
     ASSERT_TRUE(mutex.Lock(-1));
     ASSERT_TRUE(mutex.Lock(-1));
-    EXPECT_EQ(mutex.GetLockCount(), 2);
+    EXPECT_EQ(mutex.GetHeldCount(), 2);
     EXPECT_EQ(mutex.GetOwner(), CV50::qnThreadId());
     mutex.Unlock();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(MutexLockElsewhere(mutex, 0));
     testing::internal::GetCapturedStderr();
     mutex.Unlock();
-    EXPECT_EQ(mutex.GetLockCount(), 0);
+    EXPECT_EQ(mutex.GetHeldCount(), 0);
     EXPECT_TRUE(MutexLockElsewhere(mutex, 0));
+}
+
+TEST(Mutex, EachThreadSeesItsOwnHoldsOnly)
+{
+    TMutex mutex;
+    ASSERT_TRUE(mutex.Lock(-1));
+    ASSERT_TRUE(mutex.Lock(-1));
+    int elsewhere = -1;
+    bool heldElsewhere = true;
+    std::thread([&] {
+        elsewhere = mutex.GetHeldCount();
+        heldElsewhere = mutex.IsHeldByCaller();
+    }).join();
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_FALSE(heldElsewhere);
+    EXPECT_TRUE(mutex.IsHeldByCaller());
+    mutex.Unlock();
+    mutex.Unlock();
+    EXPECT_FALSE(mutex.IsHeldByCaller());
 }
 
 TEST(Mutex, TimeOutFailsAfterAboutTheTimeOutAndNamesTheMutex)
@@ -67,30 +136,51 @@ TEST(Mutex, TimeOutFailsAfterAboutTheTimeOutAndNamesTheMutex)
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "Failed to lock TMutex " + std::string(mutex.GetName().get_utf8()) + ".\n");
     }
+    EXPECT_EQ(mutex.GetWaitingCount(), 0) << "a waiter that timed out leaves the line";
     mutex.Unlock();
-}
-
-TEST(Mutex, UnlockWithoutHoldingChangesNothing)
-{
-    TMutex mutex;
-    testing::internal::CaptureStderr();
-    mutex.Unlock();
-    const std::string line = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(line.rfind("Attempt to unlock " + std::string(mutex.GetName().get_utf8()) + " by TMutexData ", 0), 0u)
-        << line;
-    EXPECT_EQ(mutex.GetLockCount(), 0);
     EXPECT_TRUE(MutexLockElsewhere(mutex, 0));
 }
 
-TEST(Mutex, UnlockByAnotherThreadLeavesTheHolderIntact)
+// A thread that gives the lock up and asks again at once goes after the thread that waited.
+TEST(Mutex, AWaitingThreadGetsTheLockBeforeTheHolderTakesItAgain)
 {
     TMutex mutex;
+    std::atomic<int> turns{0};
     ASSERT_TRUE(mutex.Lock(-1));
-    testing::internal::CaptureStderr();
-    std::thread([&] { mutex.Unlock(); }).join();
-    const std::string line = testing::internal::GetCapturedStderr();
-    EXPECT_NE(line.find("TMutex::Unlock : Failed with error code Mutex not locked("), std::string::npos) << line;
-    EXPECT_EQ(mutex.GetLockCount(), 1);
+    std::thread waiter([&] {
+        ASSERT_TRUE(mutex.Lock(-1));
+        turns.fetch_add(1);
+        mutex.Unlock();
+    });
+    MutexWaitForWaiters(mutex, 1);
+    for (int round = 0; round < 3; ++round) {
+        mutex.Unlock();
+        ASSERT_TRUE(mutex.Lock(-1));
+        EXPECT_EQ(turns.load(), 1) << "round " << round;
+    }
+    mutex.Unlock();
+    waiter.join();
+}
+
+TEST(Mutex, AnUnlockByAThreadThatHoldsNothingIsReportedAndChangesNothing)
+{
+    TMutex mutex;
+    {
+        MutexErrorLog log;
+        mutex.Unlock();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(mutex.GetName().get_utf8()), std::string::npos) << log.Lines()[0];
+    }
+    EXPECT_TRUE(MutexLockElsewhere(mutex, 0));
+
+    // Held by this thread: another thread's unlock leaves the holds as they were.
+    ASSERT_TRUE(mutex.Lock(-1));
+    {
+        MutexErrorLog log;
+        std::thread([&] { mutex.Unlock(); }).join();
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    EXPECT_EQ(mutex.GetHeldCount(), 1);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(MutexLockElsewhere(mutex, 0));
     testing::internal::GetCapturedStderr();
@@ -104,11 +194,58 @@ TEST(Mutex, HolderReleasedByHandUnlocksOnce)
     testing::internal::CaptureStderr();
     {
         THoldMutex hold(&mutex);
-        EXPECT_EQ(mutex.GetLockCount(), 1);
+        EXPECT_EQ(mutex.GetHeldCount(), 1);
         hold.Release();
         hold.Release();
-        EXPECT_EQ(mutex.GetLockCount(), 0);
+        EXPECT_EQ(mutex.GetHeldCount(), 0);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(MutexLockElsewhere(mutex, 0));
+}
+
+// The scope gives up the caller's own holds, all of them, lets a waiting thread through and
+// takes back exactly as many; on a mutex another thread holds it gives up nothing.
+TEST(Mutex, ReleaseAndGrabGivesUpAndTakesBackExactlyTheCallersHolds)
+{
+    TMutex mutex;
+    ASSERT_TRUE(mutex.Lock(-1));
+    ASSERT_TRUE(mutex.Lock(-1));
+    std::atomic<bool> otherHeld{false};
+    std::thread other([&] {
+        THoldMutex hold(&mutex);
+        otherHeld.store(true);
+    });
+    MutexWaitForWaiters(mutex, 1);
+    {
+        TReleaseAndGrabMutex released(&mutex);
+        EXPECT_EQ(released.GetReleasedCount(), 2);
+        EXPECT_EQ(mutex.GetHeldCount(), 0);
+        other.join();
+        EXPECT_TRUE(otherHeld.load());
+    }
+    EXPECT_EQ(mutex.GetHeldCount(), 2);
+    mutex.Unlock();
+    mutex.Unlock();
+
+    std::atomic<bool> holding{false}, done{false};
+    std::thread holder([&] {
+        THoldMutex hold(&mutex);
+        holding.store(true);
+        while (!done.load())
+            std::this_thread::yield();
+    });
+    while (!holding.load())
+        std::this_thread::yield();
+    {
+        MutexErrorLog log;
+        {
+            TReleaseAndGrabMutex released(&mutex);
+            EXPECT_EQ(released.GetReleasedCount(), 0);
+        }
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    done.store(true);
+    holder.join();
+    EXPECT_EQ(mutex.GetHeldCount(), 0);
     EXPECT_TRUE(MutexLockElsewhere(mutex, 0));
 }

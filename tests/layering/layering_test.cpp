@@ -1,28 +1,66 @@
 // The layering test: the engine's and the game's includes follow engine/layers.txt, and the
-// check finds the arrows against it in a small fixture tree.
+// check finds the arrows against it in a small fixture tree; every GL entry point the engine
+// calls goes through the debug build's check of the GL lock.
 #include "layering/layer_check.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 using layertest::TLayerTable;
 
 namespace {
 
-TLayerTable LayeringReadTable(const std::filesystem::path& file)
+std::string LayeringReadFile(const std::filesystem::path& file)
 {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
+    return text.str();
+}
+
+TLayerTable LayeringReadTable(const std::filesystem::path& file)
+{
     TLayerTable table;
     std::string error;
-    EXPECT_TRUE(layertest::ParseLayerTable(text.str(), table, error)) << error;
+    EXPECT_TRUE(layertest::ParseLayerTable(LayeringReadFile(file), table, error)) << error;
     return table;
 }
 
 } // namespace
+
+// A GL call that the debug build does not check could run without the GL lock unseen. The
+// fence's wait is the one call made without the lock on purpose; GLX calls are not GL's.
+TEST(Layering, EveryGLCallOfTheEngineGoesThroughTheLockCheck)
+{
+    const std::filesystem::path root = FRYHAVEN_SOURCE_ROOT;
+    const std::string header = LayeringReadFile(root / "engine/render/gl/gl_headers.h");
+    std::set<std::string> checked;
+    const std::regex define(R"re(#define (gl[A-Z]\w*)\(\.\.\.\) \(::CV50::qnGLCheckLockHeld\("(\w+)"\), (\w+)\(__VA_ARGS__\)\))re");
+    for (std::sregex_iterator it(header.begin(), header.end(), define), end; it != end; ++it) {
+        EXPECT_EQ((*it)[1], (*it)[2]);
+        EXPECT_EQ((*it)[1], (*it)[3]);
+        checked.insert((*it)[1]);
+    }
+    ASSERT_GT(checked.size(), 50u);
+    const std::regex call(R"(\b(gl[A-Z]\w*)\s*\()");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "engine")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        const std::string text = LayeringReadFile(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+            const std::string name = (*it)[1];
+            if (name.rfind("glX", 0) == 0 || name == "glClientWaitSync")
+                continue;
+            EXPECT_TRUE(checked.count(name)) << entry.path().lexically_relative(root).string() << " calls " << name
+                                             << ", which engine/render/gl/gl_headers.h does not check";
+        }
+    }
+}
 
 TEST(Layering, TheSourcesIncludeOnlyDownward)
 {

@@ -31,7 +31,7 @@ TColor Get(GLenum what)
 
 } // namespace
 
-using ToonInkingTest = RendererTest;
+using ToonInkingTest = RendererLockedTest;
 
 TEST_F(ToonInkingTest, InkingCommitsOneFlatUnculledColourAndDrawsThePassItself)
 {

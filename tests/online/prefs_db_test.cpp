@@ -1,9 +1,10 @@
 // TPrefsDB on real SQLite files: scopes, users, installations, commit points, read-only use,
-// crash safety of the commits, damaged files, a file or folder that cannot be written and a
-// file held by another running copy.
+// crash safety of the commits, commits that fail, damaged files, a file or folder that cannot be
+// written and a file held by another running copy.
 #include "online/prefs_db.h"
 
 #include "prefs_test_support.h"
+#include "support/disk_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,15 @@ namespace {
 using CV50::str;
 using CV50::TPrefsDB;
 
-class PrefsDBTest : public prefstest::PrefsTest {};
+class PrefsDBTest : public prefstest::PrefsTest {
+protected:
+    // A test that makes the disk fail leaves it working, however it ends.
+    void TearDown() override
+    {
+        diskfaults::SetFault(diskfaults::EFault::kNone);
+        prefstest::PrefsTest::TearDown();
+    }
+};
 
 TEST_F(PrefsDBTest, ScopesResolveAndIntegersAreStoredAsEncipheredText)
 {
@@ -299,6 +308,51 @@ TEST_F(PrefsDBTest, AFileThatCannotBeWrittenKeepsTheChangesInMemoryAndSaysSoOnce
         fs::permissions(mRoot / c.locked, fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(fstest::ReadBytes(DbPath()), before);
         EXPECT_FALSE(fs::exists(mRoot / "user" / "prefsdb.dat-journal"));
+    }
+}
+
+// A full disk fails the writes that need the journal and the commits; an I/O error on sync
+// fails the commits alone. Either way SQLite drops the transaction: the game goes on with every
+// write, the file keeps its last commit, and the first commit that succeeds stores them all.
+TEST_F(PrefsDBTest, ACommitThatFailsKeepsTheWritesUntilOneSucceeds)
+{
+    diskfaults::Install();
+    for (diskfaults::EFault fault : {diskfaults::EFault::kFull, diskfaults::EFault::kIoErrorOnSync}) {
+        SCOPED_TRACE(fault == diskfaults::EFault::kFull ? "a full disk" : "an I/O error on sync");
+        std::filesystem::remove_all(mRoot / "user");
+        std::filesystem::create_directories(mRoot / "user");
+        TPrefsDB db(true);
+        for (const char* name : {"Ann", "Bea", "Cid"})
+            db.SetStr(str("name"), str(name), db.GetNumUsers(), false);
+        db.SetInt(str("frame"), 0, TPrefsDB::kGlobal, true);
+
+        diskfaults::SetFault(fault);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(db.DeleteUser(0, false));
+        db.SetCurrentUser(1);
+        // A value written every frame, and a user made and named.
+        for (int frame = 1; frame <= 300; ++frame)
+            db.SetInt(str("frame"), frame, TPrefsDB::kGlobal, false);
+        db.SetStr(str("name"), str("Dan"), 2, false);
+        EXPECT_FALSE(db.SavePrefs());
+        EXPECT_FALSE(db.SavePrefs());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
+        EXPECT_EQ(db.GetNumUsers(), 3);
+        EXPECT_EQ(db.GetStr(str("name"), str(), TPrefsDB::kCurrentUser), str("Cid"));
+        EXPECT_EQ(db.GetInt(str("frame"), -1, TPrefsDB::kGlobal), 300);
+        EXPECT_EQ(Query("SELECT count(*) FROM users"), "3");
+        EXPECT_EQ(TPrefsDB(false).GetStr(str("name"), str(), 0), str("Ann")) << "the file keeps its last commit";
+
+        diskfaults::SetFault(diskfaults::EFault::kNone);
+        EXPECT_TRUE(db.SavePrefs());
+        db.SetStr(str("name"), str("Eve"), 3, true);
+        TPrefsDB stored(false);
+        ASSERT_EQ(stored.GetNumUsers(), 4);
+        const char* const names[] = {"Bea", "Cid", "Dan", "Eve"};
+        for (int user = 0; user < 4; ++user)
+            EXPECT_EQ(stored.GetStr(str("name"), str(), user), str(names[user])) << user;
+        EXPECT_EQ(stored.GetCurrentUser(), 1);
+        EXPECT_EQ(stored.GetInt(str("frame"), -1, TPrefsDB::kGlobal), 300);
     }
 }
 

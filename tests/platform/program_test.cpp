@@ -30,6 +30,14 @@ ProgramRun ProgramRunWith(const std::vector<std::string>& extraEnvironment, cons
     return run;
 }
 
+int ErrorLines(const std::string& output)
+{
+    int errors = 0;
+    for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1))
+        ++errors;
+    return errors;
+}
+
 } // namespace
 
 TEST(Program, OpensItsWindowShowsBlackFirstAndQuitsAfterItsFrames)
@@ -172,10 +180,7 @@ TEST(Program, NoResourcesOrNoDisplayIsOneErrorLineBeforeTheProfile)
 
         EXPECT_EQ(exitCode, 1) << output;
         EXPECT_NE(output.find(line), std::string::npos) << output;
-        int errors = 0;
-        for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1))
-            ++errors;
-        EXPECT_EQ(errors, 1) << output;
+        EXPECT_EQ(ErrorLines(output), 1) << output;
         EXPECT_FALSE(profileMade) << "the user data folder was made";
     }
 }
@@ -209,7 +214,9 @@ TEST(Program, AChosenVideoDriverRunsWithoutADisplay)
 }
 
 // A display that is named but cannot be reached makes SDL fall back to a driver that shows
-// nothing: the program says so and exits with 1 rather than running unseen.
+// nothing: the program says so in one line and exits with 1 rather than running unseen, before it
+// makes the player's data folder or opens the sound device (there is none here, which would say
+// so in a line of its own).
 TEST(Program, ANamedDisplayThatCannotBeReachedIsAnError)
 {
     char pattern[] = "/tmp/fryhaven_program_XXXXXX";
@@ -217,14 +224,17 @@ TEST(Program, ANamedDisplayThatCannotBeReachedIsAnError)
     const std::filesystem::path scratch = pattern;
     // No X server listens on display 4097 (its socket would be /tmp/.X11-unix/X4097).
     const ProgramRun run = ProgramRunWith({"DISPLAY=:4097", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
-                                           "FRYHAVEN_QUIT_AFTER_FRAMES=10", "ALSOFT_DRIVERS=null",
-                                           "XDG_DATA_HOME=" + (scratch / "data").string()},
+                                           "FRYHAVEN_QUIT_AFTER_FRAMES=10", "ALSOFT_DRIVERS=no-such-driver",
+                                           "ALSOFT_CONF=/dev/null", "XDG_DATA_HOME=" + (scratch / "data").string()},
                                           scratch);
+    const bool dataMade = std::filesystem::exists(scratch / "data");
     std::filesystem::remove_all(scratch);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("ERROR: There is no display to show the game on: the display named by DISPLAY or "
                               "WAYLAND_DISPLAY cannot be reached"),
               std::string::npos)
         << run.output;
+    EXPECT_EQ(ErrorLines(run.output), 1) << run.output;
+    EXPECT_FALSE(dataMade) << "the user data folder was made";
     EXPECT_EQ(run.output.find("Frame check"), std::string::npos) << run.output;
 }

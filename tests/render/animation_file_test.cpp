@@ -2,7 +2,8 @@
 // versions 0, 1 and 2 written here from the chunk layout read to the same frames, anchors,
 // timelines and script; the XML details (inherited registration points and transforms, key
 // frame attributes, timelines); and bad binary files - wrong tags, every truncation, counts
-// larger than the file - refused with one "ERROR: " line.
+// larger than the file - refused with one "ERROR: " line; every number held to the range of what
+// it means, named as written.
 #include "render/animation_file.h"
 
 #include "core/rect.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -316,6 +318,73 @@ TEST(AnimationFile, XmlFramesWithoutPointOrTransformTakeThePreviousOnes)
     EXPECT_EQ(d.mFrames[2].mXform[1], 0.5f);
     EXPECT_EQ(TPoint(d.mFrames[2].mRegX, d.mFrames[2].mRegY), TPoint(1, 2));
     EXPECT_EQ(d.mImageRegY, 0);
+}
+
+TEST(AnimationFile, NumbersBeyondTheirRangesAreNamedOnceAsWrittenAndHeld)
+{
+    TAnimationDescription d;
+    const std::string log = rendertest::RenderLogOf([&] {
+        d = ParseXmlText(R"(<s><img name="a.png" w="99999999999" regx="-2147483648" regy="1"/><framelist>
+        <frame x="-1" y="0" w="2147483648" h="4" regx="1e30" regy="0" alpha="2" xform="1e30 0 0 1 NaN">
+          <anchor name="hand" x="abc" y="-1e30"/></frame></framelist>
+        <timeline name="t" frametime="-1">
+          <keyframe frame="0" time="-5"/><keyframe frame="2147483647"/><keyframe frame="2" time="1e30"/>
+        </timeline></s>)");
+    });
+    EXPECT_EQ(log, "ERROR: (text): img regx is -2147483648, out of its range -100000 to 100000; -100000 is used\n"
+                   "ERROR: (text): img w is 99999999999, out of its range 0 to 65536; 65536 is used\n"
+                   "ERROR: (text): frame x is -1, out of its range 0 to 65536; 0 is used\n"
+                   "ERROR: (text): frame w is 2147483648, out of its range 0 to 65536; 65536 is used\n"
+                   "ERROR: (text): frame alpha is 2, out of its range 0 to 1; 1 is used\n"
+                   "ERROR: (text): frame regx is 1e30, out of its range -100000 to 100000; 100000 is used\n"
+                   "ERROR: (text): frame xform is 1e30, out of its range -10000000 to 10000000; 10000000 is used\n"
+                   "ERROR: (text): anchor x is \"abc\", no number; the value is refused\n"
+                   "ERROR: (text): anchor y is -1e30, out of its range -100000 to 100000; -100000 is used\n"
+                   "ERROR: (text): timeline frametime is -1, out of its range 0 to 3600000; 0 is used\n"
+                   "ERROR: (text): keyframe frame is 0, out of its range 1 to 1000000; the value is refused\n"
+                   "ERROR: (text): keyframe time is -5, out of its range 0 to 3600000; the value is refused\n"
+                   "ERROR: (text): keyframe frame is 2147483647, out of its range 1 to 1000000; the value is refused\n"
+                   "ERROR: (text): keyframe time is 1e30, out of its range 0 to 3600000; the value is refused\n");
+    EXPECT_EQ(d.mImageWidth, 65536);
+    EXPECT_EQ(d.mImageRegX, -100000);
+    ASSERT_EQ(d.mFrames.size(), 1u);
+    const TAnimationFrame& frame = d.mFrames[0];
+    EXPECT_EQ(TRect(frame.mX, frame.mY, frame.mW, frame.mH), TRect(0, 0, 65536, 4));
+    EXPECT_EQ(frame.mRegX, 100000);
+    EXPECT_EQ(frame.mAlpha, 1.0f);
+    // "NaN" holds no number: its place keeps "no transform"'s 0, unnamed, as the attribute was
+    // named already.
+    EXPECT_EQ(std::vector<float>(frame.mXform, frame.mXform + 6), (std::vector<float>{1e7f, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(TPoint(frame.mAnchors[0].mX, frame.mAnchors[0].mY), TPoint(0, -100000));
+    const auto& t = *d.mTimelines[str("t")];
+    EXPECT_EQ(t.GetDefaultFrameTime(), 0u);
+    const auto& keys = t.GetKeyFrames();
+    ASSERT_EQ(keys.size(), 3u);
+    // A frame number refused shows no frame of its own; a time refused is the default.
+    EXPECT_EQ(keys[0].mKind, kKeyHold);
+    EXPECT_EQ(keys[0].mTime, kKeyTimeDefault);
+    EXPECT_EQ(keys[1].mKind, kKeyHold);
+    EXPECT_EQ(keys[2].mKind, kKeyShowFrame);
+    EXPECT_EQ(keys[2].mFrame, 1);
+    EXPECT_EQ(keys[2].mTime, kKeyTimeDefault);
+
+    // The binary form holds its fields to the same ranges, named by the file and the field.
+    AnmWriter w;
+    w.Tag("ANIM").Int(0).Int(2).String("a").String("");
+    w.Tag("IMGN").Int(0).Int(0).Int(-1).Int(16).String("a.png").String("");
+    w.Tag("FRMS").Int(1).Int(0).Int(0).Int(2147483647).Int(0).Int(16).Int(16);
+    w.Float(std::numeric_limits<float>::quiet_NaN()).Float(1).Float(0).Float(0).Float(1).Float(0).Float(0);
+    w.String("").Int(0);
+    TAnimationDescription binary;
+    bool read = false;
+    const std::string binaryLog = rendertest::RenderLogOf([&] { read = ParseAnm(w.Bytes(), binary); });
+    ASSERT_TRUE(read);
+    EXPECT_EQ(binaryLog, "ERROR: test.anm: image w is -1, out of its range 0 to 65536; 0 is used\n"
+                         "ERROR: test.anm: frame x is 2147483647, out of its range 0 to 65536; 65536 is used\n"
+                         "ERROR: test.anm: frame alpha is nan, out of its range 0 to 1; the value is refused\n");
+    EXPECT_EQ(binary.mImageWidth, 0);
+    EXPECT_EQ(binary.mFrames[0].mX, 65536);
+    EXPECT_EQ(binary.mFrames[0].mAlpha, 1.0f);
 }
 
 TEST(AnimationFile, XmlWithoutItsNodesSaysWhichIsMissing)

@@ -179,7 +179,7 @@ TEST(EffectP3d, ThreeDEffectRoundTrips)
     EXPECT_FALSE(copy->GetLight(0).mEnabled);
 }
 
-using EffectCommit = RendererTest;
+using EffectCommit = RendererLockedTest;
 
 TEST_F(EffectCommit, OwnLightsComeBeforeTheRenderersInFourSlots)
 {

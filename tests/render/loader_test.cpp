@@ -1,6 +1,6 @@
 // The asset-loader thread: queue order and the priority slot, requests from the loader thread
-// itself, reloading after a display change, the release list, waiting without the renderer
-// lock, a loader thread that cannot start, pictures decoded and uploaded in a GL context
+// itself, reloading after a display change, the fences before the states, the release list,
+// waiting without the renderer lock, a loader thread that cannot start, pictures decoded and uploaded in a GL context
 // shared with the main one (read back whole on the main context, each needed now in a frame),
 // atlases built there, and a loader destroyed in a frame while its upload waits for the lock.
 #include "assets/asset_manager.h"
@@ -228,6 +228,75 @@ TEST_F(LoaderTest, DisplayChangeDuringALoadLoadsTheAssetAgain)
     EXPECT_EQ(SettledNames(), (TLoaderTestNames{"a", "a", "a", "a"}));
 }
 
+// A state says loaded only once a fence set after the asset's load has been waited for; one fence
+// covers a run of assets, and a caller that needs an asset processed already (whose fence has
+// not been waited for) has it fenced at once.
+TEST_F(LoaderTest, AStateSaysLoadedOnlyOnceAFenceSetAfterTheLoadWasWaitedFor)
+{
+    constexpr int kAssets = 40, kHeld = 5, kAsked = 2;
+    std::vector<std::shared_ptr<TLoaderTestAsset>> assets;
+    struct TFences {
+        std::mutex mutex;
+        int processed = 0;
+        int set = 0;
+        // How many assets the fences waited for so far were set after.
+        int waitedAfter = 0;
+    } fences;
+    TLoader::TThreadContext context = LoaderWithoutGL();
+    context.fence = [&] {
+        std::lock_guard lock(fences.mutex);
+        ++fences.set;
+        return [&, after = fences.processed] {
+            std::lock_guard lock(fences.mutex);
+            for (int covered = fences.waitedAfter; covered < after; ++covered)
+                EXPECT_EQ(assets[size_t(covered)]->GetLoadState(), TAsset::kNotLoaded)
+                    << "asset " << covered << " reads loaded before its fence is waited for";
+            fences.waitedAfter = std::max(fences.waitedAfter, after);
+        };
+    };
+    mFacade.reset();
+    mFacade = std::make_unique<LoaderFacade>(context);
+    ASSERT_TRUE(mFacade->mFront);
+
+    TLoaderTestGate queued, held, release, answered;
+    for (int i = 0; i < kAssets; ++i) {
+        assets.push_back(Asset(std::to_string(i)));
+        assets.back()->mProcess = [&, i] {
+            if (i == 0)
+                EXPECT_TRUE(queued.Wait());
+            if (i == kHeld) {
+                held.Open();
+                EXPECT_TRUE(release.Wait());
+            }
+            // The caller has its asset before the loader goes on.
+            if (i == kHeld + 1)
+                EXPECT_TRUE(answered.Wait());
+            std::lock_guard lock(fences.mutex);
+            for (int before = 0; before < i; ++before)
+                if (assets[size_t(before)]->GetLoadState() == TAsset::kLoaded)
+                    EXPECT_LT(before, fences.waitedAfter) << "asset " << before << " reads loaded without a fence";
+            ++fences.processed;
+            return true;
+        };
+    }
+    for (const auto& asset : assets)
+        asset->QueueToLoad(false);
+    queued.Open();
+    ASSERT_TRUE(held.Wait());
+    OnWaiterPoll([&] { release.Open(); });
+    assets[kAsked]->QueueToLoad(true);
+    answered.Open();
+    EXPECT_EQ(assets[kAsked]->GetLoadState(), TAsset::kLoaded);
+
+    ASSERT_TRUE(LoaderWaitUntil([&] {
+        return std::all_of(assets.begin(), assets.end(),
+                           [](const auto& asset) { return asset->GetLoadState() == TAsset::kLoaded; });
+    }));
+    std::lock_guard lock(fences.mutex);
+    EXPECT_EQ(fences.waitedAfter, kAssets);
+    EXPECT_LT(fences.set, kAssets / 4) << "one fence covers a run of assets";
+}
+
 TEST_F(LoaderTest, LoaderThreadNeverDropsTheLastReference)
 {
     std::weak_ptr<TAsset> loose;
@@ -260,18 +329,16 @@ TEST_F(LoaderTest, WaitingCallerGivesUpTheRendererLockAndGetsItBack)
     // Pixel access on the loader thread takes the lock. A caller that kept it would make this
     // wait for ever: the load fails instead once the lock has stayed held for 5 s.
     asset->mProcess = [&] {
-        for (int i = 0; i < 1000 && lock.GetLockCount() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (lock.GetLockCount() != 0)
+        if (!lock.Lock(5000))
             return false;
-        THoldMutex hold(&lock);
+        lock.Unlock();
         return true;
     };
     ASSERT_TRUE(lock.Lock(-1));
     ASSERT_TRUE(lock.Lock(-1));
     asset->QueueToLoad(true);
     EXPECT_EQ(asset->GetLoadState(), TAsset::kLoaded);
-    EXPECT_EQ(lock.GetLockCount(), 2);
+    EXPECT_EQ(lock.GetHeldCount(), 2);
     EXPECT_EQ(lock.GetOwner(), qnThreadId());
     lock.Unlock();
     lock.Unlock();
@@ -411,7 +478,7 @@ TEST_F(LoaderGLStopTest, LoaderDestroyedInAFrameLetsTheUploadUnderWayEnd)
         return !loading.owns_lock();
     }));
     loader.reset();
-    EXPECT_EQ(lock.GetLockCount(), 1);
+    EXPECT_EQ(lock.GetHeldCount(), 1);
     EXPECT_EQ(lock.GetOwner(), qnThreadId());
     mRenderer->EndDraw(false);
     EXPECT_EQ(textures[1]->GetLoadState(), TAsset::kLoaded);

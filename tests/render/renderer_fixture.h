@@ -1,11 +1,13 @@
 // Fixture for tests that draw through the renderer: a 64 x 64 GL context, the renderer made
 // on it with its cache allocated and the screen size set, and a helper that draws one frame.
 #pragma once
+#include "render/gl/gl_lock.h"
 #include "render/renderer.h"
 #include "render/surface_texture.h"
 #include "support/gl_test_context.h"
 
 #include <functional>
+#include <memory>
 
 class RendererTest : public GLTestBase {
 protected:
@@ -40,6 +42,25 @@ protected:
     }
 
     CV50::TRenderer* mRenderer = nullptr;
+};
+
+// For tests that commit effects and read the GL state outside a frame: in the program that
+// happens inside the renderer's passes, which hold the GL lock, so the test holds it throughout.
+class RendererLockedTest : public RendererTest {
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        mGLLock = std::make_unique<CV50::THoldMutex>(CV50::qnGLLock());
+    }
+    void TearDown() override
+    {
+        mGLLock.reset();
+        RendererTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<CV50::THoldMutex> mGLLock;
 };
 
 inline CV50::TDrawSpec SpecTopLeftAt(float x, float y)

@@ -69,18 +69,18 @@ TEST_F(RendererTest, FramesHoldTheLockAndPassesDoNotNest)
     TMutex& lock = mRenderer->GetData()->mLock;
     const std::shared_ptr<TTexture> target = TTexture::Create(8, 8, true, TTexture::kTypeRenderTarget);
     ASSERT_TRUE(mRenderer->BeginDraw());
-    EXPECT_EQ(lock.GetLockCount(), 1);
+    EXPECT_EQ(lock.GetHeldCount(), 1);
     EXPECT_FALSE(mRenderer->BeginRenderTarget(target));
-    EXPECT_EQ(lock.GetLockCount(), 1);
+    EXPECT_EQ(lock.GetHeldCount(), 1);
     EXPECT_TRUE(mRenderer->RenderTargetIsScreen());
     mRenderer->EndDraw(true);
-    EXPECT_EQ(lock.GetLockCount(), 0);
+    EXPECT_EQ(lock.GetHeldCount(), 0);
     // Outside a frame the pass opens and holds the lock until it ends.
     EXPECT_TRUE(mRenderer->BeginRenderTarget(target));
-    EXPECT_EQ(lock.GetLockCount(), 1);
+    EXPECT_EQ(lock.GetHeldCount(), 1);
     EXPECT_FALSE(mRenderer->RenderTargetIsScreen());
     mRenderer->EndRenderTarget();
-    EXPECT_EQ(lock.GetLockCount(), 0);
+    EXPECT_EQ(lock.GetHeldCount(), 0);
     EXPECT_FALSE(mRenderer->InDraw());
 }
 

@@ -185,11 +185,11 @@ TEST_F(SurfaceTextureTest, LockHoldsTheRendererLockUntilUnlock)
 {
     std::shared_ptr<TSurfaceTexture> pic = Picture("pic");
     TMutex& lock = mRenderer->GetData()->mLock;
-    const int before = lock.GetLockCount();
+    const int before = lock.GetHeldCount();
     TColor32* pixels = nullptr;
     unsigned pitch = 0;
     ASSERT_TRUE(pic->Lock(&pixels, &pitch, TTexture::kLockRead));
-    EXPECT_EQ(lock.GetLockCount(), before + 1);
+    EXPECT_EQ(lock.GetHeldCount(), before + 1);
     EXPECT_TRUE(pic->IsLocked());
     EXPECT_EQ(pitch, 8u);
     EXPECT_EQ(pixels[0].value, kSurfaceRed.value);
@@ -197,14 +197,14 @@ TEST_F(SurfaceTextureTest, LockHoldsTheRendererLockUntilUnlock)
     TColor32* again = nullptr;
     EXPECT_FALSE(pic->Lock(&again, &pitch, TTexture::kLockRead));
     pic->Unlock();
-    EXPECT_EQ(lock.GetLockCount(), before);
+    EXPECT_EQ(lock.GetHeldCount(), before);
     EXPECT_FALSE(pic->IsLocked());
 
     // A render target may only be read.
     std::shared_ptr<TSurfaceTexture> target = TSurfaceTexture::Create(4, 4, true, TTexture::kTypeRenderTarget, true, true);
     ASSERT_TRUE(target);
     EXPECT_FALSE(target->Lock(&pixels, &pitch, TTexture::kLockReadWrite));
-    EXPECT_EQ(lock.GetLockCount(), before);
+    EXPECT_EQ(lock.GetHeldCount(), before);
 }
 
 TEST_F(SurfaceTextureTest, CopyPixelsClipsToBothTextures)

@@ -1,7 +1,6 @@
 // The loader thread's GL context shared with the main one.
 #include "support/gl_shared_context.h"
 
-#include "render/gl/gl_headers.h"
 #include "render/gl/gl_renderer_impl.h"
 #include "render/gl/gl_lock.h"
 
@@ -47,8 +46,5 @@ CV50::TLoader::TThreadContext TGLSharedContext::LoaderThreadContext()
                 SDL_GL_MakeCurrent(mWindow, nullptr);
                 SDL_TLSCleanup();
             },
-            [] {
-                CV50::THoldMutex gl(CV50::qnGLLock());
-                glFinish();
-            }};
+            CV50::qnGLSetFence};
 }

@@ -18,8 +18,8 @@ public:
     // Empty when the context was made; otherwise why not.
     const std::string& Error() const { return mError; }
 
-    // Current on the loader thread while it runs; each load ends with glFinish so that the
-    // main context sees complete uploads. The loader must end before this object does.
+    // Current on the loader thread while it runs, fenced as the program's (qnGLSetFence) so that
+    // the main context sees complete uploads. The loader must end before this object does.
     CV50::TLoader::TThreadContext LoaderThreadContext();
 
 private:

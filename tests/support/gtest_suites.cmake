@@ -5,7 +5,8 @@
 #         -D OUTPUT=... -P gtest_suites.cmake
 # TEST_FILTER holds the tests left out, as a negative GoogleTest filter ("-A.*:B.c"); each entry
 # leaves them out too. The suites in NORMAL_TREE_SUITES (comma-separated) get the label
-# "normal_tree" (see the Makefile's test); those in LONG_SUITES (longest first) get a COST that
+# "normal_tree" (see the Makefile's test), those in BOTH_TREE_SUITES "normal_tree_too" (run in
+# both trees); those in LONG_SUITES (longest first) get a COST that
 # makes CTest start them first, in that order. The tests that WALKS names (a GoogleTest filter;
 # walks through the real program, each longer than most suites) get an entry each, run through
 # WALK_LAUNCHER (comma-separated; an X server for the program) and labelled "normal_tree": side
@@ -18,6 +19,7 @@
 # the variables as NAME=value) and never in a batch, whose other suites must not get them.
 cmake_minimum_required(VERSION 3.16)
 string(REPLACE "," ";" NORMAL_TREE_SUITES "${NORMAL_TREE_SUITES}")
+string(REPLACE "," ";" BOTH_TREE_SUITES "${BOTH_TREE_SUITES}")
 string(REPLACE "," ";" LONG_SUITES "${LONG_SUITES}")
 string(REPLACE "," ";" ENV_SUITES "${ENV_SUITES}")
 list(LENGTH LONG_SUITES long_count)
@@ -68,6 +70,8 @@ foreach(line IN LISTS lines)
   set(label "")
   if(suite IN_LIST NORMAL_TREE_SUITES)
     set(label normal_tree)
+  elseif(suite IN_LIST BOTH_TREE_SUITES)
+    set(label normal_tree_too)
   endif()
   list(FIND LONG_SUITES "${suite}" long_index)
   if(long_index GREATER_EQUAL 0)
@@ -89,7 +93,7 @@ endif()
 # that the long and the short suites of a folder spread over all of them.
 set(batch_entries "")
 set(batch_number 0)
-foreach(label IN ITEMS "" normal_tree)
+foreach(label IN ITEMS "" normal_tree normal_tree_too)
   list(LENGTH batched_${label} suite_count)
   if(suite_count EQUAL 0)
     continue()

@@ -8,12 +8,14 @@
 # so every file is compiled in one tree at least.
 #
 #   fryhaven_tests_left_out(<out-var> <all|normal_tree|sanitizer_tree>
-#     NORMAL_SUITES <entry>... WALKS <GoogleTest filter> SOURCES <file>...)
+#     NORMAL_SUITES <entry>... BOTH_SUITES <entry>... WALKS <GoogleTest filter> SOURCES <file>...)
+#
+# An entry of BOTH_SUITES runs in both trees.
 #
 # Stops the configure with an error when a file holds tests that belong to no entry (a
 # parameterised suite never instantiated) or when a NORMAL_SUITES entry is in no file.
 function(fryhaven_tests_left_out out selection)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "WALKS" "NORMAL_SUITES;SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "WALKS" "NORMAL_SUITES;BOTH_SUITES;SOURCES")
   # The walks' filter ("A.*:B.c*") as a regular expression over "<Suite>.<Test>".
   string(REPLACE "." "\\." walks "${arg_WALKS}")
   string(REPLACE "*" ".*" walks "${walks}")
@@ -69,6 +71,9 @@ function(fryhaven_tests_left_out out selection)
       if(entry IN_LIST arg_NORMAL_SUITES)
         set(normal ON)
         list(APPEND normal_found ${entry})
+      elseif(entry IN_LIST arg_BOTH_SUITES)
+        set(normal ON)
+        set(sanitizer ON)
       else()
         set(sanitizer ON)
       endif()

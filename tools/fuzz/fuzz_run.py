@@ -8,7 +8,9 @@ seconds, --jobs at a time, each pinned to a core of its own among those this pro
 inputs go to <build>/corpus/<name>; the seeds in fuzz/corpus/<base>/ (a <name>_long target's base
 is <name>) are only read. At the end a table gives per target the executions per second, the
 coverage (libFuzzer's "cov:", edges) after the seeds and at the end, the inputs added and the
-findings. A finding (a crash, a sanitizer report, a leak, a timeout of --timeout seconds per
+findings, and the CPU seconds (user and system) the target's process took with the inputs it ran
+per CPU second: a machine's load lowers the executions per second of the wall clock, far less
+those per CPU second. A finding (a crash, a sanitizer report, a leak, a timeout of --timeout seconds per
 input, out of memory) stops its target's run; its input is copied into fuzz/corpus/<base>/ as
 "found_<kind>_<hash>", so the target's replay in the normal tree plays it from then on, and every
 copied file is listed. Exit status 1 with findings. Leaks inside the libraries that
@@ -37,6 +39,7 @@ class Result:
         self.stats = {}
         self.findings = []
         self.status = 0
+        self.cpu = 0.0
 
 
 def run(program, name, args, cores, log_folder):
@@ -60,8 +63,11 @@ def run(program, name, args, cores, log_folder):
                    str(corpus), str(REPO / "fuzz/corpus" / base)]
         log = log_folder / f"{name}.log"
         with open(log, "w") as out:
-            result.status = subprocess.run(command, stdout=out, stderr=subprocess.STDOUT,
-                                           env=environment).returncode
+            process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=environment)
+            # taskset runs the target in its own process: its resource usage is the target's.
+            _, status, usage = os.wait4(process.pid, 0)
+            result.status = os.waitstatus_to_exitcode(status)
+            result.cpu = usage.ru_utime + usage.ru_stime
     finally:
         cores.put(core)
     # Line by line: a target's log of ERROR lines can reach a gigabyte, and a large peak here
@@ -118,9 +124,12 @@ def main():
             results.append(result)
             print(f"fuzz-run: {result.name} done ({len(result.findings)} findings)", flush=True)
 
-    print(f"\n{'target':<28} {'exec/s':>8} {'runs':>9} {'cov start':>10} {'cov end':>8} {'new':>5}  findings")
+    print(f"\n{'target':<28} {'exec/s':>8} {'runs':>9} {'CPU s':>7} {'runs/CPU s':>10} {'cov start':>10} "
+          f"{'cov end':>8} {'new':>5}  findings")
     for r in sorted(results, key=lambda r: r.name):
-        print(f"{r.name:<28} {r.stats.get('average_exec_per_sec', 0):>8} {r.stats.get('number_of_executed_units', 0):>9} "
+        runs = r.stats.get('number_of_executed_units', 0)
+        print(f"{r.name:<28} {r.stats.get('average_exec_per_sec', 0):>8} {runs:>9} {r.cpu:>7.0f} "
+              f"{runs / r.cpu if r.cpu else 0:>10.1f} "
               f"{r.start_cov if r.start_cov is not None else '-':>10} {r.end_cov if r.end_cov is not None else '-':>8} "
               f"{r.stats.get('new_units_added', 0):>5}  {len(r.findings)}")
     found = [f for r in results for f in r.findings]

@@ -19,16 +19,15 @@
 // it did not, 2 on bad arguments.
 // --trace writes to stderr, for each play of a level of worlds 2 to 6, the level's state every so
 // many seconds of game time and each click that took (levels/bot_trace.h).
-// A level whose files the game would refuse is not played: its "ERROR: " line goes to stderr and
+// A level the game's level start would refuse is not played: its "ERROR: " line goes to stderr and
 // it counts as lost.
-#include "framework/level_files.h"
 #include "framework/random.h"
+#include "framework/world_orders.h"
 #include "levels/bot_trace.h"
 #include "levels/level_bot.h"
 #include "levels/person_context.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/level_runner.h"
-#include "pirate/world_orders.h"
 #include "restaurant/level_runner.h"
 
 #include <algorithm>
@@ -158,9 +157,8 @@ sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned lo
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
-    // The level files pass the loader's checks, or the game would not open the level.
-    const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
-    const CV50::str problem = levelFiles::Problem(world, mode, inWorld, &worldOrders::IsOrderOfWorld);
+    // The level passes the game's level start, or the game would not open it.
+    const CV50::str problem = runner->LevelProblem(level, mode, &worldOrders::IsOrderOfWorld);
     if (problem.bytes()) {
         std::fprintf(stderr, "%s\n", problem.get_utf8());
         return {};

@@ -5,9 +5,14 @@ element), the products those objects make and the cells the heroine walks to.
 The tables below follow the game's own (game/shell/level_data.h, game/restaurant/level_start.cpp,
 game/restaurant/level_objects.cpp); change them together.
 """
+import math
 import os
 import re
+import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import number_ranges  # noqa: E402  (the ranges of the game's number reader)
 
 WORLDS = {1: "pirate_ship", 2: "log_ride", 3: "haunted_house", 4: "submarine", 5: "tree_top",
           6: "gold_mine"}
@@ -103,10 +108,30 @@ def built_objects(world, record):
     return objects
 
 
+def game_number(text, range_name):
+    """The text's first number as the game's reader reads it ("1e30" is 1e30, "12 4" is 12), clamped
+    to the game's range of that name; 0 when it holds no finite number, as the reader falls back."""
+    found = number_ranges.NUMBER.search(text or "")
+    value = float(found.group()) if found else 0.0
+    if not math.isfinite(value):
+        return 0.0
+    low, high = number_ranges.RANGES[range_name]
+    return min(max(value, low), high)
+
+
 def cells(text):
-    """The cell of a "control_pnt" text ("12 16" or "12, 16"), or None."""
-    numbers = re.findall(r"-?\d+", text or "")
-    return (int(numbers[0]), int(numbers[1])) if len(numbers) == 2 else None
+    """The cell of a "control_pnt" text ("12 16" or "12, 16") as the objects read it: its first two
+    numbers (a missing one is 0) in the game's coordinate range, cut to whole cells; None without
+    the attribute."""
+    if text is None:
+        return None
+    numbers = number_ranges.NUMBER.findall(text)
+    return tuple(int(game_number(numbers[i] if i < len(numbers) else "", "Coordinate")) for i in (0, 1))
+
+
+def cell_of(element, x_name, y_name):
+    """The cell of a pair of attributes ("control_pnt_x", "control_pnt_y") as the objects read them."""
+    return tuple(int(game_number(element.get(name), "Amount")) for name in (x_name, y_name))
 
 
 class WorldKitchen:
@@ -175,9 +200,8 @@ class WorldKitchen:
                         points.append((f"{name}/order_button", cell))
         window = self.root("c_car_window")
         if window is not None:
-            x, y = window.get("control_pnt_x"), window.get("control_pnt_y")
-            if x is not None and y is not None:
-                points.append(("c_car_window", (int(x), int(y))))
+            if window.get("control_pnt_x") is not None:
+                points.append(("c_car_window", cell_of(window, "control_pnt_x", "control_pnt_y")))
         return points
 
 

@@ -110,8 +110,7 @@ void GrantLevel(int world, TLevelData& record, const TiXmlElement* level)
 
 int Cost(int id)
 {
-    const TiXmlElement* element = shopfile::Upgrade(id);
-    return element ? shopfile::Int(element, "cost") : TSHUpgrades::kNotSold;
+    return shopfile::Cost(shopfile::Upgrade(id));
 }
 
 // One shop visit: what is owned is charged from the cash the earlier levels paid, and the offered

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""Test of the level bot's refusal: a level whose files the game would not open is not played.
+"""Test of the level bot's refusal: a level the game's level start would refuse is not played.
 
 Usage: test_bot_refusal.py BOT BUILD_ROOT
 Copies the built resources, breaks level 1 of one pack at a time (the ship's and the log ride's:
-a group of a billion, a negative group, no goal, no seats, no guests, an order no kitchen of the
-world makes, the level missing) and runs the bot on it: each run names the fault in one "ERROR: "
-line on stderr, reports the level with goal 0 as lost and exits 1. The unbroken level of the same
-copy still plays.
+a group of a billion, a negative group, no goal, goals that play clamps to one value, no seats,
+no guests, a guest who would come after closing time, an order no kitchen of the world makes,
+the level missing) and runs the bot on it: each run names the fault in one "ERROR: " line of the
+check on stderr (besides the lines of the numbers play clamps), reports the level with goal 0 as
+lost and exits 1. The unbroken level of the same copy still plays.
 """
 import os
 import shutil
@@ -30,6 +31,10 @@ CASES = [
     (11, "pack2.xml", lambda level: level.find("line1/customer1").set("order_1", "99"),
      "level1/line1/customer1/order_1: order 99 is no order of world 2"),
     (1, "pack1.xml", lambda level: setattr(level, "tag", "level99"), "level1: missing"),
+    (11, "pack2.xml", lambda level: level.attrib.update(goal="2000000", expert="3000000"),
+     "level1/expert: 1000000 (written 3000000) is not above the goal 1000000 (written 2000000)"),
+    (1, "pack1.xml", lambda level: level.find("line1/customer1").set("time", "100000"),
+     "level1/line1/customer1: arrives at 100000 s, not before the level's"),
 ]
 
 
@@ -59,7 +64,8 @@ def main():
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
             line = f"ERROR: config/levels/{pack}: level 1: {expected}"
-            errors = [l for l in done.stderr.splitlines() if l.startswith("ERROR: config/levels/")]
+            # The check's lines; a number out of its range is named by its reader as well.
+            errors = [l for l in done.stderr.splitlines() if l.startswith(f"ERROR: config/levels/{pack}: level ")]
             problems = []
             if done.returncode != 1:
                 problems.append(f"exit {done.returncode}, not 1")

@@ -27,6 +27,7 @@ PATH = "config/levels/path2.xml"
 RECIPES = "config/log_ride/recipes.xml"
 QUEUE = "config/log_ride/c_customers_queue.xml"
 TABLES = "config/log_ride/c_customer_tables.xml"
+CAR_WINDOW = "config/log_ride/c_car_window.xml"
 ISOLATED = (40, 0)  # a cell on the screen that no walk of the log ride comes near
 PIRATE_PACK = "config/levels/pack1.xml"
 HAUNTED_PACK = "config/levels/pack3.xml"
@@ -119,6 +120,10 @@ CASES = [
     ("a group of 3", group_of_three, f"ERROR: {PACK}: level 1: line1/customer1: count \"3\" is not 1 or 2"),
     ("goal not below expert", lambda t: level1(t).set("expert", level1(t).get("goal")),
      f"ERROR: {PACK}: level 1: expert: "),
+    ("goals the game clamps to one value", lambda t: level1(t).attrib.update(goal="2000000", expert="3000000"),
+     f"ERROR: {PACK}: level 1: expert: \"3000000\" (1000000 in play) is not above the goal 2000000 (1000000 in play)"),
+    ("a control point the game reads far beyond the grid", lambda t: t[CAR_WINDOW].getroot().set("control_pnt_y", "1e30"),
+     f"ERROR: {PATH}: cell 10 100000000: c_car_window (built from {PACK} level 1) is not walkable"),
     ("no apprentice_points", lambda t: level1(t).attrib.pop("apprentice_points"),
      f"ERROR: {PACK}: level 1: apprentice_points: missing"),
     ("a guest after the level's time", late_guest, f"ERROR: {PACK}: level 1: line1/customer"),
@@ -176,7 +181,7 @@ def copy_world(built, tree, world=2, folder="log_ride"):
 
 
 # The folder of each world a case copies, and the files its cases change.
-WORLDS = {1: ("pirate_ship", (PIRATE_PACK,)), 2: ("log_ride", (PACK, PATH, RECIPES, QUEUE, TABLES)),
+WORLDS = {1: ("pirate_ship", (PIRATE_PACK,)), 2: ("log_ride", (PACK, PATH, RECIPES, QUEUE, TABLES, CAR_WINDOW)),
           3: ("haunted_house", (HAUNTED_PACK,))}
 
 

@@ -7,7 +7,8 @@ them. Each fault is one line "ERROR: <file>: level <n>: <element>: <problem>" (a
 whole file or world leaves out the level); exits 1 on any fault.
 
 A level: level1 to level10 without gaps, the expert pack has the casual pack's levels;
-"level_time" above 0, 0 < "goal" < "expert", "min_goal" (not above the goal) and
+"level_time" above 0, 0 < "goal" < "expert" (the three as the game holds them, clamped to the
+ranges of game/framework/content_number.h), "min_goal" (not above the goal) and
 "apprentice_points" written; grants
 known and within their caps; 1 to 6 seats of type 2 to 6 on walkable cells, a seat layout for
 their number and room for the largest group. Each guest: a kind the world configures, draws and
@@ -29,6 +30,7 @@ counter knows ("need_object_type_game": a kind of worlds 2 to 6, a ship's item c
 """
 import collections
 import glob
+import math
 import os
 import re
 import sys
@@ -93,10 +95,19 @@ def read_order_codes(path=os.path.join(HERE, "order_codes.txt")):
 
 
 def number(text, kind=int):
+    """The text as a whole number (or a float), None when it is none; no finite number is none, as
+    the game's reader refuses it."""
     try:
-        return kind(text)
+        value = kind(text)
     except (TypeError, ValueError):
         return None
+    return value if math.isfinite(value) else None
+
+
+def as_played(value, range_name):
+    """A level's number as the game holds it: clamped to the range its reader keeps it in."""
+    low, high = kitchen.number_ranges.RANGES[range_name]
+    return type(value)(min(max(value, low), high))
 
 
 def children(element, prefix):
@@ -256,15 +267,19 @@ class LevelValidator:
     def check_level(self, world, pack, n, level, record, world_kitchen, recipes, walk_targets):
         err = lambda element, problem: self.error(pack, n, element, problem)
         a = level.attrib
+        # The clock and the goals are judged as the game holds them, clamped to their ranges: a goal
+        # and an expert score clamped to the same value are not one below the other.
         level_time = number(a.get("level_time"), float)
+        level_time = as_played(level_time, "Seconds") if level_time is not None else None
         if level_time is None or level_time <= 0:
             err("level_time", f"\"{a.get('level_time', '')}\" is no time above 0")
             level_time = 0
         goal, expert = number(a.get("goal")), number(a.get("expert"))
-        if goal is None or goal <= 0:
+        if goal is None or as_played(goal, "Points") <= 0:
             err("goal", f"\"{a.get('goal', '')}\" is no score above 0")
-        elif expert is None or expert <= goal:
-            err("expert", f"\"{a.get('expert', '')}\" is not above the goal {goal}")
+        elif expert is None or as_played(expert, "Points") <= as_played(goal, "Points"):
+            held = lambda value: f" ({as_played(value, 'Points')} in play)" if as_played(value, "Points") != value else ""
+            err("expert", f"\"{a.get('expert', '')}\"{held(expert or 0)} is not above the goal {goal}{held(goal)}")
         for name in ("min_goal", "apprentice_points"):
             if number(a.get(name)) is None:
                 err(name, "missing" if name not in a else f"\"{a[name]}\" is no whole number")
@@ -539,9 +554,9 @@ class LevelValidator:
                 except ET.ParseError:
                     parts = []  # named where the file is read for what it holds
                 for part in parts:
-                    x, y = number(part.get("control_pnt_x")), number(part.get("control_pnt_y"))
-                    if x is not None and y is not None:
-                        targets.setdefault((x, y), f"{os.path.basename(file)} {part.tag}")
+                    if part.get("control_pnt_x") is not None:
+                        targets.setdefault(kitchen.cell_of(part, "control_pnt_x", "control_pnt_y"),
+                                           f"{os.path.basename(file)} {part.tag}")
         for (cx, cy), what in sorted(targets.items()):
             x = cx * 16 + 8
             if not HEROINE_HALF <= x <= SCREEN_W - HEROINE_HALF:

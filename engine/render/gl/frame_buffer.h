@@ -3,7 +3,8 @@
 // draws into a texture can nest inside a render-target pass; popping the last target returns
 // drawing to the window. While a texture is attached, the thread's drawing size and row order
 // (render/gl/gl_headers.h) follow the texture. Owned by the renderer back end, one per thread;
-// needs the thread's GL context current.
+// needs the thread's GL context current, and the GL lock held (the renderer's passes hold it)
+// but for the destructor, which takes it.
 #pragma once
 #include <vector>
 

@@ -5,9 +5,15 @@
 // already; every other GL call, on any thread, holds it for that call or short section alone:
 // texture creation, upload, read-back and deletion, the renderer's state outside a pass, frame
 // buffers, the loader's fence and context switches, the display's contexts, compose, fade and
-// swap, and frame capture. Never around decoding, sleeping or waiting: a frame waits at most for
-// one GL section of the loader thread (one upload of one picture level, or one atlas member's
-// copy into its backing texture).
+// swap, and frame capture. Never around decoding, sleeping or waiting for the rasteriser to
+// finish its work (qnGLSetFence waits without it, for the loader's uploads and for the window's
+// frame before its swap): a frame waits at most for one GL
+// section of the loader thread (one picture's texture made and filled, or one atlas member's copy into
+// its backing texture). The lock goes to the threads in the order they asked for it (TMutex), so
+// the loader gets its turn between two sections of a main thread that draws frame after frame.
+// Debug builds of the engine check at each GL call that the calling thread holds the lock
+// (render/gl/gl_headers.h), and the program checks at each frame boundary that the main thread
+// holds none.
 //
 // Lock order: the loader's load lock, then an atlas's build lock, then the GL lock; the main
 // thread takes its other locks (the asset registry, the loader's queue) inside it. The loader
@@ -17,6 +23,8 @@
 #include "core/mutex.h"
 #include "render/renderer.h"
 
+#include <functional>
+
 namespace CV50 {
 
 // The renderer lock while a renderer exists, else null: without a renderer the loader thread
@@ -25,5 +33,16 @@ inline TMutex* qnGLLock()
 {
     return TRendererData::mRendererData ? &TRendererData::mRendererData->mLock : nullptr;
 }
+
+// Sets a fence after the GL work the calling thread's context has issued so far (uploads, a
+// frame) and returns the wait for it, which returns once that work is complete: the fence is
+// set and flushed under the GL lock and waited for without it. The software rasteriser's fence
+// can stand behind a whole frame of another context, whose thread must not wait for the lock
+// meanwhile. A context without sync objects finishes its work under the lock here. The wait and
+// the fence's deletion (with the last copy of the wait) belong to the calling thread, which
+// holds no GL lock then.
+std::function<void()> qnGLSetFence();
+// Sets a fence and waits for it at once.
+void qnGLFinishOutsideLock();
 
 } // namespace CV50

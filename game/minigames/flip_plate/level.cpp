@@ -58,10 +58,10 @@ void TFHFpLevel::InitLevelData()
     mShowTimeRange = mg::FloatAttribute(minigame, "end_object_show_time", contentNumber::kSeconds) - mShowTimeStart;
     mMaxType = mg::IntAttribute(minigame, "max_object_type", contentNumber::kSmallCount);
     mNeedType = mg::IntAttribute(minigame, "need_object_type", contentNumber::kSmallCount);
-    mComboTimerCoef = mg::FloatAttribute(minigame, "combo_timer_coef");
-    mComboBonusCoef = mg::FloatAttribute(minigame, "combo_bonus_coef");
-    mNeedQuantityCoeff = mg::FloatAttribute(minigame, "need_quantity_coeff");
-    const bool rise = mg::IntAttribute(minigame, "up_after_right_click") != 0;
+    mComboTimerCoef = mg::FloatAttribute(minigame, "combo_timer_coef", contentNumber::kFactor);
+    mComboBonusCoef = mg::FloatAttribute(minigame, "combo_bonus_coef", contentNumber::kFactor);
+    mNeedQuantityCoeff = mg::FloatAttribute(minigame, "need_quantity_coeff", contentNumber::kFactor);
+    const bool rise = mg::IntAttribute(minigame, "up_after_right_click", contentNumber::kFlag) != 0;
     mg::SetInt("fp_mg_special_up_after_right", rise ? 1 : 0);
 
     const sMgHitBounds bounds =
@@ -69,9 +69,9 @@ void TFHFpLevel::InitLevelData()
     const TiXmlElement* points = minigame ? minigame->FirstChildElement("points") : nullptr;
     if (minigame && !points)
         CV50::qnWriteDbg(str::getFormatted("ERROR: The mini-game level %s has no element \"points\".", fileName));
-    for (const TiXmlAttribute* a = points ? points->FirstAttribute() : nullptr; a && a->Next(); a = a->Next()->Next()) {
+    for (const CV50::TVec2& point : contentNumber::Points(points)) {
         mPlates.push_back(std::make_unique<TFHFpObject>(bounds, rise));
-        mPlates.back()->SetStartPosition(CV50::TVec2(float(a->DoubleValue()), float(a->Next()->DoubleValue())));
+        mPlates.back()->SetStartPosition(point);
     }
     if (minigame)
         CheckLimits(fileName);

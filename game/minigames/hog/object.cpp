@@ -11,9 +11,9 @@
 
 TFHHogObject::TFHHogObject(const TiXmlElement* element)
     : mPos(mg::FloatAttribute(element, "pos_x", contentNumber::kCoordinate), mg::FloatAttribute(element, "pos_y", contentNumber::kCoordinate)),
-      mLayer(mg::IntAttribute(element, "layer", contentNumber::kLayer)), mEnabled(mg::IntAttribute(element, "enabled") == 1),
-      mVisible(mg::IntAttribute(element, "visible") == 1), mPicture(mg::Attribute(element, "picture")),
-      mLabel(mg::Attribute(element, "label")), mBounds(sMgHitBounds::FromText(mg::Attribute(element, "bbox"), contentNumber::Where(element, "bbox")))
+      mLayer(mg::IntAttribute(element, "layer", contentNumber::kLayer)), mEnabled(mg::IntAttribute(element, "enabled", contentNumber::kFlag) == 1),
+      mVisible(mg::IntAttribute(element, "visible", contentNumber::kFlag) == 1), mPicture(mg::Attribute(element, "picture")),
+      mLabel(mg::Attribute(element, "label")), mBounds(sMgHitBounds::FromList(element, "bbox"))
 {
     mSprite = CV50::TSprite::Create(0, nullptr);
     mSprite->GetDrawSpec().mBlendMode = CV50::kBlendNormal;

@@ -156,7 +156,7 @@ void TFHHogOrders::Load(const TiXmlElement* level)
 {
     Clear();
     for (const TiXmlElement* child = level ? level->FirstChildElement() : nullptr; child; child = child->NextSiblingElement()) {
-        if (mg::IntAttribute(child, "enabled") != 1)
+        if (mg::IntAttribute(child, "enabled", contentNumber::kFlag) != 1)
             continue;
         const str label = mg::Attribute(child, "label");
         auto line = std::find_if(mOrders.begin(), mOrders.end(), [&label](const sOrder& o) { return o.mLabel == label; });

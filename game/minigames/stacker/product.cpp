@@ -10,28 +10,19 @@
 #include "render/sprite.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
-#include <string_view>
+#include <vector>
 
 using CV50::str;
 
 void ParsePoly(Poly& poly, const TiXmlElement* element, const char* name)
 {
     poly.Clear();
-    const str text = mg::Attribute(element, name);
-    const str where = contentNumber::Where(element, name);
-    std::string_view rest = text.view();
-    if (rest.empty())
+    const std::vector<CV50::TVec2> points = contentNumber::PointList(element, name);
+    if (points.empty())
         return;
     poly.BeginUpdate();
-    while (!rest.empty()) {
-        const size_t end = rest.find(';');
-        const std::string_view point = rest.substr(0, end);
-        if (point.find_first_not_of(" \t\r\n") != std::string_view::npos)
-            poly.AddPoint(contentNumber::Vec2(str(point), where, contentNumber::kCoordinate));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
+    for (const CV50::TVec2& point : points)
+        poly.AddPoint(point);
     poly.EndUpdate();
 }
 
@@ -56,9 +47,7 @@ TFHStackerProduct::~TFHStackerProduct()
 
 void TFHStackerProduct::Init(const TiXmlElement* type)
 {
-    const str power = mg::Attribute(type, "power");
-    if (!power.bytes() == 0)
-        mPower = unsigned(std::strtoul(std::string(power.view()).c_str(), nullptr, 10));
+    mPower = unsigned(contentNumber::Int(type, "power", contentNumber::kSmallCount, 1, contentNumber::eOutOfRange::kClamp));
     mPicture = mg::Attribute(type, "picture");
     if (mPicture.bytes() == 0)
         mSprite->SetVisible(false);

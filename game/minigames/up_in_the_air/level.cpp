@@ -97,8 +97,8 @@ void TFHUaLevel::InitLevelData()
     mWaveSizeRange = mg::FloatAttribute(minigame, "end_object_quantity", contentNumber::kSmallCount) - mWaveSizeStart;
     mShowTimeStart = mg::FloatAttribute(minigame, "start_object_show_time", contentNumber::kSeconds);
     mShowTimeRange = mg::FloatAttribute(minigame, "end_object_show_time", contentNumber::kSeconds) - mShowTimeStart;
-    mComboTimerCoef = mg::FloatAttribute(minigame, "combo_timer_coef");
-    mComboBonusCoef = mg::FloatAttribute(minigame, "combo_bonus_coef");
+    mComboTimerCoef = mg::FloatAttribute(minigame, "combo_timer_coef", contentNumber::kFactor);
+    mComboBonusCoef = mg::FloatAttribute(minigame, "combo_bonus_coef", contentNumber::kFactor);
     const str dish = mg::Attribute(minigame, "need_object_type");
 
     const auto recipe = mRecipes.find(dish);

@@ -4,9 +4,11 @@
 
 #include "framework/audio_manager.h"
 #include "framework/fly_text.h"
+#include "framework/loader.h"
 #include "framework/music_player.h"
 #include "framework/resource_manager.h"
 #include "framework/random.h"
+#include "framework/shell_links.h"
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
 #include "render/draw_spec.h"
@@ -121,6 +123,12 @@ void TLevelLoop::PostChildrenInit(CV50::TWindowStyle& style)
 void TLevelLoop::LevelStart()
 {
     mNextStep = nextStep::kLevelStart;
+    // Every level start comes here, whatever led to it: a level that cannot be played is refused
+    // as the loader refuses a screen that cannot open, and this window goes with it.
+    if (const str problem = Player()->CurrentLevelProblem(TShellLinks::OrderCheck()); problem.bytes()) {
+        TFHLoader::ShowRefusal(problem);
+        return;
+    }
     // The level stands still until the start panel lets it go.
     RunScreenLua(str("SetGamePause(true)"));
     ClearSpriteHolder();

@@ -41,7 +41,9 @@ public:
     bool OnExtendedMouseEvent(const CV50::TPoint& point, CV50::TPlatform::ExtendedMouseEvents event) override;
     bool OnKeyDown(int key, unsigned modifiers) override;
 
-    // Builds a new level, paused, and starts the fade-in.
+    // Builds a new level, paused, and starts the fade-in. Every way into a level comes here: a
+    // level that cannot be played (TUserData::CurrentLevelProblem) is not built, and the loading
+    // screen takes this window's place with the refusal and the way back to the map.
     void LevelStart();
     // The fade-out of a level to be played again; with the flag it counts as a restart (the
     // metrics hear of it, and the level's time and goals are read again).

@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "framework/bezier_function_union.h"
+#include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "framework/utils.h"
@@ -29,12 +30,6 @@ namespace {
 constexpr int kFadeLayer = 1;
 constexpr int kPanelSpriteLayer = 100;
 constexpr float kFadeScale = 4.0f;
-
-// A number from the style's text (missing or empty: 0).
-float PanelNumber(CV50::TWindowStyle& style, const char* key)
-{
-    return style.GetString(str(key), str()).to_float();
-}
 
 std::unique_ptr<TBezierFunctionUnion> PanelCurves(CV50::TWindowStyle& style, const char* key)
 {
@@ -83,7 +78,8 @@ void TLRFlyPanel::Init(CV50::TWindowStyle& style)
     fade.mAlpha = 0;
     fade.mBlendMode = CV50::kBlendNormal;
     mLamps = PanelAnimation("ui/surfaces/panel_lamps");
-    mLampsAt = CV50::TVec2(PanelNumber(style, "lamps_x"), PanelNumber(style, "lamps_y"));
+    mLampsAt = CV50::TVec2(contentNumber::Float(style, "lamps_x", contentNumber::kCoordinate),
+                           contentNumber::Float(style, "lamps_y", contentNumber::kCoordinate));
     StartWindowAnimation(0, CV50::TAnimTask::kRepeatFromNow);
     if (CV50::TModalWindow* modal = FindParentModal())
         modal->SetDefaultFocus(this);

@@ -2,6 +2,7 @@
 #include "restaurant/screen/panel_start.h"
 
 #include "framework/audio_manager.h"
+#include "framework/content_number.h"
 #include "render/animated_sprite.h"
 #include "render/draw_spec.h"
 #include "render/renderer.h"
@@ -41,8 +42,8 @@ void TLRPanelStart::Init(CV50::TWindowStyle& style)
 {
     TLRFlyPanel::Init(style);
     mWink = PanelAnimation("ui/levelintro/tansy_wink");
-    mWinkAt = CV50::TVec2(style.GetString(str("wink_x"), str()).to_float(),
-                          style.GetString(str("wink_y"), str()).to_float());
+    mWinkAt = CV50::TVec2(contentNumber::Float(style, "wink_x", contentNumber::kCoordinate),
+                          contentNumber::Float(style, "wink_y", contentNumber::kCoordinate));
 }
 
 void TLRPanelStart::Opened()

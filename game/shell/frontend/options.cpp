@@ -64,10 +64,13 @@ void TOptions::PostChildrenInit(CV50::TWindowStyle& style)
         if (CV50::TButton* voice = Find<CV50::TButton>(str("voicebox")))
             voice->SetOn(prefs->GetInt(str("voiceoverenabled"), 1, scope) == 1);
         // Set with notice, so the sound system hears the values the sliders show.
+        TSettings* settings = TSettings::GetInstance();
         if (CV50::TSlider* effects = Find<CV50::TSlider>(kEffectsSlider))
-            effects->SetValue(float(prefs->GetInt(kEffectsVolumeKey, TSettings::kDefaultSoundLevel, scope)) / 1000.0f, false);
+            effects->SetValue(float(settings->GetVolumeLevel(kEffectsVolumeKey, TSettings::kDefaultSoundLevel)) / 1000.0f,
+                              false);
         if (CV50::TSlider* music = Find<CV50::TSlider>(kMusicSlider))
-            music->SetValue(float(prefs->GetInt(kMusicVolumeKey, TSettings::kDefaultMusicLevel, scope)) / 1000.0f, false);
+            music->SetValue(float(settings->GetVolumeLevel(kMusicVolumeKey, TSettings::kDefaultMusicLevel)) / 1000.0f,
+                            false);
     }
     UpdateSoundMetric();
     CV50::TWindow::PostChildrenInit(style);
@@ -125,8 +128,9 @@ void TOptions::UpdateSoundMetric()
     TPrefsDB* prefs = Prefs(&scope);
     if (!prefs)
         return;
-    const int music = prefs->GetInt(kMusicVolumeKey, TSettings::kDefaultMusicLevel, scope);
-    const int sound = prefs->GetInt(kEffectsVolumeKey, TSettings::kDefaultSoundLevel, scope);
+    TSettings* settings = TSettings::GetInstance();
+    const int music = settings->GetVolumeLevel(kMusicVolumeKey, TSettings::kDefaultMusicLevel);
+    const int sound = settings->GetVolumeLevel(kEffectsVolumeKey, TSettings::kDefaultSoundLevel);
     const int voice = prefs->GetInt(str("voiceenabled"), 0, scope);
     // Each applying step is reported in turn; the last one stands. All on (0) is the
     // settings' own report.

@@ -5,9 +5,9 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "framework/bezier_function_union.h"
+#include "framework/content_number.h"
 #include "framework/math.h"
 #include "framework/resource_manager.h"
-#include "framework/str_utils.h"
 #include "framework/utils.h"
 #include "fs/string_table.h"
 #include "fs/xml.h"
@@ -22,6 +22,7 @@
 using CV50::str;
 
 namespace {
+static_assert(contentNumber::kMedal.mMax == TUserData::kMedals, "the medal numbers' range is the player data's");
 constexpr const char* kFadeCurves = "config/curves/fx_medal_showing.xml";
 constexpr int kAwardedLayer = 2;
 constexpr int kDisabledLayer = 1;
@@ -75,15 +76,15 @@ void TTrophyObject::Init(CV50::TWindowStyle& style)
     }
 
     const std::shared_ptr<CV50::TTexture> awarded = CV50::TTexture::Get(Attribute(*trophy, "tex_awarded"));
-    mPosition = strUtils::strToPoint(Attribute(*trophy, "position"), CV50::TPoint(0, 0));
+    mPosition = contentNumber::Point(trophy, "position", contentNumber::kCoordinate);
     mHalfWidth = awarded ? int(awarded->GetWidth()) / 2 : 0;
     mHalfHeight = awarded ? int(awarded->GetHeight()) / 2 : 0;
-    mRolloverPosition = strUtils::strToPoint(Attribute(*trophy, "rollover_position"), CV50::TPoint(0, 0));
+    mRolloverPosition = contentNumber::Point(trophy, "rollover_position", contentNumber::kCoordinate);
 
     mAwarded = CV50::TSprite::Create(kAwardedLayer, awarded);
     mDisabled = CV50::TSprite::Create(kDisabledLayer, CV50::TTexture::Get(Attribute(*trophy, "tex_disabled")));
 
-    trophy->QueryIntAttribute("index", &mMedal);
+    mMedal = contentNumber::Int(trophy, "index", contentNumber::kMedal, -1);
     const TUserData* data = TUserData::GetInstance();
     eState state = kNotEarned;
     if (data && mMedal >= 1 && mMedal <= TUserData::kMedals && data->mMedals[mMedal - 1] == 1)

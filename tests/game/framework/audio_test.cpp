@@ -10,7 +10,6 @@
 #include "framework/resource_manager.h"
 #include "framework/sound_player.h"
 #include "framework/sound_settings.h"
-#include "online/prefs_db.h"
 #include "platform/display.h"
 #include "platform/platform_data.h"
 #include "platform/platform_test_support.h"
@@ -32,12 +31,14 @@ using namespace soundtest;
 
 namespace {
 
-// The settings as the game shell gives them: a preferences database and the voice-over switch.
+// The settings as the game shell gives them: the player's effects level, mute and the
+// voice-over switch.
 class TTestSoundSettings : public TSoundSettings {
 public:
-    TPrefsDB* GetSoundPrefs() override { return mPrefs; }
+    int GetVolumeLevel(const str& key, int defaultValue) override { return key == str("soundlevel") ? mLevel : defaultValue; }
+    bool IsSoundOff() override { return false; }
     bool IsVoiceoverEnabled() const override { return mVoiceover; }
-    TPrefsDB* mPrefs = nullptr;
+    int mLevel = 500;
     bool mVoiceover = true;
 };
 
@@ -204,14 +205,11 @@ TEST_F(AudioTest, AnEffectIsHeardAtItsVolumeTimesThePlayersSoundLevel)
     TCapture capture;
     TTestSoundSettings settings;
     Assemble();
-    TPrefsDB prefs(true);
-    settings.mPrefs = &prefs;
-    prefs.SetInt(str("soundlevel"), 500, TPrefsDB::kGlobal, false);
+    settings.mLevel = 500;
     mAudio->PlaySoundW(str("audio/sfx/quiet.ogg"));
     const std::shared_ptr<TSoundInstance> voice = Effect("audio/sfx/quiet.ogg").GetInstances().front();
     EXPECT_TRUE(capture.RenderUntil([&] { return voice->IsDonePlaying(); }));
     TAudioManager::Delete();
-    settings.mPrefs = nullptr;
     TResourceManager::Delete();
     mBoot.DestroyServices();
     const TPcm heard = capture.Take();

@@ -114,7 +114,7 @@ TEST(BezierFunction, APointThatIsNoNumberIsNamedAndReadAsZero)
     EXPECT_TRUE(curve.load(document.FirstChildElement()));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.rfind("ERROR: ", 0), 0u) << log;
-    EXPECT_NE(log.find("Point2 position is -nan"), std::string::npos) << log;
+    EXPECT_NE(log.find("Point2 position is \"-nan\", no number"), std::string::npos) << log;
     EXPECT_FALSE(std::isnan(curve.getValue(0.5f))) << "no number that is none comes out";
 }
 

@@ -1,127 +1,103 @@
-// Content numbers: an attribute (one number or the second of a pair) read within its range,
-// refused or clamped beyond it with one "ERROR: " line naming the file, the element and the
-// attribute, and float casts that stay defined for any value.
+// The game's content numbers over the engine's reader: colours of three or four channels, and
+// the points of hit outlines and lists of places, each number within its range and named once.
 #include "framework/content_number.h"
 #include "fs/xml.h"
+#include "script/lua_value.h"
 #include "script/script_test_support.h"
+#include "ui/window_style.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cmath>
-#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
-using contentNumber::eOutOfRange;
-
-struct NumberCase {
-    const char* text; // the attribute's text; null: no attribute
-    contentNumber::sRange range;
-    eOutOfRange policy;
-    double expected; // read as a float; the int reader gives it cut towards zero
-    bool error;
-};
-
-enum class eReader { kInt, kFloat, kPair };
-
-constexpr contentNumber::sRange kMarks = contentNumber::kMarks;
-constexpr contentNumber::sRange kLayer = contentNumber::kLayer;
-
-const NumberCase kNumberCases[] = {
-    {nullptr, kMarks, eOutOfRange::kRefuse, 7, false}, // absent: the fallback, silently
-    {"", kMarks, eOutOfRange::kRefuse, 7, false},
-    {"none", kMarks, eOutOfRange::kRefuse, 7, false},
-    {"3", kMarks, eOutOfRange::kRefuse, 3, false},
-    {" 4, 9", kMarks, eOutOfRange::kRefuse, 4, false}, // the first number of a pair
-    {"0", kMarks, eOutOfRange::kRefuse, 0, false},     // both ends belong to the range
-    {"10", kMarks, eOutOfRange::kRefuse, 10, false},
-    {"2.5", kMarks, eOutOfRange::kRefuse, 2.5, false},
-    {"-1", kMarks, eOutOfRange::kRefuse, 7, true},
-    {"11", kMarks, eOutOfRange::kRefuse, 7, true},
-    {"2147483647", kMarks, eOutOfRange::kRefuse, 7, true},
-    {"2147483648", kMarks, eOutOfRange::kRefuse, 7, true}, // beyond int: not wrapped to a small one
-    {"1e30", kMarks, eOutOfRange::kRefuse, 7, true},
-    {"1e999", kMarks, eOutOfRange::kClamp, 7, true}, // no finite number: refused even when clamping
-    {"2147483647", kLayer, eOutOfRange::kClamp, 10000, true},
-    {"-1e30", kLayer, eOutOfRange::kClamp, -10000, true},
-    {"-10000", kLayer, eOutOfRange::kClamp, -10000, false},
-};
-
-class ContentNumberTest : public ::testing::TestWithParam<NumberCase> {};
-
-// The pair reader is given the text after a first number within the range ("5 <text>"), so its
-// second number is the case's and its first is read as it stands.
-TEST_P(ContentNumberTest, AnAttributeIsReadWithinItsRangeAndAValueBeyondIsNamedOnce)
+const TiXmlElement* Element(CV50::TXmlDocument& document, const std::string& attributes)
 {
-    const NumberCase& c = GetParam();
-    for (const eReader reader : {eReader::kInt, eReader::kFloat, eReader::kPair}) {
-        const char* kind = reader == eReader::kInt ? "int" : reader == eReader::kFloat ? "float" : "pair";
-        CV50::TXmlDocument document("config/test/c_things.xml");
-        const std::string text = std::string(reader == eReader::kPair ? "5 " : "") + (c.text ? c.text : "");
-        const std::string attribute = c.text ? " count=\"" + text + "\"" : std::string();
-        ASSERT_TRUE(document.LoadText("<things><checkmarks" + attribute + "/></things>"));
-        const TiXmlElement* element = document.RootElement()->FirstChildElement("checkmarks");
+    EXPECT_TRUE(document.LoadText("<dish" + attributes + "/>"));
+    return document.RootElement();
+}
 
+TEST(ContentNumberTest, AColourTakesThreeOrFourChannelsEachWithinItsRange)
+{
+    const CV50::TColor fallback(0, 0, 0, 1);
+    const struct {
+        const char* attributes;
+        CV50::TColor expected;
+        const char* log;
+    } cases[] = {
+        {"", fallback, ""},
+        {" text_color=\"255 0 0\"", CV50::TColor(1, 0, 0, 1), ""},
+        {" text_color=\"255 0 0 51\"", CV50::TColor(1, 0, 0, 0.2f), ""},
+        // Each channel held; the attribute named once.
+        {" text_color=\"300 0 -1\"", CV50::TColor(1, 0, 0, 1),
+         "ERROR: o_dish.xml: dish text_color is 300, out of its range 0 to 255; 255 is used\n"},
+        {" text_color=\"\"", fallback, "ERROR: o_dish.xml: dish text_color is \"\", no number; the value is refused\n"},
+        {" text_color=\"12 34\"", fallback,
+         "ERROR: o_dish.xml: dish text_color is \"12 34\", 2 of its 3 numbers; the missing ones are refused\n"},
+    };
+    for (const auto& c : cases) {
+        CV50::TXmlDocument document("o_dish.xml");
+        const TiXmlElement* element = Element(document, c.attributes);
         scripttest::TDebugCapture debug;
-        double value = 0;
-        switch (reader) {
-        case eReader::kInt:
-            value = contentNumber::Int(element, "count", c.range, 7, c.policy);
-            break;
-        case eReader::kFloat:
-            value = contentNumber::Float(element, "count", c.range, 7.0f, c.policy);
-            break;
-        case eReader::kPair: {
-            const CV50::TVec2 pair = contentNumber::Vec2(element, "count", c.range, c.policy, CV50::TVec2(6, 7));
-            EXPECT_EQ(pair.x, c.text ? 5.0f : 6.0f) << "the first number of " << text;
-            value = pair.y;
-            break;
-        }
-        }
-        const std::string log = debug.Take();
-        const double expected = reader == eReader::kInt ? std::trunc(c.expected) : c.expected;
-        EXPECT_EQ(float(value), float(expected)) << kind << " " << log;
-        if (!c.error) {
-            EXPECT_EQ(log, "") << kind;
-            continue;
-        }
-        EXPECT_EQ(log.rfind("ERROR: config/test/c_things.xml: checkmarks count is ", 0), 0u) << log;
-        EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;
+        const CV50::TColor colour = contentNumber::Color(element, "text_color", fallback);
+        EXPECT_EQ(debug.Take(), c.log) << c.attributes;
+        EXPECT_FLOAT_EQ(colour.r, c.expected.r) << c.attributes;
+        EXPECT_FLOAT_EQ(colour.g, c.expected.g) << c.attributes;
+        EXPECT_FLOAT_EQ(colour.a, c.expected.a) << c.attributes;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ContentNumberTest, ::testing::ValuesIn(kNumberCases));
-
-TEST(ContentNumberCastTest, AFloatCastToIntIsDefinedForEveryValue)
+TEST(ContentNumberTest, APointListIsReadInPairsEachNumberHeldAndNamedAsWritten)
 {
-    const struct {
-        double value;
-        int expected;
-    } cases[] = {{12.7, 12},
-                 {-12.7, -12},
-                 {1e30, INT_MAX},
-                 {-1e30, INT_MIN},
-                 {2147483647.0, INT_MAX},
-                 {std::numeric_limits<double>::infinity(), 0},
-                 {std::numeric_limits<double>::quiet_NaN(), 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(contentNumber::ToInt(c.value), c.expected) << c.value;
+    CV50::TXmlDocument document("c_customers_boxes.xml");
+    const TiXmlElement* box = Element(document, " x1=\"-10\" y1=\"2147483647\" x2=\"1e30\" y2=\"abc\" x3=\"4\"");
+    scripttest::TDebugCapture debug;
+    const std::vector<CV50::TVec2> points = contentNumber::Points(box);
+    EXPECT_EQ(debug.Take(),
+              "ERROR: c_customers_boxes.xml: dish y1 is 2147483647, out of its range -100000 to 100000; 100000 is used\n"
+              "ERROR: c_customers_boxes.xml: dish x2 is 1e30, out of its range -100000 to 100000; 100000 is used\n"
+              "ERROR: c_customers_boxes.xml: dish y2 is \"abc\", no number; the value is refused\n");
+    ASSERT_EQ(points.size(), 2u) << "the odd one left over is ignored";
+    EXPECT_EQ(points[0].x, -10.0f);
+    EXPECT_EQ(points[0].y, 100000.0f);
+    EXPECT_EQ(points[1].x, 100000.0f);
+    EXPECT_EQ(points[1].y, 0.0f);
+    EXPECT_TRUE(contentNumber::Points(nullptr).empty());
 }
 
-TEST(ContentNumberCastTest, ANumberReadElsewhereIsHeldAndNamedWhereItCameFrom)
+class ContentNumberStyleTest : public scripttest::ScriptTest {};
+
+// A panel's style gives its positions as texts: each held to its range, named with the window.
+TEST_F(ContentNumberStyleTest, AStyleNumberIsReadAsAnAttributeIs)
 {
-    const CV50::str where("config/x/rollercoaster.ini: [COMMON] quantity_of_cars_in_group_range");
-    scripttest::TDebugCapture debug;
-    double value = 1000;
-    EXPECT_TRUE(contentNumber::Hold(value, contentNumber::kSmallCount, where, eOutOfRange::kClamp));
-    EXPECT_EQ(value, 100);
-    value = -5;
-    EXPECT_FALSE(contentNumber::Hold(value, contentNumber::kSmallCount, where, eOutOfRange::kRefuse));
-    EXPECT_EQ(value, -5) << "a refused value is left for the reader to replace";
-    EXPECT_EQ(debug.Take(), "ERROR: " + std::string(where.get_utf8()) + " is 1000, out of its range 0 to 100; 100 is used\n"
-                            "ERROR: " + std::string(where.get_utf8()) + " is -5, out of its range 0 to 100; the value is refused\n");
+    Run("panel = { name = 'panel', x = '512', wide = '1e30', word = 'abc', empty = '', plain = 300 }");
+    lua_getglobal(L(), "panel");
+    CV50::TLuaTable table(L());
+    const CV50::TWindowStyle style(&table);
+    const struct {
+        const char* key;
+        float value;
+        const char* line; // null: none
+    } cases[] = {
+        {"x", 512, nullptr},
+        {"plain", 300, nullptr},
+        {"absent", 7, nullptr},
+        {"empty", 7, nullptr},
+        {"wide", 100000, "ERROR: panel: style wide is 1e30, out of its range -100000 to 100000; 100000 is used"},
+        {"word", 7, "ERROR: panel: style word is \"abc\", no number; the value is refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        scripttest::TDebugCapture debug;
+        EXPECT_FLOAT_EQ(contentNumber::Float(style, c.key, contentNumber::kCoordinate, 7.0f), c.value);
+        const std::string log = debug.Take();
+        EXPECT_EQ(log.find("ERROR: ") == std::string::npos, c.line == nullptr) << log;
+        if (c.line) {
+            EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        }
+    }
 }
 
 } // namespace

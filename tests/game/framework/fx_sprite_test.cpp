@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 using CV50::str;
 
@@ -42,7 +43,7 @@ private:
     CV50::TClockState mState;
 };
 
-constexpr const char* kFxStarBurst = "scripts/fx/star_burst.lua";
+constexpr const char* kFxStarBurst = "fx/star_burst.lua";
 
 } // namespace
 
@@ -116,7 +117,7 @@ TEST_F(FxSpriteTest, StepsOf12MsAfterTheFirstDrawWhileTheGameRuns)
 {
     std::shared_ptr<TFxSprite> fx = StarBurst(CV50::TVec2(32, 40));
     ASSERT_EQ(fx->GetScriptName(), str(kFxStarBurst));
-    EXPECT_EQ(fx->GetScriptFolder(), str("scripts"));
+    EXPECT_EQ(fx->GetScriptFolder(), str("fx"));
     EXPECT_EQ(mTask->GetCount(), 1u);
 
     Pass(30);
@@ -166,7 +167,7 @@ TEST_F(FxSpriteTest, StepsOf12MsAfterTheFirstDrawWhileTheGameRuns)
 TEST_F(FxSpriteTest, ChildEffectsComeFromTheSameFolderAndBrokenScriptsStayStill)
 {
     std::shared_ptr<TFxSprite> fx = StarBurst(CV50::TVec2(10, 10));
-    fx->GetParticles().GetScript()->DoLuaString(str("CreateFx{ x = 5, y = 6, layer = 2.7, spec = 'fx/star_burst.lua' }"));
+    fx->GetParticles().GetScript()->DoLuaString(str("CreateFx{ x = 5, y = 6, layer = 2.7, spec = 'star_burst.lua' }"));
     ASSERT_EQ(fx->GetChildren().size(), 1u);
     auto child = std::static_pointer_cast<TFxSprite>(*fx->GetChildren().begin());
     EXPECT_EQ(child->GetScriptName(), str(kFxStarBurst));
@@ -177,12 +178,28 @@ TEST_F(FxSpriteTest, ChildEffectsComeFromTheSameFolderAndBrokenScriptsStayStill)
 
     // A script that does not load never enters a task.
     testing::internal::CaptureStderr();
-    std::shared_ptr<TFxSprite> broken = TFxSprite::Create(1, str("scripts/fx/missing.lua"), mTask.get());
+    std::shared_ptr<TFxSprite> broken = TFxSprite::Create(1, str("fx/missing.lua"), mTask.get());
     EXPECT_EQ(mTask->GetCount(), 1u);
     EXPECT_TRUE(broken->GetScriptName().bytes() == 0);
-    EXPECT_EQ(broken->GetScriptFolder(), str("scripts"));
+    EXPECT_EQ(broken->GetScriptFolder(), str("fx"));
     EXPECT_EQ(TFxSprite::Create(0, str("nofolder"), mTask.get())->GetScriptFolder(), str("nofolder"));
     testing::internal::GetCapturedStderr();
+}
+
+// The effects the mini-games start load from the built content under the names the games give
+// them: each enters the task. (Built under another folder, they would load nowhere and the games
+// would show none.)
+TEST_F(FxSpriteTest, TheMiniGamesEffectsLoadFromTheBuiltContent)
+{
+    const char* const scripts[] = {"fx/mg_star_1.lua", "fx/mg_star_2.lua", "fx/mg_hog_star_1.lua",
+                                   "fx/mg_hog_bonus_dish.lua", "fx/mg_stacker_bomb_explosion.lua",
+                                   "fx/mg_stacker_bomb_sparkles.lua"};
+    std::vector<std::shared_ptr<TFxSprite>> effects;
+    for (const char* script : scripts) {
+        effects.push_back(TFxSprite::Create(1, str(script), mTask.get()));
+        EXPECT_EQ(effects.back()->GetScriptName(), str(script));
+        EXPECT_EQ(mTask->GetCount(), effects.size()) << script;
+    }
 }
 
 // The shared task lives in the platform's task list and goes when its last effect has gone;
@@ -206,7 +223,7 @@ TEST_F(FxSharedTaskTest, TheLastEffectEndingDeletesTheTask)
 {
     std::shared_ptr<TFxSprite> fx = TFxSprite::Create(1, str(kFxStarBurst));
     mParent->AddChild(fx);
-    fx->GetParticles().GetScript()->DoLuaString(str("CreateFx{ spec = 'fx/star_burst.lua' }"));
+    fx->GetParticles().GetScript()->DoLuaString(str("CreateFx{ spec = 'star_burst.lua' }"));
     TFxSpriteAnimTask* shared = TFxSpriteAnimTask::GetShared();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->GetCount(), 2u) << "the effect and its child";

@@ -4,9 +4,11 @@
 // every level the game ships passes.
 #include "framework/level_files.h"
 #include "framework/walk_grid.h"
+#include "framework/world_orders.h"
 #include "fs/file.h"
-#include "pirate/world_orders.h"
+#include "script/script_test_support.h"
 #include "shell/headless_game.h"
+#include "shell/user_data.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,12 @@ const RouteCase kRouteCases[] = {
     {"object_cut_off", 2, kReachable,
      {{"o_stove.xml", "<stove><stove1 control_pnt=\"32, 15\"/><stove2 control_pnt=\"60, 40\"/></stove>"}},
      "ERROR: config/log_ride/o_stove.xml: level 1: stove/stove2: " + kNoRoute2},
+    // "1e30" is a number beyond every grid, held at the coordinates' end as the objects read it
+    // (not the 1 and 30 of a whole-number read).
+    {"object_far_beyond_the_grid", 2, kReachable,
+     {{"o_stove.xml", "<stove><stove1 control_pnt=\"1e30, 15\"/></stove>"}},
+     "ERROR: config/log_ride/o_stove.xml: level 1: stove/stove1: cell 100000 15 has no route from the heroine's "
+     "start 23 15 in config/levels/path2.xml"},
     {"ship_window_cut_off", 1, kReachable,
      {{"o_supply_st.xml", "<supply><raw control_pnt_x=\"9\" control_pnt_y=\"15\"/></supply>"},
       {"c_car_window.xml", "<car_window control_pnt_x=\"60\" control_pnt_y=\"40\"/>"}},
@@ -97,52 +105,114 @@ TEST_P(LevelFilesRouteTest, NamesTheFirstPlaceTheHeroineCannotWalkTo)
     Stand("config/levels/path" + world + ".xml", Floor());
     for (const auto& [name, text] : test.worldFiles)
         Stand(std::string("config/") + folders[test.world - 1] + "/" + name, text);
+    scripttest::TDebugCapture debug;
     EXPECT_EQ(std::string(levelFiles::Problem(test.world, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
               test.problem);
+    // The objects name their numbers when they read them: the check names only the level's fault.
+    EXPECT_EQ(debug.Take().find("ERROR: "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, LevelFilesRouteTest, ::testing::ValuesIn(kRouteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A level nobody can play to its end: no seat, no guest or car, or an order no kitchen of its
-// world makes (the ship's codes are 1 to 25; the log ride's 1 to 25, the gold mine's up to 30).
+// A level nobody can play to its end, or not as its file means it: no seat, no guest or car, an
+// order no kitchen of its world makes (the ship's codes are 1 to 25; the log ride's 1 to 25, the
+// gold mine's up to 30), goals that play holds otherwise than written, guests that cannot come
+// before the level's time is up. Numbers are read as play reads them and named as written.
 TEST_F(LevelFilesTest, ALevelThatCannotBePlayedIsRefused)
 {
-    const std::string head = "<levels><level1 level_time=\"60\" goal=\"10\" expert=\"20\" apprentice_points=\"0\">";
+    const std::string timed = "level_time=\"60\" apprentice_points=\"0\" ";
+    const std::string goals = timed + "goal=\"10\" expert=\"20\"";
     const std::string seat = "<places><place x=\"10\" y=\"15\"/></places>";
-    const auto guest = [](const char* orders) {
-        return std::string("<line1><customer1 color=\"1\" count=\"1\" ") + orders + "/></line1>";
+    const auto line = [](int n, const std::string& guests) {
+        return "<line" + std::to_string(n) + ">" + guests + "</line" + std::to_string(n) + ">";
+    };
+    // A guest of colour 1, alone, ordering 5, but for what the attributes say.
+    const auto guest = [](int i, std::string attributes) {
+        for (const auto& [name, value] : {std::pair{"color", "1"}, {"count", "1"}, {"order_1", "5"}})
+            if (attributes.find(std::string(name) + "=") == std::string::npos)
+                attributes += std::string(" ") + name + "=\"" + value + "\"";
+        return "<customer" + std::to_string(i) + " " + attributes + "/>";
     };
     const struct {
         int world;
+        std::string attributes;
         std::string level;
-        std::string problem; // after "ERROR: config/levels/pack<w>.xml: level 1: level1/"
+        std::string problem; // after "ERROR: config/levels/pack<w>.xml: level 1: level1/"; empty: it plays
     } cases[] = {
-        {1, guest("order_1=\"5\""), "places: no seat"},
-        {2, seat, "line1: no guest on lines 1 to 6 and no car on line 7"},
-        {1, seat + guest("order_1=\"5\" order_2=\"26\""), "line1/customer1/order_2: order 26 is no order of world 1"},
-        {2, seat + guest("order_1=\"-3\""), "line1/customer1/order_1: order -3 is no order of world 2"},
-        {6, seat + guest("order_1=\"30\" order_5=\"99\"") +
-                "<line7><customer1 order_1=\"25\" order_5=\"31\"/></line7>",
+        {1, goals, line(1, guest(1, "")), "places: no seat"},
+        {2, goals, seat, "line1: no guest on lines 1 to 6 and no car on line 7"},
+        {1, goals, seat + line(1, guest(1, "order_2=\"26\"")), "line1/customer1/order_2: order 26 is no order of world 1"},
+        {2, goals, seat + line(1, guest(1, "order_1=\"-3\"")), "line1/customer1/order_1: order -3 is no order of world 2"},
+        {6, goals, seat + line(1, guest(1, "order_1=\"30\" order_5=\"99\"")) +
+                       line(7, "<customer1 order_1=\"25\" order_5=\"31\"/>"),
          "line7/customer1/order_5: order 31 is no order of world 6"},
-        {2, seat + "<line7><customer1 order_1=\"2\" order_4=\"2147483648\"/></line7>",
+        {2, goals, seat + line(7, "<customer1 order_1=\"2\" order_4=\"2147483648\"/>"),
          "line7/customer1/order_4: order 2147483648 is no order of world 2"},
+        {6, goals, seat + line(1, guest(1, "color=\"0\"")), "line1/customer1: color 0 is not 1 to 5"},
+        {1, goals, seat + line(1, guest(1, "count=\"1e9\"")), "line1/customer1: count 1e9 is not 1 or 2"},
+        {1, timed + "expert=\"20\"", seat + line(1, guest(1, "")), "goal: no score above 0"},
+        {2, "level_time=\"60\" goal=\"10\" expert=\"20\"", seat + line(1, guest(1, "")),
+         "apprentice_points: missing or no number"},
+        // Both clamped to the points' end in play: the expert score is not above the goal there.
+        {2, timed + "goal=\"2000000\" expert=\"3000000\"", seat + line(1, guest(1, "")),
+         "expert: 1000000 (written 3000000) is not above the goal 1000000 (written 2000000)"},
+        {2, timed + "goal=\"500000\" expert=\"3000000\"", seat + line(1, guest(1, "")), ""},
+        // In worlds 2 to 6 the first group comes a second after the start, whatever its time;
+        // each later one its own time after the one before; a pair takes its second member's
+        // entry with it, whose time is not waited.
+        {2, goals, seat + line(1, guest(1, "time=\"500\" count=\"2\"") + guest(2, "time=\"500\"") + guest(3, "time=\"58\"")),
+         ""},
+        {2, goals, seat + line(1, guest(1, "time=\"500\"") + guest(2, "time=\"59\"")),
+         "line1/customer2: arrives at 60 s, not before the level's 60 s are up"},
+        // On the ship the first group waits its own time too; the lines come in by abs_time.
+        {1, goals, seat + line(1, guest(1, "time=\"1\" abs_time=\"5\"")) + line(2, guest(1, "time=\"1e30\" abs_time=\"1\"")),
+         "line2/customer1: arrives at 1e+08 s, not before the level's 60 s are up"},
+        {1, goals, seat + line(7, "<customer1 time=\"30\" order_1=\"2\"/><customer2 time=\"30\" order_1=\"2\"/>"),
+         "line7/customer2: arrives at 60 s at the earliest, not before the level's 60 s are up"},
     };
     for (const auto& c : cases) {
         const std::string world = std::to_string(c.world);
-        Stand("config/levels/pack" + world + ".xml", head + c.level + "</level1></levels>");
+        Stand("config/levels/pack" + world + ".xml", "<levels><level1 " + c.attributes + ">" + c.level + "</level1></levels>");
         Stand("config/levels/path" + world + ".xml", Floor());
-        EXPECT_EQ(std::string(levelFiles::Problem(c.world, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
-                  "ERROR: config/levels/pack" + world + ".xml: level 1: level1/" + c.problem);
+        const std::string expected =
+            c.problem.empty() ? "" : "ERROR: config/levels/pack" + world + ".xml: level 1: level1/" + c.problem;
+        EXPECT_EQ(std::string(levelFiles::Problem(c.world, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()), expected);
     }
 }
 
+// What the level is built from is missing, or nothing could check its orders.
+TEST_F(LevelFilesTest, ALevelWithoutItsFilesOrAnOrderCheckIsRefused)
+{
+    const std::string level = "<level1 level_time=\"60\" goal=\"10\" expert=\"20\" apprentice_points=\"0\">"
+                              "<places><place x=\"10\" y=\"15\"/></places><line1><customer1 color=\"1\" "
+                              "count=\"1\" order_1=\"5\"/></line1></level1>";
+    Stand("config/levels/pack2.xml", "<levels>" + level + "</levels>");
+    const std::string pack = "ERROR: config/levels/pack2.xml: level ";
+    EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
+              "ERROR: config/levels/path2.xml: level 1: path: the walk grid is missing, does not parse or has no cell");
+    Stand("config/levels/path2.xml", Floor());
+    EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()), "");
+    EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 1, nullptr).get_utf8()),
+              pack + "1: orders: no order table is installed to check them against");
+    EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 2, &worldOrders::IsOrderOfWorld).get_utf8()), pack + "2: level2: missing");
+    EXPECT_EQ(std::string(levelFiles::Problem(2, 1, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
+              "ERROR: config/levels/pack_expert2.xml: level 1: levels: the pack is missing, does not parse or has no <levels>");
+    Stand("config/levels/pack2.xml", "<levels>" + level);
+    EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
+              pack + "1: levels: the pack is missing, does not parse or has no <levels>");
+}
+
+// Every level the game ships passes its start, as the player data holds it to be played.
 TEST(LevelFilesBuiltTest, EveryLevelOfEveryWorldAndStoryPasses)
 {
     THeadlessGame game(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
-    for (int world = 1; world <= 6; ++world)
-        for (int mode = 0; mode <= 1; ++mode)
-            for (int level = 1; level <= 10; ++level)
-                EXPECT_EQ(std::string(levelFiles::Problem(world, mode, level, &worldOrders::IsOrderOfWorld).get_utf8()),
-                          "");
+    TUserData& user = game.GetUser();
+    for (int mode = 0; mode <= 1; ++mode) {
+        user.mGameMode = user.mModeIndex = mode;
+        for (unsigned level = 1; level <= TUserData::kLastLevel; ++level) {
+            user.SetCurrLevelNum(level);
+            EXPECT_EQ(std::string(user.CurrentLevelProblem(&worldOrders::IsOrderOfWorld).get_utf8()), "");
+        }
+    }
 }

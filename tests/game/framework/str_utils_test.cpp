@@ -9,26 +9,6 @@ using CV50::str;
 
 namespace {
 
-TEST(StrUtils, Vec2AndRangesReadFloats)
-{
-    struct Case {
-        const char* text;
-        float x, y;
-    } const cases[] = {
-        {"100 200", 100, 200}, {"7", 7, 0}, {"", 0, 0}, {"1e2 -3.5", 100, -3.5f}, {"(3, 4)", 3, 4},
-        {"1.5x2.25", 1.5f, 2.25f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const CV50::TVec2 v = strUtils::strToVec2(c.text);
-        EXPECT_FLOAT_EQ(v.x, c.x);
-        EXPECT_FLOAT_EQ(v.y, c.y);
-        const auto range = strUtils::strToFloatRange(c.text);
-        EXPECT_FLOAT_EQ(range.first, c.x);
-        EXPECT_FLOAT_EQ(range.second, c.y);
-    }
-}
-
 TEST(StrUtils, PointsReadIntegersWithDefaults)
 {
     struct Case {
@@ -53,17 +33,6 @@ TEST(StrUtils, ParserLeavesItsCursorWhenNothingFollows)
     strUtils::StringParser parser("12 abc");
     EXPECT_EQ(parser.ReadInt(-1), 12);
     EXPECT_EQ(parser.ReadInt(-1), -1);
-    EXPECT_FLOAT_EQ(parser.ReadFloat(2.5f), 2.5f);
-}
-
-TEST(StrUtils, ColoursTakeAlphaWhenGiven)
-{
-    const CV50::TColor red = strUtils::strToColor("255 0 0");
-    EXPECT_FLOAT_EQ(red.r, 1.0f);
-    EXPECT_FLOAT_EQ(red.g, 0.0f);
-    EXPECT_FLOAT_EQ(red.a, 1.0f);
-    EXPECT_FLOAT_EQ(strUtils::strToColor("255 0 0 128").a, 128 / 255.0f);
-    EXPECT_FLOAT_EQ(strUtils::strToColor("").a, 1.0f);
 }
 
 TEST(StrUtils, FileExtensions)

@@ -81,7 +81,7 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(built))
             if (entry.path().filename() != "scripts")
                 LinkBuilt(entry.path().filename());
-        for (const char* script : {"scripts/loader.lua", "scripts/minigame", "scripts/fx", gameScripts})
+        for (const char* script : {"scripts/loader.lua", "scripts/minigame", gameScripts})
             LinkBuilt(script);
         // As in the game, the screen coroutine waits on a dialog whose screens the loader swaps.
         std::ofstream(mRoot / "resources/assets/scripts/mainloop.lua")

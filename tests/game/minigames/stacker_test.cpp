@@ -328,14 +328,15 @@ TEST_F(StackerTest, ALaneCountShareOrPointBeyondItsRangeIsNamedOnceAndHeldToIt)
         const char* error;
     } cases[] = {
         {"common.xml", WithAttribute(kStackerCommon, "product_slot_count", "2147483647"), 32, 2,
-         "config/minigame_stacker/common.xml: minigame product_slot_count is 2.14748e+09, out of its range 1 to 32; 32 is used"},
-        {"level_default.xml", StackerLevelText("", 1e30f), 2, 10,
-         "minigame product_bad_ratio_start is 1e+30, out of its range 0 to 1; 1 is used"},
+         "config/minigame_stacker/common.xml: minigame product_slot_count is 2147483647, out of its range 1 to 32; 32 is used"},
+        {"level_default.xml",
+         WithAttribute(WithAttribute(StackerLevelText(), "product_bad_ratio_start", "1e30"), "product_bad_ratio_finish", "1e30"),
+         2, 10, "minigame product_bad_ratio_start is 1e30, out of its range 0 to 1; 1 is used"},
         {"common.xml", WithAttribute(kStackerCommon, "product_x_range", "0 1e30"), 2, 2,
-         "config/minigame_stacker/common.xml: minigame product_x_range is 1e+30, out of its range -100000 to 100000; "
+         "config/minigame_stacker/common.xml: minigame product_x_range is 1e30, out of its range -100000 to 100000; "
          "100000 is used"},
         {"common.xml", WithAttribute(kStackerCommon, "plate_bbox", "-60 -10; 60 -10; 60 -1e30; -60 10"), 2, 2,
-         "config/minigame_stacker/common.xml: minigame plate_bbox is -1e+30, out of its range -100000 to 100000; "
+         "config/minigame_stacker/common.xml: minigame plate_bbox is -1e30, out of its range -100000 to 100000; "
          "-100000 is used"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "framework/data_container.h"
 #include "framework/script_state.h"
 #include "fs/file.h"
+#include "fs/xml.h"
 #include "framework/storage.h"
 #include "framework/utils.h"
 #include "game/minigames/mg_program_fixture.h"
@@ -327,7 +328,9 @@ TEST_F(UaTest, ThePanelLightsEveryArrivalAndTheNextWaveWaitsForTheDish)
 TEST_F(UaTest, ObjectsAreHitOnlyUpOrFallingAndComeBackAfterTheirSet)
 {
     Start();
-    const sMgHitBounds square = sMgHitBounds::FromText(str("-40 -40; 40 -40; 40 40; -40 40"), str("square"));
+    CV50::TXmlDocument document;
+    ASSERT_TRUE(document.LoadText("<object bbox=\"-40 -40; 40 -40; 40 40; -40 40\"/>"));
+    const sMgHitBounds square = sMgHitBounds::FromList(document.RootElement(), "bbox");
     TFHUaObject object(square);
     object.SetPath(CV50::TVec2(100.0f, 800.0f), CV50::TVec2(100.0f, 300.0f));
     object.StartShow();

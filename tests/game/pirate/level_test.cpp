@@ -105,9 +105,9 @@ TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnceAndR
     marks->SetAttribute("count", count.c_str());
     window->SetAttribute("layer", layer.c_str());
 
-    for (const std::string line : {"ERROR: config/pirate_ship/c_car_window.xml: checkmarks count is 2.14748e+09, out "
+    for (const std::string line : {"ERROR: config/pirate_ship/c_car_window.xml: checkmarks count is 2147483647, out "
                                    "of its range 0 to 10; the value is refused",
-                                   "ERROR: config/pirate_ship/c_car_window.xml: c_car_window layer is 2.14748e+09, out "
+                                   "ERROR: config/pirate_ship/c_car_window.xml: c_car_window layer is 2147483647, out "
                                    "of its range -10000 to 10000; the value is refused"}) {
         const size_t at = log.find(line);
         EXPECT_NE(at, std::string::npos) << log;

@@ -78,7 +78,7 @@ TEST_F(GrannyTest, AHugeTicketCountIsCappedAndNamed)
         Order(*granny, 0);
     EXPECT_EQ(granny->GetTickets().size(), 16u);
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("o_granny max_order_count is 2e+09, out of its range 0 to 16; 16 is used"), std::string::npos) << log;
+    EXPECT_NE(log.find("o_granny max_order_count is 2000000000, out of its range 0 to 16; 16 is used"), std::string::npos) << log;
 }
 
 TEST_F(GrannyTest, SheWalksToAFreeBurnerInstallsTheDishAndWalksBack)

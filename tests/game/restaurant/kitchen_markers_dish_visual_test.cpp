@@ -119,18 +119,18 @@ TEST_F(MarkersTest, ACountLayerOrPositionBeyondItsRangeIsNamedOnceAndRefusedOrHe
         const char* error;
     } cases[] = {
         {"<checkmarks count=\"2147483647\"><mark_1 layer=\"1\"/></checkmarks>", "pos=\"200 300\" layer=\"10\"", 0, 0,
-         {}, "checkmarks count is 2.14748e+09, out of its range 0 to 10; the value is refused"},
+         {}, "checkmarks count is 2147483647, out of its range 0 to 10; the value is refused"},
         {"<checkmarks count=\"11\"/>", "pos=\"200 300\" layer=\"10\"", 0, 0, {},
          "checkmarks count is 11, out of its range 0 to 10"},
         {"<checkmarks count=\"2\"><mark_1/><mark_2 layer=\"2147483647\"/></checkmarks>",
          "pos=\"200 300\" layer=\"10\"", 2, 10, TVec2(200, 300),
-         "mark_2 layer is 2.14748e+09, out of its range -10000 to 10000; the value is refused"},
+         "mark_2 layer is 2147483647, out of its range -10000 to 10000; the value is refused"},
         {"<checkmarks count=\"1\"><mark_1 layer=\"3\"/></checkmarks>", "pos=\"200 300\" layer=\"-2147483648\"", 1, 3,
-         TVec2(200, 300), "level1 layer is -2.14748e+09, out of its range -10000 to 10000; the value is refused"},
+         TVec2(200, 300), "level1 layer is -2147483648, out of its range -10000 to 10000; the value is refused"},
         {"<checkmarks count=\"1\"><mark_1 offset=\"12 1e30\"/></checkmarks>", "pos=\"200 300\" layer=\"10\"", 1, 10,
-         TVec2(212, 100300), "mark_1 offset is 1e+30, out of its range -100000 to 100000; 100000 is used"},
+         TVec2(212, 100300), "mark_1 offset is 1e30, out of its range -100000 to 100000; 100000 is used"},
         {"<checkmarks count=\"1\"><mark_1 offset=\"4 5\"/></checkmarks>", "pos=\"-2147483648 300\" layer=\"10\"", 1,
-         10, TVec2(-99996, 305), "level1 pos is -2.14748e+09, out of its range -100000 to 100000; -100000 is used"},
+         10, TVec2(-99996, 305), "level1 pos is -2147483648, out of its range -100000 to 100000; -100000 is used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);

@@ -816,8 +816,8 @@ TEST_F(RoomTest, ARoomsNumbersOutOfTheirRangesAreNamedAndHeld)
     scripttest::TDebugCapture debug;
     TLRRoom01& room = Start(21);
     const std::string log = debug.Take();
-    for (const char* named : {"wall pos_x is 1e+30", "wall pos_y is -2.14748e+09", "wall layer is 2.14748e+09",
-                              "closed_rest_text layer is -1e+30", "prop seconds is 1e+30"})
+    for (const char* named : {"wall pos_x is 1e30", "wall pos_y is -2147483648", "wall layer is 2147483647",
+                              "closed_rest_text layer is -1e30", "prop seconds is 1e30"})
         EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
     EXPECT_EQ(room.GetWall()->GetLayer(), 10000);
     EXPECT_FLOAT_EQ(room.GetWall()->GetDrawSpec().mMatrix.m[2][0], 100000.0f);

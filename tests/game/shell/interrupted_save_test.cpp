@@ -1,20 +1,21 @@
 // Saves stopped by a kill: a child process runs the real save path over the real files and dies
 // by SIGKILL just before or just after each commit it makes; the next start must find the player
 // list, the current player, the progress, the hiscore table and the medals consistent with one
-// another.
+// another. Saves whose commits fail (a full disk, an I/O error): the same must hold in the running
+// game and once a commit succeeds again.
 // Also the start-up's repair of a current player past the end of the list.
 #include "online/prefs_db.h"
 #include "online/qn_hiscores.h"
 #include "shell/settings.h"
 #include "shell/user_data.h"
 #include "shell_test_support.h"
-#include "support/commit_stop.h"
+#include "support/disk_faults.h"
 
 #include <filesystem>
 
 namespace {
 
-using commitstop::EWhen;
+using diskfaults::EWhen;
 
 constexpr int kWonLevelScore = 1500;
 
@@ -22,6 +23,7 @@ class InterruptedSaveTest : public shelltest::ShellTest {
 protected:
     void TearDown() override
     {
+        diskfaults::SetFault(diskfaults::EFault::kNone);
         TSettings::DeleteSettings();
         shelltest::ShellTest::TearDown();
     }
@@ -47,10 +49,10 @@ protected:
                 SCOPED_TRACE(testing::Message() << (when == EWhen::kBefore ? "before" : "after") << " commit " << commit);
                 std::filesystem::remove_all(User());
                 std::filesystem::copy(Kept(), User(), std::filesystem::copy_options::recursive);
-                const bool stopped = commitstop::RunInChild([&] {
-                    commitstop::Install();
+                const bool stopped = diskfaults::RunInChild([&] {
+                    diskfaults::Install();
                     TSettings::CreateSettings();
-                    commitstop::StopAtCommit(commit, when);
+                    diskfaults::StopAtCommit(commit, when);
                     work();
                 });
                 check(stopped);
@@ -124,6 +126,77 @@ TEST_F(InterruptedSaveTest, AWonLevelsScoreIsNeverInTheTableWithoutItsProgress)
             }
             TSettings::DeleteSettings();
         });
+}
+
+TEST_F(InterruptedSaveTest, ADeletionWhoseCommitFailsKeepsThePlayersScoresUntilACommitSucceeds)
+{
+    diskfaults::Install();
+    for (diskfaults::EFault fault : {diskfaults::EFault::kFull, diskfaults::EFault::kIoErrorOnSync}) {
+        SCOPED_TRACE(fault == diskfaults::EFault::kFull ? "a full disk" : "an I/O error on sync");
+        std::filesystem::remove_all(User());
+        std::filesystem::create_directories(User());
+        TSettings* settings = TSettings::CreateSettings();
+        Run("CreateNewUser('Ann'); LogHighScore(700, true, false); CreateNewUser('Bea'); LogHighScore(800, true, false);"
+            "CreateNewUser('Cid'); LogHighScore(900, true, true)");
+        TUserData::GetInstance()->SetHighLevelNum(7, false, false);
+        TUserData::GetInstance()->Save();
+
+        diskfaults::SetFault(fault);
+        Run("DeleteUser(1)");
+        // Bea has left the list of the running game, not the file: his scores stay, and so does
+        // his name, which a new player cannot take while his deletion waits.
+        CV50::TQnHiscores* hiscores = settings->GetHiscores();
+        EXPECT_EQ(settings->GetNumUsers(), 2);
+        EXPECT_EQ(settings->GetCurrentUserName(), CV50::str("Ann"));
+        EXPECT_TRUE(HasRowOf(*hiscores, "Bea"));
+        EXPECT_TRUE(settings->IsNameInUse(CV50::str("bea")));
+        // A second deletion would overwrite the name whose scores are still to go.
+        Run("DeleteUser(1)");
+        EXPECT_EQ(settings->GetNumUsers(), 2);
+        EXPECT_TRUE(HasRowOf(*hiscores, "Cid"));
+        EXPECT_EQ(CV50::TPrefsDB(false).GetNumUsers(), 3) << "the file lost a player";
+
+        // The disk works again: the next commit (here the one at the end) stores the deletion,
+        // and the next start clears the scores.
+        diskfaults::SetFault(diskfaults::EFault::kNone);
+        settings = TSettings::CreateSettings();
+        hiscores = settings->GetHiscores();
+        ASSERT_EQ(settings->GetNumUsers(), 2);
+        EXPECT_EQ(settings->GetUserName(0), CV50::str("Ann"));
+        EXPECT_EQ(settings->GetUserName(1), CV50::str("Cid"));
+        EXPECT_EQ(settings->GetCurrentUserName(), CV50::str("Ann"));
+        EXPECT_FALSE(HasRowOf(*hiscores, "Bea"));
+        EXPECT_TRUE(HasRowOf(*hiscores, "Ann"));
+        EXPECT_TRUE(HasRowOf(*hiscores, "Cid"));
+        EXPECT_FALSE(settings->IsNameInUse(CV50::str("Bea")));
+        settings->SetCurrentUser(1);
+        EXPECT_EQ(TUserData::GetInstance()->GetHighLevelNum(), 7u) << "Cid's progress went elsewhere";
+        TSettings::DeleteSettings();
+    }
+}
+
+TEST_F(InterruptedSaveTest, AWonLevelsScoreWaitsForItsProgressToBeCommitted)
+{
+    diskfaults::Install();
+    TSettings* settings = TSettings::CreateSettings();
+    Run("CreateNewUser('Tansy')");
+    const auto tableScore = [&settings] {
+        int score = 0;
+        settings->GetHiscores()->GetUserBestScore(CV50::TQnHiscores::kBestLocal, &score, nullptr, nullptr);
+        return score;
+    };
+
+    diskfaults::SetFault(diskfaults::EFault::kFull);
+    TUserData* player = TUserData::GetInstance();
+    player->mCurrentRecord.mLevelScore = kWonLevelScore;
+    player->UpdateLevelData(false);
+    EXPECT_EQ(tableScore(), 0) << "the table has a score the file's progress has not";
+
+    diskfaults::SetFault(diskfaults::EFault::kNone);
+    settings = TSettings::CreateSettings();
+    EXPECT_EQ(TUserData::GetInstance()->mModes[0].mLevels[1].mLevelHighScore, kWonLevelScore)
+        << "the progress waited for the next commit";
+    EXPECT_LE(tableScore(), kWonLevelScore);
 }
 
 TEST_F(InterruptedSaveTest, ACurrentPlayerPastTheEndBecomesTheLastPlayerAtStart)

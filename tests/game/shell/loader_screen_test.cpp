@@ -81,52 +81,6 @@ protected:
             std::snprintf(text, sizeof text, screen, tag);
             LoaderWrite(mAssets / file, text);
         }
-        // The levels of world 4 and their walk grid (its second level seats a guest off the
-        // grid, its third one where the heroine finds no way, its fourth one's guest orders what
-        // no kitchen of the world makes); world 3 has none yet, world 5's pack does not parse,
-        // world 6's first level brings a guest of colour 0 and world 2 has no walk grid.
-        const char* levels = "<levels><level1 level_time=\"10\" goal=\"10\" expert=\"20\" apprentice_points=\"999999\">"
-                             "<places><place x=\"1\" y=\"1\"/></places>"
-                             "<line1><customer1 color=\"%d\" count=\"1\" order_1=\"5\"/></line1></level1>"
-                             "<level2 level_time=\"10\" goal=\"10\" expert=\"20\" apprentice_points=\"0\">"
-                             "<places><place x=\"1\" y=\"1\"/><place x=\"5\" y=\"5\"/></places>"
-                             "<line1><customer1 color=\"1\" count=\"1\" order_1=\"5\"/></line1></level2>"
-                             "<level3 level_time=\"10\" goal=\"10\" expert=\"20\" apprentice_points=\"0\">"
-                             "<places><place x=\"60\" y=\"40\"/></places>"
-                             "<line1><customer1 color=\"1\" count=\"1\" order_1=\"5\"/></line1></level3>"
-                             "<level4 level_time=\"10\" goal=\"10\" expert=\"20\" apprentice_points=\"0\">"
-                             "<places><place x=\"1\" y=\"1\"/></places>"
-                             "<line1><customer1 color=\"1\" count=\"1\" order_1=\"99\"/></line1></level4></levels>\n";
-        for (const auto& [world, colour] : {std::pair{2, 1}, {4, 1}, {6, 0}}) {
-            char text[2048];
-            std::snprintf(text, sizeof text, levels, colour);
-            LoaderWrite(mAssets / ("config/levels/pack" + std::to_string(world) + ".xml"), text);
-        }
-        LoaderWrite(mAssets / "config/levels/pack5.xml", "<levels><level1 level_time=\"10\"></levels>\n");
-        // The ship's levels: the first plays; the others lack the goal, seats, guests and cars or
-        // the level itself (level 6), bring a group of a billion or order what the ship's kitchen
-        // does not make (level 7), and stay on the loader.
-        const std::string seat = "<places><place x=\"1\" y=\"1\"/></places>";
-        const std::string guest = "<line1><customer1 color=\"1\" count=\"1\" order_1=\"5\"/></line1>";
-        const std::string timed = " level_time=\"10\" apprentice_points=\"0\"";
-        LoaderWrite(mAssets / "config/levels/pack1.xml",
-                    "<levels><level1" + timed + " goal=\"10\" expert=\"20\">" + seat + guest + "</level1>"
-                    "<level2" + timed + " expert=\"20\">" + seat + guest + "</level2>"
-                    "<level3" + timed + " goal=\"10\" expert=\"20\">" + guest + "</level3>"
-                    "<level4" + timed + " goal=\"10\" expert=\"20\">" + seat + "</level4>"
-                    "<level5" + timed + " goal=\"10\" expert=\"20\">" + seat +
-                    "<line1><customer1 color=\"1\" count=\"1000000000\" order_1=\"5\"/></line1></level5>"
-                    "<level7" + timed + " goal=\"10\" expert=\"20\">" + seat +
-                    "<line1><customer1 color=\"1\" count=\"1\" order_1=\"26\"/></line1></level7></levels>\n");
-        // The walk grids: a way from the seat at (1, 1) down column 1 and along row 15 past every
-        // heroine's start, and (60, 40) walkable but cut off.
-        std::string floor = "<path><p x=\"60\" y=\"40\"/>";
-        for (int y = 1; y < 15; ++y)
-            floor += "<p x=\"1\" y=\"" + std::to_string(y) + "\"/>";
-        for (int x = 0; x <= 30; ++x)
-            floor += "<p x=\"" + std::to_string(x) + "\" y=\"15\"/>";
-        for (int world : {1, 4, 5, 6})
-            LoaderWrite(mAssets / ("config/levels/path" + std::to_string(world) + ".xml"), floor + "</path>\n");
     }
 
     void TearDown() override
@@ -263,14 +217,13 @@ TEST_F(LoaderScreenTest, TheBarGrowsWhileAFolderLoadsThenTheTargetScreenOpens)
 }
 
 // Load part 2 is the map's way to any level: it opens the loop of the world the player is in,
-// the ship's or the restaurants', once the level can be played from its pack and walk grid; otherwise the
-// loader stays ("nil"), saying so in one "ERROR: " line that names the file, level and element. A
-// level without seats, guests or orders its world knows could never be played to its end.
+// the ship's or the restaurants'. The folder has no level files at all: the loader hands the
+// level over all the same, without a word of its own, as every level start judges its level as
+// it starts (LevelStartScreenTest).
 struct LoaderWorldCase {
     int mWorld;
     int mLevel; // within the world
     const char* mOpened;
-    const char* mError; // empty: no error
 };
 
 class LoaderWorldTest : public LoaderScreenTest, public ::testing::WithParamInterface<LoaderWorldCase> {};
@@ -287,45 +240,13 @@ TEST_P(LoaderWorldTest, LoadPartTwoOpensTheLoopOfTheCurrentWorld)
         Frame();
     const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(LuaGlobal("gOpened"), GetParam().mOpened);
-    const std::string error = GetParam().mError;
-    if (error.empty()) {
-        EXPECT_EQ(output.find("ERROR: config/levels/"), std::string::npos) << output;
-    } else {
-        const size_t at = output.find(error);
-        EXPECT_NE(at, std::string::npos) << output;
-        EXPECT_EQ(output.find("ERROR: config/levels/", at + 1), std::string::npos) << "one line: " << output;
-    }
+    EXPECT_EQ(output.find("ERROR: config/levels/pack"), std::string::npos) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Worlds, LoaderWorldTest,
-    ::testing::Values(
-        LoaderWorldCase{1, 1, "pirate_ship", ""}, LoaderWorldCase{4, 1, "worlds", ""},
-        LoaderWorldCase{1, 2, "nil", "ERROR: config/levels/pack1.xml: level 2: level2/goal: no score above 0"},
-        LoaderWorldCase{1, 3, "nil", "ERROR: config/levels/pack1.xml: level 3: level3/places: no seat"},
-        LoaderWorldCase{1, 4, "nil",
-                        "ERROR: config/levels/pack1.xml: level 4: level4/line1: no guest on lines 1 to 6 and no car on "
-                        "line 7"},
-        LoaderWorldCase{1, 5, "nil",
-                        "ERROR: config/levels/pack1.xml: level 5: level5/line1/customer1: count 1000000000 is not 1 or 2"},
-        LoaderWorldCase{1, 6, "nil", "ERROR: config/levels/pack1.xml: level 6: level6: missing"},
-        LoaderWorldCase{1, 7, "nil",
-                        "ERROR: config/levels/pack1.xml: level 7: level7/line1/customer1/order_1: order 26 is no order "
-                        "of world 1"},
-        LoaderWorldCase{3, 1, "nil", "ERROR: config/levels/pack3.xml: level 1: levels: the pack is missing"},
-        LoaderWorldCase{5, 1, "nil", "ERROR: config/levels/pack5.xml: level 1: levels: the pack is missing, does not parse"},
-        LoaderWorldCase{6, 1, "nil", "ERROR: config/levels/pack6.xml: level 1: level1/line1/customer1: color 0 is not 1 to 5"},
-        LoaderWorldCase{2, 1, "nil", "ERROR: config/levels/path2.xml: level 1: path: the walk grid is missing"},
-        LoaderWorldCase{4, 2, "nil",
-                        "ERROR: config/levels/pack4.xml: level 2: level2/places/place[2]: cell 5 5 is not walkable in "
-                        "config/levels/path4.xml"},
-        LoaderWorldCase{4, 3, "nil",
-                        "ERROR: config/levels/pack4.xml: level 3: level3/places/place[1]: cell 60 40 has no route from "
-                        "the heroine's start 26 15 in config/levels/path4.xml"},
-        LoaderWorldCase{4, 4, "nil",
-                        "ERROR: config/levels/pack4.xml: level 4: level4/line1/customer1/order_1: order 99 is no order "
-                        "of world 4"},
-        LoaderWorldCase{4, 5, "nil", "ERROR: config/levels/pack4.xml: level 5: level5: missing"}),
+    ::testing::Values(LoaderWorldCase{1, 1, "pirate_ship"}, LoaderWorldCase{1, 2, "pirate_ship"},
+                      LoaderWorldCase{4, 1, "worlds"}),
     [](const auto& info) { return "world" + std::to_string(info.param.mWorld) + "_level" + std::to_string(info.param.mLevel); });
 
 TEST_F(LoaderScreenTest, TheStartLoaderBuildsTheMenuScenesAndCloses)

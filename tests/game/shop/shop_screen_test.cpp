@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -165,6 +166,50 @@ TEST_F(ShopScreenTest, AWinnerOfTheThirdLevelBuysTheCoffeeStationThroughTheTutor
     for (int frame = 0; frame < 30 && Find("shop"); ++frame)
         Step();
     EXPECT_EQ(Find("shop"), nullptr) << "the shop left for the mini-game step";
+}
+
+// The purchase frame points once, as it begins: a player who rolls the strip to read the other
+// upgrades finds it where he put it frame after frame, also with the one upgrade his cash covers
+// out of view, and the arrow stays where it pointed.
+TEST_F(ShopScreenTest, ThePlayerRollsTheStripAtThePurchaseFrame)
+{
+    PlayAt(4, {0, 0, 300}); // the cheapest upgrade's price
+    TSHShopLoop* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    TSHUpgradesList& list = *shop->GetList();
+    ASSERT_NE(shop->GetTutorialPanel()->GetTutorial(), nullptr);
+    TTutorial& tutorial = *shop->GetTutorialPanel()->GetTutorial();
+    Step(11);
+    for (int frame = 1; frame < TTutorial_Shop::kPurchaseFrame; ++frame)
+        ClickOn("skip_frame");
+    ASSERT_EQ(tutorial.GetCurrentFrame(), TTutorial_Shop::kPurchaseFrame);
+    const TVec2 aim = tutorial.GetArrows().mFirstEnd;
+    const auto affordableShown = [&] {
+        for (TSHButtonsGroup const* group : list.GetGroups())
+            if (group->GetMainButton()->IsVisible() && group->GetMainButton()->GetCost() <= list.GetCash())
+                return true;
+        return false;
+    };
+
+    // Where the player puts the strip: a roll to the right brings the last upgrade to the front.
+    std::vector<int> put = Strip(list);
+    bool lookedAway = false;
+    for (const bool right : {true, true, false, false, false}) {
+        SCOPED_TRACE(right ? "to the right" : "to the left");
+        for (int roll = 0; roll < list.GetMaxButtons(); ++roll) {
+            ClickOn(right ? "right_arrow" : "left_arrow");
+            if (right)
+                std::rotate(put.rbegin(), put.rbegin() + 1, put.rend());
+            else
+                std::rotate(put.begin(), put.begin() + 1, put.end());
+        }
+        Step(20);
+        EXPECT_EQ(Strip(list), put) << "the strip rolled back under the player";
+        lookedAway = lookedAway || !affordableShown();
+        EXPECT_EQ(tutorial.GetCurrentFrame(), TTutorial_Shop::kPurchaseFrame);
+        EXPECT_EQ(tutorial.GetArrows().mFirstEnd.x, aim.x);
+    }
+    EXPECT_TRUE(lookedAway) << "the player never rolled the affordable upgrade out of view";
 }
 
 // A newcomer who reads each frame of the tutorial, looks where its arrows point and goes on with

@@ -40,7 +40,7 @@ protected:
         shopfile::ResetReports();
         return std::make_unique<TSHUpgradesList>();
     }
-    static int Cost(int id) { return shopfile::Int(shopfile::Upgrade(id), "cost"); }
+    static int Cost(int id) { return shopfile::Cost(shopfile::Upgrade(id)); }
     // Sets an attribute of an upgrade's element (or of "shop" for -1) in the cached shop file.
     static void SetShopAttribute(int id, const char* name, int value)
     {
@@ -177,23 +177,38 @@ TEST_F(UpgradesListTest, AStepNewWithThePreviousLevelIsMarkedAndComesFirst)
 
 // Every button reads the strip's offsets from the shop file: a float too large for a text box is
 // named once for the visit and held within the screen's terms, so the box is cast safely.
-TEST_F(UpgradesListTest, AButtonOffsetBeyondItsRangeIsNamedOnceAndTheTextStaysInTheTerms)
+TEST_F(UpgradesListTest, AShopNumberBeyondItsRangeIsNamedOnceAsWrittenAndAPriceIsNeverNegative)
 {
-    PlayAt(2, {Cost(12)});
+    PlayAt(2, {1000});
+    TSHUpgrades::Init();
     TiXmlElement* shop = TResourceManager::GetInstance()->GetXml(shopfile::FileName())->FirstChildElement("shop");
     shop->SetAttribute("button_cost_off_x", "1e30");
+    shop->FirstChildElement("button_bbox")->SetAttribute("x1", "2147483647");
+    shop->FirstChildElement(std::string(TSHUpgrades::msXmlTag[12].view()).c_str())->SetAttribute("cost", "-100");
     scripttest::TDebugCapture debug;
     auto list = MakeList();
     const std::string log = debug.Take();
     ASSERT_GT(list->GetGroups().size(), 1u);
-    const std::string line = ": shop button_cost_off_x is 1e+30, out of its range -100000 to 100000; 100000 is used";
-    ASSERT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_EQ(log.find(line), log.rfind(line)) << "named once: " << log;
+    // Every button reads the strip's numbers: each is named once a visit.
+    for (const std::string line : {": shop button_cost_off_x is 1e30, out of its range -100000 to 100000; 100000 is used",
+                                   ": button_bbox x1 is 2147483647, out of its range -100000 to 100000; 100000 is used",
+                                   ": coffee cost is -100, out of its range 0 to 99999; 0 is used"}) {
+        ASSERT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << "named once: " << log;
+    }
     for (TSHButtonsGroup const* group : list->GetGroups()) {
         const TSHShopButton& button = *group->GetMainButton();
         EXPECT_LT(button.GetCostText()->mLeft, int(button.GetPosition().x) + 100000 + 1) << button.GetId();
         EXPECT_GT(button.GetCostText()->mLeft, int(button.GetPosition().x) + 100000 - 200) << button.GetId();
     }
+    // A price written below 0 costs nothing: buying it never adds cash.
+    shop->FirstChildElement("button_bbox")->SetAttribute("x1", "-36");
+    list = MakeList();
+    list->SetEnableUpgrades(true);
+    Hover(*list, 12);
+    list->Upgrade();
+    EXPECT_EQ(TUserData::GetInstance()->mCurrentRecord.mUpgCoffee, 1);
+    EXPECT_EQ(list->GetCash(), 1000);
 }
 
 TEST_F(UpgradesListTest, BuyingSpendsTheCashOnlyWhereItCoversThePrice)
@@ -376,7 +391,7 @@ TEST_F(UpgradesListTest, EveryWorldsCatalogueAndShopFilesAgree)
             auto cost = [&](int id) {
                 const TiXmlElement* element = shop->FirstChildElement(std::string(TSHUpgrades::msXmlTag[id].view()).c_str());
                 EXPECT_NE(element, nullptr) << id;
-                return shopfile::Int(element, "cost");
+                return shopfile::Cost(element);
             };
             for (int id = 0; id < TSHUpgrades::kUpgrades; ++id) {
                 const bool noIcon = TSHUpgrades::msIconTextures[id] == str("ui/empty");
@@ -532,7 +547,9 @@ TEST_F(UpgradesListTest, ABadLineOfTheTableIsLeftOutAndNoTableOffersNothing)
     const Case cases[] = {
         {"chili", "field", "upgchilly", "the line \"chili\" of config/shop_lines.xml: no record field \"upgchilly\"", 11},
         {"coffee", "id", "36", "the line \"coffee\" of config/shop_lines.xml: upgrade 36 belongs to an earlier line", 12},
-        {"warmer", "at", "one", "the line \"warmer\" of config/shop_lines.xml: \"at\" is not a number", 31},
+        {"warmer", "at", "one", "the line \"warmer\" of config/shop_lines.xml: \"at\" is not a whole number: \"one\"", 31},
+        {"warmer", "at", "99999999999",
+         "the line \"warmer\" of config/shop_lines.xml: \"at\" is 99999999999, out of its range 0 to 100; the value is refused", 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -3,6 +3,7 @@
 // in a texture target; nested targets re-attach in order; slow textures are refused.
 #include "render/gl/frame_buffer.h"
 #include "render/gl/gl_headers.h"
+#include "render/gl/gl_lock.h"
 #include "render/gl/gl_renderer_impl.h"
 #include "render/gl/gl_texture_data.h"
 #include "render/render_test_support.h"
@@ -111,10 +112,14 @@ TEST_P(FrameBufferCopyTest, CopyOntoATextureTargetLandsTheRightWayUp)
     const std::shared_ptr<TTexture> source = GLTestTexture(3, 2, GetParam(), pattern);
     const std::shared_ptr<TTexture> target = TTexture::Create(8, 8, true, TTexture::kTypeRenderTarget);
     ASSERT_TRUE(source && target);
-    TFrameBuffer* frameBuffer = TRendererImpl::GetFrameBuffer();
-    ASSERT_TRUE(frameBuffer->PushRenderTarget(TGLTextureData::FromTexture(target)));
-    TGLTextureData::FromTexture(source)->CopyPixels(5, 3, nullptr, nullptr);
-    frameBuffer->PopRenderTarget();
+    {
+        // As the renderer's passes hold it.
+        THoldMutex gl(qnGLLock());
+        TFrameBuffer* frameBuffer = TRendererImpl::GetFrameBuffer();
+        ASSERT_TRUE(frameBuffer->PushRenderTarget(TGLTextureData::FromTexture(target)));
+        TGLTextureData::FromTexture(source)->CopyPixels(5, 3, nullptr, nullptr);
+        frameBuffer->PopRenderTarget();
+    }
 
     const std::vector<TColor32> pixels = Pixels(target);
     ASSERT_EQ(pixels.size(), 64u);
@@ -139,6 +144,7 @@ TEST_F(FrameBufferTest, NestedTargetsReattachInOrderAndASlowTextureIsRefused)
     TGLTextureData* innerData = TGLTextureData::FromTexture(inner);
     unsigned width = 0, height = 0;
 
+    THoldMutex gl(qnGLLock());
     TFrameBuffer frameBuffer;
     ASSERT_TRUE(frameBuffer.PushRenderTarget(outerData));
     ASSERT_TRUE(frameBuffer.PushRenderTarget(innerData));
@@ -171,7 +177,7 @@ TEST_F(FrameBufferTest, RefusedPassHoldsNoLockAndKeepsDrawingOnTheWindow)
     ASSERT_TRUE(slow);
     const std::string log = rendertest::RenderLogOf([&] { EXPECT_FALSE(mRenderer->BeginRenderTarget(slow)); });
     EXPECT_NE(log.find("ERROR: Attempt to set slow texture"), std::string::npos) << log;
-    EXPECT_EQ(mRenderer->GetData()->mLock.GetLockCount(), 0);
+    EXPECT_EQ(mRenderer->GetData()->mLock.GetHeldCount(), 0);
     EXPECT_TRUE(mRenderer->RenderTargetIsScreen());
     EXPECT_EQ(mRenderer->GetViewport(), TRect(0, 0, kGLTestSize, kGLTestSize));
     EXPECT_EQ(FrameBufferBinding(), 0u);

@@ -267,6 +267,28 @@ TEST_F(FrontEndScreenTest, TheSoundMetricReportsZeroVolumesButNeverAllOn)
     EXPECT_TRUE(MusicStates().empty());
 }
 
+TEST_F(FrontEndScreenTest, AStoredVolumeBeyondItsRangeIsShownAndReportedHeldAndNamedOnce)
+{
+    // An edited file: the dialog and the metric read the volumes as the settings hold them.
+    Prefs().SetInt(str("soundlevel"), -20, TPrefsDB::kGlobal, true);
+    Prefs().SetInt(str("musiclevel"), 2147483647, TPrefsDB::kGlobal, true);
+    testing::internal::CaptureStderr();
+    Open("options");
+    TOptions* options = Find<TOptions>("options");
+    ASSERT_NE(options, nullptr);
+    EXPECT_FLOAT_EQ(Find<TSlider>("sfxlevelslider")->GetValue(), 0.0f);
+    EXPECT_FLOAT_EQ(Find<TSlider>("musiclevelslider")->GetValue(), 1.0f);
+    mStates.clear();
+    options->UpdateSoundMetric();
+    EXPECT_EQ(MusicStates(), (std::vector<std::string>{"3"})) << "the effects held to 0";
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const std::string line : {"ERROR: the stored soundlevel -20 is outside 0 to 1000",
+                                   "ERROR: the stored musiclevel 2147483647 is outside 0 to 1000"}) {
+        ASSERT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << "named once: " << log;
+    }
+}
+
 TEST_F(FrontEndScreenTest, TheFullscreenBoxFollowsTheDisplayEachFrame)
 {
     Open("options");

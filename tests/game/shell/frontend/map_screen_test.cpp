@@ -52,12 +52,14 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(built))
             if (entry.path().filename() != "scripts")
                 LinkBuilt(entry.path().filename());
-        for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua"})
+        for (const char* script : {"scripts/chooserestaurant.lua", "scripts/loader.lua", "scripts/cutscenes.lua"})
             LinkBuilt(script);
         std::ofstream(mRoot / "resources/assets/scripts/mainloop.lua") << "return function() end\n";
         // The way the game goes to the map: the loader brings the menu's scenes, then the map.
         std::ofstream(mRoot / "resources/assets/scripts/tomap.lua")
             << "SetLoadPart(" << TUtils::kLoadChooseRestaurant << ")\nSwapToModal('scripts/loader.lua')\n";
+        // The way a new player's story begins: the first comic, through the loader.
+        std::ofstream(mRoot / "resources/assets/scripts/tocomic.lua") << "ShowCutscene(1)\n";
         // The first world's level screen, which names itself.
         std::filesystem::create_directories(mRoot / "resources/assets/scripts/pirate_ship");
         std::ofstream(mRoot / "resources/assets/scripts/pirate_ship/ps_game_loop.lua")
@@ -79,6 +81,23 @@ protected:
         TUserData* player = TUserData::GetInstance();
         player->mModes[0].mHighLevel = high;
         player->SetCurrLevelNum(current);
+    }
+
+    // The first comic, for a player who has not played yet; false when it never showed.
+    bool OpenFirstComic()
+    {
+        SetProgress(0, 1);
+        EXPECT_EQ(Script()->DoLuaString(str("return function() DoModal('scripts/tocomic.lua') end")), 0);
+        for (int frame = 0; frame < 600 && !Find("cutscenes"); ++frame)
+            Step(false);
+        return Find("cutscenes") != nullptr;
+    }
+    // Frames until the map shows (at most 600); the map or null.
+    TMap* WaitForMap()
+    {
+        for (int frame = 0; frame < 600 && !Find("map"); ++frame)
+            Step(false);
+        return TWindow::GetCast<TMap>(Find("map"));
     }
 
     TMap* OpenMap()
@@ -115,13 +134,16 @@ protected:
     // A click as the player makes it, at a point of the 1024 by 768 frame.
     void Click(int x, int y)
     {
-        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp}) {
-            TEvent event;
-            event.mType = type;
-            event.mPoint = TPoint(x, y);
-            qnEvent(event);
-        }
+        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp})
+            Send(type, x, y);
         Step();
+    }
+    void Send(int type, int x, int y)
+    {
+        TEvent event;
+        event.mType = type;
+        event.mPoint = TPoint(x, y);
+        qnEvent(event);
     }
 
     TWindow* Find(const char* name)
@@ -377,6 +399,43 @@ TEST_F(MapScreenTest, ADifficultyLeavesThroughTheLoaderToTheLevel)
     for (int frame = 0; frame < 600 && !Find("level"); ++frame)
         Step(false);
     EXPECT_NE(Find("level"), nullptr) << "the first world's level opens";
+}
+
+// Skip on the first comic, which the map's Expert button lies under once the comic has gone:
+// the player crosses the comic on the way to Skip, as a person does. The click leaves the comic
+// at once (it does not turn its page) for the map of the casual story, and acts on nothing there.
+TEST_F(MapScreenTest, SkipOnTheFirstComicLeadsToTheCasualMapAndActsThereOnNothing)
+{
+    ASSERT_TRUE(OpenFirstComic());
+    for (const TPoint at : {TPoint(512, 384), TPoint(700, 600), TPoint(944, 730)})
+        MoveTo(at.x, at.y);
+    Click(944, 730);
+    EXPECT_EQ(Find("cutscenes"), nullptr) << "Skip leaves the comic with the click";
+    EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), TUtils::kLoadChooseRestaurant);
+    ASSERT_NE(WaitForMap(), nullptr);
+    for (int frame = 0; frame < 30; ++frame)
+        Step(false);
+    EXPECT_NE(Find("map"), nullptr) << "the map stays: no level starts";
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrGameMode(), 0);
+    EXPECT_FALSE(TUserData::GetInstance()->IsNeedShowComics(1)) << "the comic counts as seen";
+}
+
+// A click belongs to the screen it was pressed on: pressed on the comic's Skip, released after
+// the comic has ended by itself and the map has come (its Expert button under the pointer), it
+// starts nothing.
+TEST_F(MapScreenTest, APressOnTheComicReleasedOnTheMapActsOnNeither)
+{
+    ASSERT_TRUE(OpenFirstComic());
+    MoveTo(944, 730);
+    Send(TEvent::kLeftButtonDown, 944, 730);
+    // The comic's last scene ends while the button is held.
+    EXPECT_EQ(Script()->DoLuaString(str("SkipCutscene()")), 0);
+    ASSERT_NE(WaitForMap(), nullptr);
+    Send(TEvent::kLeftButtonUp, 944, 730);
+    for (int frame = 0; frame < 30; ++frame)
+        Step(false);
+    EXPECT_NE(Find("map"), nullptr) << "no level starts";
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrGameMode(), 0);
 }
 
 TEST_F(MapScreenTest, TheParkLooksAsInTheGoldenPicture)

@@ -1,0 +1,290 @@
+// rangedNumber: one scan for a decimal number (so "1e30" and "2147483647" are seen as the numbers
+// they are, never wrapped or cut short, and "0x10", "inf" or "NaN" are no numbers), one range
+// check and one form of error line for every reader.
+#include "fs/ranged_number.h"
+
+#include "core/debug.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <tinyxml.h>
+
+namespace CV50::rangedNumber {
+
+namespace {
+
+// A text that is no number is shown up to this many bytes in its error line.
+constexpr size_t kShownBytes = 64;
+// What separates the numbers of a list.
+constexpr const char* kSeparators = " \t\r\n,;";
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The start of the text's first decimal number (a sign, then a digit or a point and a digit),
+// or null.
+const char* FindNumber(const char* text)
+{
+    for (const char* at = text; *at; ++at) {
+        const char* digits = *at == '+' || *at == '-' ? at + 1 : at;
+        if (IsDigit(*digits) || (*digits == '.' && IsDigit(digits[1])))
+            return at;
+    }
+    return nullptr;
+}
+
+const char* SkipDigits(const char* at)
+{
+    while (IsDigit(*at))
+        ++at;
+    return at;
+}
+
+// The end of the number that starts there: sign, digits, fraction, exponent.
+const char* NumberEnd(const char* at)
+{
+    if (*at == '+' || *at == '-')
+        ++at;
+    at = SkipDigits(at);
+    if (*at == '.')
+        at = SkipDigits(at + 1);
+    if (*at == 'e' || *at == 'E') {
+        const char* exponent = at[1] == '+' || at[1] == '-' ? at + 2 : at + 1;
+        if (IsDigit(*exponent))
+            at = SkipDigits(exponent);
+    }
+    return at;
+}
+
+// A value as a line shows it: whole numbers in full ("100000000", not "1e+08"), others as short
+// as they read back.
+str Written(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return str::getFormattedUnsafe("%.0f", value);
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return str(text, (unsigned long)(written.ptr - text));
+}
+
+// The text quoted, cut short when long (at the start of a UTF-8 character).
+str Quoted(const char* text)
+{
+    size_t length = std::strlen(text);
+    const bool cut = length > kShownBytes;
+    if (cut) {
+        length = kShownBytes;
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80)
+            --length;
+    }
+    return str::getFormattedUnsafe("\"%.*s%s\"", int(length), text, cut ? "..." : "");
+}
+
+str NoNumber(const char* text)
+{
+    return str::getFormattedUnsafe("is %s, no number; the value is refused", Quoted(text).get_utf8());
+}
+
+// The fault of a value out of its range, shown as written; kept is the value used when clamped.
+str RangeFault(const str& written, const sRange& range, const std::optional<double>& kept)
+{
+    return str::getFormattedUnsafe("is %s, out of its range %s to %s; %s", written.get_utf8(),
+                                   Written(range.mMin).get_utf8(), Written(range.mMax).get_utf8(),
+                                   kept ? str::getFormattedUnsafe("%s is used", Written(*kept).get_utf8()).get_utf8()
+                                        : "the value is refused");
+}
+
+bool Within(double value, const sRange& range)
+{
+    return std::isfinite(value) && value >= range.mMin && value <= range.mMax;
+}
+
+// The value clamped into the range when the policy allows it (never a value that is no finite
+// number), or nothing.
+std::optional<double> Kept(double value, const sRange& range, eOutOfRange policy)
+{
+    if (policy != eOutOfRange::kClamp || !std::isfinite(value))
+        return std::nullopt;
+    return std::clamp(value, range.mMin, range.mMax);
+}
+
+} // namespace
+
+str Where(const TiXmlElement* element, const char* name)
+{
+    if (!element)
+        return str(name);
+    const TiXmlDocument* document = element->GetDocument();
+    const char* file = document && document->Value() && *document->Value() ? document->Value() : "(text)";
+    return str::getFormattedUnsafe("%s: %s %s", file, element->Value(), name);
+}
+
+bool TPlace::FirstReport() const
+{
+    if (mQuiet)
+        return false;
+    if (mNamed)
+        return mNamed->insert(mWhere).second;
+    if (!mElement || !mName)
+        return true;
+    // The user data's mark: the address of a constant of this file, which nothing else sets.
+    static const char kNamed = 0;
+    for (const TiXmlAttribute* attribute = mElement->FirstAttribute(); attribute; attribute = attribute->Next()) {
+        if (std::strcmp(attribute->Name(), mName) != 0)
+            continue;
+        if (attribute->GetUserData() == &kNamed)
+            return false;
+        // The document is the readers' own, read through a const view: the mark changes no value.
+        const_cast<TiXmlAttribute*>(attribute)->SetUserData(const_cast<char*>(&kNamed));
+        return true;
+    }
+    return true;
+}
+
+str TPlace::Name() const
+{
+    if (mElement || (mName && mWhere.bytes() == 0))
+        return Where(mElement, mName);
+    return mName ? str::getFormattedUnsafe("%s: %s", mWhere.get_utf8(), mName) : mWhere;
+}
+
+sReading Read(const char* text, const sRange& range, eOutOfRange policy)
+{
+    sReading reading;
+    const char* start = FindNumber(text);
+    if (!start) {
+        reading.mFault = NoNumber(text);
+        reading.mRest = text + std::strlen(text);
+        return reading;
+    }
+    const char* end = NumberEnd(start);
+    reading.mRest = end;
+    // The scan took a plain decimal number, which strtod reads whole (beyond double: infinite).
+    const std::string written(start, end);
+    const double value = std::strtod(written.c_str(), nullptr);
+    if (Within(value, range)) {
+        reading.mValue = value;
+        return reading;
+    }
+    reading.mValue = Kept(value, range, policy);
+    reading.mFault = RangeFault(str(written.c_str()), range, reading.mValue);
+    return reading;
+}
+
+void Report(const TPlace& place, const str& fault)
+{
+    if (place.FirstReport())
+        qnWriteDbg(str::getFormattedUnsafe("ERROR: %s %s", place.Name().get_utf8(), fault.get_utf8()));
+}
+
+std::optional<double> Number(const char* text, const TPlace& place, const sRange& range, eOutOfRange policy)
+{
+    if (!text)
+        return std::nullopt;
+    const sReading reading = Read(text, range, policy);
+    if (reading.mFault.bytes())
+        Report(place, reading.mFault);
+    return reading.mValue;
+}
+
+size_t Numbers(const char* text, const TPlace& place, const sRange& range, eOutOfRange policy,
+               std::span<double> values, size_t required)
+{
+    if (!text)
+        return 0;
+    size_t found = 0;
+    bool named = false;
+    for (const char* at = text + std::strspn(text, kSeparators); *at && found < values.size();
+         at += std::strspn(at, kSeparators), ++found) {
+        const size_t length = std::strcspn(at, kSeparators);
+        const std::string word(at, length);
+        at += length;
+        const sReading reading = Read(word.c_str(), range, policy);
+        if (reading.mValue)
+            values[found] = *reading.mValue;
+        if (reading.mFault.bytes()) {
+            Report(place, reading.mFault);
+            named = true;
+        }
+    }
+    // A list already named for a word of its own is not named again for its length.
+    if (named)
+        return found;
+    if (found == 0 && required > 0)
+        Report(place, NoNumber(text));
+    else if (found < required)
+        Report(place,
+               str::getFormattedUnsafe("is %s, %zu of its %zu numbers; the missing ones are refused",
+                                       Quoted(text).get_utf8(), found, required));
+    return found;
+}
+
+bool Hold(double& value, const sRange& range, const TPlace& place, eOutOfRange policy)
+{
+    if (Within(value, range))
+        return true;
+    const std::optional<double> kept = Kept(value, range, policy);
+    Report(place, RangeFault(Written(value), range, kept));
+    if (!kept)
+        return false;
+    value = *kept;
+    return true;
+}
+
+int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback, eOutOfRange policy,
+        eNaming naming)
+{
+    const std::optional<double> value =
+        Number(element ? element->Attribute(name) : nullptr, TPlace(element, name, naming), range, policy);
+    return value ? ToInt(*value) : fallback;
+}
+
+float Float(const TiXmlElement* element, const char* name, const sRange& range, float fallback, eOutOfRange policy,
+            eNaming naming)
+{
+    const std::optional<double> value =
+        Number(element ? element->Attribute(name) : nullptr, TPlace(element, name, naming), range, policy);
+    return value ? float(*value) : fallback;
+}
+
+namespace {
+
+TVec2 Pair(const char* text, const TPlace& place, const sRange& range, eOutOfRange policy, const TVec2& fallback)
+{
+    double pair[2] = {fallback.x, fallback.y};
+    if (text)
+        Numbers(text, place, range, policy, pair, 2);
+    return TVec2(float(pair[0]), float(pair[1]));
+}
+
+} // namespace
+
+TVec2 Vec2(const TiXmlElement* element, const char* name, const sRange& range, eOutOfRange policy,
+           const TVec2& fallback, eNaming naming)
+{
+    return Pair(element ? element->Attribute(name) : nullptr, TPlace(element, name, naming), range, policy,
+                fallback);
+}
+
+TPoint Point(const TiXmlElement* element, const char* name, const sRange& range, eOutOfRange policy,
+             eNaming naming)
+{
+    const TVec2 pair = Vec2(element, name, range, policy, {}, naming);
+    return TPoint(ToInt(pair.x), ToInt(pair.y));
+}
+
+int ToInt(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return int(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+}
+
+} // namespace CV50::rangedNumber

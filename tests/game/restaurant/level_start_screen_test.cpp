@@ -1,0 +1,209 @@
+// Every level the game starts is judged as it starts, whichever way it comes in: from the map
+// through the loader, by Next after a won level, by a restart, by a developer key, and back from
+// a mini-game (the load part the mini-games and so the shop's continue end in), in the pirate
+// ship's loop and in that of worlds 2 to 6. A level that cannot be played is refused as the
+// loader refuses a screen that cannot open: one "ERROR: " line, and the loading screen with its
+// word and its way back to the map in place of the game loop, never a level without tables.
+#include "game/restaurant/game_loop_screen_fixture.h"
+
+#include "core/platform.h"
+#include "framework/shell_links.h"
+#include "fs/string_table.h"
+#include "pirate/screen/game_loop.h"
+#include "pirate/screen/panels.h"
+#include "restaurant/screen/panel_end.h"
+#include "ui/widgets/text.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+using namespace gameloopscreen;
+
+// The ship's second level and the haunted house's first have lost their seats.
+const std::string kShipLevelTwo = "ERROR: config/levels/pack1.xml: level 2: level2/places: no seat";
+const std::string kHauntedLevelOne = "ERROR: config/levels/pack3.xml: level 1: level1/places: no seat";
+
+class LevelStartScreenTest : public GameLoopScreenTest {
+protected:
+    void AddTestContent(const std::filesystem::path& assets) override
+    {
+        RemoveSeats(assets / "config/levels/pack1.xml", "level2");
+        RemoveSeats(assets / "config/levels/pack3.xml", "level1");
+        // What a mini-game's end, and so the shop's continue, runs: the current story level.
+        std::ofstream(assets / "scripts/tostory.lua")
+            << "SetLoadPart(" << TUtils::kLoadStoryLevel << ")\nSwapToModal('scripts/loader.lua')\n";
+    }
+    // The pack written again without the level's "places" (a link to the built pack goes, and
+    // the built file stays as it is).
+    static void RemoveSeats(const std::filesystem::path& pack, const char* level)
+    {
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(pack.c_str())) << pack;
+        TiXmlElement* element = document.RootElement()->FirstChildElement(level);
+        ASSERT_NE(element, nullptr) << level;
+        element->RemoveChild(element->FirstChildElement("places"));
+        std::filesystem::remove(pack);
+        ASSERT_TRUE(document.SaveFile(pack.c_str())) << pack;
+    }
+    // The level the player data holds, as a restart builds it again, loses its seats.
+    static void RemoveHeldSeats()
+    {
+        TiXmlElement* level = TUserData::GetInstance()->mLevelElement;
+        level->RemoveChild(level->FirstChildElement("places"));
+    }
+
+    TPSGameLoop* PSLoop() { return TWindow::GetCast<TPSGameLoop>(Find("ps_gameloop")); }
+    TPSPanelStart* PSStart() { return TWindow::GetCast<TPSPanelStart>(Find("ps_panelstart")); }
+    TPSPanelWin* PSWin() { return TWindow::GetCast<TPSPanelWin>(Find("ps_panelwin")); }
+
+    void PlayTheShip()
+    {
+        ASSERT_TRUE(StepUntil([this] { return PSStart() && !PSStart()->IsEntering(); }));
+        Run("PS_HideStartPanel()");
+        ASSERT_TRUE(StepUntil([this] { return !PSStart(); }));
+        Run("PS_SkipTutorial()");
+    }
+    // The level closing with its expert score: the win panel, once it has flown in.
+    template <class F>
+    void WinTheLevel(F winPanel)
+    {
+        TUserData* user = TUserData::GetInstance();
+        user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelExpert());
+        user->mLevelTime = 0.0f;
+        ASSERT_TRUE(StepUntil([&] { return winPanel() && !winPanel()->IsEntering(); }, 3000));
+    }
+
+    // The way in, then frames until the loading screen offers the map (a medal the way in earned
+    // is shown first, as the game does, and closed as the player closes it): what was written
+    // meanwhile.
+    template <class F>
+    std::string Refusal(F wayIn)
+    {
+        testing::internal::CaptureStderr();
+        wayIn();
+        StepUntil([this] {
+            if (Find("medals") && Shown("back"))
+                ClickOn("back");
+            return Shown("tomap");
+        });
+        return testing::internal::GetCapturedStderr();
+    }
+    // Refused with exactly the one line: the loading screen says the level cannot open, with
+    // its button back to the map, and no game loop is left.
+    void ExpectRefused(const std::string& output, const std::string& line)
+    {
+        EXPECT_TRUE(Shown("tomap")) << "the way back to the map";
+        const TText* label = TWindow::GetCast<TText>(Find("loading_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(std::string(label->GetText().view()),
+                  std::string(TPlatform::GetInstance()->GetStringTable()->GetString(str("loader_not_open")).view()));
+        EXPECT_EQ(GameLoop(), nullptr);
+        EXPECT_EQ(PSLoop(), nullptr);
+        std::vector<std::string> errors;
+        for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1))
+            errors.push_back(output.substr(at, output.find('\n', at) - at));
+        EXPECT_EQ(errors, std::vector<std::string>{line}) << output;
+    }
+    // The loading screen's button leads to the map, whose casual button opens a level that can
+    // be played.
+    template <class F>
+    void BackToTheMapAndPlay(unsigned level, F opened)
+    {
+        SetProgress(level);
+        ClickOn("tomap");
+        ASSERT_TRUE(StepUntil([this] { return Find("map") != nullptr; }));
+        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp})
+            Mouse(type, TPoint(kCasualX, kCasualY));
+        ASSERT_TRUE(StepUntil(opened));
+    }
+};
+
+TEST_F(LevelStartScreenTest, TheShipsLevelFromTheMapIsRefused)
+{
+    SetProgress(2);
+    Run("return function() DoModal('scripts/tomap.lua') end");
+    ASSERT_TRUE(StepUntil([this] { return Find("map") != nullptr; }));
+    const std::string output = Refusal([] {
+        for (int type : {TEvent::kMouseMoved, TEvent::kLeftButtonDown, TEvent::kLeftButtonUp})
+            Mouse(type, TPoint(kCasualX, kCasualY));
+    });
+    ExpectRefused(output, kShipLevelTwo);
+}
+
+// Won in the casual story, the ship's first level goes on to the second in the same window.
+TEST_F(LevelStartScreenTest, TheShipsNextLevelAfterAWinIsRefused)
+{
+    ASSERT_TRUE(OpenFromTheMap(1, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
+    PlayTheShip();
+    WinTheLevel([this] { return PSWin(); });
+    const std::string output = Refusal([this] { Run("PS_HideWinPanel()"); });
+    ExpectRefused(output, kShipLevelTwo);
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 2u);
+}
+
+TEST_F(LevelStartScreenTest, TheShipsRestartAndTheDeveloperKeysAreRefused)
+{
+    ASSERT_TRUE(OpenFromTheMap(1, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
+    PlayTheShip();
+    // N (the level won) moves on to the second level, in the same window.
+    TPlatform::SetConfig(str(TPlatform::kCheatMode), str("1"));
+    std::string output = Refusal([] { shelltest::PressKey('N'); });
+    TPlatform::SetConfig(str(TPlatform::kCheatMode), str("0"));
+    ExpectRefused(output, kShipLevelTwo);
+
+    // Back to the first level, which plays; then the level a restart builds has lost its seats.
+    BackToTheMapAndPlay(1, [this] { return PSLoop() && PSLoop()->GetLevel(); });
+    PlayTheShip();
+    RemoveHeldSeats();
+    output = Refusal([this] { Run("PS_ResetLevel(false)"); });
+    ExpectRefused(output, "ERROR: config/levels/pack1.xml: level 1: level1/places: no seat");
+}
+
+// Won, the tenth level of the log ride goes on to the haunted house's first through the loader
+// (its comic seen), as the game continues a saved game.
+TEST_F(LevelStartScreenTest, TheRestaurantsNextLevelAfterAWinIsRefused)
+{
+    TUserData::GetInstance()->ComicsShowed(3);
+    ASSERT_NE(StartThroughTheLoader(20), nullptr);
+    PlayFromTheStartPanel();
+    WinTheLevel([this] { return WinPanel(); });
+    const std::string output = Refusal([this] { Run("LR_HideWinPanel()"); });
+    ExpectRefused(output, kHauntedLevelOne);
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 21u);
+}
+
+TEST_F(LevelStartScreenTest, TheRestaurantsRestartIsRefused)
+{
+    ASSERT_NE(StartThroughTheLoader(31), nullptr);
+    PlayFromTheStartPanel();
+    RemoveHeldSeats();
+    const std::string output = Refusal([this] { Run("LR_ResetLevel(false)"); });
+    ExpectRefused(output, "ERROR: config/levels/pack4.xml: level 1: level1/places: no seat");
+}
+
+// A mini-game's end (and so the shop's continue, which goes through the mini-game) starts the
+// current story level through the loader.
+TEST_F(LevelStartScreenTest, TheStoryLevelAfterAMiniGameIsRefused)
+{
+    SetProgress(21);
+    TUserData::GetInstance()->mNewMedal = false;
+    const std::string output = Refusal([this] { Run("return function() DoModal('scripts/tostory.lua') end"); });
+    ExpectRefused(output, kHauntedLevelOne);
+}
+
+// Without an order check no order can be trusted: the level is refused, not played unchecked.
+TEST_F(LevelStartScreenTest, ALevelStartWithoutAnOrderCheckIsRefused)
+{
+    const TShellLinks::TOrderCheck installed = TShellLinks::OrderCheck();
+    ASSERT_NE(installed, nullptr) << "the game installs its check";
+    TShellLinks::SetOrderCheck(nullptr);
+    SetProgress(11);
+    TUserData::GetInstance()->mNewMedal = false;
+    const std::string output = Refusal([this] { Run("return function() DoModal('scripts/tolevel.lua') end"); });
+    TShellLinks::SetOrderCheck(installed);
+    ExpectRefused(output,
+                  "ERROR: config/levels/pack2.xml: level 1: orders: no order table is installed to check them against");
+}
+
+} // namespace

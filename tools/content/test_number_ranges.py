@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""Test that the content validator's number ranges are the game's readers' ranges.
+
+Usage: test_number_ranges.py BUILT_ASSETS_DIR
+The validator takes the range of an attribute (or INI key) from the game's readers, which name
+it where they read it; its rules name it only where the readers cannot. For every number of
+the built XML and INI files that a rule holds, the rule's range must be one the readers read
+that name with (when they read it by name at all), and the readers' table must hold the readings
+that stand for the rest (a price never negative, a cook's tickets a count). A fault is one line
+"ERROR: <file>: <element> <attribute>: the rule's range <name>, the readers' <names>".
+"""
+import configparser
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import number_ranges  # noqa: E402
+
+# Readings the table must hold, one per kind of reader: the shop's price, the pirate cook's
+# order tickets, the medals' numbers, a mini-game's level, an INI file's key, a name made with
+# "%d" and a reader whose range is passed through a family's reader.
+EXPECTED_READINGS = [("cost", "Price"), ("max_num_orders", "Tickets"), ("index", "Medal"),
+                     ("points_for_sub", "SmallCount"), ("quantity_of_cars_in_group_range", "SmallCount"),
+                     ("pos_x3", "Coordinate"), ("mood_for_bonus", "Mood"), ("power", "SmallCount")]
+
+
+def numeric(value):
+    return number_ranges.NUMBERS_ONLY.fullmatch(value) is not None
+
+
+def disagreement(rules, rel, element, attribute):
+    """The fault of a rule that holds the place to a range its readers do not read it with."""
+    rule = number_ranges._rule(rules, rel, element, attribute)
+    read = number_ranges.reader_ranges(attribute)
+    if rule is None or not read or rule in read:
+        return None
+    return f"{element} {attribute}: the rule's range {rule}, the readers' {', '.join(sorted(read))}"
+
+
+def main():
+    assets = os.path.abspath(sys.argv[1])
+    faults = []
+    for attribute, expected in EXPECTED_READINGS:
+        if expected not in number_ranges.reader_ranges(attribute):
+            faults.append(f"the readers' table has no reading of {attribute} with k{expected}")
+    checked = 0
+    for folder, _, files in os.walk(assets):
+        for name in sorted(files):
+            path = os.path.join(folder, name)
+            rel = os.path.relpath(path, assets).replace(os.sep, "/")
+            if any(re.fullmatch(pattern, rel) for pattern in number_ranges.TABLE_READ):
+                continue
+            if name.endswith(".xml"):
+                try:
+                    root = ET.parse(path).getroot()
+                except ET.ParseError:
+                    continue
+                places = ((e.tag, a) for e in root.iter() for a, v in e.attrib.items() if numeric(v))
+                rules = number_ranges.RULES
+            elif name.endswith(".ini"):
+                parser = configparser.ConfigParser(interpolation=None, strict=False)
+                try:
+                    parser.read(path, encoding="utf-8")
+                except configparser.Error:
+                    continue
+                places = ((s, k) for s in parser.sections() for k, v in parser.items(s, raw=True) if numeric(v))
+                rules = number_ranges.INI_RULES
+            else:
+                continue
+            for element, attribute in set(places):
+                checked += 1
+                fault = disagreement(rules, rel, element, attribute)
+                if fault:
+                    faults.append(f"{rel}: {fault}")
+    for fault in sorted(faults):
+        print("ERROR:", fault)
+    print(f"test_number_ranges: {checked} places of numbers checked against {len(number_ranges.READERS)} readings, "
+          f"{'passed' if not faults else 'FAILED'}")
+    return 1 if faults or checked == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
