@@ -4,7 +4,7 @@
 // worlds 3 to 6 it works each world's kitchen and the drive-through window and wins them too, and
 // it plays their tutorial chains with a scripted hand. Plays where it once stood still while
 // guests left keep it moving: a dirty table behind a seated guest, a raw product in hand, a
-// finished dish whose guest hears a noise.
+// finished dish whose guest hears a noise, the money of a guest making a noise.
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
@@ -358,4 +358,37 @@ TEST_F(LevelBotTest, KeepsADishForAGuestWhoMakesOrHearsANoise)
     });
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(binned, 0) << "frames on her way to the bin with a dish a guest waits for";
+}
+
+// What the heroine holds leaves her hands at a seat only for its guest, also when she takes the
+// money of a guest who is making or hearing a noise: on world 5's fourth level (the person-like
+// player, seed 104) the raw meat in her hand once went with such a guest's money, the stoves stood
+// empty and four guests left while she fetched more.
+TEST_F(LevelBotTest, KeepsWhatSheHoldsWhenAGuestPaysThroughANoise)
+{
+    int lost = 0, paidThroughANoise = 0;
+    const TLRObject* target = nullptr;
+    bool reacting = false; // the guest at her target waits to pay through a noise
+    TLROrder held[2];
+    const TBotResult result = PlayWatched(44, 104, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+        const TLRTansy& tansy = *level.GetTansy();
+        if (const auto* seat = dynamic_cast<const TLRCustomerPlace*>(target); seat && tansy.GetTarget() != target) {
+            // She acted at the seat: a dish gone from her hands went to its guest.
+            const TLRCustomer* guest = seat->GetCustomer();
+            paidThroughANoise += reacting;
+            for (const TLROrder& dish : held)
+                lost += !dish.empty() && !tansy.GetHand(0).GetOrder().Compare(dish) &&
+                        !tansy.GetHand(1).GetOrder().Compare(dish) && !(guest && guest->GetOrder().Compare(dish)) &&
+                        !dish.FindProduct(kProductCoffee) && !dish.FindProduct(kProductDessert);
+        }
+        target = tansy.GetTarget();
+        const auto* seat = dynamic_cast<const TLRCustomerPlace*>(target);
+        const int state = seat && seat->GetCustomer() ? seat->GetCustomer()->GetState() : -1;
+        reacting = seat && seat->IsNeedGetMoney() && state >= TLRCustomer::kNoise && state <= TLRCustomer::kHearHappyNoise;
+        held[0] = tansy.GetHand(0).GetOrder();
+        held[1] = tansy.GetHand(1).GetOrder();
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_GT(paidThroughANoise, 0) << "the play no longer takes such money: it shows nothing";
+    EXPECT_EQ(lost, 0) << "dishes gone from her hands at a seat whose guest did not order them";
 }
