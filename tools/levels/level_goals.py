@@ -21,9 +21,12 @@ keep them, and from a quantile of many plays, never one bad play: the casual goa
 person-like player holds from 0.55 of the day (median), kept between 0.35 and 0.75 of it and below
 what it reaches on 19 seeds in 20 (a first level: below what both players reach on every seed);
 the expert goal is the person-like player's median, kept below what the fast bot reaches on 19
-seeds in 20 and the person-like player on 3 in 10. The goals rise from level 1 to 10; a level whose
-own plays put its goal below the goals before it is named a content fault (its guests, its day or
-its orders must change), and the goals before it stay where their own plays put them.
+seeds in 20 and the person-like player on 3 in 10, and no lower than what the person-like player
+reaches on 9 in 10 (a goal below that would hand it far more than two thirds of the world's plays).
+The goals rise from level 1 to 10; a level whose own plays put its goal below the goals before it
+is named a content fault (its guests, its day or its orders must change; in the expert story its
+extra guests, its gap scale or its draw), and the goals before it stay where their own plays put
+them.
 """
 import math
 from fractions import Fraction
@@ -48,6 +51,9 @@ RULE_EXPERT_PERSON = (Fraction(1, 3), Fraction(2, 3))
 # The goals' fit, on the fit seeds: the shares of the seeds each player must reach the goal on,
 # and the median share of the day it is first held from.
 FIT_WINS = {"casual": {"person": Fraction(19, 20)}, "expert": {"fast": Fraction(19, 20), "person": Fraction(3, 10)}}
+# The share of the seeds the person-like player reaches the lowest expert goal on: a goal below it
+# would let it win far more than the world's two thirds at most.
+FIT_EXPERT_PERSON_MOST = Fraction(9, 10)
 FIT_FIRST_LEVEL_WINS = RULE_FIRST_LEVEL_WINS
 FIT_SHARE = (0.35, 0.75)
 SHARE_TARGET = 0.55
@@ -59,6 +65,8 @@ FAULT_COST = 3.0
 PULLED_DOWN_COST = 3 * FAULT_COST
 # A play that never holds the goal counts, in the median share, as holding it after the day.
 NEVER_HELD = 2.0
+# What a content fault of each mode changes in its level.
+CONTENT_CHANGES = {"casual": "guests, day, orders", "expert": "its expert_mode's extra guests or gap scale, or its expert variant"}
 
 
 def wins_needed(share, plays):
@@ -105,7 +113,8 @@ def level_rates(number, mode, rates, first_level_rates):
 
 
 def casual_window(number, plays):
-    """(lowest, highest, target, what sets the highest) goal of a casual level's fit plays."""
+    """(lowest, highest, target, what sets the highest, what sets the lowest) goal of a casual
+    level's fit plays."""
     highest, reason = float("inf"), ""
     for player, least in level_rates(number, "casual", FIT_WINS, FIT_FIRST_LEVEL_WINS).items():
         cap = highest_goal(plays[player], wins_needed(least, len(plays[player])))
@@ -120,17 +129,20 @@ def casual_window(number, plays):
     if latest < highest:
         highest, reason = latest, f"{PLAYER_NAMES['person']} hold it from {FIT_SHARE[1]} of the day"
     target = next((goal for goal, share in shares if share >= SHARE_TARGET), highest)
-    return lowest, highest, target, reason
+    return lowest, highest, target, reason, f"is held from {FIT_SHARE[0]} of the day"
 
 
 def expert_window(plays):
-    """(lowest, highest, target, what sets the highest) goal of an expert level's fit plays."""
+    """(lowest, highest, target, what sets the highest, what sets the lowest) goal of an expert
+    level's fit plays."""
     highest, reason = float("inf"), ""
     for player, least in FIT_WINS["expert"].items():
         cap = highest_goal(plays[player], wins_needed(least, len(plays[player])))
         if cap < highest:
             highest, reason = cap, f"{PLAYER_NAMES[player]} win {float(least):.0%} of the seeds"
-    return 0, highest, median(plays["person"]) // GOAL_STEP * GOAL_STEP, reason
+    lowest = highest_goal(plays["person"], wins_needed(FIT_EXPERT_PERSON_MOST, len(plays["person"])))
+    return (lowest, highest, median(plays["person"]) // GOAL_STEP * GOAL_STEP, reason,
+            f"is no lower than what {PLAYER_NAMES['person']} reaches on {float(FIT_EXPERT_PERSON_MOST):.0%} of the seeds")
 
 
 def check_plays(table, key="bands"):
@@ -185,24 +197,25 @@ def world_goals(table):
     for mode in MODES:
         windows = [casual_window(n, row["bands"][mode]) if mode == "casual" else expert_window(row["bands"][mode])
                    for n, row in enumerate(rows, 1)]
-        targets = [min(max(target, lowest), highest) for lowest, highest, target, _ in windows]
+        targets = [min(max(target, lowest), highest) for lowest, highest, target, _, _ in windows]
         # A level whose plays allow no goal is named below; its goal keeps the win rates first, and
         # the levels after it may pull it lower at no more than the usual cost.
-        chosen = rising_goals([(0 if lowest > highest else lowest, highest) for lowest, highest, _, _ in windows],
+        chosen = rising_goals([(0 if lowest > highest else lowest, highest) for lowest, highest, _, _, _ in windows],
                               targets)
+        change = CONTENT_CHANGES[mode]
         goals[mode] = []
-        for n, (row, (lowest, highest, _, reason), goal) in enumerate(zip(rows, windows, chosen), 1):
+        for n, (row, (lowest, highest, _, reason, floor), goal) in enumerate(zip(rows, windows, chosen), 1):
             if highest < GOAL_STEP:
                 problems.append((n, mode, f"no goal above 0 lets {reason}"))
             elif lowest > highest:
-                problems.append((n, mode, f"no goal lets {reason} (at most {highest}) and is held from "
-                                          f"{FIT_SHARE[0]} of the day (at least {lowest}): change the level"))
+                problems.append((n, mode, f"no goal lets {reason} (at most {highest}) and {floor} (at least "
+                                          f"{lowest}): change the level ({change})"))
             elif goal > highest:
                 problems.append((n, mode, f"a content fault: the goals before it rise to {goal}, above the {highest} "
-                                          f"that lets {reason}: change the level (guests, day, orders)"))
+                                          f"that lets {reason}: change the level ({change})"))
             elif goal < lowest:
-                problems.append((n, mode, f"a content fault: the goals after it keep it at {goal}, held before "
-                                          f"{FIT_SHARE[0]} of the day (it needs {lowest}): change the levels after it"))
+                problems.append((n, mode, f"a content fault: the goals after it keep it at {goal}; a goal that "
+                                          f"{floor} is at least {lowest}: change the levels after it"))
             top = max(median(row["bands"][mode]["fast"]) // GOAL_STEP * GOAL_STEP, goal + GOAL_STEP)
             goals[mode].append((goal, top))
     return goals, problems

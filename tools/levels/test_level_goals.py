@@ -8,7 +8,9 @@ Usage: test_level_goals.py
   score lies above its goal, and a casual goal is held from between 0.35 and 0.75 of the day; a
   single bad play moves no goal but a world's first level's. A level whose plays fall far below
   the level before it is named a content fault, the goals before it left where their plays put
-  them; so is a level whose guests all pay in the day's first fifth.
+  them; so is a level whose guests all pay in the day's first fifth, an expert level where one
+  player falls short of the level before it, and one whose fast bot's worst plays lie below the
+  person-like player's.
 - The rules name a casual level held too early or too late, a level won less often than its rate
   and a world whose expert plays the person-like player wins too often.
 - The check judges the built goals on the check seeds, its plays standing in for their recorded
@@ -126,11 +128,42 @@ class GoalsFromPlays(unittest.TestCase):
             self.assertEqual(goals[mode][:6], plain[mode][:6], mode)
         self.assert_fitted(table, goals, levels=[1, 2, 3, 4, 5, 6, 8, 9, 10])
 
+    def test_an_expert_level_one_player_falls_short_on_is_named_not_followed(self):
+        # One player of expert level 7 scores a share of what it scores on level 6: the level is
+        # named, and the expert goals before it stay near the person-like player's median rather
+        # than fall to what level 7 allows, which would let it win nearly every play of them.
+        for player, share in (("fast", 0.75), ("person", 0.6)):
+            with self.subTest(player=player):
+                table = made_up_world(*RISING)
+                plain = level_goals.world_goals(table)[0]
+                played = table["levels"][6]["bands"]["expert"]
+                played[player] = [int(score * share * 0.8) for score in table["levels"][5]["bands"]["expert"][player]]
+                goals, problems = level_goals.world_goals(table)
+                self.assertEqual([(n, mode) for n, mode, _ in problems], [(7, "expert")])
+                self.assertIn(": change the level (", problems[0][2])
+                self.assertEqual(goals["expert"][:6], plain["expert"][:6])
+                for n in range(1, 7):
+                    person = table["levels"][n - 1]["bands"]["expert"]["person"]
+                    self.assertLessEqual(wins(person, goals["expert"][n - 1][0]), SEEDS * 0.9, f"level {n}")
+                self.assert_fitted(table, goals, levels=[1, 2, 3, 4, 5, 6, 8, 9, 10])
+
+    def test_an_expert_level_whose_fast_bot_falls_below_the_person_like_player_is_named(self):
+        # The fast bot's worst plays of level 4 lie below nine in ten of the person-like player's:
+        # no goal both holds the fast bot's rate and keeps the person-like player from winning it
+        # nearly always.
+        table = made_up_world(*RISING)
+        played = table["levels"][3]["bands"]["expert"]
+        played["fast"][:3] = [int(min(played["person"]) * 0.9)] * 3
+        problems = level_goals.world_goals(table)[1]
+        self.assertEqual([(n, mode) for n, mode, _ in problems], [(4, "expert")])
+        self.assertIn("no goal lets the fast bot win 95% of the seeds", problems[0][2])
+
     def test_levels_below_a_first_level_are_named_not_it_pulled_down(self):
         # The first level pays twice what the levels after it do: its goal stays in its own
         # window (held from 0.35 of the day at least) and the level after it is named.
         fast, person = RISING
         table = made_up_world([900] + fast[1:], [800] + person[1:])
+        table["levels"][0]["bands"]["expert"] = made_up_world(*RISING)["levels"][0]["bands"]["expert"]
         goals, problems = level_goals.world_goals(table)
         first = table["levels"][0]["bands"]["casual"]
         self.assertGreaterEqual(level_goals.median_share(first["person_held"], goals["casual"][0][0]), 0.35)
