@@ -430,17 +430,20 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
                 else
                     held += raw != kProductNone && hand.GetOrder().size() == 1 && raw == *hand.GetOrder().begin();
             }
+            const TBotKitchenView* station = FreeStation(view, product);
+            // A cook's tickets wait while the burner they go onto holds what nobody wants: they
+            // supply nothing until it is cleared.
+            const TBotKitchenView* clogged = station ? nullptr : Clogged(view, product);
             for (const TBotKitchenView& seen : view.kitchen) {
                 supply += (seen.role == TBotKitchenView::kStation || seen.role == TBotKitchenView::kSource) &&
                           seen.product == product;
-                if (seen.role == TBotKitchenView::kTrigger && seen.product == raw)
+                if (seen.role == TBotKitchenView::kTrigger && seen.product == raw && !clogged)
                     supply += seen.queued;
             }
-            const TBotKitchenView* station = FreeStation(view, product);
             // A raw product in a hand supplies an order only once it cooks: it goes into the
             // station first, into one holding what nobody wants if none is free (she takes that
             // out as she puts the raw product in).
-            if (const TBotKitchenView* into = station ? station : Clogged(view, product); held > 0 && demand > supply && into)
+            if (const TBotKitchenView* into = station ? station : clogged; held > 0 && demand > supply && into)
                 return Send(into->object);
             supply += held;
             if (demand <= supply || (firstSupply && supply > 0))
@@ -449,8 +452,13 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
                 // The cook makes the finished product: her ticket.
                 return Send(ticket->object);
             }
-            if (!station)
+            // No station is free: one holding what nobody wants is emptied into a free hand (the
+            // bin takes it after), so it cooks what the orders lack or the cook's tickets wait for.
+            if (!station) {
+                if (TLRDish after[2]; clogged && Take(hands, clogged->product, after) && Filled(after) > Filled(hands))
+                    return Send(clogged->object);
                 continue;
+            }
             // A station that needs nothing (the drinks dispenser) starts with a click.
             if (raw == kProductNone || holdsOnly(raw))
                 return Send(station->object);
