@@ -4,7 +4,8 @@
 // worlds 3 to 6 it works each world's kitchen and the drive-through window and wins them too, and
 // it plays their tutorial chains with a scripted hand. Plays where it once stood still while
 // guests left keep it moving: a dirty table behind a seated guest, a raw product in hand, a
-// finished dish whose guest hears a noise.
+// finished dish whose guest hears a noise, an order whose wait a noise interrupts, a cook's burner
+// held by what nobody wants.
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
@@ -358,4 +359,55 @@ TEST_F(LevelBotTest, KeepsADishForAGuestWhoMakesOrHearsANoise)
     });
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(binned, 0) << "frames on her way to the bin with a dish a guest waits for";
+}
+
+// World 6's eighth level (the person-like player, seed 101), where she once earned nothing for
+// most of the day. A guest's order is seen while a noise or a glad moment interrupts its wait (the
+// bubble stays up and the game takes the dish then): the bot once saw no order for a guest making
+// a noise and binned the half-made plate meant for it. A cook's tickets do not wait long behind
+// her burner holding what no order wants: the cook once stood 20 s with the next beans while the
+// burner held beans for a guest who had left, until they burnt.
+TEST_F(LevelBotTest, SeesInterruptedOrdersAndEmptiesACooksBurnerNobodyWants)
+{
+    constexpr float kLongest = 12.0f;
+    int interrupted = 0, unseen = 0;
+    float blockedFor = 0, longest = 0;
+    const TBotResult result = PlayWatched(58, 101, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+        const TBotView view = TBotView::Look(level);
+        for (const TBotSeatView& seat : view.seats) {
+            if (!seat.guest || seat.state == TLRCustomer::kWaitDish || seat.state == TLRCustomer::kWaitDessert)
+                continue;
+            TLRDish dish;
+            dish.SetOrder(seat.guest->GetOrder());
+            if (!seat.guest->WaitsFor(dish))
+                continue;
+            ++interrupted;
+            unseen += std::none_of(view.orders.begin(), view.orders.end(),
+                                   [&](const TBotOrderView& order) { return order.at == seat.seat; });
+        }
+        const auto wanted = [&view](eProduct product) {
+            return std::any_of(view.orders.begin(), view.orders.end(),
+                               [product](const TBotOrderView& order) { return order.order.FindProduct(product); });
+        };
+        bool blocked = false;
+        for (const TBotKitchenView& ticket : view.kitchen) {
+            if (ticket.role != TBotKitchenView::kTrigger || ticket.queued == 0)
+                continue;
+            bool free = false, clogged = false;
+            for (const TBotKitchenView& seen : view.kitchen) {
+                const auto* burner = dynamic_cast<const TLRStation*>(seen.object);
+                if (seen.role != TBotKitchenView::kStation || !burner || !burner->IsRawType(ticket.product))
+                    continue;
+                free = free || (burner->IsEmpty() && !seen.working);
+                clogged = clogged || ((seen.ready || seen.burnt) && !wanted(seen.product));
+            }
+            blocked = blocked || (clogged && !free);
+        }
+        blockedFor = blocked ? blockedFor + TLRLevelRunner::kFrameTime : 0.0f;
+        longest = std::max(longest, blockedFor);
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_GT(interrupted, 0) << "no guest's wait was interrupted: the play shows nothing";
+    EXPECT_EQ(unseen, 0) << "frames in which a guest taking its dish showed an order the bot did not see";
+    EXPECT_LT(longest, kLongest) << "a cook's tickets waited " << longest << " s behind a burner no order wants";
 }

@@ -338,14 +338,15 @@ bool TLevelBot::Serve(const TBotView& view)
 bool TLevelBot::FreeTheHands(const TBotView& view)
 {
     // Both hands hold dishes that wait for a product only a free hand can fetch, and nothing
-    // cooking or ordered will come onto them: rather than stand while the guests wait, she
-    // starts over (the bin takes both). A dish a guest waits for is kept.
+    // cooking, ordered from a cook or to be ordered will come onto them: rather than stand while
+    // the guests wait, she starts over (the bin takes both). A dish a guest waits for is kept.
     bool stuck = Filled(view.hands) == 2 && !Awaited(view, view.hands[0]) && !Awaited(view, view.hands[1]);
     const int now = Value(view, view.hands);
     for (const TBotKitchenView& seen : view.kitchen) {
         TLRDish after[2];
-        // A cook's tickets count as what they bring, as soon as it comes onto a held dish.
-        const bool ticket = seen.role == TBotKitchenView::kTrigger && seen.queued > 0;
+        // A cook's tickets count as what they bring, as soon as it comes onto a held dish, and so
+        // does one not yet ordered: her button needs no hand.
+        const bool ticket = seen.role == TBotKitchenView::kTrigger;
         if ((ticket || seen.working || seen.ready) &&
             Take(view.hands, ticket ? Brings(view, seen) : seen.product, after) && Value(view, after) > now)
             stuck = false;
