@@ -4,8 +4,8 @@
 // worlds 3 to 6 it works each world's kitchen and the drive-through window and wins them too, and
 // it plays their tutorial chains with a scripted hand. Plays where it once stood still while
 // guests left keep it moving: a dirty table behind a seated guest, a raw product in hand, a
-// finished dish whose guest hears a noise, an order whose wait a noise interrupts, a cook's burner
-// held by what nobody wants.
+// finished dish whose guest hears a noise, a plate a cook's button can still complete, an order
+// whose wait a noise interrupts, a cook's burner held by what nobody wants.
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
@@ -337,28 +337,55 @@ TEST_F(LevelBotTest, TakesAHeldRawProductToTheStationThatCooksIt)
     EXPECT_LT(longest, kLongest) << "she stood " << longest << " s holding a raw product its free station cooks";
 }
 
-// A dish a seated guest waits for is not binned while the guest makes or hears a noise (its
-// bubble gone a moment): on world 2's last level (the person-like player, seed 6) she once carried
-// a finished soup for the guest of seat 3 to the bin because the guest was listening to a
-// neighbour's phone when both her hands had been full a few seconds.
-TEST_F(LevelBotTest, KeepsADishForAGuestWhoMakesOrHearsANoise)
+// A dish a seated guest waits for, or one a cook's button can still complete for it, is not
+// binned, also while the guest makes or hears a noise. On world 2's last level (the person-like
+// player, seed 6) she once carried a finished soup for the guest of seat 3 to the bin because the
+// guest was listening to a neighbour's phone when both her hands had been full a few seconds; on
+// world 6's seventh (seed 8) she binned a plate that lacked only the cook's beans, unordered.
+TEST_F(LevelBotTest, KeepsADishAGuestWaitsForOrThatACookCanComplete)
 {
-    int binned = 0;
-    const TBotResult result = PlayWatched(20, 6, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
-        const TLRTansy& tansy = *level.GetTansy();
-        if (!tansy.GetTarget() || !tansy.GetTarget()->IsObjectID(kObjectTrashbin))
-            return;
-        for (const TLRCustomerPlace* seat : level.GetSeats()) {
-            const TLRCustomer* guest = seat->GetCustomer();
-            const int state = guest ? guest->GetState() : -1;
-            if (state != TLRCustomer::kWaitDish && (state < TLRCustomer::kNoise || state > TLRCustomer::kPhoto))
-                continue;
-            for (int hand = 0; hand < 2; ++hand)
-                binned += !tansy.GetHand(hand).GetOrder().empty() && guest->GetOrder().Compare(tansy.GetHand(hand).GetOrder());
-        }
-    });
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(binned, 0) << "frames on her way to the bin with a dish a guest waits for";
+    const struct {
+        unsigned level;
+        uint32_t seed;
+    } plays[] = {{20, 6}, {57, 8}};
+    for (const auto& played : plays) {
+        SCOPED_TRACE(played.level);
+        int binned = 0;
+        const TBotResult result = PlayWatched(played.level, played.seed, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+            const TLRTansy& tansy = *level.GetTansy();
+            if (!tansy.GetTarget() || !tansy.GetTarget()->IsObjectID(kObjectTrashbin))
+                return;
+            // What the cooks' buttons bring: what a burner cooks from the ticket, else the ticket itself.
+            const TBotView view = TBotView::Look(level);
+            std::vector<eProduct> brought;
+            for (const TBotKitchenView& ticket : view.kitchen) {
+                if (ticket.role != TBotKitchenView::kTrigger)
+                    continue;
+                eProduct product = ticket.product;
+                for (const TBotKitchenView& seen : view.kitchen)
+                    if (const auto* burner = dynamic_cast<const TLRStation*>(seen.object);
+                        seen.role == TBotKitchenView::kStation && burner && burner->IsRawType(ticket.product))
+                        product = burner->WhatCook(ticket.product);
+                brought.push_back(product);
+            }
+            for (const TLRCustomerPlace* seat : level.GetSeats()) {
+                const TLRCustomer* guest = seat->GetCustomer();
+                const int state = guest ? guest->GetState() : -1;
+                if (state != TLRCustomer::kWaitDish && (state < TLRCustomer::kNoise || state > TLRCustomer::kPhoto))
+                    continue;
+                for (int hand = 0; hand < 2; ++hand) {
+                    const TLROrder& dish = tansy.GetHand(hand).GetOrder();
+                    if (dish.empty() || !guest->GetOrder().Contain(dish))
+                        continue;
+                    binned += std::all_of(guest->GetOrder().begin(), guest->GetOrder().end(), [&](eProduct product) {
+                        return dish.FindProduct(product) || std::count(brought.begin(), brought.end(), product);
+                    });
+                }
+            }
+        });
+        EXPECT_TRUE(result.finished);
+        EXPECT_EQ(binned, 0) << "frames on her way to the bin with a dish a guest waits for or a cook can complete";
+    }
 }
 
 // World 6's eighth level (the person-like player, seed 101), where she once earned nothing for

@@ -338,23 +338,32 @@ bool TLevelBot::Serve(const TBotView& view)
 bool TLevelBot::FreeTheHands(const TBotView& view)
 {
     // Both hands hold dishes that wait for a product only a free hand can fetch, and nothing
-    // cooking, ordered from a cook or to be ordered will come onto them: rather than stand while
-    // the guests wait, she starts over (the bin takes both). A dish a guest waits for is kept.
+    // cooking or ordered will come onto them: rather than stand while the guests wait, she
+    // orders what a cook's button brings onto them (it needs no hand), or else starts over (the
+    // bin takes both). A dish a guest waits for is kept.
     bool stuck = Filled(view.hands) == 2 && !Awaited(view, view.hands[0]) && !Awaited(view, view.hands[1]);
     const int now = Value(view, view.hands);
+    const TBotKitchenView* button = nullptr;
     for (const TBotKitchenView& seen : view.kitchen) {
         TLRDish after[2];
-        // A cook's tickets count as what they bring, as soon as it comes onto a held dish, and so
-        // does one not yet ordered: her button needs no hand.
+        // A cook's tickets count as what they bring, as soon as it comes onto a held dish, unless
+        // the burner it goes onto holds what nobody wants (it comes only once a hand clears it).
         const bool ticket = seen.role == TBotKitchenView::kTrigger;
-        if ((ticket || seen.working || seen.ready) &&
-            Take(view.hands, ticket ? Brings(view, seen) : seen.product, after) && Value(view, after) > now)
+        const eProduct product = ticket ? Brings(view, seen) : seen.product;
+        if (!(ticket || seen.working || seen.ready) || !Take(view.hands, product, after) || Value(view, after) <= now ||
+            (ticket && !FreeStation(view, product) && Clogged(view, product)))
+            continue;
+        if (ticket && seen.queued == 0)
+            button = button ? button : &seen;
+        else
             stuck = false;
     }
     if (!stuck) {
         mStuckSince = -1.0f;
         return false;
     }
+    if (button)
+        return Send(button->object);
     if (mStuckSince < 0.0f)
         mStuckSince = mTime;
     for (const TBotKitchenView& seen : view.kitchen)
