@@ -4,7 +4,9 @@
 // worlds 3 to 6 it works each world's kitchen and the drive-through window and wins them too, and
 // it plays their tutorial chains with a scripted hand. Plays where it once stood still while
 // guests left keep it moving: a dirty table behind a seated guest, a raw product in hand, a
-// finished dish whose guest hears a noise, the money of a guest making a noise.
+// finished dish whose guest hears a noise, a plate a cook's button can still complete, an order
+// whose wait a noise interrupts, a cook's burner held by what nobody wants, the money of a guest
+// making a noise.
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
@@ -336,28 +338,106 @@ TEST_F(LevelBotTest, TakesAHeldRawProductToTheStationThatCooksIt)
     EXPECT_LT(longest, kLongest) << "she stood " << longest << " s holding a raw product its free station cooks";
 }
 
-// A dish a seated guest waits for is not binned while the guest makes or hears a noise (its
-// bubble gone a moment): on world 2's last level (the person-like player, seed 6) she once carried
-// a finished soup for the guest of seat 3 to the bin because the guest was listening to a
-// neighbour's phone when both her hands had been full a few seconds.
-TEST_F(LevelBotTest, KeepsADishForAGuestWhoMakesOrHearsANoise)
+// A dish a seated guest waits for, or one a cook's button can still complete for it, is not
+// binned, also while the guest makes or hears a noise. On world 2's last level (the person-like
+// player, seed 6) she once carried a finished soup for the guest of seat 3 to the bin because the
+// guest was listening to a neighbour's phone when both her hands had been full a few seconds; on
+// world 6's seventh (seed 8) she binned a plate that lacked only the cook's beans, unordered.
+TEST_F(LevelBotTest, KeepsADishAGuestWaitsForOrThatACookCanComplete)
 {
-    int binned = 0;
-    const TBotResult result = PlayWatched(20, 6, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
-        const TLRTansy& tansy = *level.GetTansy();
-        if (!tansy.GetTarget() || !tansy.GetTarget()->IsObjectID(kObjectTrashbin))
-            return;
-        for (const TLRCustomerPlace* seat : level.GetSeats()) {
-            const TLRCustomer* guest = seat->GetCustomer();
-            const int state = guest ? guest->GetState() : -1;
-            if (state != TLRCustomer::kWaitDish && (state < TLRCustomer::kNoise || state > TLRCustomer::kPhoto))
+    const struct {
+        unsigned level;
+        uint32_t seed;
+    } plays[] = {{20, 6}, {57, 8}};
+    for (const auto& played : plays) {
+        SCOPED_TRACE(played.level);
+        int binned = 0;
+        const TBotResult result = PlayWatched(played.level, played.seed, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+            const TLRTansy& tansy = *level.GetTansy();
+            if (!tansy.GetTarget() || !tansy.GetTarget()->IsObjectID(kObjectTrashbin))
+                return;
+            // What the cooks' buttons bring: what a burner cooks from the ticket, else the ticket itself.
+            const TBotView view = TBotView::Look(level);
+            std::vector<eProduct> brought;
+            for (const TBotKitchenView& ticket : view.kitchen) {
+                if (ticket.role != TBotKitchenView::kTrigger)
+                    continue;
+                eProduct product = ticket.product;
+                for (const TBotKitchenView& seen : view.kitchen)
+                    if (const auto* burner = dynamic_cast<const TLRStation*>(seen.object);
+                        seen.role == TBotKitchenView::kStation && burner && burner->IsRawType(ticket.product))
+                        product = burner->WhatCook(ticket.product);
+                brought.push_back(product);
+            }
+            for (const TLRCustomerPlace* seat : level.GetSeats()) {
+                const TLRCustomer* guest = seat->GetCustomer();
+                const int state = guest ? guest->GetState() : -1;
+                if (state != TLRCustomer::kWaitDish && (state < TLRCustomer::kNoise || state > TLRCustomer::kPhoto))
+                    continue;
+                for (int hand = 0; hand < 2; ++hand) {
+                    const TLROrder& dish = tansy.GetHand(hand).GetOrder();
+                    if (dish.empty() || !guest->GetOrder().Contain(dish))
+                        continue;
+                    binned += std::all_of(guest->GetOrder().begin(), guest->GetOrder().end(), [&](eProduct product) {
+                        return dish.FindProduct(product) || std::count(brought.begin(), brought.end(), product);
+                    });
+                }
+            }
+        });
+        EXPECT_TRUE(result.finished);
+        EXPECT_EQ(binned, 0) << "frames on her way to the bin with a dish a guest waits for or a cook can complete";
+    }
+}
+
+// World 6's eighth level (the person-like player, seed 101), where she once earned nothing for
+// most of the day. A guest's order is seen while a noise or a glad moment interrupts its wait (the
+// bubble stays up and the game takes the dish then): the bot once saw no order for a guest making
+// a noise and binned the half-made plate meant for it. A cook's tickets do not wait long behind
+// her burner holding what no order wants: the cook once stood 20 s with the next beans while the
+// burner held beans for a guest who had left, until they burnt.
+TEST_F(LevelBotTest, SeesInterruptedOrdersAndEmptiesACooksBurnerNobodyWants)
+{
+    constexpr float kLongest = 12.0f;
+    int interrupted = 0, unseen = 0;
+    float blockedFor = 0, longest = 0;
+    const TBotResult result = PlayWatched(58, 101, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+        const TBotView view = TBotView::Look(level);
+        for (const TBotSeatView& seat : view.seats) {
+            if (!seat.guest || seat.state == TLRCustomer::kWaitDish || seat.state == TLRCustomer::kWaitDessert)
                 continue;
-            for (int hand = 0; hand < 2; ++hand)
-                binned += !tansy.GetHand(hand).GetOrder().empty() && guest->GetOrder().Compare(tansy.GetHand(hand).GetOrder());
+            TLRDish dish;
+            dish.SetOrder(seat.guest->GetOrder());
+            if (!seat.guest->WaitsFor(dish))
+                continue;
+            ++interrupted;
+            unseen += std::none_of(view.orders.begin(), view.orders.end(),
+                                   [&](const TBotOrderView& order) { return order.at == seat.seat; });
         }
+        const auto wanted = [&view](eProduct product) {
+            return std::any_of(view.orders.begin(), view.orders.end(),
+                               [product](const TBotOrderView& order) { return order.order.FindProduct(product); });
+        };
+        bool blocked = false;
+        for (const TBotKitchenView& ticket : view.kitchen) {
+            if (ticket.role != TBotKitchenView::kTrigger || ticket.queued == 0)
+                continue;
+            bool free = false, clogged = false;
+            for (const TBotKitchenView& seen : view.kitchen) {
+                const auto* burner = dynamic_cast<const TLRStation*>(seen.object);
+                if (seen.role != TBotKitchenView::kStation || !burner || !burner->IsRawType(ticket.product))
+                    continue;
+                free = free || (burner->IsEmpty() && !seen.working);
+                clogged = clogged || ((seen.ready || seen.burnt) && !wanted(seen.product));
+            }
+            blocked = blocked || (clogged && !free);
+        }
+        blockedFor = blocked ? blockedFor + TLRLevelRunner::kFrameTime : 0.0f;
+        longest = std::max(longest, blockedFor);
     });
     EXPECT_TRUE(result.finished);
-    EXPECT_EQ(binned, 0) << "frames on her way to the bin with a dish a guest waits for";
+    EXPECT_GT(interrupted, 0) << "no guest's wait was interrupted: the play shows nothing";
+    EXPECT_EQ(unseen, 0) << "frames in which a guest taking its dish showed an order the bot did not see";
+    EXPECT_LT(longest, kLongest) << "a cook's tickets waited " << longest << " s behind a burner no order wants";
 }
 
 // What the heroine holds leaves her hands at a seat only for its guest, also when she takes the

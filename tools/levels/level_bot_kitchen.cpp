@@ -339,21 +339,31 @@ bool TLevelBot::FreeTheHands(const TBotView& view)
 {
     // Both hands hold dishes that wait for a product only a free hand can fetch, and nothing
     // cooking or ordered will come onto them: rather than stand while the guests wait, she
-    // starts over (the bin takes both). A dish a guest waits for is kept.
+    // orders what a cook's button brings onto them (it needs no hand), or else starts over (the
+    // bin takes both). A dish a guest waits for is kept.
     bool stuck = Filled(view.hands) == 2 && !Awaited(view, view.hands[0]) && !Awaited(view, view.hands[1]);
     const int now = Value(view, view.hands);
+    const TBotKitchenView* button = nullptr;
     for (const TBotKitchenView& seen : view.kitchen) {
         TLRDish after[2];
-        // A cook's tickets count as what they bring, as soon as it comes onto a held dish.
-        const bool ticket = seen.role == TBotKitchenView::kTrigger && seen.queued > 0;
-        if ((ticket || seen.working || seen.ready) &&
-            Take(view.hands, ticket ? Brings(view, seen) : seen.product, after) && Value(view, after) > now)
+        // A cook's tickets count as what they bring, as soon as it comes onto a held dish, unless
+        // the burner it goes onto holds what nobody wants (it comes only once a hand clears it).
+        const bool ticket = seen.role == TBotKitchenView::kTrigger;
+        const eProduct product = ticket ? Brings(view, seen) : seen.product;
+        if (!(ticket || seen.working || seen.ready) || !Take(view.hands, product, after) || Value(view, after) <= now ||
+            (ticket && !FreeStation(view, product) && Clogged(view, product)))
+            continue;
+        if (ticket && seen.queued == 0)
+            button = button ? button : &seen;
+        else
             stuck = false;
     }
     if (!stuck) {
         mStuckSince = -1.0f;
         return false;
     }
+    if (button)
+        return Send(button->object);
     if (mStuckSince < 0.0f)
         mStuckSince = mTime;
     for (const TBotKitchenView& seen : view.kitchen)
@@ -430,17 +440,20 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
                 else
                     held += raw != kProductNone && hand.GetOrder().size() == 1 && raw == *hand.GetOrder().begin();
             }
+            const TBotKitchenView* station = FreeStation(view, product);
+            // A cook's tickets wait while the burner they go onto holds what nobody wants: they
+            // supply nothing until it is cleared.
+            const TBotKitchenView* clogged = station ? nullptr : Clogged(view, product);
             for (const TBotKitchenView& seen : view.kitchen) {
                 supply += (seen.role == TBotKitchenView::kStation || seen.role == TBotKitchenView::kSource) &&
                           seen.product == product;
-                if (seen.role == TBotKitchenView::kTrigger && seen.product == raw)
+                if (seen.role == TBotKitchenView::kTrigger && seen.product == raw && !clogged)
                     supply += seen.queued;
             }
-            const TBotKitchenView* station = FreeStation(view, product);
             // A raw product in a hand supplies an order only once it cooks: it goes into the
             // station first, into one holding what nobody wants if none is free (she takes that
             // out as she puts the raw product in).
-            if (const TBotKitchenView* into = station ? station : Clogged(view, product); held > 0 && demand > supply && into)
+            if (const TBotKitchenView* into = station ? station : clogged; held > 0 && demand > supply && into)
                 return Send(into->object);
             supply += held;
             if (demand <= supply || (firstSupply && supply > 0))
@@ -449,8 +462,13 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
                 // The cook makes the finished product: her ticket.
                 return Send(ticket->object);
             }
-            if (!station)
+            // No station is free: one holding what nobody wants is emptied into a free hand (the
+            // bin takes it after), so it cooks what the orders lack or the cook's tickets wait for.
+            if (!station) {
+                if (TLRDish after[2]; clogged && Take(hands, clogged->product, after) && Filled(after) > Filled(hands))
+                    return Send(clogged->object);
                 continue;
+            }
             // A station that needs nothing (the drinks dispenser) starts with a click.
             if (raw == kProductNone || holdsOnly(raw))
                 return Send(station->object);
