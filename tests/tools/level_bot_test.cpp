@@ -21,6 +21,7 @@
 #include "restaurant/level_runner.h"
 #include "restaurant/station.h"
 #include "restaurant/tansy.h"
+#include "restaurant/trashbin.h"
 #include "restaurant/tutorial_manager.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +356,10 @@ TEST_F(LevelBotTest, KeepsADishAGuestWaitsForOrThatACookCanComplete)
         const TBotResult result = PlayWatched(played.level, played.seed, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
             const TLRTansy& tansy = *level.GetTansy();
             if (!tansy.GetTarget() || !tansy.GetTarget()->IsObjectID(kObjectTrashbin))
+                return;
+            // A lone dirty or burnt item goes into the bin alone: the other hand keeps its dish.
+            if (TLRTrashbin::FirstChanceDrop(tansy.GetHand(0).GetOrder()) ||
+                TLRTrashbin::FirstChanceDrop(tansy.GetHand(1).GetOrder()))
                 return;
             // What the cooks' buttons bring: what a burner cooks from the ticket, else the ticket itself.
             const TBotView view = TBotView::Look(level);
