@@ -6,6 +6,7 @@
 // built file back. The folder goes at the process's exit; one left by a process that died (a
 // crash, a timeout) goes when the next process makes its own.
 #pragma once
+#include "core/platform.h"
 #include "core/str.h"
 #include "framework/ini.h"
 #include "framework/resource_manager.h"
@@ -84,6 +85,16 @@ inline void HeadlessDevices()
     setenv("ALSOFT_DRIVERS", "null", 0);
 }
 
+// The key the preferences file is sealed with, which the game's pre-init sets before any service
+// is made (a runner that keeps the player data in that file opens it as it starts), unless the
+// caller chose one.
+inline void SealingKey()
+{
+    const CV50::str key(CV50::TPlatform::kEncryptionKey);
+    if (CV50::TPlatform::GetConfig(key).bytes() == 0)
+        CV50::TPlatform::SetConfig(key, CV50::str("fuzzBuiltWorld"));
+}
+
 // The built content's "assets/config" folder.
 inline std::filesystem::path BuiltConfig()
 {
@@ -107,6 +118,7 @@ inline const std::filesystem::path& Root()
         const std::filesystem::path& made = Scratch();
         setenv("XDG_DATA_HOME", (made / "data").c_str(), 1);
         HeadlessDevices();
+        SealingKey();
         const std::filesystem::path assets = made / "resources/assets";
         LinkBuiltContent(assets);
         std::filesystem::copy(BuiltConfig(), assets / "config", std::filesystem::copy_options::recursive);

@@ -1,16 +1,24 @@
-// The purchases a fuzz target plays a restaurant level with: every purchase at its top, so that
-// every station, cook's button and helper an upgrade brings stands in the level, or none, as
-// for a player who bought nothing.
+// The purchases a fuzz target plays a restaurant level with: none, as for a player who bought
+// nothing (the level's grants alone), every purchase at its first step, or every purchase at its
+// top. A station's variants follow its steps (the ship's cola tap: one tap on the barrel with
+// none bought beyond the level's grant, a pair at the first step, the faster pair at the top), so
+// that each variant stands in some level.
 #pragma once
 #include "shell/level_data.h"
 
+#include <algorithm>
+
 namespace levelequipment {
 
-inline void Equip(TLevelData& record, bool full)
+enum class eStage { kNone, kFirstStep, kTop };
+
+inline void Equip(TLevelData& record, eStage stage)
 {
     for (const TLevelData::TSavedField& field : TLevelData::SavedFields())
         if (field.mCap >= 0)
-            record.*field.mField = full ? field.mCap : 0;
+            record.*field.mField = stage == eStage::kNone        ? 0
+                                   : stage == eStage::kFirstStep ? std::min(field.mCap, int32_t(1))
+                                                                 : field.mCap;
 }
 
 } // namespace levelequipment

@@ -3,12 +3,16 @@
 // a file (a station's, the cook's centre station, the heroine's, the room's, the seats', the
 // line's, the window's, the items', the scores', the level pack or the walk grid) and a level of
 // the ship (1 to 10); the rest of the input stands as that file. The level is built as the game
-// builds it, on services kept for the whole process, levels of even number with every purchase
-// (the coffee station and the warmers come with upgrades) and the others with none, and played
+// builds it, on services kept for the whole process, levels of odd number with no purchase (the
+// level's grants alone), levels 4 and 8 with each purchase at its first step and the others with
+// every purchase at its top (the coffee station and the warmers come with upgrades; a station's
+// variants with its steps), levels of even number with a dish of the day, and played
 // while a pointer presses on one guest or object after the other and lets go over the next
 // (level_pointer.h): no crash, no hang. The ship's tutorial target (ship_tutorial) plays its
 // levels on the same runner. Either calls the first guests in as the level starts: a short play
-// then reads the guests' file too, and a tutorial that waits for the first guest goes on.
+// then reads the guests' file too, and a tutorial that waits for the first guest goes on; the
+// level target calls the first car in too (in a level that has cars), so that it reads the
+// drive-through window's file.
 #pragma once
 #include "framework/random.h"
 #include "pirate/customer_group.h"
@@ -71,6 +75,19 @@ void PlayLevel(const char* file, uint8_t const* data, size_t size, unsigned leve
     });
 }
 
+// The ship's dishes of the day, as its mini-games stock them: one on each level of even number, so
+// that each one's supply station stands in some level.
+constexpr int32_t kDayDishes[] = {11100, 21100, 100100, 1011100, 20100};
+
+// The purchases of a level: none on a level of odd number, each at its first step on levels 4 and
+// 8, every one at its top on the others.
+inline levelequipment::eStage Stage(unsigned levelNumber)
+{
+    if (levelNumber % 2 == 1)
+        return levelequipment::eStage::kNone;
+    return levelNumber % 4 == 0 ? levelequipment::eStage::kFirstStep : levelequipment::eStage::kTop;
+}
+
 // Builds the level the input picks with the input in place of its file and plays it for at most
 // that many frames.
 inline int Play(uint8_t const* data, size_t size, int frames)
@@ -81,8 +98,15 @@ inline int Play(uint8_t const* data, size_t size, int frames)
     const unsigned levelNumber = 1 + unsigned(data[0] / std::size(kFiles)) % 10;
     PlayLevel(
         file, data + 1, size - 1, levelNumber,
-        [levelNumber](TLevelData& record) { levelequipment::Equip(record, levelNumber % 2 == 0); }, frames,
-        [](TPSLevel&) {},
+        [levelNumber](TLevelData& record) {
+            levelequipment::Equip(record, Stage(levelNumber));
+            if (levelNumber % 2 == 0) {
+                record.mDishDay1Type = kDayDishes[levelNumber / 2 - 1];
+                record.mDishDay1Count = 3;
+            }
+        },
+        frames,
+        [](TPSLevel& level) { level.ForceNextCar(); },
         [](TPSLevel& level, int frame) { levelpointer::Point(level, frame); });
     return 0;
 }

@@ -6,8 +6,8 @@
 // tree tops, the juice granny of the submarine) and the guests' hit boxes
 // ("config/c_customers_boxes.xml"). The input's first byte picks the file and a level of worlds 2
 // to 6 (11 to 60); the rest stands as the file. Levels of odd number are played fully equipped
-// (every purchase at its top: the apprentice, the cook's order buttons), the others as bought
-// nothing. Both run on services kept for the whole process.
+// (every purchase at its top: the apprentice, the cook's order buttons), but a world's third level
+// with each purchase at its first step, the others as bought nothing. Both run on services kept for the whole process.
 #pragma once
 #include "framework/random.h"
 #include "framework/utils.h"
@@ -52,10 +52,13 @@ inline sPick Pick(uint8_t selector)
     return {file, level, name};
 }
 
-// The purchases the level is played with: all on a level of odd number, none on the others.
+// The purchases the level is played with: each at its first step on the third level of a world
+// (the cook's middle speed), all on the other levels of odd number, none on the others.
 inline void Equip(unsigned level, TLevelData& record)
 {
-    levelequipment::Equip(record, level % 2 == 1);
+    levelequipment::Equip(record, level % 10 == 3   ? levelequipment::eStage::kFirstStep
+                                  : level % 2 == 1 ? levelequipment::eStage::kTop
+                                                   : levelequipment::eStage::kNone);
 }
 
 // Every order button of the cook within reach, pressed once.

@@ -226,6 +226,12 @@ void TPSCustomerQueue::ForceCustomer(int n)
     }
 }
 
+void TPSCustomerQueue::ForceCar()
+{
+    if (mNextCarEntry != mCarSchedule.end())
+        mNextCarEntry->countdown = std::min(mNextCarEntry->countdown, 0.0f);
+}
+
 void TPSCustomerQueue::UpdateCustomers(float dt)
 {
     const int slots = GetSlotCount();

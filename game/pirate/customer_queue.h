@@ -34,6 +34,9 @@ public:
     void AddCar(float dt);
     // Brings up to n groups at once, as long as the line has room.
     void ForceCustomer(int n);
+    // Brings the schedule's next car at the next update instead of at its time (after the car at
+    // the window, if one stands there).
+    void ForceCar();
     void UpdateCustomers(float dt);
     // The file's customer type for the current world.
     static int GetType(int type);

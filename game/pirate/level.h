@@ -141,6 +141,7 @@ public:
     void SetCustomersDenyDecreaseMood(bool deny);
     void SetDessertCustomerWantDessert(bool want);
     void ForceNextCustomer(int n);
+    void ForceNextCar();
     void RemovePlanks();
 
     // While set the level time stands still; the tutorials set and clear it.

@@ -256,6 +256,12 @@ void TPSLevel::ForceNextCustomer(int n)
         mQueue->ForceCustomer(n);
 }
 
+void TPSLevel::ForceNextCar()
+{
+    if (mQueue)
+        mQueue->ForceCar();
+}
+
 void TPSLevel::RemovePlanks()
 {
     if (mCarPlace)

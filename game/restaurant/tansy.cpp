@@ -127,8 +127,7 @@ void TLRTansy::Init()
         mSpeedSprite->SetTexture(resources->GetAnimTexture(CV50::str("restaurants/common/tansy_speed_bonus"), false));
     mSpeedSprite->SetVisible(false);
 
-    // "star_levels" is configuration that nothing uses; the depth layers are read in order
-    // until a number is missing.
+    // The depth layers are read in order until a number is missing.
     mLayers.Load(root ? root->FirstChildElement("layers") : nullptr);
     SetLayer(0);
 }

@@ -18,12 +18,17 @@ namespace {
 
 static_assert(contentNumber::kUpgrade.mMax == TSHUpgrades::kUpgrades - 1, "the upgrade ids' range is the shop's");
 
-// Reads one line's element; the first fault found is kept as the reason to leave it out.
+// Reads one line's element; the first fault found is kept as the reason to leave it out. A number
+// out of its range, or no number, is named by the ranged reader's line, which says the line is
+// left out, once while the table stands however many worlds' shops read it: the line is then left
+// out without a second line.
 class TLineReader {
 public:
+    explicit TLineReader(const std::string& label) : mLabel(label) {}
+
     std::string mFault;
 
-    bool Failed() const { return !mFault.empty(); }
+    bool Failed() const { return !mFault.empty() || mNumberRefused; }
     void Fail(std::string const& why)
     {
         if (mFault.empty())
@@ -35,22 +40,26 @@ public:
     int Int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range, int fallback)
     {
         const char* text = element->Attribute(name);
-        return text ? Whole(text, name, range, fallback) : fallback;
+        return text ? Whole(element, name, text, range, fallback) : fallback;
     }
 
-    // A whole number text within its range, or the fallback and a fault naming the attribute.
-    int Whole(const char* text, const char* name, const contentNumber::sRange& range, int fallback)
+    // A whole number text of the attribute within its range, or the fallback and a fault.
+    int Whole(const TiXmlElement* element, const char* name, const char* text, const contentNumber::sRange& range,
+              int fallback)
     {
+        const CV50::rangedNumber::sReading reading =
+            CV50::rangedNumber::Read(text, range, contentNumber::eOutOfRange::kRefuse);
+        if (!reading.mValue) {
+            CV50::rangedNumber::Report(CV50::rangedNumber::TPlace(element, name),
+                                       reading.mFault + CV50::str::getFormatted("; the shop leaves out the line \"%s\"",
+                                                                                CV50::str(mLabel.c_str())));
+            mNumberRefused = true;
+            return fallback;
+        }
         char* end = nullptr;
         std::strtol(text, &end, 10);
         if (end == text || *end != '\0') {
             Fail(std::string("\"") + name + "\" is not a whole number: \"" + text + "\"");
-            return fallback;
-        }
-        const CV50::rangedNumber::sReading reading =
-            CV50::rangedNumber::Read(text, range, contentNumber::eOutOfRange::kRefuse);
-        if (!reading.mValue) {
-            Fail(std::string("\"") + name + "\" " + reading.mFault.get_utf8());
             return fallback;
         }
         return contentNumber::ToInt(*reading.mValue);
@@ -100,7 +109,7 @@ public:
         bool found = false;
         bool listed = false;
         for (std::string word; words >> word; listed = true)
-            found = Whole(word.c_str(), "worlds", contentNumber::kWorld, 0) == world || found;
+            found = Whole(element, "worlds", word.c_str(), contentNumber::kWorld, 0) == world || found;
         if (!listed)
             Fail("\"worlds\" lists no world");
         return found;
@@ -131,7 +140,7 @@ public:
             step.mId = UpgradeId(child, "id");
             step.mField = Field(child, "field");
             step.mAt = Int(child, "at", contentNumber::kSmallCount, -1);
-            if (step.mAt < 0)
+            if (!child->Attribute("at"))
                 Fail("a step without \"at\"");
             step.mHide = Hide(child);
             const char* newMark = child->Attribute("new");
@@ -146,6 +155,10 @@ public:
             Fail("no steps");
         return line;
     }
+
+private:
+    std::string mLabel;
+    bool mNumberRefused = false;
 };
 
 std::vector<int> Ids(TSHLine const& line)
@@ -188,7 +201,7 @@ std::vector<TSHLine> Load(int world)
         ++index;
         const char* name = element->Attribute("name");
         const std::string label = name ? name : "#" + std::to_string(index);
-        TLineReader reader;
+        TLineReader reader(label);
         const bool decoration = element->ValueStr() == "decoration";
         if (!decoration && element->ValueStr() != "line")
             reader.Fail("unknown element <" + element->ValueStr() + ">");
@@ -201,8 +214,9 @@ std::vector<TSHLine> Load(int world)
             if (!reader.Failed() && used.count(id))
                 reader.Fail("upgrade " + std::to_string(id) + " belongs to an earlier line");
         if (reader.Failed()) {
-            CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: The shop leaves out the line \"%s\" of %s: %s.", CV50::str(label.c_str()),
-                                                     file, CV50::str(reader.mFault.c_str())));
+            if (!reader.mFault.empty())
+                CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: The shop leaves out the line \"%s\" of %s: %s.",
+                                                         CV50::str(label.c_str()), file, CV50::str(reader.mFault.c_str())));
             continue;
         }
         for (int id : Ids(line))

@@ -4,7 +4,9 @@ The ranges are the game's own: the lines "inline constexpr sRange k<Name>{min, m
 game/framework/content_number.h. Which attribute (or INI key) holds which range the game's
 readers say themselves: every call in game/ that reads a named attribute with a range of that
 table ("Int(element, \"cost\", contentNumber::kPrice)", a "%d" in the name standing for a
-number) gives that name its range. The rules below name the range where the readers cannot:
+number) gives that name its range, and so does every call of a helper of the game's that takes
+an element and a name and reads it with one range of the table named in its body alone
+("Flag(element, \"lock_all\")", kitchenXml::Flag holding kFlag). The rules below name the range where the readers cannot:
 an attribute whose name the readers read with more than one range, or whose name they do not
 spell (the hit outlines' vertices, a reader's name made at run time); test_number_ranges.py
 holds each rule to the readers' ranges. Every other attribute that is one number or a list of
@@ -16,6 +18,7 @@ import re
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 HEADER = os.path.join(REPO, "game", "framework", "content_number.h")
+ENGINE_READER = os.path.join(REPO, "engine", "fs", "ranged_number.h")
 GAME = os.path.join(REPO, "game")
 RANGE_LINE = re.compile(r"inline constexpr sRange k(\w+)\{([-+0-9.eE]+), ([-+0-9.eE]+)\};")
 NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
@@ -27,7 +30,7 @@ RULES = (
     (r".*", r".*", r"(.*_)?layer(\d|_off|_offset)?|item_\d+_layer_off|.*_layer_off", "Layer"),
     (r"config/.*/scores\.xml", r"scores", r".*", "Points"),
     (r"config/sounds\.xml", r".*", r"delay", "Milliseconds"),
-    (r"config/.*", r"time_.*", r"min|max|val", "Seconds"),
+    (r"config/.*", r"time_.*|particle_emission", r"min|max|val", "Seconds"),
     (r"config/minigame_.*", r"bbox_object|start_points|end_points", r".*", "Coordinate"),
     (r"config/minigame_.*", r".*", r"(plate_)?bbox|.*_position", "Coordinate"),
     # Positions, offsets and hint points of the kitchens, their marks and tutorials.
@@ -37,6 +40,10 @@ INI_RULES = (
     (r".*rollercoaster\.ini", r"CAR", r"alpha", "Opacity256"),
     (r"config/cutscenes/.*", r".*", r"alpha", "Ratio"),
 )
+# Attributes that may hold nothing but digits and are yet no number to their readers: the
+# restaurant tutorial's "unlock_place" is a set of places, one digit each ("135": places 1, 3
+# and 5), or a word such as "all". No range holds them and no value of them is a fault.
+NOT_NUMBERS = ((r"config/levels/tutorial2\.xml", r"step", r"unlock_place"),)
 # Files whose numbers the readers read under names of a table of their own (the score system's
 # keys), so that their calls do not spell them: the rule alone names the range.
 TABLE_READ = (r"config/.*/scores\.xml",)
@@ -84,21 +91,79 @@ def _calls_with_ranges(text):
     return found
 
 
+# A reader of the game's own that takes an element and an attribute's name and no range, such as
+# "bool Flag(const TiXmlElement* element, const char* name, bool fallback)": its body names the
+# range, its callers the attribute ("Flag(element, \"lock_all\")").
+HELPER = re.compile(r"\b(\w+)\((?:const )?TiXmlElement\s*[*&]\s*\w+,\s*const char\s*\*\s*\w+"
+                    r"((?:,\s*[\w:]+\s+\w+(?:\s*=\s*[^,(){};]+)?)*)\)\s*\{")
+
+
+def _closing(text, at, opening, closing):
+    """The index just past the bracket that closes the one before at."""
+    depth = 1
+    while at < len(text) and depth:
+        depth += {opening: 1, closing: -1}.get(text[at], 0)
+        at += 1
+    return at
+
+
+def _ranged_readers():
+    """The names of the readers that take a range (the table's and the engine's): a helper of the
+    same name would take their calls for its own."""
+    names = set()
+    for header in (HEADER, ENGINE_READER):
+        with open(header, encoding="utf-8") as f:
+            names |= set(re.findall(r"\b(\w+)\([^;{]*\bsRange\b", f.read()))
+    return names
+
+
+def _helpers(text):
+    """{helper name: range name} of the readers of the text that hold every attribute they are
+    given to one range of the table, named in their body."""
+    found = {}
+    for match in HELPER.finditer(text):
+        if "Range" in match.group(2) or match.group(1) in RANGED_READERS:
+            continue
+        body = text[match.end():_closing(text, match.end(), "{", "}")]
+        names = {m.group(1) for m in RANGE_NAME.finditer(body) if m.group(1) in RANGES}
+        if len(names) == 1:
+            found[match.group(1)] = names.pop()
+    return found
+
+
+def _helper_calls(text, helpers):
+    """(attribute name, range name) of each call of a helper with the name written out."""
+    found = []
+    for match in re.finditer(r"\b(%s)\(" % "|".join(map(re.escape, helpers)), text):
+        arguments = text[match.end():_closing(text, match.end(), "(", ")") - 1]
+        literals = [m.group(1) for m in LITERAL.finditer(arguments)]
+        if literals and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_%]*", literals[0]):
+            found += [(literals[0], range_name) for range_name in helpers[match.group(1)]]
+    return found
+
+
 def read_reader_ranges(source=GAME):
-    """{attribute name pattern: set of range names} of every reading in the game's sources."""
-    table = {}
+    """{attribute name pattern: set of range names} of every reading in the game's sources,
+    through the table's readers or the game's helpers that fix the range."""
+    texts = []
     for folder, _, files in os.walk(source):
         for name in files:
-            if not name.endswith((".cpp", ".h")):
-                continue
-            with open(os.path.join(folder, name), encoding="utf-8") as f:
-                text = f.read()
-            for attribute, range_name in _calls_with_ranges(text):
-                pattern = re.escape(attribute).replace("%d", r"\d+").replace("%02d", r"\d+")
-                table.setdefault(pattern, set()).add(range_name)
+            if name.endswith((".cpp", ".h")):
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    texts.append(f.read())
+    helpers = {}  # {name: range names}: helpers of one name in two files may hold two ranges
+    for text in texts:
+        for name, range_name in _helpers(text).items():
+            helpers.setdefault(name, set()).add(range_name)
+    table = {}
+    for text in texts:
+        for attribute, range_name in _calls_with_ranges(text) + (_helper_calls(text, helpers) if helpers else []):
+            pattern = re.escape(attribute).replace("%d", r"\d+").replace("%02d", r"\d+")
+            table.setdefault(pattern, set()).add(range_name)
     return table
 
 
+RANGED_READERS = _ranged_readers()
 READERS = read_reader_ranges()
 
 
@@ -141,7 +206,15 @@ def range_name(rules, path, element, attribute):
     return max(read, key=lambda n: RANGES[n][1] - RANGES[n][0])
 
 
+def is_number(path, element, attribute):
+    """False for an attribute its readers take as a text, whatever it holds (NOT_NUMBERS)."""
+    return not any(re.fullmatch(f, path) and re.fullmatch(e, element) and re.fullmatch(a, attribute)
+                   for f, e, a in NOT_NUMBERS)
+
+
 def _check(rules, path, element, attribute, value, where):
+    if not is_number(path, element, attribute):
+        return None
     name = range_name(rules, path, element, attribute)
     if name is None:
         if not NUMBERS_ONLY.fullmatch(value):

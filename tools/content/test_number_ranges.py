@@ -6,7 +6,8 @@ The validator takes the range of an attribute (or INI key) from the game's reade
 it where they read it; its rules name it only where the readers cannot. For every number of
 the built XML and INI files that a rule holds, the rule's range must be one the readers read
 that name with (when they read it by name at all), and the readers' table must hold the readings
-that stand for the rest (a price never negative, a cook's tickets a count). A fault is one line
+that stand for the rest (a price never negative, a cook's tickets a count); an attribute the
+table takes for a text (NOT_NUMBERS) must be read with no range anywhere. A fault is one line
 "ERROR: <file>: <element> <attribute>: the rule's range <name>, the readers' <names>".
 """
 import configparser
@@ -20,10 +21,12 @@ import number_ranges  # noqa: E402
 
 # Readings the table must hold, one per kind of reader: the shop's price, the pirate cook's
 # order tickets, the medals' numbers, a mini-game's level, an INI file's key, a name made with
-# "%d" and a reader whose range is passed through a family's reader.
+# "%d", a reader whose range is passed through a family's reader and a helper that names the
+# range in its body alone (the kitchen's and the tutorial's switches, kitchenXml::Flag).
 EXPECTED_READINGS = [("cost", "Price"), ("max_num_orders", "Tickets"), ("index", "Medal"),
                      ("points_for_sub", "SmallCount"), ("quantity_of_cars_in_group_range", "SmallCount"),
-                     ("pos_x3", "Coordinate"), ("mood_for_bonus", "Mood"), ("power", "SmallCount")]
+                     ("pos_x3", "Coordinate"), ("mood_for_bonus", "Mood"), ("power", "SmallCount"),
+                     ("lock_all", "Flag")]
 
 
 def numeric(value):
@@ -45,6 +48,11 @@ def main():
     for attribute, expected in EXPECTED_READINGS:
         if expected not in number_ranges.reader_ranges(attribute):
             faults.append(f"the readers' table has no reading of {attribute} with k{expected}")
+    # An attribute taken as a text must not be read as a number anywhere.
+    for _, _, attribute in number_ranges.NOT_NUMBERS:
+        read = number_ranges.reader_ranges(attribute)
+        if read:
+            faults.append(f"{attribute} is no number in the table, yet read with k{', k'.join(sorted(read))}")
     checked = 0
     for folder, _, files in os.walk(assets):
         for name in sorted(files):

@@ -12,11 +12,15 @@ target's seeds in fuzz/corpus/<target>/ show).
 In each file every number-valued attribute or text (numbers with spaces, commas or semicolons
 between them) has each of its numbers set in turn to each value; each edited file becomes one
 input, written to <build>/sweep/<target>/. A level pack's number is played in the level whose
-element holds it; a mini-game's level files, the stacker's products and the up-in-the-air recipes
-of every world all stand as the file of the game's tutorial run. With --dedupe a number whose
-file kind, element path (an element's "name" attribute included, the numbers in element names
-left out), attribute and place in the value were already swept is left out (the shops of the six
-worlds share theirs, the ship's level pack its levels').
+element holds it, a number of the restaurant tutorial's context hints of a world ("world_<N>") in
+a level of that world; a variant that only some levels build (a station's by the purchases, the
+cook's by the centre table) is played in a level that builds it; a mini-game's level files, the
+stacker's products and the up-in-the-air recipes of every world all stand as the file of the
+game's tutorial run. With --dedupe a number whose file kind, element path (an element's "name"
+attribute included, the numbers in element names left out), attribute, place in the value and
+variant's level were already swept by the same target is left out (the shops of the six worlds
+share theirs, the ship's level pack its levels'); a file two targets play is swept by each, since
+each plays it through readers of its own (the guests' hit boxes).
 
 The inputs are run in batches, --jobs at a time, by <build>/fuzz/<target>_fuzz over the files
 (each input once, its time measured), under AddressSanitizer and UndefinedBehaviorSanitizer with
@@ -60,7 +64,7 @@ class Number:
         self.start, self.end = start, end
         self.path, self.attribute, self.index = path, attribute, index
         # The level (from 1) of the root's "level<N>" or N-th "level" child that holds the
-        # number, else None.
+        # number, the name of the root's "world_<N>" child that does, else None.
         self.level = level
 
 
@@ -75,7 +79,7 @@ def numbers(text):
         if not NUMERIC_VALUE.fullmatch(value):
             return
         path = "/".join(name for name, _ in stack)
-        level = next((ordinal for _, ordinal in reversed(stack) if ordinal), None)
+        level = next((ordinal for _, ordinal in reversed(stack) if ordinal is not None), None)
         for index, match in enumerate(NUMBER.finditer(value)):
             found.append(Number(offset + match.start(), offset + match.end(), path, attribute, index, level))
 
@@ -103,6 +107,8 @@ def numbers(text):
         elif opening == "level" and len(stack) == 1:
             levels_seen += 1
             ordinal = levels_seen
+        elif re.fullmatch(r"world_\d+", opening) and len(stack) == 1:
+            ordinal = opening
         stack.append((named, ordinal))
         base = markup.start(3)
         for match in attribute_matches:
@@ -114,16 +120,51 @@ def numbers(text):
 
 
 class Played:
-    """A built file as a target plays it: the selector byte per level (None: any level)."""
+    """A built file as a target plays it: the selector byte per level or world element (None: any),
+    and the bytes of the variants that only some levels build (a station's variant by the
+    purchases, the cook's by the centre table), each named by a pattern of the element path it
+    stands in."""
 
-    def __init__(self, target, relative, kind, selectors):
+    def __init__(self, target, relative, kind, selectors, variants=()):
         self.target, self.relative, self.kind = target, relative, kind
-        self.selectors = selectors  # {level ordinal or None: byte}
+        self.selectors = selectors  # {level ordinal, "world_<N>" or None: byte}
+        self.variants = variants  # ((element path pattern, byte or None), ...)
+
+    def selector(self, number):
+        """The byte a number is played with (None: the target never reads it), and whether a
+        variant chose it. A pattern matches the element path and the attribute, as
+        "element/child@attribute"."""
+        for pattern, byte in self.variants:
+            if re.match(pattern + "(/|@|$)", "%s@%s" % (number.path, number.attribute or "")):
+                return byte, True
+        selector = self.selectors.get(number.level, self.selectors.get(None))
+        return (self.selectors[min(self.selectors)] if selector is None else selector), False
 
 
 PIRATE_FILES = ["o_main_center", "o_main_left", "o_main_right", "o_supply_st", "o_coffee_st", "o_cola_st",
                 "o_food_holder_st", "o_trashbin", "c_tansy", "interior", "c_customer_tables", "c_customers_queue",
                 "c_car_window", "c_customers", "items", "scores"]
+# The ship's variants that level 10 does not build or play, by element path (and attribute), and
+# the level that does (pirate_level_play.h): the odd levels buy nothing (the level's grants
+# alone), levels 4 and 8 each purchase at its first step, the even levels each have a dish of the
+# day of their own, the guests and cars of each level come in its schedule's order. None: no
+# level reads it, the shop's still room does (the shop_scene target).
+PIRATE_VARIANTS = {
+    "o_cola_st": (("cola_st/level_1", 9), ("cola_st/level_2_(left|right)", 8)),
+    "o_supply_st": (("supply_st/souse_1_single", 7), ("supply_st/dish_day_sub_11100", 2),
+                    ("supply_st/dish_day_sub_21100", 4), ("supply_st/dish_day_sub_100100", 6),
+                    ("supply_st/dish_day_sub_1011100", 8)),
+    "o_main_left": (("main_left/station101", 9),),
+    "o_main_right": (("main_right/station101", 9),),
+    "o_main_center": (("main_center/item_place101", 9),),
+    "interior": (("interior/center_table_w1", 9), ("interior/interior0\\d_1", 8),
+                 ("interior/(shutters|shop_border_.*)", None)),
+    # The first guest of level 8 is of kind 0; the first car (which reads its kind's gong time)
+    # of level 9 of kind 0, of level 8 of kind 1.
+    "c_customers": (("customers/customer01/time_gong", 9), ("customers/customer02/time_gong", 8),
+                    ("customers/customer01", 8)),
+    "c_car_window": (("c_car_window@customer1_off_.", 9), ("c_car_window@customer2_off_.", 8)),
+}
 WORLDS = ["pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"]
 # The mini-games in the target's order, with the folder of their files and the files beside the
 # level file and the tutorial (the pattern's files of every world stand as the tutorial world's).
@@ -134,6 +175,9 @@ MINIGAMES = [("minigame_flip_the_plate", []), ("minigame_hog", []),
 WORLD_FILES = ["c_tansy", "recipes", "scores", "o_granny"]
 # The levels of worlds 2 to 6 whose tutorial chains the restaurant's tutorial starts.
 TUTORIAL_LEVELS = [11, 12, 18, 21, 22, 31, 32, 36, 41, 42, 51]
+# The steps of a world's context hints ("world_<N>"), played in its third level, which starts no
+# chain: there the target brings the coffee station's hint.
+CONTEXT_HINT_BYTES = {"world_%d" % world: 10 * (world - 2) + 2 for world in range(2, 7)}
 
 
 def played_files(assets):
@@ -141,16 +185,24 @@ def played_files(assets):
     config = assets / "config"
     played = []
     # The pirate ship: the byte is the file's place plus 18 for every level past the first;
-    # its files are played in level 10, where every station stands, the pack's in their own.
+    # its files are played in level 10, where every purchase stands at its top, the variants in
+    # a level that builds them (pirate_level_play.h), the pack's in their own.
     for place, name in enumerate(PIRATE_FILES):
-        played.append(Played("pirate_level", "config/pirate_ship/%s.xml" % name, name, {None: place + 18 * 9}))
+        variants = tuple((pattern, None if level is None else place + 18 * (level - 1))
+                         for pattern, level in PIRATE_VARIANTS.get(name, ()))
+        played.append(Played("pirate_level", "config/pirate_ship/%s.xml" % name, name, {None: place + 18 * 9},
+                             variants))
     played.append(Played("pirate_level", "config/levels/pack1.xml", "pack1",
                          {level: 16 + 18 * (level - 1) for level in range(1, 11)}))
     played.append(Played("pirate_level", "config/levels/path1.xml", "path1", {None: 17 + 18 * 9}))
     # The shops: the byte is the world's place plus 6 in the expert story.
+    # The ship's shop offers no right stations, meat grinder or bakeware: their numbers are played
+    # as the log ride's shop, which does.
     for place, world in enumerate(WORLDS):
         for mode, name in enumerate(["shop.xml", "shop_expert.xml"]):
-            played.append(Played("shop_prices", "config/%s/%s" % (world, name), "shop", {None: place + 6 * mode}))
+            variants = (("shop/(mr_.*|meat_grinder_.*)", 1 + 6 * mode),) if world == "pirate_ship" else ()
+            played.append(Played("shop_prices", "config/%s/%s" % (world, name), "shop", {None: place + 6 * mode},
+                                 variants))
     # The mini-games: the byte is the game's place plus 4 for each file past the level file.
     for place, (folder, extras) in enumerate(MINIGAMES):
         for level in sorted((config / folder).glob("level*.xml")):
@@ -161,16 +213,24 @@ def played_files(assets):
                 played.append(Played("minigames", extra.relative_to(assets).as_posix(), "%s %s" % (folder, pattern),
                                      {None: place + 4 * (2 + extra_place)}))
     # The restaurant's tutorial, in every level that starts a chain of it (with --dedupe, in the
-    # first alone).
+    # first alone), a world's context hints in that world.
     for level in TUTORIAL_LEVELS:
-        played.append(Played("restaurant_tutorial", "config/levels/tutorial2.xml", "tutorial2", {None: level - 11}))
-    # Worlds 2 to 6's files, each in its world's first level (fully equipped): the byte is the
+        played.append(Played("restaurant_tutorial", "config/levels/tutorial2.xml", "tutorial2",
+                             {None: level - 11, **CONTEXT_HINT_BYTES}))
+    # Worlds 2 to 6's files, each in its world's first level (fully equipped; the cook's element
+    # without the centre table in the second, which has nothing bought): the byte is the
     # file's place plus 5 for every level past 11; the guests' hit boxes on the first kind of
     # guest, in level 11 and in the ship's tenth.
     for world in range(2, 7):
         for place, name in enumerate(WORLD_FILES):
+            first = place + 5 * 10 * (world - 2)
+            # The cook's "level0" stands without the centre table and her slowest time is read
+            # without her speed-ups: in the world's second level, where nothing is bought; her
+            # middle time in the third, where each purchase is at its first step.
+            variants = ((("o_granny/level0", first + 5), ("o_granny@cooking_time0", first + 5),
+                         ("o_granny@cooking_time1", first + 10)) if name == "o_granny" else ())
             played.append(Played("world_files", "config/%s/%s.xml" % (WORLDS[world - 1], name), name,
-                                 {None: place + 5 * 10 * (world - 2)}))
+                                 {None: first}, variants))
     played.append(Played("world_files", "config/c_customers_boxes.xml", "c_customers_boxes",
                          {None: len(WORLD_FILES)}))
     played.append(Played("pirate_customer_boxes", "config/c_customers_boxes.xml", "c_customers_boxes", {None: 9}))
@@ -197,14 +257,16 @@ def make_inputs(build, targets, values, dedupe):
         if not warmup.exists():
             warmup.write_bytes(bytes([min(played.selectors.values())]) + text.encode("utf-8"))
         for number in numbers(text):
-            # Elements that differ by their number alone ("customer3", "mark_2") are one kind.
-            key = (played.kind, re.sub(r"\d+", "#", number.path), number.attribute, number.index)
+            # Elements that differ by their number alone ("customer3", "mark_2") are one kind,
+            # but for variants played in levels of their own.
+            selector, variant = played.selector(number)
+            if selector is None:
+                continue
+            key = (played.target, played.kind, re.sub(r"\d+", "#", number.path), number.attribute, number.index,
+                   selector if variant else None)
             if dedupe and key in swept:
                 continue
             swept.add(key)
-            selector = played.selectors.get(number.level, played.selectors.get(None))
-            if selector is None:
-                selector = played.selectors[min(played.selectors)]
             for value in values:
                 edited = text[:number.start] + value + text[number.end:]
                 name = "%06d" % len(records)

@@ -4,15 +4,15 @@ play, set in turn to edge values, each edited file played alone by fuzz_replay, 
 error lines counted against the ranges its readers read the number with.
 
 Usage: number_sweep.py --replay PROGRAM [--build build] [--jobs N] [--targets a,b]
-                       [--values -1,0,...] [--dedupe] [--timeout 120] [--report FILE]
+                       [--values -1,0,...] [--dedupe] [--files REGEX] [--timeout 120] [--report FILE]
 
 The inputs are content_sweep.py's (the same files, numbers, first bytes and --dedupe), written
 under <build>/sweep/. PROGRAM is a fuzz_replay (the normal tree's, or the sanitizer tree's to
 look for sanitizer reports as well); each input runs in a process of its own, as the first and
 only input of its target, so that every input is read whatever the target keeps between inputs.
 A number is bad when the value is no number ("", "NaN", "abc") or lies outside the range the
-validator holds the place to (tools/content/number_ranges.py, the game's readers' ranges). The
-game names a number in a line "ERROR: <file>: <element> <attribute> is ..."; the sweep expects
+validator holds the place to (tools/content/number_ranges.py, the game's readers' ranges); a
+value of an attribute its readers take as a text (NOT_NUMBERS there) is never bad. The game names a number in a line "ERROR: <file>: <element> <attribute> is ..."; the sweep expects
 exactly one such line for each bad number and none for a good one, and reports every input that
 differs, every sanitizer report, crash and time-out, and the error lines of other kinds the bad
 numbers bring (a level refused, a mini-game without plates). Exit status 1 on any finding or
@@ -41,11 +41,13 @@ ERROR_LINE = re.compile(r"^ERROR: .*$", re.M)
 
 
 def expected_lines(record):
-    """1 when the edited number is bad for its readers, 0 when it is good."""
+    """1 when the edited number is bad for its readers, 0 when it is good (or no number to them)."""
     value = record["value"]
+    element = record["path"].split("/")[-1].split("[")[0]
+    if not number_ranges.is_number(record["file"], element, record["attribute"]):
+        return 0
     if not content_sweep.NUMBER.fullmatch(value):
         return 1
-    element = record["path"].split("/")[-1].split("[")[0]
     name = number_ranges.range_name(number_ranges.RULES, record["file"], element, record["attribute"]) or "Amount"
     low, high = number_ranges.RANGES[name]
     return 0 if low <= float(value) <= high else 1
@@ -94,6 +96,7 @@ def main():
                         "pirate_customer_boxes")
     parser.add_argument("--values", default=",".join(VALUES))
     parser.add_argument("--dedupe", action="store_true", help="sweep a kind's element and attribute once")
+    parser.add_argument("--files", help="only the inputs of the files (relative to the built assets) this pattern finds")
     parser.add_argument("--timeout", type=int, default=120, help="seconds an input may take")
     parser.add_argument("--report", help="the Markdown report's file (standard output without)")
     arguments = parser.parse_args()
@@ -104,7 +107,8 @@ def main():
     shutil.rmtree(build / "sweep", ignore_errors=True)
     inputs = content_sweep.make_inputs(build, arguments.targets.split(","), arguments.values.split(","),
                                        arguments.dedupe)
-    records = [record for batch in inputs.values() for record in batch if record["attribute"]]
+    records = [record for batch in inputs.values() for record in batch if record["attribute"]
+               and (not arguments.files or re.search(arguments.files, record["file"]))]
     print("sweep: %d inputs (%s)" % (len(records), ", ".join("%s %d" % (t, len(b)) for t, b in inputs.items())),
           file=sys.stderr)
 

@@ -225,6 +225,9 @@ void TFHStackerLevel::LoadProductTypes()
         const TiXmlElement* parent = root ? root->FirstChildElement(group) : nullptr;
         for (const TiXmlElement* type = parent ? parent->FirstChildElement() : nullptr; type;
              type = type->NextSiblingElement()) {
+            unsigned power = 0;
+            Poly box;
+            TFHStackerProduct::ReadNumbers(type, power, box);
             indices->push_back(unsigned(types->size()));
             types->push_back(type);
         }

@@ -34,7 +34,6 @@ TFHStackerProduct::TFHStackerProduct(const TiXmlElement* type, bool bad) : mBad(
     mOutline->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
     mOutline->GetDrawSpec().mAlpha = mHighlight;
     Init(type);
-    InitBBox(type);
     fx::AddSprite(mSprite);
     fx::AddSprite(mOutline);
 }
@@ -45,9 +44,17 @@ TFHStackerProduct::~TFHStackerProduct()
     fx::RemoveSprite(mOutline);
 }
 
+void TFHStackerProduct::ReadNumbers(const TiXmlElement* type, unsigned& power, Poly& box)
+{
+    power = unsigned(contentNumber::Int(type, "power", contentNumber::kSmallCount, 1, contentNumber::eOutOfRange::kClamp));
+    ParsePoly(box, type, "bbox");
+}
+
 void TFHStackerProduct::Init(const TiXmlElement* type)
 {
-    mPower = unsigned(contentNumber::Int(type, "power", contentNumber::kSmallCount, 1, contentNumber::eOutOfRange::kClamp));
+    ReadNumbers(type, mPower, mLocalBox);
+    mBox = mLocalBox;
+    mBox.Translate(mPos);
     mPicture = mg::Attribute(type, "picture");
     if (mPicture.bytes() == 0)
         mSprite->SetVisible(false);
@@ -58,13 +65,6 @@ void TFHStackerProduct::Init(const TiXmlElement* type)
         mOutline->SetVisible(false);
     else
         mOutline->SetTexture(fx::Texture(outline, false));
-}
-
-void TFHStackerProduct::InitBBox(const TiXmlElement* type)
-{
-    ParsePoly(mLocalBox, type, "bbox");
-    mBox = mLocalBox;
-    mBox.Translate(mPos);
 }
 
 void TFHStackerProduct::SetLayer(int layer)

@@ -19,6 +19,10 @@ public:
 
     TFHStackerProduct(const TiXmlElement* type, bool bad);
     virtual ~TFHStackerProduct();
+    // The numbers of a kind as its products read them ("power", the outline "bbox"). The level
+    // reads every kind so as it loads, so that a fault of any kind is named then, not only once a
+    // product of that kind falls (a kind's numbers are named once while its file stands).
+    static void ReadNumbers(const TiXmlElement* type, unsigned& power, Poly& box);
     TFHStackerProduct(const TFHStackerProduct&) = delete;
     TFHStackerProduct& operator=(const TFHStackerProduct&) = delete;
 
@@ -42,7 +46,6 @@ public:
 
 private:
     void Init(const TiXmlElement* type);
-    void InitBBox(const TiXmlElement* type);
 
     bool mBad;
     unsigned mPower = 1;

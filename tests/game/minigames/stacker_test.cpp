@@ -318,7 +318,8 @@ TEST_F(StackerTest, ProductsComeInBlocksOfTenWithTheShareOfBadOnesTruncated)
 // The lanes, their span, the plate's outline and the bad share come from the files: a count of
 // lanes, a share or a point far beyond what they mean is named in one line and held to its
 // range, so the lanes stay few and on the screen's scale and the share never casts out of range.
-TEST_F(StackerTest, ALaneCountShareOrPointBeyondItsRangeIsNamedOnceAndHeldToIt)
+// A product kind's numbers are read as the run loads, every kind's, though none has fallen yet.
+TEST_F(StackerTest, ALaneCountSharePointOrProductNumberBeyondItsRangeIsNamedOnceAsTheRunLoadsAndHeldToIt)
 {
     const struct {
         const char* file;
@@ -338,11 +339,21 @@ TEST_F(StackerTest, ALaneCountShareOrPointBeyondItsRangeIsNamedOnceAndHeldToIt)
         {"common.xml", WithAttribute(kStackerCommon, "plate_bbox", "-60 -10; 60 -10; 60 -1e30; -60 10"), 2, 2,
          "config/minigame_stacker/common.xml: minigame plate_bbox is -1e30, out of its range -100000 to 100000; "
          "-100000 is used"},
+        {"products_haunted_house.xml", WithAttribute(kStackerProducts, "power", "2147483647"), 2, 2,
+         "config/minigame_stacker/products_haunted_house.xml: rot power is 2147483647, out of its range 0 to 100; "
+         "100 is used"},
+        {"products_haunted_house.xml",
+         std::regex_replace(kStackerProducts, std::regex("<bomb picture=\"st/bomb\" power=\"6\" bbox=\"-20"),
+                            "<bomb picture=\"st/bomb\" power=\"6\" bbox=\"1e30"),
+         2, 2,
+         "config/minigame_stacker/products_haunted_house.xml: bomb bbox is 1e30, out of its range -100000 to 100000; "
+         "100000 is used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         Write("common.xml", kStackerCommon);
         Write("level_default.xml", StackerLevelText());
+        Write("products_haunted_house.xml", kStackerProducts);
         Write(c.file, c.text);
         scripttest::TDebugCapture debug;
         const TFHStackerLevel& level = Start();

@@ -1,6 +1,6 @@
 // The pirate ship's drive-through over the built content: the car bubble's art for one to three
-// orders, the window boarded up before level 6, the car's arrival from the schedule, its
-// payments and its angry departure, stepped as the level steps the queue and the window.
+// orders, the window boarded up before level 6, the car's arrival from the schedule (or at once,
+// called in), its payments and its angry departure, stepped as the level steps the queue and the window.
 #include "game/pirate/restaurant_fixture.h"
 
 #include "pirate/car.h"
@@ -190,6 +190,23 @@ TEST_F(PSDriveThrough, NeverTwoCarsAndNoMoreThanThreeItems)
     FramesUntil([&] { return mQueue->GetCar() != nullptr; }, 60);
     ASSERT_NE(mQueue->GetCar(), nullptr);
     EXPECT_EQ(mQueue->GetCar()->GetColor(), 2);
+}
+
+TEST_F(PSDriveThrough, AForcedCarComesAtTheNextFrameButNeverBesideTheCarAtTheWindow)
+{
+    BuildQueue(R"(<line7>
+        <customer1 type="1" color="1" order_1="2" time="60" abs_time="60"/>
+        <customer2 type="1" color="2" order_1="2" time="0.1" abs_time="60.1"/>
+      </line7>)");
+    mQueue->ForceCar();
+    Frame();
+    TPSCar* first = mQueue->GetCar();
+    ASSERT_NE(first, nullptr) << "a minute early";
+    mQueue->ForceCar();
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        ASSERT_EQ(mQueue->GetCar(), first);
+    }
 }
 
 } // namespace

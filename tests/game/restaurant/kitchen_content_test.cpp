@@ -224,9 +224,10 @@ protected:
         return nullptr;
     }
 
+    // The centre table bought (its upgrade goes no higher): the cook works two places.
     static void Prepare(TLevelData& record)
     {
-        record.mUpgVegetPlace = 2;
+        record.mUpgVegetPlace = 1;
         record.mUpgVegetProd1 = 1;
         record.mUpgFruit1 = 1;
     }
@@ -241,7 +242,7 @@ TEST_F(GranniesContentTest, TheSimpleGranniesSetASaladOnTheirPlaces)
         TLRLevel& level = runner.StartLevel(firstLevel, 0, Prepare);
         auto* granny = Find<TLRSimpleGranny>(level);
         ASSERT_NE(granny, nullptr);
-        ASSERT_EQ(granny->GetPlaces().size(), 3u);
+        ASSERT_EQ(granny->GetPlaces().size(), 2u);
         ASSERT_EQ(granny->GetOrderButtons().size(), 2u);
         EXPECT_TRUE(granny->GetOrderButtons()[0].trigger->Active()) << "green salad bought";
         EXPECT_FALSE(granny->GetOrderButtons()[1].trigger->Active()) << "red salad not bought";
@@ -267,7 +268,7 @@ TEST_F(GranniesContentTest, TheJuiceGrannyLeavesAJuiceInHerBlender)
     TLRLevel& level = runner.StartLevel(31, 0, Prepare);
     auto* granny = Find<TLRJuiceGranny>(level);
     ASSERT_NE(granny, nullptr);
-    ASSERT_EQ(granny->GetPlaces().size(), 3u);
+    ASSERT_EQ(granny->GetPlaces().size(), 2u);
     TLRBlender& blender = *granny->GetPlaces()[0].object;
     EXPECT_EQ(blender.GetBlenderSprite()->GetNumFrames(), 7);
     EXPECT_TRUE(granny->GetOrderButtons()[0].trigger->Active()) << "orange juice bought";

@@ -545,11 +545,19 @@ TEST_F(UpgradesListTest, ABadLineOfTheTableIsLeftOutAndNoTableOffersNothing)
         int gone;
     };
     const Case cases[] = {
-        {"chili", "field", "upgchilly", "the line \"chili\" of config/shop_lines.xml: no record field \"upgchilly\"", 11},
-        {"coffee", "id", "36", "the line \"coffee\" of config/shop_lines.xml: upgrade 36 belongs to an earlier line", 12},
-        {"warmer", "at", "one", "the line \"warmer\" of config/shop_lines.xml: \"at\" is not a whole number: \"one\"", 31},
+        {"chili", "field", "upgchilly",
+         "The shop leaves out the line \"chili\" of config/shop_lines.xml: no record field \"upgchilly\"", 11},
+        {"coffee", "id", "36",
+         "The shop leaves out the line \"coffee\" of config/shop_lines.xml: upgrade 36 belongs to an earlier line", 12},
+        {"warmer", "at", "1.5",
+         "The shop leaves out the line \"warmer\" of config/shop_lines.xml: \"at\" is not a whole number: \"1.5\"", 31},
+        // A number the ranged reader refuses is named by its line alone, once while the table
+        // stands: the next visit leaves the line out without naming it again.
         {"warmer", "at", "99999999999",
-         "the line \"warmer\" of config/shop_lines.xml: \"at\" is 99999999999, out of its range 0 to 100; the value is refused", 31},
+         "config/shop_lines.xml: step at is 99999999999, out of its range 0 to 100; the value is refused; the shop "
+         "leaves out the line \"warmer\"",
+         31},
+        {"warmer", "at", "one", "config/shop_lines.xml: step at is \"one\", no number", 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -561,7 +569,13 @@ TEST_F(UpgradesListTest, ABadLineOfTheTableIsLeftOutAndNoTableOffersNothing)
         testing::internal::CaptureStderr();
         auto list = MakeList();
         const std::string output = testing::internal::GetCapturedStderr();
-        EXPECT_NE(output.find("ERROR: The shop leaves out " + c.error), std::string::npos) << output;
+        EXPECT_NE(output.find("ERROR: " + c.error), std::string::npos) << output;
+        EXPECT_EQ(output.find("ERROR: ", output.find("ERROR: ") + 1), std::string::npos) << "one line: " << output;
+        testing::internal::CaptureStderr();
+        list = MakeList();
+        const std::string again = testing::internal::GetCapturedStderr();
+        if (c.error.rfind("The shop leaves out", 0) != 0)
+            EXPECT_EQ(again.find("ERROR: "), std::string::npos) << again;
         EXPECT_FALSE(Offers(*list, c.gone));
         EXPECT_EQ(list->GetObject(c.gone), nullptr);
         EXPECT_TRUE(Offers(*list, 36)) << "the other lines stand";
