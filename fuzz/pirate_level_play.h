@@ -6,13 +6,14 @@
 // builds it, on services kept for the whole process, levels of odd number with no purchase (the
 // level's grants alone), levels 4 and 8 with each purchase at its first step and the others with
 // every purchase at its top (the coffee station and the warmers come with upgrades; a station's
-// variants with its steps), levels of even number with a dish of the day, and played
+// variants with its steps), levels of even number with a dish of the day, level 5 with the second
+// right grill a level's grant brings, and played
 // while a pointer presses on one guest or object after the other and lets go over the next
 // (level_pointer.h): no crash, no hang. The ship's tutorial target (ship_tutorial) plays its
 // levels on the same runner. Either calls the first guests in as the level starts: a short play
 // then reads the guests' file too, and a tutorial that waits for the first guest goes on; the
 // level target calls the first car in too (in a level that has cars), so that it reads the
-// drive-through window's file.
+// drive-through window's file, in level 7 as the kind no shipped level sends by car.
 #pragma once
 #include "framework/random.h"
 #include "pirate/customer_group.h"
@@ -88,6 +89,16 @@ inline levelequipment::eStage Stage(unsigned levelNumber)
     return levelNumber % 4 == 0 ? levelequipment::eStage::kFirstStep : levelequipment::eStage::kTop;
 }
 
+// The level that has the second right grill as a level granting "is_main_right_st2" has it: two
+// grills without the third, which the ship's shop never sells apart (their own places,
+// station201 and station202).
+constexpr unsigned kSecondRightStationLevel = 5;
+
+// The level whose first car is of the kind no shipped level sends by car (the file's type 3 on
+// the ship): it reads the window's "customer8" offsets and that guest's gong time.
+constexpr unsigned kUnsentCarKindLevel = 7;
+constexpr int kUnsentCarKind = 7;
+
 // Builds the level the input picks with the input in place of its file and plays it for at most
 // that many frames.
 inline int Play(uint8_t const* data, size_t size, int frames)
@@ -100,13 +111,17 @@ inline int Play(uint8_t const* data, size_t size, int frames)
         file, data + 1, size - 1, levelNumber,
         [levelNumber](TLevelData& record) {
             levelequipment::Equip(record, Stage(levelNumber));
+            if (levelNumber == kSecondRightStationLevel)
+                record.mUpgMeatSt2 = 1;
             if (levelNumber % 2 == 0) {
                 record.mDishDay1Type = kDayDishes[levelNumber / 2 - 1];
                 record.mDishDay1Count = 3;
             }
         },
         frames,
-        [](TPSLevel& level) { level.ForceNextCar(); },
+        [levelNumber](TPSLevel& level) {
+            level.ForceNextCar(levelNumber == kUnsentCarKindLevel ? kUnsentCarKind : -1);
+        },
         [](TPSLevel& level, int frame) { levelpointer::Point(level, frame); });
     return 0;
 }

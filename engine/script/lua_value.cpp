@@ -3,6 +3,7 @@
 
 #include "script/script.h"
 
+#include <cmath>
 #include <lua.hpp>
 #include <memory>
 
@@ -23,6 +24,26 @@ str qnLuaText(lua_State* L, int index)
     str result(text, length);
     lua_pop(L, 1);
     return result;
+}
+
+std::optional<double> qnLuaNumber(lua_State* L, int index, const rangedNumber::TPlace& place,
+                                  const rangedNumber::sRange& range, rangedNumber::eOutOfRange policy)
+{
+    switch (lua_type(L, index)) {
+    case LUA_TNIL:
+    case LUA_TNONE:
+        return std::nullopt;
+    case LUA_TNUMBER:
+        // A number is held as it is (its text would round it); NaN and the infinities are no
+        // numbers, named by their text.
+        if (double value = lua_tonumber(L, index); std::isfinite(value))
+            return rangedNumber::Hold(value, range, place, policy) ? std::optional<double>(value) : std::nullopt;
+        return rangedNumber::Number(qnLuaText(L, index).get_utf8(), place, range, policy);
+    case LUA_TSTRING:
+        return rangedNumber::Number(qnLuaText(L, index).get_utf8(), place, range, policy);
+    default:
+        return rangedNumber::Number(lua_typename(L, lua_type(L, index)), place, range, policy);
+    }
 }
 
 // ---- TLuaObjectWrapper ----
@@ -153,15 +174,6 @@ std::unique_ptr<TLuaTable> TLuaTable::GetTable(double index) const
         return nullptr;
     }
     return std::make_unique<TLuaTable>(mState);
-}
-
-TColor TLuaTable::GetColor(double index, TColor const& defaultValue) const
-{
-    const std::unique_ptr<TLuaTable> element = GetTable(index);
-    if (!element)
-        return defaultValue;
-    return TColor(float(element->GetNumber(1.0, defaultValue.r)), float(element->GetNumber(2.0, defaultValue.g)),
-                  float(element->GetNumber(3.0, defaultValue.b)), float(element->GetNumber(4.0, defaultValue.a)));
 }
 
 void TLuaTable::DeferDelete(TLuaTable* table)

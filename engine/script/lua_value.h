@@ -5,8 +5,10 @@
 #pragma once
 #include "core/color.h"
 #include "core/str.h"
+#include "fs/ranged_number.h"
 
 #include <memory>
+#include <optional>
 
 struct lua_State;
 
@@ -15,6 +17,14 @@ namespace CV50 {
 // The value's text: strings as they are (zero bytes included), numbers as Lua writes them,
 // anything else the empty string.
 str qnLuaText(lua_State* L, int index);
+
+// The value at the index as a number held to the range of what it means, as the ranged reader
+// holds a data file's number: a Lua number as it is, a text as the reader reads one ("512",
+// "1e30"), anything else (a table, a boolean, NaN, an infinity) no number. Out of its range or no
+// number, one "ERROR: " line names the place and the value as written, and the value is clamped
+// or refused (nothing). Nil is absent: nothing, silently.
+std::optional<double> qnLuaNumber(lua_State* L, int index, const rangedNumber::TPlace& place,
+                                  const rangedNumber::sRange& range, rangedNumber::eOutOfRange policy);
 
 class TLuaObjectWrapper {
 public:
@@ -61,9 +71,6 @@ public:
     double GetNumber(double index, double defaultValue = 0) const;
     // A new table handle for a table element, else null.
     std::unique_ptr<TLuaTable> GetTable(double index) const;
-    // Elements 1 to 4 of a table element as red, green, blue, alpha; each missing one (and a
-    // non-table element) takes the default's component.
-    TColor GetColor(double index, TColor const& defaultValue) const;
 
     // Hands the table to the script that owns its state, which deletes it at its next
     // CleanTables (see TScript); deleted at once when no script owns the state.

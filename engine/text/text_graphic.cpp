@@ -5,6 +5,8 @@
 #include "text/mini_vec_draw.h"
 #include "text/text_tag.h"
 
+#include "fs/ranged_number.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -15,6 +17,12 @@ namespace {
 
 constexpr uint32_t kSoftHyphen = 0xAD;
 
+// The ranges of the mark-up tags' numbers, by meaning.
+constexpr rangedNumber::sRange kTagPixels{-100000, 100000}; // a break's padding, a tab's place: no sum of them overflows
+constexpr rangedNumber::sRange kTagFontSize{0, 10000};      // a font's line height in pixels
+constexpr rangedNumber::sRange kTagOutline{0, 1000};        // an outline's width in pixels
+// A text is named in an error line by up to this many bytes of its start.
+constexpr size_t kNamedTextBytes = 40;
 
 // Quarter pixels to whole pixels the way line widths are taken.
 int QuarterToPixels(float pen)
@@ -27,13 +35,6 @@ int QuarterToPixels(float pen)
 int RunEdgePixels(float pen)
 {
     return int(std::ceil(float(RoundToInt(pen)) / 4));
-}
-
-// A number from a tag attribute, kept within what a text box can use so that no sum of
-// positions or heights overflows.
-int TagNumber(const std::string& value)
-{
-    return std::clamp(str(value.c_str()).to_int(), -100000, 100000);
 }
 
 std::vector<uint32_t> CodePoints(const str& text)
@@ -248,6 +249,27 @@ private:
         }
     }
 
+    // A tag's number held to its range: out of it, one "ERROR: " line naming the text, the tag
+    // and the number as written, then the nearer end; no number, the line and the fallback. A
+    // text is laid out again whenever its box changes: each fault is named once while it stands.
+    double TagNumber(const char* tag, const char* attribute, const std::string& value,
+                     const rangedNumber::sRange& range, double fallback)
+    {
+        const rangedNumber::sReading reading = rangedNumber::Read(value.c_str(), range, rangedNumber::eOutOfRange::kClamp);
+        if (reading.mFault.bytes()) {
+            // The text is named by its start, cut at the start of a UTF-8 character.
+            const char* text = g.mText.get_utf8();
+            const size_t length = size_t(g.mText.bytes());
+            size_t excerpt = std::min(length, kNamedTextBytes);
+            while (excerpt > 0 && excerpt < length && (static_cast<unsigned char>(text[excerpt]) & 0xc0) == 0x80)
+                --excerpt;
+            const str where = str::getFormattedUnsafe("text \"%.*s%s\": tag <%s> %s", int(excerpt), text,
+                                                      excerpt < length ? "..." : "", tag, attribute);
+            rangedNumber::Report(rangedNumber::TPlace(where, g.mNamedTagNumbers), reading.mFault);
+        }
+        return reading.mValue.value_or(fallback);
+    }
+
     bool Overflows() const
     {
         return !(g.mFlags & kNoWrap) && g.mWidth * 4 < RoundToInt(pen + 4);
@@ -260,7 +282,7 @@ private:
         case ETextTag::kBreak:
             content = true;
             if (tag.Attribute("pad", value))
-                breakPad = TagNumber(value);
+                breakPad = int(TagNumber("br", "pad", value, kTagPixels, 0));
             lineOpen = false;
             break;
         case ETextTag::kEndParagraph:
@@ -311,7 +333,7 @@ private:
         case ETextTag::kFont: {
             TFont font = state.Font();
             if (tag.Attribute("size", value))
-                font.size = uint32_t(std::clamp(TagNumber(value), 0, 10000));
+                font.size = uint32_t(TagNumber("font", "size", value, kTagFontSize, font.size));
             if (tag.Attribute("color", value))
                 font.color = ParseTagColor(value, true);
             if (tag.Attribute("face", value))
@@ -328,10 +350,8 @@ private:
         case ETextTag::kOutline:
             state.outlineColor = tag.Attribute("color", value) ? ParseTagColor(value, false) : TColor(0, 0, 0, 1);
             state.outlineSize = 2.0f;
-            if (tag.Attribute("size", value)) {
-                const float size = str(value.c_str()).to_float();
-                state.outlineSize = size >= 0 && size <= 1000 ? size : size > 1000 ? 1000.0f : 0.0f;
-            }
+            if (tag.Attribute("size", value))
+                state.outlineSize = float(TagNumber("outline", "size", value, kTagOutline, state.outlineSize));
             state.tracking = tag.Attribute("track", value) && value == "wide" ? 1 : 0;
             break;
         case ETextTag::kEndOutline:
@@ -341,7 +361,7 @@ private:
             break;
         case ETextTag::kTab:
             if (tag.Attribute("pos", value)) {
-                run.tab = TagNumber(value) * 4;
+                run.tab = int(TagNumber("tab", "pos", value, kTagPixels, 0)) * 4;
                 pen = float(run.tab);
                 overhang = 0;
             }
@@ -486,6 +506,7 @@ void TTextGraphic::SetText(const str& text)
         return;
     mText = text;
     mChars = CodePoints(text);
+    mNamedTagNumbers.clear();
     Layout();
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace CV50 {
@@ -143,6 +144,8 @@ private:
     float mVerticalShift = 0;
     str mHighlight;
     unsigned mFlags = 0;
+    // The tags' numbers of this text named in an error line already (each once per text).
+    std::set<str> mNamedTagNumbers;
 };
 
 } // namespace CV50

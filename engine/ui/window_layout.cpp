@@ -5,6 +5,7 @@
 // ends at the position. Values already on the window (left or width not 0) win over the style.
 #include "ui/window.h"
 
+#include "ui/style_ranges.h"
 #include "ui/window_style.h"
 
 namespace CV50 {
@@ -35,9 +36,9 @@ void LayoutFromStyle(TWindow& window, TWindowStyle& style, bool secondPass, Layo
 {
     const bool isX = &axis == &kLayoutX;
     const int currentSize = (window.*axis.extent)();
-    int pos = style.GetInt(axis.posKey, 0);
-    int size = style.GetInt(axis.sizeKey, currentSize);
-    int align = style.GetInt("align", -1);
+    int pos = style.GetInt(axis.posKey, styleRange::kLayoutPlace, 0);
+    int size = style.GetInt(axis.sizeKey, styleRange::kLayoutPlace, currentSize);
+    int align = style.GetInt("align", styleRange::kAlign, -1);
     if (align == -1)
         align = 0;
     const int alignBits = align & (axis.alignCentre | axis.alignFar);

@@ -2,7 +2,7 @@
 #include "ui/window_style.h"
 
 #include "core/debug.h"
-#include "script/lua_bind.h"
+#include "ui/style_ranges.h"
 #include "script/lua_value.h"
 #include "script/script.h"
 
@@ -65,16 +65,53 @@ bool TWindowStyle::Find(str const& key) const
     return _GetTag(key.get_utf8(), true);
 }
 
-double TWindowStyle::GetNumber(str const& key, double defaultValue) const
+std::optional<double> TWindowStyle::TopNumber(str const& name, rangedNumber::sRange const& range,
+                                              rangedNumber::eOutOfRange policy) const
+{
+    const str window = GetString("name", "window");
+    return qnLuaNumber(mTable->GetState(), -1,
+                       rangedNumber::TPlace(str::getFormattedUnsafe("%s: style %s", window.get_utf8(), name.get_utf8())),
+                       range, policy);
+}
+
+std::optional<double> TWindowStyle::KeyNumber(str const& key, rangedNumber::sRange const& range,
+                                              rangedNumber::eOutOfRange policy) const
+{
+    TStyleStackGuard guard(mTable->GetState());
+    return Find(key) ? TopNumber(key, range, policy) : std::nullopt;
+}
+
+float TWindowStyle::GetFloat(str const& key, rangedNumber::sRange const& range, float fallback,
+                             rangedNumber::eOutOfRange policy) const
+{
+    const std::optional<double> value = KeyNumber(key, range, policy);
+    return value ? float(*value) : fallback;
+}
+
+int TWindowStyle::GetInt(str const& key, rangedNumber::sRange const& range, int fallback,
+                         rangedNumber::eOutOfRange policy) const
+{
+    const std::optional<double> value = KeyNumber(key, range, policy);
+    return value ? rangedNumber::ToInt(*value) : fallback;
+}
+
+float TWindowStyle::GetFloat(str const& key, int element, rangedNumber::sRange const& range, float fallback,
+                             rangedNumber::eOutOfRange policy) const
 {
     lua_State* L = mTable->GetState();
     TStyleStackGuard guard(L);
-    return Find(key) ? TScript::PopNumber(L) : defaultValue;
+    if (!Find(key) || !lua_istable(L, -1))
+        return fallback;
+    lua_rawgeti(L, -1, element);
+    const std::optional<double> value =
+        TopNumber(str::getFormattedUnsafe("%s[%d]", key.get_utf8(), element), range, policy);
+    return value ? float(*value) : fallback;
 }
 
-int TWindowStyle::GetInt(str const& key, int defaultValue) const
+bool TWindowStyle::Has(str const& key) const
 {
-    return LPCD::TruncateToInt(GetNumber(key, defaultValue));
+    TStyleStackGuard guard(mTable->GetState());
+    return Find(key);
 }
 
 str TWindowStyle::GetString(str const& key, str const& defaultValue) const
@@ -91,13 +128,39 @@ bool TWindowStyle::GetBool(str const& key, bool defaultValue) const
     return Find(key) ? TScript::PopBool(L) : defaultValue;
 }
 
+TColor TWindowStyle::TopColor(str const& name) const
+{
+    lua_State* L = mTable->GetState();
+    float channels[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        lua_rawgeti(L, -1, i + 1);
+        channels[i] = float(TopNumber(str::getFormattedUnsafe("%s[%d]", name.get_utf8(), i + 1),
+                                      styleRange::kColorChannel, rangedNumber::eOutOfRange::kClamp)
+                                .value_or(0));
+        lua_pop(L, 1);
+    }
+    return TColor(channels[0], channels[1], channels[2], channels[3]);
+}
+
 TColor TWindowStyle::GetColor(str const& key, TColor const& defaultValue) const
 {
     lua_State* L = mTable->GetState();
     TStyleStackGuard guard(L);
     if (!Find(key) || !lua_istable(L, -1))
         return defaultValue;
-    return TScript::PopColor(L);
+    return TopColor(key);
+}
+
+TColor TWindowStyle::GetColor(str const& key, int element, TColor const& defaultValue) const
+{
+    lua_State* L = mTable->GetState();
+    TStyleStackGuard guard(L);
+    if (!Find(key) || !lua_istable(L, -1))
+        return defaultValue;
+    lua_rawgeti(L, -1, element);
+    if (!lua_istable(L, -1))
+        return defaultValue;
+    return TopColor(str::getFormattedUnsafe("%s[%d]", key.get_utf8(), element));
 }
 
 std::unique_ptr<TLuaTable> TWindowStyle::GetTable(str const& key) const

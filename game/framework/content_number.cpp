@@ -3,7 +3,6 @@
 #include "framework/content_number.h"
 
 #include "framework/ini.h"
-#include "ui/window_style.h"
 
 #include <string>
 #include <string_view>
@@ -46,18 +45,6 @@ float Float(const TIni& ini, const char* section, const char* key, const sRange&
 {
     const std::optional<double> value = Key(ini, section, key, range, policy);
     return value ? float(*value) : fallback;
-}
-
-float Float(const CV50::TWindowStyle& style, const char* key, const sRange& range, float fallback, eOutOfRange policy)
-{
-    const CV50::str value = style.GetString(CV50::str(key), CV50::str());
-    const char* text = Text(value);
-    if (!text)
-        return fallback;
-    const CV50::str window = style.GetString(CV50::str("name"), CV50::str("window"));
-    const std::optional<double> number =
-        Number(text, TPlace(CV50::str::getFormattedUnsafe("%s: style %s", window.get_utf8(), key)), range, policy);
-    return number ? float(*number) : fallback;
 }
 
 CV50::TVec2 Vec2(const TIni& ini, const char* section, const char* key, const sRange& range, eOutOfRange policy,

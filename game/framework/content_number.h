@@ -15,9 +15,6 @@
 #include <vector>
 
 class TIni;
-namespace CV50 {
-class TWindowStyle;
-}
 
 namespace contentNumber {
 
@@ -45,18 +42,25 @@ inline constexpr sRange kTickets{0, 16};                // a cook's order ticket
 inline constexpr sRange kCurvePoints{0, 10000};         // the points of a curve, each sampled
 inline constexpr sRange kLinePlaces{0, 100};            // places in a waiting line
 inline constexpr sRange kSmallCount{0, 100};            // products, orders, places, instances
+inline constexpr sRange kTally{0, 1000000};            // things done in a run as play counts them: dishes made, items found, wrong clicks
 inline constexpr sRange kCoordinate{-100000, 100000};   // positions and offsets in pixels
 inline constexpr sRange kSize{1, 4096};                 // widths and heights of text boxes and pictures
+inline constexpr sRange kFontSize{0, 4096};             // a font's size in pixels (0: none given)
+inline constexpr sRange kGap{0, 4096};                  // a gap or a column's width in pixels (0: none)
 inline constexpr sRange kSeconds{0, 100000};            // times and delays
+inline constexpr sRange kTimeChange{-100000, 100000};   // seconds added to or taken from a clock
 inline constexpr sRange kMilliseconds{0, 60000};        // a sound's delay
+inline constexpr sRange kRollTime{0, 3600000};          // a roll's period or pause in milliseconds (the credits')
 inline constexpr sRange kRatio{0, 1};                   // shares and chances
 inline constexpr sRange kScale{-100, 100};              // a picture's scale (negative mirrors it)
 inline constexpr sRange kPercent{0, 100};               // a sound's volume
+inline constexpr sRange kVolume{0, 1000};               // a stored volume, in thousandths
 inline constexpr sRange kPoints{-1000000, 1000000};     // scores, summed over a level
 inline constexpr sRange kPrice{0, 99999};               // a shop price (99999: the upgrade is not sold)
 inline constexpr sRange kChannel{0, 255};               // a colour's red, green, blue or alpha
 inline constexpr sRange kOpacity256{0, 256};            // an opacity out of 256 (256: opaque)
 inline constexpr sRange kStoryLevel{1, 60};             // a level of the story, counted over the six worlds
+inline constexpr sRange kCutscene{0, 99};               // a cutscene's number (0: none, the test loop)
 inline constexpr sRange kWorld{1, 6};                   // a world: 1 the pirate ship to 6 the gold mine
 inline constexpr sRange kUpgrade{0, 47};                // an upgrade's id in the shop
 inline constexpr sRange kMedal{1, 35};                  // a medal's number in the player data
@@ -77,11 +81,6 @@ float Float(const TIni& ini, const char* section, const char* key, const sRange&
             eOutOfRange policy = eOutOfRange::kRefuse);
 CV50::TVec2 Vec2(const TIni& ini, const char* section, const char* key, const sRange& range,
                  eOutOfRange policy = eOutOfRange::kClamp, const CV50::TVec2& fallback = {});
-
-// A number a window's Lua style gives as a text ("512"), named "<window>: style <key>", read as
-// the attribute readers read one; an empty or absent text is the fallback, silently.
-float Float(const CV50::TWindowStyle& style, const char* key, const sRange& range, float fallback = 0.0f,
-            eOutOfRange policy = eOutOfRange::kClamp);
 
 // The points of a hit outline or a list of places: the element's attributes, whatever their
 // names ("x1", "y1", "x2", "y2" ...), in document order as x, y pairs, each within kCoordinate

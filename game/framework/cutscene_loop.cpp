@@ -5,6 +5,7 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "framework/audio_manager.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/ini.h"
 #include "framework/resource_manager.h"
@@ -66,7 +67,7 @@ void TCutsceneLoop::PostChildrenInit(CV50::TWindowStyle& style)
 void TCutsceneLoop::LoadCutscenes()
 {
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    const int number = blackboard ? blackboard->GetInt(str("current_cutscene"), 0) : 0;
+    const int number = blackboard ? blackboard->GetInt(str("current_cutscene"), 0, contentNumber::kCutscene) : 0;
     TResourceManager* resources = TResourceManager::GetInstance();
     const TIni* index = resources ? resources->GetIni(str(kIndex)) : nullptr;
     if (!index)

@@ -14,6 +14,16 @@ static_assert(std::endian::native == std::endian::little, "blackboard words are 
 
 cDataContainer* cDataContainer::gDataConteiner = nullptr;
 
+namespace {
+
+// Where a stored value is, as its error line names it.
+str Where(str const& key)
+{
+    return str::getFormatted("preferences: blackboard %s", key);
+}
+
+} // namespace
+
 cDataContainer* cDataContainer::Create(TPrefsDB* prefs)
 {
     delete gDataConteiner;
@@ -45,14 +55,23 @@ T cDataContainer::ReadWord(str const& key, T defaultValue)
     return value;
 }
 
-int cDataContainer::GetInt(str const& key, int defaultValue)
+template <class T>
+T cDataContainer::Ranged(str const& key, T defaultValue, CV50::rangedNumber::sRange const& range)
 {
-    return ReadWord<int32_t>(key, defaultValue);
+    double value = ReadWord<T>(key, defaultValue);
+    const CV50::rangedNumber::TPlace place(Where(key), mNamed);
+    return CV50::rangedNumber::Hold(value, range, place, CV50::rangedNumber::eOutOfRange::kClamp) ? T(value)
+                                                                                                : defaultValue;
 }
 
-float cDataContainer::GetFloat(str const& key, float defaultValue)
+int cDataContainer::GetInt(str const& key, int defaultValue, CV50::rangedNumber::sRange const& range)
 {
-    return ReadWord<float>(key, defaultValue);
+    return Ranged<int32_t>(key, defaultValue, range);
+}
+
+float cDataContainer::GetFloat(str const& key, float defaultValue, CV50::rangedNumber::sRange const& range)
+{
+    return Ranged<float>(key, defaultValue, range);
 }
 
 str cDataContainer::GetStr(str const& key, str const& defaultValue)
@@ -62,12 +81,14 @@ str cDataContainer::GetStr(str const& key, str const& defaultValue)
 
 void cDataContainer::SetInt(str const& key, int value)
 {
+    mNamed.erase(Where(key));
     const int32_t word = value;
     mPrefs->SetBinary(key, &word, sizeof word, GetUserIndex(), false);
 }
 
 void cDataContainer::SetFloat(str const& key, float value)
 {
+    mNamed.erase(Where(key));
     mPrefs->SetBinary(key, &value, sizeof value, GetUserIndex(), false);
 }
 

@@ -2,6 +2,7 @@
 #include "framework/loader.h"
 
 #include "core/debug.h"
+#include "framework/content_number.h"
 #include "fs/file.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
@@ -62,8 +63,8 @@ void TFHLoaderBase::Init(CV50::TWindowStyle& style)
     if (CV50::TModalWindow* modal = FindParentModal())
         modal->SetDefaultFocus(this);
     StartWindowAnimation(0, CV50::TAnimTask::kRepeatFromNow);
-    const float x = float(style.GetNumber(str("progress_pos_x"), 0));
-    const float y = float(style.GetNumber(str("progress_pos_y"), 0));
+    const float x = style.GetFloat(str("progress_pos_x"), contentNumber::kCoordinate, 0);
+    const float y = style.GetFloat(str("progress_pos_y"), contentNumber::kCoordinate, 0);
     mProgress = CV50::TAnimatedSprite::Create(10);
     mProgress->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
     mProgress->SetTexture(ProgressTexture());

@@ -2,6 +2,7 @@
 // memory, and which asset map the previous screen's assets stay in.
 #include "framework/resource_manager.h"
 
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/shell_links.h"
 
@@ -108,7 +109,7 @@ void TResourceManager::CreateCutsceneData()
     // Neither swapped nor emptied: what waits in the queue loads with the cutscene.
     EnqueueScene(*this, {{"ui/buttons", kSceneRec}, {"ui", kSceneFlat}});
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    const int cutscene = blackboard ? blackboard->GetInt(str("current_cutscene"), 0) : 0;
+    const int cutscene = blackboard ? blackboard->GetInt(str("current_cutscene"), 0, contentNumber::kCutscene) : 0;
     if (cutscene > 0) {
         EnqueueDirectory(str::getFormatted("cutscenes/0%d", cutscene), true);
         EnqueueDirectory(str("cutscenes"), false);

@@ -2,6 +2,7 @@
 #include "framework/tutorial_hint_box.h"
 
 #include "core/debug.h"
+#include "framework/content_number.h"
 #include "render/draw_spec.h"
 #include "render/renderer.h"
 #include "render/texture.h"
@@ -53,8 +54,10 @@ void TTutorialHintBox::ReadStyle(CV50::TWindowStyle& style, const str& panelName
             panelName));
         return;
     }
-    mStretch = CV50::TRect(int(band->GetNumber(1.0)), int(band->GetNumber(2.0)), int(band->GetNumber(3.0)),
-                           int(band->GetNumber(4.0)));
+    auto edge = [&style](int element) {
+        return contentNumber::ToInt(style.GetFloat(str("hint_stretch"), element, contentNumber::kCoordinate, 0));
+    };
+    mStretch = CV50::TRect(edge(1), edge(2), edge(3), edge(4));
 }
 
 void TTutorialHintBox::Adopt(CV50::TWindow* hint, CV50::TText* text)

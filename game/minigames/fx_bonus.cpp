@@ -1,6 +1,7 @@
 // TFHMgFxBonus: the key is lowered once, on the frame of arrival.
 #include "minigames/fx_bonus.h"
 
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fx_support.h"
 
@@ -32,5 +33,5 @@ void TFHMgFxBonus::Update()
         return;
     TStorage<TFHMgFxBonus>::RequestRemove(this);
     if (cDataContainer* blackboard = cDataContainer::GetInstance())
-        blackboard->SetFloat(mKey, blackboard->GetFloat(mKey, 0.0f) - mValue);
+        blackboard->SetFloat(mKey, blackboard->GetFloat(mKey, 0.0f, contentNumber::kTimeChange) - mValue);
 }

@@ -96,8 +96,8 @@ void TFHMgLevel::ReadCommonData(const TiXmlElement* element, const char* timeAtt
 void TFHMgLevel::BuildTimeBar()
 {
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    const CV50::TVec2 position(blackboard ? blackboard->GetFloat(str(mInfo.mTimerPosX), 0.0f) : 0.0f,
-                               blackboard ? blackboard->GetFloat(str(mInfo.mTimerPosY), 0.0f) : 0.0f);
+    const CV50::TVec2 position(blackboard ? blackboard->GetFloat(str(mInfo.mTimerPosX), 0.0f, contentNumber::kCoordinate) : 0.0f,
+                               blackboard ? blackboard->GetFloat(str(mInfo.mTimerPosY), 0.0f, contentNumber::kCoordinate) : 0.0f);
     mTimerBackSprite = CV50::TSprite::Create(mInfo.mTimerLayer, fx::Texture(str(mInfo.mTimerBack), false));
     CV50::TDrawSpec& back = mTimerBackSprite->GetDrawSpec();
     back.mBlendMode = CV50::kBlendNormal;
@@ -116,7 +116,7 @@ void TFHMgLevel::BuildTimeBar()
 void TFHMgLevel::UpdateTime()
 {
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    const float inFlight = blackboard ? blackboard->GetFloat(str(mInfo.mTimeBonusKey), 0.0f) : 0.0f;
+    const float inFlight = blackboard ? blackboard->GetFloat(str(mInfo.mTimeBonusKey), 0.0f, contentNumber::kTimeChange) : 0.0f;
     const float shown = std::max(mTimeLeft - inFlight, 0.0f);
     const std::shared_ptr<CV50::TTexture>& texture = mTimerSprite->GetTexture();
     const float width = texture ? float(texture->GetWidth()) : 0.0f;
@@ -211,7 +211,7 @@ void TFHMgLevel::HandOff()
     if (!player)
         return;
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    int count = blackboard ? blackboard->GetInt(str(mInfo.mResultKey), 0) : 0;
+    int count = blackboard ? blackboard->GetInt(str(mInfo.mResultKey), 0, contentNumber::kTally) : 0;
     if (mInfo.mZeroResultOnTutorialRunIsOne && count == 0 && player->GetCurrLevelNum() == mInfo.TutorialStoryLevel() &&
         player->GetCurrGameMode() == 0)
         count = 1;

@@ -6,6 +6,7 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "framework/audio_manager.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fx_support.h"
 #include "framework/random.h"
@@ -36,7 +37,7 @@ TFHMgLoop::TFHMgLoop(const sMgGameInfo& info) : mInfo(info)
     const int world = player ? player->mWorld : 0;
     const int level = player ? player->mLevelInWorld : 0;
     const int mode = player ? player->GetCurrGameMode() : 0;
-    const int passed = cDataContainer::GetInstance() ? cDataContainer::GetInstance()->GetInt(str(mInfo.mTutorialPassedKey), 0) : 0;
+    const int passed = cDataContainer::GetInstance() ? cDataContainer::GetInstance()->GetInt(str(mInfo.mTutorialPassedKey), 0, contentNumber::kFlag) : 0;
     mTutorialMode = world == mInfo.mTutorialWorld && level == mInfo.mTutorialLevel && mode == 0;
     mAllowSkip = !mTutorialMode || passed != 0;
     if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
@@ -235,7 +236,7 @@ bool TFHMgLoop::OnTaskAnimate()
                 if (mTutorialMode && mTutorial->IsOver())
                     if (cDataContainer* blackboard = cDataContainer::GetInstance())
                         blackboard->SetInt(str(mInfo.mTutorialPassedKey), 1);
-                const int result = cDataContainer::GetInstance() ? cDataContainer::GetInstance()->GetInt(str(mInfo.mResultKey), 0) : 0;
+                const int result = cDataContainer::GetInstance() ? cDataContainer::GetInstance()->GetInt(str(mInfo.mResultKey), 0, contentNumber::kTally) : 0;
                 // A count stored as the run ended (the developer's C stores it with the end) has
                 // not reached the counter yet.
                 if (mPanelStatus)
@@ -312,7 +313,7 @@ void TFHMgLoop::Skip()
 int TFHMgLoop::BoardInt(const str& key)
 {
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    return blackboard ? blackboard->GetInt(key, 0) : 0;
+    return blackboard ? blackboard->GetInt(key, 0, contentNumber::kAmount) : 0;
 }
 
 bool TFHMgLoop::OnMouseDown(const CV50::TPoint& point)

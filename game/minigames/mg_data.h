@@ -1,5 +1,5 @@
-// The small readers and writers the mini-games share: blackboard values by key (nothing
-// without a blackboard: 0 or the default) and attributes of level and tutorial files (absent:
+// The small readers and writers the mini-games share: blackboard values by key, each read with
+// the range of what it means (nothing without a blackboard: 0 or the default) and attributes of level and tutorial files (absent:
 // 0 or the empty text; a number out of its range: an "ERROR: " line and the nearer end).
 #pragma once
 #include "core/str.h"
@@ -10,10 +10,11 @@
 
 namespace mg {
 
-inline int GetInt(const char* key, int fallback = 0)
+// A blackboard value held to the range of what it means (cDataContainer::GetInt).
+inline int GetInt(const char* key, const contentNumber::sRange& range, int fallback = 0)
 {
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    return blackboard ? blackboard->GetInt(CV50::str(key), fallback) : fallback;
+    return blackboard ? blackboard->GetInt(CV50::str(key), fallback, range) : fallback;
 }
 
 inline void SetInt(const char* key, int value)
@@ -22,10 +23,10 @@ inline void SetInt(const char* key, int value)
         blackboard->SetInt(CV50::str(key), value);
 }
 
-inline float GetFloat(const char* key, float fallback = 0.0f)
+inline float GetFloat(const char* key, const contentNumber::sRange& range, float fallback = 0.0f)
 {
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    return blackboard ? blackboard->GetFloat(CV50::str(key), fallback) : fallback;
+    return blackboard ? blackboard->GetFloat(CV50::str(key), fallback, range) : fallback;
 }
 
 inline void SetFloat(const char* key, float value)

@@ -79,8 +79,8 @@ void TFHMgPanel::Init(CV50::TWindowStyle& style)
     mLamps->SetVisible(false);
     if (TUtils* utils = TUtils::GetInstance())
         mLamps->SetClock(utils->GetTimer(TUtils::kPanelTimer).GetClock());
-    mLampsX = contentNumber::Float(style, "lamps_x", contentNumber::kCoordinate);
-    mLampsY = contentNumber::Float(style, "lamps_y", contentNumber::kCoordinate);
+    mLampsX = style.GetFloat("lamps_x", contentNumber::kCoordinate, 0);
+    mLampsY = style.GetFloat("lamps_y", contentNumber::kCoordinate, 0);
     StartWindowAnimation(0, CV50::TAnimTask::kRepeatFromNow);
     if (CV50::TModalWindow* modal = FindParentModal())
         modal->SetDefaultFocus(this);

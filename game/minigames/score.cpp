@@ -3,6 +3,7 @@
 #include "minigames/score.h"
 
 #include "core/color.h"
+#include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
@@ -17,17 +18,17 @@ using CV50::str;
 
 TFHMgScore::TFHMgScore(CV50::TWindowStyle& style)
 {
-    auto number = [&style](const char* key) { return float(style.GetNumber(str(key), 0.0)); };
-    mStartPos = CV50::TVec2(number("subs_start_x"), number("subs_start_y"));
-    mEndPos = CV50::TVec2(number("subs_end_x"), number("subs_end_y"));
-    mTextOffset = CV50::TVec2(number("subs_text_offset_x"), number("subs_text_offset_y"));
+    auto position = [&style](const char* key) { return style.GetFloat(str(key), contentNumber::kCoordinate, 0); };
+    mStartPos = CV50::TVec2(position("subs_start_x"), position("subs_start_y"));
+    mEndPos = CV50::TVec2(position("subs_end_x"), position("subs_end_y"));
+    mTextOffset = CV50::TVec2(position("subs_text_offset_x"), position("subs_text_offset_y"));
     mBack = CV50::TSprite::Create(0, nullptr);
     mBack->SetTexture(fx::Texture(style.GetString(str("subs_back_texture"), str()), false));
-    mBack->SetLayer(style.GetInt(str("subs_back_layer"), 0));
+    mBack->SetLayer(style.GetInt(str("subs_back_layer"), contentNumber::kLayer, 0));
     mText = CV50::TTextSprite::Create(100, 100, 1, style.GetString(str("subs_text_font"), str()),
-                                      style.GetInt(str("subs_text_size"), 0),
+                                      style.GetInt(str("subs_text_size"), contentNumber::kFontSize, 0),
                                       style.GetColor(str("subs_text_color"), CV50::TColor(0, 0, 0, 1)), 0);
-    mText->SetLayer(style.GetInt(str("subs_text_layer"), 0));
+    mText->SetLayer(style.GetInt(str("subs_text_layer"), contentNumber::kLayer, 0));
     mSound = style.GetString(str("subs_sound_collected"), str());
     Reset();
     fx::AddSprite(mText);

@@ -1,6 +1,7 @@
 // TFHMgSlidingPanel: the window sits at the integer parts of its position.
 #include "minigames/sliding_panel.h"
 
+#include "framework/content_number.h"
 #include "framework/utils.h"
 #include "minigames/score.h"
 #include "ui/window_manager.h"
@@ -14,10 +15,10 @@ TFHMgSlidingPanel::~TFHMgSlidingPanel() = default;
 void TFHMgSlidingPanel::Init(CV50::TWindowStyle& style)
 {
     TWindow::Init(style);
-    auto number = [&style](const char* key) { return float(style.GetNumber(str(key), 0.0)); };
-    mStartPos = CV50::TVec2(number("start_pos_x"), number("start_pos_y"));
-    mEndPos = CV50::TVec2(number("end_pos_x"), number("end_pos_y"));
-    mMoveSpeed = number("move_speed");
+    auto position = [&style](const char* key) { return style.GetFloat(str(key), contentNumber::kCoordinate, 0); };
+    mStartPos = CV50::TVec2(position("start_pos_x"), position("start_pos_y"));
+    mEndPos = CV50::TVec2(position("end_pos_x"), position("end_pos_y"));
+    mMoveSpeed = style.GetFloat(str("move_speed"), contentNumber::kSpeed, 0);
     mPos = mStartPos;
     Place();
 }

@@ -191,7 +191,8 @@ void TPSCustomerQueue::AddCar(float dt)
         return;
     const sCustomerInfo& entry = *mNextCarEntry;
     mCar = std::make_unique<TPSCar>();
-    mCar->SetCustomerType(entry.type);
+    mCar->SetCustomerType(mForcedCarKind >= 0 ? mForcedCarKind : entry.type);
+    mForcedCarKind = -1;
     mCar->SetColor(std::min(entry.color, kMaxEntryColour));
     int orders = 0;
     for (int code : entry.order) {
@@ -226,10 +227,12 @@ void TPSCustomerQueue::ForceCustomer(int n)
     }
 }
 
-void TPSCustomerQueue::ForceCar()
+void TPSCustomerQueue::ForceCar(int kind)
 {
-    if (mNextCarEntry != mCarSchedule.end())
-        mNextCarEntry->countdown = std::min(mNextCarEntry->countdown, 0.0f);
+    if (mNextCarEntry == mCarSchedule.end())
+        return;
+    mNextCarEntry->countdown = std::min(mNextCarEntry->countdown, 0.0f);
+    mForcedCarKind = kind;
 }
 
 void TPSCustomerQueue::UpdateCustomers(float dt)

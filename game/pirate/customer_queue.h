@@ -35,8 +35,9 @@ public:
     // Brings up to n groups at once, as long as the line has room.
     void ForceCustomer(int n);
     // Brings the schedule's next car at the next update instead of at its time (after the car at
-    // the window, if one stands there).
-    void ForceCar();
+    // the window, if one stands there); a kind (0 or above, as GetType answers) comes in place of
+    // the scheduled one, as in a level whose schedule sends that kind.
+    void ForceCar(int kind = -1);
     void UpdateCustomers(float dt);
     // The file's customer type for the current world.
     static int GetType(int type);
@@ -55,4 +56,6 @@ private:
 
     // Colour-0 entries of the lines on foot: read and kept, never brought in.
     TSchedule mUncolored;
+    // The kind the forced car comes as (-1: the schedule's).
+    int mForcedCarKind = -1;
 };

@@ -141,7 +141,8 @@ public:
     void SetCustomersDenyDecreaseMood(bool deny);
     void SetDessertCustomerWantDessert(bool want);
     void ForceNextCustomer(int n);
-    void ForceNextCar();
+    // The schedule's next car now; a kind (0 or above) in place of the scheduled one's.
+    void ForceNextCar(int kind = -1);
     void RemovePlanks();
 
     // While set the level time stands still; the tutorials set and clear it.

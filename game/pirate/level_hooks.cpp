@@ -256,10 +256,10 @@ void TPSLevel::ForceNextCustomer(int n)
         mQueue->ForceCustomer(n);
 }
 
-void TPSLevel::ForceNextCar()
+void TPSLevel::ForceNextCar(int kind)
 {
     if (mQueue)
-        mQueue->ForceCar();
+        mQueue->ForceCar(kind);
 }
 
 void TPSLevel::RemovePlanks()

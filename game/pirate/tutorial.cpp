@@ -2,6 +2,7 @@
 #include "pirate/tutorial.h"
 
 #include "core/debug.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/utils.h"
 #include "pirate/tutorial_kinds.h"
@@ -65,7 +66,7 @@ void TPSTutorial::PrevFrame()
 void TPSTutorial::Report(int n, int expectedClicks) const
 {
     cDataContainer* data = cDataContainer::GetInstance();
-    const int clicks = data ? data->GetInt(str("wrong_clicks"), 0) : 0;
+    const int clicks = data ? data->GetInt(str("wrong_clicks"), 0, contentNumber::kTally) : 0;
     TMetrics::TutorialTextExit(n, 0, int(mFrameTime * 1000.0f), clicks - expectedClicks);
 }
 

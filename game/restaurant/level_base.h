@@ -17,6 +17,7 @@
 #include "core/rect.h"
 #include "core/str.h"
 #include "framework/audio_manager.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/level_effects.h"
 #include "framework/resource_manager.h"
@@ -283,8 +284,8 @@ bool TLevelBase<TFamily>::OnMouseUp(const CV50::TPoint&)
     // While a tutorial asks for a click ("count_wrong_clicks" is 1), every release counts on the
     // blackboard's "wrong_clicks"; the tutorial takes what it expected off when it reports.
     if (cDataContainer* blackboard = cDataContainer::GetInstance())
-        if (blackboard->GetInt(CV50::str("count_wrong_clicks"), 0) == 1)
-            blackboard->SetInt(CV50::str("wrong_clicks"), blackboard->GetInt(CV50::str("wrong_clicks"), 0) + 1);
+        if (blackboard->GetInt(CV50::str("count_wrong_clicks"), 0, contentNumber::kFlag) == 1)
+            blackboard->SetInt(CV50::str("wrong_clicks"), blackboard->GetInt(CV50::str("wrong_clicks"), 0, contentNumber::kTally) + 1);
     if (mQueue)
         mQueue->OnMouseUp();
     mClickCursor = mOpenCursor = mGrabCursor = false;

@@ -165,8 +165,8 @@ void TLRScoreSys::ApprenticeStars(const CV50::TVec2& position, int combo)
 CV50::TVec2 TLRScoreSys::StarTarget() const
 {
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    return CV50::TVec2(blackboard ? blackboard->GetFloat(CV50::str("apprentice_timer_end_x"), 0.0f) : 0.0f,
-                       blackboard ? blackboard->GetFloat(CV50::str("apprentice_timer_end_y"), 0.0f) : 0.0f);
+    return CV50::TVec2(blackboard ? blackboard->GetFloat(CV50::str("apprentice_timer_end_x"), 0.0f, contentNumber::kCoordinate) : 0.0f,
+                       blackboard ? blackboard->GetFloat(CV50::str("apprentice_timer_end_y"), 0.0f, contentNumber::kCoordinate) : 0.0f);
 }
 
 void TLRScoreSys::AddMoney(const CV50::TVec2& position, int amount, int mood)

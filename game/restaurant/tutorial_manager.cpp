@@ -117,7 +117,7 @@ str HintText(const str& name)
 int WrongClicks()
 {
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    return blackboard ? blackboard->GetInt(str("wrong_clicks"), 0) : 0;
+    return blackboard ? blackboard->GetInt(str("wrong_clicks"), 0, contentNumber::kTally) : 0;
 }
 
 // The root of the tutorial file, or null when it is missing or broken.

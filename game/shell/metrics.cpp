@@ -3,6 +3,7 @@
 
 #include "core/game_state.h"
 #include "core/platform.h"
+#include "framework/content_number.h"
 #include "framework/shell_links.h"
 #include "framework/data_container.h"
 #include "shell/statistics.h"
@@ -266,7 +267,7 @@ void TMetrics::ExitStoryLevel(eExitReason reason)
     AddValue(static_cast<long long>(data->GetCash()) + data->mCurrentRecord.mLevelScore);
     TStatistics::GetInstance()->DumpData();
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    AddValue(blackboard ? blackboard->GetInt(str("minigame_skipped"), 0) : 0);
+    AddValue(blackboard ? blackboard->GetInt(str("minigame_skipped"), 0, contentNumber::kFlag) : 0);
     EndStatus("LevelCompleteStory");
     TStatistics::GetInstance()->ClearData();
 }

@@ -107,8 +107,8 @@ TSettings::~TSettings()
 
 void TSettings::InitGameToSettings()
 {
-    const bool fullscreen = mPrefs->GetInt(kFullscreen, 1, TPrefsDB::kGlobal) == 1;
-    const bool letterbox = mPrefs->GetInt(kLetterbox, 0, TPrefsDB::kGlobal) == 1;
+    const bool fullscreen = StoredNumber(kFullscreen, contentNumber::kFlag, 1, TPrefsDB::kGlobal) == 1;
+    const bool letterbox = StoredNumber(kLetterbox, contentNumber::kFlag, 0, TPrefsDB::kGlobal) == 1;
     if (TPlatform* platform = TPlatform::GetInstance())
         platform->SetDisplay(kWidth, kHeight, fullscreen, letterbox, 0);
     SetSoundForCurrentUser();
@@ -122,7 +122,7 @@ void TSettings::SetSoundForCurrentUser()
         manager->SetTypeVolume(0, float(sound) / 1000.0f);
         manager->SetTypeVolume(1, float(music) / 1000.0f);
     }
-    SetMasterVolume(mPrefs->GetInt(kSoundOff, 0, TPrefsDB::kCurrentUser) != 0 ? 0.0f : 1.0f);
+    SetMasterVolume(IsSoundOff() ? 0.0f : 1.0f);
     UpdateSoundMetric();
 }
 
@@ -138,7 +138,7 @@ void TSettings::UpdateSoundMetric()
     const int scope = user < 0 ? TPrefsDB::kGlobal : user;
     const int music = VolumeLevel(kMusicLevel, kDefaultSoundLevel, scope);
     const int sound = VolumeLevel(kSoundLevel, kDefaultSoundLevel, scope);
-    const int off = mPrefs->GetInt(kSoundOff, 0, scope);
+    const int off = StoredNumber(kSoundOff, contentNumber::kFlag, 0, scope);
     // Each applying step is reported in turn; the last one stands.
     TMetrics::SetZeroVolumeStates(music, sound);
     if (off == 1)
@@ -167,7 +167,7 @@ int TSettings::GetCurrentUser()
 
 bool TSettings::IsVoiceoverEnabled() const
 {
-    return mPrefs->GetInt(kVoiceover, 1, TPrefsDB::kCurrentUser) == 1;
+    return StoredNumber(kVoiceover, contentNumber::kFlag, 1, TPrefsDB::kCurrentUser) == 1;
 }
 
 bool TSettings::IsOakbraceGames() const
@@ -231,12 +231,18 @@ str TSettings::InstallMusic()
 
 int TSettings::VolumeLevel(str const& key, int defaultValue, int user)
 {
-    const int level = mPrefs->GetInt(key, defaultValue, user);
-    if (level >= 0 && level <= 1000)
-        return level;
-    if (mNamedVolumes.insert(str::getFormatted("%s %d", key, level)).second)
-        CV50::qnWriteDbg(str::getFormatted("ERROR: the stored %s %d is outside 0 to 1000; it is held to that range", key, level));
-    return std::clamp(level, 0, 1000);
+    return StoredNumber(key, contentNumber::kVolume, defaultValue, user);
+}
+
+int TSettings::StoredNumber(str const& key, const contentNumber::sRange& range, int defaultValue, int user) const
+{
+    const str text = mPrefs->GetStr(key, str(), user);
+    if (text.bytes() == 0)
+        return defaultValue;
+    const contentNumber::TPlace place(str::getFormatted("preferences: %s", key), mNamedNumbers);
+    const std::optional<double> value =
+        contentNumber::Number(text.get_utf8(), place, range, contentNumber::eOutOfRange::kClamp);
+    return value ? contentNumber::ToInt(*value) : defaultValue;
 }
 
 int TSettings::GetVolumeLevel(const str& key, int defaultValue)
@@ -246,7 +252,7 @@ int TSettings::GetVolumeLevel(const str& key, int defaultValue)
 
 bool TSettings::IsSoundOff()
 {
-    return mPrefs->GetInt(kSoundOff, 0, TPrefsDB::kCurrentUser) != 0;
+    return StoredNumber(kSoundOff, contentNumber::kFlag, 0, TPrefsDB::kCurrentUser) == 1;
 }
 
 int TSettings::GetPercent(const char* key, int defaultValue)
@@ -293,7 +299,7 @@ void TSettings::SetVoxVolume(int percent)
 
 void TSettings::ToggleSoundMute()
 {
-    const int mute = (mPrefs->GetInt(kSoundOff, 0, TPrefsDB::kCurrentUser) + 1) % 2;
+    const int mute = IsSoundOff() ? 0 : 1;
     CV50::TGameState* states = CV50::TGameState::GetInstance();
     if (states)
         states->SetState(str(CV50::TGameState::kMute), mute);
@@ -331,7 +337,9 @@ void TSettings::CreateNewUser(str name)
     mPrefs->SetStr(kName, name, index, true);
     for (auto [key, defaultValue] : {std::pair{kSoundLevel, kDefaultSoundLevel},
                                      std::pair{kMusicLevel, kDefaultMusicLevel}, std::pair{kSoundOff, 0}})
-        mPrefs->SetInt(key, mPrefs->GetInt(key, defaultValue, TPrefsDB::kCurrentUser), index, true);
+        mPrefs->SetInt(key, StoredNumber(key, key == kSoundOff ? contentNumber::kFlag : contentNumber::kVolume, defaultValue,
+                                         TPrefsDB::kCurrentUser),
+                       index, true);
     SetCurrentUser(index);
     UpdateSoundMetric();
 }

@@ -7,6 +7,7 @@
 // thousandths; Lua sees percent. Every write commits at once. Main thread only.
 #pragma once
 #include "core/str.h"
+#include "framework/content_number.h"
 #include "framework/shell_links.h"
 #include "framework/sound_settings.h"
 #include "script/lua_bind.h"
@@ -104,14 +105,18 @@ public:
 
     int GetCurrentGameMode() const { return mGameMode; }
     CV50::TPrefsDB* GetPrefs() const { return mPrefs.get(); }
+    // A number the preferences file stores in the scope (a volume, a switch), held to the range
+    // of what it means: the file is the player's, and may hold anything. Out of its range, or no
+    // number, one "ERROR: " line naming the key and the value as stored (once while the settings
+    // stand), then the nearer end or the default; absent or empty, the default, silently.
+    int StoredNumber(CV50::str const& key, const contentNumber::sRange& range, int defaultValue, int user) const;
     CV50::TQnHiscores* GetHiscores() const { return mHiscores.get(); }
 
 private:
     TSettings();
     // Publishes the Lua functions on the window manager's script, when there is one.
     void PublishLua();
-    // A stored volume in thousandths of the scope, held to 0 to 1000: a damaged or edited file
-    // may hold anything. A value beyond is named once while the settings stand.
+    // A stored volume in thousandths of the scope (StoredNumber within kVolume).
     int VolumeLevel(CV50::str const& key, int defaultValue, int user);
     // A global volume in percent, 0 while the current user is muted.
     int GetPercent(const char* key, int defaultValue);
@@ -125,6 +130,6 @@ private:
     std::unique_ptr<CV50::TPrefsDB> mPrefs;
     std::unique_ptr<CV50::TQnHiscores> mHiscores;
     int mGameMode = 0;
-    // The stored volumes ("key value") named already as beyond 0 to 1000.
-    std::set<CV50::str> mNamedVolumes;
+    // The stored numbers named already in an error line.
+    mutable std::set<CV50::str> mNamedNumbers;
 };

@@ -38,13 +38,6 @@ TEST_F(LuaValueTest, TableGettersAndDefaults)
     EXPECT_EQ(lua_gettop(L()), top);
 
     auto colours = Table("{ {1, 0.5}, 'red' }");
-    const TColor c = colours->GetColor(1.0, TColor(0, 0, 0, 1));
-    EXPECT_EQ(c.r, 1.f);
-    EXPECT_EQ(c.g, 0.5f);
-    EXPECT_EQ(c.b, 0.f);
-    EXPECT_EQ(c.a, 1.f);
-    EXPECT_EQ(colours->GetColor(2.0, TColor(0, 0, 1, 1)).b, 1.f);
-    EXPECT_EQ(colours->GetColor(3.0, TColor(0, 1, 0, 1)).g, 1.f);
     std::unique_ptr<TLuaTable> inner(colours->GetTable(1.0));
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->GetNumber(2.0), 0.5);

@@ -237,3 +237,59 @@ TEST_F(TextGraphicTest, DeepNestingAndBrokenMarkupStayBounded)
     EXPECT_EQ(last.runs.back().size, 16);
     EXPECT_EQ(last.runs.back().last, int(text.size()) - 1);
 }
+
+// A tag's number out of its range, or no number, is one line naming the text, the tag and the
+// number as written, then the clamp (or, with no number, what stood before); a text laid out
+// again for a new box setting names nothing again, a new text names its own.
+TEST_F(TextGraphicTest, TagNumbersAreHeldToTheirRangeWithOneLinePerText)
+{
+    enum class eRead { kFontSize, kOutline, kNone };
+    const struct {
+        const char* text;
+        eRead read;
+        float value;      // of the run "x"
+        const char* line; // null: none
+    } cases[] = {
+        {"<font size='20'>x</font>", eRead::kFontSize, 20, nullptr},
+        {"<font color='FF0000'>x</font>", eRead::kFontSize, 16, nullptr},
+        {"<font size='1e39'>x</font>", eRead::kFontSize, 10000,
+         "ERROR: text \"<font size='1e39'>x</font>\": tag <font> size is 1e39, out of its range 0 to 10000; 10000 is "
+         "used\n"},
+        {"<font size='-2147483648'>x</font>", eRead::kFontSize, 0,
+         "ERROR: text \"<font size='-2147483648'>x</font>\": tag <font> size is -2147483648, out of its range 0 to "
+         "10000; 0 is used\n"},
+        {"<font size='NaN'>x</font>", eRead::kFontSize, 16,
+         "ERROR: text \"<font size='NaN'>x</font>\": tag <font> size is \"NaN\", no number; the value is refused\n"},
+        {"<font size='abc'>x</font>", eRead::kFontSize, 16,
+         "ERROR: text \"<font size='abc'>x</font>\": tag <font> size is \"abc\", no number; the value is refused\n"},
+        {"<outline size='1e39'>x</outline>", eRead::kOutline, 1000,
+         "ERROR: text \"<outline size='1e39'>x</outline>\": tag <outline> size is 1e39, out of its range 0 to 1000; "
+         "1000 is used\n"},
+        {"a<br pad='2147483648'>x", eRead::kNone, 0,
+         "ERROR: text \"a<br pad='2147483648'>x\": tag <br> pad is 2147483648, out of its range -100000 to 100000; "
+         "100000 is used\n"},
+        {"a<tab pos='-1e39'>x", eRead::kNone, 0,
+         "ERROR: text \"a<tab pos='-1e39'>x\": tag <tab> pos is -1e39, out of its range -100000 to 100000; -100000 is "
+         "used\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        testing::internal::CaptureStderr();
+        auto g = Make(c.text);
+        g->SetColor(TColor(1, 0, 0, 1)); // laid out again
+        g->SetFlags(TTextGraphic::kNoWrap);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, c.line ? c.line : "");
+        const TTextRun& run = Line(*g, g->GetLineCount() - 1).runs.back();
+        if (c.read == eRead::kFontSize) {
+            EXPECT_EQ(run.size, int(c.value));
+        } else if (c.read == eRead::kOutline) {
+            EXPECT_FLOAT_EQ(run.outlineSize, c.value);
+        }
+    }
+    testing::internal::CaptureStderr();
+    auto g = Make("<font size='abc'>x</font>");
+    g->SetText(str("<font size='abc'>y</font>"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("text \"<font size='abc'>y</font>\""), std::string::npos) << "a new text is named: " << log;
+}

@@ -5,11 +5,15 @@
 
 #include "script/script_test_support.h"
 
+#include <cmath>
+
 using namespace CV50;
 using scripttest::ScriptTest;
 using scripttest::TDebugCapture;
 
 namespace {
+
+constexpr rangedNumber::sRange kAny{-1e9, 1e9};
 
 class WindowStyleTest : public ScriptTest {
 protected:
@@ -33,22 +37,22 @@ TEST_F(WindowStyleTest, KeysFallBackThroughTheDefaultStyleAndItsParents)
 {
     const int top = lua_gettop(L());
     EXPECT_EQ(mStyle->GetString("font", "none"), str("mono"));
-    EXPECT_EQ(mStyle->GetNumber("scale", 1), 2) << "from the default style";
-    EXPECT_EQ(mStyle->GetNumber("size", 1), 12) << "from the default style's parent";
-    EXPECT_EQ(mStyle->GetNumber("deep", 1), 7) << "and its parent";
-    EXPECT_EQ(mStyle->GetNumber("colour", -1), -1) << "the window's own parent is not followed";
-    EXPECT_EQ(mStyle->GetNumber("missing", 9), 9);
+    EXPECT_EQ(mStyle->GetFloat("scale", kAny, 1), 2) << "from the default style";
+    EXPECT_EQ(mStyle->GetFloat("size", kAny, 1), 12) << "from the default style's parent";
+    EXPECT_EQ(mStyle->GetFloat("deep", kAny, 1), 7) << "and its parent";
+    EXPECT_EQ(mStyle->GetFloat("colour", kAny, -1), -1) << "the window's own parent is not followed";
+    EXPECT_EQ(mStyle->GetFloat("missing", kAny, 9), 9);
     EXPECT_EQ(mStyle->GetString("num", ""), str("5"));
     EXPECT_EQ(lua_gettop(L()), top);
 
     Run("gCurrentDefaultStyle = nil");
-    EXPECT_EQ(mStyle->GetNumber("scale", 1), 1);
+    EXPECT_EQ(mStyle->GetFloat("scale", kAny, 1), 1);
 }
 
 TEST_F(WindowStyleTest, TypedGetters)
 {
-    EXPECT_EQ(mStyle->GetInt("ratio", 0), 2);
-    EXPECT_EQ(mStyle->GetInt("neg", 0), -2);
+    EXPECT_EQ(mStyle->GetInt("ratio", kAny, 0), 2);
+    EXPECT_EQ(mStyle->GetInt("neg", kAny, 0), -2);
     EXPECT_TRUE(mStyle->GetBool("on", false));
     EXPECT_TRUE(mStyle->GetBool("missing", true));
     {
@@ -77,8 +81,72 @@ TEST_F(WindowStyleTest, AParentLoopEndsTheLookup)
 {
     Run("gCurrentDefaultStyle.parent.parent = gCurrentDefaultStyle");
     TDebugCapture capture;
-    EXPECT_EQ(mStyle->GetNumber("missing", 9), 9);
+    EXPECT_EQ(mStyle->GetFloat("missing", kAny, 9), 9);
     EXPECT_NE(capture.Take().find("ERROR: "), std::string::npos);
+}
+
+// Every number of a style is held to the range of what it means: a value out of it, or present
+// but no number, is one line naming the window, the key and the value as written; only an absent
+// key falls back silently. The window's own values, numbers and texts, and a table's element.
+TEST_F(WindowStyleTest, NumbersAreHeldToTheirRangeWithOneLineEach)
+{
+    Run("panel = { name = 'panel', x = 512, text = '300', huge = 1e39, low = -2147483648, nan = 0/0,"
+        "          inf = 1/0, word = 'abc', empty = '', flag = true, far = '1e30', font = { 'sans', 1e39 },"
+        "          tint = { 1e39, -1, 0.5 } }");
+    lua_getglobal(L(), "panel");
+    TLuaTable table(L());
+    const TWindowStyle style(&table);
+    constexpr rangedNumber::sRange kPosition{-100000, 100000};
+    const struct {
+        const char* key;
+        float clamped;  // kClamp's value
+        int refused;    // GetInt's value when refused (fallback 7)
+        const char* line; // null: none
+    } cases[] = {
+        {"x", 512, 512, nullptr},
+        {"text", 300, 300, nullptr},
+        {"absent", 7, 7, nullptr},
+        {"huge", 100000, 7, "ERROR: panel: style huge is 1e+39, out of its range -100000 to 100000; "},
+        {"low", -100000, 7, "ERROR: panel: style low is -2147483648, out of its range -100000 to 100000; "},
+        {"far", 100000, 7, "ERROR: panel: style far is 1e30, out of its range"},
+        {"nan", 7, 7, "ERROR: panel: style nan is \"" /* nan or -nan, as Lua writes it */},
+        {"inf", 7, 7, "ERROR: panel: style inf is \"inf\", no number; the value is refused"},
+        {"word", 7, 7, "ERROR: panel: style word is \"abc\", no number; the value is refused"},
+        {"empty", 7, 7, "ERROR: panel: style empty is \"\", no number; the value is refused"},
+        {"flag", 7, 7, "ERROR: panel: style flag is \"boolean\", no number; the value is refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (const auto policy : {rangedNumber::eOutOfRange::kClamp, rangedNumber::eOutOfRange::kRefuse}) {
+            TDebugCapture capture;
+            const int top = lua_gettop(L());
+            if (policy == rangedNumber::eOutOfRange::kClamp)
+                EXPECT_FLOAT_EQ(style.GetFloat(c.key, kPosition, 7, policy), c.clamped);
+            else
+                EXPECT_EQ(style.GetInt(c.key, kPosition, 7, policy), c.refused);
+            EXPECT_EQ(lua_gettop(L()), top);
+            const std::string log = capture.Take();
+            if (!c.line) {
+                EXPECT_EQ(log, "");
+                continue;
+            }
+            EXPECT_EQ(log.rfind(c.line, 0), 0u) << log;
+            EXPECT_EQ(log.find("ERROR: ", 1), std::string::npos) << "one line: " << log;
+        }
+    }
+    TDebugCapture capture;
+    EXPECT_FLOAT_EQ(style.GetFloat("font", 2, rangedNumber::sRange{0, 10000}, 16), 10000);
+    EXPECT_FLOAT_EQ(style.GetFloat("font", 3, rangedNumber::sRange{0, 10000}, 16), 16) << "absent";
+    EXPECT_FLOAT_EQ(style.GetFloat("x", 2, rangedNumber::sRange{0, 10000}, 16), 16) << "no table";
+    EXPECT_EQ(capture.Take(), "ERROR: panel: style font[2] is 1e+39, out of its range 0 to 10000; 10000 is used\n");
+    TDebugCapture colour;
+    const TColor tint = style.GetColor("tint", TColor(1, 1, 1, 1));
+    EXPECT_EQ(tint.r, 1.0f);
+    EXPECT_EQ(tint.g, 0.0f);
+    EXPECT_EQ(tint.b, 0.5f);
+    EXPECT_EQ(tint.a, 0.0f) << "missing";
+    EXPECT_EQ(colour.Take(), "ERROR: panel: style tint[1] is 1e+39, out of its range 0 to 1; 1 is used\n"
+                             "ERROR: panel: style tint[2] is -1, out of its range 0 to 1; 0 is used\n");
 }
 
 } // namespace

@@ -19,6 +19,10 @@ import re
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 HEADER = os.path.join(REPO, "game", "framework", "content_number.h")
 ENGINE_READER = os.path.join(REPO, "engine", "fs", "ranged_number.h")
+# The readers of a window's Lua style and of the blackboard in the preferences file: the names
+# their calls spell are keys of a script's table or of the player's file, no content file's.
+KEY_READERS = (os.path.join(REPO, "engine", "ui", "window_style.h"),
+               os.path.join(REPO, "game", "framework", "data_container.h"))
 GAME = os.path.join(REPO, "game")
 RANGE_LINE = re.compile(r"inline constexpr sRange k(\w+)\{([-+0-9.eE]+), ([-+0-9.eE]+)\};")
 NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
@@ -62,6 +66,24 @@ def read_ranges(header=HEADER):
 RANGES = read_ranges()
 
 
+def _callee(text, at):
+    """The name of the function whose call opens at the parenthesis at."""
+    name = re.search(r"(\w*)\s*$", text[max(0, at - 100):at])
+    return name.group(1)
+
+
+def _range_readers(headers):
+    """The names of the functions the headers declare with a range."""
+    names = set()
+    for header in headers:
+        with open(header, encoding="utf-8") as f:
+            names |= set(re.findall(r"\b(\w+)\([^;{]*\bsRange\b", f.read()))
+    return names
+
+
+KEY_READER_NAMES = _range_readers(KEY_READERS)
+
+
 def _calls_with_ranges(text):
     """(attribute name, range name) of each reading in a source text: a range of the table and
     the last string literal before it in the same call (the text from the call's opening
@@ -83,7 +105,7 @@ def _calls_with_ranges(text):
             elif c in ";{}" and depth == 0:
                 at = -1
                 break
-        if at < 0:
+        if at < 0 or _callee(text, at) in KEY_READER_NAMES:
             continue
         literals = [m.group(1) for m in LITERAL.finditer(text, at, match.start())]
         if literals and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_%]*", literals[-1]):
@@ -110,11 +132,7 @@ def _closing(text, at, opening, closing):
 def _ranged_readers():
     """The names of the readers that take a range (the table's and the engine's): a helper of the
     same name would take their calls for its own."""
-    names = set()
-    for header in (HEADER, ENGINE_READER):
-        with open(header, encoding="utf-8") as f:
-            names |= set(re.findall(r"\b(\w+)\([^;{]*\bsRange\b", f.read()))
-    return names
+    return _range_readers((HEADER, ENGINE_READER))
 
 
 def _helpers(text):

@@ -48,6 +48,13 @@ def main():
     for attribute, expected in EXPECTED_READINGS:
         if expected not in number_ranges.reader_ranges(attribute):
             faults.append(f"the readers' table has no reading of {attribute} with k{expected}")
+    # A window style's key (the credits' "fontsize") and a blackboard key are no attribute of a
+    # content file: their readings give no attribute a range.
+    for key in ("fontsize", "fp_mg_curr_subs"):
+        read = number_ranges.reader_ranges(key)
+        if read:
+            faults.append(f"{key} is a key of a style or the blackboard, yet taken for an attribute read with "
+                          f"k{', k'.join(sorted(read))}")
     # An attribute taken as a text must not be read as a number anywhere.
     for _, _, attribute in number_ranges.NOT_NUMBERS:
         read = number_ranges.reader_ranges(attribute)

@@ -146,8 +146,10 @@ PIRATE_FILES = ["o_main_center", "o_main_left", "o_main_right", "o_supply_st", "
                 "c_car_window", "c_customers", "items", "scores"]
 # The ship's variants that level 10 does not build or play, by element path (and attribute), and
 # the level that does (pirate_level_play.h): the odd levels buy nothing (the level's grants
-# alone), levels 4 and 8 each purchase at its first step, the even levels each have a dish of the
-# day of their own, the guests and cars of each level come in its schedule's order. None: no
+# alone; level 5 with the second right grill a level's grant brings), levels 4 and 8 each
+# purchase at its first step, the even levels each have a dish of the day of their own, the
+# guests and cars of each level come in its schedule's order (level 7's first car as the kind no
+# level sends by car). None: no
 # level reads it, the shop's still room does (the shop_scene target).
 PIRATE_VARIANTS = {
     "o_cola_st": (("cola_st/level_1", 9), ("cola_st/level_2_(left|right)", 8)),
@@ -155,15 +157,16 @@ PIRATE_VARIANTS = {
                     ("supply_st/dish_day_sub_21100", 4), ("supply_st/dish_day_sub_100100", 6),
                     ("supply_st/dish_day_sub_1011100", 8)),
     "o_main_left": (("main_left/station101", 9),),
-    "o_main_right": (("main_right/station101", 9),),
+    "o_main_right": (("main_right/station101", 9), ("main_right/station20[12]", 5)),
     "o_main_center": (("main_center/item_place101", 9),),
     "interior": (("interior/center_table_w1", 9), ("interior/interior0\\d_1", 8),
                  ("interior/(shutters|shop_border_.*)", None)),
     # The first guest of level 8 is of kind 0; the first car (which reads its kind's gong time)
-    # of level 9 of kind 0, of level 8 of kind 1.
+    # of level 9 of kind 0, of level 8 of kind 1, of level 7 of the kind no level sends by car.
     "c_customers": (("customers/customer01/time_gong", 9), ("customers/customer02/time_gong", 8),
-                    ("customers/customer01", 8)),
-    "c_car_window": (("c_car_window@customer1_off_.", 9), ("c_car_window@customer2_off_.", 8)),
+                    ("customers/customer08/time_gong", 7), ("customers/customer01", 8)),
+    "c_car_window": (("c_car_window@customer1_off_.", 9), ("c_car_window@customer2_off_.", 8),
+                     ("c_car_window@customer8_off_.", 7)),
 }
 WORLDS = ["pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"]
 # The mini-games in the target's order, with the folder of their files and the files beside the
@@ -196,11 +199,13 @@ def played_files(assets):
                          {level: 16 + 18 * (level - 1) for level in range(1, 11)}))
     played.append(Played("pirate_level", "config/levels/path1.xml", "path1", {None: 17 + 18 * 9}))
     # The shops: the byte is the world's place plus 6 in the expert story.
-    # The ship's shop offers no right stations, meat grinder or bakeware: their numbers are played
-    # as the log ride's shop, which does.
+    # The ship's shop offers no right stations or meat grinder: their numbers are played
+    # as the log ride's shop, which does. No visit reads the right bakeware's element: no line
+    # offers it, the shop builds no picture of it and every shop leaves it unsold.
     for place, world in enumerate(WORLDS):
         for mode, name in enumerate(["shop.xml", "shop_expert.xml"]):
-            variants = (("shop/(mr_.*|meat_grinder_.*)", 1 + 6 * mode),) if world == "pirate_ship" else ()
+            variants = (("shop/mr_bakeware", None),) + (
+                (("shop/(mr_.*|meat_grinder_.*)", 1 + 6 * mode),) if world == "pirate_ship" else ())
             played.append(Played("shop_prices", "config/%s/%s" % (world, name), "shop", {None: place + 6 * mode},
                                  variants))
     # The mini-games: the byte is the game's place plus 4 for each file past the level file.

@@ -9,6 +9,7 @@
 #include "sound/sound.h"
 #include "ui/modal_window.h"
 #include "ui/screen.h"
+#include "ui/style_ranges.h"
 #include "ui/widgets/image.h"
 #include "ui/widgets/text.h"
 #include "ui/window_manager.h"
@@ -91,8 +92,8 @@ void TButton::Init(TWindowStyle& style)
     const str sound = style.GetString("sound", str());
     const str rolloverSound = style.GetString("rolloversound", str());
     const str mask = style.GetString("mask", str());
-    mKind = uint32_t(style.GetInt("type", kPush)) & 0xf;
-    const float scale = float(style.GetNumber("scale", 1));
+    mKind = uint32_t(style.GetInt("type", styleRange::kButtonKind, kPush, rangedNumber::eOutOfRange::kRefuse));
+    const float scale = style.GetFloat("scale", styleRange::kScale, 1);
 
     static constexpr struct {
         const char* mKey;

@@ -5,6 +5,7 @@
 #include "render/draw_spec.h"
 #include "render/renderer.h"
 #include "render/texture.h"
+#include "ui/style_ranges.h"
 #include "ui/window_manager.h"
 #include "ui/window_style.h"
 
@@ -46,7 +47,7 @@ void TImage::Init(TWindowStyle& style)
 {
     str name = style.GetString(str("image"), str());
     const str mask = style.GetString(str("mask"), str());
-    float scale = float(style.GetNumber(str("scale"), 1));
+    float scale = style.GetFloat(str("scale"), styleRange::kScale, 1);
     const bool alpha = style.GetBool(str("alpha"), false);
     const bool mipmap = style.GetBool(str("mipmap"), false);
     if (style.GetBool(str("hflip"), false))

@@ -7,6 +7,7 @@
 #include "render/texture.h"
 #include "render/vertex_set.h"
 #include "script/message.h"
+#include "ui/style_ranges.h"
 #include "ui/widgets/image.h"
 #include "ui/window_style.h"
 
@@ -52,9 +53,9 @@ void TSlider::Init(TWindowStyle& style)
     if (mInitDone)
         return;
     mInitDone = true;
-    const int width = style.GetInt("w", 0);
-    const int height = style.GetInt("h", 0);
-    if (style.GetNumber("hslider", -1) >= 0)
+    const int width = style.GetInt("w", styleRange::kLayoutPlace, 0);
+    const int height = style.GetInt("h", styleRange::kLayoutPlace, 0);
+    if (style.Has("hslider"))
         mHorizontal = style.GetBool("hslider", false);
     else
         mHorizontal = width > height;
@@ -64,9 +65,9 @@ void TSlider::Init(TWindowStyle& style)
     const str thumb = style.GetString("sliderimage", str());
     const str thumbRoll = style.GetString("sliderrollimage", str());
     SetName(style.GetString("name", str()));
-    mScale = float(style.GetNumber("scale", 1));
-    mOffset = style.GetInt("yoffset", 0);
-    SetValue(float(style.GetNumber("value", 0)), true);
+    mScale = style.GetFloat("scale", styleRange::kScale, 1);
+    mOffset = style.GetInt("yoffset", styleRange::kPixels, 0);
+    SetValue(style.GetFloat("value", styleRange::kShare, 0), true);
 
     auto picture = [](str const& name) { return name.bytes() > 0 ? TTexture::Get(name) : nullptr; };
     SetRailTexture(picture(railTop), picture(railMid), picture(railBot));

@@ -9,6 +9,7 @@
 #include "text/font_data.h"
 #include "text/text_graphic.h"
 #include "ui/modal_window.h"
+#include "ui/style_ranges.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 #include "ui/window_style.h"
@@ -70,17 +71,18 @@ void TText::Init(TWindowStyle& style)
     TColor color(0, 1, 0, 1);
     if (std::unique_ptr<TLuaTable> font{style.GetTable("font")}) {
         face = font->GetString(1.0, face);
-        size = unsigned(std::max(font->GetNumber(2.0, 16), 0.0));
-        color = font->GetColor(3.0, color);
+        size = unsigned(style.GetFloat("font", 2, styleRange::kFontSize, 16));
+        color = style.GetColor("font", 3, color);
     }
     if (size == 0)
         size = 12;
-    const unsigned flags = unsigned(style.GetInt("flags", style.GetInt("defflags", 0)));
-    const int padding = style.GetInt("padding", 0);
-    const float rotation = float(style.GetNumber("rotation", 0));
-    int originX = style.GetInt("rotationOriginX", 0);
-    int originY = style.GetInt("rotationOriginY", 0);
-    const int rotationAlign = style.GetInt("rotationAlign", 0);
+    const unsigned flags =
+        unsigned(style.GetInt("flags", styleRange::kTextFlags, style.GetInt("defflags", styleRange::kTextFlags, 0)));
+    const int padding = style.GetInt("padding", styleRange::kPixels, 0);
+    const float rotation = style.GetFloat("rotation", styleRange::kAngle, 0);
+    int originX = style.GetInt("rotationOriginX", styleRange::kLayoutPlace, 0);
+    int originY = style.GetInt("rotationOriginY", styleRange::kLayoutPlace, 0);
+    const int rotationAlign = style.GetInt("rotationAlign", styleRange::kAlign, 0);
 
     label = TranslateLabel(label);
     TWindow::Init(style);

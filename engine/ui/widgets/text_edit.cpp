@@ -6,6 +6,7 @@
 #include "script/message.h"
 #include "text/text_graphic.h"
 #include "ui/modal_window.h"
+#include "ui/style_ranges.h"
 #include "ui/window_manager.h"
 #include "ui/window_style.h"
 
@@ -121,7 +122,7 @@ void TTextEdit::Init(TWindowStyle& style)
 {
     CheckRegistration();
     const bool password = style.GetBool("password", false);
-    const int length = style.GetInt("length", 10);
+    const int length = style.GetInt("length", styleRange::kCharacters, 10);
     const str ignore = style.GetString("ignore", str());
     mAllowNonAscii = style.GetBool("utf8", true);
     // The initial text is the field's content, not a string-table key.

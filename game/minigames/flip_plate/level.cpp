@@ -156,7 +156,7 @@ void TFHFpLevel::PlayAfterClock(float)
 
 void TFHFpLevel::UpdateObjects(float dt)
 {
-    mSubs = mg::GetInt("fp_mg_curr_subs");
+    mSubs = mg::GetInt("fp_mg_curr_subs", contentNumber::kTally);
     for (const auto& plate : mPlates)
         plate->Update(dt, plate.get() == mLastLocked);
     const bool allSettled = std::all_of(mPlates.begin(), mPlates.end(), [](const auto& plate) {
@@ -349,7 +349,7 @@ void TFHFpLevel::CompleteSet()
     mLastLocked = nullptr;
     mg::SetInt("fp_mg_update_subs", mUpdateSubs = 0);
     mg::SetInt("fp_mg_combo_break", 0);
-    if (mg::GetInt("fp_mg_combo_bonus") != 1)
+    if (mg::GetInt("fp_mg_combo_bonus", contentNumber::kFlag) != 1)
         return;
     mg::SetInt("fp_mg_combo_bonus", 0);
     const float bonus = mShowTime * mComboBonusCoef;
@@ -358,11 +358,11 @@ void TFHFpLevel::CompleteSet()
     if (!blackboard)
         return;
     const str key(mInfo.mTimeBonusKey);
-    blackboard->SetFloat(key, blackboard->GetFloat(key, 0.0f) + bonus);
+    blackboard->SetFloat(key, blackboard->GetFloat(key, 0.0f, contentNumber::kTimeChange) + bonus);
     auto* heart = new TFHMgFxBonus(
         str(mInfo.mBonusTexture),
-        CV50::TVec2(blackboard->GetFloat(str("mg_fp_fx_bonus_begin_x"), 0.0f), blackboard->GetFloat(str("mg_fp_fx_bonus_begin_y"), 0.0f)),
-        CV50::TVec2(blackboard->GetFloat(str(mInfo.mBonusEndX), 0.0f), blackboard->GetFloat(str(mInfo.mBonusEndY), 0.0f)),
+        CV50::TVec2(blackboard->GetFloat(str("mg_fp_fx_bonus_begin_x"), 0.0f, contentNumber::kCoordinate), blackboard->GetFloat(str("mg_fp_fx_bonus_begin_y"), 0.0f, contentNumber::kCoordinate)),
+        CV50::TVec2(blackboard->GetFloat(str(mInfo.mBonusEndX), 0.0f, contentNumber::kCoordinate), blackboard->GetFloat(str(mInfo.mBonusEndY), 0.0f, contentNumber::kCoordinate)),
         0.05f, 1.0f, 1.0f, 0.0f);
     heart->mValue = bonus;
     heart->mKey = key;

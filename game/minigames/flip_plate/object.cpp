@@ -158,10 +158,10 @@ void TFHFpObject::RunEffect(bool lastLocked)
     SetScale(0.0f, 0.0f);
     mEffectTimer = mEffectDelay;
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    const CV50::TVec2 target(blackboard ? blackboard->GetFloat(str("fp_mg_curr_effect_target_x"), 0.0f) : 0.0f,
-                             blackboard ? blackboard->GetFloat(str("fp_mg_curr_effect_target_y"), 0.0f) : 0.0f);
+    const CV50::TVec2 target(blackboard ? blackboard->GetFloat(str("fp_mg_curr_effect_target_x"), 0.0f, contentNumber::kCoordinate) : 0.0f,
+                             blackboard ? blackboard->GetFloat(str("fp_mg_curr_effect_target_y"), 0.0f, contentNumber::kCoordinate) : 0.0f);
     new TFHFpFxFlyImage(TextureName(mType), mPosition, target, 0.05f, 1.0f, 1.0f, 0.0f);
-    if (mg::GetInt("fp_mg_combo_break") == 0 && lastLocked)
+    if (mg::GetInt("fp_mg_combo_break", contentNumber::kFlag) == 0 && lastLocked)
         mg::SetInt("fp_mg_combo_bonus", 1);
     mType = 0;
     SetTextureForType();
@@ -203,7 +203,7 @@ void TFHFpObject::Update(float dt, bool lastLocked)
     case kLocked: {
         if (mPosition.y > mStartPosition.y + mRiseOffset)
             SetPosition(CV50::TVec2(mPosition.x, std::max(mPosition.y + dt * mRiseSpeed, mStartPosition.y + mRiseOffset)));
-        if (mg::GetInt("fp_mg_combo_break") == 0 && lastLocked) {
+        if (mg::GetInt("fp_mg_combo_break", contentNumber::kFlag) == 0 && lastLocked) {
             mComboTimeLeft -= dt;
             if (mComboTimeLeft <= 0.0f)
                 mg::SetInt("fp_mg_combo_break", 1);

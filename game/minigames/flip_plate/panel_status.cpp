@@ -1,6 +1,7 @@
 // TFHFpPanelStatus: the wanted plate's picture follows the level's wanted type.
 #include "minigames/flip_plate/panel_status.h"
 
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_holder.h"
@@ -38,7 +39,8 @@ TFHFpPanelStatus::~TFHFpPanelStatus()
 void TFHFpPanelStatus::Init(CV50::TWindowStyle& style)
 {
     TFHMgSlidingPanel::Init(style);
-    const CV50::TVec2 reward(float(style.GetInt(str("pic_reward_pos_x"), 0)), float(style.GetInt(str("pic_reward_pos_y"), 0)));
+    auto pixel = [&style](const char* key) { return float(style.GetInt(str(key), contentNumber::kCoordinate, 0)); };
+    const CV50::TVec2 reward(pixel("pic_reward_pos_x"), pixel("pic_reward_pos_y"));
     mRewardSprite = CV50::TSprite::Create(kRewardLayer, fx::Texture(str("ui/empty"), false));
     mRewardShadowSprite = CV50::TSprite::Create(kRewardShadowLayer, fx::Texture(str("minigame_flip_the_plate/shadow"), false));
     for (const auto& sprite : {mRewardSprite, mRewardShadowSprite})
@@ -50,8 +52,8 @@ void TFHFpPanelStatus::Init(CV50::TWindowStyle& style)
     if (cDataContainer* blackboard = cDataContainer::GetInstance()) {
         blackboard->SetFloat(str("fp_mg_curr_effect_target_x"), reward.x + GetPos().x);
         blackboard->SetFloat(str("fp_mg_curr_effect_target_y"), reward.y + GetPos().y);
-        blackboard->SetFloat(str("fp_mg_timer_pos_x"), float(style.GetInt(str("timer_pos_x"), 0)));
-        blackboard->SetFloat(str("fp_mg_timer_pos_y"), float(style.GetInt(str("timer_pos_y"), 0)));
+        blackboard->SetFloat(str("fp_mg_timer_pos_x"), pixel("timer_pos_x"));
+        blackboard->SetFloat(str("fp_mg_timer_pos_y"), pixel("timer_pos_y"));
     }
 }
 
@@ -77,9 +79,9 @@ void TFHFpPanelStatus::UpdateProgress()
     cDataContainer* blackboard = cDataContainer::GetInstance();
     if (!blackboard)
         return;
-    if (mScore && blackboard->GetInt(str("fp_mg_update_subs"), 0) != 0)
-        mScore->SetScore(blackboard->GetInt(str("fp_mg_curr_subs"), 0));
-    SetNeedType(blackboard->GetInt(str("fp_mg_need_type"), 0));
+    if (mScore && blackboard->GetInt(str("fp_mg_update_subs"), 0, contentNumber::kFlag) != 0)
+        mScore->SetScore(blackboard->GetInt(str("fp_mg_curr_subs"), 0, contentNumber::kTally));
+    SetNeedType(blackboard->GetInt(str("fp_mg_need_type"), 0, contentNumber::kSmallCount));
 }
 
 void TFHFpPanelStatus::OnScoreShown()

@@ -1,6 +1,7 @@
 // TFHFpPlayer: the first wanted plate in the level's order that has been shown long enough.
 #include "minigames/flip_plate/player.h"
 
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/level_runner.h"
@@ -28,5 +29,5 @@ int TFHFpPlayer::Play(TFHMgLevelRunner& runner, TFHFpLevel& level, int maxFrames
         }
     }
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    return blackboard ? blackboard->GetInt(CV50::str("fp_mg_curr_subs"), 0) : 0;
+    return blackboard ? blackboard->GetInt(CV50::str("fp_mg_curr_subs"), 0, contentNumber::kTally) : 0;
 }

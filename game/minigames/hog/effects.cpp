@@ -24,7 +24,7 @@ float Curve(const TBezierFunctionUnion* curve, const char* name)
 
 void Count(const char* key)
 {
-    mg::SetInt(key, mg::GetInt(key) + 1);
+    mg::SetInt(key, mg::GetInt(key, contentNumber::kTally) + 1);
 }
 } // namespace
 

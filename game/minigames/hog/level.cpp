@@ -109,15 +109,15 @@ void TFHHogLevel::EndAllFound()
 
 void TFHHogLevel::GrantComboBonus()
 {
-    if (mg::GetInt("hog_mg_combo_bonus") != 1)
+    if (mg::GetInt("hog_mg_combo_bonus", contentNumber::kFlag) != 1)
         return;
     mg::SetInt("hog_mg_combo_bonus", 0);
     // The time left never exceeds the run's total.
     const float bonus = std::max(std::min(mBonusTime, mTimeTotal - mTimeLeft), 0.0f);
     mTimeLeft += bonus;
-    mg::SetFloat(mInfo.mTimeBonusKey, mg::GetFloat(mInfo.mTimeBonusKey) + bonus);
-    const CV50::TVec2 from(mg::GetFloat("hog_mg_fx_bonus_begin_x"), mg::GetFloat("hog_mg_fx_bonus_begin_y"));
-    const CV50::TVec2 to(mg::GetFloat(mInfo.mBonusEndX), mg::GetFloat(mInfo.mBonusEndY));
+    mg::SetFloat(mInfo.mTimeBonusKey, mg::GetFloat(mInfo.mTimeBonusKey, contentNumber::kTimeChange) + bonus);
+    const CV50::TVec2 from(mg::GetFloat("hog_mg_fx_bonus_begin_x", contentNumber::kCoordinate), mg::GetFloat("hog_mg_fx_bonus_begin_y", contentNumber::kCoordinate));
+    const CV50::TVec2 to(mg::GetFloat(mInfo.mBonusEndX, contentNumber::kCoordinate), mg::GetFloat(mInfo.mBonusEndY, contentNumber::kCoordinate));
     auto* heart = new TFHMgFxBonus(str(mInfo.mBonusTexture), from, to, kTrailInterval, 1.0f, 1.0f, 0.0f);
     heart->mValue = bonus;
     heart->mKey = str(mInfo.mTimeBonusKey);
@@ -174,7 +174,7 @@ bool TFHHogLevel::OnMouseDown(const CV50::TPoint& point)
     mg::SetStr("hog_mg_found_object",
                found.bytes() ? found + str::getFormatted("%c", kFoundSeparator) + object->GetLabel() : object->GetLabel());
     new TFHHogFxCollectImage(object->GetPicture(), object->GetPosition(), kCollectVia,
-                             CV50::TVec2(mg::GetFloat("hog_mg_collect_target_x"), mg::GetFloat("hog_mg_collect_target_y")));
+                             CV50::TVec2(mg::GetFloat("hog_mg_collect_target_x", contentNumber::kCoordinate), mg::GetFloat("hog_mg_collect_target_y", contentNumber::kCoordinate)));
     fx::PlaySound(str("audio/sfx/minigame_hog/right.ogg"));
     object->SetHitted();
     mObjectsToFind.erase(mHovered);

@@ -3,6 +3,7 @@
 #include "minigames/hog/orders.h"
 
 #include "core/platform.h"
+#include "framework/content_number.h"
 #include "fs/string_table.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_holder.h"
@@ -40,19 +41,18 @@ void MarkHolderDirty()
 
 TFHHogOrders::sOrderParams TFHHogOrders::sOrderParams::FromStyle(const CV50::TWindowStyle& style)
 {
-    auto number = [&style](const char* key) { return float(style.GetNumber(str(key), 0.0)); };
-    auto integer = [&style](const char* key) { return style.GetInt(str(key), 0); };
+    auto position = [&style](const char* key) { return style.GetFloat(str(key), contentNumber::kCoordinate, 0); };
     sOrderParams params;
-    params.mStartPos = CV50::TVec2(number("order_start_position_x"), number("order_start_position_y"));
-    params.mOffset = number("order_additional_offset");
-    params.mMaxVisible = integer("order_max_visible");
+    params.mStartPos = CV50::TVec2(position("order_start_position_x"), position("order_start_position_y"));
+    params.mOffset = position("order_additional_offset");
+    params.mMaxVisible = style.GetInt(str("order_max_visible"), contentNumber::kSmallCount, 0);
     params.mFont = style.GetString(str("order_text_font"), str());
-    params.mTextSize = integer("order_text_size");
-    params.mLinePadding = integer("order_text_line_padding");
+    params.mTextSize = style.GetInt(str("order_text_size"), contentNumber::kFontSize, 0);
+    params.mLinePadding = style.GetInt(str("order_text_line_padding"), contentNumber::kCoordinate, 0);
     params.mColor = style.GetColor(str("order_text_color"), CV50::TColor(0, 0, 0, 1));
-    params.mTextLayer = integer("order_text_layer");
+    params.mTextLayer = style.GetInt(str("order_text_layer"), contentNumber::kLayer, 0);
     params.mStrokeTexture = style.GetString(str("order_stroke_texture"), str());
-    params.mStrokeLayer = integer("order_stroke_layer");
+    params.mStrokeLayer = style.GetInt(str("order_stroke_layer"), contentNumber::kLayer, 0);
     return params;
 }
 

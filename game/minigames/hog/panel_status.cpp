@@ -64,14 +64,14 @@ void TFHHogPanelStatus::Init(CV50::TWindowStyle& style)
     const TiXmlElement* level = TFHHogLevel::GetLevelXml();
     mDishTexture = mg::Attribute(level, "dish_texture");
     auto position = [&style](const str& prefix) {
-        return CV50::TVec2(float(style.GetNumber(prefix + str("_pos_x"), 0.0)),
-                           float(style.GetNumber(prefix + str("_pos_y"), 0.0)));
+        return CV50::TVec2(style.GetFloat(prefix + str("_pos_x"), contentNumber::kCoordinate, 0),
+                           style.GetFloat(prefix + str("_pos_y"), contentNumber::kCoordinate, 0));
     };
     auto picture = [&style, &position](const str& texture, const char* prefix) {
         std::shared_ptr<CV50::TSprite> sprite = CV50::TSprite::Create(0, nullptr);
         sprite->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
         sprite->SetTexture(fx::Texture(texture, false));
-        sprite->SetLayer(style.GetInt(str(prefix) + str("_layer"), 0));
+        sprite->SetLayer(style.GetInt(str(prefix) + str("_layer"), contentNumber::kLayer, 0));
         PlaceSprite(*sprite, position(str(prefix)));
         return sprite;
     };
@@ -93,7 +93,7 @@ void TFHHogPanelStatus::Init(CV50::TWindowStyle& style)
     mComboTimerSprite = CV50::TAnimatedSprite::Create(0);
     mComboTimerSprite->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
     mComboTimerSprite->SetTexture(fx::Texture(text("pic_combo_timer_texture"), false));
-    mComboTimerSprite->SetLayer(style.GetInt(str("pic_combo_timer_layer"), 0));
+    mComboTimerSprite->SetLayer(style.GetInt(str("pic_combo_timer_layer"), contentNumber::kLayer, 0));
     PlaceSprite(*mComboTimerSprite, position(str("pic_combo_timer")));
     mComboTimerSprite->SetVisible(false);
 
@@ -103,8 +103,8 @@ void TFHHogPanelStatus::Init(CV50::TWindowStyle& style)
     const CV50::TVec2 frame = PositionOf(*mProgressBackSprite);
     mg::SetFloat("hog_mg_collect_target_x", frame.x);
     mg::SetFloat("hog_mg_collect_target_y", frame.y);
-    mg::SetFloat("hog_mg_timer_pos_x", float(style.GetInt(str("timer_pos_x"), 0)));
-    mg::SetFloat("hog_mg_timer_pos_y", float(style.GetInt(str("timer_pos_y"), 0)));
+    mg::SetFloat("hog_mg_timer_pos_x", float(style.GetInt(str("timer_pos_x"), contentNumber::kCoordinate, 0)));
+    mg::SetFloat("hog_mg_timer_pos_y", float(style.GetInt(str("timer_pos_y"), contentNumber::kCoordinate, 0)));
 }
 
 void TFHHogPanelStatus::ScoreMade()
@@ -139,8 +139,8 @@ bool TFHHogPanelStatus::AllowPickObject(str label)
 
 void TFHHogPanelStatus::UpdateProgress()
 {
-    const int perDish = std::max(mg::GetInt("hog_mg_points_for_sub", 1), 1);
-    const int arrived = mg::GetInt("hog_mg_item_collected");
+    const int perDish = std::max(mg::GetInt("hog_mg_points_for_sub", contentNumber::kSmallCount, 1), 1);
+    const int arrived = mg::GetInt("hog_mg_item_collected", contentNumber::kTally);
     if (arrived != 0)
         mg::SetInt("hog_mg_item_collected", 0);
     for (int i = 0; i < arrived && mProgressSprite; ++i) {
@@ -161,13 +161,13 @@ void TFHHogPanelStatus::UpdateProgress()
         ResumeTutorialIf(kHogCollectItem2);
     }
     // Dishes landing in the same frame all count.
-    const int dishes = mg::GetInt("hog_mg_dish_collected");
+    const int dishes = mg::GetInt("hog_mg_dish_collected", contentNumber::kTally);
     if (dishes > 0) {
         mg::SetInt("hog_mg_dish_collected", 0);
-        mg::SetInt(kHiddenObjects.mResultKey, mg::GetInt(kHiddenObjects.mResultKey) + dishes);
+        mg::SetInt(kHiddenObjects.mResultKey, mg::GetInt(kHiddenObjects.mResultKey, contentNumber::kTally) + dishes);
     }
     if (mScore)
-        mScore->SetScore(mg::GetInt(kHiddenObjects.mResultKey));
+        mScore->SetScore(mg::GetInt(kHiddenObjects.mResultKey, contentNumber::kTally));
 }
 
 bool TFHHogPanelStatus::OnTaskAnimate()
@@ -181,7 +181,7 @@ bool TFHHogPanelStatus::OnTaskAnimate()
     if (tutorial && tutorial->LockedTimer())
         dt = 0.0f;
     UpdateCombo(dt);
-    if (mg::GetInt("hog_mg_create_bonus_dish") == 1) {
+    if (mg::GetInt("hog_mg_create_bonus_dish", contentNumber::kFlag) == 1) {
         mg::SetInt("hog_mg_create_bonus_dish", 0);
         CreateBonusDish();
     }
@@ -192,12 +192,12 @@ void TFHHogPanelStatus::CreateBonusDish()
 {
     if (mProgressBackSprite)
         new TFHHogFxBonusDish(mDishTexture, PositionOf(*mProgressBackSprite), PositionOf(*mRewardSprite),
-                              mg::GetFloat("hog_mg_bonus_dish_delay"));
+                              mg::GetFloat("hog_mg_bonus_dish_delay", contentNumber::kSeconds));
 }
 
 void TFHHogPanelStatus::StartCombo()
 {
-    StartComboTimer(mg::GetFloat("hog_mg_combo_time"));
+    StartComboTimer(mg::GetFloat("hog_mg_combo_time", contentNumber::kSeconds));
 }
 
 void TFHHogPanelStatus::OnScoreShown()

@@ -2,6 +2,7 @@
 // looking.
 #include "minigames/hog/player.h"
 
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/delegate.h"
 #include "framework/script_state.h"
@@ -55,5 +56,5 @@ int TFHHogPlayer::Play(TFHMgLevelRunner& runner, TFHHogLevel& level, TFHHogPanel
         }
     }
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    return blackboard ? blackboard->GetInt(CV50::str("hog_mg_curr_subs"), 0) : 0;
+    return blackboard ? blackboard->GetInt(CV50::str("hog_mg_curr_subs"), 0, contentNumber::kTally) : 0;
 }

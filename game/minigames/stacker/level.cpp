@@ -145,7 +145,7 @@ void TFHStackerLevel::InitLevelData()
     mBadRatioFinish = mg::FloatAttribute(level, "product_bad_ratio_finish", contentNumber::kRatio);
     mBonusTime = mg::FloatAttribute(level, "bonus_time", contentNumber::kSeconds);
     mg::SetInt("stacker_mg_order_size", mg::IntAttribute(level, "order_size", contentNumber::kSmallCount));
-    mDishPos = CV50::TVec2(mg::GetFloat("stacker_mg_dish_pos_x"), mg::GetFloat("stacker_mg_dish_pos_y"));
+    mDishPos = CV50::TVec2(mg::GetFloat("stacker_mg_dish_pos_x", contentNumber::kCoordinate), mg::GetFloat("stacker_mg_dish_pos_y", contentNumber::kCoordinate));
     // Each lane waits a delay from the doubled range.
     for (auto* range : {&mDelayStart, &mDelayFinish}) {
         range->first *= 2.0f;
@@ -482,8 +482,8 @@ void TFHStackerLevel::CreateTimeBonusEffect(CV50::TVec2 from, float seconds)
 {
     mTimeLeft += seconds;
     const str key(mInfo.mTimeBonusKey);
-    mg::SetFloat(mInfo.mTimeBonusKey, mg::GetFloat(mInfo.mTimeBonusKey) + seconds);
-    const CV50::TVec2 to(mg::GetFloat(mInfo.mBonusEndX), mg::GetFloat(mInfo.mBonusEndY));
+    mg::SetFloat(mInfo.mTimeBonusKey, mg::GetFloat(mInfo.mTimeBonusKey, contentNumber::kTimeChange) + seconds);
+    const CV50::TVec2 to(mg::GetFloat(mInfo.mBonusEndX, contentNumber::kCoordinate), mg::GetFloat(mInfo.mBonusEndY, contentNumber::kCoordinate));
     auto* heart = new TFHMgFxBonus(str(mInfo.mBonusTexture), from, to, kTrailInterval, 1.0f, 1.0f, 0.0f);
     heart->mValue = seconds;
     heart->mKey = key;

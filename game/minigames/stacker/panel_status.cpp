@@ -40,16 +40,16 @@ void TFHStackerPanelStatus::Init(CV50::TWindowStyle& style)
         std::shared_ptr<CV50::TSprite> sprite = CV50::TSprite::Create(0, nullptr);
         sprite->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
         sprite->SetTexture(fx::Texture(texture, false));
-        sprite->SetLayer(style.GetInt(key + str("_layer"), 0));
-        sprite->GetDrawSpec().mMatrix.m[2][0] = float(style.GetNumber(key + str("_pos_x"), 0.0));
-        sprite->GetDrawSpec().mMatrix.m[2][1] = float(style.GetNumber(key + str("_pos_y"), 0.0));
+        sprite->SetLayer(style.GetInt(key + str("_layer"), contentNumber::kLayer, 0));
+        sprite->GetDrawSpec().mMatrix.m[2][0] = style.GetFloat(key + str("_pos_x"), contentNumber::kCoordinate, 0);
+        sprite->GetDrawSpec().mMatrix.m[2][1] = style.GetFloat(key + str("_pos_y"), contentNumber::kCoordinate, 0);
         return sprite;
     };
     mBackground = picture(style.GetString(str("pic_background_texture"), str()), "pic_background");
     mHolderSprite = picture(style.GetString(str("pic_holder_texture"), str()), "pic_holder");
     mDish = picture(mg::Attribute(TFHStackerLevel::GetLevelXml(), "dish_texture"), "pic_dish");
-    mg::SetFloat("stacker_mg_timer_pos_x", float(style.GetInt(str("timer_pos_x"), 0)));
-    mg::SetFloat("stacker_mg_timer_pos_y", float(style.GetInt(str("timer_pos_y"), 0)));
+    mg::SetFloat("stacker_mg_timer_pos_x", float(style.GetInt(str("timer_pos_x"), contentNumber::kCoordinate, 0)));
+    mg::SetFloat("stacker_mg_timer_pos_y", float(style.GetInt(str("timer_pos_y"), contentNumber::kCoordinate, 0)));
     mg::SetFloat("stacker_mg_dish_pos_x", mDish->GetDrawSpec().mMatrix.m[2][0]);
     mg::SetFloat("stacker_mg_dish_pos_y", mDish->GetDrawSpec().mMatrix.m[2][1]);
 }
@@ -69,11 +69,11 @@ void TFHStackerPanelStatus::RegisterSprites()
 void TFHStackerPanelStatus::UpdateProgress()
 {
     // Sets finished together are counted together, once the last product has landed.
-    if (mg::GetInt("stacker_mg_update_subs") == 0 || !TStorage<TFHStFxFlyImage>::Live().empty())
+    if (mg::GetInt("stacker_mg_update_subs", contentNumber::kFlag) == 0 || !TStorage<TFHStFxFlyImage>::Live().empty())
         return;
     mg::SetInt("stacker_mg_update_subs", 0);
     if (mScore)
-        mScore->SetScore(mg::GetInt("stacker_mg_curr_subs"));
+        mScore->SetScore(mg::GetInt("stacker_mg_curr_subs", contentNumber::kTally));
 }
 
 void TFHStackerPanelStatus::OnScoreShown()

@@ -2,6 +2,7 @@
 // by no more than a hand's step.
 #include "minigames/stacker/player.h"
 
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "minigames/level_runner.h"
 #include "minigames/stacker/level.h"
@@ -66,5 +67,5 @@ int TFHStPlayer::Play(TFHMgLevelRunner& runner, TFHStackerLevel& level, int maxF
         runner.Move(CV50::TPoint(int(std::lround(pointerX)), 400));
     }
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    return blackboard ? blackboard->GetInt(CV50::str("stacker_mg_curr_subs"), 0) : 0;
+    return blackboard ? blackboard->GetInt(CV50::str("stacker_mg_curr_subs"), 0, contentNumber::kTally) : 0;
 }

@@ -269,7 +269,7 @@ void TFHUaLevel::PlayAfterClock(float)
 
 void TFHUaLevel::GrantComboBonus()
 {
-    if (mg::GetInt("ua_mg_combo_bonus") != 1)
+    if (mg::GetInt("ua_mg_combo_bonus", contentNumber::kFlag) != 1)
         return;
     mg::SetInt("ua_mg_combo_bonus", 0);
     // A bonus due once the time has run out is dropped: the run ends.
@@ -277,11 +277,11 @@ void TFHUaLevel::GrantComboBonus()
         return;
     const float bonus = mShowTime * mComboBonusCoef;
     mTimeLeft += bonus;
-    mg::SetFloat(mInfo.mTimeBonusKey, mg::GetFloat(mInfo.mTimeBonusKey) + bonus);
+    mg::SetFloat(mInfo.mTimeBonusKey, mg::GetFloat(mInfo.mTimeBonusKey, contentNumber::kTimeChange) + bonus);
     auto* heart = new TFHMgFxBonus(
         str(mInfo.mBonusTexture),
-        CV50::TVec2(mg::GetFloat("ua_mg_fx_bonus_begin_x"), mg::GetFloat("ua_mg_fx_bonus_begin_y")),
-        CV50::TVec2(mg::GetFloat(mInfo.mBonusEndX), mg::GetFloat(mInfo.mBonusEndY)), 0.05f, 1.0f, 1.0f, 0.0f);
+        CV50::TVec2(mg::GetFloat("ua_mg_fx_bonus_begin_x", contentNumber::kCoordinate), mg::GetFloat("ua_mg_fx_bonus_begin_y", contentNumber::kCoordinate)),
+        CV50::TVec2(mg::GetFloat(mInfo.mBonusEndX, contentNumber::kCoordinate), mg::GetFloat(mInfo.mBonusEndY, contentNumber::kCoordinate)), 0.05f, 1.0f, 1.0f, 0.0f);
     heart->mValue = bonus;
     heart->mKey = str(mInfo.mTimeBonusKey);
 }

@@ -2,6 +2,7 @@
 // with the picture while the object grows back.
 #include "minigames/up_in_the_air/object.h"
 
+#include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/data_container.h"
 #include "minigames/up_in_the_air/effects.h"
@@ -127,8 +128,8 @@ void TFHUaObject::Lock()
         sprite->SetVisible(false);
     const str key = str("ua_mg_") + mName;
     cDataContainer* blackboard = cDataContainer::GetInstance();
-    const CV50::TVec2 target(blackboard ? blackboard->GetFloat(key + str("_effect_target_x"), 0.0f) : 0.0f,
-                             blackboard ? blackboard->GetFloat(key + str("_effect_target_y"), 0.0f) : 0.0f);
+    const CV50::TVec2 target(blackboard ? blackboard->GetFloat(key + str("_effect_target_x"), 0.0f, contentNumber::kCoordinate) : 0.0f,
+                             blackboard ? blackboard->GetFloat(key + str("_effect_target_y"), 0.0f, contentNumber::kCoordinate) : 0.0f);
     new TFHUaFxCollectImage(mType, TextureName(mName), mPos, target, 1.0f, 1.0f, 0.0f);
 }
 

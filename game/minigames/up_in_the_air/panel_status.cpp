@@ -63,7 +63,8 @@ void TFHUaPanelStatus::Init(CV50::TWindowStyle& style)
 {
     TFHMgComboPanel::Init(style);
     auto at = [&style](const str& x, const str& y) {
-        return CV50::TVec2(float(style.GetInt(x, 0)), float(style.GetInt(y, 0)));
+        return CV50::TVec2(float(style.GetInt(x, contentNumber::kCoordinate, 0)),
+                           float(style.GetInt(y, contentNumber::kCoordinate, 0)));
     };
     mRewardSprite = SlotSprite(kDishLayer, str(), at(str("pic_reward_pos_x"), str("pic_reward_pos_y")));
     mComboTimerSprite = CV50::TAnimatedSprite::Create(kComboTimerLayer);
@@ -132,7 +133,7 @@ void TFHUaPanelStatus::LoadRecipe()
     const str folder(kUaWorldFolder);
     for (size_t i = 0; i < mSlots.size() && blackboard; ++i) {
         sProduct& slot = mSlots[i];
-        slot.mType = blackboard->GetInt(str::getFormatted("ua_mg_product_type_%d", int(i)), 0);
+        slot.mType = blackboard->GetInt(str::getFormatted("ua_mg_product_type_%d", int(i)), 0, contentNumber::kSmallCount);
         const str name = blackboard->GetStr(str::getFormatted("ua_mg_product_name_%d", int(i)), str());
         slot.mTexture = folder + str("products/") + name;
         slot.mIconSprite->SetTexture(fx::Texture(folder + str("icons/") + name, false));
@@ -181,15 +182,15 @@ void TFHUaPanelStatus::UpdateProgress()
 {
     if (!mRewardSprite)
         return;
-    if (mg::GetInt("ua_mg_load_products") == 1)
+    if (mg::GetInt("ua_mg_load_products", contentNumber::kFlag) == 1)
         LoadRecipe();
     for (int product : TFHUaFxCollectImage::TakeArrivals())
         Arrived(product);
-    if (mg::GetInt("ua_mg_run_subs_effect") == 1 && mg::GetInt("ua_mg_update_subs") == 1)
+    if (mg::GetInt("ua_mg_run_subs_effect", contentNumber::kFlag) == 1 && mg::GetInt("ua_mg_update_subs", contentNumber::kFlag) == 1)
         HandSetToDish();
-    if (mScore && mg::GetInt("ua_mg_update_counter") == 1 && TStorage<TFHUaFxFlyImage>::Live().empty()) {
+    if (mScore && mg::GetInt("ua_mg_update_counter", contentNumber::kFlag) == 1 && TStorage<TFHUaFxFlyImage>::Live().empty()) {
         mg::SetInt("ua_mg_update_counter", 0);
-        mScore->SetScore(mg::GetInt("ua_mg_curr_subs"));
+        mScore->SetScore(mg::GetInt("ua_mg_curr_subs", contentNumber::kTally));
     }
 }
 
@@ -197,7 +198,7 @@ void TFHUaPanelStatus::StartCombo(size_t slot)
 {
     ++mComboCount;
     mComboTimerSprite->GetDrawSpec().mMatrix = fx::Transform(1.0f, 1.0f, 0.0f, PositionOf(mSlots[slot].mProductSprite));
-    StartComboTimer(mg::GetFloat("ua_mg_combo_time"));
+    StartComboTimer(mg::GetFloat("ua_mg_combo_time", contentNumber::kSeconds));
 }
 
 void TFHUaPanelStatus::ResetCombo()

@@ -78,8 +78,8 @@ void TLRFlyPanel::Init(CV50::TWindowStyle& style)
     fade.mAlpha = 0;
     fade.mBlendMode = CV50::kBlendNormal;
     mLamps = PanelAnimation("ui/surfaces/panel_lamps");
-    mLampsAt = CV50::TVec2(contentNumber::Float(style, "lamps_x", contentNumber::kCoordinate),
-                           contentNumber::Float(style, "lamps_y", contentNumber::kCoordinate));
+    mLampsAt = CV50::TVec2(style.GetFloat("lamps_x", contentNumber::kCoordinate, 0),
+                           style.GetFloat("lamps_y", contentNumber::kCoordinate, 0));
     StartWindowAnimation(0, CV50::TAnimTask::kRepeatFromNow);
     if (CV50::TModalWindow* modal = FindParentModal())
         modal->SetDefaultFocus(this);

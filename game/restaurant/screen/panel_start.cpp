@@ -42,8 +42,8 @@ void TLRPanelStart::Init(CV50::TWindowStyle& style)
 {
     TLRFlyPanel::Init(style);
     mWink = PanelAnimation("ui/levelintro/tansy_wink");
-    mWinkAt = CV50::TVec2(contentNumber::Float(style, "wink_x", contentNumber::kCoordinate),
-                          contentNumber::Float(style, "wink_y", contentNumber::kCoordinate));
+    mWinkAt = CV50::TVec2(style.GetFloat("wink_x", contentNumber::kCoordinate, 0),
+                          style.GetFloat("wink_y", contentNumber::kCoordinate, 0));
 }
 
 void TLRPanelStart::Opened()

@@ -4,6 +4,7 @@
 #include "restaurant/screen/panel_status.h"
 
 #include "core/platform.h"
+#include "framework/content_number.h"
 #include "fs/string_table.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
@@ -94,13 +95,14 @@ TLRPanelStatus::~TLRPanelStatus() = default;
 void TLRPanelStatus::Init(CV50::TWindowStyle& style)
 {
     TWindow::Init(style);
-    auto number = [&style](const char* key) { return float(style.GetNumber(str(key), 0)); };
+    auto position = [&style](const char* key) { return style.GetFloat(str(key), contentNumber::kCoordinate, 0); };
     auto point = [&style](const char* x, const char* y) {
-        return CV50::TVec2(float(style.GetInt(str(x), 0)), float(style.GetInt(str(y), 0)));
+        return CV50::TVec2(float(style.GetInt(str(x), contentNumber::kCoordinate, 0)),
+                           float(style.GetInt(str(y), contentNumber::kCoordinate, 0)));
     };
-    mStart = CV50::TVec2(number("start_pos_x"), number("start_pos_y"));
-    mEnd = CV50::TVec2(number("end_pos_x"), number("end_pos_y"));
-    mMoveSpeed = number("move_speed");
+    mStart = CV50::TVec2(position("start_pos_x"), position("start_pos_y"));
+    mEnd = CV50::TVec2(position("end_pos_x"), position("end_pos_y"));
+    mMoveSpeed = style.GetFloat(str("move_speed"), contentNumber::kSpeed, 0);
     mCurrent = mStart;
     SetWindowPos(int(mCurrent.x), int(mCurrent.y));
 

@@ -1,6 +1,7 @@
 // TAnimImage: the animated sprite drawn at the window's origin, moved by the style's offset.
 #include "shell/frontend/anim_image.h"
 
+#include "framework/content_number.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
@@ -33,7 +34,8 @@ void TAnimImage::SetTexture(const std::shared_ptr<TAnimatedTexture>& texture)
 void TAnimImage::PostChildrenInit(TWindowStyle& style)
 {
     TImage::PostChildrenInit(style);
-    const TVec2 offset(float(style.GetInt(str("off_x"), 0)), float(style.GetInt(str("off_y"), 0)));
+    const TVec2 offset(float(style.GetInt(str("off_x"), contentNumber::kCoordinate, 0)),
+                       float(style.GetInt(str("off_y"), contentNumber::kCoordinate, 0)));
     mSprite->GetDrawSpec() = TDrawSpec(offset, 1, 1, 0);
 }
 

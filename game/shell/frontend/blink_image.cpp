@@ -2,6 +2,7 @@
 // below; the window's task moves the opacity along the current fade every frame.
 #include "shell/frontend/blink_image.h"
 
+#include "framework/content_number.h"
 #include "framework/utils.h"
 #include "render/draw_spec.h"
 #include "render/renderer.h"
@@ -32,10 +33,10 @@ void TBlinkImage::PostChildrenInit(TWindowStyle& style)
     spec.mBlendMode = kBlendAdditiveAlpha;
     spec.mOrigin = TVec2(0, 0);
     spec.mFlags = kDrawOwnOrigin;
-    mMinAlpha = float(style.GetNumber(str("min_alpha"), 0.5));
-    mMaxAlpha = float(style.GetNumber(str("max_alpha"), 1.0));
-    mFade.mMin = float(style.GetNumber(str("min_time"), 2.0));
-    mFade.mMax = float(style.GetNumber(str("max_time"), 5.0));
+    mMinAlpha = style.GetFloat(str("min_alpha"), contentNumber::kRatio, 0.5f);
+    mMaxAlpha = style.GetFloat(str("max_alpha"), contentNumber::kRatio, 1.0f);
+    mFade.mMin = style.GetFloat(str("min_time"), contentNumber::kSeconds, 2.0f);
+    mFade.mMax = style.GetFloat(str("max_time"), contentNumber::kSeconds, 5.0f);
     mFade.Reset();
     StartWindowAnimation(0, TAnimTask::kRepeatFromNow);
 }

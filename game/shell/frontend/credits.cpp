@@ -4,6 +4,7 @@
 
 #include "core/debug.h"
 #include "core/platform.h"
+#include "framework/content_number.h"
 #include "fs/qn_file.h"
 #include "render/renderer.h"
 #include "text/text_graphic.h"
@@ -93,12 +94,12 @@ void TCredits::Init(CV50::TWindowStyle& style)
 {
     CV50::TWindow::Init(style);
     mFont = style.GetString(str("font"), str());
-    mFontSize = style.GetInt(str("fontsize"), 16);
+    mFontSize = style.GetInt(str("fontsize"), contentNumber::kFontSize, 16);
     mColor = style.GetColor(str("fontcolor"), CV50::TColor(1, 1, 1, 1));
-    mColumnGap = style.GetInt(str("columngap"), 0);
-    mPeriod = style.GetInt(str("time"), 0);
-    mIntroPause = style.GetInt(str("intropause"), 0);
-    mColumnWidth = style.GetInt(str("columnwidth"), 0);
+    mColumnGap = style.GetInt(str("columngap"), contentNumber::kGap, 0);
+    mPeriod = style.GetInt(str("time"), contentNumber::kRollTime, 0, contentNumber::eOutOfRange::kRefuse);
+    mIntroPause = style.GetInt(str("intropause"), contentNumber::kRollTime, 0);
+    mColumnWidth = style.GetInt(str("columnwidth"), contentNumber::kGap, 0);
     mHeaderColor = HexColor(style.GetColor(str("headercolor"), CV50::TColor(1, 1, 1, 1)));
     mFile = style.GetString(str("file"), str());
     // The roll divides by both.

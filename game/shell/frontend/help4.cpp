@@ -3,6 +3,7 @@
 #include "shell/frontend/help4.h"
 
 #include "core/str.h"
+#include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "framework/synchro_animated_sprite.h"
 #include "framework/utils.h"
@@ -67,8 +68,8 @@ void THelp4::PostChildrenInit(CV50::TWindowStyle& style)
     TResourceManager* resources = TResourceManager::GetInstance();
     TUtils* utils = TUtils::GetInstance();
     for (int k = 1; k <= kCustomers; ++k) {
-        const float x = float(style.GetInt(str::getFormatted(str("customer%dx"), k), 0));
-        const float y = float(style.GetInt(str::getFormatted(str("customer%dy"), k), 0));
+        const float x = float(style.GetInt(str::getFormatted(str("customer%dx"), k), contentNumber::kCoordinate, 0));
+        const float y = float(style.GetInt(str::getFormatted(str("customer%dy"), k), contentNumber::kCoordinate, 0));
         auto place = [&](CV50::TAnimatedSprite& sprite, const char* name, int blend) {
             if (resources)
                 sprite.SetTexture(resources->GetAnimTexture(str::getFormatted(str(name), k), true));

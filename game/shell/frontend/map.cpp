@@ -5,6 +5,7 @@
 
 #include "core/platform.h"
 #include "core/str.h"
+#include "framework/content_number.h"
 #include "fs/string_table.h"
 #include "framework/audio_manager.h"
 #include "framework/resource_manager.h"
@@ -93,9 +94,11 @@ void TMap::Init(TWindowStyle& style)
         mBackground->GetDrawSpec() = TDrawSpec(TVec2(512, 384), 1, 1, 0);
     }
     for (int k = 1; k <= kLevelsPerWorld; ++k)
-        mButtonPositions[size_t(k - 1)] = TVec2(float(style.GetInt(str::getFormatted("bx%d", k), 0)),
-                                                float(style.GetInt(str::getFormatted("by%d", k), 0)));
-    mFireOffset = TVec2(float(style.GetInt(str("fire_off_x"), 0)), float(style.GetInt(str("fire_off_y"), 0)));
+        mButtonPositions[size_t(k - 1)] =
+            TVec2(float(style.GetInt(str::getFormatted("bx%d", k), contentNumber::kCoordinate, 0)),
+                  float(style.GetInt(str::getFormatted("by%d", k), contentNumber::kCoordinate, 0)));
+    mFireOffset = TVec2(float(style.GetInt(str("fire_off_x"), contentNumber::kCoordinate, 0)),
+                        float(style.GetInt(str("fire_off_y"), contentNumber::kCoordinate, 0)));
     StartWindowAnimation(0, TAnimTask::kRepeatFromNow);
 }
 

@@ -58,11 +58,11 @@ void TOptions::PostChildrenInit(CV50::TWindowStyle& style)
     mFullscreen = Find<CV50::TButton>(str("fullscreen"));
     UpdateFullscreen();
     int scope = TPrefsDB::kGlobal;
-    if (TPrefsDB* prefs = Prefs(&scope)) {
+    if (Prefs(&scope)) {
         if (CV50::TButton* mute = Find<CV50::TButton>(str("mutebox")))
-            mute->SetOn(prefs->GetInt(str("soundoff"), 0, scope) == 1);
+            mute->SetOn(TSettings::GetInstance()->StoredNumber(str("soundoff"), contentNumber::kFlag, 0, scope) == 1);
         if (CV50::TButton* voice = Find<CV50::TButton>(str("voicebox")))
-            voice->SetOn(prefs->GetInt(str("voiceoverenabled"), 1, scope) == 1);
+            voice->SetOn(TSettings::GetInstance()->StoredNumber(str("voiceoverenabled"), contentNumber::kFlag, 1, scope) == 1);
         // Set with notice, so the sound system hears the values the sliders show.
         TSettings* settings = TSettings::GetInstance();
         if (CV50::TSlider* effects = Find<CV50::TSlider>(kEffectsSlider))
@@ -131,7 +131,7 @@ void TOptions::UpdateSoundMetric()
     TSettings* settings = TSettings::GetInstance();
     const int music = settings->GetVolumeLevel(kMusicVolumeKey, TSettings::kDefaultMusicLevel);
     const int sound = settings->GetVolumeLevel(kEffectsVolumeKey, TSettings::kDefaultSoundLevel);
-    const int voice = prefs->GetInt(str("voiceenabled"), 0, scope);
+    const int voice = settings->StoredNumber(str("voiceenabled"), contentNumber::kFlag, 0, scope);
     // Each applying step is reported in turn; the last one stands. All on (0) is the
     // settings' own report.
     TMetrics::SetZeroVolumeStates(music, sound);

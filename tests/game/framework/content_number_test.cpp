@@ -2,9 +2,7 @@
 // the points of hit outlines and lists of places, each number within its range and named once.
 #include "framework/content_number.h"
 #include "fs/xml.h"
-#include "script/lua_value.h"
 #include "script/script_test_support.h"
-#include "ui/window_style.h"
 
 #include <gtest/gtest.h>
 
@@ -65,39 +63,6 @@ TEST(ContentNumberTest, APointListIsReadInPairsEachNumberHeldAndNamedAsWritten)
     EXPECT_EQ(points[1].x, 100000.0f);
     EXPECT_EQ(points[1].y, 0.0f);
     EXPECT_TRUE(contentNumber::Points(nullptr).empty());
-}
-
-class ContentNumberStyleTest : public scripttest::ScriptTest {};
-
-// A panel's style gives its positions as texts: each held to its range, named with the window.
-TEST_F(ContentNumberStyleTest, AStyleNumberIsReadAsAnAttributeIs)
-{
-    Run("panel = { name = 'panel', x = '512', wide = '1e30', word = 'abc', empty = '', plain = 300 }");
-    lua_getglobal(L(), "panel");
-    CV50::TLuaTable table(L());
-    const CV50::TWindowStyle style(&table);
-    const struct {
-        const char* key;
-        float value;
-        const char* line; // null: none
-    } cases[] = {
-        {"x", 512, nullptr},
-        {"plain", 300, nullptr},
-        {"absent", 7, nullptr},
-        {"empty", 7, nullptr},
-        {"wide", 100000, "ERROR: panel: style wide is 1e30, out of its range -100000 to 100000; 100000 is used"},
-        {"word", 7, "ERROR: panel: style word is \"abc\", no number; the value is refused"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        scripttest::TDebugCapture debug;
-        EXPECT_FLOAT_EQ(contentNumber::Float(style, c.key, contentNumber::kCoordinate, 7.0f), c.value);
-        const std::string log = debug.Take();
-        EXPECT_EQ(log.find("ERROR: ") == std::string::npos, c.line == nullptr) << log;
-        if (c.line) {
-            EXPECT_NE(log.find(c.line), std::string::npos) << log;
-        }
-    }
 }
 
 } // namespace

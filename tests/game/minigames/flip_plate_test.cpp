@@ -5,6 +5,7 @@
 // each level are printed); and the game in the running program, reached from the story.
 #include "core/clock.h"
 #include "core/event.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/utils.h"
 #include "framework/fly_text.h"
@@ -132,7 +133,7 @@ protected:
         return nullptr;
     }
 
-    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(str(key), -1); }
+    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(str(key), -1, contentNumber::kAmount); }
 
     std::unique_ptr<TFHMgLevelRunner> mRunner;
 };
@@ -432,7 +433,7 @@ TEST_F(FlipPlateTest, BonusHeartsBowTowardTheMiddleAndLowerTheirKeyOnce)
         ++frames;
     }
     EXPECT_NEAR(frames, 30, 2) << "400 pixels at 800 px/s";
-    EXPECT_FLOAT_EQ(cDataContainer::GetInstance()->GetFloat(str("fp_mg_curr_time_bonus"), 0), 1.0f);
+    EXPECT_FLOAT_EQ(cDataContainer::GetInstance()->GetFloat(str("fp_mg_curr_time_bonus"), 0, contentNumber::kTimeChange), 1.0f);
     // A heart whose start is its end lands on its first step.
     new TFHMgFxBonus(str("h"), CV50::TVec2(5, 5), CV50::TVec2(5, 5), 0.05f, 1, 1, 0);
     mRunner->Frame();

@@ -154,7 +154,7 @@ TEST_F(HogLevelTest, OnlyListedObjectsAreFoundAndEveryFindCounts)
     EXPECT_EQ(TStorage<TFHHogFxCollectImage>::Live().size(), 2u);
     for (int i = 0; i < 120; ++i)
         mRunner->Frame();
-    EXPECT_EQ(mg::GetInt("hog_mg_item_collected"), 2) << "both pictures arrived at the dish frame";
+    EXPECT_EQ(mg::GetInt("hog_mg_item_collected", contentNumber::kAmount), 2) << "both pictures arrived at the dish frame";
     EXPECT_EQ(level.GetState(), TFHMgLevel::kPlay);
 }
 
@@ -172,13 +172,13 @@ TEST_F(HogLevelTest, AComboBonusNeverRaisesTheTimePastTheTotal)
     mg::SetInt("hog_mg_combo_bonus", 1);
     mRunner->Frame();
     EXPECT_FLOAT_EQ(level.GetTimeLeft(), level.GetTimeTotal()) << "2 s used: the 5 s bonus gives 2";
-    EXPECT_NEAR(mg::GetFloat("hog_mg_curr_time_bonus"), used + 1.0f / 60.0f, 0.01f) << "shown when the heart lands";
-    EXPECT_EQ(mg::GetInt("hog_mg_combo_bonus"), 0);
+    EXPECT_NEAR(mg::GetFloat("hog_mg_curr_time_bonus", contentNumber::kTimeChange), used + 1.0f / 60.0f, 0.01f) << "shown when the heart lands";
+    EXPECT_EQ(mg::GetInt("hog_mg_combo_bonus", contentNumber::kAmount), 0);
     EXPECT_EQ(TStorage<TFHMgFxBonus>::Live().size(), 1u);
 
     for (int i = 0; i < 600; ++i)
         mRunner->Frame();
-    EXPECT_FLOAT_EQ(mg::GetFloat("hog_mg_curr_time_bonus"), 0.0f);
+    EXPECT_FLOAT_EQ(mg::GetFloat("hog_mg_curr_time_bonus", contentNumber::kTimeChange), 0.0f);
     const float before = level.GetTimeLeft();
     mg::SetInt("hog_mg_combo_bonus", 1);
     mRunner->Frame();
@@ -199,12 +199,12 @@ TEST_F(HogLevelTest, FindingEverythingEndsEarlyAndTheHandOffWaitsForEveryFlight)
         mRunner->Frame();
     }
     mRunner->Frame();
-    EXPECT_EQ(mg::GetInt("hog_mg_item_collected"), 3);
+    EXPECT_EQ(mg::GetInt("hog_mg_item_collected", contentNumber::kAmount), 3);
     EXPECT_EQ(level.GetState(), TFHMgLevel::kTimeUp);
     EXPECT_GT(level.GetTimeLeft(), 25.0f) << "the time left stays";
     EXPECT_EQ(TStorage<TFHFlyText>::Live().size(), 1u) << "mg_hog_complete";
-    EXPECT_EQ(mg::GetInt("hog_mg_create_bonus_dish"), 1);
-    EXPECT_FLOAT_EQ(mg::GetFloat("hog_mg_bonus_dish_delay"), 1.5f) << "the win text's end - 0.5 s";
+    EXPECT_EQ(mg::GetInt("hog_mg_create_bonus_dish", contentNumber::kAmount), 1);
+    EXPECT_FLOAT_EQ(mg::GetFloat("hog_mg_bonus_dish_delay", contentNumber::kTimeChange), 1.5f) << "the win text's end - 0.5 s";
 
     // As the panel does: the bonus dish (here shown late) and the dishes counted.
     mg::SetInt("hog_mg_create_bonus_dish", 0);
@@ -217,7 +217,7 @@ TEST_F(HogLevelTest, FindingEverythingEndsEarlyAndTheHandOffWaitsForEveryFlight)
     for (int i = 0; i < 600 && !level.Finished(); ++i)
         mRunner->Frame();
     EXPECT_TRUE(level.Finished()) << "with time left";
-    EXPECT_EQ(mg::GetInt("hog_mg_dish_collected"), 1);
+    EXPECT_EQ(mg::GetInt("hog_mg_dish_collected", contentNumber::kAmount), 1);
     EXPECT_EQ(mRunner->GetUser().mCurrentRecord.mDishDay1Count, 2);
     EXPECT_EQ(mRunner->GetUser().mCurrentRecord.mDishDay1Type, 7);
 }
@@ -244,7 +244,7 @@ TEST_F(HogLevelTest, DataThatCannotRunGivesARunWithoutSets)
         EXPECT_FALSE(level.IsPlayable());
         EXPECT_TRUE(level.GetObjects().empty());
         EXPECT_TRUE(mRunner->RunToEnd(60 * 60));
-        EXPECT_EQ(mg::GetInt("hog_mg_create_bonus_dish"), 0) << "no free bonus dish";
+        EXPECT_EQ(mg::GetInt("hog_mg_create_bonus_dish", contentNumber::kAmount), 0) << "no free bonus dish";
         EXPECT_EQ(mRunner->GetUser().mCurrentRecord.mDishDay1Count, 0);
         mRunner.reset();
     }
@@ -309,9 +309,9 @@ TEST_F(HogLevelTest, ThePanelListsNamesAndCountsEveryArrival)
     EXPECT_FLOAT_EQ(panel.GetOrders()->GetOrders().back().mPos.y, 100.0f + 30.0f) << "e slid up under c";
 
     // Four pictures arrived (three of them together): two dishes, both within the combo time.
-    for (int i = 0; i < 300 && mg::GetInt("hog_mg_curr_subs") < 2; ++i)
+    for (int i = 0; i < 300 && mg::GetInt("hog_mg_curr_subs", contentNumber::kAmount) < 2; ++i)
         frame();
-    EXPECT_EQ(mg::GetInt("hog_mg_curr_subs"), 2);
+    EXPECT_EQ(mg::GetInt("hog_mg_curr_subs", contentNumber::kAmount), 2);
     EXPECT_EQ(panel.GetDishItems(), 0);
     EXPECT_FALSE(panel.IsComboRunning());
     EXPECT_GT(level.GetTimeLeft(), 58.0f) << "the combo bonus gave back the time used";
@@ -327,7 +327,7 @@ TEST_F(HogLevelTest, ThePanelListsNamesAndCountsEveryArrival)
     // Dishes landing in the same frame all count.
     mg::SetInt("hog_mg_dish_collected", 2);
     frame();
-    EXPECT_EQ(mg::GetInt("hog_mg_curr_subs"), 4);
+    EXPECT_EQ(mg::GetInt("hog_mg_curr_subs", contentNumber::kAmount), 4);
 }
 
 TEST_F(HogLevelTest, AResultPanelsNegativeChoiceReplays)
@@ -357,7 +357,7 @@ TEST_F(HogLevelTest, TheLoopStartsFreshAndRaisesItsFlagWhileItLives)
     {
         TFHHogLoop loop;
         EXPECT_TRUE(TUtils::GetInstance()->HogActive());
-        EXPECT_EQ(mg::GetInt("hog_mg_item_collected"), 0) << "an earlier run's arrivals";
+        EXPECT_EQ(mg::GetInt("hog_mg_item_collected", contentNumber::kAmount), 0) << "an earlier run's arrivals";
         EXPECT_EQ(mg::GetStr("hog_mg_found_object"), str());
     }
     EXPECT_FALSE(TUtils::GetInstance()->HogActive());

@@ -2,6 +2,7 @@
 // blackboard): the objects' hit outlines and states, and the three effects with the counts
 // they leave on the blackboard, over curve files written by the tests.
 #include "framework/data_container.h"
+#include "framework/content_number.h"
 #include "framework/moution.h"
 #include "framework/storage.h"
 #include "game/minigames/hog_test_files.h"
@@ -73,7 +74,7 @@ protected:
         TStorage<TFHHogFxFlyImage>::Remove();
     }
 
-    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(str(key), 0); }
+    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(str(key), 0, contentNumber::kAmount); }
 
     std::unique_ptr<TFHMgLevelRunner> mRunner;
 };

@@ -7,6 +7,7 @@
 #pragma once
 #include "core/clock.h"
 #include "core/event.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/random.h"
 #include "framework/sprite_holder.h"
@@ -224,7 +225,7 @@ protected:
         Step();
     }
 
-    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(CV50::str(key), -1); }
+    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(CV50::str(key), -1, contentNumber::kAmount); }
 
     // Called once a frame: while a hint stays on screen from one frame to the next, the run's
     // clock stands still (reported once).

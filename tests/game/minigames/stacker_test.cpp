@@ -5,6 +5,7 @@
 // at human speed, who must complete a set on every level the game ships (the sets of each
 // level are printed); and the game in the running program, reached from the story.
 #include "framework/data_container.h"
+#include "framework/content_number.h"
 #include "framework/utils.h"
 #include "game/minigames/mg_program_fixture.h"
 #include "framework/storage.h"
@@ -141,7 +142,7 @@ protected:
         return pictures;
     }
 
-    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(str(key), -1); }
+    static int Board(const char* key) { return cDataContainer::GetInstance()->GetInt(str(key), -1, contentNumber::kAmount); }
 
     std::unique_ptr<TFHMgLevelRunner> mRunner;
 };
@@ -190,12 +191,12 @@ TEST_F(StackerTest, ThreeOfAKindFlyWithBonusTimeAndAnOrderFliesWhole)
     EXPECT_EQ(level.GetSets(), 1);
     EXPECT_EQ(Board("stacker_mg_curr_subs"), 1);
     EXPECT_GT(level.GetTimeLeft(), before + 3.5f) << "the bonus counts at once";
-    EXPECT_FLOAT_EQ(cDataContainer::GetInstance()->GetFloat(str("stacker_mg_curr_time_bonus"), 0.0f), 4.0f)
+    EXPECT_FLOAT_EQ(cDataContainer::GetInstance()->GetFloat(str("stacker_mg_curr_time_bonus"), 0.0f, contentNumber::kTimeChange), 4.0f)
         << "the bar grows when the heart lands";
     EXPECT_EQ(TStorage<TFHStFxFlyImage>::Live().size(), 3u);
     for (int i = 0; i < 240 && !TStorage<TFHMgFxBonus>::Live().empty(); ++i)
         mRunner->Frame();
-    EXPECT_FLOAT_EQ(cDataContainer::GetInstance()->GetFloat(str("stacker_mg_curr_time_bonus"), 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(cDataContainer::GetInstance()->GetFloat(str("stacker_mg_curr_time_bonus"), 0.0f, contentNumber::kTimeChange), 0.0f);
 
     // An order: six products of no run of three.
     for (size_t type : {0u, 1u, 0u, 1u, 0u})

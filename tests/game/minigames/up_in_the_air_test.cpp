@@ -87,7 +87,7 @@ CV50::TPoint UaAt(const TFHUaObject& object)
 
 int UaBoard(const char* key)
 {
-    return cDataContainer::GetInstance()->GetInt(str(key), -1);
+    return cDataContainer::GetInstance()->GetInt(str(key), -1, contentNumber::kAmount);
 }
 
 } // namespace
@@ -259,9 +259,9 @@ TEST_F(UaTest, ThePanelLightsEveryArrivalAndTheNextWaveWaitsForTheDish)
     panel.Init(style);
     panel.PostChildrenInit(style);
     panel.SetProductCount(level.GetRecipeSize());
-    EXPECT_EQ(mg::GetFloat("ua_mg_timer_pos_x"), 750.0f);
+    EXPECT_EQ(mg::GetFloat("ua_mg_timer_pos_x", contentNumber::kCoordinate), 750.0f);
     EXPECT_EQ(panel.GetSlots()[0].mType, 3) << "the recipe's first entry, c";
-    EXPECT_EQ(mg::GetFloat("ua_mg_c_effect_target_y"), 350.0f);
+    EXPECT_EQ(mg::GetFloat("ua_mg_c_effect_target_y", contentNumber::kCoordinate), 350.0f);
     EXPECT_EQ(UaBoard("ua_mg_load_products"), 0);
     auto frame = [&] {
         mRunner->Frame();

@@ -3,6 +3,7 @@
 // the highest level's report, and the medals of the totals.
 #include "shell/user_data.h"
 
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fly_text.h"
 #include "framework/storage.h"
@@ -209,7 +210,7 @@ TEST_F(LevelProgressionTest, TheShopKeepsPurchasesOnlyAndClearsTheDishesOfTheDay
     EXPECT_EQ(record.mLevelHighScore, 1200);
     EXPECT_EQ(record.mCustomersServed, 0);
     for (const char* key : {"dd_type_1", "dd_type_2", "dd_count_1", "dd_count_2"})
-        EXPECT_EQ(blackboard->GetInt(CV50::str(key), -1), 0) << key;
+        EXPECT_EQ(blackboard->GetInt(CV50::str(key), -1, contentNumber::kAmount), 0) << key;
 
     TSettings::DeleteSettings();
     CV50::TPrefsDB prefs(false);

@@ -86,6 +86,42 @@ TEST_F(SettingsTest, MutingTwiceRestoresTheStoredValue)
     EXPECT_EQ(mSettings->GetPrefs()->GetInt(CV50::str("soundoff"), -1, 0), 0) << "committed";
 }
 
+// The file is the player's: a stored switch is held to 0 or 1 with one line naming the key and
+// the value as stored, so that muting, the metric and the toggle agree on what it means, and
+// toggling the highest int overflows nothing. Only an absent one falls back silently.
+TEST_F(SettingsTest, AStoredSwitchIsHeldToItsMeaningWithOneLine)
+{
+    const struct {
+        const char* stored; // null: none
+        bool off;
+        const char* line;   // null: none
+    } cases[] = {
+        {"1", true, nullptr},
+        {nullptr, false, nullptr},
+        {"2147483647", true, "ERROR: preferences: soundoff is 2147483647, out of its range 0 to 1; 1 is used\n"},
+        {"-2147483648", false, "ERROR: preferences: soundoff is -2147483648, out of its range 0 to 1; 0 is used\n"},
+        {"1e30", true, "ERROR: preferences: soundoff is 1e30, out of its range 0 to 1; 1 is used\n"},
+        {"NaN", false, "ERROR: preferences: soundoff is \"NaN\", no number; the value is refused\n"},
+        {"abc", false, "ERROR: preferences: soundoff is \"abc\", no number; the value is refused\n"},
+    };
+    Run("CreateNewUser('Tansy')");
+    CV50::TPrefsDB* prefs = mSettings->GetPrefs();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        Restart(); // a new start names each key again
+        prefs = mSettings->GetPrefs();
+        prefs->SetStr(CV50::str("soundoff"), CV50::str(c.stored ? c.stored : ""), 0, true); // empty: none stored
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mSettings->IsSoundOff(), c.off);
+        mStates.clear();
+        mSettings->UpdateSoundMetric();
+        EXPECT_EQ(Values("MusicOff") == std::vector<std::string>{"1"}, c.off) << "the metric agrees";
+        Run("ToggleSoundMute()");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line ? c.line : "") << "named once";
+        EXPECT_EQ(prefs->GetInt(CV50::str("soundoff"), -1, 0), c.off ? 0 : 1) << "toggled";
+    }
+}
+
 TEST_F(SettingsTest, TheSoundMetricReportsEachStepThatApplies)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "game/shell/program_test_support.h"
 
 #include "core/clock.h"
+#include "framework/content_number.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
@@ -44,8 +45,8 @@ public:
 
     void Init(TWindowStyle& style) override
     {
-        mStep = style.GetInt(str("step"), 2);
-        mToX = style.GetInt(str("to_x"), 0);
+        mStep = style.GetInt(str("step"), contentNumber::kCoordinate, 2);
+        mToX = style.GetInt(str("to_x"), contentNumber::kCoordinate, 0);
         const std::shared_ptr<TAnimatedTexture> walk =
             TAnimatedTexture::Get(style.GetString(str("anim"), str()), true);
         mSprite = TAnimatedSprite::Create(0);
@@ -57,7 +58,7 @@ public:
         mFeet = walk ? walk->GetRegistrationPoint(0) : TPoint(0, 0);
         SetWindowSize(unsigned(frame.right - frame.left), unsigned(frame.bottom - frame.top));
         TWindow::Init(style);
-        SetWindowPos(style.GetInt(str("from_x"), 0), GetRect().top);
+        SetWindowPos(style.GetInt(str("from_x"), contentNumber::kCoordinate, 0), GetRect().top);
         StartWindowAnimation(0, TAnimTask::kRepeatFromNow);
     }
 

@@ -282,8 +282,8 @@ TEST_F(FrontEndScreenTest, AStoredVolumeBeyondItsRangeIsShownAndReportedHeldAndN
     options->UpdateSoundMetric();
     EXPECT_EQ(MusicStates(), (std::vector<std::string>{"3"})) << "the effects held to 0";
     const std::string log = testing::internal::GetCapturedStderr();
-    for (const std::string line : {"ERROR: the stored soundlevel -20 is outside 0 to 1000",
-                                   "ERROR: the stored musiclevel 2147483647 is outside 0 to 1000"}) {
+    for (const std::string line : {"ERROR: preferences: soundlevel is -20, out of its range 0 to 1000",
+                                   "ERROR: preferences: musiclevel is 2147483647, out of its range 0 to 1000"}) {
         ASSERT_NE(log.find(line), std::string::npos) << log;
         EXPECT_EQ(log.find(line), log.rfind(line)) << "named once: " << log;
     }

@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "core/platform.h"
+#include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/utils.h"
 #include "game/shell/shell_test_support.h"
@@ -379,7 +380,7 @@ TEST_F(MainMenuTest, TheStoryLeadsToTheFirstComicOrTheRestaurantChoice)
         EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), c.loadPart) << "the loader spent its part";
         EXPECT_EQ(player->GetCurrGameMode(), c.storyMode);
         const bool comic = std::string(c.opened) == "cutscenes";
-        EXPECT_EQ(cDataContainer::GetInstance()->GetInt(str("current_cutscene"), 0), comic ? 1 : 0);
+        EXPECT_EQ(cDataContainer::GetInstance()->GetInt(str("current_cutscene"), 0, contentNumber::kCutscene), comic ? 1 : 0);
         Run("QuitToMainMenu()");
         ASSERT_NE(MenuAtRest(), nullptr);
     }
