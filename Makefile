@@ -9,7 +9,7 @@ JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test test-fast test-asan test-tsan bench fuzz fuzz-run clean contact-sheet level-report \
-  replay-check replay-table fast-build fast-tests asan-build asan-tests tsan-build tsan-tests
+  level-refit replay-check replay-table fast-build fast-tests asan-build asan-tests tsan-build tsan-tests
 
 all: build
 
@@ -179,6 +179,17 @@ replay-check: build
 
 replay-table: build
 	python3 tools/levels/bot_levels.py replay $(REPLAY) --write
+
+# The goals fitted anew after a change of the levels or of the game's rules, in one command: every
+# story level played on the fit and check seeds by both players (bot_levels.py sweep, SWEEP_WORKERS
+# side by side), the packs built with the goals from the new plays, the replay table recorded
+# again and the level report drawn. It ends with the sweep's status: a level the sweep names must
+# change.
+SWEEP_WORKERS ?= 4
+level-refit: build
+	python3 tools/levels/bot_levels.py sweep $(BUILD)/tools/levels/fryhaven_bot $(BUILD) \
+	  $(wildcard assets/levels/world*.json) --workers $(SWEEP_WORKERS); status=$$?; \
+	  $(MAKE) --no-print-directory replay-table level-report && exit $$status
 
 bench: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target fryhaven_bench

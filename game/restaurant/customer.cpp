@@ -98,10 +98,14 @@ bool TLRCustomer::HitTest(const CV50::TPoint& point)
     } else {
         // Without the drawn pixels the box answers, within the picture's rectangle when there
         // is one (a room without the guests' pictures has only the boxes).
-        const CV50::TVec2 local = CV50::TVec2(float(point.x), float(point.y)) - mPos;
-        const bool inBox = IsSeated() ? Math::PointInPolygon(local - mSeatOff, mBBoxSit) : Math::PointInPolygon(local, mBBoxStand);
-        hit = inBox && (!mBody->GetTexture() || onScreen::Shows(*mBody, point) || onScreen::Shows(*mLegs, point));
+        hit = InOutline(point) && (!mBody->GetTexture() || onScreen::Shows(*mBody, point) || onScreen::Shows(*mLegs, point));
     }
     SetOver(hit);
     return hit;
+}
+
+bool TLRCustomer::InOutline(const CV50::TPoint& point) const
+{
+    const CV50::TVec2 local = CV50::TVec2(float(point.x), float(point.y)) - mPos;
+    return IsSeated() ? Math::PointInPolygon(local - mSeatOff, mBBoxSit) : Math::PointInPolygon(local, mBBoxStand);
 }

@@ -62,6 +62,10 @@ public:
     bool IsObjectID(eObjectID id) const override { return id == GetObjectID(); }
     void Update(float dt) override;
     bool HitTest(const CV50::TPoint& point) override;
+    // Whether the point lies within the figure's outline as the boxes file draws it (seated or
+    // standing): where a press finds the guest when the drawn pixels cannot be read. Changes
+    // nothing (HitTest also greets the pointer).
+    bool InOutline(const CV50::TPoint& point) const;
     void SetLayer(int layer) override;
     void SetPosition(const CV50::TVec2& position) override;
     void GraphicsSync() override {}

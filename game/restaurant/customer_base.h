@@ -106,6 +106,9 @@ public:
     void DirectorNoiseProcessed() { mDirectorNoise = false; }
     void ReceiveNoise();
     void ReceiveHappyNoise();
+    // The state, or the one a reaction (a noise made or heard, a glad moment) interrupted: what the
+    // guest waits for through it.
+    int EffectiveState() const;
     // A male celebrity keeps only the neighbour it faces.
     void SetNeighbourUp(TCustomerBase* neighbour);
     void SetNeighbourDown(TCustomerBase* neighbour);
@@ -164,8 +167,6 @@ protected:
     // The sprite tree, hidden, on the game's clock: the body with its mask, hearts and ear steam,
     // the legs with their mask, the power-up and the money; the family's constructor calls it.
     void MakeSprites();
-    // The state, or the one a reaction interrupted.
-    int EffectiveState() const;
     bool IsSeated() const { return mState > 7; }
     void SaveOldState();
     bool BodyPlaying() const;

@@ -233,14 +233,17 @@ bool TLRCustomerPlace::HaveDirtyItem() const
     return state >= TLRCustomer::kLeaveHappy && state <= TLRCustomer::kGoneDirty;
 }
 
+// A guest who makes or hears a noise while waiting to pay or for the dessert still waits for it:
+// the heroine collects the money (or brings the dessert) then, her hands kept as they are.
 bool TLRCustomerPlace::IsNeedGetMoney() const
 {
-    return mCustomer && (mCustomer->GetState() == TLRCustomer::kWaitPay || mCustomer->GetState() == TLRCustomer::kWaitDessert);
+    const int state = mCustomer ? mCustomer->EffectiveState() : -1;
+    return state == TLRCustomer::kWaitPay || state == TLRCustomer::kWaitDessert;
 }
 
 bool TLRCustomerPlace::IsNeedDessert() const
 {
-    return mCustomer && mCustomer->GetState() == TLRCustomer::kWaitDessert;
+    return mCustomer && mCustomer->EffectiveState() == TLRCustomer::kWaitDessert;
 }
 
 TLROrder TLRCustomerPlace::GetDirtyItem()

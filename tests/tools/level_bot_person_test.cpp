@@ -142,7 +142,8 @@ class PersonPlayTest : public platformtest::ScratchHomeTest, public ::testing::W
 } // namespace
 
 // The person-like player with the follower plays the level with its tutorial on to the level's end; the
-// tutorial runs to its end on the way and leaves the level open long enough to serve guests after it.
+// tutorial runs to its end on the way and leaves the level open long enough to serve guests after it,
+// and the goal is not met by then.
 // Skipped as it starts, the tutorial is over at once and leaves nothing locked: the bot alone plays
 // the level to its end.
 TEST_P(PersonPlayTest, TheBotPlaysTheLevelThroughItsTutorialOrWithItSkipped)
@@ -152,18 +153,21 @@ TEST_P(PersonPlayTest, TheBotPlaysTheLevelThroughItsTutorialOrWithItSkipped)
     const bool skipped = GetParam().way == eTutorialWay::kSkipped;
     TBotResult result;
     bool tutorial = false, tutorialOver = false;
+    float day = 0.0f;
     if (number <= 10) {
         TPSLevelRunner runner(BuiltRoot(), 7);
         tutorial = PreparePersonLevel(runner, number, 0, GetParam().way).tutorial;
         EXPECT_EQ(runner.GetTutorial() && runner.GetTutorial()->IsOver(), skipped) << "as the level starts";
         result = PlayPersonLevel(runner, TPace::Person(), seed);
         tutorialOver = runner.GetTutorial() && runner.GetTutorial()->IsOver();
+        day = runner.GetUser().mLevelTimeConfig;
     } else {
         TLRLevelRunner runner(BuiltRoot(), 7);
         tutorial = PreparePersonLevel(runner, number, 0, GetParam().way).tutorial;
         EXPECT_EQ(TLRTutorialManager::GetInstance()->GetCurrentStep() == kTutorialNone, skipped) << "as the level starts";
         result = PlayPersonLevel(runner, TPace::Person(), seed);
         tutorialOver = TLRTutorialManager::GetInstance()->GetCurrentStep() == kTutorialNone;
+        day = runner.GetUser().mLevelTimeConfig;
     }
     std::printf("level %u, its tutorial %s: score %u goal %u (%s), %d clicks, %.1f s left after the tutorial\n", number,
                 skipped ? "skipped" : "played", result.score, result.goal, result.Won() ? "won" : "lost", result.clicks,
@@ -178,6 +182,8 @@ TEST_P(PersonPlayTest, TheBotPlaysTheLevelThroughItsTutorialOrWithItSkipped)
     } else {
         EXPECT_GE(result.tutorialLeft, kServiceAfterTutorial + kNewcomerReading)
             << "the tutorial leaves a newcomer who reads every hint the level open to serve guests";
+        EXPECT_TRUE(result.heldFrom == TScoreTimeline::kNotHeld || result.heldFrom > 1.0f - result.tutorialLeft / day)
+            << "the goal is held from " << result.heldFrom << " of the day: what the tutorial's guests pay must not reach it";
     }
 }
 

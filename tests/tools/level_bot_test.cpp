@@ -1,7 +1,12 @@
 // The level bot on the game's own levels, headless through the level runner: it wins world 2's
-// first level in both modes through the mouse door at a human rate, and the same seed replays
-// the same game, also in a runner that played a level before; on levels of worlds 3 to 6 it works each world's kitchen and the drive-through
-// window and wins them too, and it plays their tutorial chains with a scripted hand.
+// first level in both modes through the mouse door at a human rate, one errand at a time, and
+// the same seed replays the same game, also in a runner that played a level before; on levels of
+// worlds 3 to 6 it works each world's kitchen and the drive-through window and wins them too, and
+// it plays their tutorial chains with a scripted hand. Plays where it once stood still while
+// guests left keep it moving: a dirty table behind a seated guest, a raw product in hand, a
+// finished dish whose guest hears a noise, a plate a cook's button can still complete, an order
+// whose wait a noise interrupts, a cook's burner held by what nobody wants, the money of a guest
+// making a noise.
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
@@ -14,7 +19,9 @@
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
+#include "restaurant/station.h"
 #include "restaurant/tansy.h"
+#include "restaurant/trashbin.h"
 #include "restaurant/tutorial_manager.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +29,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -51,6 +60,18 @@ class LevelBotTest : public platformtest::ScratchHomeTest {
 protected:
     // The runner takes the folder that holds "resources/assets": the built game's.
     std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
+
+    // Plays the level's casual story as a person finds it (its tutorial followed) at the pace,
+    // calling `watch` with the level after every frame.
+    TBotResult PlayWatched(unsigned levelNumber, uint32_t seed, const TPace& pace, long frames,
+                           const std::function<void(const TLRLevel&)>& watch)
+    {
+        TLRLevelRunner runner(BuiltRoot(), seed);
+        cRandom::Seed(seed);
+        PreparePersonLevel(runner, levelNumber, 0);
+        const TLRLevel& level = *runner.GetLevel();
+        return PlayPersonLevel(runner, pace, seed, frames, [&] { watch(level); });
+    }
 };
 
 } // namespace
@@ -64,6 +85,7 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
     TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
     TLevelBot bot(level, door);
     int mostSeated = 0;
+    size_t mostErrands = 0;
     for (; frame < kLevelFrames && !level.Finished(); ++frame) {
         bot.Step(TLRLevelRunner::kFrameTime);
         runner.Frame();
@@ -71,10 +93,14 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
         for (const TLRCustomerPlace* seat : level.GetSeats())
             seated += seat->GetCustomer() != nullptr;
         mostSeated = std::max(mostSeated, seated);
+        const TLRTansy& tansy = *level.GetTansy();
+        mostErrands = std::max(mostErrands, tansy.GetChain().size() + (tansy.GetTarget() ? 1 : 0));
     }
     EXPECT_TRUE(level.Finished());
     EXPECT_GT(bot.GetSeated(), 0);
     EXPECT_GT(mostSeated, 1) << "guests sat at the tables";
+    // The fast bot sends her on one errand at a time, each chosen from the hands she has then.
+    EXPECT_EQ(mostErrands, 1u);
     ASSERT_FALSE(mouse.mPresses.empty());
     EXPECT_EQ(int(mouse.mPresses.size()), bot.GetClicks());
     for (size_t i = 1; i < mouse.mPresses.size(); ++i)
@@ -261,4 +287,194 @@ TEST_F(LevelBotTest, NeverStandsLongWithBothHandsFull)
         EXPECT_LT(longest, kLongest) << "both hands full and unchanged for " << longest << " s";
         std::printf("level %u mode %d: both hands full at most %.1f s\n", played.level, played.mode, double(longest));
     }
+}
+
+// A table left dirty behind a guest seated in front is cleared where it shows beside the guest:
+// on world 2's seventh level (the person-like player as a person finds it, seed 3) the presses
+// meant for the dirty table of seat 2 once found the guest of seat 5 in front and sent the
+// heroine there, the table stayed dirty for the rest of the day, and the pairs in line left for
+// want of a whole table.
+TEST_F(LevelBotTest, ClearsATableLeftDirtyBehindTheGuestInFront)
+{
+    constexpr float kLongest = 30.0f;
+    std::map<const TLRCustomerPlace*, float> dirtyFor;
+    float longest = 0;
+    const TLRCustomerPlace* longestSeat = nullptr;
+    const TBotResult result = PlayWatched(17, 3, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+        for (const TLRCustomerPlace* seat : level.GetSeats()) {
+            float& dirty = dirtyFor[seat];
+            dirty = seat->HaveDirtyItem() ? dirty + TLRLevelRunner::kFrameTime : 0.0f;
+            if (dirty > longest)
+                longest = dirty, longestSeat = seat;
+        }
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_LT(longest, kLongest) << "the table of seat " << (longestSeat ? longestSeat->GetNumber() : 0)
+                                 << " stayed dirty " << longest << " s";
+}
+
+// The heroine takes a raw product she holds to the free station that cooks what a waiting order
+// lacks: on world 2's first level (the fast bot, seed 3) she once stood by the bin for 18 s holding
+// raw minced meat for the cutlet a guest waited for, the stove empty, until the next guests came.
+TEST_F(LevelBotTest, TakesAHeldRawProductToTheStationThatCooksIt)
+{
+    constexpr float kLongest = 3.0f;
+    float idleFor = 0, longest = 0;
+    const TBotResult result = PlayWatched(11, 3, TPace::Fast(), kLevelFrames, [&](const TLRLevel& level) {
+        const TLRTansy& tansy = *level.GetTansy();
+        const TLROrder& hand = tansy.GetHand(0).GetOrder();
+        bool waits = false;
+        if (!tansy.GetTarget() && tansy.GetChain().empty() && tansy.GetHand(1).GetOrder().empty() && hand.size() == 1) {
+            const TBotView view = TBotView::Look(level);
+            for (const TLRObject* object : level.GetObjects())
+                if (const auto* station = dynamic_cast<const TLRStation*>(object);
+                    station && !station->IsWork() && station->IsEmpty() && station->IsRawType(*hand.begin()))
+                    for (const TBotOrderView& order : view.orders)
+                        waits = waits || order.order.FindProduct(station->WhatCook(*hand.begin()));
+        }
+        idleFor = waits ? idleFor + TLRLevelRunner::kFrameTime : 0.0f;
+        longest = std::max(longest, idleFor);
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_LT(longest, kLongest) << "she stood " << longest << " s holding a raw product its free station cooks";
+}
+
+// A dish a seated guest waits for, or one a cook's button can still complete for it, is not
+// binned, also while the guest makes or hears a noise. On world 2's last level (the person-like
+// player, seed 6) she once carried a finished soup for the guest of seat 3 to the bin because the
+// guest was listening to a neighbour's phone when both her hands had been full a few seconds; on
+// world 6's seventh (seed 8) she binned a plate that lacked only the cook's beans, unordered.
+TEST_F(LevelBotTest, KeepsADishAGuestWaitsForOrThatACookCanComplete)
+{
+    const struct {
+        unsigned level;
+        uint32_t seed;
+    } plays[] = {{20, 6}, {57, 8}};
+    for (const auto& played : plays) {
+        SCOPED_TRACE(played.level);
+        int binned = 0;
+        const TBotResult result = PlayWatched(played.level, played.seed, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+            const TLRTansy& tansy = *level.GetTansy();
+            if (!tansy.GetTarget() || !tansy.GetTarget()->IsObjectID(kObjectTrashbin))
+                return;
+            // A lone dirty or burnt item goes into the bin alone: the other hand keeps its dish.
+            if (TLRTrashbin::FirstChanceDrop(tansy.GetHand(0).GetOrder()) ||
+                TLRTrashbin::FirstChanceDrop(tansy.GetHand(1).GetOrder()))
+                return;
+            // What the cooks' buttons bring: what a burner cooks from the ticket, else the ticket itself.
+            const TBotView view = TBotView::Look(level);
+            std::vector<eProduct> brought;
+            for (const TBotKitchenView& ticket : view.kitchen) {
+                if (ticket.role != TBotKitchenView::kTrigger)
+                    continue;
+                eProduct product = ticket.product;
+                for (const TBotKitchenView& seen : view.kitchen)
+                    if (const auto* burner = dynamic_cast<const TLRStation*>(seen.object);
+                        seen.role == TBotKitchenView::kStation && burner && burner->IsRawType(ticket.product))
+                        product = burner->WhatCook(ticket.product);
+                brought.push_back(product);
+            }
+            for (const TLRCustomerPlace* seat : level.GetSeats()) {
+                const TLRCustomer* guest = seat->GetCustomer();
+                const int state = guest ? guest->GetState() : -1;
+                if (state != TLRCustomer::kWaitDish && (state < TLRCustomer::kNoise || state > TLRCustomer::kPhoto))
+                    continue;
+                for (int hand = 0; hand < 2; ++hand) {
+                    const TLROrder& dish = tansy.GetHand(hand).GetOrder();
+                    if (dish.empty() || !guest->GetOrder().Contain(dish))
+                        continue;
+                    binned += std::all_of(guest->GetOrder().begin(), guest->GetOrder().end(), [&](eProduct product) {
+                        return dish.FindProduct(product) || std::count(brought.begin(), brought.end(), product);
+                    });
+                }
+            }
+        });
+        EXPECT_TRUE(result.finished);
+        EXPECT_EQ(binned, 0) << "frames on her way to the bin with a dish a guest waits for or a cook can complete";
+    }
+}
+
+// World 6's eighth level (the person-like player, seed 101), where she once earned nothing for
+// most of the day. A guest's order is seen while a noise or a glad moment interrupts its wait (the
+// bubble stays up and the game takes the dish then): the bot once saw no order for a guest making
+// a noise and binned the half-made plate meant for it. A cook's tickets do not wait long behind
+// her burner holding what no order wants: the cook once stood 20 s with the next beans while the
+// burner held beans for a guest who had left, until they burnt.
+TEST_F(LevelBotTest, SeesInterruptedOrdersAndEmptiesACooksBurnerNobodyWants)
+{
+    constexpr float kLongest = 12.0f;
+    int interrupted = 0, unseen = 0;
+    float blockedFor = 0, longest = 0;
+    const TBotResult result = PlayWatched(58, 101, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+        const TBotView view = TBotView::Look(level);
+        for (const TBotSeatView& seat : view.seats) {
+            if (!seat.guest || seat.state == TLRCustomer::kWaitDish || seat.state == TLRCustomer::kWaitDessert)
+                continue;
+            TLRDish dish;
+            dish.SetOrder(seat.guest->GetOrder());
+            if (!seat.guest->WaitsFor(dish))
+                continue;
+            ++interrupted;
+            unseen += std::none_of(view.orders.begin(), view.orders.end(),
+                                   [&](const TBotOrderView& order) { return order.at == seat.seat; });
+        }
+        const auto wanted = [&view](eProduct product) {
+            return std::any_of(view.orders.begin(), view.orders.end(),
+                               [product](const TBotOrderView& order) { return order.order.FindProduct(product); });
+        };
+        bool blocked = false;
+        for (const TBotKitchenView& ticket : view.kitchen) {
+            if (ticket.role != TBotKitchenView::kTrigger || ticket.queued == 0)
+                continue;
+            bool free = false, clogged = false;
+            for (const TBotKitchenView& seen : view.kitchen) {
+                const auto* burner = dynamic_cast<const TLRStation*>(seen.object);
+                if (seen.role != TBotKitchenView::kStation || !burner || !burner->IsRawType(ticket.product))
+                    continue;
+                free = free || (burner->IsEmpty() && !seen.working);
+                clogged = clogged || ((seen.ready || seen.burnt) && !wanted(seen.product));
+            }
+            blocked = blocked || (clogged && !free);
+        }
+        blockedFor = blocked ? blockedFor + TLRLevelRunner::kFrameTime : 0.0f;
+        longest = std::max(longest, blockedFor);
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_GT(interrupted, 0) << "no guest's wait was interrupted: the play shows nothing";
+    EXPECT_EQ(unseen, 0) << "frames in which a guest taking its dish showed an order the bot did not see";
+    EXPECT_LT(longest, kLongest) << "a cook's tickets waited " << longest << " s behind a burner no order wants";
+}
+
+// What the heroine holds leaves her hands at a seat only for its guest, also when she takes the
+// money of a guest who is making or hearing a noise: on world 5's fourth level (the person-like
+// player, seed 104, as the level was then) the raw meat in her hand once went with such a guest's
+// money, the stoves stood empty and four guests left while she fetched more. Seed 1 of the level
+// as it is now brings her to such a guest.
+TEST_F(LevelBotTest, KeepsWhatSheHoldsWhenAGuestPaysThroughANoise)
+{
+    int lost = 0, paidThroughANoise = 0;
+    const TLRObject* target = nullptr;
+    bool reacting = false; // the guest at her target waits to pay through a noise
+    TLROrder held[2];
+    const TBotResult result = PlayWatched(44, 1, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+        const TLRTansy& tansy = *level.GetTansy();
+        if (const auto* seat = dynamic_cast<const TLRCustomerPlace*>(target); seat && tansy.GetTarget() != target) {
+            // She acted at the seat: a dish gone from her hands went to its guest.
+            const TLRCustomer* guest = seat->GetCustomer();
+            paidThroughANoise += reacting;
+            for (const TLROrder& dish : held)
+                lost += !dish.empty() && !tansy.GetHand(0).GetOrder().Compare(dish) &&
+                        !tansy.GetHand(1).GetOrder().Compare(dish) && !(guest && guest->GetOrder().Compare(dish)) &&
+                        !dish.FindProduct(kProductCoffee) && !dish.FindProduct(kProductDessert);
+        }
+        target = tansy.GetTarget();
+        const auto* seat = dynamic_cast<const TLRCustomerPlace*>(target);
+        const int state = seat && seat->GetCustomer() ? seat->GetCustomer()->GetState() : -1;
+        reacting = seat && seat->IsNeedGetMoney() && state >= TLRCustomer::kNoise && state <= TLRCustomer::kHearHappyNoise;
+        held[0] = tansy.GetHand(0).GetOrder();
+        held[1] = tansy.GetHand(1).GetOrder();
+    });
+    EXPECT_TRUE(result.finished);
+    EXPECT_GT(paidThroughANoise, 0) << "the play no longer takes such money: it shows nothing";
+    EXPECT_EQ(lost, 0) << "dishes gone from her hands at a seat whose guest did not order them";
 }

@@ -2,14 +2,15 @@
 """Plays the story levels of the six worlds with the level bots against their design tables.
 
 Usage:
-  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-20] [--workers N] [--modes casual,expert]
-      play every level of each table in the modes over the seeds with both players and write
-      each row's score bands into its table
-  bot_levels.py check BOT ROOT TABLE... [--seeds 1-5] [--workers N] [--replay FILE]
-      play every built level in both modes over the seeds with the person-like player and check
-      each level's win rate; with --replay also compare the plays, and the fast bot's on the
-      first seed, with the replay table FILE
-  bot_levels.py replay BOT ROOT TABLE... --replay FILE [--players fast,person] [--seeds 1-5]
+  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-24] [--check-seeds 101-112] [--workers N]
+                [--modes casual,expert]
+      play every level of each table in the modes over the fit seeds and the check seeds with both
+      players and write each row's plays into its table
+  bot_levels.py check BOT ROOT TABLE... [--seeds 101-105] [--workers N] [--replay FILE]
+      play every built level in both modes over the seeds with the person-like player and judge
+      each world's goals by the rules on its check seeds; with --replay also compare the plays,
+      and the fast bot's on the first seed, with the replay table FILE
+  bot_levels.py replay BOT ROOT TABLE... --replay FILE [--players fast,person] [--seeds 101-105]
                 [--workers N] [--write]
       play every built level in both modes over the seeds with the players and compare each play
       with its row in the replay table FILE, or with --write record the plays into it
@@ -21,41 +22,44 @@ BOT is the fryhaven_bot program, ROOT the folder holding the built resources/. A
 the ten levels of one world in one mode with one player ("--player fast|person") on one seed; the
 runs go side by side, WORKERS of them (all the cores for a sweep, two for the check, which runs
 beside other tests). The headless level replays a seed exactly, so a play on a seed is the
-level's score on it.
+level's score on it, and when the score first held the goal (see level_goals.py).
 
 sweep plays packs it makes from the tables themselves (with any goals: only the guests are
 played), so it needs only the build's other resources. Per row it records, per mode and player,
-the list of scores by seed ("bands", see level_gen.py) and the table's "band_seeds", changing
-nothing else in the file; the next build sets the goals from them. A sweep of one mode (after a
-change only the expert story sees) keeps the other mode's bands, so it must play the seeds they
-were played on. It names with one "ERROR: " line each level a player could not play and each row
-whose bands allow no goal that keeps its win rates (level_gen.world_goals), and closes with the
-CPU minutes the plays took.
+the scores by seed and, in the casual story, the person-like player's score held from each
+twentieth of the day: on the fit seeds as "bands", which the goals come from, and on the check
+seeds as "checks", which they never see; and the table's "band_seeds" and "check_seeds",
+changing nothing else in the file; the next build sets the goals from the bands. A sweep of one
+mode (after a change only the expert story sees) keeps the other mode's plays, so it must play
+the seeds they were played on. It names with one "ERROR: " line each level a player could not
+play, each row whose plays allow no goal in the rise (level_goals.world_goals) and each rule the
+goals break on the check seeds (level_goals.judge), and closes with the CPU minutes the plays
+took.
 
-check plays the built packs and fails a level whose person-like player wins less than its rate on
-the seeds (casual: nine in ten, a world's first level every seed; expert: a third), naming the
-seeds lost with the score, goal and margin of each. A level no goal could keep at its rate when
-the goals were set (its recorded bands lose those seeds too) is a content fault on record: it is
-named on every run, and fails only when it now wins fewer seeds than recorded. The default seeds are those the goals were
-set to keep (level_gen.CHECK_SEEDS). It prints one line a level and mode and closes with
-"N passed, N failed". With --replay it then plays the fast bot on the first seed too and
-compares both players' plays as replay does.
+check plays the built packs on the first check seeds and judges each world's goals by the rules
+(level_goals.judge) on all its check seeds: its own plays in place of their recorded checks, the
+other seeds' plays as the sweep recorded them. It names each rule broken (a level's wins below
+its rate, a casual goal held too early or too late, the world's expert wins outside a third to
+two thirds) and each play that went otherwise than its recorded check (the game changed since the
+sweep: sweep again). It prints one line a level and mode and closes with "N passed, N failed".
+With --replay it then plays the fast bot on the first seed too and compares both players' plays
+as replay does.
 
 replay keeps the levels' behaviour from changing unseen: the replay table (tests/fixtures/replay/
 replay_table.tsv) holds one row per level, mode, player and seed with what the play came to: the
-score, the guests seated, the clicks, the guests and cars lost and the game time it took. A
-change of the game's code that is meant to keep its rules plays every row the same; replay names
-each row that differs, recorded against now, and fails. A change of the content or the rules
-records the table again with --write (only the rows played are replaced). The default seeds are
-the check's, the players both; "make replay-check" and "make replay-table" run it over every
-world.
+score, the guests seated, the clicks, the guests and cars lost, the game time it took and the
+share of the day from which it held the goal. A change of the game's code that is meant to keep
+its rules plays every row the same; replay names each row that differs, recorded against now,
+and fails. A change of the content, the goals or the rules records the table again with --write
+(only the rows played are replaced). The default seeds are the check's, the players both; "make
+replay-check" and "make replay-table" run it over every world.
 
 tune plays every level in the draws of its design (the row's "variant", see level_gen.py) that
 --draws names, and in the draw the row records, with the person-like player over the seeds, and
 keeps for each world and mode the draws whose median scores rise best through the world's ten
 levels: closest to a straight rise from the first level's median to the last's, a fall costing
 far more than a miss. It writes the chosen "variant" of each row, changing nothing else in the
-file; a sweep then records the bands the goals come from. A draw that breaks a design rule is
+file; a sweep then records the plays the goals come from. A draw that breaks a design rule is
 left out, and a level the player scores nothing on in every draw keeps its draw and is named.
 """
 import collections
@@ -71,11 +75,12 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import level_gen  # noqa: E402
+import level_goals  # noqa: E402
 
-SWEEP_SEEDS = range(1, 21)
 CHECK_WORKERS = 2
 TUNE_DRAWS = range(6)
+# Tune plays the first so many fit seeds.
+TUNE_SEEDS = 5
 # A median below this leaves no room for a goal: the draw is not used.
 LEAST_SCORE = 50
 # What a fall from one level to the next costs against a miss of the straight rise, per point.
@@ -83,14 +88,19 @@ FALL_WEIGHT = 10
 PLAYERS = ("fast", "person")
 MODES = (("casual", False), ("expert", True))
 RESULT = re.compile(r"level (\d+) \w+ seed \d+: score (\d+) goal (\d+) expert (\d+) margin [+-]?\d+ \((won|lost)"
-                    r"(?:; (\d+) guests seated, (\d+) clicks, (\d+) lost, (\d+) cars lost, ([\d.]+) s)?")
+                    r"(?:; (\d+) guests seated, (\d+) clicks, (\d+) lost, (\d+) cars lost, ([\d.]+) s"
+                    r"(?:, goal (?:held from ([\d.]+) of the day|not held))?)?[^)\n]*\)"
+                    r"(?: held by twentieths of the day:((?: \d+)+))?")
 # One play as the bot reports it; `replayed` holds what the replay table keeps of it (or None when
-# the bot does not say).
-Play = collections.namedtuple("Play", "score goal expert won replayed")
-REPLAY_COLUMNS = ("level", "mode", "player", "seed", "score", "seated", "clicks", "lost", "cars_lost", "seconds")
-# A row's bands, whichever players and modes they hold, or the score entry they replace.
-ROW_BANDS = re.compile(r'"(?:bands|bot)": \{(?:[^{}]|\{(?:[^{}]|\{[^{}]*\})*\})*\}')
-TABLE_SEEDS = re.compile(r'"band_seeds": \[[^\]]*\],\n\s*')
+# the bot does not say), `held` the score held from each twentieth of the day on (or None).
+Play = collections.namedtuple("Play", "score goal expert won replayed held")
+REPLAY_COLUMNS = ("level", "mode", "player", "seed", "score", "seated", "clicks", "lost", "cars_lost", "seconds",
+                  "held")
+# A row's recorded plays (its bands, and its checks after them), whichever players and modes they
+# hold, or the score entry they replace.
+BRACED = r'\{(?:[^{}]|\{(?:[^{}]|\{[^{}]*\})*\})*\}'
+ROW_PLAYS = re.compile(r'"(?:bands|bot)": ' + BRACED + r'(?:,\s*"checks": ' + BRACED + ')?')
+TABLE_SEEDS = re.compile(r'"(?:band|check)_seeds": \[[^\]]*\],\n\s*')
 ROW_VARIANT = re.compile(r'"variant": \{[^}]*\}')
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_gen.py")
 
@@ -112,8 +122,9 @@ def play_world(bot, root, world, levels, expert, seed, player=None):
     played = {}
     for found in RESULT.finditer(done.stdout):
         story, score, goal, top, outcome = found.groups()[:5]
-        replayed = (score,) + found.groups()[5:] if found.group(6) else None
-        played[int(story) - (world - 1) * 10] = Play(int(score), int(goal), int(top), outcome == "won", replayed)
+        replayed = (score,) + found.groups()[5:10] + (found.group(11) or "-",) if found.group(6) else None
+        held = tuple(int(v) for v in found.group(12).split()) if found.group(12) else None
+        played[int(story) - (world - 1) * 10] = Play(int(score), int(goal), int(top), outcome == "won", replayed, held)
     if not played and done.returncode:
         raise BotFailed(f"{' '.join(command)} played nothing: {done.stderr.strip()}")
     return played
@@ -126,7 +137,7 @@ def play_all(bot, root, tables, players, seeds, workers, modes=MODES):
 
     def run(job):
         world, _, expert, player, seed = job
-        return play_world(bot, root, world, range(1, level_gen.LEVELS_PER_WORLD + 1), expert, seed, player)
+        return play_world(bot, root, world, range(1, level_goals.LEVELS_PER_WORLD + 1), expert, seed, player)
 
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
         return {(w, m, p, s): played for (w, m, _, p, s), played in zip(jobs, pool.map(run, jobs))}
@@ -138,17 +149,23 @@ def cpu_minutes():
     return (used.ru_utime + used.ru_stime) / 60
 
 
-def recorded_wins(table, level, mode, plays):
-    """How many of the plays' seeds the person-like player won in the table's recorded bands
-    against the goals now built, or None when the bands do not hold those seeds."""
-    first, last = table.get("band_seeds", [0, 0])
-    scores = table["levels"][level - 1].get("bands", {}).get(mode, {}).get("person", [])
-    wins = 0
-    for seed, result in plays:
-        if result is None or not first <= seed <= last or seed - first >= len(scores):
-            return None
-        wins += scores[seed - first] >= result.goal > 0
-    return wins
+def recorded_plays(plays, mode):
+    """A row's record of one level's plays in a mode, from {player: [Play or None by seed]}: each
+    player's score by seed and, in the casual story, the person-like player's held score. A play
+    that could not be played, or never ended (score at its goal, yet lost: it stalled), counts as
+    no score."""
+    recorded = {}
+    for player, results in plays.items():
+        scores, held = [], []
+        for result in results:
+            stalled = result and not result.won and result.goal > 0 and result.score >= result.goal
+            kept = result and not stalled
+            scores.append(result.score if kept else 0)
+            held.append(list(result.held) if kept and result.held else [0] * (level_goals.HELD_PARTS + 1))
+        recorded[player] = scores
+        if mode == "casual" and player == "person":
+            recorded["person_held"] = held
+    return recorded
 
 
 def check(bot, root, tables, seeds, workers, replay_path=None):
@@ -157,57 +174,77 @@ def check(bot, root, tables, seeds, workers, replay_path=None):
     # The replay compares the person-like player's plays the check makes anyway and, for a fifth
     # more plays, the fast bot's on the first seed (make replay-check compares them all).
     fast = play_all(bot, root, tables, ["fast"], seeds[:1], workers) if replay_path else {}
-    passed = failed = known = 0
-    for _, table in tables:
-        world = table["world"]
-        for mode, _ in MODES:
-            for level in range(1, level_gen.LEVELS_PER_WORLD + 1):
-                least = level_gen.level_rates(level, mode)["person"][0]
-                needed = level_gen.wins_needed(least, len(seeds))
-                plays = [(seed, played[(world, mode, "person", seed)].get(level)) for seed in seeds]
-                problem = rate_problem(plays, needed)
-                name = f"world {world} level {level} {mode}"
-                wins = sum(bool(result and result.won) for _, result in plays)
-                recorded = recorded_wins(table, level, mode, plays)
-                if problem and recorded is not None and recorded < needed and wins >= recorded:
-                    # No goal kept the rate when the goals were set (the sweep named the level): a
-                    # content fault on record, named on every run; playing worse than that fails.
-                    print(f"ERROR: {name}: {problem} (a content fault on record: {recorded} won when the "
-                          f"goals were set)")
-                    known += 1
-                elif problem:
-                    print(f"ERROR: {name}: {problem}")
-                    failed += 1
-                else:
-                    wins = sum(result.won for _, result in plays)
-                    margins = [result.score - result.goal for _, result in plays]
-                    print(f"{name}: won {wins} of {len(plays)} seeds, needs {needed}; margins "
-                          f"{min(margins):+} to {max(margins):+}")
-                    passed += 1
-    print(f"{passed} passed, {known} content faults on record, {failed} failed "
-          f"({cpu_minutes() - started:.1f} CPU minutes)")
+    passed = failed = 0
+    for path, table in tables:
+        problems = judged_world(path, table, {**played, **fast}, seeds)
+        failed += len(problems)
+        faulty = {(level, mode) for level, mode, _ in problems}
+        passed += sum((level, mode) not in faulty for level in range(1, level_goals.LEVELS_PER_WORLD + 1)
+                      for mode, _ in MODES)
+        for level, mode, problem in problems:
+            where = f"level {level} {mode}" if level else mode
+            print(f"ERROR: world {table['world']} {where}: {problem}")
+    print(f"{passed} passed, {failed} failed ({cpu_minutes() - started:.1f} CPU minutes)")
     differing = compare_replay(replay_path, {**played, **fast}) if replay_path else 0
     return 1 if failed or differing else 0
 
 
-def rate_problem(plays, needed):
-    """What fails a level whose plays [(seed, Play or None)] the person-like player must win
-    `needed` of, or None."""
-    if any(result is None for _, result in plays):
-        unplayed = [str(seed) for seed, result in plays if result is None]
-        return f"the person-like player could not play it on seeds {', '.join(unplayed)}"
-    if any(result.goal == 0 for _, result in plays):
-        return "the level has no goal: its pack is missing or broken"
-    lost = [(seed, result.score, result.goal) for seed, result in plays if not result.won]
-    if len(plays) - len(lost) >= needed:
-        return None
-    seeds = ", ".join(f"{seed} (score {score}, goal {goal}, margin {score - goal:+})" for seed, score, goal in lost)
-    return f"the person-like player won {len(plays) - len(lost)} of {len(plays)} seeds, needs {needed}; lost seeds {seeds}"
+def judged_world(path, table, played, seeds):
+    """Judges a world's goals (the built packs', as played) by the rules on its check seeds: the
+    plays made now stand in for their recorded checks, the other check seeds' plays are taken as
+    the sweep recorded them. Prints a line per level and mode; returns the problems [(level or
+    None, mode, problem)], each play made now that went otherwise than its record among them."""
+    world, problems = table["world"], []
+    first, last = table.get("check_seeds", [1, 0])
+    try:
+        level_goals.check_plays(table, "checks")
+        if not first <= seeds[0] <= seeds[-1] <= last:
+            raise ValueError(f"no checks recorded on seeds {seeds[0]} to {seeds[-1]}")
+    except ValueError as error:
+        return [(None, "casual", f"{path}: {error}")]
+    checks = json.loads(json.dumps([row["checks"] for row in table["levels"]]))
+    goals = {}
+    for mode, _ in MODES:
+        goals[mode] = []
+        for level in range(1, level_goals.LEVELS_PER_WORLD + 1):
+            plays = {player: {seed: played[(world, mode, player, seed)].get(level) for seed in seeds
+                              if (world, mode, player, seed) in played} for player in PLAYERS}
+            unplayed = [str(seed) for seed, result in plays["person"].items() if result is None]
+            if unplayed:
+                problems.append((level, mode, f"the person-like player could not play it on seeds {', '.join(unplayed)}"))
+            goal = next((result.goal for result in plays["person"].values() if result), 0)
+            if not unplayed and not goal:
+                problems.append((level, mode, "the level has no goal: its pack is missing or broken"))
+            goals[mode].append(goal)
+            recorded = checks[level - 1][mode]
+            for player, results in plays.items():
+                now = recorded_plays({player: list(results.values())}, mode)
+                for index, seed in enumerate(results):
+                    was = {name: recorded[name][seed - first] for name in now}
+                    if was != {name: values[index] for name, values in now.items()}:
+                        said = f"score {was[player]}, now {now[player][index]}" if was[player] != now[player][index] \
+                            else "its score held through the day differs"
+                        problems.append((level, mode, f"{level_goals.PLAYER_NAMES[player]} played seed {seed} "
+                                                      f"otherwise than its recorded check ({said}): sweep again"))
+                    for name, values in now.items():
+                        recorded[name][seed - first] = values[index]
+    if not all(goals["casual"] + goals["expert"]):
+        return problems
+    figures, broken = level_goals.judge(goals, checks)
+    for mode, _ in MODES:
+        for level, figure in enumerate(figures[mode], 1):
+            wins = ", ".join(f"{level_goals.PLAYER_NAMES[player]} won {won} of {count}"
+                             for player, (won, count) in figure["wins"].items())
+            share = "" if figure["share"] is None else \
+                f"; it holds the goal from {figure['share']:.2f} of the day (median)"
+            print(f"world {world} level {level} {mode}: goal {goals[mode][level - 1]}; on check seeds {first}-{last} "
+                  f"{wins}{share}")
+    return problems + broken
 
 
 def made_root(build_root, tables, folder, variant=None):
     """Makes in folder a root holding the build's resources with packs made from the tables (with
-    their present goals, which the thrifty shop's cash follows; a row without bands gets any), every
+    their present goals, which no play depends on; a table without recorded plays gets any), every
     row on draw `variant` when one is given.
     Returns the (path, level) whose draw breaks a design rule, each named with one "ERROR: " line;
     those are written on the draw their row records."""
@@ -217,12 +254,13 @@ def made_root(build_root, tables, folder, variant=None):
     broken = set()
     for path, table in tables:
         drawn = json.loads(json.dumps(table))
-        # The goals the table holds now stay (the thrifty shop spends what reaching them pays); a
-        # table without bands gets any.
-        if not all("bands" in row for row in drawn["levels"]):
-            drawn["band_seeds"] = [0, 0]
+        try:
+            level_goals.check_plays(drawn)
+        except ValueError:
+            drawn["band_seeds"] = [1, 1]
             for row in drawn["levels"]:
                 row["bands"] = {mode: {player: [1000] for player in PLAYERS} for mode, _ in MODES}
+                row["bands"]["casual"]["person_held"] = [[1000] * (level_goals.HELD_PARTS + 1)]
         for row in drawn["levels"]:
             if variant is not None:
                 row["variant"] = {"casual": variant, "expert": variant}
@@ -245,49 +283,56 @@ def made_root(build_root, tables, folder, variant=None):
     return broken
 
 
-def sweep(bot, root, tables, seeds, workers, modes=MODES):
+def sweep(bot, root, tables, seeds, check_seeds, workers, modes=MODES):
+    if set(seeds) & set(check_seeds):
+        print(f"ERROR: the fit seeds {seeds[0]}-{seeds[-1]} and the check seeds {check_seeds[0]}-{check_seeds[-1]} "
+              "must be apart")
+        return 1
     if len(modes) < len(MODES):
         for path, table in tables:
-            if table.get("band_seeds") != [seeds[0], seeds[-1]]:
-                print(f"ERROR: {path}: its bands were played on seeds {table.get('band_seeds')}; a sweep of "
-                      f"{', '.join(mode for mode, _ in modes)} alone plays those")
+            if [table.get("band_seeds"), table.get("check_seeds")] != [[seeds[0], seeds[-1]],
+                                                                        [check_seeds[0], check_seeds[-1]]]:
+                print(f"ERROR: {path}: its plays were recorded on seeds {table.get('band_seeds')} and "
+                      f"{table.get('check_seeds')}; a sweep of {', '.join(mode for mode, _ in modes)} alone plays those")
                 return 1
     started, clock = cpu_minutes(), time.monotonic()
     with tempfile.TemporaryDirectory(prefix="bot_levels_") as scratch:
         made_root(root, tables, scratch)
-        played = play_all(bot, scratch, tables, PLAYERS, seeds, workers, modes)
+        played = play_all(bot, scratch, tables, PLAYERS, list(seeds) + list(check_seeds), workers, modes)
     spent, wall = cpu_minutes() - started, (time.monotonic() - clock) / 60
     faults = 0
     for path, table in tables:
         world = table["world"]
-        table["band_seeds"] = [seeds[0], seeds[-1]]
+        table["band_seeds"], table["check_seeds"] = [seeds[0], seeds[-1]], [check_seeds[0], check_seeds[-1]]
         for level, row in enumerate(table["levels"], 1):
-            # The modes not played keep their bands.
-            row["bands"] = {mode: row.get("bands", {}).get(mode, {}) for mode, _ in MODES}
-            for mode, _ in modes:
-                row["bands"][mode] = {}
-                for player in PLAYERS:
-                    scores = []
-                    for seed in seeds:
-                        result = played[(world, mode, player, seed)].get(level)
-                        if result is None:
-                            print(f"ERROR: {path}: level {level} {mode}: the {player} player could not play "
-                                  f"seed {seed}; it counts as 0")
-                            faults += 1
-                        # A level that never ended (score over its goal, yet lost) stalled: no score.
-                        stalled = result and not result.won and result.goal > 0 and result.score >= result.goal
-                        scores.append(result.score if result and not stalled else 0)
-                    row["bands"][mode][player] = scores
-        write_bands(path, table)
-        goals, problems = level_gen.world_goals(table)
+            for key, keyed_seeds in (("bands", seeds), ("checks", check_seeds)):
+                # The modes not played keep their plays.
+                row[key] = {mode: row.get(key, {}).get(mode, {}) for mode, _ in MODES}
+                for mode, _ in modes:
+                    plays = {player: [played[(world, mode, player, seed)].get(level) for seed in keyed_seeds]
+                             for player in PLAYERS}
+                    for player, results in plays.items():
+                        for seed, result in zip(keyed_seeds, results):
+                            if result is None:
+                                print(f"ERROR: {path}: level {level} {mode}: {level_goals.PLAYER_NAMES[player]} "
+                                      f"could not play seed {seed}; it counts as 0")
+                                faults += 1
+                    row[key][mode] = recorded_plays(plays, mode)
+        write_plays(path, table)
+        goals, problems = level_goals.world_goals(table)
         for level, mode, problem in problems:
             print(f"ERROR: {path}: level {level} {mode}: {problem}")
-        faults += len(problems)
         print(f"{path}: goals " + ", ".join(f"{n}: {c[0]}/{e[0]}" for n, (c, e) in
                                             enumerate(zip(goals["casual"], goals["expert"]), 1)))
-    plays = len(tables) * len(modes) * len(PLAYERS) * len(seeds) * level_gen.LEVELS_PER_WORLD
-    print(f"sweep: {plays} level plays on seeds {seeds[0]}-{seeds[-1]} in {spent:.1f} CPU minutes "
-          f"({wall:.1f} minutes with {workers} side by side)")
+        # The goals as the rules judge them, on the check seeds.
+        broken = level_goals.judge({mode: [goal for goal, _ in goals[mode]] for mode, _ in MODES},
+                                   [row["checks"] for row in table["levels"]])[1]
+        for level, mode, problem in broken:
+            print(f"ERROR: {path}: {f'level {level} ' if level else ''}{mode} on the check seeds: {problem}")
+        faults += len(problems) + len(broken)
+    plays = len(tables) * len(modes) * len(PLAYERS) * (len(seeds) + len(check_seeds)) * level_goals.LEVELS_PER_WORLD
+    print(f"sweep: {plays} level plays on seeds {seeds[0]}-{seeds[-1]} and {check_seeds[0]}-{check_seeds[-1]} in "
+          f"{spent:.1f} CPU minutes ({wall:.1f} minutes with {workers} side by side)")
     return 1 if faults else 0
 
 
@@ -296,10 +341,10 @@ def replay_rows(played):
     not played, or whose play the bot did not describe, is a row of dashes."""
     rows = {}
     for (world, mode, player, seed), levels in played.items():
-        for level in range(1, level_gen.LEVELS_PER_WORLD + 1):
+        for level in range(1, level_goals.LEVELS_PER_WORLD + 1):
             result = levels.get(level)
             columns = result.replayed if result and result.replayed else ("-",) * (len(REPLAY_COLUMNS) - 4)
-            rows[((world - 1) * level_gen.LEVELS_PER_WORLD + level, mode, player, seed)] = tuple(columns)
+            rows[((world - 1) * level_goals.LEVELS_PER_WORLD + level, mode, player, seed)] = tuple(columns)
     return rows
 
 
@@ -327,7 +372,7 @@ def write_replay(path, played):
         f.write("\t".join(REPLAY_COLUMNS) + "\n")
         for key in sorted(rows, key=lambda k: (k[0], [m for m, _ in MODES].index(k[1]), k[2], k[3])):
             f.write("\t".join(str(v) for v in key + rows[key]) + "\n")
-    print(f"{path}: {len(played) * level_gen.LEVELS_PER_WORLD} plays recorded, {len(rows)} rows")
+    print(f"{path}: {len(played) * level_goals.LEVELS_PER_WORLD} plays recorded, {len(rows)} rows")
 
 
 def compare_replay(path, played):
@@ -344,7 +389,7 @@ def compare_replay(path, played):
         said = ", ".join(f"{name} {old}->{new}" for name, old, new in zip(names, was, now) if old != new) if was \
             else "not in the table"
         print(f"ERROR: replay: level {level} {mode} {player} seed {seed}: {said}")
-    print(f"replay: {len(played) * level_gen.LEVELS_PER_WORLD - differing} plays as recorded, {differing} differ "
+    print(f"replay: {len(played) * level_goals.LEVELS_PER_WORLD - differing} plays as recorded, {differing} differ "
           f"({path})")
     return differing
 
@@ -357,20 +402,32 @@ def replay(bot, root, tables, players, seeds, workers, path, write):
     return 1 if compare_replay(path, played) else 0
 
 
-def write_bands(path, table):
-    """Writes the table's band seeds and each row's bands into its file, the rest as it was."""
+def write_plays(path, table):
+    """Writes the table's seeds and each row's recorded plays into its file, the rest as it was."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     rows = iter(table["levels"])
 
-    def bands(_):
-        modes = (f'        "{mode}": {json.dumps(players)}' for mode, players in next(rows)["bands"].items())
-        return '"bands": {\n' + ",\n".join(modes) + "\n      }"
-    text = ROW_BANDS.sub(bands, text)
-    text = TABLE_SEEDS.sub("", text).replace('  "levels": [', f'  "band_seeds": {json.dumps(table["band_seeds"])},\n'
-                                                              '  "levels": [', 1)
+    def plays(_):
+        row = next(rows)
+        return ",\n      ".join(f'"{key}": {{\n' + ",\n".join(
+            f'        "{mode}": {mode_plays(players)}' for mode, players in row[key].items()) + "\n      }"
+                                 for key in ("bands", "checks"))
+    text = ROW_PLAYS.sub(plays, text)
+    seeds = "".join(f'  "{key}": {json.dumps(table[key])},\n' for key in ("band_seeds", "check_seeds"))
+    text = TABLE_SEEDS.sub("", text).replace('  "levels": [', seeds + '  "levels": [', 1)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
+
+
+def mode_plays(players):
+    """One mode's plays as the tables write them: the scores on a line each, a held score a line
+    each seed."""
+    lines = [f'"{player}": {json.dumps(values)}' for player, values in players.items() if player != "person_held"]
+    if "person_held" in players:
+        lines.append('"person_held": [\n' + ",\n".join(f"          {json.dumps(curve)}"
+                                                       for curve in players["person_held"]) + "\n        ]")
+    return "{" + ", ".join(lines) + "}"
 
 
 def rising_choice(scores):
@@ -407,7 +464,7 @@ def tune(bot, root, tables, draws, seeds, workers):
                         scores = [getattr(played[(table["world"], mode, "person", seed)].get(level), "score", 0)
                                   for seed in seeds]
                         if (path, level) not in broken:
-                            candidates.setdefault((path, mode, level), []).append((level_gen.median(scores), draw))
+                            candidates.setdefault((path, mode, level), []).append((level_goals.median(scores), draw))
     for path, table in tables:
         rows = table["levels"]
         for mode, _ in MODES:
@@ -452,7 +509,8 @@ def number_range(text):
 def main():
     args = sys.argv[1:]
     try:
-        seeds, draws = (number_range(option(args, name, None)) for name in ("--seeds", "--draws"))
+        seeds, check_seeds, draws = (number_range(option(args, name, None))
+                                     for name in ("--seeds", "--check-seeds", "--draws"))
         workers = option(args, "--workers", None)
         workers = int(workers) if workers is not None else None
         replay_path = option(args, "--replay", None)
@@ -465,7 +523,8 @@ def main():
     except (IndexError, ValueError):
         args = []
     if len(args) < 4 or args[0] not in ("sweep", "check", "tune", "replay") or workers == 0 \
-            or any(given is not None and not given for given in (seeds, draws)) \
+            or any(given is not None and not given for given in (seeds, check_seeds, draws)) \
+            or (check_seeds and args[0] != "sweep") \
             or (args[0] == "replay" and not replay_path) or set(players) - set(PLAYERS) \
             or len(modes) != len(set(named)) or (len(modes) < len(MODES) and args[0] != "sweep") \
             or (replay_path and args[0] not in ("replay", "check")) or (write and args[0] != "replay"):
@@ -478,11 +537,12 @@ def main():
             tables.append((path, json.load(f)))
     try:
         if action == "sweep":
-            return sweep(bot, root, tables, seeds or SWEEP_SEEDS, workers or os.cpu_count(), modes)
+            return sweep(bot, root, tables, seeds or level_goals.FIT_SEEDS, check_seeds or level_goals.CHECK_SEEDS,
+                         workers or os.cpu_count(), modes)
         if action == "tune":
-            return tune(bot, root, tables, draws or TUNE_DRAWS, seeds or level_gen.CHECK_SEEDS,
+            return tune(bot, root, tables, draws or TUNE_DRAWS, seeds or level_goals.FIT_SEEDS[:TUNE_SEEDS],
                         workers or os.cpu_count())
-        seeds, workers = seeds or level_gen.CHECK_SEEDS, workers or CHECK_WORKERS
+        seeds, workers = seeds or level_goals.CI_SEEDS, workers or CHECK_WORKERS
         if action == "replay":
             return replay(bot, root, tables, players, seeds, workers, replay_path, write)
         return check(bot, root, tables, seeds, workers, replay_path)

@@ -39,6 +39,15 @@ bool Waiting(const TLRCustomer& member)
     }
 }
 
+// The guest waits for the order its bubble shows, also while a noise or a glad moment interrupts
+// the wait: the bubble stays up and the dish is taken then.
+bool ShowsOrder(const TLRCustomer& guest)
+{
+    TLRDish dish;
+    dish.SetOrder(guest.GetOrder());
+    return guest.WaitsFor(dish);
+}
+
 // A station's product can be taken: it is done and, on a stove or burner, not burnt.
 bool Ready(const TLRStation& station, const TLRHotStation* hot)
 {
@@ -185,7 +194,7 @@ TBotView TBotView::Look(const TLRLevel& level, TBotKinds* kinds)
         if (seen.guest) {
             seen.state = seen.guest->GetState();
             seen.hearts = seen.guest->GetHearts();
-            if (seen.state == TLRCustomer::kWaitDish || seen.state == TLRCustomer::kWaitDessert)
+            if (seen.state == TLRCustomer::kWaitDessert || ShowsOrder(*seen.guest))
                 seen.order = seen.guest->GetOrder();
         }
         view.seats.push_back(seen);

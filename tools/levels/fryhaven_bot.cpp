@@ -1,6 +1,6 @@
 // fryhaven_bot: plays restaurant levels headless with the level bot and prints how each went.
 //   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7]
-//                [--player fast|person] [--tutorial poorer|played|skipped]
+//                [--player fast|person] [--tutorial poorer|played|skipped] [--trace <seconds>]
 // Both players play each level as a person finds it: the shop bought as a thrifty player would
 // have, the dish of the day the mini-game before it stocks (levels/person_context.h); they differ
 // in their pace. A level with a tutorial is played with it and with it skipped as it starts, and
@@ -11,22 +11,32 @@
 // A range is played in one process, each level from the same seed as if it were played alone.
 // Without --root the resources beside the program are played, as the game finds its own.
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
-// the goal, then how the tutorial went: the level time left when it ended, or that it was skipped
-// and what the other way scored; the status is 0 when the bot won every level, 1 when it did not, 2 on bad arguments.
+// the goal, the share of the day's clock from which the score held the goal, then how the
+// tutorial went: the level time left when it ended, or that it was skipped and what the other way
+// scored; last, the score held from each twentieth of the day on. Of a level played both ways,
+// the earlier way to hold a score counts there: a goal the tutorial alone reaches is met by those
+// who follow it, whichever way scored less. The status is 0 when the bot won every level, 1 when
+// it did not, 2 on bad arguments.
+// --trace writes to stderr, for each play of a level of worlds 2 to 6, the level's state every so
+// many seconds of game time and each click that took (levels/bot_trace.h).
 // A level the game's level start would refuse is not played: its "ERROR: " line goes to stderr and
 // it counts as lost.
 #include "framework/random.h"
 #include "framework/world_orders.h"
+#include "levels/bot_trace.h"
 #include "levels/level_bot.h"
 #include "levels/person_context.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/level_runner.h"
 #include "restaurant/level_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,7 +47,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>] "
-                 "[--player fast|person] [--tutorial poorer|played|skipped]\n");
+                 "[--player fast|person] [--tutorial poorer|played|skipped] [--trace <seconds>]\n");
     return 2;
 }
 
@@ -72,11 +82,17 @@ void Report(unsigned level, int mode, unsigned long seed, const sPlay& play)
     if (play.other)
         tutorial += CV50::str::getFormatted(", score %u %s", play.other->score, play.skipped ? "played" : "skipped")
                         .get_utf8();
+    const std::string held = result.heldFrom == TScoreTimeline::kNotHeld
+                                 ? std::string("goal not held")
+                                 : CV50::str::getFormatted("goal held from %.3f of the day", double(result.heldFrom)).get_utf8();
+    std::string parts;
+    for (const unsigned score : result.held)
+        parts += CV50::str::getFormatted(" %u", score).get_utf8();
     std::printf("level %u %s seed %lu: score %u goal %u expert %u margin %+ld (%s; %d guests seated, %d clicks, "
-                "%d lost, %d cars lost, %.1f s%s)\n",
+                "%d lost, %d cars lost, %.1f s, %s%s) held by twentieths of the day:%s\n",
                 level, mode ? "expert" : "casual", seed, result.score, result.goal, result.expert, result.Margin(),
                 result.Won() ? "won" : "lost", result.seated, result.clicks, result.lost, result.carsLost,
-                double(result.frames) * double(TLRLevelRunner::kFrameTime), tutorial.c_str());
+                double(result.frames) * double(TLRLevelRunner::kFrameTime), held.c_str(), tutorial.c_str(), parts.c_str());
     std::fflush(stdout);
 }
 
@@ -86,15 +102,49 @@ bool Poorer(const TBotResult& play, const TBotResult& other)
     return play.finished != other.finished ? !play.finished : play.score < other.score;
 }
 
+// The result holds each score from the earlier of its own way and the other's.
+void HoldEarlier(TBotResult& result, const TBotResult& other)
+{
+    if (other.heldFrom != TScoreTimeline::kNotHeld &&
+        (result.heldFrom == TScoreTimeline::kNotHeld || other.heldFrom < result.heldFrom))
+        result.heldFrom = other.heldFrom;
+    for (size_t part = 0; part < result.held.size(); ++part)
+        result.held[part] = std::max(result.held[part], other.held[part]);
+}
+
+// How a play is traced: every so many seconds of game time (0: not traced).
+struct sTrace {
+    float every = 0;
+};
+
+// A watcher writing the trace of the runner's level; none for the ship or without a trace.
+std::function<void()> Tracer(TPSLevelRunner&, const sTrace&, std::unique_ptr<TBotTrace>&)
+{
+    return {};
+}
+std::function<void()> Tracer(TLRLevelRunner& runner, const sTrace& trace, std::unique_ptr<TBotTrace>& tracer)
+{
+    if (trace.every <= 0 || !runner.GetLevel())
+        return {};
+    tracer = std::make_unique<TBotTrace>(stderr, trace.every);
+    return [&runner, &tracer] { tracer->Watch(*runner.GetLevel(), TLRLevelRunner::kFrameTime); };
+}
+
 // Plays the level on the runner in the way of meeting its tutorial; the generator is seeded
 // again, so the level plays as it would alone. Whether the level has a tutorial goes to `tutorial`.
 template <class Runner>
 TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode, bool person, eTutorialWay way,
-                    bool& tutorial)
+                    bool& tutorial, const sTrace& trace)
 {
     cRandom::Seed(uint32_t(seed));
     tutorial = PreparePersonLevel(runner, level, mode, way).tutorial;
-    const TBotResult result = PlayPersonLevel(runner, person ? TPace::Person() : TPace::Fast(), uint32_t(seed));
+    if (trace.every > 0)
+        std::fprintf(stderr, "level %u seed %lu, tutorial %s\n", level, seed,
+                     way == eTutorialWay::kSkipped ? "skipped" : "played");
+    std::unique_ptr<TBotTrace> tracer;
+    const std::function<void()> watch = Tracer(runner, trace, tracer);
+    const TBotResult result =
+        PlayPersonLevel(runner, person ? TPace::Person() : TPace::Fast(), uint32_t(seed), 60L * 60 * 20, watch);
     runner.EndLevel();
     return result;
 }
@@ -103,7 +153,7 @@ TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode
 // the poorer play is the result.
 template <class Runner>
 sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode,
-             bool person, eTutorialPlays plays)
+             bool person, eTutorialPlays plays, const sTrace& trace)
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
@@ -117,16 +167,17 @@ sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned lo
     bool tutorial = false;
     play.skipped = plays == eTutorialPlays::kSkipped;
     play.result = PlayOnce(*runner, seed, level, mode, person,
-                           play.skipped ? eTutorialWay::kSkipped : eTutorialWay::kPlayed, tutorial);
+                           play.skipped ? eTutorialWay::kSkipped : eTutorialWay::kPlayed, tutorial, trace);
     play.skipped = play.skipped && tutorial;
     if (plays != eTutorialPlays::kPoorer || !tutorial)
         return play;
-    const TBotResult skipped = PlayOnce(*runner, seed, level, mode, person, eTutorialWay::kSkipped, tutorial);
+    const TBotResult skipped = PlayOnce(*runner, seed, level, mode, person, eTutorialWay::kSkipped, tutorial, trace);
     play.other = skipped;
     if (Poorer(skipped, play.result)) {
         std::swap(*play.other, play.result);
         play.skipped = true;
     }
+    HoldEarlier(play.result, *play.other);
     return play;
 }
 
@@ -140,6 +191,7 @@ int main(int argc, char** argv)
     unsigned long seed = 7;
     bool person = false; // the person-like player, else the fast bot
     eTutorialPlays plays = eTutorialPlays::kPoorer;
+    sTrace trace;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--root") && hasValue)
@@ -163,6 +215,10 @@ int main(int argc, char** argv)
                 plays = eTutorialPlays::kSkipped;
             else if (std::strcmp(way, "poorer"))
                 return Usage();
+        } else if (!std::strcmp(argv[i], "--trace") && hasValue) {
+            trace.every = std::strtof(argv[++i], nullptr);
+            if (!(trace.every > 0))
+                return Usage();
         } else if (!std::strcmp(argv[i], "--expert"))
             mode = 1;
         else
@@ -179,10 +235,10 @@ int main(int argc, char** argv)
     for (unsigned level = first; level <= last; ++level) {
         sPlay play;
         if (level <= 10) {
-            play = PlayOn(ship, root, seed, level, mode, person, plays);
+            play = PlayOn(ship, root, seed, level, mode, person, plays, trace);
         } else {
             ship.reset();
-            play = PlayOn(restaurant, root, seed, level, mode, person, plays);
+            play = PlayOn(restaurant, root, seed, level, mode, person, plays, trace);
         }
         Report(level, mode, seed, play);
         allWon = allWon && play.result.Won();

@@ -43,8 +43,10 @@ void TLevelBot::Step(float dt)
     }
     if (SeatAGroup(view) || AnswerAtOnce(view) || !view.heroine)
         return;
-    // She is sent on once seen standing; a player who clicks ahead adds errands while she walks.
-    if (mDoor.HeroineSeenIdle() || (view.busy && int(mErrands.size()) <= mDoor.GetPace().queueAhead))
+    // She is sent on once seen standing (and not sent already: the click that took this frame
+    // made her busy before the door saw her again); a player who clicks ahead adds errands while
+    // she walks.
+    if ((mDoor.HeroineSeenIdle() && !view.busy) || (view.busy && int(mErrands.size()) <= mDoor.GetPace().queueAhead))
         Serve(view);
 }
 

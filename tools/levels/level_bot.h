@@ -13,6 +13,7 @@
 #include "levels/bot_aim.h"
 #include "levels/bot_view.h"
 #include "levels/mouse_door.h"
+#include "levels/score_timeline.h"
 
 #include <map>
 
@@ -33,6 +34,10 @@ struct TBotResult {
     // kNoTutorial when none ran.
     static constexpr float kNoTutorial = -1.0f;
     float tutorialLeft = kNoTutorial;
+    // The share of the day at which the score first held the goal (TScoreTimeline::kNotHeld when
+    // it ended below it), and the score held from each part of the day on (PlayPersonLevel's).
+    float heldFrom = TScoreTimeline::kNotHeld;
+    TScoreTimeline::THeld held{};
 
     // A level without a goal (its pack missing or broken) is never won: it proves nothing.
     bool Won() const { return finished && goal > 0 && score >= goal; }
@@ -50,6 +55,7 @@ public:
     static constexpr float kStuckWait = 4.0f;       // full hands that nothing can go onto are binned after so long
     static constexpr int kMissRound = 4;            // presses on a thing that did not take before it is left alone
     static constexpr float kMissRetry = 5.0f;       // so long
+    static constexpr float kHiddenRetry = 1.0f;     // a seat hidden behind the guests in front is left so long
 
     // The door's sight must be the level's (TBotSight::Of(level)).
     TLevelBot(TLRLevel& level, TMouseDoor& door);
@@ -90,7 +96,8 @@ private:
     bool Send(TLRObject* object);
     // After a click: a press that did not take is remembered, so the next aims elsewhere.
     void ClickDone();
-    // Whether the player has given up pressing on the object for a while, having missed it a round.
+    // Whether the player has given up pressing on the object for a while, having missed it a round
+    // or found it hidden behind the guests in front.
     bool GivenUp(const TLRObject* object) const;
     // The drawn rectangle of all the object's pictures; false when it draws nothing.
     bool DrawnRect(TLRObject* object, CV50::TRect& rect);
@@ -117,6 +124,7 @@ private:
     int mAskedPresses = 0;
     std::map<const TLRObject*, int> mMisses;
     std::map<const TLRObject*, float> mMissedAt;
+    std::map<const TLRObject*, float> mHiddenAt; // seats with nothing to press on, when they were seen so
     // The drag under way: the group and the seats it was offered.
     const TLRCustomerGroup* mDragged = nullptr;
     std::vector<const TLRCustomer*> mDraggedMembers;

@@ -3,13 +3,18 @@
 // serve a finished dish (at a seat or at the car's window), take the dish of the day or a shelf's
 // dish where an order wants it, take a cooked product or a crate's, place's or blender's onto a
 // dish on its way to an order before it burns or spoils, clear a burnt stove, answer a stove's
-// quality request, collect money, clear a dirty table, call the apprentice, play the juke box for
+// quality request, start what a car's order lacks once it has waited half its patience, collect
+// money, clear a dirty table, call the apprentice, play the juke box for
 // unhappy guests, fetch the base a cooking product goes onto, keep the stations and the cooks'
-// tickets going for what the waiting orders still lack (the parts nothing supplies yet first),
+// tickets going for what the waiting orders still lack (the parts nothing supplies yet first; a
+// raw product already in hand into its station before anything else is fetched),
 // and park a dish on a free shelf when both hands are full; hands full of dishes nothing can come
-// onto are emptied into the bin after a moment. Each hand works toward an order of its own. A burner's request is answered by a click alone, whatever she is doing. It weighs a pick-up by the
-// kitchen's own rules (the cooking manager says which hand takes a product and whether it may),
-// as a player knows them.
+// onto are emptied into the bin after a moment, unless a guest waits for one of them. Each hand
+// works toward an order of its own. A burner's request is answered by a click alone, whatever
+// she is doing. It weighs a pick-up by the
+// kitchen's own rules (the cooking manager says which hand takes a product and whether it may; a
+// station she visits takes a raw product she holds that it cooks before it gives its own), as a
+// player knows them.
 #include "levels/level_bot.h"
 
 #include "levels/bot_mouse.h"
@@ -102,12 +107,71 @@ bool Cooks(const TBotView& view, const TLRStation& station, eProduct raw)
                        [cooked](const TBotOrderView& wanted) { return wanted.order.FindProduct(cooked); });
 }
 
+// A station that makes the product and stands empty and idle, or null.
+const TBotKitchenView* FreeStation(const TBotView& view, eProduct product)
+{
+    for (const TBotKitchenView& seen : view.kitchen)
+        if (const TLRStation* station = Station(seen);
+            station && station->IsProductType(product) && !seen.working && station->IsEmpty())
+            return &seen;
+    return nullptr;
+}
+
+// A visit to the idle station would put a raw product held alone into it (a station takes a
+// raw product it cooks before it gives its own) that no waiting order wants cooked there.
+bool Swallows(const TBotView& view, const TBotKitchenView& seen, const TLRDish (&hands)[2])
+{
+    const TLRStation* station = Station(seen);
+    if (!station || seen.working)
+        return false;
+    for (const TLRDish& hand : hands)
+        if (hand.GetOrder().size() == 1 && station->IsRawType(*hand.GetOrder().begin()) &&
+            !Cooks(view, *station, *hand.GetOrder().begin()))
+            return true;
+    return false;
+}
+
+// An idle station that makes the product but holds a cooked product no waiting order wants, or
+// null.
+const TBotKitchenView* Clogged(const TBotView& view, eProduct product)
+{
+    const auto wanted = [&view](eProduct cooked) {
+        return std::any_of(view.orders.begin(), view.orders.end(),
+                           [cooked](const TBotOrderView& order) { return order.order.FindProduct(cooked); });
+    };
+    for (const TBotKitchenView& seen : view.kitchen)
+        if (const TLRStation* station = Station(seen);
+            station && station->IsProductType(product) && seen.ready && !wanted(seen.product))
+            return &seen;
+    return nullptr;
+}
+
+// What a cook's ticket brings: the product a station (her burner) cooks from it, else the
+// ticket's own product.
+eProduct Brings(const TBotView& view, const TBotKitchenView& ticket)
+{
+    for (const TBotKitchenView& seen : view.kitchen)
+        if (const TLRStation* station = Station(seen); station && station->IsRawType(ticket.product))
+            return station->WhatCook(ticket.product);
+    return ticket.product;
+}
+
 // Some waiting order is exactly this dish.
 bool Finished(const TBotView& view, const TLRDish& dish)
 {
     return !dish.GetOrder().empty() && std::any_of(view.orders.begin(), view.orders.end(), [&dish](const TBotOrderView& o) {
         return o.order.Compare(dish.GetOrder());
     });
+}
+
+// Some guest waits for exactly this dish: a waiting order, or the order of a guest who makes or
+// hears a noise a moment (the bubble comes back after it).
+bool Awaited(const TBotView& view, const TLRDish& dish)
+{
+    return Finished(view, dish) || std::any_of(view.seats.begin(), view.seats.end(), [&dish](const TBotSeatView& seen) {
+               return seen.guest && seen.state >= TLRCustomer::kNoise && seen.state <= TLRCustomer::kPhoto &&
+                      !dish.GetOrder().empty() && seen.guest->GetOrder().Compare(dish.GetOrder());
+           });
 }
 
 } // namespace
@@ -216,7 +280,8 @@ bool TLevelBot::Serve(const TBotView& view)
     for (const TBotKitchenView& seen : view.kitchen) {
         TLRDish after[2];
         const bool fromSource = seen.role == TBotKitchenView::kSource && seen.product != kProductNone;
-        if (!(seen.ready || fromSource) || !Take(hands, seen.product, after) || Value(view, after) <= now)
+        if (!(seen.ready || fromSource) || !Take(hands, seen.product, after) || Value(view, after) <= now ||
+            Swallows(view, seen, hands))
             continue;
         if (seen.ready || Filled(after) == Filled(hands) || Finished(view, after[0]) || Finished(view, after[1]))
             return Send(seen.object);
@@ -240,6 +305,16 @@ bool TLevelBot::Serve(const TBotView& view)
                                                                station->IsRawType(*hand.GetOrder().begin()) &&
                                                                Cooks(view, *station, *hand.GetOrder().begin()))
                     return Send(seen.object);
+    // A car drives off with none of its plates paid: once it has waited half its patience, what its
+    // order still lacks is started before money is collected or a table cleared.
+    if (freeHand) {
+        TBotView forCar = view;
+        std::erase_if(forCar.orders, [](const TBotOrderView& wanted) {
+            return wanted.at->GetObjectID() != kObjectCarPlace || wanted.hearts > TLRCustomer::kMaxHearts / 2;
+        });
+        if (!forCar.orders.empty() && Produce(forCar, freeHand))
+            return true;
+    }
     for (const TBotSeatView& seat : view.seats)
         if (seat.waitPay)
             return Send(seat.seat);
@@ -264,20 +339,31 @@ bool TLevelBot::FreeTheHands(const TBotView& view)
 {
     // Both hands hold dishes that wait for a product only a free hand can fetch, and nothing
     // cooking or ordered will come onto them: rather than stand while the guests wait, she
-    // starts over (the bin takes both).
-    bool stuck = Filled(view.hands) == 2;
+    // orders what a cook's button brings onto them (it needs no hand), or else starts over (the
+    // bin takes both). A dish a guest waits for is kept.
+    bool stuck = Filled(view.hands) == 2 && !Awaited(view, view.hands[0]) && !Awaited(view, view.hands[1]);
     const int now = Value(view, view.hands);
+    const TBotKitchenView* button = nullptr;
     for (const TBotKitchenView& seen : view.kitchen) {
         TLRDish after[2];
-        // A cook's tickets count while orders wait: with none left, they bring nothing anyone wants.
-        if ((seen.role == TBotKitchenView::kTrigger && seen.queued > 0 && !view.orders.empty()) ||
-            ((seen.working || seen.ready) && Take(view.hands, seen.product, after) && Value(view, after) > now))
+        // A cook's tickets count as what they bring, as soon as it comes onto a held dish, unless
+        // the burner it goes onto holds what nobody wants (it comes only once a hand clears it).
+        const bool ticket = seen.role == TBotKitchenView::kTrigger;
+        const eProduct product = ticket ? Brings(view, seen) : seen.product;
+        if (!(ticket || seen.working || seen.ready) || !Take(view.hands, product, after) || Value(view, after) <= now ||
+            (ticket && !FreeStation(view, product) && Clogged(view, product)))
+            continue;
+        if (ticket && seen.queued == 0)
+            button = button ? button : &seen;
+        else
             stuck = false;
     }
     if (!stuck) {
         mStuckSince = -1.0f;
         return false;
     }
+    if (button)
+        return Send(button->object);
     if (mStuckSince < 0.0f)
         mStuckSince = mTime;
     for (const TBotKitchenView& seen : view.kitchen)
@@ -345,34 +431,49 @@ bool TLevelBot::Produce(const TBotView& view, bool freeHand)
             const eProduct raw = madeAt != view.kitchen.end() ? Station(*madeAt)->WhatNeed(product) : product;
             // How many orders lack it, against what is held, cooking, cooked, lying on a cook's
             // place or ordered from a cook.
-            int demand = 0, supply = 0;
+            int demand = 0, supply = 0, held = 0;
             for (const TBotOrderView& other : view.orders)
                 demand += other.order.FindProduct(product);
-            for (const TLRDish& hand : hands)
-                supply += hand.GetOrder().FindProduct(product) ||
-                          (raw != kProductNone && hand.GetOrder().size() == 1 && raw == *hand.GetOrder().begin());
+            for (const TLRDish& hand : hands) {
+                if (hand.GetOrder().FindProduct(product))
+                    ++supply;
+                else
+                    held += raw != kProductNone && hand.GetOrder().size() == 1 && raw == *hand.GetOrder().begin();
+            }
+            const TBotKitchenView* station = FreeStation(view, product);
+            // A cook's tickets wait while the burner they go onto holds what nobody wants: they
+            // supply nothing until it is cleared.
+            const TBotKitchenView* clogged = station ? nullptr : Clogged(view, product);
             for (const TBotKitchenView& seen : view.kitchen) {
                 supply += (seen.role == TBotKitchenView::kStation || seen.role == TBotKitchenView::kSource) &&
                           seen.product == product;
-                if (seen.role == TBotKitchenView::kTrigger && seen.product == raw)
+                if (seen.role == TBotKitchenView::kTrigger && seen.product == raw && !clogged)
                     supply += seen.queued;
             }
+            // A raw product in a hand supplies an order only once it cooks: it goes into the
+            // station first, into one holding what nobody wants if none is free (she takes that
+            // out as she puts the raw product in).
+            if (const TBotKitchenView* into = station ? station : clogged; held > 0 && demand > supply && into)
+                return Send(into->object);
+            supply += held;
             if (demand <= supply || (firstSupply && supply > 0))
                 continue;
             if (madeAt == view.kitchen.end()) {
                 // The cook makes the finished product: her ticket.
                 return Send(ticket->object);
             }
-            for (const TBotKitchenView& seen : view.kitchen) {
-                const TLRStation* station = Station(seen);
-                if (!station || !station->IsProductType(product) || seen.working || !station->IsEmpty())
-                    continue;
-                // A station that needs nothing (the drinks dispenser) starts with a click.
-                if (raw == kProductNone || holdsOnly(raw))
-                    return Send(seen.object);
-                if (Fetch(view, raw, freeHand))
-                    return true;
+            // No station is free: one holding what nobody wants is emptied into a free hand (the
+            // bin takes it after), so it cooks what the orders lack or the cook's tickets wait for.
+            if (!station) {
+                if (TLRDish after[2]; clogged && Take(hands, clogged->product, after) && Filled(after) > Filled(hands))
+                    return Send(clogged->object);
+                continue;
             }
+            // A station that needs nothing (the drinks dispenser) starts with a click.
+            if (raw == kProductNone || holdsOnly(raw))
+                return Send(station->object);
+            if (Fetch(view, raw, freeHand))
+                return true;
         }
     }
     // A dish made from the crates alone (bread with sauce) is started from its first product.
@@ -435,11 +536,14 @@ bool TLevelBot::Send(TLRObject* object)
     if (std::find(mErrands.begin(), mErrands.end(), object) != mErrands.end())
         return false;
     // A seat shows its guest, the things on its table and its chair, partly hidden behind the
-    // guests of the seats nearer the front: the points tried are those of its pictures that no
-    // such guest covers, then a round of every other object's pictures.
+    // guests of the seats nearer the front: the points tried are those of its pictures where no
+    // such guest's figure is drawn (within its picture and the outline of its body, which is
+    // narrower: the table behind shows beside a guest's head), then a round of every other
+    // object's pictures.
     std::vector<CV50::TPoint> points;
     if (auto* seat = dynamic_cast<TLRCustomerPlace*>(object)) {
-        std::vector<CV50::TRect> pictures, covers;
+        std::vector<CV50::TRect> pictures;
+        std::vector<std::pair<const TLRCustomer*, CV50::TRect>> covers;
         CV50::TRect rect;
         if (const TLRCustomer* guest = seat->GetCustomer(); guest && TBotAim::Rect(guest->GetBody(), rect))
             pictures.push_back(rect);
@@ -453,17 +557,21 @@ bool TLevelBot::Send(TLRObject* object)
         for (const TLRCustomerPlace* other : mLevel.GetSeats())
             if (const TLRCustomer* guest = other->GetCustomer();
                 guest && other != seat && other->GetCustomerPos().y > seat->GetCustomerPos().y && TBotAim::Rect(guest->GetBody(), rect))
-                covers.push_back(rect);
-        // Covered everywhere (the rectangles are rough): every point of its pictures after all.
-        for (const bool uncovered : {true, false})
-            for (int attempt = 0; attempt < TBotAim::kTries && (points.empty() || uncovered); ++attempt)
-                for (const CV50::TRect& picture : pictures) {
-                    const CV50::TPoint p = TBotAim::Try(picture, attempt);
-                    if (!uncovered || std::none_of(covers.begin(), covers.end(), [&p](const CV50::TRect& cover) {
-                            return p.x >= cover.left && p.x < cover.right && p.y >= cover.top && p.y < cover.bottom;
-                        }))
-                        points.push_back(p);
-                }
+                covers.emplace_back(guest, rect);
+        const auto covered = [&covers](const CV50::TPoint& p) {
+            return std::any_of(covers.begin(), covers.end(), [&p](const auto& cover) {
+                const CV50::TRect& body = cover.second;
+                return p.x >= body.left && p.x < body.right && p.y >= body.top && p.y < body.bottom &&
+                       cover.first->InOutline(p);
+            });
+        };
+        for (int attempt = 0; attempt < TBotAim::kTries; ++attempt)
+            for (const CV50::TRect& picture : pictures)
+                if (const CV50::TPoint p = TBotAim::Try(picture, attempt); !covered(p))
+                    points.push_back(p);
+        // Hidden everywhere: a press would find the guest in front. The seat is left a while.
+        if (points.empty())
+            mHiddenAt[object] = mTime;
     } else if (CV50::TRect rect; DrawnRect(object, rect)) {
         for (int attempt = 0; attempt < TBotAim::kTries; ++attempt)
             points.push_back(TBotAim::Try(rect, attempt));
@@ -480,6 +588,9 @@ bool TLevelBot::Send(TLRObject* object)
 
 bool TLevelBot::GivenUp(const TLRObject* object) const
 {
+    // A seat hidden behind the guests in front is looked at again a moment later.
+    if (const auto hidden = mHiddenAt.find(object); hidden != mHiddenAt.end() && mTime - hidden->second < kHiddenRetry)
+        return true;
     // After a few presses that did not take, a player leaves the thing alone a while (and tries
     // the next points of its pictures after).
     const auto misses = mMisses.find(object);

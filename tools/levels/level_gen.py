@@ -10,13 +10,13 @@ A table holds, for its world: the serving cell and colour of each of the six sea
 (every order code the world's kitchen can make, with the equipment grants it needs), which file
 types are celebrities, how the expert story tightens the casual one ("expert_mode": extra guests
 and a scale of the arrival gaps, which a row's own "expert_mode" may change for its level), the
-seeds the score bands were played on ("band_seeds": [first, last]) and ten level rows. A row gives the level's time,
-seats, new grants (they add up over the world's levels, as the player's restaurant does),
+seeds the players' plays were recorded on ("band_seeds" and "check_seeds": [first, last]) and
+ten level rows. A row gives the level's time, seats, new grants (they add up over the world's
+levels, as the player's restaurant does),
 dishes, guest kinds, guest count, share of pairs, arrival gaps, dessert wishes, cars, the dish of
 the day ("day_dish", the order code of the dish the mini-game before the level hands over, which
-a "day_dish_share" of the guests switch to when the counter holds it) and the score bands
-("bands": {"casual": {"fast": [...], "person": [...]}, "expert": {...}}, each player's score on
-each band seed in turn, which tools/levels/bot_levels.py sweep writes after playing the levels).
+a "day_dish_share" of the guests switch to when the counter holds it) and the players' recorded
+plays ("bands" and "checks", which tools/levels/bot_levels.py sweep writes; see level_goals.py).
 A row may open with fixed groups ("opening") that a tutorial needs, each member [colour, order]
 or [colour, order, dish of the day]; with "fixed" those are the whole schedule, "opening_cars"
 are its first cars. A row's "variant" ({"casual": n, "expert": n}) picks which draw of its
@@ -24,26 +24,22 @@ design each mode uses: the same design (guests, dishes, gaps) drawn again.
 The pirate ship (world 1) reads the same rows; its orders are the ship's order numbers, and its
 drive-through window opens at level 6, so no car comes before.
 
-The goals come from the bands (world_goals): the casual goal is the highest the person-like
-player reaches on nine seeds in ten (on every seed in a world's first level), the expert story's
-goal one the fast bot reaches on 19 seeds in 20 and the person-like player on a third to two
-thirds of them, nearest the person-like player's median; both also hold on the seeds the CI check
-plays (CHECK_SEEDS). The goals rise from level 1 to 10: where the bands dip, earlier goals are set
-lower; in the expert story a single level that would drag them all down is named a content fault
-with a goal above what its players reach instead (see rising_goals). Each pack's expert score is the fast bot's median, above the goal. A row whose
-bands allow no such goal keeps the goal that still lets the players win (see world_goals); the
-sweep names it.
+The goals come from the rows' recorded plays (tools/levels/level_goals.py): the casual goal is the
+one the person-like player first holds around the middle of the day, the expert goal a real
+challenge the fast bot still wins, and the goals rise from level 1 to 10. Each pack's expert
+score is the fast bot's median, above the goal.
 A row that breaks a rule (an order no grant lets the kitchen make, arrivals after the level's
-end, a colour outside 1 to 5, a pair with no table, a car with more than three orders, no score
-bands) stops the build with one "ERROR: " line.
+end, a colour outside 1 to 5, a pair with no table, a car with more than three orders, no
+recorded plays) stops the build with one "ERROR: " line.
 """
 import json
-import math
 import os
 import sys
-from fractions import Fraction
 
-LEVELS_PER_WORLD = 10
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_goals  # noqa: E402
+from level_goals import LEVELS_PER_WORLD  # noqa: E402
+
 NO_APPRENTICE = 999999
 # The level's equipment attributes and the highest value each takes.
 GRANT_CAPS = {
@@ -57,29 +53,12 @@ GRANT_CAPS = {
 # The last guest arrives this long before the level closes, so there is time to serve them.
 CLOSING_TIME = 20
 MAX_CAR_ORDERS = 3
-GOAL_STEP = 5
-# What setting a level's goal above what its players reach at their rate costs, against moving
-# goals off their targets: a goal off by a factor f costs |ln f| (see rising_goals). In the casual
-# story the person-like player's rate comes first: rather than leave one level above what a
-# person wins, every goal before it is lowered, however far.
-FAULT_COST = {"casual": 1000.0, "expert": 3.0}
 # A row's "variant" picks another draw of the same design (0 is the first).
 VARIANT_SEED_STEP = 100000
 # Far from every level's seed and its variants' steps.
 DAY_DISH_SEED = 7919 * VARIANT_SEED_STEP
 PIRATE_WORLD = 1
 PIRATE_CARS_FROM = 6
-# The seeds the CI check plays (bot_levels.py check), all among the band seeds: the goals keep
-# their rates on these too, so the check fails only when the levels or the players change.
-CHECK_SEEDS = range(1, 6)
-# Per mode, the share of the seeds each player wins: (at least, at most).
-WIN_RATES = {
-    "casual": {"person": (Fraction(9, 10), Fraction(1))},
-    "expert": {"fast": (Fraction(19, 20), Fraction(1)), "person": (Fraction(1, 3), Fraction(2, 3))},
-}
-# A world's first level is won by the person-like player on every seed.
-FIRST_LEVEL_RATES = {"person": (Fraction(1), Fraction(1))}
-PLAYER_NAMES = {"fast": "the fast bot", "person": "the person-like player"}
 
 
 class DesignError(Exception):
@@ -246,130 +225,6 @@ def level_schedule(table, number, row, grants, expert):
     return walkers, cars
 
 
-def level_rates(number, mode):
-    """{player: (least, most share of the seeds won)} of a level in a mode."""
-    return dict(WIN_RATES[mode], **(FIRST_LEVEL_RATES if number == 1 and mode == "casual" else {}))
-
-
-def wins_needed(share, plays):
-    return -(-share * plays // 1)  # the share rounded up
-
-
-def highest_goal(scores, wins):
-    """The highest goal (a multiple of GOAL_STEP) that at least `wins` of the scores reach."""
-    if wins > len(scores):
-        return 0
-    if wins <= 0:
-        return float("inf")
-    return sorted(scores, reverse=True)[wins - 1] // GOAL_STEP * GOAL_STEP
-
-
-def lowest_goal(scores, wins):
-    """The lowest goal (a multiple of GOAL_STEP) that at most `wins` of the scores reach."""
-    if wins >= len(scores):
-        return 0
-    return (sorted(scores, reverse=True)[wins] // GOAL_STEP + 1) * GOAL_STEP
-
-
-def median(scores):
-    ordered = sorted(scores)
-    return ordered[len(ordered) // 2]
-
-
-def check_scores(table, scores):
-    """The scores played on the CI check's seeds."""
-    first, last = table["band_seeds"]
-    return [scores[seed - first] for seed in CHECK_SEEDS if first <= seed <= last]
-
-
-def goal_window(table, number, row, mode):
-    """(lowest, highest) goal the row's bands allow in a mode, and what sets the highest."""
-    bands = row["bands"][mode]
-    lowest, highest, reason = 0, float("inf"), ""
-    for player, (least, most) in level_rates(number, mode).items():
-        scores = bands[player]
-        for played, seeds in ((scores, "seeds"), (check_scores(table, scores), "check seeds")):
-            if not played:
-                continue
-            cap = highest_goal(played, wins_needed(least, len(played)))
-            if cap < highest:
-                highest, reason = cap, f"{PLAYER_NAMES[player]} win {float(least):.0%} of the {seeds}"
-        lowest = max(lowest, lowest_goal(scores, int(most * len(scores))))
-    return lowest, highest, reason
-
-
-def check_bands(table):
-    first, last = table["band_seeds"]
-    for number, row in enumerate(table["levels"], 1):
-        for mode in ("casual", "expert"):
-            for player in PLAYER_NAMES:
-                scores = row.get("bands", {}).get(mode, {}).get(player)
-                if not isinstance(scores, list) or len(scores) != last - first + 1:
-                    raise DesignError(f"level {number}: bands: no {mode} scores of {PLAYER_NAMES[player]} on seeds "
-                                      f"{first} to {last} (tools/levels/bot_levels.py sweep records them)")
-
-
-def rising_goals(windows, targets, fault_cost):
-    """The goals, rising by GOAL_STEP at least from level to level, that keep closest to each level's
-    target: a goal off its target by a factor f costs |ln f|, and a goal above the highest its level
-    allows costs fault_cost, whatever the distance. With the expert story's cost one level whose
-    players fall far short (a content fault, named) is passed over rather than dragging every goal
-    before it down to a trifle, while a world whose later levels score somewhat lower lowers the
-    earlier goals; the casual story's cost lowers them always."""
-    top = max([GOAL_STEP * (len(targets) + 1)] + [t + GOAL_STEP * len(targets) for t in targets])
-    values = range(GOAL_STEP, top + 1, GOAL_STEP)
-
-    def cost(window, target, goal):
-        if window[1] < GOAL_STEP:
-            return 0  # no goal keeps its rates: it is named, and it only has to rise with the others
-        if goal > window[1]:
-            return fault_cost
-        return abs(math.log(goal / max(target, GOAL_STEP)))
-
-    # best[i]: the least cost of the levels so far with this one's goal values[i], and the goals.
-    best = [(cost(windows[0], targets[0], v), [v]) for v in values]
-    for window, target in zip(windows[1:], targets[1:]):
-        step, below = [], (float("inf"), [])
-        for i, value in enumerate(values):
-            if i > 0 and best[i - 1][0] < below[0]:
-                below = best[i - 1]
-            step.append((below[0] + cost(window, target, value), below[1] + [value]))
-        best = step
-    return min(best, key=lambda found: found[0])[1]
-
-
-def world_goals(table):
-    """Per mode, each row's (goal, expert score), and the problems of rows whose bands allow no
-    goal that keeps every rate: [(level, mode, problem)].
-    The goals rise from level to level as close to each level's target as they can (rising_goals):
-    the highest goal a level's bands allow keeps its players' win rates, and a goal set above it so
-    that the goals rise names the level as a content fault; the lowest (the person-like player wins
-    at most two thirds in expert) yields to the rise, and a goal below it is named too."""
-    goals, problems = {}, []
-    rows = table["levels"]
-    for mode in ("casual", "expert"):
-        windows = [goal_window(table, n, row, mode) for n, row in enumerate(rows, 1)]
-        targets = [min(max(median(row["bands"][mode]["person"]) // GOAL_STEP * GOAL_STEP, lowest), highest)
-                   for row, (lowest, highest, _) in zip(rows, windows)]
-        chosen = []
-        for n, (row, (lowest, highest, reason), goal) in enumerate(zip(rows, windows, rising_goals(windows, targets, FAULT_COST[mode])), 1):
-            if highest < GOAL_STEP:
-                problems.append((n, mode, f"no goal above 0 lets {reason}"))
-            elif lowest > highest:
-                problems.append((n, mode, f"no goal lets {reason} (at most {highest}) and the person-like player "
-                                          f"win at most two thirds (at least {lowest}); the goal is {goal}"))
-            elif goal > highest:
-                problems.append((n, mode, f"a content fault: the goals rise past it to {goal}, above the {highest} "
-                                          f"that lets {reason}"))
-            elif goal < lowest:
-                problems.append((n, mode, f"the goal falls to {goal} so that the goals rise, below the {lowest} "
-                                          f"that keeps the person-like player's wins at two thirds"))
-            top = max(median(row["bands"][mode]["fast"]) // GOAL_STEP * GOAL_STEP, goal + GOAL_STEP)
-            chosen.append((goal, top))
-        goals[mode] = chosen
-    return goals, problems
-
-
 def level_xml(table, number, row, grants, expert, goal, top):
     if not 1 <= row["seats"] <= 6:
         raise DesignError(f"level {number}: places: {row['seats']} seats; a level has 1 to 6")
@@ -392,8 +247,11 @@ def pack_xml(table, source, expert):
     if len(table["levels"]) != LEVELS_PER_WORLD:
         raise DesignError(f"{len(table['levels'])} levels; a world has {LEVELS_PER_WORLD}")
     mode = "expert" if expert else "casual"
-    check_bands(table)
-    goals = world_goals(table)[0][mode]
+    try:
+        level_goals.check_plays(table)
+    except ValueError as error:
+        raise DesignError(str(error)) from error
+    goals = level_goals.world_goals(table)[0][mode]
     out = [f"<!-- The {table['name']}'s {mode} levels, made by tools/levels/level_gen.py from {source}:",
            "     change the table, not this file. -->", "<levels>"]
     for number, (row, grants) in enumerate(zip(table["levels"], accumulated_grants(table)), 1):

@@ -166,7 +166,7 @@ const sMgGameInfo* MiniGameInfo(int part)
 // tutorial holds the level and no gesture of the bot's is under way; otherwise the bot plays and
 // steps it. The frame order is each bot's own Play's.
 // The result is the bot's after the frames, with the level time left when the tutorial running
-// at the start ended (0 when it outlasted the level).
+// at the start ended (0 when it outlasted the level) and when the score came to hold the goal.
 template <class Runner, class Bot>
 TBotResult PlayFrames(Runner& runner, TTutorialFollower* follower, bool tutorialRuns, const TMouseDoor& door, Bot& bot,
                       bool botFirst, long maxFrames, const std::function<void()>& watch)
@@ -174,6 +174,8 @@ TBotResult PlayFrames(Runner& runner, TTutorialFollower* follower, bool tutorial
     long frames = 0;
     tutorialRuns = tutorialRuns && follower;
     float tutorialLeft = tutorialRuns ? 0.0f : TBotResult::kNoTutorial;
+    const TUserData& user = runner.GetUser();
+    TScoreTimeline timeline(user.mLevelTimeConfig);
     for (; frames < maxFrames && !runner.GetLevel()->Finished(); ++frames) {
         if (!botFirst)
             runner.Frame();
@@ -186,11 +188,14 @@ TBotResult PlayFrames(Runner& runner, TTutorialFollower* follower, bool tutorial
             tutorialRuns = false;
             tutorialLeft = runner.GetUser().GetLevelTime();
         }
+        timeline.Add(user.mLevelTimeConfig - user.GetLevelTime(), unsigned(std::max(0, int(user.mCurrentRecord.mLevelScore))));
         if (watch)
             watch();
     }
     TBotResult result = bot.Result(frames);
     result.tutorialLeft = tutorialLeft;
+    result.heldFrom = timeline.HeldFrom(result.goal);
+    result.held = timeline.Held();
     return result;
 }
 

@@ -290,7 +290,7 @@ def main():
             ("guests after closing time", 4, lambda row: row.update(gap=[60, 70]), "level 4: line1: the last group arrives"),
             ("seven seats", 5, lambda row: row.update(seats=7), "level 5: places: 7 seats"),
             ("a car with four orders", 6, lambda row: row.update(cars=1, car_orders=4), "level 6: line7: a car takes 1 to 3"),
-            ("a row without its score bands", 2, lambda row: row.pop("bands"), "level 2: bands: no casual scores"),
+            ("a row without its score bands", 2, lambda row: row.pop("bands"), "level 2: bands: no casual fast plays"),
             ("an unknown grant", 7, lambda row: row.update(grants={"is_rocket": 1}), "level 7: grants: unknown"),
             ("an expert story with longer gaps", 4, lambda row: row.update(expert_mode={"gap_scale": 1.5}),
              "level 4: expert_mode: 1 extra guests and gaps scaled by 1.5"),

@@ -1,17 +1,22 @@
 #!/usr/bin/python3
-"""Checks the goals set from the players' score bands (level_gen.world_goals) and the level bots'
-sweep and win-rate check (bot_levels.py) on made-up bands and a stand-in player program.
+"""Checks the goals fitted on the players' recorded plays (level_goals.world_goals), the rules they
+are judged by on other seeds (level_goals.judge) and the level bots' sweep, win-rate check and
+replay (bot_levels.py) on made-up plays and a stand-in player program.
 
 Usage: test_level_goals.py
-- Goals keep every rate on the band seeds and on the check's seeds, rise from level 1 to 10 in
-  both modes (lowering earlier goals where the bands dip), and each expert score lies above its
-  goal; a world's first casual level is won on every seed. One level far below its neighbours
-  lowers every casual goal before it; in the expert story it is named a content fault rather than
-  dragging every earlier goal down.
-- A row whose bands allow no goal is named, keeping the goal the fast bot still wins.
-- The check fails a level below its rate with the seeds lost and their margins; the sweep writes
-  the bands into the table and nothing else, and the table builds; a player program that plays
-  nothing is named once.
+- Goals keep their rates on the fit seeds, rise from level 1 to 10 in both modes, each expert
+  score lies above its goal, and a casual goal is held from between 0.35 and 0.75 of the day; a
+  single bad play moves no goal but a world's first level's. A level whose plays fall far below
+  the level before it is named a content fault, the goals before it left where their plays put
+  them; so is a level whose guests all pay in the day's first fifth, an expert level where one
+  player falls short of the level before it, and one whose fast bot's worst plays lie below the
+  person-like player's.
+- The rules name a casual level held too early or too late, a level won less often than its rate
+  and a world whose expert plays the person-like player wins too often.
+- The check judges the built goals on the check seeds, its plays standing in for their recorded
+  checks, and names a play that went otherwise than its record; the sweep writes the plays into
+  the table and nothing else, and the table builds; a player program that plays nothing is named
+  once.
 - The replay table records every play; a replay of the same plays passes, and one whose play went
   otherwise names that row's changed columns, in the replay as in the check.
 - Tune names a draw that breaks a design rule with one line and plays the row's own draw instead.
@@ -27,105 +32,211 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bot_levels  # noqa: E402
 import level_gen  # noqa: E402
+import level_goals  # noqa: E402
 
-SEEDS = 20
+SEEDS = 24
+PARTS = level_goals.HELD_PARTS
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "levels")
 
 
-def made_up_world(fast_base, person_base):
-    """A table of ten rows whose bands spread each player's scores around a base per level."""
+def steady(score, done_by=1.0):
+    """The held score of a play whose score rises evenly to its last by that share of the day."""
+    return [min(score, int(score * k / (PARTS * done_by))) for k in range(PARTS + 1)]
+
+
+def made_up_world(fast_base, person_base, seeds=SEEDS):
+    """A table of ten rows whose plays spread each player's scores around a base per level, the
+    person-like player's casual score rising evenly through the day."""
     draw = level_gen.Draw(11)
     rows = []
     for fast, person in zip(fast_base, person_base):
-        spread = lambda base: [int(base * draw.between(0.8, 1.2)) for _ in range(SEEDS)]  # noqa: E731
-        rows.append({"bands": {mode: {"fast": spread(fast), "person": spread(person)} for mode in ("casual", "expert")}})
-    return {"band_seeds": [1, SEEDS], "levels": rows}
+        spread = lambda base: [int(base * draw.between(0.8, 1.2)) for _ in range(seeds)]  # noqa: E731
+        bands = {mode: {"fast": spread(fast), "person": spread(person)} for mode in level_goals.MODES}
+        bands["casual"]["person_held"] = [steady(score) for score in bands["casual"]["person"]]
+        rows.append({"bands": bands})
+    return {"band_seeds": [1, seeds], "levels": rows}
 
 
 def wins(scores, goal):
     return sum(score >= goal for score in scores)
 
 
-class GoalsFromBands(unittest.TestCase):
-    def assert_rates_kept(self, table, goals):
-        check = [seed - 1 for seed in level_gen.CHECK_SEEDS]
-        for n, row in enumerate(table["levels"], 1):
-            casual, expert = row["bands"]["casual"], row["bands"]["expert"]
+RISING = ([400 + 60 * n for n in range(10)], [300 + 45 * n for n in range(10)])
+
+
+class GoalsFromPlays(unittest.TestCase):
+    def assert_fitted(self, table, goals, levels=range(1, 11)):
+        for n in levels:
+            casual, expert = table["levels"][n - 1]["bands"]["casual"], table["levels"][n - 1]["bands"]["expert"]
             goal = goals["casual"][n - 1][0]
-            self.assertGreaterEqual(wins(casual["person"], goal), SEEDS if n == 1 else 18, f"level {n} casual")
-            self.assertEqual(wins([casual["person"][s] for s in check], goal), len(check), f"level {n} casual check")
+            self.assertGreaterEqual(wins(casual["person"], goal), SEEDS if n == 1 else SEEDS - 1, f"level {n} casual")
+            share = level_goals.median_share(casual["person_held"], goal)
+            self.assertTrue(0.35 <= share <= 0.75, f"level {n}: held from {share}")
             goal = goals["expert"][n - 1][0]
-            self.assertGreaterEqual(wins(expert["fast"], goal), 19, f"level {n} expert fast")
-            self.assertGreaterEqual(wins([expert["person"][s] for s in check], goal), 2, f"level {n} expert check")
-        for mode in ("casual", "expert"):
+            self.assertGreaterEqual(wins(expert["fast"], goal), SEEDS - 1, f"level {n} expert fast")
+            self.assertGreaterEqual(wins(expert["person"], goal), 8, f"level {n} expert person")
+        for mode in level_goals.MODES:
             chosen = [goal for goal, _ in goals[mode]]
             self.assertEqual(chosen, sorted(set(chosen)), f"{mode} goals rise")
             for (goal, top), row in zip(goals[mode], table["levels"]):
-                self.assertTrue(goal % level_gen.GOAL_STEP == 0 and 0 < goal < top, (mode, goal, top))
-                self.assertLessEqual(top, max(level_gen.median(row["bands"][mode]["fast"]), goal + level_gen.GOAL_STEP))
+                self.assertTrue(goal % level_goals.GOAL_STEP == 0 and 0 < goal < top, (mode, goal, top))
+                self.assertLessEqual(top, max(level_goals.median(row["bands"][mode]["fast"]),
+                                              goal + level_goals.GOAL_STEP))
 
-    def test_rates_and_rise(self):
+    def test_goals_keep_their_rates_rise_and_are_held_mid_day(self):
         cases = [
-            ("steady rise", [400 + 60 * n for n in range(10)], [300 + 45 * n for n in range(10)]),
-            ("a dip at level 6", [400, 460, 520, 580, 900, 500, 760, 820, 880, 940],
-             [300, 345, 390, 435, 700, 380, 570, 615, 660, 705]),
-            ("flat then falling", [800] * 5 + [700, 650, 600, 550, 500], [600] * 5 + [520, 480, 450, 410, 380]),
+            ("steady rise", *RISING),
+            ("a dip at level 6 the levels around it allow", [400, 460, 520, 580, 640, 600, 760, 820, 880, 940],
+             [300, 345, 390, 435, 480, 450, 570, 615, 660, 705]),
         ]
         for name, fast, person in cases:
             with self.subTest(name):
                 table = made_up_world(fast, person)
-                goals, problems = level_gen.world_goals(table)
-                self.assert_rates_kept(table, goals)
-                if name == "steady rise":
-                    self.assertEqual(problems, [])
-                    for n, row in enumerate(table["levels"], 1):
-                        person_wins = wins(row["bands"]["expert"]["person"], goals["expert"][n - 1][0])
-                        self.assertTrue(7 <= person_wins <= 13, f"level {n}: the person-like player wins {person_wins}")
+                goals, problems = level_goals.world_goals(table)
+                self.assertEqual(problems, [])
+                self.assert_fitted(table, goals)
 
-    def test_first_level_and_check_seeds_bound_the_goal(self):
-        # One poor play: a first level and a check seed keep it won; elsewhere one loss in ten is fine.
-        for level, seed, kept in ((1, 15, True), (2, 15, False), (2, 3, True)):
-            with self.subTest(level=level, seed=seed):
-                table = made_up_world([400 + 60 * n for n in range(10)], [300 + 45 * n for n in range(10)])
-                table["levels"][level - 1]["bands"]["casual"]["person"][seed - 1] = 100
-                goal = level_gen.world_goals(table)[0]["casual"][level - 1][0]
-                self.assertEqual(goal <= 100, kept, goal)
+    def test_one_bad_play_moves_only_a_first_levels_goal(self):
+        for level in (1, 2):
+            with self.subTest(level=level):
+                table = made_up_world(*RISING)
+                before = level_goals.world_goals(table)[0]["casual"][level - 1][0]
+                played = table["levels"][level - 1]["bands"]["casual"]
+                played["person"][14] = 60
+                played["person_held"][14] = steady(60)
+                after = level_goals.world_goals(table)[0]["casual"][level - 1][0]
+                self.assertEqual(after <= 60, level == 1, (before, after))
+                if level == 2:  # the median moves by a seed at most
+                    self.assertAlmostEqual(after, before, delta=before * 0.05)
 
-    def test_one_poor_level_drags_the_casual_goals_before_it_but_not_the_expert_ones(self):
-        # Level 7's players score a tenth of their neighbours. In the casual story the person-like
-        # player's rate comes first: every goal up to level 7 falls below what it reaches, and
-        # nothing is named. In the expert story its goal rises past what it reaches and it is
-        # named; the goals before it stay near their levels' bands.
-        for mode in ("casual", "expert"):
-            with self.subTest(mode=mode):
-                table = made_up_world([400 + 60 * n for n in range(10)], [300 + 45 * n for n in range(10)])
-                poor = table["levels"][6]["bands"][mode]
-                poor["person"] = [40 + seed for seed in range(SEEDS)]
-                if mode == "expert":
-                    poor["fast"] = [50 + seed for seed in range(SEEDS)]
-                goals, problems = level_gen.world_goals(table)
-                chosen = [goal for goal, _ in goals[mode]]
-                self.assertEqual(chosen, sorted(set(chosen)))
-                named = [n for n, named_mode, _ in problems if named_mode == mode]
-                if mode == "casual":
-                    self.assert_rates_kept(table, goals)
-                    self.assertEqual(named, [])
-                    self.assertLessEqual(chosen[6], 40)
-                else:
-                    self.assertEqual(named, [7])
-                    for n in (1, 6, 8):
-                        self.assertGreater(chosen[n - 1], 200, f"level {n}")
+    def test_a_level_far_below_the_one_before_is_named_not_followed(self):
+        # Level 7's players score a tenth of their neighbours': it is named in both modes, and
+        # the goals before it stay where their own plays put them.
+        table = made_up_world(*RISING)
+        plain = level_goals.world_goals(table)[0]
+        poor = table["levels"][6]["bands"]
+        for mode in level_goals.MODES:
+            poor[mode]["person"] = [40 + seed for seed in range(SEEDS)]
+            poor[mode]["fast"] = [50 + seed for seed in range(SEEDS)]
+        poor["casual"]["person_held"] = [steady(score) for score in poor["casual"]["person"]]
+        goals, problems = level_goals.world_goals(table)
+        self.assertEqual([(n, mode) for n, mode, _ in problems], [(7, "casual"), (7, "expert")])
+        self.assertIn("a content fault", problems[0][2])
+        for mode in level_goals.MODES:
+            chosen = [goal for goal, _ in goals[mode]]
+            self.assertEqual(chosen, sorted(set(chosen)))
+            self.assertEqual(goals[mode][:6], plain[mode][:6], mode)
+        self.assert_fitted(table, goals, levels=[1, 2, 3, 4, 5, 6, 8, 9, 10])
 
-    def test_impossible_rows_are_named(self):
-        table = made_up_world([400 + 60 * n for n in range(10)], [300 + 45 * n for n in range(10)])
-        same = table["levels"][3]["bands"]["expert"]
-        same["person"] = list(same["fast"])  # nobody can win 19 in 20 while the other wins two thirds
-        table["levels"][6]["bands"]["casual"]["person"] = [0] * SEEDS
-        goals, problems = level_gen.world_goals(table)
-        self.assertEqual([(n, mode) for n, mode, _ in problems], [(7, "casual"), (4, "expert")])
+    def test_an_expert_level_one_player_falls_short_on_is_named_not_followed(self):
+        # One player of expert level 7 scores a share of what it scores on level 6: the level is
+        # named, and the expert goals before it stay near the person-like player's median rather
+        # than fall to what level 7 allows, which would let it win nearly every play of them.
+        for player, share in (("fast", 0.75), ("person", 0.6)):
+            with self.subTest(player=player):
+                table = made_up_world(*RISING)
+                plain = level_goals.world_goals(table)[0]
+                played = table["levels"][6]["bands"]["expert"]
+                played[player] = [int(score * share * 0.8) for score in table["levels"][5]["bands"]["expert"][player]]
+                goals, problems = level_goals.world_goals(table)
+                self.assertEqual([(n, mode) for n, mode, _ in problems], [(7, "expert")])
+                self.assertIn(": change the level (", problems[0][2])
+                self.assertEqual(goals["expert"][:6], plain["expert"][:6])
+                for n in range(1, 7):
+                    person = table["levels"][n - 1]["bands"]["expert"]["person"]
+                    self.assertLessEqual(wins(person, goals["expert"][n - 1][0]), SEEDS * 0.9, f"level {n}")
+                self.assert_fitted(table, goals, levels=[1, 2, 3, 4, 5, 6, 8, 9, 10])
+
+    def test_an_expert_level_whose_fast_bot_falls_below_the_person_like_player_is_named(self):
+        # The fast bot's worst plays of level 4 lie below nine in ten of the person-like player's:
+        # no goal both holds the fast bot's rate and keeps the person-like player from winning it
+        # nearly always.
+        table = made_up_world(*RISING)
+        played = table["levels"][3]["bands"]["expert"]
+        played["fast"][:3] = [int(min(played["person"]) * 0.9)] * 3
+        problems = level_goals.world_goals(table)[1]
+        self.assertEqual([(n, mode) for n, mode, _ in problems], [(4, "expert")])
+        self.assertIn("no goal lets the fast bot win 95% of the seeds", problems[0][2])
+
+    def test_levels_below_a_first_level_are_named_not_it_pulled_down(self):
+        # The first level pays twice what the levels after it do: its goal stays in its own
+        # window (held from 0.35 of the day at least) and the level after it is named.
+        fast, person = RISING
+        table = made_up_world([900] + fast[1:], [800] + person[1:])
+        table["levels"][0]["bands"]["expert"] = made_up_world(*RISING)["levels"][0]["bands"]["expert"]
+        goals, problems = level_goals.world_goals(table)
+        first = table["levels"][0]["bands"]["casual"]
+        self.assertGreaterEqual(level_goals.median_share(first["person_held"], goals["casual"][0][0]), 0.35)
+        self.assertEqual([(n, mode) for n, mode, _ in problems], [(2, "casual")])
+        self.assertIn("the goals before it rise to", problems[0][2])
+        self.assert_fitted(table, goals, levels=[1] + list(range(3, 11)))
+
+    def test_a_level_paid_in_the_first_fifth_of_the_day_is_named(self):
+        table = made_up_world(*RISING)
+        early = table["levels"][3]["bands"]["casual"]
+        early["person_held"] = [steady(score, done_by=0.2) for score in early["person"]]
+        problems = level_goals.world_goals(table)[1]
+        self.assertEqual([(n, mode) for n, mode, _ in problems], [(4, "casual")])
+        self.assertIn("and is held from 0.35 of the day", problems[0][2])
+
+    def test_a_level_nobody_scores_on_is_named(self):
+        table = made_up_world(*RISING)
+        nothing = table["levels"][6]["bands"]["casual"]
+        nothing["person"] = [0] * SEEDS
+        nothing["person_held"] = [steady(0)] * SEEDS
+        problems = level_goals.world_goals(table)[1]
+        self.assertEqual([(n, mode) for n, mode, _ in problems], [(7, "casual")])
         self.assertIn("no goal above 0", problems[0][2])
-        self.assertIn("no goal lets the fast bot win 95% of the seeds", problems[1][2])
-        self.assertGreaterEqual(wins(same["fast"], goals["expert"][3][0]), 19)
+
+
+class Rules(unittest.TestCase):
+    @staticmethod
+    def checks():
+        """Twelve check plays of ten levels, and goals they keep: the casual ones held mid-day, the
+        expert ones the person-like player's median."""
+        checks = [row["bands"] for row in made_up_world(*RISING, seeds=12)["levels"]]
+        goals = {"casual": [150 + 20 * n for n in range(10)],
+                 "expert": [level_goals.median(row["expert"]["person"]) for row in checks]}
+        return checks, goals
+
+    def test_judged_figures(self):
+        checks, goals = self.checks()
+        figures, problems = level_goals.judge(goals, checks)
+        self.assertEqual(problems, [])
+        first = figures["casual"][0]
+        self.assertEqual(first["wins"], {"fast": (12, 12), "person": (12, 12)})
+        self.assertAlmostEqual(first["share"], 150 / level_goals.median(checks[0]["casual"]["person"]), delta=0.06)
+        self.assertIsNone(figures["expert"][0]["share"])
+
+    def test_each_rule_broken_is_named(self):
+        # (what, the goal set or the scores changed: (level, mode, player, scores from the first seed), expected)
+        cases = [
+            ("a goal held in the first tenth", (1, "casual", 30), [(1, "casual", "holds the goal from 0.09 of the day")]),
+            ("a goal held after the day", (10, "casual", 2000),
+             [(10, "casual", "won 0 of 12 seeds, needs 11"), (10, "casual", "not held by the day's end")]),
+            ("a first level lost once by the fast bot", (1, "casual", "fast", [100]),
+             [(1, "casual", "the fast bot won 11 of 12 seeds, needs 12")]),
+            ("two plays lost", (5, "casual", "person", [10, 10]),
+             [(5, "casual", "the person-like player won 10 of 12 seeds, needs 11")]),
+            ("an expert level the person-like player wins once", (3, "expert", "person", [1000] + [10] * 11),
+             [(3, "expert", "the person-like player won 1 of 12 seeds, needs 3")]),
+            ("an expert story the person-like player wins throughout", (None, "expert", 5),
+             [(None, "expert", "the person-like player won 120 of the world's 120 plays")]),
+        ]
+        for name, change, expected in cases:
+            with self.subTest(name):
+                checks, goals = self.checks()
+                if len(change) == 3:
+                    level, mode, goal = change
+                    for n in ([level] if level else range(1, 11)):
+                        goals[mode][n - 1] = goal
+                else:
+                    level, mode, player, scores = change
+                    checks[level - 1][mode][player][:len(scores)] = scores
+                problems = level_goals.judge(goals, checks)[1]
+                self.assertEqual([(n, mode) for n, mode, _ in problems], [(n, mode) for n, mode, _ in expected])
+                for (_, _, problem), (_, _, words) in zip(problems, expected):
+                    self.assertIn(words, problem)
 
 
 FAKE_BOT = textwrap.dedent("""\
@@ -136,78 +247,91 @@ FAKE_BOT = textwrap.dedent("""\
     seed, expert, player = int(value("--seed")), "--expert" in args, value("--player")
     for level in range(first, last + 1):
         n = (level - 1) % 10 + 1
-        score = 100 + n + (50 if player == "fast" else 0)
-        if player == "person" and not expert and n == 3 and seed in (2, 4):
+        score = 200 + n + (50 if player == "fast" else 0)
+        if player == "person" and not expert and n == 3 and seed in (102, 104):
             score = 90
-        if player == "person" and expert and (n, seed) in ((1, 3), (1, 4), (1, 5), (2, 1), (2, 2), (2, 3), (2, 4)):
+        if player == "person" and expert and ((n + seed) % 2 == 0 or n == 2 and seed != 101):
             score = 95
-        # FAKE_SLIP "<level>:<seed>" plays that level one click more on that seed.
+        # FAKE_SLIP "<level>:<seed>" plays that level one click more on that seed, FAKE_POINT one point more.
         clicks = 20 + n + (f"{level}:{seed}" == os.environ.get("FAKE_SLIP"))
+        score += f"{level}:{seed}" == os.environ.get("FAKE_POINT")
+        held = f"goal held from {100 / score:.3f} of the day" if score >= 100 else "goal not held"
+        parts = " ".join(str(score * k // 20) for k in range(21))
         print(f"level {level} {'expert' if expert else 'casual'} seed {seed}: score {score} goal 100 "
               f"expert 200 margin {score - 100:+} ({'won' if score >= 100 else 'lost'}; 1 guests seated, "
-              f"{clicks} clicks, {n % 3} lost, 0 cars lost, 120.5 s)")
+              f"{clicks} clicks, {n % 3} lost, 0 cars lost, 120.5 s, {held}) held by twentieths of the day: {parts}")
 """)
 
 
 class PlayerRuns(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # World 2's table with the stand-in's plays recorded on fit seeds 1-4 and check seeds
+        # 101-106, swept once for all the tests.
+        cls.swept = tempfile.TemporaryDirectory()
+        cls.swept_path = os.path.join(cls.swept.name, "world2.json")
+        with open(os.path.join(TABLES, "world2.json"), encoding="utf-8") as f, \
+                open(cls.swept_path, "w", encoding="utf-8") as out:
+            out.write(f.read())
+        bot = cls.stand_in(cls.swept.name)
+        cls.sweep_output = cls.run_tool("sweep", bot, cls.swept.name, cls.swept_path, "--seeds", "1-4",
+                                        "--check-seeds", "101-106", "--workers", "2").stdout
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.swept.cleanup()
+
+    @staticmethod
+    def stand_in(folder):
+        """The stand-in player program in the folder, beside an empty resources folder."""
+        bot = os.path.join(folder, "bot")
+        with open(bot, "w", encoding="utf-8") as f:
+            f.write(f"#!{sys.executable}\n{FAKE_BOT}")
+        os.chmod(bot, 0o755)
+        os.makedirs(os.path.join(folder, "resources"), exist_ok=True)
+        return bot
+
     def setUp(self):
         self.scratch = tempfile.TemporaryDirectory()
-        self.bot = os.path.join(self.scratch.name, "bot")
-        with open(self.bot, "w", encoding="utf-8") as f:
-            f.write(f"#!{sys.executable}\n{FAKE_BOT}")
-        os.chmod(self.bot, 0o755)
-        os.makedirs(os.path.join(self.scratch.name, "resources"))
+        self.bot = self.stand_in(self.scratch.name)
 
     def tearDown(self):
         self.scratch.cleanup()
 
-    def run_tool(self, *args, env=None):
+    @staticmethod
+    def run_tool(*args, env=None):
         return subprocess.run([sys.executable, bot_levels.__file__, *args], capture_output=True, text=True,
                               check=False, env=dict(os.environ, **(env or {})))
 
-    def table_copy(self, person_bands=None):
-        """World 2's table in the scratch folder, its bands those given (person-like casual scores
-        by level over seeds 1-5) or none."""
-        with open(os.path.join(TABLES, "world2.json"), encoding="utf-8") as f:
-            table = json.load(f)
-        table.pop("band_seeds", None)
-        for row in table["levels"]:
-            row.pop("bands", None)
-        if person_bands:
-            table["band_seeds"] = [1, 5]
-            for n, row in enumerate(table["levels"], 1):
-                scores = person_bands.get(n, [150] * 5)
-                row["bands"] = {mode: {"fast": [200] * 5, "person": scores} for mode in ("casual", "expert")}
+    def swept_table(self):
+        """A copy of the swept table in the test's scratch folder."""
+        self.assertIn("sweep: 400 level plays on seeds 1-4 and 101-106 in", self.sweep_output)
         path = os.path.join(self.scratch.name, "world2.json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(table, f)
+        with open(self.swept_path, encoding="utf-8") as f, open(path, "w", encoding="utf-8") as out:
+            out.write(f.read())
         return path
 
-    def test_check_names_levels_below_their_rate(self):
-        done = self.run_tool("check", self.bot, self.scratch.name, self.table_copy())
-        errors = [line for line in done.stdout.splitlines() if line.startswith("ERROR: ")]
-        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
-        self.assertEqual(errors, [
-            "ERROR: world 2 level 3 casual: the person-like player won 3 of 5 seeds, needs 5; lost seeds "
-            "2 (score 90, goal 100, margin -10), 4 (score 90, goal 100, margin -10)",
-            "ERROR: world 2 level 2 expert: the person-like player won 1 of 5 seeds, needs 2; lost seeds "
-            "1 (score 95, goal 100, margin -5), 2 (score 95, goal 100, margin -5), 3 (score 95, goal 100, margin -5), "
-            "4 (score 95, goal 100, margin -5)"])
-        self.assertIn("world 2 level 1 expert: won 2 of 5 seeds, needs 2; margins -5 to +1", done.stdout)
-        self.assertIn("18 passed, 0 content faults on record, 2 failed", done.stdout)
+    def errors(self, done):
+        return [line for line in done.stdout.splitlines() if line.startswith("ERROR: ")]
 
-    def test_check_names_a_recorded_content_fault_and_fails_only_below_its_record(self):
-        # Level 3's recorded casual plays lost seeds 2 and 4 as now: on record, named, not failed.
-        # Level 2's record won every seed the expert plays now lose: that fails.
-        recorded = {3: [150, 90, 150, 90, 150]}
-        done = self.run_tool("check", self.bot, self.scratch.name, self.table_copy(recorded))
-        errors = [line for line in done.stdout.splitlines() if line.startswith("ERROR: ")]
-        self.assertEqual(len(errors), 2, done.stdout)
-        self.assertTrue(errors[0].startswith("ERROR: world 2 level 3 casual: the person-like player won 3 of 5"))
-        self.assertTrue(errors[0].endswith("(a content fault on record: 3 won when the goals were set)"))
-        self.assertTrue(errors[1].startswith("ERROR: world 2 level 2 expert:"))
-        self.assertIn("18 passed, 1 content faults on record, 1 failed", done.stdout)
-        self.assertEqual(done.returncode, 1)
+    def test_check_judges_the_goals_on_every_check_seed(self):
+        # Level 3 is lost on seed 102, which the check plays, and on 104, which it takes as recorded.
+        done = self.run_tool("check", self.bot, self.scratch.name, self.swept_table(), "--seeds", "101-103")
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertEqual(self.errors(done), [
+            "ERROR: world 2 level 3 casual: the person-like player won 4 of 6 seeds, needs 6",
+            "ERROR: world 2 level 2 expert: the person-like player won 1 of 6 seeds, needs 2"])
+        self.assertIn("world 2 level 4 casual: goal 100; on check seeds 101-106 the fast bot won 6 of 6, the "
+                      "person-like player won 6 of 6; it holds the goal from 0.49 of the day (median)", done.stdout)
+        self.assertIn("18 passed, 2 failed", done.stdout)
+
+    def test_check_names_a_play_other_than_its_record(self):
+        table = self.swept_table()
+        done = self.run_tool("check", self.bot, self.scratch.name, table, "--seeds", "101-103",
+                             env={"FAKE_POINT": "17:102"})
+        self.assertIn("ERROR: world 2 level 7 casual: the person-like player played seed 102 otherwise than its "
+                      "recorded check (score 207, now 208): sweep again", self.errors(done))
+        self.assertEqual(self.run_tool("check", self.bot, self.scratch.name, table, "--seeds", "101-107").returncode, 1)
 
     def test_a_bot_that_plays_nothing_is_named_once(self):
         with open(self.bot, "w", encoding="utf-8") as f:
@@ -215,77 +339,78 @@ class PlayerRuns(unittest.TestCase):
         for action in ("check", "sweep"):
             done = self.run_tool(action, self.bot, self.scratch.name, os.path.join(TABLES, "world2.json"),
                                  "--seeds", "1-2")
-            errors = [line for line in done.stdout.splitlines() if line.startswith("ERROR: ")]
             self.assertEqual(done.returncode, 1)
-            self.assertEqual(len(errors), 1, done.stdout)
-            self.assertIn("played nothing: usage: bot", errors[0])
+            self.assertEqual(len(self.errors(done)), 1, done.stdout)
+            self.assertIn("played nothing: usage: bot", self.errors(done)[0])
 
     def test_replay_names_each_play_that_went_otherwise(self):
         replay = os.path.join(self.scratch.name, "replay", "table.tsv")
-        world = os.path.join(TABLES, "world2.json")
-        common = (self.bot, self.scratch.name, world, "--replay", replay, "--seeds", "1-2")
+        table = self.swept_table()
+        common = (self.bot, self.scratch.name, table, "--replay", replay, "--seeds", "101-102")
         recorded = self.run_tool("replay", *common, "--write")
         self.assertEqual(recorded.returncode, 0, recorded.stdout + recorded.stderr)
         with open(replay, encoding="utf-8") as f:
             rows = [line.split("\t") for line in f.read().splitlines()[2:]]
         self.assertEqual(len(rows), 80)
-        self.assertEqual(rows[0], ["11", "casual", "fast", "1", "151", "1", "21", "1", "0", "120.5"])
+        self.assertEqual(rows[0], ["11", "casual", "fast", "101", "251", "1", "21", "1", "0", "120.5", "0.398"])
         self.assertEqual(self.run_tool("replay", *common).returncode, 0)
         # The replay names every changed play; the check compares the person-like player's plays
         # and the fast bot's on the first seed.
         def slipped(seed, players):
             return [f"ERROR: replay: level 14 {mode} {player} seed {seed}: clicks 24->25"
                     for mode in ("casual", "expert") for player in players]
-        for action, seed, expected in (("replay", 2, slipped(2, ("fast", "person"))),
-                                       ("check", 2, slipped(2, ("person",))),
-                                       ("check", 1, slipped(1, ("fast", "person")))):
+        for action, seed, expected in (("replay", 102, slipped(102, ("fast", "person"))),
+                                       ("check", 102, slipped(102, ("person",))),
+                                       ("check", 101, slipped(101, ("fast", "person")))):
             done = self.run_tool(action, *common, env={"FAKE_SLIP": f"14:{seed}"})
-            errors = [line for line in done.stdout.splitlines() if line.startswith("ERROR: replay")]
             self.assertEqual(done.returncode, 1, done.stdout)
-            self.assertEqual(errors, expected, action)
+            self.assertEqual([line for line in self.errors(done) if line.startswith("ERROR: replay")], expected, action)
 
-    def test_sweep_writes_only_the_bands(self):
-        source = os.path.join(TABLES, "world2.json")
-        table = os.path.join(self.scratch.name, "world2.json")
-        with open(source, encoding="utf-8") as f, open(table, "w", encoding="utf-8") as out:
-            out.write(f.read())
-        for _ in range(2):  # the second sweep replaces the first one's bands
-            done = self.run_tool("sweep", self.bot, self.scratch.name, table, "--seeds", "1-5", "--workers", "2")
-            self.assertIn("sweep: 200 level plays on seeds 1-5 in", done.stdout)
-        with open(source, encoding="utf-8") as f, open(table, encoding="utf-8") as g:
+    def test_sweep_writes_only_the_plays(self):
+        table = self.swept_table()
+        with open(os.path.join(TABLES, "world2.json"), encoding="utf-8") as f, open(table, encoding="utf-8") as g:
             before, after = json.load(f), json.load(g)
-        self.assertEqual(after["band_seeds"], [1, 5])
-        self.assertEqual(after["levels"][2]["bands"]["casual"], {"fast": [153] * 5, "person": [103, 90, 103, 90, 103]})
+        self.assertEqual((after["band_seeds"], after["check_seeds"]), ([1, 4], [101, 106]))
+        self.assertEqual(after["levels"][2]["checks"]["casual"]["person"], [203, 90, 203, 90, 203, 203])
+        self.assertEqual(after["levels"][2]["bands"]["casual"]["person_held"][0], [203 * k // 20 for k in range(21)])
+        self.assertEqual(after["levels"][2]["bands"]["expert"], {"fast": [253] * 4, "person": [95, 203, 95, 203]})
         for table_json in (before, after):
-            table_json.pop("band_seeds", None)
+            for key in ("band_seeds", "check_seeds"):
+                table_json.pop(key, None)
             for row in table_json["levels"]:
                 row.pop("bands", None)
-                row.pop("bot", None)
+                row.pop("checks", None)
         self.assertEqual(before, after)
         built = subprocess.run([sys.executable, level_gen.__file__, os.path.join(self.scratch.name, "out"), table],
                                capture_output=True, text=True, check=False)
         self.assertEqual(built.returncode, 0, built.stderr)
 
-    def test_a_sweep_of_one_mode_keeps_the_other_modes_bands(self):
-        table = self.table_copy({n: [150 + n] * 5 for n in range(1, 11)})
-        refused = self.run_tool("sweep", self.bot, self.scratch.name, table, "--seeds", "1-4", "--modes", "expert")
+    def test_a_sweep_of_one_mode_keeps_the_other_modes_plays(self):
+        table = self.swept_table()
+        with open(table, encoding="utf-8") as f:
+            casual = [row["checks"]["casual"] for row in json.load(f)["levels"]]
+        refused = self.run_tool("sweep", self.bot, self.scratch.name, table, "--seeds", "1-3", "--check-seeds",
+                                "101-106", "--modes", "expert")
         self.assertEqual(refused.returncode, 1)
-        self.assertIn("its bands were played on seeds [1, 5]", refused.stdout)
-        done = self.run_tool("sweep", self.bot, self.scratch.name, table, "--seeds", "1-5", "--modes", "expert",
-                             "--workers", "2")
-        self.assertIn("sweep: 100 level plays on seeds 1-5 in", done.stdout)
+        self.assertIn("its plays were recorded on seeds [1, 4] and [101, 106]", refused.stdout)
+        done = self.run_tool("sweep", self.bot, self.scratch.name, table, "--seeds", "1-4", "--check-seeds", "101-106",
+                             "--modes", "expert", "--workers", "2", env={"FAKE_POINT": "13:101"})
+        self.assertIn("sweep: 200 level plays on seeds 1-4 and 101-106 in", done.stdout)
         with open(table, encoding="utf-8") as f:
             rows = json.load(f)["levels"]
-        self.assertEqual(list(rows[2]["bands"]), ["casual", "expert"])
-        self.assertEqual(rows[2]["bands"]["casual"], {"fast": [200] * 5, "person": [153] * 5})
-        self.assertEqual(rows[2]["bands"]["expert"], {"fast": [153] * 5, "person": [103] * 5})
+        self.assertEqual([row["checks"]["casual"] for row in rows], casual)
+        self.assertEqual(rows[2]["checks"]["expert"]["person"], [96, 203, 95, 203, 95, 203])
         self.assertEqual(self.run_tool("check", self.bot, self.scratch.name, table, "--modes", "expert").returncode, 2)
 
     def test_tune_leaves_out_a_draw_that_breaks_a_design_rule(self):
-        # World 6's level 7 on draw 0 brings its last group too late; tune names it and plays on.
+        # World 6's level 7 with an expert day as loose as its casual one brings on draw 0 its last
+        # group too late; tune names it and plays on.
         table = os.path.join(self.scratch.name, "world6.json")
-        with open(os.path.join(TABLES, "world6.json"), encoding="utf-8") as f, open(table, "w", encoding="utf-8") as out:
-            out.write(f.read())
+        with open(os.path.join(TABLES, "world6.json"), encoding="utf-8") as f:
+            world = json.load(f)
+        world["levels"][6]["expert_mode"] = {"gap_scale": 1.0, "extra_guests": 0}
+        with open(table, "w", encoding="utf-8") as out:
+            json.dump(world, out)
         done = self.run_tool("tune", self.bot, self.scratch.name, table, "--draws", "0-0", "--seeds", "1-1",
                              "--workers", "2")
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)

@@ -45,6 +45,7 @@
 #include "restaurant/kitchen_roles.h"
 #include "restaurant/level.h"
 #include "restaurant/place.h"
+#include "restaurant/pointer_visual.h"
 #include "restaurant/primus.h"
 
 #include <algorithm>
@@ -407,10 +408,11 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
         guest->SetPosition(guest->GetPosition() + TVec2(dx, 0));
         guest->GetCloud().SetPosition(bubble);
     };
-    // The rows of hearts and the order bubbles over the guests, and the freshness rings over the
-    // granny's dishes, tell a state and take no click: they are hidden while the room is searched
-    // (a bubble turns to the guest's other side when the guest is moved away), and what lies
-    // under them is searched too.
+    // The rows of hearts and the order bubbles over the guests, the freshness rings over the
+    // granny's dishes and the check marks and queue number beside each object the heroine is sent
+    // to tell a state and take no click: they are hidden while the room is searched (a bubble
+    // turns to the guest's other side when the guest is moved away), and what lies under them is
+    // searched too.
     const auto guests = [&] {
         std::vector<TLRCustomer*> all;
         for (TLRCustomerPlace* seat : level.GetSeats())
@@ -434,13 +436,21 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
             guest->GetHeartsSprite().SetVisible(false);
             guest->GetCloud().SetAlpha(0.0f);
         }
-        std::vector<std::pair<CV50::TSprite*, bool>> rings;
-        for (TLRObject* object : level.GetObjects())
-            if (auto* place = dynamic_cast<TLRPlace*>(object); place && place->GetQualityMark()) {
-                CV50::TSprite& ring = *place->GetQualityMark()->GetCircle();
-                rings.emplace_back(&ring, ring.IsVisible());
-                ring.SetVisible(false);
-            }
+        std::vector<std::pair<CV50::TSprite*, bool>> marks;
+        const auto hideMark = [&marks](CV50::TSprite* mark) {
+            if (!mark)
+                return;
+            marks.emplace_back(mark, mark->IsVisible());
+            mark->SetVisible(false);
+        };
+        for (TLRObject* object : level.GetObjects()) {
+            if (auto* place = dynamic_cast<TLRPlace*>(object); place && place->GetQualityMark())
+                hideMark(place->GetQualityMark()->GetCircle().get());
+            const cPointerVisual& errands = object->GetPointer();
+            for (size_t mark = 0; mark < errands.GetMarkCount(); ++mark)
+                hideMark(errands.GetMark(mark).get());
+            hideMark(errands.GetNumber().get());
+        }
         std::vector<sClickable> things;
         for (TLRObject* object : level.GetObjects()) {
             if (auto* station = dynamic_cast<TLRHotStation*>(object);
@@ -494,8 +504,8 @@ TEST_P(ClickAreasScreenTest, EveryThingDrawnInTheRoomIsClickedWhereItIsDrawn)
             was.guest->GetHeartsSprite().SetVisible(was.hearts);
             was.guest->GetCloud().SetAlpha(was.bubble);
         }
-        for (const auto& [ring, visible] : rings)
-            ring->SetVisible(visible);
+        for (const auto& [mark, visible] : marks)
+            mark->SetVisible(visible);
     };
     const auto states = [&] {
         std::vector<eMoment> now;

@@ -413,7 +413,10 @@ TEST_F(GameLoopScreenTest, AWonLevelOpensTheWinPanelAndItsCloseMovesOn)
     TLRGameLoop* loop = StartFromTheMap(11);
     ASSERT_NE(loop, nullptr);
     PlayFromTheStartPanel();
-    TUserData::GetInstance()->mCurrentRecord.mLevelScore = 230; // goal 185, expert 270
+    // The goal and expert score are the test's own, so the panel does not follow the tables.
+    TUserData::GetInstance()->mLevelGoal = 185;
+    TUserData::GetInstance()->mLevelExpert = 270;
+    TUserData::GetInstance()->mCurrentRecord.mLevelScore = 230;
     TUserData::GetInstance()->mLevelTime = 0.1f;
     ASSERT_TRUE(StepUntil([this] { return WinPanel() && !WinPanel()->IsEntering(); }, 900));
     EXPECT_EQ(Playing(WinPanel()->GetLamps()), "goal");

@@ -439,6 +439,32 @@ TEST_F(TansyTest, DirtyItemsGoToHerHandsOrStraightToTheBin)
     EXPECT_TRUE(mTansy->GetHand(1).GetOrder().Compare(Order({kProductDessert}))) << "no snack: the chain went";
 }
 
+// A guest waiting to pay who makes or hears a noise still waits to pay: she collects the money and
+// keeps what she holds. (On world 5's fourth level the person-like player once lost the raw
+// meat in her hand to a noisy guest's money and the stove stood empty while guests left.)
+TEST_F(TansyTest, TheMoneyOfAGuestMakingOrHearingANoiseLeavesHerHandsAsTheyWere)
+{
+    for (const int reaction : {TLRCustomer::kNoise, TLRCustomer::kHearNoise}) {
+        SCOPED_TRACE(reaction);
+        Start();
+        TLRCustomerPlace* seat = mLevel->GetSeats().at(0);
+        TLRCustomer* guest = Seat(seat, Order({kProductSnack}));
+        mTansy->SetHand(0, Dish({kProductSnack}));
+        ASSERT_TRUE(Click(seat));
+        ASSERT_TRUE(RunUntil([seat] { return seat->IsNeedGetMoney(); }, 60 * 120));
+        ASSERT_TRUE(RunUntil([this] { return Idle(); }));
+        const int score = TUserData::GetInstance()->GetLevelScore();
+        guest->SetState(reaction);
+        EXPECT_TRUE(seat->IsNeedGetMoney()) << "the money still lies on the table";
+        mTansy->SetHand(0, Dish({kProductMeatRaw}));
+        ASSERT_TRUE(Click(seat));
+        ASSERT_TRUE(RunUntil([this] { return Idle(); }));
+        EXPECT_TRUE(mTansy->GetHand(0).GetOrder().Compare(Order({kProductMeatRaw}))) << "the raw meat stays in her hand";
+        EXPECT_GT(int(TUserData::GetInstance()->GetLevelScore()), score) << "the money was collected";
+        EXPECT_FALSE(seat->IsNeedGetMoney());
+    }
+}
+
 TEST_F(TansyTest, TheChiliSpicesOnlySpicyDishesAndOnlyOnce)
 {
     Start();
