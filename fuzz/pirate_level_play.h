@@ -13,7 +13,7 @@
 // levels on the same runner. Either calls the first guests in as the level starts: a short play
 // then reads the guests' file too, and a tutorial that waits for the first guest goes on; the
 // level target calls the first car in too (in a level that has cars), so that it reads the
-// drive-through window's file, in level 7 as the kind no shipped level sends by car.
+// drive-through window's file, in levels 7 to 9 as a kind of its own (FirstCarKind).
 #pragma once
 #include "framework/random.h"
 #include "pirate/customer_group.h"
@@ -94,10 +94,23 @@ inline levelequipment::eStage Stage(unsigned levelNumber)
 // station201 and station202).
 constexpr unsigned kSecondRightStationLevel = 5;
 
-// The level whose first car is of the kind no shipped level sends by car (the file's type 3 on
-// the ship): it reads the window's "customer8" offsets and that guest's gong time.
-constexpr unsigned kUnsentCarKindLevel = 7;
-constexpr int kUnsentCarKind = 7;
+// The kind of the first car a level calls in (-1: the one its schedule sends first). Levels 9, 8
+// and 7 read the window's offsets and the gong time of kinds 0 and 1 and of the kind no shipped
+// level sends by car ("customer8", the file's type 3 on the ship), whatever order a redesign of
+// the ship's levels brings their cars in.
+inline int FirstCarKind(unsigned levelNumber)
+{
+    switch (levelNumber) {
+    case 9:
+        return 0;
+    case 8:
+        return 1;
+    case 7:
+        return 7;
+    default:
+        return -1;
+    }
+}
 
 // Builds the level the input picks with the input in place of its file and plays it for at most
 // that many frames.
@@ -120,7 +133,7 @@ inline int Play(uint8_t const* data, size_t size, int frames)
         },
         frames,
         [levelNumber](TPSLevel& level) {
-            level.ForceNextCar(levelNumber == kUnsentCarKindLevel ? kUnsentCarKind : -1);
+            level.ForceNextCar(FirstCarKind(levelNumber));
         },
         [](TPSLevel& level, int frame) { levelpointer::Point(level, frame); });
     return 0;

@@ -161,8 +161,9 @@ PIRATE_VARIANTS = {
     "o_main_center": (("main_center/item_place101", 9),),
     "interior": (("interior/center_table_w1", 9), ("interior/interior0\\d_1", 8),
                  ("interior/(shutters|shop_border_.*)", None)),
-    # The first guest of level 8 is of kind 0; the first car (which reads its kind's gong time)
-    # of level 9 of kind 0, of level 8 of kind 1, of level 7 of the kind no level sends by car.
+    # The first guest of level 8 is of kind 0; the target calls the first car (which reads its
+    # kind's gong time) of level 9 in as kind 0, of level 8 as kind 1, of level 7 as the kind no
+    # level sends by car.
     "c_customers": (("customers/customer01/time_gong", 9), ("customers/customer02/time_gong", 8),
                     ("customers/customer08/time_gong", 7), ("customers/customer01", 8)),
     "c_car_window": (("c_car_window@customer1_off_.", 9), ("c_car_window@customer2_off_.", 8),
