@@ -10,7 +10,7 @@ struct sTimeInterval {
     float mDuration = 0; // drawn by Reset in [mMin, mMax)
 
     // "val" sets both bounds when present and not empty; otherwise "min" and "max" (0 when
-    // missing). Elapsed time and duration stay.
+    // missing; an element with neither is named once). Elapsed time and duration stay.
     void load(const TiXmlElement* element);
     // Both bounds the same: a fixed length.
     void SetLength(float seconds) { mMin = mMax = seconds; }
