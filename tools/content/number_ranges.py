@@ -35,6 +35,15 @@ RULES = (
     (r"config/.*/scores\.xml", r"scores", r".*", "Points"),
     (r"config/sounds\.xml", r".*", r"delay", "Milliseconds"),
     (r"config/.*", r"time_.*|particle_emission", r"min|max|val", "Seconds"),
+    # Names the readers take from a table, a parameter or a formatted text, or read elsewhere with
+    # a wider range: a level's grants and apprentice, its guests' schedule, the cook's times and a
+    # mini-game's clock.
+    (r"config/levels/pack.*\.xml", r"level\d+", r"is_.*", "SmallCount"),
+    (r"config/levels/pack.*\.xml", r"level\d+", r"apprentice_points", "ApprenticePoints"),
+    (r"config/levels/pack.*\.xml", r"customer\d+", r"type|color|count|bonus", "SmallCount"),
+    (r"config/levels/pack.*\.xml", r"customer\d+", r"time|abs_time", "Seconds"),
+    (r"config/.*/o_granny\.xml", r"o_granny", r"cooking_time\d*", "Seconds"),
+    (r"config/minigame_.*/level\d+\.xml", r"level|minigame", r"time", "Seconds"),
     (r"config/minigame_.*", r"bbox_object|start_points|end_points", r".*", "Coordinate"),
     (r"config/minigame_.*", r".*", r"(plate_)?bbox|.*_position", "Coordinate"),
     # Positions, offsets and hint points of the kitchens, their marks and tutorials.
