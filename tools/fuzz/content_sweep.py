@@ -272,7 +272,11 @@ def shop_scene_reading(world, name, owned):
         # unowned); no other box stands in the scene.
         return "o_supply_st", {None: owned[0]}, (
             ("supply_st/souse_1_single", owned[1]), (r"supply_st/(?!(%s)(/|@|$))[^/@]+" % SHOP_SUPPLIES, None))
-    if world == 1 or name == "c_customer_tables.xml":
+    if name == "c_customer_tables.xml":
+        # The seats of the story's first three levels, four in every world: the layouts of the
+        # fifth and sixth seats are the later levels' alone.
+        return root, {None: owned[0]}, ((r"(c_customer_tables/)?customer_places/set6/place[5-9]", None),)
+    if world == 1:
         return root, {None: owned[0]}, ()
     if root == "o_trashbin" or (world, root) in SHOP_SCENE_FIRST_LEVEL:
         return root, {1: owned[0]}, ((r"%s/level(?!1(/|@|$))\d+" % root, None),)
@@ -361,10 +365,11 @@ def played_files(assets):
     scenes = ["config/cutscenes/cutscene%d_%d.ini" % (comic, scene) for comic in range(1, 8) for scene in (1, 2, 3)]
     for place, name in enumerate(scenes + ["config/menu/main_scene.ini", "config/menu/start_scene.ini"], 1):
         played.append(Played("cutscene", name, "menu scene" if "/menu/" in name else "cutscene", {None: place}))
-    # The upgrade shop's tutorial, with the cash for an upgrade: the other tutorials of the file
-    # are the levels' (the ship_tutorial target).
+    # The upgrade shop's tutorial, with the cash for an upgrade, its frame that says nothing is
+    # affordable (shop/tutorial_shop.h) without: the other tutorials of the file are the levels'
+    # (the ship_tutorial target).
     played.append(Played("shop_tutorial", "config/levels/tutorial.xml", "tutorial", {None: 0},
-                         ((r"tutorials/(?!shop(/|@|$))[^/@]+", None),)))
+                         (("tutorials/shop/frame11", 1), (r"tutorials/(?!shop(/|@|$))[^/@]+", None))))
     return played
 
 
