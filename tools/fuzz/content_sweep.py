@@ -244,6 +244,8 @@ SHOP_ROOM_PIECES = {1: SHOP_PIECES + "|center_table01|trashbin_over|right_table_
                     2: SHOP_PIECES + "|center_table_w[12]|right_table_raw02",
                     6: SHOP_PIECES + "|center_table_w[12]|right_table_raw02"}
 SHOP_SUPPLIES = "snack_bottom|cola_ice01|dessert|raw_center_[12]|raw_left_[123]|raw_right_[123]|souse_[12]"
+# An element's "name" attribute as its path shows it ("level2[breadbin]"), if it has one.
+NAMED = r"(\[[^\]]*\])?"
 
 
 def shop_scene_reading(world, name, owned):
@@ -279,12 +281,13 @@ def shop_scene_reading(world, name, owned):
     if world == 1:
         return root, {None: owned[0]}, ()
     if root == "o_trashbin" or (world, root) in SHOP_SCENE_FIRST_LEVEL:
-        return root, {1: owned[0]}, ((r"%s/level(?!1(/|@|$))\d+" % root, None),)
+        return root, {1: owned[0]}, ((r"%s/level(?!1(\[|/|@|$))\d+%s" % (root, NAMED), None),)
     # A source owned by its upgrade stands at the level owned (the second sauce's box at level
     # 1 and 3 alone: level 2 owns the first sauce without it).
     unread = [level for level in (2, 3) if owned[level - 1] is None or (root == "o_souse_2" and level == 2)]
     return root, {level: owned[level - 1] for level in (1, 2, 3) if level not in unread}, tuple(
-        ("%s/level%d" % (root, level), None) for level in unread) + ((r"%s/level([4-9]|\d\d+)" % root, None),)
+        (r"%s/level%d%s" % (root, level, NAMED), None) for level in unread) + (
+        (r"%s/level([4-9]|\d\d+)%s" % (root, NAMED), None),)
 
 
 def played_files(assets):
