@@ -264,10 +264,10 @@ def shop_scene_reading(world, name, owned):
             (r"interior/(?!(%s|prop)(/|@|$))[^/@]+" % pieces, None),
             (r"interior/(%s)(/.*|@(?!(pos_x|pos_y|layer)$)[^/@]+)" % pieces, None))
     if name == "o_granny.xml":
-        # The cook at her table: her "level<n>" is the level of the second work place, one
-        # below the upgrades'.
-        return "o_granny", {0: owned[0], 1: owned[1], 2: owned[2]}, (
-            (r"o_granny@(?!offset_granny$)[^/@]+", None), (r"o_granny/(?!level[012](/|@|$))[^/@]+", None),
+        # The cook at her table: her "level<n>" is whether the second work place is owned,
+        # from the upgrades' second level on.
+        return "o_granny", {0: owned[0], 1: owned[1]}, (
+            (r"o_granny@(?!offset_granny$)[^/@]+", None), (r"o_granny/(?!level[01](/|@|$))[^/@]+", None),
             (r"o_granny/level\d+(/.*|@(?!(pos|layer)$)[^/@]+)", None))
     if world == 1 and name == "o_supply_st.xml":
         # Both sauces' boxes where both are owned, the single one at level 2 (its second sauce
