@@ -41,7 +41,7 @@ const std::vector<std::string> kFiles[6] = {
 constexpr int kFrames = 3;
 
 // Every upgrade of the level just played at that level; the sauces of the ship alone at the
-// second (its single sauce box), the cook's second work place from the second on.
+// second (its single sauce box), the cook's second work place (owned or not) from the second on.
 void Own(TLevelData& record, int level)
 {
     for (int32_t TLevelData::*field :
@@ -51,7 +51,7 @@ void Own(TLevelData& record, int level)
           &TLevelData::mUpgMeatProd2, &TLevelData::mUpgMeatProd3})
         record.*field = level;
     record.mUpgSouse2 = level == 2 ? 0 : level;
-    record.mUpgVegetPlace = level - 1;
+    record.mUpgVegetPlace = level > 1 ? 1 : 0;
 }
 
 } // namespace

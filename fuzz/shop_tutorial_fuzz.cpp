@@ -3,8 +3,9 @@
 // cash covers an upgrade (the purchase frames) or none (the frame that says so); the rest stands
 // as the file. The shop's tutorial panel takes the "shop" tutorial over the upgrade list as the
 // shop hands it over and steps it once a frame for two seconds, while the pointer walks the strip
-// and buys and the button to go on is pressed every sixth of a second; then the tutorial is
-// skipped: no crash, no hang.
+// and buys and the button to go on is pressed every sixth of a second where the frame lets the
+// player skip it (its "skip" enables the shop's button; the panel here has none); then the
+// tutorial is skipped: no crash, no hang.
 #include "framework/utils.h"
 #include "shop/panel_tutorial.h"
 #include "shop/upgrades.h"
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             game.Frame();
             panel.OnTaskAnimate();
             shopplay::Walk(list, step);
-            if (step % kSkipFrameEvery == kSkipFrameEvery - 1)
+            if (step % kSkipFrameEvery == kSkipFrameEvery - 1 && panel.GetTutorial() &&
+                panel.GetTutorial()->AllowSkipFrame())
                 panel.SkipFrame();
         }
         panel.Skip();

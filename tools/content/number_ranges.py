@@ -13,6 +13,7 @@ holds each rule to the readers' ranges. Every other attribute that is one number
 numbers holds each within kAmount, the widest range the game's readers keep values in. A fault
 is one line "<element> <attribute> <value> is out of its range <min> to <max>".
 """
+import configparser
 import os
 import re
 
@@ -51,7 +52,10 @@ RULES = (
 )
 INI_RULES = (
     (r".*rollercoaster\.ini", r"CAR", r"alpha", "Opacity256"),
-    (r"config/cutscenes/.*", r".*", r"alpha", "Ratio"),
+    # The comics' and the menu's scenes (framework/cutscene.cpp): a picture's opacity, and the
+    # scene's length and a sound's start in seconds.
+    (r"config/(cutscenes|menu)/.*", r".*", r"alpha", "Ratio"),
+    (r"config/(cutscenes|menu)/.*", r".*", r"time", "Seconds"),
 )
 # Attributes that may hold nothing but digits and are yet no number to their readers: the
 # restaurant tutorial's "unlock_place" is a set of places, one digit each ("135": places 1, 3
@@ -257,6 +261,17 @@ def check_xml(validator, path, root):
             fault = _check(RULES, rel, element.tag, attribute, value, f"{element.tag} {attribute}")
             if fault:
                 validator.error(path, fault)
+
+
+def ini_parser(text, source):
+    """The INI text read as the game's reader reads it: a "//" line is a comment, and keys before
+    any section stand in one called "top". Raises configparser.Error where it does not parse."""
+    parser = configparser.ConfigParser(interpolation=None, strict=False)
+    text = re.sub(r"(?m)^\s*//.*$", "", text)
+    if not re.match(r"\s*(\[|[#;]|$)", text):
+        text = "[top]\n" + text
+    parser.read_string(text, source=source)
+    return parser
 
 
 def check_ini(validator, path, parser):

@@ -75,12 +75,13 @@ def main():
                 places = ((e.tag, a) for e in root.iter() for a, v in e.attrib.items() if numeric(v))
                 rules = number_ranges.RULES
             elif name.endswith(".ini"):
-                parser = configparser.ConfigParser(interpolation=None, strict=False)
                 try:
-                    parser.read(path, encoding="utf-8")
+                    with open(path, encoding="utf-8") as f:
+                        parser = number_ranges.ini_parser(f.read(), path)
                 except configparser.Error:
                     continue
-                places = ((s, k) for s in parser.sections() for k, v in parser.items(s, raw=True) if numeric(v))
+                places = ((s, k) for s in parser.sections() for k, v in parser.items(s, raw=True)
+                          if numeric(v.strip('"')))
                 rules = number_ranges.INI_RULES
             else:
                 continue

@@ -176,15 +176,9 @@ class Validator:
         return None
 
     def check_ini(self, path):
-        parser = configparser.ConfigParser(interpolation=None, strict=False)
         try:
             with open(path, encoding="utf-8") as f:
-                text = f.read()
-            # The game's INI reader takes "//" lines as comments.
-            text = re.sub(r"(?m)^\s*//.*$", "", text)
-            if not re.match(r"\s*(\[|[#;]|$)", text):
-                text = "[top]\n" + text  # keys before any section
-            parser.read_string(text, source=path)
+                parser = number_ranges.ini_parser(f.read(), path)
         except (OSError, UnicodeDecodeError, configparser.Error) as error:
             return f"INI does not parse: {str(error).splitlines()[0]}"
         for section in parser.sections():

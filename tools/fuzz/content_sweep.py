@@ -6,21 +6,25 @@ Usage: content_sweep.py [--build build-fuzz] [--jobs N] [--targets a,b] [--value
                         [--dedupe] [--timeout 10] [--rss-limit-mb 2048] [--report FILE]
 
 For each target (minigames, pirate_level, restaurant_tutorial, shop_prices, world_files,
-pirate_customer_boxes) it takes the built files the target can put its input in place of (the
-first byte of an input picks the file and the level, game or world it is played in, as the
-target's seeds in fuzz/corpus/<target>/ show).
+pirate_customer_boxes, front_end_files, shop_scene, shop_tutorial, cutscene) it takes the built
+files the target can put its input in place of (the first byte of an input picks the file and
+the level, game or world it is played in, as the target's seeds in fuzz/corpus/<target>/ show).
 In each file every number-valued attribute or text (numbers with spaces, commas or semicolons
-between them) has each of its numbers set in turn to each value; each edited file becomes one
-input, written to <build>/sweep/<target>/. A level pack's number is played in the level whose
-element holds it, a number of the restaurant tutorial's context hints of a world ("world_<N>") in
-a level of that world; a variant that only some levels build (a station's by the purchases, the
-cook's by the centre table) is played in a level that builds it; a mini-game's level files, the
-stacker's products and the up-in-the-air recipes of every world all stand as the file of the
-game's tutorial run. With --dedupe a number whose file kind, element path (an element's "name"
+between them), and every number-valued key of an INI file (its section header, "[PICTURE_1]",
+standing as the element), has each of its numbers set in turn to each value; each edited file
+becomes one input, written to <build>/sweep/<target>/. A level pack's number is played in the
+level whose element holds it, a number of the restaurant tutorial's context hints of a world
+("world_<N>") in a level of that world; a variant that only some levels build (a station's by
+the purchases, the cook's by the centre table) is played in a level that builds it; a
+mini-game's level files, the stacker's products and the up-in-the-air recipes of every world all
+stand as the file of the game's tutorial run. With --dedupe a number whose file kind, element path (an element's "name"
 attribute included, the numbers in element names left out), attribute, place in the value and
 variant's level were already swept by the same target is left out (the shops of the six worlds
 share theirs, the ship's level pack its levels'); a file two targets play is swept by each, since
-each plays it through readers of its own (the guests' hit boxes).
+each plays it through readers of its own (the guests' hit boxes). The shop's still scene reads
+its files in part (the room's pieces, the boxes and the seats of the level just played, a
+source's level as its upgrade owns it): only those parts are swept, each with the upgrades at a
+level that builds it.
 
 The inputs are run in batches, --jobs at a time, by <build>/fuzz/<target>_fuzz over the files
 (each input once, its time measured), under AddressSanitizer and UndefinedBehaviorSanitizer with
@@ -66,6 +70,8 @@ class Number:
         # The level (from 1) of the root's "level<N>" or N-th "level" child that holds the
         # number, the name of the root's "world_<N>" child that does, else None.
         self.level = level
+        # An INI key whose value is this number alone: emptied, the key reads as absent.
+        self.empty_is_absent = False
 
 
 def numbers(text):
@@ -116,6 +122,30 @@ def numbers(text):
             numbers_in(match.group(group), base + match.start(group), match.group(1))
         if empty:
             stack.pop()
+    return found
+
+
+# An INI file's section header and its "key = value" lines (a value may stand in quotes); a
+# line whose key holds a "/" is a comment.
+INI_SECTION = re.compile(r"^[ \t]*\[([^\]\r\n]*)\]", re.M)
+INI_PAIR = re.compile(r"^[ \t]*([^\s=/\[][^=/\r\n]*?)[ \t]*=[ \t]*\"?([^\"\r\n]*?)\"?[ \t]*\r?$", re.M)
+
+
+def ini_numbers(text):
+    """Every number of a number-valued key of the INI text, in file order; the path is the
+    section's header ("[PICTURE_1]"), the attribute the key."""
+    sections = [(m.start(), "[%s]" % m.group(1)) for m in INI_SECTION.finditer(text)]
+    found = []
+    for pair in INI_PAIR.finditer(text):
+        section = next((name for start, name in reversed(sections) if start < pair.start()), None)
+        value = pair.group(2)
+        if section is None or not NUMERIC_VALUE.fullmatch(value):
+            continue
+        matches = list(NUMBER.finditer(value))
+        for index, match in enumerate(matches):
+            found.append(Number(pair.start(2) + match.start(), pair.start(2) + match.end(), section, pair.group(1),
+                                index, None))
+            found[-1].empty_is_absent = len(matches) == 1
     return found
 
 
@@ -183,9 +213,88 @@ TUTORIAL_LEVELS = [11, 12, 18, 21, 22, 31, 32, 36, 41, 42, 51]
 # chain: there the target brings the coffee station's hint.
 CONTEXT_HINT_BYTES = {"world_%d" % world: 10 * (world - 2) + 2 for world in range(2, 7)}
 
+# The shop scene's files of each world, in the target's order (shop_scene_fuzz.cpp), and those
+# whose object stands at its "level1" whatever the player owns (no upgrade owns it, or the
+# scene builds its first level alone).
+SHOP_SCENE_FILES = [
+    ["interior.xml", "o_trashbin.xml", "o_supply_st.xml", "c_customer_tables.xml", "pack1.xml"],
+    ["interior.xml", "o_granny.xml", "c_customer_tables.xml", "pack2.xml", "o_ice.xml", "o_snack_bottom.xml",
+     "o_dessert.xml", "o_souse_1.xml", "o_souse_2.xml", "o_potato.xml", "o_meat.xml", "o_breadbin1.xml",
+     "o_breadbin2.xml", "o_trashbin.xml"],
+    ["interior.xml", "c_customer_tables.xml", "pack3.xml", "o_ice.xml", "o_snack_bottom.xml", "o_dessert.xml",
+     "o_souse_1.xml", "o_souse_2.xml", "o_spaghetti.xml", "o_meatballs.xml", "o_brown_eyes.xml", "o_pink_eyes.xml",
+     "o_trashbin.xml"],
+    ["interior.xml", "c_customer_tables.xml", "pack4.xml", "o_ice.xml", "o_snack_bottom.xml", "o_dessert.xml",
+     "o_souse_1.xml", "o_souse_2.xml", "o_meat.xml", "o_ham.xml", "o_greenbin1.xml", "o_greenbin2.xml",
+     "o_breadbin1.xml", "o_breadbin2.xml", "o_trashbin.xml"],
+    ["interior.xml", "c_customer_tables.xml", "pack5.xml", "o_ice.xml", "o_snack_bottom.xml", "o_dessert.xml",
+     "o_souse_1.xml", "o_souse_2.xml", "o_rice.xml", "o_meat.xml", "o_batter.xml", "o_trashbin.xml"],
+    ["interior.xml", "o_granny.xml", "c_customer_tables.xml", "pack6.xml", "o_ice.xml", "o_snack_bottom.xml",
+     "o_dessert.xml", "o_souse_1.xml", "o_souse_2.xml", "o_egg.xml", "o_meat.xml", "o_breadbin.xml",
+     "o_trashbin.xml"],
+]
+SHOP_SCENE_FIRST_LEVEL = {(2, "o_breadbin1"), (2, "o_breadbin2"), (3, "o_brown_eyes"), (3, "o_pink_eyes"),
+                          (6, "o_breadbin")}
+# The pieces of the shop's rooms (shop/shop_rooms.cpp), each placed by its "pos_x", "pos_y" and
+# "layer", besides the room's props: those every room has, then the ship's room's, the log ride's
+# and the gold mine's (by world); the other worlds' rooms have the centre tables alone.
+SHOP_PIECES = ("shop_border_(bottom|top|left|right)|customer_table0[123]|counter1|right_table_raw01|"
+               "left_table_raw01|greenbin|dish_of_the_day_on")
+SHOP_ROOM_PIECES = {1: SHOP_PIECES + "|center_table01|trashbin_over|right_table_raw02|shutters",
+                    2: SHOP_PIECES + "|center_table_w[12]|right_table_raw02",
+                    6: SHOP_PIECES + "|center_table_w[12]|right_table_raw02"}
+SHOP_SUPPLIES = "snack_bottom|cola_ice01|dessert|raw_center_[12]|raw_left_[123]|raw_right_[123]|souse_[12]"
+# An element's "name" attribute as its path shows it ("level2[breadbin]"), if it has one.
+NAMED = r"(\[[^\]]*\])?"
+
+
+def shop_scene_reading(world, name, owned):
+    """What the shop scene reads of a world's file, with owned the bytes that play it with the
+    upgrades at level 1, 2 and 3 (None: past the byte's range): (kind, selectors, variants)."""
+    root = name[:-len(".xml")]
+    if name.startswith("pack"):
+        # The seats of the level just played, which is the level owned.
+        return "pack", {1: owned[0], 2: owned[1], 3: owned[2]}, (
+            (r"levels/level([4-9]|\d\d+)", None), (r"levels/level\d+(?!/places)", None))
+    if name == "interior.xml":
+        pieces = SHOP_ROOM_PIECES.get(world, SHOP_PIECES + "|center_table_w[12]")
+        # The centre table with the cook's second work place stands once the level had it.
+        return "interior", {None: owned[0]}, (
+            ("interior/center_table_w2", None if world == 1 else owned[1]),
+            (r"interior/(?!(%s|prop)(/|@|$))[^/@]+" % pieces, None),
+            (r"interior/(%s)(/.*|@(?!(pos_x|pos_y|layer)$)[^/@]+)" % pieces, None))
+    if name == "o_granny.xml":
+        # The cook at her table: her "level<n>" is whether the second work place is owned,
+        # from the upgrades' second level on.
+        return "o_granny", {0: owned[0], 1: owned[1]}, (
+            (r"o_granny@(?!offset_granny$)[^/@]+", None), (r"o_granny/(?!level[01](/|@|$))[^/@]+", None),
+            (r"o_granny/level\d+(/.*|@(?!(pos|layer)$)[^/@]+)", None))
+    if world == 1 and name == "o_supply_st.xml":
+        # Both sauces' boxes where both are owned, the single one at level 2 (its second sauce
+        # unowned); no other box stands in the scene.
+        return "o_supply_st", {None: owned[0]}, (
+            ("supply_st/souse_1_single", owned[1]), (r"supply_st/(?!(%s)(/|@|$))[^/@]+" % SHOP_SUPPLIES, None))
+    if name == "c_customer_tables.xml":
+        # The seats of the story's first three levels, four in every world: the layouts of the
+        # fifth and sixth seats are the later levels' alone.
+        return root, {None: owned[0]}, ((r"(c_customer_tables/)?customer_places/set6/place[5-9]", None),)
+    if world == 1:
+        return root, {None: owned[0]}, ()
+    if root == "o_trashbin" or (world, root) in SHOP_SCENE_FIRST_LEVEL:
+        return root, {1: owned[0]}, ((r"%s/level(?!1(\[|/|@|$))\d+%s" % (root, NAMED), None),)
+    # A source owned by its upgrade stands at the level owned (the second sauce's box at level
+    # 1 and 3 alone: level 2 owns the first sauce without it).
+    unread = [level for level in (2, 3) if owned[level - 1] is None or (root == "o_souse_2" and level == 2)]
+    return root, {level: owned[level - 1] for level in (1, 2, 3) if level not in unread}, tuple(
+        (r"%s/level%d%s" % (root, level, NAMED), None) for level in unread) + (
+        (r"%s/level([4-9]|\d\d+)%s" % (root, NAMED), None),)
+
 
 def played_files(assets):
-    """Every built file each target plays, with the bytes that pick it."""
+    """Every built file each target plays, with the bytes that pick it. The particles,
+    metrics_files and settings_file targets play none whose numbers a ranged reader reads: the
+    particle scripts are Lua, the metrics files the player's, and the engine's settings texts of
+    elements it takes as switches and names."""
     config = assets / "config"
     played = []
     # The pirate ship: the byte is the file's place plus 18 for every level past the first;
@@ -240,6 +349,30 @@ def played_files(assets):
     played.append(Played("world_files", "config/c_customers_boxes.xml", "c_customers_boxes",
                          {None: len(WORLD_FILES)}))
     played.append(Played("pirate_customer_boxes", "config/c_customers_boxes.xml", "c_customers_boxes", {None: 9}))
+    # The front end's files: the byte is the file's place. The credits are a text of lines; the
+    # level intro pictures' and the cross-sell lists are files the game ships none of.
+    for place, name in enumerate(["config/medals/trophies.xml", "config/sounds.xml"]):
+        played.append(Played("front_end_files", name, Path(name).stem, {None: place}))
+    # The shop's still scene, in the worlds' order: the byte is the world's place plus 6 for the
+    # file's place plus the world's count of files for each upgrade level owned past the first.
+    for place, world in enumerate(WORLDS):
+        files = SHOP_SCENE_FILES[place]
+        for index, name in enumerate(files):
+            owned = [byte if byte < 256 else None for byte in
+                     (place + 6 * (index + len(files) * level) for level in range(3))]
+            kind, selectors, variants = shop_scene_reading(place + 1, name, owned)
+            relative = "config/levels/%s" % name if kind == "pack" else "config/%s/%s" % (world, name)
+            played.append(Played("shop_scene", relative, kind, selectors, variants))
+    # The comics' and the main menu's scenes (INI files): the byte is the file's place after the
+    # cutscene index, whose values are the scenes' file names.
+    scenes = ["config/cutscenes/cutscene%d_%d.ini" % (comic, scene) for comic in range(1, 8) for scene in (1, 2, 3)]
+    for place, name in enumerate(scenes + ["config/menu/main_scene.ini", "config/menu/start_scene.ini"], 1):
+        played.append(Played("cutscene", name, "menu scene" if "/menu/" in name else "cutscene", {None: place}))
+    # The upgrade shop's tutorial, with the cash for an upgrade, its frame that says nothing is
+    # affordable (shop/tutorial_shop.h) without: the other tutorials of the file are the levels'
+    # (the ship_tutorial target).
+    played.append(Played("shop_tutorial", "config/levels/tutorial.xml", "tutorial", {None: 0},
+                         (("tutorials/shop/frame11", 1), (r"tutorials/(?!shop(/|@|$))[^/@]+", None))))
     return played
 
 
@@ -262,7 +395,7 @@ def make_inputs(build, targets, values, dedupe):
         warmup = folder / played.target / "warmup"
         if not warmup.exists():
             warmup.write_bytes(bytes([min(played.selectors.values())]) + text.encode("utf-8"))
-        for number in numbers(text):
+        for number in (ini_numbers(text) if played.relative.endswith(".ini") else numbers(text)):
             # Elements that differ by their number alone ("customer3", "mark_2") are one kind,
             # but for variants played in levels of their own.
             selector, variant = played.selector(number)
@@ -280,6 +413,7 @@ def make_inputs(build, targets, values, dedupe):
                 records.append({"input": str(folder / played.target / name), "target": played.target,
                                 "file": played.relative, "selector": selector, "path": number.path,
                                 "attribute": number.attribute, "index": number.index,
+                                "empty_is_absent": number.empty_is_absent,
                                 "original": text[number.start:number.end], "value": value})
     return inputs
 
@@ -366,7 +500,7 @@ def main():
     parser.add_argument("--build", default=str(REPO / "build-fuzz"), help="the libFuzzer tree")
     parser.add_argument("--jobs", type=int, default=2, help="batches run at once")
     parser.add_argument("--targets", default="minigames,pirate_level,restaurant_tutorial,shop_prices,world_files,"
-                        "pirate_customer_boxes")
+                        "pirate_customer_boxes,front_end_files,shop_scene,shop_tutorial,cutscene")
     parser.add_argument("--values", default=",".join(VALUES))
     parser.add_argument("--dedupe", action="store_true", help="sweep a kind's element and attribute once")
     parser.add_argument("--batch", type=int, default=400, help="inputs per process")

@@ -12,11 +12,13 @@ look for sanitizer reports as well); each input runs in a process of its own, as
 only input of its target, so that every input is read whatever the target keeps between inputs.
 A number is bad when the value is no number ("", "NaN", "abc") or lies outside the range the
 validator holds the place to (tools/content/number_ranges.py, the game's readers' ranges); a
-value of an attribute its readers take as a text (NOT_NUMBERS there) is never bad. The game names a number in a line "ERROR: <file>: <element> <attribute> is ..."; the sweep expects
-exactly one such line for each bad number and none for a good one, and reports every input that
-differs, every sanitizer report, crash and time-out, and the error lines of other kinds the bad
-numbers bring (a level refused, a mini-game without plates). Exit status 1 on any finding or
-difference.
+value of an attribute its readers take as a text (NOT_NUMBERS there), and an INI key whose one
+number is emptied (the key reads as absent), is never bad. The game names a number in a line
+"ERROR: <file>: <element> <attribute> is ..." ("ERROR: <file>: [<section>] <key> is ..." in an
+INI file); the sweep expects exactly one such line for each bad number and none for a good
+one, and reports every input that differs, every sanitizer report, crash and time-out, and the
+error lines of other kinds the bad numbers bring (a level refused, a mini-game without plates).
+Exit status 1 on any finding or difference.
 """
 import argparse
 import concurrent.futures
@@ -40,15 +42,27 @@ SANITIZER = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime er
 ERROR_LINE = re.compile(r"^ERROR: .*$", re.M)
 
 
+def element_of(record):
+    """The element as the error line names it ("place", or an INI file's "[PICTURE_1]"), and the
+    validator's rules for the file."""
+    if record["file"].endswith(".ini"):
+        return record["path"], number_ranges.INI_RULES
+    return record["path"].split("/")[-1].split("[")[0], number_ranges.RULES
+
+
 def expected_lines(record):
-    """1 when the edited number is bad for its readers, 0 when it is good (or no number to them)."""
+    """1 when the edited number is bad for its readers, 0 when it is good (or no number to them;
+    an INI key emptied is absent)."""
     value = record["value"]
-    element = record["path"].split("/")[-1].split("[")[0]
+    element, rules = element_of(record)
     if not number_ranges.is_number(record["file"], element, record["attribute"]):
+        return 0
+    if record.get("empty_is_absent") and not value.strip():
         return 0
     if not content_sweep.NUMBER.fullmatch(value):
         return 1
-    name = number_ranges.range_name(number_ranges.RULES, record["file"], element, record["attribute"]) or "Amount"
+    section = element.strip("[]") if rules is number_ranges.INI_RULES else element
+    name = number_ranges.range_name(rules, record["file"], section, record["attribute"]) or "Amount"
     low, high = number_ranges.RANGES[name]
     return 0 if low <= float(value) <= high else 1
 
@@ -73,7 +87,7 @@ def run(program, record, timeout):
 
 def judge(record, output, code):
     """The input's result: the lines naming its number, the other error lines, what went wrong."""
-    element = record["path"].split("/")[-1].split("[")[0]
+    element = element_of(record)[0]
     naming = re.compile(r"^ERROR: .*: %s %s is " % (re.escape(element), re.escape(record["attribute"])))
     lines = ERROR_LINE.findall(output)
     named = [line for line in lines if naming.match(line)]
@@ -93,7 +107,7 @@ def main():
     parser.add_argument("--build", default=str(content_sweep.REPO / "build"), help="the tree of the built content")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--targets", default="minigames,pirate_level,restaurant_tutorial,shop_prices,world_files,"
-                        "pirate_customer_boxes")
+                        "pirate_customer_boxes,front_end_files,shop_scene,shop_tutorial,cutscene")
     parser.add_argument("--values", default=",".join(VALUES))
     parser.add_argument("--dedupe", action="store_true", help="sweep a kind's element and attribute once")
     parser.add_argument("--files", help="only the inputs of the files (relative to the built assets) this pattern finds")
