@@ -49,6 +49,11 @@ RULES = (
     (r"config/minigame_.*", r".*", r"(plate_)?bbox|.*_position", "Coordinate"),
     # Positions, offsets and hint points of the kitchens, their marks and tutorials.
     (r".*", r".*", r"pos|control_pnt|offset(_.*)?|.*_(off|offset|pos)", "Coordinate"),
+    # The same split into x and y ("steam_pos_off_x", "off_from_chair_y"), the vertices of hit
+    # outlines and the plates' points, and the cells and points of places, paths and layers.
+    (r".*", r".*", r"(.*_)?(off|pos)(_.*)?_[xy]", "Coordinate"),
+    (r".*", r"bbox(_.*)?|.*_bbox|points", r"[xy]\d+", "Coordinate"),
+    (r".*", r"place|p|layer\d*", r"[xy]", "Coordinate"),
 )
 INI_RULES = (
     (r".*rollercoaster\.ini", r"CAR", r"alpha", "Opacity256"),
