@@ -51,6 +51,9 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
 VALUES = ["-1", "0", "2147483647", "1e30"]
+# The targets that play built content files, each picked by an input's first byte.
+TARGETS = ["minigames", "pirate_level", "restaurant_tutorial", "shop_prices", "world_files", "pirate_customer_boxes",
+           "front_end_files", "shop_scene", "shop_tutorial", "cutscene"]
 # A number as the readers take one: sign, digits, fraction, exponent.
 NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
 # A value that holds only numbers and their separators.
@@ -499,8 +502,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=str(REPO / "build-fuzz"), help="the libFuzzer tree")
     parser.add_argument("--jobs", type=int, default=2, help="batches run at once")
-    parser.add_argument("--targets", default="minigames,pirate_level,restaurant_tutorial,shop_prices,world_files,"
-                        "pirate_customer_boxes,front_end_files,shop_scene,shop_tutorial,cutscene")
+    parser.add_argument("--targets", default=",".join(TARGETS))
     parser.add_argument("--values", default=",".join(VALUES))
     parser.add_argument("--dedupe", action="store_true", help="sweep a kind's element and attribute once")
     parser.add_argument("--batch", type=int, default=400, help="inputs per process")

@@ -106,8 +106,7 @@ def main():
     parser.add_argument("--replay", required=True, help="a fuzz_replay program")
     parser.add_argument("--build", default=str(content_sweep.REPO / "build"), help="the tree of the built content")
     parser.add_argument("--jobs", type=int, default=2)
-    parser.add_argument("--targets", default="minigames,pirate_level,restaurant_tutorial,shop_prices,world_files,"
-                        "pirate_customer_boxes,front_end_files,shop_scene,shop_tutorial,cutscene")
+    parser.add_argument("--targets", default=",".join(content_sweep.TARGETS))
     parser.add_argument("--values", default=",".join(VALUES))
     parser.add_argument("--dedupe", action="store_true", help="sweep a kind's element and attribute once")
     parser.add_argument("--files", help="only the inputs of the files (relative to the built assets) this pattern finds")

@@ -125,7 +125,6 @@ TEST(TimeInterval, LoadsFixedOrRandomDurations)
         durations.insert(interval.mDuration);
     }
     EXPECT_GT(durations.size(), 1u);
-
 }
 
 TEST(TimeInterval, AnIntervalWithNeitherValueNorRangeIsNamedOnce)
