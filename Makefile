@@ -108,7 +108,7 @@ FAST_SELECTION ?=
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws each frame on the thread that asks for it.
 # Its worker threads, handing a frame's tiles among themselves, cost the walks and the screen
 # suites that read many frames back up to two thirds more CPU time than they save wall time
-# where every core runs a test anyway (README, Test).
+# where every core runs a test anyway (docs/testing.md).
 # One test more than cores: the walks wait on the real program, which shows 60 frames a second
 # and sleeps between them, so a core would stand idle for half of each walk.
 FAST_TEST_JOBS := $(shell echo $$(( $(JOBS) + 1 )))
