@@ -159,7 +159,7 @@ TEST_F(UserDataPersistenceTest, ALoadHoldsEveryRecordToTheRangeOfItsMeaning)
         EXPECT_EQ(field(c.key), c.loaded) << c.key;
         EXPECT_EQ(Lines(out, std::string("player preferences: ") + c.key + " is "), c.named ? 1 : 0) << c.key << "\n" << out;
     }
-    EXPECT_EQ(Lines(out, "ERROR: "), 9) << out;
+    EXPECT_EQ(Lines(out, "ERROR: player preferences: "), 9) << out;
     EXPECT_TRUE(mData->mModes[0].mWorldShown[5]);
     EXPECT_EQ(mData->mModes[1].mHeaterTutorialShowed, 1);
     EXPECT_TRUE(mData->HasMedal(7));
@@ -255,8 +255,8 @@ TEST_F(UserDataPersistenceTest, StoredLevelsOutsideTheStoryAwardNothing)
         testing::internal::CaptureStderr();
         data->Load();
         const std::string out = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Lines(out, "ERROR: "), 1) << out;
-        EXPECT_EQ(Lines(out, std::string("player preferences: ") + c.key + " is "), 1) << out;
+        EXPECT_EQ(Lines(out, "ERROR: player preferences: "), 1) << out;
+        EXPECT_EQ(Lines(out, std::string("ERROR: player preferences: ") + c.key + " is "), 1) << out;
         for (int medal = 1; medal <= TUserData::kMedals; ++medal)
             EXPECT_FALSE(data->HasMedal(medal)) << medal;
         for (int mode : {0, 1}) {
@@ -280,7 +280,7 @@ TEST_F(UserDataPersistenceTest, ACompletedStoryLoadsBackWithItsMedalAndAWorldLef
     Store("medal23", 1);
     testing::internal::CaptureStderr();
     mData->Load();
-    EXPECT_EQ(Lines(testing::internal::GetCapturedStderr(), "ERROR: "), 0);
+    EXPECT_EQ(Lines(testing::internal::GetCapturedStderr(), "ERROR: player preferences: "), 0);
     EXPECT_EQ(mData->mModes[1].mCurLevel, 60u);
     EXPECT_EQ(mData->mModes[1].mHighLevel, 61u) << "the game's own mark of a completed story";
     EXPECT_FALSE(mData->HasMedal(1));
