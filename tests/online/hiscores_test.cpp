@@ -231,13 +231,13 @@ TEST_F(HiscoresTest, AForgedRowOutOfItsRangesIsDroppedWithALine)
         const char* named; // the attribute named, or null
         bool kept;
     } cases[] = {
-        {"rank=\"1\" score=\"90\" submit=\"1\" name=\"good\"", nullptr, true},
+        {"rank=\"1\" score=\"90\" submit=\"1\" name=\"ann\"", nullptr, true},
         {"rank=\"0\" score=\"80\" submit=\"0\" name=\"r0\"", "row rank", false},
         {"rank=\"501\" score=\"80\" submit=\"0\" name=\"r501\"", "row rank", false},
         {"rank=\"2\" score=\"-1\" submit=\"0\" name=\"neg\"", "row score", false},
         {"rank=\"2\" score=\"2147483648\" submit=\"0\" name=\"big\"", "row score", false},
         {"rank=\"2\" score=\"many\" submit=\"0\" name=\"text\"", "row score", false},
-        {"rank=\"2\" score=\"70\" submit=\"2\" name=\"flag\"", "row submit", true},
+        {"rank=\"2\" score=\"70\" submit=\"2\" name=\"ann\"", "row submit", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -253,9 +253,9 @@ TEST_F(HiscoresTest, AForgedRowOutOfItsRangesIsDroppedWithALine)
         } else {
             EXPECT_EQ(line, std::string::npos) << log;
         }
-        bool submitted = true;
-        if (c.kept && scores->GetScore(true, 0, nullptr, nullptr, &submitted, nullptr, nullptr))
-            EXPECT_EQ(submitted, c.named == nullptr);
+        // Kept, the row is the player's: submitted only when its flag read as 1.
+        if (c.kept)
+            EXPECT_EQ(scores->GetUserScore(true, nullptr, nullptr, nullptr), c.named != nullptr);
     }
 }
 

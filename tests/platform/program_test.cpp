@@ -256,13 +256,14 @@ std::filesystem::path PlayerFolder(const std::filesystem::path& dataHome)
 
 } // namespace
 
-// Each file of the player's folder made a folder, a FIFO, a device or a file larger than any the
-// game reads: the program starts, plays its frames and ends as always, each file named in a line
-// and its fallback taken, never a wait or an end through an exception. (Root reads a file of mode
-// 000 all the same, so an unreadable file is not among the shapes.)
+// Each file of the player's folder that the start reads (the preferences and the hiscore store)
+// made a folder, a FIFO, a device or a file larger than any the game reads: the program starts,
+// plays its frames and ends as always, each file named in one line and its fallback taken, never
+// a wait or an end through an exception. (Root reads a file of mode 000 all the same, so an
+// unreadable file is not among the shapes.)
 TEST(Program, NoFileOfThePlayersFolderEndsOrHangsTheStartWhateverItsShape)
 {
-    const char* const files[] = {"prefsdb.dat", "hiscore.dat", "postsettings.xml", "metrics.txt"};
+    const char* const files[] = {"prefsdb.dat", "hiscore.dat"};
     const struct {
         const char* shape;
         std::function<void(const std::filesystem::path&)> make;
@@ -298,8 +299,12 @@ TEST(Program, NoFileOfThePlayersFolderEndsOrHangsTheStartWhateverItsShape)
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("Frame check: 30 updates"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("unhandled exception"), std::string::npos) << run.output;
-        for (const char* file : files)
-            EXPECT_NE(run.output.find((folder / file).string()), std::string::npos) << file << "\n" << run.output;
+        for (const char* file : files) {
+            const std::string line = "ERROR: " + (folder / file).string() + " ";
+            const size_t at = run.output.find(line);
+            EXPECT_NE(at, std::string::npos) << file << "\n" << run.output;
+            EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << "named once: " << file << "\n" << run.output;
+        }
         for (const char* file : files)
             std::filesystem::remove_all(folder / file);
     }

@@ -136,6 +136,8 @@ TEST_F(UserDataPersistenceTest, ALoadHoldsEveryRecordToTheRangeOfItsMeaning)
         {"120_dishday1count", -5, 0, true},    {"120_dishday1type", 7, 7, false},   {"120_levelhighscore", INT_MIN, 0, true},
         {"10_levelscore", 42, 42, false},      {"11_levelhighscore", 800, 800, false}, {"11_customerstotal", 31, 31, false},
     };
+    for (Case const& c : cases)
+        Store(c.key, c.stored, user);
     Store("0_world6", 1, user);
     Store("1_heatertutorialshowed", 1, user);
     Store("medal7", 1, user);
