@@ -15,10 +15,10 @@ enum class eStage { kNone, kFirstStep, kTop };
 inline void Equip(TLevelData& record, eStage stage)
 {
     for (const TLevelData::TSavedField& field : TLevelData::SavedFields())
-        if (field.mCap >= 0)
+        if (field.mPurchase)
             record.*field.mField = stage == eStage::kNone        ? 0
-                                   : stage == eStage::kFirstStep ? std::min(field.mCap, int32_t(1))
-                                                                 : field.mCap;
+                                   : stage == eStage::kFirstStep ? std::min(field.mMost, int32_t(1))
+                                                                 : field.mMost;
 }
 
 } // namespace levelequipment

@@ -6,6 +6,8 @@
 #include "core/debug.h"
 #include "platform/game_routines.h"
 
+#include <exception>
+
 namespace CV50 {
 
 str ProcessCommandLine(int argc, char** argv)
@@ -28,9 +30,21 @@ int QuarnelExec(int argc, char** argv, bool (*init)(const char*), bool (*event)(
         TApplication application;
         return application.Run();
     } catch (...) {
-        qnWriteDbg(str::getFormatted("Corvane threw an unhandled exception.  Terminating."));
-        return -1;
+        return ReportUnhandledException();
     }
+}
+
+int ReportUnhandledException()
+{
+    str what;
+    try {
+        throw;
+    } catch (const std::exception& exception) {
+        what = str::getFormattedUnsafe(" (%s)", exception.what());
+    } catch (...) {
+    }
+    qnWriteDbg(str::getFormattedUnsafe("ERROR: Corvane threw an unhandled exception%s.  Terminating.", what.get_utf8()));
+    return 1;
 }
 
 } // namespace CV50

@@ -1,6 +1,8 @@
 // Disk, memory-block and "buffer:" file data kinds.
 #include "fs/file_data.h"
 
+#include "fs/regular_file.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +39,7 @@ bool TDiskFileData::OpenPath(char const* path, _eFileMode mode)
     static char const* const kModes[] = {"rb", "wb", "ab", "r+b"};
     if (mode < kFileRead || mode > kFileUpdate)
         return false;
-    mStream = std::fopen(path, kModes[mode]);
+    mStream = OpenRegularStream(path, kModes[mode]);
     mLastByte = -1;
     return mStream != nullptr;
 }

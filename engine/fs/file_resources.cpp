@@ -6,6 +6,7 @@
 #include "core/platform.h"
 #include "fs/directory_search.h"
 #include "fs/flat_file.h"
+#include "fs/regular_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,7 +103,7 @@ void TFile::ScanForResources()
     }
 
     // The mask file is optional; one of 100,000 bytes or more is ignored.
-    if (FILE* mask = std::fopen(earlyglance ? "earlyglance.txt" : "final.txt", "rb")) {
+    if (FILE* mask = OpenRegularStream(earlyglance ? "earlyglance.txt" : "final.txt", "rb")) {
         std::string text(100000, '\0');
         size_t got = std::fread(text.data(), 1, text.size(), mask);
         bool whole = std::feof(mask) != 0;

@@ -4,6 +4,7 @@
 #include "core/debug.h"
 #include "fs/directory_search.h"
 #include "fs/little_endian.h"
+#include "fs/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -147,7 +148,7 @@ bool TFlatFile::OpenMember(TResourceLocation const& location)
     if (location.kind != TResourceLocation::EKind::kArchiveMember)
         return false;
     // Members are read-only whatever the mode.
-    mArchive = ::open(location.path.c_str(), O_RDONLY | O_CLOEXEC);
+    mArchive = OpenRegularFile(location.path.c_str(), O_RDONLY);
     if (mArchive < 0)
         return false;
     mOffset = location.offset;

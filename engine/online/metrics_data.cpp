@@ -3,6 +3,7 @@
 
 #include "core/monotonic_time.h"
 #include "core/platform.h"
+#include "fs/regular_file.h"
 #include "fs/xml.h"
 
 #include <cstdio>
@@ -55,7 +56,7 @@ TGameData::~TGameData()
 
 void TGameData::LoadElapsedTime()
 {
-    std::FILE* file = std::fopen(mTimePath.get_utf8(), "rb");
+    std::FILE* file = OpenRegularStream(mTimePath.get_utf8(), "rb");
     if (!file)
         return;
     uint8_t bytes[4];
@@ -68,7 +69,7 @@ void TGameData::SaveElapsedTime() const
 {
     if (mTimePath.bytes() == 0)
         return;
-    std::FILE* file = std::fopen(mTimePath.get_utf8(), "wb");
+    std::FILE* file = OpenRegularStream(mTimePath.get_utf8(), "wb");
     if (!file)
         return;
     const unsigned total = ElapsedTime();
@@ -150,7 +151,7 @@ void TGameData::Write(str const& name, std::vector<str> const& values) const
     for (str const& value : values)
         MetricsAppendValue(line, value);
     line += "\r\n";
-    std::FILE* file = std::fopen(mOutputPath.get_utf8(), "ab");
+    std::FILE* file = OpenRegularStream(mOutputPath.get_utf8(), "ab");
     if (!file)
         return;
     std::fwrite(line.data(), 1, line.size(), file);

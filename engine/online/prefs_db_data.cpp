@@ -5,17 +5,22 @@
 #include "core/platform.h"
 #include "fs/encrypt.h"
 #include "fs/file.h"
+#include "fs/regular_file.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <bitset>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace CV50 {
 
@@ -159,6 +164,13 @@ TPrefsDBData::~TPrefsDBData()
 bool TPrefsDBData::OpenFile(std::string const& path)
 {
     Close();
+    // SQLite opens whatever the path names, and a FIFO's read waits for a writer for good: the
+    // path is looked at first, and anything but a regular file (or none yet) is refused with its
+    // line.
+    if (const int probe = OpenRegularFile(path.c_str(), O_RDONLY); probe >= 0)
+        ::close(probe);
+    else if (errno != ENOENT)
+        return false;
     // A read-only store opens the file for writing too when it may, so that SQLite can roll
     // back what a crashed writer left half done; it never writes values itself.
     const int flags = mWritable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;

@@ -5,6 +5,8 @@
 #include "core/platform.h"
 #include "core/random.h"
 #include "fs/file.h"
+#include "fs/ranged_number.h"
+#include "fs/regular_file.h"
 #include "fs/xml.h"
 #include "online/hiscore_file.h"
 #include "online/qn_hiscores_data.h"
@@ -24,6 +26,12 @@ const char* const TQnHiscores::kServerUrl = "https://hiscores.fryhaven.invalid/g
 namespace {
 
 constexpr char kHiscoreXmlHeader[] = "<?xml version=\"1.0\"?>\n";
+// The local store's numbers: a rank within a table, a score as the game keeps it, a switch.
+constexpr rangedNumber::sRange kRankRange{1, TQnHiscoreTable::kMaxRows};
+constexpr rangedNumber::sRange kScoreRange{0, 2147483647};
+constexpr rangedNumber::sRange kFlagRange{0, 1};
+// The store holds a few tables of kMaxRows short rows: a file far beyond that is no store of ours.
+constexpr long kMaxHiscoreFileBytes = 16L << 20;
 
 str HiscoreAttr(TiXmlElement const* element, const char* name)
 {
@@ -50,7 +58,7 @@ std::string HiscorePrintDocument(TiXmlElement const& element)
 bool HiscoreWriteFile(std::string const& path, std::vector<uint8_t> const& bytes)
 {
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = OpenRegularFile(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
         return false;
     bool ok = ::fchmod(fd, 0600) == 0;
@@ -71,7 +79,7 @@ bool HiscoreWriteFile(std::string const& path, std::vector<uint8_t> const& bytes
 // is an http or https address.
 str HiscoreReadServerOverride()
 {
-    std::FILE* file = std::fopen(TQnHiscores::kDebugServerFile, "r");
+    std::FILE* file = OpenRegularStream(TQnHiscores::kDebugServerFile, "r");
     if (!file)
         return str();
     char line[512] = {};
@@ -298,15 +306,20 @@ void TQnHiscores::LoadPreferences()
     const long size = file.Size();
     if (size <= 8)
         return;
+    if (size > kMaxHiscoreFileBytes) {
+        qnWriteDbg(str::getFormattedUnsafe("ERROR: HiScores: %s holds %ld bytes, more than its tables can; ignoring saved score data",
+                                           kPrefFile, size));
+        return;
+    }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (file.Read(bytes.data(), bytes.size()) != bytes.size())
         return;
     const std::optional<std::vector<uint8_t>> plain = HiscoreOpenFile(mData->cipher, bytes);
     if (!plain) {
-        qnWriteDbg(str("HiScores: Checksum did not match! Ignoring saved score data.\n"));
+        qnWriteDbg(str("ERROR: HiScores: Checksum did not match! Ignoring saved score data.\n"));
         return;
     }
-    TXmlDocument document;
+    TXmlDocument document(kPrefFile);
     document.LoadText(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
     // Each record was printed as a document of its own: the parser reads them as siblings.
     for (TiXmlElement* user = document.FirstChildElement("user"); user; user = user->NextSiblingElement("user")) {
@@ -323,10 +336,13 @@ void TQnHiscores::LoadPreferences()
                 qnWriteDbg(str("ERROR: HiScores: the table ") + table.name + str(" holds more rows than allowed; the rest are dropped"));
                 break;
             }
+            // A row whose rank or score is out of its range (or no number) is dropped with its line.
             TQnHiscoreRow entry;
-            entry.rank = HiscoreAttr(row, "rank").to_int();
-            entry.score = HiscoreAttr(row, "score").to_int();
-            entry.submitted = HiscoreAttr(row, "submit").to_int() >= 1;
+            entry.rank = rangedNumber::Int(row, "rank", kRankRange, -1);
+            entry.score = rangedNumber::Int(row, "score", kScoreRange, -1);
+            if (entry.rank < 0 || entry.score < 0)
+                continue;
+            entry.submitted = rangedNumber::Int(row, "submit", kFlagRange, 0) == 1;
             entry.guid = HiscoreAttr(row, "guid");
             entry.name = HiscoreAttr(row, "name");
             entry.gameData = HiscoreAttr(row, "gameData");
@@ -343,7 +359,7 @@ void TQnHiscores::LoadPreferences()
         medals.medals.clear();
         for (TiXmlElement* medal = list->FirstChildElement("medal"); medal; medal = medal->NextSiblingElement("medal"))
             medals.medals.push_back(TQnMedal{HiscoreAttr(medal, "medalname"), HiscoreAttr(medal, "type"), HiscoreAttr(medal, "mode"),
-                                             HiscoreAttr(medal, "gameData"), HiscoreAttr(medal, "submit").to_int() > 0});
+                                             HiscoreAttr(medal, "gameData"), rangedNumber::Int(medal, "submit", kFlagRange, 0) == 1});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/debug.h"
 #include "core/monotonic_time.h"
 #include "fs/file.h"
+#include "fs/regular_file.h"
 
 #include <curl/curl.h>
 
@@ -89,7 +90,7 @@ void HttpGlobalInit()
 bool HttpWriteFile(std::string const& path, std::string const& bytes)
 {
     const std::string temp = path + ".part";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    std::FILE* file = OpenRegularStream(temp.c_str(), "wb");
     if (!file)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

@@ -16,12 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "core/debug.h"
 #include "core/monotonic_time.h"
 #include "core/platform.h"
+#include "fs/regular_file.h"
 #include "online/simple_http.h"
 #include "platform/bundle_info.h"
 #include "platform/display.h"
@@ -85,7 +86,7 @@ void PlatformMakeFolders(const std::string& path)
 std::string PlatformDesktopFolder()
 {
     const std::string home = PlatformHomeFolder();
-    std::ifstream dirs(PlatformXdgFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    std::istringstream dirs(ReadRegularFile((PlatformXdgFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs").c_str()));
     const std::string key = "XDG_DESKTOP_DIR=\"";
     for (std::string line; std::getline(dirs, line);) {
         if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"')

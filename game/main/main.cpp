@@ -6,7 +6,12 @@
 
 int main(int argc, char** argv)
 {
-    CV50::qnCVInit(argc, argv);
-    qnPreInit();
+    // What the engine's entry does not run itself ends the program the same way when it throws.
+    try {
+        CV50::qnCVInit(argc, argv);
+        qnPreInit();
+    } catch (...) {
+        return CV50::ReportUnhandledException();
+    }
     return CV50::QuarnelExec(argc, argv, qnInit, qnEvent, qnDraw, qnUpdate, qnShutDown, false);
 }

@@ -4,6 +4,7 @@
 
 #include "core/debug.h"
 #include "core/platform.h"
+#include "fs/regular_file.h"
 #include "fs/string_table.h"
 
 #include <spawn.h>
@@ -14,7 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -50,7 +51,7 @@ fs::path XdgUserDir(const std::string& key, const char* fallback)
 {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const fs::path config = configHome && *configHome ? fs::path(configHome) : fs::path(Home()) / ".config";
-    std::ifstream dirs(config / "user-dirs.dirs");
+    std::istringstream dirs(CV50::ReadRegularFile((config / "user-dirs.dirs").c_str()));
     const std::string prefix = key + "=\"";
     for (std::string line; std::getline(dirs, line);) {
         if (line.compare(0, prefix.size(), prefix) != 0 || line.size() <= prefix.size() || line.back() != '"')

@@ -8,63 +8,84 @@ namespace {
 
 using F = TLevelData;
 
-// In the order a save writes them; a cap of -1 means none.
+// What the fields that are no purchase hold: a count of a level's guests or dishes, a score, a
+// switch, a dish's item code (as the mini-games' level files give it).
+struct sBounds {
+    int32_t mLeast;
+    int32_t mMost;
+};
+constexpr sBounds kCount{0, 1000000};
+constexpr sBounds kScore{-1000000, 1000000};
+constexpr sBounds kFlag{0, 1};
+constexpr sBounds kDish{0, 100000000};
+
+// A purchase: from its initial level up to its top level.
+constexpr TLevelData::TSavedField Purchase(const char* suffix, int32_t TLevelData::*field, int32_t least, int32_t top)
+{
+    return {suffix, field, true, least, top};
+}
+constexpr TLevelData::TSavedField Number(const char* suffix, int32_t TLevelData::*field, sBounds bounds)
+{
+    return {suffix, field, false, bounds.mLeast, bounds.mMost};
+}
+
+// In the order a save writes them.
 constexpr TLevelData::TSavedField kSavedFields[] = {
-    {"customerslostontable", &F::mCustomersLostOnTable, -1},
-    {"customerslostonqueue", &F::mCustomersLostOnQueue, -1},
-    {"customerslostondrivethrough", &F::mCustomersLostOnDriveThrough, -1},
-    {"customerstotal", &F::mCustomersTotal, -1},
-    {"burncount", &F::mBurnCount, -1},
-    {"upgtansy", &F::mUpgTansy, 3},
-    {"upgdarla", &F::mUpgVovar, 2},
-    {"upgcoffee", &F::mUpgCoffee, 2},
-    {"upgdonut", &F::mUpgDonut, 1},
-    {"upgyoghurt1", &F::mUpgYoghurt1, 1},
-    {"upgyoghurt2", &F::mUpgYoghurt2, 1},
-    {"upgdessert", &F::mUpgDessert, 1},
-    {"upggarnishst1", &F::mUpgGarnishSt1, 2},
-    {"upggarnishst2", &F::mUpgGarnishSt2, 2},
-    {"upgmeatst1", &F::mUpgMeatSt1, 2},
-    {"upgmeatst2", &F::mUpgMeatSt2, 2},
-    {"upgmeatst3", &F::mUpgMeatSt3, 2},
-    {"upgvegetplace", &F::mUpgVegetPlace, 1},
-    {"upgfruit1", &F::mUpgFruit1, 1},
-    {"upgfruit2", &F::mUpgFruit2, 1},
-    {"upgvegetprod1", &F::mUpgVegetProd1, 1},
-    {"upgvegetprod2", &F::mUpgVegetProd2, 1},
-    {"upggarnishprod1", &F::mUpgGarnishProd1, 1},
-    {"upggarnishprod2", &F::mUpgGarnishProd2, 1},
-    {"upggarnishprod3", &F::mUpgGarnishProd3, 1},
-    {"upgmeatprod1", &F::mUpgMeatProd1, 1},
-    {"upgmeatprod2", &F::mUpgMeatProd2, 1},
-    {"upgmeatprod3", &F::mUpgMeatProd3, 1},
-    {"upgsouse1", &F::mUpgSouse1, 1},
-    {"upgsouse2", &F::mUpgSouse2, 1},
-    {"upgchili", &F::mUpgChili, 2},
-    {"upgjukebox", &F::mUpgJukebox, 2},
-    {"upginterior01", &F::mUpgInterior01, 2},
-    {"upginterior02", &F::mUpgInterior02, 2},
-    {"upginterior03", &F::mUpgInterior03, 2},
-    {"upgfloorkitchen", &F::mUpgFloorKitchen, 2},
-    {"upgfloordecor", &F::mUpgFloorDecor, 2},
-    {"upgfloor", &F::mUpgFloor, 2},
-    {"upgwall", &F::mUpgWall, 2},
-    {"upgmeatchopper", &F::mUpgMeatChopper, 2},
-    {"upgmeatplace", &F::mUpgMeatPlace, 2},
-    {"upgapprentice", &F::mUpgApprentice, 1},
-    {"upgmcfreshbox", &F::mUpgMcFreshBox, 1},
-    {"upgstovesafeflames", &F::mUpgStoveSafeFlames, 1},
-    {"upgmrbakeware", &F::mUpgMrBakeware, 1},
-    {"upgcola", &F::mUpgCola, 2},
-    {"upgheater", &F::mUpgHeater, 2},
-    {"counters", &F::mCounters, 2},
-    {"levelscore", &F::mLevelScore, -1},
-    {"levelhighscore", &F::mLevelHighScore, -1},
-    {"expertcollected", &F::mExpertCollected, -1},
-    {"dishday1type", &F::mDishDay1Type, -1},
-    {"dishday2type", &F::mDishDay2Type, -1},
-    {"dishday1count", &F::mDishDay1Count, -1},
-    {"dishday2count", &F::mDishDay2Count, -1},
+    Number("customerslostontable", &F::mCustomersLostOnTable, kCount),
+    Number("customerslostonqueue", &F::mCustomersLostOnQueue, kCount),
+    Number("customerslostondrivethrough", &F::mCustomersLostOnDriveThrough, kCount),
+    Number("customerstotal", &F::mCustomersTotal, kCount),
+    Number("burncount", &F::mBurnCount, kCount),
+    Purchase("upgtansy", &F::mUpgTansy, 1, 3),
+    Purchase("upgdarla", &F::mUpgVovar, 1, 2),
+    Purchase("upgcoffee", &F::mUpgCoffee, 0, 2),
+    Purchase("upgdonut", &F::mUpgDonut, 0, 1),
+    Purchase("upgyoghurt1", &F::mUpgYoghurt1, 0, 1),
+    Purchase("upgyoghurt2", &F::mUpgYoghurt2, 0, 1),
+    Purchase("upgdessert", &F::mUpgDessert, 0, 1),
+    Purchase("upggarnishst1", &F::mUpgGarnishSt1, 0, 2),
+    Purchase("upggarnishst2", &F::mUpgGarnishSt2, 0, 2),
+    Purchase("upgmeatst1", &F::mUpgMeatSt1, 0, 2),
+    Purchase("upgmeatst2", &F::mUpgMeatSt2, 0, 2),
+    Purchase("upgmeatst3", &F::mUpgMeatSt3, 0, 2),
+    Purchase("upgvegetplace", &F::mUpgVegetPlace, 0, 1),
+    Purchase("upgfruit1", &F::mUpgFruit1, 0, 1),
+    Purchase("upgfruit2", &F::mUpgFruit2, 0, 1),
+    Purchase("upgvegetprod1", &F::mUpgVegetProd1, 0, 1),
+    Purchase("upgvegetprod2", &F::mUpgVegetProd2, 0, 1),
+    Purchase("upggarnishprod1", &F::mUpgGarnishProd1, 0, 1),
+    Purchase("upggarnishprod2", &F::mUpgGarnishProd2, 0, 1),
+    Purchase("upggarnishprod3", &F::mUpgGarnishProd3, 0, 1),
+    Purchase("upgmeatprod1", &F::mUpgMeatProd1, 0, 1),
+    Purchase("upgmeatprod2", &F::mUpgMeatProd2, 0, 1),
+    Purchase("upgmeatprod3", &F::mUpgMeatProd3, 0, 1),
+    Purchase("upgsouse1", &F::mUpgSouse1, 0, 1),
+    Purchase("upgsouse2", &F::mUpgSouse2, 0, 1),
+    Purchase("upgchili", &F::mUpgChili, 0, 2),
+    Purchase("upgjukebox", &F::mUpgJukebox, 0, 2),
+    Purchase("upginterior01", &F::mUpgInterior01, 0, 2),
+    Purchase("upginterior02", &F::mUpgInterior02, 0, 2),
+    Purchase("upginterior03", &F::mUpgInterior03, 0, 2),
+    Purchase("upgfloorkitchen", &F::mUpgFloorKitchen, 0, 2),
+    Purchase("upgfloordecor", &F::mUpgFloorDecor, 0, 2),
+    Purchase("upgfloor", &F::mUpgFloor, 0, 2),
+    Purchase("upgwall", &F::mUpgWall, 0, 2),
+    Purchase("upgmeatchopper", &F::mUpgMeatChopper, 0, 2),
+    Purchase("upgmeatplace", &F::mUpgMeatPlace, 0, 2),
+    Purchase("upgapprentice", &F::mUpgApprentice, 0, 1),
+    Purchase("upgmcfreshbox", &F::mUpgMcFreshBox, 0, 1),
+    Purchase("upgstovesafeflames", &F::mUpgStoveSafeFlames, 0, 1),
+    Purchase("upgmrbakeware", &F::mUpgMrBakeware, 0, 1),
+    Purchase("upgcola", &F::mUpgCola, 0, 2),
+    Purchase("upgheater", &F::mUpgHeater, 0, 2),
+    Purchase("counters", &F::mCounters, 1, 2),
+    Number("levelscore", &F::mLevelScore, kScore),
+    Number("levelhighscore", &F::mLevelHighScore, kScore),
+    Number("expertcollected", &F::mExpertCollected, kFlag),
+    Number("dishday1type", &F::mDishDay1Type, kDish),
+    Number("dishday2type", &F::mDishDay2Type, kDish),
+    Number("dishday1count", &F::mDishDay1Count, kCount),
+    Number("dishday2count", &F::mDishDay2Count, kCount),
 };
 static_assert(std::size(kSavedFields) == 55);
 

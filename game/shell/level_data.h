@@ -7,12 +7,14 @@
 
 class TLevelData {
 public:
-    // A saved field: the suffix of its key, the member, and the largest value a load accepts
-    // (negative: no cap).
+    // A saved field: the suffix of its key, the member, whether it is a purchase (an upgrade
+    // level the shop raises), and the range of what it means, which a load holds it to.
     struct TSavedField {
         const char* mSuffix;
         int32_t TLevelData::*mField;
-        int32_t mCap;
+        bool mPurchase;
+        int32_t mLeast;
+        int32_t mMost;
     };
     // The 55 saved fields in the order a save writes them.
     static std::span<const TSavedField> SavedFields();

@@ -25,6 +25,7 @@
 
 using CV50::str;
 using CV50::TPrefsDB;
+namespace rangedNumber = CV50::rangedNumber;
 
 TUserData* TUserData::sInstance = nullptr;
 
@@ -410,6 +411,9 @@ str Key(const char* pattern, Args... args)
     return str(key);
 }
 
+// Where a stored value out of its range is said to stand.
+constexpr const char* kPreferencesPlace = "player preferences";
+
 // The mode block's flags saved under "%d_<name>".
 struct TModeFlag {
     const char* mPattern;
@@ -550,19 +554,30 @@ TUserData* TUserData::Load()
         return this;
     }
     const int user = ProfileScope();
-    // Each key's value as an integer read of it gives it; a key not stored keeps its default.
+    // Each key's text as stored; a key not stored keeps its default.
     TProgressKeys const& keys = TProgressKeys::Get();
-    std::vector<std::optional<int>> stored(size_t(keys.Count()));
+    std::vector<std::optional<str>> stored(size_t(keys.Count()));
     mPrefs->ForEachValue(user, [&keys, &stored](std::string_view name, str const& value) {
         if (const int key = keys.Find(name); key >= 0)
-            stored[size_t(key)] = value.to_int();
+            stored[size_t(key)] = value;
     });
-    auto get = [&stored](int key, int defaultValue) { return stored[size_t(key)].value_or(defaultValue); };
+    // A stored value is held to the range of what it means: one out of it (or no number) is
+    // named once with its key and read as not stored, so an edited or damaged file never awards
+    // a medal or opens a level.
+    auto get = [&stored, &keys](int key, rangedNumber::sRange const& range, int defaultValue) {
+        std::optional<str> const& text = stored[size_t(key)];
+        if (!text)
+            return defaultValue;
+        const std::optional<double> value = rangedNumber::Number(
+            text->get_utf8(), rangedNumber::TPlace(str(kPreferencesPlace), keys.Name(key).get_utf8()), range,
+            rangedNumber::eOutOfRange::kRefuse);
+        return value ? rangedNumber::ToInt(*value) : defaultValue;
+    };
 
     // Read once for both modes, so a medal the first mode's level earns is not read away again.
     for (int medal = 1; medal <= kMedals; ++medal) {
-        mMedals[medal - 1] = get(keys.Medal(medal), 0);
-        mMedalsShown[medal - 1] = get(keys.MedalShown(medal), 0);
+        mMedals[medal - 1] = get(keys.Medal(medal), contentNumber::kFlag, 0);
+        mMedalsShown[medal - 1] = get(keys.MedalShown(medal), contentNumber::kFlag, 0);
     }
     const auto fields = TLevelData::SavedFields();
     for (int m = 0; m < 2; ++m) {
@@ -573,21 +588,23 @@ TUserData* TUserData::Load()
             for (size_t index = 0; index < fields.size(); ++index) {
                 TLevelData::TSavedField const& field = fields[index];
                 const bool expert = field.mField == &TLevelData::mExpertCollected;
-                const int value = get(keys.Level(m, level, index), expert ? 0 : mDefaultRecord.*field.mField);
-                // A capped field takes only values up to its cap; a negative one counts as above.
-                if (field.mCap < 0 || uint32_t(value) <= uint32_t(field.mCap))
-                    record.*field.mField = value;
+                record.*field.mField = get(keys.Level(m, level, index), {double(field.mLeast), double(field.mMost)},
+                                           expert ? 0 : mDefaultRecord.*field.mField);
             }
         }
         for (size_t flag = 0; flag < std::size(kModeFlags); ++flag)
-            mode.*kModeFlags[flag].mField = get(keys.Flag(m, flag), 0);
+            mode.*kModeFlags[flag].mField = get(keys.Flag(m, flag), contentNumber::kFlag, 0);
         for (int world = 1; world <= sModeInfo::kWorlds; ++world)
-            mode.mWorldShown[world - 1] = get(keys.World(m, world), 0);
+            mode.mWorldShown[world - 1] = get(keys.World(m, world), contentNumber::kFlag, 0);
         for (int comic = 1; comic <= sModeInfo::kComics; ++comic)
-            mode.mComics[comic - 1] = get(keys.Comic(m, comic), 0);
+            mode.mComics[comic - 1] = get(keys.Comic(m, comic), contentNumber::kFlag, 0);
 
-        SetCurrLevelNum(unsigned(get(keys.CurLevel(m), 1)));
-        SetHighLevelNum(unsigned(get(keys.HighLevel(m), 0)), true, false);
+        // The highest level passes the story's last only for a story completed, which earned
+        // the mode's champion medal with it.
+        const bool completed = HasMedal(IsCasual() ? 1 : 2);
+        const double highest = kLastLevel + (completed ? 1 : 0);
+        SetCurrLevelNum(unsigned(get(keys.CurLevel(m), contentNumber::kStoryLevel, 1)));
+        SetHighLevelNum(unsigned(get(keys.HighLevel(m), {0, highest}, 0)), true, false);
         mode.mTotalScore = mode.SumHighScores();
         CheckForMedals();
     }

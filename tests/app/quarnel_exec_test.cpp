@@ -313,27 +313,30 @@ TEST_F(QuarnelExecTest, InputThatComesWhileFramesRunLongArrivesWholeAndInOrder)
     EXPECT_GE(game.draws, 5);
 }
 
-TEST_F(QuarnelExecTest, AnEscapingExceptionIsLoggedAndEndsTheRunWithMinusOne)
+TEST_F(QuarnelExecTest, AnEscapingExceptionIsOneErrorLineAndEndsTheRunWithOne)
 {
     struct Case {
         const char* where;
         std::function<void()> arm;
+        const char* line;
     };
     const Case cases[] = {
-        {"init", [] { ExecState().onInit = []() -> bool { throw std::runtime_error("init"); }; }},
-        {"update", [] { ExecState().onUpdate = [] { throw 42; }; }},
+        {"init", [] { ExecState().onInit = []() -> bool { throw std::runtime_error("init"); }; },
+         "ERROR: Corvane threw an unhandled exception (init).  Terminating.\n"},
+        {"update", [] { ExecState().onUpdate = [] { throw 42; }; },
+         "ERROR: Corvane threw an unhandled exception.  Terminating.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         ExecState() = ExecGame();
         c.arm();
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Run("2"), -1);
+        EXPECT_EQ(Run("2"), 1);
         const std::string out = testing::internal::GetCapturedStderr();
-        EXPECT_NE(out.find("Corvane threw an unhandled exception.  Terminating.\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
         EXPECT_EQ(ExecState().shutdowns, 0);
         // The game is not shut down, but the engine is torn down: no engine thread (the sound
-        // thread, the loader) runs on while the process that returns -1 takes its statics down.
+        // thread, the loader) runs on while the process that returns 1 takes its statics down.
         EXPECT_EQ(TPlatform::GetInstance(), nullptr);
         EXPECT_EQ(TThread::GetRunningCount(), 0);
     }

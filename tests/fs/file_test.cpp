@@ -1,10 +1,13 @@
 // TFile and the qn_* API over disk, memory, "buffer:" and archive files.
 #include "fs/file.h"
 #include "fs/qn_file.h"
+#include "fs/regular_file.h"
 #include "fs_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -137,6 +140,61 @@ TEST_F(FileTest, DiskFilesWriteReadSeekThroughTheCApi)
     qn_puts(append, "ij");
     qn_close(append);
     EXPECT_EQ(fstest::ReadBytes(mRoot / "user/saves/slot1.dat"), "abcdefghij");
+}
+
+// A disk file opens only as a regular file of a bounded size: every other shape, for every mode,
+// is one line naming the path and no file, at once (a FIFO without a writer or a reader included).
+// A missing file is no file, silently.
+TEST_F(FileTest, OnlyARegularFileOfABoundedSizeOpens)
+{
+    const std::filesystem::path folder = mRoot / "user/shape";
+    const struct {
+        const char* shape;
+        std::function<void()> make;
+        const char* line; // empty: opens (or, missing, fails silently)
+        bool opensForWriting;
+    } cases[] = {
+        {"a regular file", [&] { WriteBytes(folder, "saved"); }, "", true},
+        {"missing", [] {}, "", true},
+        {"a folder", [&] { std::filesystem::create_directories(folder / "inside"); }, "is a folder, not a file", false},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(folder.c_str(), 0600), 0); }, "is a FIFO, not a file", false},
+        {"a device", [&] { std::filesystem::create_symlink("/dev/zero", folder); }, "is a device, not a file", false},
+        {"a huge file",
+         [&] {
+             WriteBytes(folder, "x");
+             std::filesystem::resize_file(folder, size_t(kMaxFileBytes) + 1); // sparse
+         },
+         "more than the 268435456 a file may hold", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        std::filesystem::remove_all(folder);
+        c.make();
+        TFile file;
+        testing::internal::CaptureStderr();
+        const bool read = file.Open(str("user:shape"), kFileRead);
+        const std::string readOutput = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read, std::string(c.shape) == "a regular file");
+        if (*c.line) {
+            EXPECT_NE(readOutput.find("ERROR: " + folder.string() + " "), std::string::npos) << readOutput;
+            EXPECT_NE(readOutput.find(c.line), std::string::npos) << readOutput;
+            EXPECT_EQ(readOutput.find("ERROR: ", readOutput.find("ERROR: ") + 1), std::string::npos) << readOutput;
+        } else {
+            EXPECT_EQ(readOutput, "");
+        }
+        file.Close();
+        // Writing and appending: a regular file (or a new one) opens, no other shape does.
+        for (_eFileMode mode : {kFileWrite, kFileAppend}) {
+            if (std::string(c.shape) == "a huge file")
+                break; // truncating it is the writer's right; appending to it does not read it
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(file.Open(str("user:shape"), mode), c.opensForWriting) << mode;
+            const std::string writeOutput = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(writeOutput.find("ERROR: ") != std::string::npos, !c.opensForWriting) << writeOutput;
+            file.Close();
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FileTest, ClosedAndMissingHandlesAreHarmless)

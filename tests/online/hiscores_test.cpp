@@ -74,6 +74,21 @@ protected:
         return text.substr(start, text.find('"', start) - start);
     }
 
+    // A file made outside the game from the text, well formed under the right key.
+    void WriteForged(std::string const& text) const
+    {
+        TEncrypt cipher(str("hiscoreTestK"));
+        std::vector<uint8_t> body(text.size() + 16);
+        ASSERT_EQ(cipher.EncryptBinary(text.c_str(), int(text.size() + 1), body.data(), int(body.size()), false), 0);
+        body.resize(size_t(cipher.GetLastSize()));
+        uint8_t sum[4] = {};
+        for (size_t i = 0; i < body.size(); ++i)
+            sum[i % 4] ^= body[i];
+        uint8_t sealed[8];
+        ASSERT_EQ(cipher.EncryptBinary(sum, 4, sealed, 8, false), 0);
+        fstest::WriteBytes(File(), std::string(body.begin(), body.end()) + std::string(sealed, sealed + 8));
+    }
+
     // The local rows as "name:score:rank" texts.
     static std::vector<std::string> Rows(TQnHiscores& scores)
     {
@@ -180,7 +195,7 @@ TEST_F(HiscoresTest, AFileWithAChangedChecksumOrAnotherKeyLoadsEmpty)
     fstest::WriteBytes(File(), bytes);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Open()->GetScoreCount(true), 0);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Checksum did not match"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: HiScores: Checksum did not match"), std::string::npos);
 
     Open()->RecordScore(80, false, str());
     TPlatform::SetConfig(str("encryptionkey"), str("anotherKey12"));
@@ -196,16 +211,7 @@ TEST_F(HiscoresTest, AForgedTableOverTheLimitLoadsItsFirstRowsOnly)
     for (int i = 0; i < 600; ++i)
         text += "<row rank=\"" + std::to_string(i + 1) + "\" score=\"" + std::to_string(1000 - i) + "\" submit=\"0\" name=\"x\"/>";
     text += "</score>";
-    TEncrypt cipher(str("hiscoreTestK"));
-    std::vector<uint8_t> body(text.size() + 16);
-    ASSERT_EQ(cipher.EncryptBinary(text.c_str(), int(text.size() + 1), body.data(), int(body.size()), false), 0);
-    body.resize(size_t(cipher.GetLastSize()));
-    uint8_t sum[4] = {};
-    for (size_t i = 0; i < body.size(); ++i)
-        sum[i % 4] ^= body[i];
-    uint8_t sealed[8];
-    ASSERT_EQ(cipher.EncryptBinary(sum, 4, sealed, 8, false), 0);
-    fstest::WriteBytes(File(), std::string(body.begin(), body.end()) + std::string(sealed, sealed + 8));
+    WriteForged(text);
 
     testing::internal::CaptureStderr();
     auto scores = Open();
@@ -214,6 +220,43 @@ TEST_F(HiscoresTest, AForgedTableOverTheLimitLoadsItsFirstRowsOnly)
     EXPECT_NE(log.find("ERROR: "), std::string::npos);
     scores->RecordScore(2000, false, str());
     EXPECT_EQ(scores->GetScoreCount(true), 500);
+}
+
+// A row whose rank or score is out of its range, or no number, is dropped with one line naming the
+// attribute; a submit flag out of its range reads as not submitted.
+TEST_F(HiscoresTest, AForgedRowOutOfItsRangesIsDroppedWithALine)
+{
+    const struct {
+        const char* row;
+        const char* named; // the attribute named, or null
+        bool kept;
+    } cases[] = {
+        {"rank=\"1\" score=\"90\" submit=\"1\" name=\"ann\"", nullptr, true},
+        {"rank=\"0\" score=\"80\" submit=\"0\" name=\"r0\"", "row rank", false},
+        {"rank=\"501\" score=\"80\" submit=\"0\" name=\"r501\"", "row rank", false},
+        {"rank=\"2\" score=\"-1\" submit=\"0\" name=\"neg\"", "row score", false},
+        {"rank=\"2\" score=\"2147483648\" submit=\"0\" name=\"big\"", "row score", false},
+        {"rank=\"2\" score=\"many\" submit=\"0\" name=\"text\"", "row score", false},
+        {"rank=\"2\" score=\"70\" submit=\"2\" name=\"ann\"", "row submit", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        WriteForged(std::string("<?xml version=\"1.0\"?>\n<score name=\"story\"><row ") + c.row + "/></score>");
+        testing::internal::CaptureStderr();
+        auto scores = Open();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(scores->GetScoreCount(true), c.kept ? 1 : 0);
+        const size_t line = log.find("ERROR: ");
+        if (c.named) {
+            EXPECT_NE(log.find(std::string("hiscore.dat: ") + c.named + " is "), std::string::npos) << log;
+            EXPECT_EQ(log.find("ERROR: ", line + 1), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(line, std::string::npos) << log;
+        }
+        // Kept, the row is the player's: submitted only when its flag read as 1.
+        if (c.kept)
+            EXPECT_EQ(scores->GetUserScore(true, nullptr, nullptr, nullptr), c.named != nullptr);
+    }
 }
 
 TEST_F(HiscoresTest, RemovingTheOnlyPlayerLeavesNoTableAfterARestart)

@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -237,4 +240,73 @@ TEST(Program, ANamedDisplayThatCannotBeReachedIsAnError)
     EXPECT_EQ(ErrorLines(run.output), 1) << run.output;
     EXPECT_FALSE(dataMade) << "the user data folder was made";
     EXPECT_EQ(run.output.find("Frame check"), std::string::npos) << run.output;
+}
+
+namespace {
+
+// The folder the program keeps the player's files in: the one its first start made the
+// preferences file in.
+std::filesystem::path PlayerFolder(const std::filesystem::path& dataHome)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataHome))
+        if (entry.path().filename() == "prefsdb.dat")
+            return entry.path().parent_path();
+    return {};
+}
+
+} // namespace
+
+// Each file of the player's folder that the start reads (the preferences and the hiscore store)
+// made a folder, a FIFO, a device or a file larger than any the game reads: the program starts,
+// plays its frames and ends as always, each file named in one line and its fallback taken, never
+// a wait or an end through an exception. (Root reads a file of mode 000 all the same, so an
+// unreadable file is not among the shapes.)
+TEST(Program, NoFileOfThePlayersFolderEndsOrHangsTheStartWhateverItsShape)
+{
+    const char* const files[] = {"prefsdb.dat", "hiscore.dat"};
+    const struct {
+        const char* shape;
+        std::function<void(const std::filesystem::path&)> make;
+    } shapes[] = {
+        {"a folder", [](const std::filesystem::path& path) { std::filesystem::create_directories(path / "inside"); }},
+        {"a FIFO", [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a device", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a huge file",
+         [](const std::filesystem::path& path) {
+             std::ofstream(path) << "x";
+             std::filesystem::resize_file(path, 300u << 20); // sparse: no disk taken
+         }},
+    };
+    char pattern[] = "/tmp/fryhaven_shapes_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path scratch = pattern;
+    std::vector<std::string> environment = {"FRYHAVEN_QUIT_AFTER_FRAMES=30", "ALSOFT_DRIVERS=null",
+                                            "XDG_DATA_HOME=" + (scratch / "data").string()};
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        environment.push_back("SDL_VIDEODRIVER=offscreen");
+    const ProgramRun first = ProgramRunWith(environment, scratch);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::filesystem::path folder = PlayerFolder(scratch / "data");
+    ASSERT_FALSE(folder.empty()) << first.output;
+
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.shape);
+        for (const char* file : files) {
+            std::filesystem::remove_all(folder / file);
+            shape.make(folder / file);
+        }
+        const ProgramRun run = ProgramRunWith(environment, scratch);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("Frame check: 30 updates"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("unhandled exception"), std::string::npos) << run.output;
+        for (const char* file : files) {
+            const std::string line = "ERROR: " + (folder / file).string() + " ";
+            const size_t at = run.output.find(line);
+            EXPECT_NE(at, std::string::npos) << file << "\n" << run.output;
+            EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << "named once: " << file << "\n" << run.output;
+        }
+        for (const char* file : files)
+            std::filesystem::remove_all(folder / file);
+    }
+    std::filesystem::remove_all(scratch);
 }

@@ -8,11 +8,21 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 
 namespace {
 
 using CV50::str;
 using CV50::TPrefsDB;
+
+// How often a text stands in the output.
+int Lines(const std::string& output, const std::string& text)
+{
+    int count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+        ++count;
+    return count;
+}
 
 class UserDataPersistenceTest : public prefstest::PrefsTest {
 protected:
@@ -105,7 +115,7 @@ TEST_F(UserDataPersistenceTest, ACurrentLevelOutsideTheStorySavesNoRecord)
     EXPECT_EQ(Stored("00_customerstotal"), -999);
 }
 
-TEST_F(UserDataPersistenceTest, ALoadReadsEveryRecordWithinItsCaps)
+TEST_F(UserDataPersistenceTest, ALoadHoldsEveryRecordToTheRangeOfItsMeaning)
 {
     mPrefs->SetCurrentUser(2);
     const int user = 2;
@@ -113,14 +123,18 @@ TEST_F(UserDataPersistenceTest, ALoadReadsEveryRecordWithinItsCaps)
         const char* key;
         int stored;
         int loaded;
+        bool named; // out of its range: one line naming the key
     };
     // Levels 12 and 1 of the casual mode, level 2 of the expert mode. (A world's first level
-    // that becomes current starts again from the initial upgrades: level 1 here.)
+    // that becomes current starts again from the initial upgrades: level 1 here.) A value out of
+    // its range reads as not stored.
     const Case cases[] = {
-        {"120_upgtansy", 5, 1},        {"120_upgdarla", -1, 1},        {"120_upgcoffee", 2, 2},
-        {"120_counters", 3, 1},        {"120_levelscore", -7, -7},     {"120_expertcollected", 2, 2},
-        {"120_upgjukebox", 2, 2},      {"21_upgtansy", 3, 3},          {"21_upgheater", 3, 0},
-        {"10_levelscore", 42, 42},     {"11_levelhighscore", 800, 800}, {"11_customerstotal", 31, 31},
+        {"120_upgtansy", 5, 1, true},          {"120_upgdarla", -1, 1, true},       {"120_upgcoffee", 2, 2, false},
+        {"120_counters", 3, 1, true},          {"120_levelscore", -7, -7, false},   {"120_expertcollected", 2, 0, true},
+        {"120_upgjukebox", 2, 2, false},       {"21_upgtansy", 3, 3, false},        {"21_upgheater", 3, 0, true},
+        {"120_upgfloor", 0, 0, false},         {"120_customerstotal", -1, 0, true}, {"120_burncount", INT_MAX, 0, true},
+        {"120_dishday1count", -5, 0, true},    {"120_dishday1type", 7, 7, false},   {"120_levelhighscore", INT_MIN, 0, true},
+        {"10_levelscore", 42, 42, false},      {"11_levelhighscore", 800, 800, false}, {"11_customerstotal", 31, 31, false},
     };
     for (Case const& c : cases)
         Store(c.key, c.stored, user);
@@ -128,7 +142,9 @@ TEST_F(UserDataPersistenceTest, ALoadReadsEveryRecordWithinItsCaps)
     Store("1_heatertutorialshowed", 1, user);
     Store("medal7", 1, user);
     mData->mGameMode = mData->mModeIndex = 1;
+    testing::internal::CaptureStderr();
     mData->Load();
+    const std::string out = testing::internal::GetCapturedStderr();
 
     auto field = [&](const char* key) {
         // The key is level, mode digit, "_", suffix.
@@ -141,8 +157,11 @@ TEST_F(UserDataPersistenceTest, ALoadReadsEveryRecordWithinItsCaps)
                 return mData->mModes[mode].mLevels[level].*f.mField;
         return -999;
     };
-    for (Case const& c : cases)
+    for (Case const& c : cases) {
         EXPECT_EQ(field(c.key), c.loaded) << c.key;
+        EXPECT_EQ(Lines(out, std::string("player preferences: ") + c.key + " is "), c.named ? 1 : 0) << c.key << "\n" << out;
+    }
+    EXPECT_EQ(Lines(out, "ERROR: player preferences: "), 9) << out;
     EXPECT_TRUE(mData->mModes[0].mWorldShown[5]);
     EXPECT_EQ(mData->mModes[1].mHeaterTutorialShowed, 1);
     EXPECT_TRUE(mData->HasMedal(7));
@@ -158,7 +177,8 @@ TEST_F(UserDataPersistenceTest, ALoadTakesEveryKeyAsStoredAndNoKeyThatOnlyLooksL
     // A value of each key's own, within its cap.
     auto levelValue = [&fields](int mode, int level, size_t field) {
         const int value = 1000 * level + 10 * int(field) + mode;
-        return fields[field].mCap < 0 ? value : value % (fields[field].mCap + 1);
+        const TLevelData::TSavedField& f = fields[field];
+        return value <= f.mMost ? value : f.mLeast + value % (f.mMost - f.mLeast + 1);
     };
     const char* const flags[] = {"coffeetutorialshowed", "jukeboxtutorialshowed", "chilitutorialshowed",
                                  "heatertutorialshowed", "skipminigame"};
@@ -168,11 +188,11 @@ TEST_F(UserDataPersistenceTest, ALoadTakesEveryKeyAsStoredAndNoKeyThatOnlyLooksL
                 Store(str::getFormatted("%d%d_%s", level, mode, fields[field].mSuffix).get_utf8(),
                       levelValue(mode, level, field));
         for (int flag = 0; flag < 5; ++flag)
-            Store(str::getFormatted("%d_%s", mode, flags[flag]).get_utf8(), 10 * mode + flag + 2);
+            Store(str::getFormatted("%d_%s", mode, flags[flag]).get_utf8(), (mode + flag) % 2);
         for (int world = 1; world <= 6; ++world)
-            Store(str::getFormatted("%d_world%d", mode, world).get_utf8(), 10 * mode + world);
+            Store(str::getFormatted("%d_world%d", mode, world).get_utf8(), (mode + world) % 2);
         for (int comic = 1; comic <= 7; ++comic)
-            Store(str::getFormatted("%d_comics%d", mode, comic).get_utf8(), 10 * mode + comic);
+            Store(str::getFormatted("%d_comics%d", mode, comic).get_utf8(), (mode + comic + 1) % 2);
     }
     Store("0_curlevel", 12);
     Store("1_curlevel", 23);
@@ -195,12 +215,13 @@ TEST_F(UserDataPersistenceTest, ALoadTakesEveryKeyAsStoredAndNoKeyThatOnlyLooksL
             for (size_t field = 0; field < fields.size(); ++field)
                 ASSERT_EQ(loaded.mLevels[level].*fields[field].mField, levelValue(mode, level, field))
                     << level << mode << "_" << fields[field].mSuffix;
-        EXPECT_EQ(loaded.mCoffeeTutorialShowed, 10 * mode + 2);
-        EXPECT_EQ(loaded.mSkipMiniGame, 10 * mode + 6);
+        EXPECT_EQ(loaded.mCoffeeTutorialShowed, mode % 2);
+        EXPECT_EQ(loaded.mJukeboxTutorialShowed, (mode + 1) % 2);
+        EXPECT_EQ(loaded.mSkipMiniGame, (mode + 4) % 2);
         for (int world = 1; world <= 6; ++world)
-            EXPECT_EQ(loaded.mWorldShown[world - 1], 10 * mode + world);
+            EXPECT_EQ(loaded.mWorldShown[world - 1], (mode + world) % 2);
         for (int comic = 1; comic <= 7; ++comic)
-            EXPECT_EQ(loaded.mComics[comic - 1], 10 * mode + comic);
+            EXPECT_EQ(loaded.mComics[comic - 1], (mode + comic + 1) % 2);
     }
     EXPECT_EQ(mData->mModes[0].mCurLevel, 12u);
     EXPECT_EQ(mData->mModes[1].mCurLevel, 23u);
@@ -210,18 +231,60 @@ TEST_F(UserDataPersistenceTest, ALoadTakesEveryKeyAsStoredAndNoKeyThatOnlyLooksL
         EXPECT_EQ(mData->mMedalsShown[medal - 1], medal % 2) << medal;
 }
 
-TEST_F(UserDataPersistenceTest, StoredLevelsOutsideTheStoryKeepTheCurrentLevel)
+// A current or highest level outside the story (or no number) is one line naming its key and
+// reads as not stored: no medal, no world opened, and the save after it stores none either.
+TEST_F(UserDataPersistenceTest, StoredLevelsOutsideTheStoryAwardNothing)
+{
+    struct Case {
+        const char* key;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"0_curlevel", "-1"},         {"0_curlevel", "0"},          {"0_curlevel", "61"},
+        {"0_curlevel", "99"},         {"0_curlevel", "2147483647"}, {"1_curlevel", "75"},
+        {"0_highlevel", "-1"},        {"0_highlevel", "61"},        {"0_highlevel", "99"},
+        {"0_highlevel", "2147483647"}, {"1_highlevel", "61"},       {"0_curlevel", "level"},
+        {"0_world3", "2"},            {"medal1", "7"},              {"medal_s_4", "-1"},
+    };
+    // Each case in a profile of its own.
+    int user = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        mPrefs->SetStr(str("name"), str::getFormatted("player%d", user), user, false);
+        mPrefs->SetCurrentUser(user);
+        mPrefs->SetStr(str(c.key), str(c.stored), user, false);
+        TUserData* data = TUserData::Create(mPrefs.get());
+        testing::internal::CaptureStderr();
+        data->Load();
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Lines(out, "ERROR: player preferences: "), 1) << out;
+        EXPECT_EQ(Lines(out, std::string("ERROR: player preferences: ") + c.key + " is "), 1) << out;
+        for (int medal = 1; medal <= TUserData::kMedals; ++medal)
+            EXPECT_FALSE(data->HasMedal(medal)) << medal;
+        for (int mode : {0, 1}) {
+            EXPECT_EQ(data->mModes[mode].mCurLevel, 1u);
+            EXPECT_EQ(data->mModes[mode].mHighLevel, 0u);
+            EXPECT_EQ(data->mModes[mode].mWorldShown[2], 0);
+        }
+        data->Save();
+        for (int medal = 1; medal <= TUserData::kMedals; ++medal)
+            EXPECT_EQ(Stored(str::getFormatted("medal%d", medal).get_utf8(), user), 0) << medal;
+        ++user;
+    }
+}
+
+TEST_F(UserDataPersistenceTest, ACompletedStoryLoadsBackWithItsMedalAndAWorldLeftBehindKeepsItsOwn)
 {
     mPrefs->SetCurrentUser(0);
-    Store("0_curlevel", 0);
-    Store("1_curlevel", 75);
+    Store("1_curlevel", 60);
     Store("1_highlevel", 61);
+    Store("medal2", 1);
+    Store("medal23", 1);
+    testing::internal::CaptureStderr();
     mData->Load();
-    EXPECT_EQ(mData->mModes[0].mCurLevel, 1u);
-    EXPECT_EQ(mData->mModes[1].mCurLevel, 1u);
-    EXPECT_EQ(mData->mModes[1].mHighLevel, 61u);
-    EXPECT_TRUE(mData->HasMedal(2));
-    EXPECT_TRUE(mData->HasMedal(23));
+    EXPECT_EQ(Lines(testing::internal::GetCapturedStderr(), "ERROR: player preferences: "), 0);
+    EXPECT_EQ(mData->mModes[1].mCurLevel, 60u);
+    EXPECT_EQ(mData->mModes[1].mHighLevel, 61u) << "the game's own mark of a completed story";
     EXPECT_FALSE(mData->HasMedal(1));
 
     Store("0_curlevel", 23);
@@ -232,17 +295,18 @@ TEST_F(UserDataPersistenceTest, StoredLevelsOutsideTheStoryKeepTheCurrentLevel)
     EXPECT_TRUE(mData->HasMedal(11)) << "world 3's medal is kept although the second mode reads medals too";
 }
 
-TEST_F(UserDataPersistenceTest, HostileScoresNeverOverflowTheTotalOrTheCash)
+TEST_F(UserDataPersistenceTest, HostileScoresAreRefusedAndNeverReachTheTotalOrTheCash)
 {
     mPrefs->SetCurrentUser(0);
     for (int level = 1; level <= 60; ++level)
         Store(str::getFormatted("%d0_levelhighscore", level).get_utf8(), INT_MAX);
     Store("0_curlevel", 15);
+    testing::internal::CaptureStderr();
     mData->Load();
-    EXPECT_EQ(mData->mModes[0].mTotalScore, INT_MAX);
-    EXPECT_EQ(mData->GetHighScore(), unsigned(INT_MAX));
+    EXPECT_EQ(Lines(testing::internal::GetCapturedStderr(), "_levelhighscore is 2147483647, out of its range"), 60);
+    EXPECT_EQ(mData->mModes[0].mTotalScore, 0);
     mData->SetCurrLevelNum(15);
-    EXPECT_EQ(mData->GetCash(), INT_MAX);
+    EXPECT_EQ(mData->GetCash(), 0);
 }
 
 TEST_F(UserDataPersistenceTest, ASavedProfileLoadsBackInANewInstance)

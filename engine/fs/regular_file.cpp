@@ -1,0 +1,112 @@
+// Regular files only: the shape is told from the opened descriptor, so nothing can swap a FIFO
+// in between a look and the open.
+#include "fs/regular_file.h"
+
+#include "core/debug.h"
+#include "core/str.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace CV50 {
+
+namespace {
+
+const char* Shape(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "no regular file";
+}
+
+void Refuse(const char* path, const str& why)
+{
+    qnWriteDbg(str::getFormattedUnsafe("ERROR: %s %s; it is not opened", path, why.get_utf8()));
+}
+
+} // namespace
+
+int OpenRegularFile(const char* path, int flags, unsigned permissions, long long maxBytes)
+{
+    if (!path || !*path)
+        return -1;
+    const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode_t(permissions));
+    if (fd < 0) {
+        // A FIFO opened for writing without a reader answers ENXIO at once instead of waiting.
+        const int error = errno;
+        if (error != ENOENT)
+            Refuse(path, str::getFormattedUnsafe("cannot be opened (%s)", std::strerror(error)));
+        errno = error;
+        return -1;
+    }
+    struct stat info {};
+    const bool reads = (flags & O_ACCMODE) != O_WRONLY && !(flags & O_TRUNC);
+    str why;
+    if (::fstat(fd, &info) != 0)
+        why = str::getFormattedUnsafe("cannot be examined (%s)", std::strerror(errno));
+    else if (!S_ISREG(info.st_mode))
+        why = str::getFormattedUnsafe("is %s, not a file", Shape(info.st_mode));
+    else if (reads && info.st_size > maxBytes)
+        why = str::getFormattedUnsafe("holds %lld bytes, more than the %lld a file may hold", (long long)info.st_size,
+                                      maxBytes);
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        why = str::getFormattedUnsafe("cannot be set to wait (%s)", std::strerror(errno));
+    if (why.bytes() == 0)
+        return fd;
+    ::close(fd);
+    Refuse(path, why);
+    errno = EINVAL;
+    return -1;
+}
+
+std::FILE* OpenRegularStream(const char* path, const char* mode, long long maxBytes)
+{
+    if (!mode || !*mode)
+        return nullptr;
+    const bool update = std::strchr(mode, '+') != nullptr;
+    int flags = 0;
+    switch (mode[0]) {
+    case 'r':
+        flags = update ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    default:
+        return nullptr;
+    }
+    const int fd = OpenRegularFile(path, flags, 0666, maxBytes);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(fd, mode);
+    if (!stream)
+        ::close(fd);
+    return stream;
+}
+
+std::string ReadRegularFile(const char* path, long long maxBytes)
+{
+    std::string text;
+    const int fd = OpenRegularFile(path, O_RDONLY, 0, maxBytes);
+    if (fd < 0)
+        return text;
+    char block[4096];
+    for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0 && text.size() + size_t(got) <= size_t(maxBytes);)
+        text.append(block, size_t(got));
+    ::close(fd);
+    return text;
+}
+
+} // namespace CV50
