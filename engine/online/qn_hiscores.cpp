@@ -324,9 +324,9 @@ void TQnHiscores::LoadPreferences()
                 break;
             }
             TQnHiscoreRow entry;
-            entry.rank = HiscoreAttr(row, "rank").to_int();
-            entry.score = HiscoreAttr(row, "score").to_int();
-            entry.submitted = HiscoreAttr(row, "submit").to_int() >= 1;
+            entry.rank = HiscoreNumber(row, "rank");
+            entry.score = HiscoreNumber(row, "score");
+            entry.submitted = HiscoreNumber(row, "submit") >= 1;
             entry.guid = HiscoreAttr(row, "guid");
             entry.name = HiscoreAttr(row, "name");
             entry.gameData = HiscoreAttr(row, "gameData");
@@ -343,7 +343,7 @@ void TQnHiscores::LoadPreferences()
         medals.medals.clear();
         for (TiXmlElement* medal = list->FirstChildElement("medal"); medal; medal = medal->NextSiblingElement("medal"))
             medals.medals.push_back(TQnMedal{HiscoreAttr(medal, "medalname"), HiscoreAttr(medal, "type"), HiscoreAttr(medal, "mode"),
-                                             HiscoreAttr(medal, "gameData"), HiscoreAttr(medal, "submit").to_int() > 0});
+                                             HiscoreAttr(medal, "gameData"), HiscoreNumber(medal, "submit") > 0});
     }
 }
 
