@@ -1,7 +1,7 @@
 // The small log-ride world the restaurant fuzz targets build their levels in: a scratch resources
 // folder made once per process from tests/fixtures/restaurant_level and the built content's
-// pictures, with every guest kind and its hit boxes, six seats 100 px apart along y = 300 and a
-// line of three places at x = 800.
+// pictures, with every guest kind and its hit boxes, six seats 100 px apart along y = 300, a
+// line of three places at x = 800 and the built drive-through window.
 #pragma once
 #include "framework/random.h"
 #include "restaurant/level.h"
@@ -69,6 +69,11 @@ inline const std::filesystem::path& World()
                   "<customer_places off_chair_empty_x=\"-20\" off_chair_empty_y=\"2\" chair_move_speed=\"60\" "
                   "tray_off_x=\"30\" tray_off_y=\"5\" counter_off_x=\"3\" counter_off_y=\"-40\" customer_off_x=\"4\" "
                   "customer_off_y=\"-6\"><set6>" + places + "</set6></customer_places>");
+        // The drive-through window and its cars' curve, as built: a file the resources do not list
+        // as the world is made is never read, whatever a target puts in its place later.
+        for (const char* built : {"log_ride/c_car_window.xml", "curves/car_log_ride.xml"})
+            std::filesystem::copy_file(fuzzbuilt::BuiltConfig() / built, assets / "config" / built,
+                                       std::filesystem::copy_options::overwrite_existing);
         WriteFile(assets / "config/log_ride/c_customers_queue.xml",
                   "<customers_queue num_places_in_queue=\"3\" pos_x1=\"800\" pos_y1=\"700\" scale1=\"1\" pos_x2=\"800\" "
                   "pos_y2=\"600\" scale2=\"0.9\" pos_x3=\"800\" pos_y3=\"500\" scale3=\"0.8\" "

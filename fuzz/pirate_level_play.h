@@ -77,8 +77,17 @@ void PlayLevel(const char* file, uint8_t const* data, size_t size, unsigned leve
 }
 
 // The ship's dishes of the day, as its mini-games stock them: one on each level of even number, so
-// that each one's supply station stands in some level.
+// that each one's supply station stands in some level (and level 8's tutorial, which teaches it,
+// runs).
 constexpr int32_t kDayDishes[] = {11100, 21100, 100100, 1011100, 20100};
+
+inline void StockDayDish(TLevelData& record, unsigned levelNumber)
+{
+    if (levelNumber % 2 != 0)
+        return;
+    record.mDishDay1Type = kDayDishes[levelNumber / 2 - 1];
+    record.mDishDay1Count = 3;
+}
 
 // The purchases of a level: none on a level of odd number, each at its first step on levels 4 and
 // 8, every one at its top on the others.
@@ -126,10 +135,7 @@ inline int Play(uint8_t const* data, size_t size, int frames)
             levelequipment::Equip(record, Stage(levelNumber));
             if (levelNumber == kSecondRightStationLevel)
                 record.mUpgMeatSt2 = 1;
-            if (levelNumber % 2 == 0) {
-                record.mDishDay1Type = kDayDishes[levelNumber / 2 - 1];
-                record.mDishDay1Count = 3;
-            }
+            StockDayDish(record, levelNumber);
         },
         frames,
         [levelNumber](TPSLevel& level) {

@@ -3,6 +3,7 @@
 
 #include "core/debug.h"
 #include "core/platform.h"
+#include "fs/ranged_number.h"
 #include "platform/display.h"
 #include "platform/platform_data.h"
 #include "render/gl/gl_lock.h"
@@ -19,6 +20,8 @@ namespace {
 
 using AppClock = std::chrono::steady_clock;
 constexpr auto kAppFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+// The frames a run asked to quit after may be (0: never quit).
+constexpr rangedNumber::sRange kFrameCount{0, 2147483647};
 
 // Between two frames the main thread holds no GL lock: a hold left over would keep the loader
 // thread from uploading until some later frame gives it up, if one ever does.
@@ -47,7 +50,10 @@ TApplication::~TApplication()
 int TApplication::Run()
 {
     if (const char* frames = std::getenv("FRYHAVEN_QUIT_AFTER_FRAMES"))
-        mQuitAfterFrames = std::atoi(frames);
+        mQuitAfterFrames = rangedNumber::ToInt(
+            rangedNumber::Number(frames, rangedNumber::TPlace(str("FRYHAVEN_QUIT_AFTER_FRAMES")), kFrameCount,
+                                 rangedNumber::eOutOfRange::kRefuse)
+                .value_or(0));
     if (const char* report = std::getenv("FRYHAVEN_FRAME_REPORT")) {
         mFrameReport.reset(std::fopen(report, "w"));
         if (!mFrameReport)

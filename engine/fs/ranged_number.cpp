@@ -1,15 +1,15 @@
-// rangedNumber: one scan for a decimal number (so "1e30" and "2147483647" are seen as the numbers
-// they are, never wrapped or cut short, and "0x10", "inf" or "NaN" are no numbers), one range
-// check and one form of error line for every reader.
+// rangedNumber: one whole-value reading of a decimal number (core/decimal.h: "1e30" and
+// "2147483647" are the numbers they are, never wrapped or cut short, and "0x10", "1O", "inf" or
+// "NaN" are no numbers), one range check and one form of error line for every reader.
 #include "fs/ranged_number.h"
 
 #include "core/debug.h"
+#include "core/decimal.h"
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <tinyxml.h>
@@ -22,46 +22,6 @@ namespace {
 constexpr size_t kShownBytes = 64;
 // What separates the numbers of a list.
 constexpr const char* kSeparators = " \t\r\n,;";
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The start of the text's first decimal number (a sign, then a digit or a point and a digit),
-// or null.
-const char* FindNumber(const char* text)
-{
-    for (const char* at = text; *at; ++at) {
-        const char* digits = *at == '+' || *at == '-' ? at + 1 : at;
-        if (IsDigit(*digits) || (*digits == '.' && IsDigit(digits[1])))
-            return at;
-    }
-    return nullptr;
-}
-
-const char* SkipDigits(const char* at)
-{
-    while (IsDigit(*at))
-        ++at;
-    return at;
-}
-
-// The end of the number that starts there: sign, digits, fraction, exponent.
-const char* NumberEnd(const char* at)
-{
-    if (*at == '+' || *at == '-')
-        ++at;
-    at = SkipDigits(at);
-    if (*at == '.')
-        at = SkipDigits(at + 1);
-    if (*at == 'e' || *at == 'E') {
-        const char* exponent = at[1] == '+' || at[1] == '-' ? at + 2 : at + 1;
-        if (IsDigit(*exponent))
-            at = SkipDigits(exponent);
-    }
-    return at;
-}
 
 // A value as a line shows it: whole numbers in full ("100000000", not "1e+08"), others as short
 // as they read back.
@@ -158,22 +118,20 @@ str TPlace::Name() const
 sReading Read(const char* text, const sRange& range, eOutOfRange policy)
 {
     sReading reading;
-    const char* start = FindNumber(text);
-    if (!start) {
+    const std::optional<double> value = WholeDecimal(text);
+    if (!value) {
         reading.mFault = NoNumber(text);
-        reading.mRest = text + std::strlen(text);
         return reading;
     }
-    const char* end = NumberEnd(start);
-    reading.mRest = end;
-    // The scan took a plain decimal number, which strtod reads whole (beyond double: infinite).
-    const std::string written(start, end);
-    const double value = std::strtod(written.c_str(), nullptr);
-    if (Within(value, range)) {
+    if (Within(*value, range)) {
         reading.mValue = value;
         return reading;
     }
-    reading.mValue = Kept(value, range, policy);
+    // Named as written, without the blanks around it.
+    const std::string_view whole(text);
+    const size_t first = whole.find_first_not_of(kNumberBlanks);
+    const std::string written(whole.substr(first, whole.find_last_not_of(kNumberBlanks) - first + 1));
+    reading.mValue = Kept(*value, range, policy);
     reading.mFault = RangeFault(str(written.c_str()), range, reading.mValue);
     return reading;
 }

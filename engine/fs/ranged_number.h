@@ -11,6 +11,7 @@
 #include "core/vec.h"
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <set>
 #include <span>
@@ -23,6 +24,9 @@ struct sRange {
     double mMin;
     double mMax;
 };
+
+// Any finite number, for the readers whose values have no range of their own.
+inline constexpr sRange kAnyNumber{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
 
 enum class eOutOfRange { kRefuse, kClamp };
 
@@ -67,17 +71,16 @@ private:
 struct sReading {
     std::optional<double> mValue;
     str mFault;
-    const char* mRest = nullptr; // the text after the number (or the text's end)
 };
-// The text's first number: a sign, digits, a fraction and an exponent as written in decimal;
-// whatever comes before it (blanks, a bracket, a name) is passed over, and so is what follows.
+// The text as one number when the whole of it is one (core/decimal.h: blanks around it allowed;
+// "1O", "0x1F", "1,5" or "10px" are no numbers).
 sReading Read(const char* text, const sRange& range, eOutOfRange policy);
 
 // Writes "ERROR: <where> <fault>" unless the place was named already.
 void Report(const TPlace& place, const str& fault);
 
-// The text's first number within its range, or nothing (and the line) when it holds none or it
-// is refused. A null text is absent: nothing, silently.
+// The text's number within its range, or nothing (and the line) when it is no number or it is
+// refused. A null text is absent: nothing, silently.
 std::optional<double> Number(const char* text, const TPlace& place, const sRange& range, eOutOfRange policy);
 
 // Up to values.size() numbers of a list ("12 -4", "0.5, 2", "255 128 0": words between blanks,
@@ -94,7 +97,7 @@ size_t Numbers(const char* text, const TPlace& place, const sRange& range, eOutO
 // it is and false returned.
 bool Hold(double& value, const sRange& range, const TPlace& place, eOutOfRange policy);
 
-// An attribute's first number ("12", "-1", "3.5", "1e30"; "12 4" reads 12) within its range, as
+// An attribute's number ("12", "-1", "3.5", "1e30"; "12 4" is no number) within its range, as
 // Number reads it; absent, the fallback silently. A float text read as an int is cut towards zero.
 int Int(const TiXmlElement* element, const char* name, const sRange& range, int fallback = 0,
         eOutOfRange policy = eOutOfRange::kRefuse, eNaming naming = eNaming::kName);

@@ -2,8 +2,8 @@
 #include "online/metrics_handler.h"
 
 #include "core/debug.h"
+#include "core/decimal.h"
 
-#include <cstdlib>
 
 namespace CV50 {
 
@@ -88,7 +88,11 @@ bool TMetricsGameStateHandler::BeginBlock(str const& name, str const& value)
     }
     if (!HandlerStartsWith(name, "begin-elapsed"))
         return false;
-    const int minutes = name.bytes() > 14 ? std::atoi(name.get_utf8() + 14) : 0;
+    // "begin-elapsed(15)": the whole number between the brackets, or none.
+    std::string_view time = name.bytes() > 14 ? name.view().substr(14) : std::string_view();
+    if (time.ends_with(')'))
+        time.remove_suffix(1);
+    const int minutes = WholeInt(time).value_or(0);
     if (minutes <= 0) {
         // Nothing to fill: what belongs to this record is dropped up to its end.
         qnWriteDbg(str("ERROR: metrics: no time in ") + name);

@@ -4,10 +4,10 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/file.h"
+#include "fs/ranged_number.h"
 #include "fs/xml.h"
 #include "online/simple_http.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -55,8 +55,9 @@ bool IsPostMetricsDisabledByPostSettings()
         return false;
     TiXmlElement* root = settings.FirstChildElement();
     TiXmlElement* disable = root ? root->FirstChildElement("disablepostmetrics") : nullptr;
-    const char* until = disable ? disable->Attribute("until") : nullptr;
-    const long value = until ? std::atol(until) : 0;
+    // A date as yyyymmdd, or below 0 for all time; no number is named and switches nothing off.
+    constexpr rangedNumber::sRange kUntil{-2147483648.0, 2147483647.0};
+    const long value = disable ? rangedNumber::Int(disable, "until", kUntil, 0) : 0;
     if (value < 0)
         return true;
     if (value == 0)

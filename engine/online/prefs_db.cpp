@@ -4,6 +4,7 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/file.h"
+#include "fs/ranged_number.h"
 #include "online/prefs_db_data.h"
 
 #include <optional>
@@ -72,6 +73,7 @@ std::optional<str> TPrefsDB::Find(str const& key, int user)
 
 void TPrefsDB::SetStr(str const& key, str const& value, int user, bool commit)
 {
+    ForgetNamedInt(key);
     const int current = user == kGlobal ? kGlobal : ResolveCurrentUser();
     if (user >= 0 && user != current) {
         mData->SetUserStr(user, key, value);
@@ -86,11 +88,27 @@ void TPrefsDB::SetStr(str const& key, str const& value, int user, bool commit)
         SavePrefs();
 }
 
+str TPrefsDB::IntPlace(str const& key)
+{
+    return str::getFormatted("preferences: %s", key);
+}
+
+void TPrefsDB::ForgetNamedInt(str const& key)
+{
+    if (!mNamedInts.empty())
+        mNamedInts.erase(IntPlace(key));
+}
+
 int TPrefsDB::GetInt(str const& key, int defaultValue, int user)
 {
     // No text for the default: a profile's load reads thousands of integers, most never stored.
     const std::optional<str> value = Find(key, user);
-    return value ? value->to_int() : defaultValue;
+    if (!value)
+        return defaultValue;
+    constexpr rangedNumber::sRange kWhole{-2147483648.0, 2147483647.0};
+    const rangedNumber::TPlace place(IntPlace(key), mNamedInts);
+    const std::optional<double> number = rangedNumber::Number(value->get_utf8(), place, kWhole, rangedNumber::eOutOfRange::kRefuse);
+    return number ? rangedNumber::ToInt(*number) : 0;
 }
 
 void TPrefsDB::SetInt(str const& key, int value, int user, bool commit)
@@ -106,6 +124,7 @@ int TPrefsDB::GetBinary(str const& key, void* buffer, unsigned size, int user)
 
 void TPrefsDB::SetBinary(str const& key, void const* data, unsigned size, int user, bool commit)
 {
+    ForgetNamedInt(key);
     const int scope = user == kCurrentUser ? ResolveCurrentUser() : user;
     if (scope >= 0) {
         mData->SetUserBin(scope, key, data, size);

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <memory>
 
 namespace CV50 {
@@ -33,7 +34,10 @@ public:
 
     str GetStr(str const& key, str const& defaultValue, int user);
     void SetStr(str const& key, str const& value, int user, bool commit);
-    // Kept as decimal text; read back with the string class's integer conversion.
+    // Kept as decimal text. A stored text reads back only when the whole of it is one number
+    // within the int range (cut toward zero); anything else ("", "12abc", "0x1F") reads as 0
+    // with one "ERROR: " line naming the key and the text, once until the key is written again.
+    // Nothing stored: the default.
     int GetInt(str const& key, int defaultValue, int user);
     void SetInt(str const& key, int value, int user, bool commit);
     // 0 when copied; -1 when absent; otherwise the value's length, nothing copied (buffer null
@@ -63,6 +67,9 @@ private:
     std::optional<str> Find(str const& key, int user);
     // Reads "curuser" into the cache when it is unknown; clears the value cache then.
     int ResolveCurrentUser();
+    // Where a stored integer is, as its error line names it; a write lets it be named again.
+    static str IntPlace(str const& key);
+    void ForgetNamedInt(str const& key);
 
     TEncrypt mCipher;
     bool mWritable;
@@ -71,6 +78,8 @@ private:
     int mCurrentUser = kCurrentUser;
     // The current user's values read or written since he became current.
     std::map<str, str> mCache;
+    // The keys whose stored integers were named as no number and not written since.
+    std::set<str> mNamedInts;
 };
 
 } // namespace CV50

@@ -3,6 +3,7 @@
 #pragma once
 #include "core/str.h"
 #include "fs/encrypt.h"
+#include "fs/ranged_number.h"
 #include "online/hiscore_table.h"
 #include "online/medals_table.h"
 #include "online/simple_http.h"
@@ -15,6 +16,15 @@
 #include <vector>
 
 namespace CV50 {
+
+// A number of the hiscore file or of a server's reply (a rank, a score, a submitted flag): the
+// whole attribute one number within the int range, cut toward zero; anything else is one
+// "ERROR: " line and 0, as is an absent attribute (silently).
+inline int HiscoreNumber(TiXmlElement const* element, const char* name)
+{
+    constexpr rangedNumber::sRange kWhole{-2147483648.0, 2147483647.0};
+    return rangedNumber::Int(element, name, kWhole, 0, rangedNumber::eOutOfRange::kRefuse);
+}
 
 class TQnHiscoresData {
 public:

@@ -260,8 +260,8 @@ bool TQnHiscoresData::ParseScoreData(TiXmlDocument const& reply)
         row.version = ServerAttr(score, "ver");
         row.guid = ServerAttr(score, "guid");
         row.flag = ServerAttr(score, "anonymous") == str("true");
-        row.score = ServerAttr(score, "score").to_int();
-        row.rank = ServerAttr(score, "rank").to_int();
+        row.score = HiscoreNumber(score, "score");
+        row.rank = HiscoreNumber(score, "rank");
         if (ownRow < 0 && ServerAttr(score, "account") == str("true"))
             ownRow = serverTable.GetRowCount();
         serverTable.rows.push_back(row);

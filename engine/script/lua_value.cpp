@@ -176,6 +176,15 @@ std::unique_ptr<TLuaTable> TLuaTable::GetTable(double index) const
     return std::make_unique<TLuaTable>(mState);
 }
 
+TColor TLuaTable::GetColor(double index, TColor const& defaultValue) const
+{
+    const std::unique_ptr<TLuaTable> element = GetTable(index);
+    if (!element)
+        return defaultValue;
+    return TColor(float(element->GetNumber(1.0, defaultValue.r)), float(element->GetNumber(2.0, defaultValue.g)),
+                  float(element->GetNumber(3.0, defaultValue.b)), float(element->GetNumber(4.0, defaultValue.a)));
+}
+
 void TLuaTable::DeferDelete(TLuaTable* table)
 {
     if (TScript* script = TScript::FromState(table->mState))

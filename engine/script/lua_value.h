@@ -71,6 +71,9 @@ public:
     double GetNumber(double index, double defaultValue = 0) const;
     // A new table handle for a table element, else null.
     std::unique_ptr<TLuaTable> GetTable(double index) const;
+    // A table element's elements 1 to 4 as red, green, blue and alpha, each read as GetNumber
+    // reads one, a missing one taking the default's component; any other element the default.
+    TColor GetColor(double index, TColor const& defaultValue) const;
 
     // Hands the table to the script that owns its state, which deletes it at its next
     // CleanTables (see TScript); deleted at once when no script owns the state.

@@ -81,6 +81,18 @@ std::optional<double> TWindowStyle::KeyNumber(str const& key, rangedNumber::sRan
     return Find(key) ? TopNumber(key, range, policy) : std::nullopt;
 }
 
+double TWindowStyle::GetNumber(str const& key, double defaultValue) const
+{
+    if (!Has(key))
+        return defaultValue;
+    return KeyNumber(key, rangedNumber::kAnyNumber, rangedNumber::eOutOfRange::kRefuse).value_or(0);
+}
+
+int TWindowStyle::GetInt(str const& key, int defaultValue) const
+{
+    return Has(key) ? rangedNumber::ToInt(GetNumber(key, 0)) : defaultValue;
+}
+
 float TWindowStyle::GetFloat(str const& key, rangedNumber::sRange const& range, float fallback,
                              rangedNumber::eOutOfRange policy) const
 {

@@ -21,6 +21,11 @@ public:
     explicit TWindowStyle(TLuaTable* table) : mTable(table) {}
     virtual ~TWindowStyle() = default;
 
+    // The key's value as a number, 0 for a value that is no number (a text that is not all one
+    // number, a table, NaN, an infinity; one "ERROR: " line names it), the default when absent.
+    double GetNumber(str const& key, double defaultValue) const;
+    // GetNumber cut toward zero (and held to the int range).
+    int GetInt(str const& key, int defaultValue) const;
     // The key's number held to its range (qnLuaNumber): out of its range, or present but no
     // number ("abc", NaN, a table), one "ERROR: " line naming the window ("<name>: style <key>")
     // and the value as written, then the value clamped, or the fallback when refused. Absent: the

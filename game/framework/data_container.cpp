@@ -74,6 +74,16 @@ float cDataContainer::GetFloat(str const& key, float defaultValue, CV50::rangedN
     return Ranged<float>(key, defaultValue, range);
 }
 
+int cDataContainer::GetInt(str const& key, int defaultValue)
+{
+    return GetInt(key, defaultValue, CV50::rangedNumber::kAnyNumber);
+}
+
+float cDataContainer::GetFloat(str const& key, float defaultValue)
+{
+    return GetFloat(key, defaultValue, CV50::rangedNumber::kAnyNumber);
+}
+
 str cDataContainer::GetStr(str const& key, str const& defaultValue)
 {
     return mPrefs->GetStr(key, defaultValue, GetUserIndex());

@@ -35,6 +35,10 @@ public:
     // default. A key is named once until it is written again.
     int GetInt(CV50::str const& key, int defaultValue, CV50::rangedNumber::sRange const& range);
     float GetFloat(CV50::str const& key, float defaultValue, CV50::rangedNumber::sRange const& range);
+    // The same without a range, for values any number may be: every stored int as it is; a float
+    // that is no finite number is named as above and reads as the default.
+    int GetInt(CV50::str const& key, int defaultValue);
+    float GetFloat(CV50::str const& key, float defaultValue);
     CV50::str GetStr(CV50::str const& key, CV50::str const& defaultValue);
     void SetInt(CV50::str const& key, int value);
     void SetFloat(CV50::str const& key, float value);

@@ -1,5 +1,5 @@
 // TTutorial: the frames of a tutorial element. A frame element the count promises but the file
-// lacks is reported once with an "ERROR: " line and reads as empty.
+// lacks is reported once for each reading of the file with an "ERROR: " line and reads as empty.
 #include "framework/tutorial_frames.h"
 
 #include "core/debug.h"
@@ -35,9 +35,18 @@ float FrameFloat(const TiXmlElement* element, const char* name)
     return contentNumber::Float(element, name, contentNumber::kAmount, 0.0f, contentNumber::eOutOfRange::kClamp);
 }
 
-void ReportMissingFrame(const std::string& element)
+// Named once for each reading of the file: a frame is looked up at every draw, while a file read
+// anew (the next level, a modder's edit) is named again. The document of the names reported last
+// carries a mark in its user data, which a fresh document lacks.
+void ReportMissingFrame(const TiXmlDocument* document, const std::string& element)
 {
+    static const char kReported = 0;
     static std::set<std::string> reported;
+    if (document && document->GetUserData() != &kReported) {
+        reported.clear();
+        // The document is the resources' own, read through a const view: the mark changes nothing.
+        const_cast<TiXmlDocument*>(document)->SetUserData(const_cast<char*>(&kReported));
+    }
     if (reported.insert(element).second)
         CV50::qnWriteDbg(str::getFormatted("ERROR: %s has no element \"%s\".", str(TTutorial::kFile), str(element.c_str())));
 }
@@ -51,7 +60,7 @@ const TiXmlElement* TTutorial::Element(str const& name)
     const TiXmlElement* root = document ? document->FirstChildElement("tutorials") : nullptr;
     const TiXmlElement* element = root ? root->FirstChildElement(name.get_utf8()) : nullptr;
     if (!element)
-        ReportMissingFrame("tutorials/" + std::string(name.view()));
+        ReportMissingFrame(document, "tutorials/" + std::string(name.view()));
     return element;
 }
 
@@ -82,7 +91,7 @@ const TiXmlElement* TTutorial::Frame() const
     const std::string name = "frame" + std::to_string(mCurrentFrame);
     const TiXmlElement* frame = mElement->FirstChildElement(name.c_str());
     if (!frame && mCurrentFrame >= 1 && mCurrentFrame <= mFrameCount)
-        ReportMissingFrame(std::string(mElement->Value()) + "/" + name);
+        ReportMissingFrame(mElement->GetDocument(), std::string(mElement->Value()) + "/" + name);
     return frame;
 }
 

@@ -9,7 +9,7 @@
 #include "shop/upgrades.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <tinyxml.h>
@@ -56,9 +56,7 @@ public:
             mNumberRefused = true;
             return fallback;
         }
-        char* end = nullptr;
-        std::strtol(text, &end, 10);
-        if (end == text || *end != '\0') {
+        if (*reading.mValue != std::trunc(*reading.mValue)) {
             Fail(std::string("\"") + name + "\" is not a whole number: \"" + text + "\"");
             return fallback;
         }

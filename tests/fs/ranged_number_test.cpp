@@ -31,7 +31,9 @@ struct NumberCase {
 const NumberCase kNumberCases[] = {
     {nullptr, kMarks, eOutOfRange::kRefuse, 7, nullptr}, // absent: the fallback, silently
     {"3", kMarks, eOutOfRange::kRefuse, 3, nullptr},
-    {" 4, 9", kMarks, eOutOfRange::kRefuse, 4, nullptr}, // the first number of a pair
+    {" 4\t", kMarks, eOutOfRange::kRefuse, 4, nullptr}, // blanks around a number
+    {"1.", kMarks, eOutOfRange::kRefuse, 1, nullptr},
+    {"+.5", kMarks, eOutOfRange::kRefuse, 0.5, nullptr},
     {"0", kMarks, eOutOfRange::kRefuse, 0, nullptr},     // both ends belong to the range
     {"10", kMarks, eOutOfRange::kRefuse, 10, nullptr},
     {"2.5", kMarks, eOutOfRange::kRefuse, 2.5, nullptr},
@@ -40,9 +42,19 @@ const NumberCase kNumberCases[] = {
     {"abc", kMarks, eOutOfRange::kClamp, 7, "is \"abc\", no number; the value is refused"},
     {"NaN", kMarks, eOutOfRange::kClamp, 7, "is \"NaN\", no number; the value is refused"},
     {"-inf", kMarks, eOutOfRange::kClamp, 7, "is \"-inf\", no number; the value is refused"},
+    // A number is the whole value: a text with a number in it is none.
+    {"1O", kMarks, eOutOfRange::kClamp, 7, "is \"1O\", no number; the value is refused"},
+    {"l00", kMarks, eOutOfRange::kClamp, 7, "is \"l00\", no number; the value is refused"},
+    {"0x1F", kMarks, eOutOfRange::kClamp, 7, "is \"0x1F\", no number; the value is refused"},
+    {"1.5f", kMarks, eOutOfRange::kClamp, 7, "is \"1.5f\", no number; the value is refused"},
+    {"10px", kMarks, eOutOfRange::kClamp, 7, "is \"10px\", no number; the value is refused"},
+    {"(3)", kMarks, eOutOfRange::kClamp, 7, "is \"(3)\", no number; the value is refused"},
+    {"1e", kMarks, eOutOfRange::kClamp, 7, "is \"1e\", no number; the value is refused"},
+    {"- 1", kMarks, eOutOfRange::kClamp, 7, "is \"- 1\", no number; the value is refused"},
     // Beyond the range: named as written, never wrapped, cut short or shown rounded.
     {"-1", kMarks, eOutOfRange::kRefuse, 7, "is -1, out of its range 0 to 10; the value is refused"},
     {"11", kMarks, eOutOfRange::kRefuse, 7, "is 11, out of its range 0 to 10; the value is refused"},
+    {" 11 ", kMarks, eOutOfRange::kRefuse, 7, "is 11, out of its range 0 to 10; the value is refused"},
     {"2147483647", kMarks, eOutOfRange::kRefuse, 7, "is 2147483647, out of its range 0 to 10; the value is refused"},
     {"2147483648", kMarks, eOutOfRange::kRefuse, 7, "is 2147483648, out of its range 0 to 10; the value is refused"},
     {"-2147483648", kMarks, eOutOfRange::kRefuse, 7, "is -2147483648, out of its range 0 to 10; the value is refused"},
@@ -118,6 +130,9 @@ TEST(RangedNumberListTest, AListTooShortIsNamedOnceAndEachNumberOnItsOwn)
     } cases[] = {
         {"1 2 3", 3, {1, 2, 3}, ""},
         {"1, 2; 3 4", 3, {1, 2, 3}, ""},
+        {"\t1,5;\n2 ", 3, {1, 5, 2}, ""}, // a list splits at its commas, where one number would be none
+        {"1O 2 3", 3, {-1, 2, 3}, "ERROR: f: list is \"1O\", no number; the value is refused\n"},
+        {"1 2 0x1F", 3, {1, 2, -1}, "ERROR: f: list is \"0x1F\", no number; the value is refused\n"},
         {"1 2", 2, {1, 2, -1}, "ERROR: f: list is \"1 2\", 2 of its 3 numbers; the missing ones are refused\n"},
         {"", 0, {-1, -1, -1}, "ERROR: f: list is \"\", no number; the value is refused\n"},
         // A word that is no number is named and keeps its place; the list is not named again.

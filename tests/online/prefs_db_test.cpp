@@ -4,6 +4,7 @@
 #include "online/prefs_db.h"
 
 #include "prefs_test_support.h"
+#include "script/script_test_support.h"
 #include "support/disk_faults.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,34 @@ TEST_F(PrefsDBTest, AnIntegerIsItsStoredTextInEveryScopeAndTheDefaultOnlyWhenNot
         EXPECT_EQ(db.GetInt(str("twelve"), 9, scope), 12);
     }
     EXPECT_EQ(db.GetInt(str("twelve"), 9, 5), 9) << "no such user";
+}
+
+// A stored integer is the whole text: a text with a number in it is none, read as 0 and named
+// once until the key is written again.
+TEST_F(PrefsDBTest, AStoredIntegerIsReadOnlyWhenTheWholeTextIsOne)
+{
+    TPrefsDB db(true);
+    const struct {
+        const char* stored;
+        int read; // with the default 9
+        bool named;
+    } cases[] = {
+        {"12", 12, false},     {" -3 ", -3, false},  {"2.9", 2, false},   {"1O", 0, true},
+        {"l00", 0, true},      {"0x1F", 0, true},    {"1,5", 0, true},    {"abc", 0, true},
+        {"2147483647", 2147483647, false},           {"99999999999", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        db.SetStr(str("level"), str(c.stored), TPrefsDB::kGlobal, false);
+        for (int read = 0; read < 2; ++read) {
+            scripttest::TDebugCapture capture;
+            EXPECT_EQ(db.GetInt(str("level"), 9, TPrefsDB::kGlobal), c.read);
+            const std::string log = capture.Take();
+            const bool line = log.rfind("ERROR: preferences: level is ", 0) == 0;
+            EXPECT_EQ(line, c.named && read == 0) << log;
+            EXPECT_EQ(log.find("ERROR: ", 1), std::string::npos) << log;
+        }
+    }
 }
 
 TEST_F(PrefsDBTest, AWalkOfAScopeVisitsWhatItsReadsFindAndNothingElse)

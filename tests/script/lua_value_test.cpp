@@ -43,6 +43,32 @@ TEST_F(LuaValueTest, TableGettersAndDefaults)
     EXPECT_EQ(inner->GetNumber(2.0), 0.5);
 }
 
+TEST_F(LuaValueTest, AColourTakesTheDefaultsComponentsForMissingElements)
+{
+    auto colours = Table("{ {1, 0.5}, 'red', {0.25, 'x', 0.75, 0.5, 9}, {}, {[3] = 0.5} }");
+    const TColor fallback(0.1f, 0.2f, 0.3f, 1);
+    const struct {
+        double index;
+        TColor expected;
+    } cases[] = {
+        {1, TColor(1, 0.5f, 0.3f, 1)},         // elements 3 and 4 from the default
+        {2, fallback},                         // not a table: the default
+        {3, TColor(0.25f, 0, 0.75f, 0.5f)},    // a non-number element is 0; a fifth is not read
+        {4, fallback},                         // an empty table: every component the default's
+        {5, TColor(0.1f, 0.2f, 0.5f, 1)},      // a gap before an element
+        {6, fallback},                         // no element at all
+    };
+    const int top = lua_gettop(L());
+    for (const auto& c : cases) {
+        const TColor colour = colours->GetColor(c.index, fallback);
+        EXPECT_EQ(colour.r, c.expected.r) << c.index;
+        EXPECT_EQ(colour.g, c.expected.g) << c.index;
+        EXPECT_EQ(colour.b, c.expected.b) << c.index;
+        EXPECT_EQ(colour.a, c.expected.a) << c.index;
+    }
+    EXPECT_EQ(lua_gettop(L()), top);
+}
+
 TEST_F(LuaValueTest, ANonTableReadsAsEmpty)
 {
     auto t = Table("42");

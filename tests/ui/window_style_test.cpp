@@ -5,6 +5,7 @@
 
 #include "script/script_test_support.h"
 
+#include <climits>
 #include <cmath>
 
 using namespace CV50;
@@ -150,3 +151,44 @@ TEST_F(WindowStyleTest, NumbersAreHeldToTheirRangeWithOneLineEach)
 }
 
 } // namespace
+
+// The unranged getters: the value as a number (a text only when all of it is one), 0 for a
+// value that is no number with its one line, the default only when nothing is found; GetInt cuts
+// toward zero.
+TEST_F(WindowStyleTest, TheUnrangedGettersReadAnyNumberAndZeroForNone)
+{
+    Run("plain = { name = 'plain', ratio = 2.9, neg = -2.9, text = ' 12 ', odd = '1O', hex = '0x1F',"
+        "          huge = 1e30, word = 'abc', list = { 1 }, nan = 0/0 }");
+    lua_getglobal(L(), "plain");
+    TLuaTable table(L());
+    const TWindowStyle style(&table);
+    const struct {
+        const char* key;
+        double number;
+        int whole;
+        bool named;
+    } cases[] = {
+        {"ratio", 2.9, 2, false},
+        {"neg", -2.9, -2, false},
+        {"text", 12, 12, false},
+        {"huge", 1e30, INT_MAX, false},
+        {"scale", 2, 2, false}, // from the default style
+        {"missing", 9, 9, false},
+        {"odd", 0, 0, true},
+        {"hex", 0, 0, true},
+        {"word", 0, 0, true},
+        {"list", 0, 0, true},
+        {"nan", 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const int top = lua_gettop(L());
+        TDebugCapture capture;
+        EXPECT_EQ(style.GetNumber(c.key, 9), c.number);
+        const std::string log = capture.Take();
+        EXPECT_EQ(log.rfind("ERROR: plain: style ", 0), c.named ? 0u : std::string::npos) << log;
+        EXPECT_EQ(log.find("ERROR: ", 1), std::string::npos) << "one line: " << log;
+        EXPECT_EQ(style.GetInt(c.key, 9), c.whole);
+        EXPECT_EQ(lua_gettop(L()), top);
+    }
+}

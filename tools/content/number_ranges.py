@@ -10,8 +10,10 @@ an element and a name and reads it with one range of the table named in its body
 an attribute whose name the readers read with more than one range, or whose name they do not
 spell (the hit outlines' vertices, a reader's name made at run time); test_number_ranges.py
 holds each rule to the readers' ranges. Every other attribute that is one number or a list of
-numbers holds each within kAmount, the widest range the game's readers keep values in. A fault
-is one line "<element> <attribute> <value> is out of its range <min> to <max>".
+numbers holds each within kAmount, the widest range the game's readers keep values in. A number
+is the whole value, as the game reads it (whole_number). A fault is one line "<element>
+<attribute> <value> is out of its range <min> to <max>", or "... is no number" for a value of a
+ranged attribute that is not all numbers.
 """
 import configparser
 import os
@@ -26,8 +28,27 @@ KEY_READERS = (os.path.join(REPO, "engine", "ui", "window_style.h"),
                os.path.join(REPO, "game", "framework", "data_container.h"))
 GAME = os.path.join(REPO, "game")
 RANGE_LINE = re.compile(r"inline constexpr sRange k(\w+)\{([-+0-9.eE]+), ([-+0-9.eE]+)\};")
-NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
-NUMBERS_ONLY = re.compile(r"\s*(?:[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?[\s,;]*)+")
+# A number as the game reads one (engine/core/decimal.h): the whole text one decimal number,
+# blanks around it allowed; "1O", "0x1F", "1.5f" or "inf" are none. A list splits into its words
+# at blanks, commas and semicolons.
+NUMBER = re.compile(r"[-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?")
+BLANKS = " \t\r\n"
+LIST_SEPARATORS = re.compile(r"[ \t\r\n,;]+")
+NUMBERS_ONLY = re.compile(r"[ \t\r\n,;]*(?:[-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?[ \t\r\n,;]*)+")
+
+
+def whole_number(text):
+    """The text's value when the whole of it is one decimal number (blanks around it allowed), as
+    the game reads a number; None otherwise. Beyond a float's range it is an infinity."""
+    if text is None:
+        return None
+    text = text.strip(BLANKS)
+    return float(text) if NUMBER.fullmatch(text) else None
+
+
+def list_words(text):
+    """The words of a list of numbers, split where the game's list reader splits them."""
+    return [word for word in LIST_SEPARATORS.split(text) if word]
 
 # (file path pattern, element pattern, attribute pattern, range name); the first match rules.
 RULES = (
@@ -66,6 +87,13 @@ INI_RULES = (
 # restaurant tutorial's "unlock_place" is a set of places, one digit each ("135": places 1, 3
 # and 5), or a word such as "all". No range holds them and no value of them is a fault.
 NOT_NUMBERS = ((r"config/levels/tutorial2\.xml", r"step", r"unlock_place"),)
+# Places whose readers take a name where other files' readers read the same attribute as a
+# number: a product's name ("type" of the items, "need_object_type" of up in the air).
+TEXTS_HERE = ((r"config/[^/]+/items\.xml", r"item", r"type"),
+              (r"config/minigame_up_in_the_air/.*\.xml", r"minigame", r"need_object_type"))
+# Attributes that are a name, then a comma and a number, of which only the number is read
+# ("stove,2": the second stove; "trigger": no number).
+NAMED_NUMBERS = ((r"config/levels/tutorial2\.xml", r"step", r"unlock_object"),)
 # Files whose numbers the readers read under names of a table of their own (the score system's
 # keys), so that their calls do not spell them: the rule alone names the range.
 TABLE_READ = (r"config/.*/scores\.xml",)
@@ -221,10 +249,16 @@ def _rule(rules, path, element, attribute):
 
 
 def _fault(where, value, name):
-    """The fault of a value against the named range (every number of a list), or None."""
+    """The fault of a value against the named range (every word of a list), or None."""
     low, high = RANGES[name]
-    for text in NUMBER.findall(value):
-        number = float(text)
+    words = list_words(value)
+    if not words:
+        return f"{where} \"{value}\" is no number"
+    for word in words:
+        number = whole_number(word)
+        if number is None:
+            return f"{where} \"{value}\" is no number" if len(words) == 1 else \
+                f"{where} \"{value}\": \"{word}\" is no number"
         if not low <= number <= high:
             return f"{where} {value} is out of its range {low:g} to {high:g}"
     return None
@@ -243,14 +277,20 @@ def range_name(rules, path, element, attribute):
 
 
 def is_number(path, element, attribute):
-    """False for an attribute its readers take as a text, whatever it holds (NOT_NUMBERS)."""
+    """False for an attribute its readers take as a text, whatever it holds (NOT_NUMBERS,
+    TEXTS_HERE)."""
     return not any(re.fullmatch(f, path) and re.fullmatch(e, element) and re.fullmatch(a, attribute)
-                   for f, e, a in NOT_NUMBERS)
+                   for f, e, a in NOT_NUMBERS + TEXTS_HERE)
 
 
 def _check(rules, path, element, attribute, value, where):
     if not is_number(path, element, attribute):
         return None
+    if any(re.fullmatch(f, path) and re.fullmatch(e, element) and re.fullmatch(a, attribute)
+           for f, e, a in NAMED_NUMBERS):
+        if "," not in value:
+            return None
+        value = value.split(",", 1)[1]
     name = range_name(rules, path, element, attribute)
     if name is None:
         if not NUMBERS_ONLY.fullmatch(value):
@@ -279,10 +319,26 @@ def ini_parser(text, source):
     return parser
 
 
+def ini_value(raw):
+    """An INI value as the game's reader keeps it: blanks dropped outside double quotes, the
+    quoted text kept without its quotes and tabs, nothing after the closing quote."""
+    value, quotes, previous = [], 0, ""
+    for c in raw:
+        if c == '"' and previous != "\\":
+            quotes += 1
+        elif quotes == 0 and c not in " \t\r\n":
+            value.append(c)
+        elif quotes == 1 and c not in "\t\r\n":
+            value.append(c)
+        previous = c
+    return "".join(value)
+
+
 def check_ini(validator, path, parser):
     rel = validator.rel(path)
     for section in parser.sections():
-        for key, value in parser.items(section, raw=True):
+        for key, raw in parser.items(section, raw=True):
+            value = ini_value(raw)
             fault = _check(INI_RULES, rel, section, key, value, f"[{section}] {key}")
             if fault:
                 validator.error(path, fault)

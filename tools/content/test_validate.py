@@ -5,7 +5,8 @@ Usage: test_validate.py FIXTURE_DIR BUILT_ASSETS_DIR
 The fixture's XML files are copied beside a real built picture and a real built sound cut
 short, then the validator must report exactly the missing picture, the truncated Ogg, the XML
 that does not parse, the kitchen of a world breaking its rules, a kitchen object's time of 0, its
-click marks out of range and a mark's offset pair out of range, a rollercoaster without a car
+click marks out of range, a mark's offset pair out of range, a mark's layer and offset that are no
+numbers (only the whole value is one), a rollercoaster without a car
 picture, with its car's position pair and its groups of cars out of range, and the faults of two pirate kitchen files, each with the file that names it, and nothing
 else.
 """
@@ -29,7 +30,9 @@ EXPECTED = [
     "ERROR: o_chili.xml: checkmarks count 2147483647 is out of its range 0 to 10",
     "ERROR: o_chili.xml: level1 time_recharge 0 is not positive",
     "ERROR: o_chili.xml: mark_1 offset 12 1e30 is out of its range -100000 to 100000",
-    "ERROR: rollercoaster.ini: [CAR] position 100 -2147483647 is out of its range -100000 to 100000",
+    "ERROR: o_chili.xml: mark_2 layer \"1O\" is no number",
+    "ERROR: o_chili.xml: mark_3 offset \"0x1F, 4\": \"0x1F\" is no number",
+    "ERROR: rollercoaster.ini: [CAR] position 100,-2147483647 is out of its range -100000 to 100000",
     "ERROR: rollercoaster.ini: [COMMON] quantity_of_cars_in_group_range 1,1000000 is out of its range 0 to 100",
     "ERROR: rollercoaster.ini: rollercoaster has no CAR key texture1",
     "ERROR: ui/missing_button.png: missing picture (named by menu.xml)",

@@ -281,7 +281,8 @@ class Validator:
                 if level.find("bbox") is not None and level.get("control_pnt") is None:
                     self.error(path, f"{level.tag} can be clicked but has no control_pnt")
                 delay, lead = level.get("burning_delay"), level.get("burn_sound_lead")
-                if delay is not None and lead is not None and float(lead) >= float(delay):
+                delay, lead = number_ranges.whole_number(delay), number_ranges.whole_number(lead)
+                if delay is not None and lead is not None and lead >= delay:
                     self.error(path, f"{level.tag} warns of the burn after it happens")
 
     def check_up_in_the_air(self, folder):
@@ -345,9 +346,8 @@ def kitchen_object_fault(root):
             value = element.get(key)
             if value is None:
                 continue
-            try:
-                number = float(value)
-            except ValueError:
+            number = number_ranges.whole_number(value)
+            if number is None:
                 return f"{element.tag} {key} \"{value}\" is no number"
             if key == "capacity" and number < 1:
                 return f"{element.tag} capacity {value} is below 1"

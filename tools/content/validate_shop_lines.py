@@ -18,6 +18,9 @@ import os
 import sys
 import xml.etree.ElementTree as ET
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import number_ranges  # noqa: E402
+
 LINES = "config/shop_lines.xml"
 WORLDS = ("pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine")
 # The record fields a purchase changes (their save keys).
@@ -64,10 +67,9 @@ STATION_PLACES = {
 
 
 def number(text):
-    try:
-        return int(text)
-    except (TypeError, ValueError):
-        return None
+    """The text as a whole number when all of it is one, as the game reads it; None otherwise."""
+    value = number_ranges.whole_number(text)
+    return int(value) if value is not None and value.is_integer() else None
 
 
 def line_faults(element):

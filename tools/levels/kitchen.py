@@ -109,11 +109,11 @@ def built_objects(world, record):
 
 
 def game_number(text, range_name):
-    """The text's first number as the game's reader reads it ("1e30" is 1e30, "12 4" is 12), clamped
-    to the game's range of that name; 0 when it holds no finite number, as the reader falls back."""
-    found = number_ranges.NUMBER.search(text or "")
-    value = float(found.group()) if found else 0.0
-    if not math.isfinite(value):
+    """The text's number as the game's reader reads it ("1e30" is 1e30; "12 4" and "1O" are none),
+    clamped to the game's range of that name; 0 when it is no finite number, as the reader falls
+    back."""
+    value = number_ranges.whole_number(text)
+    if value is None or not math.isfinite(value):
         return 0.0
     low, high = number_ranges.RANGES[range_name]
     return min(max(value, low), high)
@@ -125,7 +125,7 @@ def cells(text):
     the attribute."""
     if text is None:
         return None
-    numbers = number_ranges.NUMBER.findall(text)
+    numbers = number_ranges.list_words(text)
     return tuple(int(game_number(numbers[i] if i < len(numbers) else "", "Coordinate")) for i in (0, 1))
 
 

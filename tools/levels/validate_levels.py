@@ -95,13 +95,13 @@ def read_order_codes(path=os.path.join(HERE, "order_codes.txt")):
 
 
 def number(text, kind=int):
-    """The text as a whole number (or a float), None when it is none; no finite number is none, as
-    the game's reader refuses it."""
-    try:
-        value = kind(text)
-    except (TypeError, ValueError):
+    """The text as a number (an int cut toward zero, or a float) when the whole of it is one, as
+    the game's reader reads it; None otherwise, and for no finite number, which the reader
+    refuses."""
+    value = kitchen.number_ranges.whole_number(text)
+    if value is None or not math.isfinite(value):
         return None
-    return value if math.isfinite(value) else None
+    return kind(value)
 
 
 def as_played(value, range_name):

@@ -156,4 +156,41 @@ TEST_F(DataContainerTest, StoredNumbersAreHeldToTheirMeaningWithOneLine)
     }
 }
 
+// Without a range every stored word is read as it is, silently; only a float that is no finite
+// number is named, and reads as the default.
+TEST_F(DataContainerTest, TheUnrangedReadersTakeEveryWordAsStored)
+{
+    auto storeInt = [this](int32_t value) { mPrefs->SetBinary(str("value"), &value, sizeof value, TPrefsDB::kGlobal, true); };
+    auto storeFloat = [this](float value) { mPrefs->SetBinary(str("value"), &value, sizeof value, TPrefsDB::kGlobal, true); };
+    const struct {
+        const char* name;
+        std::function<void()> store; // under "value", or nothing (the key read is then absent)
+        bool isFloat;
+        double read; // with the default 7
+        bool named;
+    } cases[] = {
+        {"lowest int", [&] { storeInt(INT_MIN); }, false, INT_MIN, false},
+        {"highest int", [&] { storeInt(INT_MAX); }, false, INT_MAX, false},
+        {"a long text", [&] { mPrefs->SetStr(str("value"), str("hello"), TPrefsDB::kGlobal, true); }, false, 0, false},
+        {"absent", nullptr, false, 7, false},
+        {"large float", [&] { storeFloat(-1e30f); }, true, double(-1e30f), false},
+        {"absent float", nullptr, true, 7, false},
+        {"infinity", [&] { storeFloat(std::numeric_limits<float>::infinity()); }, true, 7, true},
+        {"NaN", [&] { storeFloat(std::nanf("")); }, true, 7, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mBoard->SetInt(str("value"), 0);
+        if (c.store)
+            c.store();
+        const str key(c.store ? "value" : "absent");
+        scripttest::TDebugCapture capture;
+        const double value = c.isFloat ? double(mBoard->GetFloat(key, 7.0f)) : double(mBoard->GetInt(key, 7));
+        EXPECT_EQ(value, c.read);
+        const std::string log = capture.Take();
+        EXPECT_EQ(log.rfind("ERROR: preferences: blackboard value is ", 0), c.named ? 0u : std::string::npos) << log;
+        EXPECT_EQ(log.find("ERROR: ", 1), std::string::npos) << "one line: " << log;
+    }
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 // for its countdown.
 #include "framework/tutorial_frames.h"
 
+#include "script/script_test_support.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -72,6 +74,33 @@ TEST(TutorialFrames, FramesOneToTheCountAreShownWithTheirSkipButtonsAndArrows)
     tutorial.mAdvance = true;
     tutorial.Process();
     EXPECT_TRUE(tutorial.IsOver()) << "the tutorial ends past its last frame";
+}
+
+// A frame the count promises but the file lacks is named once while that reading of the file
+// stands (it is looked up at every draw), and again in a file read anew: a second level, or a
+// modder's edit read again, is not left silent.
+TEST(TutorialFrames, AMissingFrameIsNamedOnceForEachReadingOfTheFile)
+{
+    constexpr const char* kShort = R"(<short framescount="2"><frame1 skip="1"/></short>)";
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        TiXmlDocument document;
+        document.Parse(kShort);
+        TStepTutorial tutorial;
+        tutorial.Init(document.RootElement());
+        tutorial.mAdvance = true;
+        tutorial.Process();
+        tutorial.mAdvance = true;
+        tutorial.Process();
+        ASSERT_EQ(tutorial.GetCurrentFrame(), 2);
+        scripttest::TDebugCapture capture;
+        for (int draw = 0; draw < 3; ++draw)
+            EXPECT_EQ(tutorial.GetX(), 0) << "a missing frame reads as empty";
+        const std::string log = capture.Take();
+        EXPECT_NE(log.find("ERROR: "), std::string::npos) << log;
+        EXPECT_NE(log.find("has no element \"short/frame2\""), std::string::npos) << log;
+        EXPECT_EQ(log.find("ERROR: ", 1), std::string::npos) << "once: " << log;
+    }
 }
 
 } // namespace

@@ -558,6 +558,7 @@ TEST_F(UpgradesListTest, ABadLineOfTheTableIsLeftOutAndNoTableOffersNothing)
          "leaves out the line \"warmer\"",
          31},
         {"warmer", "at", "one", "config/shop_lines.xml: step at is \"one\", no number", 31},
+        {"warmer", "at", "1O", "config/shop_lines.xml: step at is \"1O\", no number", 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,0 +1,24 @@
+// WholeDecimal: the one reading of a number written as text that every reader of data and of
+// the player's input shares. A text is a number only when all of it is one decimal number (a
+// sign, digits, a fraction and an exponent), with blanks allowed around it: "1O", "l00", "0x1F",
+// "1,5", "1.5f", "10px", "inf" and "NaN" are no numbers, where atoi or strtod would have taken
+// a part of them (or a hexadecimal or infinite value) silently. Lists are split into their words
+// by their readers before each word is read.
+#pragma once
+#include <optional>
+#include <string_view>
+
+namespace CV50 {
+
+// The blanks allowed around a number.
+inline constexpr std::string_view kNumberBlanks = " \t\r\n";
+
+// The value of the whole text as a decimal number, or nothing. A number beyond double's range
+// reads as an infinity, for the caller's range to refuse.
+std::optional<double> WholeDecimal(std::string_view text);
+
+// WholeDecimal cut toward zero into an int: nothing as well for a text that is no number or
+// whose value lies beyond the int range.
+std::optional<int> WholeInt(std::string_view text);
+
+} // namespace CV50
