@@ -88,15 +88,18 @@ void ForEachGuest(const TiXmlElement& level, Visit visit)
     }
 }
 
-// The first line that brings more guests than the queue reads, or an empty text: those beyond
+// The first line that holds more guests than the queue reads, or an empty text: those beyond
 // would never come.
 str LineLengthProblem(const TiXmlElement& level)
 {
-    const std::string beyond = Numbered("customer", levelFiles::kGuestsPerLine + 1);
     for (int line = 1; line <= kCarLine; ++line) {
         const TiXmlElement* guests = level.FirstChildElement(Numbered("line", line).c_str());
-        if (guests && guests->FirstChildElement(beyond.c_str()))
-            return str::getFormatted("line%d/%s: a line brings at most %d guests", line, str(beyond.c_str()),
+        int count = 0;
+        for (const TiXmlElement* guest = guests ? guests->FirstChildElement() : nullptr; guest;
+             guest = guest->NextSiblingElement())
+            ++count;
+        if (count > levelFiles::kGuestsPerLine)
+            return str::getFormatted("line%d: %d guests, more than the %d a line brings", line, count,
                                      levelFiles::kGuestsPerLine);
     }
     return str();

@@ -178,7 +178,7 @@ TEST_F(LevelFilesTest, ALevelThatCannotBePlayedIsRefused)
                  guests += guest(i, "time=\"0\"");
              return guests;
          }()),
-         "line3/customer101: a line brings at most 100 guests"},
+         "line3: 101 guests, more than the 100 a line brings"},
         {1, goals, seat + line(7, "<customer1 time=\"30\" order_1=\"2\"/><customer2 time=\"30\" order_1=\"2\"/>"),
          "line7/customer2: arrives at 60 s at the earliest, not before the level's 60 s are up"},
     };
