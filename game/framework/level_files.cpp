@@ -199,8 +199,11 @@ void ForEachUnknownOrder(const TiXmlElement& level, int world, levelFiles::TOrde
         // A guest's order_5 is the wish for a dessert after the meal, no order code.
         for (int k = 1; k <= (line == kCarLine ? 5 : 4); ++k) {
             const char* attribute = kOrderAttributes[k - 1];
-            const int code = Read(guest, levelNumbers::kGuestOrder, attribute);
-            if (code == 0 || (code > 0 && known(world, code)))
+            // Read wide: a code beyond the orders' range (which play holds as none) is no order.
+            const int code = contentNumber::Int(&guest, attribute, contentNumber::kAmount, 0, eOutOfRange::kClamp,
+                                                eNaming::kQuiet);
+            const contentNumber::sRange& codes = levelNumbers::kGuestOrder.mRange;
+            if (code == 0 || (code >= codes.mMin && code <= codes.mMax && known(world, code)))
                 continue;
             if (!report(GuestName(line, i) + str::getFormatted("/order_%d", k), Written(guest, attribute, code)))
                 return false;

@@ -390,6 +390,13 @@ TEST_F(SeatsQueueTest, TheCheckJudgesTheNumbersPlayHolds)
         {"color=\"1\" count=\"1\" time=\"1e9\"", ""}, // the first group comes a second after the start
         {"color=\"1\" count=\"1\" abs_time=\"-4\" bonus=\"300\"", ""},
     };
+    // A walk grid from the heroine's start (23, 15) to the seat (10, 20).
+    std::string path = "<path>";
+    for (int x = 10; x <= 23; ++x)
+        path += "<p x=\"" + std::to_string(x) + "\" y=\"15\"/>";
+    for (int y = 16; y <= 20; ++y)
+        path += "<p x=\"10\" y=\"" + std::to_string(y) + "\"/>";
+    AddFile("config/levels/path2.xml", path + "</path>");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attributes);
         Start({2}, "<line1>" + Customer(1, std::string("type=\"0\" order_1=\"2\" ") + c.attributes) + "</line1>");
