@@ -327,7 +327,7 @@ str TResourceManager::XmlFault(str name)
     const auto entry = mXml.find(name);
     if (entry == mXml.end())
         return str("missing or not opened");
-    return entry->second.first->RootElement() ? str() : str("empty");
+    return entry->second.first->RootElement() ? str() : str("has no root element");
 }
 
 TBezierFunctionSet* TResourceManager::GetBSet(str name)

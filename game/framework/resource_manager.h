@@ -75,8 +75,8 @@ public:
     CV50::TXmlDocument* GetXml(CV50::str name);
     // Why the XML document of that name is not there to read, quietly: its load's fault ("Error
     // reading end tag. (row 3, column 1)", "5000000 bytes, more than the 4194304 it may hold"),
-    // "missing or not opened" when no file of that name was loaded, "empty" for a document
-    // without a root element; an empty text when it is there with its root element. Asking
+    // "missing or not opened" when no file of that name was loaded, "has no root element"
+    // for a document without one (a comment alone); an empty text when it is there with its root element. Asking
     // here counts as naming it: GetXml writes no line for it afterwards.
     CV50::str XmlFault(CV50::str name);
     TBezierFunctionSet* GetBSet(CV50::str name);

@@ -9,7 +9,6 @@
 #include "shell/level_data.h"
 #include "shell/user_data.h"
 
-
 namespace levelSources {
 
 namespace {

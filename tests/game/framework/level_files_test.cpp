@@ -214,7 +214,7 @@ TEST_F(LevelFilesTest, ALevelWithoutItsFilesOrAnOrderCheckIsRefused)
         std::string text;
         std::string fault;
     } broken[] = {
-        {"<levels>" + level, "PARSE"},
+        {"<levels>" + level, "Error reading Element value. (row 0, column 0)"},
         {"<level>" + level + "</level>", "has no <levels>"},
         {"<levels>" + level + std::string(contentNumber::kFileMaxBytes, ' ') + "</levels>",
          std::to_string(contentNumber::kFileMaxBytes + level.size() + 17) + " bytes, more than the " +

@@ -233,24 +233,24 @@ struct SourceCase {
 
 const SourceCase kSourceCases[] = {
     {"heroine_truncated", 11, "config/log_ride/c_tansy.xml", eDamage::kTruncated,
-     "ERROR: config/log_ride/c_tansy.xml: level 1: file: TRUNCATED"},
+     "ERROR: config/log_ride/c_tansy.xml: level 1: file: has no root element"}, // cut inside its first comment
     {"heroine_a_folder", 11, "config/log_ride/c_tansy.xml", eDamage::kFolder,
-     "ERROR: config/log_ride/c_tansy.xml: level 1: file: FOLDER"},
+     "ERROR: config/log_ride/c_tansy.xml: level 1: file: missing or not opened"},
     {"recipes_deleted", 21, "config/haunted_house/recipes.xml", eDamage::kDeleted,
      "ERROR: config/haunted_house/recipes.xml: level 1: file: missing or not opened"},
     {"kitchen_object_deleted", 11, "config/log_ride/o_trashbin.xml", eDamage::kDeleted,
      "ERROR: config/log_ride/o_trashbin.xml: level 1: file: missing or not opened"},
-    {"seats_without_their_root", 11, "config/log_ride/c_customer_tables.xml", eDamage::kTruncated,
-     "ERROR: config/log_ride/c_customer_tables.xml: level 1: file: TRUNCATED"},
+    {"seats_truncated", 11, "config/log_ride/c_customer_tables.xml", eDamage::kTruncated,
+     "ERROR: config/log_ride/c_customer_tables.xml: level 1: file: an attribute without a value (row 5, column 60)"},
     {"ship_station_deleted", 1, "config/pirate_ship/o_cola_st.xml", eDamage::kDeleted,
      "ERROR: config/pirate_ship/o_cola_st.xml: level 1: file: missing or not opened"},
     {"ship_window_without_its_root", 1, "config/pirate_ship/c_car_window.xml", eDamage::kOtherRoot,
      "ERROR: config/pirate_ship/c_car_window.xml: level 1: file: has no <c_car_window>"},
     {"ship_queue_oversized", 1, "config/pirate_ship/c_customers_queue.xml", eDamage::kOversized,
-     "ERROR: config/pirate_ship/c_customers_queue.xml: level 1: file: 4194323 bytes, more than the 4194304 it may "
+     "ERROR: config/pirate_ship/c_customers_queue.xml: level 1: file: 4194322 bytes, more than the 4194304 it may "
      "hold"},
     {"pack_oversized", 11, "config/levels/pack2.xml", eDamage::kOversized,
-     "ERROR: config/levels/pack2.xml: level 1: levels: 4194323 bytes, more than the 4194304 it may hold"},
+     "ERROR: config/levels/pack2.xml: level 1: levels: 4194322 bytes, more than the 4194304 it may hold"},
 };
 
 // The file stands as itself in the test's tree and is broken there; the built content stays as
@@ -322,6 +322,8 @@ protected:
     {
         LevelRefusalTest::AddTestContent(assets);
         Damage(assets, "config/log_ride/shop.xml", eDamage::kTruncated);
+        // What a won level's continue runs: the story's next step for the saved game.
+        std::ofstream(assets / "scripts/tocontinue.lua") << "PrepareLoadGame()\nSwapToModal('scripts/loader.lua')\n";
     }
 };
 
@@ -331,9 +333,10 @@ TEST_F(ShopFileTest, AShopWithoutItsFileIsLeftOut)
 {
     SetProgress(13);
     testing::internal::CaptureStderr();
-    Run("PrepareLoadGame(); SwapToModal('scripts/loader.lua')");
-    ASSERT_TRUE(StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); }));
+    Run("return function() DoModal('scripts/tocontinue.lua') end");
+    const bool opened = StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); });
     const std::string output = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(opened) << output;
     EXPECT_EQ(Find("shop"), nullptr);
     std::vector<std::string> errors;
     for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1))
