@@ -332,15 +332,20 @@ protected:
 TEST_F(ShopFileTest, AShopWithoutItsFileIsLeftOut)
 {
     SetProgress(13);
+    TUserData::GetInstance()->mNewMedal = false;
     testing::internal::CaptureStderr();
     Run("return function() DoModal('scripts/tocontinue.lua') end");
     const bool opened = StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); });
     const std::string output = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(opened) << output;
     EXPECT_EQ(Find("shop"), nullptr);
+    // The shop's lines (the level's tutorial, which this content leaves out, says its own).
     std::vector<std::string> errors;
-    for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1))
-        errors.push_back(output.substr(at, output.find('\n', at) - at));
+    for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1)) {
+        const std::string line = output.substr(at, output.find('\n', at) - at);
+        if (line.find("shop") != std::string::npos)
+            errors.push_back(line);
+    }
     ASSERT_EQ(errors.size(), 1u) << output;
     EXPECT_EQ(errors[0].rfind("ERROR: config/log_ride/shop.xml: ", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find("; the story goes on without the shop"), std::string::npos) << errors[0];
