@@ -19,13 +19,9 @@ namespace {
 // TinyXML's parser recurses once per element level; deeper texts are refused before parsing
 // so a hostile one cannot exhaust the stack (of the loader thread, too).
 constexpr int kXmlMaxDepth = 256;
-// Texts larger than this are not XML the engine reads; refusing them avoids giant allocations.
-constexpr size_t kXmlMaxBytes = size_t(256) << 20;
-
-void XmlError(TXmlDocument const& doc, std::string const& what)
+std::string XmlTooLarge(size_t bytes, size_t maxBytes)
 {
-    const std::string source = *doc.Value() ? "file " + std::string(doc.Value()) : "text";
-    qnWriteDbg(str(("ERROR: XML " + source + ": " + what).c_str()));
+    return std::to_string(bytes) + " bytes, more than the " + std::to_string(maxBytes) + " it may hold";
 }
 
 std::string XmlPlace(int row, int column)
@@ -62,16 +58,27 @@ public:
 
 } // namespace
 
+void TXmlDocument::Fault(std::string const& what)
+{
+    mFault = what;
+    if (mQuiet)
+        return;
+    const std::string source = *Value() ? "file " + std::string(Value()) : "text";
+    qnWriteDbg(str(("ERROR: XML " + source + ": " + what).c_str()));
+}
+
 bool TXmlDocument::LoadText(std::string_view text, TiXmlEncoding encoding)
 {
     ClearError();
+    mFault.clear();
     text = text.substr(0, text.find('\0')); // where TinyXML would stop
     if (text.empty()) {
+        mFault = "empty";
         SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, encoding);
         return false;
     }
-    if (text.size() > kXmlMaxBytes) {
-        XmlError(*this, "too large");
+    if (text.size() > mMaxBytes) {
+        Fault(XmlTooLarge(text.size(), mMaxBytes));
         SetError(TIXML_ERROR, nullptr, nullptr, encoding);
         return false;
     }
@@ -82,7 +89,7 @@ bool TXmlDocument::LoadText(std::string_view text, TiXmlEncoding encoding)
         const size_t lineStart = normalised.rfind('\n', fault.offset);
         const size_t column = lineStart == std::string::npos ? fault.offset + 1 : fault.offset - lineStart;
         const int row = 1 + int(std::count(normalised.begin(), normalised.begin() + fault.offset, '\n'));
-        XmlError(*this, fault.what + XmlPlace(row, int(column)));
+        Fault(fault.what + XmlPlace(row, int(column)));
         SetError(TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, encoding);
         return false;
     }
@@ -98,7 +105,7 @@ bool TXmlDocument::LoadText(std::string_view text, TiXmlEncoding encoding)
         const std::string why = ErrorDesc() + XmlPlace(ErrorRow(), ErrorCol());
         Clear();
         ClearError();
-        XmlError(*this, why);
+        Fault(why);
         SetError(id, nullptr, nullptr, encoding);
         return false;
     }
@@ -106,7 +113,7 @@ bool TXmlDocument::LoadText(std::string_view text, TiXmlEncoding encoding)
     parsed.SetTabSize(TabSize());
     parsed.Parse(normalised.c_str(), nullptr, encoding);
     if (parsed.Error()) {
-        XmlError(*this, parsed.ErrorDesc() + XmlPlace(parsed.ErrorRow(), parsed.ErrorCol()));
+        Fault(parsed.ErrorDesc() + XmlPlace(parsed.ErrorRow(), parsed.ErrorCol()));
         SetError(parsed.ErrorId(), nullptr, nullptr, encoding);
         return false;
     }
@@ -117,27 +124,29 @@ bool TXmlDocument::LoadText(std::string_view text, TiXmlEncoding encoding)
 bool TXmlDocument::LoadFile(TFile* file, TiXmlEncoding encoding)
 {
     ClearError();
+    mFault.clear();
     if (!file || !file->IsValid()) {
+        mFault = "missing or not opened";
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
         return false;
     }
     const long size = file->Size();
-    if (size > long(kXmlMaxBytes)) {
-        XmlError(*this, "too large");
+    if (size > 0 && size_t(size) > mMaxBytes) {
+        Fault(XmlTooLarge(size_t(size), mMaxBytes));
         SetError(TIXML_ERROR, nullptr, nullptr, encoding);
         return false;
     }
     std::string text(size_t(std::max(size, 0L)), '\0');
     file->Seek(0, kSeekStart);
     if (file->Read(text.data(), text.size()) != text.size()) {
-        XmlError(*this, "cannot be read");
+        Fault("cannot be read");
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
         return false;
     }
     if (ZxmlIsContainer(text.data(), text.size())) {
         std::string unpacked;
         if (!ZxmlUnpack(text.data(), text.size(), unpacked)) {
-            XmlError(*this, "damaged ZXML container");
+            Fault("damaged ZXML container");
             SetError(TIXML_ERROR, nullptr, nullptr, encoding);
             return false;
         }
@@ -157,6 +166,7 @@ bool TXmlDocument::LoadFile(str const& name, TiXmlEncoding encoding)
     TFile file;
     if (!file.Open(name, kFileRead)) {
         ClearError();
+        mFault = "missing or not opened";
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
         return false;
     }

@@ -6,6 +6,7 @@
 #pragma once
 #include "core/str.h"
 
+#include <string>
 #include <string_view>
 #include <tinyxml.h>
 
@@ -15,7 +16,20 @@ class TFile;
 
 class TXmlDocument : public TiXmlDocument {
 public:
+    // Texts larger than this are no XML the engine reads: refusing them avoids giant allocations.
+    static constexpr size_t kMaxBytes = size_t(256) << 20;
+
     using TiXmlDocument::TiXmlDocument;
+
+    // The largest text this document reads (kMaxBytes unless set): a reader whose files hold
+    // less by their meaning refuses what is beyond it before a byte is parsed.
+    void SetMaxBytes(size_t bytes) { mMaxBytes = bytes; }
+    // Quiet, a load that fails writes no line; its fault stays for the caller to name.
+    void SetQuiet(bool quiet) { mQuiet = quiet; }
+    // Why the last load failed, as its line says it after the file's name ("7340032 bytes, more
+    // than the 4194304 it may hold", "Error reading end tag. (row 3, column 1)", "missing or
+    // not opened", "empty"); empty after a load that succeeded.
+    const std::string& GetFault() const { return mFault; }
 
     // Reads a text: a file's, a server's reply or a string. The text ends at its first NUL and
     // may use any line ends; an empty one is error TIXML_ERROR_DOCUMENT_EMPTY. A text that is
@@ -43,6 +57,12 @@ public:
 private:
     // TinyXML's own parser reads without the checks: LoadText is the way in.
     using TiXmlDocument::Parse;
+    // Keeps the fault and, unless quiet, writes it in an "ERROR: " line naming the document.
+    void Fault(std::string const& what);
+
+    size_t mMaxBytes = kMaxBytes;
+    bool mQuiet = false;
+    std::string mFault;
 };
 
 // Creates an element and links it as the node's last child.

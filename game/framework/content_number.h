@@ -12,6 +12,7 @@
 #include "core/vec.h"
 #include "fs/ranged_number.h"
 
+#include <cstddef>
 #include <vector>
 
 class TIni;
@@ -72,6 +73,12 @@ inline constexpr sRange kAngle{-360, 360};              // an angle, at most a t
 inline constexpr sRange kItemCode{0, 100000000};        // a pirate item's code, its parts' digits
 inline constexpr sRange kApprenticePoints{0, 999999};   // what the apprentice needs to come (999999: none)
 inline constexpr sRange kAmount{-100000000, 100000000}; // item codes and any other value: sums stay in int
+
+// The most bytes a content XML file holds by what it means. The largest, a world's level pack,
+// stays near 1 MB even with every level at its fullest (ten levels of seven lines of 100 guests,
+// each guest under 160 bytes); a text beyond this is no file of the game's, and refusing it
+// before it is parsed keeps an edited file from taking the memory its elements would.
+inline constexpr size_t kFileMaxBytes = size_t(4) << 20;
 
 // The value of an INI file's key, named "file: [section] key", read as the attribute readers
 // read one; an empty value is absent (the file cannot tell them apart).

@@ -1,11 +1,13 @@
 // levelFiles: the level as it will be played, each rule giving the first fault it finds; nothing
-// is kept. Every number goes through contentNumber with the range play reads it with, silently:
-// play names a number out of its range when it reads it, and the check's own line names what
-// keeps the level from being played.
+// is kept. Every number of the level goes through contentNumber with the range of the table play
+// reads it with (framework/level_numbers.h), silently: play names a number out of its range when
+// it reads it, and the check's own line names what keeps the level from being played.
 #include "framework/level_files.h"
 
 #include "core/debug.h"
 #include "framework/content_number.h"
+#include "framework/level_numbers.h"
+#include "framework/resource_manager.h"
 #include "framework/utils.h"
 #include "framework/walk_grid.h"
 #include "fs/file.h"
@@ -26,16 +28,17 @@ using CV50::str;
 using contentNumber::eOutOfRange;
 using contentNumber::eNaming;
 
-// A number of the level's guests, cars and seats, and of the objects' control points, as the
-// level, its queue and its objects read it: held to kAmount, clamped; absent or no number is 0.
-int Amount(const TiXmlElement& element, const char* name)
+// A number of the level's guests, cars and seats as the level and its queue read it: held to the
+// table's range, clamped; absent or no number is 0.
+int Read(const TiXmlElement& element, const levelNumbers::sNumber& number, const char* name = nullptr)
 {
-    return contentNumber::Int(&element, name, contentNumber::kAmount, 0, eOutOfRange::kClamp, eNaming::kQuiet);
+    return contentNumber::Int(&element, name ? name : number.mName, number.mRange, 0, eOutOfRange::kClamp,
+                              eNaming::kQuiet);
 }
 
-float AmountOfSeconds(const TiXmlElement& element, const char* name)
+float ReadSeconds(const TiXmlElement& element, const levelNumbers::sNumber& number)
 {
-    return contentNumber::Float(&element, name, contentNumber::kAmount, 0.0f, eOutOfRange::kClamp, eNaming::kQuiet);
+    return contentNumber::Float(&element, number.mName, number.mRange, 0.0f, eOutOfRange::kClamp, eNaming::kQuiet);
 }
 
 // The number as the file writes it, for the lines; the value read when the attribute is absent.
@@ -75,7 +78,7 @@ void ForEachGuest(const TiXmlElement& level, Visit visit)
 {
     for (int line = 1; line <= kCarLine; ++line) {
         const TiXmlElement* guests = level.FirstChildElement(Numbered("line", line).c_str());
-        for (int i = 1; guests && i <= 100; ++i) {
+        for (int i = 1; guests && i <= levelFiles::kGuestsPerLine; ++i) {
             const TiXmlElement* guest = guests->FirstChildElement(Numbered("customer", i).c_str());
             if (!guest)
                 break;
@@ -83,6 +86,23 @@ void ForEachGuest(const TiXmlElement& level, Visit visit)
                 return;
         }
     }
+}
+
+// The first line that holds more guests than the queue reads, or an empty text: those beyond
+// would never come.
+str LineLengthProblem(const TiXmlElement& level)
+{
+    for (int line = 1; line <= kCarLine; ++line) {
+        const TiXmlElement* guests = level.FirstChildElement(Numbered("line", line).c_str());
+        int count = 0;
+        for (const TiXmlElement* guest = guests ? guests->FirstChildElement() : nullptr; guest;
+             guest = guest->NextSiblingElement())
+            ++count;
+        if (count > levelFiles::kGuestsPerLine)
+            return str::getFormatted("line%d: %d guests, more than the %d a line brings", line, count,
+                                     levelFiles::kGuestsPerLine);
+    }
+    return str();
 }
 
 // The first guest or car whose numbers the queue cannot use, or an empty text.
@@ -93,17 +113,17 @@ str GuestProblem(const TiXmlElement& level)
         if (line == kCarLine) {
             int orders = 0;
             for (const char* order : kOrderAttributes)
-                orders += Amount(guest, order) != 0;
+                orders += Read(guest, levelNumbers::kGuestOrder, order) != 0;
             if (orders < 1 || orders > 3)
                 problem = GuestName(line, i) + str::getFormatted(": %d orders, not 1 to 3", orders);
             return !problem.bytes();
         }
-        const int colour = Amount(guest, "color");
-        const int count = Amount(guest, "count");
+        const int colour = Read(guest, levelNumbers::kGuestColour);
+        const int count = Read(guest, levelNumbers::kGuestCount);
         if (colour < 1 || colour > 5)
-            problem = GuestName(line, i) + ": color " + Written(guest, "color", colour) + " is not 1 to 5";
+            problem = GuestName(line, i) + ": color " + Played(guest, "color", colour) + " is not 1 to 5";
         else if (count < 1 || count > 2)
-            problem = GuestName(line, i) + ": count " + Written(guest, "count", count) + " is not 1 or 2";
+            problem = GuestName(line, i) + ": count " + Played(guest, "count", count) + " is not 1 or 2";
         return !problem.bytes();
     });
     return problem;
@@ -125,8 +145,8 @@ std::vector<sArrival> Schedule(const TiXmlElement& level, bool cars)
     std::vector<sArrival> entries;
     ForEachGuest(level, [&](int line, int i, const TiXmlElement& guest) {
         if ((line == kCarLine) == cars)
-            entries.push_back({AmountOfSeconds(guest, "abs_time"), AmountOfSeconds(guest, "time"),
-                               cars ? 1 : Amount(guest, "count"), GuestName(line, i)});
+            entries.push_back({ReadSeconds(guest, levelNumbers::kGuestAbsTime), ReadSeconds(guest, levelNumbers::kGuestTime),
+                               cars ? 1 : Read(guest, levelNumbers::kGuestCount), GuestName(line, i)});
         return true;
     });
     std::stable_sort(entries.begin(), entries.end(),
@@ -179,8 +199,11 @@ void ForEachUnknownOrder(const TiXmlElement& level, int world, levelFiles::TOrde
         // A guest's order_5 is the wish for a dessert after the meal, no order code.
         for (int k = 1; k <= (line == kCarLine ? 5 : 4); ++k) {
             const char* attribute = kOrderAttributes[k - 1];
-            const int code = Amount(guest, attribute);
-            if (code == 0 || (code > 0 && known(world, code)))
+            // Read wide: a code beyond the orders' range (which play holds as none) is no order.
+            const int code = contentNumber::Int(&guest, attribute, contentNumber::kAmount, 0, eOutOfRange::kClamp,
+                                                eNaming::kQuiet);
+            const contentNumber::sRange& codes = levelNumbers::kGuestOrder.mRange;
+            if (code == 0 || (code >= codes.mMin && code <= codes.mMax && known(world, code)))
                 continue;
             if (!report(GuestName(line, i) + str::getFormatted("/order_%d", k), Written(guest, attribute, code)))
                 return false;
@@ -206,10 +229,13 @@ str LevelProblem(const TiXmlElement& level, int world)
                Played(level, "goal", numbers.mGoal);
     // Only an absent or unreadable number falls back to the NaN asked for.
     constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-    if (std::isnan(contentNumber::Float(&level, "apprentice_points", contentNumber::kAmount, kNone,
-                                        eOutOfRange::kClamp, eNaming::kQuiet)))
+    if (std::isnan(contentNumber::Float(&level, levelNumbers::kApprenticePoints.mName,
+                                        levelNumbers::kApprenticePoints.mRange, kNone, eOutOfRange::kClamp,
+                                        eNaming::kQuiet)))
         return str("apprentice_points: missing or no number");
-    str problem = GuestProblem(level);
+    str problem = LineLengthProblem(level);
+    if (!problem.bytes())
+        problem = GuestProblem(level);
     if (!problem.bytes())
         problem = ShortageOf(level);
     if (!problem.bytes())
@@ -240,7 +266,7 @@ str SeatProblem(const TiXmlElement& level, const TWalkGrid& grid, int world, con
     for (const TiXmlElement* seat = places ? places->FirstChildElement() : nullptr; seat;
          seat = seat->NextSiblingElement()) {
         ++number;
-        const CV50::TPoint cell(Amount(*seat, "x"), Amount(*seat, "y"));
+        const CV50::TPoint cell(Read(*seat, levelNumbers::kSeatX), Read(*seat, levelNumbers::kSeatY));
         const str element = str::getFormatted("places/%s[%d]", str(seat->Value()), number);
         if (!grid.IsWalkable(cell))
             return element + str::getFormatted(": cell %d %d is not walkable in %s", cell.x, cell.y, path);
@@ -312,6 +338,22 @@ const TiXmlElement* Named(const CV50::TXmlDocument& document, const char* name)
     return root->FirstChildElement(name);
 }
 
+// The document of a level file read as the player data reads it: within the content's size,
+// quietly; the named element, or null with why not in fault.
+const TiXmlElement* ReadLevelFile(CV50::TXmlDocument& document, const str& file, const char* element, str& fault)
+{
+    document.SetMaxBytes(contentNumber::kFileMaxBytes);
+    document.SetQuiet(true);
+    if (!document.LoadFile(file)) {
+        fault = str(document.GetFault().c_str());
+        return nullptr;
+    }
+    const TiXmlElement* named = Named(document, element);
+    if (!named)
+        fault = str::getFormatted("has no <%s>", str(element));
+    return named;
+}
+
 } // namespace
 
 namespace levelFiles {
@@ -322,10 +364,14 @@ sClockAndGoals ReadClockAndGoals(const TiXmlElement* level, bool report)
     using namespace contentNumber;
     const eNaming naming = report ? eNaming::kName : eNaming::kQuiet;
     sClockAndGoals numbers;
-    numbers.mTime = Float(level, "level_time", kSeconds, 0.0f, eOutOfRange::kClamp, naming);
-    numbers.mGoal = Int(level, "goal", kPoints, 0, eOutOfRange::kClamp, naming);
-    numbers.mMinGoal = Int(level, "min_goal", kPoints, 0, eOutOfRange::kClamp, naming);
-    numbers.mExpert = Int(level, "expert", kPoints, 0, eOutOfRange::kClamp, naming);
+    using namespace levelNumbers;
+    const auto read = [&](const sNumber& number) {
+        return Int(level, number.mName, number.mRange, 0, eOutOfRange::kClamp, naming);
+    };
+    numbers.mTime = Float(level, kLevelTime.mName, kLevelTime.mRange, 0.0f, eOutOfRange::kClamp, naming);
+    numbers.mGoal = read(kGoal);
+    numbers.mMinGoal = read(kMinGoal);
+    numbers.mExpert = read(kExpert);
     return numbers;
 }
 
@@ -353,13 +399,27 @@ int ReportUnknownOrders(const TiXmlElement* level, int world, int mode, int leve
     return unknown;
 }
 
+str SourceFault(const sSourceFile& source)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    if (!resources)
+        return str("no resource manager holds it");
+    const str fault = resources->XmlFault(source.mFile);
+    if (fault.bytes() || !source.mRoot)
+        return fault;
+    const CV50::TXmlDocument* document = resources->GetXml(source.mFile);
+    return std::strcmp(document->RootElement()->Value(), source.mRoot) == 0
+               ? str()
+               : str::getFormatted("has no <%s>", str(source.mRoot));
+}
+
 str Problem(const sLevelToPlay& play, TOrderKnown known)
 {
     const str where = str::getFormatted("ERROR: %s: level %d: ", PackFile(play.mWorld, play.mMode), play.mLevelInWorld);
     if (!known)
         return where + "orders: no order table is installed to check them against";
-    if (!play.mPackRead)
-        return where + "levels: the pack is missing, does not parse or has no <levels>";
+    if (play.mPackFault.bytes())
+        return where + "levels: " + play.mPackFault;
     const str name = str::getFormatted("level%d", play.mLevelInWorld);
     if (!play.mLevel)
         return where + name + ": missing";
@@ -373,9 +433,17 @@ str Problem(const sLevelToPlay& play, TOrderKnown known)
         return where + name + "/" + problem;
 
     const str path = PathFile(play.mWorld);
-    if (!play.mPath || !play.mPath->FirstChildElement())
-        return str::getFormatted("ERROR: %s: level %d: path: the walk grid is missing, does not parse or has no cell",
-                                 path, play.mLevelInWorld);
+    const str pathFault = play.mPathFault.bytes()                                 ? play.mPathFault
+                          : !play.mPath || !play.mPath->FirstChildElement() ? str("has no cell")
+                                                                            : str();
+    if (pathFault.bytes())
+        return str::getFormatted("ERROR: %s: level %d: path: ", path, play.mLevelInWorld) + pathFault;
+    for (const sSourceFile& source : play.mSources)
+        if (const str fault = SourceFault(source); fault.bytes()) {
+            str file(source.mFile);
+            TResourceManager::ReplaceWorldName(file);
+            return str::getFormatted("ERROR: %s: level %d: file: ", file, play.mLevelInWorld) + fault;
+        }
     TWalkGrid grid;
     grid.Load(play.mPath);
     const str seat = SeatProblem(*play.mLevel, grid, play.mWorld, path);
@@ -388,14 +456,13 @@ str Problem(const sLevelToPlay& play, TOrderKnown known)
 str Problem(int world, int mode, int levelInWorld, TOrderKnown known)
 {
     CV50::TXmlDocument pack, path;
-    const TiXmlElement* levels = pack.LoadFile(PackFile(world, mode)) ? Named(pack, "levels") : nullptr;
     sLevelToPlay play;
     play.mWorld = world;
     play.mMode = mode;
     play.mLevelInWorld = levelInWorld;
-    play.mPackRead = levels != nullptr;
+    const TiXmlElement* levels = ReadLevelFile(pack, PackFile(world, mode), "levels", play.mPackFault);
     play.mLevel = levels ? levels->FirstChildElement(Numbered("level", levelInWorld).c_str()) : nullptr;
-    play.mPath = path.LoadFile(PathFile(world)) ? Named(path, "path") : nullptr;
+    play.mPath = ReadLevelFile(path, PathFile(world), "path", play.mPathFault);
     return Problem(play, known);
 }
 

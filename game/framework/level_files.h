@@ -16,6 +16,8 @@
 #pragma once
 #include "core/str.h"
 
+#include <vector>
+
 class TiXmlElement;
 
 namespace levelFiles {
@@ -34,29 +36,52 @@ struct sClockAndGoals {
 // With report, a number out of its range is named in an "ERROR: " line as it is clamped.
 sClockAndGoals ReadClockAndGoals(const TiXmlElement* level, bool report);
 
-// A level as the game is about to play it: the elements it is built from.
+// A configuration file a level is built from beside its pack and walk grid ("{world}" stands for
+// the world's folder), and the root element its reader needs (null: any), as the readers'
+// tables name it.
+struct sSource {
+    const char* mFile;
+    const char* mRoot = nullptr;
+};
+// The same as a level lists it, its name kept.
+struct sSourceFile {
+    CV50::str mFile;
+    const char* mRoot = nullptr;
+};
+
+// A level as the game is about to play it: the elements and files it is built from.
 struct sLevelToPlay {
     int mWorld = 0;
     int mMode = 0; // 0 the casual pack, else the expert pack
     int mLevelInWorld = 0;
-    bool mPackRead = false;               // the pack parsed and holds its "levels"
+    CV50::str mPackFault;                 // why the pack gives no "levels"; empty: it does
     const TiXmlElement* mLevel = nullptr; // the level's element of the pack; null: missing
-    const TiXmlElement* mPath = nullptr;  // the world's walk grid ("path"); null: missing
+    CV50::str mPathFault;                 // why the walk grid gives no "path"; empty: it does
+    const TiXmlElement* mPath = nullptr;  // the world's walk grid ("path")
+    // The files its builders read through the resource manager, judged as they will read them.
+    std::vector<sSourceFile> mSources;
 };
 
+// The most guests (or cars) a line of a level brings: the queue reads no more.
+inline constexpr int kGuestsPerLine = 100;
+
 // The first fault as one "ERROR: <file>: level <n>: <element>: <problem>" line (the file is the
-// pack, the walk grid or the object file at fault), or an empty text when the level can be
-// played. The order codes are checked against known; without it the level is refused, as no
-// order could be trusted.
+// pack, the walk grid, a source or the object file at fault; "file" the element when the file
+// itself is missing or broken), or an empty text when the level can be played. The order codes
+// are checked against known; without it the level is refused, as no order could be trusted.
 CV50::str Problem(const sLevelToPlay& level, TOrderKnown known);
-// The same for the level of the files themselves, read as the player data reads them.
-// levelInWorld counts from 1; mode 0 is the casual pack.
+// The same for the level of the files themselves, read as the player data reads them (without
+// sources). levelInWorld counts from 1; mode 0 is the casual pack.
 CV50::str Problem(int world, int mode, int levelInWorld, TOrderKnown known);
 
 // The level pack of the world and mode: the casual pack for mode 0, else the expert pack.
 CV50::str PackFile(int world, int mode);
 // The walk grid of the world.
 CV50::str PathFile(int world);
+
+// Why the source is not there for its reader, as the resource manager holds it (its fault, or
+// "has no <root>"), quietly; empty when it is.
+CV50::str SourceFault(const sSourceFile& source);
 
 // Names each order code of the level's guests (order_1 to order_4) and cars (order_1 to order_5)
 // that the world does not know, one "ERROR: " line each; the schedule readers call it, as the

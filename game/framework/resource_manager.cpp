@@ -2,11 +2,13 @@
 // cursors and the lookups by name.
 #include "framework/resource_manager.h"
 
+#include "core/debug.h"
 #include "core/platform.h"
 #include "fs/file.h"
 #include "fs/xml.h"
 #include "framework/bezier_function_set.h"
 #include "framework/bezier_function_union.h"
+#include "framework/content_number.h"
 #include "framework/ini.h"
 #include "framework/shell_links.h"
 #include "framework/utils.h"
@@ -227,7 +229,7 @@ void TResourceManager::ClearQueue()
 void TResourceManager::LoadByKind(str const& name, eResourceType kind)
 {
     switch (kind) {
-    case kXml: LoadXml(name); break;
+    case kXml: LoadXml(name, true); break;
     case kIni: LoadIni(name); break;
     case kPicture: LoadTexture(name); break;
     case kAnimation: LoadAnimTexture(name); break;
@@ -235,13 +237,26 @@ void TResourceManager::LoadByKind(str const& name, eResourceType kind)
     }
 }
 
-void TResourceManager::LoadXml(str const& name)
+std::unique_ptr<CV50::TXmlDocument> TResourceManager::ContentDocument()
+{
+    auto document = std::make_unique<CV50::TXmlDocument>();
+    document->SetMaxBytes(contentNumber::kFileMaxBytes);
+    document->SetQuiet(true);
+    return document;
+}
+
+void TResourceManager::LoadXml(str const& name, bool nameFault)
 {
     if (mXml.count(name))
         return;
-    auto document = std::make_unique<CV50::TXmlDocument>();
-    if (!document->LoadFile(name, TIXML_ENCODING_UTF8))
+    auto document = ContentDocument();
+    if (!document->LoadFile(name, TIXML_ENCODING_UTF8)) {
+        mXmlFaults[name] = {document->GetFault(), false};
+        if (nameFault)
+            GetXml(name);
         return;
+    }
+    mXmlFaults.erase(name);
     std::unique_ptr<TBezierFunctionSet> curves;
     if (ResHasCurves(*document))
         curves = std::make_unique<TBezierFunctionSet>(name, *document);
@@ -294,8 +309,25 @@ std::shared_ptr<CV50::TAnimatedTexture> TResourceManager::GetAnimTexture(str nam
 CV50::TXmlDocument* TResourceManager::GetXml(str name)
 {
     ReplaceWorldName(name);
+    if (const auto fault = mXmlFaults.find(name); fault != mXmlFaults.end() && !fault->second.mNamed) {
+        fault->second.mNamed = true;
+        CV50::qnWriteDbg("ERROR: XML file " + name + ": " + str(fault->second.mWhat.c_str()));
+    }
     const auto entry = mXml.find(name);
     return entry == mXml.end() ? nullptr : entry->second.first.get();
+}
+
+str TResourceManager::XmlFault(str name)
+{
+    ReplaceWorldName(name);
+    if (const auto fault = mXmlFaults.find(name); fault != mXmlFaults.end()) {
+        fault->second.mNamed = true;
+        return str(fault->second.mWhat.c_str());
+    }
+    const auto entry = mXml.find(name);
+    if (entry == mXml.end())
+        return str("missing or not opened");
+    return entry->second.first->RootElement() ? str() : str("has no root element");
 }
 
 TBezierFunctionSet* TResourceManager::GetBSet(str name)
@@ -346,9 +378,14 @@ void TResourceManager::LoadConfig()
 {
     ClearQueue();
     EnqueueDirectory(str("config"), true);
-    for (const auto& [name, kind] : mQueue)
-        if (kind == kXml || kind == kIni)
-            LoadByKind(name, kind);
+    // The configuration is read for every screen to come: a broken file is named when a reader
+    // (or the level start's check) first asks for it, once, and not before.
+    for (const auto& [name, kind] : mQueue) {
+        if (kind == kXml)
+            LoadXml(name, false);
+        else if (kind == kIni)
+            LoadIni(name);
+    }
     ClearQueue();
 }
 
@@ -373,8 +410,13 @@ void TResourceManager::ReloadXmlEntry(str const& name, TXmlEntry& entry)
 {
     auto& [document, curves] = entry;
     document->Clear();
-    if (!document->LoadFile(name, TIXML_ENCODING_UTF8))
+    document->SetMaxBytes(contentNumber::kFileMaxBytes);
+    document->SetQuiet(true);
+    if (!document->LoadFile(name, TIXML_ENCODING_UTF8)) {
+        mXmlFaults[name] = {document->GetFault(), false};
         return;
+    }
+    mXmlFaults.erase(name);
     if (!ResHasCurves(*document))
         curves.reset();
     else if (curves)
@@ -386,6 +428,7 @@ void TResourceManager::ReloadXmlEntry(str const& name, TXmlEntry& entry)
 void TResourceManager::UnloadConfig()
 {
     mXml.clear();
+    mXmlFaults.clear();
     mIni.clear();
 }
 

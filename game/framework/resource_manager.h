@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,8 +70,15 @@ public:
     std::shared_ptr<CV50::TTexture> GetTexture(CV50::str name, bool loadNow = false);
     // An empty name gives "ui/empty_a".
     std::shared_ptr<CV50::TAnimatedTexture> GetAnimTexture(CV50::str name, bool loadNow = false);
-    // Exact names (pass lower case); null when not loaded.
+    // Exact names (pass lower case); null when not loaded. A content file that was found but
+    // could not be read is named in one "ERROR: " line the first time it is asked for.
     CV50::TXmlDocument* GetXml(CV50::str name);
+    // Why the XML document of that name is not there to read, quietly: its load's fault ("Error
+    // reading end tag. (row 3, column 1)", "5000000 bytes, more than the 4194304 it may hold"),
+    // "missing or not opened" when no file of that name was loaded, "has no root element"
+    // for a document without one (a comment alone); an empty text when it is there with its root element. Asking
+    // here counts as naming it: GetXml writes no line for it afterwards.
+    CV50::str XmlFault(CV50::str name);
     TBezierFunctionSet* GetBSet(CV50::str name);
     TIni* GetIni(CV50::str name);
     // A new playback of the named curve set, owned by the caller.
@@ -116,7 +124,9 @@ private:
     void LoadCursors();
     void UnloadConfig();
     void LoadByKind(CV50::str const& name, eResourceType kind);
-    void LoadXml(CV50::str const& name);
+    // A document of a loaded scene names its fault at once; the configuration's waits to be
+    // asked for (nameFault false).
+    void LoadXml(CV50::str const& name, bool nameFault);
     void LoadIni(CV50::str const& name);
     void LoadTexture(CV50::str const& name);
     void LoadAnimTexture(CV50::str const& name);
@@ -137,9 +147,17 @@ private:
     CV50::TAssetMap mMenuScene;
     CV50::TAssetMap mCursors;
     using TXmlEntry = std::pair<std::unique_ptr<CV50::TXmlDocument>, std::unique_ptr<TBezierFunctionSet>>;
-    static void ReloadXmlEntry(CV50::str const& name, TXmlEntry& entry);
+    void ReloadXmlEntry(CV50::str const& name, TXmlEntry& entry);
+    // A content XML document, empty, read within the content's size and quietly.
+    static std::unique_ptr<CV50::TXmlDocument> ContentDocument();
+    // A fault kept for a file and whether some line or caller has named it.
+    struct sXmlFault {
+        std::string mWhat;
+        bool mNamed = false;
+    };
 
     std::map<CV50::str, TXmlEntry> mXml;
+    std::map<CV50::str, sXmlFault> mXmlFaults;
     std::map<CV50::str, std::unique_ptr<TIni>> mIni;
     std::vector<int> mCustomers;
     std::map<CV50::str, eResourceType> mExtensions;

@@ -5,7 +5,9 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "framework/data_container.h"
+#include "framework/resource_manager.h"
 #include "framework/shell_links.h"
+#include "fs/xml.h"
 #include "render/animated_sprite.h"
 #include "render/sprite.h"
 #include "render/texture.h"
@@ -106,6 +108,11 @@ void TUtils::SetLoadPart(int part)
     UtilsStopMetricTimers();
 }
 
+str TUtils::ShopFile(int mode)
+{
+    return str(mode == 1 ? "config/{world}/shop_expert.xml" : "config/{world}/shop.xml");
+}
+
 void TUtils::PrepareLoadGame()
 {
     const IPlayerProgress* player = TShellLinks::Player();
@@ -123,22 +130,32 @@ void TUtils::PrepareLoadGame()
     }
     const unsigned level = player->GetCurrentLevel();
     const int inWorld = player->GetLevelInWorld();
-    if (level <= 10)
-        mLoadPart = ((mode > 0 && inWorld > 1) || inWorld > 3) ? kLoadShop : kLoadPirateShip;
-    else if (inWorld > 1)
+    const bool shop = level <= 10 ? (mode > 0 && inWorld > 1) || inWorld > 3 : inWorld > 1;
+    if (shop && ShopOpens(mode)) {
         mLoadPart = kLoadShop;
-    else if (level <= 20)
-        mLoadPart = kLoadWorld2;
-    else if (level <= 30)
-        mLoadPart = kLoadWorld3;
-    else if (level <= 40)
-        mLoadPart = kLoadLevel;
-    else if (level <= 50)
-        mLoadPart = kLoadWorld5;
-    else if (level <= 60)
-        mLoadPart = kLoadWorld6;
-    else
-        mLoadPart = kNoLoadPart;
+        return;
+    }
+    // The world's level itself, as the story goes on where it has no shop.
+    static constexpr int kWorldParts[] = {kLoadPirateShip, kLoadWorld2, kLoadWorld3, kLoadLevel, kLoadWorld5, kLoadWorld6};
+    mLoadPart = level >= 1 && level <= 60 ? kWorldParts[(level - 1) / 10] : kNoLoadPart;
+}
+
+bool TUtils::ShopOpens(int mode)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    if (!resources)
+        return true;
+    // A shop without its file would open empty: it is named in one line and left out.
+    const str file = ShopFile(mode);
+    str fault = resources->XmlFault(file);
+    if (!fault.bytes() && !resources->GetXml(file)->FirstChildElement("shop"))
+        fault = str("has no <shop>");
+    if (!fault.bytes())
+        return true;
+    str named = file;
+    TResourceManager::ReplaceWorldName(named);
+    CV50::qnWriteDbg("ERROR: " + named + ": " + fault + "; the story goes on without the shop");
+    return false;
 }
 
 void TUtils::PrepareGuideContext()

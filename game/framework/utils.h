@@ -88,8 +88,12 @@ public:
     // integer is taken; one without a meaning makes the loading window start no screen.
     void SetLoadPart(int part);
     int GetLoadPart() const { return mLoadPart; }
-    // The part that continues the current profile (no "qn_context" change).
+    // The part that continues the current profile (no "qn_context" change): the shop before a
+    // story level where the story has one and its file can be read, else the world's level.
     void PrepareLoadGame();
+    // The shop's file of the story mode ("{world}" for the world's folder): the expert story's
+    // own, else the casual one's.
+    static CV50::str ShopFile(int mode);
     // "qn_context" becomes the current level's name, as log_ride_level_03_casual.
     void PrepareGuideContext();
     // The mini-game after the current story level, as the load part, then the loader.
@@ -115,6 +119,9 @@ public:
     bool LaunchPrivacyPolicy();
 
 private:
+    // Whether the story's shop can open: its file read with its "shop" (else one "ERROR: " line
+    // naming the file). Without a resource manager nothing is judged.
+    static bool ShopOpens(int mode);
     explicit TUtils(const TClockFactory& clocks);
     void PublishLua();
 

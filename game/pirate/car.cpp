@@ -10,6 +10,7 @@
 #include "pirate/kitchen_processor.h"
 #include "pirate/score_sys.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr const char* kCarCustomersFile = "config/{world}/c_customers.xml";
-constexpr const char* kCarWindowFile = "config/{world}/c_car_window.xml";
+constexpr const char* kCarCustomersFile = levelSources::kShipGuests.mFile;
+constexpr const char* kCarWindowFile = levelSources::kShipWindow.mFile;
 
 } // namespace
 
@@ -37,7 +38,7 @@ TPSCar::~TPSCar()
 
 void TPSCar::Init()
 {
-    const TiXmlElement* customers = PSConfig::Root(kCarCustomersFile, "customers");
+    const TiXmlElement* customers = PSConfig::Root(kCarCustomersFile, levelSources::kShipGuests.mRoot);
     const TiXmlElement* kind = PSConfig::Required(kCarCustomersFile, customers, TPSCustomer::ElementName(mType));
     mSitWait = sTimeInterval();
     if (const TiXmlElement* wait = PSConfig::Required(kCarCustomersFile, kind, CV50::str("time_sit_wait")))
@@ -50,7 +51,7 @@ void TPSCar::Init()
 
     mCar->SetTexture(fx::Texture(CV50::str("restaurants/pirate_ship/car"), false));
     LoadPictures(true);
-    const TiXmlElement* window = PSConfig::Root(kCarWindowFile, "c_car_window");
+    const TiXmlElement* window = PSConfig::Root(kCarWindowFile, levelSources::kShipWindow.mRoot);
     ReadWindow(window, PSConfig::Float);
     SetPosition(CV50::TVec2());
     SetLayer(PSConfig::Layer(window, "layer"));

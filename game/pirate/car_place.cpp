@@ -10,6 +10,7 @@
 #include "render/animated_sprite.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
@@ -39,8 +40,8 @@ void TPSCarPlace::Init()
 {
     mPlanksCurve = fx::StartCurves(CV50::str("config/curves/fx_car_planks.xml"));
     mBellCurve = fx::StartCurves(CV50::str("config/curves/fx_car_bell.xml"));
-    constexpr const char* kFile = "config/{world}/c_car_window.xml";
-    const TiXmlElement* window = PSConfig::Root(kFile, "c_car_window");
+    constexpr const char* kFile = levelSources::kShipWindow.mFile;
+    const TiXmlElement* window = PSConfig::Root(kFile, levelSources::kShipWindow.mRoot);
     InitPointers(window);
     InitBBox(window ? window->FirstChildElement("bbox_window") : nullptr, mWindowArea);
     const CV50::TVec2 position(PSConfig::Float(window, "pos_x", contentNumber::kCoordinate), PSConfig::Float(window, "pos_y", contentNumber::kCoordinate));

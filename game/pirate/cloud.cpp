@@ -11,6 +11,7 @@
 #include "render/animated_sprite.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 
 #include <tinyxml.h>
 
@@ -185,8 +186,8 @@ TPSCarCloud::TPSCarCloud(bool withoutArt) : mWithoutArt(withoutArt)
     fx::AddSprite(mBubble);
     fx::AddSprite(mHighlight);
 
-    constexpr const char* kFile = "config/{world}/c_car_window.xml";
-    const TiXmlElement* window = PSConfig::Root(kFile, "c_car_window");
+    constexpr const char* kFile = levelSources::kShipWindow.mFile;
+    const TiXmlElement* window = PSConfig::Root(kFile, levelSources::kShipWindow.mRoot);
     for (int row = 0; row < kMaxOrders; ++row) {
         const TiXmlElement* items = PSConfig::Required(kFile, window, CV50::str::getFormattedUnsafe("items%d", row + 1));
         for (int column = 0; column <= row; ++column)

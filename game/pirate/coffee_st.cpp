@@ -5,6 +5,7 @@
 #include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
+#include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
@@ -25,7 +26,7 @@ CV50::str MachineTexture()
 
 std::unique_ptr<TPSCoffeeSt> TPSCoffeeSt::Create()
 {
-    const TiXmlElement* element = PSConfig::Root(kFile, "coffee_st");
+    const TiXmlElement* element = PSConfig::Root(kFile, levelSources::kShipCoffee.mRoot);
     return element ? std::make_unique<TPSCoffeeSt>(element) : nullptr;
 }
 

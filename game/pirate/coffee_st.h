@@ -4,6 +4,7 @@
 // one); its timing does not.
 #pragma once
 #include "pirate/game_object.h"
+#include "restaurant/level_sources.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ class TAnimatedSprite;
 
 class TPSCoffeeSt : public TPSGameObject {
 public:
-    static constexpr const char* kFile = "config/pirate_ship/o_coffee_st.xml";
+    static constexpr const char* kFile = levelSources::kShipCoffee.mFile;
     enum eState { kBrewing = 0, kReady = 1, kUnset = 2 };
 
     // Null, with an "ERROR: " line naming the file and "coffee_st", when the element is missing.

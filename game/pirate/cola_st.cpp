@@ -8,6 +8,7 @@
 #include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
+#include "restaurant/level_sources.h"
 
 #include <cmath>
 #include <tinyxml.h>
@@ -26,7 +27,7 @@ constexpr float kFirstSparkAdvance = 100.0f;
 
 std::unique_ptr<TPSColaSt> TPSColaSt::Create(bool barrel, const CV50::str& variant)
 {
-    const TiXmlElement* element = PSConfig::Child(kFile, "cola_st", variant);
+    const TiXmlElement* element = PSConfig::Child(kFile, levelSources::kShipCola.mRoot, variant);
     if (!PSConfig::Required(kFile, element, CV50::str("cola01")))
         return nullptr;
     return std::make_unique<TPSColaSt>(barrel, element);

@@ -6,6 +6,7 @@
 #include "framework/time_interval.h"
 #include "pirate/game_object.h"
 #include "pirate/highlight.h"
+#include "restaurant/level_sources.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ class TSprite;
 
 class TPSColaSt : public TPSGameObject {
 public:
-    static constexpr const char* kFile = "config/pirate_ship/o_cola_st.xml";
+    static constexpr const char* kFile = levelSources::kShipCola.mFile;
     enum eState { kEmpty = 0, kFilling = 1, kReady = 2 };
 
     // The variant "level_1", "level_2_left" ...; null, with an "ERROR: " line naming the file

@@ -11,6 +11,7 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "pirate/record.h"
+#include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
@@ -30,7 +31,7 @@ CV50::str WorldPicture(const char* name)
 
 std::unique_ptr<TPSCook> TPSCook::Create()
 {
-    const TiXmlElement* cook = PSConfig::Child(kFile, "main_center", CV50::str("cook"));
+    const TiXmlElement* cook = PSConfig::Child(kFile, levelSources::kShipCentre.mRoot, CV50::str("cook"));
     return cook ? std::make_unique<TPSCook>(cook) : nullptr;
 }
 

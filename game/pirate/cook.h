@@ -5,6 +5,7 @@
 // the level links the item places to her (mLinkedObjects, in order).
 #pragma once
 #include "pirate/game_object.h"
+#include "restaurant/level_sources.h"
 
 #include <array>
 #include <list>
@@ -32,7 +33,7 @@ public:
         kBack = 5,
         kNew = 6
     };
-    static constexpr const char* kFile = "config/pirate_ship/o_main_center.xml";
+    static constexpr const char* kFile = levelSources::kShipCentre.mFile;
 
     // Null, with an "ERROR: " line naming the file and the element, when the file or its "cook"
     // is missing.

@@ -6,13 +6,14 @@
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
 #include "render/draw_spec.h"
+#include "restaurant/level_sources.h"
 
 #include <tinyxml.h>
 
 namespace {
 
-constexpr const char* kCustomersFile = "config/{world}/c_customers.xml";
-constexpr const char* kBoxesFile = "config/c_customers_boxes.xml";
+constexpr const char* kCustomersFile = levelSources::kShipGuests.mFile;
+constexpr const char* kBoxesFile = levelSources::kShipGuestBoxes.mFile;
 // A missing interval element is reported and leaves the interval at 0 s.
 void LoadInterval(sTimeInterval& interval, const TiXmlElement* kind, const char* name)
 {
@@ -35,7 +36,7 @@ CV50::str TPSCustomer::Folder(int kind)
 
 void TPSCustomer::Init()
 {
-    const TiXmlElement* root = PSConfig::Root(kCustomersFile, "customers");
+    const TiXmlElement* root = PSConfig::Root(kCustomersFile, levelSources::kShipGuests.mRoot);
     const CV50::str name = ElementName(mType);
     // A missing kind is reported once; its intervals and values then read as 0.
     const TiXmlElement* kind = PSConfig::Required(kCustomersFile, root, name);
@@ -48,7 +49,7 @@ void TPSCustomer::Init()
         TUtils::SetSpriteScale(mMood.get(), 1.0f / kBigScale);
     }
 
-    const TiXmlElement* boxes = PSConfig::Required(kBoxesFile, PSConfig::Root(kBoxesFile, "customers_boxes"), name);
+    const TiXmlElement* boxes = PSConfig::Required(kBoxesFile, PSConfig::Root(kBoxesFile, levelSources::kShipGuestBoxes.mRoot), name);
     mBBoxStand = sBounds();
     mBBoxSit = sBounds();
     InitBBox(PSConfig::Required(kBoxesFile, boxes, CV50::str("bbox_stand")), mBBoxStand);

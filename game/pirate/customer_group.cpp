@@ -3,12 +3,13 @@
 
 #include "pirate/config.h"
 #include "pirate/place_holder.h"
+#include "restaurant/level_sources.h"
 
 #include <tinyxml.h>
 
 namespace {
 
-constexpr const char* kGroupQueueFile = "config/{world}/c_customers_queue.xml";
+constexpr const char* kGroupQueueFile = levelSources::kShipQueue.mFile;
 
 // How the ship seats a dragged group where the other worlds do not.
 constexpr sGroupSeating kShipSeating{.followersInFront = true, .firstSeatHasNoPrev = true, .releaseHidesHints = false};
@@ -22,7 +23,7 @@ TPSCustomerGroup::TPSCustomerGroup() : TCustomerGroupBase(kShipSeating)
 
 void TPSCustomerGroup::Init()
 {
-    const TiXmlElement* queue = PSConfig::Root(kGroupQueueFile, "customers_queue");
+    const TiXmlElement* queue = PSConfig::Root(kGroupQueueFile, levelSources::kShipQueue.mRoot);
     mQueueOffset = CV50::TVec2(PSConfig::Float(queue, "off_between_customers_x", contentNumber::kCoordinate), 0.0f);
     mDragOffset = CV50::TVec2(0.0f, PSConfig::Float(queue, "off_between_customers_y", contentNumber::kCoordinate));
 }

@@ -13,12 +13,13 @@
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 
 #include <tinyxml.h>
 
 namespace {
 
-constexpr const char* kPlaceTablesFile = "config/{world}/c_customer_tables.xml";
+constexpr const char* kPlaceTablesFile = levelSources::kShipSeats.mFile;
 constexpr const char* kChairFolder = "restaurants/pirate_ship/chairs/";
 constexpr const char* kChairNames[TPSCustomerPlace::kColors] = {"chair_gray01",   "chair_red01",    "chair_green01",
                                                                 "chair_blue01",   "chair_yellow01", "chair_purple01",
@@ -68,7 +69,7 @@ TPSCustomerPlace::~TPSCustomerPlace()
 
 void TPSCustomerPlace::Init(int, int index)
 {
-    const TiXmlElement* common = PSConfig::Root(kPlaceTablesFile, "customer_places");
+    const TiXmlElement* common = PSConfig::Root(kPlaceTablesFile, levelSources::kShipSeats.mRoot);
     const TiXmlElement* set = PSConfig::Required(kPlaceTablesFile, common, CV50::str("set6"));
     const TiXmlElement* place = PSConfig::Required(kPlaceTablesFile, set, CV50::str::getFormattedUnsafe("place%d", index));
     InitPointers(common);

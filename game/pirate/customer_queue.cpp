@@ -13,6 +13,7 @@
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
 #include "pirate/customer_place.h"
+#include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kLineFile = "config/{world}/c_customers_queue.xml";
+constexpr const char* kLineFile = levelSources::kShipQueue.mFile;
 
 
 } // namespace
@@ -32,7 +33,7 @@ TPSCustomerQueue::TPSCustomerQueue()
 
 void TPSCustomerQueue::Init()
 {
-    InitLine(PSConfig::Root(kLineFile, "customers_queue"));
+    InitLine(PSConfig::Root(kLineFile, levelSources::kShipQueue.mRoot));
     const TUserData* user = TUserData::GetInstance();
     InitCustomersList(user ? user->mLevelElement : nullptr);
 }

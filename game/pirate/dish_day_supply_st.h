@@ -5,6 +5,7 @@
 #pragma once
 #include "pirate/game_object.h"
 #include "pirate/highlight.h"
+#include "restaurant/level_sources.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ class TSprite;
 
 class TPSDishDaySupplySt : public TPSGameObject {
 public:
-    static constexpr const char* kInteriorFile = "config/pirate_ship/interior.xml";
+    static constexpr const char* kInteriorFile = levelSources::kShipInterior.mFile;
 
     // The counter of dish-of-the-day type (a dish code) "dish_day_sub_<type>" in the supply file,
     // standing on the board, at "dish_of_the_day_on" of the interior; null, with an "ERROR: " line

@@ -5,6 +5,7 @@
 #pragma once
 #include "pirate/game_object.h"
 #include "pirate/item.h"
+#include "restaurant/level_sources.h"
 
 #include <memory>
 
@@ -14,8 +15,8 @@ class TSprite;
 
 class TPSHolderSt : public TPSGameObject {
 public:
-    static constexpr const char* kFile = "config/pirate_ship/o_food_holder_st.xml";
-    static constexpr const char* kInteriorFile = "config/pirate_ship/interior.xml";
+    static constexpr const char* kFile = levelSources::kShipHolders.mFile;
+    static constexpr const char* kInteriorFile = levelSources::kShipInterior.mFile;
 
     // Holder 1 or 2 ("food_holder_st_<n>" on the table "food_holder_table0<n>"); null, with an
     // "ERROR: " line naming the file and the element, when either is missing.

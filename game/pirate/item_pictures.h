@@ -2,6 +2,7 @@
 // of every code a served plate shows.
 #pragma once
 #include "core/str.h"
+#include "restaurant/level_sources.h"
 
 #include <utility>
 
@@ -11,6 +12,6 @@ extern const std::pair<int, const char*> kTextures[27];
 // Code and animated texture name of the ten codes a plate eats away.
 extern const std::pair<int, const char*> kPlateAnimations[10];
 // The element of "config/pirate_ship/items.xml" that places the pictures.
-constexpr const char* kItemsFile = "config/pirate_ship/items.xml";
-constexpr const char* kItemsElement = "items";
+constexpr const char* kItemsFile = levelSources::kShipItems.mFile;
+constexpr const char* kItemsElement = levelSources::kShipItems.mRoot;
 } // namespace PSItemPictures

@@ -6,6 +6,7 @@
 #pragma once
 #include "pirate/game_object.h"
 #include "pirate/item.h"
+#include "restaurant/level_sources.h"
 
 #include <memory>
 
@@ -15,8 +16,8 @@ class TSprite;
 
 class TPSItemPlace : public TPSGameObject {
 public:
-    static constexpr const char* kFile = "config/pirate_ship/o_main_center.xml";
-    static constexpr const char* kRoot = "main_center";
+    static constexpr const char* kFile = levelSources::kShipCentre.mFile;
+    static constexpr const char* kRoot = levelSources::kShipCentre.mRoot;
 
     // Null, with an "ERROR: " line naming the file and the element, when the file, its "cook",
     // "bbox_item_place" or the place's element ("item_place<id>") is missing.

@@ -14,6 +14,7 @@
 #include "framework/singleton.h"
 #include "pirate/game_object.h"
 #include "restaurant/level_base.h"
+#include "restaurant/level_sources.h"
 
 #include <list>
 #include <memory>
@@ -57,7 +58,7 @@ extern template class TLevelBase<sPSLevelFamily>;
 
 class TPSLevel : public Singleton<TPSLevel>, public TLevelBase<sPSLevelFamily> {
 public:
-    static constexpr const char* kSupplyFile = "config/pirate_ship/o_supply_st.xml";
+    static constexpr const char* kSupplyFile = levelSources::kShipSupply.mFile;
     // Below this much level time the first level's tutorial brings its second group in.
     static constexpr float kSecondGroupTime = 16.0f;
 

@@ -15,6 +15,7 @@
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
@@ -29,7 +30,7 @@ constexpr const char* kFlameCurve = "config/curves/fx_flame_blink.xml";
 
 const char* RootTag(bool left)
 {
-    return left ? "main_left" : "main_right";
+    return left ? levelSources::kShipLeft.mRoot : levelSources::kShipRight.mRoot;
 }
 
 const char* File(bool left)

@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "framework/time_interval.h"
 #include "pirate/game_object.h"
+#include "restaurant/level_sources.h"
 #include "shell/level_data.h"
 
 #include <map>
@@ -29,8 +30,8 @@ class TTexture;
 class TPSMainSt : public TPSGameObject {
 public:
     enum eState : int { kEmpty = 0, kCooking = 1, kReady = 2, kOvercooking = 3, kBad = 4 };
-    static constexpr const char* kLeftFile = "config/pirate_ship/o_main_left.xml";
-    static constexpr const char* kRightFile = "config/pirate_ship/o_main_right.xml";
+    static constexpr const char* kLeftFile = levelSources::kShipLeft.mFile;
+    static constexpr const char* kRightFile = levelSources::kShipRight.mFile;
     // A ready station with the safe-flames upgrade waits this long before it overcooks.
     static constexpr float kSafeReadyTime = 60.0f;
 

@@ -10,6 +10,7 @@
 #include "pirate/sprites.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/rollercoaster.h"
 #include "restaurant/room_level_parts.h"
 #include "shell/user_data.h"
@@ -89,7 +90,7 @@ std::vector<std::shared_ptr<CV50::TSprite>> TPSRoom01::Sprites() const
 
 void TPSRoom01::Init()
 {
-    const TiXmlElement* interior = PSConfig::Root(kFile, "interior");
+    const TiXmlElement* interior = PSConfig::Root(kFile, levelSources::kShipInterior.mRoot);
     const TLevelData& r = RoomRecord();
     mWall = RoomPiece(interior, CV50::str::getFormattedUnsafe("restaurants/pirate_ship/interior/wall0%d", r.mUpgWall + 1).get_utf8(),
                       "wall");

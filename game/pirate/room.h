@@ -6,6 +6,7 @@
 // up, and runs the rollercoaster behind the room. It is never clicked. Main thread only.
 #pragma once
 #include "pirate/game_object.h"
+#include "restaurant/level_sources.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@ class TSprite;
 
 class TPSRoom01 : public TPSGameObject {
 public:
-    static constexpr const char* kFile = "config/pirate_ship/interior.xml";
+    static constexpr const char* kFile = levelSources::kShipInterior.mFile;
 
     TPSRoom01();
     ~TPSRoom01() override;

@@ -3,6 +3,7 @@
 // fly to the ship's help timer in the top-left corner. The pirate game loop creates it, the
 // trash bin charges its food-loss penalty through it. Main thread only.
 #pragma once
+#include "restaurant/level_sources.h"
 #include "restaurant/score_sys.h"
 
 class TPSScoreSys : public TLRScoreSys {
@@ -13,7 +14,7 @@ public:
     static void Delete();
 
 private:
-    TPSScoreSys() : TLRScoreSys("config/pirate_ship/scores.xml") {}
+    TPSScoreSys() : TLRScoreSys(levelSources::kShipScores.mFile) {}
     CV50::TVec2 StarTarget() const override { return CV50::TVec2(20, 70); }
 
     static inline TPSScoreSys* sInstance = nullptr;

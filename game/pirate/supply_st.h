@@ -5,6 +5,7 @@
 #pragma once
 #include "pirate/game_object.h"
 #include "pirate/highlight.h"
+#include "restaurant/level_sources.h"
 
 #include <memory>
 
@@ -14,8 +15,8 @@ class TSprite;
 
 class TPSSupplySt : public TPSGameObject {
 public:
-    static constexpr const char* kFile = "config/pirate_ship/o_supply_st.xml";
-    static constexpr const char* kRoot = "supply_st";
+    static constexpr const char* kFile = levelSources::kShipSupply.mFile;
+    static constexpr const char* kRoot = levelSources::kShipSupply.mRoot;
 
     // The box of that name ("raw_left_1", "souse_2" ...); null, with an "ERROR: " line naming
     // the file and the element, when either is missing.

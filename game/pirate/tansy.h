@@ -14,6 +14,7 @@
 #include "pirate/item.h"
 #include "restaurant/fading_hint.h"
 #include "restaurant/heroine_walk.h"
+#include "restaurant/level_sources.h"
 
 #include <array>
 #include <list>
@@ -30,8 +31,8 @@ class TPSTansy : public TPSGameObject, public THeroineWalk<TPSTansy, TPSGameObje
 public:
     // Poses: standing and the four walks.
     enum ePose : int { kStand = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4 };
-    static constexpr const char* kFile = "config/{world}/c_tansy.xml";
-    static constexpr const char* kRoot = "tansy";
+    static constexpr const char* kFile = levelSources::kShipHeroine.mFile;
+    static constexpr const char* kRoot = levelSources::kShipHeroine.mRoot;
     // Where she starts.
     static constexpr CV50::TPoint kStartCell = TWalkGrid::HeroineStart(1);
     static constexpr const char* kTakeSound = "audio/sfx/game/tansy_take.ogg";

@@ -6,6 +6,7 @@
 #include "pirate/score_sys.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
+#include "restaurant/level_sources.h"
 
 #include <tinyxml.h>
 
@@ -32,7 +33,7 @@ int LostFood(int before, const sPSItemInfo& after)
 
 std::unique_ptr<TPSTrashSt> TPSTrashSt::Create()
 {
-    const TiXmlElement* element = PSConfig::Root(kFile, "trashbin");
+    const TiXmlElement* element = PSConfig::Root(kFile, levelSources::kShipTrash.mRoot);
     return element ? std::make_unique<TPSTrashSt>(element) : nullptr;
 }
 

@@ -4,6 +4,7 @@
 // beside it all the time.
 #pragma once
 #include "pirate/game_object.h"
+#include "restaurant/level_sources.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ class TAnimatedSprite;
 
 class TPSTrashSt : public TPSGameObject {
 public:
-    static constexpr const char* kFile = "config/pirate_ship/o_trashbin.xml";
+    static constexpr const char* kFile = levelSources::kShipTrash.mFile;
 
     // Null, with an "ERROR: " line naming the file and "trashbin", when the element is missing.
     static std::unique_ptr<TPSTrashSt> Create();

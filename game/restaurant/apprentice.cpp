@@ -16,6 +16,7 @@
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/level.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/level_start.h"
 #include "restaurant/meat_chopper.h"
 #include "restaurant/primus.h"
@@ -81,7 +82,7 @@ TLRApprentice::~TLRApprentice()
 
 void TLRApprentice::Init()
 {
-    CV50::str file("config/{world}/c_tansy.xml");
+    CV50::str file(levelSources::kHeroine.mFile);
     TResourceManager::ReplaceWorldName(file);
     TResourceManager* resources = TResourceManager::GetInstance();
     CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;

@@ -13,6 +13,7 @@
 #include "restaurant/customer_file.h"
 #include "restaurant/dish.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/score_sys.h"
 #include "shell/user_data.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kCustomersFile = "config/{world}/c_customers.xml";
+constexpr const char* kCustomersFile = levelSources::kGuests.mFile;
 
 TLROrder OnlyProduct(eProduct product)
 {

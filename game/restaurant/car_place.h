@@ -5,6 +5,7 @@
 // "config/{world}/c_car_window.xml" places the window, the car and the car's bubble; the window
 // reads it when the level is built and reports what is missing there, once. Main thread only.
 #pragma once
+#include "restaurant/level_sources.h"
 #include "restaurant/object.h"
 
 #include <memory>
@@ -18,7 +19,7 @@ class TAnimatedSprite;
 
 class TLRCarPlace : public TLRObject {
 public:
-    static constexpr const char* kWindowFile = "config/{world}/c_car_window.xml";
+    static constexpr const char* kWindowFile = levelSources::kWindow.mFile;
 
     explicit TLRCarPlace(TLRCustomerQueue* queue);
     ~TLRCarPlace() override;

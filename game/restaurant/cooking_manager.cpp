@@ -4,13 +4,14 @@
 #include "core/debug.h"
 #include "framework/resource_manager.h"
 #include "fs/xml.h"
+#include "restaurant/level_sources.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr const char* kRecipesFile = "config/{world}/recipes.xml";
+constexpr const char* kRecipesFile = levelSources::kRecipes.mFile;
 
 // The product list is exactly the one product.
 bool HoldsOnly(const TLRDish& dish, eProduct product)

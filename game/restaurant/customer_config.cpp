@@ -7,11 +7,12 @@
 #include "restaurant/customer_file.h"
 #include "restaurant/customer_item.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/level_sources.h"
 
 namespace {
 
-constexpr const char* kCustomersFile = "config/{world}/c_customers.xml";
-constexpr const char* kBoxesFile = "config/c_customers_boxes.xml";
+constexpr const char* kCustomersFile = levelSources::kGuests.mFile;
+constexpr const char* kBoxesFile = levelSources::kGuestBoxes.mFile;
 // The kitchen's readers, bound to their defaults: a missing attribute reads as 0.
 int IntAttribute(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {

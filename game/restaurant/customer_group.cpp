@@ -4,13 +4,14 @@
 #include "fs/xml.h"
 #include "framework/resource_manager.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/place_holder.h"
 
 #include <tinyxml.h>
 
 namespace {
 
-constexpr const char* kGroupSpacingFile = "config/{world}/c_customers_queue.xml";
+constexpr const char* kGroupSpacingFile = levelSources::kQueue.mFile;
 
 } // namespace
 

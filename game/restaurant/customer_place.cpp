@@ -14,6 +14,7 @@
 #include "render/animated_texture.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/score_sys.h"
 #include "text/text_graphic.h"
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kTablesFile = "config/{world}/c_customer_tables.xml";
+constexpr const char* kTablesFile = levelSources::kSeats.mFile;
 constexpr const char* kChairColourNames[TLRCustomerPlace::kColors] = {"gray", "red", "green", "blue",
                                                                 "yellow", "purple", "turquoise"};
 // The trays' gray picture is spelled "grey".

@@ -14,6 +14,7 @@
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/order_codes.h"
 #include "shell/user_data.h"
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kLineFile = "config/{world}/c_customers_queue.xml";
+constexpr const char* kLineFile = levelSources::kQueue.mFile;
 
 int QueueWorld()
 {

@@ -11,6 +11,8 @@
 #include "core/str.h"
 #include "core/vec.h"
 #include "framework/content_number.h"
+#include "framework/level_files.h"
+#include "framework/level_numbers.h"
 #include "framework/utils.h"
 
 #include <algorithm>
@@ -45,7 +47,7 @@ public:
     static constexpr float kForceStep = 0.1f;
     // Lines 1 to 6 bring guests on foot; line 7 is the drive-through's.
     static constexpr int kCarLine = 7;
-    static constexpr int kMaxEntriesPerLine = 100;
+    static constexpr int kMaxEntriesPerLine = levelFiles::kGuestsPerLine;
     // The colours the schedule may bring; a higher one comes as this.
     static constexpr int kMaxEntryColour = 5;
 
@@ -163,9 +165,9 @@ protected:
     using TReadFloat = std::function<float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)>;
 
     // Empties the schedules and reads every "customer<k>" of the level element's "line1" to
-    // "line7" (none: nothing) in file order with the family's readers, its type still the file's
-    // code; keep(entry, line, k) puts it in a schedule or leaves it out. The next entries are
-    // then the schedules' first.
+    // "line7" (none: nothing) in file order with the family's readers and the ranges of the level
+    // check's table (levelNumbers), its type still the file's code; keep(entry, line, k) puts it
+    // in a schedule or leaves it out. The next entries are then the schedules' first.
     template <class TKeep>
     void ReadSchedules(const TiXmlElement* level, const TReadInt& readInt, const TReadFloat& readFloat, TKeep keep)
     {
@@ -178,17 +180,20 @@ protected:
                     lineElement->FirstChildElement(CV50::str::getFormatted("customer%d", k).get_utf8());
                 if (!element)
                     break;
+                using namespace levelNumbers;
+                const auto number = [&](const sNumber& n) { return readInt(element, n.mName, n.mRange); };
+                const auto seconds = [&](const sNumber& n) { return readFloat(element, n.mName, n.mRange); };
                 sCustomerInfo entry;
-                entry.type = readInt(element, "type", contentNumber::kSmallCount);
-                entry.color = readInt(element, "color", contentNumber::kSmallCount);
-                entry.count = readInt(element, "count", contentNumber::kSmallCount);
+                entry.type = number(kGuestType);
+                entry.color = number(kGuestColour);
+                entry.count = number(kGuestCount);
                 for (int order = 0; order < 5; ++order)
                     entry.order[order] = readInt(element, CV50::str::getFormatted("order_%d", order + 1).get_utf8(),
-                                                 contentNumber::kItemCode);
-                entry.time = readFloat(element, "time", contentNumber::kSeconds);
+                                                 kGuestOrder.mRange);
+                entry.time = seconds(kGuestTime);
                 entry.countdown = entry.time;
-                entry.abs_time = readFloat(element, "abs_time", contentNumber::kSeconds);
-                entry.bonus = readInt(element, "bonus", contentNumber::kSmallCount);
+                entry.abs_time = seconds(kGuestAbsTime);
+                entry.bonus = number(kGuestBonus);
                 keep(entry, line, k);
             }
         }

@@ -13,6 +13,7 @@
 #include "render/animated_sprite.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/product_names.h"
 
 #include <set>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kItemsFile = "config/{world}/items.xml";
+constexpr const char* kItemsFile = levelSources::kItems.mFile;
 constexpr float kEatingScale = 0.75f;
 // A bite comes this much before the customer's time is up.
 constexpr float kEatLead = 0.1f;

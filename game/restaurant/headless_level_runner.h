@@ -7,6 +7,7 @@
 // each frame after the level (the pirate ship's headless tutorial). One at a time; main thread only.
 #pragma once
 #include "framework/sprite_holder.h"
+#include "restaurant/level_sources.h"
 #include "shell/headless_game.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
@@ -53,11 +54,12 @@ public:
         return *mLevel;
     }
     // Makes the level current as StartLevel does and gives the line the game's level start would
-    // refuse it with (TUserData::CurrentLevelProblem), or an empty text when it can be played.
+    // refuse it with (levelSources::CurrentLevelProblem), or an empty text when it can be played.
     CV50::str LevelProblem(unsigned level, int mode, levelFiles::TOrderKnown known)
     {
         MakeCurrent(level, mode);
-        return GetUser().CurrentLevelProblem(known);
+        TUserData& user = GetUser();
+        return user.CurrentLevelProblem(known, levelSources::Files(user.mWorld, user.mCurrentRecord, user.mLevelElement));
     }
     // Takes the level down, and what the family keeps with it (nothing without one).
     void EndLevel()

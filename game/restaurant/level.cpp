@@ -48,14 +48,7 @@ TLRLevel::TLRLevel()
     apprentice->SetHeroine(mTansy);
     mApprentice = apprentice.get();
 
-    switch (user->mWorld) {
-    case 2: CreateObjectsLR(); break;
-    case 3: CreateObjectsHH(); break;
-    case 4: CreateObjectsSub(); break;
-    case 5: CreateObjectsTT(); break;
-    case 6: CreateObjectsGM(); break;
-    default: break;
-    }
+    CreateKitchen(user->mWorld);
     Append(std::move(apprentice));
     auto queue = std::make_unique<TLRCustomerQueue>();
     mQueue = queue.get();

@@ -104,12 +104,9 @@ public:
     // A stove from the side ("center", "left", "right") of "config/{world}/o_stove.xml", then its
     // quality trigger as an object of its own.
     TLRObject* NewStove(int level, const CV50::str& side);
-    void CreateGeneralObjects();
-    void CreateObjectsLR();
-    void CreateObjectsHH();
-    void CreateObjectsSub();
-    void CreateObjectsTT();
-    void CreateObjectsGM();
+    // The world's kitchen as its plan lists it (restaurant/kitchen_plan.h), then wired: the
+    // jukebox, the dish of the day on the room's board, the trash bin, the meat chopper.
+    void CreateKitchen(int world);
 
     TLRApprentice* GetApprentice() const { return mApprentice; }
     // While set the player cannot pick up waiting guests.
@@ -129,9 +126,11 @@ private:
     // A press on a button runs it.
     bool Press(TLRObject* object) override;
     std::optional<int> DishOfTheDayPortions() const override;
+    class TKitchenBuilder;
+
     // The cook of the world from "o_granny.xml"'s "level<upgvegetplace>", its two order
-    // triggers and its child objects.
-    void CreateCook(const char* className, int number, eProduct trigger1, bool active1, eProduct trigger2,
+    // triggers and its child objects; null when not built.
+    TLRObject* CreateCook(const char* className, int number, eProduct trigger1, bool active1, eProduct trigger2,
                     bool active2);
     // Every chopping refills the minced-meat tray, when both were built.
     void LinkMeatChopper(TLRObject* chopper, TLRObject* mincedMeat);

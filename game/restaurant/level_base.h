@@ -20,6 +20,7 @@
 #include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/level_effects.h"
+#include "framework/level_numbers.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "restaurant/kitchen_xml.h"
@@ -204,11 +205,13 @@ void TLevelBase<TFamily>::Init()
     for (const TiXmlElement* place = places ? places->FirstChildElement() : nullptr; place;
          place = place->NextSiblingElement()) {
         auto seat = std::make_unique<TSeat>();
-        const auto attribute = [place](const char* name) { return kitchenXml::Int(place, name, contentNumber::kCoordinate); };
+        const auto attribute = [place](const levelNumbers::sNumber& number) {
+            return kitchenXml::Int(place, number.mName, number.mRange);
+        };
         const int type = kitchenXml::Int(place, "type", contentNumber::kSmallCount);
         using TColour = decltype(seat->GetColor());
         seat->SetColor(TColour(type >= 2 && type <= 7 ? type - 1 : 0));
-        seat->SetControlPoint(CV50::TPoint(attribute("x"), attribute("y")));
+        seat->SetControlPoint(CV50::TPoint(attribute(levelNumbers::kSeatX), attribute(levelNumbers::kSeatY)));
         seat->SetNumber(++number);
         if (mTansy)
             mTansy->AddCustomerPlace(seat.get());

@@ -1,5 +1,6 @@
-// TLRLevel: the kitchen of each world, built through the object factory from the objects'
-// files under "config/{world}/", each at the upgrade level the working record gives it. An
+// TLRLevel: the kitchen of each world, built through the object factory as the kitchen plan lists
+// it, from the objects' files under "config/{world}/", each at the upgrade level the working
+// record gives it. An
 // object at level 0 is absent; a missing file or "level<n>" element is reported and leaves the
 // object absent too, and the level goes on without it.
 #include "restaurant/level.h"
@@ -10,6 +11,7 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/apprentice.h"
+#include "restaurant/kitchen_plan.h"
 #include "restaurant/level_start.h"
 #include "restaurant/object_factory.h"
 #include "restaurant/room.h"
@@ -94,76 +96,74 @@ TLRObject* TLRLevel::NewStove(int level, const CV50::str& side)
     return stove;
 }
 
-void TLRLevel::CreateGeneralObjects()
-{
-    const TLevelData& record = Record();
-    using CV50::str;
-    mJukeBox = dynamic_cast<iLRJukeBox*>(NewObject(str("TLRJukeBox"), record.mUpgJukebox, str("o_jukebox")));
-    NewObject(str("TLRStation"), record.mUpgCoffee, str("o_coffee"));
-    NewObject(str("TLRChili"), record.mUpgChili, str("o_chili"));
-    if (record.mUpgYoghurt1 > 0 && (record.mUpgCola == 1 || record.mUpgCola == 2)) {
-        // The upgraded dispenser is two objects: levels 1 and 2, or 3 and 4.
-        const int first = record.mUpgCola == 1 ? 1 : 3;
-        NewObject(str("TLRCola"), first, str("o_cola_upg"));
-        NewObject(str("TLRCola"), first + 1, str("o_cola_upg"));
-    } else {
-        NewObject(str("TLRCola"), record.mUpgYoghurt1 + record.mUpgCola, str("o_cola"));
+// The level's side of the kitchen plan: each object built and listed.
+class TLRLevel::TKitchenBuilder : public kitchenPlan::iBuilder {
+public:
+    explicit TKitchenBuilder(TLRLevel& level) : mLevel(level) {}
+    TLRObject* Object(const char* className, int level, const char* name) override
+    {
+        return mLevel.NewObject(CV50::str(className), level, CV50::str(name));
     }
-    NewObject(str("TLRSource"), record.mUpgYoghurt2, str("o_ice"));
-    NewObject(str("TLRHolder"), record.mUpgHeater >= 1 ? 1 : 0, str("o_food_holder_1"));
-    NewObject(str("TLRHolder"), record.mUpgHeater >= 2 ? 1 : 0, str("o_food_holder_2"));
-    NewObject(str("TLRSource"), record.mUpgDonut, str("o_snack_bottom"));
-    NewObject(str("TLRSource"), record.mUpgDessert, str("o_dessert"));
-    NewObject(str("TLRSource"), record.mUpgSouse1, str("o_souse_1"));
-    NewObject(str("TLRSource"), record.mUpgSouse2, str("o_souse_2"));
-    NewObject(str("TLRHelpCaller"), 1, str("o_help_caller"));
-    NewStove(record.mUpgMeatSt1 + record.mUpgStoveSafeFlames, str("center"));
-    NewStove(record.mUpgMeatSt2 + record.mUpgStoveSafeFlames, str("left"));
-    NewStove(record.mUpgMeatSt3 + record.mUpgStoveSafeFlames, str("right"));
-    TLRObject* counter = NewObject(str("TLRDishOfTheDay"), 1, str("o_dish_of_the_day_1"));
-    mDishOfTheDay = dynamic_cast<iLRDishOfTheDay*>(counter);
+    TLRObject* Stove(int level, const char* side) override { return mLevel.NewStove(level, CV50::str(side)); }
+    TLRObject* Cook(const char* className, int number, eProduct trigger1, bool active1, eProduct trigger2,
+                    bool active2) override
+    {
+        return mLevel.CreateCook(className, number, trigger1, active1, trigger2, active2);
+    }
+
+private:
+    TLRLevel& mLevel;
+};
+
+void TLRLevel::CreateKitchen(int world)
+{
+    TKitchenBuilder builder(*this);
+    const kitchenPlan::sWired wired = kitchenPlan::Build(world, Record(), builder);
+    mJukeBox = dynamic_cast<iLRJukeBox*>(wired.mJukeBox);
+    mDishOfTheDay = dynamic_cast<iLRDishOfTheDay*>(wired.mDishOfTheDay);
     // The counter stands on the room's board, which shows its dish and count.
-    if (counter && mRoom) {
+    if (wired.mDishOfTheDay && mRoom) {
         const CV50::TMat3& board = mRoom->GetBoard()->GetDrawSpec().mMatrix;
-        counter->SetPosition(CV50::TVec2(board.m[2][0], board.m[2][1]));
+        wired.mDishOfTheDay->SetPosition(CV50::TVec2(board.m[2][0], board.m[2][1]));
     }
     if (mApprentice)
         mApprentice->SetDishOfTheDay(0, dynamic_cast<TLRObject*>(mDishOfTheDay));
     if (mDishOfTheDay) {
         TLRDish dish;
-        levelStart::ConvetrDishOfTheDay(dish, record.mDishDay1Type, TUserData::GetInstance()->mWorld);
-        mDishOfTheDay->AddDishes(dish, unsigned(record.mDishDay1Count));
+        levelStart::ConvetrDishOfTheDay(dish, Record().mDishDay1Type, world);
+        mDishOfTheDay->AddDishes(dish, unsigned(Record().mDishDay1Count));
     }
-    auto* trashbin = dynamic_cast<TLRTrashbin*>(NewObject(str("TLRTrashbin"), 1, str("o_trashbin")));
     if (mTansy)
-        mTansy->SetTrashBin(trashbin);
+        mTansy->SetTrashBin(dynamic_cast<TLRTrashbin*>(wired.mTrashbin));
+    LinkMeatChopper(wired.mMeatChopper, wired.mMincedMeat);
 }
 
-void TLRLevel::CreateCook(const char* className, int number, eProduct trigger1, bool active1, eProduct trigger2,
-                          bool active2)
+TLRObject* TLRLevel::CreateCook(const char* className, int number, eProduct trigger1, bool active1,
+                                eProduct trigger2, bool active2)
 {
     TLRObjectFactory* factory = Factory();
     if (!factory || !factory->Knows(CV50::str(className)))
-        return;
+        return nullptr;
     // The cook is built from "level<upgvegetplace>" even at 0: its file holds a "level0".
     const int level = Record().mUpgVegetPlace;
     CV50::str file;
     const TiXmlElement* root = ConfigRoot(CV50::str("o_granny"), file);
     const TiXmlElement* element = Child(root, LevelName(level), file, LevelName(level));
     if (!element)
-        return;
+        return nullptr;
     TLRObject* cook = Append(factory->Make(CV50::str(className), *element, root, number));
     if (mApprentice)
         mApprentice->SetCook(cook);
     auto* withTriggers = dynamic_cast<iLRCook*>(cook);
     if (!withTriggers)
-        return;
+        return cook;
     withTriggers->ActivateProductTrigger(trigger1, active1);
     withTriggers->ActivateProductTrigger(trigger2, active2);
     std::vector<TLRObject*> children;
     withTriggers->GetChildObjects(children);
     for (TLRObject* child : children)
         mObjects.push_back(child); // owned by the cook
+    return cook;
 }
 
 void TLRLevel::LinkMeatChopper(TLRObject* chopper, TLRObject* mincedMeat)
@@ -172,73 +172,4 @@ void TLRLevel::LinkMeatChopper(TLRObject* chopper, TLRObject* mincedMeat)
     auto* tray = dynamic_cast<iLRMincedMeat*>(mincedMeat);
     if (chopping && tray)
         chopping->GetChopped().Subscribe(MakeDelegate(tray, &iLRMincedMeat::FillMeat));
-}
-
-void TLRLevel::CreateObjectsLR()
-{
-    CreateGeneralObjects();
-    const TLevelData& r = Record();
-    using CV50::str;
-    CreateCook("TLRGranny", r.mUpgVovar + r.mUpgMcFreshBox, kProductSoupClamRaw, r.mUpgVegetProd1 > 0,
-               kProductSoupTomatoRaw, r.mUpgVegetProd2 > 0);
-    NewObject(str("TLRSource"), r.mUpgGarnishProd1, str("o_potato"));
-    NewObject(str("TLRSource"), r.mUpgMeatProd1, str("o_meat"));
-    NewObject(str("TLRSource"), r.mUpgMeatProd1, str("o_breadbin1"));
-    NewObject(str("TLRSource"), 1, str("o_breadbin2"));
-    TLRObject* chopper = NewObject(str("TLRMeatChopper"), r.mUpgMeatChopper, str("o_meat_chopper"));
-    LinkMeatChopper(chopper, NewObject(str("TLRMincedMeat"), r.mUpgMeatPlace, str("o_minced_meat")));
-}
-
-void TLRLevel::CreateObjectsHH()
-{
-    CreateGeneralObjects();
-    const TLevelData& r = Record();
-    using CV50::str;
-    CreateCook("TLRSimpleGranny", r.mUpgVovar, kProductSaladGreen, r.mUpgVegetProd1 > 0, kProductSaladRed,
-               r.mUpgVegetProd2 > 0);
-    NewObject(str("TLRSource"), r.mUpgGarnishProd1, str("o_spaghetti"));
-    NewObject(str("TLRSource"), r.mUpgMeatProd1, str("o_meatballs"));
-    NewObject(str("TLRSource"), r.mUpgMeatProd1, str("o_brown_eyes"));
-    NewObject(str("TLRSource"), r.mUpgMeatProd1, str("o_pink_eyes"));
-}
-
-void TLRLevel::CreateObjectsSub()
-{
-    CreateGeneralObjects();
-    const TLevelData& r = Record();
-    using CV50::str;
-    CreateCook("TLRJuiceGranny", r.mUpgVovar, kProductOrangeJuice, r.mUpgFruit1 > 0, kProductGreenJuice,
-               r.mUpgFruit2 > 0);
-    NewObject(str("TLRSource"), r.mUpgMeatProd1, str("o_meat"));
-    NewObject(str("TLRSource"), r.mUpgMeatProd2, str("o_ham"));
-    NewObject(str("TLRSource"), r.mUpgGarnishProd1, str("o_breadbin1"));
-    NewObject(str("TLRSource"), r.mUpgGarnishProd2, str("o_breadbin2"));
-    NewObject(str("TLRSource"), r.mUpgVegetProd1, str("o_greenbin1"));
-    NewObject(str("TLRSource"), r.mUpgVegetProd2, str("o_greenbin2"));
-}
-
-void TLRLevel::CreateObjectsTT()
-{
-    CreateGeneralObjects();
-    const TLevelData& r = Record();
-    using CV50::str;
-    CreateCook("TLRSimpleGranny", r.mUpgVovar, kProductSaladGreen, r.mUpgVegetProd1 > 0, kProductSaladRed,
-               r.mUpgVegetProd2 > 0);
-    NewObject(str("TLRSource"), r.mUpgGarnishProd1, str("o_rice"));
-    NewObject(str("TLRSource"), r.mUpgMeatProd1, str("o_meat"));
-    NewObject(str("TLRSource"), r.mUpgMeatProd1, str("o_batter"));
-    TLRObject* chopper = NewObject(str("TLRMeatChopper"), r.mUpgMeatChopper, str("o_meat_chopper"));
-    LinkMeatChopper(chopper, NewObject(str("TLRMincedMeat"), r.mUpgMeatPlace, str("o_minced_meat")));
-}
-
-void TLRLevel::CreateObjectsGM()
-{
-    CreateGeneralObjects();
-    const TLevelData& r = Record();
-    using CV50::str;
-    CreateCook("TLRGranny", r.mUpgVovar + r.mUpgMcFreshBox, kProductBeans1Raw, r.mUpgVegetProd1 > 0,
-               kProductBeans2Raw, r.mUpgVegetProd2 > 0);
-    NewObject(str("TLRSource"), r.mUpgGarnishProd1, str("o_egg"));
-    NewObject(str("TLRSource"), r.mUpgMeatProd1, str("o_meat"));
-    NewObject(str("TLRSource"), 1, str("o_breadbin"));
 }

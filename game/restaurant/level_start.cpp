@@ -5,7 +5,9 @@
 
 #include "core/debug.h"
 #include "framework/level_files.h"
+#include "framework/level_numbers.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/score_sys.h"
 #include "shell/level_data.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
@@ -162,7 +164,7 @@ void GrantUpgrades(TLevelData& record, const TiXmlElement* level, std::span<cons
 
 void InitApprentice(TLevelData& record, const TiXmlElement* level)
 {
-    record.mApprenticeMax = IntAttribute(level, "apprentice_points", contentNumber::kApprenticePoints);
+    record.mApprenticeMax = IntAttribute(level, levelNumbers::kApprenticePoints.mName, levelNumbers::kApprenticePoints.mRange);
     record.SetApprenticeProgress(0);
     record.mApprenticeWorkFraction = 0.0f;
 }

@@ -13,6 +13,7 @@
 #include "framework/sprite_text.h"
 #include "framework/storage.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/rollercoaster.h"
 #include "restaurant/room_level_parts.h"
 #include "restaurant/room_props.h"
@@ -24,7 +25,7 @@ using CV50::str;
 
 namespace {
 
-constexpr const char* kInteriorFile = "config/{world}/interior.xml";
+constexpr const char* kInteriorFile = levelSources::kInterior.mFile;
 constexpr const char* kBoardOn = "restaurants/{world}/interior/dish_of_the_day_on";
 constexpr const char* kBoardOff = "restaurants/{world}/interior/dish_of_the_day_off";
 constexpr const char* kClosedFont = "fonts/vagrounded.mvec";

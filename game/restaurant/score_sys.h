@@ -8,6 +8,7 @@
 #pragma once
 #include "core/str.h"
 #include "core/vec.h"
+#include "restaurant/level_sources.h"
 
 #include <cstdint>
 
@@ -75,7 +76,7 @@ public:
 
 protected:
     // Another world's rules read their own file and may send the stars elsewhere.
-    explicit TLRScoreSys(const char* scoresFile = "config/{world}/scores.xml") : mScoresFile(scoresFile) {}
+    explicit TLRScoreSys(const char* scoresFile = levelSources::kScores.mFile) : mScoresFile(scoresFile) {}
     // Where the apprentice's stars fly: the help caller's timer, as the blackboard names it.
     virtual CV50::TVec2 StarTarget() const;
 

@@ -17,6 +17,7 @@
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/level.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/tutorial_manager.h"
 #include "shell/user_data.h"
 #include "text/text_graphic.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr const char* kTansyFile = "config/{world}/c_tansy.xml";
+constexpr const char* kTansyFile = levelSources::kHeroine.mFile;
 constexpr int kFullHandsLayer = 1000;
 // The hint waits above her head.
 const CV50::TVec2 kFullHandsOffset(-60.0f, -130.0f);

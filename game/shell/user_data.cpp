@@ -188,29 +188,37 @@ str LevelName(int number)
 
 } // namespace
 
-TiXmlElement* TUserData::LevelFileElement(str const& file, const char* element)
+TiXmlElement* TUserData::LevelFileElement(str const& file, const char* element, bool named)
 {
     auto found = mLevelFiles.find(file);
     if (found == mLevelFiles.end()) {
         auto document = std::make_unique<CV50::TXmlDocument>();
-        // A broken file is named once and then kept as absent, not read again at every look-up.
-        if (!document->LoadFile(file)) {
-            CV50::qnWriteDbg(str::getFormatted("ERROR: level file %s is missing or broken", file));
-            document.reset();
-        }
+        document->SetMaxBytes(contentNumber::kFileMaxBytes);
+        document->SetQuiet(true);
+        // A broken file is kept empty, not read again at every look-up, and named once.
+        if (!document->LoadFile(file) && named)
+            CV50::qnWriteDbg("ERROR: level file " + file + ": " + str(document->GetFault().c_str()));
         found = mLevelFiles.emplace(file, std::move(document)).first;
     }
-    TiXmlElement* root = found->second ? found->second->RootElement() : nullptr;
+    TiXmlElement* root = found->second->RootElement();
     if (root && str(root->Value()) == str(element))
         return root;
     return root ? root->FirstChildElement(element) : nullptr;
 }
 
+str TUserData::LevelFileFault(str const& file, const char* element)
+{
+    if (LevelFileElement(file, element, false))
+        return str();
+    const std::string& fault = mLevelFiles[file]->GetFault();
+    return fault.empty() ? str::getFormatted("has no <%s>", str(element)) : str(fault.c_str());
+}
+
 void TUserData::LoadLevelElements()
 {
-    TiXmlElement* levels = LevelFileElement(levelFiles::PackFile(mWorld, mModeIndex), "levels");
+    TiXmlElement* levels = LevelFileElement(levelFiles::PackFile(mWorld, mModeIndex), "levels", false);
     mLevelElement = levels ? levels->FirstChildElement(LevelName(mLevelInWorld).get_utf8()) : nullptr;
-    mPathElement = LevelFileElement(levelFiles::PathFile(mWorld), "path");
+    mPathElement = LevelFileElement(levelFiles::PathFile(mWorld), "path", false);
     mPrevLevelElement = levels && mLevelInWorld > 1 ? levels->FirstChildElement(LevelName(mLevelInWorld - 1).get_utf8())
                                                     : nullptr;
     const levelFiles::sClockAndGoals numbers = levelFiles::ReadClockAndGoals(mLevelElement, true);
@@ -221,15 +229,17 @@ void TUserData::LoadLevelElements()
     mLevelExpert = numbers.mExpert;
 }
 
-str TUserData::CurrentLevelProblem(levelFiles::TOrderKnown known)
+str TUserData::CurrentLevelProblem(levelFiles::TOrderKnown known, std::vector<levelFiles::sSourceFile> sources)
 {
     levelFiles::sLevelToPlay level;
     level.mWorld = mWorld;
     level.mMode = mModeIndex;
     level.mLevelInWorld = mLevelInWorld;
-    level.mPackRead = LevelFileElement(levelFiles::PackFile(mWorld, mModeIndex), "levels") != nullptr;
+    level.mPackFault = LevelFileFault(levelFiles::PackFile(mWorld, mModeIndex), "levels");
     level.mLevel = mLevelElement;
+    level.mPathFault = LevelFileFault(levelFiles::PathFile(mWorld), "path");
     level.mPath = mPathElement;
+    level.mSources = std::move(sources);
     return levelFiles::Problem(level, known);
 }
 
@@ -293,7 +303,7 @@ void TUserData::StartApprentice()
 
 int TUserData::IsIntroPictureRequired()
 {
-    TiXmlElement* pictures = LevelFileElement(str("config/levels/intro.xml"), "pictures");
+    TiXmlElement* pictures = LevelFileElement(str("config/levels/intro.xml"), "pictures", true);
     TiXmlElement* level = pictures ? pictures->FirstChildElement(LevelName(int(GetCurrLevelNum())).get_utf8()) : nullptr;
     if (!level)
         return 0;

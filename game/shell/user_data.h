@@ -97,9 +97,10 @@ public:
     // "level<current level>" in its "pictures"; else 0 and the intro fields keep their values.
     int IsIntroPictureRequired();
     // The "ERROR: " line that keeps the current level from being played, judged on the elements
-    // the level will be built from and its clock and goals as held here (levelFiles::Problem),
-    // or an empty text. Every level start asks it first.
-    CV50::str CurrentLevelProblem(levelFiles::TOrderKnown known);
+    // and the configuration files (sources) the level will be built from and its clock and goals
+    // as held here (levelFiles::Problem), or an empty text. Every level start asks it first,
+    // through levelSources::CurrentLevelProblem, which knows the files.
+    CV50::str CurrentLevelProblem(levelFiles::TOrderKnown known, std::vector<levelFiles::sSourceFile> sources = {});
 
     // ---- medals ----
     // Earns the medals that follow from the current mode's records.
@@ -168,13 +169,19 @@ private:
     void EarnMedal(int medal);
     // The global "curuser" as the scope of a save or load; -1 when no profile is current.
     int ProfileScope();
-    // The named element of a level file (the root itself or a child of it); null and an
-    // "ERROR: " line when the file is missing or broken, null alone when the element is.
-    TiXmlElement* LevelFileElement(CV50::str const& file, const char* element);
+    // The named element of a level file (the root itself or a child of it), read within the
+    // content's size; null when the file is missing or broken or has no such element. With
+    // named, a broken file is named in one "ERROR: " line the first time; the level pack and
+    // walk grid are read quietly, as the level start names what keeps a level from its files.
+    TiXmlElement* LevelFileElement(CV50::str const& file, const char* element, bool named);
+    // Why the level file does not give the element: its load's fault, or "has no <element>";
+    // empty when it does.
+    CV50::str LevelFileFault(CV50::str const& file, const char* element);
     // Reads the level's pack and path elements and its goals.
     void LoadLevelElements();
 
-    // The level files read so far, kept for the elements that point into them.
+    // The level files read so far, kept for the elements that point into them; one that could
+    // not be read is kept empty, with its fault.
     std::map<CV50::str, std::unique_ptr<CV50::TXmlDocument>> mLevelFiles;
 
     static TUserData* sInstance;

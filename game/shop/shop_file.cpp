@@ -5,6 +5,7 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "framework/resource_manager.h"
+#include "framework/utils.h"
 #include "fs/xml.h"
 #include "shell/user_data.h"
 #include "shop/upgrades.h"
@@ -29,7 +30,7 @@ std::set<std::string>& Reported()
 str FileName()
 {
     const TUserData* player = TUserData::GetInstance();
-    return str(player && player->GetCurrGameMode() == 1 ? "config/{world}/shop_expert.xml" : "config/{world}/shop.xml");
+    return TUtils::ShopFile(player ? player->GetCurrGameMode() : 0);
 }
 
 const TiXmlElement* Root()

@@ -14,6 +14,7 @@
 #include "render/draw_spec.h"
 #include "render/renderer.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 #include "shell/metrics.h"
 #include "shell/user_data.h"
 #include "shop/panel_tutorial.h"
@@ -181,8 +182,7 @@ bool TSHShopLoop::OnTaskAnimate()
         mOverlay->GetDrawSpec().mAlpha = mFadeAlpha;
     if (!mLevel) {
         if (mExitMode == kToGame) {
-            if (utils)
-                utils->ToMiniGame();
+            levelSources::ToMiniGameBeforeLevel();
         } else if (mExitMode == kToMenu) {
             if (utils)
                 utils->SetLoadPart(TUtils::kLoadMainMenu);

@@ -50,20 +50,40 @@ def list_words(text):
     """The words of a list of numbers, split where the game's list reader splits them."""
     return [word for word in LIST_SEPARATORS.split(text) if word]
 
+# The table of a level's numbers that the level check and play read them with: lines
+# "inline constexpr sNumber k<Name>{"<attribute>", contentNumber::k<Range>};" of
+# game/framework/level_numbers.h, a guest's named "kGuest...", a seat's "kSeat...", the others
+# the level element's own.
+LEVEL_NUMBERS = os.path.join(REPO, "game", "framework", "level_numbers.h")
+LEVEL_NUMBER_LINE = re.compile(r'inline constexpr sNumber k(\w+)\{"([^"]+)", contentNumber::k(\w+)\};')
+LEVEL_ELEMENTS = (("Guest", r"customer\d+"), ("Seat", r"place\w*"), ("", r"level\d+"))
+
+
+def read_level_rules(header=LEVEL_NUMBERS):
+    """The rules of the level packs' numbers, from the level check's table."""
+    with open(header, encoding="utf-8") as f:
+        text = f.read()
+    rules = []
+    for match in LEVEL_NUMBER_LINE.finditer(text):
+        name, attribute, range_name = match.groups()
+        element = next(pattern for prefix, pattern in LEVEL_ELEMENTS if name.startswith(prefix))
+        rules.append((r"config/levels/pack.*\.xml", element, re.escape(attribute).replace("%d", r"\d+"), range_name))
+    return tuple(rules)
+
+
+LEVEL_RULES = read_level_rules()
+
 # (file path pattern, element pattern, attribute pattern, range name); the first match rules.
-RULES = (
+RULES = LEVEL_RULES + (
     (r".*", r"checkmarks", r"count", "Marks"),
     (r".*", r".*", r"(.*_)?layer(\d|_off|_offset)?|item_\d+_layer_off|.*_layer_off", "Layer"),
     (r"config/.*/scores\.xml", r"scores", r".*", "Points"),
     (r"config/sounds\.xml", r".*", r"delay", "Milliseconds"),
     (r"config/.*", r"time_.*|particle_emission", r"min|max|val", "Seconds"),
     # Names the readers take from a table, a parameter or a formatted text, or read elsewhere with
-    # a wider range: a level's grants and apprentice, its guests' schedule, the cook's times and a
-    # mini-game's clock.
+    # a wider range: a level's grants, the cook's times and a mini-game's clock (a level's own
+    # numbers, its guests' and its seats' come from the level check's table, LEVEL_RULES).
     (r"config/levels/pack.*\.xml", r"level\d+", r"is_.*", "SmallCount"),
-    (r"config/levels/pack.*\.xml", r"level\d+", r"apprentice_points", "ApprenticePoints"),
-    (r"config/levels/pack.*\.xml", r"customer\d+", r"type|color|count|bonus", "SmallCount"),
-    (r"config/levels/pack.*\.xml", r"customer\d+", r"time|abs_time", "Seconds"),
     (r"config/.*/o_granny\.xml", r"o_granny", r"cooking_time\d*", "Seconds"),
     (r"config/minigame_.*/level\d+\.xml", r"level|minigame", r"time", "Seconds"),
     (r"config/minigame_.*", r"bbox_object|start_points|end_points", r".*", "Coordinate"),
@@ -109,7 +129,15 @@ def read_ranges(header=HEADER):
         return {m.group(1): (float(m.group(2)), float(m.group(3))) for m in RANGE_LINE.finditer(f.read())}
 
 
+def read_file_max_bytes(header=HEADER):
+    """The most bytes the game reads of a content XML file ("kFileMaxBytes = size_t(4) << 20")."""
+    with open(header, encoding="utf-8") as f:
+        match = re.search(r"kFileMaxBytes = size_t\((\d+)\) << (\d+);", f.read())
+    return int(match.group(1)) << int(match.group(2))
+
+
 RANGES = read_ranges()
+FILE_MAX_BYTES = read_file_max_bytes()
 
 
 def _callee(text, at):

@@ -8,13 +8,19 @@ that does not parse, the kitchen of a world breaking its rules, a kitchen object
 click marks out of range, a mark's offset pair out of range, a mark's layer and offset that are no
 numbers (only the whole value is one), a rollercoaster without a car
 picture, with its car's position pair and its groups of cars out of range, and the faults of two pirate kitchen files, each with the file that names it, and nothing
-else.
+else. Then the pirate ship's built files beside its pack, one missing, one with another root and
+one beyond a content file's size: each is named once, as a file its levels are built from or one
+too large for the game to read.
 """
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import number_ranges  # noqa: E402
+import validate  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = [
@@ -58,8 +64,44 @@ def main():
         line.startswith(expected) for line, expected in zip(errors, EXPECTED))
     if ok and "(named by menu.xml)" not in errors[1]:
         ok = False
-    print("test_validate:", "passed" if ok else f"FAILED, expected lines starting {EXPECTED}")
+    if not ok:
+        print(f"test_validate: FAILED, expected lines starting {EXPECTED}")
+    failures = check_level_sources(built)
+    for failure in failures:
+        print("test_validate: FAILED,", failure)
+    ok = ok and not failures
+    print("test_validate:", "passed" if ok else "FAILED")
     return 0 if ok else 1
+
+
+SHIP = "config/pirate_ship"
+SOURCE_EXPECTED = [
+    f"ERROR: {SHIP}/c_car_window.xml: the root is <other>, not <c_car_window>: the levels of world 1 are built from it",
+    f"ERROR: {SHIP}/c_customers_queue.xml: {number_ranges.FILE_MAX_BYTES + 41} bytes, more than the "
+    f"{number_ranges.FILE_MAX_BYTES} a content file may hold",
+    f"ERROR: {SHIP}/o_cola_st.xml: missing: the levels of world 1 are built from it",
+]
+
+
+def check_level_sources(built):
+    """The ship's files beside its pack, three of them broken: the faults, or none."""
+    with tempfile.TemporaryDirectory() as tree:
+        for name in ["config/levels/pack1.xml", "config/c_customers_boxes.xml"] + [
+                f"{SHIP}/{f}" for f in os.listdir(os.path.join(built, SHIP)) if f.endswith(".xml")]:
+            os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
+            shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
+        os.remove(os.path.join(tree, SHIP, "o_cola_st.xml"))
+        with open(os.path.join(tree, SHIP, "c_car_window.xml"), "w", encoding="utf-8") as f:
+            f.write("<other/>")
+        with open(os.path.join(tree, SHIP, "c_customers_queue.xml"), "w", encoding="utf-8") as f:
+            f.write("<customers_queue>" + " " * (number_ranges.FILE_MAX_BYTES + 5) + "</customers_queue>\n")
+        validator = validate.Validator(tree)
+        validator.check_file(os.path.join(tree, SHIP, "c_customers_queue.xml"), None)
+        validator.check_level_sources()
+        errors = sorted(validator.errors)
+    if errors != SOURCE_EXPECTED:
+        return [f"the ship's files: expected {SOURCE_EXPECTED}, got {errors}"]
+    return []
 
 
 if __name__ == "__main__":

@@ -20,7 +20,10 @@ The kitchen's data has rules of its own: an object file ("o_*.xml") gives positi
 ("time_recharge", "tune_time", "rest_time") and capacities of at least 1, and a
 "rollercoaster.ini" has its COMMON section, a car picture ("texture1") and a curve set.
 Every number of an XML or INI file lies within the range the game reads it with
-(number_ranges.py, over the ranges of game/framework/content_number.h).
+(number_ranges.py, over the ranges of game/framework/content_number.h), and a configuration
+XML file holds no more bytes than the game reads of one (kFileMaxBytes there). Every file the
+levels of a world are built from (level_sources.py, the game's table) is there, a regular file
+with the root element its reader needs.
 """
 import configparser
 import os
@@ -32,6 +35,7 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
+import level_sources
 import number_ranges
 import pirate_kitchen
 
@@ -209,6 +213,9 @@ class Validator:
         return root is not None and root.find("img") is not None and root.find("framelist") is not None
 
     def check_xml(self, path):
+        size = os.path.getsize(path)
+        if self.rel(path).startswith("config/") and size > number_ranges.FILE_MAX_BYTES:
+            return f"{size} bytes, more than the {number_ranges.FILE_MAX_BYTES} a content file may hold"
         root, problem = self.parse_xml(path)
         if problem:
             return problem
@@ -326,7 +333,19 @@ class Validator:
                 self.check_kitchen(folder)
             if os.path.basename(folder) == "minigame_up_in_the_air" and "config" in folder:
                 self.check_up_in_the_air(folder)
+        self.check_level_sources()
         return self.errors
+
+    def check_level_sources(self):
+        """Every file the levels of a world are built from is there with its root (a file that
+        does not parse is named where it is read)."""
+        for world in range(1, 7):
+            if not os.path.isfile(os.path.join(self.root, f"config/levels/pack{world}.xml")):
+                continue
+            for file, root in level_sources.files(world):
+                problem = level_sources.fault(self.root, file, root)
+                if problem and not problem.startswith("does not parse"):
+                    self.error(os.path.join(self.root, file), f"{problem}: the levels of world {world} are built from it")
 
 
 def rollercoaster_fault(parser):

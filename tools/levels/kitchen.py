@@ -3,7 +3,7 @@ record after a level's grants, the kitchen objects that record builds (file and 
 element), the products those objects make and the cells the heroine walks to.
 
 The tables below follow the game's own (game/shell/level_data.h, game/restaurant/level_start.cpp,
-game/restaurant/level_objects.cpp); change them together.
+game/restaurant/kitchen_plan.cpp); change them together.
 """
 import math
 import os

@@ -7,7 +7,8 @@ a group of a billion, a negative group, no goal, goals that play clamps to one v
 no guests, a guest who would come after closing time, an order no kitchen of the world makes,
 the level missing) and runs the bot on it: each run names the fault in one "ERROR: " line of the
 check on stderr (besides the lines of the numbers play clamps), reports the level with goal 0 as
-lost and exits 1. The unbroken level of the same copy still plays.
+lost and exits 1. So does a file the level is built from beside its pack, cut short or gone, and a
+pack cut short, with that one line alone. The unbroken level of the same copy still plays.
 """
 import os
 import shutil
@@ -19,9 +20,9 @@ import xml.etree.ElementTree as ET
 # (story level, pack, how level 1 is broken, the start of the expected line after "level 1: ")
 CASES = [
     (1, "pack1.xml", lambda level: level.find("line1/customer1").set("count", "1000000000"),
-     "level1/line1/customer1: count 1000000000 is not 1 or 2"),
+     "level1/line1/customer1: count 100 (written 1000000000) is not 1 or 2"),
     (11, "pack2.xml", lambda level: level.find("line1/customer1").set("count", "-3"),
-     "level1/line1/customer1: count -3 is not 1 or 2"),
+     "level1/line1/customer1: count 0 (written -3) is not 1 or 2"),
     (11, "pack2.xml", lambda level: level.attrib.pop("goal"), "level1/goal: no score above 0"),
     (1, "pack1.xml", lambda level: level.remove(level.find("places")), "level1/places: no seat"),
     (11, "pack2.xml", lambda level: [level.remove(line) for n in range(1, 8) for line in level.findall(f"line{n}")],
@@ -35,6 +36,17 @@ CASES = [
      "level1/expert: 1000000 (written 3000000) is not above the goal 1000000 (written 2000000)"),
     (1, "pack1.xml", lambda level: level.find("line1/customer1").set("time", "100000"),
      "level1/line1/customer1: arrives at 100000 s, not before the level's"),
+]
+
+# (story level, a file the level is built from, its broken text (None: gone), the run's one
+# "ERROR: " line, or its start): the level is refused as for its pack, and nothing else is said.
+FILE_CASES = [
+    (11, "config/log_ride/c_tansy.xml", lambda text: text[:300], "ERROR: config/log_ride/c_tansy.xml: level 1: file: "),
+    (21, "config/haunted_house/recipes.xml", lambda text: None,
+     "ERROR: config/haunted_house/recipes.xml: level 1: file: missing or not opened"),
+    (1, "config/pirate_ship/o_cola_st.xml", lambda text: None,
+     "ERROR: config/pirate_ship/o_cola_st.xml: level 1: file: missing or not opened"),
+    (11, "config/levels/pack2.xml", lambda text: text[:len(text) // 2], "ERROR: config/levels/pack2.xml: level 1: levels: "),
 ]
 
 
@@ -79,6 +91,27 @@ def main():
                 failed += 1
             else:
                 print(f"ok: {name}")
+                passed += 1
+        for story, name, breaks, line in FILE_CASES:
+            path = os.path.join(scratch, "resources", "assets", name)
+            original = open(path, encoding="utf-8").read()
+            os.remove(path)  # a link into the build, or the file
+            broken = breaks(original)
+            if broken is not None:
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(broken)
+            done = run(bot, scratch, story)
+            if os.path.exists(path):
+                os.remove(path)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original)
+            errors = [l for l in done.stderr.splitlines() if l.startswith("ERROR: ")]
+            if done.returncode != 1 or len(errors) != 1 or not errors[0].startswith(line):
+                print(f"ERROR: level {story} with {name} broken: exit {done.returncode}, lines {errors}, not one "
+                      f"starting {line!r}")
+                failed += 1
+            else:
+                print(f"ok: level {story} with {name} broken")
                 passed += 1
         done = run(bot, scratch, 11)
         if "ERROR: config/levels/" in done.stderr or " goal 0 " in done.stdout:

@@ -9,7 +9,7 @@ a scratch tree, checks that it validates clean, then breaks one thing at a time 
 the grid or the recipes) and expects one "ERROR: " line starting as the table says. The pirate
 ship's first level is copied the same way for the faults only its orders and groups can have. A
 mini-game level file beside them that hands over a dish its world's counter does not know fails
-with its own line too.
+with its own line too, and so does a file the world's levels are built from that is gone or broken.
 """
 import glob
 import os
@@ -167,6 +167,19 @@ MINIGAME_CASES = [
 ]
 
 
+# A file a world's levels are built from beside its packs and grid, gone or broken (None: gone).
+SOURCE_CASES = [
+    (2, "config/log_ride/c_tansy.xml", None,
+     "ERROR: config/log_ride/c_tansy.xml: file: missing; the world's levels are built from it"),
+    (2, "config/log_ride/c_tansy.xml", "<tansy speed=",
+     "ERROR: config/log_ride/c_tansy.xml: file: does not parse"),
+    (1, "config/pirate_ship/o_cola_st.xml", None,
+     "ERROR: config/pirate_ship/o_cola_st.xml: file: missing; the world's levels are built from it"),
+    (1, "config/pirate_ship/o_coffee_st.xml", "<other/>",
+     "ERROR: config/pirate_ship/o_coffee_st.xml: file: the root is <other>, not <coffee_st>; the world's levels"),
+]
+
+
 def copy_world(built, tree, world=2, folder="log_ride"):
     names = [f"config/levels/pack{world}.xml", f"config/levels/pack_expert{world}.xml", f"config/levels/path{world}.xml",
              "config/c_customers_boxes.xml"]
@@ -192,8 +205,11 @@ def run_case(built, mutate, world=2, files=None):
         copy_world(built, tree, world, folder)
         for name, text in (files or {}).items():
             os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
-            with open(os.path.join(tree, name), "w", encoding="utf-8") as f:
-                f.write(text)
+            if os.path.exists(os.path.join(tree, name)):
+                os.remove(os.path.join(tree, name))
+            if text is not None:  # None: the file is gone
+                with open(os.path.join(tree, name), "w", encoding="utf-8") as f:
+                    f.write(text)
         # The first level alone, so a fault made in it is the only one, whatever the later
         # levels order.
         for name in packs:
@@ -223,13 +239,17 @@ def main():
             errors = run_case(built, mutate, world)
             if len(errors) != 1 or not errors[0].startswith(expected):
                 failures.append(f"{name}: expected one line starting \"{expected}\", got {errors}")
+    for world, name, text, expected in SOURCE_CASES:
+        errors = run_case(built, None, world, {name: text})
+        if len(errors) != 1 or not errors[0].startswith(expected):
+            failures.append(f"{name} as {text!r}: expected one line starting \"{expected}\", got {errors}")
     for world, name, dish, expected in MINIGAME_CASES:
         errors = run_case(built, None, world, {name: f'<minigame need_object_type_game="{dish}"/>'})
         if len(errors) != 1 or not errors[0].startswith(expected):
             failures.append(f"{name} handing over {dish}: expected one line starting \"{expected}\", got {errors}")
     for failure in failures:
         print("FAILED:", failure)
-    total = len(CASES) + len(PIRATE_CASES) + len(HAUNTED_CASES) + len(MINIGAME_CASES) + 2
+    total = len(CASES) + len(PIRATE_CASES) + len(HAUNTED_CASES) + len(SOURCE_CASES) + len(MINIGAME_CASES) + 2
     print(f"test_validate_levels: {total - len(failures)} of {total} cases passed")
     return 1 if failures else 0
 

@@ -26,7 +26,9 @@ its top third and its edges), and no two seats share a pixel of their chairs (em
 of their click areas while empty. A world's kitchen offers every raw product its stations cook. Every mini-game level file of a
 world (config/minigame_*/level<world><nn>.xml) hands over a dish its world's dish-of-the-day
 counter knows ("need_object_type_game": a kind of worlds 2 to 6, a ship's item code with a
-"dish_day_sub_<code>" supply in world 1).
+"dish_day_sub_<code>" supply in world 1). Every file a world's levels are built from beside the
+packs and the grid (the game's table, level_sources.py) is there, parses and has the root its
+reader needs.
 """
 import collections
 import glob
@@ -38,6 +40,7 @@ import xml.etree.ElementTree as ET
 
 import day_dish
 import kitchen
+import level_sources  # noqa: E402  (beside number_ranges, on kitchen's path)
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -211,6 +214,10 @@ class LevelValidator:
             self.error(path_file, None, "path", "missing")
         else:
             grid = self.read_grid(path_file)
+        for file, root in level_sources.files(world):
+            problem = level_sources.fault(self.root, file, root)
+            if problem:
+                self.error(file, None, "file", f"{problem}; the world's levels are built from it")
         world_kitchen = kitchen.WorldKitchen(self.config, world)
         if world != 1:
             self.check_raws(world_kitchen)

@@ -14,6 +14,7 @@
 #include "render/draw_spec.h"
 #include "render/renderer.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/screen/child_window.h"
 #include "restaurant/screen/panel_status.h"
 #include "shell/metrics.h"
@@ -125,7 +126,7 @@ void TLevelLoop::LevelStart()
     mNextStep = nextStep::kLevelStart;
     // Every level start comes here, whatever led to it: a level that cannot be played is refused
     // as the loader refuses a screen that cannot open, and this window goes with it.
-    if (const str problem = Player()->CurrentLevelProblem(TShellLinks::OrderCheck()); problem.bytes()) {
+    if (const str problem = levelSources::CurrentLevelProblem(TShellLinks::OrderCheck()); problem.bytes()) {
         TFHLoader::ShowRefusal(problem);
         return;
     }
@@ -280,10 +281,7 @@ void TLevelLoop::DoNextStep()
         RunScreenLua(str(kToLoader));
         break;
     }
-    case nextStep::kMiniGame:
-        if (utils)
-            utils->ToMiniGame();
-        break;
+    case nextStep::kMiniGame: levelSources::ToMiniGameBeforeLevel(); break;
     case nextStep::kComic7: ShowCutscene(7); break;
     default: LevelStart(); break;
     }

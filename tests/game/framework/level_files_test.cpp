@@ -3,9 +3,11 @@
 // point of the world's kitchen objects and window, on small in-memory files (both families); and
 // every level the game ships passes.
 #include "framework/level_files.h"
+#include "framework/content_number.h"
 #include "framework/walk_grid.h"
 #include "framework/world_orders.h"
 #include "fs/file.h"
+#include "restaurant/level_sources.h"
 #include "script/script_test_support.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
@@ -150,7 +152,8 @@ TEST_F(LevelFilesTest, ALevelThatCannotBePlayedIsRefused)
         {2, goals, seat + line(7, "<customer1 order_1=\"2\" order_4=\"2147483648\"/>"),
          "line7/customer1/order_4: order 2147483648 is no order of world 2"},
         {6, goals, seat + line(1, guest(1, "color=\"0\"")), "line1/customer1: color 0 is not 1 to 5"},
-        {1, goals, seat + line(1, guest(1, "count=\"1e9\"")), "line1/customer1: count 1e9 is not 1 or 2"},
+        // Numbers are held as play holds them (framework/level_numbers.h), named as written too.
+        {1, goals, seat + line(1, guest(1, "count=\"1e9\"")), "line1/customer1: count 100 (written 1e9) is not 1 or 2"},
         {1, timed + "expert=\"20\"", seat + line(1, guest(1, "")), "goal: no score above 0"},
         {2, "level_time=\"60\" goal=\"10\" expert=\"20\"", seat + line(1, guest(1, "")),
          "apprentice_points: missing or no number"},
@@ -167,7 +170,15 @@ TEST_F(LevelFilesTest, ALevelThatCannotBePlayedIsRefused)
          "line1/customer2: arrives at 60 s, not before the level's 60 s are up"},
         // On the ship the first group waits its own time too; the lines come in by abs_time.
         {1, goals, seat + line(1, guest(1, "time=\"1\" abs_time=\"5\"")) + line(2, guest(1, "time=\"1e30\" abs_time=\"1\"")),
-         "line2/customer1: arrives at 1e+08 s, not before the level's 60 s are up"},
+         "line2/customer1: arrives at 100000 s, not before the level's 60 s are up"},
+        // The line reads no more than 100 guests: those beyond would never come.
+        {2, goals, seat + line(3, [&] {
+             std::string guests;
+             for (int i = 1; i <= 101; ++i)
+                 guests += guest(i, "time=\"0\"");
+             return guests;
+         }()),
+         "line3: 101 guests, more than the 100 a line brings"},
         {1, goals, seat + line(7, "<customer1 time=\"30\" order_1=\"2\"/><customer2 time=\"30\" order_1=\"2\"/>"),
          "line7/customer2: arrives at 60 s at the earliest, not before the level's 60 s are up"},
     };
@@ -190,20 +201,36 @@ TEST_F(LevelFilesTest, ALevelWithoutItsFilesOrAnOrderCheckIsRefused)
     Stand("config/levels/pack2.xml", "<levels>" + level + "</levels>");
     const std::string pack = "ERROR: config/levels/pack2.xml: level ";
     EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
-              "ERROR: config/levels/path2.xml: level 1: path: the walk grid is missing, does not parse or has no cell");
+              "ERROR: config/levels/path2.xml: level 1: path: missing or not opened");
     Stand("config/levels/path2.xml", Floor());
     EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()), "");
     EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 1, nullptr).get_utf8()),
               pack + "1: orders: no order table is installed to check them against");
     EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 2, &worldOrders::IsOrderOfWorld).get_utf8()), pack + "2: level2: missing");
     EXPECT_EQ(std::string(levelFiles::Problem(2, 1, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
-              "ERROR: config/levels/pack_expert2.xml: level 1: levels: the pack is missing, does not parse or has no <levels>");
-    Stand("config/levels/pack2.xml", "<levels>" + level);
-    EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
-              pack + "1: levels: the pack is missing, does not parse or has no <levels>");
+              "ERROR: config/levels/pack_expert2.xml: level 1: levels: missing or not opened");
+    // What keeps the pack from its levels is named once, in the refusal: the reader stays quiet.
+    const struct {
+        std::string text;
+        std::string fault;
+    } broken[] = {
+        {"<levels>" + level, "Error reading Element value. (row 0, column 0)"},
+        {"<level>" + level + "</level>", "has no <levels>"},
+        {"<levels>" + level + std::string(contentNumber::kFileMaxBytes, ' ') + "</levels>",
+         std::to_string(contentNumber::kFileMaxBytes + level.size() + 17) + " bytes, more than the " +
+             std::to_string(contentNumber::kFileMaxBytes) + " it may hold"},
+    };
+    for (const auto& b : broken) {
+        Stand("config/levels/pack2.xml", b.text);
+        scripttest::TDebugCapture debug;
+        EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
+                  pack + "1: levels: " + b.fault);
+        EXPECT_EQ(debug.Take(), "");
+    }
 }
 
-// Every level the game ships passes its start, as the player data holds it to be played.
+// Every level the game ships passes its start, as the player data holds it to be played, with
+// every file it is built from.
 TEST(LevelFilesBuiltTest, EveryLevelOfEveryWorldAndStoryPasses)
 {
     THeadlessGame game(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
@@ -212,7 +239,7 @@ TEST(LevelFilesBuiltTest, EveryLevelOfEveryWorldAndStoryPasses)
         user.mGameMode = user.mModeIndex = mode;
         for (unsigned level = 1; level <= TUserData::kLastLevel; ++level) {
             user.SetCurrLevelNum(level);
-            EXPECT_EQ(std::string(user.CurrentLevelProblem(&worldOrders::IsOrderOfWorld).get_utf8()), "");
+            EXPECT_EQ(std::string(levelSources::CurrentLevelProblem(&worldOrders::IsOrderOfWorld).get_utf8()), "");
         }
     }
 }

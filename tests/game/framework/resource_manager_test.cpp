@@ -149,8 +149,17 @@ TEST_F(ResourceManagerTest, ProgressCountsWhatIsLeft)
 
 TEST_F(ResourceManagerTest, TheConfigurationStaysLoadedAndReloadsFromDisk)
 {
-    EXPECT_NE(mCreateOutput.find("ERROR: "), std::string::npos) << "the broken document is reported";
+    // A broken document is named once, when it is first asked for; the fault stays to be read.
+    EXPECT_EQ(mCreateOutput.find("ERROR: "), std::string::npos) << mCreateOutput;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(mManager->GetXml(str("config/broken.xml")), nullptr);
+    EXPECT_EQ(mManager->GetXml(str("config/broken.xml")), nullptr);
+    const std::string asked = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(asked.rfind("ERROR: XML file config/broken.xml: ", 0), 0u) << asked;
+    EXPECT_EQ(asked.find("ERROR: ", 1), std::string::npos) << asked;
+    EXPECT_NE(std::string(mManager->XmlFault(str("config/broken.xml")).get_utf8()), "");
+    EXPECT_EQ(std::string(mManager->XmlFault(str("config/none.xml")).get_utf8()), "missing or not opened");
+    EXPECT_EQ(std::string(mManager->XmlFault(str("config/level.xml")).get_utf8()), "");
     ASSERT_NE(mManager->GetXml(str("config/level.xml")), nullptr);
     EXPECT_EQ(mManager->GetBSet(str("config/level.xml")), nullptr) << "not a curve file";
     EXPECT_EQ(mManager->GetXml(str("CONFIG/LEVEL.XML")), nullptr) << "exact names";

@@ -7,6 +7,7 @@
 #include "game/restaurant/game_loop_screen_fixture.h"
 
 #include "core/platform.h"
+#include "framework/content_number.h"
 #include "framework/shell_links.h"
 #include "fs/string_table.h"
 #include "pirate/screen/game_loop.h"
@@ -16,6 +17,8 @@
 
 #include <tinyxml.h>
 
+#include <iterator>
+
 namespace {
 
 using namespace gameloopscreen;
@@ -24,12 +27,11 @@ using namespace gameloopscreen;
 const std::string kShipLevelTwo = "ERROR: config/levels/pack1.xml: level 2: level2/places: no seat";
 const std::string kHauntedLevelOne = "ERROR: config/levels/pack3.xml: level 1: level1/places: no seat";
 
-class LevelStartScreenTest : public GameLoopScreenTest {
+// The ways in and what the player is shown when the level is refused.
+class LevelRefusalTest : public GameLoopScreenTest {
 protected:
     void AddTestContent(const std::filesystem::path& assets) override
     {
-        RemoveSeats(assets / "config/levels/pack1.xml", "level2");
-        RemoveSeats(assets / "config/levels/pack3.xml", "level1");
         // What a mini-game's end, and so the shop's continue, runs: the current story level.
         std::ofstream(assets / "scripts/tostory.lua")
             << "SetLoadPart(" << TUtils::kLoadStoryLevel << ")\nSwapToModal('scripts/loader.lua')\n";
@@ -104,6 +106,16 @@ protected:
         for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1))
             errors.push_back(output.substr(at, output.find('\n', at) - at));
         EXPECT_EQ(errors, std::vector<std::string>{line}) << output;
+    }
+};
+
+class LevelStartScreenTest : public LevelRefusalTest {
+protected:
+    void AddTestContent(const std::filesystem::path& assets) override
+    {
+        LevelRefusalTest::AddTestContent(assets);
+        RemoveSeats(assets / "config/levels/pack1.xml", "level2");
+        RemoveSeats(assets / "config/levels/pack3.xml", "level1");
     }
     // The loading screen's button leads to the map, whose casual button opens a level that can
     // be played.
@@ -204,6 +216,139 @@ TEST_F(LevelStartScreenTest, ALevelStartWithoutAnOrderCheckIsRefused)
     TShellLinks::SetOrderCheck(installed);
     ExpectRefused(output,
                   "ERROR: config/levels/pack2.xml: level 1: orders: no order table is installed to check them against");
+}
+
+// ---- the files a level is built from beside its pack ----
+
+// How a file is broken before the program starts.
+enum class eDamage { kDeleted, kTruncated, kFolder, kOtherRoot, kOversized };
+
+struct SourceCase {
+    const char* name;
+    unsigned level;   // the story level started
+    const char* file; // under the assets
+    eDamage damage;
+    const char* line; // the refusal's one line
+};
+
+const SourceCase kSourceCases[] = {
+    {"heroine_truncated", 11, "config/log_ride/c_tansy.xml", eDamage::kTruncated,
+     "ERROR: config/log_ride/c_tansy.xml: level 1: file: has no root element"}, // cut inside its first comment
+    {"heroine_a_folder", 11, "config/log_ride/c_tansy.xml", eDamage::kFolder,
+     "ERROR: config/log_ride/c_tansy.xml: level 1: file: missing or not opened"},
+    {"recipes_deleted", 21, "config/haunted_house/recipes.xml", eDamage::kDeleted,
+     "ERROR: config/haunted_house/recipes.xml: level 1: file: missing or not opened"},
+    {"kitchen_object_deleted", 11, "config/log_ride/o_trashbin.xml", eDamage::kDeleted,
+     "ERROR: config/log_ride/o_trashbin.xml: level 1: file: missing or not opened"},
+    {"seats_truncated", 11, "config/log_ride/c_customer_tables.xml", eDamage::kTruncated,
+     "ERROR: config/log_ride/c_customer_tables.xml: level 1: file: an attribute without a value (row 5, column 60)"},
+    {"ship_station_deleted", 1, "config/pirate_ship/o_cola_st.xml", eDamage::kDeleted,
+     "ERROR: config/pirate_ship/o_cola_st.xml: level 1: file: missing or not opened"},
+    {"ship_window_without_its_root", 1, "config/pirate_ship/c_car_window.xml", eDamage::kOtherRoot,
+     "ERROR: config/pirate_ship/c_car_window.xml: level 1: file: has no <c_car_window>"},
+    {"ship_queue_oversized", 1, "config/pirate_ship/c_customers_queue.xml", eDamage::kOversized,
+     "ERROR: config/pirate_ship/c_customers_queue.xml: level 1: file: 4194322 bytes, more than the 4194304 it may "
+     "hold"},
+    {"pack_oversized", 11, "config/levels/pack2.xml", eDamage::kOversized,
+     "ERROR: config/levels/pack2.xml: level 1: levels: 4194322 bytes, more than the 4194304 it may hold"},
+};
+
+// The file stands as itself in the test's tree and is broken there; the built content stays as
+// it is. A linked folder becomes a folder of links first, so the file alone goes.
+void Damage(const std::filesystem::path& assets, const std::filesystem::path& file, eDamage damage)
+{
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(FRYHAVEN_RESOURCES) / "assets" / file;
+    const fs::path folder = assets / file.parent_path();
+    if (fs::is_symlink(folder)) {
+        fs::remove(folder);
+        fs::create_directory(folder);
+        for (const auto& entry : fs::directory_iterator(built.parent_path()))
+            fs::create_symlink(entry.path(), folder / entry.path().filename());
+    }
+    std::ifstream in(built, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fs::path target = assets / file;
+    fs::remove(target);
+    switch (damage) {
+    case eDamage::kDeleted: break;
+    case eDamage::kTruncated: std::ofstream(target, std::ios::binary) << text.substr(0, 300); break;
+    case eDamage::kFolder: fs::create_directory(target); break;
+    case eDamage::kOtherRoot: std::ofstream(target, std::ios::binary) << "<other/>\n"; break;
+    case eDamage::kOversized:
+        std::ofstream(target, std::ios::binary) << "<levels>" << std::string(contentNumber::kFileMaxBytes, ' ')
+                                                << "</levels>\n";
+        break;
+    }
+}
+
+class LevelSourceTest : public LevelRefusalTest, public ::testing::WithParamInterface<SourceCase> {
+protected:
+    void AddTestContent(const std::filesystem::path& assets) override
+    {
+        LevelRefusalTest::AddTestContent(assets);
+        Damage(assets, GetParam().file, GetParam().damage);
+    }
+};
+
+// A level is refused as its pack would be, whichever file it is built from is broken, before
+// anything of it is built: one line naming the file, never a level without its heroine, recipes
+// or station.
+TEST_P(LevelSourceTest, ALevelWhoseFileIsBrokenIsRefusedNamingIt)
+{
+    SetProgress(GetParam().level);
+    TUserData::GetInstance()->mNewMedal = false;
+    const std::string output = Refusal([this] { Run("return function() DoModal('scripts/tostory.lua') end"); });
+    ExpectRefused(output, GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LevelSourceTest, ::testing::ValuesIn(kSourceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A restart of a world's second level goes through its mini-game: a level that would be refused
+// is refused before the mini-game, which is not played for nothing.
+TEST_F(LevelStartScreenTest, ARefusedLevelIsNotPrecededByItsMiniGame)
+{
+    ASSERT_NE(StartThroughTheLoader(32), nullptr);
+    PlayFromTheStartPanel();
+    RemoveHeldSeats();
+    const std::string output = Refusal([this] { Run("LR_ResetLevel(false)"); });
+    ExpectRefused(output, "ERROR: config/levels/pack4.xml: level 2: level2/places: no seat");
+}
+
+class ShopFileTest : public LevelRefusalTest {
+protected:
+    void AddTestContent(const std::filesystem::path& assets) override
+    {
+        LevelRefusalTest::AddTestContent(assets);
+        Damage(assets, "config/log_ride/shop.xml", eDamage::kTruncated);
+        // What a won level's continue runs: the story's next step for the saved game.
+        std::ofstream(assets / "scripts/tocontinue.lua") << "PrepareLoadGame()\nSwapToModal('scripts/loader.lua')\n";
+    }
+};
+
+// The story's shop before the log ride's third level cannot read its file: it is named once, and
+// the story goes on to the level as where it has no shop, never into a half-built shop.
+TEST_F(ShopFileTest, AShopWithoutItsFileIsLeftOut)
+{
+    SetProgress(13);
+    TUserData::GetInstance()->mNewMedal = false;
+    testing::internal::CaptureStderr();
+    Run("return function() DoModal('scripts/tocontinue.lua') end");
+    const bool opened = StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); });
+    const std::string output = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(opened) << output;
+    EXPECT_EQ(Find("shop"), nullptr);
+    // The shop's lines (the level's tutorial, which this content leaves out, says its own).
+    std::vector<std::string> errors;
+    for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1)) {
+        const std::string line = output.substr(at, output.find('\n', at) - at);
+        if (line.find("shop") != std::string::npos)
+            errors.push_back(line);
+    }
+    ASSERT_EQ(errors.size(), 1u) << output;
+    EXPECT_EQ(errors[0].rfind("ERROR: config/log_ride/shop.xml: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("; the story goes on without the shop"), std::string::npos) << errors[0];
 }
 
 } // namespace

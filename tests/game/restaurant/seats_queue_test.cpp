@@ -3,7 +3,10 @@
 // the guests', seats' and line's configuration and a level with its places and arrival lines,
 // then drives the level as the game-loop window does: frames, and the mouse through the level's
 // handlers.
+#include "framework/content_number.h"
+#include "framework/level_numbers.h"
 #include "framework/sprite_text.h"
+#include "framework/world_orders.h"
 #include "framework/utils.h"
 #include "game/restaurant/restaurant_room_fixture.h"
 #include "render/animated_sprite.h"
@@ -372,6 +375,50 @@ TEST_F(SeatsQueueTest, EveryOrderCodeTheWorldDoesNotKnowIsNamedOnce)
     for (size_t at = log.find("is no order of"); at != std::string::npos; at = log.find("is no order of", at + 1))
         ++lines;
     EXPECT_EQ(lines, 2u) << log;
+}
+
+// The level start's check and the line read a guest's numbers through one table: what the check
+// judges is what play holds, whatever the file writes.
+TEST_F(SeatsQueueTest, TheCheckJudgesTheNumbersPlayHolds)
+{
+    const struct {
+        const char* attributes;
+        const char* problem; // the check's, after "level2/line1/customer1"; empty: it plays
+    } cases[] = {
+        {"color=\"1\" count=\"500\"", ": count 100 (written 500) is not 1 or 2"},
+        {"color=\"1e9\" count=\"1\"", ": color 100 (written 1e9) is not 1 to 5"},
+        {"color=\"1\" count=\"1\" time=\"1e9\"", ""}, // the first group comes a second after the start
+        {"color=\"1\" count=\"1\" abs_time=\"-4\" bonus=\"300\"", ""},
+    };
+    // A walk grid from the heroine's start (23, 15) to the seat (10, 20).
+    std::string path = "<path>";
+    for (int x = 10; x <= 23; ++x)
+        path += "<p x=\"" + std::to_string(x) + "\" y=\"15\"/>";
+    for (int y = 16; y <= 20; ++y)
+        path += "<p x=\"10\" y=\"" + std::to_string(y) + "\"/>";
+    AddFile("config/levels/path2.xml", path + "</path>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        Start({2}, "<line1>" + Customer(1, std::string("type=\"0\" order_1=\"2\" ") + c.attributes) + "</line1>");
+        TUserData& user = mRunner->GetUser();
+        user.mLevelElement->SetAttribute("apprentice_points", "0");
+        const std::string expected =
+            *c.problem ? std::string("ERROR: config/levels/pack2.xml: level 2: level2/line1/customer1") + c.problem : "";
+        EXPECT_EQ(std::string(user.CurrentLevelProblem(&worldOrders::IsOrderOfWorld).get_utf8()), expected);
+        // Play holds each number as the table's range holds it.
+        const TiXmlElement* guest = user.mLevelElement->FirstChildElement("line1")->FirstChildElement("customer1");
+        const auto held = [guest](const levelNumbers::sNumber& number) {
+            return contentNumber::Float(guest, number.mName, number.mRange, 0.0f, contentNumber::eOutOfRange::kClamp,
+                                        contentNumber::eNaming::kQuiet);
+        };
+        ASSERT_FALSE(Queue().GetSchedule().empty());
+        const sCustomerInfo& entry = *Queue().GetSchedule().begin();
+        EXPECT_EQ(float(entry.count), held(levelNumbers::kGuestCount));
+        EXPECT_EQ(float(entry.color), held(levelNumbers::kGuestColour));
+        EXPECT_EQ(entry.time, held(levelNumbers::kGuestTime));
+        EXPECT_EQ(entry.abs_time, held(levelNumbers::kGuestAbsTime));
+        EXPECT_EQ(float(entry.bonus), held(levelNumbers::kGuestBonus));
+    }
 }
 
 // ---- drag and drop through the level's mouse ----

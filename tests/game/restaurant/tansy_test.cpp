@@ -6,6 +6,7 @@
 #include "framework/sprite_text.h"
 #include "framework/utils.h"
 #include "framework/walk_grid.h"
+#include "framework/world_orders.h"
 #include "platform/platform_test_support.h"
 #include "render/animated_sprite.h"
 #include "restaurant/cloud.h"
@@ -213,7 +214,6 @@ TEST_F(TansyTest, AMissingFileIsNamedAndSheStandsWithZeros)
     Start();
     const std::string log = debug.Take();
     EXPECT_NE(log.find("ERROR: config/log_ride/c_tansy.xml is missing"), std::string::npos) << log;
-    EXPECT_NE(log.find("path2.xml"), std::string::npos) << log;
     EXPECT_EQ(mTansy->GetSpeed(), 0.0f);
     // An empty grid: she acts where she stands, at once.
     TLRSource* potato = SourceOf(kProductPotatoRaw);
@@ -223,6 +223,9 @@ TEST_F(TansyTest, AMissingFileIsNamedAndSheStandsWithZeros)
     mRunner->Frame();
     EXPECT_TRUE(mTansy->GetHand(0).GetOrder().Compare(Order({kProductPotatoRaw})));
     EXPECT_EQ(mTansy->GetPosition().x, 376.0f);
+    // The level start, which this runner's start leaves out, names the first of the two.
+    EXPECT_EQ(std::string(mRunner->LevelProblem(11, 0, &worldOrders::IsOrderOfWorld).get_utf8()),
+              "ERROR: config/levels/path2.xml: level 1: path: missing or not opened");
 }
 
 TEST_F(TansyTest, WalksTheGridsRoutesAndActsOnArrival)
