@@ -105,6 +105,9 @@ constexpr size_t kLoaderFenceRun = 16;
 // The longest the loader thread keeps the GL lock for a run of uploads: a frame that asks for
 // the lock meanwhile waits at most this long, and one upload more.
 constexpr std::chrono::milliseconds kLoaderUploadBudget(4);
+// After a hold that another thread waited through, the loader keeps off the lock this many
+// times as long as it held it: its holds take at most a fifth of a busy main thread's time.
+constexpr int kLoaderHoldSpacing = 4;
 // The most decoded pixels kept ready for the next hold.
 constexpr size_t kLoaderReadyBytes = size_t(32) << 20;
 
@@ -174,12 +177,21 @@ void TLoader::UploadReady(bool wait)
 {
     TMutex* gl = qnGLLock();
     for (;;) {
+        bool waited = false;
         {
             std::lock_guard lock(mQueueLock);
             if (mReady.empty())
                 return;
             // A caller waits for one of them: none stays behind.
-            wait = wait || mFenceNow;
+            waited = mFenceNow;
+            wait = wait || waited;
+        }
+        // After a hold another thread waited through, the next waits its turn in the spacing
+        // (a frame may take the lock several times), unless a caller waits for an asset.
+        if (!waited && std::chrono::steady_clock::now() < mNextHold) {
+            if (!wait)
+                return;
+            std::this_thread::sleep_until(mNextHold);
         }
         if (gl && !(wait ? gl->Lock(-1) : gl->TryLock()))
             return;
@@ -205,6 +217,8 @@ void TLoader::UploadReady(bool wait)
         }
         // The fence is set within the hold; it is waited for without it.
         const bool finishNow = FenceIfDue();
+        const auto end = std::chrono::steady_clock::now();
+        mNextHold = gl && gl->GetWaitingCount() > 0 ? end + (end - start) * kLoaderHoldSpacing : end;
         if (gl)
             gl->Unlock();
         if (finishNow)

@@ -12,6 +12,7 @@
 #include "core/thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -160,6 +161,8 @@ private:
     std::vector<TUnfenced> mUnfenced;
     std::deque<TFencedRun> mFenced;
     bool mFenceNow = false;
+    // Loader thread only: the earliest start of the next hold for uploads.
+    std::chrono::steady_clock::time_point mNextHold{};
 };
 
 } // namespace CV50

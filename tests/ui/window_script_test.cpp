@@ -132,10 +132,10 @@ TEST_F(WindowScriptTest, DelayedWaitResumesWithNoValuesAfterTheDelay)
 TEST_F(WindowScriptTest, DelaysOutOfRangeAreCutBeforeTheyBecomeIntegers)
 {
     const testsupport::HeldProcessClock clock;
-    Run("delays = { -5, 0/0, 1e30, math.huge, 2^32 + 5 }; resumed = 0; "
+    Run("delays = { -5, 0/0, 1e30, 1/0, 2^32 + 5 }; resumed = 0; "
         "return function() for i, delay in ipairs(delays) do HandleGetMessage(delay); resumed = i end end");
     const std::tuple<const char*, bool> cases[] = {
-        {"-5", false}, {"0/0", false}, {"1e30", true}, {"math.huge", true}, {"2^32 + 5", true}};
+        {"-5", false}, {"0/0", false}, {"1e30", true}, {"1/0", true}, {"2^32 + 5", true}};
     unsigned now = 0;
     int resumed = 0;
     for (const auto& [delay, waits] : cases) {
