@@ -54,10 +54,8 @@ constexpr int kLoaderBenchIdleFrames = 30;
 constexpr int kLoaderBenchIterations = 3;
 constexpr std::chrono::microseconds kLoaderBenchFrame(16667);
 // The game-cost twin: frames drawn back to back, each covering the window as many times as
-// makes it cost about a game frame's 33 ms here (measured over a few frames of one layer and of
-// the probe's layers).
+// makes it cost about a game frame's 33 ms here.
 constexpr double kLoaderBenchGameFrameMs = 33;
-constexpr int kLoaderBenchProbeLayers = 4;
 constexpr int kLoaderBenchProbeFrames = 8;
 constexpr int kLoaderBenchMaxLayers = 64;
 
@@ -282,8 +280,8 @@ double LoaderBenchMean(const std::vector<double>& values)
     return values.empty() ? 0 : sum / double(values.size());
 }
 
-// The layers of quads whose frame costs about kLoaderBenchGameFrameMs here: from the cost of
-// frames of one layer and of kLoaderBenchProbeLayers, drawn back to back.
+// The layers of quads whose frame costs about kLoaderBenchGameFrameMs here, from the cost of a
+// few frames of each number of layers tried, drawn back to back.
 int LoaderBenchGameLayers(TRenderer& renderer, const std::vector<std::shared_ptr<TSurfaceTexture>>& quads)
 {
     const auto frameMs = [&](int layers) {
@@ -292,11 +290,19 @@ int LoaderBenchGameLayers(TRenderer& renderer, const std::vector<std::shared_ptr
                          kLoaderBenchProbeFrames, intervals, std::chrono::microseconds(0));
         return LoaderBenchMean(intervals);
     };
-    const double one = frameMs(1), probe = frameMs(kLoaderBenchProbeLayers);
-    const double perLayer = (probe - one) / double(kLoaderBenchProbeLayers - 1);
-    if (perLayer <= 0)
-        return kLoaderBenchMaxLayers;
-    return std::clamp(1 + int((kLoaderBenchGameFrameMs - one) / perLayer + 0.5), 1, kLoaderBenchMaxLayers);
+    // Doubled until a frame costs the game's, then placed between the last two by their costs.
+    int below = 1;
+    double belowMs = frameMs(below);
+    while (belowMs < kLoaderBenchGameFrameMs && below * 2 <= kLoaderBenchMaxLayers) {
+        const double aboveMs = frameMs(below * 2);
+        if (aboveMs >= kLoaderBenchGameFrameMs) {
+            const double share = aboveMs > belowMs ? (kLoaderBenchGameFrameMs - belowMs) / (aboveMs - belowMs) : 1;
+            return below + int(share * double(below) + 0.5);
+        }
+        below *= 2;
+        belowMs = aboveMs;
+    }
+    return below;
 }
 
 // Loads the folder under empty frames (the idle load), draws frames of the given layers with

@@ -100,8 +100,10 @@ void TLoader::Task(const std::atomic<bool>* exitFlag)
 
 namespace {
 
-// The most assets one fence covers.
-constexpr size_t kLoaderFenceRun = 16;
+// The most assets one fence covers. The wait for a fence can stand behind a whole frame of the
+// window's when the rasteriser has threads of its own: few fences keep a long load from
+// waiting a frame every few pictures.
+constexpr size_t kLoaderFenceRun = 64;
 // The longest the loader thread keeps the GL lock for a run of uploads: a frame that asks for
 // the lock meanwhile waits at most this long, and one upload more.
 constexpr std::chrono::milliseconds kLoaderUploadBudget(4);
