@@ -12,6 +12,10 @@
 // frames with nothing loading (the idle frame interval), then loads the folder while drawing;
 // "load_ratio" is the load's time against the idle load's, "frame_ratio" the mean frame
 // interval while loading against the idle one ("frame_max_ms": the longest while loading).
+// "LoaderFolder200/game_frames" is its twin with frames that cost what a game frame costs
+// (about 33 ms, drawn back to back, the window covered "layers" times), so that no frame leaves
+// the loader slack. Under LP_NUM_THREADS=0 the rasteriser draws on the main thread, and each
+// frame is one long hold of the GL lock.
 #include "assets/asset_manager.h"
 #include "core/platform.h"
 #include "render/asset_platform_support.h"
@@ -49,6 +53,11 @@ constexpr int kLoaderBenchQuadWidth = 205, kLoaderBenchQuadHeight = 192;
 constexpr int kLoaderBenchIdleFrames = 30;
 constexpr int kLoaderBenchIterations = 3;
 constexpr std::chrono::microseconds kLoaderBenchFrame(16667);
+// The game-cost twin: frames drawn back to back, each covering the window as many times as
+// makes it cost about a game frame's 33 ms here.
+constexpr double kLoaderBenchGameFrameMs = 33;
+constexpr int kLoaderBenchProbeFrames = 8;
+constexpr int kLoaderBenchMaxLayers = 64;
 
 using TLoaderBenchClock = std::chrono::steady_clock;
 
@@ -217,17 +226,20 @@ std::vector<std::shared_ptr<TSurfaceTexture>> LoaderBenchQuads()
     return quads;
 }
 
-// One game-like frame: the window covered by the textured quads, then swapped as the display
-// swaps (the frame finished without the GL lock, presented under it).
-void LoaderBenchGameFrame(TRenderer& renderer, const std::vector<std::shared_ptr<TSurfaceTexture>>& quads)
+// One game-like frame: the window covered by the textured quads (as many times as layers),
+// then swapped as the display swaps (the frame finished without the GL lock, presented under it).
+void LoaderBenchGameFrame(TRenderer& renderer, const std::vector<std::shared_ptr<TSurfaceTexture>>& quads,
+                          int layers = 1)
 {
     if (renderer.BeginDraw()) {
         {
             TBegin2d scope;
-            for (size_t i = 0; i < quads.size(); ++i)
-                quads[i]->DrawSprite(TDrawSpec(TVec2(float(int(i) % kLoaderBenchQuadColumns * kLoaderBenchQuadWidth),
-                                                     float(int(i) / kLoaderBenchQuadColumns * kLoaderBenchQuadHeight)),
-                                               1, 1, kDrawOwnOrigin));
+            for (int layer = 0; layer < layers; ++layer)
+                for (size_t i = 0; i < quads.size(); ++i)
+                    quads[i]->DrawSprite(
+                        TDrawSpec(TVec2(float(int(i) % kLoaderBenchQuadColumns * kLoaderBenchQuadWidth),
+                                        float(int(i) / kLoaderBenchQuadColumns * kLoaderBenchQuadHeight)),
+                                  1, 1, kDrawOwnOrigin));
         }
         renderer.EndDraw(true);
     }
@@ -236,11 +248,13 @@ void LoaderBenchGameFrame(TRenderer& renderer, const std::vector<std::shared_ptr
     SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
 }
 
-// Frames paced at 60 Hz until done() (checked before each frame; at most maxFrames when above
-// 0), each drawn by frame(). Gives the time from the start to the check that found it done,
-// and adds each frame's interval (from its start to the next one's) to the list.
+// Frames paced at one a period (0: back to back) until done() (checked before each frame; at
+// most maxFrames when above 0), each drawn by frame(). Gives the time from the start to the
+// check that found it done, and adds each frame's interval (from its start to the next one's)
+// to the list.
 template <typename TDone, typename TFrame>
-double LoaderBenchPaced(TDone done, TFrame frame, int maxFrames, std::vector<double>& intervals)
+double LoaderBenchPaced(TDone done, TFrame frame, int maxFrames, std::vector<double>& intervals,
+                        std::chrono::microseconds period = kLoaderBenchFrame)
 {
     const TLoaderBenchClock::time_point start = TLoaderBenchClock::now();
     TLoaderBenchClock::time_point nextFrame = start, last{};
@@ -252,7 +266,7 @@ double LoaderBenchPaced(TDone done, TFrame frame, int maxFrames, std::vector<dou
         TAssetManager::GetInstance()->Idle();
         frame();
         // A late frame is followed at once, as the program's tick does.
-        nextFrame = std::max(nextFrame + kLoaderBenchFrame, TLoaderBenchClock::now());
+        nextFrame = std::max(nextFrame + period, TLoaderBenchClock::now());
         std::this_thread::sleep_until(nextFrame);
     }
     return LoaderBenchMs(TLoaderBenchClock::now() - start);
@@ -266,7 +280,35 @@ double LoaderBenchMean(const std::vector<double>& values)
     return values.empty() ? 0 : sum / double(values.size());
 }
 
-void LoaderBench_Drawing(benchmark::State& state)
+// The layers of quads whose frame costs about kLoaderBenchGameFrameMs here, from the cost of a
+// few frames of each number of layers tried, drawn back to back.
+int LoaderBenchGameLayers(TRenderer& renderer, const std::vector<std::shared_ptr<TSurfaceTexture>>& quads)
+{
+    const auto frameMs = [&](int layers) {
+        std::vector<double> intervals;
+        LoaderBenchPaced([] { return false; }, [&] { LoaderBenchGameFrame(renderer, quads, layers); },
+                         kLoaderBenchProbeFrames, intervals, std::chrono::microseconds(0));
+        return LoaderBenchMean(intervals);
+    };
+    // Doubled until a frame costs the game's, then placed between the last two by their costs.
+    int below = 1;
+    double belowMs = frameMs(below);
+    while (belowMs < kLoaderBenchGameFrameMs && below * 2 <= kLoaderBenchMaxLayers) {
+        const double aboveMs = frameMs(below * 2);
+        if (aboveMs >= kLoaderBenchGameFrameMs) {
+            const double share = aboveMs > belowMs ? (kLoaderBenchGameFrameMs - belowMs) / (aboveMs - belowMs) : 1;
+            return below + int(share * double(below) + 0.5);
+        }
+        below *= 2;
+        belowMs = aboveMs;
+    }
+    return below;
+}
+
+// Loads the folder under empty frames (the idle load), draws frames of the given layers with
+// nothing loading (the idle interval), then loads it again under those frames, paced at one a
+// period (0: back to back). The counters compare the load and the frame intervals.
+void LoaderBenchDrawingRun(benchmark::State& state, std::chrono::microseconds period, bool gameCost)
 {
     const std::vector<str>& names = LoaderBenchFolder();
     TLoaderBenchScene scene(true, kLoaderBenchWindowWidth, kLoaderBenchWindowHeight);
@@ -281,6 +323,7 @@ void LoaderBench_Drawing(benchmark::State& state)
             state.SkipWithError("a quad's picture failed to load");
             return;
         }
+    const int layers = gameCost ? LoaderBenchGameLayers(renderer, quads) : 1;
     std::vector<std::shared_ptr<TSurfaceTexture>> textures;
     const auto loaded = [&] {
         if (!TLoader::GetInstance() || !TLoader::GetInstance()->IsRunning())
@@ -291,7 +334,7 @@ void LoaderBench_Drawing(benchmark::State& state)
         if (renderer.BeginDraw())
             renderer.EndDraw(true);
     };
-    const auto gameFrame = [&] { LoaderBenchGameFrame(renderer, quads); };
+    const auto gameFrame = [&] { LoaderBenchGameFrame(renderer, quads, layers); };
     double idleLoadMs = 0, loadMs = 0;
     std::vector<double> emptyIntervals, idleIntervals, loadingIntervals;
     for (auto _ : state) {
@@ -301,11 +344,11 @@ void LoaderBench_Drawing(benchmark::State& state)
         if (!LoaderBenchRelease(state, textures))
             break;
         state.PauseTiming();
-        LoaderBenchPaced([] { return false; }, gameFrame, kLoaderBenchIdleFrames, idleIntervals);
+        LoaderBenchPaced([] { return false; }, gameFrame, kLoaderBenchIdleFrames, idleIntervals, period);
         state.ResumeTiming();
         for (const str& name : names)
             textures.push_back(TSurfaceTexture::Get(name, false));
-        loadMs += LoaderBenchPaced(loaded, gameFrame, 0, loadingIntervals);
+        loadMs += LoaderBenchPaced(loaded, gameFrame, 0, loadingIntervals, period);
         if (!TLoader::GetInstance() || !TLoader::GetInstance()->IsRunning()) {
             state.SkipWithError("the loader thread is not running");
             return;
@@ -323,6 +366,17 @@ void LoaderBench_Drawing(benchmark::State& state)
     state.counters["frame_ratio"] = idleFrameMs > 0 ? loadingFrameMs / idleFrameMs : 0;
     state.counters["frame_max_ms"] =
         loadingIntervals.empty() ? 0 : *std::max_element(loadingIntervals.begin(), loadingIntervals.end());
+    state.counters["layers"] = layers;
+}
+
+void LoaderBench_Drawing(benchmark::State& state)
+{
+    LoaderBenchDrawingRun(state, kLoaderBenchFrame, false);
+}
+
+void LoaderBench_GameFrames(benchmark::State& state)
+{
+    LoaderBenchDrawingRun(state, std::chrono::microseconds(0), true);
 }
 
 void LoaderBench_Baseline(benchmark::State& state)
@@ -356,6 +410,11 @@ BENCHMARK(LoaderBench_Engine)
     ->UseRealTime();
 BENCHMARK(LoaderBench_Drawing)
     ->Name("LoaderFolder200/drawing")
+    ->Iterations(kLoaderBenchIterations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(LoaderBench_GameFrames)
+    ->Name("LoaderFolder200/game_frames")
     ->Iterations(kLoaderBenchIterations)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

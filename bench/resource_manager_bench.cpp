@@ -51,9 +51,12 @@ public:
             pictures.Png(file, kResBenchSide, kResBenchSide, pixels);
             mNames.push_back(str(("bench/p" + std::to_string(10000 + i)).c_str()));
         }
-        // The resource map is made from the working folder's "assets".
+        // The resource map is made from the working folder's "assets" alone: what an earlier
+        // benchmark registered (the game's own files, after a run of the program) goes first,
+        // or the manager would read the game's configuration from where it is not.
         mSavedDir = std::filesystem::current_path();
         std::filesystem::current_path(pictures.Path(""));
+        TFile::ShutDownFileSystem();
         TFile::ScanForResources();
     }
     ~TResBenchScene()
@@ -61,6 +64,7 @@ public:
         if (!mSavedDir.empty())
             std::filesystem::current_path(mSavedDir);
         mPlatform.reset();
+        TFile::ShutDownFileSystem();
         if (mGL && mGL->Error().empty())
             TRenderer::ShutDown();
     }

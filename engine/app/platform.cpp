@@ -305,8 +305,11 @@ bool TPlatform::SetLetterbox(bool letterbox)
 
 void TPlatform::SetCursor(const std::shared_ptr<TTexture>& texture, const TPoint& hotSpot)
 {
-    if (texture && texture->GetLoadState() != TAsset::kLoaded)
-        texture->InternalLoadNow();
+    // Loaded by the loader thread while it runs, else here (a failed picture is tried again).
+    if (texture && texture->GetLoadState() != TAsset::kLoaded) {
+        texture->SetLoadState(TAsset::kNotLoaded);
+        TLoader::LoadNow(*texture);
+    }
     if (TPlatformData* data = GetPlatformData())
         data->SetCursor(texture, hotSpot);
 }

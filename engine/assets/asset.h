@@ -7,6 +7,7 @@
 #include "core/str.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -32,6 +33,13 @@ public:
     virtual void Restore() {}
     // Does the actual loading; true on success.
     virtual bool Process() { return false; }
+    // The part of Process that needs no GL (decoding a file), which the loader thread runs
+    // ahead of Process for the assets next in line while the GL lock is busy. True when it did:
+    // what is left of Process is then a short upload, made in one hold of the GL lock together
+    // with the uploads of other prepared assets. Process does all the work when nothing ran.
+    virtual bool Prepare() { return false; }
+    // The memory the prepared work holds until Process.
+    virtual size_t GetPreparedBytes() const { return 0; }
 
     int32_t GetLoadState() const { return mLoadState.load(std::memory_order_acquire); }
     void SetLoadState(int32_t state) { mLoadState.store(state, std::memory_order_release); }

@@ -2,6 +2,7 @@
 #include "core/mutex.h"
 
 #include <chrono>
+#include <utility>
 
 #include "core/debug.h"
 #include "core/thread_id.h"
@@ -11,6 +12,12 @@ namespace CV50 {
 namespace {
 
 std::atomic<uint32_t> gMutexNameCounter{0};
+// 0 stands for no holder.
+std::atomic<uint64_t> gNextMutexToken{1};
+thread_local uint64_t tMutexToken = 0;
+// The first of the mutexes the calling thread holds, for the check as it ends; a plain
+// pointer, valid to the thread's last moment.
+thread_local TMutex* tFirstHeld = nullptr;
 
 } // namespace
 
@@ -49,6 +56,15 @@ bool TMutexData::Lock(int timeoutMs)
     return locked;
 }
 
+bool TMutexData::TryLock()
+{
+    std::lock_guard guard(mGuard);
+    if (mHeld || !mWaiting.empty())
+        return false;
+    mHeld = true;
+    return true;
+}
+
 void TMutexData::Unlock()
 {
     {
@@ -67,6 +83,13 @@ int TMutexData::GetWaitingCount()
     return int(mWaiting.size());
 }
 
+uint64_t TMutex::CallerToken()
+{
+    if (tMutexToken == 0)
+        tMutexToken = gNextMutexToken.fetch_add(1);
+    return tMutexToken;
+}
+
 bool TMutex::Lock(int timeoutMs)
 {
     if (IsHeldByCaller()) {
@@ -75,10 +98,44 @@ bool TMutex::Lock(int timeoutMs)
     }
     if (!mData.Lock(timeoutMs))
         return false;
-    mHolder.store(std::this_thread::get_id());
+    Hold();
+    return true;
+}
+
+bool TMutex::TryLock()
+{
+    if (IsHeldByCaller()) {
+        ++mDepth;
+        return true;
+    }
+    if (!mData.TryLock())
+        return false;
+    Hold();
+    return true;
+}
+
+void TMutex::Hold()
+{
+    mHolder.store(CallerToken());
     mDepth = 1;
     mOwner.store(qnThreadId());
-    return true;
+    mNextHeld = std::exchange(tFirstHeld, this);
+}
+
+TMutex::~TMutex()
+{
+    if (IsHeldByCaller())
+        Unlist();
+}
+
+void TMutex::Unlist()
+{
+    for (TMutex** link = &tFirstHeld; *link; link = &(*link)->mNextHeld)
+        if (*link == this) {
+            *link = mNextHeld;
+            break;
+        }
+    mNextHeld = nullptr;
 }
 
 void TMutex::Unlock()
@@ -89,8 +146,19 @@ void TMutex::Unlock()
     }
     if (--mDepth > 0)
         return;
-    mHolder.store(std::thread::id());
+    Unlist();
+    mHolder.store(0);
     mData.Unlock();
+}
+
+void TMutex::ReleaseAbandoned()
+{
+    while (TMutex* mutex = tFirstHeld) {
+        qnProgrammingError(str::getFormatted("A thread ended holding TMutex %s (%d holds); it is freed now.",
+                                             mutex->GetName(), int(mutex->mDepth)));
+        mutex->mDepth = 1;
+        mutex->Unlock();
+    }
 }
 
 THoldMutex::THoldMutex(TMutex* mutex) : mMutex(mutex), mLocked(mutex && mutex->Lock(-1)) {}

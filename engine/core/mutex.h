@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "core/str.h"
 
@@ -26,6 +25,8 @@ public:
     // the threads that asked before. On failure writes "Failed to lock TMutex <name>." and
     // returns false. Not recursive: TMutex counts a thread's nested holds.
     bool Lock(int timeoutMs);
+    // Takes the lock when it is free and no thread waits for it; false, quietly, otherwise.
+    bool TryLock();
     // Hands the lock to the longest waiting thread, if any. Only the holder calls it.
     void Unlock();
 
@@ -47,7 +48,8 @@ private:
 class TMutex {
 public:
     TMutex() = default;
-    virtual ~TMutex() = default;
+    // A mutex may go while its thread still holds it: it leaves that thread's list.
+    virtual ~TMutex();
 
     TMutex(const TMutex&) = delete;
     TMutex& operator=(const TMutex&) = delete;
@@ -55,6 +57,9 @@ public:
     // timeoutMs -1 waits for ever. A thread that holds the mutex already takes one more hold at
     // once. Records the caller as owner on success.
     bool Lock(int timeoutMs);
+    // Lock without a wait and without the failure line: false when another thread holds the
+    // mutex or waits for it.
+    bool TryLock();
     // Gives up one of the caller's holds. A thread that holds none breaks the engine's rules:
     // reported through qnProgrammingError, and nothing changes.
     void Unlock();
@@ -62,20 +67,35 @@ public:
     // The calling thread's own nested holds (0 when it holds none): another thread's holds
     // never show here, so a thread may give up exactly what it has.
     int32_t GetHeldCount() const { return IsHeldByCaller() ? mDepth : 0; }
-    bool IsHeldByCaller() const { return mHolder.load() == std::this_thread::get_id(); }
+    bool IsHeldByCaller() const { return mHolder.load() == CallerToken(); }
     // For inspection: the engine thread id of the last thread that locked it, and how many
     // threads wait for it now.
     uint32_t GetOwner() const { return mOwner.load(); }
     int GetWaitingCount() { return mData.GetWaitingCount(); }
     const str& GetName() const { return mData.GetName(); }
 
+    // Called by a thread as it ends: a thread must give up every lock it takes, so each mutex
+    // it still holds is a programming error, reported with the mutex's name; the mutex is then
+    // freed, so that the threads waiting for it go on.
+    static void ReleaseAbandoned();
+
 private:
+    // The calling thread's token: taken from a process-wide count on first use, never given to
+    // another thread, unlike the system's thread ids, which a new thread may get again.
+    static uint64_t CallerToken();
+    // Records the caller as the holder of the lock just taken.
+    void Hold();
+    // Takes the mutex out of the calling thread's list of held ones.
+    void Unlist();
+
     TMutexData mData;
-    // The thread that holds the mutex, or none. Only the holder sets it to itself or clears it,
-    // so a thread that reads its own id holds the mutex.
-    std::atomic<std::thread::id> mHolder{};
+    // The token of the thread that holds the mutex, or 0. Only the holder sets it to itself or
+    // clears it, so a thread that reads its own token holds the mutex.
+    std::atomic<uint64_t> mHolder{0};
     // The holder's nested holds: read and written by the holder alone.
     int32_t mDepth = 0;
+    // The next of the mutexes the holder holds (a list per thread, kept by the holder alone).
+    TMutex* mNextHeld = nullptr;
     std::atomic<uint32_t> mOwner{0};
 };
 

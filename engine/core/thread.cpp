@@ -2,6 +2,7 @@
 #include "core/thread.h"
 
 #include "core/debug.h"
+#include "core/mutex.h"
 #include "core/thread_id.h"
 
 namespace CV50 {
@@ -32,6 +33,7 @@ bool TThread::StartTask(EPriority)
         mThread = std::thread([this, exitFlag = mExit] {
             qnSetThreadId();
             Task(exitFlag.get());
+            TMutex::ReleaseAbandoned();
             gRunningThreads.fetch_sub(1);
         });
     } catch (...) {

@@ -12,6 +12,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace CV50 {
@@ -42,12 +43,29 @@ void TLoader::LoadNow(TAsset& asset)
 {
     if (asset.GetLoadState() != TAsset::kNotLoaded)
         return;
-    const TLoader* loader = GetInstance();
+    TLoader* loader = GetInstance();
     if (loader && loader->IsRunning() && !loader->IsLoaderThread() && !asset.weak_from_this().expired()) {
         asset.InternalLoadNow();
         return;
     }
+    // Uploaded here already, its state waits for the fence: this thread's own context has it.
+    if (loader && loader->IsLoaderThread()) {
+        std::lock_guard lock(loader->mQueueLock);
+        if (loader->IsTaken(asset))
+            return;
+    }
     asset.SetLoadState(asset.Process() ? TAsset::kLoaded : TAsset::kFailed);
+}
+
+void TLoader::SetLoadedAfterFence(const std::shared_ptr<TAsset>& asset)
+{
+    TLoader* loader = GetInstance();
+    if (!loader || !loader->IsLoaderThread()) {
+        asset->SetLoadState(TAsset::kLoaded);
+        return;
+    }
+    std::lock_guard lock(loader->mQueueLock);
+    loader->mUnfenced.push_back({asset, true, std::nullopt});
 }
 
 bool TLoader::IsLoaderThread() const
@@ -71,7 +89,10 @@ void TLoader::Task(const std::atomic<bool>* exitFlag)
         std::lock_guard load(mLoadLock);
         LoadNextFile();
     }
-    FenceRun(true);
+    // What is ready loads; what is still queued stays.
+    UploadReady(true);
+    SetFence();
+    FinishFencedRuns(true);
     if (mContext.finish)
         mContext.finish();
     mThreadState.store(EThreadState::kEnded);
@@ -79,106 +100,224 @@ void TLoader::Task(const std::atomic<bool>* exitFlag)
 
 namespace {
 
-// The most assets one fence covers.
-constexpr size_t kLoaderFenceRun = 16;
+// The most assets one fence covers. The wait for a fence can stand behind a whole frame of the
+// window's when the rasteriser has threads of its own: few fences keep a long load from
+// waiting a frame every few pictures.
+constexpr size_t kLoaderFenceRun = 64;
+// The longest the loader thread keeps the GL lock for a run of uploads: a frame that asks for
+// the lock meanwhile waits at most this long, and one upload more.
+constexpr std::chrono::milliseconds kLoaderUploadBudget(4);
+// After a hold that another thread waited through, the loader keeps off the lock this many
+// times as long as it held it: its holds take at most a fifth of a busy main thread's time.
+constexpr int kLoaderHoldSpacing = 4;
+// The most decoded pixels kept ready for the next hold.
+constexpr size_t kLoaderReadyBytes = size_t(32) << 20;
 
 } // namespace
 
 void TLoader::LoadNextFile()
 {
-    std::shared_ptr<TAsset> asset;
+    // Runs whose fences have long been reached: all but the last one set.
+    FinishFencedRuns(false);
     bool fenceFirst = false;
     {
         std::lock_guard lock(mQueueLock);
-        // A caller waits for an asset processed already.
-        fenceFirst = std::exchange(mFenceNow, false);
+        fenceFirst = mFenceNow;
+    }
+    // A caller waits for an asset taken already.
+    if (fenceFirst)
+        LoadReadyNow();
+    TTaken taken;
+    bool priority = false;
+    {
+        std::lock_guard lock(mQueueLock);
         if (mPriority) {
-            mCurrent = std::move(mPriority);
+            taken.asset = std::move(mPriority);
             mPriority.reset();
+            priority = true;
             // A caller waits for it: its fence comes as soon as it is processed.
             mFenceNow = true;
         } else if (!mQueue.empty()) {
-            mCurrent = std::move(mQueue.front());
+            taken.asset = std::move(mQueue.front());
             mQueue.pop_front();
-        } else {
-            // A spare wake-up: nothing waits (an asset queued again stays in the queue).
+        }
+        // Else a spare wake-up: nothing waits (an asset queued again stays in the queue).
+        mCurrent = taken.asset;
+        taken.generation = mDisplayGeneration;
+    }
+    if (!taken.asset) {
+        LoadReadyNow();
+        return;
+    }
+
+    TAsset& asset = *taken.asset;
+    if (asset.GetLoadState() == TAsset::kNotLoaded && asset.Prepare()) {
+        bool now = false;
+        {
+            std::lock_guard lock(mQueueLock);
             mCurrent.reset();
+            taken.bytes = asset.GetPreparedBytes();
+            mReadyBytes += taken.bytes;
+            if (priority)
+                mReady.push_front(std::move(taken));
+            else
+                mReady.push_back(std::move(taken));
+            now = mFenceNow || (!mPriority && mQueue.empty()) || mReadyBytes >= kLoaderReadyBytes;
         }
-        asset = mCurrent;
-    }
-    if (fenceFirst || !asset)
-        FenceRun(true);
-    if (!asset)
+        UploadReady(now);
         return;
-
-    bool loaded = false;
-    if (asset->GetLoadState() == TAsset::kNotLoaded)
-        loaded = asset->Process();
-    bool fenceNow = false, runDone = false;
-    {
-        std::lock_guard lock(mQueueLock);
-        mCurrent.reset();
-        mUnfenced.push_back({std::move(asset), loaded});
-        fenceNow = std::exchange(mFenceNow, false) || (!mPriority && mQueue.empty());
-        runDone = mUnfenced.size() >= kLoaderFenceRun;
     }
-    if (fenceNow || runDone)
-        FenceRun(fenceNow);
+    // Process does the whole load, in holds of its own; what is ready goes first.
+    UploadReady(true);
+    const bool loaded = asset.GetLoadState() == TAsset::kNotLoaded && asset.Process();
+    Processed(std::move(taken), loaded);
+    if (FenceIfDue())
+        FinishFencedRuns(true);
 }
 
-void TLoader::FenceRun(bool now)
+void TLoader::UploadReady(bool wait)
 {
-    FinishFencedRun();
-    bool unfenced = false;
-    {
-        std::lock_guard lock(mQueueLock);
-        unfenced = !mUnfenced.empty();
-        mFenced.swap(mUnfenced);
-    }
-    // Set without the queue lock: the GL lock comes first.
-    if (unfenced && mContext.fence)
-        mFenceWait = mContext.fence();
-    if (now)
-        FinishFencedRun();
-}
-
-void TLoader::FinishFencedRun()
-{
-    if (mFenced.empty())
-        return;
-    // Another context draws with what was uploaded here: it must be complete before the
-    // state says so.
-    if (mFenceWait)
-        mFenceWait();
-    mFenceWait = nullptr;
-    int again = 0;
-    {
-        // The states change under the queue lock, together with the run: a caller that asks for
-        // one of these assets again (marking it not loaded) finds it either in the run, whose
-        // state comes after, or out of it, and then has it loaded anew.
-        std::lock_guard lock(mQueueLock);
-        for (TUnfenced& done : mFenced) {
-            if (mDirty) {
-                // The display changed under the load: load it again after what is waiting. The
-                // thread wakes for it by itself (a request for it now must not wait for some
-                // other request to come).
-                ++again;
-                done.asset->SetLoadState(TAsset::kNotLoaded);
-                mQueue.push_back(std::move(done.asset));
-                continue;
+    TMutex* gl = qnGLLock();
+    for (;;) {
+        bool waited = false;
+        {
+            std::lock_guard lock(mQueueLock);
+            if (mReady.empty())
+                return;
+            // A caller waits for one of them: none stays behind.
+            waited = mFenceNow;
+            wait = wait || waited;
+        }
+        // After a hold another thread waited through, the next waits its turn in the spacing
+        // (a frame may take the lock several times), unless a caller waits for an asset.
+        if (!waited && std::chrono::steady_clock::now() < mNextHold) {
+            if (!wait)
+                return;
+            std::this_thread::sleep_until(mNextHold);
+        }
+        if (gl && !(wait ? gl->Lock(-1) : gl->TryLock()))
+            return;
+        const auto start = std::chrono::steady_clock::now();
+        bool more = true;
+        while (more) {
+            // Processed while it is still the first ready one, so that a caller always finds it.
+            std::shared_ptr<TAsset> next;
+            {
+                std::lock_guard lock(mQueueLock);
+                next = mReady.front().asset;
             }
-            if (done.loaded)
-                done.asset->SetLoadState(TAsset::kLoaded);
-            else if (done.asset->GetLoadState() != TAsset::kLoaded)
-                done.asset->SetLoadState(TAsset::kFailed);
-            mReleaseList.push_back(std::move(done.asset));
+            const bool loaded = next->GetLoadState() == TAsset::kNotLoaded && next->Process();
+            {
+                std::lock_guard lock(mQueueLock);
+                TTaken done = std::move(mReady.front());
+                mReady.pop_front();
+                mReadyBytes -= done.bytes;
+                mUnfenced.push_back({std::move(done.asset), loaded, done.generation});
+                more = !mReady.empty();
+            }
+            more = more && std::chrono::steady_clock::now() - start < kLoaderUploadBudget;
         }
-        // The change is spent on the assets that loaded under it.
-        mDirty = false;
-        mFenced.clear();
+        // The fence is set within the hold; it is waited for without it.
+        const bool finishNow = FenceIfDue();
+        const auto end = std::chrono::steady_clock::now();
+        mNextHold = gl && gl->GetWaitingCount() > 0 ? end + (end - start) * kLoaderHoldSpacing : end;
+        if (gl)
+            gl->Unlock();
+        if (finishNow)
+            FinishFencedRuns(true);
     }
-    for (int i = 0; i < again; ++i)
-        mWakeUp.Release();
+}
+
+void TLoader::LoadReadyNow()
+{
+    UploadReady(true);
+    if (FenceIfDue())
+        FinishFencedRuns(true);
+}
+
+void TLoader::Processed(TTaken taken, bool loaded)
+{
+    std::lock_guard lock(mQueueLock);
+    mCurrent.reset();
+    mUnfenced.push_back({std::move(taken.asset), loaded, taken.generation});
+}
+
+bool TLoader::FenceIfDue()
+{
+    bool now = false, due = false;
+    {
+        std::lock_guard lock(mQueueLock);
+        // A caller waiting for a ready asset keeps the flag until that one is processed too.
+        now = mReady.empty() && (std::exchange(mFenceNow, false) || (!mPriority && mQueue.empty()));
+        due = now || mUnfenced.size() >= kLoaderFenceRun;
+    }
+    if (due)
+        SetFence();
+    return now;
+}
+
+void TLoader::SetFence()
+{
+    // The loader thread alone writes the run: read here without the queue lock, which must
+    // not be held while the fence waits for the GL lock.
+    if (mUnfenced.empty())
+        return;
+    std::function<void()> wait = mContext.fence ? mContext.fence() : nullptr;
+    std::lock_guard lock(mQueueLock);
+    mFenced.push_back({std::move(wait), std::exchange(mUnfenced, {})});
+}
+
+void TLoader::FinishFencedRuns(bool all)
+{
+    for (;;) {
+        std::function<void()> wait;
+        {
+            std::lock_guard lock(mQueueLock);
+            if (mFenced.empty() || (!all && mFenced.size() == 1))
+                return;
+            wait = mFenced.front().wait;
+        }
+        // Another context draws with what was uploaded here: it must be complete before the
+        // state says so.
+        if (wait)
+            wait();
+        int again = 0;
+        {
+            // The states change under the queue lock, together with the run: a caller that asks
+            // for one of these assets again (marking it not loaded) finds it either in the run,
+            // whose state comes after, or out of it, and then has it loaded anew.
+            std::lock_guard lock(mQueueLock);
+            for (TUnfenced& done : mFenced.front().assets) {
+                if (done.generation && *done.generation != mDisplayGeneration) {
+                    // The display changed under the load: load it again after what is waiting.
+                    // The thread wakes for it by itself (a request for it now must not wait for
+                    // some other request to come).
+                    ++again;
+                    done.asset->SetLoadState(TAsset::kNotLoaded);
+                    mQueue.push_back(std::move(done.asset));
+                    continue;
+                }
+                if (done.loaded)
+                    done.asset->SetLoadState(TAsset::kLoaded);
+                else if (done.asset->GetLoadState() != TAsset::kLoaded)
+                    done.asset->SetLoadState(TAsset::kFailed);
+                mReleaseList.push_back(std::move(done.asset));
+            }
+            mFenced.pop_front();
+        }
+        for (int i = 0; i < again; ++i)
+            mWakeUp.Release();
+    }
+}
+
+bool TLoader::IsTaken(const TAsset& asset) const
+{
+    const auto same = [&](const auto& entry) { return entry.asset.get() == &asset; };
+    return mCurrent.get() == &asset || std::any_of(mReady.begin(), mReady.end(), same) ||
+           std::any_of(mUnfenced.begin(), mUnfenced.end(), same) ||
+           std::any_of(mFenced.begin(), mFenced.end(), [&](const TFencedRun& run) {
+               return std::any_of(run.assets.begin(), run.assets.end(), same);
+           });
 }
 
 void TLoader::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)
@@ -188,7 +327,6 @@ void TLoader::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)
     if (!now) {
         {
             std::lock_guard lock(mQueueLock);
-            mDirty = false;
             mQueue.push_back(asset);
         }
         mWakeUp.Release();
@@ -198,12 +336,8 @@ void TLoader::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)
         return;
     {
         std::lock_guard lock(mQueueLock);
-        mDirty = false;
-        const auto processed = [&](const std::vector<TUnfenced>& run) {
-            return std::any_of(run.begin(), run.end(), [&](const TUnfenced& done) { return done.asset == asset; });
-        };
-        if (asset == mCurrent || processed(mUnfenced) || processed(mFenced)) {
-            // Loading or loaded already: the loader fences it as soon as it can.
+        if (IsTaken(*asset)) {
+            // Being loaded or loaded already: the loader uploads and fences it as soon as it can.
             mFenceNow = true;
         } else {
             mPriority = asset;
@@ -261,7 +395,7 @@ void TLoader::Idle()
 void TLoader::SetDirty()
 {
     std::lock_guard lock(mQueueLock);
-    mDirty = true;
+    ++mDisplayGeneration;
 }
 
 void TLoader::ExitRequest()

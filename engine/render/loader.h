@@ -12,10 +12,13 @@
 #include "core/thread.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -60,8 +63,12 @@ public:
     void BackgroundReleaseAsset(std::shared_ptr<TAsset> asset) override;
     // Main thread: drops the references on the release list; nothing on the loader thread.
     void Idle() override;
-    // The display changed: an asset loading now is loaded again after the queue.
+    // The display changed: the assets loading now are loaded again after the queue.
     void SetDirty();
+    // On the loader thread, for an asset loaded there as part of another's load (the members
+    // of an atlas): its state says loaded once the fence after the current uploads has been
+    // waited for. On any other thread at once.
+    static void SetLoadedAfterFence(const std::shared_ptr<TAsset>& asset);
     // Asks the thread to end and wakes it.
     void ExitRequest() override;
 
@@ -81,19 +88,47 @@ private:
     // Where the thread is: waiting waiters give up once it has ended.
     enum class EThreadState { kStarting, kRunning, kEnded };
 
-    // An asset processed whose state waits for a fence after its uploads.
+    // An asset taken from the queue, with the display generation it was taken under and, once
+    // prepared, the memory its prepared work holds.
+    struct TTaken {
+        std::shared_ptr<TAsset> asset;
+        uint64_t generation = 0;
+        size_t bytes = 0;
+    };
+    // An asset processed whose state waits for a fence after its uploads; an atlas member has
+    // no generation of its own and is never loaded again by itself.
     struct TUnfenced {
         std::shared_ptr<TAsset> asset;
-        bool loaded;
+        bool loaded = false;
+        std::optional<uint64_t> generation;
+    };
+    // A run of processed assets and the wait for the fence set after them.
+    struct TFencedRun {
+        std::function<void()> wait;
+        std::vector<TUnfenced> assets;
     };
 
-    // Loads the priority asset, else the front of the queue (load lock held).
+    // Takes the priority asset, else the front of the queue, and prepares or loads it (load
+    // lock held).
     void LoadNextFile();
-    // Finishes the run of the fence in flight, then sets a fence after the assets processed
-    // since; with now, waits for it and finishes them too.
-    void FenceRun(bool now);
-    // Waits for the fence in flight, then sets the states of its run and hands the assets on.
-    void FinishFencedRun();
+    // Processes the prepared assets in order, in holds of the GL lock of one budget each; with
+    // wait false only while the lock is free at once. Ends once none is left, or when the lock
+    // is busy and nobody waits for them.
+    void UploadReady(bool wait);
+    // Uploads everything ready, then sets and waits for the fence when a caller waits or
+    // nothing is left to load.
+    void LoadReadyNow();
+    // Records an asset processed (its state waits for a fence).
+    void Processed(TTaken taken, bool loaded);
+    // Sets a fence after the processed assets when a caller waits for one, nothing is left to
+    // load or the run is long; true when the runs must be finished at once.
+    bool FenceIfDue();
+    void SetFence();
+    // Waits for the fences in flight (all, or all but the last set), sets the states of their
+    // runs and hands the assets on. Never with the GL lock held.
+    void FinishFencedRuns(bool all);
+    // The asset is being prepared, ready, processed or waits for its fence (queue lock held).
+    bool IsTaken(const TAsset& asset) const;
     void WaitFor(const std::shared_ptr<TAsset>& asset);
 
     static std::atomic<TLoader*> mInstance;
@@ -101,28 +136,33 @@ private:
     TThreadContext mContext;
     std::mutex mLoadLock;
     // Guards every field below it.
-    std::mutex mQueueLock;
+    mutable std::mutex mQueueLock;
     // One release per request; the thread takes one per pass.
     TQnSemaphore mWakeUp;
     std::atomic<int> mLoaderThreadId{-1};
     // Also the system's id: threads the engine did not start may share engine id 0.
     std::atomic<std::thread::id> mLoaderThread{};
     std::atomic<EThreadState> mThreadState{EThreadState::kStarting};
-    bool mDirty = false;
+    // Counts the display changes: an asset taken under an older one is loaded again.
+    uint64_t mDisplayGeneration = 0;
     std::shared_ptr<TAsset> mCurrent;
     std::shared_ptr<TAsset> mPriority;
     std::deque<std::shared_ptr<TAsset>> mQueue;
     std::vector<std::shared_ptr<TAsset>> mReleaseList;
-    // Written by the loader thread alone (under the queue lock). A fence waits for the
-    // rasteriser's earlier work of every context, a whole frame of the window's at times: one
-    // fence covers a run of assets (mFenced), and the thread waits for it only once the next run
-    // is processed (mUnfenced), by when it has long been reached. It waits at once for an asset
-    // a caller waits for (mFenceNow) and when nothing more is waiting to load.
+    // Written by the loader thread alone (under the queue lock). While the main thread holds the
+    // GL lock for a whole frame, the thread decodes the assets next in line (mReady, up to a
+    // memory limit) and then uploads as many as a budget allows in the one hold it gets. A fence
+    // waits for the rasteriser's earlier work of every context, a whole frame of the window's
+    // at times: one fence covers a run of assets (mUnfenced), and the thread waits for it only
+    // once a later fence is set (mFenced), by when it has long been reached. It waits at once for
+    // an asset a caller waits for (mFenceNow) and when nothing more is waiting to load.
+    std::deque<TTaken> mReady;
+    size_t mReadyBytes = 0;
     std::vector<TUnfenced> mUnfenced;
-    std::vector<TUnfenced> mFenced;
+    std::deque<TFencedRun> mFenced;
     bool mFenceNow = false;
-    // Loader thread only: the wait for the fence after mFenced.
-    std::function<void()> mFenceWait;
+    // Loader thread only: the earliest start of the next hold for uploads.
+    std::chrono::steady_clock::time_point mNextHold{};
 };
 
 } // namespace CV50

@@ -4,6 +4,7 @@
 
 #include "assets/asset_manager.h"
 #include "render/draw_spec.h"
+#include "render/loader.h"
 #include "render/surface_texture.h"
 
 namespace CV50 {
@@ -40,7 +41,7 @@ std::shared_ptr<TProxyTexture> TProxyTexture::Create(const str& name, const TRec
     if (TAssetManager* manager = TAssetManager::GetInstance())
         manager->AddAsset(name, proxy, true);
     proxy->mName = name;
-    proxy->SetLoadState(kLoaded);
+    TLoader::SetLoadedAfterFence(proxy);
     return proxy;
 }
 
@@ -85,6 +86,8 @@ void TProxyTexture::GetRenderVerts(const TDrawSpec& spec, TVec2 corners[4], TVec
 
 void TProxyTexture::DrawSprite(const TDrawSpec& spec)
 {
+    // The backing's pixels may still be on their way from the loader thread.
+    TLoader::LoadNow(*this);
     if (!mBacking)
         return;
     TDrawSpec drawn = spec;

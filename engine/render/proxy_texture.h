@@ -17,8 +17,9 @@ public:
     const char* GetTypeName() const override { return "TProxyTexture"; }
     bool IsKindOf(TClassId id) const override { return id == ClassId() || TTexture::IsKindOf(id); }
 
-    // A loaded proxy over rect (in the backing texture's pixels, as stored: turned when
-    // rotated), registered under the name and its aliases; empty without a backing texture.
+    // A proxy over rect (in the backing texture's pixels, as stored: turned when rotated),
+    // registered under the name and its aliases; empty without a backing texture. Loaded at
+    // once, or, made on the loader thread, once the fence after the backing's pixels is reached.
     static std::shared_ptr<TProxyTexture> Create(const str& name, const TRect& rect,
                                                  const std::shared_ptr<TTexture>& backing, bool rotated);
     // The texture registered under the name; empty when there is none.
@@ -27,6 +28,8 @@ public:
     std::shared_ptr<TTexture> GetBackingTexture() const { return mBacking; }
     const TRect& GetRect() const { return mRect; }
 
+    // Its pixels are the backing texture's: there is nothing of its own to load.
+    bool Process() override { return mBacking != nullptr; }
     // The backing texture belongs to its owner, who releases and restores it.
     void Release() override {}
     void Restore() override {}

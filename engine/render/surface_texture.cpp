@@ -9,6 +9,7 @@
 #include "core/thread_id.h"
 #include "fs/file.h"
 #include "fs/picture_codec.h"
+#include "fs/picture_size.h"
 #include "render/draw_spec.h"
 #include "render/effect.h"
 #include "render/gl/gl_lock.h"
@@ -173,12 +174,32 @@ void TSurfaceTexture::LoadNow()
     TLoader::LoadNow(*this);
 }
 
+bool TSurfaceTexture::Prepare()
+{
+    if (!mData)
+        return false;
+    if (!mPrepared) {
+        const str name = mData->mName, mask = mData->mMask;
+        TPrepared prepared;
+        prepared.decoded = mData->DecodeFile(name.get_utf8(), mask.get_utf8(), prepared.image);
+        mPrepared = std::move(prepared);
+    }
+    return true;
+}
+
+size_t TSurfaceTexture::GetPreparedBytes() const
+{
+    return mPrepared ? qnPictureBytes(uint64_t(std::max(mPrepared->image.width, 0)), uint64_t(std::max(mPrepared->image.height, 0))) : 0;
+}
+
 bool TSurfaceTexture::Process()
 {
     if (!mData)
         return false;
-    const str name = mData->mName, mask = mData->mMask;
-    if (!mData->LoadFile(name.get_utf8(), mask.get_utf8()))
+    if (!mPrepared)
+        Prepare();
+    const TPrepared prepared = std::exchange(mPrepared, std::nullopt).value();
+    if (!prepared.decoded || !mData->UploadPicture(prepared.image))
         return false;
     FixUV();
     MarkMemoryUsed();

@@ -7,6 +7,7 @@
 #include "render/texture_data.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace CV50 {
@@ -42,6 +43,9 @@ public:
     static void InstallFactory(TAssetManager& manager);
 
     bool Process() override;
+    // Decodes the picture for Process (loader thread).
+    bool Prepare() override;
+    size_t GetPreparedBytes() const override;
     void Release() override;
     void Restore() override;
     using TTexture::DrawSprite;
@@ -87,6 +91,12 @@ private:
     std::unique_ptr<TTextureData> mData;
     // The renderer lock a successful Lock holds until Unlock.
     TMutex* mHeldLock = nullptr;
+    // What Prepare decoded, until Process uploads it (loader thread alone).
+    struct TPrepared {
+        bool decoded = false;
+        TPicture image;
+    };
+    std::optional<TPrepared> mPrepared;
 };
 
 } // namespace CV50

@@ -110,8 +110,9 @@ void TTextureAtlasData::BuildTextures()
     while (!mMemberTextures.empty()) {
         const std::shared_ptr<TTexture> texture = std::move(mMemberTextures.front());
         mMemberTextures.pop_front();
+        // Loaded once the fence after its upload is reached, as the atlas itself.
         if (texture->GetLoadState() == TAsset::kNotLoaded && texture->Process())
-            texture->SetLoadState(TAsset::kLoaded);
+            TLoader::SetLoadedAfterFence(texture);
         mImages.push_back(
             std::make_unique<TTextureImageInfo>(texture, TRect(), texture->GetName(), texture->IsNoRotate()));
         if (Abort()) {
@@ -121,9 +122,12 @@ void TTextureAtlasData::BuildTextures()
     }
     for (const std::shared_ptr<TAnimatedTexture>& animation : mMemberAnimations) {
         // Loads the description and the source picture; "proxyload" leaves the frames to us.
-        if (animation->GetLoadState() == TAsset::kNotLoaded && animation->Process())
-            animation->SetLoadState(TAsset::kLoaded);
-        if (animation->GetLoadState() == TAsset::kLoaded)
+        bool loaded = animation->GetLoadState() == TAsset::kLoaded;
+        if (animation->GetLoadState() == TAsset::kNotLoaded && animation->Process()) {
+            TLoader::SetLoadedAfterFence(animation);
+            loaded = true;
+        }
+        if (loaded)
             AddAnimationFrames(*animation);
         if (mLoaded < mTotal - 2)
             ++mLoaded;

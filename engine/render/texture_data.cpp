@@ -43,7 +43,13 @@ str TTextureData::RawTextureHandle(const TTexture* texture)
     return str::getFormattedUnsafe("%" PRIxPTR ":tex:r", reinterpret_cast<uintptr_t>(texture));
 }
 
-bool TTextureData::LoadFile(const char* nameArg, const char* maskArg)
+bool TTextureData::LoadFile(const char* name, const char* mask)
+{
+    TPicture image;
+    return DecodeFile(name, mask, image) && UploadPicture(image);
+}
+
+bool TTextureData::DecodeFile(const char* nameArg, const char* maskArg, TPicture& image)
 {
     std::string name = nameArg ? nameArg : "";
     std::string maskName = maskArg ? maskArg : "";
@@ -123,7 +129,6 @@ bool TTextureData::LoadFile(const char* nameArg, const char* maskArg)
             SetFlag(kFlagAlpha, !noAlpha);
         }
     }
-    TPicture image;
     int hasAlpha = 0;
     // Without graphics no texture is ever made: sprites are measured by the picture's size,
     // which the header gives without decoding the pixels.
@@ -185,6 +190,11 @@ bool TTextureData::LoadFile(const char* nameArg, const char* maskArg)
 
     mName = nameWithOptions;
     mMask = maskFile;
+    return true;
+}
+
+bool TTextureData::UploadPicture(const TPicture& image)
+{
     const unsigned width = unsigned(image.width), height = unsigned(image.height);
     // The texture is made and filled in one hold of the GL lock: a loader thread waits for its
     // turn once per picture, behind at most one section of a drawing main thread.
@@ -193,8 +203,8 @@ bool TTextureData::LoadFile(const char* nameArg, const char* maskArg)
     mWidth = width;
     mHeight = height;
     if (!created) {
-        // The pictures are freed on the way out; a texture without storage must not count as loaded.
-        qnWriteDbg(str::getFormatted("ERROR: The back end could not create the texture %s (%dx%d)", nameWithOptions,
+        // A texture without storage must not count as loaded.
+        qnWriteDbg(str::getFormatted("ERROR: The back end could not create the texture %s (%dx%d)", mName,
                                      image.width, image.height));
         return false;
     }

@@ -6,6 +6,7 @@
 #include "core/color.h"
 #include "core/rect.h"
 #include "core/str.h"
+#include "fs/picture_codec.h"
 #include "render/texture.h"
 
 #include <cstdint>
@@ -56,6 +57,11 @@ public:
     // Loads the picture the name stands for (options after "?"), with its alpha from the mask
     // file when one is given or named by the options; false when it cannot be loaded.
     bool LoadFile(const char* name, const char* mask);
+    // LoadFile in its two steps: DecodeFile reads the picture and its mask into memory without
+    // GL (false: the load ends there), UploadPicture makes the texture from it in one hold of
+    // the GL lock.
+    bool DecodeFile(const char* name, const char* mask, TPicture& image);
+    bool UploadPicture(const TPicture& image);
 
     std::pair<unsigned, unsigned> InternalSize() const { return {mInternalWidth, mInternalHeight}; }
     // Registry name of a texture that has no file: "%x:tex:r" of the texture's address.

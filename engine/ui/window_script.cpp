@@ -14,6 +14,7 @@
 #include "ui/window_style.h"
 
 #include <algorithm>
+#include <limits>
 #include <lua.hpp>
 
 namespace CV50 {
@@ -201,10 +202,16 @@ bool TWindowScript::InitWindowFrom(lua_State* L, TWindow* window)
 
 int TWindowScript::HandleGetMessage(lua_State* L)
 {
-    if (lua_gettop(L) == 1)
-        SetDelay(static_cast<uint32_t>(std::max(0.0, lua_tonumber(L, 1))), kRepeatFromNow);
-    else
+    if (lua_gettop(L) == 1) {
+        // Due times compare as signed differences of 32-bit milliseconds, so a longer wait would
+        // count as overdue at once: longer (and infinite) delays are cut to the longest one,
+        // before the number becomes an integer; negative ones and NaN wait nothing.
+        constexpr double kLongestDelay = double(std::numeric_limits<int32_t>::max());
+        const double delay = lua_tonumber(L, 1);
+        SetDelay(delay > 0 ? uint32_t(std::min(delay, kLongestDelay)) : 0u, kRepeatFromNow);
+    } else {
         Pause();
+    }
     mWaitState = kWaitWaiting;
     mWaitThread = L;
     lua_getglobal(L, "gYieldResult");

@@ -6,7 +6,7 @@
 // GL lock, and in every stretch of frames the loader also finishes pictures that no frame waited
 // for. On Mesa's software rasteriser two threads inside GL at once corrupt the heap once a frame
 // uses more than 32 textures; CTest runs this suite with MALLOC_PERTURB_ so that a corrupted heap
-// shows at once.
+// shows at once, once with the rasteriser on the main thread and once with its own threads.
 #include "app/bootstrapper.h"
 #include "assets/asset_manager.h"
 #include "platform/display.h"
@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,22 @@ protected:
         TAssetManager::GetInstance()->Idle();
     }
 
+    // A frame drawn in one hold of the GL lock from start to swap, as when the rasteriser runs
+    // on the main thread: the loader gets one turn a frame.
+    void LongHoldFrame(TRenderer& renderer)
+    {
+        {
+            THoldMutex gl(qnGLLock());
+            ASSERT_TRUE(mDisplay->MakeGLContextCurrent());
+            ASSERT_TRUE(renderer.BeginDraw());
+            DrawGrid();
+            renderer.EndDraw(true);
+            TDisplay::ReleaseCurrentGLContext();
+            mDisplay->SwapBuffers();
+        }
+        TAssetManager::GetInstance()->Idle();
+    }
+
     rendertest::ScratchPictures mPictures;
     TBootstrapper mBoot;
     TDisplay* mDisplay = nullptr;
@@ -203,6 +220,28 @@ TEST_F(LoaderDrawStressTest, FramesOfManyTexturesDrawWhileTheLoaderUploads)
     mTarget->Unlock();
     TDisplay::ReleaseCurrentGLContext();
     EXPECT_EQ(wrong, 0);
+}
+
+// With frames that each hold the GL lock throughout, the loader decodes what is queued while a
+// frame draws and uploads every picture it has ready in the one turn it gets between two frames:
+// far fewer frames than pictures.
+TEST_F(LoaderDrawStressTest, OneTurnBetweenLongFramesCarriesEveryReadyPicture)
+{
+    TRenderer* renderer = TRenderer::GetInstance();
+    for (int i = 0; i < kUploads; ++i) {
+        mQueued.push_back(TSurfaceTexture::Get(mPictures.Name(File("u", i)), false));
+        ASSERT_TRUE(mQueued.back());
+    }
+    const auto loaded = [this] {
+        return std::all_of(mQueued.begin(), mQueued.end(),
+                           [](const auto& texture) { return texture->GetLoadState() != TAsset::kNotLoaded; });
+    };
+    int frames = 0;
+    for (; !loaded() && frames < kUploads && !HasFatalFailure(); ++frames)
+        LongHoldFrame(*renderer);
+    for (const auto& texture : mQueued)
+        EXPECT_EQ(texture->GetLoadState(), TAsset::kLoaded);
+    EXPECT_LE(frames, kUploads / 4) << "the loader uploaded about one picture a frame";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/debug.h"
+#include "core/thread.h"
 #include "core/thread_id.h"
 
 using CV50::THoldMutex;
@@ -248,4 +249,56 @@ TEST(Mutex, ReleaseAndGrabGivesUpAndTakesBackExactlyTheCallersHolds)
     holder.join();
     EXPECT_EQ(mutex.GetHeldCount(), 0);
     EXPECT_TRUE(MutexLockElsewhere(mutex, 0));
+}
+
+namespace {
+
+// An engine thread whose task takes a mutex twice and ends without giving it up.
+class MutexAbandoningThread : public CV50::TThread {
+public:
+    explicit MutexAbandoningThread(TMutex& mutex) : mMutex(mutex) {}
+    ~MutexAbandoningThread() override { KillThreadAndWait(); }
+
+protected:
+    void Task(const std::atomic<bool>*) override
+    {
+        mMutex.Lock(-1);
+        mMutex.Lock(-1);
+    }
+
+private:
+    TMutex& mMutex;
+};
+
+} // namespace
+
+// A thread that ends with a lock held is reported by the mutex's name, and the mutex is free
+// again; no later thread counts as its holder, whatever id the system gives it.
+TEST(Mutex, AThreadEndingWithAHoldIsReportedAndItsHoldsGo)
+{
+    TMutex abandoned, kept;
+    {
+        MutexErrorLog log;
+        MutexAbandoningThread thread(abandoned);
+        ASSERT_TRUE(kept.Lock(-1)) << "a hold of another thread is not the ending thread's";
+        ASSERT_TRUE(thread.StartTask());
+        thread.KillThreadAndWait();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(abandoned.GetName().get_utf8()), std::string::npos) << log.Lines()[0];
+        kept.Unlock();
+    }
+    EXPECT_TRUE(MutexLockElsewhere(abandoned, 0));
+
+    // A plain thread's holds stay when it ends: the next thread, which often gets the same
+    // system id, neither holds the mutex nor takes it through the recursion.
+    std::thread([&] { abandoned.Lock(-1); }).join();
+    bool heldByNext = true, lockedByNext = true;
+    testing::internal::CaptureStderr();
+    std::thread([&] {
+        heldByNext = abandoned.IsHeldByCaller();
+        lockedByNext = abandoned.Lock(0);
+    }).join();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(heldByNext);
+    EXPECT_FALSE(lockedByNext);
 }

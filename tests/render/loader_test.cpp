@@ -7,6 +7,7 @@
 #include "core/platform.h"
 #include "core/thread_id.h"
 #include "render/loader.h"
+#include "render/proxy_texture.h"
 #include "render/texture_atlas.h"
 #include "render_test_support.h"
 #include "renderer_fixture.h"
@@ -209,23 +210,34 @@ TEST_F(LoaderTest, RequestForNowOnTheLoaderThreadReturnsAtOnceAndLoadsNothing)
 }
 
 // A display change during a load spoils it: the asset is loaded again, without waiting for
-// another request, and a request for it now returns once it is (it used to wait forever).
+// another request, and a request for it now returns once it is (it used to wait forever). The
+// change is not forgotten when another asset is queued before the load ends.
 TEST_F(LoaderTest, DisplayChangeDuringALoadLoadsTheAssetAgain)
 {
-    for (const bool now : {false, true}) {
-        SCOPED_TRACE(now ? "requested for now" : "queued");
-        auto a = Asset("a");
-        std::atomic<int> calls = 0;
-        a->mProcess = [&] {
-            if (++calls == 1)
-                Loader().SetDirty();
-            return true;
-        };
-        a->QueueToLoad(now);
-        ASSERT_TRUE(LoaderWaitUntil([&] { return a->GetLoadState() == TAsset::kLoaded; }));
-        EXPECT_EQ(calls.load(), 2);
-    }
-    EXPECT_EQ(SettledNames(), (TLoaderTestNames{"a", "a", "a", "a"}));
+    TLoaderTestNames expected;
+    for (const bool now : {false, true})
+        for (const bool another : {false, true}) {
+            SCOPED_TRACE(std::string(now ? "requested for now" : "queued") + (another ? ", another queued" : ""));
+            auto a = Asset("a"), b = Asset("b");
+            std::atomic<int> calls = 0;
+            a->mProcess = [&] {
+                if (++calls == 1) {
+                    Loader().SetDirty();
+                    if (another)
+                        b->QueueToLoad(false);
+                }
+                return true;
+            };
+            a->QueueToLoad(now);
+            ASSERT_TRUE(LoaderWaitUntil([&] {
+                return a->GetLoadState() == TAsset::kLoaded && (!another || b->GetLoadState() == TAsset::kLoaded);
+            }));
+            EXPECT_EQ(calls.load(), 2);
+            expected.insert(expected.end(), {"a", "a"});
+            if (another)
+                expected.insert(expected.end() - 1, "b");
+        }
+    EXPECT_EQ(SettledNames(), expected);
 }
 
 // A state says loaded only once a fence set after the asset's load has been waited for; one fence
@@ -445,6 +457,48 @@ TEST_F(LoaderGLTest, AtlasBuiltOnTheLoaderThreadDrawsEachMemberFromItsProxy)
         DrawFrame(TColor32(0, 0, 0, 255), [&] { proxy->DrawSprite(SpecTopLeftAt(0, 0)); });
         EXPECT_EQ(GLTestHex(GL().ReadPixel(2, 2)), GLTestHex(colors[i])) << i;
         EXPECT_EQ(GLTestHex(GL().ReadPixel(int(proxy->GetWidth()) + 1, 2)), GLTestHex(TColor32(0, 0, 0, 255))) << i;
+    }
+}
+
+// The members an atlas copies on the loader thread read loaded only once the fence after the
+// copies has been waited for, as the atlas itself does.
+TEST_F(LoaderGLTest, AtlasMembersReadLoadedOnlyOnceTheFenceAfterTheirCopiesIsWaitedFor)
+{
+    std::vector<str> names;
+    std::atomic<int> earlyReads = 0, waits = 0;
+    TLoader::TThreadContext context = mShared->LoaderThreadContext();
+    context.fence = [fence = context.fence, &names, &earlyReads, &waits] {
+        return [wait = fence(), &names, &earlyReads, &waits] {
+            ++waits;
+            for (const str& name : names)
+                if (const std::shared_ptr<TTexture> proxy = TProxyTexture::Get(name))
+                    earlyReads += proxy->GetLoadState() == TAsset::kLoaded;
+            if (wait)
+                wait();
+        };
+    };
+    mFacade.reset();
+    mFacade = std::make_unique<LoaderFacade>(context);
+
+    rendertest::ScratchPictures pictures;
+    auto atlas = TTextureAtlas::Create(str("fencedatlas"));
+    ASSERT_TRUE(atlas);
+    for (int i = 0; i < 3; ++i) {
+        const std::string file = "f" + std::to_string(i) + ".png";
+        pictures.Png(file, 7 + i, 4, rendertest::MakePixels(7 + i, 4, [](int, int) { return TColor32(9, 99, 199, 255); }));
+        names.push_back(pictures.Name(file));
+    }
+    for (const str& name : names)
+        atlas->Add(name);
+    atlas->BuildAtlas(false);
+    ASSERT_TRUE(LoaderWaitUntil([&] { return atlas->GetLoadState() != TAsset::kNotLoaded; }));
+    ASSERT_EQ(atlas->GetLoadState(), TAsset::kLoaded);
+    EXPECT_GT(waits.load(), 0);
+    EXPECT_EQ(earlyReads.load(), 0);
+    for (const str& name : names) {
+        const std::shared_ptr<TTexture> proxy = TProxyTexture::Get(name);
+        ASSERT_TRUE(proxy && proxy->IsKindOf(TProxyTexture::ClassId()));
+        EXPECT_EQ(proxy->GetLoadState(), TAsset::kLoaded);
     }
 }
 

@@ -16,7 +16,8 @@
 # in turn: in a sanitizer build a process's start and its leak check at exit cost more than most
 # suites. A batch's output names each test that failed in it.
 # The suites in ENV_SUITES run with the variables of SUITE_ENVIRONMENT (both comma-separated,
-# the variables as NAME=value) and never in a batch, whose other suites must not get them.
+# the variables as NAME=value) and never in a batch, whose other suites must not get them; each
+# has a second entry, "<suite>/rasteriser_threads", with the variables of THREADED_ENVIRONMENT.
 cmake_minimum_required(VERSION 3.16)
 string(REPLACE "," ";" NORMAL_TREE_SUITES "${NORMAL_TREE_SUITES}")
 string(REPLACE "," ";" BOTH_TREE_SUITES "${BOTH_TREE_SUITES}")
@@ -39,7 +40,7 @@ function(list_tests filter out)
 endfunction()
 
 # Appends to <script> the entry <name>, which runs the tests of the suites' GoogleTest <filter>.
-function(add_entry script name filter label cost)
+function(add_entry script name filter label cost environment)
   string(APPEND ${script}
     "add_test([==[${name}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${filter}${TEST_FILTER}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
@@ -49,8 +50,8 @@ function(add_entry script name filter label cost)
   if(cost)
     string(APPEND ${script} "set_tests_properties([==[${name}]==] PROPERTIES COST ${cost})\n")
   endif()
-  if(name IN_LIST ENV_SUITES)
-    string(REPLACE "," ";" environment "${SUITE_ENVIRONMENT}")
+  if(environment)
+    string(REPLACE "," ";" environment "${environment}")
     string(APPEND ${script} "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT \"${environment}\")\n")
   endif()
   set(${script} "${${script}}" PARENT_SCOPE)
@@ -76,11 +77,12 @@ foreach(line IN LISTS lines)
   list(FIND LONG_SUITES "${suite}" long_index)
   if(long_index GREATER_EQUAL 0)
     math(EXPR cost "${long_count} - ${long_index}")
-    add_entry(long_entries "${suite}" "${suite}.*" "${label}" ${cost})
+    add_entry(long_entries "${suite}" "${suite}.*" "${label}" ${cost} "")
   elseif(suite IN_LIST ENV_SUITES)
-    add_entry(long_entries "${suite}" "${suite}.*" "${label}" "")
+    add_entry(long_entries "${suite}" "${suite}.*" "${label}" "" "${SUITE_ENVIRONMENT}")
+    add_entry(long_entries "${suite}/rasteriser_threads" "${suite}.*" "${label}" "" "${THREADED_ENVIRONMENT}")
   else()
-    add_entry(suite_entries "${suite}" "${suite}.*" "${label}" "")
+    add_entry(suite_entries "${suite}" "${suite}.*" "${label}" "" "")
     list(APPEND batched_${label} "${suite}")
   endif()
   math(EXPR count "${count} + 1")
@@ -110,7 +112,7 @@ foreach(label IN ITEMS "" normal_tree normal_tree_too)
     endforeach()
     string(REGEX REPLACE ":$" "" filter "${filter}")
     math(EXPR batch_number "${batch_number} + 1")
-    add_entry(batch_entries "suites_${batch_number}" "${filter}" "${label}" "")
+    add_entry(batch_entries "suites_${batch_number}" "${filter}" "${label}" "" "")
   endforeach()
 endforeach()
 set(script "${long_entries}if(DEFINED ENV{FRYHAVEN_TEST_BATCHES})\n${batch_entries}else()\n${suite_entries}endif()\n")

@@ -127,6 +127,30 @@ TEST_F(WindowScriptTest, DelayedWaitResumesWithNoValuesAfterTheDelay)
     EXPECT_EQ(Eval("t1 - t0"), "100");
 }
 
+// A delay beyond what a due time holds is cut to the longest one rather than converted out of
+// range (which wrapped it to a short wait or none); negative delays and NaN wait nothing.
+TEST_F(WindowScriptTest, DelaysOutOfRangeAreCutBeforeTheyBecomeIntegers)
+{
+    const testsupport::HeldProcessClock clock;
+    Run("delays = { -5, 0/0, 1e30, 1/0, 2^32 + 5 }; resumed = 0; "
+        "return function() for i, delay in ipairs(delays) do HandleGetMessage(delay); resumed = i end end");
+    const std::tuple<const char*, bool> cases[] = {
+        {"-5", false}, {"0/0", false}, {"1e30", true}, {"1/0", true}, {"2^32 + 5", true}};
+    unsigned now = 0;
+    int resumed = 0;
+    for (const auto& [delay, waits] : cases) {
+        now += 100000;
+        clock.At(now);
+        Frames(1);
+        if (waits) {
+            EXPECT_EQ(Eval("resumed"), std::to_string(resumed)) << delay << " ended its wait at once";
+            Press("wake");
+            Frames(1);
+        }
+        EXPECT_EQ(Eval("resumed"), std::to_string(++resumed)) << delay;
+    }
+}
+
 TEST_F(WindowScriptTest, MessageArrivingWhileACommandRunsIsReturnedWithoutWaiting)
 {
     lua_pushdirectclosure(L(), &ScriptTestDeliver);

@@ -7,17 +7,18 @@
 // buffers, the loader's fence and context switches, the display's contexts, compose, fade and
 // swap, and frame capture. Never around decoding, sleeping or waiting for the rasteriser to
 // finish its work (qnGLSetFence waits without it, for the loader's uploads and for the window's
-// frame before its swap): a frame waits at most for one GL
-// section of the loader thread (one picture's texture made and filled, or one atlas member's copy into
-// its backing texture). The lock goes to the threads in the order they asked for it (TMutex), so
-// the loader gets its turn between two sections of a main thread that draws frame after frame.
+// frame before its swap): a frame waits at most for one GL section of the loader thread (a run
+// of pictures decoded beforehand, made and filled within a budget of a few milliseconds, or one
+// atlas member's copy into its backing texture). The lock goes to the threads in the order they
+// asked for it (TMutex), so the loader gets its turn between two sections of a main thread that
+// draws frame after frame, and uploads in it what it decoded meanwhile.
 // Debug builds of the engine check at each GL call that the calling thread holds the lock
 // (render/gl/gl_headers.h), and the program checks at each frame boundary that the main thread
 // holds none.
 //
 // Lock order: the loader's load lock, then an atlas's build lock, then the GL lock; the main
 // thread takes its other locks (the asset registry, the loader's queue) inside it. The loader
-// thread takes no other lock while it holds the GL lock, and every wait for the loader gives
+// thread takes only its queue lock while it holds the GL lock, and every wait for the loader gives
 // the GL lock up (TLoader's WaitFor and Stop), so the main thread may hold it across a frame.
 #pragma once
 #include "core/mutex.h"
