@@ -40,6 +40,13 @@ protected:
         prefstest::PrefsTest::TearDown();
     }
 
+    // Stores the word under "value" as the blackboard writes it, bypassing its writer.
+    template <class T>
+    void Store(T value)
+    {
+        mPrefs->SetBinary(str("value"), &value, sizeof value, TPrefsDB::kGlobal, true);
+    }
+
     std::unique_ptr<TPrefsDB> mPrefs;
     cDataContainer* mBoard = nullptr;
 };
@@ -116,8 +123,6 @@ TEST_F(DataContainerTest, StoredNumbersAreHeldToTheirMeaningWithOneLine)
 {
     constexpr sRange kCount{0, 1000000};
     constexpr sRange kPosition{-100000, 100000};
-    auto storeInt = [this](int32_t value) { mPrefs->SetBinary(str("value"), &value, sizeof value, TPrefsDB::kGlobal, true); };
-    auto storeFloat = [this](float value) { mPrefs->SetBinary(str("value"), &value, sizeof value, TPrefsDB::kGlobal, true); };
     const struct {
         const char* name;
         std::function<void()> store; // under "value", or nothing (the key read is then absent)
@@ -125,19 +130,19 @@ TEST_F(DataContainerTest, StoredNumbersAreHeldToTheirMeaningWithOneLine)
         double read; // with the default 7
         const char* line; // null: none
     } cases[] = {
-        {"in range", [&] { storeInt(12); }, false, 12, nullptr},
+        {"in range", [&] { Store<int32_t>(12); }, false, 12, nullptr},
         {"absent", nullptr, false, 7, nullptr},
-        {"lowest int", [&] { storeInt(INT_MIN); }, false, 0,
+        {"lowest int", [&] { Store<int32_t>(INT_MIN); }, false, 0,
          "ERROR: preferences: blackboard value is -2147483648, out of its range 0 to 1000000; 0 is used\n"},
-        {"highest int", [&] { storeInt(INT_MAX); }, false, 1000000,
+        {"highest int", [&] { Store<int32_t>(INT_MAX); }, false, 1000000,
          "ERROR: preferences: blackboard value is 2147483647, out of its range 0 to 1000000; 1000000 is used\n"},
         {"a text", [&] { mPrefs->SetStr(str("value"), str("abc"), TPrefsDB::kGlobal, true); }, false, 1000000,
          "ERROR: preferences: blackboard value is 6513249, out of its range 0 to 1000000; 1000000 is used\n"},
-        {"float beyond", [&] { storeFloat(1e30f); }, true, 100000,
+        {"float beyond", [&] { Store<float>(1e30f); }, true, 100000,
          "ERROR: preferences: blackboard value is 1.0000000150474662e+30, out of its range -100000 to 100000; 100000 is used\n"},
-        {"infinity", [&] { storeFloat(std::numeric_limits<float>::infinity()); }, true, 7,
+        {"infinity", [&] { Store<float>(std::numeric_limits<float>::infinity()); }, true, 7,
          "ERROR: preferences: blackboard value is inf, out of its range -100000 to 100000; the value is refused\n"},
-        {"NaN", [&] { storeFloat(std::nanf("")); }, true, 7,
+        {"NaN", [&] { Store<float>(std::nanf("")); }, true, 7,
          "ERROR: preferences: blackboard value is nan, out of its range -100000 to 100000; the value is refused\n"},
     };
     for (const auto& c : cases) {
@@ -160,8 +165,6 @@ TEST_F(DataContainerTest, StoredNumbersAreHeldToTheirMeaningWithOneLine)
 // number is named, and reads as the default.
 TEST_F(DataContainerTest, TheUnrangedReadersTakeEveryWordAsStored)
 {
-    auto storeInt = [this](int32_t value) { mPrefs->SetBinary(str("value"), &value, sizeof value, TPrefsDB::kGlobal, true); };
-    auto storeFloat = [this](float value) { mPrefs->SetBinary(str("value"), &value, sizeof value, TPrefsDB::kGlobal, true); };
     const struct {
         const char* name;
         std::function<void()> store; // under "value", or nothing (the key read is then absent)
@@ -169,14 +172,14 @@ TEST_F(DataContainerTest, TheUnrangedReadersTakeEveryWordAsStored)
         double read; // with the default 7
         bool named;
     } cases[] = {
-        {"lowest int", [&] { storeInt(INT_MIN); }, false, INT_MIN, false},
-        {"highest int", [&] { storeInt(INT_MAX); }, false, INT_MAX, false},
+        {"lowest int", [&] { Store<int32_t>(INT_MIN); }, false, INT_MIN, false},
+        {"highest int", [&] { Store<int32_t>(INT_MAX); }, false, INT_MAX, false},
         {"a long text", [&] { mPrefs->SetStr(str("value"), str("hello"), TPrefsDB::kGlobal, true); }, false, 0, false},
         {"absent", nullptr, false, 7, false},
-        {"large float", [&] { storeFloat(-1e30f); }, true, double(-1e30f), false},
+        {"large float", [&] { Store<float>(-1e30f); }, true, double(-1e30f), false},
         {"absent float", nullptr, true, 7, false},
-        {"infinity", [&] { storeFloat(std::numeric_limits<float>::infinity()); }, true, 7, true},
-        {"NaN", [&] { storeFloat(std::nanf("")); }, true, 7, true},
+        {"infinity", [&] { Store<float>(std::numeric_limits<float>::infinity()); }, true, 7, true},
+        {"NaN", [&] { Store<float>(std::nanf("")); }, true, 7, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
