@@ -170,10 +170,10 @@ TEST(JpegCodec, SaveErrorsReturnFalse)
         EXPECT_FALSE(EzJpegSaveImage(file.Name(), 0.5f, size, size, size * 4, nullptr));
         EXPECT_FALSE(EzJpegSaveImage(file.Name(), 0.5f, 0, size, size * 4, noise.data()));
     });
-    // A full device: the encoder's write error comes back instead of ending the process.
+    // A device is no file to save into: refused at its opening with one line, never written.
     const std::string log = DebugOutputOf(
         [&] { EXPECT_FALSE(EzJpegSaveImage(str("::/dev/full"), 1.0f, size, size, size * 4, noise.data())); });
-    EXPECT_NE(log.find("write error"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: /dev/full is a device, not a file; it is not opened"), std::string::npos) << log;
 }
 
 } // namespace

@@ -164,11 +164,11 @@ TEST(PngCodec, SaveReportsFailures)
         EXPECT_FALSE(EzPngSaveImage(file.Name(), 0, 64, 64, 64 * 4, nullptr));
         EXPECT_FALSE(EzPngSaveImage(file.Name(), 0, 64, 64, 10, pixels.data())) << "pitch shorter than a row";
     });
-    // Writes past the device's end fail (the stream's buffer may take the first few).
+    // A device is no file to save into: refused at its opening with one line, never written.
     const auto big = TestPicture(512, 512, 512 * 4);
     const std::string log =
         DebugOutputOf([&] { EXPECT_FALSE(EzPngSaveImage(str("::/dev/full"), 0, 512, 512, 512 * 4, big.data())); });
-    EXPECT_NE(log.find("Write Error"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: /dev/full is a device, not a file; it is not opened"), std::string::npos) << log;
 }
 
 } // namespace

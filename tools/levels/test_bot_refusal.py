@@ -52,7 +52,8 @@ FILE_CASES = [
 
 def run(bot, root, level):
     with tempfile.TemporaryDirectory() as home:
-        env = dict(os.environ, XDG_DATA_HOME=home, HOME=home)
+        # The null sound device: a machine without one would add its own line to the run's.
+        env = dict(os.environ, XDG_DATA_HOME=home, HOME=home, ALSOFT_DRIVERS="null")
         return subprocess.run([bot, "--root", root, "--level", str(level)], capture_output=True, text=True,
                               env=env, check=False, timeout=600)
 

@@ -6,6 +6,7 @@
 #include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fly_text.h"
+#include "framework/level_files.h"
 #include "framework/storage.h"
 #include "online/prefs_db.h"
 #include "shell/settings.h"
@@ -96,7 +97,11 @@ TEST_F(LevelProgressionTest, MissingOrBrokenLevelFilesGiveZerosAndAnError)
         testing::internal::CaptureStderr();
         mData->SetCurrLevelNum(c.level);
         const std::string output = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(output.find("ERROR: ") != std::string::npos, c.error) << c.level << output;
+        // The player data reads quietly: the level's check names the fault before the level starts.
+        EXPECT_EQ(output.find("ERROR: "), std::string::npos) << c.level << output;
+        const CV50::str fault = levelFiles::Problem(int(c.level - 1) / 10 + 1, 0, int(c.level - 1) % 10 + 1,
+                                                    [](int, int) { return true; });
+        EXPECT_EQ(fault.bytes() > 0, c.error) << c.level << " " << fault.get_utf8();
         EXPECT_EQ(mData->GetCurrLevelNum(), c.level);
         EXPECT_EQ(mData->mLevelElement, nullptr) << c.level;
         EXPECT_EQ(mData->mPathElement, nullptr) << c.level;
