@@ -343,7 +343,7 @@ def read_recipes(root):
     to the first node of another kind (an element, a comment or text), each stage the set of its
     "product*" values, an empty stage dropped."""
     recipes = []
-    for recipe in root.iter("recipe"):
+    for recipe in root.findall("recipe"):
         stages, started = [], False
         for child in recipe:
             if child.tag != "stage":
