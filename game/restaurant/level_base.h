@@ -147,7 +147,9 @@ protected:
     void KeepLineFilled();
     // Every object's frame, then the seats once more with no time: a guest that left is cleared
     // away in the same frame.
-    void StepObjects(float dt);
+    // Steps every object; while clockHeld (a lesson holds the day's clock) no guest's patience
+    // runs either, those who come during the lesson included.
+    void StepObjects(float dt, bool clockHeld);
     // The effects and the cursor; the level clock runs down unless stopped; the goal and the
     // expert score are announced once each (reaching both in one frame announces only the expert).
     void EndFrame(float dt, bool clockStopped);
@@ -342,8 +344,13 @@ void TLevelBase<TFamily>::KeepLineFilled()
 }
 
 template <class TFamily>
-void TLevelBase<TFamily>::StepObjects(float dt)
+void TLevelBase<TFamily>::StepObjects(float dt, bool clockHeld)
 {
+    for (TSeat* seat : mSeats)
+        if (TCustomer* customer = seat->GetCustomer())
+            customer->mPatienceHeld = clockHeld;
+    if (mQueue)
+        mQueue->HoldPatience(clockHeld);
     for (TObject* object : mObjects)
         object->Update(dt);
     for (TSeat* seat : mSeats)
