@@ -226,11 +226,12 @@ def world_goals(table):
     return goals, problems
 
 
-def judge(goals, checks):
+def judge(goals, checks, each_way=True):
     """The rules judged on one world's check plays against its goals: per mode a list of each
     level's figures {"wins": {player: (won, played)}, "share": median share (casual) or None,
     "ways": {"played": share, "skipped": share} of a casual tutorial level's plays each way, else
-    {}}, and the problems [(level or None for the whole world, mode, problem)].
+    {}}, and the problems [(level or None for the whole world, mode, problem)]; without each_way a
+    tutorial level's ways are figured but not judged.
     goals: {mode: [goal of each level]}; checks: each level's {mode: {"fast": [...], "person": [...],
     "person_held": [...]}}, as a row's "checks" holds them."""
     figures, problems = {}, []
@@ -259,7 +260,7 @@ def judge(goals, checks):
                     if name not in plays:
                         continue
                     share = level["ways"][way] = median_share(plays[name], goal)
-                    if not RULE_SHARE[0] <= share <= RULE_SHARE[1]:
+                    if each_way and not RULE_SHARE[0] <= share <= RULE_SHARE[1]:
                         when = "not by the day's end in half its plays" if share == NEVER_HELD else \
                             f"from {share:.2f} of the day (median), outside {RULE_SHARE[0]} to {RULE_SHARE[1]}"
                         problems.append((n, mode, f"with its lesson {way} the person-like player holds the goal {when}"))

@@ -256,6 +256,7 @@ class Rules(unittest.TestCase):
                 self.assertEqual(len(problems), bool(expected))
                 for words in expected:
                     self.assertIn(words, problems[0][2])
+                self.assertEqual(level_goals.judge(goals, checks, each_way=False)[1], [], "figured, not judged")
 
 
 FAKE_BOT = textwrap.dedent("""\
