@@ -123,7 +123,7 @@ public:
     // The seat, or the drive-through window, under the cursor whose order is lit (kept while the
     // cursor moves over other objects), or null.
     TObject* GetHoveredPlace() const { return mHovered; }
-    bool IsGoalReached() const { return mGoalReached; }
+    bool IsGoalReached() const override { return mGoalReached; }
     bool IsExpertReached() const { return mExpertReached; }
 
 protected:
