@@ -232,7 +232,7 @@ void TPSLevel::Update(float dt)
                 station->ApplyFastCook();
     }
     KeepLineFilled();
-    StepObjects(dt);
+    StepObjects(dt, mTimeStopped);
     EndFrame(dt, mTimeStopped);
 }
 

@@ -370,7 +370,8 @@ void TCarGuest::StepCar(float dt)
         }
         if (mDeliverIncTime >= 0.0f)
             mDeliverIncTime -= dt;
-        mSitWait.Advance(dt);
+        if (!mPatienceHeld)
+            mSitWait.Advance(dt);
         if (mSitWait.Elapsed()) {
             DecreaseMood(1);
             mSitWait.Reset();

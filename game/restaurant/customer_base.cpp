@@ -504,6 +504,8 @@ void TCustomerBase::Update(float dt)
 
 bool TCustomerBase::PatienceTick(sTimeInterval& interval, float dt)
 {
+    if (mPatienceHeld)
+        return false;
     interval.Advance(dt);
     if (!interval.Elapsed())
         return false;

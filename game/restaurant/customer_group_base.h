@@ -326,6 +326,11 @@ public:
                 customer->DecreaseMood(-hearts);
         }
     }
+    void HoldPatience(bool held)
+    {
+        for (TCustomer* customer : mCustomers)
+            customer->mPatienceHeld = held;
+    }
     void SetDenyDecreaseMood(bool deny)
     {
         for (TCustomer* customer : mCustomers)

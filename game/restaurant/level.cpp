@@ -80,7 +80,7 @@ void TLRLevel::Update(float dt)
     KeepLineFilled();
     if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
         tutorial->Update(dt);
-    StepObjects(dt);
+    StepObjects(dt, mAllLocked);
     // After the objects: a step that ended in this frame has locked the level anew.
     if (mAllLocked)
         KeepPayersUsable();

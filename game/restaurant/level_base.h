@@ -124,7 +124,7 @@ public:
     // The seat, or the drive-through window, under the cursor whose order is lit (kept while the
     // cursor moves over other objects), or null.
     TObject* GetHoveredPlace() const { return mHovered; }
-    bool IsGoalReached() const { return mGoalReached; }
+    bool IsGoalReached() const override { return mGoalReached; }
     bool IsExpertReached() const { return mExpertReached; }
 
 protected:
@@ -148,7 +148,9 @@ protected:
     void KeepLineFilled();
     // Every object's frame, then the seats once more with no time: a guest that left is cleared
     // away in the same frame.
-    void StepObjects(float dt);
+    // Steps every object; while clockHeld (a lesson holds the day's clock) no guest's patience
+    // runs either, those who come during the lesson included.
+    void StepObjects(float dt, bool clockHeld);
     // The effects and the cursor; the level clock runs down unless stopped; the goal and the
     // expert score are announced once each (reaching both in one frame announces only the expert).
     void EndFrame(float dt, bool clockStopped);
@@ -345,8 +347,13 @@ void TLevelBase<TFamily>::KeepLineFilled()
 }
 
 template <class TFamily>
-void TLevelBase<TFamily>::StepObjects(float dt)
+void TLevelBase<TFamily>::StepObjects(float dt, bool clockHeld)
 {
+    for (TSeat* seat : mSeats)
+        if (TCustomer* customer = seat->GetCustomer())
+            customer->mPatienceHeld = clockHeld;
+    if (mQueue)
+        mQueue->HoldPatience(clockHeld);
     for (TObject* object : mObjects)
         object->Update(dt);
     for (TSeat* seat : mSeats)

@@ -11,6 +11,8 @@ public:
     // One frame of dt seconds of the game timer; 0 (the game paused) changes nothing.
     virtual void Update(float dt) = 0;
     virtual bool Finished() const = 0;
+    // The score has reached the goal at some time of the day (it may have fallen below since).
+    virtual bool IsGoalReached() const = 0;
     // The point in screen pixels; each answers true (handled).
     virtual bool OnMouseMove(const CV50::TPoint& point) = 0;
     virtual bool OnMouseDown(const CV50::TPoint& point) = 0;

@@ -157,6 +157,9 @@ public:
     int32_t mMedalsShown[kMedals] = {};
     // A medal was newly earned and not yet presented; not saved.
     bool mNewMedal = false;
+    // The day that just ended reached its goal and closed below it (guests who left unhappy cost
+    // it); the fail panel says so. Not saved.
+    bool mGoalLost = false;
 
 private:
     TUserData(CV50::TPrefsDB* prefs, CV50::TQnHiscores* hiscores);

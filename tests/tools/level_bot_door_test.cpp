@@ -55,10 +55,11 @@ public:
     std::vector<sEvent> mEvents;
 };
 
-// Two things and the heroine, their looks set by the test.
-const int kDish = 1, kSeat = 2, kHeroine = 3;
+// Two things, the heroine and a tutorial's hint, their looks set by the test (a hint of 0 is
+// not shown).
+const int kDish = 1, kSeat = 2, kHeroine = 3, kHint = 4;
 struct TStage {
-    uint64_t dish = 1, seat = 1, heroine = 1;
+    uint64_t dish = 1, seat = 1, heroine = 1, hint = 0;
     bool idle = false;
     bool dishShown = true;
     TBotSight operator()() const
@@ -70,6 +71,10 @@ struct TStage {
         sight.things[&kHeroine] = heroine;
         sight.heroine = &kHeroine;
         sight.heroineIdle = idle;
+        if (hint) {
+            sight.things[&kHint] = hint;
+            sight.hint = &kHint;
+        }
         return sight;
     }
 };
@@ -167,6 +172,53 @@ TEST_F(MouseDoorTest, APressWaitsForTheReactionAfterWhatItAnswers)
     mStage.dishShown = false;
     Frame();
     EXPECT_FALSE(mDoor->Click(&kDish, CV50::TPoint(0, 0))) << "a thing out of view";
+}
+
+// A reader's pace: after a new hint comes into view no press is made for the reading time, on the
+// hint or on anything else, however long the thing pressed was seen; a hint that goes and comes
+// back as it was is not read again, a changed one is. Without a reading time a hint holds nothing.
+TEST_F(MouseDoorTest, ANewHintIsReadForThePacesReadingTimeBeforeTheNextPress)
+{
+    struct Case {
+        float read;
+        long afterHint; // frames from the hint's coming to the press
+    } const cases[] = {{0.0f, 1}, {2.0f, 120}, {20.0f, 1200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        mHand.mEvents.clear();
+        mStage = TStage();
+        TPace pace = TPace::Fast();
+        pace.read = c.read;
+        Make(pace);
+        Frames(60);
+        mStage.hint = 1;
+        Frame();
+        const long shown = mHand.mFrame;
+        ASSERT_TRUE(mDoor->Click(&kDish, CV50::TPoint(0, 0)));
+        Frames(int(c.afterHint) + 60);
+        auto presses = mHand.Of('p');
+        ASSERT_EQ(presses.size(), 1u);
+        EXPECT_EQ(presses[0].frame - shown, c.afterHint);
+
+        // The hint goes and comes back unchanged: read already, the next press waits only the gap.
+        mStage.hint = 0;
+        Frames(5);
+        mStage.hint = 1;
+        Frame();
+        ASSERT_TRUE(mDoor->Click(&kDish, CV50::TPoint(0, 0)));
+        Frames(30);
+        ASSERT_EQ(mHand.Of('p').size(), 2u) << "the same hint again";
+
+        // The next hint is read as the first was.
+        mStage.hint = 2;
+        Frame();
+        const long next = mHand.mFrame;
+        ASSERT_TRUE(mDoor->Click(&kSeat, CV50::TPoint(0, 0)));
+        Frames(int(c.afterHint) + 60);
+        presses = mHand.Of('p');
+        ASSERT_EQ(presses.size(), 3u);
+        EXPECT_EQ(presses[2].frame - next, c.afterHint);
+    }
 }
 
 // The pointer travels at the pace's speed: a click 600 px away is pressed 0.4 s after it was asked

@@ -6,7 +6,8 @@
 // guests left keep it moving: a dirty table behind a seated guest, a raw product in hand, a
 // finished dish whose guest hears a noise, a plate a cook's button can still complete, an order
 // whose wait a noise interrupts, a cook's burner held by what nobody wants, the money of a guest
-// making a noise.
+// making a noise. On world 3's ninth level a plate of spaghetti, meatballs and red sauce, built
+// through the level's mouse, takes the eyes its guest wants and is served.
 #include "framework/random.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
@@ -15,10 +16,12 @@
 #include "platform/platform_test_support.h"
 #include "restaurant/car.h"
 #include "restaurant/car_place.h"
+#include "restaurant/cooking_manager.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
+#include "restaurant/source.h"
 #include "restaurant/station.h"
 #include "restaurant/tansy.h"
 #include "restaurant/trashbin.h"
@@ -477,4 +480,76 @@ TEST_F(LevelBotTest, KeepsWhatSheHoldsWhenAGuestPaysThroughANoise)
     EXPECT_TRUE(result.finished);
     EXPECT_GT(paidThroughANoise, 0) << "the play no longer takes such money: it shows nothing";
     EXPECT_EQ(lost, 0) << "dishes gone from her hands at a seat whose guest did not order them";
+}
+
+// World 3's ninth level as a person's shop leaves it: the heroine cooks spaghetti and then
+// meatballs on the level's stove, adds the red sauce and then the brown eyes, every step a click
+// through the level's mouse, and the plate goes to the guest who ordered it. The kitchen once let
+// the sauce onto spaghetti and meatballs and then refused the eyes, and the plate went to the bin.
+TEST_F(LevelBotTest, BuildsSpaghettiMeatballsRedSauceThenEyesAndServesIt)
+{
+    TLRLevelRunner runner(BuiltRoot(), 5);
+    cRandom::Seed(5);
+    PreparePersonLevel(runner, 29, 0, eTutorialWay::kSkipped);
+    TLRLevel& level = *runner.GetLevel();
+    const TLRTansy& tansy = *level.GetTansy();
+    const auto idle = [&] { return !tansy.GetTarget() && tansy.GetChain().empty() && tansy.GetPath().empty(); };
+    const auto click = [&](TLRObject* object) {
+        const CV50::TVec2 at = object->GetPosition();
+        for (int dy = -120; dy <= 120; dy += 6)
+            for (int dx = -100; dx <= 100; dx += 6) {
+                const CV50::TPoint point(int(at.x) + dx, int(at.y) + dy);
+                level.OnMouseMove(point);
+                if (level.GetPointedObject() == object) {
+                    level.OnMouseDown(point);
+                    level.OnMouseUp(point);
+                    return runner.FramesUntil(idle, 60 * 20);
+                }
+            }
+        return false;
+    };
+    const auto source = [&](eProduct product) -> TLRObject* {
+        for (TLRObject* object : level.GetObjects())
+            if (auto* found = dynamic_cast<TLRSource*>(object); found && found->GetProductType() == product)
+                return found;
+        return nullptr;
+    };
+    TLRStation* stove = nullptr;
+    for (TLRObject* object : level.GetObjects())
+        if (auto* found = dynamic_cast<TLRStation*>(object); !stove && found && found->IsObjectID(kObjectStove))
+            stove = found;
+    TLRObject* red = source(kProductSouseRed);
+    TLRObject* eyes = source(kProductBrownEyes);
+    ASSERT_TRUE(stove && source(kProductSpaghettiRaw) && source(kProductMeatballsRaw) && red && eyes);
+
+    // The guest at the first seat, as the queue seats one, waits for its order.
+    TLROrder order;
+    for (eProduct product : {kProductSpaghetti, kProductSouseRed, kProductMeatballs, kProductBrownEyes})
+        order.AddToOrder(product);
+    TLRCustomerPlace* seat = level.GetSeats().at(0);
+    auto* guest = new TLRCustomer;
+    guest->SetCustomerType(0);
+    guest->SetColor(eCustomerColor(6));
+    guest->Init();
+    guest->mOrder = order;
+    seat->SetCustomer(guest);
+    ASSERT_TRUE(runner.FramesUntil([&] { return guest->GetState() == TLRCustomer::kWaitDish; }, 60 * 30));
+
+    for (eProduct raw : {kProductSpaghettiRaw, kProductMeatballsRaw}) {
+        SCOPED_TRACE(int(raw));
+        ASSERT_TRUE(click(source(raw)));
+        ASSERT_TRUE(click(stove));
+        ASSERT_TRUE(runner.FramesUntil([&] { return stove->GetProductType() == stove->WhatCook(raw); }, 60 * 30));
+        ASSERT_TRUE(click(stove));
+    }
+    const std::vector<eProduct> cooked{kProductSpaghetti, kProductMeatballs};
+    ASSERT_EQ(tansy.GetHand(0).GetProducts(), cooked);
+    ASSERT_TRUE(click(red));
+    ASSERT_TRUE(click(eyes));
+    const std::vector<eProduct> built{kProductSpaghetti, kProductMeatballs, kProductSouseRed, kProductBrownEyes};
+    EXPECT_EQ(tansy.GetHand(0).GetProducts(), built) << "the eyes go onto the sauced plate";
+    ASSERT_TRUE(click(seat));
+    EXPECT_TRUE(tansy.GetHand(0).GetOrder().empty());
+    EXPECT_TRUE(guest->GetPlate().GetOrder().Compare(order)) << "the guest eats what it ordered";
+    EXPECT_FALSE(TLRCookingManager::GetInstance()->ContainOrder(order));
 }

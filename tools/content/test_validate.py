@@ -4,9 +4,10 @@
 Usage: test_validate.py FIXTURE_DIR BUILT_ASSETS_DIR
 The fixture's XML files are copied beside a real built picture and a real built sound cut
 short, then the validator must report exactly the missing picture, the truncated Ogg, the XML
-that does not parse, the kitchen of a world breaking its rules, a kitchen object's time of 0, its
-click marks out of range, a mark's offset pair out of range, a mark's layer and offset that are no
-numbers (only the whole value is one), a rollercoaster without a car
+that does not parse, the kitchen of a world breaking its rules (a product without a picture, a
+plate it lets be built that no recipe can finish), a kitchen object's time of 0, its click marks
+out of range, a mark's offset pair out of range, a mark's layer and offset that are no numbers
+(only the whole value is one), a rollercoaster without a car
 picture, with its car's position pair and its groups of cars out of range, and the faults of two pirate kitchen files, each with the file that names it, and nothing
 else. Then the pirate ship's built files beside its pack, one missing, one with another root and
 one beyond a content file's size: each is named once, as a file its levels are built from or one
@@ -29,6 +30,7 @@ EXPECTED = [
     "ERROR: config/log_ride/items.xml: no item for the product 'meat'",
     "ERROR: config/log_ride/o_stove.xml: level1 can be clicked but has no control_pnt",
     "ERROR: config/log_ride/o_stove.xml: level2 warns of the burn after it happens",
+    "ERROR: config/log_ride/recipes.xml: in log_ride no recipe can be finished from a plate of meat, cola (put on in that order)",
     "ERROR: config/pirate_ship/o_main_left.xml: <common> bad_time_item01 5 is not above 7",
     "ERROR: config/pirate_ship/o_supply_st.xml: <raw_left_1> has no control point",
     "ERROR: config/pirate_ship/o_supply_st.xml: <raw_left_1> has no hit polygon of three vertices (bbox)",

@@ -11,7 +11,9 @@ has none) and parse: pictures decode, animations load with their sheet and frame
 files are whole Vorbis streams, and labels are rows of the string files. A restaurant world's
 folder (config/<world>/ with a recipes.xml) also keeps the kitchen's rules: items.xml draws
 every product its recipes name, a clickable object (one with a "bbox") has a "control_pnt",
-and a burner or stove warns of a burn ("burn_sound_lead") before it happens ("burning_delay").
+a burner or stove warns of a burn ("burn_sound_lead") before it happens ("burning_delay"), and
+no plate the cooking manager's rule lets be built is a dead end: each one, in the order its
+products went on, can still be finished as some recipe's dish.
 The pirate ship's kitchen files are checked for hit polygons, control points and item codes
 (pirate_kitchen.py). Up in the air's recipe files name pictures by product and dish, and its
 level files their recipe and panel texts: each must exist for the level's world. Every fault is
@@ -275,6 +277,14 @@ class Validator:
                      if key.startswith("product") and value != "none"}
             for product in sorted(named - drawn):
                 self.error(items_path, f"no item for the product '{product}'")
+        if recipes is not None:
+            # Read again with the comments kept: a comment between two stages ends a recipe.
+            kept = ET.XMLParser(target=ET.TreeBuilder(insert_comments=True))
+            world = os.path.basename(os.path.normpath(folder))
+            for plate in dead_plates(read_recipes(ET.parse(os.path.join(folder, "recipes.xml"), kept).getroot())):
+                self.error(os.path.join(folder, "recipes.xml"),
+                           f"in {world} no recipe can be finished from a plate of {', '.join(plate)} "
+                           "(put on in that order)")
         for f in sorted(os.listdir(folder)):
             if not (f.startswith("o_") and f.endswith(".xml")):
                 continue
@@ -346,6 +356,71 @@ class Validator:
                 problem = level_sources.fault(self.root, file, root)
                 if problem and not problem.startswith("does not parse"):
                     self.error(os.path.join(self.root, file), f"{problem}: the levels of world {world} are built from it")
+
+
+def read_recipes(root):
+    """Each recipe's stages as the game reads them: the "stage" children from the first one on, up
+    to the first node of another kind (an element, a comment or text), each stage the set of its
+    "product*" values, an empty stage dropped."""
+    recipes = []
+    for recipe in root.findall("recipe"):
+        stages, started = [], False
+        for child in recipe:
+            if child.tag != "stage":
+                if started:
+                    break
+                continue
+            started = True
+            stage = frozenset(v for k, v in child.attrib.items() if k.startswith("product"))
+            if stage:
+                stages.append(stage)
+            if child.tail and child.tail.strip():
+                break
+        recipes.append(tuple(stages))
+    return list(dict.fromkeys(recipes))
+
+
+def permits(recipes, plate, product):
+    """The cooking manager's rule: a product not yet on the plate may go on when some recipe making
+    at least the plate's products, fed the plate's products in the order they went on (refusals
+    ignored), then takes the product."""
+    if product in plate:
+        return False
+    for stages in recipes:
+        if not set(plate) <= set().union(*stages):
+            continue
+        left = [set(stage) for stage in stages]
+        for next_product in plate + (product,):
+            taken = bool(left) and next_product in left[0]
+            if taken:
+                left[0].discard(next_product)
+                if not left[0]:
+                    left.pop(0)
+        if taken:
+            return True
+    return False
+
+
+def dead_plates(recipes):
+    """Every plate, as its products went on, that the rule lets be built from an empty plate but
+    from which no further products the rule permits make exactly a recipe's products."""
+    products = sorted({p for stages in recipes for stage in stages for p in stage} - {"none"})
+    dishes = {frozenset(p for stage in stages for p in stage) - {"none"} for stages in recipes}
+    following, waiting = {}, [()]
+    while waiting:
+        plate = waiting.pop()
+        if plate not in following:
+            following[plate] = [plate + (p,) for p in products if permits(recipes, plate, p)]
+            waiting.extend(following[plate])
+    alive = {plate for plate in following if frozenset(plate) in dishes}
+    grew = True
+    while grew:
+        grew = False
+        for plate, after in following.items():
+            if plate not in alive and any(next_plate in alive for next_plate in after):
+                alive.add(plate)
+                grew = True
+    return sorted((plate for plate in following if plate and plate not in alive), key=lambda p: (len(p), p))
 
 
 def rollercoaster_fault(parser):

@@ -2,7 +2,7 @@
 """Plays the story levels of the six worlds with the level bots against their design tables.
 
 Usage:
-  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-24] [--check-seeds 101-112] [--workers N]
+  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-24] [--check-seeds 101-124] [--workers N]
                 [--modes casual,expert]
       play every level of each table in the modes over the fit seeds and the check seeds with both
       players and write each row's plays into its table
@@ -17,6 +17,10 @@ Usage:
   bot_levels.py tune BOT ROOT TABLE... [--draws 0-5] [--seeds 1-5] [--workers N]
       play other draws of every level with the person-like player and write into the tables the
       draws whose scores rise best through each world
+  bot_levels.py lesson BOT ROOT TABLE... [--reads 2,10,20] [--seeds 201-203] [--workers N]
+      play each world's first level with its lesson followed by the person-like player who reads
+      each new hint for each of the reads' seconds before the next press, on each seed, and fail
+      unless every play is won
 
 BOT is the fryhaven_bot program, ROOT the folder holding the built resources/. A run of BOT plays
 the ten levels of one world in one mode with one player ("--player fast|person") on one seed; the
@@ -54,6 +58,9 @@ and fails. A change of the content, the goals or the rules records the table aga
 (only the rows played are replaced). The default seeds are the check's, the players both; "make
 replay-check" and "make replay-table" run it over every world.
 
+lesson holds a world's first level to a newcomer: whoever reads each hint, slowly or quickly, and
+then does what it says wins it. Its seeds are neither the fit nor the check seeds.
+
 tune plays every level in the draws of its design (the row's "variant", see level_gen.py) that
 --draws names, and in the draw the row records, with the person-like player over the seeds, and
 keeps for each world and mode the draws whose median scores rise best through the world's ten
@@ -78,6 +85,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_goals  # noqa: E402
 
 CHECK_WORKERS = 2
+# The lesson's reading times (seconds a hint) and seeds, none of them a fit or check seed.
+LESSON_READS = (2, 10, 20)
+LESSON_SEEDS = range(201, 204)
 TUNE_DRAWS = range(6)
 # Tune plays the first so many fit seeds.
 TUNE_SEEDS = 5
@@ -90,10 +100,14 @@ MODES = (("casual", False), ("expert", True))
 RESULT = re.compile(r"level (\d+) \w+ seed \d+: score (\d+) goal (\d+) expert (\d+) margin [+-]?\d+ \((won|lost)"
                     r"(?:; (\d+) guests seated, (\d+) clicks, (\d+) lost, (\d+) cars lost, ([\d.]+) s"
                     r"(?:, goal (?:held from ([\d.]+) of the day|not held))?)?[^)\n]*\)"
-                    r"(?: held by twentieths of the day:((?: \d+)+))?")
+                    r"(?: held by twentieths of the day:((?: \d+)+)"
+                    r"(?:; lesson played:((?: \d+)+); skipped:((?: \d+)+))?)?")
 # One play as the bot reports it; `replayed` holds what the replay table keeps of it (or None when
-# the bot does not say), `held` the score held from each twentieth of the day on (or None).
-Play = collections.namedtuple("Play", "score goal expert won replayed held")
+# the bot does not say), `held` the score held from each twentieth of the day on (or None), and
+# `ways`, of a level played with its lesson and without, each way's own (played, skipped) held
+# scores (or None).
+Play = collections.namedtuple("Play", "score goal expert won replayed held ways")
+HELD_WAYS = tuple(level_goals.HELD_WAYS.values())
 REPLAY_COLUMNS = ("level", "mode", "player", "seed", "score", "seated", "clicks", "lost", "cars_lost", "seconds",
                   "held")
 # A row's recorded plays (its bands, and its checks after them), whichever players and modes they
@@ -109,12 +123,12 @@ class BotFailed(Exception):
     pass
 
 
-def play_world(bot, root, world, levels, expert, seed, player=None):
+def play_world(bot, root, world, levels, expert, seed, player=None, extra=()):
     """{level in the world: Play} of the levels (a range) the player played, all in one run of the
-    program; a level it could not play is left out."""
+    program with the extra arguments; a level it could not play is left out."""
     first, last = (world - 1) * 10 + min(levels), (world - 1) * 10 + max(levels)
     command = [bot, "--root", root, "--level", f"{first}-{last}", "--seed", str(seed)]
-    command += (["--expert"] if expert else []) + (["--player", player] if player else [])
+    command += (["--expert"] if expert else []) + (["--player", player] if player else []) + list(extra)
     with tempfile.TemporaryDirectory() as home:
         # Each run keeps its player data to itself, so runs side by side never meet.
         env = dict(os.environ, XDG_DATA_HOME=home, HOME=home)
@@ -124,7 +138,9 @@ def play_world(bot, root, world, levels, expert, seed, player=None):
         story, score, goal, top, outcome = found.groups()[:5]
         replayed = (score,) + found.groups()[5:10] + (found.group(11) or "-",) if found.group(6) else None
         held = tuple(int(v) for v in found.group(12).split()) if found.group(12) else None
-        played[int(story) - (world - 1) * 10] = Play(int(score), int(goal), int(top), outcome == "won", replayed, held)
+        ways = tuple(tuple(int(v) for v in found.group(g).split()) for g in (13, 14)) if found.group(13) else None
+        played[int(story) - (world - 1) * 10] = Play(int(score), int(goal), int(top), outcome == "won", replayed, held,
+                                                     ways)
     if not played and done.returncode:
         raise BotFailed(f"{' '.join(command)} played nothing: {done.stderr.strip()}")
     return played
@@ -151,20 +167,25 @@ def cpu_minutes():
 
 def recorded_plays(plays, mode):
     """A row's record of one level's plays in a mode, from {player: [Play or None by seed]}: each
-    player's score by seed and, in the casual story, the person-like player's held score. A play
-    that could not be played, or never ended (score at its goal, yet lost: it stalled), counts as
-    no score."""
+    player's score by seed and, in the casual story, the person-like player's held score (of a
+    tutorial level also each way's). A play that could not be played, or never ended (score at its
+    goal, yet lost: it stalled), counts as no score."""
     recorded = {}
+    nothing = [0] * (level_goals.HELD_PARTS + 1)
     for player, results in plays.items():
-        scores, held = [], []
+        scores, held, ways = [], [], ([], [])
         for result in results:
             stalled = result and not result.won and result.goal > 0 and result.score >= result.goal
             kept = result and not stalled
             scores.append(result.score if kept else 0)
-            held.append(list(result.held) if kept and result.held else [0] * (level_goals.HELD_PARTS + 1))
+            held.append(list(result.held) if kept and result.held else nothing)
+            for way, curves in enumerate(ways):
+                curves.append(list(result.ways[way]) if kept and result.ways else nothing)
         recorded[player] = scores
         if mode == "casual" and player == "person":
             recorded["person_held"] = held
+            if any(result and result.ways for result in results):
+                recorded.update(zip(HELD_WAYS, ways))
     return recorded
 
 
@@ -187,6 +208,32 @@ def check(bot, root, tables, seeds, workers, replay_path=None):
     print(f"{passed} passed, {failed} failed ({cpu_minutes() - started:.1f} CPU minutes)")
     differing = compare_replay(replay_path, {**played, **fast}) if replay_path else 0
     return 1 if failed or differing else 0
+
+
+def lesson(bot, root, tables, reads, seeds, workers):
+    for path, table in tables:
+        used = [range(first, last + 1) for first, last in (table.get("band_seeds", [1, 0]), table.get("check_seeds", [1, 0]))]
+        if any(seed in fitted for seed in seeds for fitted in used):
+            print(f"ERROR: {path}: seeds {seeds[0]}-{seeds[-1]} meet the fit or check seeds; the lesson plays others")
+            return 1
+    jobs = [(table["world"], read, seed) for _, table in tables for read in reads for seed in seeds]
+
+    def run(job):
+        world, read, seed = job
+        return play_world(bot, root, world, range(1, 2), False, seed, "person",
+                          ["--tutorial", "played", "--read", f"{read:g}"]).get(1)
+
+    with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+        played = list(pool.map(run, jobs))
+    lost = 0
+    for (world, read, seed), result in zip(jobs, played):
+        outcome = "not played" if result is None else f"score {result.score} of goal {result.goal}, " \
+                                                        f"{'won' if result.won else 'lost'}"
+        lost += not (result and result.won)
+        print(f"{'' if result and result.won else 'ERROR: '}world {world} level 1, each hint read {read:g} s, "
+              f"seed {seed}: {outcome}")
+    print(f"{len(jobs) - lost} won, {lost} lost")
+    return 1 if lost else 0
 
 
 def judged_world(path, table, played, seeds):
@@ -219,6 +266,8 @@ def judged_world(path, table, played, seeds):
             recorded = checks[level - 1][mode]
             for player, results in plays.items():
                 now = recorded_plays({player: list(results.values())}, mode)
+                # Checks recorded before each way of a lesson was are compared without it.
+                now = {name: values for name, values in now.items() if name in recorded}
                 for index, seed in enumerate(results):
                     was = {name: recorded[name][seed - first] for name in now}
                     if was != {name: values[index] for name, values in now.items()}:
@@ -230,13 +279,16 @@ def judged_world(path, table, played, seeds):
                         recorded[name][seed - first] = values[index]
     if not all(goals["casual"] + goals["expert"]):
         return problems
-    figures, broken = level_goals.judge(goals, checks)
+    # Each way of a tutorial level is figured here and judged by the sweep and the level report, not
+    # yet by the check: some tables' tutorial levels still hold their goals late with the lesson skipped.
+    figures, broken = level_goals.judge(goals, checks, each_way=False)
     for mode, _ in MODES:
         for level, figure in enumerate(figures[mode], 1):
             wins = ", ".join(f"{level_goals.PLAYER_NAMES[player]} won {won} of {count}"
                              for player, (won, count) in figure["wins"].items())
             share = "" if figure["share"] is None else \
                 f"; it holds the goal from {figure['share']:.2f} of the day (median)"
+            share += "".join(f", with its lesson {way} from {held:.2f}" for way, held in figure["ways"].items())
             print(f"world {world} level {level} {mode}: goal {goals[mode][level - 1]}; on check seeds {first}-{last} "
                   f"{wins}{share}")
     return problems + broken
@@ -423,10 +475,12 @@ def write_plays(path, table):
 def mode_plays(players):
     """One mode's plays as the tables write them: the scores on a line each, a held score a line
     each seed."""
-    lines = [f'"{player}": {json.dumps(values)}' for player, values in players.items() if player != "person_held"]
-    if "person_held" in players:
-        lines.append('"person_held": [\n' + ",\n".join(f"          {json.dumps(curve)}"
-                                                       for curve in players["person_held"]) + "\n        ]")
+    curves = ("person_held",) + HELD_WAYS
+    lines = [f'"{player}": {json.dumps(values)}' for player, values in players.items() if player not in curves]
+    for name in curves:
+        if name in players:
+            lines.append(f'"{name}": [\n' + ",\n".join(f"          {json.dumps(curve)}"
+                                                       for curve in players[name]) + "\n        ]")
     return "{" + ", ".join(lines) + "}"
 
 
@@ -511,6 +565,7 @@ def main():
     try:
         seeds, check_seeds, draws = (number_range(option(args, name, None))
                                      for name in ("--seeds", "--check-seeds", "--draws"))
+        reads = [float(v) for v in option(args, "--reads", ",".join(map(str, LESSON_READS))).split(",")]
         workers = option(args, "--workers", None)
         workers = int(workers) if workers is not None else None
         replay_path = option(args, "--replay", None)
@@ -522,7 +577,7 @@ def main():
             args.remove("--write")
     except (IndexError, ValueError):
         args = []
-    if len(args) < 4 or args[0] not in ("sweep", "check", "tune", "replay") or workers == 0 \
+    if len(args) < 4 or args[0] not in ("sweep", "check", "tune", "replay", "lesson") or workers == 0 \
             or any(given is not None and not given for given in (seeds, check_seeds, draws)) \
             or (check_seeds and args[0] != "sweep") \
             or (args[0] == "replay" and not replay_path) or set(players) - set(PLAYERS) \
@@ -542,6 +597,8 @@ def main():
         if action == "tune":
             return tune(bot, root, tables, draws or TUNE_DRAWS, seeds or level_goals.FIT_SEEDS[:TUNE_SEEDS],
                         workers or os.cpu_count())
+        if action == "lesson":
+            return lesson(bot, root, tables, reads, seeds or LESSON_SEEDS, workers or CHECK_WORKERS)
         seeds, workers = seeds or level_goals.CI_SEEDS, workers or CHECK_WORKERS
         if action == "replay":
             return replay(bot, root, tables, players, seeds, workers, replay_path, write)

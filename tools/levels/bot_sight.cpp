@@ -153,13 +153,15 @@ std::function<TBotSight()> TBotSight::Of(TPSLevel& level)
     };
 }
 
-std::function<TBotSight()> TBotSight::With(std::function<TBotSight()> sight, const void* thing,
-                                           std::function<uint64_t()> look)
+std::function<TBotSight()> TBotSight::WithHint(std::function<TBotSight()> sight, const void* hint,
+                                               std::function<uint64_t()> look)
 {
-    return [sight = std::move(sight), thing, look = std::move(look)] {
+    return [sight = std::move(sight), hint, look = std::move(look)] {
         TBotSight seen = sight();
-        if (const uint64_t now = look())
-            seen.things[thing] = now;
+        if (const uint64_t now = look()) {
+            seen.things[hint] = now;
+            seen.hint = hint;
+        }
         return seen;
     };
 }

@@ -1,6 +1,7 @@
 // fryhaven_bot: plays restaurant levels headless with the level bot and prints how each went.
 //   fryhaven_bot [--root <folder holding resources/>] [--level 11 | --level 11-20] [--expert] [--seed 7]
-//                [--player fast|person] [--tutorial poorer|played|skipped] [--trace <seconds>]
+//                [--player fast|person] [--tutorial poorer|played|skipped] [--read <seconds>]
+//                [--trace <seconds>]
 // Both players play each level as a person finds it: the shop bought as a thrifty player would
 // have, the dish of the day the mini-game before it stocks (levels/person_context.h); they differ
 // in their pace. A level with a tutorial is played with it and with it skipped as it starts, and
@@ -8,6 +9,8 @@
 // --tutorial names one way.
 // Levels 1 to 10 are the pirate ship's, played by its own bot; 11 to 60 those of worlds 2 to 6.
 // The player is the fast bot (the default) or the person-like one, each at its pace (TPace).
+// --read gives the player a reader's pace through a tutorial: after each new hint comes into view
+// it presses nothing for so many seconds of game time.
 // A range is played in one process, each level from the same seed as if it were played alone.
 // Without --root the resources beside the program are played, as the game finds its own.
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
@@ -15,7 +18,7 @@
 // tutorial went: the level time left when it ended, or that it was skipped and what the other way
 // scored; last, the score held from each twentieth of the day on. Of a level played both ways,
 // the earlier way to hold a score counts there: a goal the tutorial alone reaches is met by those
-// who follow it, whichever way scored less. The status is 0 when the bot won every level, 1 when
+// who follow it, whichever way scored less; then each way's own, the lesson played and skipped. The status is 0 when the bot won every level, 1 when
 // it did not, 2 on bad arguments.
 // --trace writes to stderr, for each play of a level of worlds 2 to 6, the level's state every so
 // many seconds of game time and each click that took (levels/bot_trace.h).
@@ -47,7 +50,8 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: fryhaven_bot [--root <folder>] [--level <1-60>[-<1-60>]] [--expert] [--seed <n>] "
-                 "[--player fast|person] [--tutorial poorer|played|skipped] [--trace <seconds>]\n");
+                 "[--player fast|person] [--tutorial poorer|played|skipped] [--read <seconds>] "
+                 "[--trace <seconds>]\n");
     return 2;
 }
 
@@ -69,7 +73,17 @@ struct sPlay {
     TBotResult result;
     bool skipped = false; // the tutorial was skipped as it started
     std::optional<TBotResult> other;
+    // Of a level played both ways, the score each way held from each twentieth of the day on.
+    TScoreTimeline::THeld heldPlayed{}, heldSkipped{};
 };
+
+std::string Parts(const TScoreTimeline::THeld& held)
+{
+    std::string parts;
+    for (const unsigned score : held)
+        parts += CV50::str::getFormatted(" %u", score).get_utf8();
+    return parts;
+}
 
 void Report(unsigned level, int mode, unsigned long seed, const sPlay& play)
 {
@@ -85,9 +99,9 @@ void Report(unsigned level, int mode, unsigned long seed, const sPlay& play)
     const std::string held = result.heldFrom == TScoreTimeline::kNotHeld
                                  ? std::string("goal not held")
                                  : CV50::str::getFormatted("goal held from %.3f of the day", double(result.heldFrom)).get_utf8();
-    std::string parts;
-    for (const unsigned score : result.held)
-        parts += CV50::str::getFormatted(" %u", score).get_utf8();
+    std::string parts = Parts(result.held);
+    if (play.other)
+        parts += "; lesson played:" + Parts(play.heldPlayed) + "; skipped:" + Parts(play.heldSkipped);
     std::printf("level %u %s seed %lu: score %u goal %u expert %u margin %+ld (%s; %d guests seated, %d clicks, "
                 "%d lost, %d cars lost, %.1f s, %s%s) held by twentieths of the day:%s\n",
                 level, mode ? "expert" : "casual", seed, result.score, result.goal, result.expert, result.Margin(),
@@ -133,7 +147,7 @@ std::function<void()> Tracer(TLRLevelRunner& runner, const sTrace& trace, std::u
 // Plays the level on the runner in the way of meeting its tutorial; the generator is seeded
 // again, so the level plays as it would alone. Whether the level has a tutorial goes to `tutorial`.
 template <class Runner>
-TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode, bool person, eTutorialWay way,
+TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode, const TPace& pace, eTutorialWay way,
                     bool& tutorial, const sTrace& trace)
 {
     cRandom::Seed(uint32_t(seed));
@@ -144,7 +158,7 @@ TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode
     std::unique_ptr<TBotTrace> tracer;
     const std::function<void()> watch = Tracer(runner, trace, tracer);
     const TBotResult result =
-        PlayPersonLevel(runner, person ? TPace::Person() : TPace::Fast(), uint32_t(seed), 60L * 60 * 20, watch);
+        PlayPersonLevel(runner, pace, uint32_t(seed), 60L * 60 * 20, watch);
     runner.EndLevel();
     return result;
 }
@@ -153,7 +167,7 @@ TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode
 // the poorer play is the result.
 template <class Runner>
 sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned long seed, unsigned level, int mode,
-             bool person, eTutorialPlays plays, const sTrace& trace)
+             const TPace& pace, eTutorialPlays plays, const sTrace& trace)
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
@@ -166,13 +180,15 @@ sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned lo
     sPlay play;
     bool tutorial = false;
     play.skipped = plays == eTutorialPlays::kSkipped;
-    play.result = PlayOnce(*runner, seed, level, mode, person,
+    play.result = PlayOnce(*runner, seed, level, mode, pace,
                            play.skipped ? eTutorialWay::kSkipped : eTutorialWay::kPlayed, tutorial, trace);
     play.skipped = play.skipped && tutorial;
     if (plays != eTutorialPlays::kPoorer || !tutorial)
         return play;
-    const TBotResult skipped = PlayOnce(*runner, seed, level, mode, person, eTutorialWay::kSkipped, tutorial, trace);
+    const TBotResult skipped = PlayOnce(*runner, seed, level, mode, pace, eTutorialWay::kSkipped, tutorial, trace);
     play.other = skipped;
+    play.heldPlayed = play.result.held;
+    play.heldSkipped = skipped.held;
     if (Poorer(skipped, play.result)) {
         std::swap(*play.other, play.result);
         play.skipped = true;
@@ -190,6 +206,7 @@ int main(int argc, char** argv)
     int mode = 0;
     unsigned long seed = 7;
     bool person = false; // the person-like player, else the fast bot
+    float read = 0;      // seconds each new tutorial hint is read
     eTutorialPlays plays = eTutorialPlays::kPoorer;
     sTrace trace;
     for (int i = 1; i < argc; ++i) {
@@ -215,6 +232,11 @@ int main(int argc, char** argv)
                 plays = eTutorialPlays::kSkipped;
             else if (std::strcmp(way, "poorer"))
                 return Usage();
+        } else if (!std::strcmp(argv[i], "--read") && hasValue) {
+            char* end = nullptr;
+            read = std::strtof(argv[++i], &end);
+            if (!end || *end || !(read >= 0 && read <= 600))
+                return Usage();
         } else if (!std::strcmp(argv[i], "--trace") && hasValue) {
             trace.every = std::strtof(argv[++i], nullptr);
             if (!(trace.every > 0))
@@ -228,6 +250,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ERROR: %s holds no resources/assets folder\n", root.c_str());
         return 2;
     }
+    TPace pace = person ? TPace::Person() : TPace::Fast();
+    pace.read = read;
     // The resources are loaded once for the ship's levels and once for the other worlds'.
     std::optional<TPSLevelRunner> ship;
     std::optional<TLRLevelRunner> restaurant;
@@ -235,10 +259,10 @@ int main(int argc, char** argv)
     for (unsigned level = first; level <= last; ++level) {
         sPlay play;
         if (level <= 10) {
-            play = PlayOn(ship, root, seed, level, mode, person, plays, trace);
+            play = PlayOn(ship, root, seed, level, mode, pace, plays, trace);
         } else {
             ship.reset();
-            play = PlayOn(restaurant, root, seed, level, mode, person, plays, trace);
+            play = PlayOn(restaurant, root, seed, level, mode, pace, plays, trace);
         }
         Report(level, mode, seed, play);
         allWon = allWon && play.result.Won();

@@ -7,12 +7,15 @@ never see: the level report and CI's check judge the goals on them. Both hold pe
 player's score by seed ({"fast": [...], "person": [...]}) and, in the casual story,
 "person_held": per seed the score the person-like player held from each twentieth of the day on
 (HELD_PARTS + 1 numbers, the last its final score; see tools/levels/score_timeline.h). A play of
-a level with a tutorial counts the poorer way's score and the earlier way's hold.
+a level with a tutorial counts the poorer way's score and the earlier way's hold; such a level's
+casual plays also hold each way's own, "person_held_played" (its lesson followed) and
+"person_held_skipped".
 
 The rules, on the check seeds (judge):
 - casual: the person-like player wins nine plays in ten of each level and first holds the goal
   (reaches it and stays at or above it to the end) between 0.3 and 0.8 of the day, the median of
-  its plays; a world's first level is won by both players on every seed;
+  its plays, and so with a tutorial level's lesson followed and with it skipped, each; a world's
+  first level is won by both players on every seed;
 - expert: the fast bot wins nine plays in ten of each level; the person-like player wins a third
   to two thirds of the world's plays and a fifth of each level's at least.
 
@@ -36,9 +39,11 @@ GOAL_STEP = 5
 # The seeds the goals are fitted on, and the check seeds apart from them; CI's check plays the
 # first of the check seeds and takes the others as the sweep recorded them.
 FIT_SEEDS = range(1, 25)
-CHECK_SEEDS = range(101, 113)
+CHECK_SEEDS = range(101, 125)
 CI_SEEDS = range(101, 106)
 HELD_PARTS = 20
+# A tutorial level's held scores with its lesson followed and skipped, by the way's name.
+HELD_WAYS = {"played": "person_held_played", "skipped": "person_held_skipped"}
 PLAYER_NAMES = {"fast": "the fast bot", "person": "the person-like player"}
 MODES = ("casual", "expert")
 
@@ -221,10 +226,12 @@ def world_goals(table):
     return goals, problems
 
 
-def judge(goals, checks):
+def judge(goals, checks, each_way=True):
     """The rules judged on one world's check plays against its goals: per mode a list of each
-    level's figures {"wins": {player: (won, played)}, "share": median share (casual) or None}, and
-    the problems [(level or None for the whole world, mode, problem)].
+    level's figures {"wins": {player: (won, played)}, "share": median share (casual) or None,
+    "ways": {"played": share, "skipped": share} of a casual tutorial level's plays each way, else
+    {}}, and the problems [(level or None for the whole world, mode, problem)]; without each_way a
+    tutorial level's ways are figured but not judged.
     goals: {mode: [goal of each level]}; checks: each level's {mode: {"fast": [...], "person": [...],
     "person_held": [...]}}, as a row's "checks" holds them."""
     figures, problems = {}, []
@@ -232,7 +239,7 @@ def judge(goals, checks):
         figures[mode] = []
         for n, (goal, plays) in enumerate(zip(goals[mode], checks), 1):
             plays = plays[mode]
-            level = {"wins": {}, "share": None}
+            level = {"wins": {}, "share": None, "ways": {}}
             rates = level_rates(n, mode, RULE_WINS, RULE_FIRST_LEVEL_WINS)
             for player in PLAYER_NAMES:
                 scores = plays[player]
@@ -249,6 +256,14 @@ def judge(goals, checks):
                 elif not RULE_SHARE[0] <= level["share"] <= RULE_SHARE[1]:
                     problems.append((n, mode, f"the person-like player holds the goal from {level['share']:.2f} of "
                                               f"the day (median), outside {RULE_SHARE[0]} to {RULE_SHARE[1]}"))
+                for way, name in HELD_WAYS.items():
+                    if name not in plays:
+                        continue
+                    share = level["ways"][way] = median_share(plays[name], goal)
+                    if each_way and not RULE_SHARE[0] <= share <= RULE_SHARE[1]:
+                        when = "not by the day's end in half its plays" if share == NEVER_HELD else \
+                            f"from {share:.2f} of the day (median), outside {RULE_SHARE[0]} to {RULE_SHARE[1]}"
+                        problems.append((n, mode, f"with its lesson {way} the person-like player holds the goal {when}"))
             figures[mode].append(level)
     won = sum(level["wins"]["person"][0] for level in figures["expert"])
     played = sum(level["wins"]["person"][1] for level in figures["expert"])

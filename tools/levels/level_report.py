@@ -8,7 +8,8 @@ Usage: level_report.py ROOT OUT_DIR TABLE...
 ROOT is the folder holding the built resources/, OUT_DIR where level_report.png and
 level_report.txt go. Per level the table lists both players' scores (least, median, most), the
 seeds each won, and in the casual story the median share of the day from which the person-like
-player first holds the goal; per world the share of its expert plays the person-like player won.
+player first holds the goal, for a tutorial level also with its lesson followed and with it
+skipped, each; per world the share of its expert plays the person-like player won.
 A level that breaks a rule is marked: a content fault the sweep named, or the build no longer
 matches the tables.
 """
@@ -68,17 +69,20 @@ def world_rows(table, levels_dir):
 
 def write_table(results, world_problems, path):
     lines = ["Plays on the check seeds (the goals were fitted on others): scores least/median/most, seeds won, "
-             "and the median share of the day from which the person-like player first holds the casual goal.",
+             "and the median share of the day from which the person-like player first holds the casual goal "
+             "(of a tutorial level also with its lesson followed / skipped; 2.00: not held).",
              "world  mode    level   goal  expert  fast least/median/most  person least/median/most  "
-             "fast won  person won  held from  rule broken"]
+             "fast won  person won  held from  lesson followed/skipped  rule broken"]
     for (world, mode), rows in sorted(results.items()):
         for r in rows:
             bands = ["{:5}/{:5}/{:5}".format(min(s), level_goals.median(s), max(s))
                      for s in (r["plays"]["fast"], r["plays"]["person"])]
             wins = ["{}/{}".format(*r["wins"][player]) if player in r["wins"] else "-" for player in ("fast", "person")]
             share = "-" if r["share"] is None else f"{r['share']:.2f}"
+            ways = "/".join(f"{r['ways'][way]:.2f}" for way in level_goals.HELD_WAYS) if r["ways"] else "-"
             lines.append(f"{world:5}  {mode:6}  {r['level']:5}  {r['goal']:5}  {r['expert']:6}  {bands[0]:>24}  "
-                         f"{bands[1]:>26}  {wins[0]:>8}  {wins[1]:>10}  {share:>9}  {'; '.join(r['short']) or '-'}")
+                         f"{bands[1]:>26}  {wins[0]:>8}  {wins[1]:>10}  {share:>9}  {ways:>23}  "
+                         f"{'; '.join(r['short']) or '-'}")
         if mode == "expert":
             won = sum(r["wins"]["person"][0] for r in rows)
             played = sum(r["wins"]["person"][1] for r in rows)

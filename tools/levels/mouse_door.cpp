@@ -54,6 +54,13 @@ void TMouseDoor::Step(float dt)
         mHeroineLook = heroineLook;
         mHeroineSince = mTime;
     }
+    // A hint the player has not read yet: one that changed from what was last read, not one that
+    // went out of view and came back the same.
+    const uint64_t hintLook = sight.hint ? sight.things[sight.hint] : 0;
+    if (hintLook && hintLook != mHintLook) {
+        mHintLook = hintLook;
+        mHintSince = mTime;
+    }
     mSight = std::move(sight);
 
     if (mPhase == kToPress) {
@@ -68,7 +75,7 @@ void TMouseDoor::Step(float dt)
         // A click sends the heroine: she is seen standing first, unless she still walks.
         const bool heroineSeen = !mClick || !mSight.heroineIdle || HeroineSeenIdle();
         if (!there || !Ripe(mThing, mThingLook) || (mOnto && !Ripe(mOnto, mOntoLook)) || !heroineSeen ||
-            mTime - mLastPress < mPace.pressGap - kDrift)
+            mTime - mLastPress < mPace.pressGap - kDrift || mTime - mHintSince < mPace.read - kDrift)
             return;
         mHand.Press(mPointer);
         mLastPress = mTime;

@@ -9,7 +9,8 @@
 //    and release, every frame of the way a move the level sees; a hold is a drag whose way on the
 //    player learns only after the press (a tutorial that shows the seat once the guest is up);
 //  - with the pace's chance a press lands off the aimed point (its own generator, seeded from
-//    the play's seed, so it never shifts the level's draws).
+//    the play's seed, so it never shifts the level's draws);
+//  - after a new tutorial hint has come into view, no press for the pace's reading time.
 // What a player sees is read each frame through the door's sight, one form per restaurant
 // family (bot_sight.cpp); the door hands its points to a TBotMouse (the level's handlers, or
 // the program's event entry in a test of the running program). A gesture asked for while
@@ -36,6 +37,7 @@ struct TPace {
     float scatterChance = 0.0f;  // the share of presses that land off the aimed point
     float scatterPixels = 0.0f;  // how far off they land
     int queueAhead = 0;          // errands clicked ahead while the heroine is on her way
+    float read = 0.0f;           // seconds each new tutorial hint is read before the next press
 
     // The fast bot: 0.3 s reaction, three presses a second, a quick hand that never misses, and
     // one errand at a time (it waits for the heroine to stand before sending her on).
@@ -47,19 +49,21 @@ struct TPace {
 };
 
 // What a player sees in one frame: each visible thing (by its address) and a summary of how it
-// looks, and the heroine (null when there is none) and whether she stands idle.
+// looks, the heroine (null when there is none) and whether she stands idle, and the tutorial's
+// hint (null when none is shown).
 struct TBotSight {
     std::unordered_map<const void*, uint64_t> things;
     const void* heroine = nullptr;
     bool heroineIdle = false;
+    const void* hint = nullptr;
 
     // The sight of each family's level, as its screen shows it.
     static std::function<TBotSight()> Of(const TLRLevel& level);
     static std::function<TBotSight()> Of(TPSLevel& level);
-    // The sight with one more thing the screen shows (a tutorial's hint), looking as "look" says;
-    // a look of 0 is out of sight.
-    static std::function<TBotSight()> With(std::function<TBotSight()> sight, const void* thing,
-                                           std::function<uint64_t()> look);
+    // The sight with a tutorial's hint on the screen, looking as "look" says; a look of 0 is out
+    // of sight.
+    static std::function<TBotSight()> WithHint(std::function<TBotSight()> sight, const void* hint,
+                                               std::function<uint64_t()> look);
 };
 
 class TMouseDoor {
@@ -118,6 +122,8 @@ private:
     std::unordered_map<const void*, float> mSince; // when each thing last changed its look
     float mHeroineSince = 0;
     uint64_t mHeroineLook = 0;
+    float mHintSince = -1e9f; // when the last new hint came into view
+    uint64_t mHintLook = 0;
     float mTime = 0;
     float mLastPress = -1e9f;
     int mPresses = 0;

@@ -238,6 +238,26 @@ class Rules(unittest.TestCase):
                 for (_, _, problem), (_, _, words) in zip(problems, expected):
                     self.assertIn(words, problem)
 
+    def test_a_tutorial_level_is_judged_each_way(self):
+        """A level whose plays hold the goal mid-day once both ways are merged, but late with the
+        lesson skipped (or never with it followed), is named for that way alone."""
+        checks, goals = self.checks()
+        casual = checks[1]["casual"]
+        late = [[0] * 18 + curve[-3:] for curve in casual["person_held"]]
+        never = [[0] * 21 for _ in casual["person_held"]]
+        for played, skipped, expected in ((casual["person_held"], late, ["with its lesson skipped", "from 0.8"]),
+                                          (never, casual["person_held"], ["with its lesson played", "not by the day's end"]),
+                                          (casual["person_held"], casual["person_held"], [])):
+            with self.subTest(expected):
+                casual.update(person_held_played=played, person_held_skipped=skipped)
+                figures, problems = level_goals.judge(goals, checks)
+                self.assertEqual(set(figures["casual"][1]["ways"]), {"played", "skipped"})
+                self.assertEqual(figures["casual"][0]["ways"], {}, "a level without a lesson")
+                self.assertEqual(len(problems), bool(expected))
+                for words in expected:
+                    self.assertIn(words, problems[0][2])
+                self.assertEqual(level_goals.judge(goals, checks, each_way=False)[1], [], "figured, not judged")
+
 
 FAKE_BOT = textwrap.dedent("""\
     import os, sys
@@ -245,9 +265,13 @@ FAKE_BOT = textwrap.dedent("""\
     value = lambda name: args[args.index(name) + 1]
     first, last = (int(v) for v in value("--level").split("-"))
     seed, expert, player = int(value("--seed")), "--expert" in args, value("--player")
+    read = float(value("--read")) if "--read" in args else 0
     for level in range(first, last + 1):
         n = (level - 1) % 10 + 1
         score = 200 + n + (50 if player == "fast" else 0)
+        # The first level has a lesson: a slow reader loses it on seed 202.
+        if n == 1 and read >= 20 and seed == 202:
+            score = 90
         if player == "person" and not expert and n == 3 and seed in (102, 104):
             score = 90
         if player == "person" and expert and ((n + seed) % 2 == 0 or n == 2 and seed != 101):
@@ -257,6 +281,8 @@ FAKE_BOT = textwrap.dedent("""\
         score += f"{level}:{seed}" == os.environ.get("FAKE_POINT")
         held = f"goal held from {100 / score:.3f} of the day" if score >= 100 else "goal not held"
         parts = " ".join(str(score * k // 20) for k in range(21))
+        if n == 1 and "--tutorial" not in args:
+            parts += f"; lesson played: {parts}; skipped: {parts}"
         print(f"level {level} {'expert' if expert else 'casual'} seed {seed}: score {score} goal 100 "
               f"expert 200 margin {score - 100:+} ({'won' if score >= 100 else 'lost'}; 1 guests seated, "
               f"{clicks} clicks, {n % 3} lost, 0 cars lost, 120.5 s, {held}) held by twentieths of the day: {parts}")
@@ -374,6 +400,11 @@ class PlayerRuns(unittest.TestCase):
         self.assertEqual(after["levels"][2]["checks"]["casual"]["person"], [203, 90, 203, 90, 203, 203])
         self.assertEqual(after["levels"][2]["bands"]["casual"]["person_held"][0], [203 * k // 20 for k in range(21)])
         self.assertEqual(after["levels"][2]["bands"]["expert"], {"fast": [253] * 4, "person": [95, 203, 95, 203]})
+        # The lesson's level records each way's held score too, the others only the poorer way's.
+        first = after["levels"][0]["checks"]["casual"]
+        self.assertEqual(first["person_held_skipped"][0], [201 * k // 20 for k in range(21)])
+        self.assertEqual(len(first["person_held_played"]), 6)
+        self.assertNotIn("person_held_played", after["levels"][2]["checks"]["casual"])
         for table_json in (before, after):
             for key in ("band_seeds", "check_seeds"):
                 table_json.pop(key, None)
@@ -401,6 +432,19 @@ class PlayerRuns(unittest.TestCase):
         self.assertEqual([row["checks"]["casual"] for row in rows], casual)
         self.assertEqual(rows[2]["checks"]["expert"]["person"], [96, 203, 95, 203, 95, 203])
         self.assertEqual(self.run_tool("check", self.bot, self.scratch.name, table, "--modes", "expert").returncode, 2)
+
+    def test_lesson_wants_every_reader_to_win_the_first_level_on_other_seeds(self):
+        table = self.swept_table()
+        done = self.run_tool("lesson", self.bot, self.scratch.name, table)
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertEqual(self.errors(done), ["ERROR: world 2 level 1, each hint read 20 s, seed 202: score 90 of goal "
+                                             "100, lost"])
+        self.assertIn("world 2 level 1, each hint read 2 s, seed 201: score 201 of goal 100, won", done.stdout)
+        self.assertIn("8 won, 1 lost", done.stdout)
+        self.assertEqual(self.run_tool("lesson", self.bot, self.scratch.name, table, "--reads", "2,10").returncode, 0)
+        refused = self.run_tool("lesson", self.bot, self.scratch.name, table, "--seeds", "104-108")
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn("meet the fit or check seeds", refused.stdout)
 
     def test_tune_leaves_out_a_draw_that_breaks_a_design_rule(self):
         # World 6's level 7 with an expert day as loose as its casual one brings on draw 0 its last

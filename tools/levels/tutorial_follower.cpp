@@ -40,7 +40,7 @@ TLRTutorialFollower::TLRTutorialFollower(TLRLevel& level, TLRTutorialManager& tu
 
 std::function<TBotSight()> TLRTutorialFollower::Sight(const TLRLevel& level, const TLRTutorialManager& tutorial)
 {
-    return TBotSight::With(TBotSight::Of(level), &tutorial, [&tutorial]() -> uint64_t {
+    return TBotSight::WithHint(TBotSight::Of(level), &tutorial, [&tutorial]() -> uint64_t {
         const eTutorial step = tutorial.GetCurrentStep();
         if (step == kTutorialNone || tutorial.GetPanelDesc(step).mHidden)
             return 0;
@@ -187,7 +187,7 @@ TPSTutorialFollower::TPSTutorialFollower(TPSLevel& level, TPSShownTutorial& tuto
 
 std::function<TBotSight()> TPSTutorialFollower::Sight(TPSLevel& level, const TPSShownTutorial& tutorial)
 {
-    return TBotSight::With(TBotSight::Of(level), &tutorial, [&tutorial]() -> uint64_t {
+    return TBotSight::WithHint(TBotSight::Of(level), &tutorial, [&tutorial]() -> uint64_t {
         if (tutorial.IsOver() || !tutorial.IsShown())
             return 0;
         const TTutorial::sArrows arrows = tutorial.Arrows();

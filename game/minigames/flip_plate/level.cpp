@@ -305,6 +305,9 @@ bool TFHFpLevel::OnMouseDown(const CV50::TPoint& point)
     TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
     if (tutorial)
         tutorial->AddClick();
+    // The press takes the plate under its own point: a resting pointer sent no move since the
+    // plate flipped up or the hint unlocked it, and the last press cleared the hover.
+    HitObjects(point);
     if (!mHoverPlate) {
         mClickResult = kClickNothing;
         return true;

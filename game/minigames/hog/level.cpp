@@ -160,7 +160,9 @@ bool TFHHogLevel::OnMouseDown(const CV50::TPoint& point)
     TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
     if (tutorial)
         tutorial->AddClick();
-    // The click takes the object found by the last move; a click on nothing costs nothing.
+    // The click takes the object under its own point (the hint's lock may have changed since the
+    // last move); a click on nothing costs nothing.
+    HitObjects(point);
     if (mState != kPlay || mHovered == mObjectsToFind.end())
         return true;
     if (mTutorialTarget) {

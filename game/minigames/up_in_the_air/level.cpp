@@ -364,6 +364,9 @@ bool TFHUaLevel::OnMouseDown(const CV50::TPoint& point)
     TFHMgTutorial* tutorial = TFHMgTutorial::GetInstance();
     if (tutorial)
         tutorial->AddClick();
+    // The press takes the object under its own point: the objects fly under a resting pointer,
+    // and the hint's lock changes which of them a move could find.
+    HitObjects(point);
     if (!mHovered)
         return true;
     if (mHovered->HitTest(point) && mState == kPlay) {

@@ -227,6 +227,7 @@ bool TLevelLoop::OnTaskAnimate()
 void TLevelLoop::EndLevel()
 {
     TUserData* user = Player();
+    user->mGoalLost = !user->GoalCollect() && mLevel->IsGoalReached();
     if (user->GoalCollect()) {
         user->UpdateLevelData(false);
         if (TAudioManager* audio = TAudioManager::GetInstance())

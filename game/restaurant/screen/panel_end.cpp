@@ -94,7 +94,13 @@ void TLRPanelFail::Opened()
     const char* const choices[] = {"tryagain", "tomap", "tomenu"};
     for (size_t i = 0; i < std::size(mChoices); ++i)
         mChoices[i] = FindScriptChild(*this, Child(choices[i]).c_str());
-    WriteText("fail");
+    // A day that held the goal and lost it again closed with something other to learn than one
+    // that never reached it.
+    const TUserData* user = TUserData::GetInstance();
+    if (user && user->mGoalLost)
+        WriteModeText("goal_lost");
+    else
+        WriteText("fail");
     Show();
 }
 

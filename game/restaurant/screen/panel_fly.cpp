@@ -109,13 +109,33 @@ void TLRFlyPanel::PostChildrenInit(CV50::TWindowStyle& style)
     TWindow::PostChildrenInit(style);
 }
 
+namespace {
+
+const char* ModeName(const TUserData* user)
+{
+    return user && user->GetCurrGameMode() != 0 ? "expert" : "story";
+}
+
+} // namespace
+
 void TLRFlyPanel::WriteText(const char* suffix)
 {
     const TUserData* user = TUserData::GetInstance();
-    const str key = str::getFormatted("%s_%d_%s", str(user && user->GetCurrGameMode() != 0 ? "expert" : "story"),
-                                      user ? int(user->GetCurrLevelNum()) : 0, str(suffix));
+    Write(str::getFormatted("%s_%d_%s", str(ModeName(user)), user ? int(user->GetCurrLevelNum()) : 0, str(suffix)), str());
+}
+
+void TLRFlyPanel::WriteModeText(const char* name)
+{
+    const TUserData* user = TUserData::GetInstance();
+    const int level = user && user->GetCurrLevelNum() > 0 ? int(user->GetCurrLevelNum() - 1) % 10 + 1 : 0;
+    Write(str::getFormatted("%s_%s", str(ModeName(user)), str(name)), str::getFormatted("%d", level));
+}
+
+void TLRFlyPanel::Write(const str& key, const str& argument)
+{
     CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
-    const str text = platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(key) : key;
+    const str text =
+        platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(key, argument) : key;
     for (CV50::TText* window : {mTextShadow, mText})
         if (window)
             window->SetText(text);

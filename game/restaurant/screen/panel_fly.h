@@ -57,6 +57,9 @@ protected:
     // The story's or the expert mode's text of the current level ("story_12_intro"), on the
     // shadow and then on the text.
     void WriteText(const char* suffix);
+    // The story's or the expert mode's text "<mode>_<name>" with the level's number in its world
+    // for "%1%", written as WriteText writes.
+    void WriteModeText(const char* name);
     // "SetGamePause(false)" ... in the window's script.
     static void RunLua(const char* text);
     // An animated sprite for the panel's own drawing, on layer 100, hidden, on timer 8.
@@ -74,6 +77,9 @@ protected:
     CV50::TText* mTextShadow = nullptr;
 
 private:
+    // The string table's text of the key with one argument (the key itself without a table).
+    void Write(const CV50::str& key, const CV50::str& argument);
+
     std::string mFamily;
     std::string mHideGlobal;
     TBezierFunctionUnion* mCurrent = nullptr;

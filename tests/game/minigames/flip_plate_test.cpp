@@ -344,6 +344,37 @@ TEST_F(FlipPlateTest, TheTutorialPointsAtPlatesNineTwoAndFifteenAndStopsTheClock
     EXPECT_EQ(Board("fp_mg_curr_subs"), 1);
 }
 
+// A person rests the pointer where the hint will point and presses when the plate shows: no move
+// comes between, and the press before it cleared the hover. The press finds the plate itself.
+TEST_F(FlipPlateTest, APressOnAShownPlateIsTakenWhereThePointerRests)
+{
+    Write("tutorial.xml",
+          "<tutorial string_table_prefix=\"tut_fp_\">"
+          "<step name=\"collect_plate_1\" lock_timer=\"show\" lock_objects=\"show\"/>"
+          "<step name=\"collect_plate_2\" lock_timer=\"show\" lock_objects=\"show\"/>"
+          "<step name=\"collect_plate_3\" lock_timer=\"show\" lock_objects=\"show\"/>"
+          "</tutorial>");
+    Write("level_default.xml", LevelText("level_time=\"60\" max_object_type=\"3\" need_object_type=\"1\" "
+                                         "start_object_quantity=\"4\" end_object_quantity=\"4\" points_for_sub=\"3\" "
+                                         "start_object_show_time=\"2\" end_object_show_time=\"2\" need_quantity_coeff=\"0\""));
+    TFHFpLevel& level = Start(4, 0, true);
+    TFHMgTutorial& tutorial = *mRunner->GetTutorial();
+    ToPlay(level);
+    for (int step = 0; step < 3; ++step) {
+        const TFHFpObject& pointed = *level.GetPlates()[size_t(TFHFpLevel::kTutorialPlates[step])];
+        // The pointer comes to rest before the plate is shown and unlocked.
+        mRunner->Move(At(pointed));
+        for (int i = 0; i < 600 && !tutorial.Active(); ++i)
+            mRunner->Frame();
+        ASSERT_TRUE(tutorial.Active()) << "step " << step;
+        level.OnMouseDown(At(pointed));
+        level.OnMouseUp(At(pointed));
+        EXPECT_EQ(level.GetClickResult(), TFHFpLevel::kClickRight) << "step " << step;
+        EXPECT_EQ(tutorial.GetCurrentStep(), unsigned(step + 1));
+    }
+    EXPECT_EQ(level.GetSubs(), 1);
+}
+
 TEST_F(FlipPlateTest, BadLevelDataIsReportedClampedAndNeverHangs)
 {
     struct Case {

@@ -420,7 +420,9 @@ TEST_F(UaTest, TheTutorialPutsItsProductsOnObjectsSevenAndFour)
             mRunner->Click(UaAt(**other));
             EXPECT_EQ(level.GetNeeded().size(), size_t(2 - step));
         }
-        mRunner->Click(UaAt(pointed));
+        // Pressed where the object flies without a move first: the press finds it itself.
+        level.OnMouseDown(UaAt(pointed));
+        level.OnMouseUp(UaAt(pointed));
         EXPECT_EQ(tutorial.GetCurrentStep(), unsigned(step + 2));
     }
     EXPECT_EQ(level.GetSets(), 1);

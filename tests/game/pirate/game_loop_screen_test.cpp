@@ -11,6 +11,7 @@
 #include "pirate/screen/panel_tutorial.h"
 #include "pirate/screen/panels.h"
 #include "restaurant/next_step.h"
+#include "ui/widgets/text.h"
 
 namespace {
 
@@ -141,6 +142,35 @@ TEST_F(PSGameLoopScreenTest, TheFailPanelsMenuLeavesTheLevelForTheMainMenu)
     EXPECT_EQ(PSLoop()->GetNextStep(), nextStep::kMainMenu);
     ASSERT_TRUE(StepUntil([this] { return !PSLoop() && !Find("loader"); }));
     EXPECT_EQ(ExitReasons(), (std::vector<int>{2, 3}));
+}
+
+// The fail panel says what happened: a day that never reached its goal closed before it; one that
+// reached it and fell below it again (guests who left unhappy cost points) says so.
+TEST_F(PSGameLoopScreenTest, TheFailPanelSaysWhetherTheGoalWasReachedAndLost)
+{
+    ASSERT_NE(OpenFirstLevel(), nullptr);
+    for (const bool reached : {false, true}) {
+        SCOPED_TRACE(reached);
+        Play();
+        Run("PS_SkipTutorial()");
+        TUserData* user = TUserData::GetInstance();
+        if (reached) {
+            user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelGoal());
+            Step();
+            user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelGoal()) - 1;
+        }
+        user->mLevelTime = 0.0f;
+        ASSERT_TRUE(StepUntil([this] { return PSFail() != nullptr; }, 3000));
+        auto* text = TWindow::GetCast<CV50::TText>(PSFail()->GetChildWindow(CV50::str("main_text"), -1));
+        ASSERT_NE(text, nullptr);
+        const std::string said = text->GetText().get_utf8();
+        EXPECT_EQ(said.find("closed before the goal") != std::string::npos, !reached) << said;
+        EXPECT_EQ(said.find("The goal was reached, but") != std::string::npos, reached) << said;
+        EXPECT_NE(said.find("Try level 1 again"), std::string::npos) << said;
+        // Try again: the level starts anew, its goal not reached.
+        Run("PS_HideFailPanel()");
+        ASSERT_TRUE(StepUntil([this] { return !PSFail() && PSStart(); }, 3000));
+    }
 }
 
 TEST_F(PSGameLoopScreenTest, AWonLevelOpensTheWinPanelAndItsCloseStartsLevelTwoInTheSameWindow)

@@ -163,6 +163,7 @@ public:
         }
         if (::testing::Test::HasFailure())
             return;
+        WatchPatience();
         // The follower has the door while the hint holds the level and no gesture of the bot's is
         // under way.
         const int presses = mDoor.GetPresses();
@@ -235,6 +236,33 @@ private:
         const auto& round = tansy->GetChain();
         EXPECT_TRUE(tansy->GetTarget() == pressed || std::find(round.begin(), round.end(), pressed) != round.end())
             << Where() << ": the press on " << Name(pressed) << " was swallowed";
+    }
+
+    // A lesson that holds the day's clock holds the guests' patience: no guest, in the line, at a
+    // table or at the car window, loses a heart from one held frame to the next.
+    void WatchPatience()
+    {
+        std::map<const void*, int> hearts;
+        for (TPSCustomerPlace* seat : mLevel.GetSeats())
+            if (const TPSCustomer* guest = seat->GetCustomer())
+                hearts[guest] = guest->GetHearts();
+        if (const TPSCustomerQueue* queue = mLevel.GetQueue()) {
+            for (int slot = 0; slot < queue->GetSlotCount(); ++slot)
+                if (const TPSCustomerGroup* group = queue->GetSlot(slot))
+                    for (const TPSCustomer* guest : group->GetCustomers())
+                        hearts[guest] = guest->GetHearts();
+            if (const auto* car = queue->GetCar())
+                hearts[car] = car->GetHearts();
+        }
+        if (mLevel.mTimeStopped && mClockWasHeld)
+            for (const auto& [guest, now] : hearts) {
+                const auto before = mHearts.find(guest);
+                EXPECT_TRUE(before == mHearts.end() || now >= before->second)
+                    << Where() << ": a guest lost a heart while the lesson held the clock (" << before->second << " to "
+                    << now << ")";
+            }
+        mHearts = std::move(hearts);
+        mClockWasHeld = mLevel.mTimeStopped;
     }
 
     // The hint goes: a frame that asked for an action saw it, and an arrow of a frame without the
@@ -316,6 +344,8 @@ private:
     bool mShownSkip = false;
     bool mLooked = false;
     int mObjectFrames = 0;
+    std::map<const void*, int> mHearts;
+    bool mClockWasHeld = false;
     std::map<std::string, int> mLastShown;
     TPSGameObject* mTargets[2] = {};
     // The heroine's head where the level stands her at its start.

@@ -1,6 +1,7 @@
 // The restaurant's real content of worlds 2 to 6, as the build made it, through the resource
 // manager: every order of a world's order table can be built from empty hands on its recipes,
-// the raw items stand alone in a first stage, and its scores pay and punish as they should.
+// every plate the kitchen lets be built can still end as a dish, the raw items stand alone in a
+// first stage, and its scores pay and punish as they should.
 #include "restaurant/cooking_manager.h"
 #include "restaurant/level_start.h"
 #include "restaurant/order_codes.h"
@@ -15,8 +16,11 @@
 #include "shell/user_data.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -64,6 +68,55 @@ bool Reachable(TLRCookingManager& manager, const TLROrder& order)
         }
     }
     return false;
+}
+
+// Every plate the cooking manager permits, built from an empty plate one product at a time in any
+// sequence, from which no further permitted products make exactly some recipe's products: each by
+// its products' tag names in the order they went on.
+std::vector<std::string> DeadPlates(const TLRCookingManager& manager)
+{
+    std::set<TLROrder> dishes;
+    for (const TLRRecipe& recipe : manager.GetRecipes())
+        dishes.insert(TLROrder(recipe));
+    // Every permitted plate, and the plates one more product makes of it.
+    std::map<std::vector<eProduct>, std::vector<std::vector<eProduct>>> following;
+    std::vector<std::vector<eProduct>> waiting{{}};
+    while (!waiting.empty()) {
+        const std::vector<eProduct> plate = waiting.back();
+        waiting.pop_back();
+        if (following.count(plate))
+            continue;
+        const TLRDish dish = DishOf(plate);
+        auto& after = following[plate];
+        for (int code = kProductNone + 1; code <= kProductDirtyGlass; ++code)
+            if (manager.Permit(dish, eProduct(code), manager.GetRecipes())) {
+                after.push_back(plate);
+                after.back().push_back(eProduct(code));
+                waiting.push_back(after.back());
+            }
+    }
+    std::set<std::vector<eProduct>> alive;
+    for (const auto& [plate, after] : following)
+        if (dishes.count(DishOf(plate).GetOrder()))
+            alive.insert(plate);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [plate, after] : following)
+            if (!alive.count(plate) &&
+                std::any_of(after.begin(), after.end(), [&](const auto& next) { return alive.count(next); })) {
+                alive.insert(plate);
+                grew = true;
+            }
+    }
+    std::vector<std::string> dead;
+    for (const auto& [plate, after] : following)
+        if (!plate.empty() && !alive.count(plate)) {
+            std::string names;
+            for (eProduct product : plate)
+                names += (names.empty() ? "" : ", ") + std::string(Tags<eProduct>::ms_tag_table.getTag(product).get_utf8());
+            dead.push_back(names);
+        }
+    return dead;
 }
 
 class RestaurantContentTest : public prefstest::PrefsTest {
@@ -117,6 +170,27 @@ TEST_F(RestaurantContentTest, EveryOrderOfEachWorldCanBeBuiltFromEmptyHands)
         EXPECT_FALSE(Reachable(manager, mixture)) << "no recipe puts a dessert on a cola";
         EXPECT_EQ(debug.Take().find("ERROR"), std::string::npos);
     }
+}
+
+// The haunted house once let spaghetti, meatballs and red sauce onto a plate and then refused the
+// eyes its guest wanted, so the plate could only go to the bin. The content validator's broken
+// kitchen lets meat then cola onto a plate that no recipe finishes, and the cooking manager finds
+// that plate and no other, as the validator does.
+TEST_F(RestaurantContentTest, EveryPlateTheKitchenPermitsCanStillEndAsADish)
+{
+    for (const World& world : kWorlds) {
+        SCOPED_TRACE(world.folder);
+        mData->mWorld = world.number;
+        TLRCookingManager manager;
+        manager.Init(TLRCookingManager::RecipesRoot());
+        ASSERT_GT(manager.GetRecipes().size(), 10u);
+        EXPECT_EQ(DeadPlates(manager), std::vector<std::string>{});
+    }
+    TiXmlDocument broken((std::string(FRYHAVEN_FIXTURES) + "/content/broken/config/log_ride/recipes.xml").c_str());
+    ASSERT_TRUE(broken.LoadFile());
+    TLRCookingManager manager;
+    manager.Init(broken.RootElement());
+    EXPECT_EQ(DeadPlates(manager), std::vector<std::string>{"meat, cola"});
 }
 
 TEST_F(RestaurantContentTest, EveryRawItemAndCoffeeCanBePickedUpAlone)

@@ -243,6 +243,33 @@ TEST_F(GameLoopScreenTest, MoodKeysReachSeatedAndWaitingGuestsAndTheDirectorOnly
     EXPECT_EQ(Global("DirectorDecreaseMood"), "nil");
 }
 
+// The fail panel says what happened: a day that never reached its goal closed before it; one that
+// reached it and fell below it again says so.
+TEST_F(GameLoopScreenTest, TheFailPanelSaysWhetherTheGoalWasReachedAndLost)
+{
+    ASSERT_NE(StartFromTheMap(12), nullptr);
+    for (const bool reached : {false, true}) {
+        SCOPED_TRACE(reached);
+        PlayFromTheStartPanel();
+        TUserData* user = TUserData::GetInstance();
+        if (reached) {
+            user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelGoal());
+            Step();
+            user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelGoal()) - 1;
+        }
+        user->mLevelTime = 0.0f;
+        ASSERT_TRUE(StepUntil([this] { return FailPanel() != nullptr; }, 3000));
+        auto* text = TWindow::GetCast<CV50::TText>(FailPanel()->GetChildWindow(CV50::str("main_text"), -1));
+        ASSERT_NE(text, nullptr);
+        const std::string said = text->GetText().get_utf8();
+        EXPECT_EQ(said.find("closed before the goal") != std::string::npos, !reached) << said;
+        EXPECT_EQ(said.find("The goal was reached, but") != std::string::npos, reached) << said;
+        EXPECT_NE(said.find("Try level 2 again"), std::string::npos) << said;
+        Run("LR_HideFailPanel()");
+        ASSERT_TRUE(StepUntil([this] { return !FailPanel() && StartPanel() && !StartPanel()->IsEntering(); }, 3000));
+    }
+}
+
 // The empty restaurant at closing time: the dial runs out, the sign turns, the fail panel
 // opens once, and "Try again" starts the first level of the world again at once.
 TEST_F(GameLoopScreenTest, ClosingTimeOpensTheFailPanelOnceAndTryAgainRestartsTheLevel)
