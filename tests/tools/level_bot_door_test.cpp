@@ -198,7 +198,8 @@ TEST_F(MouseDoorTest, ANewHintIsReadForThePacesReadingTimeBeforeTheNextPress)
         Frames(int(c.afterHint) + 60);
         auto presses = mHand.Of('p');
         ASSERT_EQ(presses.size(), 1u);
-        EXPECT_EQ(presses[0].frame - shown, c.afterHint);
+        // Frame times summed over 20 s may carry the last press a frame on.
+        EXPECT_NEAR(double(presses[0].frame - shown), double(c.afterHint), 1.0);
 
         // The hint goes and comes back unchanged: read already, the next press waits only the gap.
         mStage.hint = 0;
@@ -217,7 +218,7 @@ TEST_F(MouseDoorTest, ANewHintIsReadForThePacesReadingTimeBeforeTheNextPress)
         Frames(int(c.afterHint) + 60);
         presses = mHand.Of('p');
         ASSERT_EQ(presses.size(), 3u);
-        EXPECT_EQ(presses[2].frame - next, c.afterHint);
+        EXPECT_NEAR(double(presses[2].frame - next), double(c.afterHint), 1.0);
     }
 }
 

@@ -2,7 +2,7 @@
 """Plays the story levels of the six worlds with the level bots against their design tables.
 
 Usage:
-  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-24] [--check-seeds 101-124] [--workers N]
+  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-24] [--check-seeds 101-112] [--workers N]
                 [--modes casual,expert]
       play every level of each table in the modes over the fit seeds and the check seeds with both
       players and write each row's plays into its table

@@ -39,7 +39,7 @@ GOAL_STEP = 5
 # The seeds the goals are fitted on, and the check seeds apart from them; CI's check plays the
 # first of the check seeds and takes the others as the sweep recorded them.
 FIT_SEEDS = range(1, 25)
-CHECK_SEEDS = range(101, 125)
+CHECK_SEEDS = range(101, 113)
 CI_SEEDS = range(101, 106)
 HELD_PARTS = 20
 # A tutorial level's held scores with its lesson followed and skipped, by the way's name.

@@ -247,7 +247,7 @@ TEST_F(GameLoopScreenTest, MoodKeysReachSeatedAndWaitingGuestsAndTheDirectorOnly
 // reached it and fell below it again says so.
 TEST_F(GameLoopScreenTest, TheFailPanelSaysWhetherTheGoalWasReachedAndLost)
 {
-    ASSERT_NE(StartFromTheMap(12), nullptr);
+    ASSERT_NE(StartFromTheMap(11), nullptr);
     for (const bool reached : {false, true}) {
         SCOPED_TRACE(reached);
         PlayFromTheStartPanel();
@@ -264,7 +264,7 @@ TEST_F(GameLoopScreenTest, TheFailPanelSaysWhetherTheGoalWasReachedAndLost)
         const std::string said = text->GetText().get_utf8();
         EXPECT_EQ(said.find("closed before the goal") != std::string::npos, !reached) << said;
         EXPECT_EQ(said.find("The goal was reached, but") != std::string::npos, reached) << said;
-        EXPECT_NE(said.find("Try level 2 again"), std::string::npos) << said;
+        EXPECT_NE(said.find("Try level 1 again"), std::string::npos) << said;
         Run("LR_HideFailPanel()");
         ASSERT_TRUE(StepUntil([this] { return !FailPanel() && StartPanel() && !StartPanel()->IsEntering(); }, 3000));
     }

@@ -78,7 +78,7 @@ TEST_F(LevelProgressionTest, ALevelReadsItsElementsAndGoalsFromItsWorldsFiles)
     EXPECT_EQ(mData->mPrevLevelElement, nullptr);
 }
 
-TEST_F(LevelProgressionTest, MissingOrBrokenLevelFilesGiveZerosAndAnError)
+TEST_F(LevelProgressionTest, MissingOrBrokenLevelFilesGiveZerosAndTheCheckNamesThem)
 {
     WriteLevelFile("pack4.xml", "<levels><level5 goal=\"7\"");
     WriteLevelFile("path5.xml", "<nopath/>");
@@ -86,11 +86,10 @@ TEST_F(LevelProgressionTest, MissingOrBrokenLevelFilesGiveZerosAndAnError)
     CV50::TFile::ScanForResources();
     struct Case {
         unsigned level;
-        bool error;
     } cases[] = {
-        {35, true},  // a pack that does not parse, a missing path file
-        {45, false}, // no element level5, a path file without "path": null elements, no file error
-        {55, true},  // no files at all
+        {35}, // a pack that does not parse, a missing path file
+        {45}, // no element level5, a path file without "path": null elements
+        {55}, // no files at all
     };
     for (Case const& c : cases) {
         mData->SetCurrLevelNum(23);
@@ -101,7 +100,7 @@ TEST_F(LevelProgressionTest, MissingOrBrokenLevelFilesGiveZerosAndAnError)
         EXPECT_EQ(output.find("ERROR: "), std::string::npos) << c.level << output;
         const CV50::str fault = levelFiles::Problem(int(c.level - 1) / 10 + 1, 0, int(c.level - 1) % 10 + 1,
                                                     [](int, int) { return true; });
-        EXPECT_EQ(fault.bytes() > 0, c.error) << c.level << " " << fault.get_utf8();
+        EXPECT_GT(fault.bytes(), 0u) << c.level << ": the check refuses the level";
         EXPECT_EQ(mData->GetCurrLevelNum(), c.level);
         EXPECT_EQ(mData->mLevelElement, nullptr) << c.level;
         EXPECT_EQ(mData->mPathElement, nullptr) << c.level;
