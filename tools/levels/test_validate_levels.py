@@ -91,9 +91,12 @@ def pirate_guest1(trees):
 
 
 def pirate_pair_cut_short(trees):
-    # The last group becomes a pair, but no entry follows it for its second member.
+    # The last pair of the line loses the entry that follows it for its second member.
     line = trees[PIRATE_PACK].getroot().find("level1/line1")
-    line[len(line) - 1].set("count", "2")
+    entries = list(line)
+    last_pair = max(i for i, entry in enumerate(entries) if entry.get("count") == "2")
+    for entry in entries[last_pair + 1:]:
+        line.remove(entry)
 
 
 PIRATE_CASES = [

@@ -30,6 +30,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace CV50;
@@ -248,13 +249,15 @@ TEST_P(DishesScreenTest, EveryRecipesDishIsDrawnFromTheWorldsItems)
          recipe = recipe->NextSiblingElement("recipe")) {
         TLROrder order;
         int products = 0;
+        // A stage names its product as "product", or its products in any order as "product1", ...
         for (const TiXmlElement* stage = recipe->FirstChildElement("stage"); stage;
              stage = stage->NextSiblingElement("stage"))
-            if (const auto product = productNames::Parse(str(stage->Attribute("product") ? stage->Attribute("product") : ""),
-                                                         *stage, "product")) {
-                order.AddToOrder(*product);
-                ++products;
-            }
+            for (const TiXmlAttribute* named = stage->FirstAttribute(); named; named = named->Next())
+                if (std::string_view(named->Name()).starts_with("product"))
+                    if (const auto product = productNames::Parse(str(named->Value()), *stage, named->Name())) {
+                        order.AddToOrder(*product);
+                        ++products;
+                    }
         if (products < 2)
             continue; // a product picked up alone
         const int n = int(dishes.size());
