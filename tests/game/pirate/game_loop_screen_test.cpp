@@ -161,12 +161,7 @@ TEST_F(PSGameLoopScreenTest, TheFailPanelSaysWhetherTheGoalWasReachedAndLost)
         }
         user->mLevelTime = 0.0f;
         ASSERT_TRUE(StepUntil([this] { return PSFail() != nullptr; }, 3000));
-        auto* text = TWindow::GetCast<CV50::TText>(PSFail()->GetChildWindow(CV50::str("main_text"), -1));
-        ASSERT_NE(text, nullptr);
-        const std::string said = text->GetText().get_utf8();
-        EXPECT_EQ(said.find("closed before the goal") != std::string::npos, !reached) << said;
-        EXPECT_EQ(said.find("The goal was reached, but") != std::string::npos, reached) << said;
-        EXPECT_NE(said.find("Try level 1 again"), std::string::npos) << said;
+        ExpectTheFailPanelSays(*PSFail(), reached);
         // Try again: the level starts anew, its goal not reached.
         Run("PS_HideFailPanel()");
         ASSERT_TRUE(StepUntil([this] { return !PSFail() && PSStart(); }, 3000));

@@ -21,6 +21,7 @@
 #include "support/golden_picture.h"
 #include "support/shown_frame.h"
 #include "ui/screen.h"
+#include "ui/widgets/text.h"
 #include "ui/window_manager.h"
 #include "ui/window_script.h"
 
@@ -41,6 +42,18 @@ constexpr unsigned kTimerStepMs = 50;
 // The map's casual button.
 constexpr int kCasualX = 800, kCasualY = 714;
 const char* const kRoomWorlds[] = {"log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"};
+
+// The fail panel's main text tells a day that never reached its goal from one that reached it
+// and fell below it, and offers the level again.
+inline void ExpectTheFailPanelSays(CV50::TWindow& panel, bool reached)
+{
+    auto* text = CV50::TWindow::GetCast<CV50::TText>(panel.GetChildWindow(CV50::str("main_text"), -1));
+    ASSERT_NE(text, nullptr);
+    const std::string said = text->GetText().get_utf8();
+    EXPECT_EQ(said.find("closed before the goal") != std::string::npos, !reached) << said;
+    EXPECT_EQ(said.find("The goal was reached, but") != std::string::npos, reached) << said;
+    EXPECT_NE(said.find("Try level 1 again"), std::string::npos) << said;
+}
 
 class GameLoopScreenTest : public shelltest::ProgramTest {
 protected:
