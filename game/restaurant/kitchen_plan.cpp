@@ -7,35 +7,6 @@ namespace kitchenPlan {
 
 namespace {
 
-// What every world's kitchen has: the drinks, the extras, the stoves, the dish of the day and the
-// trash bin.
-void BuildGeneral(const TLevelData& record, iBuilder& builder, sWired& wired)
-{
-    wired.mJukeBox = builder.Object("TLRJukeBox", record.mUpgJukebox, "o_jukebox");
-    builder.Object("TLRStation", record.mUpgCoffee, "o_coffee");
-    builder.Object("TLRChili", record.mUpgChili, "o_chili");
-    if (record.mUpgYoghurt1 > 0 && (record.mUpgCola == 1 || record.mUpgCola == 2)) {
-        // The upgraded dispenser is two objects: levels 1 and 2, or 3 and 4.
-        const int first = record.mUpgCola == 1 ? 1 : 3;
-        builder.Object("TLRCola", first, "o_cola_upg");
-        builder.Object("TLRCola", first + 1, "o_cola_upg");
-    } else {
-        builder.Object("TLRCola", record.mUpgYoghurt1 + record.mUpgCola, "o_cola");
-    }
-    builder.Object("TLRSource", record.mUpgYoghurt2, "o_ice");
-    builder.Object("TLRHolder", record.mUpgHeater >= 1 ? 1 : 0, "o_food_holder_1");
-    builder.Object("TLRHolder", record.mUpgHeater >= 2 ? 1 : 0, "o_food_holder_2");
-    builder.Object("TLRSource", record.mUpgDonut, "o_snack_bottom");
-    builder.Object("TLRSource", record.mUpgDessert, "o_dessert");
-    builder.Object("TLRSource", record.mUpgSouse1, "o_souse_1");
-    builder.Object("TLRSource", record.mUpgSouse2, "o_souse_2");
-    builder.Object("TLRHelpCaller", 1, "o_help_caller");
-    builder.Stove(record.mUpgMeatSt1 + record.mUpgStoveSafeFlames, "center");
-    builder.Stove(record.mUpgMeatSt2 + record.mUpgStoveSafeFlames, "left");
-    builder.Stove(record.mUpgMeatSt3 + record.mUpgStoveSafeFlames, "right");
-    wired.mDishOfTheDay = builder.Object("TLRDishOfTheDay", 1, "o_dish_of_the_day_1");
-    wired.mTrashbin = builder.Object("TLRTrashbin", 1, "o_trashbin");
-}
 
 void BuildChopper(const TLevelData& r, iBuilder& builder, sWired& wired)
 {
@@ -97,19 +68,53 @@ void BuildGoldMine(const TLevelData& r, iBuilder& builder)
 
 } // namespace
 
+void BuildGeneral(const TLevelData& record, iBuilder& builder, sWired& wired)
+{
+    wired.mJukeBox = builder.Object("TLRJukeBox", record.mUpgJukebox, "o_jukebox");
+    builder.Object("TLRStation", record.mUpgCoffee, "o_coffee");
+    builder.Object("TLRChili", record.mUpgChili, "o_chili");
+    if (record.mUpgYoghurt1 > 0 && (record.mUpgCola == 1 || record.mUpgCola == 2)) {
+        // The upgraded dispenser is two objects: levels 1 and 2, or 3 and 4.
+        const int first = record.mUpgCola == 1 ? 1 : 3;
+        builder.Object("TLRCola", first, "o_cola_upg");
+        builder.Object("TLRCola", first + 1, "o_cola_upg");
+    } else {
+        builder.Object("TLRCola", record.mUpgYoghurt1 + record.mUpgCola, "o_cola");
+    }
+    builder.Object("TLRSource", record.mUpgYoghurt2, "o_ice");
+    builder.Object("TLRHolder", record.mUpgHeater >= 1 ? 1 : 0, "o_food_holder_1");
+    builder.Object("TLRHolder", record.mUpgHeater >= 2 ? 1 : 0, "o_food_holder_2");
+    builder.Object("TLRSource", record.mUpgDonut, "o_snack_bottom");
+    builder.Object("TLRSource", record.mUpgDessert, "o_dessert");
+    builder.Object("TLRSource", record.mUpgSouse1, "o_souse_1");
+    builder.Object("TLRSource", record.mUpgSouse2, "o_souse_2");
+    builder.Object("TLRHelpCaller", 1, "o_help_caller");
+    builder.Stove(record.mUpgMeatSt1 + record.mUpgStoveSafeFlames, "center");
+    builder.Stove(record.mUpgMeatSt2 + record.mUpgStoveSafeFlames, "left");
+    builder.Stove(record.mUpgMeatSt3 + record.mUpgStoveSafeFlames, "right");
+    wired.mDishOfTheDay = builder.Object("TLRDishOfTheDay", 1, "o_dish_of_the_day_1");
+    wired.mTrashbin = builder.Object("TLRTrashbin", 1, "o_trashbin");
+}
+
+void BuildOwn(int world, const TLevelData& record, iBuilder& builder, sWired& wired)
+{
+    switch (world) {
+    case 2: BuildLogRide(record, builder, wired); break;
+    case 3: BuildHauntedHouse(record, builder); break;
+    case 4: BuildSubmarine(record, builder); break;
+    case 5: BuildTimeTravel(record, builder, wired); break;
+    case 6: BuildGoldMine(record, builder); break;
+    default: break;
+    }
+}
+
 sWired Build(int world, const TLevelData& record, iBuilder& builder)
 {
     sWired wired;
     if (world < 2 || world > 6)
         return wired;
     BuildGeneral(record, builder, wired);
-    switch (world) {
-    case 2: BuildLogRide(record, builder, wired); break;
-    case 3: BuildHauntedHouse(record, builder); break;
-    case 4: BuildSubmarine(record, builder); break;
-    case 5: BuildTimeTravel(record, builder, wired); break;
-    default: BuildGoldMine(record, builder); break;
-    }
+    BuildOwn(world, record, builder, wired);
     return wired;
 }
 

@@ -34,7 +34,12 @@ struct sWired {
     TLRObject* mMincedMeat = nullptr;
 };
 
-// Builds the world's kitchen (2 to 6; others have none) through the builder in list order.
+// Builds the world's kitchen (2 to 6; others have none) through the builder in list order: what
+// every world's kitchen has, then the world's own objects.
 sWired Build(int world, const TLevelData& record, iBuilder& builder);
+// What every world's kitchen has: the drinks, the extras, the stoves, the dish of the day, the bin.
+void BuildGeneral(const TLevelData& record, iBuilder& builder, sWired& wired);
+// The world's own objects (2 to 6; others have none): its cook, sources and chopper.
+void BuildOwn(int world, const TLevelData& record, iBuilder& builder, sWired& wired);
 
 } // namespace kitchenPlan

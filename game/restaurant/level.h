@@ -104,9 +104,20 @@ public:
     // A stove from the side ("center", "left", "right") of "config/{world}/o_stove.xml", then its
     // quality trigger as an object of its own.
     TLRObject* NewStove(int level, const CV50::str& side);
-    // The world's kitchen as its plan lists it (restaurant/kitchen_plan.h), then wired: the
-    // jukebox, the dish of the day on the room's board, the trash bin, the meat chopper.
+    // The world's kitchen as its plan lists it (restaurant/kitchen_plan.h): world 2
+    // CreateObjectsLR, 3 CreateObjectsHH, 4 CreateObjectsSub, 5 CreateObjectsTT, 6 CreateObjectsGM;
+    // any other world builds none.
     void CreateKitchen(int world);
+    // The objects of every world, then wired: the jukebox, the dish of the day on the room's
+    // board, the trash bin.
+    void CreateGeneralObjects();
+    // The objects of worlds 2 to 6; each first calls CreateGeneralObjects, and wires the world's
+    // meat chopper where it has one.
+    void CreateObjectsLR();
+    void CreateObjectsHH();
+    void CreateObjectsSub();
+    void CreateObjectsTT();
+    void CreateObjectsGM();
 
     TLRApprentice* GetApprentice() const { return mApprentice; }
     // While set the player cannot pick up waiting guests.
@@ -127,6 +138,8 @@ private:
     bool Press(TLRObject* object) override;
     std::optional<int> DishOfTheDayPortions() const override;
     class TKitchenBuilder;
+    // CreateGeneralObjects, then the world's own objects from the plan.
+    void CreateWorldObjects(int world);
 
     // The cook of the world from "o_granny.xml"'s "level<upgvegetplace>", its two order
     // triggers and its child objects; null when not built.

@@ -117,8 +117,37 @@ private:
 
 void TLRLevel::CreateKitchen(int world)
 {
+    switch (world) {
+    case 2: CreateObjectsLR(); break;
+    case 3: CreateObjectsHH(); break;
+    case 4: CreateObjectsSub(); break;
+    case 5: CreateObjectsTT(); break;
+    case 6: CreateObjectsGM(); break;
+    default: break;
+    }
+}
+
+void TLRLevel::CreateObjectsLR() { CreateWorldObjects(2); }
+void TLRLevel::CreateObjectsHH() { CreateWorldObjects(3); }
+void TLRLevel::CreateObjectsSub() { CreateWorldObjects(4); }
+void TLRLevel::CreateObjectsTT() { CreateWorldObjects(5); }
+void TLRLevel::CreateObjectsGM() { CreateWorldObjects(6); }
+
+void TLRLevel::CreateWorldObjects(int world)
+{
+    CreateGeneralObjects();
     TKitchenBuilder builder(*this);
-    const kitchenPlan::sWired wired = kitchenPlan::Build(world, Record(), builder);
+    kitchenPlan::sWired wired;
+    kitchenPlan::BuildOwn(world, Record(), builder, wired);
+    LinkMeatChopper(wired.mMeatChopper, wired.mMincedMeat);
+}
+
+void TLRLevel::CreateGeneralObjects()
+{
+    TKitchenBuilder builder(*this);
+    kitchenPlan::sWired wired;
+    kitchenPlan::BuildGeneral(Record(), builder, wired);
+    const int world = TUserData::GetInstance() ? TUserData::GetInstance()->mWorld : 0;
     mJukeBox = dynamic_cast<iLRJukeBox*>(wired.mJukeBox);
     mDishOfTheDay = dynamic_cast<iLRDishOfTheDay*>(wired.mDishOfTheDay);
     // The counter stands on the room's board, which shows its dish and count.
@@ -135,7 +164,6 @@ void TLRLevel::CreateKitchen(int world)
     }
     if (mTansy)
         mTansy->SetTrashBin(dynamic_cast<TLRTrashbin*>(wired.mTrashbin));
-    LinkMeatChopper(wired.mMeatChopper, wired.mMincedMeat);
 }
 
 TLRObject* TLRLevel::CreateCook(const char* className, int number, eProduct trigger1, bool active1,
