@@ -9,6 +9,7 @@
 // making a noise. On world 3's ninth level a plate of spaghetti, meatballs and red sauce, built
 // through the level's mouse, takes the eyes its guest wants and is served.
 #include "framework/random.h"
+#include "game/restaurant/level_by_hand.h"
 #include "levels/bot_mouse.h"
 #include "levels/level_bot.h"
 #include "levels/mouse_door.h"
@@ -495,18 +496,7 @@ TEST_F(LevelBotTest, BuildsSpaghettiMeatballsRedSauceThenEyesAndServesIt)
     const TLRTansy& tansy = *level.GetTansy();
     const auto idle = [&] { return !tansy.GetTarget() && tansy.GetChain().empty() && tansy.GetPath().empty(); };
     const auto click = [&](TLRObject* object) {
-        const CV50::TVec2 at = object->GetPosition();
-        for (int dy = -120; dy <= 120; dy += 6)
-            for (int dx = -100; dx <= 100; dx += 6) {
-                const CV50::TPoint point(int(at.x) + dx, int(at.y) + dy);
-                level.OnMouseMove(point);
-                if (level.GetPointedObject() == object) {
-                    level.OnMouseDown(point);
-                    level.OnMouseUp(point);
-                    return runner.FramesUntil(idle, 60 * 20);
-                }
-            }
-        return false;
+        return levelbyhand::Click(level, object) && runner.FramesUntil(idle, 60 * 20);
     };
     const auto source = [&](eProduct product) -> TLRObject* {
         for (TLRObject* object : level.GetObjects())
@@ -527,13 +517,8 @@ TEST_F(LevelBotTest, BuildsSpaghettiMeatballsRedSauceThenEyesAndServesIt)
     for (eProduct product : {kProductSpaghetti, kProductSouseRed, kProductMeatballs, kProductBrownEyes})
         order.AddToOrder(product);
     TLRCustomerPlace* seat = level.GetSeats().at(0);
-    auto* guest = new TLRCustomer;
-    guest->SetCustomerType(0);
-    guest->SetColor(eCustomerColor(6));
-    guest->Init();
-    guest->mOrder = order;
-    seat->SetCustomer(guest);
-    ASSERT_TRUE(runner.FramesUntil([&] { return guest->GetState() == TLRCustomer::kWaitDish; }, 60 * 30));
+    TLRCustomer* guest = nullptr;
+    ASSERT_TRUE(levelbyhand::SeatWaitingGuest(runner, *seat, order, guest, 60 * 30));
 
     for (eProduct raw : {kProductSpaghettiRaw, kProductMeatballsRaw}) {
         SCOPED_TRACE(int(raw));

@@ -72,6 +72,11 @@ const std::string kPlain = "level_time=\"20\" points_for_sub=\"3\" start_object_
                            "combo_timer_coef=\"2\" combo_bonus_coef=\"1\" need_quantity_coeff=\"0.1\" "
                            "up_after_right_click=\"1\" msg_end=\"end_label\"";
 
+// A minute's level of four plates at a time, each shown two seconds: the lesson's tests.
+const std::string kLesson = "level_time=\"60\" max_object_type=\"3\" need_object_type=\"1\" "
+                            "start_object_quantity=\"4\" end_object_quantity=\"4\" points_for_sub=\"3\" "
+                            "start_object_show_time=\"2\" end_object_show_time=\"2\" need_quantity_coeff=\"0\"";
+
 CV50::TPoint At(const TFHFpObject& plate)
 {
     return CV50::TPoint(int(plate.GetStartPosition().x), int(plate.GetStartPosition().y));
@@ -285,9 +290,7 @@ TEST_F(FlipPlateTest, TheTutorialPointsAtPlatesNineTwoAndFifteenAndStopsTheClock
           "<step name=\"not_a_step\" auto_start=\"1\"/>"
           "<step name=\"collect_timer\" auto_start=\"1\" skip_timer=\"1\"/>"
           "</tutorial>");
-    Write("level_default.xml", LevelText("level_time=\"60\" max_object_type=\"3\" need_object_type=\"1\" "
-                                         "start_object_quantity=\"4\" end_object_quantity=\"4\" points_for_sub=\"3\" "
-                                         "start_object_show_time=\"2\" end_object_show_time=\"2\" need_quantity_coeff=\"0\""));
+    Write("level_default.xml", LevelText(kLesson));
     TFHFpLevel& level = Start(4, 0, true);
     TFHMgTutorial& tutorial = *mRunner->GetTutorial();
     EXPECT_FLOAT_EQ(tutorial.GetStep(4).mSkipTimer, 1.0f) << "the steps after one outside the table are read";
@@ -354,9 +357,7 @@ TEST_F(FlipPlateTest, APressOnAShownPlateIsTakenWhereThePointerRests)
           "<step name=\"collect_plate_2\" lock_timer=\"show\" lock_objects=\"show\"/>"
           "<step name=\"collect_plate_3\" lock_timer=\"show\" lock_objects=\"show\"/>"
           "</tutorial>");
-    Write("level_default.xml", LevelText("level_time=\"60\" max_object_type=\"3\" need_object_type=\"1\" "
-                                         "start_object_quantity=\"4\" end_object_quantity=\"4\" points_for_sub=\"3\" "
-                                         "start_object_show_time=\"2\" end_object_show_time=\"2\" need_quantity_coeff=\"0\""));
+    Write("level_default.xml", LevelText(kLesson));
     TFHFpLevel& level = Start(4, 0, true);
     TFHMgTutorial& tutorial = *mRunner->GetTutorial();
     ToPlay(level);

@@ -153,13 +153,7 @@ TEST_F(PSGameLoopScreenTest, TheFailPanelSaysWhetherTheGoalWasReachedAndLost)
         SCOPED_TRACE(reached);
         Play();
         Run("PS_SkipTutorial()");
-        TUserData* user = TUserData::GetInstance();
-        if (reached) {
-            user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelGoal());
-            Step();
-            user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelGoal()) - 1;
-        }
-        user->mLevelTime = 0.0f;
+        EndTheDayBelowTheGoal(reached);
         ASSERT_TRUE(StepUntil([this] { return PSFail() != nullptr; }, 3000));
         ExpectTheFailPanelSays(*PSFail(), reached);
         // Try again: the level starts anew, its goal not reached.

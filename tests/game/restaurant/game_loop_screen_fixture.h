@@ -281,6 +281,19 @@ protected:
         return type;
     }
 
+    // The day's clock run out, the score having reached the goal for a frame and fallen just
+    // below it, or never having reached it: the fail panel follows.
+    void EndTheDayBelowTheGoal(bool reachedFirst)
+    {
+        TUserData* user = TUserData::GetInstance();
+        if (reachedFirst) {
+            user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelGoal());
+            Step();
+            user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelGoal()) - 1;
+        }
+        user->mLevelTime = 0.0f;
+    }
+
     // The start panel flown in, then away: the level runs.
     void PlayFromTheStartPanel()
     {

@@ -251,13 +251,7 @@ TEST_F(GameLoopScreenTest, TheFailPanelSaysWhetherTheGoalWasReachedAndLost)
     for (const bool reached : {false, true}) {
         SCOPED_TRACE(reached);
         PlayFromTheStartPanel();
-        TUserData* user = TUserData::GetInstance();
-        if (reached) {
-            user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelGoal());
-            Step();
-            user->mCurrentRecord.mLevelScore = int32_t(user->GetLevelGoal()) - 1;
-        }
-        user->mLevelTime = 0.0f;
+        EndTheDayBelowTheGoal(reached);
         ASSERT_TRUE(StepUntil([this] { return FailPanel() != nullptr; }, 3000));
         ExpectTheFailPanelSays(*FailPanel(), reached);
         Run("LR_HideFailPanel()");

@@ -2,6 +2,7 @@
 // kitchen objects, run by the headless level runner, with every click going through the level's
 // mouse door at a point over the object. Guests are seated as the queue seats them.
 #include "restaurant/tansy.h"
+#include "game/restaurant/level_by_hand.h"
 
 #include "framework/sprite_text.h"
 #include "framework/utils.h"
@@ -108,39 +109,17 @@ protected:
         return Find<TLRSource>([product](TLRSource& source) { return source.GetProductType() == product; });
     }
 
-    // A press and release through the level's door at a point where the object is the one
-    // pointed at; false when no point near it reaches it.
-    bool Click(TLRObject* object)
-    {
-        const TVec2 at = object->GetPosition();
-        for (int dy = -120; dy <= 120; dy += 6)
-            for (int dx = -100; dx <= 100; dx += 6) {
-                const TPoint point(int(at.x) + dx, int(at.y) + dy);
-                mLevel->OnMouseMove(point);
-                if (mLevel->GetPointedObject() == object) {
-                    mLevel->OnMouseDown(point);
-                    mLevel->OnMouseUp(point);
-                    return true;
-                }
-            }
-        return false;
-    }
+    bool Click(TLRObject* object) { return levelbyhand::Click(*mLevel, object); }
 
     // Frames until the condition holds; false after the limit.
     bool RunUntil(const std::function<bool()>& done, int limit = 1800) { return mRunner->FramesUntil(done, limit); }
     bool Idle() const { return !mTansy->GetTarget() && mTansy->GetChain().empty() && mTansy->GetPath().empty(); }
 
-    // A guest of the first kind at the seat, as the queue seats one, waiting for the order; its
-    // colour matches no seat, so no colour bonus delays it.
+    // A guest seated as the queue seats one, waiting for the order.
     TLRCustomer* Seat(TLRCustomerPlace* seat, const TLROrder& order)
     {
-        auto* guest = new TLRCustomer;
-        guest->SetCustomerType(0);
-        guest->SetColor(eCustomerColor(6));
-        guest->Init();
-        guest->mOrder = order;
-        seat->SetCustomer(guest);
-        EXPECT_TRUE(RunUntil([guest] { return guest->GetState() == TLRCustomer::kWaitDish; }));
+        TLRCustomer* guest = nullptr;
+        EXPECT_TRUE(levelbyhand::SeatWaitingGuest(*mRunner, *seat, order, guest));
         return guest;
     }
 
