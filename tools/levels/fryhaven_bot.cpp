@@ -157,8 +157,7 @@ TBotResult PlayOnce(Runner& runner, unsigned long seed, unsigned level, int mode
                      way == eTutorialWay::kSkipped ? "skipped" : "played");
     std::unique_ptr<TBotTrace> tracer;
     const std::function<void()> watch = Tracer(runner, trace, tracer);
-    const TBotResult result =
-        PlayPersonLevel(runner, pace, uint32_t(seed), 60L * 60 * 20, watch);
+    const TBotResult result = PlayPersonLevel(runner, pace, uint32_t(seed), kPersonPlayFrames, watch);
     runner.EndLevel();
     return result;
 }

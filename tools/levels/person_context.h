@@ -80,7 +80,9 @@ sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode
 // the follower acts, otherwise the bot plays through the mouse door at the pace (the door's
 // scatter drawn from the seed). A watcher, when given, looks at the level after every frame. The
 // result holds the level time left when the tutorial ended.
+// The longest a person's play may run: the ship's first day and a slow reader's lesson before it.
+constexpr long kPersonPlayFrames = 60L * 60 * 30;
 TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace = TPace::Person(), uint32_t seed = 7,
-                           long maxFrames = 60L * 60 * 20, const std::function<void()>& watch = {});
+                           long maxFrames = kPersonPlayFrames, const std::function<void()>& watch = {});
 TBotResult PlayPersonLevel(TPSLevelRunner& runner, const TPace& pace = TPace::Person(), uint32_t seed = 7,
-                           long maxFrames = 60L * 60 * 20, const std::function<void()>& watch = {});
+                           long maxFrames = kPersonPlayFrames, const std::function<void()>& watch = {});
