@@ -254,10 +254,13 @@ sDayDish DayDishBefore(int world, int levelInWorld, int mode)
 namespace {
 
 // The player data holds the records the earlier levels and shop visits left; the level starts
-// from the thrifty shop's record with the dish of the day on its counter.
+// from the thrifty shop's record with the dish of the day on its counter. The player data is made
+// anew first, so nothing a level played before on the runner left (a lesson's shown flag, a
+// record) reaches this one: it plays as it would alone.
 template <class Runner>
 sPersonLevel Prepare(Runner& runner, unsigned level, int mode)
 {
+    runner.NewPlayer();
     sPersonLevel person;
     const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
     person.shop = ThriftyShop(world, inWorld, mode);
