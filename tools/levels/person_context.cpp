@@ -266,8 +266,13 @@ sPersonLevel Prepare(Runner& runner, unsigned level, int mode)
     person.shop = ThriftyShop(world, inWorld, mode);
     person.dish = DayDishBefore(world, inWorld, mode);
     TUserData& user = runner.GetUser();
-    if (inWorld >= 2)
+    // As the game has them after the shop visit: the level before's record, and the level's own
+    // holding what the shop sold (the ship's objects lesson introduces what the second owns beyond
+    // the first).
+    if (inWorld >= 2) {
         user.mModes[mode == 1 ? 1 : 0].mLevels[level - 1] = person.shop.previous;
+        user.mModes[mode == 1 ? 1 : 0].mLevels[level] = person.shop.record;
+    }
     runner.StartLevel(level, mode, [&person](TLevelData& working) {
         working = person.shop.record;
         working.mDishDay1Type = person.dish.type;
