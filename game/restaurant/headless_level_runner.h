@@ -39,8 +39,9 @@ public:
 
     // Makes the level current in the casual (mode 0) or expert (1) story and builds it, the game
     // running; any level built before is taken down first. The working record can be prepared
-    // (equipment bought in the shop, the dish of the day) before the level reads it. With the
-    // generator seeded alike, a level plays the same after others as in a fresh runner.
+    // (equipment bought in the shop, the dish of the day) before the level reads it. The player
+    // data keeps what earlier levels wrote (as the game keeps a profile); after NewPlayer and with
+    // the generator seeded alike, a level plays the same after others as in a fresh runner.
     Level& StartLevel(unsigned level, int mode = 0, const std::function<void(TLevelData&)>& prepare = {})
     {
         EndLevel();
@@ -60,6 +61,14 @@ public:
         MakeCurrent(level, mode);
         TUserData& user = GetUser();
         return user.CurrentLevelProblem(known, levelSources::Files(user.mWorld, user.mCurrentRecord, user.mLevelElement));
+    }
+    // Takes any level down and makes the player data anew, as in a fresh runner: a level started
+    // after it finds nothing the levels played before left in the player's progress (the shown
+    // flags of the lessons, the records), so it plays as the first level of the runner would.
+    void NewPlayer()
+    {
+        EndLevel();
+        mGame.NewPlayer();
     }
     // Takes the level down, and what the family keeps with it (nothing without one).
     void EndLevel()

@@ -109,6 +109,11 @@ void THeadlessGame::SetGamePause(bool paused)
     TUtils::GetInstance()->SetGamePause(paused);
 }
 
+void THeadlessGame::NewPlayer()
+{
+    TUserData::Create(mPrefs.get());
+}
+
 TUserData& THeadlessGame::GetUser() const
 {
     return *TUserData::GetInstance();

@@ -56,6 +56,9 @@ public:
     // exactly as in a fresh game.
     void AlignClocks();
     void SetGamePause(bool paused);
+    // The player data made anew, as the game began: nothing an earlier level or lesson wrote into
+    // it (records, the lessons' shown flags, medals) is left. Nothing may hold the old one.
+    void NewPlayer();
 
     TUserData& GetUser() const;
     long GetFrames() const { return mFrames; }

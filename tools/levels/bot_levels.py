@@ -2,7 +2,7 @@
 """Plays the story levels of the six worlds with the level bots against their design tables.
 
 Usage:
-  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-24] [--check-seeds 101-112] [--workers N]
+  bot_levels.py sweep BOT ROOT TABLE... [--seeds 1-24] [--check-seeds 101-124] [--workers N]
                 [--modes casual,expert]
       play every level of each table in the modes over the fit seeds and the check seeds with both
       players and write each row's plays into its table
@@ -279,9 +279,7 @@ def judged_world(path, table, played, seeds):
                         recorded[name][seed - first] = values[index]
     if not all(goals["casual"] + goals["expert"]):
         return problems
-    # Each way of a tutorial level is figured here and judged by the sweep and the level report, not
-    # yet by the check: some tables' tutorial levels still hold their goals late with the lesson skipped.
-    figures, broken = level_goals.judge(goals, checks, each_way=False)
+    figures, broken = level_goals.judge(goals, checks)
     for mode, _ in MODES:
         for level, figure in enumerate(figures[mode], 1):
             wins = ", ".join(f"{level_goals.PLAYER_NAMES[player]} won {won} of {count}"

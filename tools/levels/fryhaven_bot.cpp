@@ -11,7 +11,8 @@
 // The player is the fast bot (the default) or the person-like one, each at its pace (TPace).
 // --read gives the player a reader's pace through a tutorial: after each new hint comes into view
 // it presses nothing for so many seconds of game time.
-// A range is played in one process, each level from the same seed as if it were played alone.
+// A range is played in one process, each level from the same seed and a fresh player's data, as if
+// it were played alone.
 // Without --root the resources beside the program are played, as the game finds its own.
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
 // the goal, the share of the day's clock from which the score held the goal, then how the

@@ -21,8 +21,10 @@ The rules, on the check seeds (judge):
 
 The goals (world_goals) are fitted tighter than the rules, so that seeds they were not fitted on
 keep them, and from a quantile of many plays, never one bad play: the casual goal is the one the
-person-like player holds from 0.55 of the day (median), kept between 0.35 and 0.75 of it and below
-what it reaches on 19 seeds in 20 (a first level: below what both players reach on every seed);
+person-like player holds from 0.55 of the day (median), kept between 0.35 and 0.75 of it (a
+tutorial level's both with its lesson followed and with it skipped, aimed between the two ways; a
+level whose two ways lie further apart than that is named) and below what it reaches on 19 seeds
+in 20 (a first level: below what both players reach on every seed);
 the expert goal is the person-like player's median, kept below what the fast bot reaches on 19
 seeds in 20 and the person-like player on 3 in 10, and no lower than what the person-like player
 reaches on 9 in 10 (a goal below that would hand it far more than two thirds of the world's plays).
@@ -39,7 +41,7 @@ GOAL_STEP = 5
 # The seeds the goals are fitted on, and the check seeds apart from them; CI's check plays the
 # first of the check seeds and takes the others as the sweep recorded them.
 FIT_SEEDS = range(1, 25)
-CHECK_SEEDS = range(101, 113)
+CHECK_SEEDS = range(101, 125)
 CI_SEEDS = range(101, 106)
 HELD_PARTS = 20
 # A tutorial level's held scores with its lesson followed and skipped, by the way's name.
@@ -119,22 +121,28 @@ def level_rates(number, mode, rates, first_level_rates):
 
 def casual_window(number, plays):
     """(lowest, highest, target, what sets the highest, what sets the lowest) goal of a casual
-    level's fit plays."""
+    level's fit plays. A tutorial level's goal is held within the window both with its lesson
+    followed and with it skipped (and so by the earlier of the two), its target between the two
+    ways: where they lie further apart than the window, no goal fits and the level is named."""
     highest, reason = float("inf"), ""
     for player, least in level_rates(number, "casual", FIT_WINS, FIT_FIRST_LEVEL_WINS).items():
         cap = highest_goal(plays[player], wins_needed(least, len(plays[player])))
         if cap < highest:
             highest, reason = cap, f"{PLAYER_NAMES[player]} win {float(least):.0%} of the seeds"
-    # The median share only grows with the goal.
-    curves = plays["person_held"]
-    shares = [(goal, median_share(curves, goal))
-              for goal in range(GOAL_STEP, max(curve[-1] for curve in curves) + GOAL_STEP, GOAL_STEP)]
-    lowest = next((goal for goal, share in shares if share >= FIT_SHARE[0]), float("inf"))
-    latest = max((goal for goal, share in shares if share <= FIT_SHARE[1]), default=0)
+    ways = [plays[name] for name in HELD_WAYS.values() if name in plays]
+    held = [plays["person_held"]] + ways
+    who = f"{PLAYER_NAMES['person']}{' (its lesson followed and skipped, each)' if ways else ''}"
+    # Each median share only grows with the goal.
+    shares = [(goal, [median_share(curves, goal) for curves in held])
+              for goal in range(GOAL_STEP, max(curve[-1] for curve in plays["person_held"]) + GOAL_STEP, GOAL_STEP)]
+    lowest = next((goal for goal, each in shares if min(each) >= FIT_SHARE[0]), float("inf"))
+    latest = max((goal for goal, each in shares if max(each) <= FIT_SHARE[1]), default=0)
     if latest < highest:
-        highest, reason = latest, f"{PLAYER_NAMES['person']} hold it from {FIT_SHARE[1]} of the day"
-    target = next((goal for goal, share in shares if share >= SHARE_TARGET), highest)
-    return lowest, highest, target, reason, f"is held from {FIT_SHARE[0]} of the day"
+        highest, reason = latest, f"{who} hold it from {FIT_SHARE[1]} of the day"
+    # The target: the first goal held from SHARE_TARGET of the day, by the two ways' mean.
+    middle = slice(1, None) if ways else slice(None)
+    target = next((goal for goal, each in shares if sum(each[middle]) / len(each[middle]) >= SHARE_TARGET), highest)
+    return lowest, highest, target, reason, f"is held from {FIT_SHARE[0]} of the day by {who}"
 
 
 def expert_window(plays):
@@ -226,12 +234,11 @@ def world_goals(table):
     return goals, problems
 
 
-def judge(goals, checks, each_way=True):
+def judge(goals, checks):
     """The rules judged on one world's check plays against its goals: per mode a list of each
     level's figures {"wins": {player: (won, played)}, "share": median share (casual) or None,
     "ways": {"played": share, "skipped": share} of a casual tutorial level's plays each way, else
-    {}}, and the problems [(level or None for the whole world, mode, problem)]; without each_way a
-    tutorial level's ways are figured but not judged.
+    {}}, and the problems [(level or None for the whole world, mode, problem)].
     goals: {mode: [goal of each level]}; checks: each level's {mode: {"fast": [...], "person": [...],
     "person_held": [...]}}, as a row's "checks" holds them."""
     figures, problems = {}, []
@@ -260,7 +267,7 @@ def judge(goals, checks, each_way=True):
                     if name not in plays:
                         continue
                     share = level["ways"][way] = median_share(plays[name], goal)
-                    if each_way and not RULE_SHARE[0] <= share <= RULE_SHARE[1]:
+                    if not RULE_SHARE[0] <= share <= RULE_SHARE[1]:
                         when = "not by the day's end in half its plays" if share == NEVER_HELD else \
                             f"from {share:.2f} of the day (median), outside {RULE_SHARE[0]} to {RULE_SHARE[1]}"
                         problems.append((n, mode, f"with its lesson {way} the person-like player holds the goal {when}"))

@@ -254,17 +254,25 @@ sDayDish DayDishBefore(int world, int levelInWorld, int mode)
 namespace {
 
 // The player data holds the records the earlier levels and shop visits left; the level starts
-// from the thrifty shop's record with the dish of the day on its counter.
+// from the thrifty shop's record with the dish of the day on its counter. The player data is made
+// anew first, so nothing a level played before on the runner left (a lesson's shown flag, a
+// record) reaches this one: it plays as it would alone.
 template <class Runner>
 sPersonLevel Prepare(Runner& runner, unsigned level, int mode)
 {
+    runner.NewPlayer();
     sPersonLevel person;
     const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
     person.shop = ThriftyShop(world, inWorld, mode);
     person.dish = DayDishBefore(world, inWorld, mode);
     TUserData& user = runner.GetUser();
-    if (inWorld >= 2)
+    // As the game has them after the shop visit: the level before's record, and the level's own
+    // holding what the shop sold (the ship's objects lesson introduces what the second owns beyond
+    // the first).
+    if (inWorld >= 2) {
         user.mModes[mode == 1 ? 1 : 0].mLevels[level - 1] = person.shop.previous;
+        user.mModes[mode == 1 ? 1 : 0].mLevels[level] = person.shop.record;
+    }
     runner.StartLevel(level, mode, [&person](TLevelData& working) {
         working = person.shop.record;
         working.mDishDay1Type = person.dish.type;

@@ -70,7 +70,8 @@ enum class eTutorialWay { kPlayed, kSkipped };
 
 // Makes level 1 to 60 current on the runner with the shop and the dish of the day as a person
 // has them, starts it and its tutorial, played or skipped at once. Worlds 2 to 6 on the
-// restaurant's runner, the ship on its own.
+// restaurant's runner, the ship on its own. The player data is made anew first (the runner's
+// NewPlayer), so the level plays as alone whatever the runner played before.
 sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode,
                                 eTutorialWay way = eTutorialWay::kPlayed);
 sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode,

@@ -10,7 +10,8 @@ Usage: test_level_goals.py
   the level before it is named a content fault, the goals before it left where their plays put
   them; so is a level whose guests all pay in the day's first fifth, an expert level where one
   player falls short of the level before it, and one whose fast bot's worst plays lie below the
-  person-like player's.
+  person-like player's, and a tutorial level whose lesson earns so much while it holds the
+  clock that no goal is held mid-day both with it followed and with it skipped.
 - The rules name a casual level held too early or too late, a level won less often than its rate
   and a world whose expert plays the person-like player wins too often.
 - The check judges the built goals on the check seeds, its plays standing in for their recorded
@@ -179,6 +180,31 @@ class GoalsFromPlays(unittest.TestCase):
         self.assertEqual([(n, mode) for n, mode, _ in problems], [(4, "casual")])
         self.assertIn("and is held from 0.35 of the day", problems[0][2])
 
+    def test_a_tutorial_level_is_fitted_on_both_ways(self):
+        # Level 2's lesson earns a share of its score while it holds the clock: followed, the score
+        # stands at that share from the day's start; skipped, it rises from nothing. The goal is
+        # held within the window both ways, or, where the lesson earns so much that the two ways
+        # lie further apart than the window, the level is named (the earlier way alone would fit).
+        for head, named in ((0.3, False), (0.7, True)):
+            with self.subTest(head=head):
+                table = made_up_world(*RISING)
+                casual = table["levels"][1]["bands"]["casual"]
+                played = [[min(score, int(score * (head + (1 - head) * k / PARTS))) for k in range(PARTS + 1)]
+                          for score in casual["person"]]
+                casual.update(person_held=played, person_held_played=played,
+                              person_held_skipped=[steady(score) for score in casual["person"]])
+                goals, problems = level_goals.world_goals(table)
+                if named:
+                    self.assertEqual([(n, mode) for n, mode, _ in problems], [(2, "casual")])
+                    self.assertIn("its lesson followed and skipped, each", problems[0][2])
+                    self.assertIn("no goal lets", problems[0][2])
+                    continue
+                self.assertEqual(problems, [])
+                self.assert_fitted(table, goals)
+                for way in level_goals.HELD_WAYS.values():
+                    share = level_goals.median_share(casual[way], goals["casual"][1][0])
+                    self.assertTrue(0.35 <= share <= 0.75, f"{way}: held from {share}")
+
     def test_a_level_nobody_scores_on_is_named(self):
         table = made_up_world(*RISING)
         nothing = table["levels"][6]["bands"]["casual"]
@@ -256,7 +282,6 @@ class Rules(unittest.TestCase):
                 self.assertEqual(len(problems), bool(expected))
                 for words in expected:
                     self.assertIn(words, problems[0][2])
-                self.assertEqual(level_goals.judge(goals, checks, each_way=False)[1], [], "figured, not judged")
 
 
 FAKE_BOT = textwrap.dedent("""\
