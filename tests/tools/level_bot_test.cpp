@@ -452,15 +452,15 @@ TEST_F(LevelBotTest, SeesInterruptedOrdersAndEmptiesACooksBurnerNobodyWants)
 // What the heroine holds leaves her hands at a seat only for its guest, also when she takes the
 // money of a guest who is making or hearing a noise: on world 5's fourth level (the person-like
 // player, seed 104, as the level was then) the raw meat in her hand once went with such a guest's
-// money, the stoves stood empty and four guests left while she fetched more. Seed 1 of the level
-// as it is now brings her to such a guest.
+// money, the stoves stood empty and four guests left while she fetched more. Seed 3 of the level
+// as it is now (another draw of its guests since) brings her to such a guest.
 TEST_F(LevelBotTest, KeepsWhatSheHoldsWhenAGuestPaysThroughANoise)
 {
     int lost = 0, paidThroughANoise = 0;
     const TLRObject* target = nullptr;
     bool reacting = false; // the guest at her target waits to pay through a noise
     TLROrder held[2];
-    const TBotResult result = PlayWatched(44, 1, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
+    const TBotResult result = PlayWatched(44, 3, TPace::Person(), kLongLevelFrames, [&](const TLRLevel& level) {
         const TLRTansy& tansy = *level.GetTansy();
         if (const auto* seat = dynamic_cast<const TLRCustomerPlace*>(target); seat && tansy.GetTarget() != target) {
             // She acted at the seat: a dish gone from her hands went to its guest.
