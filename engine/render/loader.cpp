@@ -208,7 +208,11 @@ void TLoader::UploadReady(bool wait)
                 std::lock_guard lock(mQueueLock);
                 next = mReady.front().asset;
             }
-            const bool loaded = next->GetLoadState() == TAsset::kNotLoaded && next->Process();
+            const bool process = next->GetLoadState() == TAsset::kNotLoaded;
+            // Its state was settled meanwhile: what it decoded goes with its budget.
+            if (!process)
+                next->DropPrepared();
+            const bool loaded = process && next->Process();
             {
                 std::lock_guard lock(mQueueLock);
                 TTaken done = std::move(mReady.front());

@@ -3,8 +3,8 @@
 // change (ahead of the queue for an asset a caller waits for), the fences before the states, the
 // release list, waiting without the renderer lock, a loader thread that cannot start, pictures
 // decoded and uploaded in a GL context shared with the main one (read back whole on the main
-// context, each needed now in a frame), atlases built there, and a loader destroyed in a frame
-// while its upload waits for the lock.
+// context, each needed now in a frame; one settled before its upload drops its decoded pixels),
+// atlases built there, and a loader destroyed in a frame while its upload waits for the lock.
 #include "assets/asset_manager.h"
 #include "core/platform.h"
 #include "core/thread_id.h"
@@ -577,6 +577,32 @@ TEST_F(LoaderGLTest, AtlasMembersReadLoadedOnlyOnceTheFenceAfterTheirCopiesIsWai
         const std::shared_ptr<TTexture> proxy = TProxyTexture::Get(name);
         ASSERT_TRUE(proxy && proxy->IsKindOf(TProxyTexture::ClassId()));
         EXPECT_EQ(proxy->GetLoadState(), TAsset::kLoaded);
+    }
+}
+
+// A picture decoded ahead of its upload whose state is settled before its turn (marked loaded
+// without a load, or failed) is not uploaded, and what it decoded goes: the decoding budget no
+// longer counts it.
+TEST_F(LoaderGLTest, APictureSettledBeforeItsUploadDropsWhatItDecoded)
+{
+    rendertest::ScratchPictures pictures;
+    TMutex& lock = mRenderer->GetData()->mLock;
+    for (const int32_t settled : {TAsset::kLoaded, TAsset::kFailed}) {
+        SCOPED_TRACE(settled == TAsset::kLoaded ? "marked loaded" : "failed");
+        const std::string file = "settled" + std::to_string(settled) + ".png";
+        pictures.Png(file, 64, 64, rendertest::MakePixels(64, 64, [](int, int) { return TColor32(9, 99, 199, 255); }));
+        // A frame holds the GL lock: the loader decodes the picture and waits for the lock.
+        ASSERT_TRUE(mRenderer->BeginDraw());
+        const std::shared_ptr<TSurfaceTexture> texture = TSurfaceTexture::Get(pictures.Name(file), false);
+        ASSERT_TRUE(texture);
+        const bool decoded = LoaderWaitUntil([&] { return lock.GetWaitingCount() > 0; });
+        texture->SetLoadState(settled);
+        mRenderer->EndDraw(false);
+        ASSERT_TRUE(decoded);
+
+        std::lock_guard settle(mFacade->mFront->mLoader.GetLoadLock());
+        EXPECT_EQ(texture->GetPreparedBytes(), 0u);
+        EXPECT_EQ(texture->GetLoadState(), settled);
     }
 }
 
