@@ -40,6 +40,9 @@ public:
     virtual bool Prepare() { return false; }
     // The memory the prepared work holds until Process.
     virtual size_t GetPreparedBytes() const { return 0; }
+    // Frees what Prepare holds when Process will not run for it (the state was settled
+    // meanwhile); a later load prepares anew.
+    virtual void DropPrepared() {}
 
     int32_t GetLoadState() const { return mLoadState.load(std::memory_order_acquire); }
     void SetLoadState(int32_t state) { mLoadState.store(state, std::memory_order_release); }

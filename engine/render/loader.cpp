@@ -135,13 +135,15 @@ void TLoader::LoadNextFile()
             taken.asset = std::move(mPriority);
             mPriority.reset();
             priority = true;
-            // A caller waits for it: its fence comes as soon as it is processed.
-            mFenceNow = true;
         } else if (!mQueue.empty()) {
             taken.asset = std::move(mQueue.front());
             mQueue.pop_front();
+            priority = IsWaitedFor(*taken.asset);
         }
         // Else a spare wake-up: nothing waits (an asset queued again stays in the queue).
+        // A caller waits for it: its fence comes as soon as it is processed.
+        if (priority)
+            mFenceNow = true;
         mCurrent = taken.asset;
         taken.generation = mDisplayGeneration;
     }
@@ -206,7 +208,11 @@ void TLoader::UploadReady(bool wait)
                 std::lock_guard lock(mQueueLock);
                 next = mReady.front().asset;
             }
-            const bool loaded = next->GetLoadState() == TAsset::kNotLoaded && next->Process();
+            const bool process = next->GetLoadState() == TAsset::kNotLoaded;
+            // Its state was settled meanwhile: what it decoded goes with its budget.
+            if (!process)
+                next->DropPrepared();
+            const bool loaded = process && next->Process();
             {
                 std::lock_guard lock(mQueueLock);
                 TTaken done = std::move(mReady.front());
@@ -282,6 +288,8 @@ void TLoader::FinishFencedRuns(bool all)
         if (wait)
             wait();
         int again = 0;
+        // The assets put back ahead of the queue so far, in the run's order.
+        ptrdiff_t ahead = 0;
         {
             // The states change under the queue lock, together with the run: a caller that asks
             // for one of these assets again (marking it not loaded) finds it either in the run,
@@ -289,12 +297,15 @@ void TLoader::FinishFencedRuns(bool all)
             std::lock_guard lock(mQueueLock);
             for (TUnfenced& done : mFenced.front().assets) {
                 if (done.generation && *done.generation != mDisplayGeneration) {
-                    // The display changed under the load: load it again after what is waiting.
-                    // The thread wakes for it by itself (a request for it now must not wait for
-                    // some other request to come).
+                    // The display changed under the load: load it again, after what is waiting
+                    // unless a caller waits for it. The thread wakes for it by itself (a request
+                    // for it now must not wait for some other request to come).
                     ++again;
                     done.asset->SetLoadState(TAsset::kNotLoaded);
-                    mQueue.push_back(std::move(done.asset));
+                    if (IsWaitedFor(*done.asset))
+                        mQueue.insert(mQueue.begin() + ahead++, std::move(done.asset));
+                    else
+                        mQueue.push_back(std::move(done.asset));
                     continue;
                 }
                 if (done.loaded)
@@ -308,6 +319,11 @@ void TLoader::FinishFencedRuns(bool all)
         for (int i = 0; i < again; ++i)
             mWakeUp.Release();
     }
+}
+
+bool TLoader::IsWaitedFor(const TAsset& asset) const
+{
+    return std::find(mWaited.begin(), mWaited.end(), &asset) != mWaited.end();
 }
 
 bool TLoader::IsTaken(const TAsset& asset) const
@@ -336,18 +352,24 @@ void TLoader::QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now)
         return;
     {
         std::lock_guard lock(mQueueLock);
+        mWaited.push_back(asset.get());
         if (IsTaken(*asset)) {
             // Being loaded or loaded already: the loader uploads and fences it as soon as it can.
             mFenceNow = true;
         } else {
-            mPriority = asset;
             const auto queued = std::find(mQueue.begin(), mQueue.end(), asset);
             if (queued != mQueue.end())
                 mQueue.erase(queued);
+            // Another caller waits for the asset in the slot: it loads right after this one.
+            if (mPriority && mPriority != asset)
+                mQueue.push_front(std::move(mPriority));
+            mPriority = asset;
         }
     }
     mWakeUp.Release();
     WaitFor(asset);
+    std::lock_guard lock(mQueueLock);
+    mWaited.erase(std::find(mWaited.begin(), mWaited.end(), asset.get()));
 }
 
 void TLoader::WaitFor(const std::shared_ptr<TAsset>& asset)

@@ -55,15 +55,17 @@ public:
     static void LoadNow(TAsset& asset);
 
     // Queues the asset. With now, on any thread but the loader's: moves it into the priority
-    // slot (unless it is loading already) and waits until its state leaves "not loaded", with
-    // the renderer lock given up meanwhile. On the loader thread itself a request with now does
-    // nothing: the thread cannot wait for itself.
+    // slot (unless it is loading already; an asset another caller waits for there goes to the
+    // front of the queue) and waits until its state leaves "not loaded", with the renderer lock
+    // given up meanwhile. On the loader thread itself a request with now does nothing: the
+    // thread cannot wait for itself.
     void QueueToLoad(const std::shared_ptr<TAsset>& asset, bool now) override;
     // Loader thread: keeps the reference until the main thread's next Idle.
     void BackgroundReleaseAsset(std::shared_ptr<TAsset> asset) override;
     // Main thread: drops the references on the release list; nothing on the loader thread.
     void Idle() override;
-    // The display changed: the assets loading now are loaded again after the queue.
+    // The display changed: the assets loading now are loaded again, those a caller waits for
+    // ahead of the queue, the others after it.
     void SetDirty();
     // On the loader thread, for an asset loaded there as part of another's load (the members
     // of an atlas): its state says loaded once the fence after the current uploads has been
@@ -129,6 +131,8 @@ private:
     void FinishFencedRuns(bool all);
     // The asset is being prepared, ready, processed or waits for its fence (queue lock held).
     bool IsTaken(const TAsset& asset) const;
+    // A caller waits for the asset (queue lock held).
+    bool IsWaitedFor(const TAsset& asset) const;
     void WaitFor(const std::shared_ptr<TAsset>& asset);
 
     static std::atomic<TLoader*> mInstance;
@@ -148,6 +152,10 @@ private:
     std::shared_ptr<TAsset> mCurrent;
     std::shared_ptr<TAsset> mPriority;
     std::deque<std::shared_ptr<TAsset>> mQueue;
+    // The assets callers wait for, one entry per waiting caller: one taken from the queue (put
+    // back at its front after a display change, or pushed out of the priority slot by another
+    // caller's) loads as the one in the priority slot does.
+    std::vector<const TAsset*> mWaited;
     std::vector<std::shared_ptr<TAsset>> mReleaseList;
     // Written by the loader thread alone (under the queue lock). While the main thread holds the
     // GL lock for a whole frame, the thread decodes the assets next in line (mReady, up to a

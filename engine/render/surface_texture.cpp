@@ -192,6 +192,11 @@ size_t TSurfaceTexture::GetPreparedBytes() const
     return mPrepared ? qnPictureBytes(uint64_t(std::max(mPrepared->image.width, 0)), uint64_t(std::max(mPrepared->image.height, 0))) : 0;
 }
 
+void TSurfaceTexture::DropPrepared()
+{
+    mPrepared.reset();
+}
+
 bool TSurfaceTexture::Process()
 {
     if (!mData)

@@ -46,6 +46,7 @@ public:
     // Decodes the picture for Process (loader thread).
     bool Prepare() override;
     size_t GetPreparedBytes() const override;
+    void DropPrepared() override;
     void Release() override;
     void Restore() override;
     using TTexture::DrawSprite;

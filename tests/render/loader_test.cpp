@@ -1,7 +1,9 @@
-// The asset-loader thread: queue order and the priority slot, requests from the loader thread
-// itself, reloading after a display change, the fences before the states, the release list,
-// waiting without the renderer lock, a loader thread that cannot start, pictures decoded and uploaded in a GL context
-// shared with the main one (read back whole on the main context, each needed now in a frame),
+// The asset-loader thread: queue order and the priority slot (an asset another caller waits for
+// keeps its place next in line), requests from the loader thread itself, reloading after a display
+// change (ahead of the queue for an asset a caller waits for), the fences before the states, the
+// release list, waiting without the renderer lock, a loader thread that cannot start, pictures
+// decoded and uploaded in a GL context shared with the main one (read back whole on the main
+// context, each needed now in a frame; one settled before its upload drops its decoded pixels),
 // atlases built there, and a loader destroyed in a frame while its upload waits for the lock.
 #include "assets/asset_manager.h"
 #include "core/platform.h"
@@ -210,8 +212,9 @@ TEST_F(LoaderTest, RequestForNowOnTheLoaderThreadReturnsAtOnceAndLoadsNothing)
 }
 
 // A display change during a load spoils it: the asset is loaded again, without waiting for
-// another request, and a request for it now returns once it is (it used to wait forever). The
-// change is not forgotten when another asset is queued before the load ends.
+// another request (after the queue, or ahead of it when a caller waits for it), and a request for
+// it now returns once it is (it used to wait forever). The change is not forgotten when another
+// asset is queued before the load ends.
 TEST_F(LoaderTest, DisplayChangeDuringALoadLoadsTheAssetAgain)
 {
     TLoaderTestNames expected;
@@ -235,9 +238,84 @@ TEST_F(LoaderTest, DisplayChangeDuringALoadLoadsTheAssetAgain)
             EXPECT_EQ(calls.load(), 2);
             expected.insert(expected.end(), {"a", "a"});
             if (another)
-                expected.insert(expected.end() - 1, "b");
+                expected.insert(now ? expected.end() : expected.end() - 1, "b");
         }
     EXPECT_EQ(SettledNames(), expected);
+}
+
+// A display change under the load of an asset a caller waits for loads it again ahead of the
+// queue, whether the caller asked before the asset was taken or while it loaded (it used to go
+// behind everything queued, and the caller waited for all of it).
+TEST_F(LoaderTest, DisplayChangeUnderAWaitedForAssetLoadsItAgainAheadOfTheQueue)
+{
+    TLoaderTestNames expected;
+    for (const bool whileLoading : {false, true}) {
+        SCOPED_TRACE(whileLoading ? "asked for while it loads" : "asked for while another loads");
+        TLoaderTestGate started, release;
+        auto a = Asset("a"), b = Asset("b"), x = Asset("x");
+        std::atomic<int> calls = 0;
+        // The load under way when the caller asks ends at the caller's first poll.
+        const auto hold = [&] {
+            started.Open();
+            return release.Wait();
+        };
+        a->mProcess = hold;
+        x->mProcess = [&] {
+            if (++calls == 1) {
+                if (whileLoading)
+                    hold();
+                Loader().SetDirty();
+            }
+            return true;
+        };
+        for (const auto& asset : whileLoading ? std::vector{x, a, b} : std::vector{a, b})
+            asset->QueueToLoad(false);
+        ASSERT_TRUE(started.Wait());
+        OnWaiterPoll([&] { release.Open(); });
+        x->QueueToLoad(true);
+        EXPECT_EQ(x->GetLoadState(), TAsset::kLoaded);
+        EXPECT_EQ(calls.load(), 2);
+
+        ASSERT_TRUE(LoaderWaitUntil([&] {
+            return a->GetLoadState() == TAsset::kLoaded && b->GetLoadState() == TAsset::kLoaded;
+        }));
+        // Another asset taken before the change goes behind the queue.
+        const TLoaderTestNames order = whileLoading ? TLoaderTestNames{"x", "x", "a", "b"}
+                                                    : TLoaderTestNames{"a", "x", "x", "b", "a"};
+        expected.insert(expected.end(), order.begin(), order.end());
+        EXPECT_EQ(SettledNames(), expected);
+    }
+}
+
+// A caller that asks for an asset now while another caller waits for the one in the priority
+// slot takes the slot; the other asset loads next, ahead of the queue (it used to be dropped and
+// its caller waited for ever).
+TEST_F(LoaderTest, ASecondCallerLeavesTheAssetTheFirstWaitsForNextInLine)
+{
+    TLoaderTestGate started, release, firstPolls;
+    auto a = Asset("a"), b = Asset("b"), x = Asset("x"), y = Asset("y");
+    a->mProcess = [&] {
+        started.Open();
+        return release.Wait();
+    };
+    for (const auto& asset : {a, b})
+        asset->QueueToLoad(false);
+    ASSERT_TRUE(started.Wait());
+
+    // "a" ends at the second caller's first poll, once both wait.
+    const std::thread::id main = std::this_thread::get_id();
+    OnWaiterPoll([&] { (std::this_thread::get_id() == main ? release : firstPolls).Open(); });
+    std::thread first([&] { x->QueueToLoad(true); });
+    EXPECT_TRUE(firstPolls.Wait()); // the thread is joined either way
+    y->QueueToLoad(true);
+    EXPECT_EQ(y->GetLoadState(), TAsset::kLoaded);
+    if (!LoaderWaitUntil([&] { return x->GetLoadState() == TAsset::kLoaded; })) {
+        ADD_FAILURE() << "the first caller's asset was dropped";
+        Loader().QueueToLoad(x, false);
+    }
+    first.join();
+    ASSERT_TRUE(LoaderWaitUntil([&] { return b->GetLoadState() == TAsset::kLoaded; }));
+    EXPECT_EQ(SettledNames(), (TLoaderTestNames{"a", "y", "x", "b"}));
 }
 
 // A state says loaded only once a fence set after the asset's load has been waited for; one fence
@@ -499,6 +577,32 @@ TEST_F(LoaderGLTest, AtlasMembersReadLoadedOnlyOnceTheFenceAfterTheirCopiesIsWai
         const std::shared_ptr<TTexture> proxy = TProxyTexture::Get(name);
         ASSERT_TRUE(proxy && proxy->IsKindOf(TProxyTexture::ClassId()));
         EXPECT_EQ(proxy->GetLoadState(), TAsset::kLoaded);
+    }
+}
+
+// A picture decoded ahead of its upload whose state is settled before its turn (marked loaded
+// without a load, or failed) is not uploaded, and what it decoded goes: the decoding budget no
+// longer counts it.
+TEST_F(LoaderGLTest, APictureSettledBeforeItsUploadDropsWhatItDecoded)
+{
+    rendertest::ScratchPictures pictures;
+    TMutex& lock = mRenderer->GetData()->mLock;
+    for (const int32_t settled : {TAsset::kLoaded, TAsset::kFailed}) {
+        SCOPED_TRACE(settled == TAsset::kLoaded ? "marked loaded" : "failed");
+        const std::string file = "settled" + std::to_string(settled) + ".png";
+        pictures.Png(file, 64, 64, rendertest::MakePixels(64, 64, [](int, int) { return TColor32(9, 99, 199, 255); }));
+        // A frame holds the GL lock: the loader decodes the picture and waits for the lock.
+        ASSERT_TRUE(mRenderer->BeginDraw());
+        const std::shared_ptr<TSurfaceTexture> texture = TSurfaceTexture::Get(pictures.Name(file), false);
+        ASSERT_TRUE(texture);
+        const bool decoded = LoaderWaitUntil([&] { return lock.GetWaitingCount() > 0; });
+        texture->SetLoadState(settled);
+        mRenderer->EndDraw(false);
+        ASSERT_TRUE(decoded);
+
+        std::lock_guard settle(mFacade->mFront->mLoader.GetLoadLock());
+        EXPECT_EQ(texture->GetPreparedBytes(), 0u);
+        EXPECT_EQ(texture->GetLoadState(), settled);
     }
 }
 
