@@ -1,7 +1,8 @@
 // TLoader: the asset-loader thread. Assets queued by the asset manager are loaded here (their
 // Process runs, pictures decode and upload) in a GL context that shares textures with the
-// window's, so the main thread keeps drawing meanwhile; each GL call of the thread holds the GL
-// lock (render/gl/gl_lock.h, the renderer lock) for that call alone. A caller that needs an asset
+// window's, so the main thread keeps drawing meanwhile. It decodes pictures ahead without GL and
+// uploads every ready one in one short hold of the GL lock (render/gl/gl_lock.h, the renderer
+// lock); docs/architecture.md tells when it takes and waits for the lock. A caller that needs an asset
 // at once moves it to the front and polls for it every 5 ms with the renderer lock given up, and
 // so does a caller that stops the thread. The loader thread never drops the last reference to an
 // asset: references go to a release list that the main thread empties in Idle.
