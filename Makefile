@@ -31,6 +31,7 @@ TREE_FLAGS += -DFRYHAVEN_CONTENT_JOBS=$(JOBS)
 # tree all of them but while 'make test' runs there only the entries labelled "normal_tree"; the
 # sanitizer tree, which runs all other entries, those of its entries alone.
 BUILD_TEST_FILES ?= all
+NORMAL_TREE_TEST_FILES := normal_tree
 ASAN_TEST_FILES := sanitizer_tree
 # $(call select_tests,<tree>,<selection>): configures the tree anew when it compiles other test files.
 select_tests = grep -qx 'FRYHAVEN_TEST_SELECTION:STRING=$(2)' $(1)/CMakeCache.txt || \
@@ -56,11 +57,18 @@ $(FUZZ_BUILD)/build.ninja: | deps
 
 configure: $(BUILD)/build.ninja
 
+# Everything the normal tree holds, with every test file.
 build: deps $(BUILD)/build.ninja
 	@$(call select_tests,$(BUILD),$(BUILD_TEST_FILES))
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and its resources alone: no test file, test program, bot or benchmark. It keeps the
+# tree's test selection, so that it configures nothing anew after 'make test' and rebuilds nothing
+# built; a tree it configures first takes the selection 'make test' compiles there, which then
+# only builds its tests.
+run: BUILD_TEST_FILES := $(NORMAL_TREE_TEST_FILES)
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target fryhaven
 	cd $(BUILD) && ./fryhaven
 
 # Every test where it belongs: the sanitizer build (AddressSanitizer and UBSan) carries them
@@ -81,7 +89,7 @@ NORMAL_TREE_LABEL := normal_tree
 # What 'make test' builds and runs in the normal tree (-L takes a regular expression: the entries
 # labelled "normal_tree_too", which the sanitizer tree runs as well, come along).
 NORMAL_TREE_RUN := FAST_TARGETS='fryhaven fryhaven_tests fryhaven_bot' FAST_SELECTION='-L $(NORMAL_TREE_LABEL)' \
-  BUILD_TEST_FILES=normal_tree
+  BUILD_TEST_FILES=$(NORMAL_TREE_TEST_FILES)
 # $(call beside,<target>,<command>): makes the target at the lowest priority while the command
 # runs, shows its output after the command's, and fails when either failed. A tree's tests leave
 # cores idle (the walks wait on the real program, a long entry ends alone): the next tree's build
