@@ -13,8 +13,9 @@ namespace CV50 {
 // The blanks allowed around a number.
 inline constexpr std::string_view kNumberBlanks = " \t\r\n";
 
-// The value of the whole text as a decimal number, or nothing. A number beyond double's range
-// reads as an infinity, for the caller's range to refuse.
+// The value of the whole text as a decimal number, or nothing; the decimal point is a point
+// whatever the C locale. A number beyond double's range reads as an infinity, for the caller's
+// range to refuse, and one too small for it as 0.
 std::optional<double> WholeDecimal(std::string_view text);
 
 // WholeDecimal cut toward zero into an int: nothing as well for a text that is no number or

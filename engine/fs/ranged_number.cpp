@@ -61,6 +61,19 @@ str RangeFault(const str& written, const sRange& range, const std::optional<doub
                                         : "the value is refused");
 }
 
+// The mark of an attribute named: the address of a constant of this file, which nothing else
+// sets as an attribute's user data.
+const char kNamedMark = 0;
+
+const TiXmlAttribute* FindAttribute(const TiXmlElement* element, const char* name)
+{
+    for (const TiXmlAttribute* attribute = element ? element->FirstAttribute() : nullptr; attribute;
+         attribute = attribute->Next())
+        if (std::strcmp(attribute->Name(), name) == 0)
+            return attribute;
+    return nullptr;
+}
+
 bool Within(double value, const sRange& range)
 {
     return std::isfinite(value) && value >= range.mMin && value <= range.mMax;
@@ -94,18 +107,20 @@ bool TPlace::FirstReport() const
         return mNamed->insert(mWhere).second;
     if (!mElement || !mName)
         return true;
-    // The user data's mark: the address of a constant of this file, which nothing else sets.
-    static const char kNamed = 0;
-    for (const TiXmlAttribute* attribute = mElement->FirstAttribute(); attribute; attribute = attribute->Next()) {
-        if (std::strcmp(attribute->Name(), mName) != 0)
-            continue;
-        if (attribute->GetUserData() == &kNamed)
-            return false;
-        // The document is the readers' own, read through a const view: the mark changes no value.
-        const_cast<TiXmlAttribute*>(attribute)->SetUserData(const_cast<char*>(&kNamed));
+    const TiXmlAttribute* attribute = FindAttribute(mElement, mName);
+    if (!attribute)
         return true;
-    }
+    if (attribute->GetUserData() == &kNamedMark)
+        return false;
+    // The document is the readers' own, read through a const view: the mark changes no value.
+    const_cast<TiXmlAttribute*>(attribute)->SetUserData(const_cast<char*>(&kNamedMark));
     return true;
+}
+
+bool Named(const TiXmlElement* element, const char* name)
+{
+    const TiXmlAttribute* attribute = name ? FindAttribute(element, name) : nullptr;
+    return attribute && attribute->GetUserData() == &kNamedMark;
 }
 
 str TPlace::Name() const

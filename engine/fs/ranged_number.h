@@ -79,6 +79,11 @@ sReading Read(const char* text, const sRange& range, eOutOfRange policy);
 // Writes "ERROR: <where> <fault>" unless the place was named already.
 void Report(const TPlace& place, const str& fault);
 
+// Whether a fault of the element's attribute has been named while its document stands (it was
+// refused, clamped or no number). A rule that the value its reader kept breaks only because of
+// that fault writes no second line.
+bool Named(const TiXmlElement* element, const char* name);
+
 // The text's number within its range, or nothing (and the line) when it is no number or it is
 // refused. A null text is absent: nothing, silently.
 std::optional<double> Number(const char* text, const TPlace& place, const sRange& range, eOutOfRange policy);

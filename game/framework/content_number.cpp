@@ -57,6 +57,19 @@ CV50::TVec2 Vec2(const TIni& ini, const char* section, const char* key, const sR
     return CV50::TVec2(float(pair[0]), float(pair[1]));
 }
 
+bool Named(const TiXmlElement* element, std::initializer_list<const char*> names)
+{
+    bool listed = false;
+    for (const char* name : names) {
+        if (!name)
+            continue;
+        if (!Named(element, name))
+            return false;
+        listed = true;
+    }
+    return listed;
+}
+
 std::vector<CV50::TVec2> Points(const TiXmlElement* element)
 {
     std::vector<CV50::TVec2> points;

@@ -13,6 +13,7 @@
 #include "fs/ranged_number.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 class TIni;
@@ -24,6 +25,7 @@ using CV50::rangedNumber::eOutOfRange;
 using CV50::rangedNumber::Float;
 using CV50::rangedNumber::Hold;
 using CV50::rangedNumber::Int;
+using CV50::rangedNumber::Named;
 using CV50::rangedNumber::Number;
 using CV50::rangedNumber::Numbers;
 using CV50::rangedNumber::Point;
@@ -88,6 +90,11 @@ float Float(const TIni& ini, const char* section, const char* key, const sRange&
             eOutOfRange policy = eOutOfRange::kRefuse);
 CV50::TVec2 Vec2(const TIni& ini, const char* section, const char* key, const sRange& range,
                  eOutOfRange policy = eOutOfRange::kClamp, const CV50::TVec2& fallback = {});
+
+// Whether the attributes listed (null entries left out; at least one) have each had a fault named
+// by their readers: a rule that only these values break repeats their faults, and a check writes
+// no line for it.
+bool Named(const TiXmlElement* element, std::initializer_list<const char*> names);
 
 // The points of a hit outline or a list of places: the element's attributes, whatever their
 // names ("x1", "y1", "x2", "y2" ...), in document order as x, y pairs, each within kCoordinate

@@ -49,11 +49,15 @@ str Written(const TiXmlElement& element, const char* name, int value)
 }
 
 // The value play holds, and the text written when it reads otherwise ("1000000 (written 3000000)").
-str Played(const TiXmlElement& element, const char* name, int value)
+str Played(const TiXmlElement& element, const char* name, const str& held)
 {
     const char* text = element.Attribute(name);
-    const str held = str::getFormatted("%d", value);
     return text && held.view() != text ? held + " (written " + str(text) + ")" : held;
+}
+
+str Played(const TiXmlElement& element, const char* name, int value)
+{
+    return Played(element, name, str::getFormatted("%d", value));
 }
 
 // The name of a numbered element ("line3", "customer12"): a pack has thousands, so they are
@@ -217,16 +221,40 @@ str NoOrder(const str& code, int world)
     return ": order " + code + str::getFormatted(" is no order of world %d", world);
 }
 
+// The first rule the level's clock and goals break, as the level check names it, and the numbers
+// its line shows as written; no problem when they keep them all.
+struct sClockProblem {
+    str mProblem;
+    std::vector<const levelNumbers::sNumber*> mShown;
+};
+
+// "<attribute>: <held> (written <text>) is <rule>", or "<attribute>: <rule>" when not written.
+str Breaks(const TiXmlElement& level, const levelNumbers::sNumber& number, const str& held, const char* rule)
+{
+    const str shown = level.Attribute(number.mName) ? Played(level, number.mName, held) + " is " : str();
+    return str(number.mName) + ": " + shown + rule;
+}
+
+sClockProblem ClockProblem(const TiXmlElement& level, const levelFiles::sClockAndGoals& numbers)
+{
+    using namespace levelNumbers;
+    if (numbers.mTime <= 0.0f)
+        return {Breaks(level, kLevelTime, str::getFormatted("%g", double(numbers.mTime)), "no time above 0"),
+                {&kLevelTime}};
+    if (numbers.mGoal <= 0)
+        return {Breaks(level, kGoal, str::getFormatted("%d", numbers.mGoal), "no score above 0"), {&kGoal}};
+    if (numbers.mExpert <= numbers.mGoal)
+        return {"expert: " + Played(level, kExpert.mName, numbers.mExpert) + " is not above the goal " +
+                    Played(level, kGoal.mName, numbers.mGoal),
+                {&kExpert, &kGoal}};
+    return {};
+}
+
 str LevelProblem(const TiXmlElement& level, int world)
 {
     const levelFiles::sClockAndGoals numbers = levelFiles::ReadClockAndGoals(&level, false);
-    if (numbers.mTime <= 0.0f)
-        return str("level_time: no time above 0");
-    if (numbers.mGoal <= 0)
-        return str("goal: no score above 0");
-    if (numbers.mExpert <= numbers.mGoal)
-        return "expert: " + Played(level, "expert", numbers.mExpert) + " is not above the goal " +
-               Played(level, "goal", numbers.mGoal);
+    if (const sClockProblem clock = ClockProblem(level, numbers); clock.mProblem.bytes())
+        return clock.mProblem;
     // Only an absent or unreadable number falls back to the NaN asked for.
     constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
     if (std::isnan(contentNumber::Float(&level, levelNumbers::kApprenticePoints.mName,
@@ -362,16 +390,22 @@ sClockAndGoals ReadClockAndGoals(const TiXmlElement* level, bool report)
 {
     // The clock and the goals are shown and compared with sums of points: held to their ranges.
     using namespace contentNumber;
-    const eNaming naming = report ? eNaming::kName : eNaming::kQuiet;
     sClockAndGoals numbers;
     using namespace levelNumbers;
     const auto read = [&](const sNumber& number) {
-        return Int(level, number.mName, number.mRange, 0, eOutOfRange::kClamp, naming);
+        return Int(level, number.mName, number.mRange, 0, eOutOfRange::kClamp, eNaming::kQuiet);
     };
-    numbers.mTime = Float(level, kLevelTime.mName, kLevelTime.mRange, 0.0f, eOutOfRange::kClamp, naming);
+    numbers.mTime = Float(level, kLevelTime.mName, kLevelTime.mRange, 0.0f, eOutOfRange::kClamp, eNaming::kQuiet);
     numbers.mGoal = read(kGoal);
     numbers.mMinGoal = read(kMinGoal);
     numbers.mExpert = read(kExpert);
+    if (!report || !level)
+        return numbers;
+    // A number that keeps the level from being played is named by the check's refusal, as written.
+    const std::vector<const sNumber*> shown = ClockProblem(*level, numbers).mShown;
+    for (const sNumber* number : {&kLevelTime, &kGoal, &kMinGoal, &kExpert})
+        if (std::find(shown.begin(), shown.end(), number) == shown.end())
+            Number(level->Attribute(number->mName), TPlace(level, number->mName), number->mRange, eOutOfRange::kClamp);
     return numbers;
 }
 

@@ -33,7 +33,9 @@ struct sClockAndGoals {
     int mMinGoal = 0;
     int mExpert = 0;
 };
-// With report, a number out of its range is named in an "ERROR: " line as it is clamped.
+// With report, a number read otherwise than written (out of its range, or no number) is named in
+// an "ERROR: " line, unless it keeps the level from being played: the level check's refusal
+// (Problem) names that one as written, in its one line.
 sClockAndGoals ReadClockAndGoals(const TiXmlElement* level, bool report);
 
 // A configuration file a level is built from beside its pack and walk grid ("{world}" stands for

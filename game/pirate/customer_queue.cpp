@@ -42,7 +42,8 @@ void TPSCustomerQueue::InitLine(const TiXmlElement* line)
 {
     const int slots = contentNumber::Int(line, "num_places_in_queue", contentNumber::kLinePlaces, 0,
                                          contentNumber::eOutOfRange::kClamp);
-    if (slots == 0)
+    // A number its reader named already is not named again for the rule.
+    if (slots == 0 && !contentNumber::Named(line, {"num_places_in_queue"}))
         CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
             "ERROR: %s: \"num_places_in_queue\" of \"customers_queue\" gives no place in line; nobody comes on foot.",
             kLineFile));

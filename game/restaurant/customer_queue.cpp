@@ -57,9 +57,10 @@ void TLRCustomerQueue::Init()
     int places = contentNumber::Int(root, "num_places_in_queue", contentNumber::kLinePlaces, 0,
                                     contentNumber::eOutOfRange::kClamp);
     if (!root || places < 1) {
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no customers_queue with num_places_in_queue of 1 or more; "
-                                                 "the line has one place",
-                                                 file));
+        // A number its reader named already is not named again for the rule.
+        if (!contentNumber::Named(root, {"num_places_in_queue"}))
+            CV50::qnWriteDbg(CV50::str::getFormatted(
+                "ERROR: %s has no customers_queue with num_places_in_queue of 1 or more; the line has one place", file));
         places = 1;
     }
     std::vector<CV50::TVec2> positions(static_cast<size_t>(places));

@@ -67,9 +67,10 @@ std::vector<sSourceFile> Files(int world, const TLevelData& record, const TiXmlE
     for (const sSource& source :
          {kHeroine, kRecipes, kGuests, kQueue, kSeats, kWindow, kInterior, kItems, kScores, kGuestBoxes})
         Add(files, CV50::str(source.mFile), source.mRoot);
-    // The kitchen as the level will build it: with the level's grants.
+    // The kitchen as the level will build it: with the level's grants. Its apprentice is not read
+    // here: the check names a number of it that keeps the level from being played.
     TLevelData withGrants = record;
-    levelStart::InitLevelData(withGrants, level);
+    levelStart::InitEquipment(withGrants, level);
     TFileLister lister(files);
     kitchenPlan::Build(world, withGrants, lister);
     return files;

@@ -204,6 +204,11 @@ std::span<const TGrant> LateGrants()
 void InitLevelData(TLevelData& record, const TiXmlElement* level)
 {
     InitApprentice(record, level);
+    InitEquipment(record, level);
+}
+
+void InitEquipment(TLevelData& record, const TiXmlElement* level)
+{
     GrantUpgrades(record, level, kKitchenGrants);
     GrantUpgrades(record, level, kFruitGrants);
     if (record.mUpgMeatChopper == 0) {

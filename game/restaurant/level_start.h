@@ -40,11 +40,14 @@ void InitApprentice(TLevelData& record, const TiXmlElement* level);
 // dishes of the day; a missing level element is reported. The player data, or null (reported).
 TUserData* BeginLevel();
 
-// Reads the level element (null reads as one without attributes) into the working record:
-// "apprentice_points" becomes the apprentice maximum, the progress is reset (unless it had
-// reached the maximum) and the apprentice's time share zeroed; each equipment attribute
-// raises its field up to the field's cap, never lowers it; the meat chopper and its place are
-// switched on when the chopper was off.
+// Reads the level's equipment (null reads as a level without attributes) into the record: each
+// equipment attribute raises its field up to the field's cap, never lowers it; the meat chopper
+// and its place are switched on when the chopper was off.
+void InitEquipment(TLevelData& record, const TiXmlElement* level);
+
+// Reads the level element into the working record: "apprentice_points" becomes the apprentice
+// maximum, the progress is reset (unless it had reached the maximum) and the apprentice's time
+// share zeroed; then the equipment (InitEquipment).
 void InitLevelData(TLevelData& record, const TiXmlElement* level);
 
 // Adds the products of the world's dish-of-the-day kind to the dish (worlds 2 to 6; another

@@ -39,7 +39,9 @@ void TLRMincedMeat::Init(const TiXmlElement* level, const TiXmlElement* root)
     if (mProduct == kProductNone)
         CV50::qnWriteDbg("ERROR: the minced-meat tray \"" + mName + "\" names no product; it gives nothing");
     if (mCapacity < 1) {
-        CV50::qnWriteDbg("ERROR: the minced-meat tray \"" + mName + "\" has a capacity below 1; it stays empty");
+        // A capacity its reader named already is not named again for the rule.
+        if (!contentNumber::Named(level, {"capacity"}))
+            CV50::qnWriteDbg("ERROR: the minced-meat tray \"" + mName + "\" has a capacity below 1; it stays empty");
         mCapacity = 0;
     }
 }

@@ -11,11 +11,15 @@ an attribute whose name the readers read with more than one range, or whose name
 spell (the hit outlines' vertices, a reader's name made at run time); test_number_ranges.py
 holds each rule to the readers' ranges. Every other attribute that is one number or a list of
 numbers holds each within kAmount, the widest range the game's readers keep values in. A number
-is the whole value, as the game reads it (whole_number). A fault is one line "<element>
+is the whole value, as the game reads it (whole_number). A ranged attribute holds one number
+unless it is a list: a reader of its name returns more than one number (a pair, a point, a list
+of points, a colour), or, where no reader spells its name, LISTS says so; only a list splits
+into words ("1,5" and "1 5" are no number where one is read). A fault is one line "<element>
 <attribute> <value> is out of its range <min> to <max>", or "... is no number" for a value of a
 ranged attribute that is not all numbers.
 """
 import configparser
+import math
 import os
 import re
 
@@ -44,6 +48,13 @@ def whole_number(text):
         return None
     text = text.strip(BLANKS)
     return float(text) if NUMBER.fullmatch(text) else None
+
+
+def whole_int(text):
+    """The text's number cut toward zero, as the game reads a whole number; None when it is
+    absent, no number or no finite number."""
+    value = whole_number(text)
+    return int(value) if value is not None and math.isfinite(value) else None
 
 
 def list_words(text):
@@ -85,7 +96,7 @@ RULES = LEVEL_RULES + (
     # numbers, its guests' and its seats' come from the level check's table, LEVEL_RULES).
     (r"config/levels/pack.*\.xml", r"level\d+", r"is_.*", "SmallCount"),
     (r"config/.*/o_granny\.xml", r"o_granny", r"cooking_time\d*", "Seconds"),
-    (r"config/minigame_.*/level\d+\.xml", r"level|minigame", r"time", "Seconds"),
+    (r"config/minigame_.*/level(\d+|_default)\.xml", r"level|minigame", r"(level_)?time", "Seconds"),
     (r"config/minigame_.*", r"bbox_object|start_points|end_points", r".*", "Coordinate"),
     (r"config/minigame_.*", r".*", r"(plate_)?bbox|.*_position", "Coordinate"),
     # Positions, offsets and hint points of the kitchens, their marks and tutorials.
@@ -117,6 +128,15 @@ NAMED_NUMBERS = ((r"config/levels/tutorial2\.xml", r"step", r"unlock_object"),)
 # Files whose numbers the readers read under names of a table of their own (the score system's
 # keys), so that their calls do not spell them: the rule alone names the range.
 TABLE_READ = (r"config/.*/scores\.xml",)
+# Places that hold a list of numbers where no reader of the game spells their name: the kitchens'
+# positions and offsets ("pos='380 170'"), the tutorials' points ("hint_pos='360,455'") and the
+# mini-games' outlines ("bbox='-32 -18; 32 -18; ...'") and positions. A reader that spells the
+# name says itself whether it reads one number or a list.
+LISTS = ((r".*", r".*", r"pos|control_pnt|offset(_.*)?|.*_(off|offset|pos)"),
+         (r"config/minigame_.*", r".*", r"(plate_)?bbox|.*_position"))
+# Places whose reader splits the value into words and reads each as one number: the shop's
+# worlds ("2 4 6").
+READ_BY_WORDS = ((r"config/shop_lines\.xml", r"line", r"worlds"),)
 
 
 # A string literal, and a range of the table named after it in the same call.
@@ -159,9 +179,9 @@ KEY_READER_NAMES = _range_readers(KEY_READERS)
 
 
 def _calls_with_ranges(text):
-    """(attribute name, range name) of each reading in a source text: a range of the table and
-    the last string literal before it in the same call (the text from the call's opening
-    parenthesis on, at the range's depth of parentheses)."""
+    """(attribute name, range name, reader name) of each reading in a source text: a range of the
+    table and the last string literal before it in the same call (the text from the call's
+    opening parenthesis on, at the range's depth of parentheses), and the function called."""
     found = []
     for match in RANGE_NAME.finditer(text):
         if match.group(1) not in RANGES:
@@ -183,7 +203,7 @@ def _calls_with_ranges(text):
             continue
         literals = [m.group(1) for m in LITERAL.finditer(text, at, match.start())]
         if literals and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_%]*", literals[-1]):
-            found.append((literals[-1], match.group(1)))
+            found.append((literals[-1], match.group(1), _callee(text, at)))
     return found
 
 
@@ -224,48 +244,78 @@ def _helpers(text):
 
 
 def _helper_calls(text, helpers):
-    """(attribute name, range name) of each call of a helper with the name written out."""
+    """(attribute name, range name, helper name) of each call of a helper with the name written
+    out."""
     found = []
     for match in re.finditer(r"\b(%s)\(" % "|".join(map(re.escape, helpers)), text):
         arguments = text[match.end():_closing(text, match.end(), "(", ")") - 1]
         literals = [m.group(1) for m in LITERAL.finditer(arguments)]
         if literals and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_%]*", literals[0]):
-            found += [(literals[0], range_name) for range_name in helpers[match.group(1)]]
+            found += [(literals[0], range_name, match.group(1)) for range_name in helpers[match.group(1)]]
     return found
 
 
-def read_reader_ranges(source=GAME):
-    """{attribute name pattern: set of range names} of every reading in the game's sources,
-    through the table's readers or the game's helpers that fix the range."""
+# A function that returns more than one number: a pair, a point, a colour or a list of them
+# ("CV50::TVec2 Pair(const TiXmlElement* element, ...)", "std::pair<float, float> Range(...)").
+LIST_RETURN = re.compile(r"\b(?:TVec2|TPoint|TColor|std::pair<[^;{}()]*>|std::vector<[^;{}()]*>)\s+(?:\w+::)*(\w+)\(")
+
+
+def _source_texts(source):
     texts = []
     for folder, _, files in os.walk(source):
         for name in files:
             if name.endswith((".cpp", ".h")):
                 with open(os.path.join(folder, name), encoding="utf-8") as f:
                     texts.append(f.read())
+    return texts
+
+
+def read_list_readers(texts):
+    """The names of the readers (the engine's and the game's) that read a list of numbers: every
+    function of the texts and of the engine's reader whose value is more than one number."""
+    with open(ENGINE_READER, encoding="utf-8") as f:
+        texts = texts + [f.read()]
+    return {name for text in texts for name in LIST_RETURN.findall(text)}
+
+
+def read_readings(source=GAME):
+    """{attribute name pattern: set of (range name, reads a list)} of every reading in the game's
+    sources, through the table's readers or the game's helpers that fix the range."""
+    texts = _source_texts(source)
+    lists = read_list_readers(texts)
     helpers = {}  # {name: range names}: helpers of one name in two files may hold two ranges
     for text in texts:
         for name, range_name in _helpers(text).items():
             helpers.setdefault(name, set()).add(range_name)
     table = {}
     for text in texts:
-        for attribute, range_name in _calls_with_ranges(text) + (_helper_calls(text, helpers) if helpers else []):
+        for attribute, range_name, reader in _calls_with_ranges(text) + (_helper_calls(text, helpers) if helpers else []):
             pattern = re.escape(attribute).replace("%d", r"\d+").replace("%02d", r"\d+")
-            table.setdefault(pattern, set()).add(range_name)
+            table.setdefault(pattern, set()).add((range_name, reader in lists))
     return table
 
 
 RANGED_READERS = _ranged_readers()
-READERS = read_reader_ranges()
+READERS = read_readings()
+
+
+def _readings(attribute):
+    found = set()
+    for pattern, readings in READERS.items():
+        if re.fullmatch(pattern, attribute):
+            found |= readings
+    return found
 
 
 def reader_ranges(attribute):
     """The ranges the game's readers read an attribute (or key) of that name with."""
-    found = set()
-    for pattern, names in READERS.items():
-        if re.fullmatch(pattern, attribute):
-            found |= names
-    return found
+    return {range_name for range_name, _ in _readings(attribute)}
+
+
+def read_as_lists(attribute):
+    """For each reading of an attribute (or key) of that name: whether its reader reads a list of
+    numbers (True) or one number (False)."""
+    return {reads_list for _, reads_list in _readings(attribute)}
 
 
 def _rule(rules, path, element, attribute):
@@ -276,10 +326,11 @@ def _rule(rules, path, element, attribute):
     return None
 
 
-def _fault(where, value, name):
-    """The fault of a value against the named range (every word of a list), or None."""
+def _fault(where, value, name, is_list):
+    """The fault of a value against the named range (the whole value, or every word of a list),
+    or None."""
     low, high = RANGES[name]
-    words = list_words(value)
+    words = list_words(value) if is_list else [value]
     if not words:
         return f"{where} \"{value}\" is no number"
     for word in words:
@@ -304,27 +355,41 @@ def range_name(rules, path, element, attribute):
     return max(read, key=lambda n: RANGES[n][1] - RANGES[n][0])
 
 
+def _listed(table, path, element, attribute):
+    """Whether a (file, element, attribute) pattern of the table matches the place."""
+    return any(re.fullmatch(f, path) and re.fullmatch(e, element) and re.fullmatch(a, attribute)
+               for f, e, a in table)
+
+
 def is_number(path, element, attribute):
     """False for an attribute its readers take as a text, whatever it holds (NOT_NUMBERS,
     TEXTS_HERE)."""
-    return not any(re.fullmatch(f, path) and re.fullmatch(e, element) and re.fullmatch(a, attribute)
-                   for f, e, a in NOT_NUMBERS + TEXTS_HERE)
+    return not _listed(NOT_NUMBERS + TEXTS_HERE, path, element, attribute)
+
+
+def holds_list(path, element, attribute):
+    """Whether the place holds a list of numbers: its reader splits it into words, or a reader of
+    its name reads a list; where no reader spells the name, LISTS says."""
+    if _listed(READ_BY_WORDS, path, element, attribute):
+        return True
+    read = read_as_lists(attribute)
+    return any(read) if read else _listed(LISTS, path, element, attribute)
 
 
 def _check(rules, path, element, attribute, value, where):
     if not is_number(path, element, attribute):
         return None
-    if any(re.fullmatch(f, path) and re.fullmatch(e, element) and re.fullmatch(a, attribute)
-           for f, e, a in NAMED_NUMBERS):
+    if _listed(NAMED_NUMBERS, path, element, attribute):
         if "," not in value:
             return None
         value = value.split(",", 1)[1]
     name = range_name(rules, path, element, attribute)
     if name is None:
+        # A place no reader or rule names: whatever its reader, its numbers are within kAmount.
         if not NUMBERS_ONLY.fullmatch(value):
             return None
-        name = "Amount"
-    return _fault(where, value, name)
+        return _fault(where, value, "Amount", True)
+    return _fault(where, value, name, holds_list(path, element, attribute))
 
 
 def check_xml(validator, path, root):

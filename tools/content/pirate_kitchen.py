@@ -9,6 +9,8 @@ rise down the screen.
 import os
 import re
 
+import number_ranges
+
 SIMPLE_CODES = {2, 3, 4, 5, 6, 7, 9, 10, 12, 15, 16, 19, 22, 23, 36, 50, 51, 52, 53, 100}
 # The values each place of a dish may hold, from the top place down.
 PLACES = ((1000000, (1000000, 2000000)), (100000, (100000, 200000)), (10000, (10000, 20000)),
@@ -48,10 +50,10 @@ STATION_SLOTS = {"o_main_left.xml": ("01", "02"), "o_main_right.xml": ("01",)}
 
 
 def _number(element, name):
-    try:
-        return float(element.get(name, "0"))
-    except ValueError:
-        return 0.0
+    """The attribute's number as the station reads it: 0 when absent; None when present but no
+    number, which the number check names (number_ranges.py), so the rules that need it are left."""
+    text = element.get(name)
+    return 0.0 if text is None else number_ranges.whole_number(text)
 
 
 def _station_problems(name, root):
@@ -66,12 +68,14 @@ def _station_problems(name, root):
     waits = (_number(common, "operation_wait_time"), _number(common, "upg_operation_wait_time"))
     for slot in STATION_SLOTS[name]:
         cook, bad = _number(common, f"cook_time_item{slot}"), _number(common, f"bad_time_item{slot}")
-        if bad <= 7:
+        if bad is not None and bad <= 7:
             found.append(("common", f"bad_time_item{slot} {bad:g} is not above 7"))
+        if None in (cook, decrease):
+            continue
         if cook <= decrease:
             found.append(("common", f"cook_time_item{slot} {cook:g} is not above upg_time_decrease {decrease:g}"))
         for wait, upgraded in zip(waits, (cook, cook - decrease)):
-            if delay + wait >= upgraded:
+            if None not in (delay, wait) and delay + wait >= upgraded:
                 found.append(("common", f"a request ({delay:g} + {wait:g} s) outlasts cooking of {upgraded:g} s"))
     for element in root:
         if element.tag.startswith("station") and (element.get("control_pnt_x") is None
@@ -131,8 +135,8 @@ def problems(name, root):
         day = re.fullmatch(r"dish_day_sub_(-?\d+)", tag)
         code = int(day.group(1)) if day else None
         if name == "o_supply_st.xml" and not day:
-            item = element.get("item", "")
-            code = int(item) if re.fullmatch(r"-?\d+", item) else -1
+            # As the supply reads it: 0 when absent; no number is the number check's to name.
+            code = number_ranges.whole_int(element.get("item", "0"))
         if code is not None and not valid_code(code):
             found.append((tag, f"names item code {code}, which world 1 does not have"))
     return found

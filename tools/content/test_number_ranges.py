@@ -7,8 +7,9 @@ it where they read it; its rules name it only where the readers cannot. For ever
 the built XML and INI files that a rule holds, the rule's range must be one the readers read
 that name with (when they read it by name at all), and the readers' table must hold the readings
 that stand for the rest (a price never negative, a cook's tickets a count); an attribute the
-table takes for a text (NOT_NUMBERS) must be read with no range anywhere. A fault is one line
-"ERROR: <file>: <element> <attribute>: the rule's range <name>, the readers' <names>".
+table takes for a text (NOT_NUMBERS) must be read with no range anywhere. A place that holds one
+number is judged whole, as the game reads it, and only a list splits into words (CASES). A fault
+is one line "ERROR: <file>: <element> <attribute>: the rule's range <name>, the readers' <names>".
 """
 import configparser
 import os
@@ -29,6 +30,65 @@ EXPECTED_READINGS = [("cost", "Price"), ("max_num_orders", "Tickets"), ("index",
                      ("lock_all", "Flag")]
 
 
+# Values judged as the game reads them: (file, element, attribute, value, the fault after
+# "<element> <attribute> " or None). One number is the whole value ("1,5", "1 5", "1.5x" and ""
+# are none, blanks around it are allowed); a list splits at blanks, commas and semicolons.
+CASES = [
+    # A level's own numbers, a guest's, a kitchen object's delay, a mini-game's clock: one number.
+    ("config/levels/pack2.xml", "level1", "goal", "1,5", '"1,5" is no number'),
+    ("config/levels/pack2.xml", "level1", "goal", "1 5", '"1 5" is no number'),
+    ("config/levels/pack2.xml", "level1", "goal", "", '"" is no number'),
+    ("config/levels/pack2.xml", "level1", "goal", " 1500", None),
+    ("config/levels/pack2.xml", "level1", "level_time", "1.5x", '"1.5x" is no number'),
+    ("config/levels/pack2.xml", "level1", "level_time", "2e2", None),
+    ("config/levels/pack_expert3.xml", "customer4", "count", "1,5", '"1,5" is no number'),
+    ("config/levels/pack2.xml", "customer1", "time", "0x1F", '"0x1F" is no number'),
+    ("config/log_ride/o_stove.xml", "level1", "cooking_delay", "1,5", '"1,5" is no number'),
+    ("config/log_ride/o_stove.xml", "level1", "cooking_delay", "-1", "-1 is out of its range 0 to 100000"),
+    ("config/minigame_up_in_the_air/level201.xml", "minigame", "level_time", "1 5", '"1 5" is no number'),
+    ("config/minigame_stacker/level_default.xml", "minigame", "time", "1,5", '"1,5" is no number'),
+    ("config/shop_lines.xml", "line", "cost", "1,000", '"1,000" is no number'),
+    ("config/levels/tutorial2.xml", "step", "unlock_object", "stove,2,3", '"2,3" is no number'),
+    ("config/levels/tutorial2.xml", "step", "unlock_object", "stove, 2", None),
+    # Lists: pairs a reader reads, positions and outlines no reader spells, the shop's worlds.
+    ("config/log_ride/o_stove.xml", "level1", "control_pnt", "32, 15", None),
+    ("config/log_ride/o_stove.xml", "level1", "pos", "380 170", None),
+    ("config/levels/tutorial2.xml", "step", "hint_pos", "360,455", None),
+    ("config/minigame_stacker/common.xml", "minigame", "plate_bbox", "-64 -10; 64 -10; 64 6", None),
+    ("config/minigame_stacker/level201.xml", "minigame", "product_delay_start", "0.9,1.3", None),
+    ("config/shop_lines.xml", "line", "worlds", "2 4 6", None),
+    ("o_chili.xml", "mark_1", "offset", "12 1O", '"12 1O": "1O" is no number'),
+    ("o_chili.xml", "mark_1", "offset", "12 1e30", "12 1e30 is out of its range -100000 to 100000"),
+    # A place no reader or rule names: any numbers, each within kAmount.
+    ("config/curves/menu_main.xml", "Point1", "left_anchor", "-1,12.566", None),
+    # An INI key as its reader keeps it: blanks outside quotes dropped ("1 5" is 15).
+    ("config/cutscenes/comic1.ini", "scene1", "time", "1,5", '"1,5" is no number'),
+    ("config/cutscenes/comic1.ini", "scene1", "time", "1 5", None),
+]
+# Readers that read a list of numbers, and readers of one, as the table finds them.
+LIST_READINGS = [("offset", True), ("control_pnt", True), ("product_x_range", True), ("flow_off", True),
+                 ("cost", False), ("cooking_delay", False), ("tansy_cursor_offset", False), ("count", False)]
+
+
+def case_faults():
+    """The faults of the cases judged otherwise than the game reads them."""
+    faults = []
+    for path, element, attribute, value, expected in CASES:
+        where = f"{element} {attribute}"
+        if path.endswith(".ini"):
+            rules, value = number_ranges.INI_RULES, number_ranges.ini_value(value)
+        else:
+            rules = number_ranges.RULES
+        fault = number_ranges._check(rules, path, element, attribute, value, where)
+        if fault != (f"{where} {expected}" if expected else None):
+            faults.append(f"{path}: {where}=\"{value}\" gives {fault!r}, not {expected!r}")
+    for attribute, reads_list in LIST_READINGS:
+        if number_ranges.read_as_lists(attribute) != {reads_list}:
+            faults.append(f"{attribute} is read as {'a list' if reads_list else 'one number'}, yet the table finds "
+                          f"{sorted(number_ranges.read_as_lists(attribute))}")
+    return faults
+
+
 def numeric(value):
     return number_ranges.NUMBERS_ONLY.fullmatch(value) is not None
 
@@ -44,7 +104,7 @@ def disagreement(rules, rel, element, attribute):
 
 def main():
     assets = os.path.abspath(sys.argv[1])
-    faults = []
+    faults = case_faults()
     for attribute, expected in EXPECTED_READINGS:
         if expected not in number_ranges.reader_ranges(attribute):
             faults.append(f"the readers' table has no reading of {attribute} with k{expected}")

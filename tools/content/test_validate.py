@@ -7,7 +7,10 @@ short, then the validator must report exactly the missing picture, the truncated
 that does not parse, the kitchen of a world breaking its rules (a product without a picture, a
 plate it lets be built that no recipe can finish), a kitchen object's time of 0, its click marks
 out of range, a mark's offset pair out of range, a mark's layer and offset that are no numbers
-(only the whole value is one), a rollercoaster without a car
+(only the whole value is one), a stove's delay and recharge time and a fryer's bar time that are
+no numbers ("1,5", "1 5": one line each, not a second for the rule the number would have kept),
+an animation frame's x the engine reads as no number (and none for numbers it reads, such as
+"0.0" or "+4"), a rollercoaster without a car
 picture, with its car's position pair and its groups of cars out of range, and the faults of two pirate kitchen files, each with the file that names it, and nothing
 else. Then the pirate ship's built files beside its pack, one missing, one with another root and
 one beyond a content file's size: each is named once, as a file its levels are built from or one
@@ -25,13 +28,17 @@ import validate  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = [
+    "ERROR: anim_unread.xml: frame 1 lacks a whole-number x, y, w or h",
     "ERROR: broken.xml: XML does not parse:",
     "ERROR: click.ogg: Ogg stream truncated at byte",
     "ERROR: config/log_ride/items.xml: no item for the product 'meat'",
     "ERROR: config/log_ride/o_stove.xml: level1 can be clicked but has no control_pnt",
+    "ERROR: config/log_ride/o_stove.xml: level1 cooking_delay \"1,5\" is no number",
+    "ERROR: config/log_ride/o_stove.xml: level1 time_recharge \"1 5\" is no number",
     "ERROR: config/log_ride/o_stove.xml: level2 warns of the burn after it happens",
     "ERROR: config/log_ride/recipes.xml: in log_ride no recipe can be finished from a plate of meat, cola (put on in that order)",
     "ERROR: config/pirate_ship/o_main_left.xml: <common> bad_time_item01 5 is not above 7",
+    "ERROR: config/pirate_ship/o_main_left.xml: common bad_time_item02 \"1,5\" is no number",
     "ERROR: config/pirate_ship/o_supply_st.xml: <raw_left_1> has no control point",
     "ERROR: config/pirate_ship/o_supply_st.xml: <raw_left_1> has no hit polygon of three vertices (bbox)",
     "ERROR: config/pirate_ship/o_supply_st.xml: <souse_3> names item code 3000000, which world 1 does not have",
@@ -64,7 +71,7 @@ def main():
     print(result.stdout, end="")
     ok = result.returncode == 1 and len(errors) == len(EXPECTED) and all(
         line.startswith(expected) for line, expected in zip(errors, EXPECTED))
-    if ok and "(named by menu.xml)" not in errors[1]:
+    if ok and not any(line.startswith("ERROR: click.ogg") and "(named by menu.xml)" in line for line in errors):
         ok = False
     if not ok:
         print(f"test_validate: FAILED, expected lines starting {EXPECTED}")

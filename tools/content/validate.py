@@ -22,7 +22,11 @@ The kitchen's data has rules of its own: an object file ("o_*.xml") gives positi
 ("time_recharge", "tune_time", "rest_time") and capacities of at least 1, and a
 "rollercoaster.ini" has its COMMON section, a car picture ("texture1") and a curve set.
 Every number of an XML or INI file lies within the range the game reads it with
-(number_ranges.py, over the ranges of game/framework/content_number.h), and a configuration
+(number_ranges.py, over the ranges of game/framework/content_number.h), read as the game reads
+it: the whole value where the game reads one number ("1,5" and "1 5" are none there), word by
+word only where it reads a list. A value that is no number is named there once: the rules above
+that need it (a kitchen object's times, a fryer's times) leave it out. An animation frame's
+numbers are read as the engine reads them too. A configuration
 XML file holds no more bytes than the game reads of one (kFileMaxBytes there). Every file the
 levels of a world are built from (level_sources.py, the game's table) is there, a regular file
 with the root element its reader needs.
@@ -250,9 +254,9 @@ class Validator:
         if not frames:
             return "animation has no frames"
         for number, frame in enumerate(frames, 1):
-            try:
-                x, y, w, h = (int(frame.get(k)) for k in ("x", "y", "w", "h"))
-            except (TypeError, ValueError):
+            # Read as the engine reads them: whole numbers of the text, cut toward zero.
+            x, y, w, h = (number_ranges.whole_int(frame.get(k)) for k in ("x", "y", "w", "h"))
+            if None in (x, y, w, h):
                 return f"frame {number} lacks a whole-number x, y, w or h"
             if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > width or y + h > height:
                 return f"frame {number} lies outside its {width}x{height} sheet"
@@ -260,7 +264,8 @@ class Validator:
             names = {k.get("name") for k in timeline.findall("keyframe") if k.get("name")}
             for keyframe in timeline.findall("keyframe"):
                 frame = keyframe.get("frame")
-                if frame and not (frame.isdigit() and 1 <= int(frame) <= len(frames)):
+                shown = number_ranges.whole_int(frame)
+                if frame and not (shown is not None and 1 <= shown <= len(frames)):
                     return f"timeline '{timeline.get('name')}' shows frame {frame} of {len(frames)}"
                 jump = keyframe.get("jumpto")
                 if jump and not jump[0].isdigit() and jump not in names:
@@ -434,15 +439,14 @@ def rollercoaster_fault(parser):
 
 
 def kitchen_object_fault(root):
-    """A time that is not positive or a capacity below 1 in a kitchen object's file, or None."""
+    """A time that is not positive or a capacity below 1 in a kitchen object's file, or None. A
+    value that is no number is the number check's to name (number_ranges.py)."""
     for element in root.iter():
         for key in ("time_recharge", "tune_time", "rest_time", "capacity"):
             value = element.get(key)
-            if value is None:
-                continue
             number = number_ranges.whole_number(value)
             if number is None:
-                return f"{element.tag} {key} \"{value}\" is no number"
+                continue
             if key == "capacity" and number < 1:
                 return f"{element.tag} capacity {value} is below 1"
             if key != "capacity" and number <= 0:

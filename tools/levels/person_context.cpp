@@ -3,7 +3,9 @@
 #include "levels/person_context.h"
 
 #include "core/debug.h"
+#include "framework/content_number.h"
 #include "framework/level_files.h"
+#include "framework/level_numbers.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
 #include "fs/xml.h"
@@ -87,9 +89,10 @@ public:
             for (const TiXmlElement* line = element->FirstChildElement(); line; line = line->NextSiblingElement())
                 for (const TiXmlElement* group = line->FirstChildElement(); group; group = group->NextSiblingElement())
                     if (str(group->Value()).find(str("customer")) == 0) {
-                        int count = 0;
-                        group->QueryIntAttribute("count", &count);
-                        guests += std::max(count, 0);
+                        // As the queue reads it; the game names a count at fault, not the person.
+                        const levelNumbers::sNumber& count = levelNumbers::kGuestCount;
+                        guests += contentNumber::Int(group, count.mName, count.mRange, 0, contentNumber::eOutOfRange::kClamp,
+                                                     contentNumber::eNaming::kQuiet);
                     }
         return guests;
     }
@@ -245,9 +248,9 @@ sDayDish DayDishBefore(int world, int levelInWorld, int mode)
     if (!document)
         document = resources->GetXml(folder + str("level_default.xml"));
     const TiXmlElement* root = document ? document->FirstChildElement() : nullptr;
-    int type = 0;
-    if (root)
-        root->QueryIntAttribute("need_object_type_game", &type);
+    // As the mini-game reads it, quietly: the game names it when it runs.
+    const int type = contentNumber::Int(root, "need_object_type_game", contentNumber::kItemCode, 0,
+                                        contentNumber::eOutOfRange::kClamp, contentNumber::eNaming::kQuiet);
     return type ? sDayDish{type, kPersonDishSets} : sDayDish{};
 }
 

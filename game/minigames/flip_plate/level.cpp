@@ -74,7 +74,7 @@ void TFHFpLevel::InitLevelData()
         mPlates.back()->SetStartPosition(point);
     }
     if (minigame)
-        CheckLimits(fileName);
+        CheckLimits(minigame, fileName);
     mQuantity = mQuantityStart;
     mShowTime = mShowTimeStart;
     if (cDataContainer* blackboard = cDataContainer::GetInstance()) {
@@ -85,33 +85,41 @@ void TFHFpLevel::InitLevelData()
     BuildTimeBar();
 }
 
-void TFHFpLevel::CheckLimits(const str& fileName)
+void TFHFpLevel::CheckLimits(const TiXmlElement* minigame, const str& fileName)
 {
-    auto report = [&fileName](const char* what) {
-        CV50::qnWriteDbg(str::getFormatted("ERROR: The mini-game level %s: %s.", fileName, str(what)));
+    // The rule is broken by the attributes listed: when their readers named each already, the rule
+    // is kept without a line of its own.
+    auto report = [&](std::initializer_list<const char*> breaking, const char* what) {
+        if (!contentNumber::Named(minigame, breaking))
+            CV50::qnWriteDbg(str::getFormatted("ERROR: The mini-game level %s: %s.", fileName, str(what)));
     };
     const int plates = int(mPlates.size());
     if (plates == 0) {
-        report("no plates");
+        report({}, "no plates");
         return;
     }
     if (mMaxType < 2) {
-        report("\"max_object_type\" must be 2 or more");
+        report({"max_object_type"}, "\"max_object_type\" must be 2 or more");
         mMaxType = 2;
     }
     if (mNeedType < 1 || mNeedType > mMaxType) {
-        report("\"need_object_type\" lies outside the plate pictures");
+        report({"need_object_type"}, "\"need_object_type\" lies outside the plate pictures");
         mNeedType = std::clamp(mNeedType, 1, mMaxType);
     }
     if (mPointsForSub > plates) {
-        report("\"points_for_sub\" is more than the plates");
+        report({"points_for_sub"}, "\"points_for_sub\" is more than the plates");
         mPointsForSub = plates;
     }
     // At a swap up to points_for_sub - 1 plates are locked; the others must take the swap.
     const float most = float(plates - std::max(mPointsForSub - 1, 0));
     float start = mQuantityStart, end = mQuantityStart + mQuantityRange;
-    if (start < 1.0f || end < 1.0f || start > most || end > most) {
-        report("the plate quantity must lie between 1 and the plates a swap can use");
+    const auto outside = [most](float quantity, const char* attribute) {
+        return quantity < 1.0f || quantity > most ? attribute : nullptr;
+    };
+    const char* startOutside = outside(start, "start_object_quantity");
+    const char* endOutside = outside(end, "end_object_quantity");
+    if (startOutside || endOutside) {
+        report({startOutside, endOutside}, "the plate quantity must lie between 1 and the plates a swap can use");
         start = std::clamp(start, 1.0f, most);
         end = std::clamp(end, 1.0f, most);
         mQuantityStart = start;

@@ -55,8 +55,10 @@ protected:
 
 private:
     void InitLevelData();
-    // Keeps the level's numbers inside what a swap can always complete.
-    void CheckLimits(const CV50::str& fileName);
+    // Keeps the level's numbers (its "minigame" element's) inside what a swap can always complete;
+    // each rule broken is one "ERROR: " line, unless only numbers its readers named already
+    // break it.
+    void CheckLimits(const TiXmlElement* minigame, const CV50::str& fileName);
     bool AnyFlipping() const;
     void CompleteSet();
     bool TutorialPointing() const;

@@ -64,8 +64,10 @@ void TFHHogLevel::InitLevelData()
     const int perDish = mg::IntAttribute(level, "points_for_sub", contentNumber::kSmallCount);
     mPlayable = level != nullptr;
     if (level && perDish < 1) {
-        CV50::qnWriteDbg(str::getFormatted("ERROR: The hidden objects level %s: \"points_for_sub\" must be 1 or more.",
-                                           fileName));
+        // A number its reader named already is not named again for the rule.
+        if (!contentNumber::Named(level, {"points_for_sub"}))
+            CV50::qnWriteDbg(str::getFormatted(
+                "ERROR: The hidden objects level %s: \"points_for_sub\" must be 1 or more.", fileName));
         mPlayable = false;
     }
     if (!mPlayable)

@@ -165,7 +165,7 @@ void TFHStackerLevel::InitLevelData()
     }
     if (!mSlots.empty())
         mSlots[size_t(cRandom::RandRange(0, int(mSlots.size()) - 1))].mDelay = 0.0f;
-    mPlayable = common && level && CheckData(fileName);
+    mPlayable = common && level && CheckData(common, level, fileName);
 
     mBackground = Picture(500, "minigame_stacker/{world}/background");
     Place(*mBackground, CV50::TVec2(512.0f, 384.0f));
@@ -196,20 +196,22 @@ void TFHStackerLevel::InitLevelData()
     CreateNewOrder();
 }
 
-bool TFHStackerLevel::CheckData(const str& fileName)
+bool TFHStackerLevel::CheckData(const TiXmlElement* common, const TiXmlElement* level, const str& fileName)
 {
-    auto report = [&fileName](const char* what) {
-        CV50::qnWriteDbg(str::getFormatted("ERROR: The stacker level %s: %s.", fileName, str(what)));
+    // The element's attribute breaks the rule; its reader may have named its fault already.
+    auto refuse = [&fileName](const TiXmlElement* element, const char* attribute, const char* what) {
+        if (!contentNumber::Named(element, {attribute}))
+            CV50::qnWriteDbg(str::getFormatted("ERROR: The stacker level %s: %s.", fileName, str(what)));
         return false;
     };
     if (mSlots.size() < 2)
-        return report("\"product_slot_count\" in common.xml must be 2 or more");
+        return refuse(common, "product_slot_count", "\"product_slot_count\" in common.xml must be 2 or more");
     if (mOrderSize < 1)
-        return report("\"diff_products_required\" must be 1 or more");
+        return refuse(level, "diff_products_required", "\"diff_products_required\" must be 1 or more");
     if (mSameRequired < 1)
-        return report("\"same_products_required\" must be 1 or more");
+        return refuse(level, "same_products_required", "\"same_products_required\" must be 1 or more");
     if (mTimeTotal <= 0.0f)
-        return report("\"time\" must be above 0");
+        return refuse(level, "time", "\"time\" must be above 0");
     return true;
 }
 

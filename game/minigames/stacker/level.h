@@ -86,7 +86,9 @@ protected:
 
 private:
     void InitLevelData();
-    bool CheckData(const CV50::str& fileName);
+    // Whether the common file and the level give a game that can be played; each rule broken is
+    // one "ERROR: " line, unless only numbers its readers named already break it.
+    bool CheckData(const TiXmlElement* common, const TiXmlElement* level, const CV50::str& fileName);
     void LoadProductTypes();
     void PopulateProductQueue();
     void ProcessProductsCreation(float dt);

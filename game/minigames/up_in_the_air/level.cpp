@@ -125,17 +125,22 @@ void TFHUaLevel::InitLevelData()
         mObjects.push_back(std::make_unique<TFHUaObject>(bounds));
         mObjects.back()->SetPath(starts[i], tops[i]);
     }
-    mPlayable = minigame && mRecipesRead && CheckData(fileName, dish, bounds);
+    mPlayable = minigame && mRecipesRead && CheckData(minigame, fileName, dish, bounds);
     mWaveSize = mWaveSizeStart;
     mShowTime = mShowTimeStart;
     BuildTimeBar();
 }
 
-bool TFHUaLevel::CheckData(const str& fileName, const str& dish, const sMgHitBounds& bounds)
+bool TFHUaLevel::CheckData(const TiXmlElement* minigame, const str& fileName, const str& dish,
+                           const sMgHitBounds& bounds)
 {
     auto report = [&fileName](const str& what) {
         CV50::qnWriteDbg(str::getFormatted("ERROR: The mini-game level %s: %s.", fileName, what));
         return false;
+    };
+    // A rule only numbers are breaking whose readers named them already refuses without a line.
+    auto refuse = [&](std::initializer_list<const char*> breaking, const str& what) {
+        return contentNumber::Named(minigame, breaking) ? false : report(what);
     };
     if (!mRecipes.count(dish))
         return report(str::getFormatted("\"need_object_type\" \"%s\" names no recipe of %s", dish, mRecipesFile));
@@ -146,20 +151,28 @@ bool TFHUaLevel::CheckData(const str& fileName, const str& dish, const sMgHitBou
     if (mProductCount - int(mNeeded.size()) < 1)
         return report(str::getFormatted("%s lists no product outside the recipe \"%s\"", mRecipesFile, dish));
     if (mTimeTotal <= 0.0f)
-        return report(str("\"level_time\" must be above 0"));
+        return refuse({"level_time"}, str("\"level_time\" must be above 0"));
     if (mObjects.empty())
         return report(str("\"start_points\" and \"end_points\" give no object"));
     if (bounds.mPolygon.size() < 3)
         return report(str("\"bbox_object\" needs 3 corners or more"));
-    if (mShowTimeStart <= 0.0f || mShowTimeStart + mShowTimeRange <= 0.0f)
-        return report(str("the show times must be above 0"));
+    const float showEnd = mShowTimeStart + mShowTimeRange;
+    if (mShowTimeStart <= 0.0f || showEnd <= 0.0f)
+        return refuse({mShowTimeStart <= 0.0f ? "start_object_show_time" : nullptr,
+                       showEnd <= 0.0f ? "end_object_show_time" : nullptr},
+                      str("the show times must be above 0"));
     // A wave must show every recipe entry; locked objects of a set stay out of the next waves.
     const std::set<int> entries(mRecipe.begin(), mRecipe.end());
     const float least = float(entries.size());
     const float most = float(int(mObjects.size()) - (mRecipeSize - 1));
-    for (float size : {mWaveSizeStart, mWaveSizeStart + mWaveSizeRange})
-        if (size < least || size > most)
-            return report(str::getFormatted("the object quantities must lie between %d and %d", int(least), int(most)));
+    const auto outside = [&](float size, const char* attribute) {
+        return size < least || size > most ? attribute : nullptr;
+    };
+    const char* start = outside(mWaveSizeStart, "start_object_quantity");
+    const char* end = outside(mWaveSizeStart + mWaveSizeRange, "end_object_quantity");
+    if (start || end)
+        return refuse({start, end},
+                      str::getFormatted("the object quantities must lie between %d and %d", int(least), int(most)));
     return true;
 }
 

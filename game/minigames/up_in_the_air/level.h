@@ -71,7 +71,11 @@ protected:
 private:
     void LoadRecipes();
     void InitLevelData();
-    bool CheckData(const CV50::str& fileName, const CV50::str& dish, const sMgHitBounds& bounds);
+    // Whether the level file (its "minigame" element) and the recipes give a game that can be
+    // played; each rule broken is one "ERROR: " line, unless only numbers its readers named
+    // already break it.
+    bool CheckData(const TiXmlElement* minigame, const CV50::str& fileName, const CV50::str& dish,
+                   const sMgHitBounds& bounds);
     void InitNeedProducts();
     void UpdateTutorialStep();
     void HitObjects(const CV50::TPoint& point);

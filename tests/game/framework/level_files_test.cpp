@@ -1,12 +1,14 @@
 // The level-file check: a level needs a seat, a guest and orders its world knows, and the heroine
 // must find a way on the walk grid from her start to every seat of the level and every control
-// point of the world's kitchen objects and window, on small in-memory files (both families); and
-// every level the game ships passes.
+// point of the world's kitchen objects and window, on small in-memory files (both families); a
+// number read otherwise than written is named once between the reading and the check; and every
+// level the game ships passes.
 #include "framework/level_files.h"
 #include "framework/content_number.h"
 #include "framework/walk_grid.h"
 #include "framework/world_orders.h"
 #include "fs/file.h"
+#include "fs/xml.h"
 #include "restaurant/level_sources.h"
 #include "script/script_test_support.h"
 #include "shell/headless_game.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <string>
 #include <utility>
@@ -226,6 +230,60 @@ TEST_F(LevelFilesTest, ALevelWithoutItsFilesOrAnOrderCheckIsRefused)
         EXPECT_EQ(std::string(levelFiles::Problem(2, 0, 1, &worldOrders::IsOrderOfWorld).get_utf8()),
                   pack + "1: levels: " + b.fault);
         EXPECT_EQ(debug.Take(), "");
+    }
+}
+
+// A number of a level read otherwise than written is named once between the player data's
+// reading and the level start's check. One that keeps the level from being played (a clock or goal
+// that is no number, "1,5" or "1 5", or clamped to no time or score above 0; an apprentice, a
+// guest's count) is named by the refusal alone, as written; one it plays with is named by the
+// reading alone. The built pack's first level of the ship and of the log ride, as the case writes
+// its attributes.
+TEST_F(LevelFilesTest, ALevelNumberReadOtherwiseThanWrittenIsNamedOnce)
+{
+    THeadlessGame game(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
+    const struct {
+        int world;
+        std::vector<std::pair<const char*, const char*>> attributes; // of level1; "count" of its first guest
+        std::string refusal; // after "ERROR: config/levels/pack<w>.xml: level 1: level1/"; empty: it plays
+        std::string line;    // the reading's, after "ERROR: config/levels/pack<w>.xml: level1 "
+    } cases[] = {
+        {2, {{"goal", "1,5"}}, "goal: 0 (written 1,5) is no score above 0", ""},
+        {1, {{"goal", "1 5"}}, "goal: 0 (written 1 5) is no score above 0", ""},
+        {2, {{"goal", "-3000000"}}, "goal: -1000000 (written -3000000) is no score above 0", ""},
+        {2, {{"level_time", "1,5"}}, "level_time: 0 (written 1,5) is no time above 0", ""},
+        {1, {{"level_time", "-5"}}, "level_time: 0 (written -5) is no time above 0", ""},
+        {2, {{"goal", "10"}, {"expert", "1.5x"}}, "expert: 0 (written 1.5x) is not above the goal 10", ""},
+        {2, {{"goal", "2000000"}, {"expert", "3000000"}},
+         "expert: 1000000 (written 3000000) is not above the goal 1000000 (written 2000000)", ""},
+        {2, {{"apprentice_points", "1,5"}}, "apprentice_points: missing or no number", ""},
+        {2, {{"count", "1,5"}}, "line1/customer1: count 0 (written 1,5) is not 1 or 2", ""},
+        // Two numbers at fault: the refusal names the first rule's, the reading the other.
+        {2, {{"level_time", "1,5"}, {"goal", "abc"}}, "level_time: 0 (written 1,5) is no time above 0",
+         "goal is \"abc\", no number; the value is refused"},
+        // Played as read.
+        {2, {{"min_goal", "1,5"}}, "", "min_goal is \"1,5\", no number; the value is refused"},
+        {1, {{"level_time", "200000"}}, "", "level_time is 200000, out of its range 0 to 100000; 100000 is used"},
+        {2, {{"goal", " 10"}, {"expert", "2e1 "}}, "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string pack = "config/levels/pack" + std::to_string(c.world) + ".xml";
+        std::ifstream built(std::filesystem::path(FRYHAVEN_RESOURCES) / "assets" / pack, std::ios::binary);
+        CV50::TXmlDocument document;
+        ASSERT_TRUE(document.LoadText(std::string(std::istreambuf_iterator<char>(built), {})));
+        TiXmlElement* level = document.RootElement()->FirstChildElement("level1");
+        for (const auto& [name, value] : c.attributes)
+            (std::string(name) == "count" ? level->FirstChildElement("line1")->FirstChildElement("customer1") : level)
+                ->SetAttribute(name, value);
+        Stand(pack, document.AsString().get_utf8());
+        game.NewPlayer();
+
+        scripttest::TDebugCapture debug;
+        game.GetUser().SetCurrLevelNum(unsigned(10 * (c.world - 1) + 1));
+        const std::string refusal = levelSources::CurrentLevelProblem(&worldOrders::IsOrderOfWorld).get_utf8();
+        const std::string where = "ERROR: " + pack + ": ";
+        EXPECT_EQ(refusal, c.refusal.empty() ? "" : where + "level 1: level1/" + c.refusal);
+        EXPECT_EQ(debug.Take(), c.line.empty() ? "" : where + "level1 " + c.line + "\n") << c.refusal;
     }
 }
 

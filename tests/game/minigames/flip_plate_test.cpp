@@ -406,6 +406,34 @@ TEST_F(FlipPlateTest, BadLevelDataIsReportedClampedAndNeverHangs)
     EXPECT_EQ(Board("fp_mg_curr_subs"), 0);
 }
 
+// A number its reader names (no number, or beyond its range) is held to the level's limits with
+// that one line: the limit the value it kept breaks is not named again.
+TEST_F(FlipPlateTest, ANumberItsReaderNamesIsHeldToTheLimitsWithoutASecondLine)
+{
+    const struct {
+        const char* attribute;
+        const char* value;
+        const char* line;
+    } cases[] = {
+        {"max_object_type", "1,5", "minigame max_object_type is \"1,5\", no number"},
+        {"need_object_type", "-2", "minigame need_object_type is -2, out of its range 0 to 100; 0 is used"},
+        {"start_object_quantity", "4 4", "minigame start_object_quantity is \"4 4\", no number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        const std::string plain = std::regex_replace(kPlain, std::regex("need_object_type=\"2\""), "need_object_type=\"1\"");
+        Write("level_default.xml", LevelText(std::regex_replace(plain, std::regex(std::string(" ") + c.attribute + "=\"[^\"]*\""),
+                                                                std::string(" ") + c.attribute + "=\"" + c.value + "\"")));
+        scripttest::TDebugCapture debug;
+        const TFHFpLevel& level = Start();
+        const std::string log = debug.Take();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one line: " << log;
+        EXPECT_GE(level.GetMaxType(), 2);
+        mRunner.reset();
+    }
+}
+
 TEST_F(FlipPlateTest, HitTestsShiftPointsOffCornersAndLightOnlyShownPlates)
 {
     TiXmlElement box("bbox_object");

@@ -229,8 +229,14 @@ TEST_F(HogLevelTest, DataThatCannotRunGivesARunWithoutSets)
         const char* file; // null: no level file at all
         const char* error;
     };
-    const std::string noDishSize = std::regex_replace(kHogLevel, std::regex("points_for_sub=\"2\""), "points_for_sub=\"0\"");
+    const auto dishSize = [](const char* value) {
+        return std::regex_replace(kHogLevel, std::regex("points_for_sub=\"2\""), std::string("points_for_sub=\"") + value + "\"");
+    };
+    const std::string noDishSize = dishSize("0");
+    // No number: its reader's line alone names it.
+    const std::string unreadDishSize = dishSize("1,5");
     for (const Case& c : {Case{"points_for_sub 0", noDishSize.c_str(), "\"points_for_sub\""},
+                          Case{"points_for_sub 1,5", unreadDishSize.c_str(), "minigame points_for_sub is \"1,5\", no number"},
                           Case{"no level file", nullptr, "level_default.xml"}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(mRoot / kHogFolder);
@@ -241,6 +247,8 @@ TEST_F(HogLevelTest, DataThatCannotRunGivesARunWithoutSets)
         const std::string log = debug.Take();
         EXPECT_NE(log.find("ERROR: "), std::string::npos) << log;
         EXPECT_NE(log.find(c.error), std::string::npos) << log;
+        if (c.file)
+            EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one line: " << log;
         EXPECT_FALSE(level.IsPlayable());
         EXPECT_TRUE(level.GetObjects().empty());
         EXPECT_TRUE(mRunner->RunToEnd(60 * 60));

@@ -373,6 +373,38 @@ TEST_F(StackerTest, ALaneCountSharePointOrProductNumberBeyondItsRangeIsNamedOnce
     }
 }
 
+// A count or the time that its reader names (no number, or beyond its range) keeps the run from
+// being played with that one line: the rule the value it kept breaks is not named again.
+TEST_F(StackerTest, ANumberItsReaderNamesBreaksTheRunsRuleWithoutASecondLine)
+{
+    const struct {
+        const char* file;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"level_default.xml", WithAttribute(StackerLevelText(), "time", "1,5"), "minigame time is \"1,5\", no number"},
+        {"level_default.xml", WithAttribute(StackerLevelText(), "same_products_required", "1 5"),
+         "minigame same_products_required is \"1 5\", no number"},
+        {"level_default.xml", WithAttribute(StackerLevelText(), "diff_products_required", "-3"),
+         "minigame diff_products_required is -3, out of its range 0 to 100; 0 is used"},
+        {"common.xml", WithAttribute(kStackerCommon, "product_slot_count", "0"),
+         "minigame product_slot_count is 0, out of its range 1 to 32; 1 is used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write("common.xml", kStackerCommon);
+        Write("level_default.xml", StackerLevelText());
+        Write(c.file, c.text);
+        scripttest::TDebugCapture debug;
+        const TFHStackerLevel& level = Start();
+        const std::string log = debug.Take();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one line: " << log;
+        EXPECT_FALSE(level.IsPlayable());
+        mRunner.reset();
+    }
+}
+
 TEST_F(StackerTest, ASpawnPointNearAFallingProductIsPushedAboveIt)
 {
     TFHStackerLevel& level = Start();

@@ -446,6 +446,30 @@ TEST_F(UaTest, ABonusDueAfterTimeUpIsDroppedAndTheRunEnds)
     EXPECT_TRUE(TStorage<TFHMgFxBonus>::Live().empty());
 }
 
+// The clock, a show time or a quantity that its reader names (no number) keeps the run from being
+// played with that one line: the rule the value it kept breaks is not named again.
+TEST_F(UaTest, ANumberItsReaderNamesBreaksTheRunsRuleWithoutASecondLine)
+{
+    const struct {
+        const char* attribute;
+        const char* value;
+    } cases[] = {{"level_time", "1,5"}, {"start_object_show_time", "abc"}, {"end_object_quantity", "4 4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        const std::string written = std::string(c.attribute) + "=\"" + c.value + "\"";
+        Write("level_default.xml", std::regex_replace(UaLevelText(UaPlain()), std::regex(std::string(c.attribute) + "=\"[^\"]*\""),
+                                                      written));
+        scripttest::TDebugCapture debug;
+        const TFHUaLevel& level = Start();
+        const std::string log = debug.Take();
+        EXPECT_NE(log.find("minigame " + std::string(c.attribute) + " is \"" + c.value + "\", no number"), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one line: " << log;
+        EXPECT_FALSE(level.IsPlayable());
+        mRunner.reset();
+    }
+}
+
 struct UaBadDataCase {
     const char* file;
     std::string text;

@@ -1,6 +1,7 @@
 // The drink dispenser and the meat chopper on the cooking station: the dispenser's particles
 // while it works and its snowflakes when a drink is ready; the chopper refilling the tray the
-// level links to it, on every completion, matched or not; the tray's portions and frames.
+// level links to it, on every completion, matched or not; the tray's portions and frames, and its
+// capacity named once when below 1.
 #include "restaurant/cola.h"
 #include "restaurant/meat_chopper.h"
 
@@ -8,6 +9,8 @@
 #include "game/restaurant/kitchen_test_support.h"
 #include "render/animated_sprite.h"
 #include "script/script_test_support.h"
+
+#include <string>
 
 using namespace CV50;
 
@@ -103,14 +106,33 @@ TEST_F(ChopperTest, EveryChoppingFillsTheTrayToItsCapacityAndTakesShowTheirFrame
     EXPECT_EQ(mTray->GetCount(), 3) << "refilled, not added to";
 }
 
-TEST_F(ChopperTest, ACapacityBelowOneIsNamedAndLeavesTheTrayEmpty)
+// Named by the tray's rule, or once by the reader when the capacity is no number or beyond its
+// range: the rule would only repeat the reader's line.
+TEST_F(ChopperTest, ACapacityBelowOneIsNamedByTheRuleOrItsReaderAndLeavesTheTrayEmpty)
 {
-    scripttest::TDebugCapture debug;
-    StartWith("0");
-    const std::string log = debug.Take();
-    EXPECT_NE(log.find("has a capacity below 1"), std::string::npos) << log;
-    mTray->FillMeat();
-    EXPECT_EQ(mTray->Take(), kProductNone);
+    const std::string rule = "has a capacity below 1";
+    const std::string reader = "o_minced_meat.xml: level1 capacity is ";
+    const struct {
+        const char* capacity;
+        std::string line;
+        std::string other; // never written
+    } cases[] = {
+        {"0", rule, reader},
+        {"1,5", reader + "\"1,5\", no number; the value is refused", rule},
+        {"-1", reader + "-1, out of its range 0 to 100; 0 is used", rule},
+    };
+    for (const auto& c : cases) {
+        scripttest::TDebugCapture debug;
+        StartWith(c.capacity);
+        const std::string log = debug.Take();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        if (c.line != rule) // the rule is named at each build of the tray, the reader's line once
+            EXPECT_EQ(log.find(c.line), log.rfind(c.line)) << log;
+        EXPECT_EQ(log.find(c.other), std::string::npos) << log;
+        mTray->FillMeat();
+        EXPECT_EQ(mTray->Take(), kProductNone);
+        StopRunner();
+    }
 }
 
 } // namespace kitchentest
