@@ -235,7 +235,7 @@ const SourceCase kSourceCases[] = {
     {"heroine_truncated", 11, "config/log_ride/c_tansy.xml", eDamage::kTruncated,
      "ERROR: config/log_ride/c_tansy.xml: level 1: file: has no root element"}, // cut inside its first comment
     {"heroine_a_folder", 11, "config/log_ride/c_tansy.xml", eDamage::kFolder,
-     "ERROR: config/log_ride/c_tansy.xml: level 1: file: missing or not opened"},
+     "ERROR: config/log_ride/c_tansy.xml: level 1: file: is a folder, not a file"},
     {"recipes_deleted", 21, "config/haunted_house/recipes.xml", eDamage::kDeleted,
      "ERROR: config/haunted_house/recipes.xml: level 1: file: missing or not opened"},
     {"kitchen_object_deleted", 11, "config/log_ride/o_trashbin.xml", eDamage::kDeleted,
