@@ -236,6 +236,17 @@ const SourceCase kSourceCases[] = {
      "ERROR: config/log_ride/c_tansy.xml: level 1: file: has no root element"}, // cut inside its first comment
     {"heroine_a_folder", 11, "config/log_ride/c_tansy.xml", eDamage::kFolder,
      "ERROR: config/log_ride/c_tansy.xml: level 1: file: is a folder, not a file"},
+    // Files named inside others: the cook's burners, the drive-through's and the rollercoaster's
+    // curve sets.
+    {"burners_deleted", 11, "config/log_ride/o_primus.xml", eDamage::kDeleted,
+     "ERROR: config/log_ride/o_primus.xml: level 1: file: missing or not opened"},
+    {"burners_a_folder", 51, "config/gold_mine/o_primus.xml", eDamage::kFolder,
+     "ERROR: config/gold_mine/o_primus.xml: level 1: file: is a folder, not a file"},
+    {"drive_curve_without_its_root", 31, "config/curves/car_submarine.xml", eDamage::kOtherRoot,
+     "ERROR: config/curves/car_submarine.xml: level 1: file: has no <Curves>"},
+    {"rollercoaster_a_folder", 1, "config/pirate_ship/rollercoaster.ini", eDamage::kFolder,
+     "ERROR: config/pirate_ship/rollercoaster.ini: level 1: file: is a folder, not a file"},
+
     {"recipes_deleted", 21, "config/haunted_house/recipes.xml", eDamage::kDeleted,
      "ERROR: config/haunted_house/recipes.xml: level 1: file: missing or not opened"},
     {"kitchen_object_deleted", 11, "config/log_ride/o_trashbin.xml", eDamage::kDeleted,
