@@ -38,8 +38,12 @@ bool TFile::Open(str const& name, _eFileMode mode)
     }
 
     TResourceLocation location;
-    if (!Locate(name, mode == kFileRead, location))
+    if (!Locate(name, mode == kFileRead, location)) {
+        // The door names a folder in the file's place, as it names one anywhere on disk.
+        if (const str folder = FolderInPlace(name); folder.bytes())
+            TDiskFileData().OpenPath(folder.get_utf8(), mode);
         return false;
+    }
 
     switch (location.kind) {
     case TResourceLocation::EKind::kArchiveMember: {

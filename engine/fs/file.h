@@ -52,6 +52,10 @@ public:
     // excluded names and user/common/desktop files without read-write access do not resolve.
     static str TranslateResource(str const& name, bool check);
     static bool Exists(str const& name);
+    // The disk path of the folder the scan found where the name would be a file (a folder named
+    // "strings.xml"), empty when none stands there. Such a name does not resolve: opening it
+    // reads as a missing file, with the refusal line a folder gets.
+    static str FolderInPlace(str const& name);
     // Walks the names under a folder in byte order: start with an empty cursor, call until false.
     static bool GetNextFile(str const& folder, str* cursor, bool recursive);
     // Registers a memory block under a name (not copied: it must outlive the registration);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@ struct ResourceState {
     std::recursive_mutex mapMutex; // taken before ignoredMutex when both are needed
     std::recursive_mutex ignoredMutex;
     TFlatFile::TResourceMap map;
+    std::map<std::string, std::string> folders; // each scanned folder's key and its disk path
     std::set<std::string> ignored;
     std::string userDir, commonDir, desktopDir;
     bool earlyglance = false;
@@ -75,10 +77,12 @@ void TFile::SetUserDataDirs(str const& user, str const& common, str const& deskt
     state.commonDir = std::string(common.view());
     state.desktopDir = std::string(desktop.view());
     // Locations remembered under the old folders would lead there: forget them.
-    std::erase_if(state.map, [](auto const& entry) {
+    const auto underUserFolders = [](auto const& entry) {
         return ResStartsWith(entry.first, "user:") || ResStartsWith(entry.first, "common:") ||
                ResStartsWith(entry.first, "desktop:");
-    });
+    };
+    std::erase_if(state.map, underUserFolders);
+    std::erase_if(state.folders, underUserFolders);
 }
 
 void TFile::SetEarlyglance(bool earlyglance)
@@ -156,6 +160,7 @@ void TFile::ScanFolderForResources(str const& folder, str const& prefix)
         if (isFolder) {
             if (name == ".svn" || name == ".cvs")
                 continue;
+            state.folders[key] = path;
             std::string subPrefix = keyPrefix.empty() ? "" : keyPrefix + name + "/";
             ScanFolderForResources(str(path), str(subPrefix));
         } else {
@@ -258,6 +263,15 @@ bool TFile::Exists(str const& name)
     return TranslateResource(name, true).bytes() != 0;
 }
 
+str TFile::FolderInPlace(str const& name)
+{
+    auto& state = Resources();
+    std::lock_guard lock(state.mapMutex);
+    std::string const key = qnResourceKey(name.view());
+    const auto folder = state.folders.find(key);
+    return folder == state.folders.end() || state.map.count(key) ? str() : str(folder->second);
+}
+
 bool TFile::GetNextFile(str const& folder, str* cursor, bool recursive)
 {
     if (!cursor)
@@ -298,6 +312,7 @@ void TFile::ShutDownFileSystem()
     auto& state = Resources();
     std::lock_guard lock(state.mapMutex);
     state.map.clear();
+    state.folders.clear();
 }
 
 } // namespace CV50

@@ -163,10 +163,15 @@ bool TXmlDocument::LoadFile(char const* name, TiXmlEncoding encoding)
 bool TXmlDocument::LoadFile(str const& name, TiXmlEncoding encoding)
 {
     SetValue(name.get_utf8());
+    ClearError();
+    mFault.clear();
     TFile file;
-    if (!file.Open(name, kFileRead)) {
-        ClearError();
+    // A folder in the file's place is this load's fault, named (or kept quiet) as any other.
+    if (TFile::FolderInPlace(name).bytes())
+        Fault("is a folder, not a file");
+    else if (!file.Open(name, kFileRead))
         mFault = "missing or not opened";
+    if (!file.IsValid()) {
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
         return false;
     }

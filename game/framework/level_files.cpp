@@ -438,13 +438,13 @@ str SourceFault(const sSourceFile& source)
     TResourceManager* resources = TResourceManager::GetInstance();
     if (!resources)
         return str("no resource manager holds it");
-    const str fault = resources->XmlFault(source.mFile);
-    if (fault.bytes() || !source.mRoot)
+    if (source.mFile.view().ends_with(".ini"))
+        return resources->GetIni(source.mFile) ? str() : TResourceManager::MissingFault(source.mFile);
+    str fault;
+    const TiXmlElement* root = resources->XmlRoot(source.mFile, fault);
+    if (!root || !source.mRoot || std::strcmp(root->Value(), source.mRoot) == 0)
         return fault;
-    const CV50::TXmlDocument* document = resources->GetXml(source.mFile);
-    return std::strcmp(document->RootElement()->Value(), source.mRoot) == 0
-               ? str()
-               : str::getFormatted("has no <%s>", str(source.mRoot));
+    return str::getFormatted("has no <%s>", str(source.mRoot));
 }
 
 str Problem(const sLevelToPlay& play, TOrderKnown known)

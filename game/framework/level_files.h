@@ -39,8 +39,8 @@ struct sClockAndGoals {
 sClockAndGoals ReadClockAndGoals(const TiXmlElement* level, bool report);
 
 // A configuration file a level is built from beside its pack and walk grid ("{world}" stands for
-// the world's folder), and the root element its reader needs (null: any), as the readers'
-// tables name it.
+// the world's folder), and the root element its reader needs (null: any; an INI file has none),
+// as the readers' tables name it.
 struct sSource {
     const char* mFile;
     const char* mRoot = nullptr;
@@ -82,7 +82,8 @@ CV50::str PackFile(int world, int mode);
 CV50::str PathFile(int world);
 
 // Why the source is not there for its reader, as the resource manager holds it (its fault, or
-// "has no <root>"), quietly; empty when it is.
+// "has no <root>"; of an INI file, only that it is missing or a folder), quietly; empty when it
+// is.
 CV50::str SourceFault(const sSourceFile& source);
 
 // Names each order code of the level's guests (order_1 to order_4) and cars (order_1 to order_5)

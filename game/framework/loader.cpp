@@ -256,7 +256,7 @@ void TFHLoader::HandOver()
         return;
     if (part == TUtils::kLoadCutscene)
         metrics->SwitchToComics();
-    else if (part >= TUtils::kLoadHog && part <= TUtils::kLoadStacker)
+    else if (TUtils::IsMiniGamePart(part))
         metrics->SwitchToMiniGame();
 }
 

@@ -326,8 +326,20 @@ str TResourceManager::XmlFault(str name)
     }
     const auto entry = mXml.find(name);
     if (entry == mXml.end())
-        return str("missing or not opened");
+        return MissingFault(name);
     return entry->second.first->RootElement() ? str() : str("has no root element");
+}
+
+str TResourceManager::MissingFault(str name)
+{
+    ReplaceWorldName(name);
+    return str(CV50::TFile::FolderInPlace(name).bytes() ? "is a folder, not a file" : "missing or not opened");
+}
+
+const TiXmlElement* TResourceManager::XmlRoot(str name, str& fault)
+{
+    fault = XmlFault(name);
+    return fault.bytes() ? nullptr : GetXml(std::move(name))->RootElement();
 }
 
 TBezierFunctionSet* TResourceManager::GetBSet(str name)

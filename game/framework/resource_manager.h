@@ -26,6 +26,7 @@ class TXmlDocument;
 class TBezierFunctionSet;
 class TBezierFunctionUnion;
 class TIni;
+class TiXmlElement;
 
 class TResourceManager {
 public:
@@ -75,12 +76,18 @@ public:
     CV50::TXmlDocument* GetXml(CV50::str name);
     // Why the XML document of that name is not there to read, quietly: its load's fault ("Error
     // reading end tag. (row 3, column 1)", "5000000 bytes, more than the 4194304 it may hold"),
-    // "missing or not opened" when no file of that name was loaded, "has no root element"
+    // MissingFault's text when no file of that name was loaded, "has no root element"
     // for a document without one (a comment alone); an empty text when it is there with its root element. Asking
     // here counts as naming it: GetXml writes no line for it afterwards.
     CV50::str XmlFault(CV50::str name);
+    // The root element of the XML document of that name, or null with XmlFault's text in fault:
+    // quietly, for the caller to name once.
+    const TiXmlElement* XmlRoot(CV50::str name, CV50::str& fault);
     TBezierFunctionSet* GetBSet(CV50::str name);
     TIni* GetIni(CV50::str name);
+    // Why no file of that name was loaded: "is a folder, not a file" where a folder stands in its
+    // place, else "missing or not opened".
+    static CV50::str MissingFault(CV50::str name);
     // A new playback of the named curve set, owned by the caller.
     TBezierFunctionUnion* GetBezierUnion(CV50::str name);
     std::shared_ptr<CV50::TTexture> GetCursor(CV50::str name);

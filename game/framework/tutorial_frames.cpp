@@ -13,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 using CV50::str;
 
@@ -62,6 +63,22 @@ const TiXmlElement* TTutorial::Element(str const& name)
     if (!element)
         ReportMissingFrame(document, "tutorials/" + std::string(name.view()));
     return element;
+}
+
+const TiXmlElement* TTutorial::Lessons(str const& without)
+{
+    TResourceManager* resources = TResourceManager::GetInstance();
+    if (!resources)
+        return nullptr;
+    str fault;
+    const TiXmlElement* root = resources->XmlRoot(str(kFile), fault);
+    const TiXmlElement* lessons =
+        root && std::string_view(root->Value()) == "tutorials" ? root->FirstChildElement("levels") : nullptr;
+    if (root && !lessons)
+        fault = str("has no tutorials/levels");
+    if (!lessons)
+        CV50::qnWriteDbg(str::getFormatted("ERROR: %s: %s; %s", str(kFile), fault, without));
+    return lessons;
 }
 
 void TTutorial::Init(const TiXmlElement* element)

@@ -57,6 +57,10 @@ public:
 
     // The element of that name under the file's "tutorials", or null (reported).
     static const TiXmlElement* Element(CV50::str const& name);
+    // The file's "tutorials"/"levels", which names the lessons, or null with one "ERROR: " line
+    // naming the file, why, and what goes without its lesson (as "level 1 starts without its
+    // lesson"); without resources, null and no line.
+    static const TiXmlElement* Lessons(CV50::str const& without);
 
     const TiXmlElement* GetElement() const { return mElement; }
     int GetCurrentFrame() const { return mCurrentFrame; }

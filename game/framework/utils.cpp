@@ -131,8 +131,9 @@ void TUtils::PrepareLoadGame()
     const unsigned level = player->GetCurrentLevel();
     const int inWorld = player->GetLevelInWorld();
     const bool shop = level <= 10 ? (mode > 0 && inWorld > 1) || inWorld > 3 : inWorld > 1;
-    if (shop && ShopOpens(mode)) {
-        mLoadPart = kLoadShop;
+    if (shop) {
+        // Without its shop the story goes on with the mini-game that follows the shop.
+        mLoadPart = ShopOpens(mode) ? kLoadShop : MiniGamePart(player->GetWorld(), level);
         return;
     }
     // The world's level itself, as the story goes on where it has no shop.

@@ -89,7 +89,8 @@ public:
     void SetLoadPart(int part);
     int GetLoadPart() const { return mLoadPart; }
     // The part that continues the current profile (no "qn_context" change): the shop before a
-    // story level where the story has one and its file can be read, else the world's level.
+    // story level where the story has one (the mini-game that follows it where its file cannot
+    // be read), else the world's level.
     void PrepareLoadGame();
     // The shop's file of the story mode ("{world}" for the world's folder): the expert story's
     // own, else the casual one's.
@@ -100,6 +101,8 @@ public:
     void ToMiniGame();
     // The mini-game part for the world and the story level (ToMiniGame's choice).
     static int MiniGamePart(int world, unsigned level);
+    // Whether the load part is one of the mini-games.
+    static bool IsMiniGamePart(int part) { return part >= kLoadHog && part <= kLoadStacker; }
 
     // ---- sprite helpers ----
     // Shows frame min(n, trunc(n * p)) with n the last frame's index.

@@ -84,10 +84,12 @@ bool TPSLevelRunner::StartTutorial()
 {
     mTutorial.reset();
     TUserData& user = GetUser();
-    const CV50::str name = TPSGameLoop::TutorialName(user.GetCurrLevelNum());
+    // Only the casual story teaches: the file is read for it alone.
+    const CV50::str name =
+        user.GetCurrGameMode() == 0 ? TPSGameLoop::TutorialName(user.GetCurrLevelNum()) : CV50::str();
     int32_t& skipped = user.mModes[user.mModeIndex].mTutorialSkip;
     skipped = -1;
-    if (!GetLevel() || !name.bytes() || user.GetCurrGameMode() != 0 || !TPSGameLoop::TutorialFits(name, *GetLevel()))
+    if (!GetLevel() || !name.bytes() || !TPSGameLoop::TutorialFits(name, *GetLevel()))
         return false;
     skipped = 0;
     if (!mTutorials)

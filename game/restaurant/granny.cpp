@@ -14,18 +14,24 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-// The root of the burner's file, or null with an "ERROR: " line naming it.
-const TiXmlElement* BurnerRoot(const CV50::str& file)
+// The root of the burner's file, or null with one "ERROR: " line saying why, unless the file is
+// among those already named: a cook's burners often share one file.
+const TiXmlElement* BurnerRoot(const CV50::str& file, std::vector<CV50::str>& named)
 {
     TResourceManager* resources = TResourceManager::GetInstance();
     CV50::str name = file;
     TResourceManager::ReplaceWorldName(name);
-    CV50::TXmlDocument* document = resources ? resources->GetXml(name) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    if (!root)
-        CV50::qnWriteDbg("ERROR: the burner file \"" + file + "\" is missing or broken; that burner is not built");
+    CV50::str fault("no resource manager holds it");
+    const TiXmlElement* root = resources ? resources->XmlRoot(name, fault) : nullptr;
+    if (!root && std::find(named.begin(), named.end(), name) == named.end()) {
+        named.push_back(name);
+        CV50::qnWriteDbg("ERROR: " + name + ": " + fault + "; the cook's burners from it are not built");
+    }
     return root;
 }
 
@@ -39,9 +45,10 @@ void TLRGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
     const CV50::str levelName = CV50::str::getFormatted("level%d", mBurnerLevel);
+    std::vector<CV50::str> named;
     for (const TiXmlElement* element = level ? level->FirstChildElement("primus") : nullptr; element;
          element = element->NextSiblingElement("primus")) {
-        const TiXmlElement* burnerRoot = BurnerRoot(kitchenXml::Text(element, "file"));
+        const TiXmlElement* burnerRoot = BurnerRoot(kitchenXml::Text(element, "file"), named);
         if (!burnerRoot)
             continue;
         auto primus = std::make_unique<TLRPrimus>();

@@ -1,8 +1,9 @@
 // levelSources: the configuration files a level is built from beside its pack and walk grid, and
 // the check every level start makes of them. Each reader takes its file (and the root element
-// it needs) from the table below, and the kitchens of worlds 2 to 6 from their plan
-// (restaurant/kitchen_plan.h), so the files the start checks are the files the level reads: a
-// missing, unparsable, oversized or rootless one refuses the level with one line naming it,
+// it needs) from the table below, the kitchens of worlds 2 to 6 from their plan
+// (restaurant/kitchen_plan.h), and the files named inside those files as the readers follow the
+// names, so the files the start checks are the files the level reads: a missing, unparsable,
+// oversized or rootless one, or a folder in its place, refuses the level with one line naming it,
 // before anything is built.
 #pragma once
 #include "core/str.h"
@@ -27,6 +28,7 @@ inline constexpr sSource kInterior{"config/{world}/interior.xml"};
 inline constexpr sSource kItems{"config/{world}/items.xml"};
 inline constexpr sSource kScores{"config/{world}/scores.xml"};
 inline constexpr sSource kGuestBoxes{"config/c_customers_boxes.xml"};
+inline constexpr sSource kRollercoaster{"config/{world}/rollercoaster.ini"}; // the scenery's cars
 
 // ---- worlds 2 to 6's ----
 inline constexpr sSource kRecipes{"config/{world}/recipes.xml"};
@@ -49,11 +51,21 @@ inline constexpr sSource kShipHolders{"config/pirate_ship/o_food_holder_st.xml",
 inline constexpr sSource kShipCentre{"config/pirate_ship/o_main_center.xml", "main_center"};
 inline constexpr sSource kShipLeft{"config/pirate_ship/o_main_left.xml", "main_left"};
 inline constexpr sSource kShipRight{"config/pirate_ship/o_main_right.xml", "main_right"};
+inline constexpr sSource kShipRollercoaster{kRollercoaster.mFile};
+
+// ---- named inside the files above, each read with its root element ----
+// A curve set, as the rollercoaster's CAR "curve" and the drive-through window's "curve" name it.
+inline constexpr const char* kCurvesRoot = "Curves";
+// The burners, as each "primus" of the element the cook at the burners is built from names its
+// file (any root: its first element is read).
+inline constexpr const char* kBurnerElement = "primus";
 
 // The files the world's level reads with the working record (before the level's own grants):
 // the pirate ship's every file above, whatever its upgrades; worlds 2 to 6 their world's files
-// and the kitchen objects their plan builds once the level element's grants are added. Each
-// file once, in reading order.
+// and the kitchen objects their plan builds once the level element's grants are added; then the
+// files those name: the rollercoaster's curve set, in worlds 2 to 6 the drive-through's, and the
+// burners of the cook at the burners. A file that names others is listed before them, so a broken
+// one is refused for itself. Each file once, in reading order.
 std::vector<levelFiles::sSourceFile> Files(int world, const TLevelData& record, const TiXmlElement* level);
 
 // The "ERROR: " line that keeps the player data's current level from being played with these

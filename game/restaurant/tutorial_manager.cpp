@@ -120,18 +120,19 @@ int WrongClicks()
     return blackboard ? blackboard->GetInt(str("wrong_clicks"), 0, contentNumber::kTally) : 0;
 }
 
-// The root of the tutorial file, or null when it is missing or broken.
-const TiXmlElement* TutorialRoot()
+// The root of the tutorial file, or null with why not in fault (quietly: the manager names it).
+const TiXmlElement* TutorialRoot(str& fault)
 {
     TResourceManager* resources = TResourceManager::GetInstance();
-    const CV50::TXmlDocument* document = resources ? resources->GetXml(str(kFile)) : nullptr;
-    return document ? document->RootElement() : nullptr;
+    fault = str("no resource manager holds it");
+    return resources ? resources->XmlRoot(str(kFile), fault) : nullptr;
 }
 
 // The context steps of the player's current world, or null.
 const TiXmlElement* WorldSteps(const TUserData& user)
 {
-    const TiXmlElement* root = TutorialRoot();
+    str fault;
+    const TiXmlElement* root = TutorialRoot(fault);
     const str world = str::getFormatted("world_%d", int(user.mWorld));
     return root ? root->FirstChildElement(world.get_utf8()) : nullptr;
 }
@@ -225,9 +226,10 @@ TLRTutorialManager::TLRTutorialManager()
     // Without resources (a kitchen object tested alone) there is nothing to read.
     if (!TResourceManager::GetInstance())
         return;
-    const TiXmlElement* root = TutorialRoot();
+    str fault;
+    const TiXmlElement* root = TutorialRoot(fault);
     if (!root) {
-        CV50::qnWriteDbg(str::getFormatted("ERROR: %s is missing or broken: no tutorial", str(kFile)));
+        CV50::qnWriteDbg(str::getFormatted("ERROR: %s: %s; no tutorial", str(kFile), fault));
         return;
     }
     LoadSteps(root, str(kFile));
@@ -517,10 +519,12 @@ bool TLRTutorialManager::StartContextTutorial()
         hint = kTutorialHolderHint;
     if (hint == kTutorialNone)
         return false;
-    // A hint has no description without its world's element: none starts.
+    // A hint has no description without its world's element: none starts. Without the file, the
+    // manager named it when it was made.
     if (!WorldSteps(*user)) {
-        CV50::qnWriteDbg(str::getFormatted("ERROR: %s has no element world_%d: no context hint", str(kFile),
-                                           int(user->mWorld)));
+        if (mLoaded)
+            CV50::qnWriteDbg(str::getFormatted("ERROR: %s has no element world_%d: no context hint", str(kFile),
+                                               int(user->mWorld)));
         return false;
     }
     StartStep(hint);

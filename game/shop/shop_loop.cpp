@@ -8,9 +8,9 @@
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "framework/sprite_holder.h"
+#include "framework/tutorial_frames.h"
 #include "framework/storage.h"
 #include "framework/utils.h"
-#include "fs/xml.h"
 #include "render/draw_spec.h"
 #include "render/renderer.h"
 #include "render/sprite.h"
@@ -29,7 +29,6 @@
 #include "ui/window_manager.h"
 
 #include <lua.hpp>
-#include <tinyxml.h>
 
 using CV50::str;
 
@@ -56,10 +55,7 @@ void Enable(CV50::TWindow* window, bool enabled)
 // The name of the shop tutorial, from "tutorials"/"levels" of the tutorial file.
 str ShopTutorialName()
 {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    CV50::TXmlDocument* document = resources ? resources->GetXml(str("config/levels/tutorial.xml")) : nullptr;
-    const TiXmlElement* root = document ? document->FirstChildElement("tutorials") : nullptr;
-    return shopfile::Text(root ? root->FirstChildElement("levels") : nullptr, "shop");
+    return shopfile::Text(TTutorial::Lessons(str("the shop opens without its lesson")), "shop");
 }
 
 } // namespace
@@ -208,11 +204,12 @@ void TSHShopLoop::LevelStart()
     mLevel = MakeShopLevel(world).release();
     mList = new TSHUpgradesList;
     UpdateArrows();
-    const str tutorial = ShopTutorialName();
     if (player) {
         sModeInfo& mode = player->mModes[player->mModeIndex];
         mode.mTutorialSkip = -1;
-        if (tutorial.bytes() && player->GetCurrGameMode() == 0 && player->GetCurrLevelNum() == 4 && mTutorialPanel) {
+        // The lesson of the casual story's first shop; the file is read for it alone.
+        const bool teaches = player->GetCurrGameMode() == 0 && player->GetCurrLevelNum() == 4 && mTutorialPanel;
+        if (const str tutorial = teaches ? ShopTutorialName() : str(); tutorial.bytes()) {
             mode.mTutorialSkip = 0;
             mTutorialPanel->SetupShopTutorial(tutorial, mList);
             mTutorialPanel->SetSpriteHolder();

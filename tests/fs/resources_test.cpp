@@ -1,11 +1,15 @@
 // The resource map: scanning, case-insensitive names, masks, archives against loose files,
-// enumeration, the user-folder rules and names that try to leave their folder.
+// enumeration, the user-folder rules, names that try to leave their folder and folders standing
+// where files are named.
 #include "core/platform.h"
 #include "fs/file.h"
+#include "fs/string_table.h"
+#include "fs/xml.h"
 #include "fs_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,3 +223,49 @@ TEST_F(ResourceTest, NamesCannotLeaveTheirFolder)
 }
 
 } // namespace
+
+// A folder where an assets file is named is no file: it is not listed and does not resolve, and
+// whatever reads the name says so once: an open through the door's line, an XML load in its fault
+// (its line unless quiet), the string table as its open fails.
+TEST_F(ResourceTest, AFolderInAFilesPlaceIsNamedOnceByWhatReadsIt)
+{
+    std::filesystem::create_directories(mRoot / "assets/strings.xml");
+    std::filesystem::create_directories(mRoot / "assets/config/levels/tutorial.xml");
+    WriteBytes(mRoot / "assets/config/levels/pack1.xml", "<levels/>");
+    TFile::ScanForResources();
+    EXPECT_FALSE(TFile::Exists(str("strings.xml")));
+    EXPECT_EQ(List("config/levels", true), std::vector<std::string>{"config/levels/pack1.xml"});
+    EXPECT_EQ(std::string(TFile::FolderInPlace(str("Config/Levels/Tutorial.xml")).get_utf8()),
+              "assets/config/levels/tutorial.xml");
+    for (const char* name : {"config/levels/pack1.xml", "config/missing.xml"})
+        EXPECT_EQ(TFile::FolderInPlace(str(name)), str()) << name;
+
+    const std::string door = "ERROR: assets/strings.xml is a folder, not a file; it is not opened\n";
+    const struct {
+        const char* reader;
+        std::function<bool()> read; // true: the reader took it for a file
+        std::string line;
+    } cases[] = {
+        {"an open", [] { return TFile().Open(str("strings.xml"), kFileRead); }, door},
+        {"the string table", [] { return TStringTable().LoadStringTable(str("strings.xml")); }, door},
+        {"an XML load",
+         [] {
+             TXmlDocument document;
+             return document.LoadFile(str("config/levels/tutorial.xml"));
+         },
+         "ERROR: XML file config/levels/tutorial.xml: is a folder, not a file\n"},
+        {"a quiet XML load",
+         [] {
+             TXmlDocument document;
+             document.SetQuiet(true);
+             return document.LoadFile(str("config/levels/tutorial.xml")) ||
+                    document.GetFault() != "is a folder, not a file";
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.read()) << c.reader;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.reader;
+    }
+}

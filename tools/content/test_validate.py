@@ -96,7 +96,7 @@ def check_level_sources(built):
     """The ship's files beside its pack, three of them broken: the faults, or none."""
     with tempfile.TemporaryDirectory() as tree:
         for name in ["config/levels/pack1.xml", "config/c_customers_boxes.xml"] + [
-                f"{SHIP}/{f}" for f in os.listdir(os.path.join(built, SHIP)) if f.endswith(".xml")]:
+                f"{SHIP}/{f}" for f in os.listdir(os.path.join(built, SHIP)) if f.endswith((".xml", ".ini"))]:
             os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
             shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
         os.remove(os.path.join(tree, SHIP, "o_cola_st.xml"))

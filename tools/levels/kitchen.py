@@ -12,6 +12,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import level_sources  # noqa: E402  (the game's table of a level's files)
 import number_ranges  # noqa: E402  (the ranges of the game's number reader)
 
 WORLDS = {1: "pirate_ship", 2: "log_ride", 3: "haunted_house", 4: "submarine", 5: "tree_top",
@@ -108,6 +109,23 @@ def built_objects(world, record):
     return objects
 
 
+def level_files(assets, world, record):
+    """[(file, root or None)] a level of the world (1 to 6) is built from beside its pack and walk
+    grid, with the working record after the level's grants, each once, as the game's level start
+    lists them: the world's table, the kitchen objects the record builds (worlds 2 to 6) and the
+    files those name."""
+    files, burner_level = level_sources.files(world), None
+    if world != 1:
+        for name, path in built_objects(world, record):
+            files.append((f"config/{WORLDS[world]}/{name}.xml", None))
+            if name == "o_granny" and COOKS[world][0] == "TLRGranny":
+                burner_level = path
+    first = {}
+    for file, root in files + level_sources.named(assets, world, burner_level):
+        first.setdefault(file, root)
+    return list(first.items())
+
+
 def game_number(text, range_name):
     """The text's number as the game's reader reads it ("1e30" is 1e30; "12 4" and "1O" are none),
     clamped to the game's range of that name; 0 when it is no finite number, as the reader falls
@@ -169,10 +187,15 @@ class WorldKitchen:
         for product, field in cook[1:]:
             if record.get(field, 0) > 0:
                 offered.add(product)
-        if cook[0] == "TLRGranny":  # she cooks at her burners
-            burners = self.root("o_primus")
-            if burners is not None:
-                works += [(w.get("raw"), w.get("product")) for w in burners.iter("work")]
+        if cook[0] == "TLRGranny":  # she cooks at her burners, each from the file its "primus" names
+            for name, path in objects:
+                granny = self.element(name, path) if name == "o_granny" else None
+                for burner in granny.findall("primus") if granny is not None else []:
+                    try:
+                        burners = ET.parse(os.path.join(self.folder, "..", "..", burner.get("file", ""))).getroot()
+                    except (ET.ParseError, OSError):
+                        continue
+                    works += [(w.get("raw"), w.get("product")) for w in burners.iter("work")]
         changed = True
         while changed:
             changed = False

@@ -7,8 +7,9 @@ a group of a billion, a negative group, no goal, goals that play clamps to one v
 no guests, a guest who would come after closing time, an order no kitchen of the world makes,
 the level missing) and runs the bot on it: each run names the fault in one "ERROR: " line of the
 check on stderr (besides the lines of the numbers play clamps), reports the level with goal 0 as
-lost and exits 1. So does a file the level is built from beside its pack, cut short or gone, and a
-pack cut short, with that one line alone. The unbroken level of the same copy still plays.
+lost and exits 1. So does a file the level is built from beside its pack (one named inside another
+among them), cut short, gone or a folder, and a pack cut short, with that one line alone. The
+unbroken level of the same copy still plays.
 """
 import os
 import shutil
@@ -38,8 +39,13 @@ CASES = [
      "level1/line1/customer1: arrives at 100000 s, not before the level's"),
 ]
 
-# (story level, a file the level is built from, its broken text (None: gone), the run's one
-# "ERROR: " line, or its start): the level is refused as for its pack, and nothing else is said.
+# A folder standing where a file should be.
+FOLDER = object()
+
+# (story level, a file the level is built from, its broken text (None: gone, FOLDER: a folder in
+# its place), the run's one "ERROR: " line, or its start): the level is refused as for its pack,
+# and nothing else is said. Files named inside others count as well: the cook's burners (log ride,
+# gold mine), the drive-through's and the rollercoaster's curve sets.
 FILE_CASES = [
     (11, "config/log_ride/c_tansy.xml", lambda text: text[:300], "ERROR: config/log_ride/c_tansy.xml: level 1: file: "),
     (21, "config/haunted_house/recipes.xml", lambda text: None,
@@ -47,6 +53,18 @@ FILE_CASES = [
     (1, "config/pirate_ship/o_cola_st.xml", lambda text: None,
      "ERROR: config/pirate_ship/o_cola_st.xml: level 1: file: missing or not opened"),
     (11, "config/levels/pack2.xml", lambda text: text[:len(text) // 2], "ERROR: config/levels/pack2.xml: level 1: levels: "),
+    (11, "config/log_ride/o_primus.xml", lambda text: None,
+     "ERROR: config/log_ride/o_primus.xml: level 1: file: missing or not opened"),
+    (11, "config/log_ride/o_primus.xml", lambda text: FOLDER,
+     "ERROR: config/log_ride/o_primus.xml: level 1: file: is a folder, not a file"),
+    (51, "config/gold_mine/o_primus.xml", lambda text: text[:len(text) // 2],
+     "ERROR: config/gold_mine/o_primus.xml: level 1: file: "),
+    (31, "config/curves/car_submarine.xml", lambda text: "<Curve/>",
+     "ERROR: config/curves/car_submarine.xml: level 1: file: has no <Curves>"),
+    (1, "config/curves/rollercoaster_pirate_ship.xml", lambda text: None,
+     "ERROR: config/curves/rollercoaster_pirate_ship.xml: level 1: file: missing or not opened"),
+    (21, "config/haunted_house/rollercoaster.ini", lambda text: FOLDER,
+     "ERROR: config/haunted_house/rollercoaster.ini: level 1: file: is a folder, not a file"),
 ]
 
 
@@ -98,11 +116,15 @@ def main():
             original = open(path, encoding="utf-8").read()
             os.remove(path)  # a link into the build, or the file
             broken = breaks(original)
-            if broken is not None:
+            if broken is FOLDER:
+                os.mkdir(path)
+            elif broken is not None:
                 with open(path, "w", encoding="utf-8") as f:
                     f.write(broken)
             done = run(bot, scratch, story)
-            if os.path.exists(path):
+            if os.path.isdir(path):
+                os.rmdir(path)
+            elif os.path.exists(path):
                 os.remove(path)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)

@@ -170,8 +170,23 @@ MINIGAME_CASES = [
 ]
 
 
-# A file a world's levels are built from beside its packs and grid, gone or broken (None: gone).
+# A folder standing where a file should be.
+FOLDER = object()
+
+# A file a world's levels are built from beside its packs and grid, gone or broken (None: gone),
+# the files named inside others among them: the cook's burners, the drive-through's and the
+# rollercoaster's curve sets.
 SOURCE_CASES = [
+    (2, "config/log_ride/o_primus.xml", None,
+     "ERROR: config/log_ride/o_primus.xml: file: missing; the world's levels are built from it"),
+    (2, "config/log_ride/o_primus.xml", "<primus><level0", "ERROR: config/log_ride/o_primus.xml: file: does not parse"),
+    (6, "config/gold_mine/o_primus.xml", FOLDER, "ERROR: config/gold_mine/o_primus.xml: file: not a regular file"),
+    (3, "config/curves/car_haunted_house.xml", "<other/>",
+     "ERROR: config/curves/car_haunted_house.xml: file: the root is <other>, not <Curves>"),
+    (1, "config/curves/rollercoaster_pirate_ship.xml", None,
+     "ERROR: config/curves/rollercoaster_pirate_ship.xml: file: missing"),
+    (2, "config/log_ride/rollercoaster.ini", FOLDER,
+     "ERROR: config/log_ride/rollercoaster.ini: file: not a regular file"),
     (2, "config/log_ride/c_tansy.xml", None,
      "ERROR: config/log_ride/c_tansy.xml: file: missing; the world's levels are built from it"),
     (2, "config/log_ride/c_tansy.xml", "<tansy speed=",
@@ -186,7 +201,9 @@ SOURCE_CASES = [
 def copy_world(built, tree, world=2, folder="log_ride"):
     names = [f"config/levels/pack{world}.xml", f"config/levels/pack_expert{world}.xml", f"config/levels/path{world}.xml",
              "config/c_customers_boxes.xml"]
-    names += [os.path.relpath(p, built) for p in glob.glob(os.path.join(built, f"config/{folder}/*.xml"))]
+    names += [os.path.relpath(p, built) for pattern in (f"config/{folder}/*.xml", f"config/{folder}/*.ini",
+                                                        "config/curves/*.xml")
+              for p in glob.glob(os.path.join(built, pattern))]
     names += [os.path.relpath(p, built) for p in glob.glob(os.path.join(built, "customers/*/legs.xml"))]
     for name in names:
         os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
@@ -198,7 +215,7 @@ def copy_world(built, tree, world=2, folder="log_ride"):
 
 # The folder of each world a case copies, and the files its cases change.
 WORLDS = {1: ("pirate_ship", (PIRATE_PACK,)), 2: ("log_ride", (PACK, PATH, RECIPES, QUEUE, TABLES, CAR_WINDOW)),
-          3: ("haunted_house", (HAUNTED_PACK,))}
+          3: ("haunted_house", (HAUNTED_PACK,)), 6: ("gold_mine", ())}
 
 
 def run_case(built, mutate, world=2, files=None):
@@ -210,7 +227,9 @@ def run_case(built, mutate, world=2, files=None):
             os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
             if os.path.exists(os.path.join(tree, name)):
                 os.remove(os.path.join(tree, name))
-            if text is not None:  # None: the file is gone
+            if text is FOLDER:
+                os.mkdir(os.path.join(tree, name))
+            elif text is not None:  # None: the file is gone
                 with open(os.path.join(tree, name), "w", encoding="utf-8") as f:
                     f.write(text)
         # The first level alone, so a fault made in it is the only one, whatever the later
@@ -245,7 +264,8 @@ def main():
     for world, name, text, expected in SOURCE_CASES:
         errors = run_case(built, None, world, {name: text})
         if len(errors) != 1 or not errors[0].startswith(expected):
-            failures.append(f"{name} as {text!r}: expected one line starting \"{expected}\", got {errors}")
+            shape = "a folder" if text is FOLDER else repr(text)
+            failures.append(f"{name} as {shape}: expected one line starting \"{expected}\", got {errors}")
     for world, name, dish, expected in MINIGAME_CASES:
         errors = run_case(built, None, world, {name: f'<minigame need_object_type_game="{dish}"/>'})
         if len(errors) != 1 or not errors[0].startswith(expected):

@@ -27,8 +27,10 @@ of their click areas while empty. A world's kitchen offers every raw product its
 world (config/minigame_*/level<world><nn>.xml) hands over a dish its world's dish-of-the-day
 counter knows ("need_object_type_game": a kind of worlds 2 to 6, a ship's item code with a
 "dish_day_sub_<code>" supply in world 1). Every file a world's levels are built from beside the
-packs and the grid (the game's table, level_sources.py) is there, parses and has the root its
-reader needs.
+packs and the grid, as the game's level start lists them (kitchen.level_files: the game's table
+in level_sources.py, the kitchen objects a level builds and the files those name), is there,
+parses and has the root its reader needs, each named once; a level without one is refused by the
+game for it, and its guests are not judged on what its kitchen would make.
 """
 import collections
 import glob
@@ -214,10 +216,8 @@ class LevelValidator:
             self.error(path_file, None, "path", "missing")
         else:
             grid = self.read_grid(path_file)
-        for file, root in level_sources.files(world):
-            problem = level_sources.fault(self.root, file, root)
-            if problem:
-                self.error(file, None, "file", f"{problem}; the world's levels are built from it")
+        self.faulty_files = set()
+        self.check_files(level_sources.files(world))
         world_kitchen = kitchen.WorldKitchen(self.config, world)
         if world != 1:
             self.check_raws(world_kitchen)
@@ -300,18 +300,32 @@ class LevelValidator:
                 elif number(value) is None or not 0 <= number(value) <= grants[name][1]:
                     err(name, f"\"{value}\" is outside 0 to {grants[name][1]}")
         kitchen.grant(record, a, grants)
+        files_read = self.check_files(kitchen.level_files(self.root, world, record))
         seats = self.check_seats(world, pack, n, level, walk_targets)
-        self.check_guests(world, pack, n, level, level_time, seats, record, world_kitchen, recipes)
+        # What the kitchen makes is read from its files: without them the level is refused for those.
+        if files_read:
+            self.check_guests(world, pack, n, level, level_time, seats, record, world_kitchen, recipes)
         if world != 1:
             objects = kitchen.built_objects(world, record)
             for name, path in objects:
-                if world_kitchen.element(name, path) is None:
+                # A file missing or broken is named among the level's files.
+                if world_kitchen.root(name) is not None and world_kitchen.element(name, path) is None:
                     file = f"config/{kitchen.WORLDS[world]}/{name}.xml"
-                    problem = "is missing or broken" if world_kitchen.root(name) is None \
-                        else f"has no element {path}"
-                    err(name, f"the level builds it, but {file} {problem}")
+                    err(name, f"the level builds it, but {file} has no element {path}")
             for what, cell in world_kitchen.control_points(objects, record):
                 walk_targets.setdefault(cell, f"{what} (built from {pack} level {n})")
+
+    def check_files(self, files):
+        """Names each file a world's levels are built from that is not there for its reader, once;
+        whether all are there."""
+        read = True
+        for file, root in files:
+            problem = level_sources.fault(self.root, file, root)
+            if problem and file not in self.faulty_files:
+                self.faulty_files.add(file)
+                self.error(file, None, "file", f"{problem}; the world's levels are built from it")
+            read = read and not problem
+        return read
 
     def check_seats(self, world, pack, n, level, walk_targets):
         places = level.find("places")

@@ -1,8 +1,7 @@
 // TPSGameLoop: the level loop's family of the pirate ship.
 #include "pirate/screen/game_loop.h"
 
-#include "framework/resource_manager.h"
-#include "fs/xml.h"
+#include "framework/tutorial_frames.h"
 #include "pirate/level.h"
 #include "pirate/score_sys.h"
 #include "pirate/screen/panel_tutorial.h"
@@ -60,10 +59,7 @@ str TPSGameLoop::TutorialName(unsigned level)
 {
     if (level < 1 || level > 8)
         return str();
-    TResourceManager* resources = TResourceManager::GetInstance();
-    CV50::TXmlDocument* document = resources ? resources->GetXml(str(TTutorial::kFile)) : nullptr;
-    const TiXmlElement* root = document ? document->FirstChildElement("tutorials") : nullptr;
-    const TiXmlElement* levels = root ? root->FirstChildElement("levels") : nullptr;
+    const TiXmlElement* levels = TTutorial::Lessons(str::getFormatted("level %u starts without its lesson", level));
     const char* name = levels ? levels->Attribute(str::getFormattedUnsafe("level%u", level).get_utf8()) : nullptr;
     return str(name ? name : "");
 }
@@ -81,11 +77,11 @@ bool TPSGameLoop::TutorialFits(const str& name, const TPSLevel& level)
 void TPSGameLoop::StartTutorial()
 {
     TUserData* user = TUserData::GetInstance();
-    const str name = TutorialName(user->GetCurrLevelNum());
+    // Only the casual story teaches: the file is read for it alone.
+    const str name = user->GetCurrGameMode() == 0 ? TutorialName(user->GetCurrLevelNum()) : str();
     int32_t& skipped = user->mModes[user->mModeIndex].mTutorialSkip;
     skipped = -1;
-    if (!name.bytes() || user->GetCurrGameMode() != 0 || !mTutorialPanel || !GetLevel() ||
-        !TutorialFits(name, *GetLevel()))
+    if (!name.bytes() || !mTutorialPanel || !GetLevel() || !TutorialFits(name, *GetLevel()))
         return;
     skipped = 0;
     mTutorialPanel->Setup(name, GetLevel());

@@ -261,7 +261,11 @@ void TLevelLoop::DoNextStep()
     case nextStep::kContinueAfterComic:
         if (utils)
             utils->PrepareLoadGame();
-        RunScreenLua(str(kToLoader));
+        // A mini-game in place of the shop is refused with its level, as after the shop.
+        if (utils && TUtils::IsMiniGamePart(utils->GetLoadPart()))
+            levelSources::ToMiniGameBeforeLevel();
+        else
+            RunScreenLua(str(kToLoader));
         break;
     case 2:
     case 3:

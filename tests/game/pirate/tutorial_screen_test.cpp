@@ -1,13 +1,14 @@
 // The pirate ship's tutorials in the running program: each kind starts on the level that
-// tutorial.xml names for it, shows its first hint when the level brings what the hint is about,
-// goes on frame by frame (a skip-frame button ends a frame that waits for time, never one that
-// waits for the player, who ends it by doing what it asks), and a skipped tutorial leaves the
-// level unlocked and running and does not come back. Every frame of the eleven tutorials has its
-// text in the string table.
+// tutorial.xml names for it (without a readable file, level 1 starts without its lesson), shows
+// its first hint when the level brings what the hint is about, goes on frame by frame (a
+// skip-frame button ends a frame that waits for time, never one that waits for the player, who
+// ends it by doing what it asks), and a skipped tutorial leaves the level unlocked and running and
+// does not come back. Every frame of the eleven tutorials has its text in the string table.
 #include "game/restaurant/game_loop_screen_fixture.h"
 
 #include "game/hint_fit.h"
 
+#include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "framework/tutorial_frames.h"
 #include "levels/person_context.h"
@@ -22,11 +23,14 @@
 #include "fs/xml.h"
 #include "render/animated_sprite.h"
 #include "render/draw_spec.h"
+#include "script/script_test_support.h"
 #include "ui/widgets/text.h"
 
 #include <tinyxml.h>
 
+#include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -269,6 +273,72 @@ TEST_F(PSTutorialScreenTest, ObjectsWithNothingNewShowNothingAndLeaveTheLevelRun
     for (TPSGameObject* object : level->GetObjects())
         EXPECT_FALSE(object->mLocked) << object->GetObjectID();
 }
+
+// The ship's tutorial file gone, a folder in its place, cut short, without a root element or its
+// "levels", or beyond the size a content file may hold: level 1 starts without its lesson, and
+// one line names the file and why.
+struct BrokenTutorialCase {
+    const char* name;
+    const char* text; // null: no file; "/": a folder
+    std::string fault;
+};
+
+std::ostream& operator<<(std::ostream& out, const BrokenTutorialCase& c) { return out << c.name; }
+
+const std::string kOversizedTutorial = "<tutorials>" + std::string(contentNumber::kFileMaxBytes, ' ') + "</tutorials>";
+
+const BrokenTutorialCase kBrokenTutorials[] = {
+    {"gone", nullptr, "missing or not opened"},
+    {"folder", "/", "is a folder, not a file"},
+    {"cut_short", "<tutorials><levels level1=\"general\"", "Error parsing Element. (row 1, column 20)"},
+    {"no_root", "<!-- no lessons -->", "has no root element"},
+    {"no_levels", "<tutorials><general framescount=\"1\"/></tutorials>", "has no tutorials/levels"},
+    {"oversized", kOversizedTutorial.c_str(),
+     std::to_string(kOversizedTutorial.size()) + " bytes, more than the " +
+         std::to_string(contentNumber::kFileMaxBytes) + " it may hold"},
+};
+
+class PSBrokenTutorialFileTest : public PSTutorialScreenTest, public ::testing::WithParamInterface<BrokenTutorialCase> {
+protected:
+    void AddTestContent(const std::filesystem::path& assets) override
+    {
+        const std::filesystem::path file = assets / "config/levels/tutorial.xml";
+        std::filesystem::remove(file); // the link: the built file stays as it is
+        if (!GetParam().text)
+            return;
+        if (std::string(GetParam().text) == "/")
+            std::filesystem::create_directory(file);
+        else
+            std::ofstream(file) << GetParam().text;
+    }
+};
+
+TEST_P(PSBrokenTutorialFileTest, LevelOneStartsWithoutItsLessonAndOneLineSaysWhy)
+{
+    scripttest::TDebugCapture debug;
+    ASSERT_TRUE(OpenFromTheMap(1, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
+    Play();
+    for (int frame = 0; frame < 60; ++frame)
+        Step(false);
+    EXPECT_EQ(Tutorial(), nullptr);
+    EXPECT_FALSE(Panel() && Panel()->IsShown());
+    TPSLevel* level = PSLoop()->GetLevel();
+    EXPECT_FALSE(level->mTimeStopped) << "the day runs";
+    for (TPSGameObject* object : level->GetObjects())
+        EXPECT_FALSE(object->mLocked) << object->GetObjectID();
+    std::vector<std::string> lines;
+    std::istringstream log(debug.Take());
+    for (std::string line; std::getline(log, line);)
+        if (line.find("tutorial.xml") != std::string::npos)
+            lines.push_back(line);
+    EXPECT_EQ(lines, std::vector<std::string>{"ERROR: config/levels/tutorial.xml: " + GetParam().fault +
+                                              "; level 1 starts without its lesson"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PSBrokenTutorialFileTest, ::testing::ValuesIn(kBrokenTutorials),
+                         [](const ::testing::TestParamInfo<BrokenTutorialCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Every frame's text is in the string table and fits the ship's hint whole, and so do texts of
 // other lengths (the shop's frames have a hint of their own, fitted in the shop's test).

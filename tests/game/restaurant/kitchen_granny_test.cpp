@@ -7,6 +7,10 @@
 #include "restaurant/source.h"
 #include "script/script_test_support.h"
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 using namespace CV50;
 
 class GrannyTest : public kitchentest::KitchenTest {
@@ -65,6 +69,41 @@ TEST_F(GrannyTest, AFourthTicketAtCapacityIsIgnoredUntilTheFirstDishIsReady)
     EXPECT_EQ(granny->GetTickets().size(), 2u);
     Order(*granny, 1);
     EXPECT_EQ(granny->GetTickets().size(), 3u);
+}
+
+// Her burners' file gone, cut short or a folder: no burner is built, and one line names the file
+// and why, however many of her burners it describes.
+TEST_F(GrannyTest, ABurnerFileSheCannotReadIsNamedOnceForAllItsBurners)
+{
+    const std::filesystem::path file = mRoot / "resources/assets/config/log_ride/o_primus.xml";
+    const struct {
+        const char* text; // null: no file; "/": a folder
+        const char* fault;
+    } cases[] = {
+        {nullptr, "missing or not opened"},
+        {"<primus><level0>", "Error reading Element value. (row 0, column 0)"},
+        {"/", "is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        StopRunner();
+        std::filesystem::remove_all(file);
+        if (c.text && std::string(c.text) == "/")
+            std::filesystem::create_directory(file);
+        else if (c.text)
+            AddFile("config/log_ride/o_primus.xml", c.text);
+        Runner();
+        scripttest::TDebugCapture debug;
+        auto granny = Granny({120, 200});
+        ASSERT_TRUE(granny);
+        EXPECT_TRUE(granny->GetBurners().empty());
+        std::vector<std::string> lines;
+        std::istringstream log(debug.Take());
+        for (std::string line; std::getline(log, line);)
+            if (line.find("o_primus") != std::string::npos)
+                lines.push_back(line);
+        EXPECT_EQ(lines, std::vector<std::string>{std::string("ERROR: config/log_ride/o_primus.xml: ") + c.fault +
+                                                  "; the cook's burners from it are not built"});
+    }
 }
 
 TEST_F(GrannyTest, AHugeTicketCountIsCappedAndNamed)

@@ -235,7 +235,17 @@ const SourceCase kSourceCases[] = {
     {"heroine_truncated", 11, "config/log_ride/c_tansy.xml", eDamage::kTruncated,
      "ERROR: config/log_ride/c_tansy.xml: level 1: file: has no root element"}, // cut inside its first comment
     {"heroine_a_folder", 11, "config/log_ride/c_tansy.xml", eDamage::kFolder,
-     "ERROR: config/log_ride/c_tansy.xml: level 1: file: missing or not opened"},
+     "ERROR: config/log_ride/c_tansy.xml: level 1: file: is a folder, not a file"},
+    // Files named inside others: the cook's burners, the drive-through's and the rollercoaster's
+    // curve sets.
+    {"burners_deleted", 11, "config/log_ride/o_primus.xml", eDamage::kDeleted,
+     "ERROR: config/log_ride/o_primus.xml: level 1: file: missing or not opened"},
+    {"burners_a_folder", 51, "config/gold_mine/o_primus.xml", eDamage::kFolder,
+     "ERROR: config/gold_mine/o_primus.xml: level 1: file: is a folder, not a file"},
+    {"drive_curve_without_its_root", 31, "config/curves/car_submarine.xml", eDamage::kOtherRoot,
+     "ERROR: config/curves/car_submarine.xml: level 1: file: has no <Curves>"},
+    {"rollercoaster_a_folder", 1, "config/pirate_ship/rollercoaster.ini", eDamage::kFolder,
+     "ERROR: config/pirate_ship/rollercoaster.ini: level 1: file: is a folder, not a file"},
     {"recipes_deleted", 21, "config/haunted_house/recipes.xml", eDamage::kDeleted,
      "ERROR: config/haunted_house/recipes.xml: level 1: file: missing or not opened"},
     {"kitchen_object_deleted", 11, "config/log_ride/o_trashbin.xml", eDamage::kDeleted,
@@ -318,27 +328,35 @@ TEST_F(LevelStartScreenTest, ARefusedLevelIsNotPrecededByItsMiniGame)
 
 class ShopFileTest : public LevelRefusalTest {
 protected:
+    // The mini-game after the log ride's twelfth level.
+    ShopFileTest() { mMoreScripts = {"scripts/minigame", "scripts/minigame_up_in_the_air"}; }
     void AddTestContent(const std::filesystem::path& assets) override
     {
         LevelRefusalTest::AddTestContent(assets);
         Damage(assets, "config/log_ride/shop.xml", eDamage::kTruncated);
-        // What a won level's continue runs: the story's next step for the saved game.
-        std::ofstream(assets / "scripts/tocontinue.lua") << "PrepareLoadGame()\nSwapToModal('scripts/loader.lua')\n";
     }
 };
 
-// The story's shop before the log ride's third level cannot read its file: it is named once, and
-// the story goes on to the level as where it has no shop, never into a half-built shop.
-TEST_F(ShopFileTest, AShopWithoutItsFileIsLeftOut)
+// Won, the log ride's second level goes on to the story's shop, which cannot read its file: it is
+// named once and left out, never opened half-built, and the story goes on as the shop would
+// have: to the mini-game that follows it, not past it to the next level.
+TEST_F(ShopFileTest, AShopWithoutItsFileIsLeftOutAndItsMiniGameStillPlayed)
 {
-    SetProgress(13);
-    TUserData::GetInstance()->mNewMedal = false;
+    ASSERT_NE(StartThroughTheLoader(12), nullptr);
+    PlayFromTheStartPanel();
+    WinTheLevel([this] { return WinPanel(); });
     testing::internal::CaptureStderr();
-    Run("return function() DoModal('scripts/tocontinue.lua') end");
-    const bool opened = StepUntil([this] { return GameLoop() && GameLoop()->GetLevel(); });
+    Run("LR_HideWinPanel()");
+    const bool played = StepUntil([this] {
+        if (Find("medals") && Shown("back"))
+            ClickOn("back");
+        return Find("uaminigame") != nullptr;
+    });
     const std::string output = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(opened) << output;
+    ASSERT_TRUE(played) << output;
     EXPECT_EQ(Find("shop"), nullptr);
+    EXPECT_EQ(GameLoop(), nullptr);
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 13u);
     // The shop's lines (the level's tutorial, which this content leaves out, says its own).
     std::vector<std::string> errors;
     for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1)) {

@@ -4,6 +4,7 @@
 // plays the level through its frames and the mouse.
 #include "restaurant/tutorial_manager.h"
 
+#include "framework/content_number.h"
 #include "game/restaurant/restaurant_room_fixture.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
@@ -276,25 +277,42 @@ TEST_F(TutorialTest, NoTutorialInTheExpertModeAndNoContextHintAtAWorldsFirstLeve
 
 TEST_F(TutorialTest, ABadFileLeavesTheLevelUnlockedAndNamesWhatIsWrong)
 {
-    for (const bool missing : {true, false}) {
-        if (missing)
-            std::filesystem::remove(mRoot / "resources/assets/config/levels/tutorial2.xml");
-        else
-            AddFile("config/levels/tutorial2.xml", "<tutorial><step name=\"lr_soup_begin\"");
+    // The file gone, a folder in its place, cut short, without a root element, or beyond the size
+    // a content file may hold: one line naming it and why, and the level plays without lessons.
+    const std::filesystem::path file = mRoot / "resources/assets/config/levels/tutorial2.xml";
+    const std::string oversized = "<tutorial>" + std::string(contentNumber::kFileMaxBytes, ' ') + "</tutorial>";
+    const struct {
+        const char* text; // null: no file; "/": a folder
+        std::string fault;
+    } cases[] = {
+        {nullptr, "missing or not opened"},
+        {"/", "is a folder, not a file"},
+        {"<tutorial><step name=\"lr_soup_begin\"", "Error parsing Element. (row 1, column 17)"},
+        {"<!-- no steps -->", "has no root element"},
+        {oversized.c_str(), std::to_string(oversized.size()) + " bytes, more than the " +
+                                std::to_string(contentNumber::kFileMaxBytes) + " it may hold"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(file);
+        if (c.text && std::string(c.text) == "/")
+            std::filesystem::create_directory(file);
+        else if (c.text)
+            AddFile("config/levels/tutorial2.xml", c.text);
         scripttest::TDebugCapture capture;
-        Build(11);
+        // A new coffee machine would bring its context hint, which reads the file too.
+        Build(13, 0, [](TLevelData& record) { record.mUpgCoffee = 1; });
         PressStart();
         const std::string log = capture.Take();
-        EXPECT_NE(log.find("ERROR: config/levels/tutorial2.xml is missing or broken"), std::string::npos) << log;
-        if (missing) {
-            size_t lines = 0;
-            for (size_t at = log.find("tutorial2.xml"); at != std::string::npos; at = log.find("tutorial2.xml", at + 1))
-                ++lines;
-            EXPECT_EQ(lines, 1u) << log;
-        }
+        size_t lines = 0;
+        for (size_t at = log.find("tutorial2.xml"); at != std::string::npos; at = log.find("tutorial2.xml", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << log;
+        EXPECT_NE(log.find("ERROR: config/levels/tutorial2.xml: " + c.fault + "; no tutorial"), std::string::npos)
+            << log;
         EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone);
         EXPECT_FALSE(Level().IsAllLocked()) << "the level is playable";
     }
+    std::filesystem::remove_all(file);
     {
         AddFile("config/levels/tutorial2.xml",
                 "<tutorial><step name=\"lr_soup_bgin\" lock_all=\"0\"/><step name=\"lr_soup_begin\" lock_all=\"0\"/>"
