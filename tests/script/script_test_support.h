@@ -29,6 +29,15 @@ private:
     bool mTaken = false;
 };
 
+// The "ERROR: " lines of a captured log.
+inline size_t CountErrorLines(const std::string& log)
+{
+    size_t count = 0;
+    for (size_t at = log.find("ERROR: "); at != std::string::npos; at = log.find("ERROR: ", at + 1))
+        ++count;
+    return count;
+}
+
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override { mScript = std::make_unique<CV50::TScript>(); }

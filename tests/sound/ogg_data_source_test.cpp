@@ -7,6 +7,7 @@
 #include "sound/sound_test_support.h"
 
 #include "core/platform.h"
+#include "script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,6 @@ double ChannelRms(const std::vector<int16_t>& samples, int channels, int channel
     for (size_t i = size_t(channel); i < samples.size(); i += size_t(channels), ++count)
         sum += double(samples[i]) * samples[i];
     return count ? std::sqrt(sum / double(count)) : 0.0;
-}
-
-size_t CountErrorLines(const std::string& log)
-{
-    size_t count = 0;
-    for (size_t at = log.find("ERROR: "); at != std::string::npos; at = log.find("ERROR: ", at + 1))
-        ++count;
-    return count;
 }
 
 // Decoding after a seek may round a sample differently from decoding straight through.
@@ -226,7 +219,7 @@ TEST_F(SoundDataSourceTest, ADamagedStretchIsSkippedAndTheSoundGoesOn)
         ASSERT_NE(source, nullptr);
         const std::vector<int16_t> samples = ReadAll(*source);
         const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(CountErrorLines(log), 1u) << log;
+        EXPECT_EQ(scripttest::CountErrorLines(log), 1u) << log;
         EXPECT_NE(log.find("damaged.ogg"), std::string::npos) << log;
         // The lost pages held under two seconds.
         EXPECT_GT(samples.size() * 2, source->GetRawLength() * 3 / 4);

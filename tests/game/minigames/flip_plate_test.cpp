@@ -419,16 +419,24 @@ TEST_F(FlipPlateTest, ANumberItsReaderNamesIsHeldToTheLimitsWithoutASecondLine)
         {"need_object_type", "-2", "minigame need_object_type is -2, out of its range 0 to 100; 0 is used"},
         {"start_object_quantity", "4 4", "minigame start_object_quantity is \"4 4\", no number"},
     };
+    const std::string plain = std::regex_replace(kPlain, std::regex("need_object_type=\"2\""), "need_object_type=\"1\"");
+    // What a sound level's start writes in this scratch folder (the music it lacks, its tutorial).
+    Write("level_default.xml", LevelText(plain));
+    const size_t soundStart = [this] {
+        scripttest::TDebugCapture debug;
+        Start();
+        mRunner.reset();
+        return scripttest::CountErrorLines(debug.Take());
+    }();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attribute);
-        const std::string plain = std::regex_replace(kPlain, std::regex("need_object_type=\"2\""), "need_object_type=\"1\"");
         Write("level_default.xml", LevelText(std::regex_replace(plain, std::regex(std::string(" ") + c.attribute + "=\"[^\"]*\""),
                                                                 std::string(" ") + c.attribute + "=\"" + c.value + "\"")));
         scripttest::TDebugCapture debug;
         const TFHFpLevel& level = Start();
         const std::string log = debug.Take();
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
-        EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one line: " << log;
+        EXPECT_EQ(scripttest::CountErrorLines(log), soundStart + 1) << "one line: " << log;
         EXPECT_GE(level.GetMaxType(), 2);
         mRunner.reset();
     }

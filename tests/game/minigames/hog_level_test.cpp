@@ -235,6 +235,13 @@ TEST_F(HogLevelTest, DataThatCannotRunGivesARunWithoutSets)
     const std::string noDishSize = dishSize("0");
     // No number: its reader's line alone names it.
     const std::string unreadDishSize = dishSize("1,5");
+    // What a sound level's start writes in this scratch folder (the music it lacks, its tutorial).
+    const size_t soundStart = [this] {
+        scripttest::TDebugCapture debug;
+        Start();
+        mRunner.reset();
+        return scripttest::CountErrorLines(debug.Take());
+    }();
     for (const Case& c : {Case{"points_for_sub 0", noDishSize.c_str(), "\"points_for_sub\""},
                           Case{"points_for_sub 1,5", unreadDishSize.c_str(), "minigame points_for_sub is \"1,5\", no number"},
                           Case{"no level file", nullptr, "level_default.xml"}}) {
@@ -248,7 +255,7 @@ TEST_F(HogLevelTest, DataThatCannotRunGivesARunWithoutSets)
         EXPECT_NE(log.find("ERROR: "), std::string::npos) << log;
         EXPECT_NE(log.find(c.error), std::string::npos) << log;
         if (c.file)
-            EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one line: " << log;
+            EXPECT_EQ(scripttest::CountErrorLines(log), soundStart + 1) << "one line: " << log;
         EXPECT_FALSE(level.IsPlayable());
         EXPECT_TRUE(level.GetObjects().empty());
         EXPECT_TRUE(mRunner->RunToEnd(60 * 60));

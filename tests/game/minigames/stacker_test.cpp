@@ -390,6 +390,13 @@ TEST_F(StackerTest, ANumberItsReaderNamesBreaksTheRunsRuleWithoutASecondLine)
         {"common.xml", WithAttribute(kStackerCommon, "product_slot_count", "0"),
          "minigame product_slot_count is 0, out of its range 1 to 32; 1 is used"},
     };
+    // What a sound level's start writes in this scratch folder (the music it lacks, its tutorial).
+    const size_t soundStart = [this] {
+        scripttest::TDebugCapture debug;
+        Start();
+        mRunner.reset();
+        return scripttest::CountErrorLines(debug.Take());
+    }();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         Write("common.xml", kStackerCommon);
@@ -399,7 +406,7 @@ TEST_F(StackerTest, ANumberItsReaderNamesBreaksTheRunsRuleWithoutASecondLine)
         const TFHStackerLevel& level = Start();
         const std::string log = debug.Take();
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
-        EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one line: " << log;
+        EXPECT_EQ(scripttest::CountErrorLines(log), soundStart + 1) << "one line: " << log;
         EXPECT_FALSE(level.IsPlayable());
         mRunner.reset();
     }

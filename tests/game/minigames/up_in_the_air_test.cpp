@@ -454,6 +454,13 @@ TEST_F(UaTest, ANumberItsReaderNamesBreaksTheRunsRuleWithoutASecondLine)
         const char* attribute;
         const char* value;
     } cases[] = {{"level_time", "1,5"}, {"start_object_show_time", "abc"}, {"end_object_quantity", "4 4"}};
+    // What a sound level's start writes in this scratch folder (the music it lacks, its tutorial).
+    const size_t soundStart = [this] {
+        scripttest::TDebugCapture debug;
+        Start();
+        mRunner.reset();
+        return scripttest::CountErrorLines(debug.Take());
+    }();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attribute);
         const std::string written = std::string(c.attribute) + "=\"" + c.value + "\"";
@@ -464,7 +471,7 @@ TEST_F(UaTest, ANumberItsReaderNamesBreaksTheRunsRuleWithoutASecondLine)
         const std::string log = debug.Take();
         EXPECT_NE(log.find("minigame " + std::string(c.attribute) + " is \"" + c.value + "\", no number"), std::string::npos)
             << log;
-        EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one line: " << log;
+        EXPECT_EQ(scripttest::CountErrorLines(log), soundStart + 1) << "one line: " << log;
         EXPECT_FALSE(level.IsPlayable());
         mRunner.reset();
     }
