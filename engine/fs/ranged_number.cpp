@@ -174,8 +174,8 @@ size_t Numbers(const char* text, const TPlace& place, const sRange& range, eOutO
         return 0;
     size_t found = 0;
     bool named = false;
-    for (const char* at = text + std::strspn(text, kSeparators); *at && found < values.size();
-         at += std::strspn(at, kSeparators), ++found) {
+    const char* at = text + std::strspn(text, kSeparators);
+    for (; *at && found < values.size(); at += std::strspn(at, kSeparators), ++found) {
         const size_t length = std::strcspn(at, kSeparators);
         const std::string word(at, length);
         at += length;
@@ -196,6 +196,9 @@ size_t Numbers(const char* text, const TPlace& place, const sRange& range, eOutO
         Report(place,
                str::getFormattedUnsafe("is %s, %zu of its %zu numbers; the missing ones are refused",
                                        Quoted(text).get_utf8(), found, required));
+    else if (*at)
+        Report(place, str::getFormattedUnsafe("is %s, more than its %zu numbers; the rest is ignored",
+                                              Quoted(text).get_utf8(), values.size()));
     return found;
 }
 

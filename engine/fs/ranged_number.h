@@ -90,9 +90,9 @@ std::optional<double> Number(const char* text, const TPlace& place, const sRange
 
 // Up to values.size() numbers of a list ("12 -4", "0.5, 2", "255 128 0": words between blanks,
 // commas or semicolons), each word read as Read reads a text and held to the range; fewer words
-// than required is one line for the whole text, unless a word of it was named already. A word
-// that is no number, refused or not finite leaves its value as it was. Answers how many words
-// were read.
+// than required, or more than values.size() (the rest is not read), is one line for the whole
+// text, unless a word of it was named already. A word that is no number, refused or not finite
+// leaves its value as it was. Answers how many words were read.
 size_t Numbers(const char* text, const TPlace& place, const sRange& range, eOutOfRange policy,
                std::span<double> values, size_t required);
 
@@ -111,7 +111,7 @@ float Float(const TiXmlElement* element, const char* name, const sRange& range, 
 
 // A pair of numbers ("12 -4", "0.5, 2"), such as a position, an offset or a least-to-most range,
 // each held to the range as Numbers does; a number missing, refused or no finite number reads as
-// the fallback's. Absent: the fallback, silently.
+// the fallback's, and a third one is named and not read. Absent: the fallback, silently.
 TVec2 Vec2(const TiXmlElement* element, const char* name, const sRange& range,
            eOutOfRange policy = eOutOfRange::kClamp, const TVec2& fallback = {}, eNaming naming = eNaming::kName);
 // A pair read as Vec2 does, cut towards zero to whole pixels (a point on the screen).

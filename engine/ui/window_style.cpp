@@ -7,6 +7,7 @@
 #include "script/script.h"
 
 #include <lua.hpp>
+#include <set>
 
 namespace CV50 {
 
@@ -14,6 +15,9 @@ namespace {
 
 // A parent chain longer than this is taken to loop back on itself.
 constexpr int kStyleMaxChain = 64;
+// The registry's table of the keys named for each window table: { [window table] = { [key] =
+// true } }, its keys weak, so that a record goes with its window's table.
+const char kNamedKeysRegistry[] = "qnStyleNamedKeys";
 
 // Restores the stack height on scope exit.
 class TStyleStackGuard {
@@ -25,6 +29,48 @@ private:
     lua_State* mState;
     int mTop;
 };
+
+// Replaces the window table on top of the stack with its record of named keys and answers true;
+// with create, a record is made where there is none. False (the table popped) when there is no
+// record, or no table to keep one for.
+bool PushNamedKeys(lua_State* L, bool create)
+{
+    const int window = lua_gettop(L);
+    if (!lua_istable(L, window)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_getfield(L, LUA_REGISTRYINDEX, kNamedKeysRegistry);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        if (!create) {
+            lua_pop(L, 1);
+            return false;
+        }
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushliteral(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kNamedKeysRegistry);
+    }
+    lua_pushvalue(L, window);
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1) && create) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, window);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_replace(L, window);
+    lua_settop(L, window);
+    if (lua_istable(L, -1))
+        return true;
+    lua_pop(L, 1);
+    return false;
+}
 
 } // namespace
 
@@ -69,9 +115,40 @@ std::optional<double> TWindowStyle::TopNumber(str const& name, rangedNumber::sRa
                                               rangedNumber::eOutOfRange policy) const
 {
     const str window = GetString("name", "window");
-    return qnLuaNumber(mTable->GetState(), -1,
-                       rangedNumber::TPlace(str::getFormattedUnsafe("%s: style %s", window.get_utf8(), name.get_utf8())),
-                       range, policy);
+    const str where = str::getFormattedUnsafe("%s: style %s", window.get_utf8(), name.get_utf8());
+    // The place is named once for the window: the set holds it when the window's record does, and
+    // gains it when the reading names it.
+    std::set<str> named;
+    if (Named(name))
+        named.insert(where);
+    const bool before = !named.empty();
+    const std::optional<double> value =
+        qnLuaNumber(mTable->GetState(), -1, rangedNumber::TPlace(where, named), range, policy);
+    if (!before && !named.empty())
+        MarkNamed(name);
+    return value;
+}
+
+bool TWindowStyle::Named(str const& key) const
+{
+    lua_State* L = mTable->GetState();
+    TStyleStackGuard guard(L);
+    mTable->Push();
+    if (!PushNamedKeys(L, false))
+        return false;
+    lua_getfield(L, -1, key.get_utf8());
+    return lua_toboolean(L, -1);
+}
+
+void TWindowStyle::MarkNamed(str const& name) const
+{
+    lua_State* L = mTable->GetState();
+    TStyleStackGuard guard(L);
+    mTable->Push();
+    if (!PushNamedKeys(L, true))
+        return;
+    lua_pushboolean(L, 1);
+    lua_setfield(L, -2, name.get_utf8());
 }
 
 std::optional<double> TWindowStyle::KeyNumber(str const& key, rangedNumber::sRange const& range,

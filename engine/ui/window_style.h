@@ -2,7 +2,11 @@
 // looked up in the screen library's current default style (the global gCurrentDefaultStyle)
 // and then in that style's chain of "parent" styles. Every getter leaves the Lua stack as it
 // found it. Numbers are read only with the range of what they mean: a script is content a
-// modder edits, and a number beyond its range would size, count or cast out of bounds.
+// modder edits, and a number beyond its range would size, count or cast out of bounds. A key's
+// fault is named once for its window, however often and through whichever readers the window
+// reads it: the record of the keys named lives with the window's table, beside it in the Lua
+// registry, so that every style made over that table (the window's Init, its layout's passes,
+// PostChildrenInit, an init hook) shares it.
 #pragma once
 #include "core/color.h"
 #include "core/str.h"
@@ -41,6 +45,9 @@ public:
                    rangedNumber::eOutOfRange policy = rangedNumber::eOutOfRange::kClamp) const;
     // Whether the style (or a default one) sets the key to anything.
     bool Has(str const& key) const;
+    // Whether a fault of the key (or of "key[element]") has been named for this window: a rule
+    // that the value its reader kept breaks only because of that fault writes no second line.
+    bool Named(str const& key) const;
     str GetString(str const& key, str const& defaultValue) const;
     bool GetBool(str const& key, bool defaultValue) const;
     // A table's elements 1 to 4 as red, green, blue, alpha, each held to 0 to 1 as GetFloat
@@ -63,9 +70,11 @@ private:
     // The key's value as a ranged number (nothing when absent or refused).
     std::optional<double> KeyNumber(str const& key, rangedNumber::sRange const& range,
                                     rangedNumber::eOutOfRange policy) const;
-    // The value on top of the stack as a ranged number, named after the key.
+    // The value on top of the stack as a ranged number, named after the key unless it was already.
     std::optional<double> TopNumber(str const& name, rangedNumber::sRange const& range,
                                     rangedNumber::eOutOfRange policy) const;
+    // Records the key (or "key[element]") as named for this window.
+    void MarkNamed(str const& name) const;
     // The table on top of the stack as a colour, named after the key.
     TColor TopColor(str const& name) const;
 

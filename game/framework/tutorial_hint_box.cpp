@@ -58,6 +58,8 @@ void TTutorialHintBox::ReadStyle(CV50::TWindowStyle& style, const str& panelName
         return contentNumber::ToInt(style.GetFloat(str("hint_stretch"), element, contentNumber::kCoordinate, 0));
     };
     mStretch = CV50::TRect(edge(1), edge(2), edge(3), edge(4));
+    for (int element = 1; element <= 4; ++element)
+        mStretchNamed = mStretchNamed || style.Named(str::getFormatted("hint_stretch[%d]", element));
 }
 
 void TTutorialHintBox::Adopt(CV50::TWindow* hint, CV50::TText* text)
@@ -74,8 +76,9 @@ void TTutorialHintBox::Adopt(CV50::TWindow* hint, CV50::TText* text)
     const int width = int(image->GetTexture()->GetWidth()), height = int(image->GetTexture()->GetHeight());
     if (mStretchRead && (mStretch.left < 0 || mStretch.right <= mStretch.left || mStretch.right > width ||
                          mStretch.top < 0 || mStretch.bottom <= mStretch.top || mStretch.bottom > height)) {
-        CV50::qnWriteDbg(str::getFormatted("ERROR: The hint_stretch of %s lies outside its %d x %d picture.",
-                                           hint->GetName(), width, height));
+        if (!mStretchNamed)
+            CV50::qnWriteDbg(str::getFormatted("ERROR: The hint_stretch of %s lies outside its %d x %d picture.",
+                                               hint->GetName(), width, height));
         mStretchRead = false;
     }
     mLayout = CV50::TRect(0, 0, hint->GetWindowWidth(), hint->GetWindowHeight());

@@ -48,6 +48,9 @@ private:
 
     CV50::TRect mStretch;
     bool mStretchRead = false;
+    // An edge of the band was no number or out of its range, and its reader named it: the band
+    // lying outside the picture for that is not named again.
+    bool mStretchNamed = false;
     CV50::TWindow* mHint = nullptr;
     CV50::TText* mText = nullptr;
     std::shared_ptr<CV50::TTexture> mPicture;

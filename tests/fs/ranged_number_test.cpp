@@ -120,7 +120,7 @@ TEST_P(RangedNumberTest, AnAttributeIsReadWithinItsRangeAndAWrongOneIsNamedOnceA
 
 INSTANTIATE_TEST_SUITE_P(Texts, RangedNumberTest, ::testing::ValuesIn(kNumberCases));
 
-TEST(RangedNumberListTest, AListTooShortIsNamedOnceAndEachNumberOnItsOwn)
+TEST(RangedNumberListTest, AListTooShortOrTooLongIsNamedOnceAndEachNumberOnItsOwn)
 {
     const struct {
         const char* text;
@@ -129,7 +129,11 @@ TEST(RangedNumberListTest, AListTooShortIsNamedOnceAndEachNumberOnItsOwn)
         const char* log;
     } cases[] = {
         {"1 2 3", 3, {1, 2, 3}, ""},
-        {"1, 2; 3 4", 3, {1, 2, 3}, ""},
+        {"1, 2; 3 ;\n", 3, {1, 2, 3}, ""},
+        // Words past the last value are not read: the whole text is named once, whatever they are.
+        {"1, 2; 3 4", 3, {1, 2, 3}, "ERROR: f: list is \"1, 2; 3 4\", more than its 3 numbers; the rest is ignored\n"},
+        {"1 2 3 x", 3, {1, 2, 3}, "ERROR: f: list is \"1 2 3 x\", more than its 3 numbers; the rest is ignored\n"},
+        {"1 2 99 4", 3, {1, 2, -1}, "ERROR: f: list is 99, out of its range 0 to 10; the value is refused\n"},
         {"\t1,5;\n2 ", 3, {1, 5, 2}, ""}, // a list splits at its commas, where one number would be none
         {"1O 2 3", 3, {-1, 2, 3}, "ERROR: f: list is \"1O\", no number; the value is refused\n"},
         {"1 2 0x1F", 3, {1, 2, -1}, "ERROR: f: list is \"0x1F\", no number; the value is refused\n"},

@@ -2,9 +2,11 @@
 // parent, the parent stack following the modal stack, the screen coroutine's wait (delays,
 // messages and commands arriving while it is busy, calls injected while it waits) and the
 // published window functions.
+#include "script/script_test_support.h"
 #include "support/held_process_clock.h"
 #include "window_script_test_support.h"
 
+#include <sstream>
 #include <tuple>
 
 using namespace CV50;
@@ -73,6 +75,40 @@ TEST_F(WindowScriptTest, TypeFunctionsCreateWindowsOfTheRegisteredClass)
     mScript->AddWindowType("Bad() os = nil --", ScriptTestProbeA::ClassId(), &ScriptTestProbeADynamicCreate);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
     EXPECT_EQ(mScript->GetWindowType("Bad() os = nil --"), 0);
+}
+
+// A window reads a style key in each layout pass of its Init and of PostChildrenInit, and its own
+// Init may read it again: a fault of the key is named once for the window, and a rule the key
+// breaks only for that fault (a text of no width) names nothing more. Each window names its own.
+TEST_F(WindowScriptTest, AStyleKeyAWindowReadsOftenIsNamedOnce)
+{
+    const struct {
+        const char* windows;
+        const char* lines;
+    } cases[] = {
+        {"Window { name = 'left', x = 'abc', w = 10, h = 10 }()",
+         "ERROR: left: style x is \"abc\", no number; the value is refused\n"},
+        {"Window { name = 'aligned', w = 10, h = 10, align = 99 }()",
+         "ERROR: aligned: style align is 99, out of its range -1 to 15; 15 is used\n"},
+        {"Slider { name = 'slider', w = 1e30, h = 8 }()",
+         "ERROR: slider: style w is 1e+30, out of its range -1000000 to 1000000; 1000000 is used\n"},
+        {"Text { name = 'text', label = 'x', w = 'wide', h = 40 }()",
+         "ERROR: text: style w is \"wide\", no number; the value is refused\n"},
+        {"Window { name = 'one', y = -1e30, w = 10, h = 10 }() Window { name = 'two', y = -1e30, w = 10, h = 10 }()",
+         "ERROR: one: style y is -1e+30, out of its range -1000000 to 1000000; -1000000 is used\n"
+         "ERROR: two: style y is -1e+30, out of its range -1000000 to 1000000; -1000000 is used\n"},
+    };
+    for (const auto& c : cases) {
+        scripttest::TDebugCapture debug;
+        Run(c.windows);
+        Frames(2);
+        std::string errors;
+        std::istringstream log(debug.Take());
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("ERROR: ", 0) == 0)
+                errors += line + "\n";
+        EXPECT_EQ(errors, c.lines) << c.windows;
+    }
 }
 
 TEST_F(WindowScriptTest, RefusedWindowGetsAPlainStandInForItsChildren)

@@ -87,8 +87,9 @@ TEST_F(WindowStyleTest, AParentLoopEndsTheLookup)
 }
 
 // Every number of a style is held to the range of what it means: a value out of it, or present
-// but no number, is one line naming the window, the key and the value as written; only an absent
-// key falls back silently. The window's own values, numbers and texts, and a table's element.
+// but no number, is one line naming the window, the key and the value as written, once for the
+// window however often it is read; only an absent key falls back silently. The window's own
+// values, numbers and texts, and a table's element.
 TEST_F(WindowStyleTest, NumbersAreHeldToTheirRangeWithOneLineEach)
 {
     Run("panel = { name = 'panel', x = 512, text = '300', huge = 1e39, low = -2147483648, nan = 0/0,"
@@ -118,22 +119,24 @@ TEST_F(WindowStyleTest, NumbersAreHeldToTheirRangeWithOneLineEach)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        for (const auto policy : {rangedNumber::eOutOfRange::kClamp, rangedNumber::eOutOfRange::kRefuse}) {
-            TDebugCapture capture;
-            const int top = lua_gettop(L());
-            if (policy == rangedNumber::eOutOfRange::kClamp)
-                EXPECT_FLOAT_EQ(style.GetFloat(c.key, kPosition, 7, policy), c.clamped);
-            else
-                EXPECT_EQ(style.GetInt(c.key, kPosition, 7, policy), c.refused);
-            EXPECT_EQ(lua_gettop(L()), top);
-            const std::string log = capture.Take();
-            if (!c.line) {
-                EXPECT_EQ(log, "");
-                continue;
-            }
+        TDebugCapture capture;
+        const int top = lua_gettop(L());
+        EXPECT_FLOAT_EQ(style.GetFloat(c.key, kPosition, 7, rangedNumber::eOutOfRange::kClamp), c.clamped);
+        EXPECT_EQ(lua_gettop(L()), top);
+        const std::string log = capture.Take();
+        if (c.line) {
             EXPECT_EQ(log.rfind(c.line, 0), 0u) << log;
             EXPECT_EQ(log.find("ERROR: ", 1), std::string::npos) << "one line: " << log;
+        } else {
+            EXPECT_EQ(log, "");
         }
+        // Read again, by another reader and through another style over the same table: named already.
+        TDebugCapture again;
+        EXPECT_EQ(style.GetInt(c.key, kPosition, 7, rangedNumber::eOutOfRange::kRefuse), c.refused);
+        EXPECT_EQ(TWindowStyle(&table).GetInt(c.key, kPosition, 7, rangedNumber::eOutOfRange::kRefuse), c.refused);
+        EXPECT_EQ(lua_gettop(L()), top);
+        EXPECT_EQ(again.Take(), "");
+        EXPECT_EQ(style.Named(c.key), c.line != nullptr);
     }
     TDebugCapture capture;
     EXPECT_FLOAT_EQ(style.GetFloat("font", 2, rangedNumber::sRange{0, 10000}, 16), 10000);

@@ -34,10 +34,12 @@ GAME = os.path.join(REPO, "game")
 RANGE_LINE = re.compile(r"inline constexpr sRange k(\w+)\{([-+0-9.eE]+), ([-+0-9.eE]+)\};")
 # A number as the game reads one (engine/core/decimal.h): the whole text one decimal number,
 # blanks around it allowed; "1O", "0x1F", "1.5f" or "inf" are none. A list splits into its words
-# at blanks, commas and semicolons.
+# at blanks, commas and semicolons; the shop's worlds, read word by word from a stream, at blanks
+# alone.
 NUMBER = re.compile(r"[-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?")
 BLANKS = " \t\r\n"
 LIST_SEPARATORS = re.compile(r"[ \t\r\n,;]+")
+STREAM_SEPARATORS = re.compile(r"[ \t\r\n\v\f]+")
 NUMBERS_ONLY = re.compile(r"[ \t\r\n,;]*(?:[-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?[ \t\r\n,;]*)+")
 
 
@@ -57,9 +59,36 @@ def whole_int(text):
     return int(value) if value is not None and math.isfinite(value) else None
 
 
-def list_words(text):
+def list_words(text, separators=LIST_SEPARATORS):
     """The words of a list of numbers, split where the game's list reader splits them."""
-    return [word for word in LIST_SEPARATORS.split(text) if word]
+    return [word for word in separators.split(text) if word]
+
+
+class Shape:
+    """How a reader reads a list: the words between its separators, each one number, at least
+    fewest and at most most of them (None: any number)."""
+
+    def __init__(self, name, fewest, most, separators=LIST_SEPARATORS):
+        self.name, self.fewest, self.most, self.separators = name, fewest, most, separators
+
+    def __repr__(self):
+        return self.name
+
+    def count(self):
+        return str(self.fewest) if self.most == self.fewest else f"{self.fewest} to {self.most}"
+
+
+# The lists the readers read: a pair (a position, an offset, a least-to-most range), a colour
+# "red green blue [alpha]", the shop's worlds ("2 4 6") and, at a place no reader or rule names,
+# any numbers. A list of points "x y; x y; ..." is a pair between each two semicolons (a point
+# left empty is left out).
+PAIR = Shape("pair", 2, 2)
+COLOUR = Shape("colour", 3, 4)
+WORDS = Shape("words", 1, None, STREAM_SEPARATORS)
+ANY = Shape("numbers", 1, None)
+POINTS = Shape("points", 2, 2)
+# The shape of a list reader by the type it returns.
+SHAPES = {"TVec2": PAIR, "TPoint": PAIR, "std::pair": PAIR, "TColor": COLOUR, "std::vector": POINTS}
 
 # The table of a level's numbers that the level check and play read them with: lines
 # "inline constexpr sNumber k<Name>{"<attribute>", contentNumber::k<Range>};" of
@@ -128,12 +157,13 @@ NAMED_NUMBERS = ((r"config/levels/tutorial2\.xml", r"step", r"unlock_object"),)
 # Files whose numbers the readers read under names of a table of their own (the score system's
 # keys), so that their calls do not spell them: the rule alone names the range.
 TABLE_READ = (r"config/.*/scores\.xml",)
-# Places that hold a list of numbers where no reader of the game spells their name: the kitchens'
-# positions and offsets ("pos='380 170'"), the tutorials' points ("hint_pos='360,455'") and the
-# mini-games' outlines ("bbox='-32 -18; 32 -18; ...'") and positions. A reader that spells the
-# name says itself whether it reads one number or a list.
-LISTS = ((r".*", r".*", r"pos|control_pnt|offset(_.*)?|.*_(off|offset|pos)"),
-         (r"config/minigame_.*", r".*", r"(plate_)?bbox|.*_position"))
+# Places that hold a list of numbers where no reader of the game spells their name, with the
+# list's shape: the kitchens' positions and offsets ("pos='380 170'"), the tutorials' points
+# ("hint_pos='360,455'") and the mini-games' outlines ("bbox='-32 -18; 32 -18; ...'") and
+# positions. A reader that spells the name says itself whether it reads one number or a list.
+LISTS = ((r".*", r".*", r"pos|control_pnt|offset(_.*)?|.*_(off|offset|pos)", PAIR),
+         (r"config/minigame_.*", r".*", r"(plate_)?bbox", POINTS),
+         (r"config/minigame_.*", r".*", r".*_position", PAIR))
 # Places whose reader splits the value into words and reads each as one number: the shop's
 # worlds ("2 4 6").
 READ_BY_WORDS = ((r"config/shop_lines\.xml", r"line", r"worlds"),)
@@ -208,10 +238,11 @@ def _calls_with_ranges(text):
 
 
 # A reader of the game's own that takes an element and an attribute's name and no range, such as
-# "bool Flag(const TiXmlElement* element, const char* name, bool fallback)": its body names the
-# range, its callers the attribute ("Flag(element, \"lock_all\")").
+# "bool Flag(const TiXmlElement* element, const char* name, bool fallback)" or "TColor
+# Color(const TiXmlElement* element, const char* name, const TColor& fallback)": its body names
+# the range, its callers the attribute ("Flag(element, \"lock_all\")").
 HELPER = re.compile(r"\b(\w+)\((?:const )?TiXmlElement\s*[*&]\s*\w+,\s*const char\s*\*\s*\w+"
-                    r"((?:,\s*[\w:]+\s+\w+(?:\s*=\s*[^,(){};]+)?)*)\)\s*\{")
+                    r"((?:,\s*(?:const\s+)?[\w:]+\s*&?\s*\w+(?:\s*=\s*[^,(){};]+)?)*)\)\s*\{")
 
 
 def _closing(text, at, opening, closing):
@@ -255,9 +286,10 @@ def _helper_calls(text, helpers):
     return found
 
 
-# A function that returns more than one number: a pair, a point, a colour or a list of them
+# A function that returns more than one number: a pair, a point, a colour or a list of points
 # ("CV50::TVec2 Pair(const TiXmlElement* element, ...)", "std::pair<float, float> Range(...)").
-LIST_RETURN = re.compile(r"\b(?:TVec2|TPoint|TColor|std::pair<[^;{}()]*>|std::vector<[^;{}()]*>)\s+(?:\w+::)*(\w+)\(")
+LIST_RETURN = re.compile(r"\b(TVec2|TPoint|TColor|std::pair(?=<)|std::vector(?=<(?:CV50::)?TVec2>))(?:<[^;{}()]*>)?"
+                         r"\s+(?:\w+::)*(\w+)\(")
 
 
 def _source_texts(source):
@@ -271,16 +303,17 @@ def _source_texts(source):
 
 
 def read_list_readers(texts):
-    """The names of the readers (the engine's and the game's) that read a list of numbers: every
+    """{name: shape} of the readers (the engine's and the game's) that read a list of numbers: every
     function of the texts and of the engine's reader whose value is more than one number."""
     with open(ENGINE_READER, encoding="utf-8") as f:
         texts = texts + [f.read()]
-    return {name for text in texts for name in LIST_RETURN.findall(text)}
+    return {name: SHAPES[kind] for text in texts for kind, name in LIST_RETURN.findall(text)}
 
 
 def read_readings(source=GAME):
-    """{attribute name pattern: set of (range name, reads a list)} of every reading in the game's
-    sources, through the table's readers or the game's helpers that fix the range."""
+    """{attribute name pattern: set of (range name, shape)} of every reading in the game's sources,
+    through the table's readers or the game's helpers that fix the range; the shape is None for a
+    reader of one number."""
     texts = _source_texts(source)
     lists = read_list_readers(texts)
     helpers = {}  # {name: range names}: helpers of one name in two files may hold two ranges
@@ -291,7 +324,7 @@ def read_readings(source=GAME):
     for text in texts:
         for attribute, range_name, reader in _calls_with_ranges(text) + (_helper_calls(text, helpers) if helpers else []):
             pattern = re.escape(attribute).replace("%d", r"\d+").replace("%02d", r"\d+")
-            table.setdefault(pattern, set()).add((range_name, reader in lists))
+            table.setdefault(pattern, set()).add((range_name, lists.get(reader)))
     return table
 
 
@@ -312,10 +345,10 @@ def reader_ranges(attribute):
     return {range_name for range_name, _ in _readings(attribute)}
 
 
-def read_as_lists(attribute):
-    """For each reading of an attribute (or key) of that name: whether its reader reads a list of
-    numbers (True) or one number (False)."""
-    return {reads_list for _, reads_list in _readings(attribute)}
+def read_shapes(attribute):
+    """For each reading of an attribute (or key) of that name: the shape of the list its reader
+    reads, or None for one number."""
+    return {shape for _, shape in _readings(attribute)}
 
 
 def _rule(rules, path, element, attribute):
@@ -326,20 +359,30 @@ def _rule(rules, path, element, attribute):
     return None
 
 
-def _fault(where, value, name, is_list):
-    """The fault of a value against the named range (the whole value, or every word of a list),
-    or None."""
+def _fault(where, value, name, shape):
+    """The fault of a value against the named range and the shape of its list (None: the whole
+    value is one number), or None. As the game's list reader does, a list's words are read up to
+    the most it holds, and its length is named only when each word read is a number in range."""
     low, high = RANGES[name]
-    words = list_words(value) if is_list else [value]
+    if shape is POINTS:
+        for point in filter(None, (point.strip(BLANKS) for point in value.split(";"))):
+            fault = _fault("", point, name, PAIR)
+            if fault:
+                return f"{where} \"{value}\":{fault}"
+        return None
+    words = list_words(value, shape.separators) if shape else [value]
     if not words:
         return f"{where} \"{value}\" is no number"
-    for word in words:
+    for word in words[:shape.most if shape else 1]:
         number = whole_number(word)
         if number is None:
             return f"{where} \"{value}\" is no number" if len(words) == 1 else \
                 f"{where} \"{value}\": \"{word}\" is no number"
         if not low <= number <= high:
             return f"{where} {value} is out of its range {low:g} to {high:g}"
+    if shape and not shape.fewest <= len(words) <= (shape.most or len(words)):
+        return f"{where} \"{value}\" holds {len(words)} number{'s' if len(words) != 1 else ''} " \
+               f"where {shape.count()} are read"
     return None
 
 
@@ -367,13 +410,17 @@ def is_number(path, element, attribute):
     return not _listed(NOT_NUMBERS + TEXTS_HERE, path, element, attribute)
 
 
-def holds_list(path, element, attribute):
-    """Whether the place holds a list of numbers: its reader splits it into words, or a reader of
-    its name reads a list; where no reader spells the name, LISTS says."""
+def shapes(path, element, attribute):
+    """The shapes its readers read the place in, lists first (None: one number): its reader splits
+    it into words (READ_BY_WORDS), or the readers of its name read it; where no reader spells the
+    name, LISTS says, and a place no list names holds one number."""
     if _listed(READ_BY_WORDS, path, element, attribute):
-        return True
-    read = read_as_lists(attribute)
-    return any(read) if read else _listed(LISTS, path, element, attribute)
+        return [WORDS]
+    read = read_shapes(attribute)
+    if not read:
+        read = {next((shape for f, e, a, shape in LISTS if re.fullmatch(f, path) and re.fullmatch(e, element)
+                      and re.fullmatch(a, attribute)), None)}
+    return sorted(read - {None}, key=repr) + [None] * (None in read)
 
 
 def _check(rules, path, element, attribute, value, where):
@@ -388,8 +435,10 @@ def _check(rules, path, element, attribute, value, where):
         # A place no reader or rule names: whatever its reader, its numbers are within kAmount.
         if not NUMBERS_ONLY.fullmatch(value):
             return None
-        return _fault(where, value, "Amount", True)
-    return _fault(where, value, name, holds_list(path, element, attribute))
+        return _fault(where, value, "Amount", ANY)
+    # A name its readers read in more than one shape holds a value one of them reads.
+    faults = [_fault(where, value, name, shape) for shape in shapes(path, element, attribute)]
+    return None if None in faults else faults[0]
 
 
 def check_xml(validator, path, root):

@@ -8,8 +8,9 @@ the built XML and INI files that a rule holds, the rule's range must be one the 
 that name with (when they read it by name at all), and the readers' table must hold the readings
 that stand for the rest (a price never negative, a cook's tickets a count); an attribute the
 table takes for a text (NOT_NUMBERS) must be read with no range anywhere. A place that holds one
-number is judged whole, as the game reads it, and only a list splits into words (CASES). A fault
-is one line "ERROR: <file>: <element> <attribute>: the rule's range <name>, the readers' <names>".
+number is judged whole, as the game reads it, and only a list splits into words, holding as many
+numbers as its reader reads (CASES). A fault is one line "ERROR: <file>: <element> <attribute>:
+the rule's range <name>, the readers' <names>".
 """
 import configparser
 import os
@@ -59,15 +60,42 @@ CASES = [
     ("config/shop_lines.xml", "line", "worlds", "2 4 6", None),
     ("o_chili.xml", "mark_1", "offset", "12 1O", '"12 1O": "1O" is no number'),
     ("o_chili.xml", "mark_1", "offset", "12 1e30", "12 1e30 is out of its range -100000 to 100000"),
+    # A list holds as many numbers as its reader reads: a pair two (one its reader spells, one no
+    # reader spells, an INI key's), a colour three or four, each point of an outline two. Past
+    # the most a reader reads, a word is not read at all.
+    ("o_chili.xml", "mark_1", "offset", "5", '"5" holds 1 number where 2 are read'),
+    ("o_chili.xml", "mark_1", "offset", "1 2 3", '"1 2 3" holds 3 numbers where 2 are read'),
+    ("o_chili.xml", "mark_1", "offset", "1 2 x", '"1 2 x" holds 3 numbers where 2 are read'),
+    ("o_chili.xml", "mark_1", "offset", ";1,2, ", None),
+    ("config/log_ride/o_stove.xml", "level1", "pos", "380", '"380" holds 1 number where 2 are read'),
+    ("config/log_ride/o_stove.xml", "level1", "time_coals", "5 6 7", '"5 6 7" holds 3 numbers where 2 are read'),
+    ("config/minigame_stacker/level201.xml", "minigame", "product_delay_start", "0.9",
+     '"0.9" holds 1 number where 2 are read'),
+    ("config/levels/tutorial2.xml", "step", "hint_pos", "360,455,1", '"360,455,1" holds 3 numbers where 2 are read'),
+    ("config/log_ride/dish_of_the_day.xml", "level1", "text_color", "255 0", '"255 0" holds 2 numbers where 3 to 4 are read'),
+    ("config/log_ride/dish_of_the_day.xml", "level1", "text_color", "255 0 0 128 9",
+     '"255 0 0 128 9" holds 5 numbers where 3 to 4 are read'),
+    ("config/log_ride/dish_of_the_day.xml", "level1", "text_color", "255 0 0", None),
+    ("config/log_ride/dish_of_the_day.xml", "level1", "text_color", "300 0 0", "300 0 0 is out of its range 0 to 255"),
+    ("config/minigame_stacker/common.xml", "minigame", "plate_bbox", "-64 -10; 64; 64 6",
+     '"-64 -10; 64; 64 6": "64" holds 1 number where 2 are read'),
+    ("config/minigame_stacker/common.xml", "minigame", "plate_bbox", "-64 -10;; 64 6;", None),
+    ("config/tree_top/rollercoaster.ini", "CAR", "position", "-150", '"-150" holds 1 number where 2 are read'),
+    # The shop's worlds are words between blanks: "2,4" is one word, and no number.
+    ("config/shop_lines.xml", "line", "worlds", "2,4", '"2,4" is no number'),
+    ("config/shop_lines.xml", "line", "worlds", "", '"" is no number'),
     # A place no reader or rule names: any numbers, each within kAmount.
     ("config/curves/menu_main.xml", "Point1", "left_anchor", "-1,12.566", None),
     # An INI key as its reader keeps it: blanks outside quotes dropped ("1 5" is 15).
     ("config/cutscenes/comic1.ini", "scene1", "time", "1,5", '"1,5" is no number'),
     ("config/cutscenes/comic1.ini", "scene1", "time", "1 5", None),
 ]
-# Readers that read a list of numbers, and readers of one, as the table finds them.
-LIST_READINGS = [("offset", True), ("control_pnt", True), ("product_x_range", True), ("flow_off", True),
-                 ("cost", False), ("cooking_delay", False), ("tansy_cursor_offset", False), ("count", False)]
+# Readers that read a list of numbers, in its shape, and readers of one (None), as the table finds
+# them.
+LIST_READINGS = [("offset", number_ranges.PAIR), ("control_pnt", number_ranges.PAIR),
+                 ("product_x_range", number_ranges.PAIR), ("flow_off", number_ranges.PAIR),
+                 ("text_color", number_ranges.COLOUR), ("cost", None), ("cooking_delay", None),
+                 ("tansy_cursor_offset", None), ("count", None)]
 
 
 def case_faults():
@@ -82,10 +110,10 @@ def case_faults():
         fault = number_ranges._check(rules, path, element, attribute, value, where)
         if fault != (f"{where} {expected}" if expected else None):
             faults.append(f"{path}: {where}=\"{value}\" gives {fault!r}, not {expected!r}")
-    for attribute, reads_list in LIST_READINGS:
-        if number_ranges.read_as_lists(attribute) != {reads_list}:
-            faults.append(f"{attribute} is read as {'a list' if reads_list else 'one number'}, yet the table finds "
-                          f"{sorted(number_ranges.read_as_lists(attribute))}")
+    for attribute, shape in LIST_READINGS:
+        if number_ranges.read_shapes(attribute) != {shape}:
+            faults.append(f"{attribute} is read as {shape or 'one number'}, yet the table finds "
+                          f"{number_ranges.read_shapes(attribute)}")
     return faults
 
 

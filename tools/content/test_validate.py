@@ -7,7 +7,7 @@ short, then the validator must report exactly the missing picture, the truncated
 that does not parse, the kitchen of a world breaking its rules (a product without a picture, a
 plate it lets be built that no recipe can finish), a kitchen object's time of 0, its click marks
 out of range, a mark's offset pair out of range, a mark's layer and offset that are no numbers
-(only the whole value is one), a stove's delay and recharge time and a fryer's bar time that are
+(only the whole value is one), a mark's offset of one number where a pair is read, a stove's delay and recharge time and a fryer's bar time that are
 no numbers ("1,5", "1 5": one line each, not a second for the rule the number would have kept),
 an animation frame's x the engine reads as no number (and none for numbers it reads, such as
 "0.0" or "+4"), a rollercoaster without a car
@@ -47,6 +47,7 @@ EXPECTED = [
     "ERROR: o_chili.xml: mark_1 offset 12 1e30 is out of its range -100000 to 100000",
     "ERROR: o_chili.xml: mark_2 layer \"1O\" is no number",
     "ERROR: o_chili.xml: mark_3 offset \"0x1F, 4\": \"0x1F\" is no number",
+    "ERROR: o_chili.xml: mark_4 offset \"5\" holds 1 number where 2 are read",
     "ERROR: rollercoaster.ini: [CAR] position 100,-2147483647 is out of its range -100000 to 100000",
     "ERROR: rollercoaster.ini: [COMMON] quantity_of_cars_in_group_range 1,1000000 is out of its range 0 to 100",
     "ERROR: rollercoaster.ini: rollercoaster has no CAR key texture1",

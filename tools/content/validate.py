@@ -24,7 +24,8 @@ The kitchen's data has rules of its own: an object file ("o_*.xml") gives positi
 Every number of an XML or INI file lies within the range the game reads it with
 (number_ranges.py, over the ranges of game/framework/content_number.h), read as the game reads
 it: the whole value where the game reads one number ("1,5" and "1 5" are none there), word by
-word only where it reads a list. A value that is no number is named there once: the rules above
+word only where it reads a list, which holds as many numbers as its reader reads (two for a
+pair, three or four for a colour). A value that is no number is named there once: the rules above
 that need it (a kitchen object's times, a fryer's times) leave it out. An animation frame's
 numbers are read as the engine reads them too. A configuration
 XML file holds no more bytes than the game reads of one (kFileMaxBytes there). Every file the

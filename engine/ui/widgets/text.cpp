@@ -89,8 +89,10 @@ void TText::Init(TWindowStyle& style)
 
     const int width = GetWindowWidth(), height = GetWindowHeight();
     if (width == 0 || height == 0) {
-        qnWriteDbg(str::getFormatted("ERROR: Attempting to create text window of size(0,0): named '%s', label '%s'",
-                                     name, label));
+        // A size its reader named already (no number, so none) is not named again.
+        if ((width == 0 && !style.Named("w")) || (height == 0 && !style.Named("h")))
+            qnWriteDbg(str::getFormatted("ERROR: Attempting to create text window of size(0,0): named '%s', label '%s'",
+                                         name, label));
         return;
     }
     Create(label, unsigned(width), unsigned(height), flags, face, size, color);

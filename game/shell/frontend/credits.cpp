@@ -102,11 +102,13 @@ void TCredits::Init(CV50::TWindowStyle& style)
     mColumnWidth = style.GetInt(str("columnwidth"), contentNumber::kGap, 0);
     mHeaderColor = HexColor(style.GetColor(str("headercolor"), CV50::TColor(1, 1, 1, 1)));
     mFile = style.GetString(str("file"), str());
-    // The roll divides by both.
+    // The roll divides by both. One its reader named already (refused, or clamped to 0) is not
+    // named again.
     if (mFontSize <= 0 || mPeriod <= 0) {
-        CV50::qnWriteDbg(str::getFormatted(str("ERROR: The credits %s need a \"time\" and a \"fontsize\" above 0; "
-                                               "they do not roll."),
-                                           mFile));
+        if ((mFontSize <= 0 && !style.Named(str("fontsize"))) || (mPeriod <= 0 && !style.Named(str("time"))))
+            CV50::qnWriteDbg(str::getFormatted(str("ERROR: The credits %s need a \"time\" and a \"fontsize\" above 0; "
+                                                   "they do not roll."),
+                                               mFile));
         return;
     }
 

@@ -8,6 +8,8 @@
 #include "script/script_test_support.h"
 #include "text/text_graphic.h"
 
+#include <sstream>
+
 namespace {
 
 using CV50::str;
@@ -87,16 +89,36 @@ TEST_F(CreditsTest, StandsStillThroughTheIntroPauseAndIsBackAtItsStartAfterEachP
         EXPECT_FLOAT_EQ(roll->RollOffset(start + c.after), c.offset) << c.after;
 }
 
-TEST_F(CreditsTest, ATimeOrFontSizeOfZeroIsAnErrorAndNothingRolls)
+// A time or font size of 0 is the roll's fault; one its reader named already (no number, or out
+// of its range) is named there alone. One line per fault, and nothing rolls.
+TEST_F(CreditsTest, ATimeOrFontSizeNotAbove0IsNamedOnceAndNothingRolls)
 {
-    for (const char* style : {"fontsize = 20, time = 0", "fontsize = 0, time = 1000"}) {
+    const std::string rule = "ERROR: The credits credits.txt need a \"time\" and a \"fontsize\" above 0; they do not roll.\n";
+    const struct {
+        const char* style;
+        std::string lines;
+    } cases[] = {
+        {"fontsize = 20, time = 0", rule},
+        {"fontsize = 0, time = 1000", rule},
+        {"fontsize = 20, time = 'abc'", "ERROR: roll: style time is \"abc\", no number; the value is refused\n"},
+        {"fontsize = 20, time = -5", "ERROR: roll: style time is -5, out of its range 0 to 3600000; the value is refused\n"},
+        {"fontsize = -5, time = 1000", "ERROR: roll: style fontsize is -5, out of its range 0 to 4096; 0 is used\n"},
+        {"fontsize = -5, time = 0", "ERROR: roll: style fontsize is -5, out of its range 0 to 4096; 0 is used\n" + rule},
+    };
+    for (const auto& c : cases) {
         scripttest::TDebugCapture debug;
-        TCredits* roll = Roll("Lead|[Team]\n", style);
-        ASSERT_NE(roll, nullptr) << style;
-        EXPECT_NE(debug.Take().find("ERROR: "), std::string::npos) << style;
-        EXPECT_EQ(roll->GetColumn(0), nullptr) << style;
-        EXPECT_EQ(roll->RollOffset(1000), 0.0f) << style;
-        EXPECT_EQ(roll->RollOffset(5000), 0.0f) << style;
+        TCredits* roll = Roll("Lead|[Team]\n", c.style);
+        ASSERT_NE(roll, nullptr) << c.style;
+        Frames(1);
+        std::string errors;
+        std::istringstream log(debug.Take());
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("ERROR: ", 0) == 0)
+                errors += line + "\n";
+        EXPECT_EQ(errors, c.lines) << c.style;
+        EXPECT_EQ(roll->GetColumn(0), nullptr) << c.style;
+        EXPECT_EQ(roll->RollOffset(1000), 0.0f) << c.style;
+        EXPECT_EQ(roll->RollOffset(5000), 0.0f) << c.style;
         roll->Draw();
         mScreen->DestroyAllChildren();
         Frames(1);
