@@ -102,11 +102,29 @@ std::string ReadRegularFile(const char* path, long long maxBytes)
     const int fd = OpenRegularFile(path, O_RDONLY, 0, maxBytes);
     if (fd < 0)
         return text;
+    // The size looked at on opening is no promise: a file may grow after it, and the kernel's
+    // own files say 0 and hold more. The read itself keeps to the limit.
+    str why;
     char block[4096];
-    for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0 && text.size() + size_t(got) <= size_t(maxBytes);)
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            why = str::getFormattedUnsafe("cannot be read (%s)", std::strerror(errno));
+        else if (text.size() + size_t(got) > size_t(maxBytes))
+            why = str::getFormattedUnsafe("holds more than the %lld bytes a file may hold", maxBytes);
+        if (why.bytes() != 0)
+            break;
         text.append(block, size_t(got));
+    }
     ::close(fd);
-    return text;
+    if (why.bytes() == 0)
+        return text;
+    qnWriteDbg(str::getFormattedUnsafe("ERROR: %s %s; it is not read", path, why.get_utf8()));
+    return std::string();
 }
 
 } // namespace CV50

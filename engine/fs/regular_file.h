@@ -20,8 +20,8 @@ int OpenRegularFile(const char* path, int flags, unsigned permissions = 0666, lo
 // The same as a C stream with fopen's modes ("r", "w", "a", "r+", each with or without "b").
 std::FILE* OpenRegularStream(const char* path, const char* mode, long long maxBytes = kMaxFileBytes);
 
-// A whole regular file of at most maxBytes, or empty (a missing file silently, any other fault
-// with its line).
+// A whole regular file of at most maxBytes, or empty: a missing file silently, any other fault
+// with its line (one that holds more than maxBytes when read or cannot be read included).
 std::string ReadRegularFile(const char* path, long long maxBytes = kMaxFileBytes);
 
 } // namespace CV50
