@@ -28,15 +28,21 @@ const char* Shape(mode_t mode)
     return "no regular file";
 }
 
-void Refuse(const char* path, const str& why)
+// The caller's refusal text when it names the fault itself, else the door's line.
+void Refuse(const char* path, const str& why, std::string* refusal)
 {
-    qnWriteDbg(str::getFormattedUnsafe("ERROR: %s %s; it is not opened", path, why.get_utf8()));
+    if (refusal)
+        refusal->assign(why.get_utf8(), size_t(why.bytes()));
+    else
+        qnWriteDbg(str::getFormattedUnsafe("ERROR: %s %s; it is not opened", path, why.get_utf8()));
 }
 
 } // namespace
 
-int OpenRegularFile(const char* path, int flags, unsigned permissions, long long maxBytes)
+int OpenRegularFile(const char* path, int flags, unsigned permissions, long long maxBytes, std::string* refusal)
 {
+    if (refusal)
+        refusal->clear();
     if (!path || !*path)
         return -1;
     const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode_t(permissions));
@@ -44,7 +50,7 @@ int OpenRegularFile(const char* path, int flags, unsigned permissions, long long
         // A FIFO opened for writing without a reader answers ENXIO at once instead of waiting.
         const int error = errno;
         if (error != ENOENT)
-            Refuse(path, str::getFormattedUnsafe("cannot be opened (%s)", std::strerror(error)));
+            Refuse(path, str::getFormattedUnsafe("cannot be opened (%s)", std::strerror(error)), refusal);
         errno = error;
         return -1;
     }
@@ -63,13 +69,15 @@ int OpenRegularFile(const char* path, int flags, unsigned permissions, long long
     if (why.bytes() == 0)
         return fd;
     ::close(fd);
-    Refuse(path, why);
+    Refuse(path, why, refusal);
     errno = EINVAL;
     return -1;
 }
 
-std::FILE* OpenRegularStream(const char* path, const char* mode, long long maxBytes)
+std::FILE* OpenRegularStream(const char* path, const char* mode, long long maxBytes, std::string* refusal)
 {
+    if (refusal)
+        refusal->clear();
     if (!mode || !*mode)
         return nullptr;
     const bool update = std::strchr(mode, '+') != nullptr;
@@ -87,7 +95,7 @@ std::FILE* OpenRegularStream(const char* path, const char* mode, long long maxBy
     default:
         return nullptr;
     }
-    const int fd = OpenRegularFile(path, flags, 0666, maxBytes);
+    const int fd = OpenRegularFile(path, flags, 0666, maxBytes, refusal);
     if (fd < 0)
         return nullptr;
     std::FILE* stream = ::fdopen(fd, mode);

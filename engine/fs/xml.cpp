@@ -164,9 +164,15 @@ bool TXmlDocument::LoadFile(str const& name, TiXmlEncoding encoding)
 {
     SetValue(name.get_utf8());
     TFile file;
-    if (!file.Open(name, kFileRead)) {
+    std::string refusal;
+    if (!file.Open(name, kFileRead, &refusal)) {
         ClearError();
-        mFault = "missing or not opened";
+        // A missing file is the caller's to name; one that is there but refused is this load's
+        // fault, named (or kept quiet) as any other.
+        if (refusal.empty())
+            mFault = "missing or not opened";
+        else
+            Fault(refusal);
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
         return false;
     }
