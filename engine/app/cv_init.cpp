@@ -8,6 +8,7 @@
 #include "fs/xml.h"
 #include "platform/platform_data.h"
 
+#include <string>
 #include <string_view>
 
 namespace CV50 {
@@ -58,8 +59,10 @@ str qnGetCommandLine()
 bool qnReadSettings(const str& resourceName)
 {
     TFile file;
-    if (!file.Open(resourceName, kFileRead)) {
-        qnWriteDbg(str::getFormatted("ERROR: Settings file %s not found; using the default settings.", resourceName));
+    std::string refusal;
+    if (!file.Open(resourceName, kFileRead, &refusal)) {
+        qnWriteDbg(str::getFormatted("ERROR: Settings file %s %s; using the default settings.", resourceName,
+                                     str(qnOpenFault(refusal, "not found"))));
         return false;
     }
     if (file.Size() < 1) {

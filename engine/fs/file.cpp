@@ -29,9 +29,11 @@ TFile::TFile() = default;
 
 TFile::~TFile() = default;
 
-bool TFile::Open(str const& name, _eFileMode mode)
+bool TFile::Open(str const& name, _eFileMode mode, std::string* refusal)
 {
     mData.reset();
+    if (refusal)
+        refusal->clear();
     if (name.view() == "buffer:") {
         mData = std::make_unique<TStringFileData>();
         return mData->Open(str(""), mode);
@@ -41,14 +43,14 @@ bool TFile::Open(str const& name, _eFileMode mode)
     if (!Locate(name, mode == kFileRead, location)) {
         // The door names a folder in the file's place, as it names one anywhere on disk.
         if (const str folder = FolderInPlace(name); folder.bytes())
-            TDiskFileData().OpenPath(folder.get_utf8(), mode);
+            TDiskFileData().OpenPath(folder.get_utf8(), mode, refusal);
         return false;
     }
 
     switch (location.kind) {
     case TResourceLocation::EKind::kArchiveMember: {
         auto member = std::make_unique<TFlatFile>();
-        if (!member->OpenMember(location))
+        if (!member->OpenMember(location, refusal))
             return false;
         mData = std::move(member);
         return true;
@@ -68,7 +70,7 @@ bool TFile::Open(str const& name, _eFileMode mode)
     if (mode != kFileRead)
         FileMakeParentFolders(location.path);
     auto disk = std::make_unique<TDiskFileData>();
-    if (!disk->OpenPath(location.path.c_str(), mode))
+    if (!disk->OpenPath(location.path.c_str(), mode, refusal))
         return false;
     mData = std::move(disk);
     return true;

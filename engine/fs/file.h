@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace CV50 {
 
@@ -19,7 +20,10 @@ public:
     TFile(TFile const&) = delete;
     TFile& operator=(TFile const&) = delete;
 
-    bool Open(str const& name, _eFileMode mode);
+    // With a refusal, a file that is there but refused (a FIFO, a folder, one too large) writes
+    // no line: why it was refused ("is a FIFO, not a file") goes there for the reader's own
+    // line, and it stays empty when the file opens or the name leads to none.
+    bool Open(str const& name, _eFileMode mode, std::string* refusal = nullptr);
     void Close();
     bool IsValid() const { return mData != nullptr; }
     unsigned long Read(void* buffer, unsigned long count);
@@ -70,6 +74,13 @@ private:
 
     std::unique_ptr<TFileData> mData;
 };
+
+// Why an Open given a refusal found no file, for the reader's line: the refusal, or the reader's
+// own words for a name that leads to no file.
+inline const char* qnOpenFault(std::string const& refusal, const char* missing)
+{
+    return refusal.empty() ? missing : refusal.c_str();
+}
 
 // True when the operating system grants the access bits (4 read, 2 write) to a path.
 bool qnAccess(str const& path, int mode);

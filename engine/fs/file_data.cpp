@@ -31,7 +31,7 @@ bool TDiskFileData::Open(str const& path, _eFileMode mode)
     return OpenPath(path.get_utf8(), mode);
 }
 
-bool TDiskFileData::OpenPath(char const* path, _eFileMode mode)
+bool TDiskFileData::OpenPath(char const* path, _eFileMode mode, std::string* refusal)
 {
     Close();
     if (!path || !*path)
@@ -39,7 +39,7 @@ bool TDiskFileData::OpenPath(char const* path, _eFileMode mode)
     static char const* const kModes[] = {"rb", "wb", "ab", "r+b"};
     if (mode < kFileRead || mode > kFileUpdate)
         return false;
-    mStream = OpenRegularStream(path, kModes[mode]);
+    mStream = OpenRegularStream(path, kModes[mode], kMaxFileBytes, refusal);
     mLastByte = -1;
     return mStream != nullptr;
 }

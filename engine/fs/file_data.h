@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace CV50 {
 
@@ -50,7 +51,8 @@ class TDiskFileData final : public TFileData {
 public:
     ~TDiskFileData() override;
     bool Open(str const& path, _eFileMode mode) override;
-    bool OpenPath(char const* path, _eFileMode mode);
+    // With a refusal, a file that is there but refused is not named: why goes there.
+    bool OpenPath(char const* path, _eFileMode mode, std::string* refusal = nullptr);
     void Close() override;
     void Unget() override;
     void Seek(long offset, _eFileSeek origin) override;

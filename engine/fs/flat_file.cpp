@@ -142,13 +142,13 @@ bool TFlatFile::Open(str const& reference, _eFileMode)
                                                        uint32_t(size)));
 }
 
-bool TFlatFile::OpenMember(TResourceLocation const& location)
+bool TFlatFile::OpenMember(TResourceLocation const& location, std::string* refusal)
 {
     Close();
     if (location.kind != TResourceLocation::EKind::kArchiveMember)
         return false;
     // Members are read-only whatever the mode.
-    mArchive = OpenRegularFile(location.path.c_str(), O_RDONLY);
+    mArchive = OpenRegularFile(location.path.c_str(), O_RDONLY, 0666, kMaxFileBytes, refusal);
     if (mArchive < 0)
         return false;
     mOffset = location.offset;

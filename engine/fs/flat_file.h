@@ -33,8 +33,9 @@ public:
 
     // Opens the member a text reference "@archive:offset,size" names.
     bool Open(str const& reference, _eFileMode mode) override;
-    // Opens the member at a location of the resource map.
-    bool OpenMember(TResourceLocation const& location);
+    // Opens the member at a location of the resource map. With a refusal, an archive that is
+    // there but refused is not named: why goes there.
+    bool OpenMember(TResourceLocation const& location, std::string* refusal = nullptr);
     void Close() override;
     void Unget() override;
     void Seek(long offset, _eFileSeek origin) override;

@@ -341,9 +341,10 @@ bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int
 bool EzJp2LoadImage(str const& name, unsigned char** pixels, int* width, int* height, int* hasAlpha)
 {
     *pixels = nullptr;
-    TFile* file = qn_open(name, kFileRead);
+    std::string refusal;
+    TFile* file = qn_open(name, kFileRead, &refusal);
     if (!file) {
-        qnWriteDbg(str("ERROR: EzJp2LoadImage '") + name + "': cannot open");
+        qnWriteDbg(str("ERROR: EzJp2LoadImage '") + name + "': " + qnOpenFault(refusal, "cannot open"));
         return false;
     }
     const bool ok = Jp2Decode(file, pixels, width, height, hasAlpha);

@@ -232,9 +232,10 @@ bool EzJpegLoadImage(str const& name, unsigned char** pixels, int* width, int* h
 {
     *pixels = nullptr;
     auto* job = new JpegLoadJob{};
-    job->file = qn_open(name, kFileRead);
+    std::string refusal;
+    job->file = qn_open(name, kFileRead, &refusal);
     if (!job->file) {
-        qnWriteDbg(str("ERROR: EzJpegLoadImage '") + name + "': cannot open");
+        qnWriteDbg(str("ERROR: EzJpegLoadImage '") + name + "': " + qnOpenFault(refusal, "cannot open"));
         delete job;
         return false;
     }
@@ -270,9 +271,10 @@ bool EzJpegSaveImage(str const& name, float quality, int width, int height, int 
         quality = 1.0f;
 
     auto* job = new JpegSaveJob{};
-    job->file = qn_open(name, kFileWrite);
+    std::string refusal;
+    job->file = qn_open(name, kFileWrite, &refusal);
     if (!job->file) {
-        qnWriteDbg(str("ERROR: EzJpegSaveImage '") + name + "': cannot open for writing");
+        qnWriteDbg(str("ERROR: EzJpegSaveImage '") + name + "': " + qnOpenFault(refusal, "cannot open for writing"));
         delete job;
         return false;
     }

@@ -165,9 +165,10 @@ namespace {
 template <class Reader>
 bool PngRead(const char* what, str const& name, PngJob& job, Reader read)
 {
-    job.file = qn_open(name, kFileRead);
+    std::string refusal;
+    job.file = qn_open(name, kFileRead, &refusal);
     if (!job.file) {
-        PngReportError(what, name, "cannot open");
+        PngReportError(what, name, qnOpenFault(refusal, "cannot open"));
         return false;
     }
 
@@ -229,9 +230,10 @@ bool EzPngSaveImage(str const& name, float quality, int width, int height, int p
         return false;
     }
     PngJob job;
-    job.file = qn_open(name, kFileWrite);
+    std::string refusal;
+    job.file = qn_open(name, kFileWrite, &refusal);
     if (!job.file) {
-        PngReportError("EzPngSaveImage", name, "cannot open for writing");
+        PngReportError("EzPngSaveImage", name, qnOpenFault(refusal, "cannot open for writing"));
         return false;
     }
     job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, png_cexcept_error, png_quiet_warning);

@@ -5,10 +5,10 @@
 
 namespace CV50 {
 
-TFile* qn_open(str const& name, _eFileMode mode)
+TFile* qn_open(str const& name, _eFileMode mode, std::string* refusal)
 {
     auto* file = new TFile;
-    if (file->Open(name, mode))
+    if (file->Open(name, mode, refusal))
         return file;
     delete file;
     return nullptr;

@@ -41,7 +41,8 @@ int qn_exists(char const* name);
 
 namespace CV50 {
 
-TFile* qn_open(str const& name, _eFileMode mode);
+// With a refusal, as TFile::Open.
+TFile* qn_open(str const& name, _eFileMode mode, std::string* refusal = nullptr);
 unsigned long qn_puts(TFile* file, char const* text);
 unsigned long qn_puts(TFile* file, str const& text);
 

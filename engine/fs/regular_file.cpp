@@ -28,15 +28,21 @@ const char* Shape(mode_t mode)
     return "no regular file";
 }
 
-void Refuse(const char* path, const str& why)
+// The caller's refusal text when it names the fault itself, else the door's line.
+void Refuse(const char* path, const str& why, std::string* refusal)
 {
-    qnWriteDbg(str::getFormattedUnsafe("ERROR: %s %s; it is not opened", path, why.get_utf8()));
+    if (refusal)
+        refusal->assign(why.get_utf8(), size_t(why.bytes()));
+    else
+        qnWriteDbg(str::getFormattedUnsafe("ERROR: %s %s; it is not opened", path, why.get_utf8()));
 }
 
 } // namespace
 
-int OpenRegularFile(const char* path, int flags, unsigned permissions, long long maxBytes)
+int OpenRegularFile(const char* path, int flags, unsigned permissions, long long maxBytes, std::string* refusal)
 {
+    if (refusal)
+        refusal->clear();
     if (!path || !*path)
         return -1;
     const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode_t(permissions));
@@ -44,7 +50,7 @@ int OpenRegularFile(const char* path, int flags, unsigned permissions, long long
         // A FIFO opened for writing without a reader answers ENXIO at once instead of waiting.
         const int error = errno;
         if (error != ENOENT)
-            Refuse(path, str::getFormattedUnsafe("cannot be opened (%s)", std::strerror(error)));
+            Refuse(path, str::getFormattedUnsafe("cannot be opened (%s)", std::strerror(error)), refusal);
         errno = error;
         return -1;
     }
@@ -63,13 +69,15 @@ int OpenRegularFile(const char* path, int flags, unsigned permissions, long long
     if (why.bytes() == 0)
         return fd;
     ::close(fd);
-    Refuse(path, why);
+    Refuse(path, why, refusal);
     errno = EINVAL;
     return -1;
 }
 
-std::FILE* OpenRegularStream(const char* path, const char* mode, long long maxBytes)
+std::FILE* OpenRegularStream(const char* path, const char* mode, long long maxBytes, std::string* refusal)
 {
+    if (refusal)
+        refusal->clear();
     if (!mode || !*mode)
         return nullptr;
     const bool update = std::strchr(mode, '+') != nullptr;
@@ -87,7 +95,7 @@ std::FILE* OpenRegularStream(const char* path, const char* mode, long long maxBy
     default:
         return nullptr;
     }
-    const int fd = OpenRegularFile(path, flags, 0666, maxBytes);
+    const int fd = OpenRegularFile(path, flags, 0666, maxBytes, refusal);
     if (fd < 0)
         return nullptr;
     std::FILE* stream = ::fdopen(fd, mode);
@@ -102,11 +110,29 @@ std::string ReadRegularFile(const char* path, long long maxBytes)
     const int fd = OpenRegularFile(path, O_RDONLY, 0, maxBytes);
     if (fd < 0)
         return text;
+    // The size looked at on opening is no promise: a file may grow after it, and the kernel's
+    // own files say 0 and hold more. The read itself keeps to the limit.
+    str why;
     char block[4096];
-    for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0 && text.size() + size_t(got) <= size_t(maxBytes);)
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            why = str::getFormattedUnsafe("cannot be read (%s)", std::strerror(errno));
+        else if (text.size() + size_t(got) > size_t(maxBytes))
+            why = str::getFormattedUnsafe("holds more than the %lld bytes a file may hold", maxBytes);
+        if (why.bytes() != 0)
+            break;
         text.append(block, size_t(got));
+    }
     ::close(fd);
-    return text;
+    if (why.bytes() == 0)
+        return text;
+    qnWriteDbg(str::getFormattedUnsafe("ERROR: %s %s; it is not read", path, why.get_utf8()));
+    return std::string();
 }
 
 } // namespace CV50

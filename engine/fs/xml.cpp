@@ -166,12 +166,14 @@ bool TXmlDocument::LoadFile(str const& name, TiXmlEncoding encoding)
     ClearError();
     mFault.clear();
     TFile file;
-    // A folder in the file's place is this load's fault, named (or kept quiet) as any other.
-    if (TFile::FolderInPlace(name).bytes())
-        Fault("is a folder, not a file");
-    else if (!file.Open(name, kFileRead))
-        mFault = "missing or not opened";
-    if (!file.IsValid()) {
+    std::string refusal;
+    if (!file.Open(name, kFileRead, &refusal)) {
+        // A missing file is the caller's to name; one that is there but refused is this load's
+        // fault, named (or kept quiet) as any other.
+        if (refusal.empty())
+            mFault = "missing or not opened";
+        else
+            Fault(refusal);
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
         return false;
     }

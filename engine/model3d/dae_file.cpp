@@ -24,8 +24,10 @@ bool TDaeFile::Process()
     if (GetLoadState() != kNotLoaded)
         return GetLoadState() == kLoaded;
     TFile file;
-    if (!file.Open(mName, kFileRead)) {
-        qnWriteDbg(str::getFormatted("ERROR: Collada File %s cannot be opened.", mName));
+    std::string refusal;
+    if (!file.Open(mName, kFileRead, &refusal)) {
+        qnWriteDbg(
+            str::getFormatted("ERROR: Collada File %s %s.", mName, str(qnOpenFault(refusal, "cannot be opened"))));
         SetLoadState(kFailed);
         return false;
     }

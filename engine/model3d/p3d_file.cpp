@@ -30,8 +30,9 @@ bool TP3dFile::Process()
         return false;
     };
     TFile file;
-    if (!file.Open(mName, kFileRead))
-        return fail("cannot be opened");
+    std::string refusal;
+    if (!file.Open(mName, kFileRead, &refusal))
+        return fail(qnOpenFault(refusal, "cannot be opened"));
     const long size = file.Size();
     std::vector<char> buffer(size_t(size > 0 ? size : 0));
     if (size < 0 || file.Read(buffer.data(), (unsigned long)buffer.size()) != buffer.size())

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -65,6 +66,9 @@ constexpr const char* kShiftUsers = "UPDATE users SET position = position - 1 WH
 constexpr const char* kKeyCheckName = "keycheck";
 constexpr const char kKeyCheckText[] = "fryhaven preferences";
 constexpr const char* kLastKeyName = "lastkey";
+
+// The file itself, then the files SQLite may open beside it, by the suffixes it gives them.
+constexpr const char* kSqliteFileSuffixes[] = {"", "-journal", "-wal", "-shm"};
 
 // A running copy commits in a few milliseconds; waiting longer than this means it holds the file.
 constexpr int kBusyTimeoutMs = 250;
@@ -164,13 +168,19 @@ TPrefsDBData::~TPrefsDBData()
 bool TPrefsDBData::OpenFile(std::string const& path)
 {
     Close();
-    // SQLite opens whatever the path names, and a FIFO's read waits for a writer for good: the
-    // path is looked at first, and anything but a regular file (or none yet) is refused with its
-    // line.
-    if (const int probe = OpenRegularFile(path.c_str(), O_RDONLY); probe >= 0)
-        ::close(probe);
-    else if (errno != ENOENT)
-        return false;
+    // SQLite opens whatever the paths name, and a FIFO's read waits for a writer for good: the
+    // file and every file SQLite opens beside it when it finds one (the rollback journal, and a
+    // write-ahead log and its index, whatever the journal mode) are looked at first; anything
+    // but a regular file (or none yet) is refused with its line, and the store stays in memory.
+    // The file keeps the bound of every file read; the others are SQLite's own, of any size.
+    for (const char* suffix : kSqliteFileSuffixes) {
+        const std::string file = path + suffix;
+        const long long maxBytes = *suffix ? std::numeric_limits<long long>::max() : kMaxFileBytes;
+        if (const int probe = OpenRegularFile(file.c_str(), O_RDONLY, 0, maxBytes); probe >= 0)
+            ::close(probe);
+        else if (errno != ENOENT)
+            return false;
+    }
     // A read-only store opens the file for writing too when it may, so that SQLite can roll
     // back what a crashed writer left half done; it never writes values itself.
     const int flags = mWritable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;

@@ -412,7 +412,9 @@ void TQnHiscores::LoadSettings()
 {
     mData->languageFixed = false;
     mData->defaultErrorText = str();
+    // The configuration read at start names whatever is wrong with the file: this read keeps quiet.
     TXmlDocument settings;
+    settings.SetQuiet(true);
     if (!TFile::Exists(str("settings.xml")) || !settings.LoadFile(str("settings.xml")))
         return;
     TiXmlElement* root = settings.FirstChildElement("settings");

@@ -242,8 +242,9 @@ std::shared_ptr<TKeyFramedAnimation> qnDefaultTimeline(size_t frameCount)
 bool qnParseAnimationAnm(const str& file, TAnimationDescription& into)
 {
     TFile handle;
-    if (!handle.Open(file, kFileRead))
-        return AnmFail(file, "cannot be opened");
+    std::string refusal;
+    if (!handle.Open(file, kFileRead, &refusal))
+        return AnmFail(file, qnOpenFault(refusal, "cannot be opened"));
     const long size = handle.Size();
     std::vector<uint8_t> bytes(size_t(size > 0 ? size : 0));
     if (!bytes.empty() && handle.Read(bytes.data(), bytes.size()) != bytes.size())

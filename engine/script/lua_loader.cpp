@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <lua.hpp>
+#include <string>
 
 namespace CV50 {
 
@@ -32,10 +33,11 @@ const char* LoaderRead(lua_State*, void* data, size_t* size)
     return *size > 0 ? loader->mBuffer : nullptr;
 }
 
-// "cannot <what> <name>: <reason>" in place of the chunk name at nameIndex.
-int LoaderFail(lua_State* L, const char* what, int nameIndex)
+// "cannot <what> <name>: <reason>" in place of the chunk name at nameIndex: why the file was
+// refused, or the system's word for a missing one.
+int LoaderFail(lua_State* L, const char* what, int nameIndex, std::string const& refusal = {})
 {
-    const char* reason = std::strerror(errno ? errno : ENOENT);
+    const char* reason = qnOpenFault(refusal, std::strerror(errno ? errno : ENOENT));
     const char* name = lua_tostring(L, nameIndex) + 1;
     lua_pushfstring(L, "cannot %s %s: %s", what, name, reason);
     lua_remove(L, nameIndex);
@@ -112,9 +114,10 @@ int qnLuaLoadFile(lua_State* L, const char* name)
     lua_pushfstring(L, "@%s", name);
     TLoaderFile loader;
     errno = 0;
-    loader.mFile = ::qn_open(name, 0);
+    std::string refusal;
+    loader.mFile = qn_open(str(name), kFileRead, &refusal);
     if (!loader.mFile)
-        return LoaderFail(L, "open", nameIndex);
+        return LoaderFail(L, "open", nameIndex, refusal);
     int c = qn_getc(loader.mFile);
     if (c == '#') {
         // A "#!" line: skipped, with a line end fed to the parser so line numbers stay right.
@@ -127,9 +130,9 @@ int qnLuaLoadFile(lua_State* L, const char* name)
     if (c == LUA_SIGNATURE[0]) {
         // A compiled chunk: read it from its signature on.
         qn_close(loader.mFile);
-        loader.mFile = ::qn_open(name, 0);
+        loader.mFile = qn_open(str(name), kFileRead, &refusal);
         if (!loader.mFile)
-            return LoaderFail(L, "reopen", nameIndex);
+            return LoaderFail(L, "reopen", nameIndex, refusal);
         while ((c = qn_getc(loader.mFile)) != -1 && c != LUA_SIGNATURE[0]) {
         }
         loader.mExtraLine = false;

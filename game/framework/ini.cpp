@@ -53,8 +53,9 @@ void TIni::ParseFile(const CV50::str& name)
     if (!CV50::TFile::Exists(name))
         return;
     CV50::TFile file;
-    if (!file.Open(name, CV50::kFileRead)) {
-        CV50::qnWriteDbg("ERROR: TIni cannot open " + name);
+    std::string refusal;
+    if (!file.Open(name, CV50::kFileRead, &refusal)) {
+        CV50::qnWriteDbg("ERROR: TIni cannot open " + name + (refusal.empty() ? "" : ": " + refusal).c_str());
         return;
     }
     const long size = file.Size();

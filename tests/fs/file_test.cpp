@@ -197,6 +197,46 @@ TEST_F(FileTest, OnlyARegularFileOfABoundedSizeOpens)
     std::filesystem::remove_all(folder);
 }
 
+// A whole-file read keeps to its limit while it reads, whatever size the file gave when it was
+// opened (the kernel's files give 0 and hold more; a file may grow after the look), and a read
+// that fails is named as well: each fault is one line and no text, never a cut or empty text
+// passed off as the file.
+TEST_F(FileTest, AWholeFileReadIsTheWholeFileOrItsFaultInOneLine)
+{
+    WriteBytes(mRoot / "hundred.txt", std::string(100, 'x'));
+    const std::string hundred = (mRoot / "hundred.txt").string();
+    const struct {
+        std::string path;
+        long long maxBytes;
+        bool text; // the file's bytes come back (else none)
+        std::string line; // empty: no line
+    } cases[] = {
+        {hundred, 100, true, ""},
+        {hundred, 99, false,
+         "ERROR: " + hundred + " holds 100 bytes, more than the 99 a file may hold; it is not opened"},
+        {(mRoot / "missing.txt").string(), 100, false, ""},
+        {"/proc/self/maps", kMaxFileBytes, true, ""},
+        {"/proc/self/maps", 100, false,
+         "ERROR: /proc/self/maps holds more than the 100 bytes a file may hold; it is not read"},
+        // The first page of the address space is never mapped: its read fails.
+        {"/proc/self/mem", kMaxFileBytes, false,
+         "ERROR: /proc/self/mem cannot be read (Input/output error); it is not read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " within " + std::to_string(c.maxBytes));
+        testing::internal::CaptureStderr();
+        const std::string text = ReadRegularFile(c.path.c_str(), c.maxBytes);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, c.line.empty() ? "" : c.line + "\n");
+        if (!c.text)
+            EXPECT_EQ(text, "");
+        else if (c.path == hundred)
+            EXPECT_EQ(text, std::string(100, 'x'));
+        else
+            EXPECT_NE(text.find("[stack]"), std::string::npos) << text;
+    }
+}
+
 TEST_F(FileTest, ClosedAndMissingHandlesAreHarmless)
 {
     EXPECT_EQ(qn_open("user:missing.txt", 0), nullptr);

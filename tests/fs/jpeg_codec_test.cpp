@@ -173,7 +173,7 @@ TEST(JpegCodec, SaveErrorsReturnFalse)
     // A device is no file to save into: refused at its opening with one line, never written.
     const std::string log = DebugOutputOf(
         [&] { EXPECT_FALSE(EzJpegSaveImage(str("::/dev/full"), 1.0f, size, size, size * 4, noise.data())); });
-    EXPECT_NE(log.find("ERROR: /dev/full is a device, not a file; it is not opened"), std::string::npos) << log;
+    EXPECT_EQ(log, "ERROR: EzJpegSaveImage '::/dev/full': is a device, not a file\n");
 }
 
 } // namespace

@@ -168,7 +168,7 @@ TEST(PngCodec, SaveReportsFailures)
     const auto big = TestPicture(512, 512, 512 * 4);
     const std::string log =
         DebugOutputOf([&] { EXPECT_FALSE(EzPngSaveImage(str("::/dev/full"), 0, 512, 512, 512 * 4, big.data())); });
-    EXPECT_NE(log.find("ERROR: /dev/full is a device, not a file; it is not opened"), std::string::npos) << log;
+    EXPECT_EQ(log, "ERROR: EzPngSaveImage '::/dev/full': is a device, not a file\n");
 }
 
 } // namespace

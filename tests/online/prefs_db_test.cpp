@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <linux/capability.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -526,6 +528,71 @@ TEST_F(PrefsDBTest, DamagedFilesAreSetAsideAndDefaultsUsed)
         EXPECT_EQ(log.find("prefsTestKey"), std::string::npos);
         EXPECT_EQ(fstest::ReadBytes(mRoot / "user" / "prefsdb.dat.damaged"), damaged);
         EXPECT_EQ(TPrefsDB(true).GetInt(str("v"), 0, TPrefsDB::kGlobal), 8) << "the new file works";
+    }
+}
+
+// SQLite opens the journal, and a write-ahead log and its index, when it finds them beside the
+// file, and a FIFO's open for reading waits for a writer for good. Each of them in another shape
+// is named in one line before SQLite opens anything; the game goes on in memory from the
+// defaults, as for the file itself in another shape, and the file keeps every value for the
+// start after the stray is gone. (The test holds the FIFO's other end, so a store that opened it
+// would fail rather than wait.)
+TEST_F(PrefsDBTest, AFileBesideTheStoreInAnotherShapeIsNamedOnceAndTheGameGoesOnInMemory)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* shape;
+        std::function<int(fs::path const&)> make; // a descriptor to close afterwards, or -1
+        const char* line;
+    } shapes[] = {
+        {"a folder",
+         [](fs::path const& path) {
+             fs::create_directories(path / "inside");
+             return -1;
+         },
+         "is a folder, not a file"},
+        {"a FIFO",
+         [](fs::path const& path) {
+             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+             return open(path.c_str(), O_RDWR | O_NONBLOCK);
+         },
+         "is a FIFO, not a file"},
+        {"a device",
+         [](fs::path const& path) {
+             fs::create_symlink("/dev/null", path);
+             return -1;
+         },
+         "is a device, not a file"},
+    };
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(suffix) + " " + shape.shape);
+            fs::remove_all(mRoot / "user");
+            fs::create_directories(mRoot / "user");
+            TPrefsDB(true).SetInt(str("kept"), 1, TPrefsDB::kGlobal, true);
+            const std::string before = fstest::ReadBytes(DbPath());
+            const fs::path stray = DbPath().string() + suffix;
+            const int otherEnd = shape.make(stray);
+
+            testing::internal::CaptureStderr();
+            {
+                TPrefsDB db(true);
+                EXPECT_EQ(db.GetInt(str("kept"), 0, TPrefsDB::kGlobal), 0);
+                db.SetInt(str("kept"), 2, TPrefsDB::kGlobal, true);
+                db.SetStr(str("name"), str("Ann"), 0, true);
+                db.SavePrefs();
+                EXPECT_EQ(db.GetInt(str("kept"), 0, TPrefsDB::kGlobal), 2);
+                EXPECT_EQ(db.GetStr(str("name"), str(), 0), str("Ann"));
+            }
+            const std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(log, "ERROR: " + stray.string() + " " + shape.line + "; it is not opened\n");
+            if (otherEnd >= 0)
+                close(otherEnd);
+
+            EXPECT_TRUE(fstest::ReadBytes(DbPath()) == before) << "the file was written";
+            fs::remove_all(stray);
+            EXPECT_EQ(TPrefsDB(true).GetInt(str("kept"), 0, TPrefsDB::kGlobal), 1);
+        }
     }
 }
 

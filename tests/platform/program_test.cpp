@@ -310,3 +310,63 @@ TEST(Program, NoFileOfThePlayersFolderEndsOrHangsTheStartWhateverItsShape)
     }
     std::filesystem::remove_all(scratch);
 }
+
+// The settings file in another shape, or not well-formed: the program starts on the default
+// settings and plays its frames, and the whole run names the file once, saying what is wrong
+// with it (the start's configuration reads it, and so do the hiscores later, quietly).
+TEST(Program, ASettingsFileThatCannotBeReadIsNamedOnceInTheRun)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* shape;
+        std::function<void(const fs::path&)> make;
+        const char* fault;
+    } shapes[] = {
+        {"a folder", [](const fs::path& path) { fs::create_directories(path / "inside"); }, "is a folder, not a file"},
+        {"a FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "is a FIFO, not a file"},
+        {"a device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }, "is a device, not a file"},
+        {"a huge file",
+         [](const fs::path& path) {
+             std::ofstream(path) << "x";
+             fs::resize_file(path, 300u << 20); // sparse: no disk taken
+         },
+         "more than the 268435456 a file may hold"},
+        {"not well-formed", [](const fs::path& path) { std::ofstream(path) << "<settings><a>\n"; },
+         "Error reading end tag"},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.shape);
+        char pattern[] = "/tmp/fryhaven_settings_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const fs::path scratch = pattern;
+        const fs::path program = ProgramCopyWith(scratch, nullptr);
+        // The game's resources, each file a link to the built one, but the settings file.
+        for (const auto& entry : fs::recursive_directory_iterator(FRYHAVEN_RESOURCES)) {
+            const fs::path copy = scratch / "resources" / fs::relative(entry.path(), FRYHAVEN_RESOURCES);
+            if (entry.is_directory())
+                fs::create_directories(copy);
+            else
+                fs::create_symlink(entry.path(), copy);
+        }
+        const fs::path settings = scratch / "resources/assets/settings.xml";
+        fs::remove(settings);
+        shape.make(settings);
+        std::vector<std::string> environment = {"FRYHAVEN_QUIT_AFTER_FRAMES=30", "ALSOFT_DRIVERS=null",
+                                                "XDG_DATA_HOME=" + (scratch / "data").string()};
+        if (!std::getenv("SDL_VIDEODRIVER"))
+            environment.push_back("SDL_VIDEODRIVER=offscreen");
+        testsupport::ProgramProcess process(program.string(), {}, environment, scratch / "stderr.txt");
+        const int exitCode = process.WaitForExit(60);
+        const std::string output = process.ErrorOutput();
+        fs::remove_all(scratch);
+
+        EXPECT_EQ(exitCode, 0) << output;
+        EXPECT_NE(output.find("Frame check: 30 updates"), std::string::npos) << output;
+        EXPECT_EQ(ErrorLines(output), 1) << output;
+        const size_t line = output.find("ERROR: ");
+        ASSERT_NE(line, std::string::npos) << output;
+        const std::string named = output.substr(line, output.find('\n', line) - line);
+        EXPECT_NE(named.find("assets/settings.xml"), std::string::npos) << output;
+        EXPECT_NE(named.find(shape.fault), std::string::npos) << output;
+    }
+}
