@@ -38,6 +38,15 @@ inline size_t CountErrorLines(const std::string& log)
     return count;
 }
 
+// The "ERROR: " lines written while run runs.
+template <class Run>
+size_t ErrorLinesWhile(Run&& run)
+{
+    TDebugCapture debug;
+    run();
+    return CountErrorLines(debug.Take());
+}
+
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override { mScript = std::make_unique<CV50::TScript>(); }

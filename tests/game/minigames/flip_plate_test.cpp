@@ -422,12 +422,10 @@ TEST_F(FlipPlateTest, ANumberItsReaderNamesIsHeldToTheLimitsWithoutASecondLine)
     const std::string plain = std::regex_replace(kPlain, std::regex("need_object_type=\"2\""), "need_object_type=\"1\"");
     // What a sound level's start writes in this scratch folder (the music it lacks, its tutorial).
     Write("level_default.xml", LevelText(plain));
-    const size_t soundStart = [this] {
-        scripttest::TDebugCapture debug;
+    const size_t soundStart = scripttest::ErrorLinesWhile([this] {
         Start();
         mRunner.reset();
-        return scripttest::CountErrorLines(debug.Take());
-    }();
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attribute);
         Write("level_default.xml", LevelText(std::regex_replace(plain, std::regex(std::string(" ") + c.attribute + "=\"[^\"]*\""),

@@ -236,12 +236,10 @@ TEST_F(HogLevelTest, DataThatCannotRunGivesARunWithoutSets)
     // No number: its reader's line alone names it.
     const std::string unreadDishSize = dishSize("1,5");
     // What a sound level's start writes in this scratch folder (the music it lacks, its tutorial).
-    const size_t soundStart = [this] {
-        scripttest::TDebugCapture debug;
+    const size_t soundStart = scripttest::ErrorLinesWhile([this] {
         Start();
         mRunner.reset();
-        return scripttest::CountErrorLines(debug.Take());
-    }();
+    });
     for (const Case& c : {Case{"points_for_sub 0", noDishSize.c_str(), "\"points_for_sub\""},
                           Case{"points_for_sub 1,5", unreadDishSize.c_str(), "minigame points_for_sub is \"1,5\", no number"},
                           Case{"no level file", nullptr, "level_default.xml"}}) {

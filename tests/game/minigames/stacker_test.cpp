@@ -391,12 +391,10 @@ TEST_F(StackerTest, ANumberItsReaderNamesBreaksTheRunsRuleWithoutASecondLine)
          "minigame product_slot_count is 0, out of its range 1 to 32; 1 is used"},
     };
     // What a sound level's start writes in this scratch folder (the music it lacks, its tutorial).
-    const size_t soundStart = [this] {
-        scripttest::TDebugCapture debug;
+    const size_t soundStart = scripttest::ErrorLinesWhile([this] {
         Start();
         mRunner.reset();
-        return scripttest::CountErrorLines(debug.Take());
-    }();
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         Write("common.xml", kStackerCommon);

@@ -455,12 +455,10 @@ TEST_F(UaTest, ANumberItsReaderNamesBreaksTheRunsRuleWithoutASecondLine)
         const char* value;
     } cases[] = {{"level_time", "1,5"}, {"start_object_show_time", "abc"}, {"end_object_quantity", "4 4"}};
     // What a sound level's start writes in this scratch folder (the music it lacks, its tutorial).
-    const size_t soundStart = [this] {
-        scripttest::TDebugCapture debug;
+    const size_t soundStart = scripttest::ErrorLinesWhile([this] {
         Start();
         mRunner.reset();
-        return scripttest::CountErrorLines(debug.Take());
-    }();
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attribute);
         const std::string written = std::string(c.attribute) + "=\"" + c.value + "\"";
