@@ -21,6 +21,11 @@ using Query = bool (L::*)() const;
 using Switch = void (L::*)(bool);
 using SwitchSome = void (L::*)(bool, int);
 
+// A frame that teaches what to do and ends on its own stays long enough for a slow reader to read
+// it and act (its button goes on sooner); frames that only praise or say what is happening keep
+// their few seconds.
+constexpr float kTeachingFrame = 30.0f;
+
 // What a row waits for: a test of the level, and how the countdown takes part.
 struct sWait {
     enum eTest { kAlways, kQuery, kOrdered, kHands, kCleanHands };
@@ -235,7 +240,7 @@ const sPSTutorialKind kCar{
         // The car window opens.
         {0, Countdown(), 0, 1, 1, 5, {RemovePlanks()}},
         {1, Countdown(), 1, 1, 1, {}, {Off(&L::SetLockCustomerQueue)}},
-        {2, Is(&L::IsCarAppeared), 2, 1, 1, 5, {On(&L::SetLockCustomerQueue)}},
+        {2, Is(&L::IsCarAppeared), 2, 1, 1, kTeachingFrame, {On(&L::SetLockCustomerQueue)}},
         {3, Countdown(), 3},
     },
 };
@@ -250,7 +255,8 @@ const sPSTutorialKind kCola{
          {StopTime(), On(&L::SetLockCustomerQueue), On(&L::SetLockCustomersInQueue, 1),
           On(&L::SetCustomersDenyDecreaseMood), On(&L::SetLockCustomerPlaces, 3)}},
         {1, Countdown(), 1, 1, 1, 7},
-        {2, Countdown(), 2, 1, 1, 7, {Off(&L::SetLockCustomerPlaces, 2), Off(&L::SetLockCustomersInQueue, 1)}},
+        {2, Countdown(), 2, 1, 1, kTeachingFrame,
+         {Off(&L::SetLockCustomerPlaces, 2), Off(&L::SetLockCustomersInQueue, 1)}},
         {3, Is(&L::IsCustomerQueueEmpty).With(sWait::kOverOr), 3},
         // A seated guest ordered cola.
         {4, Ordered(5), 0, 1, 1, 7, {On(&L::SetLockCustomers)}},
@@ -291,7 +297,7 @@ const sPSTutorialKind kSauce{
          {On(&L::SetLockCustomerQueue), StopTime(), On(&L::SetCustomersDenyDecreaseMood),
           Off(&L::SetLockCustomerPlaces, 4)}},
         {1, Is(&L::IsCustomerSitting), 1, 1, 1, {}, {On(&L::SetLockAll)}},
-        {2, Ordered(1010100), 0, 1, 1, 7},
+        {2, Ordered(1010100), 0, 1, 1, kTeachingFrame},
         {3, Countdown(), 2},
     },
 };
@@ -525,7 +531,7 @@ void TPSTutorial_Coffee::Process()
     if (mCurrentFrame > 4 || !CountdownOver(kInterfaceTimer, false))
         return;
     const int shown = mCurrentFrame;
-    mStepTimer = 9;
+    mStepTimer = pstutorial::kTeachingFrame;
     AdvanceOverHidden();
     TUserData* user = TUserData::GetInstance();
     if (shown >= 1 && user)

@@ -1,8 +1,8 @@
 // The mouse door's pace, whatever its caller asks: presses held to the pace's gap, a press on a
 // thing held until the thing has looked as it does for the reaction (and a click until the heroine
 // has been seen standing), dropped when the thing changes meanwhile, a pointer that travels (a
-// drag's press and release as far apart in time as in distance, a hold kept until carried on), and
-// the person's scatter drawn from its own seeded generator. The sight in the rules' tests is a
+// drag's press and release as far apart in time as in distance, a hold kept until carried on, a
+// gesture withdrawn before its press), and the person's scatter drawn from its own seeded generator. The sight in the rules' tests is a
 // small table the test changes frame by frame; the last test holds both families' bots to the same
 // rules on real levels.
 #include "levels/bot_mouse.h"
@@ -282,6 +282,38 @@ TEST_F(MouseDoorTest, AHoldKeepsThePressUntilItIsCarriedOn)
     EXPECT_EQ(releases[0].at.y, 300);
     EXPECT_NEAR(double(releases[0].frame - carried), 300 / 1500.0 * 60.0, 1.0);
     EXPECT_TRUE(mDoor->Free());
+}
+
+// While a new hint is read the door tells how long it still holds presses back; a gesture
+// withdrawn before its press never presses, and the door is free for the next; once the press is
+// made, it can no longer be withdrawn.
+TEST_F(MouseDoorTest, AGestureWithdrawnBeforeItsPressNeverPresses)
+{
+    TPace pace = TPace::Person();
+    pace.scatterChance = 0.0f;
+    pace.read = 2.0f;
+    Make(pace);
+    EXPECT_FALSE(mDoor->Withdraw()) << "nothing under way";
+    Frames(60);
+    mStage.hint = 1;
+    Frame();
+    EXPECT_TRUE(mDoor->Reading());
+    EXPECT_NEAR(mDoor->ReadingLeft(), 2.0f, 0.01f);
+    ASSERT_TRUE(mDoor->Hold(&kDish, CV50::TPoint(0, 0)));
+    Frames(60);
+    EXPECT_NEAR(mDoor->ReadingLeft(), 1.0f, 0.01f);
+    EXPECT_TRUE(mDoor->Withdraw());
+    EXPECT_TRUE(mDoor->Free());
+    Frames(180);
+    EXPECT_FALSE(mDoor->Reading());
+    EXPECT_EQ(mDoor->ReadingLeft(), 0.0f);
+    EXPECT_TRUE(mHand.Of('p').empty()) << "the withdrawn hold never pressed";
+
+    ASSERT_TRUE(mDoor->Hold(&kDish, CV50::TPoint(0, 0)));
+    Frames(30);
+    ASSERT_TRUE(mDoor->Held());
+    EXPECT_FALSE(mDoor->Withdraw()) << "the press is made";
+    EXPECT_TRUE(mDoor->Held());
 }
 
 // The person's hand lands about one press in ten some 20 px off the aimed point, the same presses

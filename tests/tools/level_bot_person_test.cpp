@@ -2,7 +2,7 @@
 // buys by each level (cash never below zero, purchases only growing, the bought equipment in the
 // level), the dish of the day the mini-game before the level stocks, and the fast bot playing
 // real levels of both families with their tutorials on, a tutorial follower doing what each hint
-// asks, through to the level's end.
+// asks, through to the level's end; last, readers who read each hint slowly before acting.
 #include "levels/person_context.h"
 #include "levels/tutorial_follower.h"
 #include "pirate/level.h"
@@ -17,9 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -195,4 +199,140 @@ INSTANTIATE_TEST_SUITE_P(Levels, PersonPlayTest,
                              return "Level" + std::to_string(info.param.level) +
                                     (info.param.seed != 7 ? "Seed" + std::to_string(info.param.seed) : "") +
                                     (info.param.way == eTutorialWay::kSkipped ? "Skipped" : "");
+                         });
+
+// ---- a reader's pace ----
+
+namespace {
+
+struct sReaderCase {
+    unsigned level;
+    float read; // seconds each new hint is read before the next press
+    bool person = true; // the person-like pace, or the fast bot's
+    // The ship's frames of the level's lesson (its kind, the frame) that teach what to do and end on
+    // their own.
+    std::vector<std::pair<std::string, int>> teaching{};
+};
+
+void PrintTo(const sReaderCase& c, std::ostream* out)
+{
+    *out << "level " << c.level << " read " << c.read << (c.person ? " person" : " fast");
+}
+
+// How long one hint showed and how much of the level's day ran meanwhile.
+struct sShown {
+    std::string hint;
+    long frames = 0;
+    float dayRun = 0.0f;
+};
+
+// Notes each hint as it goes: what it was, for how many frames it showed, how much day ran.
+class THintWatch {
+public:
+    void Look(const std::string& hint, float dayLeft)
+    {
+        if (hint != mHint) {
+            if (!mHint.empty())
+                mShown.push_back({mHint, mFrames, mDayLeft - dayLeft});
+            mHint = hint;
+            mFrames = 0;
+            mDayLeft = dayLeft;
+        }
+        ++mFrames;
+    }
+    const std::vector<sShown>& Shown() const { return mShown; }
+
+private:
+    std::string mHint;
+    long mFrames = 0;
+    float mDayLeft = 0.0f;
+    std::vector<sShown> mShown;
+};
+
+constexpr double kFramesPerSecond = 60.0;
+
+class ReaderPlayTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sReaderCase> {};
+
+} // namespace
+
+// A reader who reads each new hint for so many seconds before pressing anything plays the lesson
+// to its end with the level left to play, whatever the reading time: the follower waits for each
+// press the reading holds back, so no guest is held for good and no step is left half done (on the
+// ship's third level read at 40 s, the hint that asks to seat the guests ends on its own while the
+// press for them waits: they are seated where it showed). A hint that only waits for its button
+// goes no sooner than it has been read, unless its own timer ends it first; on the ship, a frame
+// that teaches what to do and ends on its own waits for a reader at 20 s a hint, the level's clock
+// standing still.
+TEST_P(ReaderPlayTest, TheLessonOnlyWaitsForTheReader)
+{
+    const sReaderCase& c = GetParam();
+    TPace pace = c.person ? TPace::Person() : TPace::Fast();
+    pace.read = c.read;
+    const long readFrames = long(c.read * kFramesPerSecond);
+    THintWatch watch;
+    TBotResult result;
+    bool tutorialOver = false;
+    if (c.level <= 10) {
+        TPSLevelRunner runner(BuiltRoot(), 7);
+        ASSERT_TRUE(PreparePersonLevel(runner, c.level, 0).tutorial);
+        TPSHeadlessTutorial& tutorial = *runner.GetTutorial();
+        result = PlayPersonLevel(runner, pace, 7, kPersonPlayFrames, [&] {
+            const std::string hint = tutorial.IsShown() && !tutorial.IsOver()
+                                         ? tutorial.Name() + " " + std::to_string(tutorial.Frame() % 1000)
+                                         : std::string();
+            watch.Look(hint, runner.GetUser().GetLevelTime());
+        });
+        tutorialOver = tutorial.IsOver();
+        for (const auto& [kind, frame] : c.teaching) {
+            const std::string hint = kind + " " + std::to_string(frame);
+            const auto shown = std::find_if(watch.Shown().begin(), watch.Shown().end(),
+                                            [&](const sShown& s) { return s.hint == hint; });
+            ASSERT_NE(shown, watch.Shown().end()) << hint << " was shown";
+            EXPECT_GE(shown->frames, readFrames) << hint << " went before it was read";
+            EXPECT_EQ(shown->dayRun, 0.0f) << "the clock ran while " << hint << " showed";
+        }
+    } else {
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        ASSERT_TRUE(PreparePersonLevel(runner, c.level, 0).tutorial);
+        TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
+        // The steps that wait for their button alone, and the timer that may end each first.
+        std::map<std::string, float> goOnOnly;
+        result = PlayPersonLevel(runner, pace, 7, kPersonPlayFrames, [&] {
+            const eTutorial step = tutorial.GetCurrentStep();
+            std::string hint;
+            if (step != kTutorialNone) {
+                hint = std::to_string(int(step));
+                const TLRTutorialManager::sPanelDesc& panel = tutorial.GetPanelDesc(step);
+                if (!panel.mHidden && panel.mSkipButton && tutorial.GetLockDesc(step).mLockAll &&
+                    !TLRTutorialFollower::AsksForSomething(tutorial, int(step)))
+                    goOnOnly[hint] = panel.mTimed ? panel.mSkipTimer : 1e9f;
+            }
+            watch.Look(hint, runner.GetUser().GetLevelTime());
+        });
+        tutorialOver = tutorial.GetCurrentStep() == kTutorialNone;
+        EXPECT_FALSE(goOnOnly.empty()) << "the lesson reached hints that wait for their button";
+        for (const sShown& shown : watch.Shown()) {
+            const auto timer = goOnOnly.find(shown.hint);
+            if (timer == goOnOnly.end())
+                continue;
+            EXPECT_GE(shown.frames, std::min(readFrames, long(timer->second * kFramesPerSecond)) - 1)
+                << "step " << shown.hint << " went on before it was read";
+        }
+    }
+    std::printf("level %u, each hint read %.0f s: score %u goal %u, %d seated, %.1f s left after the lesson\n", c.level,
+                double(c.read), result.score, result.goal, result.seated, double(result.tutorialLeft));
+    EXPECT_TRUE(tutorialOver) << "the lesson ran to its end";
+    EXPECT_TRUE(result.finished) << "the level was played to its end";
+    EXPECT_GT(result.tutorialLeft, 0.0f) << "the lesson left the level to play";
+    EXPECT_GT(result.seated, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ReaderPlayTest,
+                         ::testing::Values(sReaderCase{11, 12.0f, false}, sReaderCase{11, 12.0f},
+                                           sReaderCase{11, 45.0f}, sReaderCase{3, 20.0f, true, {{"cola", 3}}},
+                                           sReaderCase{3, 40.0f}, sReaderCase{4, 20.0f, true, {{"sauce", 3}}},
+                                           sReaderCase{6, 20.0f, true, {{"car", 3}}}),
+                         [](const ::testing::TestParamInfo<sReaderCase>& info) {
+                             return "Level" + std::to_string(info.param.level) + "Read" +
+                                    std::to_string(int(info.param.read)) + (info.param.person ? "" : "Fast");
                          });

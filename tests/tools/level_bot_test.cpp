@@ -229,8 +229,10 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
             reached = step;
             const auto& panel = tutorial.GetPanelDesc(step);
             const TLRTansy* tansy = level.GetTansy();
-            // A gesture the bot began goes on to its end before the hand takes the mouse.
-            if (panel.mArrow && !tutorial.GetLockDesc(step).mUnlockPickup && (door.Free() || handAsked)) {
+            // A gesture the bot began goes on to its end before the hand takes the mouse; the bot
+            // begins none while an arrow shows where to click.
+            const bool handsStep = panel.mArrow && !tutorial.GetLockDesc(step).mUnlockPickup;
+            if (handsStep && (door.Free() || handAsked)) {
                 const bool idle = !tansy->GetTarget() && tansy->GetChain().empty();
                 arrowed = true;
                 if (idle && door.Free() && frame - lastClick >= 60) {
@@ -246,6 +248,8 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
                 }
                 door.Step(TLRLevelRunner::kFrameTime);
                 handAsked = handAsked && !door.Free();
+            } else if (handsStep) {
+                door.Step(TLRLevelRunner::kFrameTime);
             } else {
                 bot.Step(TLRLevelRunner::kFrameTime);
             }

@@ -3,6 +3,7 @@
 
 #include "levels/bot_mouse.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -75,7 +76,7 @@ void TMouseDoor::Step(float dt)
         // A click sends the heroine: she is seen standing first, unless she still walks.
         const bool heroineSeen = !mClick || !mSight.heroineIdle || HeroineSeenIdle();
         if (!there || !Ripe(mThing, mThingLook) || (mOnto && !Ripe(mOnto, mOntoLook)) || !heroineSeen ||
-            mTime - mLastPress < mPace.pressGap - kDrift || mTime - mHintSince < mPace.read - kDrift)
+            mTime - mLastPress < mPace.pressGap - kDrift || Reading())
             return;
         mHand.Press(mPointer);
         mLastPress = mTime;
@@ -140,6 +141,14 @@ bool TMouseDoor::Carry(const CV50::TPoint& to)
     return true;
 }
 
+bool TMouseDoor::Withdraw()
+{
+    if (mPhase != kToPress)
+        return false;
+    mPhase = kNone;
+    return true;
+}
+
 float TMouseDoor::Age(const void* thing) const
 {
     const auto since = mSince.find(thing);
@@ -154,6 +163,16 @@ bool TMouseDoor::Seen(const void* thing) const
 bool TMouseDoor::HeroineSeenIdle() const
 {
     return mSight.heroineIdle && HeroineAge() >= mPace.reaction - kDrift;
+}
+
+bool TMouseDoor::Reading() const
+{
+    return ReadingLeft() > kDrift;
+}
+
+float TMouseDoor::ReadingLeft() const
+{
+    return std::max(0.0f, mPace.read - (mTime - mHintSince));
 }
 
 bool TMouseDoor::Ripe(const void* thing, uint64_t looked) const

@@ -15,7 +15,8 @@
 // family (bot_sight.cpp); the door hands its points to a TBotMouse (the level's handlers, or
 // the program's event entry in a test of the running program). A gesture asked for while
 // another is under way is refused; a thing that changes or leaves the sight before its press
-// drops the gesture, as a player would think again. Main thread only.
+// drops the gesture, as a player would think again, and so does a caller who withdraws it before
+// its press. Main thread only.
 #pragma once
 #include "core/rect.h"
 #include "core/vec.h"
@@ -89,6 +90,9 @@ public:
     bool Carry(const CV50::TPoint& to);
     // The press of a Hold is made and waits for Carry.
     bool Held() const { return mPhase == kHeld; }
+    // The gesture under way is given up before its press is made (the player thinks again); false,
+    // and nothing changed, once the press is made or when no gesture is under way.
+    bool Withdraw();
 
     // Seconds the thing has looked as it does now (0 when it is not in sight).
     float Age(const void* thing) const;
@@ -97,6 +101,11 @@ public:
     bool HeroineIdle() const { return mSight.heroineIdle; }
     // Whether the heroine has been seen standing idle for the pace's reaction.
     bool HeroineSeenIdle() const;
+    // A new hint is still being read: no press yet, whoever makes it (a button pressed without a
+    // screen waits for this as a press at the door does).
+    bool Reading() const;
+    // Seconds of game time until the newest hint has been read (0 once it has).
+    float ReadingLeft() const;
     // The game time the door has seen.
     float Now() const { return mTime; }
     int GetPresses() const { return mPresses; }

@@ -89,13 +89,14 @@ void TPSLevelBot::Step(float dt)
 
 bool TPSLevelBot::SeatAGroup()
 {
+    // A locked line only lets no one else come; a group waiting in it may still be seated.
     TPSCustomerQueue* queue = mLevel.GetQueue();
-    if (!queue || queue->mLocked)
+    if (!queue)
         return false;
     const std::vector<TPSCustomerPlace*>& seats = mLevel.GetSeats();
     for (int slot = 0; slot < kSlots; ++slot) {
         TPSCustomerGroup* group = queue->GetSlot(slot);
-        if (!group)
+        if (!group || group->mLocked)
             continue;
         const std::vector<TPSCustomer*>& members = group->GetCustomers();
         if (members.empty() || !std::all_of(members.begin(), members.end(),

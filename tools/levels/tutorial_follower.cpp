@@ -85,7 +85,7 @@ bool TLRTutorialFollower::Step(float dt)
     if (mLifted) {
         if (DropWhereShown())
             mNextTry = mTime + kActAgain;
-        else if (mTime - mLiftedTime >= kActAgain)
+        else if (mTime >= mGiveUp)
             LetGo();
         return true;
     }
@@ -95,6 +95,8 @@ bool TLRTutorialFollower::Step(float dt)
     if (!panel.mHidden && panel.mSkipButton && !mWentOn && !AsksForSomething(mTutorial, step)) {
         TPoint button;
         if (!mGoOnButton || !mGoOnButton(button)) {
+            if (mDoor.Reading())
+                return true;
             mWentOn = true;
             mLastPress = mTime;
             mTutorial.SkipStep();
@@ -114,8 +116,9 @@ bool TLRTutorialFollower::Step(float dt)
     TPoint arrow = panel.mArrowPos;
     eDirection direction = panel.mArrowDir;
     mTutorial.GetShownArrow(arrow, direction);
+    const float again = AfterActing();
     if (Click(arrow))
-        mNextTry = mTime + kActAgain;
+        mNextTry = again;
     return true;
 }
 
@@ -135,10 +138,10 @@ bool TLRTutorialFollower::LiftTheGuestAt(const TPoint& grab)
     // The guest may still be walking up to the line.
     if (ready == view.line.end() || !mDoor.Hold(ready->group, grab))
         return false;
+    mGiveUp = AfterActing();
     Pressed();
     mLifted = true;
     mLiftedAt = grab;
-    mLiftedTime = mTime;
     return true;
 }
 
@@ -163,8 +166,8 @@ bool TLRTutorialFollower::DropWhereShown()
 
 void TLRTutorialFollower::LetGo()
 {
-    if (mLifted && Gesturing())
-        mDoor.Carry(mLiftedAt);
+    if (mLifted && Gesturing() && !mDoor.Carry(mLiftedAt))
+        mDoor.Withdraw();
     mLifted = false;
 }
 
@@ -260,17 +263,22 @@ bool TPSTutorialFollower::Step(float dt)
         mDone[mPending] = mDoor.GetPresses() > mPendingPresses && Usable(mDoor.GetPointer());
         mPending = -1;
     }
+    // A held group is carried to the seat an arrow shows, or that the hint which asked for it showed
+    // when that hint went while the press waited for the reading; with no seat to go to for a while
+    // it is let go where taken.
+    TPSCustomerQueue* queue = mLevel.GetQueue();
+    if (!mDoor.Held()) {
+        mHeldSince = mTime;
+    } else {
+        if (!queue || !queue->CustomerGrabbed())
+            mDoor.Carry(mDoor.GetPointer()); // the press took no group up
+        else if (!CarryTheGroup() && mTime - mHeldSince >= kActAgain)
+            mDoor.Carry(mDoor.GetPointer());
+        return true;
+    }
     // Between hints the player waits for the next.
     if (shown < 0 || mTutorial.IsOver())
         return true;
-    TPSCustomerQueue* queue = mLevel.GetQueue();
-    if (mDoor.Held()) {
-        if (!queue || !queue->CustomerGrabbed())
-            mDoor.Carry(mDoor.GetPointer()); // the press took no group up
-        else if (Ready(mSince))
-            CarryTheGroup();
-        return true;
-    }
     if (!mDoor.Free() || !Ready(mSince))
         return true;
     for (int i = 0; i < 2; ++i) {
@@ -283,6 +291,8 @@ bool TPSTutorialFollower::Step(float dt)
         return true;
     TPoint button;
     if (!mTutorial.SkipButton(button)) {
+        if (mDoor.Reading())
+            return true;
         mTutorial.SkipFrame();
         mLastPress = mTime;
     } else if (mDoor.Click(&mTutorial, button)) {
@@ -295,13 +305,19 @@ bool TPSTutorialFollower::Follow(int arrow)
 {
     const TPoint at = Tip(arrow);
     // The hint says where the group comes from: the line.
-    if (FreeSeat(at))
-        return HoldTheFirstGroup();
+    if (FreeSeat(at)) {
+        if (!HoldTheFirstGroup())
+            return false;
+        mSeatFrame = mFrame;
+        mSeat = at;
+        return true;
+    }
     if (TPSCustomerQueue* queue = mLevel.GetQueue(); queue && queue->HitTest(at, PlainSpec())) {
         TPSCustomerGroup* first = FirstGroup();
         if (!first || !mDoor.Hold(first, at))
             return false;
         Pressed();
+        mSeatFrame = -1;
         return true;
     }
     // One who clicks no errand ahead sends the heroine on once she is seen standing.
@@ -326,16 +342,23 @@ bool TPSTutorialFollower::HoldTheFirstGroup()
 
 bool TPSTutorialFollower::CarryTheGroup()
 {
+    if (!mDoor.Held())
+        return false;
     const TTutorial::sArrows arrows = mTutorial.Arrows();
     const bool present[2] = {arrows.mFirst, arrows.mSecond};
-    if (!mDoor.Held() || !mDoor.Seen(&mTutorial))
-        return false;
-    for (int i = 0; i < 2; ++i) {
+    const bool hint = mFrame >= 0 && !mTutorial.IsOver();
+    for (int i = 0; hint && i < 2; ++i) {
         if (!present[i] || mDone[i] || !FreeSeat(Tip(i)))
             continue;
+        if (!Ready(mSince) || !mDoor.Seen(&mTutorial))
+            return true; // the new hint is read first
         mDoor.Carry(Tip(i));
         mDone[i] = true;
         return true;
     }
-    return false;
+    if (mSeatFrame < 0 || mSeatFrame == mFrame || !FreeSeat(mSeat))
+        return false;
+    mDoor.Carry(mSeat);
+    mSeatFrame = -1;
+    return true;
 }

@@ -7,10 +7,15 @@
 // hint (Sight), so that a press waits until the hint has been seen.
 // Where the tutorial leaves the level open, or once it has ended, the level is the player's:
 // Step answers false without stepping the door, and the bot plays (and steps it). A hint is read
-// for kReading before the first press and between two. Each family has its own: the restaurants'
-// steps of worlds 2 to 6 (TLRTutorialManager) and the ship's frames (TPSShownTutorial). A button
-// to go on that stands on the screen is clicked through the door; without a screen it is pressed
-// straight. Main thread only.
+// for kReading before the first press and between two. The door holds every press back while a
+// new hint is read, for as long as the pace reads: what the follower waits for after acting (a
+// guest held for the seat to show, a click that should end the step) counts from when the hint
+// has been read, and a guest held for a hint that went meanwhile is still seated where it showed,
+// so a reading pause of any length only delays the steps and never leaves one half done. Each
+// family has its own: the restaurants' steps of worlds 2 to 6 (TLRTutorialManager) and the ship's
+// frames (TPSShownTutorial). A button to go on that stands on the screen is clicked through the
+// door; without a screen it is pressed straight, once the door has let the hint be read. Main
+// thread only.
 #pragma once
 #include "core/rect.h"
 #include "levels/mouse_door.h"
@@ -27,7 +32,8 @@ class TTutorialFollower {
 public:
     // A person's second: reading a hint before acting on it, and between two presses.
     static constexpr float kReading = 1.0f;
-    // A hint still waiting this long after the follower acted gets the action again.
+    // A hint still waiting this long after the follower acted (or, while the hint is being read,
+    // after it has been) gets the action again.
     static constexpr float kActAgain = 10.0f;
 
     virtual ~TTutorialFollower() = default;
@@ -48,6 +54,9 @@ protected:
         mDoor.Step(dt);
     }
     bool Ready(float since) const { return mTime - since >= kReading && mTime - mLastPress >= kReading; }
+    // The time kActAgain after acting now, or after the hint has been read when the door still
+    // holds presses back for it.
+    float AfterActing() const { return mTime + mDoor.ReadingLeft() + kActAgain; }
     // A gesture of the follower's has begun at the door.
     void Pressed()
     {
@@ -83,7 +92,8 @@ public:
     // With a guest held, carries them where the arrow now shows their seat, as the hint says, once
     // seen: false while the arrow still points at the line.
     bool DropWhereShown();
-    // Lets a held guest go where they were taken (they walk back to the line).
+    // Lets a held guest go where they were taken (they walk back to the line); a press for one
+    // not made yet is withdrawn.
     void LetGo();
 
 private:
@@ -94,10 +104,11 @@ private:
     float mSince = 0;
     float mNextTry = 0;
     bool mWentOn = false; // the step's button to go on was pressed
-    // A guest lifted from the line, where and when.
+    // A guest lifted from the line (or the press for one on its way), where, and when it is let
+    // go unless the arrow has shown the seat.
     bool mLifted = false;
     CV50::TPoint mLiftedAt;
-    float mLiftedTime = 0;
+    float mGiveUp = 0;
 };
 
 class TPSTutorialFollower : public TTutorialFollower {
@@ -122,7 +133,8 @@ private:
     // round (while she walks only for a pace that clicks errands ahead); false while the door is
     // busy or the heroine is not to be sent yet.
     bool Follow(int arrow);
-    // The held group carried to the seat an arrow points at; false when none does.
+    // The held group carried to the seat an arrow points at (once the hint is read), or else to the
+    // seat shown by the hint that asked for it, when that hint has gone; false when neither is free.
     bool CarryTheGroup();
     // Whether the point is over an empty seat's place for a group.
     bool FreeSeat(const CV50::TPoint& at) const;
@@ -136,4 +148,8 @@ private:
     bool mDone[2] = {};
     int mPending = -1;       // the arrow whose click is under way at the door
     int mPendingPresses = 0; // the door's presses when it began
+    float mHeldSince = 0;    // when the door last held no press
+    // The frame whose hint asked for the held group to be seated (-1: none), and the seat it showed.
+    int mSeatFrame = -1;
+    CV50::TPoint mSeat;
 };
