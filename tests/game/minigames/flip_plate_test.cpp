@@ -30,6 +30,7 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "script/lua_value.h"
+#include "script/script_test_support.h"
 #include "shell/user_data.h"
 #include "text/text_sprite.h"
 #include "ui/modal_window.h"
