@@ -375,7 +375,7 @@ bool TLRTutorialManager::GetShownArrow(CV50::TPoint& end, eDirection& direction)
     const TLRCustomerPlace* seat = mArrowOnSeat ? OpenSeat() : nullptr;
     if (!seat) {
         end = desc.mArrowPos;
-        if (desc.mArrow && tutorialSteps::IsServeStep(mCurrentStep))
+        if (desc.mArrow && (tutorialSteps::IsServeStep(mCurrentStep) || mCurrentStep == kTutorialCelebrityBonus))
             end = OnTheServedGuest(end);
         else if (desc.mArrow && tutorialSteps::IsStoveRequestStep(mCurrentStep))
             end = OnTheOpenRequest(end);
@@ -406,13 +406,17 @@ CV50::TPoint TLRTutorialManager::OnTheServedGuest(const CV50::TPoint& arrow) con
     const TLRTansy* tansy = level ? level->GetTansy() : nullptr;
     if (!tansy)
         return arrow;
-    // Which of a pair ordered the dish is the draw's.
-    std::vector<sCandidate> guests;
-    for (const TLRCustomerPlace* seat : level->GetSeats())
-        if (const TLRCustomer* guest = seat->GetCustomer())
-            guests.push_back({seat->GetCustomerPos(),
-                              guest->WaitsFor(tansy->GetHand(0)) || guest->WaitsFor(tansy->GetHand(1))});
-    return ToTheOneThatWaits(arrow, guests);
+    // Which of a pair ordered the dish, or sat where the celebrity was meant to, is the draw's. Every
+    // seat is a candidate, so an arrow written for a seat its guest has left moves too.
+    const bool bonus = mCurrentStep == kTutorialCelebrityBonus;
+    std::vector<sCandidate> seats;
+    for (const TLRCustomerPlace* seat : level->GetSeats()) {
+        const TLRCustomer* guest = seat->GetCustomer();
+        const bool waits = guest && (bonus ? guest->GetBonus() != 0 && guest->GetState() >= TLRCustomer::kWaitPay
+                                           : guest->WaitsFor(tansy->GetHand(0)) || guest->WaitsFor(tansy->GetHand(1)));
+        seats.push_back({seat->GetCustomerPos(), waits});
+    }
+    return ToTheOneThatWaits(arrow, seats);
 }
 
 CV50::TPoint TLRTutorialManager::OnTheOpenRequest(const CV50::TPoint& arrow) const

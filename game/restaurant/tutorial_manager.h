@@ -112,7 +112,8 @@ private:
     // The first seat the step opens; null when it opens none (or no level).
     const TLRCustomerPlace* OpenSeat() const;
     // A serving step's arrow, moved from the seated guest it was written for to the one who
-    // waits for the dish in the heroine's hands.
+    // waits for the dish in the heroine's hands; the bonus step's, to the guest whose bonus is up
+    // (which of the pair the celebrity sat at is the line's).
     CV50::TPoint OnTheServedGuest(const CV50::TPoint& arrow) const;
     // A stove request step's arrow, moved from the stove it was written for to the one whose
     // request is open.

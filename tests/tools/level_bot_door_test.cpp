@@ -176,7 +176,8 @@ TEST_F(MouseDoorTest, APressWaitsForTheReactionAfterWhatItAnswers)
 
 // A reader's pace: after a new hint comes into view no press is made for the reading time, on the
 // hint or on anything else, however long the thing pressed was seen; a hint that goes and comes
-// back as it was is not read again, a changed one is. Without a reading time a hint holds nothing.
+// back as it was is not read again, a changed one is, and one that goes is read no longer. Without
+// a reading time a hint holds nothing.
 TEST_F(MouseDoorTest, ANewHintIsReadForThePacesReadingTimeBeforeTheNextPress)
 {
     struct Case {
@@ -219,6 +220,20 @@ TEST_F(MouseDoorTest, ANewHintIsReadForThePacesReadingTimeBeforeTheNextPress)
         presses = mHand.Of('p');
         ASSERT_EQ(presses.size(), 3u);
         EXPECT_NEAR(double(presses[2].frame - next), double(c.afterHint), 1.0);
+
+        // A hint that leaves the view before it has been read can be read no longer: the press
+        // asked meanwhile goes as soon as it has gone.
+        mStage.hint = 3;
+        Frame();
+        ASSERT_TRUE(mDoor->Click(&kDish, CV50::TPoint(0, 0)));
+        Frames(30);
+        mStage.hint = 0;
+        Frame();
+        const long gone = mHand.mFrame;
+        Frames(30);
+        presses = mHand.Of('p');
+        ASSERT_EQ(presses.size(), 4u);
+        EXPECT_LE(presses[3].frame - gone, 1) << "reading a hint that is gone";
     }
 }
 

@@ -18,9 +18,9 @@ Usage:
       play other draws of every level with the person-like player and write into the tables the
       draws whose scores rise best through each world
   bot_levels.py lesson BOT ROOT TABLE... [--reads 2,10,20] [--seeds 201-203] [--workers N]
-      play each world's first level with its lesson followed by the person-like player who reads
-      each new hint for each of the reads' seconds before the next press, on each seed, and fail
-      unless every play is won
+      play every level of the tables with a lesson, followed by the person-like player who reads
+      each new hint for each of the reads' seconds before the next press: each world's first level
+      on each seed, the others on the first, and fail unless every play is won
 
 BOT is the fryhaven_bot program, ROOT the folder holding the built resources/. A run of BOT plays
 the ten levels of one world in one mode with one player ("--player fast|person") on one seed; the
@@ -58,8 +58,10 @@ and fails. A change of the content, the goals or the rules records the table aga
 (only the rows played are replaced). The default seeds are the check's, the players both; "make
 replay-check" and "make replay-table" run it over every world.
 
-lesson holds a world's first level to a newcomer: whoever reads each hint, slowly or quickly, and
-then does what it says wins it. Its seeds are neither the fit nor the check seeds.
+lesson holds every level with a lesson to a newcomer: whoever reads each hint, slowly or quickly,
+and then does what it says wins it. The levels with a lesson are those whose recorded checks hold
+each way's plays (the sweep records them for every level the tutorial teaches on). Its seeds are
+neither the fit nor the check seeds.
 
 tune plays every level in the draws of its design (the row's "variant", see level_gen.py) that
 --draws names, and in the draw the row records, with the person-like player over the seeds, and
@@ -88,6 +90,8 @@ CHECK_WORKERS = 2
 # The lesson's reading times (seconds a hint) and seeds, none of them a fit or check seed.
 LESSON_READS = (2, 10, 20)
 LESSON_SEEDS = range(201, 204)
+# A world's later levels with a lesson play the first so many of the lesson's seeds.
+LESSON_LATER_SEEDS = 1
 TUNE_DRAWS = range(6)
 # Tune plays the first so many fit seeds.
 TUNE_SEEDS = 5
@@ -216,24 +220,34 @@ def lesson(bot, root, tables, reads, seeds, workers):
         if any(seed in fitted for seed in seeds for fitted in used):
             print(f"ERROR: {path}: seeds {seeds[0]}-{seeds[-1]} meet the fit or check seeds; the lesson plays others")
             return 1
-    jobs = [(table["world"], read, seed) for _, table in tables for read in reads for seed in seeds]
+    jobs = [(table["world"], level, read, seed) for _, table in tables for level in lesson_levels(table)
+            for read in reads for seed in (seeds if level == 1 else seeds[:LESSON_LATER_SEEDS])]
 
     def run(job):
-        world, read, seed = job
-        return play_world(bot, root, world, range(1, 2), False, seed, "person",
-                          ["--tutorial", "played", "--read", f"{read:g}"]).get(1)
+        world, level, read, seed = job
+        return play_world(bot, root, world, range(level, level + 1), False, seed, "person",
+                          ["--tutorial", "played", "--read", f"{read:g}"]).get(level)
 
+    started = cpu_minutes()
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
         played = list(pool.map(run, jobs))
     lost = 0
-    for (world, read, seed), result in zip(jobs, played):
+    for (world, level, read, seed), result in zip(jobs, played):
         outcome = "not played" if result is None else f"score {result.score} of goal {result.goal}, " \
                                                         f"{'won' if result.won else 'lost'}"
         lost += not (result and result.won)
-        print(f"{'' if result and result.won else 'ERROR: '}world {world} level 1, each hint read {read:g} s, "
+        print(f"{'' if result and result.won else 'ERROR: '}world {world} level {level}, each hint read {read:g} s, "
               f"seed {seed}: {outcome}")
+    print(f"({cpu_minutes() - started:.1f} CPU minutes)")
     print(f"{len(jobs) - lost} won, {lost} lost")
     return 1 if lost else 0
+
+
+def lesson_levels(table):
+    """The levels of a table (1 to 10) with a lesson: the first, and each whose recorded checks hold
+    the plays with the lesson followed."""
+    return [number for number, row in enumerate(table["levels"], 1)
+            if number == 1 or HELD_WAYS[0] in row.get("checks", {}).get("casual", {})]
 
 
 def judged_world(path, table, played, seeds):

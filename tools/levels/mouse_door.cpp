@@ -56,11 +56,14 @@ void TMouseDoor::Step(float dt)
         mHeroineSince = mTime;
     }
     // A hint the player has not read yet: one that changed from what was last read, not one that
-    // went out of view and came back the same.
+    // went out of view and came back the same. A hint that leaves the view can be read no longer:
+    // its reading ends there.
     const uint64_t hintLook = sight.hint ? sight.things[sight.hint] : 0;
     if (hintLook && hintLook != mHintLook) {
         mHintLook = hintLook;
         mHintSince = mTime;
+    } else if (!hintLook) {
+        mHintSince = -1e9f;
     }
     mSight = std::move(sight);
 

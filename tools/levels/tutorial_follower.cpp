@@ -60,10 +60,11 @@ bool TLRTutorialFollower::AsksForSomething(const TLRTutorialManager& tutorial, i
 {
     if (step == kTutorialNone)
         return false;
+    // An arrow in a level locked all over only shows where something stands: nothing there can be used.
     const TLRTutorialManager::sLockDesc& lock = tutorial.GetLockDesc(eTutorial(step));
-    const TLRTutorialManager::sPanelDesc& panel = tutorial.GetPanelDesc(eTutorial(step));
-    return lock.mLockAll && (lock.mUnlockPickup || (!panel.mHidden && panel.mArrow) || lock.mSource != kProductNone ||
-                             lock.mStation != kProductNone || lock.mObjectKind != kObjectNone || lock.mPlaces[0] == 3);
+    const bool place = std::any_of(std::begin(lock.mPlaces), std::end(lock.mPlaces), [](int mode) { return mode != 0; });
+    return lock.mLockAll && (lock.mUnlockPickup || place || lock.mSource != kProductNone ||
+                             lock.mStation != kProductNone || lock.mObjectKind != kObjectNone);
 }
 
 bool TLRTutorialFollower::Step(float dt)

@@ -223,8 +223,10 @@ public:
         if (lock.mUnlockPickup) {
             mLifted = LiftTheGuestAt(panel.mArrowPos, frame - mStarted);
             mGesture = mLifted ? mDoor.GetGestures() : mGesture;
-        } else if (FollowTheArrow(ShownArrow(panel))) {
-            mActed = true;
+        } else if (const TPoint at = ShownArrow(panel); FollowTheArrow(at)) {
+            // A click on a guest who holds up the money pays first (the bonus then lies on the
+            // table she leaves): the arrow is followed again.
+            mActed = !PaysAt(at);
             mActedAt = frame;
         }
     }
@@ -268,6 +270,20 @@ private:
     }
 
     // The hint's arrow points where the player clicks: a usable object must be there.
+    // Whether a guest waiting to pay is drawn at the point.
+    bool PaysAt(const TPoint& at) const
+    {
+        for (const TLRCustomerPlace* seat : mLevel.GetSeats()) {
+            const TLRCustomer* guest = seat->GetCustomer();
+            if (!guest || guest->GetState() != TLRCustomer::kWaitPay)
+                continue;
+            const TRect drawn = guest->GetBody().GetRect(TDrawSpec(TVec2(0, 0), 1.0f, 1.0f, 0), 0);
+            if (at.x >= drawn.left && at.x <= drawn.right && at.y >= drawn.top && at.y <= drawn.bottom)
+                return true;
+        }
+        return false;
+    }
+
     bool FollowTheArrow(const TPoint& at)
     {
         if (!mFollower.Click(at))
@@ -518,8 +534,8 @@ INSTANTIATE_TEST_SUITE_P(Chains, TutorialChainTest,
                          });
 
 
-// The context hints of each world point at the upgraded object they explain, in the world's
-// room. (The coffee machine's hint is left out: no world's kitchen has the machine's file yet.)
+// The context hints of each world hold the level while they show and point at the upgraded
+// object they explain, in the world's room. (The coffee machine's hint is left out: no world's kitchen has the machine's file yet.)
 class TutorialContextHintTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TutorialContextHintTest, EachHintsArrowPointsAtItsObject)
@@ -544,7 +560,8 @@ TEST_P(TutorialContextHintTest, EachHintsArrowPointsAtItsObject)
         tutorial.StartStep(h.hint);
         const TLRTutorialManager::sPanelDesc& panel = tutorial.GetPanelDesc(h.hint);
         ASSERT_TRUE(panel.mArrow) << "hint " << int(h.hint);
-        EXPECT_FALSE(level.IsAllLocked()) << "a context hint leaves the level to the player";
+        EXPECT_TRUE(level.IsAllLocked()) << "a context hint holds the level while it is read";
+        level.UnlockAll(); // the hit test passes over locked objects
         mouse.Move(panel.mArrowPos);
         EXPECT_TRUE(h.is(level.GetPointedObject())) << "the arrow of hint " << int(h.hint) << " misses its object";
         ExpectHintClearOfTarget(level, panel, h.hint);
