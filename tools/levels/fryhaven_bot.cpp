@@ -13,7 +13,8 @@
 // it presses nothing for so many seconds of game time.
 // A range is played in one process, each level from the same seed and a fresh player's data, as if
 // it were played alone.
-// Without --root the resources beside the program are played, as the game finds its own.
+// Without --root the resources beside the program are played, as the game finds its own; in a
+// build tree there are none beside it, and --root names the build folder.
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
 // the goal, the share of the day's clock from which the score held the goal, then how the
 // tutorial went: the level time left when it ended, or that it was skipped and what the other way
@@ -32,6 +33,7 @@
 #include "levels/person_context.h"
 #include "levels/ps_level_bot.h"
 #include "pirate/level_runner.h"
+#include "platform/platform_data.h"
 #include "restaurant/level_runner.h"
 
 #include <algorithm>
@@ -248,6 +250,12 @@ int main(int argc, char** argv)
     }
     if (!root.empty() && !std::filesystem::is_directory(std::filesystem::path(root) / "resources/assets")) {
         std::fprintf(stderr, "ERROR: %s holds no resources/assets folder\n", root.c_str());
+        return 2;
+    }
+    // In a build tree the program stands in tools/levels/, away from the resources the build makes.
+    if (root.empty() && CV50::TPlatformData::GetResourcesFolder().empty()) {
+        std::fprintf(stderr, "ERROR: The resources folder %s is missing; name the build folder with --root\n",
+                     CV50::TPlatformData::ExpectedResourcesFolder().c_str());
         return 2;
     }
     TPace pace = person ? TPace::Person() : TPace::Fast();

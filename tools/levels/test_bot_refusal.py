@@ -9,7 +9,8 @@ the level missing) and runs the bot on it: each run names the fault in one "ERRO
 check on stderr (besides the lines of the numbers play clamps), reports the level with goal 0 as
 lost and exits 1. So does a file the level is built from beside its pack (one named inside another
 among them), cut short, gone or a folder, and a pack cut short, with that one line alone. The
-unbroken level of the same copy still plays.
+unbroken level of the same copy still plays. A bot with no resources beside it and no --root
+names the folder it looked for in one line and exits 2.
 """
 import os
 import shutil
@@ -136,6 +137,19 @@ def main():
             else:
                 print(f"ok: level {story} with {name} broken")
                 passed += 1
+        # Without --root the bot plays the resources beside it; where there are none it says so, and
+        # plays nothing.
+        alone = os.path.join(scratch, "bin")
+        os.mkdir(alone)
+        shutil.copy(bot, alone)
+        done = subprocess.run([os.path.join(alone, os.path.basename(bot)), "--level", "11"], capture_output=True,
+                              text=True, check=False, timeout=600)
+        line = f"ERROR: The resources folder {alone}/resources is missing; name the build folder with --root"
+        if done.returncode != 2 or done.stderr.splitlines() != [line] or done.stdout:
+            print(f"ERROR: the bot without resources beside it: exit {done.returncode}, {done.stderr!r}, not {line!r}")
+            failed += 1
+        else:
+            passed += 1
         done = run(bot, scratch, 11)
         if "ERROR: config/levels/" in done.stderr or " goal 0 " in done.stdout:
             print(f"ERROR: the unbroken level 11 was refused: {done.stderr.strip()} {done.stdout.strip()}")
