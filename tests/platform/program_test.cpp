@@ -1,6 +1,7 @@
 // The real program, started as a player would (on the offscreen video driver unless a driver
 // is chosen): it opens its window, shows black first, draws its first screen without an error
 // and exits cleanly when asked to quit after a number of frames.
+#include "support/frame_wait.h"
 #include "support/program_process.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,26 @@ TEST(Program, OpensItsWindowShowsBlackFirstAndQuitsAfterItsFrames)
         << run.output;
     EXPECT_EQ(updates, 60);
     EXPECT_EQ(run.output.find("ERROR: "), std::string::npos) << run.output;
+}
+
+// A test waiting on frames of a program that has ended stops waiting at once (it waited out
+// its stall limit, minutes, a wait at a time), and the program's status is still there.
+TEST(Program, AFrameWaitEndsWithTheProgramWhoseStatusStaysForItsTest)
+{
+    char pattern[] = "/tmp/fryhaven_program_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path scratch = pattern;
+    std::vector<std::string> environment = {"FRYHAVEN_QUIT_AFTER_FRAMES=30",
+                                            "XDG_DATA_HOME=" + (scratch / "data").string()};
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        environment.push_back("SDL_VIDEODRIVER=offscreen");
+    testsupport::ProgramProcess process(FRYHAVEN_PROGRAM, {}, environment, scratch / "stderr.txt");
+    ASSERT_TRUE(process.Started());
+    EXPECT_FALSE(testsupport::WaitForFrames(process, 1 << 30, [] { return false; }));
+    EXPECT_TRUE(process.Ended());
+    EXPECT_GE(process.FramesShown(), 30); // and its first, black one
+    EXPECT_EQ(process.WaitForExit(60), 0) << process.ErrorOutput();
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(Program, RunsSilentWithoutAnAudioDeviceAndSaysSoOnce)

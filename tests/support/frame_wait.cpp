@@ -25,7 +25,8 @@ bool WaitForFrames(const ProgramProcess& program, int frames, const std::functio
     for (int tries = 0;;) {
         const int shown = program.FramesShown();
         if (shown == lastTried) {
-            if (std::chrono::steady_clock::now() - lastProgress > kStallLimit)
+            // An ended program shows no more frames: no wait for the stall limit.
+            if (program.Ended() || std::chrono::steady_clock::now() - lastProgress > kStallLimit)
                 return false;
             std::this_thread::sleep_for(kFramePoll);
             continue;

@@ -121,6 +121,14 @@ int ProgramProcess::FramesShown() const
     return in >> frames ? frames : 0;
 }
 
+bool ProgramProcess::Ended() const
+{
+    if (mPid <= 0)
+        return true;
+    siginfo_t info{};
+    return waitid(P_PID, id_t(mPid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == mPid;
+}
+
 std::string CommandOutput(const std::vector<std::string>& argv)
 {
     int pipeEnds[2];

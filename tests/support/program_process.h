@@ -30,6 +30,8 @@ public:
     std::string ErrorOutput() const;
     // The frames the program has shown so far (0 before its first).
     int FramesShown() const;
+    // The program has ended (its status is left for WaitForExit).
+    bool Ended() const;
 
 private:
     pid_t mPid = -1;
