@@ -15,6 +15,7 @@
 #include "online/http_test_server.h"
 #include "support/game_prefs.h"
 #include "support/golden_picture.h"
+#include "support/level_panel.h"
 #include "support/program_process.h"
 #include "support/x11_scenario.h"
 #include "support/x11_window.h"
@@ -38,6 +39,9 @@ using httptest::TTestServer;
 using testsupport::Picture;
 using testsupport::ProgramProcess;
 using testsupport::Control;
+using testsupport::LevelFailShown;
+using testsupport::LevelPanelShown;
+using testsupport::LevelStartShown;
 using testsupport::Point;
 using testsupport::Rect;
 using testsupport::RegionChanged;
@@ -59,11 +63,9 @@ constexpr struct {
     int thumbWidth = 36;
     Control mapBack{{90, 715}, {1010, 10}}, mapCasual{{800, 714}, {1010, 10}};
     // A restaurant level's panels: the start panel's big button in the middle of the panel's
-    // foot, the fail panel's Try again under its text and its ways out, Map and Menu, below,
-    // and a spot of the title ribbon's mustard.
-    Control panelButton{{512, 522}, {1010, 10}};
+    // foot, the fail panel's Try again under its text and its ways out, Map and Menu, below.
+    Control panelButton{{testsupport::kPanelButtonX, testsupport::kPanelButtonY}, {1010, 10}};
     Control failTryAgain{{512, 419}, {1010, 10}}, failMap{{417, 506}, {1010, 10}}, failMenu{{607, 506}, {1010, 10}};
-    Point panelRibbon{362, 242};
     // The start button of the pirate ship's start panel and the panel, and the restaurants'
     // pause panel (inside its frame's rounded corners) with its way to the map.
     Control pirateStart{{512, 529}, {1010, 10}};
@@ -106,12 +108,6 @@ bool RegionsChanged(const Picture& a, Rect ra, const Picture& b, Rect rb, double
 bool RegionsChanged(const Picture& frame, Rect a, Rect b)
 {
     return RegionsChanged(frame, a, frame, b);
-}
-
-// A restaurant level's start, win or fail panel stands on the screen.
-bool PanelShown(const Picture& frame)
-{
-    return testsupport::PixelAt(frame, kAt.panelRibbon.x, kAt.panelRibbon.y) == 0xF2B63D;
 }
 
 // The comic player's frame: black around a picture in the middle.
@@ -436,7 +432,7 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideTriesAgainThenLeavesThroughTheFailPanelsM
     // The log-ride room fades in: its log wall comes out of the black.
     ASSERT_TRUE(WaitFor([](const Picture& now) { return (testsupport::PixelAt(now, 100, 100) >> 16) > 60; }))
         << "the room fades in";
-    ASSERT_TRUE(WaitFor(PanelShown)) << "the start panel flies in";
+    ASSERT_TRUE(WaitFor(LevelStartShown)) << "the start panel flies in";
     ASSERT_TRUE(WaitForControl(panelButton)) << "Start answers once the panel has landed";
     ExpectLooksLike("log_ride_start_panel", panelButton, {{440, 270, 290, 110}});
     const Picture landed = LastFrame();
@@ -446,12 +442,12 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideTriesAgainThenLeavesThroughTheFailPanelsM
     // Start, and the level runs out to the fail panel.
     const auto playToTheFailPanel = [&] {
         Click(panelButton);
-        ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the start panel leaves";
+        ASSERT_TRUE(WaitFor([](const Picture& now) { return !LevelPanelShown(now); })) << "the start panel leaves";
         const Picture open = LastFrame();
-        ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(open, now, sign, 0.1) && !PanelShown(now); }))
+        ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(open, now, sign, 0.1) && !LevelPanelShown(now); }))
             << "the sign turns to closed as the dial runs out";
         // The level ends once its guest, still in line at closing time, has run out of patience.
-        ASSERT_TRUE(WaitFor(PanelShown, 6000)) << "the fail panel flies in";
+        ASSERT_TRUE(WaitFor(LevelFailShown, 6000)) << "the fail panel flies in";
         ASSERT_TRUE(WaitForControl(kAt.failTryAgain)) << "Try again answers";
     };
     playToTheFailPanel();
@@ -460,8 +456,8 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideTriesAgainThenLeavesThroughTheFailPanelsM
     EXPECT_TRUE(WaitForControl(kAt.failMap) && WaitForControl(kAt.failMenu)) << "Map and Menu answer";
     ExpectLooksLike("log_ride_fail_panel", kAt.failTryAgain, {failPanel});
     Click(kAt.failTryAgain);
-    ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the fail panel leaves";
-    ASSERT_TRUE(WaitFor(PanelShown)) << "the same level starts again with its start panel";
+    ASSERT_TRUE(WaitFor([](const Picture& now) { return !LevelPanelShown(now); })) << "the fail panel leaves";
+    ASSERT_TRUE(WaitFor(LevelStartShown)) << "the same level starts again with its start panel";
     ASSERT_TRUE(WaitForControl(panelButton)) << "Start answers once the panel has landed";
     // The start panel is the way on: Escape opens no pause panel over it.
     Window().Key("Escape");
@@ -499,10 +495,10 @@ TEST_F(X11FrontEnd, APlayerAtTheLogRideServesTheFirstGuestThenLeavesForTheMap)
     Click(kAt.menuStory);
     ASSERT_TRUE(WaitForControl(kAt.mapCasual)) << "the map opens on the log ride";
     Click(kAt.mapCasual);
-    ASSERT_TRUE(WaitFor(PanelShown)) << "the start panel flies in";
+    ASSERT_TRUE(WaitFor(LevelStartShown)) << "the start panel flies in";
     ASSERT_TRUE(WaitForControl(kAt.panelButton)) << "Start answers once the panel has landed";
     Click(kAt.panelButton);
-    ASSERT_TRUE(WaitFor([](const Picture& now) { return !PanelShown(now); })) << "the start panel leaves";
+    ASSERT_TRUE(WaitFor([](const Picture& now) { return !LevelPanelShown(now); })) << "the start panel leaves";
     const Picture empty = LastFrame();
     ASSERT_TRUE(WaitFor([&](const Picture& now) { return RegionChanged(empty, now, Around(guest, 16, 40), 0.2); }))
         << "the guest comes into the line";

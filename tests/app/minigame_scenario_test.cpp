@@ -11,6 +11,7 @@
 #include "core/str.h"
 #include "support/game_prefs.h"
 #include "support/golden_picture.h"
+#include "support/level_panel.h"
 #include "support/x11_scenario.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ namespace minigamescenario {
 
 using testsupport::Control;
 using testsupport::Picture;
+using testsupport::LevelFailShown;
+using testsupport::LevelPanelShown;
+using testsupport::LevelStartShown;
 using testsupport::PixelAt;
 using testsupport::Point;
 using testsupport::Rect;
@@ -37,7 +41,8 @@ using testsupport::X11Scenario;
 // mini-game panels' first button (Play, Continue).
 constexpr Point kRest{1010, 10};
 constexpr Control kMenuStory{{512, 300}, kRest}, kMapPlay{{800, 714}, kRest};
-constexpr Control kPanelButton{{512, 522}, kRest}, kTryAgain{{512, 419}, kRest};
+constexpr Control kPanelButton{{testsupport::kPanelButtonX, testsupport::kPanelButtonY}, kRest};
+constexpr Control kTryAgain{{512, 419}, kRest};
 constexpr Control kShopContinue{{937, 722}, kRest};
 // The Skip button of a level's lessons.
 constexpr Control kSkipLessons{{944, 38}, {512, 10}};
@@ -50,13 +55,6 @@ constexpr int kLevelEndFrames = 4 * X11Scenario::kScreenFrames;
 constexpr int kGuestHearts = 10;
 // The score on a level's status bar.
 constexpr Rect kScore{220, 684, 180, 28};
-// A spot of a restaurant panel's title ribbon.
-constexpr Point kPanelRibbon{362, 242};
-
-bool LevelPanelShown(const Picture& frame)
-{
-    return PixelAt(frame, kPanelRibbon.x, kPanelRibbon.y) == 0xF2B63D;
-}
 
 class X11MiniGames : public testing::Test {
 protected:
@@ -115,7 +113,7 @@ protected:
         mRun->Click(kMenuStory);
         ASSERT_TRUE(mRun->WaitForControl(kMapPlay)) << "the map opens";
         mRun->Click(kMapPlay);
-        ASSERT_TRUE(mRun->WaitFor(LevelPanelShown)) << "the level's start panel flies in";
+        ASSERT_TRUE(mRun->WaitFor(LevelStartShown)) << "the level's start panel flies in";
         ASSERT_TRUE(mRun->WaitForControl(kPanelButton)) << "Start answers";
         // One press on Start is enough, however late the program reads it.
         mRun->ClickWhileHeld(kPanelButton);
@@ -147,6 +145,7 @@ protected:
     void FailAndTryAgain()
     {
         ASSERT_TRUE(CloseTheLevel()) << "the fail panel flies in";
+        ASSERT_TRUE(mRun->WaitFor(LevelFailShown)) << "the fail panel lands";
         ASSERT_TRUE(mRun->WaitForControl(kTryAgain)) << "Try again answers";
         mRun->Click(kTryAgain);
     }
@@ -233,7 +232,7 @@ protected:
         ASSERT_TRUE(mRun->WaitForControl(kMgFirst)) << "Continue answers";
         Expect(game + "_continue", {kStartPanel});
         mRun->Click(kMgFirst);
-        ASSERT_TRUE(mRun->WaitFor(LevelPanelShown)) << "the story level's start panel comes";
+        ASSERT_TRUE(mRun->WaitFor(LevelStartShown)) << "the story level's start panel comes";
         ASSERT_TRUE(mRun->WaitForControl(kPanelButton)) << "and answers";
         EXPECT_EQ(PlayerInt(std::to_string(level) + "0_dishday1count"), 5) << "the level's dish of the day is stocked";
     }
