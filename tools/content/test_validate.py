@@ -11,8 +11,9 @@ out of range, a mark's offset pair out of range, a mark's layer and offset that 
 no numbers ("1,5", "1 5": one line each, not a second for the rule the number would have kept),
 an animation frame's x the engine reads as no number (and none for numbers it reads, such as
 "0.0" or "+4"), a rollercoaster without a car
-picture, with its car's position pair and its groups of cars out of range, and the faults of two pirate kitchen files, each with the file that names it, and nothing
-else. Then the pirate ship's built files beside its pack, one missing, one with another root and
+picture, with its car's position pair and its groups of cars out of range, the faults of two pirate kitchen files, and a
+missing file and a folder standing for a picture, each named from the assets' root by a file in a
+subfolder (once, though named twice), each with the file that names it, and nothing else. Then the pirate ship's built files beside its pack, one missing, one with another root and
 one beyond a content file's size: each is named once, as a file its levels are built from or one
 too large for the game to read.
 """
@@ -51,6 +52,8 @@ EXPECTED = [
     "ERROR: rollercoaster.ini: [CAR] position 100,-2147483647 is out of its range -100000 to 100000",
     "ERROR: rollercoaster.ini: [COMMON] quantity_of_cars_in_group_range 1,1000000 is out of its range 0 to 100",
     "ERROR: rollercoaster.ini: rollercoaster has no CAR key texture1",
+    "ERROR: screens/frame.png: is a folder, not a file (named by screens/board.xml)",
+    "ERROR: screens/lost.xml: missing file (named by screens/board.xml)",
     "ERROR: ui/missing_button.png: missing picture (named by menu.xml)",
 ]
 
@@ -61,6 +64,7 @@ def main():
         tree = os.path.join(tmp, "assets")
         shutil.copytree(fixture, tree)
         os.makedirs(os.path.join(tree, "ui"))
+        os.makedirs(os.path.join(tree, "screens", "frame.png"))
         shutil.copyfile(os.path.join(built, "ui", "logo.png"), os.path.join(tree, "ui", "logo.png"))
         with open(os.path.join(built, "audio", "sfx", "click.ogg"), "rb") as f:
             data = f.read()

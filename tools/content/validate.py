@@ -74,17 +74,23 @@ class Validator:
 
     def error(self, path, problem, named_by=None):
         where = f" (named by {self.rel(named_by)})" if named_by else ""
-        self.errors.append(f"ERROR: {self.rel(path)}: {problem}{where}")
+        line = f"ERROR: {self.rel(path)}: {problem}{where}"
+        if line not in self.errors:  # a file naming one thing twice has one fault
+            self.errors.append(line)
 
     # Resolving names
 
-    def resolve(self, name, naming_file, extensions):
+    def places(self, name, naming_file):
+        """Where a name may stand, in the order it is looked for: beside the naming file, then
+        from the assets' root and its parent."""
         name = name.replace("\\", "/")
         if name.startswith("::"):
             name = name[2:]
         bases = [os.path.dirname(naming_file), self.root, os.path.dirname(self.root)]
-        for base in bases:
-            path = os.path.normpath(os.path.join(base, name))
+        return [os.path.normpath(os.path.join(base, name)) for base in bases]
+
+    def resolve(self, name, naming_file, extensions):
+        for path in self.places(name, naming_file):
             if os.path.isfile(path):
                 return path
             for ext in extensions:
@@ -110,8 +116,13 @@ class Validator:
         extensions = () if has_extension else KIND_EXTENSIONS.get(kind, EXTENSIONS)
         path = self.resolve(value, naming_file, extensions)
         if path is None:
-            self.error(os.path.join(os.path.dirname(naming_file), value),
-                       f"missing {kind or 'file'}", naming_file)
+            places = self.places(value, naming_file)
+            folder = next((place for place in places if os.path.isdir(place)), None)
+            if folder:
+                self.error(folder, "is a folder, not a file", naming_file)
+            else:  # named at the first place whose folder is there, where it was meant to stand
+                place = next((place for place in places if os.path.isdir(os.path.dirname(place))), places[0])
+                self.error(place, f"missing {kind or 'file'}", naming_file)
         else:
             self.check_file(path, naming_file, kind)
 
