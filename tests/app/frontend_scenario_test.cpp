@@ -65,7 +65,8 @@ constexpr struct {
     // A restaurant level's panels: the start panel's big button in the middle of the panel's
     // foot, the fail panel's Try again under its text and its ways out, Map and Menu, below.
     Control panelButton{{testsupport::kPanelButtonX, testsupport::kPanelButtonY}, {1010, 10}};
-    Control failTryAgain{{512, 419}, {1010, 10}}, failMap{{417, 506}, {1010, 10}}, failMenu{{607, 506}, {1010, 10}};
+    Control failTryAgain{{testsupport::kTryAgainX, testsupport::kTryAgainY}, {1010, 10}};
+    Control failMap{{417, 506}, {1010, 10}}, failMenu{{607, 506}, {1010, 10}};
     // The start button of the pirate ship's start panel and the panel, and the restaurants'
     // pause panel (inside its frame's rounded corners) with its way to the map.
     Control pirateStart{{512, 529}, {1010, 10}};

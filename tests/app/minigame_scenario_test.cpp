@@ -42,7 +42,7 @@ using testsupport::X11Scenario;
 constexpr Point kRest{1010, 10};
 constexpr Control kMenuStory{{512, 300}, kRest}, kMapPlay{{800, 714}, kRest};
 constexpr Control kPanelButton{{testsupport::kPanelButtonX, testsupport::kPanelButtonY}, kRest};
-constexpr Control kTryAgain{{512, 419}, kRest};
+constexpr Control kTryAgain{{testsupport::kTryAgainX, testsupport::kTryAgainY}, kRest};
 constexpr Control kShopContinue{{937, 722}, kRest};
 // The Skip button of a level's lessons.
 constexpr Control kSkipLessons{{944, 38}, {512, 10}};

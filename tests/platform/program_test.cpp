@@ -42,17 +42,30 @@ int ErrorLines(const std::string& output)
     return errors;
 }
 
+// A new folder under /tmp for one test's runs, named after the test (empty when it cannot be made).
+std::filesystem::path NewScratch(const char* name)
+{
+    std::string pattern = std::string("/tmp/") + name + "_XXXXXX";
+    return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+// The environment of a run without a display: the given entries, the player's data in the
+// scratch folder's "data", and the offscreen video driver unless one is chosen.
+std::vector<std::string> HeadlessEnvironment(std::vector<std::string> entries, const std::filesystem::path& scratch)
+{
+    entries.push_back("XDG_DATA_HOME=" + (scratch / "data").string());
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        entries.push_back("SDL_VIDEODRIVER=offscreen");
+    return entries;
+}
+
 } // namespace
 
 TEST(Program, OpensItsWindowShowsBlackFirstAndQuitsAfterItsFrames)
 {
-    char pattern[] = "/tmp/fryhaven_program_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path scratch = pattern;
-    std::vector<std::string> environment = {"FRYHAVEN_QUIT_AFTER_FRAMES=60",
-                                            "XDG_DATA_HOME=" + (scratch / "data").string()};
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        environment.push_back("SDL_VIDEODRIVER=offscreen");
+    const std::filesystem::path scratch = NewScratch("fryhaven_program");
+    ASSERT_FALSE(scratch.empty());
+    const std::vector<std::string> environment = HeadlessEnvironment({"FRYHAVEN_QUIT_AFTER_FRAMES=60"}, scratch);
     const ProgramRun run = ProgramRunWith(environment, scratch);
     std::filesystem::remove_all(scratch);
 
@@ -73,13 +86,9 @@ TEST(Program, OpensItsWindowShowsBlackFirstAndQuitsAfterItsFrames)
 // its stall limit, minutes, a wait at a time), and the program's status is still there.
 TEST(Program, AFrameWaitEndsWithTheProgramWhoseStatusStaysForItsTest)
 {
-    char pattern[] = "/tmp/fryhaven_program_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path scratch = pattern;
-    std::vector<std::string> environment = {"FRYHAVEN_QUIT_AFTER_FRAMES=30",
-                                            "XDG_DATA_HOME=" + (scratch / "data").string()};
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        environment.push_back("SDL_VIDEODRIVER=offscreen");
+    const std::filesystem::path scratch = NewScratch("fryhaven_program");
+    ASSERT_FALSE(scratch.empty());
+    const std::vector<std::string> environment = HeadlessEnvironment({"FRYHAVEN_QUIT_AFTER_FRAMES=30"}, scratch);
     testsupport::ProgramProcess process(FRYHAVEN_PROGRAM, {}, environment, scratch / "stderr.txt");
     ASSERT_TRUE(process.Started());
     EXPECT_FALSE(testsupport::WaitForFrames(process, 1 << 30, [] { return false; }));
@@ -91,13 +100,10 @@ TEST(Program, AFrameWaitEndsWithTheProgramWhoseStatusStaysForItsTest)
 
 TEST(Program, RunsSilentWithoutAnAudioDeviceAndSaysSoOnce)
 {
-    char pattern[] = "/tmp/fryhaven_program_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path scratch = pattern;
-    std::vector<std::string> environment = {"FRYHAVEN_QUIT_AFTER_FRAMES=10", "ALSOFT_DRIVERS=no-such-driver",
-                                            "ALSOFT_CONF=/dev/null", "XDG_DATA_HOME=" + (scratch / "data").string()};
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        environment.push_back("SDL_VIDEODRIVER=offscreen");
+    const std::filesystem::path scratch = NewScratch("fryhaven_program");
+    ASSERT_FALSE(scratch.empty());
+    const std::vector<std::string> environment = HeadlessEnvironment(
+        {"FRYHAVEN_QUIT_AFTER_FRAMES=10", "ALSOFT_DRIVERS=no-such-driver", "ALSOFT_CONF=/dev/null"}, scratch);
     const ProgramRun run = ProgramRunWith(environment, scratch);
     std::filesystem::remove_all(scratch);
 
@@ -147,17 +153,14 @@ TEST(Program, ItCannotStartWithoutItsScriptOrUserFolder)
          true, "ERROR: The user data folder"},
     };
     for (const Case& c : cases) {
-        char pattern[] = "/tmp/fryhaven_badstart_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const std::filesystem::path scratch = pattern;
+        const std::filesystem::path scratch = NewScratch("fryhaven_badstart");
+        ASSERT_FALSE(scratch.empty());
         const std::filesystem::path program = ProgramCopyWith(scratch, &c.files);
         // A file where the data folder should be: even root cannot make folders inside it.
         const std::filesystem::path dataHome = scratch / "data";
         if (c.userFolderIsAFile)
             std::ofstream(dataHome) << "not a folder";
-        std::vector<std::string> environment = {"XDG_DATA_HOME=" + dataHome.string(), "FRYHAVEN_QUIT_AFTER_FRAMES=30"};
-        if (!std::getenv("SDL_VIDEODRIVER"))
-            environment.push_back("SDL_VIDEODRIVER=offscreen");
+        const std::vector<std::string> environment = HeadlessEnvironment({"FRYHAVEN_QUIT_AFTER_FRAMES=30"}, scratch);
         testsupport::ProgramProcess process(program.string(), {}, environment, scratch / "stderr.txt");
         const int exitCode = process.WaitForExit(60);
         const std::string output = process.ErrorOutput();
@@ -185,9 +188,8 @@ TEST(Program, NoResourcesOrNoDisplayIsOneErrorLineBeforeTheProfile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        char pattern[] = "/tmp/fryhaven_nostart_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const std::filesystem::path scratch = pattern;
+        const std::filesystem::path scratch = NewScratch("fryhaven_nostart");
+        ASSERT_FALSE(scratch.empty());
         const std::filesystem::path program = ProgramCopyWith(scratch, c.resources ? &files : nullptr);
         std::vector<std::string> environment = c.environment;
         environment.push_back("XDG_DATA_HOME=" + (scratch / "data").string());
@@ -223,9 +225,8 @@ TEST(Program, AChosenVideoDriverRunsWithoutADisplay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.driver);
-        char pattern[] = "/tmp/fryhaven_program_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const std::filesystem::path scratch = pattern;
+        const std::filesystem::path scratch = NewScratch("fryhaven_program");
+        ASSERT_FALSE(scratch.empty());
         const ProgramRun run = ProgramRunWith({"DISPLAY", "WAYLAND_DISPLAY", std::string("SDL_VIDEODRIVER=") + c.driver,
                                                "FRYHAVEN_QUIT_AFTER_FRAMES=10", "ALSOFT_DRIVERS=null",
                                                "XDG_DATA_HOME=" + (scratch / "data").string()},
@@ -243,9 +244,8 @@ TEST(Program, AChosenVideoDriverRunsWithoutADisplay)
 // so in a line of its own).
 TEST(Program, ANamedDisplayThatCannotBeReachedIsAnError)
 {
-    char pattern[] = "/tmp/fryhaven_program_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path scratch = pattern;
+    const std::filesystem::path scratch = NewScratch("fryhaven_program");
+    ASSERT_FALSE(scratch.empty());
     // No X server listens on display 4097 (its socket would be /tmp/.X11-unix/X4097).
     const ProgramRun run = ProgramRunWith({"DISPLAY=:4097", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
                                            "FRYHAVEN_QUIT_AFTER_FRAMES=10", "ALSOFT_DRIVERS=no-such-driver",
@@ -298,13 +298,10 @@ TEST(Program, NoFileOfThePlayersFolderEndsOrHangsTheStartWhateverItsShape)
              std::filesystem::resize_file(path, 300u << 20); // sparse: no disk taken
          }},
     };
-    char pattern[] = "/tmp/fryhaven_shapes_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path scratch = pattern;
-    std::vector<std::string> environment = {"FRYHAVEN_QUIT_AFTER_FRAMES=30", "ALSOFT_DRIVERS=null",
-                                            "XDG_DATA_HOME=" + (scratch / "data").string()};
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        environment.push_back("SDL_VIDEODRIVER=offscreen");
+    const std::filesystem::path scratch = NewScratch("fryhaven_shapes");
+    ASSERT_FALSE(scratch.empty());
+    const std::vector<std::string> environment =
+        HeadlessEnvironment({"FRYHAVEN_QUIT_AFTER_FRAMES=30", "ALSOFT_DRIVERS=null"}, scratch);
     const ProgramRun first = ProgramRunWith(environment, scratch);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::filesystem::path folder = PlayerFolder(scratch / "data");
@@ -357,9 +354,8 @@ TEST(Program, ASettingsFileThatCannotBeReadIsNamedOnceInTheRun)
     };
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.shape);
-        char pattern[] = "/tmp/fryhaven_settings_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const fs::path scratch = pattern;
+        const fs::path scratch = NewScratch("fryhaven_settings");
+        ASSERT_FALSE(scratch.empty());
         const fs::path program = ProgramCopyWith(scratch, nullptr);
         // The game's resources, each file a link to the built one, but the settings file.
         for (const auto& entry : fs::recursive_directory_iterator(FRYHAVEN_RESOURCES)) {
@@ -372,10 +368,8 @@ TEST(Program, ASettingsFileThatCannotBeReadIsNamedOnceInTheRun)
         const fs::path settings = scratch / "resources/assets/settings.xml";
         fs::remove(settings);
         shape.make(settings);
-        std::vector<std::string> environment = {"FRYHAVEN_QUIT_AFTER_FRAMES=30", "ALSOFT_DRIVERS=null",
-                                                "XDG_DATA_HOME=" + (scratch / "data").string()};
-        if (!std::getenv("SDL_VIDEODRIVER"))
-            environment.push_back("SDL_VIDEODRIVER=offscreen");
+        const std::vector<std::string> environment =
+            HeadlessEnvironment({"FRYHAVEN_QUIT_AFTER_FRAMES=30", "ALSOFT_DRIVERS=null"}, scratch);
         testsupport::ProgramProcess process(program.string(), {}, environment, scratch / "stderr.txt");
         const int exitCode = process.WaitForExit(60);
         const std::string output = process.ErrorOutput();
