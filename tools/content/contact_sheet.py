@@ -14,9 +14,10 @@ OUTPUT_DIR/NAME.png, half size, so the screens of one part of the game can be se
 """
 import os
 import sys
-import xml.etree.ElementTree as ET
 
 from PIL import Image, ImageChops, ImageDraw, ImageFont
+
+import content_file
 
 SHEET_WIDTH = 1600
 TILE = (300, 220)        # the largest a picture is drawn
@@ -60,14 +61,14 @@ def on_board(picture):
 
 def animation_tile(path):
     """First frame above a strip of the main timeline's frames, or None if not an animation."""
-    root = ET.parse(path).getroot()
+    root = content_file.xml_root(path)
     img, framelist = root.find("img"), root.find("framelist")
     if img is None or framelist is None:
         return None, None
     folder = os.path.dirname(path)
     sheet_path = next(p for p in (os.path.join(folder, img.get("name") + e) for e in ("", ".png", ".jpg"))
                       if os.path.isfile(p))
-    sheet = Image.open(sheet_path).convert("RGBA")
+    sheet = Image.open(content_file.binary(sheet_path)).convert("RGBA")
     frames = [sheet.crop((int(f.get("x")), int(f.get("y")), int(f.get("x")) + int(f.get("w")),
                           int(f.get("y")) + int(f.get("h")))) for f in framelist.findall("frame")]
     main = next((t for t in root.findall("timeline") if t.get("name", "main") == "main"), None)
@@ -88,10 +89,10 @@ def first_frame(path):
     """The first frame of an animation as a picture, or None when there is no such animation."""
     if not os.path.isfile(path):
         return None
-    root = ET.parse(path).getroot()
+    root = content_file.xml_root(path)
     frame = root.find("framelist").find("frame")
     x, y, w, h = (int(frame.get(k)) for k in ("x", "y", "w", "h"))
-    sheet = Image.open(os.path.join(os.path.dirname(path), root.find("img").get("name") + ".png")).convert("RGBA")
+    sheet = Image.open(content_file.binary(os.path.join(os.path.dirname(path), root.find("img").get("name") + ".png"))).convert("RGBA")
     return sheet.crop((x, y, x + w, y + h))
 
 
@@ -157,7 +158,7 @@ def area_tiles(area_dir, root):
         for f in sorted(files):
             path = os.path.join(folder, f)
             if f.endswith((".png", ".jpg")) and path not in sheets:
-                picture = Image.open(path).convert("RGBA")
+                picture = Image.open(content_file.binary(path)).convert("RGBA")
                 tiles.append((os.path.relpath(path, root), on_board(fit(picture, TILE))))
     return sorted(tiles)
 
@@ -187,7 +188,7 @@ def compose(tiles, font):
 
 
 def screen_tiles(folder):
-    return [(f[:-len(".png")], fit(Image.open(os.path.join(folder, f)).convert("RGBA"), SCREEN_TILE))
+    return [(f[:-len(".png")], fit(Image.open(content_file.binary(os.path.join(folder, f))).convert("RGBA"), SCREEN_TILE))
             for f in sorted(os.listdir(folder)) if f.endswith(".png")]
 
 
@@ -220,7 +221,7 @@ def main():
                 print(f"contact sheet: {path} (every guest's poses in each colour)")
                 continue
             tiles = area_tiles(os.path.join(root, area), root)
-        except (OSError, ET.ParseError, StopIteration, ValueError, TypeError) as error:
+        except (OSError, StopIteration, ValueError, TypeError) as error:
             print(f"ERROR: {area}: {error}", file=sys.stderr)
             return 1
         if tiles:
@@ -231,4 +232,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

@@ -16,15 +16,15 @@ import json
 import os
 import re
 import sys
-import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True  # the source tree stays clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
 import day_dish  # noqa: E402
+import content_file  # noqa: E402  (on day_dish's path)
 
 WORLDS = {1: "pirate_ship", 2: "log_ride", 3: "haunted_house", 4: "submarine", 5: "tree_top", 6: "gold_mine"}
 TABLE = "dishes/dishes.json"
-LEVEL = re.compile(r"level(\d)(\d\d)\.xml$")
+LEVEL = re.compile(r"level([0-9])([0-9][0-9])\.xml$")
 
 
 def _json(path):
@@ -62,7 +62,7 @@ def board_problems(world_number, code, table, assets, art):
     if entry is None:
         return [f"the dish table has no entry {world}/{code}"]
     if world_number == day_dish.PIRATE_WORLD:
-        sub = ET.parse(os.path.join(assets, day_dish.PIRATE_SUPPLY)).getroot().find(f"dish_day_sub_{code}")
+        sub = content_file.xml_root(os.path.join(assets, day_dish.PIRATE_SUPPLY)).find(f"dish_day_sub_{code}")
         picture = f"restaurants/pirate_ship/objects/dish_day/dish_{code}"
         if sub is None or sub.get("texture") != picture:
             return [f"the ship's counter of dish {code} does not show {picture}"]
@@ -86,7 +86,7 @@ def check(assets, art):
             if not match or int(match.group(1)) not in WORLDS:
                 continue
             path = os.path.join(folder, name)
-            level = ET.parse(path).getroot()
+            level = content_file.xml_root(path)
             world_number, world = int(match.group(1)), WORLDS[int(match.group(1))]
             code = int(level.get("need_object_type_game", "0"))
             shown = shown_entry(game, level, world, art)
@@ -107,4 +107,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

@@ -13,9 +13,10 @@ clothes would otherwise hide the colour in that pose. Every fault is one line "E
 """
 import os
 import sys
-import xml.etree.ElementTree as ET
 
 from PIL import Image
+
+import content_file
 
 # The game's kind 6 (folder 07) is never tinted.
 PLAIN_KINDS = ("07",)
@@ -33,7 +34,7 @@ COVERED_ALPHA = 128
 
 def read_animation(path):
     """(frames as (name, x, y, w, h, regx, regy), timelines as {name: [frame numbers]}, sheet path)."""
-    root = ET.parse(path).getroot()
+    root = content_file.xml_root(path)
     frames = [tuple([f.get("name")] + [int(f.get(k)) for k in ("x", "y", "w", "h", "regx", "regy")])
               for f in root.find("framelist").findall("frame")]
     timelines = {t.get("name"): [k.get("frame") for k in t.findall("keyframe") if k.get("frame")]
@@ -45,7 +46,7 @@ def read_animation(path):
 def covered(mask_path):
     """The pixels the mask covers in each of its frames."""
     frames, _, sheet = read_animation(mask_path)
-    alpha = Image.open(sheet).convert("RGBA").getchannel("A")
+    alpha = Image.open(content_file.binary(sheet)).convert("RGBA").getchannel("A")
     return [sum(1 for a in alpha.crop((x, y, x + w, y + h)).getdata() if a >= COVERED_ALPHA)
             for _, x, y, w, h, _, _ in frames]
 
@@ -58,10 +59,10 @@ def check_kind(folder, kind, rel):
     areas = {}
     for pose in sorted(poses):
         path, mask = os.path.join(folder, pose + ".xml"), os.path.join(folder, pose + "_mask.xml")
-        if not os.path.isfile(path):
+        if not os.path.lexists(path):
             errors.append(f"ERROR: {rel(path)}: the guests play this pose, but it is missing")
             continue
-        if not os.path.isfile(mask):
+        if not os.path.lexists(mask):
             errors.append(f"ERROR: {rel(path)}: no colour mask ({pose}_mask): the guest loses its colour")
             continue
         body_frames, body_timelines, _ = read_animation(path)
@@ -98,7 +99,9 @@ def main():
             if os.path.isdir(folder) and kind not in PLAIN_KINDS:
                 kinds += 1
                 errors += check_kind(folder, kind, lambda p: os.path.relpath(p, assets))
-    except (OSError, ET.ParseError, AttributeError, ValueError) as error:
+    except content_file.Fault as fault:
+        errors.append(fault.line())
+    except (OSError, AttributeError, ValueError) as error:
         errors.append(f"ERROR: {customers}: {error}")
     for line in errors:
         print(line)
@@ -110,4 +113,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

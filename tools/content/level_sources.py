@@ -1,96 +1,135 @@
 """The configuration files a level is built from beside its pack and walk grid.
 
-The list is the game's own: the lines "inline constexpr sSource k<Name>{<file>[, "<root>"]};" of
-game/restaurant/level_sources.h, the file a text or another entry's ("kHeroine.mFile") and the
-root element its reader needs. The names beginning "Ship" are the pirate ship's files, the
-others those of worlds 2 to 6 ("{world}" standing for the world's folder); the kitchens' objects
-of worlds 2 to 6 follow their plan (tools/levels/kitchen.py). The files those files name follow
-them (named()): the rollercoaster's curve set, in worlds 2 to 6 the drive-through window's, and
-the burners of the cook at the burners.
+The list is the game's own: the table of game/restaurant/level_sources.h, read here as data. Its
+rows "inline constexpr sSource k<Name>{<file>[, <root>]};" (or "k<Name>[] = {{...}, ...};" for a
+set of files) give each file (a text or another entry's "kHeroine.mFile") and the root element its
+reader needs (a text or a named constant such as kCurvesRoot). A name beginning "Ship" is the
+pirate ship's file, one beginning "Every" every world's, the others those of worlds 2 to 6
+("{world}" standing for the world's folder); the kitchens' objects of worlds 2 to 6 follow their
+plan (tools/levels/kitchen.py). The rows "inline constexpr sNamedSource k<Name>{<file>, <element>,
+<attribute>[, <root>]};" are the rules by which a file names others (named()): the rollercoaster's
+car curve set, in worlds 2 to 6 the drive-through window's, and the burners of the cook at the
+burners. The game follows the same rows (levelSources::Files), so one place decides both.
 """
-import configparser
 import os
 import re
-import xml.etree.ElementTree as ET
 
+import content_file
 import number_ranges
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 HEADER = os.path.join(REPO, "game", "restaurant", "level_sources.h")
-LINE = re.compile(r'inline constexpr sSource k(\w+)\{(?:"([^"]+)"|k(\w+)\.mFile)(?:, "([^"]+)")?\};')
+CONSTANT = re.compile(r'inline constexpr const char\* k(\w+) = "([^"]*)";')
+ROW = re.compile(r"inline constexpr (sSource|sNamedSource) k(\w+)(\[\])?(?: = )?\{(.*?)\};", re.S)
 WORLD_FOLDERS = ("pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine")
 
 
+def _fields(text, constants, rows):
+    """The values of a row's fields: texts, "k<Entry>.mFile" of an earlier row, a named constant,
+    or the whole of an earlier row ("{kCarCurveRule}")."""
+    values = []
+    for field in (f.strip() for f in text.split(",")):
+        entry = re.fullmatch(r"k(\w+)\.m(File|Root)", field)
+        if field.startswith('"'):
+            values.append(field.strip('"'))
+        elif entry:
+            values.append(rows[entry.group(1)][0][0 if entry.group(2) == "File" else -1])
+        elif field == "nullptr":
+            values.append(None)
+        elif field[1:] in constants:
+            values.append(constants[field[1:]])
+        else:
+            values += rows[field[1:]][0]
+    return values
+
+
 def read(header=HEADER):
-    """{entry name: (file, root or None)} in the order of the table."""
+    """({source name: [(file, root or None), ...]}, {rule name: (file, element, attribute, root)})
+    in the order of the table."""
     with open(header, encoding="utf-8") as f:
         text = f.read()
-    entries = {}
-    for match in LINE.finditer(text):
-        name, file, other, root = match.groups()
-        entries[name] = (file if file else entries[other][0], root)
-    return entries
+    constants = dict(CONSTANT.findall(text))
+    sources, rules, rows = {}, {}, {}
+    for kind, name, many, body in ROW.findall(text):
+        parts = re.findall(r"\{([^{}]*)\}", body) if many else [body]
+        values = [_fields(part, constants, rows) for part in parts]
+        rows[name] = values
+        if kind == "sSource":
+            sources[name] = [(v[0], v[1] if len(v) > 1 else None) for v in values]
+        else:
+            file, element, attribute = values[0][:3]
+            rules[name] = (file, element, attribute, values[0][3] if len(values[0]) > 3 else None)
+    return sources, rules
+
+
+def _in_world(name, world):
+    return name.startswith("Every") or name.startswith("Ship") == (world == 1)
 
 
 def files(world, header=HEADER):
     """[(file, root or None)] of the world's (1 to 6) levels, "{world}" filled in, each once."""
+    found = {}
+    for name, rows in read(header)[0].items():
+        if _in_world(name, world):
+            for file, root in rows:
+                found.setdefault(file.replace("{world}", WORLD_FOLDERS[world - 1]), root)
+    return list(found.items())
+
+
+def named(assets, world, cook=None, header=HEADER):
+    """[(file, root or None)] that the world's files name by the table's rules, as the game reads
+    them; cook is the element the cook at the burners is built from (None: she does not cook at
+    burners, and the rules through her element do not hold). A naming file that cannot be read
+    names nothing (it is refused itself); an empty name is its reader's to name."""
     found = []
-    for name, (file, root) in read(header).items():
-        if name.startswith("Ship") == (world == 1):
-            file = file.replace("{world}", WORLD_FOLDERS[world - 1])
-            if file not in (f for f, _ in found):
-                found.append((file, root))
-    return found
-
-
-# The root of a curve set, as the game's readers of curves need it.
-CURVES = "Curves"
-
-
-def named(assets, world, burner_level=None):
-    """[(file, root or None)] that the world's files name, as the game reads them: the
-    rollercoaster's CAR "curve", in worlds 2 to 6 the drive-through window's "curve", and with
-    burner_level (the element of o_granny.xml the cook at the burners is built from) each of its
-    "primus" elements' "file". A naming file that cannot be read names nothing (it is refused
-    itself); an empty name is its reader's to name."""
-    folder = os.path.join(assets, "config", WORLD_FOLDERS[world - 1])
-    found = []
-    try:
-        with open(os.path.join(folder, "rollercoaster.ini"), encoding="utf-8") as f:
-            parser = number_ranges.ini_parser(f.read(), "rollercoaster.ini")
-        found.append((number_ranges.ini_value(parser.get("CAR", "curve", raw=True, fallback="")), CURVES))
-    except (OSError, UnicodeDecodeError, configparser.Error):
-        pass
-    if world != 1:
-        window = _root(os.path.join(folder, "c_car_window.xml"))
-        found.append((window.get("curve", "") if window is not None else "", CURVES))
-    cook = _root(os.path.join(folder, "o_granny.xml")) if burner_level else None
-    level = cook.find(burner_level) if cook is not None else None
-    found += [(burner.get("file", ""), None) for burner in (level.findall("primus") if level is not None else [])]
+    for name, (file, element, attribute, root) in read(header)[1].items():
+        if not _in_world(name, world) or ("{cook}" in element and not cook):
+            continue
+        path = os.path.join(assets, file.replace("{world}", WORLD_FOLDERS[world - 1]))
+        found += [(value, root) for value in _named_in(path, element.replace("{cook}", cook or ""), attribute)]
     return list(dict.fromkeys((file, root) for file, root in found if file))
 
 
-def _root(path):
+def _named_in(path, element, attribute):
+    """The values of the attribute (an INI file: the key of the section element) in the file."""
     try:
-        return ET.parse(path).getroot()
-    except (ET.ParseError, OSError):
-        return None
+        if path.endswith(".ini"):
+            parser = content_file.ini(path)
+            return [number_ranges.ini_value(parser.get(element, attribute, raw=True, fallback=""))]
+        node = content_file.xml_root(path)
+    except content_file.Fault:
+        return []
+    if not element:
+        return [node.get(attribute, "")]
+    *steps, last = element.split("/")
+    for step in steps:
+        node = node.find(step) if node is not None else None
+    return [child.get(attribute, "") for child in (node.findall(last) if node is not None else [])]
+
+
+def has_curves(root):
+    """Whether a curve set holds a curve: a numbered "Curve" element with a name and points, in
+    the set or its folders, as the game's curve reader takes them."""
+    return any(re.fullmatch(r"Curve[0-9]+", e.tag) and e.get("name") and len(e) for e in root.iter())
 
 
 def fault(assets, file, root=None):
-    """Why the file under the assets is not there for its reader, or None. An INI file is read
-    whatever its text."""
+    """Why the file under the assets is not there for its reader, or None: as the game opens it
+    (content_file), with the root its reader needs, and a curve set with curves. An INI file is
+    read whatever its text."""
     path = os.path.join(assets, file)
-    if not os.path.lexists(path):
-        return "missing"
-    if not os.path.isfile(path):
-        return "not a regular file"
-    if file.endswith(".ini"):
-        return None
     try:
-        tag = ET.parse(path).getroot().tag
-    except ET.ParseError as error:
-        return f"does not parse ({error})"
-    if root and tag != root:
-        return f"the root is <{tag}>, not <{root}>"
+        if file.endswith(".ini"):
+            content_file.read_bytes(path)
+            return None
+        element = content_file.xml_root(path, root)
+    except content_file.Fault as error:
+        return error.problem
+    if element.tag == CURVES and not has_curves(element):
+        return "has no curves"
     return None
+
+
+# The root of a curve set, as the game's readers of curves need it.
+with open(HEADER, encoding="utf-8") as _header:
+    CURVES = dict(CONSTANT.findall(_header.read()))["CurvesRoot"]

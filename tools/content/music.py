@@ -26,7 +26,7 @@ def _header(text, field, path):
 
 def loop_seconds(text, path):
     """The loop's length from the meter, the tempo and the loop-bars comment."""
-    bars = re.search(r"^%\s*loop-bars:\s*(\d+)\s*$", text, re.M)
+    bars = re.search(r"^%\s*loop-bars:\s*([0-9]+)\s*$", text, re.M)
     if not bars:
         raise ContentError(f"{path}: no '% loop-bars: N' line")
     try:

@@ -96,7 +96,7 @@ SHAPES = {"TVec2": PAIR, "TPoint": PAIR, "std::pair": PAIR, "TColor": COLOUR, "s
 # the level element's own.
 LEVEL_NUMBERS = os.path.join(REPO, "game", "framework", "level_numbers.h")
 LEVEL_NUMBER_LINE = re.compile(r'inline constexpr sNumber k(\w+)\{"([^"]+)", contentNumber::k(\w+)\};')
-LEVEL_ELEMENTS = (("Guest", r"customer\d+"), ("Seat", r"place\w*"), ("", r"level\d+"))
+LEVEL_ELEMENTS = (("Guest", r"customer[0-9]+"), ("Seat", r"place\w*"), ("", r"level[0-9]+"))
 
 
 def read_level_rules(header=LEVEL_NUMBERS):
@@ -107,7 +107,7 @@ def read_level_rules(header=LEVEL_NUMBERS):
     for match in LEVEL_NUMBER_LINE.finditer(text):
         name, attribute, range_name = match.groups()
         element = next(pattern for prefix, pattern in LEVEL_ELEMENTS if name.startswith(prefix))
-        rules.append((r"config/levels/pack.*\.xml", element, re.escape(attribute).replace("%d", r"\d+"), range_name))
+        rules.append((r"config/levels/pack.*\.xml", element, re.escape(attribute).replace("%d", r"[0-9]+"), range_name))
     return tuple(rules)
 
 
@@ -116,16 +116,16 @@ LEVEL_RULES = read_level_rules()
 # (file path pattern, element pattern, attribute pattern, range name); the first match rules.
 RULES = LEVEL_RULES + (
     (r".*", r"checkmarks", r"count", "Marks"),
-    (r".*", r".*", r"(.*_)?layer(\d|_off|_offset)?|item_\d+_layer_off|.*_layer_off", "Layer"),
+    (r".*", r".*", r"(.*_)?layer([0-9]|_off|_offset)?|item_[0-9]+_layer_off|.*_layer_off", "Layer"),
     (r"config/.*/scores\.xml", r"scores", r".*", "Points"),
     (r"config/sounds\.xml", r".*", r"delay", "Milliseconds"),
     (r"config/.*", r"time_.*|particle_emission", r"min|max|val", "Seconds"),
     # Names the readers take from a table, a parameter or a formatted text, or read elsewhere with
     # a wider range: a level's grants, the cook's times and a mini-game's clock (a level's own
     # numbers, its guests' and its seats' come from the level check's table, LEVEL_RULES).
-    (r"config/levels/pack.*\.xml", r"level\d+", r"is_.*", "SmallCount"),
-    (r"config/.*/o_granny\.xml", r"o_granny", r"cooking_time\d*", "Seconds"),
-    (r"config/minigame_.*/level(\d+|_default)\.xml", r"level|minigame", r"(level_)?time", "Seconds"),
+    (r"config/levels/pack.*\.xml", r"level[0-9]+", r"is_.*", "SmallCount"),
+    (r"config/.*/o_granny\.xml", r"o_granny", r"cooking_time[0-9]*", "Seconds"),
+    (r"config/minigame_.*/level([0-9]+|_default)\.xml", r"level|minigame", r"(level_)?time", "Seconds"),
     (r"config/minigame_.*", r"bbox_object|start_points|end_points", r".*", "Coordinate"),
     (r"config/minigame_.*", r".*", r"(plate_)?bbox|.*_position", "Coordinate"),
     # Positions, offsets and hint points of the kitchens, their marks and tutorials.
@@ -133,8 +133,8 @@ RULES = LEVEL_RULES + (
     # The same split into x and y ("steam_pos_off_x", "off_from_chair_y"), the vertices of hit
     # outlines and the plates' points, and the cells and points of places, paths and layers.
     (r".*", r".*", r"(.*_)?(off|pos)(_.*)?_[xy]", "Coordinate"),
-    (r".*", r"bbox(_.*)?|.*_bbox|points", r"[xy]\d+", "Coordinate"),
-    (r".*", r"place|p|layer\d*", r"[xy]", "Coordinate"),
+    (r".*", r"bbox(_.*)?|.*_bbox|points", r"[xy][0-9]+", "Coordinate"),
+    (r".*", r"place|p|layer[0-9]*", r"[xy]", "Coordinate"),
 )
 INI_RULES = (
     (r".*rollercoaster\.ini", r"CAR", r"alpha", "Opacity256"),
@@ -182,7 +182,7 @@ def read_ranges(header=HEADER):
 def read_file_max_bytes(header=HEADER):
     """The most bytes the game reads of a content XML file ("kFileMaxBytes = size_t(4) << 20")."""
     with open(header, encoding="utf-8") as f:
-        match = re.search(r"kFileMaxBytes = size_t\((\d+)\) << (\d+);", f.read())
+        match = re.search(r"kFileMaxBytes = size_t\(([0-9]+)\) << ([0-9]+);", f.read())
     return int(match.group(1)) << int(match.group(2))
 
 
@@ -323,7 +323,7 @@ def read_readings(source=GAME):
     table = {}
     for text in texts:
         for attribute, range_name, reader in _calls_with_ranges(text) + (_helper_calls(text, helpers) if helpers else []):
-            pattern = re.escape(attribute).replace("%d", r"\d+").replace("%02d", r"\d+")
+            pattern = re.escape(attribute).replace("%d", r"[0-9]+").replace("%02d", r"[0-9]+")
             table.setdefault(pattern, set()).add((range_name, lists.get(reader)))
     return table
 

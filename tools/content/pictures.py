@@ -67,7 +67,7 @@ def table_entry(reference, folder):
 def _inner_svg(svg_text):
     """What an SVG text draws, without its outer element and comments, and its width and height."""
     head = re.search(r"<svg\b[^>]*>", svg_text)
-    size = re.search(r'width="([\d.]+)"[^>]*height="([\d.]+)"', head.group(0)) if head else None
+    size = re.search(r'width="([0-9.]+)"[^>]*height="([0-9.]+)"', head.group(0)) if head else None
     if not size:
         raise ContentError("a part is not an SVG with a width and height")
     body = svg_text[head.end():svg_text.rindex("</svg>")]

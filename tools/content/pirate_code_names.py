@@ -14,7 +14,8 @@ configuration files, which give the code its other pictures. Each fault is one l
 import os
 import re
 import sys
-import xml.etree.ElementTree as ET
+
+import content_file
 
 # Where the pirate code's short names are looked up, besides the assets' root.
 FOLDERS = ("", "restaurants/pirate_ship/", "pirate_ship/", "restaurants/")
@@ -34,13 +35,11 @@ def resolve(assets, name):
 
 
 def timelines(path):
-    """The timeline names of an animation file, or none when it is no animation."""
-    if not path.endswith(".xml"):
+    """The timeline names of an animation file, or none when it is no animation (a file that is
+    there but cannot be read is a fault: content_file.Fault)."""
+    if not path.endswith(".xml") or not os.path.lexists(path):
         return set()
-    try:
-        root = ET.parse(path).getroot()
-    except (ET.ParseError, OSError):
-        return set()
+    root = content_file.xml_root(path)
     return {t.get("name") for t in root.iter("timeline") if t.get("name")}
 
 
@@ -48,12 +47,10 @@ def configured_timelines(assets):
     """The timelines of every animation the pirate ship's configuration files name: the code
     plays them on sprites whose pictures come from there."""
     found = set()
-    for folder, _, files in os.walk(os.path.join(assets, "config", "pirate_ship")):
-        for name in files:
-            try:
-                root = ET.parse(os.path.join(folder, name)).getroot()
-            except (ET.ParseError, OSError):
-                continue
+    for folder, folders, files in os.walk(os.path.join(assets, "config", "pirate_ship")):
+        # A folder named as an XML file stands where a file was meant: reading it names that.
+        for name in (name for name in files + folders if name.endswith(".xml")):
+            root = content_file.xml_root(os.path.join(folder, name))
             for element in root.iter():
                 for value in element.attrib.values():
                     path = resolve(assets, value) if "/" in value else None
@@ -113,4 +110,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

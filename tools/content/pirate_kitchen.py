@@ -132,7 +132,7 @@ def problems(name, root):
         placed = _placed(element)
         if placed.get("control_pnt_x") is None or placed.get("control_pnt_y") is None:
             found.append((tag, "has no control point"))
-        day = re.fullmatch(r"dish_day_sub_(-?\d+)", tag)
+        day = re.fullmatch(r"dish_day_sub_(-?[0-9]+)", tag)
         code = int(day.group(1)) if day else None
         if name == "o_supply_st.xml" and not day:
             # As the supply reads it: 0 when absent; no number is the number check's to name.

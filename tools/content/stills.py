@@ -49,7 +49,7 @@ def _frame(source, frame, parts_dir):
         else:
             file_name, _, piece = source.partition("#")
             svg, inputs = pictures.variant_svg(file_name, piece)
-        size = re.search(r'<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"', svg)
+        size = re.search(r'<svg[^>]*\swidth="([0-9.]+)"[^>]*\sheight="([0-9.]+)"', svg)
         if not size:
             raise ContentError(f"{source}: its template gives no width and height")
         return svg, (float(size.group(1)) / 2, float(size.group(2)) / 2), inputs
@@ -65,7 +65,7 @@ def still_svg(source, frame, badge, offset=(0, 0), parts_dir=""):
     """The frame's SVG on a canvas centred on the object's place, with the badge."""
     svg, (regx, regy), _inputs = _frame(source, frame, parts_dir)
     regx, regy = regx - offset[0], regy - offset[1]
-    size = re.search(r'<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"', svg)
+    size = re.search(r'<svg[^>]*\swidth="([0-9.]+)"[^>]*\sheight="([0-9.]+)"', svg)
     if not size:
         raise ContentError(f"{source}: its template gives no width and height")
     w, h = float(size.group(1)), float(size.group(2))

@@ -30,7 +30,7 @@ import validate  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = [
     "ERROR: anim_unread.xml: frame 1 lacks a whole-number x, y, w or h",
-    "ERROR: broken.xml: XML does not parse:",
+    "ERROR: broken.xml: does not parse (",
     "ERROR: click.ogg: Ogg stream truncated at byte",
     "ERROR: config/log_ride/items.xml: no item for the product 'meat'",
     "ERROR: config/log_ride/o_stove.xml: level1 can be clicked but has no control_pnt",
@@ -92,7 +92,7 @@ SHIP = "config/pirate_ship"
 SOURCE_EXPECTED = [
     f"ERROR: {SHIP}/c_car_window.xml: the root is <other>, not <c_car_window>: the levels of world 1 are built from it",
     f"ERROR: {SHIP}/c_customers_queue.xml: {number_ranges.FILE_MAX_BYTES + 41} bytes, more than the "
-    f"{number_ranges.FILE_MAX_BYTES} a content file may hold",
+    f"{number_ranges.FILE_MAX_BYTES} it may hold",
     f"ERROR: {SHIP}/o_cola_st.xml: missing: the levels of world 1 are built from it",
 ]
 
@@ -100,8 +100,9 @@ SOURCE_EXPECTED = [
 def check_level_sources(built):
     """The ship's files beside its pack, three of them broken: the faults, or none."""
     with tempfile.TemporaryDirectory() as tree:
-        for name in ["config/levels/pack1.xml", "config/c_customers_boxes.xml"] + [
-                f"{SHIP}/{f}" for f in os.listdir(os.path.join(built, SHIP)) if f.endswith((".xml", ".ini"))]:
+        for name in ["config/levels/pack1.xml", "config/levels/tutorial.xml", "config/c_customers_boxes.xml"] + [
+                f"{folder}/{f}" for folder in (SHIP, "config/curves") for f in os.listdir(os.path.join(built, folder))
+                if f.endswith((".xml", ".ini"))]:
             os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
             shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
         os.remove(os.path.join(tree, SHIP, "o_cola_st.xml"))

@@ -32,16 +32,15 @@ XML file holds no more bytes than the game reads of one (kFileMaxBytes there). E
 levels of a world are built from (level_sources.py, the game's table) is there, a regular file
 with the root element its reader needs.
 """
-import configparser
 import os
 import re
 import struct
 import subprocess
 import sys
-import xml.etree.ElementTree as ET
 
 from PIL import Image
 
+import content_file
 import level_sources
 import number_ranges
 import pirate_kitchen
@@ -137,11 +136,14 @@ class Validator:
         for folder, _, files in os.walk(self.root):
             for f in files:
                 if f.startswith("strings") and f.endswith(".xml"):
-                    with open(os.path.join(folder, f), encoding="utf-8", errors="replace") as fh:
-                        for row in fh.read().split("<Row")[1:]:
-                            data = re.search(r"<Data[^>]*>([^<]*)<", row)
-                            if data:
-                                labels.add(data.group(1).strip())
+                    try:  # read as the engine's string table reads it: row by row, whatever else
+                        text = content_file.read_bytes(os.path.join(folder, f)).decode("utf-8", "replace")
+                    except content_file.Fault:
+                        continue  # named where the file itself is checked
+                    for row in text.split("<Row")[1:]:
+                        data = re.search(r"<Data[^>]*>([^<]*)<", row)
+                        if data:
+                            labels.add(data.group(1).strip())
         return labels
 
     # Checking one file, once
@@ -157,7 +159,10 @@ class Validator:
         checks = {".png": self.check_picture, ".jpg": self.check_picture,
                   ".jp2": self.check_picture, ".ogg": self.check_ogg, ".xml": self.check_xml,
                   ".ini": self.check_ini, ".lua": self.check_lua}
-        problem = checks[ext](path) if ext in checks else None
+        # A file the game would not open is named as such, and never read (a FIFO would wait).
+        problem = content_file.shape_fault(path)
+        if problem is None:
+            problem = checks[ext](path) if ext in checks else None
         if problem is None and os.path.getsize(path) == 0:
             problem = "empty file"
         if problem is None and kind == "animation" and ext == ".xml" and not self.is_animation(path):
@@ -168,16 +173,20 @@ class Validator:
 
     def check_picture(self, path):
         try:
-            with Image.open(path) as picture:
+            with Image.open(content_file.binary(path)) as picture:
                 picture.load()
+        except content_file.Fault as fault:
+            return fault.problem
         except Exception as error:  # PIL raises many kinds for broken files
             return f"picture does not decode: {error}"
         return None
 
     def check_ogg(self, path):
         """A whole Ogg Vorbis stream: complete pages from a Vorbis header to the last page."""
-        with open(path, "rb") as f:
-            data = f.read()
+        try:
+            data = content_file.read_bytes(path)
+        except content_file.Fault as fault:
+            return fault.problem
         pos, first, last_flags = 0, True, 0
         while pos < len(data):
             if data[pos:pos + 4] != b"OggS" or pos + 27 > len(data):
@@ -199,10 +208,9 @@ class Validator:
 
     def check_ini(self, path):
         try:
-            with open(path, encoding="utf-8") as f:
-                parser = number_ranges.ini_parser(f.read(), path)
-        except (OSError, UnicodeDecodeError, configparser.Error) as error:
-            return f"INI does not parse: {str(error).splitlines()[0]}"
+            parser = content_file.ini(path)
+        except content_file.Fault as fault:
+            return fault.problem
         for section in parser.sections():
             for key, value in parser.items(section, raw=True):
                 self.check_reference(value, kind_of(key), path)
@@ -215,25 +223,26 @@ class Validator:
         result = subprocess.run(["luajit", "-bl", path], capture_output=True, text=True)
         if result.returncode != 0:
             return f"Lua does not compile: {result.stderr.strip().splitlines()[-1]}"
-        with open(path, encoding="utf-8", errors="replace") as f:
-            for match in LUA_STRING.finditer(f.read()):
-                self.check_reference(match.group(1) or match.group(2) or "", None, path)
+        try:
+            text = content_file.read_bytes(path).decode("utf-8", "replace")
+        except content_file.Fault as fault:
+            return fault.problem
+        for match in LUA_STRING.finditer(text):
+            self.check_reference(match.group(1) or match.group(2) or "", None, path)
         return None
 
-    def parse_xml(self, path):
+    def parse_xml(self, path, comments=False):
+        """The root element, or None and the fault."""
         try:
-            return ET.parse(path).getroot(), None
-        except (ET.ParseError, OSError) as error:
-            return None, f"XML does not parse: {error}"
+            return content_file.xml_root(path, comments=comments), None
+        except content_file.Fault as fault:
+            return None, fault.problem
 
     def is_animation(self, path):
         root, _ = self.parse_xml(path)
         return root is not None and root.find("img") is not None and root.find("framelist") is not None
 
     def check_xml(self, path):
-        size = os.path.getsize(path)
-        if self.rel(path).startswith("config/") and size > number_ranges.FILE_MAX_BYTES:
-            return f"{size} bytes, more than the {number_ranges.FILE_MAX_BYTES} a content file may hold"
         root, problem = self.parse_xml(path)
         if problem:
             return problem
@@ -260,7 +269,7 @@ class Validator:
         self.check_file(sheet, path)
         if self.checked.get(sheet):
             return None
-        with Image.open(sheet) as picture:
+        with Image.open(content_file.binary(sheet)) as picture:
             width, height = picture.size
         frames = root.find("framelist").findall("frame")
         if not frames:
@@ -280,7 +289,7 @@ class Validator:
                 if frame and not (shown is not None and 1 <= shown <= len(frames)):
                     return f"timeline '{timeline.get('name')}' shows frame {frame} of {len(frames)}"
                 jump = keyframe.get("jumpto")
-                if jump and not jump[0].isdigit() and jump not in names:
+                if jump and jump[0] not in "0123456789" and jump not in names:
                     return f"timeline '{timeline.get('name')}' jumps to unknown key frame '{jump}'"
         return None
 
@@ -296,9 +305,9 @@ class Validator:
                 self.error(items_path, f"no item for the product '{product}'")
         if recipes is not None:
             # Read again with the comments kept: a comment between two stages ends a recipe.
-            kept = ET.XMLParser(target=ET.TreeBuilder(insert_comments=True))
+            kept, _ = self.parse_xml(os.path.join(folder, "recipes.xml"), comments=True)
             world = os.path.basename(os.path.normpath(folder))
-            for plate in dead_plates(read_recipes(ET.parse(os.path.join(folder, "recipes.xml"), kept).getroot())):
+            for plate in dead_plates(read_recipes(kept)):
                 self.error(os.path.join(folder, "recipes.xml"),
                            f"in {world} no recipe can be finished from a plate of {', '.join(plate)} "
                            "(put on in that order)")
@@ -310,7 +319,7 @@ class Validator:
             if root is None:
                 continue
             for level in root.iter():
-                if not re.fullmatch(r"level\d+", level.tag):
+                if not re.fullmatch(r"level[0-9]+", level.tag):
                     continue
                 if level.find("bbox") is not None and level.get("control_pnt") is None:
                     self.error(path, f"{level.tag} can be clicked but has no control_pnt")
@@ -336,7 +345,7 @@ class Validator:
             for dish in sorted(dishes[world]):
                 self.check_reference(f"minigame_up_in_the_air/{world}/dishes/{dish}", "picture", os.path.join(folder, f))
         for f in sorted(os.listdir(folder)):
-            number = re.fullmatch(r"level(\d)\d\d\.xml", f)
+            number = re.fullmatch(r"level([0-9])[0-9][0-9]\.xml", f)
             if not number and f != "level_default.xml":
                 continue
             path = os.path.join(folder, f)
@@ -364,15 +373,16 @@ class Validator:
         return self.errors
 
     def check_level_sources(self):
-        """Every file the levels of a world are built from is there with its root (a file that
-        does not parse is named where it is read)."""
+        """Every file the levels of a world are built from is there with its root, and a curve set
+        with curves (a file named for a fault of its own where it was checked is not named again)."""
         for world in range(1, 7):
-            if not os.path.isfile(os.path.join(self.root, f"config/levels/pack{world}.xml")):
+            if not os.path.lexists(os.path.join(self.root, f"config/levels/pack{world}.xml")):
                 continue
             for file, root in level_sources.files(world):
+                path = os.path.join(self.root, file)
                 problem = level_sources.fault(self.root, file, root)
-                if problem and not problem.startswith("does not parse"):
-                    self.error(os.path.join(self.root, file), f"{problem}: the levels of world {world} are built from it")
+                if problem and not self.checked.get(path):
+                    self.error(path, f"{problem}: the levels of world {world} are built from it")
 
 
 def read_recipes(root):
@@ -487,4 +497,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

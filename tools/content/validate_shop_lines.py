@@ -16,9 +16,9 @@ position their object file gives them, so that what is bought shows where it sta
 """
 import os
 import sys
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_file  # noqa: E402
 import number_ranges  # noqa: E402
 
 LINES = "config/shop_lines.xml"
@@ -130,8 +130,8 @@ def line_faults(element):
 
 def parse(path):
     try:
-        return ET.parse(path).getroot()
-    except (ET.ParseError, OSError):
+        return content_file.xml_root(path)
+    except content_file.Fault:
         return None
 
 
@@ -177,9 +177,9 @@ def validate(root):
     errors = []
     path = os.path.join(root, LINES)
     try:
-        table = ET.parse(path).getroot()
-    except (ET.ParseError, OSError) as error:
-        return ["ERROR: %s: does not parse: %s" % (LINES, error)]
+        table = content_file.xml_root(path)
+    except content_file.Fault as fault:
+        return ["ERROR: %s: %s" % (LINES, fault.problem)]
     if table.tag != "shop_lines":
         return ["ERROR: %s: the root is <%s>, not <shop_lines>" % (LINES, table.tag)]
     used = {w: {} for w in range(1, 7)}
@@ -200,9 +200,10 @@ def validate(root):
     for world, folder in enumerate(WORLDS, 1):
         for file in ("shop.xml", "shop_expert.xml"):
             shop = "config/%s/%s" % (folder, file)
-            tree = parse(os.path.join(root, shop))
-            if tree is None:
-                errors.append("ERROR: %s: missing or does not parse" % shop)
+            try:
+                tree = content_file.xml_root(os.path.join(root, shop))
+            except content_file.Fault as fault:
+                errors.append("ERROR: %s: %s" % (shop, fault.problem))
                 continue
             costs = {child.tag: number(child.get("cost")) for child in tree}
             interior = parse(os.path.join(root, "config/%s/interior.xml" % folder))
@@ -229,4 +230,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

@@ -50,15 +50,17 @@ import time
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "tools" / "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 VALUES = ["-1", "0", "2147483647", "1e30"]
 # The targets that play built content files, each picked by an input's first byte.
 TARGETS = ["minigames", "pirate_level", "restaurant_tutorial", "shop_prices", "world_files", "pirate_customer_boxes",
            "front_end_files", "shop_scene", "shop_tutorial", "cutscene"]
 # A number as the readers take one: sign, digits, fraction, exponent.
-NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
+NUMBER = re.compile(r"[-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?")
 # A value that holds only numbers and their separators.
-NUMERIC_VALUE = re.compile(r"\s*[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?(?:[\s,;]+[-+]?(?:\d+\.?\d*|\.\d+)"
-                           r"(?:[eE][-+]?\d+)?)*[\s,;]*")
+NUMERIC_VALUE = re.compile(r"[ \t\r\n]*[-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?(?:[ \t\r\n,;]+[-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)"
+                           r"(?:[eE][-+]?[0-9]+)?)*[ \t\r\n,;]*")
 MARKUP = re.compile(r"<!--.*?-->|<\?.*?\?>|<!\[CDATA\[.*?\]\]>|<!.*?>|</\s*([\w:.-]+)\s*>|<([\w:.-]+)((?:[^>\"']|\"[^\"]*\"|'[^']*')*?)(/?)>",
                     re.S)
 ATTRIBUTE = re.compile(r"([\w:.-]+)\s*=\s*(?:\"([^\"]*)\"|'([^']*)')")
@@ -110,13 +112,13 @@ def numbers(text):
             if match.group(1) == "name":
                 named = "%s[%s]" % (opening, match.group(2) if match.group(2) is not None else match.group(3))
         ordinal = None
-        numbered = re.fullmatch(r"level(\d+)", opening)
+        numbered = re.fullmatch(r"level([0-9]+)", opening)
         if numbered and len(stack) == 1:
             ordinal = int(numbered.group(1))
         elif opening == "level" and len(stack) == 1:
             levels_seen += 1
             ordinal = levels_seen
-        elif re.fullmatch(r"world_\d+", opening) and len(stack) == 1:
+        elif re.fullmatch(r"world_[0-9]+", opening) and len(stack) == 1:
             ordinal = opening
         stack.append((named, ordinal))
         base = markup.start(3)
@@ -192,7 +194,7 @@ PIRATE_VARIANTS = {
     "o_main_left": (("main_left/station101", 9),),
     "o_main_right": (("main_right/station101", 9), ("main_right/station20[12]", 5)),
     "o_main_center": (("main_center/item_place101", 9),),
-    "interior": (("interior/center_table_w1", 9), ("interior/interior0\\d_1", 8),
+    "interior": (("interior/center_table_w1", 9), ("interior/interior0[0-9]_1", 8),
                  ("interior/(shutters|shop_border_.*)", None)),
     # The first guest of level 8 is of kind 0; the target calls the first car (which reads its
     # kind's gong time) of level 9 in as kind 0, of level 8 as kind 1, of level 7 as the kind no
@@ -258,7 +260,7 @@ def shop_scene_reading(world, name, owned):
     if name.startswith("pack"):
         # The seats of the level just played, which is the level owned.
         return "pack", {1: owned[0], 2: owned[1], 3: owned[2]}, (
-            (r"levels/level([4-9]|\d\d+)", None), (r"levels/level\d+(?!/places)", None))
+            (r"levels/level([4-9]|[0-9][0-9]+)", None), (r"levels/level[0-9]+(?!/places)", None))
     if name == "interior.xml":
         pieces = SHOP_ROOM_PIECES.get(world, SHOP_PIECES + "|center_table_w[12]")
         # The centre table with the cook's second work place stands once the level had it.
@@ -271,7 +273,7 @@ def shop_scene_reading(world, name, owned):
         # from the upgrades' second level on.
         return "o_granny", {0: owned[0], 1: owned[1]}, (
             (r"o_granny@(?!offset_granny$)[^/@]+", None), (r"o_granny/(?!level[01](/|@|$))[^/@]+", None),
-            (r"o_granny/level\d+(/.*|@(?!(pos|layer)$)[^/@]+)", None))
+            (r"o_granny/level[0-9]+(/.*|@(?!(pos|layer)$)[^/@]+)", None))
     if world == 1 and name == "o_supply_st.xml":
         # Both sauces' boxes where both are owned, the single one at level 2 (its second sauce
         # unowned); no other box stands in the scene.
@@ -284,13 +286,13 @@ def shop_scene_reading(world, name, owned):
     if world == 1:
         return root, {None: owned[0]}, ()
     if root == "o_trashbin" or (world, root) in SHOP_SCENE_FIRST_LEVEL:
-        return root, {1: owned[0]}, ((r"%s/level(?!1(\[|/|@|$))\d+%s" % (root, NAMED), None),)
+        return root, {1: owned[0]}, ((r"%s/level(?!1(\[|/|@|$))[0-9]+%s" % (root, NAMED), None),)
     # A source owned by its upgrade stands at the level owned (the second sauce's box at level
     # 1 and 3 alone: level 2 owns the first sauce without it).
     unread = [level for level in (2, 3) if owned[level - 1] is None or (root == "o_souse_2" and level == 2)]
     return root, {level: owned[level - 1] for level in (1, 2, 3) if level not in unread}, tuple(
         (r"%s/level%d%s" % (root, level, NAMED), None) for level in unread) + (
-        (r"%s/level([4-9]|\d\d+)%s" % (root, NAMED), None),)
+        (r"%s/level([4-9]|[0-9][0-9]+)%s" % (root, NAMED), None),)
 
 
 def played_files(assets):
@@ -389,10 +391,11 @@ def make_inputs(build, targets, values, dedupe):
         if played.target not in targets:
             continue
         path = assets / played.relative
-        if not path.is_file():
-            print("sweep: no %s, left out" % path, file=sys.stderr)
+        try:
+            text = content_file.read_text(str(path))
+        except content_file.Fault as fault:
+            print("sweep: %s, left out" % fault, file=sys.stderr)
             continue
-        text = path.read_text(encoding="utf-8")
         records = inputs.setdefault(played.target, [])
         (folder / played.target).mkdir(parents=True, exist_ok=True)
         warmup = folder / played.target / "warmup"
@@ -404,7 +407,7 @@ def make_inputs(build, targets, values, dedupe):
             selector, variant = played.selector(number)
             if selector is None:
                 continue
-            key = (played.target, played.kind, re.sub(r"\d+", "#", number.path), number.attribute, number.index,
+            key = (played.target, played.kind, re.sub(r"[0-9]+", "#", number.path), number.attribute, number.index,
                    selector if variant else None)
             if dedupe and key in swept:
                 continue
@@ -467,7 +470,7 @@ def run_batch(program, batch, timeout, rss_limit, artifacts):
                 started[current] = time.monotonic()
                 continue
             if line.startswith("Executed ") and current:
-                match = re.match(r"Executed (.*) in (\d+) ms", line)
+                match = re.match(r"Executed (.*) in ([0-9]+) ms", line)
                 if match:
                     times[match.group(1)] = int(match.group(2))
                 close()

@@ -27,8 +27,8 @@ import sys
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
-COVERAGE = re.compile(r"^#(\d+)\s+(INITED|DONE|NEW|REDUCE|pulse|RELOAD)\s+cov: (\d+)")
-STAT = re.compile(r"^stat::(\w+):\s+(\d+)")
+COVERAGE = re.compile(r"^#([0-9]+)\s+(INITED|DONE|NEW|REDUCE|pulse|RELOAD)\s+cov: ([0-9]+)")
+STAT = re.compile(r"^stat::(\w+):\s+([0-9]+)")
 ARTIFACT = re.compile(r"^(crash|leak|timeout|oom|slow-unit)-")
 
 

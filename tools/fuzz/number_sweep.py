@@ -153,7 +153,7 @@ def main():
     consequences = {}
     for record, named, others, _ in bad:
         for line in others:
-            consequences.setdefault(re.sub(r"\d+", "#", line), []).append(record)
+            consequences.setdefault(re.sub(r"[0-9]+", "#", line), []).append(record)
     lines = ["# Number sweep", "",
              "%d inputs through %s, one process each; values %s; %.0f s, %.0f CPU seconds." % (
                  len(results), program, arguments.values, time.monotonic() - started, cpu), "",

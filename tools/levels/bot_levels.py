@@ -101,11 +101,11 @@ LEAST_SCORE = 50
 FALL_WEIGHT = 10
 PLAYERS = ("fast", "person")
 MODES = (("casual", False), ("expert", True))
-RESULT = re.compile(r"level (\d+) \w+ seed \d+: score (\d+) goal (\d+) expert (\d+) margin [+-]?\d+ \((won|lost)"
-                    r"(?:; (\d+) guests seated, (\d+) clicks, (\d+) lost, (\d+) cars lost, ([\d.]+) s"
-                    r"(?:, goal (?:held from ([\d.]+) of the day|not held))?)?[^)\n]*\)"
-                    r"(?: held by twentieths of the day:((?: \d+)+)"
-                    r"(?:; lesson played:((?: \d+)+); skipped:((?: \d+)+))?)?")
+RESULT = re.compile(r"level ([0-9]+) \w+ seed [0-9]+: score ([0-9]+) goal ([0-9]+) expert ([0-9]+) margin [+-]?[0-9]+ \((won|lost)"
+                    r"(?:; ([0-9]+) guests seated, ([0-9]+) clicks, ([0-9]+) lost, ([0-9]+) cars lost, ([0-9.]+) s"
+                    r"(?:, goal (?:held from ([0-9.]+) of the day|not held))?)?[^)\n]*\)"
+                    r"(?: held by twentieths of the day:((?: [0-9]+)+)"
+                    r"(?:; lesson played:((?: [0-9]+)+); skipped:((?: [0-9]+)+))?)?")
 # One play as the bot reports it; `replayed` holds what the replay table keeps of it (or None when
 # the bot does not say), `held` the score held from each twentieth of the day on (or None), and
 # `ways`, of a level played with its lesson and without, each way's own (played, skipped) held
@@ -336,7 +336,7 @@ def made_root(build_root, tables, folder, variant=None):
                                   check=False)
             if not done.returncode:
                 break
-            faulty = re.search(r": level (\d+): (.*)", done.stderr)
+            faulty = re.search(r": level ([0-9]+): (.*)", done.stderr)
             level = int(faulty.group(1)) if faulty else 0
             if variant is None or not faulty or drawn["levels"][level - 1]["variant"] == table["levels"][level - 1]["variant"]:
                 raise RuntimeError(done.stderr.strip())

@@ -8,9 +8,10 @@ supply file. The level generator's "day_dish" is the order code of that dish: wo
 order whose products equal the kind's, world 1 the order of that item (kitchen.PIRATE_ITEMS).
 """
 import os
-import xml.etree.ElementTree as ET
+import re
 
 import kitchen
+import content_file  # noqa: E402  (on kitchen's path)
 
 # The products of each dish-of-the-day kind, by world.
 KINDS = {
@@ -44,9 +45,9 @@ GAME_FOLDERS = {"fp": "minigame_flip_the_plate", "hog": "minigame_hog", "st": "m
 
 def pirate_codes(config_folder):
     """The item codes that have a dish-of-the-day counter in the ship's supply file (config_folder/...)."""
-    root = ET.parse(os.path.join(config_folder, PIRATE_SUPPLY)).getroot()
+    root = content_file.xml_root(os.path.join(config_folder, PIRATE_SUPPLY))
     return {int(child.tag[len("dish_day_sub_"):]) for child in root
-            if child.tag.startswith("dish_day_sub_") and child.tag[len("dish_day_sub_"):].isdigit()}
+            if re.fullmatch(r"dish_day_sub_[0-9]+", child.tag)}
 
 
 def known(world, dish, codes):

@@ -9,9 +9,9 @@ import math
 import os
 import re
 import sys
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 import level_sources  # noqa: E402  (the game's table of a level's files)
 import number_ranges  # noqa: E402  (the ranges of the game's number reader)
 
@@ -164,9 +164,9 @@ class WorldKitchen:
         if name not in self.roots:
             path = os.path.join(self.folder, name + ".xml")
             try:
-                self.roots[name] = ET.parse(path).getroot()
-            except (ET.ParseError, OSError):
-                self.roots[name] = None
+                self.roots[name] = content_file.xml_root(path)
+            except content_file.Fault:
+                self.roots[name] = None  # named among the level's files
         return self.roots[name]
 
     def element(self, name, path):
@@ -192,9 +192,9 @@ class WorldKitchen:
                 granny = self.element(name, path) if name == "o_granny" else None
                 for burner in granny.findall("primus") if granny is not None else []:
                     try:
-                        burners = ET.parse(os.path.join(self.folder, "..", "..", burner.get("file", ""))).getroot()
-                    except (ET.ParseError, OSError):
-                        continue
+                        burners = content_file.xml_root(os.path.join(self.folder, "..", "..", burner.get("file", "")))
+                    except content_file.Fault:
+                        continue  # named among the level's files
                     works += [(w.get("raw"), w.get("product")) for w in burners.iter("work")]
         changed = True
         while changed:

@@ -16,10 +16,11 @@ matches the tables.
 import json
 import os
 import sys
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_goals  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402
 
 import matplotlib  # noqa: E402
 
@@ -34,8 +35,8 @@ OFFSETS = {"fast": -0.15, "person": 0.15}
 def pack_goals(pack):
     """{level number: (goal, expert)} of a pack, or none when it is missing or broken."""
     try:
-        root = ET.parse(pack).getroot()
-    except (ET.ParseError, OSError):
+        root = content_file.xml_root(pack)
+    except content_file.Fault:
         return {}
     found = {}
     for n in range(1, level_goals.LEVELS_PER_WORLD + 1):
@@ -159,4 +160,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

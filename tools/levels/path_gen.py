@@ -16,7 +16,9 @@ import json
 import os
 import re
 import sys
-import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 
 COLUMNS, ROWS = 70, 48
 # The path search counts steps in bytes; 1 marks its start and 254 its goal.
@@ -58,16 +60,16 @@ def targets(world, folder):
              (APPRENTICE_EXIT, "the apprentice's exit")]
     files = sorted(name for name in os.listdir(folder) if name.startswith("o_") and name.endswith(".xml"))
     for name in files + ["c_car_window.xml"]:
-        for element in ET.parse(os.path.join(folder, name)).getroot().iter():
+        for element in content_file.xml_root(os.path.join(folder, name)).iter():
             try:
                 cell = control_point(element)
             except (FloorError, ValueError) as error:
                 raise FloorError(f"world {world}: {name} {element.tag}: {error}") from None
             if cell:
                 found.append((cell, f"{name} {element.tag}"))
-    tables = ET.parse(os.path.join(folder, "c_customer_tables.xml")).getroot()
+    tables = content_file.xml_root(os.path.join(folder, "c_customer_tables.xml"))
     for layout in tables.iter():
-        if re.fullmatch(r"set\d+", layout.tag):
+        if re.fullmatch(r"set[0-9]+", layout.tag):
             for place in layout:
                 cell = serving_cell(place.get("chair_pos_x", "0"), place.get("chair_pos_y", "0"))
                 found.append((cell, f"c_customer_tables.xml {layout.tag}/{place.tag}"))
@@ -155,7 +157,10 @@ def main():
             check(grid, world, targets(world, os.path.join(config, own["folder"])))
             with open(os.path.join(output, f"path{world}.xml"), "w", encoding="utf-8") as out:
                 out.write(path_xml(grid, world, own["folder"]))
-    except (FloorError, OSError, ET.ParseError, KeyError, TypeError, ValueError) as error:
+    except content_file.Fault as fault:
+        print(fault.line(), file=sys.stderr)
+        return 1
+    except (FloorError, OSError, KeyError, TypeError, ValueError) as error:
         print(f"ERROR: {floors_file}: {error}", file=sys.stderr)
         return 1
     return 0

@@ -180,19 +180,26 @@ SOURCE_CASES = [
     (2, "config/log_ride/o_primus.xml", None,
      "ERROR: config/log_ride/o_primus.xml: file: missing; the world's levels are built from it"),
     (2, "config/log_ride/o_primus.xml", "<primus><level0", "ERROR: config/log_ride/o_primus.xml: file: does not parse"),
-    (6, "config/gold_mine/o_primus.xml", FOLDER, "ERROR: config/gold_mine/o_primus.xml: file: not a regular file"),
+    (6, "config/gold_mine/o_primus.xml", FOLDER, "ERROR: config/gold_mine/o_primus.xml: file: is a folder, not a file"),
     (3, "config/curves/car_haunted_house.xml", "<other/>",
      "ERROR: config/curves/car_haunted_house.xml: file: the root is <other>, not <Curves>"),
     (1, "config/curves/rollercoaster_pirate_ship.xml", None,
      "ERROR: config/curves/rollercoaster_pirate_ship.xml: file: missing"),
     (2, "config/log_ride/rollercoaster.ini", FOLDER,
-     "ERROR: config/log_ride/rollercoaster.ini: file: not a regular file"),
+     "ERROR: config/log_ride/rollercoaster.ini: file: is a folder, not a file"),
     (2, "config/log_ride/c_tansy.xml", None,
      "ERROR: config/log_ride/c_tansy.xml: file: missing; the world's levels are built from it"),
     (2, "config/log_ride/c_tansy.xml", "<tansy speed=",
      "ERROR: config/log_ride/c_tansy.xml: file: does not parse"),
     (1, "config/pirate_ship/o_cola_st.xml", None,
      "ERROR: config/pirate_ship/o_cola_st.xml: file: missing; the world's levels are built from it"),
+    # The ship's fixed curve sets, a curve set without curves, and the lessons.
+    (1, "config/curves/fx_car.xml", None, "ERROR: config/curves/fx_car.xml: file: missing"),
+    (1, "config/curves/fx_bonus_big.xml", '<Curves folder_count="0" count="0"/>',
+     "ERROR: config/curves/fx_bonus_big.xml: file: has no curves"),
+    (2, "config/curves/fx_work_snow2.xml", FOLDER, "ERROR: config/curves/fx_work_snow2.xml: file: is a folder, not a file"),
+    (1, "config/levels/tutorial.xml", None, "ERROR: config/levels/tutorial.xml: file: missing"),
+    (2, "config/levels/tutorial2.xml", "<tutorials", "ERROR: config/levels/tutorial2.xml: file: does not parse"),
     (1, "config/pirate_ship/o_coffee_st.xml", "<other/>",
      "ERROR: config/pirate_ship/o_coffee_st.xml: file: the root is <other>, not <coffee_st>; the world's levels"),
 ]
@@ -200,7 +207,7 @@ SOURCE_CASES = [
 
 def copy_world(built, tree, world=2, folder="log_ride"):
     names = [f"config/levels/pack{world}.xml", f"config/levels/pack_expert{world}.xml", f"config/levels/path{world}.xml",
-             "config/c_customers_boxes.xml"]
+             "config/c_customers_boxes.xml", "config/levels/tutorial.xml", "config/levels/tutorial2.xml"]
     names += [os.path.relpath(p, built) for pattern in (f"config/{folder}/*.xml", f"config/{folder}/*.ini",
                                                         "config/curves/*.xml")
               for p in glob.glob(os.path.join(built, pattern))]

@@ -38,10 +38,10 @@ import math
 import os
 import re
 import sys
-import xml.etree.ElementTree as ET
 
 import day_dish
 import kitchen
+import content_file  # noqa: E402  (on kitchen's path: the game's rules for opening a file)
 import level_sources  # noqa: E402  (beside number_ranges, on kitchen's path)
 from PIL import Image
 
@@ -139,9 +139,9 @@ def distances(grid, start):
 def recipes_of(path):
     """The product set of every recipe in a world's recipes.xml."""
     try:
-        root = ET.parse(path).getroot()
-    except (ET.ParseError, OSError):
-        return None
+        root = content_file.xml_root(path)
+    except content_file.Fault:
+        return None  # named among the level's files
     return {frozenset(v for stage in recipe.iter("stage") for k, v in stage.attrib.items()
                       if k.startswith("product") and v != "none") for recipe in root.iter("recipe")}
 
@@ -158,20 +158,17 @@ class LevelValidator:
         self.errors.append(f"ERROR: {file}: {where}{element}: {problem}")
 
     def parse(self, file, root_tag):
+        """The file's root element, which must be root_tag; else its fault named, and None."""
         try:
-            root = ET.parse(os.path.join(self.root, file)).getroot()
-        except ET.ParseError as error:
-            self.error(file, None, root_tag, f"does not parse ({error})")
+            return content_file.xml_root(os.path.join(self.root, file), root_tag)
+        except content_file.Fault as fault:
+            self.error(file, None, root_tag, fault.problem)
             return None
-        if root.tag != root_tag:
-            self.error(file, None, root_tag, f"the root is <{root.tag}>, not <{root_tag}>")
-            return None
-        return root
 
     def run(self):
         for world in sorted(kitchen.WORLDS):
             packs = [f"config/levels/pack{world}.xml", f"config/levels/pack_expert{world}.xml"]
-            present = [p for p in packs if os.path.isfile(os.path.join(self.root, p))]
+            present = [p for p in packs if os.path.lexists(os.path.join(self.root, p))]
             if not present:
                 continue
             for pack in packs:
@@ -187,21 +184,21 @@ class LevelValidator:
         for folder in sorted(day_dish.GAME_FOLDERS.values()):
             for name in sorted(os.listdir(os.path.join(self.config, folder)) if os.path.isdir(
                     os.path.join(self.config, folder)) else []):
-                match = re.fullmatch(r"level(\d+)\.xml", name)
+                match = re.fullmatch(r"level([0-9]+)\.xml", name)
                 world = int(match.group(1)) // 100 if match else 0
                 if world not in day_dish.WORLD_NAMES:
                     continue
                 file = f"config/{folder}/{name}"
                 try:
-                    root = ET.parse(os.path.join(self.root, file)).getroot()
-                except ET.ParseError as error:
-                    self.error(file, None, "need_object_type_game", f"the file does not parse ({error})")
+                    root = content_file.xml_root(os.path.join(self.root, file))
+                except content_file.Fault as fault:
+                    self.error(file, None, "need_object_type_game", fault.problem)
                     continue
                 if codes is None and world == day_dish.PIRATE_WORLD:
                     try:
                         codes = day_dish.pirate_codes(self.root)
-                    except (ET.ParseError, OSError) as error:
-                        self.error(day_dish.PIRATE_SUPPLY, None, "supply_st", f"unreadable ({error})")
+                    except content_file.Fault as fault:
+                        self.error(day_dish.PIRATE_SUPPLY, None, "supply_st", fault.problem)
                         codes = set()
                 dish = number(root.get("need_object_type_game", "0"))
                 if not day_dish.known(world, dish, codes or set()):
@@ -211,11 +208,7 @@ class LevelValidator:
 
     def check_world(self, world, packs):
         path_file = f"config/levels/path{world}.xml"
-        grid = None
-        if not os.path.isfile(os.path.join(self.root, path_file)):
-            self.error(path_file, None, "path", "missing")
-        else:
-            grid = self.read_grid(path_file)
+        grid = self.read_grid(path_file)
         self.faulty_files = set()
         self.check_files(level_sources.files(world))
         world_kitchen = kitchen.WorldKitchen(self.config, world)
@@ -261,7 +254,7 @@ class LevelValidator:
         found, stray = children(levels, "level")
         for element in stray:
             self.error(pack, None, element.tag, "not reached: the levels before it stop at "
-                       f"level{len(found)}" if re.fullmatch(r"level\d+", element.tag)
+                       f"level{len(found)}" if re.fullmatch(r"level[0-9]+", element.tag)
                        else "is no level element")
         if len(found) > 10:
             self.error(pack, None, f"level{len(found)}", "a world has ten levels")
@@ -342,9 +335,9 @@ class LevelValidator:
                 walk_targets.setdefault((x, y), f"{pack} level {n} seat {i}")
         tables = os.path.join(self.config, kitchen.WORLDS[world], "c_customer_tables.xml")
         try:
-            layouts = ET.parse(tables).getroot()
-        except (ET.ParseError, OSError):
-            layouts = None
+            layouts = content_file.xml_root(tables)
+        except content_file.Fault:
+            layouts = None  # named among the level's files
         # The pirate ship's file is the seats' element itself; the other worlds' wrap it.
         if layouts is not None and layouts.tag != "customer_places":
             layouts = layouts.find("customer_places")
@@ -383,7 +376,7 @@ class LevelValidator:
             if line_number == 7:
                 self.check_cars(world, pack, n, found, level_time)
         for stray in level:
-            if re.fullmatch(r"line\d+", stray.tag) and not 1 <= int(stray.tag[4:]) <= 7:
+            if re.fullmatch(r"line[0-9]+", stray.tag) and not 1 <= int(stray.tag[4:]) <= 7:
                 self.error(pack, n, stray.tag, "is no line (line1 to line7)")
         self.check_groups(pack, n, sorted(walkers, key=lambda w: w[0]), level_time, seats, world)
 
@@ -455,9 +448,9 @@ class LevelValidator:
         tag = f"customer{kind + 1:02d}"
         for file in (f"config/{folder}/c_customers.xml", "config/c_customers_boxes.xml"):
             try:
-                root = ET.parse(os.path.join(self.root, file)).getroot()
-            except (ET.ParseError, OSError):
-                root = None
+                root = content_file.xml_root(os.path.join(self.root, file))
+            except content_file.Fault:
+                root = None  # named among the level's files
             if root is None or root.find(tag) is None:
                 self.error(pack, n, name, f"guest kind {kind}: {file} has no {tag}")
         if not os.path.isfile(os.path.join(self.root, f"customers/{kind + 1:02d}/legs.xml")):
@@ -571,8 +564,8 @@ class LevelValidator:
             # The ship's objects name their cells as control_pnt_x and control_pnt_y.
             for file in sorted(glob.glob(os.path.join(self.config, folder, "*.xml"))):
                 try:
-                    parts = list(ET.parse(file).getroot().iter())
-                except ET.ParseError:
+                    parts = list(content_file.xml_root(file).iter())
+                except content_file.Fault:
                     parts = []  # named where the file is read for what it holds
                 for part in parts:
                     if part.get("control_pnt_x") is not None:
@@ -592,6 +585,8 @@ class LevelValidator:
     def line_places(self, folder):
         """The waiting line's file, a partner's offset and its places as (number, x, y)."""
         queue_file = f"config/{folder}/c_customers_queue.xml"
+        if queue_file in self.faulty_files:
+            return queue_file, 0.0, []  # named among the level's files
         queue = self.parse(queue_file, "customers_queue")
         if queue is None:
             return queue_file, 0.0, []
@@ -609,19 +604,22 @@ class LevelValidator:
         """The floor a picture drawn centred at (x, y) covers, as (left, top, right, bottom)."""
         file = os.path.join(self.root, picture + ".png")
         try:
-            with Image.open(file) as image:
+            with Image.open(content_file.binary(file)) as image:
                 alpha = image.convert("RGBA").getchannel("A")
+        except content_file.Fault as fault:
+            self.error(picture + ".png", None, "picture", fault.problem)
+            return None
         except OSError as error:
             self.error(picture + ".png", None, "picture", f"unreadable ({error})")
             return None
         # An animation is drawn by its first frame, placed by that frame's origin.
         origin = (alpha.width / 2, alpha.height / 2)
         sequence = os.path.join(self.root, picture + ".xml")
-        if os.path.isfile(sequence):
+        if os.path.lexists(sequence):
             try:
-                frame = ET.parse(sequence).getroot().find("framelist/frame")
-            except ET.ParseError as error:
-                self.error(picture + ".xml", None, "sequence", f"does not parse ({error})")
+                frame = content_file.xml_root(sequence, limit=content_file.MAX_BYTES).find("framelist/frame")
+            except content_file.Fault as fault:
+                self.error(picture + ".xml", None, "sequence", fault.problem)
                 return None
             if frame is not None:
                 fx, fy, fw, fh = (number(frame.get(k, "0")) or 0 for k in ("x", "y", "w", "h"))
@@ -681,9 +679,12 @@ class LevelValidator:
         widest = None
         for file in sorted(glob.glob(os.path.join(self.root, "restaurants", folder, "chairs", "chair_*.png"))):
             try:
-                with Image.open(file) as image:
+                with Image.open(content_file.binary(file)) as image:
                     box = image.convert("RGBA").getchannel("A").point(lambda a: 255 if a > 32 else 0).getbbox()
                     size = image.size
+            except content_file.Fault as fault:
+                self.error(os.path.relpath(file, self.root), None, "picture", fault.problem)
+                continue
             except OSError as error:
                 self.error(os.path.relpath(file, self.root), None, "picture", f"unreadable ({error})")
                 continue
@@ -749,4 +750,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

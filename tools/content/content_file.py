@@ -1,0 +1,145 @@
+"""Opening a content file as the game opens it, for every tool that reads content.
+
+The game opens a disk file only as a regular file of a bounded size (engine/fs/regular_file.cpp):
+a folder, a FIFO, a device or a socket is refused without waiting on it, and a content XML file
+holds at most the content's limit (kFileMaxBytes, game/framework/content_number.h). The tools
+open their files here with the same rules, so a file the game refuses in one line is named by
+the tool in one line too, and never read with a wait for a FIFO's writer or ended in a
+traceback. Each fault raises Fault, whose text is "<file>: <problem>"; run() ends a tool on one
+that escapes with its line "ERROR: <file>: <problem>" and status 1.
+"""
+import configparser
+import errno
+import io
+import os
+import re
+import stat
+import sys
+import xml.etree.ElementTree as ET
+
+import number_ranges
+
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def _engine_max_bytes(header=os.path.join(REPO, "engine", "fs", "regular_file.h")):
+    """The most bytes the engine reads of any file ("kMaxFileBytes = 256LL << 20")."""
+    with open(header, encoding="utf-8") as f:
+        match = re.search(r"kMaxFileBytes = ([0-9]+)LL << ([0-9]+);", f.read())
+    return int(match.group(1)) << int(match.group(2))
+
+
+# The most bytes the engine reads of a file, and of a content XML file.
+MAX_BYTES = _engine_max_bytes()
+XML_MAX_BYTES = number_ranges.FILE_MAX_BYTES
+
+SHAPES = ((stat.S_ISDIR, "a folder"), (stat.S_ISFIFO, "a FIFO"), (stat.S_ISCHR, "a device"),
+          (stat.S_ISBLK, "a device"), (stat.S_ISSOCK, "a socket"))
+
+
+class Fault(Exception):
+    """A content file that is not there for its reader: the file and why, in one line."""
+
+    def __init__(self, path, problem):
+        super().__init__(f"{path}: {problem}")
+        self.path, self.problem = path, problem
+
+    def line(self):
+        return f"ERROR: {self}"
+
+
+def _shape(mode):
+    return next((name for test, name in SHAPES if test(mode)), "no regular file")
+
+
+def shape_fault(path):
+    """Why the path is no regular file the game would open, or None: "missing", "is a FIFO, not
+    a file", ... Looked at without opening it."""
+    try:
+        mode = os.stat(path).st_mode
+    except FileNotFoundError:
+        return "missing"
+    except OSError as error:
+        return f"cannot be examined ({error.strerror})"
+    return None if stat.S_ISREG(mode) else f"is {_shape(mode)}, not a file"
+
+
+def read_bytes(path, limit=MAX_BYTES):
+    """The whole regular file of at most limit bytes; else Fault. Only a regular file is opened,
+    and the opened one is looked at again, so nothing swapped in between is waited on."""
+    problem = shape_fault(path)
+    if problem:
+        raise Fault(path, problem)
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY | os.O_CLOEXEC)
+    except OSError as error:
+        raise Fault(path, "missing" if error.errno == errno.ENOENT else f"cannot be opened ({error.strerror})")
+    try:
+        info = os.fstat(fd)
+        if not stat.S_ISREG(info.st_mode):
+            raise Fault(path, f"is {_shape(info.st_mode)}, not a file")
+        if info.st_size > limit:
+            raise Fault(path, f"{info.st_size} bytes, more than the {limit} it may hold")
+        os.set_blocking(fd, True)
+        data = bytearray()
+        while True:
+            block = os.read(fd, 1 << 16)
+            if not block:
+                break
+            data += block
+            if len(data) > limit:
+                raise Fault(path, f"holds more than the {limit} bytes it may hold")
+        return bytes(data)
+    except OSError as error:
+        raise Fault(path, f"cannot be read ({error.strerror})")
+    finally:
+        os.close(fd)
+
+
+def read_text(path, limit=MAX_BYTES):
+    """The file's UTF-8 text; else Fault."""
+    data = read_bytes(path, limit)
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError as error:
+        raise Fault(path, f"is not UTF-8 text (byte {error.start})")
+
+
+def binary(path, limit=MAX_BYTES):
+    """The file's bytes as a stream (for a picture reader); else Fault."""
+    return io.BytesIO(read_bytes(path, limit))
+
+
+def xml_root(path, root=None, limit=None, comments=False):
+    """The root element of the XML file (with its comments kept when asked), which must be root
+    when given; else Fault. A file of a "config" folder holds at most the content's limit, as the
+    game's configuration reader takes it, any other the engine's."""
+    if limit is None:
+        limit = XML_MAX_BYTES if "config" in os.path.normpath(os.path.abspath(path)).split(os.sep) else MAX_BYTES
+    data = read_bytes(path, limit)
+    parser = ET.XMLParser(target=ET.TreeBuilder(insert_comments=True)) if comments else None
+    try:
+        element = ET.fromstring(data, parser)
+    except ET.ParseError as error:
+        raise Fault(path, f"does not parse ({error})")
+    if root and element.tag != root:
+        raise Fault(path, f"the root is <{element.tag}>, not <{root}>")
+    return element
+
+
+def ini(path, limit=MAX_BYTES):
+    """The INI file read as the game's reader reads it (number_ranges.ini_parser); else Fault."""
+    text = read_text(path, limit)
+    try:
+        return number_ranges.ini_parser(text, path)
+    except configparser.Error as error:
+        raise Fault(path, f"does not parse ({str(error).splitlines()[0]})")
+
+
+def run(main):
+    """main()'s status, or on a fault that escapes it, its one line and status 1."""
+    try:
+        return main()
+    except Fault as fault:
+        print(fault.line())
+        return 1

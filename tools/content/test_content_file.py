@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""Every content tool on every shape of a broken file: it ends in seconds with one line naming
+the file and a failing status, never a wait or a traceback.
+
+Usage: test_content_file.py BUILT_ASSETS_DIR
+Each tool runs on a tree of links to the built content's files that it reads, one of them
+replaced by a shape: missing, empty, a folder, a FIFO, cut short, or over the size the game reads
+of it. The tools run side by side, each under a time limit. Then content_file itself on each
+shape, and level_sources' view of a curve set without curves.
+"""
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.join(HERE, "..", "..")
+sys.path.insert(0, HERE)
+import content_file  # noqa: E402
+import level_sources  # noqa: E402
+
+# A tool that waits on a file would run past this; each ends in seconds on its small tree.
+TIME_LIMIT = 120
+SHIP = "config/pirate_ship"
+# What a world's levels read beside its own folder.
+LEVELS = ["config/levels", "config/curves", "config/c_customers_boxes.xml"]
+# name, command ({tree} the tree, {out} a scratch folder), the files and folders of the built
+# content it reads (linked file by file), and the file broken.
+TOOLS = [
+    ("validate", ["content/validate.py", "{tree}"], [SHIP, "config/levels/pack1.xml"], f"{SHIP}/o_main_center.xml"),
+    ("validate_levels", ["levels/validate_levels.py", "{tree}"], [SHIP] + LEVELS, f"{SHIP}/o_main_center.xml"),
+    ("validate_levels (the line)", ["levels/validate_levels.py", "{tree}"], [SHIP] + LEVELS,
+     f"{SHIP}/c_customers_queue.xml"),
+    ("validate_levels (a burner)", ["levels/validate_levels.py", "{tree}"], ["config/log_ride"] + LEVELS,
+     "config/log_ride/o_primus.xml"),
+    ("validate_shop_lines", ["content/validate_shop_lines.py", "{tree}"], ["config"], "config/log_ride/shop.xml"),
+    ("pirate_code_names", ["content/pirate_code_names.py", "{tree}", os.path.join(REPO, "game", "pirate")],
+     [SHIP], f"{SHIP}/o_main_center.xml"),
+    ("dish_table", ["content/dish_table.py", "{tree}", os.path.join(REPO, "assets", "art")],
+     [SHIP, "config/minigame_hog"], f"{SHIP}/o_supply_st.xml"),
+    ("guest_colours", ["content/guest_colours.py", "{tree}"], ["customers/02"], "customers/02/sit_happy.xml"),
+    ("path_gen", ["levels/path_gen.py", os.path.join(REPO, "assets", "paths", "floors.json"), "{tree}/config", "{out}"],
+     ["config/" + world for world in ("log_ride", "haunted_house", "submarine", "tree_top", "gold_mine")],
+     "config/log_ride/c_customer_tables.xml"),
+]
+
+
+def cut_short(path, built):
+    with open(built, "rb") as f:
+        data = f.read()
+    with open(path, "wb") as f:
+        f.write(data[:len(data) // 2])
+
+
+def oversized(path, built):
+    limit = content_file.XML_MAX_BYTES if path.endswith(".xml") else content_file.MAX_BYTES
+    with open(path, "wb") as f:
+        f.truncate(limit + 1)
+
+
+SHAPES = {
+    "missing": lambda path, built: None,
+    "empty": lambda path, built: open(path, "wb").close(),
+    "a folder": lambda path, built: os.mkdir(path),
+    "a FIFO": lambda path, built: os.mkfifo(path),
+    "cut short": cut_short,
+    "over the size limit": oversized,
+}
+
+
+def link_tree(built, tree, folders):
+    """Links to the built files and the files of the folders, each file a link of its own."""
+    for folder in folders:
+        if os.path.isfile(os.path.join(built, folder)):
+            os.makedirs(os.path.dirname(os.path.join(tree, folder)), exist_ok=True)
+            os.symlink(os.path.join(built, folder), os.path.join(tree, folder))
+        for place, _, files in os.walk(os.path.join(built, folder)):
+            target = os.path.join(tree, os.path.relpath(place, built))
+            os.makedirs(target, exist_ok=True)
+            for name in files:
+                os.symlink(os.path.join(place, name), os.path.join(target, name))
+
+
+def run_case(built, tool, shape):
+    """The failure of the tool on the shape, or None."""
+    name, command, folders, broken = tool
+    with tempfile.TemporaryDirectory() as scratch:
+        tree, out = os.path.join(scratch, "assets"), os.path.join(scratch, "out")
+        link_tree(built, tree, folders)
+        path = os.path.join(tree, broken)
+        os.remove(path)
+        SHAPES[shape](path, os.path.join(built, broken))
+        arguments = [a.replace("{tree}", tree).replace("{out}", out) for a in command]
+        arguments[0] = os.path.join(HERE, "..", arguments[0])
+        try:
+            done = subprocess.run([sys.executable] + arguments, capture_output=True, text=True, timeout=TIME_LIMIT,
+                                  stdin=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            return f"{name} on {broken} as {shape}: still running after {TIME_LIMIT} s"
+    output = done.stdout + done.stderr
+    naming = [line for line in output.splitlines() if line.startswith("ERROR: ") and broken in line]
+    if done.returncode != 1 or "Traceback" in output or len(naming) != 1:
+        return (f"{name} on {broken} as {shape}: expected status 1 and one line naming it, got status "
+                f"{done.returncode} and {naming or output[-2000:]}")
+    return None
+
+
+def check_helper(built):
+    """content_file and level_sources on each shape: a fault naming it, the right words."""
+    failures = []
+    words = {"missing": "missing", "empty": "does not parse", "a folder": "is a folder, not a file",
+             "a FIFO": "is a FIFO, not a file", "cut short": "does not parse", "over the size limit": "more than"}
+    with tempfile.TemporaryDirectory() as tree:
+        file = "config/curves/fx_car.xml"
+        for shape, make in SHAPES.items():
+            path = os.path.join(tree, file)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            make(path, os.path.join(built, file))
+            problem = level_sources.fault(tree, file, level_sources.CURVES)
+            if not problem or words[shape] not in problem:
+                failures.append(f"{file} as {shape}: expected a fault with \"{words[shape]}\", got {problem!r}")
+            shutil.rmtree(path) if os.path.isdir(path) else os.path.lexists(path) and os.remove(path)
+        with open(os.path.join(tree, file), "w", encoding="utf-8") as f:
+            f.write('<Curves folder_count="0" count="0"/>\n')
+        if level_sources.fault(tree, file, level_sources.CURVES) != "has no curves":
+            failures.append(f"{file} without curves: not named \"has no curves\"")
+        with open(os.path.join(tree, "latin1.xml"), "wb") as f:
+            f.write(b"<a>\xe9</a>")
+        try:
+            content_file.read_text(os.path.join(tree, "latin1.xml"))
+            failures.append("a text that is not UTF-8 was read")
+        except content_file.Fault as fault:
+            if "not UTF-8" not in fault.problem:
+                failures.append(f"a text that is not UTF-8: {fault}")
+    return failures
+
+
+def main():
+    built = os.path.abspath(sys.argv[1])
+    cases = [(tool, shape) for tool in TOOLS for shape in SHAPES]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        failures = [f for f in pool.map(lambda case: run_case(built, *case), cases) if f]
+    failures += check_helper(built)
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"test_content_file: {len(cases) - len(failures)} of {len(cases)} tool cases and the helper's passed"
+          if failures else f"test_content_file: {len(cases)} tool cases and the helper's passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
