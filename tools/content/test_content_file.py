@@ -24,26 +24,29 @@ import level_sources  # noqa: E402
 # A tool that waits on a file would run past this; each ends in seconds on its small tree.
 TIME_LIMIT = 120
 SHIP = "config/pirate_ship"
-# What a world's levels read beside its own folder.
-LEVELS = ["config/levels", "config/curves", "config/c_customers_boxes.xml"]
+SHIP_LEVELS = ["config/levels/pack1.xml", "config/levels/path1.xml"]
 # name, command ({tree} the tree, {out} a scratch folder), the files and folders of the built
-# content it reads (linked file by file), and the file broken.
+# content it reads (linked file by file: only what it needs to reach the broken file, so each
+# runs in a second or two; what else it misses it names too), the file broken, and whether it
+# reads only the files that are there (a missing one is no fault of its).
 TOOLS = [
-    ("validate", ["content/validate.py", "{tree}"], [SHIP, "config/levels/pack1.xml"], f"{SHIP}/o_main_center.xml"),
-    ("validate_levels", ["levels/validate_levels.py", "{tree}"], [SHIP] + LEVELS, f"{SHIP}/o_main_center.xml"),
-    ("validate_levels (the line)", ["levels/validate_levels.py", "{tree}"], [SHIP] + LEVELS,
-     f"{SHIP}/c_customers_queue.xml"),
-    ("validate_levels (a burner)", ["levels/validate_levels.py", "{tree}"], ["config/log_ride"] + LEVELS,
-     "config/log_ride/o_primus.xml"),
-    ("validate_shop_lines", ["content/validate_shop_lines.py", "{tree}"], ["config"], "config/log_ride/shop.xml"),
+    ("validate", ["content/validate.py", "{tree}"], SHIP_LEVELS, f"{SHIP}/o_main_center.xml", False),
+    ("validate_levels", ["levels/validate_levels.py", "{tree}"], SHIP_LEVELS, f"{SHIP}/o_main_center.xml", False),
+    ("validate_levels (the line)", ["levels/validate_levels.py", "{tree}"], SHIP_LEVELS,
+     f"{SHIP}/c_customers_queue.xml", False),
+    ("validate_levels (a burner)", ["levels/validate_levels.py", "{tree}"],
+     ["config/levels/pack2.xml", "config/levels/path2.xml", "config/log_ride/o_granny.xml"],
+     "config/log_ride/o_primus.xml", False),
+    ("validate_shop_lines", ["content/validate_shop_lines.py", "{tree}"], ["config/shop_lines.xml"],
+     "config/log_ride/shop.xml", False),
     ("pirate_code_names", ["content/pirate_code_names.py", "{tree}", os.path.join(REPO, "game", "pirate")],
-     [SHIP], f"{SHIP}/o_main_center.xml"),
+     [], f"{SHIP}/o_main_center.xml", True),
     ("dish_table", ["content/dish_table.py", "{tree}", os.path.join(REPO, "assets", "art")],
-     [SHIP, "config/minigame_hog"], f"{SHIP}/o_supply_st.xml"),
-    ("guest_colours", ["content/guest_colours.py", "{tree}"], ["customers/02"], "customers/02/sit_happy.xml"),
+     ["config/minigame_hog/level105.xml"], f"{SHIP}/o_supply_st.xml", False),
+    ("guest_colours", ["content/guest_colours.py", "{tree}"], ["customers/02"], "customers/02/sit_happy.xml", False),
     ("path_gen", ["levels/path_gen.py", os.path.join(REPO, "assets", "paths", "floors.json"), "{tree}/config", "{out}"],
      ["config/" + world for world in ("log_ride", "haunted_house", "submarine", "tree_top", "gold_mine")],
-     "config/log_ride/c_customer_tables.xml"),
+     "config/log_ride/c_customer_tables.xml", False),
 ]
 
 
@@ -85,12 +88,16 @@ def link_tree(built, tree, folders):
 
 def run_case(built, tool, shape):
     """The failure of the tool on the shape, or None."""
-    name, command, folders, broken = tool
+    name, command, folders, broken, only_there = tool
+    if shape == "missing" and only_there:
+        return None
     with tempfile.TemporaryDirectory() as scratch:
         tree, out = os.path.join(scratch, "assets"), os.path.join(scratch, "out")
         link_tree(built, tree, folders)
         path = os.path.join(tree, broken)
-        os.remove(path)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        if os.path.lexists(path):
+            os.remove(path)
         SHAPES[shape](path, os.path.join(built, broken))
         arguments = [a.replace("{tree}", tree).replace("{out}", out) for a in command]
         arguments[0] = os.path.join(HERE, "..", arguments[0])

@@ -20,6 +20,8 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import number_ranges  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz"))
+import content_sweep  # noqa: E402
 
 # Readings the table must hold, one per kind of reader: the shop's price, the pirate cook's
 # order tickets, the medals' numbers, a mini-game's level, an INI file's key, a name made with
@@ -39,6 +41,8 @@ CASES = [
     ("config/levels/pack2.xml", "level1", "goal", "1,5", '"1,5" is no number'),
     ("config/levels/pack2.xml", "level1", "goal", "1 5", '"1 5" is no number'),
     ("config/levels/pack2.xml", "level1", "goal", "", '"" is no number'),
+    # The game reads ASCII digits only: an Arabic-Indic three is no number to it.
+    ("config/levels/pack2.xml", "level1", "goal", "\u0663", '"\u0663" is no number'),
     ("config/levels/pack2.xml", "level1", "goal", " 1500", None),
     ("config/levels/pack2.xml", "level1", "level_time", "1.5x", '"1.5x" is no number'),
     ("config/levels/pack2.xml", "level1", "level_time", "2e2", None),
@@ -110,6 +114,10 @@ def case_faults():
         fault = number_ranges._check(rules, path, element, attribute, value, where)
         if fault != (f"{where} {expected}" if expected else None):
             faults.append(f"{path}: {where}=\"{value}\" gives {fault!r}, not {expected!r}")
+    # The sweeps judge a value as the validator does.
+    for value in ("\u0663", "1\u20035", "\uff11"):
+        if content_sweep.NUMBER.fullmatch(value) or content_sweep.NUMERIC_VALUE.fullmatch(value):
+            faults.append(f"the content sweep takes {value!r} for a number")
     for attribute, shape in LIST_READINGS:
         if number_ranges.read_shapes(attribute) != {shape}:
             faults.append(f"{attribute} is read as {shape or 'one number'}, yet the table finds "
