@@ -5,7 +5,8 @@ rows "inline constexpr sSource k<Name>{<file>[, <root>]};" (or "k<Name>[] = {{..
 set of files) give each file (a text or another entry's "kHeroine.mFile") and the root element its
 reader needs (a text or a named constant such as kCurvesRoot). A name beginning "Ship" is the
 pirate ship's file, one beginning "Every" every world's, the others those of worlds 2 to 6
-("{world}" standing for the world's folder); the kitchens' objects of worlds 2 to 6 follow their
+("{world}" standing for the world's folder); one ending "Lessons" is the world's lesson file,
+which does not refuse a level (lessons()); the kitchens' objects of worlds 2 to 6 follow their
 plan (tools/levels/kitchen.py). The rows "inline constexpr sNamedSource k<Name>{<file>, <element>,
 <attribute>[, <root>]};" are the rules by which a file names others (named()): the rollercoaster's
 car curve set, in worlds 2 to 6 the drive-through window's, and the burners of the cook at the
@@ -66,14 +67,21 @@ def _in_world(name, world):
     return name.startswith("Every") or name.startswith("Ship") == (world == 1)
 
 
-def files(world, header=HEADER):
-    """[(file, root or None)] of the world's (1 to 6) levels, "{world}" filled in, each once."""
+def files(world, header=HEADER, lesson=False):
+    """[(file, root or None)] of the world's (1 to 6) levels, "{world}" filled in, each once;
+    with lesson, those of its lessons instead."""
     found = {}
     for name, rows in read(header)[0].items():
-        if _in_world(name, world):
+        if _in_world(name, world) and name.endswith("Lessons") == lesson:
             for file, root in rows:
                 found.setdefault(file.replace("{world}", WORLD_FOLDERS[world - 1]), root)
     return list(found.items())
+
+
+def lessons(world, header=HEADER):
+    """[(file, root or None)] the world's lessons are read from: one that cannot be read costs a
+    level its lesson, and the game names it."""
+    return files(world, header, lesson=True)
 
 
 def named(assets, world, cook=None, header=HEADER):

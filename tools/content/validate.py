@@ -66,6 +66,7 @@ class Validator:
         self.root = os.path.abspath(root)
         self.errors = []
         self.checked = {}
+        self.named_sources = set()  # the levels' files named already, each once
         self.labels = None
 
     def rel(self, path):
@@ -89,11 +90,14 @@ class Validator:
         return [os.path.normpath(os.path.join(base, name)) for base in bases]
 
     def resolve(self, name, naming_file, extensions):
+        """The first place the name stands at as anything but a folder: a FIFO or device there is
+        the file the game would find, and refuse (check_file names it)."""
+        stands = lambda path: os.path.lexists(path) and not os.path.isdir(path)
         for path in self.places(name, naming_file):
-            if os.path.isfile(path):
+            if stands(path):
                 return path
             for ext in extensions:
-                if os.path.isfile(path + ext):
+                if stands(path + ext):
                     return path + ext
         return None
 
@@ -378,11 +382,13 @@ class Validator:
         for world in range(1, 7):
             if not os.path.lexists(os.path.join(self.root, f"config/levels/pack{world}.xml")):
                 continue
-            for file, root in level_sources.files(world):
+            for file, root, what in ([(f, r, "levels of world {} are built") for f, r in level_sources.files(world)] +
+                                     [(f, r, "lessons of world {} are read") for f, r in level_sources.lessons(world)]):
                 path = os.path.join(self.root, file)
                 problem = level_sources.fault(self.root, file, root)
-                if problem and not self.checked.get(path):
-                    self.error(path, f"{problem}: the levels of world {world} are built from it")
+                if problem and not self.checked.get(path) and path not in self.named_sources:
+                    self.named_sources.add(path)
+                    self.error(path, f"{problem}: the {what.format(world)} from it")
 
 
 def read_recipes(root):

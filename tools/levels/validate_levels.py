@@ -211,6 +211,7 @@ class LevelValidator:
         grid = self.read_grid(path_file)
         self.faulty_files = set()
         self.check_files(level_sources.files(world))
+        self.check_files(level_sources.lessons(world), "the world's lessons are read from it")
         world_kitchen = kitchen.WorldKitchen(self.config, world)
         if world != 1:
             self.check_raws(world_kitchen)
@@ -308,15 +309,15 @@ class LevelValidator:
             for what, cell in world_kitchen.control_points(objects, record):
                 walk_targets.setdefault(cell, f"{what} (built from {pack} level {n})")
 
-    def check_files(self, files):
-        """Names each file a world's levels are built from that is not there for its reader, once;
-        whether all are there."""
+    def check_files(self, files, what="the world's levels are built from it"):
+        """Names each file a world's levels are built from (or what else reads it) that is not
+        there for its reader, once; whether all are there."""
         read = True
         for file, root in files:
             problem = level_sources.fault(self.root, file, root)
             if problem and file not in self.faulty_files:
                 self.faulty_files.add(file)
-                self.error(file, None, "file", f"{problem}; the world's levels are built from it")
+                self.error(file, None, "file", f"{problem}; {what}")
             read = read and not problem
         return read
 
