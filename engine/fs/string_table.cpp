@@ -86,6 +86,13 @@ bool TStringTable::MergeStringTable(str const& name)
         bytes.swap(text);
     }
     MergeText(bytes.data(), bytes.size());
+    // The rows are found whatever else the file holds; one that is no whole XML text (cut short,
+    // say) has lost the rows past its fault, whose texts show their labels: it is named once.
+    TXmlDocument whole;
+    whole.SetQuiet(true);
+    if (!whole.LoadText(bytes))
+        qnWriteDbg(str("ERROR: string file '") + name + "' is damaged (" + str(whole.GetFault().c_str()) +
+                   "); texts of the rows lost show their labels");
     return true;
 }
 

@@ -34,6 +34,7 @@ public:
     void Reload(const TiXmlDocument& document);
 
     const CV50::str& GetPath() const { return mPath; }
+    bool Empty() const { return mCurves.empty(); }
     // Counts the reloads: a holder of curve pointers looks them up again when it changes.
     unsigned GetReloadCount() const { return mReloads; }
     // The smallest first x and largest last x over all curves. After a Reload they still include the curves it removed, until the next one.

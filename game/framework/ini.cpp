@@ -50,12 +50,14 @@ void TIni::Reload()
 
 void TIni::ParseFile(const CV50::str& name)
 {
+    mFault = CV50::str();
     if (!CV50::TFile::Exists(name))
         return;
     CV50::TFile file;
     std::string refusal;
     if (!file.Open(name, CV50::kFileRead, &refusal)) {
-        CV50::qnWriteDbg("ERROR: TIni cannot open " + name + (refusal.empty() ? "" : ": " + refusal).c_str());
+        mFault = CV50::str(refusal.empty() ? "cannot be opened" : refusal.c_str());
+        CV50::qnWriteDbg("ERROR: TIni cannot open " + name + ": " + mFault);
         return;
     }
     const long size = file.Size();

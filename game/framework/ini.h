@@ -20,6 +20,9 @@ public:
     bool SectionExist(const CV50::str& section) const;
     // The resource name it was read from.
     const CV50::str& GetFileName() const { return mFileName; }
+    // Why the file gave no table ("is a FIFO, not a file"), as its last reading found; empty when
+    // it was read or is missing.
+    const CV50::str& GetFault() const { return mFault; }
     // The places ("file: [section] key") whose numbers the readers named already: each is named
     // once while the table stands, however many objects read it.
     std::set<CV50::str>& NamedNumbers() const { return mNamedNumbers; }
@@ -45,6 +48,7 @@ private:
     static eStep ReadValue(sReader& in, std::string& key, std::string& value);
 
     CV50::str mFileName;
+    CV50::str mFault;
     std::map<CV50::str, std::map<CV50::str, CV50::str>> mTable;
     mutable std::set<CV50::str> mNamedNumbers;
 };

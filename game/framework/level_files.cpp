@@ -5,7 +5,9 @@
 #include "framework/level_files.h"
 
 #include "core/debug.h"
+#include "framework/bezier_function_set.h"
 #include "framework/content_number.h"
+#include "framework/ini.h"
 #include "framework/level_numbers.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
@@ -438,13 +440,19 @@ str SourceFault(const sSourceFile& source)
     TResourceManager* resources = TResourceManager::GetInstance();
     if (!resources)
         return str("no resource manager holds it");
-    if (source.mFile.view().ends_with(".ini"))
-        return resources->GetIni(source.mFile) ? str() : TResourceManager::MissingFault(source.mFile);
+    if (source.mFile.view().ends_with(".ini")) {
+        const TIni* ini = resources->GetIni(source.mFile);
+        return ini ? ini->GetFault() : TResourceManager::MissingFault(source.mFile);
+    }
     str fault;
     const TiXmlElement* root = resources->XmlRoot(source.mFile, fault);
-    if (!root || !source.mRoot || std::strcmp(root->Value(), source.mRoot) == 0)
+    if (!root)
         return fault;
-    return str::getFormatted("has no <%s>", str(source.mRoot));
+    if (source.mRoot && std::strcmp(root->Value(), source.mRoot) != 0)
+        return str::getFormatted("has no <%s>", str(source.mRoot));
+    // A curve set's readers play its curves: one without any would play nothing.
+    const TBezierFunctionSet* curves = resources->GetBSet(source.mFile);
+    return curves && curves->Empty() ? str("has no curves") : str();
 }
 
 str Problem(const sLevelToPlay& play, TOrderKnown known)

@@ -81,9 +81,9 @@ CV50::str PackFile(int world, int mode);
 // The walk grid of the world.
 CV50::str PathFile(int world);
 
-// Why the source is not there for its reader, as the resource manager holds it (its fault, or
-// "has no <root>"; of an INI file, only that it is missing or a folder), quietly; empty when it
-// is.
+// Why the source is not there for its reader, as the resource manager holds it (its fault,
+// "has no <root>", or "has no curves" for a curve set without any; of an INI file, that it is
+// missing or was refused, a folder or a FIFO in its place), quietly; empty when it is.
 CV50::str SourceFault(const sSourceFile& source);
 
 // Names each order code of the level's guests (order_1 to order_4) and cars (order_1 to order_5)

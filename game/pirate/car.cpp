@@ -28,7 +28,7 @@ TPSCar::TPSCar()
     mRandom.Seed(uint32_t(cRandom::RandRange(0, INT_MAX)));
     mCloud = std::make_unique<TPSCarCloud>(false);
     AttachSprites();
-    mCurve = fx::StartCurves(CV50::str("config/curves/fx_car.xml"));
+    mCurve = fx::StartCurves(CV50::str(levelSources::kShipCarCurves.mFile));
 }
 
 TPSCar::~TPSCar()

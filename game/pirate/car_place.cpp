@@ -38,8 +38,8 @@ TPSCarPlace::~TPSCarPlace()
 
 void TPSCarPlace::Init()
 {
-    mPlanksCurve = fx::StartCurves(CV50::str("config/curves/fx_car_planks.xml"));
-    mBellCurve = fx::StartCurves(CV50::str("config/curves/fx_car_bell.xml"));
+    mPlanksCurve = fx::StartCurves(CV50::str(levelSources::kShipCarPlanksCurves.mFile));
+    mBellCurve = fx::StartCurves(CV50::str(levelSources::kShipCarBellCurves.mFile));
     constexpr const char* kFile = levelSources::kShipWindow.mFile;
     const TiXmlElement* window = PSConfig::Root(kFile, levelSources::kShipWindow.mRoot);
     InitPointers(window);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <tinyxml.h>
+#include <iterator>
 
 namespace {
 
@@ -110,7 +111,8 @@ void TPSColaSt::EmitParticle()
 {
     const CV50::TVec2 jitter(cRandom::RandFloatRange(mParticleRangeX.x, mParticleRangeX.y),
                              cRandom::RandFloatRange(mParticleRangeY.x, mParticleRangeY.y));
-    const CV50::str curve = CV50::str::getFormattedUnsafe("config/curves/fx_work_snow%d.xml", cRandom::RandRange(1, 3));
+    const auto& snow = levelSources::kEveryWorkSnowCurves;
+    const CV50::str curve(snow[cRandom::RandRange(0, int(std::size(snow)) - 1)].mFile);
     new TFHFXColoredParticle(mPosition + mParticleOffset + jitter, kParticleTexture, curve,
                              CV50::TColor(0.8f, 0.8f, 1.0f, 1.0f), GetLayer() + 1);
 }

@@ -17,6 +17,7 @@
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
+#include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
 #include <climits>
@@ -25,8 +26,8 @@ TPSCustomer::TPSCustomer()
 {
     // The ship's photo partner is the up neighbour until a photo says otherwise.
     mPhotoPartnerDown = 0;
-    mBonusCurve = fx::StartCurves(CV50::str("config/curves/fx_bonus.xml"));
-    mBonusBigCurve = fx::StartCurves(CV50::str("config/curves/fx_bonus_big.xml"));
+    mBonusCurve = fx::StartCurves(CV50::str(levelSources::kEveryBonusCurves.mFile));
+    mBonusBigCurve = fx::StartCurves(CV50::str(levelSources::kEveryBigBonusCurves.mFile));
     // Each guest draws from its own generator, seeded from the game's one generator.
     mRandom.Seed(uint32_t(cRandom::RandRange(0, INT_MAX)));
     mCloud = std::make_unique<TPSCloud>(false);

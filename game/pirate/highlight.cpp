@@ -5,9 +5,10 @@
 #include "framework/fx_support.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 
 namespace {
-const CV50::str kBlinkCurve("config/curves/fx_item_blink.xml");
+const CV50::str kBlinkCurve(levelSources::kEveryItemBlinkCurves.mFile);
 const CV50::str kAlpha("alpha");
 } // namespace
 

@@ -24,9 +24,9 @@ namespace {
 
 constexpr const char* kLeftFolder = "restaurants/pirate_ship/objects/main_left/";
 constexpr const char* kRightFolder = "restaurants/pirate_ship/objects/main_right/";
-constexpr const char* kStationBlinkCurve = "config/curves/fx_progress_blink.xml";
-constexpr const char* kGlowCurve = "config/curves/fx_stove_bright.xml";
-constexpr const char* kFlameCurve = "config/curves/fx_flame_blink.xml";
+constexpr const char* kStationBlinkCurve = levelSources::kEveryProgressBlinkCurves.mFile;
+constexpr const char* kGlowCurve = levelSources::kShipStoveGlowCurves.mFile;
+constexpr const char* kFlameCurve = levelSources::kShipFlameCurves.mFile;
 
 const char* RootTag(bool left)
 {

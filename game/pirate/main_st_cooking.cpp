@@ -9,6 +9,7 @@
 #include "pirate/cloud.h"
 #include "render/animated_sprite.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
 namespace {
@@ -219,7 +220,7 @@ void TPSMainSt::SetState(int state)
         if (mQuality->mPulse == 0.0f)
             mQuality->mPulse = 1.0f;
         new TFHFXParticle(mPosition + mBakewareOff, CV50::str("restaurants/common/wave"),
-                          CV50::str("config/curves/fx_wave.xml"));
+                          CV50::str(levelSources::kEveryWaveCurves.mFile));
         mRemaining = mSafeFlames ? kSafeReadyTime : times.ready;
         mPreBurn->SetVisible(mSafeFlames);
         TUtils::SetAnimProgress(mPreBurn.get(), 1.0f);

@@ -13,6 +13,7 @@
 #include "pirate/customer.h"
 #include "pirate/customer_place.h"
 #include "pirate/holder_st.h"
+#include "restaurant/level_sources.h"
 
 #include <algorithm>
 #include <utility>
@@ -458,7 +459,7 @@ void TPSTansy::Apply(TPSGameObject* object, const sEffects& effects)
 void TPSTansy::ShowFlyText(const char* key)
 {
     new TFHFlyText(kFlyTextLayer, StringText(key), CV50::TVec2(mPosition.x - 20.0f, mPosition.y - 90.0f),
-                   CV50::str("config/curves/fx_message_powerup.xml"), CV50::TVec2(300, 200));
+                   CV50::str(levelSources::kEveryPowerUpCurves.mFile), CV50::TVec2(300, 200));
 }
 
 void TPSTansy::IncreaseMood(int hearts)

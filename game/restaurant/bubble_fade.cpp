@@ -4,8 +4,9 @@
 #include "framework/bezier_function_union.h"
 #include "framework/fx_support.h"
 #include "framework/utils.h"
+#include "restaurant/level_sources.h"
 
-TBubbleFade::TBubbleFade() : mPulse(fx::StartCurves(CV50::str("config/curves/fx_blink.xml"))) {}
+TBubbleFade::TBubbleFade() : mPulse(fx::StartCurves(CV50::str(levelSources::kPulseCurves.mFile))) {}
 
 TBubbleFade::~TBubbleFade() = default;
 

@@ -10,8 +10,10 @@
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/level_sources.h"
 
 #include <tinyxml.h>
+#include <iterator>
 
 namespace {
 
@@ -88,7 +90,8 @@ void TLRCola::EmitParticle()
 {
     const CV50::TVec2 shift(cRandom::RandFloatRange(mParticleRangeX.x, mParticleRangeX.y),
                             cRandom::RandFloatRange(mParticleRangeY.x, mParticleRangeY.y));
-    const CV50::str curves = CV50::str::getFormatted("config/curves/fx_work_snow%d.xml", cRandom::RandRange(1, 3));
+    const auto& snow = levelSources::kEveryWorkSnowCurves;
+    const CV50::str curves(snow[cRandom::RandRange(0, int(std::size(snow)) - 1)].mFile);
     // The effect registry owns it.
     new TFHFXColoredParticle(mPos + mParticleOffset + shift, CV50::str("restaurants/cola_work_particle"), curves,
                              kParticleColour, mLayer + 1);

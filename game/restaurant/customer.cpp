@@ -18,13 +18,14 @@
 #include "restaurant/cloud.h"
 #include "restaurant/customer_item.h"
 #include "restaurant/dish_visual.h"
+#include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
 TLRCustomer::TLRCustomer()
 {
     if (TResourceManager* resources = TResourceManager::GetInstance()) {
-        mBonusCurve.reset(resources->GetBezierUnion(CV50::str("config/curves/fx_bonus.xml")));
-        mBonusBigCurve.reset(resources->GetBezierUnion(CV50::str("config/curves/fx_bonus_big.xml")));
+        mBonusCurve.reset(resources->GetBezierUnion(CV50::str(levelSources::kEveryBonusCurves.mFile)));
+        mBonusBigCurve.reset(resources->GetBezierUnion(CV50::str(levelSources::kEveryBigBonusCurves.mFile)));
     }
     mCloud = std::make_unique<TLRCloud>();
     mPlate = std::make_unique<TLRDishVisual>();

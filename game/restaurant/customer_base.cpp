@@ -13,6 +13,7 @@
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/score_sys.h"
 #include "shell/metrics.h"
 #include "shell/statistics.h"
@@ -1001,7 +1002,7 @@ void TCustomerBase::RiseHearts(int& left, float& timer, float dt, const CV50::TV
     const int curve = RisingHeartCurve(draw());
     CV50::TVec2 start = head;
     start.x += draw() * 40.0f - 20.0f;
-    new TFHFXHippieHeart(start, CV50::str::getFormatted("config/curves/fx_hippie_heart%d.xml", curve));
+    new TFHFXHippieHeart(start, CV50::str(levelSources::kEveryHeartCurves[curve - 1].mFile));
 }
 
 int TCustomerBase::RisingHeartCurve(float draw)

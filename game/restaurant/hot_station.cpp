@@ -14,6 +14,7 @@
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_tutorial.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
@@ -74,7 +75,7 @@ TLRHotStation::TLRHotStation(sTutorialSteps steps, int flameLayer)
           std::shared_ptr<CV50::TSprite>(mBadSteam), mProductSprite,
           std::shared_ptr<CV50::TSprite>(mSafeFlameSprite), mBurnIcon})
         AddSprite(sprite);
-    mBlinkCurve = kitchenArt::LoopingCurves("config/curves/fx_progress_blink.xml");
+    mBlinkCurve = kitchenArt::LoopingCurves(levelSources::kEveryProgressBlinkCurves.mFile);
 }
 
 TLRHotStation::~TLRHotStation()
@@ -207,7 +208,7 @@ void TLRHotStation::SetState(eState state)
         mBurnIcon->SetVisible(false);
         if (mBlinkCurve)
             mBlinkCurve->Start(true);
-        new TFHFXParticle(mPos, CV50::str("restaurants/common/wave"), CV50::str("config/curves/fx_wave.xml"));
+        new TFHFXParticle(mPos, CV50::str("restaurants/common/wave"), CV50::str(levelSources::kEveryWaveCurves.mFile));
         PlayProductSound(mReadySounds, mCurProduct);
         break;
     case kOverCooking:

@@ -4,6 +4,7 @@
 #pragma once
 #include "core/str.h"
 #include "core/vec.h"
+#include "restaurant/level_sources.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ class TSprite;
 namespace kitchenArt {
 
 // The blink of a highlighted source or station ("alpha"), and the overlay's resting alpha.
-constexpr const char* kItemBlinkCurves = "config/curves/fx_item_blink.xml";
+constexpr const char* kItemBlinkCurves = levelSources::kEveryItemBlinkCurves.mFile;
 constexpr float kHighlightAlpha = 0.5f;
 
 // A looping playback of the curve file; null without it.

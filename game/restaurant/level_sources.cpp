@@ -5,6 +5,7 @@
 #include "framework/loader.h"
 #include "framework/resource_manager.h"
 #include "framework/shell_links.h"
+#include "framework/tutorial_frames.h"
 #include "framework/utils.h"
 #include "restaurant/kitchen_plan.h"
 #include "restaurant/kitchen_xml.h"
@@ -14,7 +15,14 @@
 
 #include <tinyxml.h>
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 namespace levelSources {
+
+// The ship's lessons are read by the framework's tutorial reader, which names its file itself.
+static_assert(std::string_view(kShipLessons.mFile) == TTutorial::kFile);
 
 namespace {
 
@@ -54,7 +62,8 @@ public:
             mBurnerLevel = CV50::str::getFormatted("level%d", mRecord.mUpgVegetPlace);
         return nullptr;
     }
-    // The element of "o_granny.xml" whose "primus" name burner files; empty for none.
+    // The element the cook at the burners is built from ("{cook}" of the named sources); empty
+    // for none.
     const CV50::str& BurnerLevel() const { return mBurnerLevel; }
 
 private:
@@ -73,32 +82,75 @@ CV50::str InWorld(const char* file, int world)
     return name;
 }
 
-// Adds a file another one names, unless the name is empty (its reader names that).
-void AddNamed(std::vector<sSourceFile>& files, const CV50::str& file, const char* root)
+// The names the rule finds in its file as that stands, "{cook}" the cook's element (empty: the
+// rule does not hold). A file that cannot be read names nothing: it is listed and refused itself.
+std::vector<CV50::str> NamedBy(const sNamedSource& rule, int world, const CV50::str& cook)
 {
-    if (file.bytes())
-        Add(files, file, root);
+    std::vector<CV50::str> names;
+    TResourceManager* resources = TResourceManager::GetInstance();
+    const CV50::str file = InWorld(rule.mFile, world);
+    if (!resources)
+        return names;
+    if (file.view().ends_with(".ini")) {
+        if (const TIni* ini = resources->GetIni(file))
+            names.push_back(ini->Get(CV50::str(rule.mElement), CV50::str(rule.mAttribute)));
+        return names;
+    }
+    CV50::str path(rule.mElement);
+    if (path.view().find("{cook}") != std::string_view::npos) {
+        if (!cook.bytes())
+            return names;
+        path.replace(CV50::str("{cook}"), cook, CV50::str::kAll);
+    }
+    CV50::str fault;
+    const TiXmlElement* element = resources->XmlRoot(file, fault);
+    if (!path.bytes()) {
+        if (element)
+            names.push_back(kitchenXml::Text(element, rule.mAttribute));
+        return names;
+    }
+    // The first element of each name but the last, then every element of the last name.
+    std::vector<std::string> steps;
+    for (std::string_view rest = path.view(); !rest.empty();) {
+        const size_t slash = rest.find('/');
+        steps.emplace_back(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    for (size_t i = 0; element && i + 1 < steps.size(); ++i)
+        element = element->FirstChildElement(steps[i].c_str());
+    for (element = element ? element->FirstChildElement(steps.back().c_str()) : nullptr; element;
+         element = element->NextSiblingElement(steps.back().c_str()))
+        names.push_back(kitchenXml::Text(element, rule.mAttribute));
+    return names;
 }
 
-// The files that the world's files read, as they stand, name: those that cannot be read are
-// listed themselves and refused first.
-void AddNamedFiles(std::vector<sSourceFile>& files, int world, const CV50::str& burnerLevel)
+// Adds the files the rules name, unless a name is empty (its reader names that).
+void AddNamedFiles(std::vector<sSourceFile>& files, int world, std::initializer_list<sNamedSource> rules,
+                   const CV50::str& cook)
 {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    if (!resources)
-        return;
-    if (const TIni* rollercoaster = resources->GetIni(InWorld(kRollercoaster.mFile, world)))
-        AddNamed(files, rollercoaster->Get(CV50::str("CAR"), CV50::str("curve")), kCurvesRoot);
-    CV50::str fault;
-    if (world != 1)
-        if (const TiXmlElement* window = resources->XmlRoot(InWorld(kWindow.mFile, world), fault))
-            AddNamed(files, kitchenXml::Text(window, "curve"), kCurvesRoot);
-    const TiXmlElement* cook =
-        burnerLevel.bytes() ? resources->XmlRoot(InWorld("config/{world}/o_granny.xml", world), fault) : nullptr;
-    const TiXmlElement* level = cook ? cook->FirstChildElement(burnerLevel.get_utf8()) : nullptr;
-    for (const TiXmlElement* burner = level ? level->FirstChildElement(kBurnerElement) : nullptr; burner;
-         burner = burner->NextSiblingElement(kBurnerElement))
-        AddNamed(files, kitchenXml::Text(burner, "file"), nullptr);
+    for (const sNamedSource& rule : rules)
+        for (const CV50::str& name : NamedBy(rule, world, cook))
+            if (name.bytes())
+                Add(files, name, rule.mRoot);
+}
+
+// Adds each file of the table.
+void AddSources(std::vector<sSourceFile>& files, std::initializer_list<sSource> sources)
+{
+    for (const sSource& source : sources)
+        Add(files, CV50::str(source.mFile), source.mRoot);
+}
+
+// The curve sets the objects and effects of every world's level start.
+void AddEveryWorldsSources(std::vector<sSourceFile>& files)
+{
+    AddSources(files, {kEveryBonusCurves, kEveryBigBonusCurves, kEveryItemBlinkCurves, kEveryProgressBlinkCurves,
+                       kEveryWaveCurves, kEveryPowerUpCurves, kEveryNoiseCurves, kEveryNoteCurves,
+                       kEveryTreeTopNoteCurves, kEverySnowflakeCurves, kEveryMessageCurves});
+    for (const sSource& source : kEveryWorkSnowCurves)
+        Add(files, CV50::str(source.mFile), source.mRoot);
+    for (const sSource& source : kEveryHeartCurves)
+        Add(files, CV50::str(source.mFile), source.mRoot);
 }
 
 } // namespace
@@ -107,24 +159,25 @@ std::vector<sSourceFile> Files(int world, const TLevelData& record, const TiXmlE
 {
     std::vector<sSourceFile> files;
     if (world == 1) {
-        for (const sSource& source : {kShipHeroine, kShipGuests, kShipQueue, kShipSeats, kShipWindow, kShipInterior,
-                                      kShipItems, kShipScores, kShipGuestBoxes, kShipSupply, kShipCola, kShipCoffee,
-                                      kShipTrash, kShipHolders, kShipCentre, kShipLeft, kShipRight,
-                                      kShipRollercoaster})
-            Add(files, CV50::str(source.mFile), source.mRoot);
-        AddNamedFiles(files, world, CV50::str());
+        AddSources(files, {kShipHeroine, kShipGuests, kShipQueue, kShipSeats, kShipWindow, kShipInterior, kShipItems,
+                           kShipScores, kShipGuestBoxes, kShipSupply, kShipCola, kShipCoffee, kShipTrash, kShipHolders,
+                           kShipCentre, kShipLeft, kShipRight, kShipRollercoaster, kShipCarCurves,
+                           kShipCarPlanksCurves, kShipCarBellCurves, kShipStoveGlowCurves, kShipFlameCurves});
+        AddEveryWorldsSources(files);
+        AddNamedFiles(files, world, {kShipCarCurveRule}, CV50::str());
         return files;
     }
-    for (const sSource& source : {kHeroine, kRecipes, kGuests, kQueue, kSeats, kWindow, kInterior, kItems, kScores,
-                                  kGuestBoxes, kRollercoaster})
-        Add(files, CV50::str(source.mFile), source.mRoot);
+    AddSources(files, {kHeroine, kRecipes, kGuests, kQueue, kSeats, kWindow, kInterior, kItems, kScores, kGuestBoxes,
+                       kRollercoaster, kPulseCurves, kScoreLeftCurves, kScoreCentreCurves,
+                       kScoreRightCurves});
+    AddEveryWorldsSources(files);
     // The kitchen as the level will build it: with the level's grants. Its apprentice is not read
     // here: the check names a number of it that keeps the level from being played.
     TLevelData withGrants = record;
     levelStart::InitEquipment(withGrants, level);
     TFileLister lister(files, withGrants);
     kitchenPlan::Build(world, withGrants, lister);
-    AddNamedFiles(files, world, lister.BurnerLevel());
+    AddNamedFiles(files, world, {kCarCurveRule, kWindowCurveRule, kBurnerRule}, lister.BurnerLevel());
     return files;
 }
 

@@ -7,6 +7,7 @@
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/kitchen_art.h"
+#include "restaurant/level_sources.h"
 
 TLRQualityRequest::TLRQualityRequest()
 {
@@ -15,7 +16,7 @@ TLRQualityRequest::TLRQualityRequest()
     mCloud = CV50::TAnimatedSprite::Create(0);
     mCloud->SetTexture(kitchenArt::Animation(CV50::str("progress/cloud_progress"), false));
     mCloud->SetVisible(false);
-    mPulse = kitchenArt::LoopingCurves("config/curves/fx_blink.xml");
+    mPulse = kitchenArt::LoopingCurves(levelSources::kPulseCurves.mFile);
     fx::AddSprite(mPicture);
     fx::AddSprite(mCloud);
     SetState(kHidden);

@@ -9,6 +9,7 @@
 #include "framework/sprite_text.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
@@ -31,7 +32,7 @@ int DishOfTheDayCount()
 
 TDishBoard::TDishBoard(const std::shared_ptr<CV50::TSprite>& board, const CV50::str& on, const CV50::str& off)
     : mBoard(board), mOn(board->GetTexture()), mOff(fx::Texture(off, true)),
-      mBlink(fx::StartCurves(CV50::str("config/curves/fx_item_blink.xml")))
+      mBlink(fx::StartCurves(CV50::str(levelSources::kEveryItemBlinkCurves.mFile)))
 {
     mGlow = CV50::TSprite::Create(1, fx::Texture(on, false));
     mGlow->GetDrawSpec().mAlpha = kGlowAlpha;

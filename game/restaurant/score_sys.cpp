@@ -13,6 +13,7 @@
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
 #include "framework/resource_manager.h"
+#include "restaurant/level_sources.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
@@ -31,9 +32,9 @@ constexpr const char* kKeys[TLRScoreSys::kValueCount] = {
 constexpr int kMessageLayer = 900;
 const CV50::TVec2 kMessageBox(200, 200);
 const CV50::TVec2 kMessageOffset(10, -70);
-constexpr const char* kLeft = "config/curves/fx_message_left.xml";
-constexpr const char* kCenter = "config/curves/fx_message_center.xml";
-constexpr const char* kRight = "config/curves/fx_message_right.xml";
+constexpr const char* kLeft = levelSources::kScoreLeftCurves.mFile;
+constexpr const char* kCenter = levelSources::kScoreCentreCurves.mFile;
+constexpr const char* kRight = levelSources::kScoreRightCurves.mFile;
 
 constexpr const char* kStar = "restaurants/common/items/star";
 const CV50::TVec2 kStarOffset(-25, -30);

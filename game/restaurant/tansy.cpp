@@ -240,7 +240,7 @@ void TLRTansy::ShowHint()
 void TLRTansy::ShowFlyText(const char* key)
 {
     new TFHFlyText(TLRLevel::kFlyTextLayer, StringText(key), CV50::TVec2(mPos.x - 20.0f, mPos.y - 90.0f),
-                   CV50::str("config/curves/fx_message_powerup.xml"), CV50::TVec2(300, 200));
+                   CV50::str(levelSources::kEveryPowerUpCurves.mFile), CV50::TVec2(300, 200));
 }
 
 void TLRTansy::SpeedUp()

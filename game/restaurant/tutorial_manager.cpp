@@ -14,6 +14,7 @@
 #include "restaurant/customer_queue.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/level.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/screen/panel_tutorial.h"
 #include "restaurant/stove.h"
 #include "restaurant/tansy.h"
@@ -29,7 +30,7 @@ using CV50::str;
 
 namespace {
 
-constexpr const char* kFile = "config/levels/tutorial2.xml";
+constexpr const char* kFile = levelSources::kLessons.mFile;
 constexpr const char* kSkipTutorial = "LR_SkipTutorial";
 constexpr const char* kSkipStep = "LR_SkipTutorialStep";
 

@@ -152,6 +152,22 @@ TEST(StringTable, ParsesRowsByTheirMarkersOnly)
     });
 }
 
+// A string file cut short keeps the rows before its end and is named once, with its fault; a
+// whole one gives no line.
+TEST(StringTable, AFileCutShortIsNamedAndKeepsItsRows)
+{
+    const std::string text = StringFile({{"a", "first"}, {"b", "second"}});
+    MemoryResource whole("strings_whole.xml", Bytes(text));
+    MemoryResource cut("strings_cut.xml", Bytes(text.substr(0, text.find("second") + 3)));
+    TStringTable table;
+    EXPECT_EQ(DebugOutputOf([&] { EXPECT_TRUE(table.LoadStringTable(whole.Name())); }), "");
+    const std::string log = DebugOutputOf([&] { EXPECT_TRUE(table.LoadStringTable(cut.Name())); });
+    EXPECT_EQ(log.find("ERROR: string file '"), 0u) << log;
+    EXPECT_NE(log.find("strings_cut.xml' is damaged ("), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR: ", 1), std::string::npos) << log;
+    EXPECT_STREQ(table.GetString(str("a")).get_utf8(), "first");
+}
+
 TEST(StringTable, CompressedFilesMatchTheirPlainForm)
 {
     const std::string text = StringFile({{"a", "first"}, {"b", "second %1%"}});

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The files each story level is built from, as the level validator lists them
-(tools/levels/kitchen.py level_files), for the test that holds the game's level start to the
-same list: one line "<world> <mode> <level>: <file> <file> ..." for every level of both packs of
+(tools/levels/kitchen.py level_files: the game's table and its rules for named files, read as
+data), for the test that holds the game's level start to the same list: one line
+"<world> <mode> <level>: <file>@<root> ..." ("-" for any root) for every level of both packs of
 every world, the working record growing by each level's grants as the validator reads a pack.
 
 Usage: level_files.py ASSETS
@@ -27,7 +28,7 @@ def main():
                 if not number:
                     continue
                 kitchen.grant(record, level.attrib, grants)
-                files = [file for file, _ in kitchen.level_files(assets, world, record)]
+                files = [f"{file}@{root or '-'}" for file, root in kitchen.level_files(assets, world, record)]
                 print(f"{world} {mode} {number.group(1)}: {' '.join(files)}")
     return 0
 

@@ -311,8 +311,10 @@ TEST(LevelFilesBuiltTest, EveryLevelOfEveryWorldAndStoryPasses)
 }
 
 // The level validator (tools/levels/kitchen.py, through tests/support/level_files.py) lists the
-// files every level of every world and story is built from as the level start does, named files
-// among them, the working record growing by each level's grants as the validator reads a pack.
+// files every level of every world and story is built from, each with the root its reader needs,
+// as the level start does: both read the same table and the same rules for the files named inside
+// files (restaurant/level_sources.h), the working record growing by each level's grants as the
+// validator reads a pack.
 TEST(LevelFilesBuiltTest, TheLevelValidatorListsTheFilesTheStartChecks)
 {
     const std::filesystem::path resources(FRYHAVEN_RESOURCES);
@@ -347,7 +349,7 @@ TEST(LevelFilesBuiltTest, TheLevelValidatorListsTheFilesTheStartChecks)
                 std::set<std::string> files;
                 for (levelFiles::sSourceFile& source : levelSources::Files(world, record, level)) {
                     source.mFile.replace(str("{world}"), WorldFolderName(world), str::kAll);
-                    files.insert(source.mFile.get_utf8());
+                    files.insert(std::string(source.mFile.get_utf8()) + "@" + (source.mRoot ? source.mRoot : "-"));
                 }
                 const std::string key = std::to_string(world) + " " + std::to_string(mode) + " " + std::to_string(n);
                 EXPECT_EQ(files, validator.count(key) ? validator.at(key) : std::set<std::string>{}) << key;

@@ -18,6 +18,7 @@
 #include <tinyxml.h>
 
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST_F(LevelStartScreenTest, ALevelStartWithoutAnOrderCheckIsRefused)
 // ---- the files a level is built from beside its pack ----
 
 // How a file is broken before the program starts.
-enum class eDamage { kDeleted, kTruncated, kFolder, kOtherRoot, kOversized };
+enum class eDamage { kDeleted, kTruncated, kFolder, kFifo, kOtherRoot, kNoCurves, kOversized };
 
 struct SourceCase {
     const char* name;
@@ -246,6 +247,17 @@ const SourceCase kSourceCases[] = {
      "ERROR: config/curves/car_submarine.xml: level 1: file: has no <Curves>"},
     {"rollercoaster_a_folder", 1, "config/pirate_ship/rollercoaster.ini", eDamage::kFolder,
      "ERROR: config/pirate_ship/rollercoaster.ini: level 1: file: is a folder, not a file"},
+    {"rollercoaster_a_fifo", 11, "config/log_ride/rollercoaster.ini", eDamage::kFifo,
+     "ERROR: config/log_ride/rollercoaster.ini: level 1: file: is a FIFO, not a file"},
+    // Curve sets the objects start by their fixed names, and one without curves.
+    {"ship_car_curves_deleted", 10, "config/curves/fx_car.xml", eDamage::kDeleted,
+     "ERROR: config/curves/fx_car.xml: level 10: file: missing or not opened"},
+    {"ship_bell_curves_a_fifo", 1, "config/curves/fx_car_bell.xml", eDamage::kFifo,
+     "ERROR: config/curves/fx_car_bell.xml: level 1: file: is a FIFO, not a file"},
+    {"bonus_curves_without_curves", 21, "config/curves/fx_bonus_big.xml", eDamage::kNoCurves,
+     "ERROR: config/curves/fx_bonus_big.xml: level 1: file: has no curves"},
+    {"pulse_curves_a_folder", 41, "config/curves/fx_blink.xml", eDamage::kFolder,
+     "ERROR: config/curves/fx_blink.xml: level 1: file: is a folder, not a file"},
     {"recipes_deleted", 21, "config/haunted_house/recipes.xml", eDamage::kDeleted,
      "ERROR: config/haunted_house/recipes.xml: level 1: file: missing or not opened"},
     {"kitchen_object_deleted", 11, "config/log_ride/o_trashbin.xml", eDamage::kDeleted,
@@ -284,7 +296,9 @@ void Damage(const std::filesystem::path& assets, const std::filesystem::path& fi
     case eDamage::kDeleted: break;
     case eDamage::kTruncated: std::ofstream(target, std::ios::binary) << text.substr(0, 300); break;
     case eDamage::kFolder: fs::create_directory(target); break;
+    case eDamage::kFifo: ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); break;
     case eDamage::kOtherRoot: std::ofstream(target, std::ios::binary) << "<other/>\n"; break;
+    case eDamage::kNoCurves: std::ofstream(target, std::ios::binary) << "<Curves folder_count=\"0\" count=\"0\"/>\n"; break;
     case eDamage::kOversized:
         std::ofstream(target, std::ios::binary) << "<levels>" << std::string(contentNumber::kFileMaxBytes, ' ')
                                                 << "</levels>\n";
