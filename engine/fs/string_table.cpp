@@ -18,12 +18,15 @@ namespace {
 
 constexpr const char* kMissingString = "#####";
 
-// Reads a whole resource; false when it cannot be opened.
-bool StringTableReadFile(str const& name, std::string& bytes)
+// Reads a whole resource; false, with why in refusal, when it cannot be opened.
+bool StringTableReadFile(str const& name, std::string& bytes, std::string& refusal)
 {
-    TFile* file = qn_open(name, kFileRead);
-    if (!file)
+    TFile* file = qn_open(name, kFileRead, &refusal);
+    if (!file) {
+        if (refusal.empty())
+            refusal = "is missing";
         return false;
+    }
     qn_seek(file, 0, kSeekEnd);
     const long size = qn_tell(file);
     qn_seek(file, 0, kSeekStart);
@@ -74,9 +77,11 @@ bool TStringTable::LoadStringTable(str const& name)
 
 bool TStringTable::MergeStringTable(str const& name)
 {
-    std::string bytes;
-    if (!StringTableReadFile(name, bytes))
+    std::string bytes, refusal;
+    if (!StringTableReadFile(name, bytes, refusal)) {
+        qnWriteDbg(str("ERROR: string file '") + name + "' " + str(refusal.c_str()) + "; its texts show their labels");
         return false;
+    }
     if (ZxmlIsContainer(bytes.data(), bytes.size())) {
         std::string text;
         if (!ZxmlUnpack(bytes.data(), bytes.size(), text)) {

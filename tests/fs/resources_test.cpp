@@ -226,7 +226,7 @@ TEST_F(ResourceTest, NamesCannotLeaveTheirFolder)
 
 // A folder where an assets file is named is no file: it is not listed and does not resolve, and
 // whatever reads the name says so once: an open through the door's line, an XML load in its fault
-// (its line unless quiet), the string table as its open fails.
+// (its line unless quiet), the string table in its own line.
 TEST_F(ResourceTest, AFolderInAFilesPlaceIsNamedOnceByWhatReadsIt)
 {
     std::filesystem::create_directories(mRoot / "assets/strings.xml");
@@ -247,7 +247,8 @@ TEST_F(ResourceTest, AFolderInAFilesPlaceIsNamedOnceByWhatReadsIt)
         std::string line;
     } cases[] = {
         {"an open", [] { return TFile().Open(str("strings.xml"), kFileRead); }, door},
-        {"the string table", [] { return TStringTable().LoadStringTable(str("strings.xml")); }, door},
+        {"the string table", [] { return TStringTable().LoadStringTable(str("strings.xml")); },
+         "ERROR: string file 'strings.xml' is a folder, not a file; its texts show their labels\n"},
         {"an XML load",
          [] {
              TXmlDocument document;

@@ -114,9 +114,11 @@ TEST_F(StringTableTest, LaterFilesReplaceLabelsAndKeepTheRest)
     EXPECT_STREQ(mTable.GetString(str("extra")).get_utf8(), "New");
     EXPECT_STREQ(mTable.GetString(str("score")).get_utf8(), "Score: 100%");
 
-    EXPECT_FALSE(mTable.MergeStringTable(str("no_such_strings.xml")));
+    // A file that is not there is named in one line, and the rows already read stay.
+    const std::string missing = DebugOutputOf([&] { EXPECT_FALSE(mTable.MergeStringTable(str("no_such_strings.xml"))); });
+    EXPECT_EQ(missing, "ERROR: string file 'no_such_strings.xml' is missing; its texts show their labels\n");
     EXPECT_STREQ(mTable.GetString(str("extra")).get_utf8(), "New");
-    EXPECT_FALSE(mTable.LoadStringTable(str("no_such_strings.xml")));
+    DebugOutputOf([&] { EXPECT_FALSE(mTable.LoadStringTable(str("no_such_strings.xml"))); });
     DebugOutputOf([&] { EXPECT_STREQ(mTable.GetString(str("extra")).get_utf8(), "#####"); });
 }
 
