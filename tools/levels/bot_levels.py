@@ -266,15 +266,15 @@ def lesson(bot, root, tables, reads, seeds, workers):
             for read in reads for seed in (seeds if level == 1 else seeds[:LESSON_LATER_SEEDS])]
     started = cpu_minutes()
     played = play_lessons(bot, root, jobs, workers)
-    lost = 0
+    outcomes = collections.Counter(result.outcome if result else "not played" for result in played)
     for (world, level, _, read, seed), result in zip(jobs, played):
         outcome = "not played" if result is None else f"score {result.score} of goal {result.goal}, {result.outcome}"
-        lost += not (result and result.won)
         print(f"{'' if result and result.won else 'ERROR: '}world {world} level {level}, each hint read {read:g} s, "
               f"seed {seed}: {outcome}")
     print(f"({cpu_minutes() - started:.1f} CPU minutes)")
-    print(f"{len(jobs) - lost} won, {lost} lost")
-    return 1 if lost else 0
+    print(", ".join(f"{outcomes[outcome]} {outcome}" for outcome in ("won", "lost", "cut", "not played")
+                    if outcome in ("won", "lost") or outcomes[outcome]))
+    return 0 if outcomes["won"] == len(jobs) else 1
 
 
 def lesson_rate(bot, root, tables, reads, seeds, players, workers):
@@ -290,9 +290,9 @@ def lesson_rate(bot, root, tables, reads, seeds, players, workers):
           f"{' / '.join(f'{read:g}' for read in reads)} s a hint; a level passes with {needed} for each player and pace")
     width = max(3 * len(reads) - 1, *map(len, players)) + 2
     print("level " + "".join(f"{player:>{width}}" for player in players))
-    short, cut = [], []
+    short = []
     for world, level in levels:
-        cells = ""
+        cells, cut = "", []
         for player in players:
             wins = []
             for read in reads:
@@ -307,7 +307,6 @@ def lesson_rate(bot, root, tables, reads, seeds, players, workers):
         for player, read, seed in cut:
             print(f"world {world} level {level}: {level_goals.PLAYER_NAMES[player]} at {read:g} s a hint, seed {seed}: "
                   "cut before its day was over")
-        cut.clear()
     for world, level, problem in short:
         print(f"ERROR: world {world} level {level}: {problem}")
     failed = len({(world, level) for world, level, _ in short})

@@ -498,6 +498,8 @@ class PlayerRuns(unittest.TestCase):
                              env={"FAKE_CUT": "11:201"})
         self.assertEqual(self.errors(done), ["ERROR: world 2 level 1, each hint read 2 s, seed 201: score 201 of goal "
                                              "100, cut"])
+        self.assertIn("2 won, 0 lost, 1 cut", done.stdout)
+        self.assertEqual(done.returncode, 1)
         plays = [bot_levels.Play(150, 100, 200, outcome, None, (150,) * (PARTS + 1), None)
                  for outcome in ("won", "cut", "lost")]
         recorded = bot_levels.recorded_plays({"person": plays}, "casual")
