@@ -68,8 +68,9 @@ and then does what it says wins it. The levels with a lesson are those whose rec
 each way's plays (the sweep records them for every level the tutorial teaches on). Its seeds are
 neither the fit nor the check seeds. lesson-rate judges the same levels by the rate the goals keep:
 each player at each reader's pace wins nine plays in ten, on seeds neither fit nor check the goals;
-it prints the wins per level, player and pace, names each play cut before its day was over (the
-bot's limit, a stall), and each level that falls short in an "ERROR: " line.
+it prints the wins per level, player and pace, under each level the plays not won (lost, cut before
+its day was over by the bot's limit, or not played), and each level that falls short in an
+"ERROR: " line.
 
 tune plays every level in the draws of its design (the row's "variant", see level_gen.py) that
 --draws names, and in the draw the row records, with the person-like player over the seeds, and
@@ -292,21 +293,23 @@ def lesson_rate(bot, root, tables, reads, seeds, players, workers):
     print("level " + "".join(f"{player:>{width}}" for player in players))
     short = []
     for world, level in levels:
-        cells, cut = "", []
+        cells, missed = "", []
         for player in players:
             wins = []
             for read in reads:
                 results = [played[(world, level, player, read, seed)] for seed in seeds]
                 wins.append(sum(bool(result and result.won) for result in results))
-                cut += [(player, read, seed) for seed, result in zip(seeds, results) if result and result.cut]
+                missed += [(player, read, seed, result) for seed, result in zip(seeds, results)
+                           if not (result and result.won)]
                 if wins[-1] < needed:
                     short.append((world, level, f"{level_goals.PLAYER_NAMES[player]} won {wins[-1]} of {len(seeds)} "
                                                 f"at {read:g} s a hint, needs {needed}"))
             cells += f"{'/'.join(f'{won:>2}' for won in wins):>{width}}"
         print(f"{f'{world}-{level}':<6}{cells}")
-        for player, read, seed in cut:
-            print(f"world {world} level {level}: {level_goals.PLAYER_NAMES[player]} at {read:g} s a hint, seed {seed}: "
-                  "cut before its day was over")
+        for player, read, seed, result in missed:
+            outcome = "not played" if result is None else f"score {result.score} of goal {result.goal}, " + \
+                ("cut before its day was over" if result.cut else result.outcome)
+            print(f"  {level_goals.PLAYER_NAMES[player]} at {read:g} s a hint, seed {seed}: {outcome}")
     for world, level, problem in short:
         print(f"ERROR: world {world} level {level}: {problem}")
     failed = len({(world, level) for world, level, _ in short})

@@ -481,13 +481,14 @@ class PlayerRuns(unittest.TestCase):
         done = self.run_tool("lesson-rate", self.bot, self.scratch.name, table, "--seeds", "201-210")
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         # Seed 202 is lost at 20 s a hint by both players: nine of ten pass.
-        self.assertIn("2-1     10/10/ 9  10/10/ 9", done.stdout)
+        self.assertIn("2-1     10/10/ 9  10/10/ 9\n  the fast bot at 20 s a hint, seed 202: score 90 of goal 100, lost\n",
+                      done.stdout)
         self.assertIn("1 levels passed, 0 fell short (60 plays", done.stdout)
         cut = self.run_tool("lesson-rate", self.bot, self.scratch.name, table, "--seeds", "201-210",
                             "--players", "person", "--reads", "20", env={"FAKE_CUT": "11:205"})
         self.assertEqual(cut.returncode, 1, cut.stdout + cut.stderr)
-        self.assertIn("world 2 level 1: the person-like player at 20 s a hint, seed 205: cut before its day was over",
-                      cut.stdout)
+        self.assertIn("  the person-like player at 20 s a hint, seed 205: score 201 of goal 100, cut before its day was "
+                      "over", cut.stdout)
         self.assertEqual(self.errors(cut), ["ERROR: world 2 level 1: the person-like player won 8 of 10 at 20 s a hint, "
                                             "needs 9"])
         self.assertIn("meet the fit or check seeds",
