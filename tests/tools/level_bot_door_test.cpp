@@ -176,8 +176,9 @@ TEST_F(MouseDoorTest, APressWaitsForTheReactionAfterWhatItAnswers)
 
 // A reader's pace: after a new hint comes into view no press is made for the reading time, on the
 // hint or on anything else, however long the thing pressed was seen; a hint that goes and comes
-// back as it was is not read again, a changed one is, and one that goes is read no longer. Without
-// a reading time a hint holds nothing.
+// back as it was is not read again, a changed one is, one hidden for a frame is read for its whole
+// pause, and one that goes is read no longer once it has been seen gone. Without a reading time a
+// hint holds nothing.
 TEST_F(MouseDoorTest, ANewHintIsReadForThePacesReadingTimeBeforeTheNextPress)
 {
     struct Case {
@@ -221,9 +222,27 @@ TEST_F(MouseDoorTest, ANewHintIsReadForThePacesReadingTimeBeforeTheNextPress)
         ASSERT_EQ(presses.size(), 3u);
         EXPECT_NEAR(double(presses[2].frame - next), double(c.afterHint), 1.0);
 
-        // A hint that leaves the view before it has been read can be read no longer: the press
-        // asked meanwhile goes as soon as it has gone.
+        if (c.read == 0.0f)
+            continue; // without a reading there is no pause to keep or to end
+
+        // A hint hidden for a frame (a panel passing over it) keeps its pause: the press waits for
+        // the whole reading.
         mStage.hint = 3;
+        Frame();
+        const long third = mHand.mFrame;
+        ASSERT_TRUE(mDoor->Click(&kDish, CV50::TPoint(0, 0)));
+        Frames(30);
+        mStage.hint = 0;
+        Frame();
+        mStage.hint = 3;
+        Frames(int(c.afterHint) + 60);
+        presses = mHand.Of('p');
+        ASSERT_EQ(presses.size(), 4u);
+        EXPECT_NEAR(double(presses[3].frame - third), double(c.afterHint), 1.0) << "a pause cut by a frame out of view";
+
+        // A hint that leaves the view before it has been read can be read no longer: the press
+        // asked meanwhile goes once the hint has been seen gone, a reaction (18 frames) after.
+        mStage.hint = 4;
         Frame();
         ASSERT_TRUE(mDoor->Click(&kDish, CV50::TPoint(0, 0)));
         Frames(30);
@@ -232,8 +251,8 @@ TEST_F(MouseDoorTest, ANewHintIsReadForThePacesReadingTimeBeforeTheNextPress)
         const long gone = mHand.mFrame;
         Frames(30);
         presses = mHand.Of('p');
-        ASSERT_EQ(presses.size(), 4u);
-        EXPECT_LE(presses[3].frame - gone, 1) << "reading a hint that is gone";
+        ASSERT_EQ(presses.size(), 5u);
+        EXPECT_EQ(presses[4].frame - gone, 18) << "reading a hint that is gone";
     }
 }
 

@@ -174,7 +174,7 @@ TEST_P(PersonPlayTest, TheBotPlaysTheLevelThroughItsTutorialOrWithItSkipped)
         day = runner.GetUser().mLevelTimeConfig;
     }
     std::printf("level %u, its tutorial %s: score %u goal %u (%s), %d clicks, %.1f s left after the tutorial\n", number,
-                skipped ? "skipped" : "played", result.score, result.goal, result.Won() ? "won" : "lost", result.clicks,
+                skipped ? "skipped" : "played", result.score, result.goal, result.Outcome(), result.clicks,
                 double(result.tutorialLeft));
     EXPECT_TRUE(tutorial) << "the level has a tutorial";
     EXPECT_TRUE(tutorialOver) << "the tutorial ran to its end";
@@ -252,6 +252,7 @@ private:
 constexpr double kFramesPerSecond = 60.0;
 
 class ReaderPlayTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sReaderCase> {};
+class PlayLimitTest : public platformtest::ScratchHomeTest {};
 
 } // namespace
 
@@ -336,3 +337,26 @@ INSTANTIATE_TEST_SUITE_P(Reads, ReaderPlayTest,
                              return "Level" + std::to_string(info.param.level) + "Read" +
                                     std::to_string(int(info.param.read)) + (info.param.person ? "" : "Fast");
                          });
+
+// The play's limit counts the level's frames, not the reader's: on world 2's first level with a
+// limit of a minute, a reader at 20 s a hint plays on for as many frames as the door held presses
+// back (the first hint alone 20 s), the fast player without a reading stops at the minute; both
+// plays are cut, their day not over.
+TEST_F(PlayLimitTest, TheReadingExtendsThePlaysLimitAndAPlayStoppedThereIsCut)
+{
+    constexpr long kLimit = 60L * 60;
+    for (const float read : {0.0f, 20.0f}) {
+        SCOPED_TRACE(read);
+        TLRLevelRunner runner(BuiltRoot(), 7);
+        ASSERT_TRUE(PreparePersonLevel(runner, 11, 0).tutorial);
+        TPace pace = TPace::Person();
+        pace.read = read;
+        const TBotResult result = PlayPersonLevel(runner, pace, 7, kLimit);
+        EXPECT_TRUE(result.Cut());
+        EXPECT_STREQ(result.Outcome(), "cut");
+        if (read == 0.0f)
+            EXPECT_EQ(result.frames, kLimit);
+        else
+            EXPECT_GE(result.frames, kLimit + long(read * kFramesPerSecond)) << "the reading counted toward the limit";
+    }
+}

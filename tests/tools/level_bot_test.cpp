@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -116,16 +117,30 @@ TEST_F(LevelBotTest, SeatsTheLineThroughTheMouseNoMoreThanThreeTimesASecond)
     EXPECT_EQ(bot.GetClicks(), clicks);
 }
 
-// A finished level whose pack gave no goal (missing or broken) counts as lost, so a content fault
-// never passes as a win.
-TEST(LevelBotResult, ALevelWithoutAGoalIsNeverWon)
+// A play is won at its goal once its day is over, and lost below it; a finished level whose pack
+// gave no goal (missing or broken) counts as lost, so a content fault never passes as a win. A play
+// stopped at its frame limit before its day was over is cut, whatever its score, and a level never
+// played (the game refused it) is lost.
+TEST(LevelBotResult, APlayIsWonOrLostOnlyWhenItsDayIsOver)
 {
-    TBotResult result;
-    result.finished = true;
-    EXPECT_FALSE(result.Won());
-    result.goal = 100;
-    result.score = 100;
-    EXPECT_TRUE(result.Won());
+    const struct {
+        bool finished;
+        long frames;
+        unsigned goal, score;
+        const char* outcome;
+    } cases[] = {{true, 100, 100, 100, "won"}, {true, 100, 100, 99, "lost"}, {true, 100, 0, 100, "lost"},
+                 {false, 100, 100, 150, "cut"}, {false, 100, 100, 50, "cut"}, {false, 0, 0, 0, "lost"}};
+    for (const auto& c : cases) {
+        TBotResult result;
+        result.finished = c.finished;
+        result.frames = c.frames;
+        result.goal = c.goal;
+        result.score = c.score;
+        EXPECT_STREQ(result.Outcome(), c.outcome)
+            << "finished " << c.finished << ", " << c.frames << " frames, score " << c.score << " of " << c.goal;
+        EXPECT_EQ(result.Won(), std::string(c.outcome) == "won");
+        EXPECT_EQ(result.Cut(), std::string(c.outcome) == "cut");
+    }
 }
 
 TEST_F(LevelBotTest, WinsWorldTwosFirstLevelInBothModesAndTheSameSeedReplaysItAfterAnotherLevel)

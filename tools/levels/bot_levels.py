@@ -21,6 +21,11 @@ Usage:
       play every level of the tables with a lesson, followed by the person-like player who reads
       each new hint for each of the reads' seconds before the next press: each world's first level
       on each seed, the others on the first, and fail unless every play is won
+  bot_levels.py lesson-rate BOT ROOT TABLE... [--reads 2,10,20] [--seeds 601-610] [--players fast,person]
+                [--workers N]
+      play every level of the tables with a lesson, followed by each player at each reader's pace
+      on every seed, print the wins per level and fail on each level a player at a pace wins on
+      fewer than nine seeds in ten
 
 BOT is the fryhaven_bot program, ROOT the folder holding the built resources/. A run of BOT plays
 the ten levels of one world in one mode with one player ("--player fast|person") on one seed; the
@@ -61,7 +66,11 @@ replay-check" and "make replay-table" run it over every world.
 lesson holds every level with a lesson to a newcomer: whoever reads each hint, slowly or quickly,
 and then does what it says wins it. The levels with a lesson are those whose recorded checks hold
 each way's plays (the sweep records them for every level the tutorial teaches on). Its seeds are
-neither the fit nor the check seeds.
+neither the fit nor the check seeds. lesson-rate judges the same levels by the rate the goals keep:
+each player at each reader's pace wins nine plays in ten, on seeds neither fit nor check the goals;
+it prints the wins per level, player and pace, under each level the plays not won (lost, cut before
+its day was over by the bot's limit, or not played), and each level that falls short in an
+"ERROR: " line.
 
 tune plays every level in the draws of its design (the row's "variant", see level_gen.py) that
 --draws names, and in the draw the row records, with the person-like player over the seeds, and
@@ -92,6 +101,10 @@ LESSON_READS = (2, 10, 20)
 LESSON_SEEDS = range(201, 204)
 # A world's later levels with a lesson play the first so many of the lesson's seeds.
 LESSON_LATER_SEEDS = 1
+# The lesson's rate: every level with a lesson won by each player at each pace on nine seeds in ten
+# of these, none of them a fit or check seed.
+LESSON_RATE = level_goals.RULE_WINS["casual"]["person"]
+LESSON_RATE_SEEDS = range(601, 611)
 TUNE_DRAWS = range(6)
 # Tune plays the first so many fit seeds.
 TUNE_SEEDS = 5
@@ -101,16 +114,29 @@ LEAST_SCORE = 50
 FALL_WEIGHT = 10
 PLAYERS = ("fast", "person")
 MODES = (("casual", False), ("expert", True))
-RESULT = re.compile(r"level ([0-9]+) \w+ seed [0-9]+: score ([0-9]+) goal ([0-9]+) expert ([0-9]+) margin [+-]?[0-9]+ \((won|lost)"
+RESULT = re.compile(r"level ([0-9]+) \w+ seed [0-9]+: score ([0-9]+) goal ([0-9]+) expert ([0-9]+) margin [+-]?[0-9]+ \((won|lost|cut)"
                     r"(?:; ([0-9]+) guests seated, ([0-9]+) clicks, ([0-9]+) lost, ([0-9]+) cars lost, ([0-9.]+) s"
                     r"(?:, goal (?:held from ([0-9.]+) of the day|not held))?)?[^)\n]*\)"
                     r"(?: held by twentieths of the day:((?: [0-9]+)+)"
                     r"(?:; lesson played:((?: [0-9]+)+); skipped:((?: [0-9]+)+))?)?")
-# One play as the bot reports it; `replayed` holds what the replay table keeps of it (or None when
-# the bot does not say), `held` the score held from each twentieth of the day on (or None), and
-# `ways`, of a level played with its lesson and without, each way's own (played, skipped) held
-# scores (or None).
-Play = collections.namedtuple("Play", "score goal expert won replayed held ways")
+
+
+class Play(collections.namedtuple("Play", "score goal expert outcome replayed held ways")):
+    """One play as the bot reports it: `outcome` is "won", "lost" (its day over below the goal) or
+    "cut" (stopped at the bot's limit before its day was over); `replayed` holds what the replay
+    table keeps of it (or None when the bot does not say), `held` the score held from each twentieth
+    of the day on (or None), and `ways`, of a level played with its lesson and without, each way's
+    own (played, skipped) held scores (or None)."""
+
+    @property
+    def won(self):
+        return self.outcome == "won"
+
+    @property
+    def cut(self):
+        return self.outcome == "cut"
+
+
 HELD_WAYS = tuple(level_goals.HELD_WAYS.values())
 REPLAY_COLUMNS = ("level", "mode", "player", "seed", "score", "seated", "clicks", "lost", "cars_lost", "seconds",
                   "held")
@@ -143,8 +169,7 @@ def play_world(bot, root, world, levels, expert, seed, player=None, extra=()):
         replayed = (score,) + found.groups()[5:10] + (found.group(11) or "-",) if found.group(6) else None
         held = tuple(int(v) for v in found.group(12).split()) if found.group(12) else None
         ways = tuple(tuple(int(v) for v in found.group(g).split()) for g in (13, 14)) if found.group(13) else None
-        played[int(story) - (world - 1) * 10] = Play(int(score), int(goal), int(top), outcome == "won", replayed, held,
-                                                     ways)
+        played[int(story) - (world - 1) * 10] = Play(int(score), int(goal), int(top), outcome, replayed, held, ways)
     if not played and done.returncode:
         raise BotFailed(f"{' '.join(command)} played nothing: {done.stderr.strip()}")
     return played
@@ -172,15 +197,14 @@ def cpu_minutes():
 def recorded_plays(plays, mode):
     """A row's record of one level's plays in a mode, from {player: [Play or None by seed]}: each
     player's score by seed and, in the casual story, the person-like player's held score (of a
-    tutorial level also each way's). A play that could not be played, or never ended (score at its
-    goal, yet lost: it stalled), counts as no score."""
+    tutorial level also each way's). A play that could not be played, or was cut before its day was
+    over, counts as no score."""
     recorded = {}
     nothing = [0] * (level_goals.HELD_PARTS + 1)
     for player, results in plays.items():
         scores, held, ways = [], [], ([], [])
         for result in results:
-            stalled = result and not result.won and result.goal > 0 and result.score >= result.goal
-            kept = result and not stalled
+            kept = result and not result.cut
             scores.append(result.score if kept else 0)
             held.append(list(result.held) if kept and result.held else nothing)
             for way, curves in enumerate(ways):
@@ -214,33 +238,84 @@ def check(bot, root, tables, seeds, workers, replay_path=None):
     return 1 if failed or differing else 0
 
 
-def lesson(bot, root, tables, reads, seeds, workers):
+def lesson_seeds_apart(tables, seeds):
+    """Whether the seeds lie outside every table's fit and check seeds; names the first that does not."""
     for path, table in tables:
         used = [range(first, last + 1) for first, last in (table.get("band_seeds", [1, 0]), table.get("check_seeds", [1, 0]))]
         if any(seed in fitted for seed in seeds for fitted in used):
             print(f"ERROR: {path}: seeds {seeds[0]}-{seeds[-1]} meet the fit or check seeds; the lesson plays others")
-            return 1
-    jobs = [(table["world"], level, read, seed) for _, table in tables for level in lesson_levels(table)
-            for read in reads for seed in (seeds if level == 1 else seeds[:LESSON_LATER_SEEDS])]
+            return False
+    return True
 
+
+def play_lessons(bot, root, jobs, workers):
+    """The Play (or None when not played) of each (world, level, player, read, seed) job: the
+    level's lesson followed by the player, who reads each new hint for so many seconds."""
     def run(job):
-        world, level, read, seed = job
-        return play_world(bot, root, world, range(level, level + 1), False, seed, "person",
+        world, level, player, read, seed = job
+        return play_world(bot, root, world, range(level, level + 1), False, seed, player,
                           ["--tutorial", "played", "--read", f"{read:g}"]).get(level)
 
-    started = cpu_minutes()
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        played = list(pool.map(run, jobs))
-    lost = 0
-    for (world, level, read, seed), result in zip(jobs, played):
-        outcome = "not played" if result is None else f"score {result.score} of goal {result.goal}, " \
-                                                        f"{'won' if result.won else 'lost'}"
-        lost += not (result and result.won)
+        return list(pool.map(run, jobs))
+
+
+def lesson(bot, root, tables, reads, seeds, workers):
+    if not lesson_seeds_apart(tables, seeds):
+        return 1
+    jobs = [(table["world"], level, "person", read, seed) for _, table in tables for level in lesson_levels(table)
+            for read in reads for seed in (seeds if level == 1 else seeds[:LESSON_LATER_SEEDS])]
+    started = cpu_minutes()
+    played = play_lessons(bot, root, jobs, workers)
+    outcomes = collections.Counter(result.outcome if result else "not played" for result in played)
+    for (world, level, _, read, seed), result in zip(jobs, played):
+        outcome = "not played" if result is None else f"score {result.score} of goal {result.goal}, {result.outcome}"
         print(f"{'' if result and result.won else 'ERROR: '}world {world} level {level}, each hint read {read:g} s, "
               f"seed {seed}: {outcome}")
     print(f"({cpu_minutes() - started:.1f} CPU minutes)")
-    print(f"{len(jobs) - lost} won, {lost} lost")
-    return 1 if lost else 0
+    print(", ".join(f"{outcomes[outcome]} {outcome}" for outcome in ("won", "lost", "cut", "not played")
+                    if outcome in ("won", "lost") or outcomes[outcome]))
+    return 0 if outcomes["won"] == len(jobs) else 1
+
+
+def lesson_rate(bot, root, tables, reads, seeds, players, workers):
+    if not lesson_seeds_apart(tables, seeds):
+        return 1
+    levels = [(table["world"], level) for _, table in tables for level in lesson_levels(table)]
+    jobs = [(world, level, player, read, seed) for world, level in levels for player in players for read in reads
+            for seed in seeds]
+    started = cpu_minutes()
+    played = dict(zip(jobs, play_lessons(bot, root, jobs, workers)))
+    needed = level_goals.wins_needed(LESSON_RATE, len(seeds))
+    print(f"Lesson levels won of {len(seeds)} seeds ({seeds[0]}-{seeds[-1]}) at "
+          f"{' / '.join(f'{read:g}' for read in reads)} s a hint; a level passes with {needed} for each player and pace")
+    width = max(3 * len(reads) - 1, *map(len, players)) + 2
+    print("level " + "".join(f"{player:>{width}}" for player in players))
+    short = []
+    for world, level in levels:
+        cells, missed = "", []
+        for player in players:
+            wins = []
+            for read in reads:
+                results = [played[(world, level, player, read, seed)] for seed in seeds]
+                wins.append(sum(bool(result and result.won) for result in results))
+                missed += [(player, read, seed, result) for seed, result in zip(seeds, results)
+                           if not (result and result.won)]
+                if wins[-1] < needed:
+                    short.append((world, level, f"{level_goals.PLAYER_NAMES[player]} won {wins[-1]} of {len(seeds)} "
+                                                f"at {read:g} s a hint, needs {needed}"))
+            cells += f"{'/'.join(f'{won:>2}' for won in wins):>{width}}"
+        print(f"{f'{world}-{level}':<6}{cells}")
+        for player, read, seed, result in missed:
+            outcome = "not played" if result is None else f"score {result.score} of goal {result.goal}, " + \
+                ("cut before its day was over" if result.cut else result.outcome)
+            print(f"  {level_goals.PLAYER_NAMES[player]} at {read:g} s a hint, seed {seed}: {outcome}")
+    for world, level, problem in short:
+        print(f"ERROR: world {world} level {level}: {problem}")
+    failed = len({(world, level) for world, level, _ in short})
+    print(f"{len(levels) - failed} levels passed, {failed} fell short ({len(jobs)} plays, "
+          f"{cpu_minutes() - started:.1f} CPU minutes)")
+    return 1 if short else 0
 
 
 def lesson_levels(table):
@@ -589,7 +664,7 @@ def main():
             args.remove("--write")
     except (IndexError, ValueError):
         args = []
-    if len(args) < 4 or args[0] not in ("sweep", "check", "tune", "replay", "lesson") or workers == 0 \
+    if len(args) < 4 or args[0] not in ("sweep", "check", "tune", "replay", "lesson", "lesson-rate") or workers == 0 \
             or any(given is not None and not given for given in (seeds, check_seeds, draws)) \
             or (check_seeds and args[0] != "sweep") \
             or (args[0] == "replay" and not replay_path) or set(players) - set(PLAYERS) \
@@ -611,6 +686,8 @@ def main():
                         workers or os.cpu_count())
         if action == "lesson":
             return lesson(bot, root, tables, reads, seeds or LESSON_SEEDS, workers or CHECK_WORKERS)
+        if action == "lesson-rate":
+            return lesson_rate(bot, root, tables, reads, seeds or LESSON_RATE_SEEDS, players, workers or CHECK_WORKERS)
         seeds, workers = seeds or level_goals.CI_SEEDS, workers or CHECK_WORKERS
         if action == "replay":
             return replay(bot, root, tables, players, seeds, workers, replay_path, write)

@@ -16,12 +16,15 @@
 // Without --root the resources beside the program are played, as the game finds its own; in a
 // build tree there are none beside it, and --root names the build folder.
 // Each line says the level, the mode, the score, the goal, the expert goal and the margin over
-// the goal, the share of the day's clock from which the score held the goal, then how the
-// tutorial went: the level time left when it ended, or that it was skipped and what the other way
-// scored; last, the score held from each twentieth of the day on. Of a level played both ways,
-// the earlier way to hold a score counts there: a goal the tutorial alone reaches is met by those
-// who follow it, whichever way scored less; then each way's own, the lesson played and skipped. The status is 0 when the bot won every level, 1 when
-// it did not, 2 on bad arguments.
+// the goal, how the play went (won; lost: its day over below the goal; cut: stopped at the
+// play's limit before its day was over, which a reader's hints extend), the guests seated, the
+// clicks, the losses and the game time, the share of the day's clock from which the score held
+// the goal, then how the tutorial went: the level time left when it ended, or that it was skipped
+// and what the other way scored; last, the score held from each twentieth of the day on. Of a
+// level played both ways, the earlier way to hold a score counts there: a goal the tutorial alone
+// reaches is met by those who follow it, whichever way scored less; then each way's own, the
+// lesson played and skipped. The status is 0 when the bot won every level, 1 when it did not, 2
+// on bad arguments.
 // --trace writes to stderr, for each play of a level of worlds 2 to 6, the level's state every so
 // many seconds of game time and each click that took (levels/bot_trace.h).
 // A level the game's level start would refuse is not played: its "ERROR: " line goes to stderr and
@@ -108,7 +111,7 @@ void Report(unsigned level, int mode, unsigned long seed, const sPlay& play)
     std::printf("level %u %s seed %lu: score %u goal %u expert %u margin %+ld (%s; %d guests seated, %d clicks, "
                 "%d lost, %d cars lost, %.1f s, %s%s) held by twentieths of the day:%s\n",
                 level, mode ? "expert" : "casual", seed, result.score, result.goal, result.expert, result.Margin(),
-                result.Won() ? "won" : "lost", result.seated, result.clicks, result.lost, result.carsLost,
+                result.Outcome(), result.seated, result.clicks, result.lost, result.carsLost,
                 double(result.frames) * double(TLRLevelRunner::kFrameTime), held.c_str(), tutorial.c_str(), parts.c_str());
     std::fflush(stdout);
 }

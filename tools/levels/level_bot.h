@@ -41,6 +41,11 @@ struct TBotResult {
 
     // A level without a goal (its pack missing or broken) is never won: it proves nothing.
     bool Won() const { return finished && goal > 0 && score >= goal; }
+    // The play stopped at its frame limit before the level ended: neither won nor lost.
+    bool Cut() const { return !finished && frames > 0; }
+    // How the play went, in one word: "won", "cut", or "lost" (the level ended below its goal, or
+    // was never played: the game refused it).
+    const char* Outcome() const { return Won() ? "won" : Cut() ? "cut" : "lost"; }
     // The score over the goal (negative below it).
     long Margin() const { return long(score) - long(goal); }
     // The level's losses so far, from the player's record of it.

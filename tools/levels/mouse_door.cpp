@@ -56,15 +56,18 @@ void TMouseDoor::Step(float dt)
         mHeroineSince = mTime;
     }
     // A hint the player has not read yet: one that changed from what was last read, not one that
-    // went out of view and came back the same. A hint that leaves the view can be read no longer:
-    // its reading ends there.
+    // went out of view and came back the same. Its pause runs from when it came, whether or not it
+    // shows in every frame (a panel passing over it); the player sees it gone, and reads it no
+    // longer, once it has been out of view for a reaction (ReadingLeft).
     const uint64_t hintLook = sight.hint ? sight.things[sight.hint] : 0;
     if (hintLook && hintLook != mHintLook) {
         mHintLook = hintLook;
         mHintSince = mTime;
-    } else if (!hintLook) {
-        mHintSince = -1e9f;
     }
+    if (hintLook)
+        mHintGone = kInView;
+    else if (mHintGone == kInView)
+        mHintGone = mTime;
     mSight = std::move(sight);
 
     if (mPhase == kToPress) {
@@ -175,6 +178,8 @@ bool TMouseDoor::Reading() const
 
 float TMouseDoor::ReadingLeft() const
 {
+    if (mHintGone != kInView && mTime - mHintGone >= mPace.reaction - kDrift)
+        return 0.0f;
     return std::max(0.0f, mPace.read - (mTime - mHintSince));
 }
 

@@ -10,7 +10,10 @@
 //    player learns only after the press (a tutorial that shows the seat once the guest is up);
 //  - with the pace's chance a press lands off the aimed point (its own generator, seeded from
 //    the play's seed, so it never shifts the level's draws);
-//  - after a new tutorial hint has come into view, no press for the pace's reading time.
+//  - after a new tutorial hint has come into view, no press for the pace's reading time: the pause
+//    is the hint's, counted from its coming while it shows or has been out of view for less than a
+//    reaction (a panel passing over it); a hint seen gone (its timer ran out) holds nothing back,
+//    and another hint starts a pause of its own. A hint that comes back as it was is not new.
 // What a player sees is read each frame through the door's sight, one form per restaurant
 // family (bot_sight.cpp); the door hands its points to a TBotMouse (the level's handlers, or
 // the program's event entry in a test of the running program). A gesture asked for while
@@ -133,6 +136,8 @@ private:
     uint64_t mHeroineLook = 0;
     float mHintSince = -1e9f; // when the last new hint came into view
     uint64_t mHintLook = 0;
+    static constexpr float kInView = -1.0f;
+    float mHintGone = kInView; // when the hint last went out of view (kInView while it shows)
     float mTime = 0;
     float mLastPress = -1e9f;
     int mPresses = 0;

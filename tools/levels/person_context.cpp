@@ -167,7 +167,8 @@ const sMgGameInfo* MiniGameInfo(int part)
 
 // The bot with the follower at one door: the follower looks first and steps the door while the
 // tutorial holds the level and no gesture of the bot's is under way; otherwise the bot plays and
-// steps it. The frame order is each bot's own Play's.
+// steps it. The frame order is each bot's own Play's. The frames the door holds presses back for a
+// hint being read are the reader's and do not count toward maxFrames.
 // The result is the bot's after the frames, with the level time left when the tutorial running
 // at the start ended (0 when it outlasted the level) and when the score came to hold the goal.
 template <class Runner, class Bot>
@@ -175,11 +176,12 @@ TBotResult PlayFrames(Runner& runner, TTutorialFollower* follower, bool tutorial
                       bool botFirst, long maxFrames, const std::function<void()>& watch)
 {
     long frames = 0;
+    long reading = 0;
     tutorialRuns = tutorialRuns && follower;
     float tutorialLeft = tutorialRuns ? 0.0f : TBotResult::kNoTutorial;
     const TUserData& user = runner.GetUser();
     TScoreTimeline timeline(user.mLevelTimeConfig);
-    for (; frames < maxFrames && !runner.GetLevel()->Finished(); ++frames) {
+    for (; frames < maxFrames + reading && !runner.GetLevel()->Finished(); ++frames) {
         if (!botFirst)
             runner.Frame();
         const bool held = follower && (door.Free() || follower->Gesturing()) && follower->Step(Runner::kFrameTime);
@@ -187,6 +189,7 @@ TBotResult PlayFrames(Runner& runner, TTutorialFollower* follower, bool tutorial
             bot.Step(Runner::kFrameTime);
         if (botFirst)
             runner.Frame();
+        reading += door.Reading();
         if (tutorialRuns && follower->IsOver()) {
             tutorialRuns = false;
             tutorialLeft = runner.GetUser().GetLevelTime();

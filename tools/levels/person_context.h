@@ -77,11 +77,14 @@ sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode
 sPersonLevel PreparePersonLevel(TPSLevelRunner& runner, unsigned level, int mode,
                                 eTutorialWay way = eTutorialWay::kPlayed);
 
-// Plays the runner's current level to its end (or maxFrames): while the tutorial holds the level
-// the follower acts, otherwise the bot plays through the mouse door at the pace (the door's
-// scatter drawn from the seed). A watcher, when given, looks at the level after every frame. The
-// result holds the level time left when the tutorial ended.
-// The longest a person's play may run: the ship's first day and a slow reader's lesson before it.
+// Plays the runner's current level to its end (or maxFrames, besides the frames spent reading):
+// while the tutorial holds the level the follower acts, otherwise the bot plays through the mouse
+// door at the pace (the door's scatter drawn from the seed). A watcher, when given, looks at the
+// level after every frame. The result holds the level time left when the tutorial ended; a play
+// stopped at the limit is cut (TBotResult::Cut).
+// The longest a person's play may run besides its reading: the ship's first day and its lesson
+// before it, with room to spare. A reader who reads every hint for r seconds needs the day and r a
+// hint: the frames the door holds presses back for a hint being read extend the limit by as many.
 constexpr long kPersonPlayFrames = 60L * 60 * 30;
 TBotResult PlayPersonLevel(TLRLevelRunner& runner, const TPace& pace = TPace::Person(), uint32_t seed = 7,
                            long maxFrames = kPersonPlayFrames, const std::function<void()>& watch = {});

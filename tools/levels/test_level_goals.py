@@ -21,6 +21,9 @@ Usage: test_level_goals.py
 - The replay table records every play; a replay of the same plays passes, and one whose play went
   otherwise names that row's changed columns, in the replay as in the check.
 - Tune names a draw that breaks a design rule with one line and plays the row's own draw instead.
+- The lesson wants every reader to win; its rate wants each player at each pace to win nine
+  seeds in ten and prints the wins per level; a play cut before its day was over is named so, is
+  no win, and counts as no score in the recorded plays.
 """
 import json
 import os
@@ -301,15 +304,17 @@ FAKE_BOT = textwrap.dedent("""\
             score = 90
         if player == "person" and expert and ((n + seed) % 2 == 0 or n == 2 and seed != 101):
             score = 95
-        # FAKE_SLIP "<level>:<seed>" plays that level one click more on that seed, FAKE_POINT one point more.
+        # FAKE_SLIP "<level>:<seed>" plays that level one click more on that seed, FAKE_POINT one point more;
+        # FAKE_CUT stops it at the bot's limit before its day is over.
         clicks = 20 + n + (f"{level}:{seed}" == os.environ.get("FAKE_SLIP"))
         score += f"{level}:{seed}" == os.environ.get("FAKE_POINT")
+        outcome = "cut" if f"{level}:{seed}" == os.environ.get("FAKE_CUT") else "won" if score >= 100 else "lost"
         held = f"goal held from {100 / score:.3f} of the day" if score >= 100 else "goal not held"
         parts = " ".join(str(score * k // 20) for k in range(21))
         if n == 1 and "--tutorial" not in args:
             parts += f"; lesson played: {parts}; skipped: {parts}"
         print(f"level {level} {'expert' if expert else 'casual'} seed {seed}: score {score} goal 100 "
-              f"expert 200 margin {score - 100:+} ({'won' if score >= 100 else 'lost'}; 1 guests seated, "
+              f"expert 200 margin {score - 100:+} ({outcome}; 1 guests seated, "
               f"{clicks} clicks, {n % 3} lost, 0 cars lost, 120.5 s, {held}) held by twentieths of the day: {parts}")
 """)
 
@@ -470,6 +475,37 @@ class PlayerRuns(unittest.TestCase):
         refused = self.run_tool("lesson", self.bot, self.scratch.name, table, "--seeds", "104-108")
         self.assertEqual(refused.returncode, 1)
         self.assertIn("meet the fit or check seeds", refused.stdout)
+
+    def test_lesson_rate_wants_nine_wins_in_ten_of_each_player_at_each_pace(self):
+        table = self.swept_table()
+        done = self.run_tool("lesson-rate", self.bot, self.scratch.name, table, "--seeds", "201-210")
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        # Seed 202 is lost at 20 s a hint by both players: nine of ten pass.
+        self.assertIn("2-1     10/10/ 9  10/10/ 9\n  the fast bot at 20 s a hint, seed 202: score 90 of goal 100, lost\n",
+                      done.stdout)
+        self.assertIn("1 levels passed, 0 fell short (60 plays", done.stdout)
+        cut = self.run_tool("lesson-rate", self.bot, self.scratch.name, table, "--seeds", "201-210",
+                            "--players", "person", "--reads", "20", env={"FAKE_CUT": "11:205"})
+        self.assertEqual(cut.returncode, 1, cut.stdout + cut.stderr)
+        self.assertIn("  the person-like player at 20 s a hint, seed 205: score 201 of goal 100, cut before its day was "
+                      "over", cut.stdout)
+        self.assertEqual(self.errors(cut), ["ERROR: world 2 level 1: the person-like player won 8 of 10 at 20 s a hint, "
+                                            "needs 9"])
+        self.assertIn("meet the fit or check seeds",
+                      self.run_tool("lesson-rate", self.bot, self.scratch.name, table, "--seeds", "101-110").stdout)
+
+    def test_a_cut_play_is_named_so_and_records_no_score(self):
+        done = self.run_tool("lesson", self.bot, self.scratch.name, self.swept_table(), "--reads", "2",
+                             env={"FAKE_CUT": "11:201"})
+        self.assertEqual(self.errors(done), ["ERROR: world 2 level 1, each hint read 2 s, seed 201: score 201 of goal "
+                                             "100, cut"])
+        self.assertIn("2 won, 0 lost, 1 cut", done.stdout)
+        self.assertEqual(done.returncode, 1)
+        plays = [bot_levels.Play(150, 100, 200, outcome, None, (150,) * (PARTS + 1), None)
+                 for outcome in ("won", "cut", "lost")]
+        recorded = bot_levels.recorded_plays({"person": plays}, "casual")
+        self.assertEqual(recorded["person"], [150, 0, 150])
+        self.assertEqual(recorded["person_held"][1], [0] * (PARTS + 1))
 
     def test_tune_leaves_out_a_draw_that_breaks_a_design_rule(self):
         # World 6's level 7 with an expert day as loose as its casual one brings on draw 0 its last
