@@ -315,6 +315,128 @@ TEST_P(LevelSourceTest, ALevelWhoseFileIsBrokenIsRefusedNamingIt)
 INSTANTIATE_TEST_SUITE_P(Files, LevelSourceTest, ::testing::ValuesIn(kSourceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- what a level's builders need of the files it is built from ----
+
+// A file of the built content, as the case changes its tree.
+using TEdit = void (*)(TiXmlElement& root);
+
+struct NeedCase {
+    const char* name;
+    unsigned level;   // the story level started
+    const char* file; // under the assets
+    TEdit edit;
+    const char* line; // the one line: the refusal's, or a lesson's where the level plays without it
+};
+
+// Each child of the parent's children of that name loses its elements of the tag.
+void RemoveFromEach(TiXmlElement* parent, const char* child, const char* tag)
+{
+    for (TiXmlElement* each = parent ? parent->FirstChildElement(child) : nullptr; each;
+         each = each->NextSiblingElement(child))
+        while (TiXmlElement* gone = each->FirstChildElement(tag))
+            each->RemoveChild(gone);
+}
+
+void RemoveChild(TiXmlElement* parent, const char* tag)
+{
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(parent->FirstChildElement(tag), nullptr) << tag;
+    parent->RemoveChild(parent->FirstChildElement(tag));
+}
+
+// Every builder's need taken from the file it reads it from, and the pack values no reader knows:
+// the level starts, is built and is refused before its first frame in the one line.
+const NeedCase kNeedCases[] = {
+    {"stove_level", 11, "config/log_ride/o_stove.xml",
+     [](TiXmlElement& root) {
+         for (const char* side : {"center", "left", "right"})
+             RemoveChild(root.FirstChildElement(side), "level1");
+     },
+     "ERROR: config/log_ride/o_stove.xml: level 1: center/level1: missing"},
+    {"cook_level", 11, "config/log_ride/o_granny.xml", [](TiXmlElement& root) { RemoveChild(&root, "level0"); },
+     "ERROR: config/log_ride/o_granny.xml: level 1: level0: missing"},
+    {"source_level", 51, "config/gold_mine/o_breadbin.xml", [](TiXmlElement& root) { RemoveChild(&root, "level1"); },
+     "ERROR: config/gold_mine/o_breadbin.xml: level 1: level1: missing"},
+    {"burner_named_empty", 11, "config/log_ride/o_granny.xml",
+     [](TiXmlElement& root) { root.FirstChildElement("level0")->FirstChildElement("primus")->SetAttribute("file", ""); },
+     "ERROR: config/log_ride/o_granny.xml: level 1: level0/primus[1]: \"file\" is empty"},
+    {"burner_unnamed", 51, "config/gold_mine/o_granny.xml",
+     [](TiXmlElement& root) { root.FirstChildElement("level0")->FirstChildElement("primus")->RemoveAttribute("file"); },
+     "ERROR: config/gold_mine/o_granny.xml: level 1: level0/primus[1]: no file"},
+    {"seat_click_area", 11, "config/log_ride/c_customer_tables.xml",
+     [](TiXmlElement& root) {
+         RemoveFromEach(root.FirstChildElement("customer_places")->FirstChildElement("set6"), "place1", "bbox_empty");
+     },
+     "ERROR: config/log_ride/c_customer_tables.xml: level 1: customer_places/set6/place1/bbox_empty: missing"},
+    {"ship_seat_click_areas", 1, "config/pirate_ship/c_customer_tables.xml",
+     [](TiXmlElement& root) {
+         for (const char* place : {"place1", "place2", "place3", "place4", "place5", "place6"})
+             RemoveFromEach(root.FirstChildElement("set6"), place, "bbox_empty");
+     },
+     "ERROR: config/pirate_ship/c_customer_tables.xml: level 1: customer_places/set6/place1/bbox_empty: missing"},
+    {"ship_seat_layouts", 1, "config/pirate_ship/c_customer_tables.xml",
+     [](TiXmlElement& root) { RemoveChild(&root, "set6"); },
+     "ERROR: config/pirate_ship/c_customer_tables.xml: level 1: customer_places/set6: missing"},
+    {"guest_kind", 11, "config/log_ride/c_customers.xml", [](TiXmlElement& root) { RemoveChild(&root, "customer02"); },
+     "ERROR: config/log_ride/c_customers.xml: level 1: customer02: missing"},
+    {"guest_kind_boxes", 1, "config/c_customers_boxes.xml",
+     [](TiXmlElement& root) { RemoveChild(root.FirstChildElement("customer02"), "bbox_sit"); },
+     "ERROR: config/c_customers_boxes.xml: level 1: customer02/bbox_sit: missing"},
+    {"line_place", 1, "config/pirate_ship/c_customers_queue.xml",
+     [](TiXmlElement& root) { root.RemoveAttribute("pos_y1"); },
+     "ERROR: config/pirate_ship/c_customers_queue.xml: level 1: customers_queue: no pos_y1"},
+    {"score_table", 21, "config/haunted_house/scores.xml", [](TiXmlElement& root) { root.SetValue("other"); },
+     "ERROR: config/haunted_house/scores.xml: level 1: scores: missing"},
+    {"dish_price", 1, "config/pirate_ship/scores.xml", [](TiXmlElement& root) { root.RemoveAttribute("dish"); },
+     "ERROR: config/pirate_ship/scores.xml: level 1: scores: no dish"},
+    // The pack's values: a guest of a kind no queue knows, a seat of a type no seat knows.
+    {"guest_type", 11, "config/levels/pack2.xml",
+     [](TiXmlElement& root) {
+         root.FirstChildElement("level1")->FirstChildElement("line1")->FirstChildElement("customer1")->SetAttribute("type", "9");
+     },
+     "ERROR: config/levels/pack2.xml: level 1: level1/line1/customer1: type 9 is not 0 to 5"},
+    {"seat_type", 1, "config/levels/pack1.xml",
+     [](TiXmlElement& root) {
+         root.FirstChildElement("level1")->FirstChildElement("places")->FirstChildElement()->SetAttribute("type", "9");
+     },
+     "ERROR: config/levels/pack1.xml: level 1: level1/places/place[1]: type 9 is not 0 to 7"},
+};
+
+// The file stands as itself in the test's tree, edited there (as Damage leaves the built content).
+void Edit(const std::filesystem::path& assets, const std::filesystem::path& file, TEdit edit)
+{
+    Damage(assets, file, eDamage::kDeleted);
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile((std::filesystem::path(FRYHAVEN_RESOURCES) / "assets" / file).c_str())) << file;
+    edit(*document.RootElement());
+    ASSERT_TRUE(document.SaveFile((assets / file).c_str())) << file;
+}
+
+class LevelNeedTest : public LevelRefusalTest, public ::testing::WithParamInterface<NeedCase> {
+protected:
+    // The level is built before it is judged: its lessons' file is there, as in the game.
+    LevelNeedTest() { mWithTutorial = true; }
+    void AddTestContent(const std::filesystem::path& assets) override
+    {
+        LevelRefusalTest::AddTestContent(assets);
+        Edit(assets, GetParam().file, GetParam().edit);
+    }
+};
+
+// Built, a level that misses what a builder needs is refused before its first frame, as a level
+// whose file is broken is: one line naming the file and the element, however many seats or guests
+// meet it, and the loading screen with its way back to the map.
+TEST_P(LevelNeedTest, ALevelMissingWhatItsBuildersNeedIsRefusedAsBuilt)
+{
+    SetProgress(GetParam().level);
+    TUserData::GetInstance()->mNewMedal = false;
+    const std::string output = Refusal([this] { Run("return function() DoModal('scripts/tostory.lua') end"); });
+    ExpectRefused(output, GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Needs, LevelNeedTest, ::testing::ValuesIn(kNeedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A restart of a world's second level goes through its mini-game: a level that would be refused
 // is refused before the mini-game, which is not played for nothing.
 TEST_F(LevelStartScreenTest, ARefusedLevelIsNotPrecededByItsMiniGame)
