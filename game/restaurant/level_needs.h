@@ -76,6 +76,7 @@ public:
     // The refusal: "ERROR: <file>: level <n>: <element>: <problem>" of the first fault, the level
     // the player data's current one; empty when the builders missed nothing.
     CV50::str Problem() const;
+    // Keeps the fault unless one is kept already (Fault calls it).
     void Keep(const CV50::str& file, const CV50::str& element, const CV50::str& problem);
 
 private:
