@@ -111,12 +111,29 @@ str LineLengthProblem(const TiXmlElement& level)
     return str();
 }
 
+// The number as written when it lies beyond the values its reader knows, "<name> <written> is not
+// <min> to <max>", or an empty text: play would bring a guest of another kind, or a seat without
+// colour, than written.
+str Unknown(const TiXmlElement& element, const levelNumbers::sNumber& number, const contentNumber::sRange& known)
+{
+    const int value = contentNumber::Int(&element, number.mName, contentNumber::kAmount, 0, eOutOfRange::kClamp,
+                                         eNaming::kQuiet);
+    if (value >= known.mMin && value <= known.mMax)
+        return str();
+    return str(number.mName) + " " + Written(element, number.mName, value) +
+           str::getFormatted(" is not %g to %g", known.mMin, known.mMax);
+}
+
 // The first guest or car whose numbers the queue cannot use, or an empty text.
 str GuestProblem(const TiXmlElement& level)
 {
     str problem;
     ForEachGuest(level, [&](int line, int i, const TiXmlElement& guest) {
         if (line == kCarLine) {
+            if (const str type = Unknown(guest, levelNumbers::kGuestType, levelNumbers::kGuestTypes); type.bytes()) {
+                problem = GuestName(line, i) + ": " + type;
+                return false;
+            }
             int orders = 0;
             for (const char* order : kOrderAttributes)
                 orders += Read(guest, levelNumbers::kGuestOrder, order) != 0;
@@ -126,7 +143,9 @@ str GuestProblem(const TiXmlElement& level)
         }
         const int colour = Read(guest, levelNumbers::kGuestColour);
         const int count = Read(guest, levelNumbers::kGuestCount);
-        if (colour < 1 || colour > 5)
+        if (const str type = Unknown(guest, levelNumbers::kGuestType, levelNumbers::kGuestTypes); type.bytes())
+            problem = GuestName(line, i) + ": " + type;
+        else if (colour < 1 || colour > 5)
             problem = GuestName(line, i) + ": color " + Played(guest, "color", colour) + " is not 1 to 5";
         else if (count < 1 || count > 2)
             problem = GuestName(line, i) + ": count " + Played(guest, "count", count) + " is not 1 or 2";
@@ -181,12 +200,19 @@ str ArrivalProblem(const TiXmlElement& level, int world, float levelTime)
     return str();
 }
 
-// Nobody to serve or nowhere to seat them: the level could only end by its time.
+// Nobody to serve or nowhere to seat them: the level could only end by its time. A seat of a type
+// the seats do not know would be read as one without colour.
 str ShortageOf(const TiXmlElement& level)
 {
     const TiXmlElement* places = level.FirstChildElement("places");
     if (!places || !places->FirstChildElement())
         return str("places: no seat");
+    int number = 0;
+    for (const TiXmlElement* seat = places->FirstChildElement(); seat; seat = seat->NextSiblingElement()) {
+        ++number;
+        if (const str type = Unknown(*seat, levelNumbers::kSeatType, levelNumbers::kSeatTypes); type.bytes())
+            return str::getFormatted("places/%s[%d]: ", str(seat->Value()), number) + type;
+    }
     for (int line = 1; line <= kCarLine; ++line) {
         const TiXmlElement* guests = level.FirstChildElement(Numbered("line", line).c_str());
         if (guests && guests->FirstChildElement("customer1"))

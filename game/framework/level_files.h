@@ -3,8 +3,9 @@
 // "pack_expert<w>.xml") must parse and hold the level's element, the world's walk grid
 // ("config/levels/path<w>.xml") must parse and hold walkable cells, and the level element must
 // keep the rules the game leans on: a time above 0, 0 < goal < expert, "apprentice_points"
-// written, guests of colour 1 to 5 in groups of 1 or 2, cars of 1 to 3 orders, every guest and
-// car arriving before the level's time is up, every seat on a walkable cell. The heroine must
+// written, guests of a type 0 to 5 and colour 1 to 5 in groups of 1 or 2, cars of a type 0 to 5
+// and 1 to 3 orders, every guest and car arriving before the level's time is up, every seat of a
+// type 0 to 7 on a walkable cell. The heroine must
 // find a route on the walk grid from her start to every seat and to every control point of the
 // world's kitchen objects ("config/<world>/o_*.xml") and drive-through window
 // ("c_car_window.xml"). A level needs a seat, a guest or car, and orders its world knows: without

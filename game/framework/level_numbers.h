@@ -31,8 +31,16 @@ inline constexpr sNumber kGuestTime{"time", contentNumber::kSeconds};
 inline constexpr sNumber kGuestAbsTime{"abs_time", contentNumber::kSeconds};
 inline constexpr sNumber kGuestBonus{"bonus", contentNumber::kSmallCount};
 
-// A seat's cell ("places/<seat>").
+// A seat's cell ("places/<seat>") and type.
 inline constexpr sNumber kSeatX{"x", contentNumber::kCoordinate};
 inline constexpr sNumber kSeatY{"y", contentNumber::kCoordinate};
+inline constexpr sNumber kSeatType{"type", contentNumber::kSmallCount};
+
+// What the readers know of the types: a guest's code is one of its world's kinds (0 to 5; the
+// queues bring any other as the first kind), a seat's type 2 to 7 gives its colour 1 to 6 (0 and 1
+// a seat without colour; any other is read as 0). The level check refuses types beyond these.
+inline constexpr contentNumber::sRange kGuestTypes{0, 5};
+inline constexpr contentNumber::sRange kSeatTypes{0, 7};
+inline constexpr int kFirstColouredSeatType = 2;
 
 } // namespace levelNumbers

@@ -60,8 +60,19 @@ const TiXmlElement* TTutorial::Element(str const& name)
     CV50::TXmlDocument* document = resources ? resources->GetXml(str(kFile)) : nullptr;
     const TiXmlElement* root = document ? document->FirstChildElement("tutorials") : nullptr;
     const TiXmlElement* element = root ? root->FirstChildElement(name.get_utf8()) : nullptr;
-    if (!element)
+    if (!element) {
         ReportMissingFrame(document, "tutorials/" + std::string(name.view()));
+        return nullptr;
+    }
+    // A lesson that would step to a frame it does not have could only wait: it is not given.
+    const int count = FrameInt(element, "framescount");
+    for (int frame = 1; frame <= count; ++frame)
+        if (!element->FirstChildElement(("frame" + std::to_string(frame)).c_str())) {
+            CV50::qnWriteDbg(str::getFormatted("ERROR: %s: tutorials/%s/frame%d: missing, though framescount is %d; "
+                                               "the lesson is not given",
+                                               str(kFile), name, frame, count));
+            return nullptr;
+        }
     return element;
 }
 

@@ -55,7 +55,8 @@ public:
     // "LEFT", "RIGHT", "UP" or "DOWN", compared exactly; any other word points left.
     static int Direction(CV50::str const& word);
 
-    // The element of that name under the file's "tutorials", or null (reported).
+    // The element of that name under the file's "tutorials", or null (reported): also when it
+    // lacks a frame from 1 to its "framescount", which it would wait at for good.
     static const TiXmlElement* Element(CV50::str const& name);
     // The file's "tutorials"/"levels", which names the lessons, or null with one "ERROR: " line
     // naming the file, why, and what goes without its lesson (as "level 1 starts without its

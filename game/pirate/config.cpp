@@ -1,10 +1,10 @@
 // PSConfig: lookups in the resource manager's cached configuration documents.
 #include "pirate/config.h"
 
-#include "core/debug.h"
 #include "fs/xml.h"
 #include "framework/content_number.h"
 #include "framework/resource_manager.h"
+#include "restaurant/level_needs.h"
 
 #include <tinyxml.h>
 
@@ -16,7 +16,7 @@ const TiXmlElement* Root(const char* file, const char* rootTag)
     const CV50::TXmlDocument* document = resources ? resources->GetXml(CV50::str(file)) : nullptr;
     const TiXmlElement* root = document ? document->FirstChildElement(rootTag) : nullptr;
     if (!root)
-        CV50::qnWriteDbg(CV50::str::getFormattedUnsafe("ERROR: %s has no element \"%s\".", file, rootTag));
+        levelNeeds::Fault(CV50::str(file), CV50::str(rootTag), CV50::str("missing"));
     return root;
 }
 
@@ -31,8 +31,7 @@ const TiXmlElement* Required(const char* file, const TiXmlElement* parent, const
         return nullptr;
     const TiXmlElement* child = parent->FirstChildElement(name.get_utf8());
     if (!child)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no element \"%s\" in \"%s\".", CV50::str(file), name,
-                                                 CV50::str(parent->Value())));
+        levelNeeds::Fault(CV50::str(file), CV50::str(parent->Value()) + "/" + name, CV50::str("missing"));
     return child;
 }
 

@@ -1,7 +1,7 @@
 // Reading the pirate ship's configuration files: a file's root element and a named child, each
-// reported with one "ERROR: " line naming the file and the element when it is missing (the
-// object that needed it is then not built), and attribute values that read as 0 or empty when
-// absent.
+// missing one a fault of what needed it (levelNeeds::Fault: while a level is built, the level
+// start refuses the level for it; else one "ERROR: " line naming the file and the element), and
+// attribute values that read as 0 or empty when absent.
 #pragma once
 #include "core/str.h"
 #include "core/vec.h"

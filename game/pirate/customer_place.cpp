@@ -13,13 +13,12 @@
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
-#include "restaurant/level_sources.h"
+#include "restaurant/level_needs.h"
 
 #include <tinyxml.h>
 
 namespace {
 
-constexpr const char* kPlaceTablesFile = levelSources::kShipSeats.mFile;
 constexpr const char* kChairFolder = "restaurants/pirate_ship/chairs/";
 constexpr const char* kChairNames[TPSCustomerPlace::kColors] = {"chair_gray01",   "chair_red01",    "chair_green01",
                                                                 "chair_blue01",   "chair_yellow01", "chair_purple01",
@@ -69,9 +68,12 @@ TPSCustomerPlace::~TPSCustomerPlace()
 
 void TPSCustomerPlace::Init(int, int index)
 {
-    const TiXmlElement* common = PSConfig::Root(kPlaceTablesFile, levelSources::kShipSeats.mRoot);
-    const TiXmlElement* set = PSConfig::Required(kPlaceTablesFile, common, CV50::str("set6"));
-    const TiXmlElement* place = PSConfig::Required(kPlaceTablesFile, set, CV50::str::getFormattedUnsafe("place%d", index));
+    using levelNeeds::kSeat;
+    const CV50::str file = levelNeeds::File(kSeat);
+    const TiXmlElement* common = levelNeeds::Start(kSeat, file);
+    // Whatever the level's seat count, the layouts are those of six seats.
+    const TiXmlElement* place = levelNeeds::Find(kSeat, file, common, CV50::str(kSeat.mFrom),
+                                                 CV50::str::getFormatted(CV50::str(kSeat.mElement), index));
     InitPointers(common);
     if (place) {
         InitBBox(place->FirstChildElement("bbox_empty"), mBBoxEmpty);

@@ -47,6 +47,7 @@ void TPSCustomerQueue::InitLine(const TiXmlElement* line)
         CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
             "ERROR: %s: \"num_places_in_queue\" of \"customers_queue\" gives no place in line; nobody comes on foot.",
             kLineFile));
+    NeedPlaces(line, slots);
     std::vector<CV50::TVec2> positions;
     std::vector<float> scales;
     for (int k = 1; k <= slots; ++k) {
@@ -73,6 +74,7 @@ void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)
             mUncolored.insert(mUncolored.end(), entry);
         }
     });
+    NeedKinds();
     const TUserData* user = TUserData::GetInstance();
     if (level)
         levelFiles::ReportUnknownOrders(level, 1, user ? user->mModeIndex : 0, user ? user->mLevelInWorld : 0,
@@ -83,8 +85,10 @@ int TPSCustomerQueue::GetType(int type)
 {
     const TUserData* user = TUserData::GetInstance();
     const int world = user ? user->mWorld : 1;
-    static constexpr int kTypes[4][5] = {{1, 2, 7, 0, 0}, {1, 2, 7, 8, 0}, {1, 2, 7, 8, 6}, {1, 2, 5, 3, 4}};
-    if (type < 1 || type > 5)
+    // Code 0 is the first kind; codes 1 to 5 by the world's row.
+    static constexpr int kTypes[4][int(levelNumbers::kGuestTypes.mMax)] = {
+        {1, 2, 7, 0, 0}, {1, 2, 7, 8, 0}, {1, 2, 7, 8, 6}, {1, 2, 5, 3, 4}};
+    if (type < 1 || type > int(levelNumbers::kGuestTypes.mMax))
         return 0;
     const int row = world >= 1 && world <= 3 ? world - 1 : 3;
     return kTypes[row][type - 1];

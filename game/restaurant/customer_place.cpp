@@ -4,7 +4,6 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
-#include "fs/xml.h"
 #include "framework/audio_manager.h"
 #include "framework/fx_support.h"
 #include "framework/math.h"
@@ -14,7 +13,7 @@
 #include "render/animated_texture.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_xml.h"
-#include "restaurant/level_sources.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/score_sys.h"
 #include "text/text_graphic.h"
 
@@ -23,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kTablesFile = levelSources::kSeats.mFile;
 constexpr const char* kChairColourNames[TLRCustomerPlace::kColors] = {"gray", "red", "green", "blue",
                                                                 "yellow", "purple", "turquoise"};
 // The trays' gray picture is spelled "grey".
@@ -53,15 +51,6 @@ void PlaySeatSound(const char* name)
 {
     if (TAudioManager* audio = TAudioManager::GetInstance())
         audio->PlaySoundW(CV50::str(name));
-}
-
-// The child, or null with a line naming the file and the element.
-const TiXmlElement* SeatLayoutChild(const TiXmlElement* parent, const char* name, const CV50::str& file)
-{
-    const TiXmlElement* child = parent ? parent->FirstChildElement(name) : nullptr;
-    if (parent && !child)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no element %s", file, CV50::str(name)));
-    return child;
 }
 
 } // namespace
@@ -94,25 +83,19 @@ TLRCustomerPlace::~TLRCustomerPlace()
 
 void TLRCustomerPlace::Init(int, int number)
 {
-    CV50::str file(kTablesFile);
-    TResourceManager::ReplaceWorldName(file);
+    using levelNeeds::kSeat;
+    const CV50::str file = levelNeeds::File(kSeat);
     TResourceManager* resources = TResourceManager::GetInstance();
-    const CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
-    const TiXmlElement* places = document && document->RootElement() ? document->RootElement() : nullptr;
-    if (places && CV50::str(places->Value()) != CV50::str("customer_places"))
-        places = places->FirstChildElement("customer_places");
-    if (!places)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no element customer_places", file));
+    const TiXmlElement* places = levelNeeds::Start(kSeat, file);
     // Whatever the level's seat count, the layouts are those of six seats.
-    const TiXmlElement* set = SeatLayoutChild(places, "set6", file);
-    const CV50::str placeName = CV50::str::getFormatted("place%d", number);
-    const TiXmlElement* place = SeatLayoutChild(set, placeName.get_utf8(), file);
-    const TiXmlElement* outlines[] = {SeatLayoutChild(place, "bbox_empty", file), SeatLayoutChild(place, "bbox_busy", file),
-                                      SeatLayoutChild(place, "bbox_sitting", file)};
-    mUsable = place && outlines[0] && outlines[1] && outlines[2];
+    const TiXmlElement* place = levelNeeds::Find(kSeat, file, places, CV50::str(kSeat.mFrom),
+                                                 CV50::str::getFormatted(CV50::str(kSeat.mElement), number));
     // Without its layout the seat can never be pointed at or taken.
+    mUsable = place != nullptr;
     if (!mUsable)
         return;
+    const TiXmlElement* outlines[] = {place->FirstChildElement("bbox_empty"), place->FirstChildElement("bbox_busy"),
+                                      place->FirstChildElement("bbox_sitting")};
 
     InitPointers(places);
     mBBoxEmpty.Load(outlines[0]);

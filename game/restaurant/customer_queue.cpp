@@ -63,6 +63,7 @@ void TLRCustomerQueue::Init()
                 "ERROR: %s has no customers_queue with num_places_in_queue of 1 or more; the line has one place", file));
         places = 1;
     }
+    NeedPlaces(root, places);
     std::vector<CV50::TVec2> positions(static_cast<size_t>(places));
     std::vector<float> scales(static_cast<size_t>(places));
     for (int i = 0; i < places; ++i) {
@@ -95,6 +96,7 @@ void TLRCustomerQueue::InitCustomersList()
             mSchedule.insert(entry);
         }
     });
+    NeedKinds();
     if (level)
         levelFiles::ReportUnknownOrders(level, user->mWorld, user->mModeIndex, user->mLevelInWorld,
                                         [](int world, int code) { return !orderCodes::CustomerOrder(world, code).empty(); });
@@ -103,12 +105,12 @@ void TLRCustomerQueue::InitCustomersList()
 int TLRCustomerQueue::ConverCustomerType(int code) const
 {
     // Rows: the file's codes 0 to 5; columns: worlds 2 to 6.
-    static constexpr int kKinds[6][5] = {{0, 0, 3, 3, 3}, {1, 1, 4, 4, 1}, {2, 2, 0, 5, 5},
+    static constexpr int kKinds[int(levelNumbers::kGuestTypes.mMax) + 1][5] = {{0, 0, 3, 3, 3}, {1, 1, 4, 4, 1}, {2, 2, 0, 5, 5},
                                          {7, 7, 7, 1, 7}, {8, 8, 8, 8, 8}, {0, 6, 6, 6, 6}};
     const int world = QueueWorld();
     if (world < 2 || world > 6)
         return 0;
-    if (code < 0 || code > 5)
+    if (code < 0 || code > int(levelNumbers::kGuestTypes.mMax))
         code = 0;
     return kKinds[code][world - 2];
 }

@@ -14,6 +14,7 @@
 #include "framework/level_files.h"
 #include "framework/level_numbers.h"
 #include "framework/utils.h"
+#include "restaurant/level_needs.h"
 
 #include <algorithm>
 #include <functional>
@@ -208,6 +209,26 @@ protected:
         }
         mNextEntry = mSchedule.begin();
         mNextCarEntry = mCarSchedule.begin();
+    }
+    // Every guest kind the schedules bring (the file's codes converted) has its rules and its boxes:
+    // a need of the level (restaurant/level_needs.h), looked for once a kind.
+    void NeedKinds() const
+    {
+        std::set<int> kinds;
+        for (const TSchedule* schedule : {&mSchedule, &mCarSchedule})
+            for (const sCustomerInfo& entry : *schedule)
+                if (kinds.insert(entry.type).second)
+                    for (const levelNeeds::sNeed* need : {&levelNeeds::kGuestKind, &levelNeeds::kGuestKindBoxes})
+                        levelNeeds::Find(*need, levelNeeds::File(*need),
+                                         CV50::str::getFormatted(CV50::str(need->mElement), entry.type + 1));
+    }
+    // The places of the line in the root of its file, numbered from 1, each with its position: a
+    // need of the level.
+    static void NeedPlaces(const TiXmlElement* root, int places)
+    {
+        const CV50::str file = levelNeeds::File(levelNeeds::kLinePlace);
+        for (int place = 1; root && place <= places; ++place)
+            levelNeeds::Find(levelNeeds::kLinePlace, file, root, CV50::str(), CV50::str(), place);
     }
     // The game clock stands still.
     static bool Paused()

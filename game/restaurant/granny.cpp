@@ -9,6 +9,7 @@
 #include "render/animated_texture.h"
 #include "restaurant/button.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/primus.h"
 #include "restaurant/source.h"
 
@@ -46,8 +47,14 @@ void TLRGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
     TLRObject::Init(level, root);
     const CV50::str levelName = CV50::str::getFormatted("level%d", mBurnerLevel);
     std::vector<CV50::str> named;
+    const CV50::str cookFile = levelNeeds::File(levelNeeds::kBurner);
+    int number = 0;
     for (const TiXmlElement* element = level ? level->FirstChildElement("primus") : nullptr; element;
          element = element->NextSiblingElement("primus")) {
+        // A burner whose element names no file is a need missed, not a file to look for.
+        const CV50::str name = CV50::str::getFormatted("%s/primus[%d]", CV50::str(level->Value()), ++number);
+        if (!levelNeeds::Find(levelNeeds::kBurner, cookFile, element, name, CV50::str()))
+            continue;
         const TiXmlElement* burnerRoot = BurnerRoot(kitchenXml::Text(element, "file"), named);
         if (!burnerRoot)
             continue;

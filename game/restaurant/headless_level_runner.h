@@ -7,6 +7,7 @@
 // each frame after the level (the pirate ship's headless tutorial). One at a time; main thread only.
 #pragma once
 #include "framework/sprite_holder.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "shell/headless_game.h"
 #include "shell/statistics.h"
@@ -55,12 +56,27 @@ public:
         return *mLevel;
     }
     // Makes the level current as StartLevel does and gives the line the game's level start would
-    // refuse it with (levelSources::CurrentLevelProblem), or an empty text when it can be played.
+    // refuse it with, or an empty text when it can be played: its files judged
+    // (levelSources::CurrentLevelProblem), then the level built as the game builds it and judged as
+    // built (levelNeeds::TBuild), and taken down again.
     CV50::str LevelProblem(unsigned level, int mode, levelFiles::TOrderKnown known)
     {
+        EndLevel();
         MakeCurrent(level, mode);
         TUserData& user = GetUser();
-        return user.CurrentLevelProblem(known, levelSources::Files(user.mWorld, user.mCurrentRecord, user.mLevelElement));
+        CV50::str problem =
+            user.CurrentLevelProblem(known, levelSources::Files(user.mWorld, user.mCurrentRecord, user.mLevelElement));
+        if (problem.bytes())
+            return problem;
+        {
+            levelNeeds::TBuild build;
+            ScoreSys::GetInstance()->Init();
+            mLevel = std::make_unique<Level>();
+            problem = build.Problem();
+        }
+        EndLevel();
+        MakeCurrent(level, mode);
+        return problem;
     }
     // Takes any level down and makes the player data anew, as in a fresh runner: a level started
     // after it finds nothing the levels played before left in the player's progress (the shown

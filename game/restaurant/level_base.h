@@ -210,9 +210,12 @@ void TLevelBase<TFamily>::Init()
         const auto attribute = [place](const levelNumbers::sNumber& number) {
             return kitchenXml::Int(place, number.mName, number.mRange);
         };
-        const int type = kitchenXml::Int(place, "type", contentNumber::kSmallCount);
+        // A type beyond those the seats know (which a level start refuses) is a seat without colour.
+        const int type = attribute(levelNumbers::kSeatType);
         using TColour = decltype(seat->GetColor());
-        seat->SetColor(TColour(type >= 2 && type <= 7 ? type - 1 : 0));
+        const int first = levelNumbers::kFirstColouredSeatType;
+        const bool coloured = type >= first && type <= int(levelNumbers::kSeatTypes.mMax);
+        seat->SetColor(TColour(coloured ? type - first + 1 : 0));
         seat->SetControlPoint(CV50::TPoint(attribute(levelNumbers::kSeatX), attribute(levelNumbers::kSeatY)));
         seat->SetNumber(++number);
         if (mTansy)

@@ -1,17 +1,15 @@
 // TLRLevel: the kitchen of each world, built through the object factory as the kitchen plan lists
 // it, from the objects' files under "config/{world}/", each at the upgrade level the working
-// record gives it. An
-// object at level 0 is absent; a missing file or "level<n>" element is reported and leaves the
-// object absent too, and the level goes on without it.
+// record gives it. An object at level 0 is absent; a missing "level<n>" element is a need the
+// level misses (restaurant/level_needs.h): the level start refuses the level for it.
 #include "restaurant/level.h"
 
 #include "core/debug.h"
-#include "fs/xml.h"
-#include "framework/resource_manager.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/apprentice.h"
 #include "restaurant/kitchen_plan.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/level_start.h"
 #include "restaurant/object_factory.h"
 #include "restaurant/room.h"
@@ -26,32 +24,14 @@ TLevelData& Record()
     return TUserData::GetInstance()->mCurrentRecord;
 }
 
-CV50::str LevelName(int level)
+// The element of the object's file the need names, or null (the need missed); its file's root in
+// root.
+const TiXmlElement* Needed(const levelNeeds::sNeed& need, const CV50::str& name, const CV50::str& path,
+                           const TiXmlElement*& root)
 {
-    return CV50::str::getFormatted("level%d", level);
-}
-
-// The root of "config/{world}/<name>.xml", or null with an "ERROR: " line naming the file.
-const TiXmlElement* ConfigRoot(const CV50::str& name, CV50::str& file)
-{
-    file = "config/{world}/" + name + ".xml";
-    TResourceManager::ReplaceWorldName(file);
-    TResourceManager* resources = TResourceManager::GetInstance();
-    CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    if (!root)
-        CV50::qnWriteDbg("ERROR: " + file + " is missing or broken; its object is not built");
-    return root;
-}
-
-// The named child, or null with an "ERROR: " line naming the file and the element's path.
-const TiXmlElement* Child(const TiXmlElement* parent, const CV50::str& name, const CV50::str& file,
-                          const CV50::str& path)
-{
-    const TiXmlElement* child = parent ? parent->FirstChildElement(name.get_utf8()) : nullptr;
-    if (parent && !child)
-        CV50::qnWriteDbg("ERROR: " + file + " has no element " + path + "; its object is not built");
-    return child;
+    const CV50::str file = levelNeeds::File(need, name.get_utf8());
+    root = levelNeeds::Start(need, file);
+    return levelNeeds::Find(need, file, root, CV50::str(need.mFrom), path);
 }
 
 // The factory, or null with an "ERROR: " line: a level without one builds no kitchen.
@@ -72,9 +52,9 @@ TLRObject* TLRLevel::NewObject(const CV50::str& className, int level, const CV50
     TLRObjectFactory* factory = Factory();
     if (!factory || !factory->Knows(className))
         return nullptr;
-    CV50::str file;
-    const TiXmlElement* root = ConfigRoot(name, file);
-    const TiXmlElement* element = Child(root, LevelName(level), file, LevelName(level));
+    const TiXmlElement* root = nullptr;
+    const TiXmlElement* element = Needed(levelNeeds::kKitchenObject, name,
+                                         CV50::str::getFormatted(CV50::str(levelNeeds::kKitchenObject.mElement), level), root);
     return element ? Append(factory->Make(className, *element, root)) : nullptr;
 }
 
@@ -85,10 +65,9 @@ TLRObject* TLRLevel::NewStove(int level, const CV50::str& side)
     TLRObjectFactory* factory = Factory();
     if (!factory || !factory->Knows(CV50::str("TLRStove")))
         return nullptr;
-    CV50::str file;
-    const TiXmlElement* root = ConfigRoot(CV50::str("o_stove"), file);
-    const TiXmlElement* sideElement = Child(root, side, file, side);
-    const TiXmlElement* element = Child(sideElement, LevelName(level), file, side + "/" + LevelName(level));
+    const TiXmlElement* root = nullptr;
+    const TiXmlElement* element =
+        Needed(levelNeeds::kStove, CV50::str(), CV50::str::getFormatted(CV50::str(levelNeeds::kStove.mElement), side, level), root);
     TLRObject* stove = element ? Append(factory->Make(CV50::str("TLRStove"), *element, root)) : nullptr;
     if (auto* withTrigger = dynamic_cast<iLRStove*>(stove))
         if (TLRObject* trigger = withTrigger->GetQualityTrigger())
@@ -174,9 +153,9 @@ TLRObject* TLRLevel::CreateCook(const char* className, int number, eProduct trig
         return nullptr;
     // The cook is built from "level<upgvegetplace>" even at 0: its file holds a "level0".
     const int level = Record().mUpgVegetPlace;
-    CV50::str file;
-    const TiXmlElement* root = ConfigRoot(CV50::str("o_granny"), file);
-    const TiXmlElement* element = Child(root, LevelName(level), file, LevelName(level));
+    const TiXmlElement* root = nullptr;
+    const TiXmlElement* element =
+        Needed(levelNeeds::kCook, CV50::str(), CV50::str::getFormatted(CV50::str(levelNeeds::kCook.mElement), level), root);
     if (!element)
         return nullptr;
     TLRObject* cook = Append(factory->Make(CV50::str(className), *element, root, number));

@@ -3,10 +3,8 @@
 // the right, centre when it stands alone.
 #include "restaurant/score_sys.h"
 
-#include "core/debug.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
-#include "fs/xml.h"
 #include "framework/audio_manager.h"
 #include "framework/content_number.h"
 #include "framework/data_container.h"
@@ -14,6 +12,7 @@
 #include "framework/fly_text.h"
 #include "framework/resource_manager.h"
 #include "restaurant/level_sources.h"
+#include "restaurant/level_needs.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
@@ -88,13 +87,13 @@ void TLRScoreSys::Init()
     std::fill(std::begin(mCostIndexes), std::end(mCostIndexes), 0);
     CV50::str name(mScoresFile);
     TResourceManager::ReplaceWorldName(name);
-    TResourceManager* resources = TResourceManager::GetInstance();
-    const CV50::TXmlDocument* document = resources ? resources->GetXml(name) : nullptr;
-    const TiXmlElement* scores = document ? document->FirstChildElement("scores") : nullptr;
-    if (!scores) {
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s is missing or broken: every score is 0.", name));
+    // Without its table or its prices every score, or every dish, would count 0: a need of the
+    // level (restaurant/level_needs.h).
+    using levelNeeds::kScoreTable;
+    const TiXmlElement* scores = levelNeeds::Start(kScoreTable, name);
+    levelNeeds::Find(kScoreTable, name, scores, CV50::str(kScoreTable.mFrom), CV50::str());
+    if (!scores)
         return;
-    }
     // Scores are summed over a level's guests: each is held to the content's points.
     auto read = [scores](const char* key) {
         return contentNumber::Int(scores, key, contentNumber::kPoints, 0, contentNumber::eOutOfRange::kClamp);

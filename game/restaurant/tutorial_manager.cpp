@@ -121,6 +121,33 @@ int WrongClicks()
     return blackboard ? blackboard->GetInt(str("wrong_clicks"), 0, contentNumber::kTally) : 0;
 }
 
+// The first name of a step element of the parent that the game does not know (a step, an object
+// kind, a product), as "<where>step[<i>]: ...": a lesson naming what is not there would wait for
+// it; empty when it names none.
+str UnknownName(const TiXmlElement* parent, const str& where)
+{
+    TagTable<eTutorial> steps;
+    tutorialSteps::InitTags(steps);
+    int i = 0;
+    for (const TiXmlElement* element = parent->FirstChildElement("step"); element;
+         element = element->NextSiblingElement("step")) {
+        const str step = where + str::getFormatted("step[%d]: ", ++i);
+        const str name = Text(element, "name");
+        if (!steps.hasTag(name))
+            return step + "name \"" + name + "\" is no tutorial step";
+        const std::string object = Text(element, "unlock_object").get_utf8();
+        const str kind(object.substr(0, object.find(',')).c_str());
+        if (kind.length_u() != 0 && kind != str("none") && !Tags<eObjectID>::ms_tag_table.hasTag(kind))
+            return step + "unlock_object \"" + kind + "\" names no object";
+        for (const char* attribute : {"unlock_source", "unlock_station"}) {
+            const str product = Text(element, attribute);
+            if (product.length_u() != 0 && product != str("none") && !Tags<eProduct>::ms_tag_table.hasTag(product))
+                return step + attribute + " \"" + product + "\" names no product";
+        }
+    }
+    return str();
+}
+
 // The root of the tutorial file, or null with why not in fault (quietly: the manager names it).
 const TiXmlElement* TutorialRoot(str& fault)
 {
@@ -233,7 +260,17 @@ TLRTutorialManager::TLRTutorialManager()
         CV50::qnWriteDbg(str::getFormatted("ERROR: %s: %s; no tutorial", str(kFile), fault));
         return;
     }
-    LoadSteps(root, str(kFile));
+    str unknown = UnknownName(root, str());
+    for (int world = 2; world <= 6 && !unknown.bytes(); ++world) {
+        const str name = str::getFormatted("world_%d", world);
+        if (const TiXmlElement* steps = root->FirstChildElement(name.get_utf8()))
+            unknown = UnknownName(steps, name + "/");
+    }
+    if (unknown.bytes()) {
+        CV50::qnWriteDbg(str::getFormatted("ERROR: %s: %s; no tutorial", str(kFile), unknown));
+        return;
+    }
+    LoadSteps(root);
     mLoaded = true;
 }
 
@@ -245,18 +282,13 @@ TLRTutorialManager::~TLRTutorialManager()
         }
 }
 
-void TLRTutorialManager::LoadSteps(const TiXmlElement* parent, const str& file)
+void TLRTutorialManager::LoadSteps(const TiXmlElement* parent)
 {
     TagTable<eTutorial> names;
     tutorialSteps::InitTags(names);
     for (const TiXmlElement* element = parent->FirstChildElement("step"); element;
          element = element->NextSiblingElement("step")) {
-        const str name = Text(element, "name");
-        if (!names.hasTag(name)) {
-            CV50::qnWriteDbg(str::getFormatted("ERROR: %s names an unknown tutorial step \"%s\"", file, name));
-            continue;
-        }
-        const eTutorial step = names.parse(name);
+        const eTutorial step = names.parse(Text(element, "name"));
         mPanels[step].load(element);
         mLocks[step].load(element);
     }
@@ -501,8 +533,8 @@ void TLRTutorialManager::EndTutorial()
 void TLRTutorialManager::PrepareContextTutorial()
 {
     const TUserData* user = TUserData::GetInstance();
-    if (const TiXmlElement* steps = user ? WorldSteps(*user) : nullptr)
-        LoadSteps(steps, str(kFile));
+    if (const TiXmlElement* steps = user && mLoaded ? WorldSteps(*user) : nullptr)
+        LoadSteps(steps);
 }
 
 bool TLRTutorialManager::StartContextTutorial()

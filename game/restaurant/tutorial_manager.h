@@ -4,8 +4,10 @@
 // story chains start at fixed casual levels; short context hints follow an upgrade of the coffee
 // machine, the dish holder, the jukebox or the chili, once per story block. Each step's hint and
 // locks come from "config/levels/tutorial2.xml" (the root's "step" elements, and the context
-// steps of a world from its "world_<n>" element). The level makes one per level start and
-// updates it before its objects. Main thread only.
+// steps of a world from its "world_<n>" element). A file whose step names a step, an object kind or
+// a product the game does not know is named in one line, and no tutorial starts: the step would
+// wait for good. The level makes one per level start and updates it before its objects. Main
+// thread only.
 #pragma once
 #include "core/rect.h"
 #include "core/str.h"
@@ -102,8 +104,9 @@ public:
     void SetCookingFrozen(bool frozen) { mCookingFrozen = frozen; }
 
 private:
-    // Loads the descriptions of the "step" children of the element.
-    void LoadSteps(const TiXmlElement* parent, const CV50::str& file);
+    // Loads the descriptions of the "step" children of the element, whose names the manager's
+    // construction found known.
+    void LoadSteps(const TiXmlElement* parent);
     void SetupPanel();
     void SetupLock();
     // Moves the arrow between the step's own place and the seat it opens as a guest is lifted
@@ -139,7 +142,7 @@ private:
     bool mCookingFrozen = false;
     // The arrow points at the open seat (a guest is being dragged).
     bool mArrowOnSeat = false;
-    // The file was read: without it no tutorial starts.
+    // The file was read and names nothing unknown: without it no tutorial starts.
     bool mLoaded = false;
     sPanelDesc mPanels[tutorialSteps::kCount];
     sLockDesc mLocks[tutorialSteps::kCount];

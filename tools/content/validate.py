@@ -30,7 +30,10 @@ that need it (a kitchen object's times, a fryer's times) leave it out. An animat
 numbers are read as the engine reads them too. A configuration
 XML file holds no more bytes than the game reads of one (kFileMaxBytes there). Every file the
 levels of a world are built from (level_sources.py, the game's table) is there, a regular file
-with the root element its reader needs.
+with the root element its reader needs, and holds what the levels' builders need of it
+(tools/levels/level_needs.py, the game's table of needs): a kitchen object's level element, a
+seat's layout, a guest kind's rules, a place of the waiting line, the score table's prices; the
+lessons name only frames, steps, object kinds and products that are there.
 """
 import os
 import re
@@ -44,6 +47,9 @@ import content_file
 import level_sources
 import number_ranges
 import pirate_kitchen
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
+import level_needs  # noqa: E402  (the game's table of what a level's builders need)
 
 # The engine's order for resource names without an extension.
 EXTENSIONS = (".xml", ".anm", ".jpg", ".jp2", ".png", ".spx", ".ogg", ".mesh", ".lua", ".p3d",
@@ -389,6 +395,11 @@ class Validator:
                 if problem and not self.checked.get(path) and path not in self.named_sources:
                     self.named_sources.add(path)
                     self.error(path, f"{problem}: the {what.format(world)} from it")
+            # What the world's levels build needs of those files, as the game judges a built level.
+            for file, _, element, problem in level_needs.world_faults(self.root, world):
+                self.error(os.path.join(self.root, file), f"{element}: {problem}")
+        for file, element, problem in level_needs.lesson_faults(self.root):
+            self.error(os.path.join(self.root, file), f"{element}: {problem}")
 
 
 def read_recipes(root):

@@ -5,19 +5,29 @@ Usage: test_bot_refusal.py BOT BUILD_ROOT
 Copies the built resources, breaks level 1 of one pack at a time (the ship's and the log ride's:
 a group of a billion, a negative group, no goal, goals that play clamps to one value, no seats,
 no guests, a guest who would come after closing time, an order no kitchen of the world makes,
-the level missing) and runs the bot on it: each run names the fault in one "ERROR: " line of the
-check on stderr (besides the lines of the numbers play clamps), reports the level with goal 0 as
-lost and exits 1. So does a file the level is built from beside its pack (one named inside another
-among them), cut short, gone or a folder, and a pack cut short, with that one line alone. The
-unbroken level of the same copy still plays. A bot with no resources beside it and no --root
-names the folder it looked for in one line and exits 2.
+the level missing, a guest or seat type no reader knows) and runs the bot on it: each run names
+the fault in one "ERROR: " line of the check on stderr (besides the lines of the numbers play
+clamps), reports the level with goal 0 as lost and exits 1. So does a file the level is built
+from beside its pack (one named inside another among them), cut short, gone or a folder, and a
+pack cut short, with that one line alone; and a file that parses but lacks what a builder of the
+level needs (NEED_CASES), refused as built. A lesson naming a frame or object that is not there
+is named in its line and the level is played without it. For the needs and the lessons, both
+validators (tools/levels/validate_levels.py, and tools/content/validate.py where it checks the
+files levels are built from) name the same file and element on the same broken tree, and the
+level validator for the guest and seat types. The unbroken level of the same copy still plays. A bot with no resources
+beside it and no --root names the folder it looked for in one line and exits 2.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import validate  # noqa: E402  (the content validator, where it checks the files levels are built from)
+import validate_levels  # noqa: E402
 
 # (story level, pack, how level 1 is broken, the start of the expected line after "level 1: ")
 CASES = [
@@ -38,6 +48,13 @@ CASES = [
      "level1/expert: 1000000 (written 3000000) is not above the goal 1000000 (written 2000000)"),
     (1, "pack1.xml", lambda level: level.find("line1/customer1").set("time", "100000"),
      "level1/line1/customer1: arrives at 100000 s, not before the level's"),
+]
+# Numbers beyond what their readers know: play would bring another kind, or a seat without colour.
+# The level validator names these too.
+PACK_VALUE_CASES = [
+    (11, "pack2.xml", lambda level: level.find("line1/customer1").set("type", "9"),
+     "level1/line1/customer1: type 9 is not 0 to 5"),
+    (1, "pack1.xml", lambda level: level.find("places")[0].set("type", "9"), "level1/places/place[1]: type 9 is not 0 to 7"),
 ]
 
 # A folder standing where a file should be.
@@ -69,11 +86,94 @@ FILE_CASES = [
 ]
 
 
-def run(bot, root, level):
+
+
+def drop(path):
+    """An edit taking every element of the path away."""
+    def edit(root):
+        for parent in root.iter():
+            for child in list(parent):
+                if child in root.findall(path):
+                    parent.remove(child)
+    return edit
+
+
+def rename(root):
+    root.tag = "other"
+
+
+# (story level, a file the level is built from, how its tree is edited, the refusal's one line): the
+# file is there and parses, but the level built from it misses what a builder needs
+# (game/restaurant/level_needs.h): a kitchen object's level element, a seat's click area or its
+# layout, the score table or a price, a burner's file name, a guest kind the level brings, a
+# place of the waiting line.
+NEED_CASES = [
+    (11, "config/log_ride/o_stove.xml", drop("*/level1"),
+     "ERROR: config/log_ride/o_stove.xml: level 1: center/level1: missing"),
+    (11, "config/log_ride/o_granny.xml", drop("level0"), "ERROR: config/log_ride/o_granny.xml: level 1: level0: missing"),
+    (51, "config/gold_mine/o_breadbin.xml", drop("level1"),
+     "ERROR: config/gold_mine/o_breadbin.xml: level 1: level1: missing"),
+    (11, "config/log_ride/c_customer_tables.xml", drop("customer_places/set6/*/bbox_empty"),
+     "ERROR: config/log_ride/c_customer_tables.xml: level 1: customer_places/set6/place1/bbox_empty: missing"),
+    (1, "config/pirate_ship/c_customer_tables.xml", drop("set6/*/bbox_empty"),
+     "ERROR: config/pirate_ship/c_customer_tables.xml: level 1: customer_places/set6/place1/bbox_empty: missing"),
+    (1, "config/pirate_ship/c_customer_tables.xml", drop("set6"),
+     "ERROR: config/pirate_ship/c_customer_tables.xml: level 1: customer_places/set6: missing"),
+    (21, "config/haunted_house/scores.xml", rename, "ERROR: config/haunted_house/scores.xml: level 1: scores: missing"),
+    (1, "config/pirate_ship/scores.xml", lambda root: root.attrib.pop("dish"),
+     "ERROR: config/pirate_ship/scores.xml: level 1: scores: no dish"),
+    (11, "config/log_ride/o_granny.xml", lambda root: root.find("level0/primus").set("file", ""),
+     'ERROR: config/log_ride/o_granny.xml: level 1: level0/primus[1]: "file" is empty'),
+    (51, "config/gold_mine/o_granny.xml", lambda root: root.find("level0/primus").attrib.pop("file"),
+     "ERROR: config/gold_mine/o_granny.xml: level 1: level0/primus[1]: no file"),
+    (11, "config/log_ride/c_customers.xml", drop("customer02"),
+     "ERROR: config/log_ride/c_customers.xml: level 1: customer02: missing"),
+    (1, "config/pirate_ship/c_customers_queue.xml", lambda root: root.attrib.pop("pos_x1"),
+     "ERROR: config/pirate_ship/c_customers_queue.xml: level 1: customers_queue: no pos_x1"),
+]
+
+# (story level, a lesson's file, how its tree is edited, the one line): a lesson naming a frame or
+# an object that is not there is not given, and the level is played without it.
+LESSON_CASES = [
+    (1, "config/levels/tutorial.xml", lambda root: root.find("general").set("framescount", "99"),
+     "ERROR: config/levels/tutorial.xml: tutorials/general/frame42: missing, though framescount is 99; "
+     "the lesson is not given"),
+    (11, "config/levels/tutorial2.xml", lambda root: root.find("step").set("unlock_object", "nope"),
+     'ERROR: config/levels/tutorial2.xml: step[1]: unlock_object "nope" names no object; no tutorial'),
+]
+
+
+def where(line):
+    """The file and element an "ERROR: <file>: [level <n>: ]<element>: ..." line names, a pack's
+    level element ("level1/") left out."""
+    match = re.match(r"ERROR: (\S+?): (?:level \d+: )?(?:level\d+/)?(.+?): ", line)
+    return match.groups() if match else (None, None)
+
+
+def validators_agree(assets, line, content_too=True):
+    """Problems of the validators' lines on the tree: each names the file and element the game's
+    line names. The content validator judges the files levels are built from and the lessons;
+    the packs are the level validator's."""
+    wanted_file, wanted = where(line)
+    problems = []
+    levels = validate_levels.LevelValidator(assets).run()
+    if not any(where(l) == (wanted_file, wanted) for l in levels):
+        problems.append(f"validate_levels names no {wanted_file}: {wanted} in {levels}")
+    if not content_too:
+        return problems
+    content = validate.Validator(assets)
+    content.check_level_sources()
+    if not any(where(l) == (wanted_file, wanted) for l in content.errors):
+        problems.append(f"validate.py names no {wanted_file}: {wanted} in {content.errors}")
+    return problems
+
+
+def run(bot, root, level, tutorial=None):
     with tempfile.TemporaryDirectory() as home:
         # The null sound device: a machine without one would add its own line to the run's.
         env = dict(os.environ, XDG_DATA_HOME=home, HOME=home, ALSOFT_DRIVERS="null")
-        return subprocess.run([bot, "--root", root, "--level", str(level)], capture_output=True, text=True,
+        way = ["--tutorial", tutorial] if tutorial else []
+        return subprocess.run([bot, "--root", root, "--level", str(level)] + way, capture_output=True, text=True,
                               env=env, check=False, timeout=600)
 
 
@@ -86,19 +186,21 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         shutil.copytree(os.path.join(build_root, "resources"), os.path.join(scratch, "resources"), symlinks=True)
         levels = os.path.join(scratch, "resources", "assets", "config", "levels")
-        for story, pack, breaks, expected in CASES:
+        for story, pack, breaks, expected in CASES + PACK_VALUE_CASES:
             path = os.path.join(levels, pack)
             original = open(path, encoding="utf-8").read()
             tree = ET.ElementTree(ET.fromstring(original))
             breaks(tree.getroot().find("level1"))
             tree.write(path, encoding="unicode")
             done = run(bot, scratch, story)
+            line = f"ERROR: config/levels/{pack}: level 1: {expected}"
+            agree = validators_agree(os.path.join(scratch, "resources", "assets"), line, False) \
+                if expected in [case[3] for case in PACK_VALUE_CASES] else []
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
-            line = f"ERROR: config/levels/{pack}: level 1: {expected}"
             # The check's lines; a number out of its range is named by its reader as well.
             errors = [l for l in done.stderr.splitlines() if l.startswith(f"ERROR: config/levels/{pack}: level ")]
-            problems = []
+            problems = list(agree)
             if done.returncode != 1:
                 problems.append(f"exit {done.returncode}, not 1")
             if errors != [line] and not (len(errors) == 1 and errors[0].startswith(line)):
@@ -136,6 +238,33 @@ def main():
                 failed += 1
             else:
                 print(f"ok: level {story} with {name} broken")
+                passed += 1
+        assets = os.path.join(scratch, "resources", "assets")
+        for story, name, edit, line in NEED_CASES + LESSON_CASES:
+            path = os.path.join(assets, name)
+            original = open(path, encoding="utf-8").read()
+            tree = ET.ElementTree(ET.fromstring(original))
+            edit(tree.getroot())
+            os.remove(path)  # a link into the build, or the file
+            tree.write(path, encoding="unicode")
+            refused = (story, name, edit, line) in NEED_CASES
+            done = run(bot, scratch, story) if refused else run(bot, scratch, story, "played")
+            problems = validators_agree(assets, line)
+            os.remove(path)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original)
+            errors = [l for l in done.stderr.splitlines() if l.startswith("ERROR: ")]
+            if refused and (done.returncode != 1 or errors != [line] or " goal 0 " not in done.stdout):
+                problems.append(f"exit {done.returncode}, lines {errors}, stdout {done.stdout.strip()!r}: not refused "
+                                f"with the one line {line!r}")
+            if not refused and (not errors or set(errors) != {line} or " goal 0 " in done.stdout):
+                problems.append(f"lines {errors}, stdout {done.stdout.strip()!r}: not played without its lesson "
+                                f"after the line {line!r}")
+            if problems:
+                print(f"ERROR: level {story} with {name} edited: {'; '.join(problems)}")
+                failed += 1
+            else:
+                print(f"ok: level {story} with {name} edited: {line}")
                 passed += 1
         # Without --root the bot plays the resources beside it; where there are none it says so, and
         # plays nothing.

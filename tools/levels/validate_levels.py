@@ -30,7 +30,12 @@ counter knows ("need_object_type_game": a kind of worlds 2 to 6, a ship's item c
 packs and the grid, as the game's level start lists them (kitchen.level_files: the game's table
 in level_sources.py, the kitchen objects a level builds and the files those name), is there,
 parses and has the root its reader needs, each named once; a level without one is refused by the
-game for it, and its guests are not judged on what its kitchen would make.
+game for it, and its guests are not judged on what its kitchen would make. What the levels build
+needs of those files (level_needs.py, the game's table of needs: a kitchen object's level
+element, a burner's file name, a seat's layout with its click areas, a guest kind's rules and
+boxes, a place of the waiting line, the score table's prices) is there, each fault named once in
+the game's words with the first level that builds it; and the lessons name no frame, step,
+object kind or product that is not there.
 """
 import collections
 import glob
@@ -42,21 +47,14 @@ import sys
 import day_dish
 import kitchen
 import content_file  # noqa: E402  (on kitchen's path: the game's rules for opening a file)
+import level_needs
 import level_sources  # noqa: E402  (beside number_ranges, on kitchen's path)
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GRID_W, GRID_H = 70, 48
 PATH_LIMIT = 252
-# The file's guest type to the guest kind (customerNN, customers/NN/ with NN = kind + 1).
-GUEST_KINDS = {
-    1: {0: 0, 1: 1, 2: 2, 3: 7, 4: 0, 5: 0},
-    2: {0: 0, 1: 1, 2: 2, 3: 7, 4: 8, 5: 0},
-    3: {0: 0, 1: 1, 2: 2, 3: 7, 4: 8, 5: 6},
-    4: {0: 3, 1: 4, 2: 0, 3: 7, 4: 8, 5: 6},
-    5: {0: 3, 1: 4, 2: 5, 3: 1, 4: 8, 5: 6},
-    6: {0: 3, 1: 1, 2: 5, 3: 7, 4: 8, 5: 6},
-}
+GUEST_KINDS = level_needs.GUEST_KINDS
 CELEBRITIES = (7, 8)
 # Kinds that may order again after their first meal: a drink or the snack (world 4: a drink or
 # the orange juice), which the level must then make too.
@@ -176,6 +174,8 @@ class LevelValidator:
                     self.error(pack, None, "levels", "missing, while the other mode's pack exists")
             self.check_world(world, present)
         self.check_minigame_dishes()
+        for file, element, problem in level_needs.lesson_faults(self.root):
+            self.error(file, None, element, problem)
         return self.errors
 
     def check_minigame_dishes(self):
@@ -212,6 +212,9 @@ class LevelValidator:
         self.faulty_files = set()
         self.check_files(level_sources.files(world))
         self.check_files(level_sources.lessons(world), "the world's lessons are read from it")
+        # What the world's levels build needs of its files, as the game judges a built level.
+        for file, n, element, problem in level_needs.world_faults(self.root, world):
+            self.error(file, n, element, problem)
         world_kitchen = kitchen.WorldKitchen(self.config, world)
         if world != 1:
             self.check_raws(world_kitchen)
@@ -301,11 +304,6 @@ class LevelValidator:
             self.check_guests(world, pack, n, level, level_time, seats, record, world_kitchen, recipes)
         if world != 1:
             objects = kitchen.built_objects(world, record)
-            for name, path in objects:
-                # A file missing or broken is named among the level's files.
-                if world_kitchen.root(name) is not None and world_kitchen.element(name, path) is None:
-                    file = f"config/{kitchen.WORLDS[world]}/{name}.xml"
-                    err(name, f"the level builds it, but {file} has no element {path}")
             for what, cell in world_kitchen.control_points(objects, record):
                 walk_targets.setdefault(cell, f"{what} (built from {pack} level {n})")
 
@@ -334,21 +332,6 @@ class LevelValidator:
                 self.error(pack, n, f"places/{seat.tag}[{i}]", "no whole-number x and y")
             else:
                 walk_targets.setdefault((x, y), f"{pack} level {n} seat {i}")
-        tables = os.path.join(self.config, kitchen.WORLDS[world], "c_customer_tables.xml")
-        try:
-            layouts = content_file.xml_root(tables)
-        except content_file.Fault:
-            layouts = None  # named among the level's files
-        # The pirate ship's file is the seats' element itself; the other worlds' wrap it.
-        if layouts is not None and layouts.tag != "customer_places":
-            layouts = layouts.find("customer_places")
-        # Every level lays its seats out as the first places of the six-seat layout.
-        layout = layouts.find("set6") if layouts is not None else None
-        for i in range(1, min(len(seats), 6) + 1):
-            if layout is None or layout.find(f"place{i}") is None:
-                self.error(pack, n, "places", f"config/{kitchen.WORLDS[world]}/c_customer_tables.xml "
-                           f"has no set6/place{i} for seat {i}")
-                break
         return len(seats)
 
     # The guests
@@ -445,15 +428,6 @@ class LevelValidator:
                        f"{', '.join(missing)}")
 
     def check_kind(self, world, pack, n, name, kind):
-        folder = kitchen.WORLDS[world]
-        tag = f"customer{kind + 1:02d}"
-        for file in (f"config/{folder}/c_customers.xml", "config/c_customers_boxes.xml"):
-            try:
-                root = content_file.xml_root(os.path.join(self.root, file))
-            except content_file.Fault:
-                root = None  # named among the level's files
-            if root is None or root.find(tag) is None:
-                self.error(pack, n, name, f"guest kind {kind}: {file} has no {tag}")
         if not os.path.isfile(os.path.join(self.root, f"customers/{kind + 1:02d}/legs.xml")):
             self.error(pack, n, name, f"guest kind {kind}: no pictures in customers/{kind + 1:02d}/")
 

@@ -14,6 +14,7 @@
 #include "render/draw_spec.h"
 #include "render/renderer.h"
 #include "render/sprite.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "restaurant/screen/child_window.h"
 #include "restaurant/screen/panel_status.h"
@@ -130,14 +131,25 @@ void TLevelLoop::LevelStart()
         TFHLoader::ShowRefusal(problem);
         return;
     }
+    ClearSpriteHolder();
+    mLevel.reset();
+    {
+        // Built, the level is judged as built before its first frame: what its builders missed
+        // refuses it as its files would.
+        levelNeeds::TBuild build;
+        InitScore();
+        // The level plays out on draws of its own, whatever came before it.
+        cRandom::SeedLevel(Player()->GetCurrLevelNum());
+        mLevel = CreateLevel();
+        if (const str problem = build.Problem(); problem.bytes()) {
+            mLevel.reset();
+            ClearSpriteHolder();
+            TFHLoader::ShowRefusal(problem);
+            return;
+        }
+    }
     // The level stands still until the start panel lets it go.
     RunScreenLua(str("SetGamePause(true)"));
-    ClearSpriteHolder();
-    InitScore();
-    mLevel.reset();
-    // The level plays out on draws of its own, whatever came before it.
-    cRandom::SeedLevel(Player()->GetCurrLevelNum());
-    mLevel = CreateLevel();
     TLevelData& record = Player()->mCurrentRecord;
     record.mCustomersLostOnQueue = 0;
     record.mCustomersLostOnTable = 0;

@@ -275,12 +275,14 @@ TEST_F(PSTutorialScreenTest, ObjectsWithNothingNewShowNothingAndLeaveTheLevelRun
 }
 
 // The ship's tutorial file gone, a folder in its place, cut short, without a root element or its
-// "levels", or beyond the size a content file may hold: level 1 starts without its lesson, and
-// one line names the file and why.
+// "levels", or beyond the size a content file may hold, or its lesson without a frame its count
+// promises (where it would wait for good): level 1 starts without its lesson, and one line names
+// the file and why.
 struct BrokenTutorialCase {
     const char* name;
     const char* text; // null: no file; "/": a folder
     std::string fault;
+    const char* without = "; level 1 starts without its lesson";
 };
 
 std::ostream& operator<<(std::ostream& out, const BrokenTutorialCase& c) { return out << c.name; }
@@ -293,6 +295,8 @@ const BrokenTutorialCase kBrokenTutorials[] = {
     {"cut_short", "<tutorials><levels level1=\"general\"", "Error parsing Element. (row 1, column 20)"},
     {"no_root", "<!-- no lessons -->", "has no root element"},
     {"no_levels", "<tutorials><general framescount=\"1\"/></tutorials>", "has no tutorials/levels"},
+    {"frame_missing", "<tutorials><levels level1=\"general\"/><general framescount=\"2\"><frame1/></general></tutorials>",
+     "tutorials/general/frame2: missing, though framescount is 2", "; the lesson is not given"},
     {"oversized", kOversizedTutorial.c_str(),
      std::to_string(kOversizedTutorial.size()) + " bytes, more than the " +
          std::to_string(contentNumber::kFileMaxBytes) + " it may hold"},
@@ -332,7 +336,7 @@ TEST_P(PSBrokenTutorialFileTest, LevelOneStartsWithoutItsLessonAndOneLineSaysWhy
         if (line.find("tutorial.xml") != std::string::npos)
             lines.push_back(line);
     EXPECT_EQ(lines, std::vector<std::string>{"ERROR: config/levels/tutorial.xml: " + GetParam().fault +
-                                              "; level 1 starts without its lesson"});
+                                              GetParam().without});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PSBrokenTutorialFileTest, ::testing::ValuesIn(kBrokenTutorials),

@@ -221,8 +221,10 @@ TEST_F(LevelStartScreenTest, ALevelStartWithoutAnOrderCheckIsRefused)
 
 // ---- the files a level is built from beside its pack ----
 
-// How a file is broken before the program starts.
-enum class eDamage { kDeleted, kTruncated, kFolder, kFifo, kOtherRoot, kNoCurves, kOversized };
+// How a file is broken before the program starts; kEdited: its tree changed by the case's edit.
+enum class eDamage { kDeleted, kTruncated, kFolder, kFifo, kOtherRoot, kNoCurves, kOversized, kEdited };
+
+using TEdit = void (*)(TiXmlElement& root);
 
 struct SourceCase {
     const char* name;
@@ -230,6 +232,7 @@ struct SourceCase {
     const char* file; // under the assets
     eDamage damage;
     const char* line; // the refusal's one line
+    TEdit edit = nullptr; // kEdited's change
 };
 
 const SourceCase kSourceCases[] = {
@@ -299,6 +302,7 @@ void Damage(const std::filesystem::path& assets, const std::filesystem::path& fi
     case eDamage::kFifo: ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); break;
     case eDamage::kOtherRoot: std::ofstream(target, std::ios::binary) << "<other/>\n"; break;
     case eDamage::kNoCurves: std::ofstream(target, std::ios::binary) << "<Curves folder_count=\"0\" count=\"0\"/>\n"; break;
+    case eDamage::kEdited: break;
     case eDamage::kOversized:
         std::ofstream(target, std::ios::binary) << "<levels>" << std::string(contentNumber::kFileMaxBytes, ' ')
                                                 << "</levels>\n";
@@ -306,18 +310,117 @@ void Damage(const std::filesystem::path& assets, const std::filesystem::path& fi
     }
 }
 
+// ---- what a level's builders need of the files it is built from ----
+
+// Each child of the parent's children of that name loses its elements of the tag.
+void RemoveFromEach(TiXmlElement* parent, const char* child, const char* tag)
+{
+    for (TiXmlElement* each = parent ? parent->FirstChildElement(child) : nullptr; each;
+         each = each->NextSiblingElement(child))
+        while (TiXmlElement* gone = each->FirstChildElement(tag))
+            each->RemoveChild(gone);
+}
+
+void RemoveChild(TiXmlElement* parent, const char* tag)
+{
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(parent->FirstChildElement(tag), nullptr) << tag;
+    parent->RemoveChild(parent->FirstChildElement(tag));
+}
+
+// Every builder's need taken from the file it reads it from, and the pack values no reader knows:
+// the level starts, is built and is refused before its first frame in the one line.
+const SourceCase kNeedCases[] = {
+    {"stove_level", 11, "config/log_ride/o_stove.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/o_stove.xml: level 1: center/level1: missing",
+     [](TiXmlElement& root) {
+         for (const char* side : {"center", "left", "right"})
+             RemoveChild(root.FirstChildElement(side), "level1");
+     }},
+    {"cook_level", 11, "config/log_ride/o_granny.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/o_granny.xml: level 1: level0: missing",
+     [](TiXmlElement& root) { RemoveChild(&root, "level0"); }},
+    {"source_level", 51, "config/gold_mine/o_breadbin.xml", eDamage::kEdited,
+     "ERROR: config/gold_mine/o_breadbin.xml: level 1: level1: missing",
+     [](TiXmlElement& root) { RemoveChild(&root, "level1"); }},
+    {"burner_named_empty", 11, "config/log_ride/o_granny.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/o_granny.xml: level 1: level0/primus[1]: \"file\" is empty",
+     [](TiXmlElement& root) { root.FirstChildElement("level0")->FirstChildElement("primus")->SetAttribute("file", ""); }},
+    {"burner_unnamed", 51, "config/gold_mine/o_granny.xml", eDamage::kEdited,
+     "ERROR: config/gold_mine/o_granny.xml: level 1: level0/primus[1]: no file",
+     [](TiXmlElement& root) { root.FirstChildElement("level0")->FirstChildElement("primus")->RemoveAttribute("file"); }},
+    {"seat_click_area", 11, "config/log_ride/c_customer_tables.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/c_customer_tables.xml: level 1: customer_places/set6/place1/bbox_empty: missing",
+     [](TiXmlElement& root) {
+         RemoveFromEach(root.FirstChildElement("customer_places")->FirstChildElement("set6"), "place1", "bbox_empty");
+     }},
+    {"ship_seat_click_areas", 1, "config/pirate_ship/c_customer_tables.xml", eDamage::kEdited,
+     "ERROR: config/pirate_ship/c_customer_tables.xml: level 1: customer_places/set6/place1/bbox_empty: missing",
+     [](TiXmlElement& root) {
+         for (const char* place : {"place1", "place2", "place3", "place4", "place5", "place6"})
+             RemoveFromEach(root.FirstChildElement("set6"), place, "bbox_empty");
+     }},
+    {"ship_seat_layouts", 1, "config/pirate_ship/c_customer_tables.xml", eDamage::kEdited,
+     "ERROR: config/pirate_ship/c_customer_tables.xml: level 1: customer_places/set6: missing",
+     [](TiXmlElement& root) { RemoveChild(&root, "set6"); }},
+    {"guest_kind", 11, "config/log_ride/c_customers.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/c_customers.xml: level 1: customer02: missing",
+     [](TiXmlElement& root) { RemoveChild(&root, "customer02"); }},
+    {"guest_kind_boxes", 1, "config/c_customers_boxes.xml", eDamage::kEdited,
+     "ERROR: config/c_customers_boxes.xml: level 1: customer02/bbox_sit: missing",
+     [](TiXmlElement& root) { RemoveChild(root.FirstChildElement("customer02"), "bbox_sit"); }},
+    {"line_place", 1, "config/pirate_ship/c_customers_queue.xml", eDamage::kEdited,
+     "ERROR: config/pirate_ship/c_customers_queue.xml: level 1: customers_queue: no pos_y1",
+     [](TiXmlElement& root) { root.RemoveAttribute("pos_y1"); }},
+    {"score_table", 21, "config/haunted_house/scores.xml", eDamage::kEdited,
+     "ERROR: config/haunted_house/scores.xml: level 1: scores: missing",
+     [](TiXmlElement& root) { root.SetValue("other"); }},
+    {"dish_price", 1, "config/pirate_ship/scores.xml", eDamage::kEdited,
+     "ERROR: config/pirate_ship/scores.xml: level 1: scores: no dish",
+     [](TiXmlElement& root) { root.RemoveAttribute("dish"); }},
+    // The pack's values: a guest of a kind no queue knows, a seat of a type no seat knows.
+    {"guest_type", 11, "config/levels/pack2.xml", eDamage::kEdited,
+     "ERROR: config/levels/pack2.xml: level 1: level1/line1/customer1: type 9 is not 0 to 5",
+     [](TiXmlElement& root) {
+         root.FirstChildElement("level1")->FirstChildElement("line1")->FirstChildElement("customer1")->SetAttribute("type", "9");
+     }},
+    {"seat_type", 1, "config/levels/pack1.xml", eDamage::kEdited,
+     "ERROR: config/levels/pack1.xml: level 1: level1/places/place[1]: type 9 is not 0 to 7",
+     [](TiXmlElement& root) {
+         root.FirstChildElement("level1")->FirstChildElement("places")->FirstChildElement()->SetAttribute("type", "9");
+     }},
+};
+
+// The file stands as itself in the test's tree, edited there (as Damage leaves the built content).
+void Edit(const std::filesystem::path& assets, const std::filesystem::path& file, TEdit edit)
+{
+    Damage(assets, file, eDamage::kEdited);
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile((std::filesystem::path(FRYHAVEN_RESOURCES) / "assets" / file).c_str())) << file;
+    edit(*document.RootElement());
+    ASSERT_TRUE(document.SaveFile((assets / file).c_str())) << file;
+}
+
 class LevelSourceTest : public LevelRefusalTest, public ::testing::WithParamInterface<SourceCase> {
 protected:
+    // A level built before it is judged finds its lessons' file, as in the game.
+    LevelSourceTest() { mWithTutorial = true; }
     void AddTestContent(const std::filesystem::path& assets) override
     {
         LevelRefusalTest::AddTestContent(assets);
-        Damage(assets, GetParam().file, GetParam().damage);
+        if (GetParam().edit)
+            Edit(assets, GetParam().file, GetParam().edit);
+        else
+            Damage(assets, GetParam().file, GetParam().damage);
     }
 };
 
 // A level is refused as its pack would be, whichever file it is built from is broken, before
 // anything of it is built: one line naming the file, never a level without its heroine, recipes
-// or station.
+// or station. A file that parses but misses what a builder needs (the element a kitchen object is
+// built from, a seat's click area, a guest kind the level brings, the prices) refuses the level
+// once it is built, before its first frame, in the same one line naming the file and the element,
+// however many seats or guests meet it; so do the pack's values no reader knows.
 TEST_P(LevelSourceTest, ALevelWhoseFileIsBrokenIsRefusedNamingIt)
 {
     SetProgress(GetParam().level);
@@ -327,6 +430,8 @@ TEST_P(LevelSourceTest, ALevelWhoseFileIsBrokenIsRefusedNamingIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LevelSourceTest, ::testing::ValuesIn(kSourceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Needs, LevelSourceTest, ::testing::ValuesIn(kNeedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A restart of a world's second level goes through its mini-game: a level that would be refused

@@ -524,10 +524,11 @@ TEST_F(LevelTest, AMissingFileOrElementIsNamedAndTheLevelStartsWithoutTheObject)
         record.mUpgMeatSt2 = 1;
     });
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/log_ride/o_chili.xml is missing"), std::string::npos) << log;
-    EXPECT_NE(log.find("ERROR: config/log_ride/o_coffee.xml has no element level2"), std::string::npos) << log;
-    EXPECT_NE(log.find("ERROR: config/log_ride/o_granny.xml has no element level5"), std::string::npos) << log;
-    EXPECT_NE(log.find("ERROR: config/log_ride/o_stove.xml has no element left"), std::string::npos) << log;
+    // Built outside a level start (which would refuse the level for the first), each is named.
+    EXPECT_NE(log.find("ERROR: config/log_ride/o_chili.xml: file: missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/o_coffee.xml: level2: missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/o_granny.xml: level5: missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/o_stove.xml: left: missing"), std::string::npos) << log;
     EXPECT_EQ(Built("o_stove"), std::vector<std::string>{"o_stove:center/level1"});
     EXPECT_TRUE(Built("o_chili").empty());
     EXPECT_TRUE(Built("o_coffee").empty());

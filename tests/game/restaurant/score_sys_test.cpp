@@ -211,8 +211,7 @@ TEST_F(ScoreSysTest, ValuesComeFromTheWorldsFileAndOnlyIndexesZeroToSeventeenHav
 
     scripttest::TDebugCapture debug;
     Scores("<scores deliver=\"10\"");
-    EXPECT_NE(debug.Take().find("ERROR: config/log_ride/scores.xml is missing or broken: every score is 0."),
-              std::string::npos);
+    EXPECT_NE(debug.Take().find("ERROR: config/log_ride/scores.xml: scores: missing"), std::string::npos);
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(mScores->GetCost(i), 0) << i;
 }

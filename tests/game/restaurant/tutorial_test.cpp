@@ -278,7 +278,9 @@ TEST_F(TutorialTest, NoTutorialInTheExpertModeAndNoContextHintAtAWorldsFirstLeve
 TEST_F(TutorialTest, ABadFileLeavesTheLevelUnlockedAndNamesWhatIsWrong)
 {
     // The file gone, a folder in its place, cut short, without a root element, or beyond the size
-    // a content file may hold: one line naming it and why, and the level plays without lessons.
+    // a content file may hold, or a step naming a step, an object kind or a product the game does
+    // not know (a lesson would wait for it for good): one line naming it and why, and the level
+    // plays without lessons.
     const std::filesystem::path file = mRoot / "resources/assets/config/levels/tutorial2.xml";
     const std::string oversized = "<tutorial>" + std::string(contentNumber::kFileMaxBytes, ' ') + "</tutorial>";
     const struct {
@@ -289,6 +291,12 @@ TEST_F(TutorialTest, ABadFileLeavesTheLevelUnlockedAndNamesWhatIsWrong)
         {"/", "is a folder, not a file"},
         {"<tutorial><step name=\"lr_soup_begin\"", "Error parsing Element. (row 1, column 17)"},
         {"<!-- no steps -->", "has no root element"},
+        {"<tutorial><step name=\"lr_soup_bgin\" lock_all=\"0\"/></tutorial>",
+         "step[1]: name \"lr_soup_bgin\" is no tutorial step"},
+        {"<tutorial><step name=\"lr_soup_begin\"/><step name=\"lr_soup_sit\" unlock_object=\"nope\"/></tutorial>",
+         "step[2]: unlock_object \"nope\" names no object"},
+        {"<tutorial><world_2><step name=\"coffee_hint\" unlock_station=\"nope\"/></world_2></tutorial>",
+         "world_2/step[1]: unlock_station \"nope\" names no product"},
         {oversized.c_str(), std::to_string(oversized.size()) + " bytes, more than the " +
                                 std::to_string(contentNumber::kFileMaxBytes) + " it may hold"},
     };
@@ -314,19 +322,14 @@ TEST_F(TutorialTest, ABadFileLeavesTheLevelUnlockedAndNamesWhatIsWrong)
     }
     std::filesystem::remove_all(file);
     {
-        AddFile("config/levels/tutorial2.xml",
-                "<tutorial><step name=\"lr_soup_bgin\" lock_all=\"0\"/><step name=\"lr_soup_begin\" lock_all=\"0\"/>"
-                "</tutorial>");
+        AddFile("config/levels/tutorial2.xml", "<tutorial><step name=\"lr_soup_begin\" lock_all=\"0\"/></tutorial>");
         scripttest::TDebugCapture capture;
         Build(13, 0, [](TLevelData& record) { record.mUpgCoffee = 1; });
         PressStart();
         const std::string log = capture.Take();
-        EXPECT_NE(log.find("ERROR: config/levels/tutorial2.xml names an unknown tutorial step \"lr_soup_bgin\""),
-                  std::string::npos)
-            << log;
         EXPECT_NE(log.find("ERROR: config/levels/tutorial2.xml has no element world_2"), std::string::npos) << log;
         EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone) << "no context hint without its world";
-        EXPECT_FALSE(Tutorial().GetLockDesc(kTutorialLrSoupBegin).mLockAll) << "the good element is read";
+        EXPECT_FALSE(Tutorial().GetLockDesc(kTutorialLrSoupBegin).mLockAll) << "the file is read";
     }
 }
 

@@ -1,0 +1,234 @@
+"""What a level's builders need of their files, as the game's level start judges a built level.
+
+The table is the game's own: the lines "inline constexpr sNeed k<Name>{<file>, "<from>",
+"<element>", "<children>", "<attributes>"};" of game/restaurant/level_needs.h. A need is met when
+the element the path names below <from> (the file's root, or the root or its first child of that
+name) is there with its children and non-empty attributes; the fault names the first thing
+missing, "<element>: missing" or "<element>: no <attribute>", as the game's refusal does. Which
+elements a level needs follows what it builds: the kitchen objects of worlds 2 to 6 (kitchen.py)
+with the burners their cook names, a seat layout per seat, the guest kinds it brings, the waiting
+line's places and the score table.
+
+The lessons are judged too: a frame from 1 to a lesson's "framescount" in tutorial.xml, and in
+tutorial2.xml every step's name, object kind and products known to the game
+(game/restaurant/tutorial_steps.cpp, game/framework/game_tags.cpp).
+"""
+import collections
+import os
+import re
+
+import content_file  # noqa: E402  (on kitchen's path: the game's rules for opening a file)
+import kitchen
+import level_sources  # noqa: E402  (on kitchen's path)
+
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+HEADER = os.path.join(REPO, "game", "restaurant", "level_needs.h")
+LINE = re.compile(r'inline constexpr sNeed k(\w+)\{(?:"([^"]*)"|levelSources::k(\w+)\.mFile), '
+                  r'"([^"]*)", "([^"]*)", "([^"]*)", "([^"]*)"\};')
+Need = collections.namedtuple("Need", "file start element children attributes")
+
+# The file's guest type (0 to 5) to the guest kind of each world, as the queues convert it
+# (customerNN and customers/NN/ with NN = kind + 1).
+GUEST_KINDS = {
+    1: {0: 0, 1: 1, 2: 2, 3: 7, 4: 0, 5: 0},
+    2: {0: 0, 1: 1, 2: 2, 3: 7, 4: 8, 5: 0},
+    3: {0: 0, 1: 1, 2: 2, 3: 7, 4: 8, 5: 6},
+    4: {0: 3, 1: 4, 2: 0, 3: 7, 4: 8, 5: 6},
+    5: {0: 3, 1: 4, 2: 5, 3: 1, 4: 8, 5: 6},
+    6: {0: 3, 1: 1, 2: 5, 3: 7, 4: 8, 5: 6},
+}
+
+LESSONS = "config/levels/tutorial.xml"
+STEPS = "config/levels/tutorial2.xml"
+
+
+def read(header=HEADER):
+    """{need name: Need} in the order of the table."""
+    sources = level_sources.read()[0]
+    with open(header, encoding="utf-8") as f:
+        text = f.read()
+    needs = {}
+    for match in LINE.finditer(text):
+        name, file, source, start, element, children, attributes = match.groups()
+        needs[name] = Need(file if file is not None else sources[source][0][0], start, element, children.split(),
+                           attributes.split())
+    return needs
+
+
+NEEDS = read()
+
+
+def _root(path):
+    try:
+        return content_file.xml_root(path)
+    except content_file.Fault:
+        return None  # named among the level's files
+
+
+def start(need, root):
+    """The element the need's path starts from in a file of that root, or None."""
+    if root is not None and need.start and root.tag != need.start:
+        root = root.find(need.start)
+    return root
+
+
+def find(need, origin, origin_name, path, number=0):
+    """(element, None) when the need is met below origin (named origin_name), else
+    (None, (element, problem)) of the first thing missing."""
+    if origin is None:
+        return None, (origin_name or "file", "missing")
+    element, name = origin, origin_name
+    for step in filter(None, path.split("/")):
+        name = f"{name}/{step}" if name else step
+        element = element.find(step)
+        if element is None:
+            return None, (name, "missing")
+    for child in need.children:
+        if element.find(child) is None:
+            return None, (f"{name}/{child}" if name else child, "missing")
+    for pattern in need.attributes:
+        attribute = pattern.replace("%d", str(number), 1)
+        value = element.get(attribute)
+        if not value:
+            return None, (name or element.tag, f'"{attribute}" is empty' if value is not None else f"no {attribute}")
+    return element, None
+
+
+class _World:
+    """A world's files, read once, and the first fault of each (file, element)."""
+
+    def __init__(self, assets, world):
+        self.assets, self.world = assets, world
+        self.roots, self.faults = {}, {}
+
+    def file(self, need, name=""):
+        return need.file.replace("{world}", kitchen.WORLDS[self.world]).replace("{object}", name)
+
+    def root(self, file):
+        if file not in self.roots:
+            self.roots[file] = _root(os.path.join(self.assets, file))
+        return self.roots[file]
+
+    def need(self, level, name, path, number=0, object_name=""):
+        """The need's element for the level (its number), noting its fault once; or None."""
+        need = NEEDS[name]
+        file = self.file(need, object_name)
+        root = self.root(file)
+        if root is None:
+            return None  # a file that is not there is named among the level's files
+        element, fault = find(need, start(need, root), need.start, path, number)
+        if fault:
+            self.faults.setdefault((file, fault[0]), (level, fault[1]))
+        return element
+
+
+def _number(text):
+    """A pack's small number as the game reads it (no number: 0)."""
+    return int(kitchen.game_number(text, "SmallCount"))
+
+
+def world_faults(assets, world):
+    """[(file, level, element, problem)] of the needs the levels of the world (1 to 6) miss, each
+    (file, element) once with the first level that misses it."""
+    w = _World(assets, world)
+    w.need(1, "ScoreTable", "")
+    queue = w.root(w.file(NEEDS["LinePlace"]))
+    places = int(kitchen.game_number(queue.get("num_places_in_queue"), "LinePlaces")) if queue is not None else 0
+    for place in range(1, places + 1):
+        w.need(1, "LinePlace", "", place)
+    grants = dict(kitchen.GRANTS, **(kitchen.PIRATE_GRANTS if world == 1 else {}))
+    # Each pack's working record grows by its levels' grants, as the validator reads a pack; a
+    # pack that cannot be read is named by the pack rules.
+    for pack in (f"pack{world}.xml", f"pack_expert{world}.xml"):
+        levels = _root(os.path.join(assets, "config", "levels", pack))
+        record = dict(kitchen.DEFAULT_RECORD)
+        for level in levels if levels is not None else []:
+            found = re.fullmatch(r"level([0-9]+)", level.tag)
+            if not found:
+                continue
+            n = int(found.group(1))
+            kitchen.grant(record, level.attrib, grants)
+            if world != 1:
+                _kitchen(w, n, record)
+            places = level.find("places")
+            for seat in range(1, len(places) + 1 if places is not None else 1):
+                w.need(n, "Seat", NEEDS["Seat"].element % seat)
+            for kind in sorted(_kinds(level, world)):
+                for need in ("GuestKind", "GuestKindBoxes"):
+                    w.need(n, need, NEEDS[need].element % (kind + 1))
+    return [(file, level, element, problem) for (file, element), (level, problem) in w.faults.items()]
+
+
+def _kitchen(w, n, record):
+    """The kitchen objects the record builds, and the burners its cook at the burners names."""
+    for name, path in kitchen.built_objects(w.world, record):
+        need = {"o_stove": "Stove", "o_granny": "Cook"}.get(name, "KitchenObject")
+        element = w.need(n, need, path, object_name=name)
+        if need == "Cook" and element is not None and kitchen.COOKS[w.world][0] == "TLRGranny":
+            for i, burner in enumerate(element.findall("primus"), 1):
+                found, fault = find(NEEDS["Burner"], burner, f"{path}/primus[{i}]", "")
+                if fault:
+                    w.faults.setdefault((w.file(NEEDS["Burner"]), fault[0]), (n, fault[1]))
+
+
+def _kinds(level, world):
+    """The guest kinds the level brings: its guests on foot who come (a colour) and its cars."""
+    kinds = set()
+    for line in range(1, 8):
+        for guest in level.findall(f"line{line}/*"):
+            if line != 7 and _number(guest.get("color")) == 0:
+                continue
+            kind = GUEST_KINDS[world].get(_number(guest.get("type")))
+            if kind is not None:
+                kinds.add(kind)
+    return kinds
+
+
+def _names(path, table):
+    """The names of a table of the game's source: the quoted words between its opening line and
+    the next "};"."""
+    with open(os.path.join(REPO, path), encoding="utf-8") as f:
+        text = f.read()
+    body = text[text.index(table):]
+    return set(re.findall(r'"(\w+)"', body[:body.index("};")]))
+
+
+def lesson_faults(assets):
+    """[(file, element, problem)] of the lessons: a frame a lesson's count promises that is not
+    there, and a step naming a step, an object kind or a product the game does not know."""
+    faults = []
+    lessons = _root(os.path.join(assets, LESSONS))
+    for lesson in lessons if lessons is not None and lessons.tag == "tutorials" else []:
+        count = int(kitchen.game_number(lesson.get("framescount"), "Amount"))
+        missing = next((k for k in range(1, count + 1) if lesson.find(f"frame{k}") is None), None)
+        if missing:
+            faults.append((LESSONS, f"tutorials/{lesson.tag}/frame{missing}",
+                           f"missing, though framescount is {count}"))
+    steps = _root(os.path.join(assets, STEPS))
+    if steps is None:
+        return faults
+    names = _names("game/restaurant/tutorial_steps.cpp", "kNames[")
+    kinds = _names("game/framework/game_tags.cpp", "Tags<eObjectID>::ms_tag_table")
+    products = _names("game/framework/game_tags.cpp", "Tags<eProduct>::ms_tag_table")
+    parents = [("", steps)] + [(f"{w.tag}/", w) for w in steps if re.fullmatch(r"world_[2-6]", w.tag)]
+    for where, parent in parents:
+        for i, step in enumerate(parent.findall("step"), 1):
+            fault = _step_fault(step, names, kinds, products)
+            if fault:
+                faults.append((STEPS, f"{where}step[{i}]", fault))
+                return faults  # the game names the first, and gives no lesson
+    return faults
+
+
+def _step_fault(step, names, kinds, products):
+    name = step.get("name", "")
+    if name not in names:
+        return f'name "{name}" is no tutorial step'
+    kind = step.get("unlock_object", "").split(",")[0]
+    if kind not in ("", "none") and kind not in kinds:
+        return f'unlock_object "{kind}" names no object'
+    for attribute in ("unlock_source", "unlock_station"):
+        product = step.get(attribute, "")
+        if product not in ("", "none") and product not in products:
+            return f'{attribute} "{product}" names no product'
+    return None
