@@ -5,11 +5,8 @@
 // overcooks, the level's clock stands and no guest loses a heart, for 20 s of held frames; the
 // frames that wait on the day's own work (the first guest or a car arriving) let it run, so the
 // lesson gets past them.
+#include "game/pirate/guest_hearts.h"
 #include "levels/person_context.h"
-#include "pirate/customer.h"
-#include "pirate/customer_group.h"
-#include "pirate/customer_place.h"
-#include "pirate/customer_queue.h"
 #include "pirate/level.h"
 #include "pirate/level_runner.h"
 #include "pirate/main_st.h"
@@ -51,24 +48,6 @@ protected:
     std::string BuiltRoot() const { return std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(); }
 };
 
-// The hearts of every guest: in the line, at the tables and at the car window.
-std::map<const void*, int> Hearts(const TPSLevel& level)
-{
-    std::map<const void*, int> hearts;
-    for (const TPSCustomerPlace* seat : level.GetSeats())
-        if (const TPSCustomer* guest = seat->GetCustomer())
-            hearts[guest] = guest->GetHearts();
-    if (const TPSCustomerQueue* queue = level.GetQueue()) {
-        for (int slot = 0; slot < queue->GetSlotCount(); ++slot)
-            if (const TPSCustomerGroup* group = queue->GetSlot(slot))
-                for (const TPSCustomer* guest : group->GetCustomers())
-                    hearts[guest] = guest->GetHearts();
-        if (const auto* car = queue->GetCar())
-            hearts[car] = car->GetHearts();
-    }
-    return hearts;
-}
-
 TEST_P(PSDayHoldTest, AFrameThatStopsTimeHoldsTheDayAndTheKitchen)
 {
     const sKind& kind = GetParam();
@@ -107,7 +86,7 @@ TEST_P(PSDayHoldTest, AFrameThatStopsTimeHoldsTheDayAndTheKitchen)
     for (int frame = 0; frame < kMostFrames && held < kHeldFrames && !panel.IsOver(); ++frame) {
         const float remaining = station->GetRemaining();
         const float time = runner.GetUser().GetLevelTime();
-        const std::map<const void*, int> hearts = Hearts(level);
+        const std::map<const void*, int> hearts = GuestHearts(level);
         runner.Frame();
         // The hold the frame ran under.
         if (!TDayClock::Held())
@@ -117,7 +96,7 @@ TEST_P(PSDayHoldTest, AFrameThatStopsTimeHoldsTheDayAndTheKitchen)
         ASSERT_EQ(station->GetState(), TPSMainSt::kReady) << where << ": the dish is still ready";
         ASSERT_EQ(station->GetRemaining(), remaining) << where << ": the ready dish waited on";
         ASSERT_EQ(runner.GetUser().GetLevelTime(), time) << where << ": the day stands";
-        for (const auto& [guest, now] : Hearts(level))
+        for (const auto& [guest, now] : GuestHearts(level))
             if (hearts.count(guest)) {
                 ASSERT_GE(now, hearts.at(guest)) << where << ": a guest lost a heart";
             }

@@ -15,6 +15,7 @@
 // the line or at a table. A second test looks at every hint of the file, shown in play or not, on
 // its level.
 #include "game/figure_heads.h"
+#include "game/pirate/guest_hearts.h"
 #include "game/screen_area.h"
 
 #include "framework/tutorial_frames.h"
@@ -243,18 +244,7 @@ private:
     // at the car window, loses a heart in a frame the day was held.
     void WatchPatience()
     {
-        std::map<const void*, int> hearts;
-        for (TPSCustomerPlace* seat : mLevel.GetSeats())
-            if (const TPSCustomer* guest = seat->GetCustomer())
-                hearts[guest] = guest->GetHearts();
-        if (const TPSCustomerQueue* queue = mLevel.GetQueue()) {
-            for (int slot = 0; slot < queue->GetSlotCount(); ++slot)
-                if (const TPSCustomerGroup* group = queue->GetSlot(slot))
-                    for (const TPSCustomer* guest : group->GetCustomers())
-                        hearts[guest] = guest->GetHearts();
-            if (const auto* car = queue->GetCar())
-                hearts[car] = car->GetHearts();
-        }
+        std::map<const void*, int> hearts = GuestHearts(mLevel);
         if (TDayClock::Held())
             for (const auto& [guest, now] : hearts) {
                 const auto before = mHearts.find(guest);
