@@ -5,6 +5,7 @@
 #include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
@@ -67,7 +68,7 @@ void TPSCoffeeSt::Update(float dt)
 {
     if (mState != kBrewing)
         return;
-    mTimer -= dt;
+    mTimer -= TDayClock::Share(dt);
     if (mTimer <= 0) {
         mTimer = 0;
         SetState(kReady);

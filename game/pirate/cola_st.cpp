@@ -8,6 +8,7 @@
 #include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/level_sources.h"
 
 #include <cmath>
@@ -128,7 +129,7 @@ void TPSColaSt::Update(float dt)
         mEmission.Reset();
         EmitParticle();
     }
-    mTimer -= dt;
+    mTimer -= TDayClock::Share(dt);
     if (mTimer <= 0) {
         mTimer = 0;
         SetState(kReady);

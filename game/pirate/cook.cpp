@@ -11,6 +11,7 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "pirate/record.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
@@ -257,9 +258,8 @@ void TPSCook::Update(float dt)
             SetState(kPreparing);
         break;
     case kPreparing:
-        if (PSRecord::ApprenticeOnDuty())
-            dt *= mApprenticeModifier;
-        mTimer -= dt;
+        // Her cooking runs on the day; her walks and setting a dish down on the frame.
+        mTimer -= TDayClock::Share(PSRecord::ApprenticeOnDuty() ? dt * mApprenticeModifier : dt);
         if (mTimer <= 0.0f)
             SetState(kReady);
         break;

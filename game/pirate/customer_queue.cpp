@@ -13,6 +13,7 @@
 #include "pirate/customer.h"
 #include "pirate/customer_group.h"
 #include "pirate/customer_place.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
@@ -120,9 +121,10 @@ void TPSCustomerQueue::Update(float dt)
     UpdateCustomers(dt);
     UpdateCars(dt);
     const TUserData* user = TUserData::GetInstance();
+    // Guests and cars come on the day's schedule.
     if (user && user->GetLevelTime() > 0.0f) {
-        AddCustomer(dt);
-        AddCar(dt);
+        AddCustomer(TDayClock::Share(dt));
+        AddCar(TDayClock::Share(dt));
     }
 }
 

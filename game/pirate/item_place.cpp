@@ -5,6 +5,7 @@
 #include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/sprite.h"
+#include "restaurant/day_clock.h"
 
 #include <tinyxml.h>
 
@@ -86,7 +87,7 @@ void TPSItemPlace::Update(float dt)
     sPSItemInfo item = mDisplay->GetItem();
     if (item.code == 0)
         return;
-    mDecayTimer -= dt;
+    mDecayTimer -= TDayClock::Share(dt);
     if (mDecayTimer <= kPulseTime)
         mDisplay->StartQualityScale();
     if (mDecayTimer > 0.0f)

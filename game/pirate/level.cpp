@@ -215,6 +215,8 @@ void TPSLevel::Update(float dt)
 {
     if (dt == 0.0f)
         return;
+    // A lesson's frame that stops time holds the day, unless it waits on the day's own work.
+    HoldTheDay(mTimeStopped && !mAwaitsTheDay);
     UpdateHighlightDishDay();
     if (mApprentice)
         mApprentice->Update(dt);
@@ -232,8 +234,8 @@ void TPSLevel::Update(float dt)
                 station->ApplyFastCook();
     }
     KeepLineFilled();
-    StepObjects(dt, mTimeStopped);
-    EndFrame(dt, mTimeStopped);
+    StepObjects(dt);
+    EndFrame(dt);
 }
 
 std::optional<int> TPSLevel::DishOfTheDayPortions() const

@@ -146,8 +146,12 @@ public:
     void ForceNextCar(int kind = -1);
     void RemovePlanks();
 
-    // While set the level time stands still; the tutorials set and clear it.
+    // Set and cleared by the tutorials: while time is stopped the day is held (TDayClock: the
+    // level time and every timer that runs on the day stand), unless the running frame awaits
+    // the day's own work (the kitchen cooking or asking, a guest or a car arriving, a service
+    // played out), which cannot come while the day stands.
     bool mTimeStopped = false;
+    bool mAwaitsTheDay = false;
 
     // The object list's order: the seats (last seat first), the room, the kitchen in creation
     // order, the window, the queue.

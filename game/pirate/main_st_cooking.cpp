@@ -9,6 +9,7 @@
 #include "pirate/cloud.h"
 #include "render/animated_sprite.h"
 #include "render/sprite.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
@@ -287,9 +288,9 @@ void TPSMainSt::Update(float dt)
     }
     Loop(mFlameCurve.get(), dt);
     SetProgressScale(Value(mFlameCurve.get(), "scale", 1.0f), *mFlame);
-    // Fast cook ends after its time (counted in game seconds).
+    // Fast cook ends after its time (counted on the day).
     if (mFastCook) {
-        mFastCookLeft -= dt;
+        mFastCookLeft -= TDayClock::Share(dt);
         if (mFastCookLeft <= 0.0f) {
             mFastCook = false;
             mFlame->GetDrawSpec().mAlpha = 0.0f;
@@ -302,7 +303,7 @@ void TPSMainSt::UpdateCooking(float dt)
     // With the tutorial's switch a request waits for the click with a second left: the wait, the
     // bubble and the cooking stand still.
     const bool held = mDenyLoseHeart && mRequestWait.mDuration - mRequestWait.mElapsed <= 1.0f;
-    const float step = mFastCook ? dt * mFastCookModifier : dt;
+    const float step = TDayClock::Share(mFastCook ? dt * mFastCookModifier : dt);
     if (mRequestDelay.Elapsed()) {
         if (!mRequestPending && mRequestAllowed) {
             mRequestPending = true;
@@ -355,7 +356,7 @@ void TPSMainSt::Pulse(CV50::TAnimatedSprite& bar, float dt)
 void TPSMainSt::UpdateReady(float dt)
 {
     Pulse(*mCookBar, dt);
-    mRemaining -= dt;
+    mRemaining -= TDayClock::Share(dt);
     if (mRemaining <= 0.0f) {
         mRemaining = 0.0f;
         if (!mDenyOverCook) {
@@ -368,21 +369,22 @@ void TPSMainSt::UpdateReady(float dt)
 
 void TPSMainSt::UpdateOvercooking(float dt)
 {
-    mFrameTimer -= dt;
+    const float day = TDayClock::Share(dt);
+    mFrameTimer -= day;
     if (mFrameTimer <= 0.0f) {
         mFrameTimer += mFrameDuration;
         ++mFrameIndex;
         if (mFrameIndex <= 8)
             mBadBar->SetCurrentFrame(mFrameIndex);
     }
-    mRemaining -= dt;
+    mRemaining -= day;
     if (mFrameIndex > 7)
         Pulse(*mBadBar, dt);
     if (mRemaining <= 0.0f) {
         mRemaining = 0.0f;
         SetState(kBad);
     } else if (mRemaining <= 5.0f) {
-        mSoundToBadCountdown -= dt;
+        mSoundToBadCountdown -= day;
         if (mSoundToBadCountdown <= 0.0f) {
             mSoundToBadCountdown = mSoundToBadDelay;
             fx::PlaySound(CV50::str("audio/sfx/game/mstation_to_bad.ogg"));

@@ -1,7 +1,8 @@
 // The pirate ship's tutorials as tables. A kind is its timer, the moves of its start and end and
 // one row per frame: what the frame waits for, the hint it reports (its text number and the
 // clicks it asked for), how far it goes (on, twice, or back), the countdown it arms and the
-// moves on the level that follow. "Hands" is the number of the heroine's occupied hands.
+// moves on the level that follow. "Hands" is the number of the heroine's occupied hands. A frame
+// that stops time holds the day (TDayClock) unless a row of it waits on the day's own work.
 #include "pirate/tutorial_kinds.h"
 
 #include "framework/utils.h"
@@ -9,6 +10,7 @@
 #include "shell/level_data.h"
 #include "shell/user_data.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -37,11 +39,21 @@ struct sWait {
     int mArg = 0;
     bool mWant = true;
     eCountdown mCountdown = kNoCountdown;
+    // What the row waits for is the day's own work (the kitchen cooking or asking, a guest or a
+    // car arriving, a service played out): its frame lets the day run while time is stopped, as
+    // the wait would never end with the day held.
+    bool mOnTheDay = false;
 
     sWait With(eCountdown countdown) const
     {
         sWait wait = *this;
         wait.mCountdown = countdown;
+        return wait;
+    }
+    sWait OnTheDay() const
+    {
+        sWait wait = *this;
+        wait.mOnTheDay = true;
         return wait;
     }
 };
@@ -120,7 +132,7 @@ const sPSTutorialKind kGeneral{
                Off(&L::SetLockCustomersInQueue, 2), RunTime(), Off(&L::SetLockCustomerPlaces, 2),
                Off(&L::SetDenyGrandmaHearts)},
     .mSteps = {
-        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, {},
+        {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, {},
          {On(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood)}},
         {1, Is(&L::IsCustomerGrabbed), 1, 1, 1, {}, {Off(&L::SetLockCustomerPlaces, 1)}},
         {2, Is(&L::IsCustomerSitting), 2, 1, 1, 7, {On(&L::SetLockCustomerPlaces, 1), RunTime()}},
@@ -129,7 +141,7 @@ const sPSTutorialKind kGeneral{
         {3, Countdown(), 3},
         {4, Ordered(100100), 4, 1, 1, {}, {Off(&L::SetLockCookPizza)}},
         {5, Is(&L::IsVovarCooking), 5, 1, 1, {}, {On(&L::SetLockCookPizza)}},
-        {6, Is(&L::IsPizzaReady), 6, 1, 1, {}, {Off(&L::SetLockTakePizza)}},
+        {6, Is(&L::IsPizzaReady).OnTheDay(), 6, 1, 1, {}, {Off(&L::SetLockTakePizza)}},
         {7, Hands(1), 7, 1, 1, {}, {On(&L::SetLockTakePizza), Off(&L::SetLockCustomers)}},
         {8, Hands(0), 8, 1, 1, {}, {On(&L::SetLockCustomers)}},
         {9, Is(&L::CustomersFinishedEating), 9, 1, 1, {}, {Off(&L::SetLockCustomers)}},
@@ -152,15 +164,15 @@ const sPSTutorialKind kGeneral{
         {21, Hands(1), 20, 1, 1, {}, {On(&L::SetLockRawMeat), Off(&L::SetLockBatter)}},
         {22, Is(&L::IsRawRight2Taken), 21, 1, 1, {}, {On(&L::SetLockBatter), Off(&L::SetLockLeftSt)}},
         {23, Hands(0), 22, 1, 1, {}, {On(&L::SetLockLeftSt)}},
-        {24, Is(&L::IsRightOperationRequested), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
+        {24, Is(&L::IsRightOperationRequested).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
         {25, Not(&L::IsRightOperationRequested), 23, 1, 1, 9, {On(&L::SetLockRightSt)}},
         {26, Countdown(), 24, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {27, Is(&L::IsLeftOperationRequested), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
+        {27, Is(&L::IsLeftOperationRequested).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
         {28, Not(&L::IsLeftOperationRequested), 25, 1, 1, 0, {On(&L::SetLockLeftSt)}},
         {29, Countdown(), 0, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {30, Is(&L::IsMeatReady), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
+        {30, Is(&L::IsMeatReady).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
         {31, Hands(1), 26, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {32, Is(&L::IsRiceReady), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
+        {32, Is(&L::IsRiceReady).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
         {33, Hands(2), 26, 1, 1, 6, {On(&L::SetLockLeftSt)}},
         {34, Countdown(), 27, 1, 1, {}, {Off(&L::SetLockCustomers)}},
         {35, Hands(1), 0, 1, 0, {}, {On(&L::SetLockEatingCustomers)}},
@@ -192,7 +204,7 @@ const sPSTutorialKind kDessert{
         {3, Always().With(sWait::kOverBelowZero), 2, 1, 1, {},
          {Off(&L::SetLockCookPizza), Off(&L::SetLockTakePizza), Off(&L::SetLockCustomers)}},
         // A seated guest now wants the dessert; until then, the level stays locked between orders.
-        {4, Ordered(9), 0, 1, 1, {},
+        {4, Ordered(9).OnTheDay(), 0, 1, 1, {},
          {On(&L::SetDessertCustomerWantDessert), Off(&L::SetLockCustomers), Off(&L::SetLockDessert)}},
         {4, NotOrdered(100100), 0, 1, 0, {}, {On(&L::SetLockAll)}},
         {5, NotOrdered(9).With(sWait::kRuns), 3, 1, 1, 5, {On(&L::SetLockAll)}},
@@ -227,7 +239,7 @@ const sPSTutorialKind kCelebrity{
         {3, Not(&L::IsRequestingPhoto), 2, 1, 1, {},
          {Off(&L::SetLockAll), Off(&L::SetCustomersDenyOrder), On(&L::SetLockCustomerQueue),
           On(&L::SetCustomersDenyDecreaseMood)}},
-        {4, Is(&L::CelebrityPowerUp), 0, 1, 1, {}, {On(&L::SetLockAll), Off(&L::SetLockCustomerPlaces, 2)}},
+        {4, Is(&L::CelebrityPowerUp).OnTheDay(), 0, 1, 1, {}, {On(&L::SetLockAll), Off(&L::SetLockCustomerPlaces, 2)}},
         {5, Not(&L::CelebrityPowerUp), 3},
     },
 };
@@ -240,7 +252,7 @@ const sPSTutorialKind kCar{
         // The car window opens.
         {0, Countdown(), 0, 1, 1, 5, {RemovePlanks()}},
         {1, Countdown(), 1, 1, 1, {}, {Off(&L::SetLockCustomerQueue)}},
-        {2, Is(&L::IsCarAppeared), 2, 1, 1, kTeachingFrame, {On(&L::SetLockCustomerQueue)}},
+        {2, Is(&L::IsCarAppeared).OnTheDay(), 2, 1, 1, kTeachingFrame, {On(&L::SetLockCustomerQueue)}},
         {3, Countdown(), 3},
     },
 };
@@ -251,7 +263,7 @@ const sPSTutorialKind kCola{
     .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), RunTime(), Off(&L::SetLockCustomerQueue),
                Off(&L::SetLockCustomers), Off(&L::SetLockCustomersInQueue, 1)},
     .mSteps = {
-        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, 7,
+        {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, 7,
          {StopTime(), On(&L::SetLockCustomerQueue), On(&L::SetLockCustomersInQueue, 1),
           On(&L::SetCustomersDenyDecreaseMood), On(&L::SetLockCustomerPlaces, 3)}},
         {1, Countdown(), 1, 1, 1, 7},
@@ -262,10 +274,10 @@ const sPSTutorialKind kCola{
         {4, Ordered(5), 0, 1, 1, 7, {On(&L::SetLockCustomers)}},
         {5, Countdown(), 4, 1, 1, {}, {Off(&L::SetLockCola)}},
         {6, Is(&L::IsColaPreparing), 5, 1, 1, {}, {On(&L::SetLockCola)}},
-        {7, Is(&L::IsColaReady), 6, 1, 1, {}, {Off(&L::SetLockCola)}},
+        {7, Is(&L::IsColaReady).OnTheDay(), 6, 1, 1, {}, {Off(&L::SetLockCola)}},
         {8, Hands(1), 7, 1, 1, {}, {Off(&L::SetLockCola)}},
         {9, Is(&L::IsColaPreparing), 8, 1, 1, {}, {On(&L::SetLockCola)}},
-        {10, Is(&L::IsColaReady), 9, 1, 1, {}, {Off(&L::SetLockCola)}},
+        {10, Is(&L::IsColaReady).OnTheDay(), 9, 1, 1, {}, {Off(&L::SetLockCola)}},
         {11, Hands(2), 10, 1, 1, {}, {On(&L::SetLockCola), Off(&L::SetLockIce)}},
         {12, Is(&L::IsIceTaken), 11, 1, 1, {}, {On(&L::SetLockIce), Off(&L::SetLockCustomers)}},
         {13, CleanHands(0), 12, 1, 1, 5, {On(&L::SetLockCustomers)}},
@@ -293,7 +305,7 @@ const sPSTutorialKind kSauce{
     .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetLockCustomerQueue), RunTime(), Off(&L::SetCustomersDenyDecreaseMood)},
     .mSteps = {
         {0, Always(), 0, 1, 0, {}, {On(&L::SetLockAll), Off(&L::SetLockCustomerQueue)}},
-        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, {},
+        {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, {},
          {On(&L::SetLockCustomerQueue), StopTime(), On(&L::SetCustomersDenyDecreaseMood),
           Off(&L::SetLockCustomerPlaces, 4)}},
         {1, Is(&L::IsCustomerSitting), 1, 1, 1, {}, {On(&L::SetLockAll)}},
@@ -312,7 +324,7 @@ const sPSTutorialKind kComplexDish{
                Off(&L::SetLockCustomers), Off(&L::SetLeftStDenyOverCook), Off(&L::SetRightStDenyOverCook),
                Off(&L::SetLeftStDenyLoseHeart), Off(&L::SetRightStDenyLoseHeart)},
     .mSteps = {
-        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, {},
+        {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, {},
          {On(&L::SetCustomersDenyDecreaseMood), On(&L::SetLockCustomerQueue)}},
         {1, Is(&L::IsCustomerSitting), 0, 1, 1, {}, {On(&L::SetLockCustomerPlaces, 3)}},
         {2, Ordered(11100), 0, 1, 1, 5},
@@ -321,13 +333,13 @@ const sPSTutorialKind kComplexDish{
         {5, Hands(2), 3, 1, 1, {}, {On(&L::SetLockRawMeat), Off(&L::SetLockLeftSt), On(&L::SetRightStDenyLoseHeart)}},
         {6, Hands(1), 4, 1, 1, {}, {On(&L::SetLockLeftSt), On(&L::SetLeftStDenyLoseHeart), Off(&L::SetLockRightSt)}},
         {7, Hands(0), 5, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {8, Is(&L::IsLeftOperationRequested), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
+        {8, Is(&L::IsLeftOperationRequested).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
         {9, Not(&L::IsLeftOperationRequested), 6, 1, 1, {}, {On(&L::SetLockLeftSt)}},
-        {10, Is(&L::IsRightOperationRequested), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
+        {10, Is(&L::IsRightOperationRequested).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
         {11, Not(&L::IsRightOperationRequested), 6, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {12, Is(&L::IsMeatReady), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
+        {12, Is(&L::IsMeatReady).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
         {13, Is(&L::IsMainRightEmpty), 7, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {14, Is(&L::IsRiceReady), 0, 1, 1, {}, {Off(&L::SetLockLeftSt), Off(&L::SetLockCustomerPlaces, 3)}},
+        {14, Is(&L::IsRiceReady).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockLeftSt), Off(&L::SetLockCustomerPlaces, 3)}},
         {15, Is(&L::IsMainLeftEmpty), 8},
     },
 };
@@ -341,7 +353,7 @@ const sPSTutorialKind kSenior{
     .mOnEnd = {Off(&L::SetLockCustomerQueue), Off(&L::SetLockAll), Off(&L::SetLockCustomersInQueue, 1),
                Off(&L::SetCustomersDenyDecreaseMood)},
     .mSteps = {
-        {0, Not(&L::IsCustomerQueueEmpty), 0, 1, 1, 7,
+        {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, 7,
          {On(&L::SetLockCustomerQueue), On(&L::SetLockCustomersInQueue, 1), On(&L::SetCustomersDenyDecreaseMood)},
          true},
         {1, Countdown(), 1, 1, 1, 7},
@@ -377,6 +389,7 @@ void TPSStepTutorial::OnStart()
         pstutorial::Apply(Level(), *this, move);
     if (mKind.mCountdown)
         mStepTimer = *mKind.mCountdown;
+    FollowTheDay();
 }
 
 void TPSStepTutorial::OnEnd()
@@ -385,6 +398,15 @@ void TPSStepTutorial::OnEnd()
         TPSTutorial::OnEnd();
     for (const pstutorial::sMove& move : mKind.mOnEnd)
         pstutorial::Apply(Level(), *this, move);
+    Level().mAwaitsTheDay = false;
+}
+
+void TPSStepTutorial::FollowTheDay()
+{
+    const int frame = mCurrentFrame;
+    Level().mAwaitsTheDay = std::any_of(mKind.mSteps.begin(), mKind.mSteps.end(), [frame](const pstutorial::sStep& step) {
+        return step.mFrame == frame && step.mWait.mOnTheDay;
+    });
 }
 
 void TPSStepTutorial::Process()
@@ -440,6 +462,7 @@ void TPSStepTutorial::RunSteps()
             }
         }
     }
+    FollowTheDay();
 }
 
 // ---- general: the first day's service ----

@@ -30,6 +30,9 @@ protected:
     // that leaves the frame ends the step (or, where the row says so, the next frame's rows run
     // in the same call).
     void RunSteps();
+    // Tells the level whether the current frame waits on the day's own work (a row marked so):
+    // such a frame lets the day run while time is stopped.
+    void FollowTheDay();
 
     const sPSTutorialKind& mKind;
 };

@@ -17,6 +17,7 @@
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
+#include "restaurant/day_clock.h"
 #include "shell/level_data.h"
 #include "shell/user_data.h"
 
@@ -99,10 +100,11 @@ protected:
         mGrid.Load(user ? user->mPathElement : nullptr);
     }
 
-    // A frame of her working day on the record that called her. While paused her time stands
-    // still and she takes no new step.
+    // A frame of her working day on the record that called her. While paused (or the day is held)
+    // her time stands still and she takes no new step; a walk under way goes on.
     void StepDay(float dt, TLevelData& record, bool paused)
     {
+        paused = paused || TDayClock::Held();
         if (!paused)
             mTimeLeft -= dt;
         if (mTimeLeft > 0.0f)

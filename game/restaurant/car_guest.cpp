@@ -13,6 +13,7 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/customer.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/score_sys.h"
 #include "shell/metrics.h"
@@ -369,9 +370,8 @@ void TCarGuest::StepCar(float dt)
             mRestoreAfterAnger = false;
         }
         if (mDeliverIncTime >= 0.0f)
-            mDeliverIncTime -= dt;
-        if (!mPatienceHeld)
-            mSitWait.Advance(dt);
+            mDeliverIncTime -= TDayClock::Share(dt);
+        mSitWait.Advance(TDayClock::Share(dt));
         if (mSitWait.Elapsed()) {
             DecreaseMood(1);
             mSitWait.Reset();

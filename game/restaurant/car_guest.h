@@ -93,8 +93,6 @@ public:
     int mBothHands = 0;
     // Written by the window (and the ship's tutorial): while set the car loses no hearts.
     bool mDenyDecreaseMood = false;
-    // Written by the level every frame: while its clock is held, waiting costs no heart.
-    bool mPatienceHeld = false;
 
 protected:
     using TFloatReader = float (*)(const TiXmlElement*, const char*, const contentNumber::sRange&);

@@ -4,6 +4,7 @@
 #include "framework/bezier_function_union.h"
 #include "framework/fx_support.h"
 #include "render/sprite.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
 #include "restaurant/kitchen_xml.h"
@@ -53,7 +54,7 @@ bool TLRChili::Take()
 void TLRChili::Update(float dt)
 {
     if (!mReady) {
-        mTimeLeft -= dt;
+        mTimeLeft -= TDayClock::Share(dt);
         if (mTimeLeft < 0.0f)
             mReady = true;
     }

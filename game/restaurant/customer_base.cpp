@@ -13,6 +13,7 @@
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/level_sources.h"
 #include "restaurant/score_sys.h"
 #include "shell/metrics.h"
@@ -505,9 +506,7 @@ void TCustomerBase::Update(float dt)
 
 bool TCustomerBase::PatienceTick(sTimeInterval& interval, float dt)
 {
-    if (mPatienceHeld)
-        return false;
-    interval.Advance(dt);
+    interval.Advance(TDayClock::Share(dt));
     if (!interval.Elapsed())
         return false;
     DecreaseMood(1);
@@ -555,12 +554,12 @@ void TCustomerBase::StepState(float dt)
         break;
     case kWaitDish:
         if (mDeliverIncMoodTime >= 0.0f)
-            mDeliverIncMoodTime -= dt;
+            mDeliverIncMoodTime -= TDayClock::Share(dt);
         PatienceTick(mSitWait, dt);
         break;
     case kWaitDessert:
         if (DessertWaitRuns()) {
-            mDessertWait.Advance(dt);
+            mDessertWait.Advance(TDayClock::Share(dt));
             if (mDessertWait.Elapsed())
                 SetState(kWaitPay);
         }
@@ -584,7 +583,7 @@ void TCustomerBase::StepState(float dt)
         break;
     case kWaitPay:
         if (mPayIncMoodTime >= 0.0f)
-            mPayIncMoodTime -= dt;
+            mPayIncMoodTime -= TDayClock::Share(dt);
         if (mRestoreAfterAnger && !BodyPlaying()) {
             ChangeTexture();
             mRestoreAfterAnger = false;

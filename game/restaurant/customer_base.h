@@ -159,8 +159,6 @@ public:
     // Hearts cannot be lost: the photo raises it, the seat writes it every frame.
     bool mMoodFrozen = false;
     bool mDenyDecreaseMood = false;
-    // Written by the level every frame: while its clock is held, waiting costs no heart.
-    bool mPatienceHeld = false;
     // The guest does not leave the menu and does not end a photo (tutorial locks).
     bool mDenyOrder = false;
 

@@ -326,11 +326,6 @@ public:
                 customer->DecreaseMood(-hearts);
         }
     }
-    void HoldPatience(bool held)
-    {
-        for (TCustomer* customer : mCustomers)
-            customer->mPatienceHeld = held;
-    }
     void SetDenyDecreaseMood(bool deny)
     {
         for (TCustomer* customer : mCustomers)

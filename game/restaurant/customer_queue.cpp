@@ -13,6 +13,7 @@
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/level_sources.h"
 #include "restaurant/order_codes.h"
@@ -121,9 +122,10 @@ void TLRCustomerQueue::Update(float dt)
     UpdateCustomers(dt);
     UpdateCars(dt);
     const TUserData* user = TUserData::GetInstance();
+    // Guests and cars come on the day's schedule.
     if (user && user->GetLevelTime() > 0.0f) {
-        AddCustomer(dt, false);
-        AddCar(dt);
+        AddCustomer(TDayClock::Share(dt), false);
+        AddCar(TDayClock::Share(dt));
     }
 }
 

@@ -134,15 +134,6 @@ public:
                 mCar->DecreaseMood(-hearts);
         }
     }
-    // Waiting costs no heart while held (the level's clock is held), the car's driver included.
-    void HoldPatience(bool held)
-    {
-        for (const auto& group : mSlots)
-            if (group)
-                group->HoldPatience(held);
-        if (mCar)
-            mCar->mPatienceHeld = held;
-    }
     void SetCustomersDenyDecreaseMood(bool deny)
     {
         for (const auto& group : mSlots)

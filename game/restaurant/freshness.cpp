@@ -3,7 +3,7 @@
 
 #include "framework/quality.h"
 #include "framework/storage.h"
-#include "restaurant/kitchen_tutorial.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/kitchen_xml.h"
 #include "shell/user_data.h"
 
@@ -51,8 +51,7 @@ void TLRFreshness::Update(float dt)
 {
     if (!mFresh || mLeft < 0.0f)
         return;
-    if (!kitchenTutorial::CookingFrozen())
-        mLeft -= dt;
+    mLeft -= TDayClock::Share(dt);
     if (mLeft <= kPulseSeconds && mMark->mPulse == 0.0f)
         mMark->mPulse = 1.0f;
     if (mLeft <= 0.0f) {

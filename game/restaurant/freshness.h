@@ -21,7 +21,7 @@ public:
     void Start();
     // The dish was taken: no longer fresh, the mark hidden.
     void Clear();
-    // Counts down unless the tutorial freezes cooking.
+    // Counts down on the day (it stands while the day is held).
     void Update(float dt);
     void SetLayer(int layer);
     void SetPosition(const CV50::TVec2& position);

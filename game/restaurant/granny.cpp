@@ -227,7 +227,10 @@ void TLRGranny::UpdateQuality(float dt)
             SetQualityState(kAtQuality);
         break;
     case kAtQuality:
-        if (WorkDone(mQualityTime, dt))
+        // Answering a request is the player's errand, not the kitchen's work: it goes on while the
+        // day is held, as her walks do.
+        mQualityTime.Advance(dt);
+        if (mQualityTime.Elapsed())
             SetQualityState(kFromQuality);
         break;
     case kFromQuality:

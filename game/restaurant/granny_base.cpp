@@ -8,7 +8,7 @@
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/kitchen_art.h"
-#include "restaurant/kitchen_tutorial.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/source.h"
 #include "shell/user_data.h"
@@ -188,7 +188,7 @@ int TLRGrannyBase::NextCarryState(int state, float dt, sTimeInterval& preparing,
     case kCarryReady: return standFree ? kCarryTo : state;
     case kCarryTo: return MoveGranny(dt) ? kCarrySettingDown : state;
     case kCarrySettingDown:
-        // Setting a dish down goes on while cooking is frozen.
+        // Setting a dish down goes on while the day is held, as her walks do.
         settingDown.Advance(dt);
         return settingDown.Elapsed() ? kCarryBack : state;
     case kCarryBack: return MoveGranny(dt) ? kCarryIdle : state;
@@ -198,8 +198,7 @@ int TLRGrannyBase::NextCarryState(int state, float dt, sTimeInterval& preparing,
 
 bool TLRGrannyBase::WorkDone(sTimeInterval& time, float dt)
 {
-    if (!kitchenTutorial::CookingFrozen())
-        time.Advance(dt);
+    time.Advance(TDayClock::Share(dt));
     return time.Elapsed();
 }
 

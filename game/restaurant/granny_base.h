@@ -61,7 +61,7 @@ protected:
     // One frame of the work cycle in the state given: the state to enter now, or the same one to
     // stay. standFree: a burner or place is free for the ready dish.
     int NextCarryState(int state, float dt, sTimeInterval& preparing, sTimeInterval& settingDown, bool standFree);
-    // Advances a working time unless the tutorial freezes cooking; true once it has elapsed.
+    // Advances a working time on the day (it stands while the day is held); true once it has elapsed.
     static bool WorkDone(sTimeInterval& time, float dt);
     void UpdateWorkTickets();
     void ShowGranny(const std::shared_ptr<CV50::TAnimatedTexture>& animation, const char* timeline);

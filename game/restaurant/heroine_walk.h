@@ -14,6 +14,7 @@
 #include "framework/utils.h"
 #include "framework/walk_grid.h"
 #include "render/animated_sprite.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/depth_layers.h"
 #include "restaurant/kitchen_art.h"
 
@@ -180,13 +181,13 @@ protected:
         return speed * dt;
     }
 
-    // The speed power-up counts down; its sprite stops and hides when it runs out. Then she
-    // walks, or acts on the target she has reached, or takes the next object of her chain.
+    // The speed power-up counts down on the day; its sprite stops and hides when it runs out.
+    // Then she walks, or acts on the target she has reached, or takes the next object of her chain.
     void StepWalk(float dt)
     {
         THeroine& heroine = Heroine();
         if (mSpeedBonusLeft > 0.0f) {
-            mSpeedBonusLeft -= dt;
+            mSpeedBonusLeft -= TDayClock::Share(dt);
             if (mSpeedBonusLeft <= 0.0f) {
                 mSpeedBonusLeft = 0.0f;
                 mSpeedSprite->Stop();

@@ -1,5 +1,6 @@
-// TLRHotStation: the state entries, the per-frame timers and the quality request. Timers that
-// stand for cooking stop while the tutorial freezes cooking; the burn warning does not.
+// TLRHotStation: the state entries, the per-frame timers and the quality request. Cooking, the
+// cooked dish's wait, over-cooking, burning and the request run on the day (TDayClock); the
+// animations on the frame.
 #include "restaurant/hot_station.h"
 
 #include "framework/bezier_function_union.h"
@@ -11,6 +12,7 @@
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_tutorial.h"
 #include "restaurant/kitchen_xml.h"
@@ -55,8 +57,8 @@ CV50::str Tag(eProduct product)
 
 } // namespace
 
-TLRHotStation::TLRHotStation(sTutorialSteps steps, int flameLayer)
-    : mSteps(std::move(steps)), mFlameLayer(flameLayer)
+TLRHotStation::TLRHotStation(sReports reports, int flameLayer)
+    : mReports(reports), mFlameLayer(flameLayer)
 {
     mRequest = std::make_unique<TLRQualityRequest>();
     mCookProgress = NewAnimated(6, false);
@@ -260,13 +262,13 @@ void TLRHotStation::SetQualityRequestState(eRequestState state)
         mRequest->SetProgress(0.0f);
         UpdateQualityObjectTexture();
         fx::PlaySound(CV50::str(kRequestSound));
-        kitchenTutorial::Complete(mSteps.requestReports);
+        kitchenTutorial::Report(mReports.rises);
         break;
     case kRequestFinished:
         SetAnswerActive(false);
         mRequest->Hide(false);
         fx::PlaySound(CV50::str(kRequestEndSound));
-        kitchenTutorial::Complete(mSteps.finishReports);
+        kitchenTutorial::Report(mReports.closes);
         break;
     }
     mRequestState = state;
@@ -281,18 +283,15 @@ void TLRHotStation::DropQualityRequest()
     mRequestState = kRequestFinished;
 }
 
-void TLRHotStation::UpdateQualityRequest(float dt)
+void TLRHotStation::UpdateQualityRequest(float day)
 {
-    const bool frozen = kitchenTutorial::CookingFrozen();
     if (mRequestState == kRequestWaiting) {
-        if (!frozen)
-            mQualityDelay.Advance(dt);
+        mQualityDelay.Advance(day);
         if (mQualityDelay.Elapsed())
             SetQualityRequestState(kRequesting);
     } else if (mRequestState == kRequesting) {
-        if (!frozen)
-            mQualityWait.Advance(dt);
-        if (mQualityWait.Elapsed() && !kitchenTutorial::StepIsOneOf(mSteps.windowHold))
+        mQualityWait.Advance(day);
+        if (mQualityWait.Elapsed())
             SetQualityRequestState(kRequestFinished);
         mRequest->SetProgress(Share(mQualityWait));
     }
@@ -307,37 +306,34 @@ void TLRHotStation::UpdateQualityObjectTexture()
 void TLRHotStation::Update(float dt)
 {
     TLRStation::Update(dt);
-    const bool frozen = kitchenTutorial::CookingFrozen();
+    const float day = TDayClock::Share(dt);
     switch (mState) {
     case kCooking:
         TUtils::SetAnimProgress(mCookProgress.get(), mTime > 0.0f ? mElapsed / mTime : 1.0f);
-        UpdateQualityRequest(dt);
+        UpdateQualityRequest(day);
         break;
     case kCooked:
-        if (!frozen)
-            mCookedWait.Advance(dt);
-        if (mCookedWait.Elapsed() && !kitchenTutorial::StepIsOneOf(mSteps.cookedHold)) {
+        mCookedWait.Advance(day);
+        if (mCookedWait.Elapsed()) {
             SetState(kOverCooking);
             break;
         }
         TUtils::SetAnimProgress(mSafeFlameSprite.get(), 1.0f - Share(mCookedWait));
-        UpdateQualityRequest(dt);
+        UpdateQualityRequest(day);
         if (mBlinkCurve) {
             mBlinkCurve->Advance(dt);
             TUtils::SetSpriteScale(mCookProgress.get(), mBlinkCurve->getValue(CV50::str("scale"), 1.0f));
         }
         break;
     case kOverCooking:
-        if (!frozen)
-            mOverCooking.Advance(dt);
+        mOverCooking.Advance(day);
         if (mOverCooking.Elapsed())
             SetState(kAboutToBurn);
         else
             TUtils::SetAnimProgress(mBadProgress.get(), Share(mOverCooking));
         break;
     case kAboutToBurn:
-        if (!frozen)
-            mBurning.Advance(dt);
+        mBurning.Advance(day);
         if (mBurning.Elapsed()) {
             SetState(kBurnt);
         } else if (mBlinkCurve) {
@@ -345,7 +341,7 @@ void TLRHotStation::Update(float dt)
             TUtils::SetSpriteScale(mBadProgress.get(), mBlinkCurve->getValue(CV50::str("scale"), 1.0f));
         }
         if (!mBurnWarning.Elapsed()) {
-            mBurnWarning.Advance(dt);
+            mBurnWarning.Advance(day);
             if (mBurnWarning.Elapsed())
                 fx::PlaySound(CV50::str(kBurnWarningSound));
         }

@@ -44,6 +44,8 @@ public:
     void SetCurProduct(eProduct product) override;
 
     eState GetState() const { return mState; }
+    // How long a cooked dish has waited (it over-cooks when the wait is over).
+    const sTimeInterval& GetCookedWait() const { return mCookedWait; }
     eRequestState GetRequestState() const { return mRequestState; }
     TLRQualityRequest& GetRequest() { return *mRequest; }
     bool IsSafeFlame() const { return mSafeFlame; }
@@ -53,16 +55,14 @@ public:
     const std::shared_ptr<CV50::TSprite>& GetProductSprite() const { return mProductSprite; }
 
 protected:
-    // The tutorial steps that hold the machine or that it reports.
-    struct sTutorialSteps {
-        std::vector<eTutorial> cookedHold;     // a cooked dish does not start over-cooking
-        std::vector<eTutorial> windowHold;     // an open request's window does not close
-        std::vector<eTutorial> requestReports; // reported done when a request rises
-        std::vector<eTutorial> finishReports;  // reported done when a request ends
+    // What the machine reports to the lesson when a request rises and when it closes.
+    struct sReports {
+        tutorialSteps::eKitchenReport rises;
+        tutorialSteps::eKitchenReport closes;
     };
 
     // The safe flame and burn icon sit this many layers over the station.
-    TLRHotStation(sTutorialSteps steps, int flameLayer);
+    TLRHotStation(sReports reports, int flameLayer);
 
     // The sprites' animations and pictures named by the root, and the offsets the burner and the
     // stove share.
@@ -74,7 +74,8 @@ protected:
     void SetQualityRequestState(eRequestState state);
     // An open or awaited request ends without a mark, its bubble fading out.
     void DropQualityRequest();
-    void UpdateQualityRequest(float dt);
+    // The request's delay and answer time, by the day's share of the frame.
+    void UpdateQualityRequest(float day);
     void UpdateQualityObjectTexture();
     // The answering button or trigger is switched on while a request is up, and takes clicks
     // while the bubble is drawn at all.
@@ -120,7 +121,7 @@ private:
     // Visible with the safe-flame flag, showing the given share of its animation.
     void ShowSafeFlame(bool visible, float progress);
 
-    sTutorialSteps mSteps;
+    sReports mReports;
     int mFlameLayer;
     std::vector<std::shared_ptr<CV50::TSprite>> mOwnSprites;
 };

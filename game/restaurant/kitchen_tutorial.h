@@ -1,16 +1,12 @@
-// kitchenTutorial: what the kitchen objects ask of the level's tutorial: whether the running
-// step is one that holds them, whether cooking clocks are frozen, and which steps they report
-// done. Without a tutorial (an object outside a level) no step runs and nothing is frozen.
+// kitchenTutorial: what the kitchen objects tell the level's tutorial: the work they report, which
+// completes the step that waits on it. Without a tutorial (an object outside a level) nothing is
+// reported.
 #pragma once
 #include "restaurant/tutorial_steps.h"
 
-#include <vector>
-
 namespace kitchenTutorial {
 
-bool StepIsOneOf(const std::vector<eTutorial>& steps);
-bool CookingFrozen();
-// Reports each step done, in the given order.
-void Complete(const std::vector<eTutorial>& steps);
+// Reports the work to the running step (tutorialSteps::StepsEndedBy names the steps it ends).
+void Report(tutorialSteps::eKitchenReport report);
 
 } // namespace kitchenTutorial

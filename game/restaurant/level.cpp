@@ -77,15 +77,17 @@ void TLRLevel::Update(float dt)
     if (dt == 0.0f)
         return;
     UpdateHighLightOrders();
-    KeepLineFilled();
-    if (TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance())
+    TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
+    if (tutorial)
         tutorial->Update(dt);
-    StepObjects(dt, mAllLocked);
+    // The lesson's step holds the day while it is read or acted on (the step decides).
+    HoldTheDay(tutorial && tutorial->HoldsTheDay());
+    KeepLineFilled();
+    StepObjects(dt);
     // After the objects: a step that ended in this frame has locked the level anew.
     if (mAllLocked)
         KeepPayersUsable();
-    // The level clock stands still while the level is locked.
-    EndFrame(dt, mAllLocked);
+    EndFrame(dt);
     if (!TUserData::GetInstance())
         return;
 

@@ -3,9 +3,10 @@
 // table groups made, "DirectorDecreaseMood" published to Lua while the level lives), the object
 // list it owns and its order, the seats built from the level element, the shared steps of the
 // frame (the line kept filled while the apprentice works, every object's frame, the level clock
-// and the goal and expert announcements), the end test, the mood broadcasts, the dish-of-the-day
-// reservations, and the mouse: the object under the pointer, the press and release (which counts
-// the tutorial's wrong clicks), the cursor.
+// and the goal and expert announcements), the day's hold (TDayClock, which every timer that runs
+// on the day reads), the end test, the mood broadcasts, the dish-of-the-day reservations, and the
+// mouse: the object under the pointer, the press and release (which counts the tutorial's wrong
+// clicks), the cursor.
 // It is written over the family's types, which TFamily names: TObject (the object base), TSeat,
 // TQueue, TCarPlace, THeroine, TCustomer and TPlaceHolder, with Hit (a hit test in the object's
 // terms) and EffectsHoldEnd (whether a live effect holds the end back: each family lists the
@@ -23,6 +24,7 @@
 #include "framework/level_numbers.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/level_start.h"
 #include "restaurant/loop_level.h"
@@ -144,16 +146,18 @@ protected:
     }
 
     // ---- the shared steps of a frame, in the order a family calls them ----
-    // While the apprentice works, the line never stays empty.
+    // While the apprentice works, the line never stays empty (and no guest comes while the day is
+    // held).
     void KeepLineFilled();
+    // Holds the day, or lets it run, for the whole frame: the family decides it before its
+    // objects' frame.
+    void HoldTheDay(bool held) { mDay.Hold(held); }
     // Every object's frame, then the seats once more with no time: a guest that left is cleared
     // away in the same frame.
-    // Steps every object; while clockHeld (a lesson holds the day's clock) no guest's patience
-    // runs either, those who come during the lesson included.
-    void StepObjects(float dt, bool clockHeld);
-    // The effects and the cursor; the level clock runs down unless stopped; the goal and the
-    // expert score are announced once each (reaching both in one frame announces only the expert).
-    void EndFrame(float dt, bool clockStopped);
+    void StepObjects(float dt);
+    // The effects and the cursor; the level clock runs down with the day; the goal and the expert
+    // score are announced once each (reaching both in one frame announces only the expert).
+    void EndFrame(float dt);
 
     // The object under the point: the greatest layer, the earlier in the list on equal layers.
     // False (nothing read) while a group is dragged: the drag keeps what was pointed at when it
@@ -189,6 +193,7 @@ protected:
     bool mExpertReached = false;
 
 private:
+    TDayClock mDay;
     // A seated guest still at the table (not leaving or gone).
     static bool Staying(const TCustomer* customer);
     static void Announce(const char* key, const char* sound);
@@ -345,18 +350,13 @@ void TLevelBase<TFamily>::KeepLineFilled()
 {
     const TUserData* user = TUserData::GetInstance();
     if (mQueue && mQueue->EmptyQueue() && user && user->mCurrentRecord.mApprenticeActive &&
-        user->GetLevelTime() > 0.0f)
+        user->GetLevelTime() > 0.0f && !mDay.Held())
         mQueue->ForceCustomer(1);
 }
 
 template <class TFamily>
-void TLevelBase<TFamily>::StepObjects(float dt, bool clockHeld)
+void TLevelBase<TFamily>::StepObjects(float dt)
 {
-    for (TSeat* seat : mSeats)
-        if (TCustomer* customer = seat->GetCustomer())
-            customer->mPatienceHeld = clockHeld;
-    if (mQueue)
-        mQueue->HoldPatience(clockHeld);
     for (TObject* object : mObjects)
         object->Update(dt);
     for (TSeat* seat : mSeats)
@@ -364,15 +364,14 @@ void TLevelBase<TFamily>::StepObjects(float dt, bool clockHeld)
 }
 
 template <class TFamily>
-void TLevelBase<TFamily>::EndFrame(float dt, bool clockStopped)
+void TLevelBase<TFamily>::EndFrame(float dt)
 {
     TLevelEffects::Update();
     UpdateCursor();
     TUserData* user = TUserData::GetInstance();
     if (!user)
         return;
-    if (!clockStopped)
-        user->mLevelTime = std::max(0.0f, user->mLevelTime - dt);
+    user->mLevelTime = std::max(0.0f, user->mLevelTime - TDayClock::Share(dt));
     const unsigned score = user->GetLevelScore();
     if (!mExpertReached && score >= user->GetLevelExpert()) {
         mExpertReached = mGoalReached = true;

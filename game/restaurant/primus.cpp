@@ -7,10 +7,7 @@
 #include <tinyxml.h>
 
 TLRPrimus::TLRPrimus()
-    : TLRHotStation({{kTutorialLrSoupTakeBread, kTutorialLrSoupTakeSoup, kTutorialGmTakeProduct},
-                     {kTutorialLrSoupSeason, kTutorialGmTurn},
-                     {kTutorialLrSoupWait, kTutorialGmWait},
-                     {kTutorialLrSoupSeason, kTutorialGmTurn}},
+    : TLRHotStation({tutorialSteps::eKitchenReport::kPrimusRequest, tutorialSteps::eKitchenReport::kPrimusRequestClosed},
                     3),
       mButton(std::make_unique<TLRButton>())
 {

@@ -10,6 +10,7 @@
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
 #include "render/texture.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
 #include "restaurant/kitchen_tutorial.h"
@@ -163,9 +164,7 @@ void TLRStation::Complete()
     fx::PlaySound(mReadySound);
     if (mQualityEnabled)
         SetQuality(true);
-    kitchenTutorial::Complete({kTutorialLrSandwichWaitMeat, kTutorialLrSandwichWait2, kTutorialLrSoupWait2,
-                               kTutorialHhEyesWait2, kTutorialHhPastaWait2, kTutorialSubWait2, kTutorialTtWaitMeat,
-                               kTutorialTtWait2, kTutorialGmWait2});
+    kitchenTutorial::Report(tutorialSteps::eKitchenReport::kStationDone);
 }
 
 void TLRStation::Update(float dt)
@@ -176,20 +175,13 @@ void TLRStation::Update(float dt)
     if (mAutorun && IsEmpty() && !IsWork())
         Run(kProductNone);
     if (mWork) {
-        if (!kitchenTutorial::CookingFrozen())
-            mElapsed += dt;
-        // While the player is shown a request, the work waits for it: finished first, the
-        // station would report its end to a step not yet running (the tree top's second pan).
-        const bool held = kitchenTutorial::StepIsOneOf({kTutorialLrSoupSeason, kTutorialLrSandwichTurn,
-                                                        kTutorialHhEyesTurn, kTutorialHhPastaTurn, kTutorialGmTurn,
-                                                        kTutorialSubTurn, kTutorialTtTurn, kTutorialTtTurn2});
-        if (mElapsed >= mTime && !held)
+        mElapsed += TDayClock::Share(dt);
+        if (mElapsed >= mTime)
             Complete();
         UpdateProgress();
     }
     if (mQualityEnabled && mQuality && mQualityLeft >= 0.0f) {
-        if (!kitchenTutorial::CookingFrozen())
-            mQualityLeft -= dt;
+        mQualityLeft -= TDayClock::Share(dt);
         if (mQualityLeft <= kQualityPulseSeconds && mQualityMark->mPulse == 0.0f)
             mQualityMark->mPulse = 1.0f;
         if (mQualityLeft <= 0.0f) {
@@ -208,7 +200,6 @@ void TLRStation::Highlight(const std::shared_ptr<CV50::TSprite>& overlay)
 
 void TLRStation::UpdateProgress()
 {
-    // A station the tutorial holds cooks on past its time: the bar stays full.
     kitchen::ShowLowerShare(*mProgress, mTime > 0.0f ? mElapsed / mTime : mElapsed, true);
 }
 

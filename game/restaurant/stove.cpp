@@ -1,5 +1,5 @@
-// TLRStove: per-product offsets fall back on the root's plain offsets; the coals' timer runs
-// whatever the tutorial freezes.
+// TLRStove: per-product offsets fall back on the root's plain offsets; the coals' timer runs on
+// the frame while the day is held.
 #include "restaurant/stove.h"
 
 #include "framework/content_number.h"
@@ -7,24 +7,13 @@
 #include "render/animated_sprite.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
-#include "restaurant/kitchen_tutorial.h"
 #include "restaurant/kitchen_xml.h"
 #include "shell/user_data.h"
 
 #include <tinyxml.h>
 
 TLRStove::TLRStove()
-    : TLRHotStation({{kTutorialLrSandwichTakeBread, kTutorialLrSandwichTakeCutlet, kTutorialHhEyesTakeProd,
-                      kTutorialHhPastaTakeProduct, kTutorialSubTakeProduct, kTutorialSubTakeBread,
-                      kTutorialSubTakeTomato, kTutorialTtTakeProduct, kTutorialTtToCustomer},
-                     // The tree top's two pans are turned one after the other: each request
-                     // waits for its click, or the second would close unseen.
-                     {kTutorialLrSandwichTurn, kTutorialHhEyesTurn, kTutorialHhPastaTurn, kTutorialSubTurn,
-                      kTutorialTtTurn, kTutorialTtTurn2},
-                     {kTutorialTtWait, kTutorialSubWait, kTutorialHhPastaWait, kTutorialHhEyesWait,
-                      kTutorialLrSandwichWait},
-                     {kTutorialTtTurn2, kTutorialTtTurn, kTutorialSubTurn, kTutorialHhPastaTurn, kTutorialHhEyesTurn,
-                      kTutorialLrSandwichTurn}},
+    : TLRHotStation({tutorialSteps::eKitchenReport::kStoveRequest, tutorialSteps::eKitchenReport::kStoveRequestClosed},
                     5),
       mTrigger(std::make_unique<TLRTrigger>())
 {

@@ -23,6 +23,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -146,6 +147,35 @@ str UnknownName(const TiXmlElement* parent, const str& where)
         }
     }
     return str();
+}
+
+// A burner or a stove of the level shows a quality request the player can answer now.
+bool ARequestIsOpen()
+{
+    const TLRLevel* level = TLRLevel::GetInstance();
+    if (!level)
+        return false;
+    const std::list<TLRObject*>& objects = level->GetObjects();
+    return std::any_of(objects.begin(), objects.end(), [](const TLRObject* object) {
+        const auto* station = dynamic_cast<const TLRHotStation*>(object);
+        return station && station->GetRequestState() == TLRHotStation::kRequesting;
+    });
+}
+
+// The player is acting on the level: the heroine is sent somewhere, or a guest is lifted from the
+// line.
+bool PlayerActs()
+{
+    const TLRLevel* level = TLRLevel::GetInstance();
+    const TLRTansy* tansy = level ? level->GetTansy() : nullptr;
+    return (tansy && (tansy->GetTarget() || !tansy->GetChain().empty())) ||
+           (level && level->GetQueue() && level->GetQueue()->CustomerGrabbed());
+}
+
+// The guest carries a bonus and has put it up (waiting to pay, or gone and leaving it on the table).
+bool BonusIsUp(const TLRCustomer* guest)
+{
+    return guest && guest->GetBonus() != 0 && guest->GetState() >= TLRCustomer::kWaitPay;
 }
 
 // The root of the tutorial file, or null with why not in fault (quietly: the manager names it).
@@ -326,6 +356,7 @@ void TLRTutorialManager::StartStep(eTutorial step)
     SetupPanel();
     SetupLock();
     mStepTime = 0.0f;
+    mPlayerActed = false;
     SetSkipButtonVisible(mCurrentStep != kTutorialNone);
     if (cDataContainer* blackboard = cDataContainer::GetInstance()) {
         blackboard->SetInt(str("wrong_clicks"), 0);
@@ -359,16 +390,12 @@ void TLRTutorialManager::SetupLock()
     if (!lock.mLockAll) {
         if (level)
             level->UnlockAll();
-        mCookingFrozen = false;
         return;
     }
-    mCookingFrozen = lock.mNoCooking;
     if (!level)
         return;
     level->LockAll();
-    for (unsigned i = 0; i < 6; ++i)
-        if (const int mode = lock.mPlaces[i])
-            level->UnlockPlace(i, mode == 2, mode == 3);
+    OpenSeats(*level);
     if (lock.mPlaces[6] == 1)
         level->UnlockObjectID(kObjectCarPlace, 0);
     if (lock.mUnlockMood)
@@ -385,12 +412,46 @@ void TLRTutorialManager::SetupLock()
         level->UnlockObjectID(lock.mObjectKind, lock.mObjectNumber);
 }
 
+bool TLRTutorialManager::HoldsTheDay() const
+{
+    if (mCurrentStep == kTutorialNone)
+        return false;
+    const sLockDesc& lock = mLocks[mCurrentStep];
+    // The level is the player's: its hint is read until the player first acts.
+    if (!lock.mLockAll)
+        return !mPanels[mCurrentStep].mHidden && !mPlayerActed;
+    if (lock.mNoCooking)
+        return true;
+    if (tutorialSteps::WaitsOnKitchen(mCurrentStep))
+        return false;
+    return !tutorialSteps::IsRequestStep(mCurrentStep) || ARequestIsOpen();
+}
+
+void TLRTutorialManager::OpenSeats(TLRLevel& level) const
+{
+    const sLockDesc& lock = mLocks[mCurrentStep];
+    // The bonus step waits on the guest whose bonus is up, while the day is held: that seat alone
+    // opens, or every seated guest could be served in the held time.
+    const bool onlyTheBonus = mCurrentStep == kTutorialCelebrityBonus;
+    const std::vector<TLRCustomerPlace*>& seats = level.GetSeats();
+    for (unsigned i = 0; i < 6; ++i)
+        if (const int mode = lock.mPlaces[i];
+            mode && (!onlyTheBonus || (i < seats.size() && BonusIsUp(seats[i]->GetCustomer()))))
+            level.UnlockPlace(i, mode == 2, mode == 3);
+}
+
 void TLRTutorialManager::Update(float dt)
 {
+    mPlayerActed = mPlayerActed || PlayerActs();
     FollowTheDraggedGuest();
     // The request the step waits for may open later, or on another stove than the one its arrow
-    // was written for.
-    if (mCurrentStep != kTutorialNone && tutorialSteps::IsStoveRequestStep(mCurrentStep))
+    // was written for; the bonus step starts as its guest puts the bonus up, and its seat opens
+    // and its arrow moves there once it is up.
+    if (mCurrentStep == kTutorialCelebrityBonus)
+        if (TLRLevel* level = TLRLevel::GetInstance())
+            OpenSeats(*level);
+    if (mCurrentStep != kTutorialNone &&
+        (tutorialSteps::IsStoveRequestStep(mCurrentStep) || mCurrentStep == kTutorialCelebrityBonus))
         ShowArrow();
     if (mTimed) {
         mSkipCountdown -= dt;
@@ -445,8 +506,8 @@ CV50::TPoint TLRTutorialManager::OnTheServedGuest(const CV50::TPoint& arrow) con
     std::vector<sCandidate> seats;
     for (const TLRCustomerPlace* seat : level->GetSeats()) {
         const TLRCustomer* guest = seat->GetCustomer();
-        const bool waits = guest && (bonus ? guest->GetBonus() != 0 && guest->GetState() >= TLRCustomer::kWaitPay
-                                           : guest->WaitsFor(tansy->GetHand(0)) || guest->WaitsFor(tansy->GetHand(1)));
+        const bool waits = bonus ? BonusIsUp(guest)
+                                 : guest && (guest->WaitsFor(tansy->GetHand(0)) || guest->WaitsFor(tansy->GetHand(1)));
         seats.push_back({seat->GetCustomerPos(), waits});
     }
     return ToTheOneThatWaits(arrow, seats);
@@ -524,7 +585,6 @@ void TLRTutorialManager::EndTutorial()
     SetPanelVisible(false);
     mCurrentStep = kTutorialNone;
     mTimed = false;
-    mCookingFrozen = false;
     SetSkipButtonVisible(false);
     if (TLRLevel* level = TLRLevel::GetInstance())
         level->UnlockAll();

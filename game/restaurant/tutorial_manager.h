@@ -1,13 +1,13 @@
 // TLRTutorialManager: the level's tutorial. A tutorial is a chain of steps; each step shows a hint
 // on the tutorial panel, locks the level so that only what the step is about can be used, and
-// waits until the customers, the heroine or the kitchen objects report it done (Complete). The
-// story chains start at fixed casual levels; short context hints follow an upgrade of the coffee
-// machine, the dish holder, the jukebox or the chili, once per story block. Each step's hint and
-// locks come from "config/levels/tutorial2.xml" (the root's "step" elements, and the context
-// steps of a world from its "world_<n>" element). A file whose step names a step, an object kind or
-// a product the game does not know is named in one line, and no tutorial starts: the step would
-// wait for good. The level makes one per level start and updates it before its objects. Main
-// thread only.
+// waits until the customers, the heroine or the kitchen objects report it done (Complete); while
+// it is read or acted on it holds the level's day (HoldsTheDay). The story chains start at fixed
+// casual levels; short context hints follow an upgrade of the coffee machine, the dish holder,
+// the jukebox or the chili, once per story block. Each step's hint and locks come from
+// "config/levels/tutorial2.xml" (the root's "step" elements, and the context steps of a world
+// from its "world_<n>" element). A file whose step names a step, an object kind or a product the
+// game does not know is named in one line, and no tutorial starts: the step would wait for good.
+// The level makes one per level start and updates it before its objects. Main thread only.
 #pragma once
 #include "core/rect.h"
 #include "core/str.h"
@@ -18,6 +18,7 @@
 
 class TiXmlElement;
 class TLRCustomerPlace;
+class TLRLevel;
 class TLRTutorialPanel;
 
 namespace CV50 {
@@ -89,7 +90,14 @@ public:
     bool NeedNextStep() const { return !tutorialSteps::IsLastStep(mCurrentStep); }
 
     eTutorial GetCurrentStep() const { return mCurrentStep; }
-    bool IsCookingFrozen() const { return mCookingFrozen; }
+    // Whether the running step holds the day (TDayClock), read by the level at the start of each
+    // frame. A step holds while the player reads its hint or does what it asks: a locked step
+    // holds unless it waits on the kitchen's own work (a station finishing, a request rising) or
+    // on a request to answer while none is open, since the kitchen must run for those to come; a
+    // step marked "no_cooking" holds whatever it waits for. A step that leaves the level open
+    // holds while its hint is read: until the player first acts in it (sends the heroine, lifts
+    // a guest).
+    bool HoldsTheDay() const;
     float GetStepTime() const { return mStepTime; }
     const sPanelDesc& GetPanelDesc(eTutorial step) const { return mPanels[step]; }
     const sLockDesc& GetLockDesc(eTutorial step) const { return mLocks[step]; }
@@ -98,10 +106,8 @@ public:
     // hands, on a stove's request step the stove whose request is open); false when no arrow
     // shows.
     bool GetShownArrow(CV50::TPoint& end, eDirection& direction) const;
-    // The step that runs and whether it freezes the kitchen's clocks, set directly by the
-    // kitchen's own tests without a level.
+    // The step that runs, set directly by the kitchen's own tests without a level.
     void SetCurrentStep(eTutorial step) { mCurrentStep = step; }
-    void SetCookingFrozen(bool frozen) { mCookingFrozen = frozen; }
 
 private:
     // Loads the descriptions of the "step" children of the element, whose names the manager's
@@ -109,6 +115,8 @@ private:
     void LoadSteps(const TiXmlElement* parent);
     void SetupPanel();
     void SetupLock();
+    // Opens the seats the running step names on the locked level.
+    void OpenSeats(TLRLevel& level) const;
     // Moves the arrow between the step's own place and the seat it opens as a guest is lifted
     // and let go: only that seat takes the guest, so a player must be shown which it is.
     void FollowTheDraggedGuest();
@@ -128,7 +136,7 @@ private:
     bool StartContextTutorial();
     // Marks the context hint just completed as shown in the story block.
     void FinishContextTutorial();
-    // No step: the panel and skip button hidden, nothing frozen, the level unlocked.
+    // No step: the panel and skip button hidden, the level unlocked.
     void EndTutorial();
     void SetPanelVisible(bool visible);
     void SetSkipButtonVisible(bool visible);
@@ -139,9 +147,10 @@ private:
     float mStepTime = 0.0f;
     float mSkipCountdown = 0.0f;
     bool mTimed = false;
-    bool mCookingFrozen = false;
     // The arrow points at the open seat (a guest is being dragged).
     bool mArrowOnSeat = false;
+    // The player has acted since the step began (an open level's hint has been read).
+    bool mPlayerActed = false;
     // The file was read and names nothing unknown: without it no tutorial starts.
     bool mLoaded = false;
     sPanelDesc mPanels[tutorialSteps::kCount];

@@ -1,5 +1,7 @@
-// eTutorial: the names of the steps and the chains' ends.
+// eTutorial: the names of the steps, the chains' ends and the kitchen's reports.
 #include "restaurant/tutorial_steps.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -145,19 +147,53 @@ bool IsServeStep(eTutorial step)
     }
 }
 
+const std::vector<eTutorial>& StepsEndedBy(eKitchenReport report)
+{
+    static const std::vector<eTutorial> kStationDone = {
+        kTutorialLrSandwichWaitMeat, kTutorialLrSandwichWait2, kTutorialLrSoupWait2, kTutorialHhEyesWait2,
+        kTutorialHhPastaWait2,       kTutorialSubWait2,        kTutorialTtWaitMeat,  kTutorialTtWait2,
+        kTutorialGmWait2};
+    static const std::vector<eTutorial> kPrimusRequest = {kTutorialLrSoupWait, kTutorialGmWait};
+    static const std::vector<eTutorial> kPrimusRequestClosed = {kTutorialLrSoupSeason, kTutorialGmTurn};
+    static const std::vector<eTutorial> kStoveRequest = {kTutorialTtWait, kTutorialSubWait, kTutorialHhPastaWait,
+                                                         kTutorialHhEyesWait, kTutorialLrSandwichWait};
+    static const std::vector<eTutorial> kStoveRequestClosed = {kTutorialTtTurn2,     kTutorialTtTurn,
+                                                               kTutorialSubTurn,     kTutorialHhPastaTurn,
+                                                               kTutorialHhEyesTurn, kTutorialLrSandwichTurn};
+    switch (report) {
+    case eKitchenReport::kStationDone: return kStationDone;
+    case eKitchenReport::kPrimusRequest: return kPrimusRequest;
+    case eKitchenReport::kPrimusRequestClosed: return kPrimusRequestClosed;
+    case eKitchenReport::kStoveRequest: return kStoveRequest;
+    case eKitchenReport::kStoveRequestClosed: break;
+    }
+    return kStoveRequestClosed;
+}
+
+namespace {
+
+bool EndedBy(eKitchenReport report, eTutorial step)
+{
+    const std::vector<eTutorial>& steps = StepsEndedBy(report);
+    return std::find(steps.begin(), steps.end(), step) != steps.end();
+}
+
+} // namespace
+
+bool WaitsOnKitchen(eTutorial step)
+{
+    return EndedBy(eKitchenReport::kStationDone, step) || EndedBy(eKitchenReport::kPrimusRequest, step) ||
+           EndedBy(eKitchenReport::kStoveRequest, step);
+}
+
+bool IsRequestStep(eTutorial step)
+{
+    return EndedBy(eKitchenReport::kPrimusRequestClosed, step) || IsStoveRequestStep(step);
+}
+
 bool IsStoveRequestStep(eTutorial step)
 {
-    switch (step) {
-    case kTutorialLrSandwichTurn:
-    case kTutorialHhEyesTurn:
-    case kTutorialHhPastaTurn:
-    case kTutorialSubTurn:
-    case kTutorialTtTurn:
-    case kTutorialTtTurn2:
-        return true;
-    default:
-        return false;
-    }
+    return EndedBy(eKitchenReport::kStoveRequestClosed, step);
 }
 
 bool IsLastStep(eTutorial step)

@@ -1,9 +1,12 @@
 // eTutorial: the tutorial steps of worlds 2 to 6, in chains (a chain runs from its first step to
 // its last, each step followed by the next value), and their names in "config/levels/tutorial2.xml"
-// and in the hint texts ("tutorial_" + name). kTutorialNone means no step.
+// and in the hint texts ("tutorial_" + name). kTutorialNone means no step. Also the kitchen's
+// reports and the steps each completes: what a step waits for in the kitchen is stated there once.
 #pragma once
 #include "core/str.h"
 #include "framework/tag_table.h"
+
+#include <vector>
 
 enum eTutorial : int {
     kTutorialLrSoupBegin = 0,
@@ -134,10 +137,26 @@ namespace tutorialSteps {
 
 constexpr int kCount = 121;
 
+// What the kitchen reports to the lesson.
+enum class eKitchenReport {
+    kStationDone,         // a station (or a class derived from it) finished its work
+    kPrimusRequest,       // a primus stove raised a quality request
+    kPrimusRequestClosed, // a primus stove's request closed: answered, or its time ran out
+    kStoveRequest,        // a stove raised a quality request
+    kStoveRequestClosed,  // a stove's request closed
+};
+// The steps the report completes, in the order it reports them (none is followed in its list
+// by its own successor, so one report moves a chain one step at most).
+const std::vector<eTutorial>& StepsEndedBy(eKitchenReport report);
+
 // A step whose completion ends its chain.
 bool IsLastStep(eTutorial step);
 // A step that ends when the heroine serves a seated guest the dish in her hands.
 bool IsServeStep(eTutorial step);
+// A step that waits on the kitchen's own work: a station finishing it, a request rising.
+bool WaitsOnKitchen(eTutorial step);
+// A step that ends when a quality request closes, of a primus stove or of a stove.
+bool IsRequestStep(eTutorial step);
 // A step that ends when a stove's quality request closes.
 bool IsStoveRequestStep(eTutorial step);
 // The table between the steps and their names (64 is registered before 63).

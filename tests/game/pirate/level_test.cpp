@@ -168,9 +168,14 @@ TEST_F(PSLevelTest, AFrameOfNoTimeChangesNothingAndTheClockStopsWhileTheTutorial
     level.mTimeStopped = true;
     level.Update(kDt);
     EXPECT_FLOAT_EQ(user->GetLevelTime(), 30.0f);
-    level.mTimeStopped = false;
+    // A frame that waits on the day's own work lets it run while time is stopped.
+    level.mAwaitsTheDay = true;
     level.Update(kDt);
     EXPECT_FLOAT_EQ(user->GetLevelTime(), 30.0f - kDt);
+    level.mAwaitsTheDay = false;
+    level.mTimeStopped = false;
+    level.Update(kDt);
+    EXPECT_FLOAT_EQ(user->GetLevelTime(), 30.0f - 2 * kDt);
 }
 
 TEST_F(PSLevelTest, GoalAndExpertReachedInOneFrameAnnounceOnlyTheExpertScore)

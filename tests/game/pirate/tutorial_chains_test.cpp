@@ -15,6 +15,7 @@
 // the line or at a table. A second test looks at every hint of the file, shown in play or not, on
 // its level.
 #include "game/figure_heads.h"
+#include "game/pirate/guest_hearts.h"
 #include "game/screen_area.h"
 
 #include "framework/tutorial_frames.h"
@@ -36,6 +37,7 @@
 #include "shell/level_data.h"
 #include "shell/user_data.h"
 #include "render/draw_spec.h"
+#include "restaurant/day_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -238,23 +240,12 @@ private:
             << Where() << ": the press on " << Name(pressed) << " was swallowed";
     }
 
-    // A lesson that holds the day's clock holds the guests' patience: no guest, in the line, at a
-    // table or at the car window, loses a heart from one held frame to the next.
+    // A lesson that holds the day holds the guests' patience: no guest, in the line, at a table or
+    // at the car window, loses a heart in a frame the day was held.
     void WatchPatience()
     {
-        std::map<const void*, int> hearts;
-        for (TPSCustomerPlace* seat : mLevel.GetSeats())
-            if (const TPSCustomer* guest = seat->GetCustomer())
-                hearts[guest] = guest->GetHearts();
-        if (const TPSCustomerQueue* queue = mLevel.GetQueue()) {
-            for (int slot = 0; slot < queue->GetSlotCount(); ++slot)
-                if (const TPSCustomerGroup* group = queue->GetSlot(slot))
-                    for (const TPSCustomer* guest : group->GetCustomers())
-                        hearts[guest] = guest->GetHearts();
-            if (const auto* car = queue->GetCar())
-                hearts[car] = car->GetHearts();
-        }
-        if (mLevel.mTimeStopped && mClockWasHeld)
+        std::map<const void*, int> hearts = GuestHearts(mLevel);
+        if (TDayClock::Held())
             for (const auto& [guest, now] : hearts) {
                 const auto before = mHearts.find(guest);
                 EXPECT_TRUE(before == mHearts.end() || now >= before->second)
@@ -262,7 +253,6 @@ private:
                     << now << ")";
             }
         mHearts = std::move(hearts);
-        mClockWasHeld = mLevel.mTimeStopped;
     }
 
     // The hint goes: a frame that asked for an action saw it, and an arrow of a frame without the
@@ -345,7 +335,6 @@ private:
     bool mLooked = false;
     int mObjectFrames = 0;
     std::map<const void*, int> mHearts;
-    bool mClockWasHeld = false;
     std::map<std::string, int> mLastShown;
     TPSGameObject* mTargets[2] = {};
     // The heroine's head where the level stands her at its start.

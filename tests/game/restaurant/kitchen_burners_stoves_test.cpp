@@ -113,15 +113,15 @@ TEST_F(BurnerTest, ZeroTimesPassSeveralStatesInOneUpdate)
     EXPECT_EQ(hasty->GetState(), TLRHotStation::kOverCooking);
     EXPECT_EQ(Played("audio/ready.ogg"), 1) << "the ready sound still comes first";
 
-    Runner();
-    Tutorial().SetCurrentStep(kTutorialLrSoupTakeSoup);
-    auto held = Burner(BurnerFile("cooking_delay=\"0\"", "0"));
+    HoldTheDay(true);
+    auto held = Burner(BurnerFile("cooking_delay=\"1\"", "0"));
     held->Run(kProductMeatRaw);
     Step(*held, 300);
-    EXPECT_EQ(held->GetState(), TLRHotStation::kCooked) << "the step holds the cooked dish";
+    EXPECT_EQ(held->GetState(), TLRHotStation::kCooked) << "time 0 cooks while the day is held, which holds the dish";
+    HoldTheDay(false);
 }
 
-TEST_F(BurnerTest, BurnWarningComesLeadBeforeTheBurnAndRunsWhileCookingIsFrozen)
+TEST_F(BurnerTest, BurnWarningComesLeadBeforeTheBurnAndStandsWithTheDay)
 {
     const struct {
         const char* timers;
@@ -137,11 +137,14 @@ TEST_F(BurnerTest, BurnWarningComesLeadBeforeTheBurnAndRunsWhileCookingIsFrozen)
         Step(*burner, 3);
         ASSERT_EQ(burner->GetState(), TLRHotStation::kAboutToBurn) << c.timers;
         mRunner->ClearSounds();
-        Tutorial().SetCookingFrozen(true);
+        HoldTheDay(true);
+        Step(*burner, 40);
+        EXPECT_EQ(Played(kBurnWarning), 0) << c.timers;
+        EXPECT_EQ(burner->GetState(), TLRHotStation::kAboutToBurn) << "held: it never burns";
+        HoldTheDay(false);
         Step(*burner, 40);
         EXPECT_EQ(Played(kBurnWarning), c.warnings) << c.timers;
-        EXPECT_EQ(burner->GetState(), TLRHotStation::kAboutToBurn) << "frozen: it never burns";
-        Tutorial().SetCookingFrozen(false);
+        EXPECT_EQ(burner->GetState(), TLRHotStation::kAboutToBurn) << c.timers;
     }
 }
 
@@ -206,26 +209,22 @@ protected:
     }
 };
 
-TEST_F(StoveTest, TriggerAnswersTheRequestAndOnlyTheTurnStepsHoldItsWindow)
+TEST_F(StoveTest, TriggerAnswersTheRequestAndAHeldDayHoldsItsWindow)
 {
-    const struct {
-        eTutorial step;
-        bool held;
-    } cases[] = {{kTutorialNone, false}, {kTutorialTtWait2, false}, {kTutorialTtTurn2, true}, {kTutorialLrSandwichTurn, true}};
-    for (const auto& c : cases) {
+    for (const bool held : {false, true}) {
         auto stove = Stove("cooking_delay=\"30\" quality_delay_time_min=\"0\" quality_delay_time_max=\"0\" "
                            "quality_wait_time=\"1\"");
         ASSERT_TRUE(stove);
-        Tutorial().SetCurrentStep(c.step);
         stove->Run(kProductCutletRaw);
         Step(*stove, 1);
         ASSERT_EQ(stove->GetRequestState(), TLRHotStation::kRequesting);
         auto* trigger = static_cast<TLRTrigger*>(stove->GetQualityTrigger());
         EXPECT_TRUE(trigger->Active());
+        HoldTheDay(held);
         Step(*stove, 70);
-        EXPECT_EQ(stove->GetRequestState(), c.held ? TLRHotStation::kRequesting : TLRHotStation::kRequestFinished)
-            << "step " << c.step;
-        Tutorial().SetCurrentStep(kTutorialNone);
+        EXPECT_EQ(stove->GetRequestState(), held ? TLRHotStation::kRequesting : TLRHotStation::kRequestFinished)
+            << "held " << held;
+        HoldTheDay(false);
     }
 
     auto stove = Stove("cooking_delay=\"30\" quality_delay_time_min=\"0\" quality_delay_time_max=\"0\" "

@@ -125,21 +125,20 @@ TEST_F(SimpleGrannyTest, WithEveryPlaceFullSheHoldsTheDishAndTheFilterStillPasse
     EXPECT_EQ(place.GetProductType(), kProductSaladGreen);
 }
 
-TEST_F(SimpleGrannyTest, TheTutorialFreezeHoldsThePreparingButNotTheWalkOrTheSettingDown)
+TEST_F(SimpleGrannyTest, AHeldDayHoldsThePreparingButNotTheWalkOrTheSettingDown)
 {
     auto granny = Granny({0});
     ASSERT_TRUE(granny);
-    TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
     Order(*granny, 0);
     Step(*granny, 1);
-    tutorial.SetCookingFrozen(true);
+    HoldTheDay(true);
     Step(*granny, 600);
     EXPECT_EQ(granny->GetWorkState(), TLRSimpleGranny::kPreparing);
-    tutorial.SetCookingFrozen(false);
+    HoldTheDay(false);
     FramesUntil(*granny, TLRSimpleGranny::kToPlace);
-    tutorial.SetCookingFrozen(true);
+    HoldTheDay(true);
     // 50 pixels down, then half a second setting down.
     EXPECT_NEAR(FramesUntil(*granny, TLRSimpleGranny::kBack), 25 + 30, 2);
     EXPECT_EQ(granny->GetPlaces()[0].object->GetProductType(), kProductSaladGreen);
-    tutorial.SetCookingFrozen(false);
+    HoldTheDay(false);
 }

@@ -169,22 +169,21 @@ TEST_F(StationTest, AutorunStartsAgainOnTheUpdateAfterATake)
     EXPECT_EQ(station->GetElapsed(), 0.0f);
 }
 
-TEST_F(StationTest, NoCookingFreezesBothClocksButAStationPastItsTimeCompletes)
+TEST_F(StationTest, AHeldDayStandsBothClocksButAStationAtItsTimeCompletes)
 {
     auto station = Station("quality=\"1\" quality_decrease_time=\"8\"",
                            "<work raw=\"meat_raw\" product=\"meat\" time=\"1\"/>"
                            "<work raw=\"potato_raw\" product=\"potato\" time=\"0\"/>");
     ASSERT_TRUE(station);
-    TLRTutorialManager& tutorial = Tutorial();
     station->Run(kProductMeatRaw);
-    tutorial.SetCookingFrozen(true);
+    HoldTheDay(true);
     Step(*station, 120);
     EXPECT_TRUE(station->IsWork());
     EXPECT_EQ(station->GetElapsed(), 0.0f);
-    tutorial.SetCookingFrozen(false);
+    HoldTheDay(false);
     Step(*station, 61);
     ASSERT_TRUE(station->IsQuality());
-    tutorial.SetCookingFrozen(true);
+    HoldTheDay(true);
     const float left = station->GetQualityLeft();
     Step(*station, 600);
     EXPECT_TRUE(station->IsQuality());
@@ -193,34 +192,30 @@ TEST_F(StationTest, NoCookingFreezesBothClocksButAStationPastItsTimeCompletes)
     station->Take();
     station->Run(kProductPotatoRaw);
     Step(*station, 1);
-    EXPECT_EQ(station->GetProductType(), kProductPotato) << "at its time already: completes while frozen";
+    EXPECT_EQ(station->GetProductType(), kProductPotato) << "at its time already: completes while held";
 }
 
-TEST_F(StationTest, TurnStepHoldsCompletionAndTheBarStaysFull)
+TEST_F(StationTest, TheBarGrowsUpwardAndStandsWhileTheDayIsHeld)
 {
     AddPicture("restaurants/progress_bar", 10, 20);
     auto station = Station("texture_progress=\"restaurants/progress_bar\"",
                            "<work raw=\"cutlet_raw\" product=\"cutlet\" time=\"2\"/>");
     ASSERT_TRUE(station);
-    TLRTutorialManager& tutorial = Tutorial();
     const TRect& bar = station->GetProgress()->GetDrawSpec().mSourceRect;
     station->Run(kProductCutletRaw);
-    tutorial.SetCurrentStep(kTutorialLrSandwichTurn);
-    // Ratios about 0 (one frame in), 0.5, 1 and 1.3 (held): the bar grows upward, then stays
-    // full.
+    // Ratios about 0 (one frame in), 0.5, 0.5 again (the day held for a second) and 1.
     const struct {
         int frames;
+        bool held;
         int top;
-    } steps[] = {{1, 20}, {60, 10}, {60, 0}, {35, 0}};
+    } steps[] = {{1, false, 20}, {60, false, 10}, {60, true, 10}, {60, false, 0}};
     for (const auto& step : steps) {
+        HoldTheDay(step.held);
         Step(*station, step.frames);
         EXPECT_EQ(bar.top, step.top) << "after " << step.frames << " more frames";
         EXPECT_EQ(bar.bottom, 20);
     }
-    EXPECT_TRUE(station->IsWork()) << "held at the turn step";
     EXPECT_EQ(station->GetProgress()->GetDrawSpec().mOrigin.y, 10.0f);
-    tutorial.SetCurrentStep(kTutorialNone);
-    Step(*station, 1);
     EXPECT_EQ(station->GetProductType(), kProductCutlet);
 }
 
@@ -271,10 +266,10 @@ TEST_F(PlaceTest, ADishStaysFreshForTheQualityTimeAndTheFreshBoxKeepsItFresh)
     EXPECT_EQ(place->GetProductType(), kProductSaladGreen);
     Step(*place, 1);
     EXPECT_NE(place->GetQualityMark()->mPulse, 0.0f) << "3 s left: it pulses at once";
-    Tutorial().SetCookingFrozen(true);
+    HoldTheDay(true);
     Step(*place, 600);
-    EXPECT_TRUE(place->IsFresh()) << "frozen";
-    Tutorial().SetCookingFrozen(false);
+    EXPECT_TRUE(place->IsFresh()) << "the day held";
+    HoldTheDay(false);
     Step(*place, 178);
     EXPECT_TRUE(place->IsFresh());
     Step(*place, 3);

@@ -7,6 +7,7 @@
 #pragma once
 #include "platform/display.h"
 #include "platform/platform_test_support.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/object.h"
@@ -160,6 +161,14 @@ protected:
             return nullptr;
         object.release();
         return std::unique_ptr<T>(typed);
+    }
+
+    // Holds the running level's day, or lets it run, for objects stepped alone (the level's own
+    // frame decides it again).
+    void HoldTheDay(bool held)
+    {
+        Runner();
+        TDayClock::GetInstance()->Hold(held);
     }
 
     // Steps an object alone, n frames of 1/60 s.

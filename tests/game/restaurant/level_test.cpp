@@ -381,16 +381,22 @@ TEST_F(LevelTest, FramesUpdateInListOrderAndATickOfZeroChangesNothing)
     EXPECT_LT(User().GetLevelTime(), time);
 }
 
-TEST_F(LevelTest, TheClockStopsAtZeroAndWhileAllIsLocked)
+TEST_F(LevelTest, TheClockStopsAtZeroAndWhileALessonStepHoldsTheDay)
 {
     TLRLevel& level = Start(11); // 2 s
-    level.LockAll();
+    TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
+    tutorial.StartStep(kTutorialLrSoupWants);
     for (int frame = 0; frame < 10; ++frame)
         mRunner->Frame();
-    EXPECT_FLOAT_EQ(User().GetLevelTime(), 2.0f) << "all locked";
+    EXPECT_FLOAT_EQ(User().GetLevelTime(), 2.0f) << "a step being read";
     for (TLRObject* object : level.GetObjects())
         EXPECT_TRUE(object->mLocked);
-    level.UnlockAll();
+    // A step that waits on the kitchen's work keeps the level locked and lets the day run.
+    tutorial.StartStep(kTutorialLrSoupWait);
+    mRunner->Frame();
+    EXPECT_TRUE(level.IsAllLocked());
+    EXPECT_LT(User().GetLevelTime(), 2.0f);
+    tutorial.SkipTutorial();
     for (int frame = 0; frame < 150; ++frame)
         mRunner->Frame();
     EXPECT_EQ(User().GetLevelTime(), 0.0f) << "never below 0";
@@ -596,7 +602,7 @@ TEST_F(LevelTest, TheTutorialRunsNoStepAndLeavesTheLevelUnlocked)
     ASSERT_NE(tutorial, nullptr);
     tutorial->StartTutorial(11);
     EXPECT_EQ(tutorial->GetCurrentStep(), kTutorialNone);
-    EXPECT_FALSE(tutorial->IsCookingFrozen());
+    EXPECT_FALSE(tutorial->HoldsTheDay());
     EXPECT_FALSE(level.IsAllLocked());
     tutorial->Complete(kTutorialLrSoupBegin);
     EXPECT_EQ(tutorial->GetCurrentStep(), kTutorialNone);

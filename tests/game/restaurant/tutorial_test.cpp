@@ -175,7 +175,7 @@ TEST_F(TutorialTest, ATimedStepCompletesAfterItsLevelFramesAndNotWhilePaused)
     Tutorial().SkipTutorialLua();
     EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone);
     EXPECT_FALSE(Level().IsAllLocked());
-    EXPECT_FALSE(Tutorial().IsCookingFrozen());
+    EXPECT_FALSE(Tutorial().HoldsTheDay());
 }
 
 TEST_F(TutorialTest, EachStepsLocksLeaveExactlyWhatItNames)
@@ -185,21 +185,22 @@ TEST_F(TutorialTest, EachStepsLocksLeaveExactlyWhatItNames)
         eTutorial step;
         bool allLocked;
         bool seats[4];
-        bool frozen;
+        bool holds; // the day
     };
     const sCase cases[] = {
-        {kTutorialSubBegin, false, {false, false, false, false}, false}, // lock_all 0 ignores the rest
-        {kTutorialSubSit, true, {false, true, false, true}, true},       // "1,3;5": seats 1 and 3 (5 is none)
-        {kTutorialSubWants, true, {}, false},                             // the second seat object: below
-        {kTutorialSubTakeRaw, true, {false, false, false, false}, false}, // every seat is empty
-        {kTutorialSubTakeBread, true, {true, true, true, true}, false},   // no element: every default
+        {kTutorialSubBegin, false, {false, false, false, false}, true}, // lock_all 0 ignores the rest; its hint is read
+        {kTutorialSubSit, true, {false, true, false, true}, true},      // "1,3;5": seats 1 and 3 (5 is none)
+        {kTutorialSubWants, true, {}, true},                             // the second seat object: below
+        {kTutorialSubTakeRaw, true, {false, false, false, false}, true}, // every seat is empty
+        {kTutorialSubTakeBread, true, {true, true, true, true}, true},   // no element: every default
+        {kTutorialSubWait, true, {true, true, true, true}, false},       // waits on the stove's request
     };
     for (const sCase& c : cases) {
         Tutorial().StartStep(c.step);
         EXPECT_EQ(Level().IsAllLocked(), c.allLocked) << c.step;
         for (int seat = 1; seat <= 4 && c.step != kTutorialSubWants; ++seat)
             EXPECT_EQ(Seat(seat).mLocked, c.seats[seat - 1]) << "step " << c.step << " seat " << seat;
-        EXPECT_EQ(Tutorial().IsCookingFrozen(), c.frozen) << c.step;
+        EXPECT_EQ(Tutorial().HoldsTheDay(), c.holds) << c.step;
         if (c.step != kTutorialSubWants)
             continue;
         // "customer_place,2": the second seat in the level's object order, no other.
