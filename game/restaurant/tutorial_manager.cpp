@@ -22,6 +22,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -112,6 +113,19 @@ str HintText(const str& name)
     const str key = str("tutorial_") + name;
     CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
     return platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(key) : key;
+}
+
+// The words of a hint's text.
+int Words(const str& text)
+{
+    int words = 0;
+    bool inWord = false;
+    for (const char* c = text.get_utf8(); *c; ++c) {
+        const bool space = *c == ' ' || *c == '\n' || *c == '\t';
+        words += !space && !inWord;
+        inWord = !space;
+    }
+    return words;
 }
 
 int WrongClicks()
@@ -304,6 +318,7 @@ void TLRTutorialManager::SetupPanel()
 {
     const sPanelDesc& desc = mPanels[mCurrentStep];
     mArrowOnSeat = false;
+    mHeldForReading = false;
     if (desc.mHidden) {
         SetPanelVisible(false);
         mTimed = false;
@@ -333,15 +348,23 @@ void TLRTutorialManager::SetupLock()
     if (!level)
         return;
     level->LockAll();
+    Open(lock);
+    if (lock.mUnlockMood)
+        level->SetDenyCustomersDecreaseMood(false);
+    if (lock.mUnlockOrder)
+        level->SetDenyCustomersOrder(false);
+}
+
+void TLRTutorialManager::Open(const sLockDesc& lock)
+{
+    TLRLevel* level = TLRLevel::GetInstance();
+    if (!level)
+        return;
     for (unsigned i = 0; i < 6; ++i)
         if (const int mode = lock.mPlaces[i])
             level->UnlockPlace(i, mode == 2, mode == 3);
     if (lock.mPlaces[6] == 1)
         level->UnlockObjectID(kObjectCarPlace, 0);
-    if (lock.mUnlockMood)
-        level->SetDenyCustomersDecreaseMood(false);
-    if (lock.mUnlockOrder)
-        level->SetDenyCustomersOrder(false);
     if (lock.mUnlockPickup)
         level->SetDenyCustomersPickup(false);
     if (lock.mSource != kProductNone)
@@ -350,6 +373,50 @@ void TLRTutorialManager::SetupLock()
         level->UnlockStation(lock.mStation);
     if (lock.mObjectKind != kObjectNone)
         level->UnlockObjectID(lock.mObjectKind, lock.mObjectNumber);
+}
+
+bool TLRTutorialManager::AsksForSomething(eTutorial step) const
+{
+    if (step == kTutorialNone)
+        return false;
+    const sLockDesc& lock = mLocks[step];
+    const bool place = std::any_of(std::begin(lock.mPlaces), std::end(lock.mPlaces), [](int mode) { return mode != 0; });
+    return lock.mLockAll && (lock.mUnlockPickup || place || lock.mSource != kProductNone ||
+                             lock.mStation != kProductNone || lock.mObjectKind != kObjectNone);
+}
+
+float TLRTutorialManager::ReadingTime(eTutorial step) const
+{
+    return step == kTutorialNone ? 0.0f : float(Words(mPanels[step].mText)) * kReadingPerWord;
+}
+
+bool TLRTutorialManager::ShowsSkipButton() const
+{
+    return mCurrentStep != kTutorialNone && !mPanels[mCurrentStep].mHidden &&
+           (mPanels[mCurrentStep].mSkipButton || mHeldForReading);
+}
+
+bool TLRTutorialManager::WaitsForReader() const
+{
+    return mCurrentStep != kTutorialNone && !mPanels[mCurrentStep].mHidden && mTimed;
+}
+
+void TLRTutorialManager::OpenNext(const std::function<void()>& liftAll)
+{
+    if (mCurrentStep == kTutorialNone)
+        return;
+    if (!NeedNextStep() || !mLocks[mCurrentStep + 1].mLockAll)
+        liftAll();
+    else
+        Open(mLocks[mCurrentStep + 1]);
+}
+
+bool TLRTutorialManager::Read()
+{
+    if (mCurrentStep == kTutorialNone)
+        return false;
+    Finish(mCurrentStep);
+    return true;
 }
 
 void TLRTutorialManager::Update(float dt)
@@ -362,7 +429,7 @@ void TLRTutorialManager::Update(float dt)
     if (mTimed) {
         mSkipCountdown -= dt;
         if (mSkipCountdown <= 0.0f)
-            Complete(mCurrentStep);
+            Finish(mCurrentStep);
     }
     mStepTime += dt;
 }
@@ -459,6 +526,33 @@ void TLRTutorialManager::FollowTheDraggedGuest()
 
 void TLRTutorialManager::Complete(eTutorial step)
 {
+    if (mCurrentStep == kTutorialNone || step != mCurrentStep || mHeldForReading || HoldForReading())
+        return;
+    Finish(step);
+}
+
+bool TLRTutorialManager::HoldForReading()
+{
+    const sPanelDesc& desc = mPanels[mCurrentStep];
+    if (desc.mHidden || desc.mTimed || !mLocks[mCurrentStep].mLockAll || AsksForSomething(mCurrentStep) ||
+        !NeedNextStep())
+        return false;
+    const sPanelDesc& next = mPanels[mCurrentStep + 1];
+    const float left = ReadingTime(mCurrentStep) - mStepTime;
+    if (next.mHidden || !next.mTimed || left <= 0.0f)
+        return false;
+    mHeldForReading = true;
+    mTimed = true;
+    mSkipCountdown = left;
+    if (mPanel) {
+        mPanel->SetupHint(desc.mHintPos, desc.mText, true);
+        mPanel->Show();
+    }
+    return true;
+}
+
+void TLRTutorialManager::Finish(eTutorial step)
+{
     if (mCurrentStep == kTutorialNone || step != mCurrentStep)
         return;
     if (!mPanels[mCurrentStep].mHidden)
@@ -491,6 +585,7 @@ void TLRTutorialManager::EndTutorial()
     SetPanelVisible(false);
     mCurrentStep = kTutorialNone;
     mTimed = false;
+    mHeldForReading = false;
     mCookingFrozen = false;
     SetSkipButtonVisible(false);
     if (TLRLevel* level = TLRLevel::GetInstance())

@@ -5,12 +5,20 @@
 // machine, the dish holder, the jukebox or the chili, once per story block. Each step's hint and
 // locks come from "config/levels/tutorial2.xml" (the root's "step" elements, and the context
 // steps of a world from its "world_<n>" element). The level makes one per level start and
-// updates it before its objects. Main thread only.
+// updates it before its objects.
+// Two rules keep a lesson at its reader's pace. A hint that waits for its reader (it ends on its
+// own or on its OK) teaches what to do next: a press on what the step after it opens reads the
+// hint and goes on to that step, which takes the press (ILessonPresses, asked by the level's
+// mouse door). A hint that only tells (it holds the level and opens nothing), whose event comes
+// before a newcomer could have read it, stays, its OK shown, until it could have been (a second a
+// word) or its OK is pressed, when the step after it is itself one that waits for its reader, so
+// that nothing that step waits for can pass meanwhile. Main thread only.
 #pragma once
 #include "core/rect.h"
 #include "core/str.h"
 #include "framework/game_tags.h"
 #include "framework/singleton.h"
+#include "restaurant/lesson_presses.h"
 #include "restaurant/tutorial_steps.h"
 #include "script/lua_bind.h"
 
@@ -22,8 +30,11 @@ namespace CV50 {
 class TWindow;
 }
 
-class TLRTutorialManager : public Singleton<TLRTutorialManager>, public CV50::TLuaBindable {
+class TLRTutorialManager : public Singleton<TLRTutorialManager>, public CV50::TLuaBindable, public ILessonPresses {
 public:
+    // A newcomer reads a hint at about a word a second.
+    static constexpr float kReadingPerWord = 1.0f;
+
     // The hint of one step.
     struct sPanelDesc {
         bool mHidden = true;
@@ -73,18 +84,34 @@ public:
     void StartTutorial(int level);
     // Makes the step current: brings in its guest, shows its hint and sets its locks.
     void StartStep(eTutorial step);
-    // The step is done; ignored unless it is the running step.
+    // The step's event: it is done; ignored unless it is the running step. A hint that only tells
+    // and came too soon to be read waits for its reader first (the header's rule).
     void Complete(eTutorial step);
     // Counts the running step's time on the level's frame time; a timed step completes itself.
     // While the step's guest is dragged, its arrow points at the seat that takes them.
     void Update(float dt);
     // Completes the running step (the hint's skip-step button).
-    void SkipStep() { Complete(mCurrentStep); }
+    void SkipStep() { Finish(mCurrentStep); }
     // Ends the tutorial at once, without a context hint.
     void SkipTutorial();
     // The skip button: ends the tutorial and reports the skipped step.
     void SkipTutorialLua();
     bool NeedNextStep() const { return !tutorialSteps::IsLastStep(mCurrentStep); }
+    // The step waits for an action of the player: it opens the line or leaves something usable in
+    // the locked level (an arrow alone only shows where something stands).
+    bool AsksForSomething(eTutorial step) const;
+    // The running step's hint shows its skip-step button (its own, or while it waits to be read).
+    bool ShowsSkipButton() const;
+    // How long a newcomer takes to read the step's hint: a second a word.
+    float ReadingTime(eTutorial step) const;
+
+    // ---- the presses (ILessonPresses) ----
+    // A shown hint that ends on its own, or that waits to be read.
+    bool WaitsForReader() const override;
+    // The next step's openings; the last step's, or an open next step's, lift every lock.
+    void OpenNext(const std::function<void()>& liftAll) override;
+    // Completes the running step.
+    bool Read() override;
 
     eTutorial GetCurrentStep() const { return mCurrentStep; }
     bool IsCookingFrozen() const { return mCookingFrozen; }
@@ -102,6 +129,14 @@ public:
     void SetCookingFrozen(bool frozen) { mCookingFrozen = frozen; }
 
 private:
+    // The step is done now: the metrics hear of it, and the next step starts or the tutorial ends.
+    void Finish(eTutorial step);
+    // The hint only tells and its event came before it could have been read: it waits (timed to
+    // its reading's end, its skip-step button shown); false when it does not.
+    bool HoldForReading();
+    // What the lock description leaves usable in a locked level: places, the window, the line's
+    // pickups, sources, stations and objects.
+    void Open(const sLockDesc& lock);
     // Loads the descriptions of the "step" children of the element.
     void LoadSteps(const TiXmlElement* parent, const CV50::str& file);
     void SetupPanel();
@@ -139,6 +174,8 @@ private:
     bool mCookingFrozen = false;
     // The arrow points at the open seat (a guest is being dragged).
     bool mArrowOnSeat = false;
+    // The running hint's event came before it could be read: it waits, its skip-step button shown.
+    bool mHeldForReading = false;
     // The file was read: without it no tutorial starts.
     bool mLoaded = false;
     sPanelDesc mPanels[tutorialSteps::kCount];
