@@ -380,7 +380,8 @@ bool TLRTutorialManager::AsksForSomething(eTutorial step) const
     if (step == kTutorialNone)
         return false;
     const sLockDesc& lock = mLocks[step];
-    const bool place = std::any_of(std::begin(lock.mPlaces), std::end(lock.mPlaces), [](int mode) { return mode != 0; });
+    const bool place =
+        std::any_of(std::begin(lock.mPlaces), std::end(lock.mPlaces), [](int mode) { return mode != 0; });
     return lock.mLockAll && (lock.mUnlockPickup || place || lock.mSource != kProductNone ||
                              lock.mStation != kProductNone || lock.mObjectKind != kObjectNone);
 }

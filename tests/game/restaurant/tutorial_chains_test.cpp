@@ -525,18 +525,32 @@ TEST_P(TutorialChainTest, ANewcomerPlaysTheChainToItsLastStep)
     EXPECT_FALSE(level.IsAllLocked()) << "the level is the player's after the chain";
 }
 
-// The newcomer plays the level's chain until the step starts; false (the chain stopped first) when it
-// does not within the chain's time.
-bool PlayUntil(TLRLevelRunner& runner, TNewcomer& newcomer, TLRTutorialManager& tutorial, eTutorial step, long& frame)
-{
-    for (; frame < kChainFrames && tutorial.GetCurrentStep() != step; ++frame) {
-        if (tutorial.GetCurrentStep() == kTutorialNone || ::testing::Test::HasFailure())
-            return false;
-        newcomer.Step(frame);
-        runner.Frame();
+// A level's lesson, started as the start panel starts it, which the newcomer (a quick reader) plays.
+struct sLesson {
+    explicit sLesson(unsigned number)
+        : runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7),
+          level(runner.StartLevel(number)), tutorial(*TLRTutorialManager::GetInstance()),
+          newcomer(level, tutorial, kQuickReadFrames)
+    {
+        tutorial.StartTutorial(int(number));
     }
-    return tutorial.GetCurrentStep() == step;
-}
+    // Plays until the step starts; false when the chain stops first or does not reach it in its time.
+    bool PlayUntil(eTutorial step)
+    {
+        for (long frame = 0; frame < kChainFrames && tutorial.GetCurrentStep() != step; ++frame) {
+            if (tutorial.GetCurrentStep() == kTutorialNone || ::testing::Test::HasFailure())
+                return false;
+            newcomer.Step(frame);
+            runner.Frame();
+        }
+        return tutorial.GetCurrentStep() == step;
+    }
+
+    TLRLevelRunner runner;
+    TLRLevel& level;
+    TLRTutorialManager& tutorial;
+    TNewcomer newcomer;
+};
 
 // The object a press at the point would reach with nothing locked (the level's own order).
 TLRObject* ObjectUnder(TLRLevel& level, const TPoint& at)
@@ -595,13 +609,11 @@ class TeachingHintTest : public platformtest::ScratchHomeTest, public ::testing:
 TEST_P(TeachingHintTest, APressOnWhatItTeachesIsTakenAndALockedOneAnswered)
 {
     const sTeachingHint& c = GetParam();
-    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
-    TLRLevel& level = runner.StartLevel(c.level);
-    TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
-    tutorial.StartTutorial(int(c.level));
-    TNewcomer newcomer(level, tutorial, kQuickReadFrames);
-    long frame = 0;
-    ASSERT_TRUE(PlayUntil(runner, newcomer, tutorial, c.hint, frame)) << "the chain never showed the hint";
+    sLesson lesson(c.level);
+    TLRLevelRunner& runner = lesson.runner;
+    TLRLevel& level = lesson.level;
+    TLRTutorialManager& tutorial = lesson.tutorial;
+    ASSERT_TRUE(lesson.PlayUntil(c.hint)) << "the chain never showed the hint";
     const TLRTutorialManager::sPanelDesc& panel = tutorial.GetPanelDesc(c.hint);
     ASSERT_TRUE(panel.mTimed && !panel.mHidden) << "a hint that waits for its reader";
     // Well into the hint, as a reader who has read it.
@@ -669,13 +681,11 @@ TEST_P(TellingHintTest, StaysUntilReadOrItsOk)
 {
     const auto& [c, ok] = GetParam();
     const eTutorial hint = c.hint;
-    TLRLevelRunner runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7);
-    TLRLevel& level = runner.StartLevel(c.level);
-    TLRTutorialManager& tutorial = *TLRTutorialManager::GetInstance();
-    tutorial.StartTutorial(int(c.level));
-    TNewcomer newcomer(level, tutorial, kQuickReadFrames);
-    long frame = 0;
-    ASSERT_TRUE(PlayUntil(runner, newcomer, tutorial, hint, frame)) << "the chain never showed the hint";
+    sLesson lesson(c.level);
+    TLRLevelRunner& runner = lesson.runner;
+    TLRLevel& level = lesson.level;
+    TLRTutorialManager& tutorial = lesson.tutorial;
+    ASSERT_TRUE(lesson.PlayUntil(hint)) << "the chain never showed the hint";
     EXPECT_FALSE(tutorial.ShowsSkipButton()) << "no OK before its guests order";
     const auto ordered = [&level] {
         for (const TLRCustomerPlace* seat : level.GetSeats())
