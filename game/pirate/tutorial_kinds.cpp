@@ -77,12 +77,19 @@ struct sMove {
     Query mQuery = nullptr;
     bool mOn = false;
     int mCount = 0;
+    bool mOpens = false; // a lock lifted: the player may use what it held
 };
 
 sMove On(Switch f) { return {.mSwitch = f, .mOn = true}; }
 sMove Off(Switch f) { return {.mSwitch = f}; }
-sMove On(SwitchSome f, int n) { return {.mKind = sMove::kSwitchSome, .mSwitchSome = f, .mOn = true, .mCount = n}; }
-sMove Off(SwitchSome f, int n) { return {.mKind = sMove::kSwitchSome, .mSwitchSome = f, .mCount = n}; }
+// The level's locks (its SetLock hooks), set and lifted.
+sMove Lock(Switch f) { return On(f); }
+sMove Unlock(Switch f) { return {.mSwitch = f, .mOpens = true}; }
+sMove Lock(SwitchSome f, int n) { return {.mKind = sMove::kSwitchSome, .mSwitchSome = f, .mOn = true, .mCount = n}; }
+sMove Unlock(SwitchSome f, int n)
+{
+    return {.mKind = sMove::kSwitchSome, .mSwitchSome = f, .mCount = n, .mOpens = true};
+}
 sMove StopTime() { return {.mKind = sMove::kTimeStopped, .mOn = true}; }
 sMove RunTime() { return {.mKind = sMove::kTimeStopped}; }
 sMove Force(int n) { return {.mKind = sMove::kForceCustomer, .mCount = n}; }
@@ -122,92 +129,94 @@ namespace pstutorial {
 const sPSTutorialKind kGeneral{
     .mTimer = TPSTutorial::kGameTimer,
     .mBelowZero = true,
-    .mOnStart = {On(&L::SetLockAll), Off(&L::SetLockCustomerQueue), On(&L::SetLockTansy),
+    .mOnStart = {Lock(&L::SetLockAll), Unlock(&L::SetLockCustomerQueue), Lock(&L::SetLockTansy),
                  On(&L::SetLeftStDenyOverCook), On(&L::SetRightStDenyOverCook), StopTime(),
-                 On(&L::SetLockCustomerPlaces, 2), On(&L::SetLeftStDenyLoseHeart), On(&L::SetRightStDenyLoseHeart),
+                 Lock(&L::SetLockCustomerPlaces, 2), On(&L::SetLeftStDenyLoseHeart), On(&L::SetRightStDenyLoseHeart),
                  On(&L::SetDenyGrandmaHearts)},
-    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetLockCustomerQueue), Off(&L::SetLockTansy),
+    .mOnEnd = {Unlock(&L::SetLockAll), Unlock(&L::SetLockCustomerQueue), Unlock(&L::SetLockTansy),
                Off(&L::SetLeftStDenyOverCook), Off(&L::SetRightStDenyOverCook), Off(&L::SetLeftStDenyLoseHeart),
                Off(&L::SetRightStDenyLoseHeart), Off(&L::SetCustomersDenyDecreaseMood),
-               Off(&L::SetLockCustomersInQueue, 2), RunTime(), Off(&L::SetLockCustomerPlaces, 2),
+               Unlock(&L::SetLockCustomersInQueue, 2), RunTime(), Unlock(&L::SetLockCustomerPlaces, 2),
                Off(&L::SetDenyGrandmaHearts)},
     .mSteps = {
         {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, {},
-         {On(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood)}},
-        {1, Is(&L::IsCustomerGrabbed), 1, 1, 1, {}, {Off(&L::SetLockCustomerPlaces, 1)}},
-        {2, Is(&L::IsCustomerSitting), 2, 1, 1, 7, {On(&L::SetLockCustomerPlaces, 1), RunTime()}},
+         {Lock(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood)}},
+        {1, Is(&L::IsCustomerGrabbed), 1, 1, 1, {}, {Unlock(&L::SetLockCustomerPlaces, 1)}},
+        {2, Is(&L::IsCustomerSitting), 2, 1, 1, 7, {Lock(&L::SetLockCustomerPlaces, 1), RunTime()}},
         // Let go without a seat: back to the first hint.
-        {2, Not(&L::IsCustomerGrabbed), 2, 1, -1, {}, {On(&L::SetLockCustomerPlaces, 1)}},
+        {2, Not(&L::IsCustomerGrabbed), 2, 1, -1, {}, {Lock(&L::SetLockCustomerPlaces, 1)}},
         {3, Countdown(), 3},
-        {4, Ordered(100100), 4, 1, 1, {}, {Off(&L::SetLockCookPizza)}},
-        {5, Is(&L::IsVovarCooking), 5, 1, 1, {}, {On(&L::SetLockCookPizza)}},
-        {6, Is(&L::IsPizzaReady).OnTheDay(), 6, 1, 1, {}, {Off(&L::SetLockTakePizza)}},
-        {7, Hands(1), 7, 1, 1, {}, {On(&L::SetLockTakePizza), Off(&L::SetLockCustomers)}},
-        {8, Hands(0), 8, 1, 1, {}, {On(&L::SetLockCustomers)}},
-        {9, Is(&L::CustomersFinishedEating), 9, 1, 1, {}, {Off(&L::SetLockCustomers)}},
-        {10, Is(&L::CustomersPayed), 10, 1, 1, 10, {On(&L::SetLockCustomers)}},
+        {4, Ordered(100100), 4, 1, 1, {}, {Unlock(&L::SetLockCookPizza)}},
+        {5, Is(&L::IsVovarCooking), 5, 1, 1, {}, {Lock(&L::SetLockCookPizza)}},
+        {6, Is(&L::IsPizzaReady).OnTheDay(), 6, 1, 1, {}, {Unlock(&L::SetLockTakePizza)}},
+        {7, Hands(1), 7, 1, 1, {}, {Lock(&L::SetLockTakePizza), Unlock(&L::SetLockCustomers)}},
+        {8, Hands(0), 8, 1, 1, {}, {Lock(&L::SetLockCustomers)}},
+        {9, Is(&L::CustomersFinishedEating), 9, 1, 1, {}, {Unlock(&L::SetLockCustomers)}},
+        {10, Is(&L::CustomersPayed), 10, 1, 1, 10, {Lock(&L::SetLockCustomers)}},
         // The countdown runs all the time.
-        {11, Is(&L::CustomersGone).With(sWait::kOver), 11, 1, 1, {}, {Off(&L::SetLockDirtyPlates)}},
-        {12, Hands(1), 12, 1, 1, {}, {On(&L::SetLockAll), Off(&L::SetLockTrashbin)}},
-        {13, Hands(0), 13, 1, 1, {}, {On(&L::SetLockTrashbin)}},
-        {14, Always(), 0, 1, 0, {}, {Off(&L::SetLockCustomersInQueue, 1)}},
-        {14, Is(&L::IsCustomerGrabbed), 14, 1, 1, {}, {Off(&L::SetLockCustomerPlaces, 2)}},
+        {11, Is(&L::CustomersGone).With(sWait::kOver), 11, 1, 1, {}, {Unlock(&L::SetLockDirtyPlates)}},
+        {12, Hands(1), 12, 1, 1, {}, {Lock(&L::SetLockAll), Unlock(&L::SetLockTrashbin)}},
+        {13, Hands(0), 13, 1, 1, {}, {Lock(&L::SetLockTrashbin)}},
+        {14, Always(), 0, 1, 0, {}, {Unlock(&L::SetLockCustomersInQueue, 1)}},
+        {14, Is(&L::IsCustomerGrabbed), 14, 1, 1, {}, {Unlock(&L::SetLockCustomerPlaces, 2)}},
         // A group at a table of its colour hears of the match instead.
         {15, Is(&L::IsCustomerQueueEmpty), 15, 1, 1, 7,
-         {On(&L::SetLockCustomerPlaces, 2), AdvanceIf(&L::IsCustomerColorMatch)}},
-        {15, Not(&L::IsCustomerGrabbed), 15, 1, -1, {}, {On(&L::SetLockCustomerPlaces, 2)}},
+         {Lock(&L::SetLockCustomerPlaces, 2), AdvanceIf(&L::IsCustomerColorMatch)}},
+        {15, Not(&L::IsCustomerGrabbed), 15, 1, -1, {}, {Lock(&L::SetLockCustomerPlaces, 2)}},
         {16, Countdown(), 16, 1, 2},
         {17, Countdown(), 17},
-        {18, Ordered(10100), 0, 1, 1, {}, {Off(&L::SetLockRawMeat)}},
-        {19, Hands(1), 18, 1, 1, {}, {On(&L::SetLockRawMeat), Off(&L::SetLockRightSt)}},
-        {20, Hands(0), 19, 1, 1, {}, {On(&L::SetLockRightSt), Off(&L::SetLockRawMeat)}},
-        {21, Hands(1), 20, 1, 1, {}, {On(&L::SetLockRawMeat), Off(&L::SetLockBatter)}},
-        {22, Is(&L::IsRawRight2Taken), 21, 1, 1, {}, {On(&L::SetLockBatter), Off(&L::SetLockLeftSt)}},
-        {23, Hands(0), 22, 1, 1, {}, {On(&L::SetLockLeftSt)}},
-        {24, Is(&L::IsRightOperationRequested).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
-        {25, Not(&L::IsRightOperationRequested), 23, 1, 1, 9, {On(&L::SetLockRightSt)}},
-        {26, Countdown(), 24, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {27, Is(&L::IsLeftOperationRequested).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
-        {28, Not(&L::IsLeftOperationRequested), 25, 1, 1, 0, {On(&L::SetLockLeftSt)}},
-        {29, Countdown(), 0, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {30, Is(&L::IsMeatReady).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
-        {31, Hands(1), 26, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {32, Is(&L::IsRiceReady).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
-        {33, Hands(2), 26, 1, 1, 6, {On(&L::SetLockLeftSt)}},
-        {34, Countdown(), 27, 1, 1, {}, {Off(&L::SetLockCustomers)}},
-        {35, Hands(1), 0, 1, 0, {}, {On(&L::SetLockEatingCustomers)}},
-        {35, Hands(0), 28, 2, 1, {}, {On(&L::SetLockCustomers), On(&L::SetLockEatingCustomers)}},
-        {36, Always(), 0, 1, 0, {}, {On(&L::SetLockCustomers)}},
+        {18, Ordered(10100), 0, 1, 1, {}, {Unlock(&L::SetLockRawMeat)}},
+        {19, Hands(1), 18, 1, 1, {}, {Lock(&L::SetLockRawMeat), Unlock(&L::SetLockRightSt)}},
+        {20, Hands(0), 19, 1, 1, {}, {Lock(&L::SetLockRightSt), Unlock(&L::SetLockRawMeat)}},
+        {21, Hands(1), 20, 1, 1, {}, {Lock(&L::SetLockRawMeat), Unlock(&L::SetLockBatter)}},
+        {22, Is(&L::IsRawRight2Taken), 21, 1, 1, {}, {Lock(&L::SetLockBatter), Unlock(&L::SetLockLeftSt)}},
+        {23, Hands(0), 22, 1, 1, {}, {Lock(&L::SetLockLeftSt)}},
+        {24, Is(&L::IsRightOperationRequested).OnTheDay(), 0, 1, 1, {}, {Unlock(&L::SetLockRightSt)}},
+        {25, Not(&L::IsRightOperationRequested), 23, 1, 1, 9, {Lock(&L::SetLockRightSt)}},
+        {26, Countdown(), 24, 1, 1, {}, {Lock(&L::SetLockRightSt)}},
+        {27, Is(&L::IsLeftOperationRequested).OnTheDay(), 0, 1, 1, {}, {Unlock(&L::SetLockLeftSt)}},
+        {28, Not(&L::IsLeftOperationRequested), 25, 1, 1, 0, {Lock(&L::SetLockLeftSt)}},
+        {29, Countdown(), 0, 1, 1, {}, {Lock(&L::SetLockRightSt)}},
+        {30, Is(&L::IsMeatReady).OnTheDay(), 0, 1, 1, {}, {Unlock(&L::SetLockRightSt)}},
+        {31, Hands(1), 26, 1, 1, {}, {Lock(&L::SetLockRightSt)}},
+        {32, Is(&L::IsRiceReady).OnTheDay(), 0, 1, 1, {}, {Unlock(&L::SetLockLeftSt)}},
+        {33, Hands(2), 26, 1, 1, 6, {Lock(&L::SetLockLeftSt)}},
+        {34, Countdown(), 27, 1, 1, {}, {Unlock(&L::SetLockCustomers)}},
+        {35, Hands(1), 0, 1, 0, {}, {Lock(&L::SetLockEatingCustomers)}},
+        {35, Hands(0), 28, 2, 1, {}, {Lock(&L::SetLockCustomers), Lock(&L::SetLockEatingCustomers)}},
+        {36, Always(), 0, 1, 0, {}, {Lock(&L::SetLockCustomers)}},
         {36, Is(&L::CustomersFinishedEating), 29, 2},
-        {37, Always(), 0, 1, 0, {}, {On(&L::SetLockCustomers), Off(&L::SetLockPayingCustomers)}},
+        {37, Always(), 0, 1, 0, {}, {Lock(&L::SetLockCustomers), Unlock(&L::SetLockPayingCustomers)}},
         // The plates one by one, the first table's left one first: she took the money last at
         // the right-hand seat and stands in front of its plate.
-        {37, Is(&L::CustomersPayed), 30, 2, 1, {}, {On(&L::SetLockCustomers), Off(&L::SetLockCustomerPlaces, 1)}},
-        {38, Hands(1), 31, 1, 1, {}, {Off(&L::SetLockCustomerPlaces, 2)}},
-        {39, Hands(2), 0, 1, 1, {}, {On(&L::SetLockAll), Off(&L::SetLockTrashbin)}},
-        {40, Hands(0), 0, 1, 1, 9, {On(&L::SetLockAll)}},
+        {37, Is(&L::CustomersPayed), 30, 2, 1, {}, {Lock(&L::SetLockCustomers), Unlock(&L::SetLockCustomerPlaces, 1)}},
+        {38, Hands(1), 31, 1, 1, {}, {Unlock(&L::SetLockCustomerPlaces, 2)}},
+        {39, Hands(2), 0, 1, 1, {}, {Lock(&L::SetLockAll), Unlock(&L::SetLockTrashbin)}},
+        {40, Hands(0), 0, 1, 1, 9, {Lock(&L::SetLockAll)}},
         {41, Countdown(), 32},
     },
 };
 
 const sPSTutorialKind kDessert{
     .mCountdown = 2,
-    .mOnStart = {On(&L::SetLockAll), StopTime()},
-    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), Off(&L::SetLockCustomerQueue), RunTime()},
+    .mOnStart = {Lock(&L::SetLockAll), StopTime()},
+    .mOnEnd = {Unlock(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), Unlock(&L::SetLockCustomerQueue),
+               RunTime()},
     .mSteps = {
         // Only the second seat is open.
         {0, Countdown(), 0, 1, 1, {},
-         {Off(&L::SetLockCustomerQueue), Force(1), On(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood),
-          Off(&L::SetLockCustomerPlaces, 2), On(&L::SetLockCustomerPlaces, 1)}},
-        {1, Is(&L::IsCustomerSitting), 1, 1, 1, {}, {On(&L::SetLockAll)}},
+         {Unlock(&L::SetLockCustomerQueue), Force(1), Lock(&L::SetLockCustomerQueue),
+          On(&L::SetCustomersDenyDecreaseMood), Unlock(&L::SetLockCustomerPlaces, 2),
+          Lock(&L::SetLockCustomerPlaces, 1)}},
+        {1, Is(&L::IsCustomerSitting), 1, 1, 1, {}, {Lock(&L::SetLockAll)}},
         {2, Ordered(100100), 0, 1, 1, 7},
         {3, Always().With(sWait::kOverBelowZero), 2, 1, 1, {},
-         {Off(&L::SetLockCookPizza), Off(&L::SetLockTakePizza), Off(&L::SetLockCustomers)}},
+         {Unlock(&L::SetLockCookPizza), Unlock(&L::SetLockTakePizza), Unlock(&L::SetLockCustomers)}},
         // A seated guest now wants the dessert; until then, the level stays locked between orders.
         {4, Ordered(9).OnTheDay(), 0, 1, 1, {},
-         {On(&L::SetDessertCustomerWantDessert), Off(&L::SetLockCustomers), Off(&L::SetLockDessert)}},
-        {4, NotOrdered(100100), 0, 1, 0, {}, {On(&L::SetLockAll)}},
-        {5, NotOrdered(9).With(sWait::kRuns), 3, 1, 1, 5, {On(&L::SetLockAll)}},
+         {On(&L::SetDessertCustomerWantDessert), Unlock(&L::SetLockCustomers), Unlock(&L::SetLockDessert)}},
+        {4, NotOrdered(100100), 0, 1, 0, {}, {Lock(&L::SetLockAll)}},
+        {5, NotOrdered(9).With(sWait::kRuns), 3, 1, 1, 5, {Lock(&L::SetLockAll)}},
         {6, Countdown(), 4},
     },
 };
@@ -217,8 +226,8 @@ const sPSTutorialKind kObjects{
     .mFrameTime = false,
     .mCountsClicks = false,
     .mCountdown = 2,
-    .mOnStart = {On(&L::SetLockAll), On(&L::SetLockCustomerQueue), StopTime()},
-    .mOnEnd = {Off(&L::SetLockCustomerQueue), RunTime(), Off(&L::SetLockAll)},
+    .mOnStart = {Lock(&L::SetLockAll), Lock(&L::SetLockCustomerQueue), StopTime()},
+    .mOnEnd = {Unlock(&L::SetLockCustomerQueue), RunTime(), Unlock(&L::SetLockAll)},
 };
 
 // Reports 0 ms and no extra clicks: the clicks are not counted.
@@ -226,75 +235,77 @@ const sPSTutorialKind kCelebrity{
     .mFrameTime = false,
     .mCountsClicks = false,
     .mCountdown = 2,
-    .mOnStart = {On(&L::SetLockAll), StopTime(), On(&L::SetLockCustomerPlaces, 6),
-                 On(&L::SetCustomersDenyDecreaseMood), On(&L::SetCustomersDenyOrder), On(&L::SetLockCustomerQueue)},
-    .mOnEnd = {Off(&L::SetLockAll), RunTime(), Off(&L::SetLockCustomerPlaces, 6), Off(&L::SetLockCustomerQueue),
-               Off(&L::SetCustomersDenyOrder), Off(&L::SetCustomersDenyDecreaseMood)},
+    .mOnStart = {Lock(&L::SetLockAll), StopTime(), Lock(&L::SetLockCustomerPlaces, 6),
+                 On(&L::SetCustomersDenyDecreaseMood), On(&L::SetCustomersDenyOrder), Lock(&L::SetLockCustomerQueue)},
+    .mOnEnd = {Unlock(&L::SetLockAll), RunTime(), Unlock(&L::SetLockCustomerPlaces, 6),
+               Unlock(&L::SetLockCustomerQueue), Off(&L::SetCustomersDenyOrder),
+               Off(&L::SetCustomersDenyDecreaseMood)},
     .mSteps = {
         {0, Countdown(), 0, 1, 1, {},
-         {Off(&L::SetLockCustomerPlaces, 2), Off(&L::SetLockCustomerQueue), Force(2), On(&L::SetCustomersDenyOrder),
-          On(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood)}},
-        {1, Is(&L::IsCustomerQueueEmpty), 1, 1, 1, {}, {On(&L::SetLockCustomerQueue), On(&L::SetLockAll)}},
-        {2, Is(&L::IsRequestingPhoto), 0, 1, 1, {}, {Off(&L::SetLockCustomerPlaces, 2)}},
+         {Unlock(&L::SetLockCustomerPlaces, 2), Unlock(&L::SetLockCustomerQueue), Force(2),
+          On(&L::SetCustomersDenyOrder), Lock(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood)}},
+        {1, Is(&L::IsCustomerQueueEmpty), 1, 1, 1, {}, {Lock(&L::SetLockCustomerQueue), Lock(&L::SetLockAll)}},
+        {2, Is(&L::IsRequestingPhoto), 0, 1, 1, {}, {Unlock(&L::SetLockCustomerPlaces, 2)}},
         {3, Not(&L::IsRequestingPhoto), 2, 1, 1, {},
-         {Off(&L::SetLockAll), Off(&L::SetCustomersDenyOrder), On(&L::SetLockCustomerQueue),
+         {Unlock(&L::SetLockAll), Off(&L::SetCustomersDenyOrder), Lock(&L::SetLockCustomerQueue),
           On(&L::SetCustomersDenyDecreaseMood)}},
-        {4, Is(&L::CelebrityPowerUp).OnTheDay(), 0, 1, 1, {}, {On(&L::SetLockAll), Off(&L::SetLockCustomerPlaces, 2)}},
+        {4, Is(&L::CelebrityPowerUp).OnTheDay(), 0, 1, 1, {}, {Lock(&L::SetLockAll), Unlock(&L::SetLockCustomerPlaces, 2)}},
         {5, Not(&L::CelebrityPowerUp), 3},
     },
 };
 
 const sPSTutorialKind kCar{
     .mCountdown = 1,
-    .mOnStart = {On(&L::SetLockAll), StopTime(), On(&L::SetLockCustomerQueue)},
-    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), RunTime(), Off(&L::SetLockCustomerQueue)},
+    .mOnStart = {Lock(&L::SetLockAll), StopTime(), Lock(&L::SetLockCustomerQueue)},
+    .mOnEnd = {Unlock(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), RunTime(),
+               Unlock(&L::SetLockCustomerQueue)},
     .mSteps = {
         // The car window opens.
         {0, Countdown(), 0, 1, 1, 5, {RemovePlanks()}},
-        {1, Countdown(), 1, 1, 1, {}, {Off(&L::SetLockCustomerQueue)}},
-        {2, Is(&L::IsCarAppeared).OnTheDay(), 2, 1, 1, kTeachingFrame, {On(&L::SetLockCustomerQueue)}},
+        {1, Countdown(), 1, 1, 1, {}, {Unlock(&L::SetLockCustomerQueue)}},
+        {2, Is(&L::IsCarAppeared).OnTheDay(), 2, 1, 1, kTeachingFrame, {Lock(&L::SetLockCustomerQueue)}},
         {3, Countdown(), 3},
     },
 };
 
 const sPSTutorialKind kCola{
     .mCountdown = 1,
-    .mOnStart = {On(&L::SetLockAll), Off(&L::SetLockCustomerQueue)},
-    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), RunTime(), Off(&L::SetLockCustomerQueue),
-               Off(&L::SetLockCustomers), Off(&L::SetLockCustomersInQueue, 1)},
+    .mOnStart = {Lock(&L::SetLockAll), Unlock(&L::SetLockCustomerQueue)},
+    .mOnEnd = {Unlock(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), RunTime(),
+               Unlock(&L::SetLockCustomerQueue), Unlock(&L::SetLockCustomers), Unlock(&L::SetLockCustomersInQueue, 1)},
     .mSteps = {
         {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, 7,
-         {StopTime(), On(&L::SetLockCustomerQueue), On(&L::SetLockCustomersInQueue, 1),
-          On(&L::SetCustomersDenyDecreaseMood), On(&L::SetLockCustomerPlaces, 3)}},
+         {StopTime(), Lock(&L::SetLockCustomerQueue), Lock(&L::SetLockCustomersInQueue, 1),
+          On(&L::SetCustomersDenyDecreaseMood), Lock(&L::SetLockCustomerPlaces, 3)}},
         {1, Countdown(), 1, 1, 1, 7},
         {2, Countdown(), 2, 1, 1, kTeachingFrame,
-         {Off(&L::SetLockCustomerPlaces, 2), Off(&L::SetLockCustomersInQueue, 1)}},
+         {Unlock(&L::SetLockCustomerPlaces, 2), Unlock(&L::SetLockCustomersInQueue, 1)}},
         {3, Is(&L::IsCustomerQueueEmpty).With(sWait::kOverOr), 3},
         // A seated guest ordered cola.
-        {4, Ordered(5), 0, 1, 1, 7, {On(&L::SetLockCustomers)}},
-        {5, Countdown(), 4, 1, 1, {}, {Off(&L::SetLockCola)}},
-        {6, Is(&L::IsColaPreparing), 5, 1, 1, {}, {On(&L::SetLockCola)}},
-        {7, Is(&L::IsColaReady).OnTheDay(), 6, 1, 1, {}, {Off(&L::SetLockCola)}},
-        {8, Hands(1), 7, 1, 1, {}, {Off(&L::SetLockCola)}},
-        {9, Is(&L::IsColaPreparing), 8, 1, 1, {}, {On(&L::SetLockCola)}},
-        {10, Is(&L::IsColaReady).OnTheDay(), 9, 1, 1, {}, {Off(&L::SetLockCola)}},
-        {11, Hands(2), 10, 1, 1, {}, {On(&L::SetLockCola), Off(&L::SetLockIce)}},
-        {12, Is(&L::IsIceTaken), 11, 1, 1, {}, {On(&L::SetLockIce), Off(&L::SetLockCustomers)}},
-        {13, CleanHands(0), 12, 1, 1, 5, {On(&L::SetLockCustomers)}},
+        {4, Ordered(5), 0, 1, 1, 7, {Lock(&L::SetLockCustomers)}},
+        {5, Countdown(), 4, 1, 1, {}, {Unlock(&L::SetLockCola)}},
+        {6, Is(&L::IsColaPreparing), 5, 1, 1, {}, {Lock(&L::SetLockCola)}},
+        {7, Is(&L::IsColaReady).OnTheDay(), 6, 1, 1, {}, {Unlock(&L::SetLockCola)}},
+        {8, Hands(1), 7, 1, 1, {}, {Unlock(&L::SetLockCola)}},
+        {9, Is(&L::IsColaPreparing), 8, 1, 1, {}, {Lock(&L::SetLockCola)}},
+        {10, Is(&L::IsColaReady).OnTheDay(), 9, 1, 1, {}, {Unlock(&L::SetLockCola)}},
+        {11, Hands(2), 10, 1, 1, {}, {Lock(&L::SetLockCola), Unlock(&L::SetLockIce)}},
+        {12, Is(&L::IsIceTaken), 11, 1, 1, {}, {Lock(&L::SetLockIce), Unlock(&L::SetLockCustomers)}},
+        {13, CleanHands(0), 12, 1, 1, 5, {Lock(&L::SetLockCustomers)}},
         {14, Countdown(), 13},
     },
 };
 
 const sPSTutorialKind kDayDish{
     .mCountdown = 1,
-    .mOnStart = {On(&L::SetLockAll), StopTime(), On(&L::SetCustomersDenyDecreaseMood)},
-    .mOnEnd = {Off(&L::SetLockAll), RunTime(), Off(&L::SetCustomersDenyDecreaseMood)},
+    .mOnStart = {Lock(&L::SetLockAll), StopTime(), On(&L::SetCustomersDenyDecreaseMood)},
+    .mOnEnd = {Unlock(&L::SetLockAll), RunTime(), Off(&L::SetCustomersDenyDecreaseMood)},
     .mSteps = {
         {0, Countdown(), 0, 1, 1, 5,
-         {Off(&L::SetLockCustomerQueue), Force(1), On(&L::SetLockCustomerQueue), Off(&L::SetLockCustomerPlaces, 4),
-          On(&L::SetCustomersDenyDecreaseMood)}},
+         {Unlock(&L::SetLockCustomerQueue), Force(1), Lock(&L::SetLockCustomerQueue),
+          Unlock(&L::SetLockCustomerPlaces, 4), On(&L::SetCustomersDenyDecreaseMood)}},
         {1, Countdown(), 1},
-        {2, Ordered(20100), 0, 1, 1, {}, {Off(&L::SetLockDishDay)}},
+        {2, Ordered(20100), 0, 1, 1, {}, {Unlock(&L::SetLockDishDay)}},
         {3, HandsNot(0)},
     },
 };
@@ -302,13 +313,14 @@ const sPSTutorialKind kDayDish{
 // Nothing is locked before the first guest comes.
 const sPSTutorialKind kSauce{
     .mCountdown = 1,
-    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetLockCustomerQueue), RunTime(), Off(&L::SetCustomersDenyDecreaseMood)},
+    .mOnEnd = {Unlock(&L::SetLockAll), Unlock(&L::SetLockCustomerQueue), RunTime(),
+               Off(&L::SetCustomersDenyDecreaseMood)},
     .mSteps = {
-        {0, Always(), 0, 1, 0, {}, {On(&L::SetLockAll), Off(&L::SetLockCustomerQueue)}},
+        {0, Always(), 0, 1, 0, {}, {Lock(&L::SetLockAll), Unlock(&L::SetLockCustomerQueue)}},
         {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, {},
-         {On(&L::SetLockCustomerQueue), StopTime(), On(&L::SetCustomersDenyDecreaseMood),
-          Off(&L::SetLockCustomerPlaces, 4)}},
-        {1, Is(&L::IsCustomerSitting), 1, 1, 1, {}, {On(&L::SetLockAll)}},
+         {Lock(&L::SetLockCustomerQueue), StopTime(), On(&L::SetCustomersDenyDecreaseMood),
+          Unlock(&L::SetLockCustomerPlaces, 4)}},
+        {1, Is(&L::IsCustomerSitting), 1, 1, 1, {}, {Lock(&L::SetLockAll)}},
         {2, Ordered(1010100), 0, 1, 1, kTeachingFrame},
         {3, Countdown(), 2},
     },
@@ -318,28 +330,30 @@ const sPSTutorialKind kSauce{
 const sPSTutorialKind kComplexDish{
     .mTimer = TPSTutorial::kNoTimer,
     .mCountdown = 1,
-    .mOnStart = {On(&L::SetLockAll), StopTime(), Off(&L::SetLockCustomerQueue), Off(&L::SetLockCustomerPlaces, 3),
-                 On(&L::SetLeftStDenyOverCook), On(&L::SetRightStDenyOverCook)},
-    .mOnEnd = {Off(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), RunTime(), Off(&L::SetLockCustomerQueue),
-               Off(&L::SetLockCustomers), Off(&L::SetLeftStDenyOverCook), Off(&L::SetRightStDenyOverCook),
-               Off(&L::SetLeftStDenyLoseHeart), Off(&L::SetRightStDenyLoseHeart)},
+    .mOnStart = {Lock(&L::SetLockAll), StopTime(), Unlock(&L::SetLockCustomerQueue),
+                 Unlock(&L::SetLockCustomerPlaces, 3), On(&L::SetLeftStDenyOverCook), On(&L::SetRightStDenyOverCook)},
+    .mOnEnd = {Unlock(&L::SetLockAll), Off(&L::SetCustomersDenyDecreaseMood), RunTime(),
+               Unlock(&L::SetLockCustomerQueue), Unlock(&L::SetLockCustomers), Off(&L::SetLeftStDenyOverCook),
+               Off(&L::SetRightStDenyOverCook), Off(&L::SetLeftStDenyLoseHeart), Off(&L::SetRightStDenyLoseHeart)},
     .mSteps = {
         {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, {},
-         {On(&L::SetCustomersDenyDecreaseMood), On(&L::SetLockCustomerQueue)}},
-        {1, Is(&L::IsCustomerSitting), 0, 1, 1, {}, {On(&L::SetLockCustomerPlaces, 3)}},
+         {On(&L::SetCustomersDenyDecreaseMood), Lock(&L::SetLockCustomerQueue)}},
+        {1, Is(&L::IsCustomerSitting), 0, 1, 1, {}, {Lock(&L::SetLockCustomerPlaces, 3)}},
         {2, Ordered(11100), 0, 1, 1, 5},
-        {3, Countdown(), 1, 1, 1, {}, {Off(&L::SetLockRawRice)}},
-        {4, Hands(1), 2, 1, 1, {}, {On(&L::SetLockRawRice), Off(&L::SetLockRawMeat)}},
-        {5, Hands(2), 3, 1, 1, {}, {On(&L::SetLockRawMeat), Off(&L::SetLockLeftSt), On(&L::SetRightStDenyLoseHeart)}},
-        {6, Hands(1), 4, 1, 1, {}, {On(&L::SetLockLeftSt), On(&L::SetLeftStDenyLoseHeart), Off(&L::SetLockRightSt)}},
-        {7, Hands(0), 5, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {8, Is(&L::IsLeftOperationRequested).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockLeftSt)}},
-        {9, Not(&L::IsLeftOperationRequested), 6, 1, 1, {}, {On(&L::SetLockLeftSt)}},
-        {10, Is(&L::IsRightOperationRequested).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
-        {11, Not(&L::IsRightOperationRequested), 6, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {12, Is(&L::IsMeatReady).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockRightSt)}},
-        {13, Is(&L::IsMainRightEmpty), 7, 1, 1, {}, {On(&L::SetLockRightSt)}},
-        {14, Is(&L::IsRiceReady).OnTheDay(), 0, 1, 1, {}, {Off(&L::SetLockLeftSt), Off(&L::SetLockCustomerPlaces, 3)}},
+        {3, Countdown(), 1, 1, 1, {}, {Unlock(&L::SetLockRawRice)}},
+        {4, Hands(1), 2, 1, 1, {}, {Lock(&L::SetLockRawRice), Unlock(&L::SetLockRawMeat)}},
+        {5, Hands(2), 3, 1, 1, {},
+         {Lock(&L::SetLockRawMeat), Unlock(&L::SetLockLeftSt), On(&L::SetRightStDenyLoseHeart)}},
+        {6, Hands(1), 4, 1, 1, {},
+         {Lock(&L::SetLockLeftSt), On(&L::SetLeftStDenyLoseHeart), Unlock(&L::SetLockRightSt)}},
+        {7, Hands(0), 5, 1, 1, {}, {Lock(&L::SetLockRightSt)}},
+        {8, Is(&L::IsLeftOperationRequested).OnTheDay(), 0, 1, 1, {}, {Unlock(&L::SetLockLeftSt)}},
+        {9, Not(&L::IsLeftOperationRequested), 6, 1, 1, {}, {Lock(&L::SetLockLeftSt)}},
+        {10, Is(&L::IsRightOperationRequested).OnTheDay(), 0, 1, 1, {}, {Unlock(&L::SetLockRightSt)}},
+        {11, Not(&L::IsRightOperationRequested), 6, 1, 1, {}, {Lock(&L::SetLockRightSt)}},
+        {12, Is(&L::IsMeatReady).OnTheDay(), 0, 1, 1, {}, {Unlock(&L::SetLockRightSt)}},
+        {13, Is(&L::IsMainRightEmpty), 7, 1, 1, {}, {Lock(&L::SetLockRightSt)}},
+        {14, Is(&L::IsRiceReady).OnTheDay(), 0, 1, 1, {}, {Unlock(&L::SetLockLeftSt), Unlock(&L::SetLockCustomerPlaces, 3)}},
         {15, Is(&L::IsMainLeftEmpty), 8},
     },
 };
@@ -349,16 +363,16 @@ const sPSTutorialKind kSenior{
     .mTimer = TPSTutorial::kGameTimer,
     .mBelowZero = true,
     .mFrameTime = false,
-    .mOnStart = {On(&L::SetLockAll), Off(&L::SetLockCustomerQueue)},
-    .mOnEnd = {Off(&L::SetLockCustomerQueue), Off(&L::SetLockAll), Off(&L::SetLockCustomersInQueue, 1),
+    .mOnStart = {Lock(&L::SetLockAll), Unlock(&L::SetLockCustomerQueue)},
+    .mOnEnd = {Unlock(&L::SetLockCustomerQueue), Unlock(&L::SetLockAll), Unlock(&L::SetLockCustomersInQueue, 1),
                Off(&L::SetCustomersDenyDecreaseMood)},
     .mSteps = {
         {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, 7,
-         {On(&L::SetLockCustomerQueue), On(&L::SetLockCustomersInQueue, 1), On(&L::SetCustomersDenyDecreaseMood)},
+         {Lock(&L::SetLockCustomerQueue), Lock(&L::SetLockCustomersInQueue, 1), On(&L::SetCustomersDenyDecreaseMood)},
          true},
         {1, Countdown(), 1, 1, 1, 7},
         {2, Countdown(), 2, 1, 1, 7},
-        {3, Countdown(), 3, 1, 1, {}, {Off(&L::SetLockCustomersInQueue, 1)}},
+        {3, Countdown(), 3, 1, 1, {}, {Unlock(&L::SetLockCustomersInQueue, 1)}},
     },
 };
 
@@ -383,6 +397,8 @@ void Apply(TPSLevel& level, TPSTutorial& tutorial, const sMove& move)
 
 void TPSStepTutorial::OnStart()
 {
+    if (mLevel)
+        mLevel->SetLesson(this);
     if (mKind.mCountsClicks)
         TPSTutorial::OnStart();
     for (const pstutorial::sMove& move : mKind.mOnStart)
@@ -398,15 +414,53 @@ void TPSStepTutorial::OnEnd()
         TPSTutorial::OnEnd();
     for (const pstutorial::sMove& move : mKind.mOnEnd)
         pstutorial::Apply(Level(), *this, move);
-    Level().mAwaitsTheDay = false;
+    if (mLevel && mLevel->GetLesson() == this)
+        mLevel->SetLesson(nullptr);
 }
 
-void TPSStepTutorial::FollowTheDay()
+const pstutorial::sStep* TPSStepTutorial::CountdownRow() const
+{
+    using pstutorial::sWait;
+    for (const pstutorial::sStep& step : mKind.mSteps)
+        if (step.mFrame == mCurrentFrame && step.mAdvance != 0 &&
+            (step.mWait.mCountdown == sWait::kOver || step.mWait.mCountdown == sWait::kOverBelowZero ||
+             step.mWait.mCountdown == sWait::kOverOr))
+            return &step;
+    return nullptr;
+}
+
+bool TPSStepTutorial::WaitsForReader() const
+{
+    return !IsOver() && mCurrentFrame >= 1 && mShownFrame == mCurrentFrame && CountdownRow();
+}
+
+void TPSStepTutorial::Open(const std::vector<pstutorial::sMove>& moves)
+{
+    for (const pstutorial::sMove& move : moves)
+        if (move.mOpens)
+            pstutorial::Apply(Level(), *this, move);
+}
+
+void TPSStepTutorial::OpenNext(const std::function<void()>&)
+{
+    const pstutorial::sStep* row = CountdownRow();
+    if (!row)
+        return;
+    Open(row->mMoves);
+    if (mCurrentFrame + row->mAdvance > mFrameCount)
+        Open(mKind.mOnEnd);
+}
+
+bool TPSStepTutorial::Read()
 {
     const int frame = mCurrentFrame;
-    Level().mAwaitsTheDay = std::any_of(mKind.mSteps.begin(), mKind.mSteps.end(), [frame](const pstutorial::sStep& step) {
-        return step.mFrame == frame && step.mWait.mOnTheDay;
-    });
+    SkipFrame();
+    if (mCurrentFrame == frame)
+        return false;
+    // The panel ends the tutorial in its next frame; the press is taken in this one.
+    if (IsOver())
+        Open(mKind.mOnEnd);
+    return true;
 }
 
 void TPSStepTutorial::Process()
@@ -536,6 +590,25 @@ void TPSTutorial_Coffee::OnStart()
             mShow[i] = now.*object.mUpgrade != before.*object.mUpgrade && mode.*object.mShowed != 1;
         }
     }
+}
+
+int TPSTutorial_Coffee::NextShown() const
+{
+    int next = mCurrentFrame + 1;
+    while (next >= 1 && next <= 4 && !mShow[next - 1])
+        ++next;
+    return next;
+}
+
+bool TPSTutorial_Coffee::WaitsForReader() const
+{
+    return mCurrentFrame >= 1 && mCurrentFrame <= 4 && mShow[mCurrentFrame - 1] && mShownFrame == mCurrentFrame;
+}
+
+void TPSTutorial_Coffee::OpenNext(const std::function<void()>&)
+{
+    if (NextShown() > 4)
+        Open(mKind.mOnEnd);
 }
 
 void TPSTutorial_Coffee::AdvanceOverHidden()

@@ -9,23 +9,48 @@
 // Most kinds are nothing but their table (tutorial_kinds.cpp): the moves of their start and end
 // and one row per frame (what it waits for, the hint it reports, the moves that follow), run by
 // TPSStepTutorial. The general tutorial adds its second group and the objects tutorial its
-// choice of frames; the shop's runs on timers alone. Main thread only.
+// choice of frames; the shop's runs on timers alone.
+// While it runs, a table tutorial has its level's say over the player's presses (ILessonPresses):
+// a shown frame that ends on its countdown (or its button) teaches what comes next, so a press
+// on what the frame's end opens (the tutorial's end's, for the last frame) ends the frame, as its
+// button does, and reaches what it pressed. Main thread only.
 #pragma once
 #include "pirate/tutorial.h"
+#include "restaurant/lesson_presses.h"
 
 #include <memory>
+#include <vector>
 
 struct sPSTutorialKind;
+namespace pstutorial {
+struct sMove;
+struct sStep;
+} // namespace pstutorial
 
 // A tutorial run from its kind's table.
-class TPSStepTutorial : public TPSTutorial {
+class TPSStepTutorial : public TPSTutorial, public ILessonPresses {
 public:
     explicit TPSStepTutorial(const sPSTutorialKind& kind) : mKind(kind) {}
+    // The level's presses are the tutorial's to answer until its end.
     void OnStart() override;
     void OnEnd() override;
     void Process() override;
 
+    // ---- the presses ----
+    // A shown frame that ends on its countdown.
+    bool WaitsForReader() const override;
+    // The locks the frame's end lifts, and the tutorial's end's when that is the last frame.
+    void OpenNext(const std::function<void()>& liftAll) override;
+    // The frame ended as its button ends it (the tutorial's end's locks lifted when it was the
+    // last); false when the frame waits for more than its countdown.
+    bool Read() override;
+
 protected:
+    // The row that ends the current frame on its countdown, or null.
+    const pstutorial::sStep* CountdownRow() const;
+    // The moves' lifted locks, made.
+    void Open(const std::vector<pstutorial::sMove>& moves);
+
     // The rows of the current frame, in order: each whose wait holds makes its moves; the first
     // that leaves the frame ends the step (or, where the row says so, the next frame's rows run
     // in the same call).
@@ -57,11 +82,16 @@ public:
     TPSTutorial_Coffee();
     void OnStart() override;
     void Process() override;
+    // Every shown object's frame ends on its countdown; after the last, the tutorial's end.
+    bool WaitsForReader() const override;
+    void OpenNext(const std::function<void()>& liftAll) override;
     bool IsShown(int object) const { return mShow[object]; }
 
 private:
     // Past the frames of objects not to show.
     void AdvanceOverHidden();
+    // The frame after the current one that shows an object; 5 when none is left.
+    int NextShown() const;
     bool mShow[4] = {};
 };
 

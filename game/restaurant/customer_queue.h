@@ -43,6 +43,12 @@ public:
 
     void JukeBoxIncMood();
     void SetDenyPickup(bool deny) { mDenyPickup = deny; }
+    // The line's locks (TCustomerQueueBase's) and its pickups denied, a lock of its own.
+    void AddLockFlags(std::vector<bool*>& flags)
+    {
+        TCustomerQueueBase::AddLockFlags(flags);
+        flags.push_back(&mDenyPickup);
+    }
 
 private:
     bool mFirstArrival = true;

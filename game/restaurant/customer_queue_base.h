@@ -147,6 +147,25 @@ public:
                 group->SetDenyOrder(deny);
     }
 
+    // The locks of the groups in line and of the car (a tutorial holds them there): the level
+    // looks at what a press would reach with them lifted, and puts them back.
+    void AddLockFlags(std::vector<bool*>& flags)
+    {
+        for (const auto& group : mSlots)
+            if (group)
+                flags.push_back(&group->mLocked);
+        if (mCar)
+            flags.push_back(&mCar->mLocked);
+    }
+    // Every group forgets the guest it marked under the pointer: a look with the locks lifted
+    // marks one that a locked group keeps.
+    void ForgetPointed()
+    {
+        for (const auto& group : mSlots)
+            if (group)
+                group->ResetOverCustomer();
+    }
+
     // The drive-through car, or null.
     TCar* GetCar() const { return mCar.get(); }
     int GetSlotCount() const { return int(mSlots.size()); }

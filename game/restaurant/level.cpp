@@ -34,7 +34,7 @@ TLRLevel::TLRLevel()
     TUserData* user = BeginLevel();
     if (!user)
         return;
-    new TLRTutorialManager;
+    SetLesson(new TLRTutorialManager);
     levelStart::InitLevelData(user->mCurrentRecord, user->mLevelElement);
 
     auto* cooking = new TLRCookingManager;
@@ -68,6 +68,7 @@ TLRLevel::~TLRLevel()
     mDishOfTheDay = nullptr;
     TakeDownObjects();
     delete TLRCookingManager::GetInstance();
+    SetLesson(nullptr);
     delete TLRTutorialManager::GetInstance();
     TLevelEffects::DestroyAll();
 }

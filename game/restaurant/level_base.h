@@ -6,7 +6,9 @@
 // and the goal and expert announcements), the day's hold (TDayClock, which every timer that runs
 // on the day reads), the end test, the mood broadcasts, the dish-of-the-day reservations, and the
 // mouse: the object under the pointer, the press and release (which counts the tutorial's wrong
-// clicks), the cursor.
+// clicks), the cursor, and what a running lesson (ILessonPresses) says about a press: a hint that
+// waits for its reader lets a press on what its next step opens through, and a press on something
+// a lock keeps from the player is answered with the "locked" sound.
 // It is written over the family's types, which TFamily names: TObject (the object base), TSeat,
 // TQueue, TCarPlace, THeroine, TCustomer and TPlaceHolder, with Hit (a hit test in the object's
 // terms) and EffectsHoldEnd (whether a live effect holds the end back: each family lists the
@@ -26,6 +28,7 @@
 #include "framework/script_state.h"
 #include "restaurant/day_clock.h"
 #include "restaurant/kitchen_xml.h"
+#include "restaurant/lesson_presses.h"
 #include "restaurant/level_start.h"
 #include "restaurant/loop_level.h"
 #include "script/lua_bind.h"
@@ -34,6 +37,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -105,7 +109,10 @@ public:
 
     // ---- the mouse (each answers true) ----
     // A press on the waiting line picks a group up (the queue drags and seats it); a press the
-    // family does not take itself (Press) on an unlocked object sends the heroine there.
+    // family does not take itself (Press) on an unlocked object sends the heroine there. While a
+    // hint waits for its reader, a press on what its next step opens reads the hint first (the
+    // lesson goes on) and is then taken so. A press that reaches nothing but would with the
+    // locks lifted plays the "locked" sound: no press is lost in silence.
     bool OnMouseDown(const CV50::TPoint& point) override;
     bool OnMouseUp(const CV50::TPoint&) override;
     // The grab hand while a group is dragged, the open hand over a waiting guest, the arrow over
@@ -113,6 +120,10 @@ public:
     void UpdateCursor();
     // The right button: the heroine drops her chain and stops.
     void DropChain() override;
+
+    // The running lesson that has a say over the presses, or null.
+    void SetLesson(ILessonPresses* lesson) { mLesson = lesson; }
+    ILessonPresses* GetLesson() const { return mLesson; }
 
     // Every object in update and hit-test order.
     const std::list<TObject*>& GetObjects() const { return mObjects; }
@@ -163,6 +174,11 @@ protected:
     // False (nothing read) while a group is dragged: the drag keeps what was pointed at when it
     // was picked up. The line follows the pointer either way.
     bool FindPointed(const CV50::TPoint& point);
+    // Whether a press at the point reaches an object with the locks as open(liftAll) leaves them
+    // (liftAll lifts every one): each object's, the line's groups' and car's, the line's pickups.
+    // The locks are put back after the look and the pointer read again.
+    bool ReachesWith(const CV50::TPoint& point,
+                     const std::function<void(const std::function<void()>& liftAll)>& open);
     // Forgets the objects: the list and the seats first, then the owned objects, the line first
     // (its groups and car point at the seats and the window).
     void TakeDownObjects();
@@ -191,12 +207,14 @@ protected:
     bool mArrowCursor = false;
     bool mGoalReached = false;
     bool mExpertReached = false;
+    ILessonPresses* mLesson = nullptr;
 
 private:
     TDayClock mDay;
     // A seated guest still at the table (not leaving or gone).
     static bool Staying(const TCustomer* customer);
     static void Announce(const char* key, const char* sound);
+    static void Play(const char* sound);
 };
 
 // The rules that need the family's complete classes: each family instantiates them once in its
@@ -283,10 +301,18 @@ bool TLevelBase<TFamily>::OnMouseDown(const CV50::TPoint& point)
     // What lies under the press is read again: since the pointer last moved, a tutorial step
     // may have unlocked the object it rests on (or locked it).
     OnMouseMove(point);
+    // The hint that waits for its reader teaches what comes next: a press on what its next step
+    // opens is that step's first.
+    if (!mPointed && mLesson && mLesson->WaitsForReader() &&
+        ReachesWith(point, [this](const std::function<void()>& liftAll) { mLesson->OpenNext(liftAll); }) &&
+        mLesson->Read())
+        OnMouseMove(point);
     if (mPointed && mPointed == mQueue)
         mQueue->OnMouseDown();
     else if (!Press(mPointed) && mPointed && !mPointed->mLocked && mTansy)
         mTansy->AddObject(mPointed);
+    else if (!mPointed && ReachesWith(point, [](const std::function<void()>& liftAll) { liftAll(); }))
+        Play("audio/sfx/error.ogg");
     UpdateCursor();
     return true;
 }
@@ -398,6 +424,32 @@ bool TLevelBase<TFamily>::FindPointed(const CV50::TPoint& point)
 }
 
 template <class TFamily>
+bool TLevelBase<TFamily>::ReachesWith(const CV50::TPoint& point,
+                                      const std::function<void(const std::function<void()>& liftAll)>& open)
+{
+    std::vector<bool*> locks;
+    for (TObject* object : mObjects)
+        locks.push_back(&object->mLocked);
+    if (mQueue)
+        mQueue->AddLockFlags(locks);
+    std::vector<char> kept;
+    for (const bool* lock : locks)
+        kept.push_back(*lock);
+    open([&locks] {
+        for (bool* lock : locks)
+            *lock = false;
+    });
+    const bool reached = FindPointed(point) && mPointed;
+    for (size_t i = 0; i < locks.size(); ++i)
+        *locks[i] = kept[i] != 0;
+    // A group the look found under the pointer keeps it while locked again.
+    if (mQueue)
+        mQueue->ForgetPointed();
+    OnMouseMove(point);
+    return reached;
+}
+
+template <class TFamily>
 void TLevelBase<TFamily>::TakeDownObjects()
 {
     mSeats.clear();
@@ -422,6 +474,12 @@ template <class TFamily>
 void TLevelBase<TFamily>::Announce(const char* key, const char* sound)
 {
     TFHFlyText::ShowMessage(key);
+    Play(sound);
+}
+
+template <class TFamily>
+void TLevelBase<TFamily>::Play(const char* sound)
+{
     if (TAudioManager* audio = TAudioManager::GetInstance())
         audio->PlaySoundW(CV50::str(sound));
 }

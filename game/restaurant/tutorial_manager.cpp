@@ -116,6 +116,19 @@ str HintText(const str& name)
     return platform && platform->IsStringTableLoaded() ? platform->GetStringTable()->GetString(key) : key;
 }
 
+// The words of a hint's text.
+int Words(const str& text)
+{
+    int words = 0;
+    bool inWord = false;
+    for (const char* c = text.get_utf8(); *c; ++c) {
+        const bool space = *c == ' ' || *c == '\n' || *c == '\t';
+        words += !space && !inWord;
+        inWord = !space;
+    }
+    return words;
+}
+
 int WrongClicks()
 {
     cDataContainer* blackboard = cDataContainer::GetInstance();
@@ -368,6 +381,7 @@ void TLRTutorialManager::SetupPanel()
 {
     const sPanelDesc& desc = mPanels[mCurrentStep];
     mArrowOnSeat = false;
+    mHeldForReading = false;
     if (desc.mHidden) {
         SetPanelVisible(false);
         mTimed = false;
@@ -395,13 +409,22 @@ void TLRTutorialManager::SetupLock()
     if (!level)
         return;
     level->LockAll();
-    OpenSeats(*level);
-    if (lock.mPlaces[6] == 1)
-        level->UnlockObjectID(kObjectCarPlace, 0);
+    Open(mCurrentStep);
     if (lock.mUnlockMood)
         level->SetDenyCustomersDecreaseMood(false);
     if (lock.mUnlockOrder)
         level->SetDenyCustomersOrder(false);
+}
+
+void TLRTutorialManager::Open(eTutorial step)
+{
+    TLRLevel* level = TLRLevel::GetInstance();
+    if (!level)
+        return;
+    const sLockDesc& lock = mLocks[step];
+    OpenSeats(*level, step);
+    if (lock.mPlaces[6] == 1)
+        level->UnlockObjectID(kObjectCarPlace, 0);
     if (lock.mUnlockPickup)
         level->SetDenyCustomersPickup(false);
     if (lock.mSource != kProductNone)
@@ -427,17 +450,62 @@ bool TLRTutorialManager::HoldsTheDay() const
     return !tutorialSteps::IsRequestStep(mCurrentStep) || ARequestIsOpen();
 }
 
-void TLRTutorialManager::OpenSeats(TLRLevel& level) const
+void TLRTutorialManager::OpenSeats(TLRLevel& level, eTutorial step) const
 {
-    const sLockDesc& lock = mLocks[mCurrentStep];
+    const sLockDesc& lock = mLocks[step];
     // The bonus step waits on the guest whose bonus is up, while the day is held: that seat alone
     // opens, or every seated guest could be served in the held time.
-    const bool onlyTheBonus = mCurrentStep == kTutorialCelebrityBonus;
+    const bool onlyTheBonus = step == kTutorialCelebrityBonus;
     const std::vector<TLRCustomerPlace*>& seats = level.GetSeats();
     for (unsigned i = 0; i < 6; ++i)
         if (const int mode = lock.mPlaces[i];
             mode && (!onlyTheBonus || (i < seats.size() && BonusIsUp(seats[i]->GetCustomer()))))
             level.UnlockPlace(i, mode == 2, mode == 3);
+}
+
+bool TLRTutorialManager::AsksForSomething(eTutorial step) const
+{
+    if (step == kTutorialNone)
+        return false;
+    const sLockDesc& lock = mLocks[step];
+    const bool place =
+        std::any_of(std::begin(lock.mPlaces), std::end(lock.mPlaces), [](int mode) { return mode != 0; });
+    return lock.mLockAll && (lock.mUnlockPickup || place || lock.mSource != kProductNone ||
+                             lock.mStation != kProductNone || lock.mObjectKind != kObjectNone);
+}
+
+float TLRTutorialManager::ReadingTime(eTutorial step) const
+{
+    return step == kTutorialNone ? 0.0f : float(Words(mPanels[step].mText)) * kReadingPerWord;
+}
+
+bool TLRTutorialManager::ShowsSkipButton() const
+{
+    return mCurrentStep != kTutorialNone && !mPanels[mCurrentStep].mHidden &&
+           (mPanels[mCurrentStep].mSkipButton || mHeldForReading);
+}
+
+bool TLRTutorialManager::WaitsForReader() const
+{
+    return mCurrentStep != kTutorialNone && !mPanels[mCurrentStep].mHidden && mTimed;
+}
+
+void TLRTutorialManager::OpenNext(const std::function<void()>& liftAll)
+{
+    if (mCurrentStep == kTutorialNone)
+        return;
+    if (!NeedNextStep() || !mLocks[mCurrentStep + 1].mLockAll)
+        liftAll();
+    else
+        Open(static_cast<eTutorial>(mCurrentStep + 1));
+}
+
+bool TLRTutorialManager::Read()
+{
+    if (mCurrentStep == kTutorialNone)
+        return false;
+    Finish(mCurrentStep);
+    return true;
 }
 
 void TLRTutorialManager::Update(float dt)
@@ -449,14 +517,14 @@ void TLRTutorialManager::Update(float dt)
     // and its arrow moves there once it is up.
     if (mCurrentStep == kTutorialCelebrityBonus)
         if (TLRLevel* level = TLRLevel::GetInstance())
-            OpenSeats(*level);
+            OpenSeats(*level, mCurrentStep);
     if (mCurrentStep != kTutorialNone &&
         (tutorialSteps::IsStoveRequestStep(mCurrentStep) || mCurrentStep == kTutorialCelebrityBonus))
         ShowArrow();
     if (mTimed) {
         mSkipCountdown -= dt;
         if (mSkipCountdown <= 0.0f)
-            Complete(mCurrentStep);
+            Finish(mCurrentStep);
     }
     mStepTime += dt;
 }
@@ -553,6 +621,33 @@ void TLRTutorialManager::FollowTheDraggedGuest()
 
 void TLRTutorialManager::Complete(eTutorial step)
 {
+    if (mCurrentStep == kTutorialNone || step != mCurrentStep || mHeldForReading || HoldForReading())
+        return;
+    Finish(step);
+}
+
+bool TLRTutorialManager::HoldForReading()
+{
+    const sPanelDesc& desc = mPanels[mCurrentStep];
+    if (desc.mHidden || desc.mTimed || !mLocks[mCurrentStep].mLockAll || AsksForSomething(mCurrentStep) ||
+        !NeedNextStep())
+        return false;
+    const sPanelDesc& next = mPanels[mCurrentStep + 1];
+    const float left = ReadingTime(mCurrentStep) - mStepTime;
+    if (next.mHidden || !next.mTimed || left <= 0.0f)
+        return false;
+    mHeldForReading = true;
+    mTimed = true;
+    mSkipCountdown = left;
+    if (mPanel) {
+        mPanel->SetupHint(desc.mHintPos, desc.mText, true);
+        mPanel->Show();
+    }
+    return true;
+}
+
+void TLRTutorialManager::Finish(eTutorial step)
+{
     if (mCurrentStep == kTutorialNone || step != mCurrentStep)
         return;
     if (!mPanels[mCurrentStep].mHidden)
@@ -585,6 +680,7 @@ void TLRTutorialManager::EndTutorial()
     SetPanelVisible(false);
     mCurrentStep = kTutorialNone;
     mTimed = false;
+    mHeldForReading = false;
     SetSkipButtonVisible(false);
     if (TLRLevel* level = TLRLevel::GetInstance())
         level->UnlockAll();

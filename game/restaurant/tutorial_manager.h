@@ -7,12 +7,20 @@
 // "config/levels/tutorial2.xml" (the root's "step" elements, and the context steps of a world
 // from its "world_<n>" element). A file whose step names a step, an object kind or a product the
 // game does not know is named in one line, and no tutorial starts: the step would wait for good.
-// The level makes one per level start and updates it before its objects. Main thread only.
+// The level makes one per level start and updates it before its objects.
+// Two rules keep a lesson at its reader's pace. A hint that waits for its reader (it ends on its
+// own or on its OK) teaches what to do next: a press on what the step after it opens reads the
+// hint and goes on to that step, which takes the press (ILessonPresses, asked by the level's
+// mouse door). A hint that only tells (it holds the level and opens nothing), whose event comes
+// before a newcomer could have read it, stays, its OK shown, until it could have been (a second a
+// word) or its OK is pressed, when the step after it is itself one that waits for its reader, so
+// that nothing that step waits for can pass meanwhile. Main thread only.
 #pragma once
 #include "core/rect.h"
 #include "core/str.h"
 #include "framework/game_tags.h"
 #include "framework/singleton.h"
+#include "restaurant/lesson_presses.h"
 #include "restaurant/tutorial_steps.h"
 #include "script/lua_bind.h"
 
@@ -25,8 +33,11 @@ namespace CV50 {
 class TWindow;
 }
 
-class TLRTutorialManager : public Singleton<TLRTutorialManager>, public CV50::TLuaBindable {
+class TLRTutorialManager : public Singleton<TLRTutorialManager>, public CV50::TLuaBindable, public ILessonPresses {
 public:
+    // A newcomer reads a hint at about a word a second.
+    static constexpr float kReadingPerWord = 1.0f;
+
     // The hint of one step.
     struct sPanelDesc {
         bool mHidden = true;
@@ -76,18 +87,34 @@ public:
     void StartTutorial(int level);
     // Makes the step current: brings in its guest, shows its hint and sets its locks.
     void StartStep(eTutorial step);
-    // The step is done; ignored unless it is the running step.
+    // The step's event: it is done; ignored unless it is the running step. A hint that only tells
+    // and came too soon to be read waits for its reader first (the header's rule).
     void Complete(eTutorial step);
     // Counts the running step's time on the level's frame time; a timed step completes itself.
     // While the step's guest is dragged, its arrow points at the seat that takes them.
     void Update(float dt);
     // Completes the running step (the hint's skip-step button).
-    void SkipStep() { Complete(mCurrentStep); }
+    void SkipStep() { Finish(mCurrentStep); }
     // Ends the tutorial at once, without a context hint.
     void SkipTutorial();
     // The skip button: ends the tutorial and reports the skipped step.
     void SkipTutorialLua();
     bool NeedNextStep() const { return !tutorialSteps::IsLastStep(mCurrentStep); }
+    // The step waits for an action of the player: it opens the line or leaves something usable in
+    // the locked level (an arrow alone only shows where something stands).
+    bool AsksForSomething(eTutorial step) const;
+    // The running step's hint shows its skip-step button (its own, or while it waits to be read).
+    bool ShowsSkipButton() const;
+    // How long a newcomer takes to read the step's hint: a second a word.
+    float ReadingTime(eTutorial step) const;
+
+    // ---- the presses (ILessonPresses) ----
+    // A shown hint that ends on its own, or that waits to be read.
+    bool WaitsForReader() const override;
+    // The next step's openings; the last step's, or an open next step's, lift every lock.
+    void OpenNext(const std::function<void()>& liftAll) override;
+    // Completes the running step.
+    bool Read() override;
 
     eTutorial GetCurrentStep() const { return mCurrentStep; }
     // Whether the running step holds the day (TDayClock), read by the level at the start of each
@@ -110,13 +137,21 @@ public:
     void SetCurrentStep(eTutorial step) { mCurrentStep = step; }
 
 private:
+    // The step is done now: the metrics hear of it, and the next step starts or the tutorial ends.
+    void Finish(eTutorial step);
+    // The hint only tells and its event came before it could have been read: it waits (timed to
+    // its reading's end, its skip-step button shown); false when it does not.
+    bool HoldForReading();
+    // What the step's lock description leaves usable in a locked level: places, the window, the
+    // line's pickups, sources, stations and objects.
+    void Open(eTutorial step);
     // Loads the descriptions of the "step" children of the element, whose names the manager's
     // construction found known.
     void LoadSteps(const TiXmlElement* parent);
     void SetupPanel();
     void SetupLock();
-    // Opens the seats the running step names on the locked level.
-    void OpenSeats(TLRLevel& level) const;
+    // Opens the seats the step names on the locked level.
+    void OpenSeats(TLRLevel& level, eTutorial step) const;
     // Moves the arrow between the step's own place and the seat it opens as a guest is lifted
     // and let go: only that seat takes the guest, so a player must be shown which it is.
     void FollowTheDraggedGuest();
@@ -151,6 +186,8 @@ private:
     bool mArrowOnSeat = false;
     // The player has acted since the step began (an open level's hint has been read).
     bool mPlayerActed = false;
+    // The running hint's event came before it could be read: it waits, its skip-step button shown.
+    bool mHeldForReading = false;
     // The file was read and names nothing unknown: without it no tutorial starts.
     bool mLoaded = false;
     sPanelDesc mPanels[tutorialSteps::kCount];

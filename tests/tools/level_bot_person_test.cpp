@@ -305,7 +305,7 @@ TEST_P(ReaderPlayTest, TheLessonOnlyWaitsForTheReader)
                 hint = std::to_string(int(step));
                 const TLRTutorialManager::sPanelDesc& panel = tutorial.GetPanelDesc(step);
                 if (!panel.mHidden && panel.mSkipButton && tutorial.GetLockDesc(step).mLockAll &&
-                    !TLRTutorialFollower::AsksForSomething(tutorial, int(step)))
+                    !tutorial.AsksForSomething(step))
                     goOnOnly[hint] = panel.mTimed ? panel.mSkipTimer : 1e9f;
             }
             watch.Look(hint, runner.GetUser().GetLevelTime());

@@ -56,17 +56,6 @@ bool TLRTutorialFollower::IsOver() const
     return mTutorial.GetCurrentStep() == kTutorialNone;
 }
 
-bool TLRTutorialFollower::AsksForSomething(const TLRTutorialManager& tutorial, int step)
-{
-    if (step == kTutorialNone)
-        return false;
-    // An arrow in a level locked all over only shows where something stands: nothing there can be used.
-    const TLRTutorialManager::sLockDesc& lock = tutorial.GetLockDesc(eTutorial(step));
-    const bool place = std::any_of(std::begin(lock.mPlaces), std::end(lock.mPlaces), [](int mode) { return mode != 0; });
-    return lock.mLockAll && (lock.mUnlockPickup || place || lock.mSource != kProductNone ||
-                             lock.mStation != kProductNone || lock.mObjectKind != kObjectNone);
-}
-
 bool TLRTutorialFollower::Step(float dt)
 {
     const eTutorial step = mTutorial.GetCurrentStep();
@@ -93,7 +82,7 @@ bool TLRTutorialFollower::Step(float dt)
     if (!mDoor.Free() || !Ready(mSince) || mTime < mNextTry)
         return true;
     // The hint's button to go on, once read.
-    if (!panel.mHidden && panel.mSkipButton && !mWentOn && !AsksForSomething(mTutorial, step)) {
+    if (mTutorial.ShowsSkipButton() && !mWentOn && !mTutorial.AsksForSomething(step)) {
         TPoint button;
         if (!mGoOnButton || !mGoOnButton(button)) {
             if (mDoor.Reading())
@@ -107,7 +96,7 @@ bool TLRTutorialFollower::Step(float dt)
         }
         return true;
     }
-    if (!AsksForSomething(mTutorial, step) || panel.mHidden || !panel.mArrow)
+    if (!mTutorial.AsksForSomething(step) || panel.mHidden || !panel.mArrow)
         return true;
     if (mTutorial.GetLockDesc(step).mUnlockPickup) {
         LiftTheGuestAt(panel.mArrowPos);

@@ -81,9 +81,6 @@ public:
     // Where the step's button to go on stands on the screen (the running program's hint);
     // without it the button is pressed straight.
     void SetGoOnButton(std::function<bool(CV50::TPoint&)> where) { mGoOnButton = std::move(where); }
-    // Whether the step waits for an action of the player: it opens the line or leaves something
-    // usable in the locked level (an arrow alone only shows where something stands).
-    static bool AsksForSomething(const TLRTutorialManager& tutorial, int step);
     // A click where the arrow points, once the hint has been seen; false while the door is busy.
     bool Click(const CV50::TPoint& at);
     // Holds the first guest ready in line, pressed where the arrow points: false while none

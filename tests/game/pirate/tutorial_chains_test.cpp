@@ -422,6 +422,100 @@ INSTANTIATE_TEST_SUITE_P(Ship, PSTutorialChainTest, ::testing::ValuesIn(kChains)
                                     (info.param.clickAhead ? "ClickingAhead" : "");
                          });
 
+// A frame that ends on its countdown (or its button) teaches what comes next: played to on its
+// level and well into it, a press on what the frame's end opens (after the tutorial's last frame,
+// anything) ends the frame as its button does and is taken, the heroine going there and doing
+// it; a press on something the frame keeps locked plays the "locked" sound and changes nothing.
+struct sTeachingFrame {
+    unsigned level;
+    const char* kind;
+    int frame;
+    TPoint taught;
+    std::optional<TPoint> locked;
+};
+
+void PrintTo(const sTeachingFrame& c, std::ostream* out)
+{
+    *out << c.kind << " frame " << c.frame;
+}
+
+const sTeachingFrame kTeachingFrames[] = {
+    // "Click the sauce bottle with the fillet in hand": the fish box first.
+    {4, "sauce", 3, TPoint(830, 405), std::nullopt},
+    {6, "car", 3, TPoint(830, 405), std::nullopt},
+    // The potato box; the fish box stays locked until the potatoes are taken.
+    {2, "complex_dish", 3, TPoint(150, 405), TPoint(830, 405)},
+    // The cola tap; the fish box stays locked.
+    {3, "cola", 5, TPoint(90, 600), TPoint(830, 405)},
+    // The dough box; the dessert shelf stays locked until a guest wants a dessert.
+    {5, "dessert", 3, TPoint(480, 400), TPoint(330, 400)},
+};
+
+int ErrorSounds(const TPSLevelRunner& runner)
+{
+    const std::vector<str>& sounds = runner.GetSounds();
+    return int(std::count(sounds.begin(), sounds.end(), str("audio/sfx/error.ogg")));
+}
+
+class PSTeachingFrameTest : public platformtest::ScratchHomeTest,
+                            public ::testing::WithParamInterface<sTeachingFrame> {};
+
+TEST_P(PSTeachingFrameTest, APressOnWhatItTeachesIsTakenAndALockedOneAnswered)
+{
+    const sTeachingFrame& c = GetParam();
+    TPSLevelRunner runner(BuiltRoot(), 7);
+    TPSLevel& level = runner.StartLevel(c.level);
+    ASSERT_TRUE(runner.StartTutorial());
+    TPSHeadlessTutorial& panel = *runner.GetTutorial();
+    TNewcomer newcomer(level, panel, false);
+    const auto shown = [&] {
+        return panel.Name() == c.kind && panel.IsShown() && panel.Tutorial().GetShownFrame() == c.frame;
+    };
+    long frame = 0;
+    for (; frame < kChainFrames && !shown() && !panel.IsOver() && !HasFailure(); ++frame) {
+        runner.Frame();
+        newcomer.Step(frame);
+    }
+    ASSERT_TRUE(shown()) << "the tutorial never showed the frame";
+    // Well into the hint, as a reader who has read it; its countdown runs on.
+    const long into = std::min(60L * 20, long(panel.Tutorial().GetCountdown() * 30.0f));
+    for (long i = 0; i < into; ++i)
+        runner.Frame();
+    ASSERT_TRUE(shown()) << "the frame is still up";
+    TPSLevelMouse mouse(level, &panel);
+    const TPSTansy& tansy = *level.GetTansy();
+    const auto planned = [&tansy](const TPSGameObject* object) {
+        const auto& chain = tansy.GetChain();
+        return tansy.GetTarget() == object || std::find(chain.begin(), chain.end(), object) != chain.end();
+    };
+    if (c.locked) {
+        TPSGameObject* locked = ObjectUnder(level, *c.locked);
+        ASSERT_NE(locked, nullptr) << "something stands at the locked point";
+        const int before = ErrorSounds(runner);
+        mouse.Move(*c.locked);
+        mouse.Press(*c.locked);
+        mouse.Release(*c.locked);
+        EXPECT_EQ(ErrorSounds(runner), before + 1) << "a press on a locked object is answered";
+        EXPECT_TRUE(shown()) << "the locked press leaves the hint up";
+        EXPECT_FALSE(planned(locked)) << "and sends the heroine nowhere";
+    }
+    TPSGameObject* taught = ObjectUnder(level, c.taught);
+    ASSERT_NE(taught, nullptr) << "the press lands on an object";
+    const int sounds = ErrorSounds(runner);
+    mouse.Move(c.taught);
+    mouse.Press(c.taught);
+    mouse.Release(c.taught);
+    EXPECT_EQ(ErrorSounds(runner), sounds) << "the taught press is no locked one";
+    EXPECT_TRUE(panel.Tutorial().GetCurrentFrame() > c.frame) << "the frame is read: the lesson goes on";
+    EXPECT_TRUE(planned(taught)) << "the heroine goes where the press was: " << Name(taught);
+    EXPECT_TRUE(runner.FramesUntil([&] { return !planned(taught); }, 60 * 15)) << "she got there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ship, PSTeachingFrameTest, ::testing::ValuesIn(kTeachingFrames),
+                         [](const ::testing::TestParamInfo<sTeachingFrame>& info) {
+                             return std::string(info.param.kind) + "_frame" + std::to_string(info.param.frame);
+                         });
+
 // The dish of the day's lesson waits for a portion from the counter: when the mini-game before
 // the level stocked none (skipped, or no set won), the level starts without it instead of stalling.
 TEST_F(PSTutorialChainEmptyCounterTest, TheDishOfTheDayLessonNeedsPortionsOnTheCounter)

@@ -233,7 +233,7 @@ public:
 
 private:
     // A step the player completes by an action of its own, as the tutorial follower reads it.
-    bool AsksForSomething(eTutorial step) { return TLRTutorialFollower::AsksForSomething(mTutorial, int(step)); }
+    bool AsksForSomething(eTutorial step) { return mTutorial.AsksForSomething(step); }
 
     // A guest of an earlier chain who holds up the money is seen and clicked where drawn, at the
     // first step after a second of its wait that asks the player for something the newcomer has
@@ -524,6 +524,206 @@ TEST_P(TutorialChainTest, ANewcomerPlaysTheChainToItsLastStep)
     EXPECT_EQ(tutorial.GetCurrentStep(), kTutorialNone);
     EXPECT_FALSE(level.IsAllLocked()) << "the level is the player's after the chain";
 }
+
+// A level's lesson, started as the start panel starts it, which the newcomer (a quick reader) plays.
+struct sLesson {
+    explicit sLesson(unsigned number)
+        : runner(std::filesystem::path(FRYHAVEN_RESOURCES).parent_path().string(), 7),
+          level(runner.StartLevel(number)), tutorial(*TLRTutorialManager::GetInstance()),
+          newcomer(level, tutorial, kQuickReadFrames)
+    {
+        tutorial.StartTutorial(int(number));
+    }
+    // Plays until the step starts; false when the chain stops first or does not reach it in its time.
+    bool PlayUntil(eTutorial step)
+    {
+        for (long frame = 0; frame < kChainFrames && tutorial.GetCurrentStep() != step; ++frame) {
+            if (tutorial.GetCurrentStep() == kTutorialNone || ::testing::Test::HasFailure())
+                return false;
+            newcomer.Step(frame);
+            runner.Frame();
+        }
+        return tutorial.GetCurrentStep() == step;
+    }
+
+    TLRLevelRunner runner;
+    TLRLevel& level;
+    TLRTutorialManager& tutorial;
+    TNewcomer newcomer;
+};
+
+// The object a press at the point would reach with nothing locked (the level's own order).
+TLRObject* ObjectUnder(TLRLevel& level, const TPoint& at)
+{
+    TLRObject* under = nullptr;
+    for (TLRObject* object : level.GetObjects()) {
+        const bool locked = object->mLocked;
+        object->mLocked = false;
+        if (object->HitTest(at) && (!under || object->GetLayer() > under->GetLayer()))
+            under = object;
+        object->mLocked = locked;
+    }
+    return under;
+}
+
+int ErrorSounds(const TLRLevelRunner& runner)
+{
+    const std::vector<str>& sounds = runner.GetSounds();
+    return int(std::count(sounds.begin(), sounds.end(), str("audio/sfx/error.ogg")));
+}
+
+// A hint that ends on its own (or on its OK) and teaches what comes next, played to on its level:
+// well into it, a press on what the next step uses (its arrow's object; after the last step,
+// anything) is taken and the lesson goes on; a press on something the hint keeps locked plays the
+// "locked" sound and changes nothing.
+struct sTeachingHint {
+    unsigned level;
+    eTutorial hint;
+    std::optional<TPoint> taught; // a press there is what the hint teaches
+    std::optional<TPoint> locked; // a press there stays locked while the hint shows
+};
+
+void PrintTo(const sTeachingHint& c, std::ostream* out)
+{
+    *out << "level " << c.level << " step " << int(c.hint);
+}
+
+const sTeachingHint kTeachingHints[] = {
+    // The cook's soup button; the bread bin stays locked.
+    {11, kTutorialLrSoupWants, TPoint(90, 350), TPoint(985, 170)},
+    // The meat crate; the stove stays locked.
+    {11, kTutorialLrSandwichWants, TPoint(120, 170), TPoint(512, 150)},
+    {21, kTutorialHhEyesWants, TPoint(210, 170), TPoint(885, 170)},
+    // The white bread; the ham stays locked.
+    {31, kTutorialSubHamWants, TPoint(800, 170), TPoint(210, 170)},
+    {41, kTutorialTtWants, TPoint(120, 170), std::nullopt},
+    {51, kTutorialGmWants, TPoint(90, 345), TPoint(885, 170)},
+    // The next hint opens nothing.
+    {22, kTutorialCustomerMascot1, std::nullopt, TPoint(120, 170)},
+    // The last hint: the level opens (the spaghetti crate).
+    {22, kTutorialCustomerMascot3, TPoint(120, 170), std::nullopt},
+};
+
+class TeachingHintTest : public platformtest::ScratchHomeTest, public ::testing::WithParamInterface<sTeachingHint> {};
+
+TEST_P(TeachingHintTest, APressOnWhatItTeachesIsTakenAndALockedOneAnswered)
+{
+    const sTeachingHint& c = GetParam();
+    sLesson lesson(c.level);
+    TLRLevelRunner& runner = lesson.runner;
+    TLRLevel& level = lesson.level;
+    TLRTutorialManager& tutorial = lesson.tutorial;
+    ASSERT_TRUE(lesson.PlayUntil(c.hint)) << "the chain never showed the hint";
+    const TLRTutorialManager::sPanelDesc& panel = tutorial.GetPanelDesc(c.hint);
+    ASSERT_TRUE(panel.mTimed && !panel.mHidden) << "a hint that waits for its reader";
+    // Well into the hint, as a reader who has read it.
+    const long into = std::min(60L * 20, long(panel.mSkipTimer * 60.0f) / 2);
+    for (long i = 0; i < into; ++i)
+        runner.Frame();
+    ASSERT_EQ(tutorial.GetCurrentStep(), c.hint);
+    TLevelMouse mouse(level);
+    if (c.locked) {
+        const TLRTansy& tansy = *level.GetTansy();
+        const size_t planned = tansy.GetChain().size() + (tansy.GetTarget() ? 1 : 0);
+        const int before = ErrorSounds(runner);
+        ASSERT_NE(ObjectUnder(level, *c.locked), nullptr) << "something stands at the locked point";
+        mouse.Move(*c.locked);
+        mouse.Press(*c.locked);
+        mouse.Release(*c.locked);
+        EXPECT_EQ(ErrorSounds(runner), before + 1) << "a press on a locked object is answered";
+        EXPECT_EQ(tutorial.GetCurrentStep(), c.hint) << "the locked press leaves the hint up";
+        EXPECT_EQ(tansy.GetChain().size() + (tansy.GetTarget() ? 1 : 0), planned) << "and sends the heroine nowhere";
+    }
+    if (!c.taught)
+        return;
+    const eTutorial next = tutorial.NeedNextStep() ? eTutorial(c.hint + 1) : kTutorialNone;
+    const TPoint at = *c.taught;
+    TLRObject* taught = ObjectUnder(level, at);
+    ASSERT_NE(taught, nullptr) << "the press lands on an object";
+    const int sounds = ErrorSounds(runner);
+    mouse.Move(at);
+    mouse.Press(at);
+    mouse.Release(at);
+    EXPECT_EQ(ErrorSounds(runner), sounds) << "the taught press is no locked one";
+    EXPECT_EQ(tutorial.GetCurrentStep(), next) << "the hint is read: the next step runs";
+    const TLRTansy& tansy = *level.GetTansy();
+    const auto& chain = tansy.GetChain();
+    EXPECT_TRUE(tansy.GetTarget() == taught || std::find(chain.begin(), chain.end(), taught) != chain.end())
+        << "the heroine goes where the press was";
+    // She does it, and the lesson goes on past the step that wanted it.
+    const bool done = runner.FramesUntil(
+        [&] { return tansy.GetTarget() != taught && std::find(chain.begin(), chain.end(), taught) == chain.end(); },
+        60 * 15);
+    EXPECT_TRUE(done) << "the heroine got there";
+    if (next != kTutorialNone) {
+        EXPECT_NE(tutorial.GetCurrentStep(), next) << "the step the press was for is done";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, TeachingHintTest, ::testing::ValuesIn(kTeachingHints),
+                         [](const auto& info) {
+                             return "level" + std::to_string(info.param.level) + "_step" +
+                                    std::to_string(int(info.param.hint));
+                         });
+
+// A hint that only tells, whose guests order before a newcomer could have read it (the log ride's
+// and the submarine's "A guest who holds up money..."), stays until it could have been, a second
+// a word, its OK shown meanwhile; the OK ends it at once.
+struct sTellingHint {
+    unsigned level;
+    eTutorial hint;
+};
+
+class TellingHintTest : public platformtest::ScratchHomeTest,
+                        public ::testing::WithParamInterface<std::tuple<sTellingHint, bool>> {};
+
+TEST_P(TellingHintTest, StaysUntilReadOrItsOk)
+{
+    const auto& [c, ok] = GetParam();
+    const eTutorial hint = c.hint;
+    sLesson lesson(c.level);
+    TLRLevelRunner& runner = lesson.runner;
+    TLRLevel& level = lesson.level;
+    TLRTutorialManager& tutorial = lesson.tutorial;
+    ASSERT_TRUE(lesson.PlayUntil(hint)) << "the chain never showed the hint";
+    EXPECT_FALSE(tutorial.ShowsSkipButton()) << "no OK before its guests order";
+    const auto ordered = [&level] {
+        for (const TLRCustomerPlace* seat : level.GetSeats())
+            if (const TLRCustomer* guest = seat->GetCustomer(); guest && guest->GetState() == TLRCustomer::kWaitDish)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(runner.FramesUntil([&] { return ordered() || tutorial.GetCurrentStep() != hint; }, 60 * 60));
+    const float reading = tutorial.ReadingTime(hint);
+    ASSERT_LT(tutorial.GetStepTime(), reading) << "the guests order before the hint could be read";
+    EXPECT_EQ(tutorial.GetCurrentStep(), hint) << "the order does not take the hint away";
+    EXPECT_TRUE(tutorial.ShowsSkipButton()) << "its OK shows";
+    if (ok) {
+        tutorial.SkipStep(); // the OK ("LR_SkipTutorialStep")
+        EXPECT_EQ(tutorial.GetCurrentStep(), eTutorial(hint + 1));
+        return;
+    }
+    float shown = 0.0f;
+    ASSERT_TRUE(runner.FramesUntil(
+        [&] {
+            const bool up = tutorial.GetCurrentStep() == hint;
+            shown = up ? tutorial.GetStepTime() : shown;
+            return !up;
+        },
+        60 * 60));
+    // The time read before the last frame, which ended it.
+    EXPECT_GE(shown + 2 * TLRLevelRunner::kFrameTime, reading);
+    EXPECT_EQ(tutorial.GetCurrentStep(), eTutorial(hint + 1)) << "then the next hint";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, TellingHintTest,
+                         ::testing::Combine(::testing::Values(sTellingHint{11, kTutorialLrSandwichSit},
+                                                              sTellingHint{31, kTutorialSubSit}),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return "level" + std::to_string(std::get<0>(info.param).level) +
+                                    (std::get<1>(info.param) ? "_ok" : "_read");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Chains, TutorialChainTest,
                          ::testing::Combine(::testing::ValuesIn(kChains),

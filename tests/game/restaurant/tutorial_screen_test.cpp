@@ -101,15 +101,22 @@ TEST_F(TutorialScreenTest, LevelElevenLeadsTheNewPlayerFromTheLineToTheTable)
     EXPECT_FALSE(panel->GetArrow()->IsVisible()) << "this hint has no arrow";
     ExpectLooksAsGolden("tutorial_lr_soup_sit");
 
-    // The guest orders; the next hint offers its skip-step button, which the player clicks.
-    ASSERT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStep() == kTutorialLrSoupWants; }));
+    // The guest orders before the hint could be read: it stays, its skip-step button shown, which
+    // the player clicks; the next hint offers its own, which the player clicks too.
+    const auto clickTheButton = [&] {
+        const TRect button = Find("lr_button_skip_step")->GetWindowRect();
+        const TPoint middle((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        MouseTo(TEvent::kMouseMoved, middle);
+        MouseTo(TEvent::kLeftButtonDown, middle);
+        MouseTo(TEvent::kLeftButtonUp, middle);
+    };
+    ASSERT_TRUE(StepUntil([&] { return Shown("lr_button_skip_step"); }));
+    ASSERT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupSit);
+    clickTheButton();
+    ASSERT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupWants);
     ASSERT_TRUE(StepUntil([&] { return Shown("lr_button_skip_step"); }));
     ExpectLooksAsGolden("tutorial_lr_soup_wants");
-    const TRect button = Find("lr_button_skip_step")->GetWindowRect();
-    const TPoint middle((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-    MouseTo(TEvent::kMouseMoved, middle);
-    MouseTo(TEvent::kLeftButtonDown, middle);
-    MouseTo(TEvent::kLeftButtonUp, middle);
+    clickTheButton();
     ASSERT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupOrder);
     EXPECT_FALSE(Shown("lr_button_skip_step"));
     // The arrow points at the cook's soup ticket, the one thing left usable.
