@@ -414,8 +414,17 @@ void TPSStepTutorial::OnEnd()
         TPSTutorial::OnEnd();
     for (const pstutorial::sMove& move : mKind.mOnEnd)
         pstutorial::Apply(Level(), *this, move);
+    Level().mAwaitsTheDay = false;
     if (mLevel && mLevel->GetLesson() == this)
         mLevel->SetLesson(nullptr);
+}
+
+void TPSStepTutorial::FollowTheDay()
+{
+    const int frame = mCurrentFrame;
+    Level().mAwaitsTheDay = std::any_of(mKind.mSteps.begin(), mKind.mSteps.end(), [frame](const pstutorial::sStep& step) {
+        return step.mFrame == frame && step.mWait.mOnTheDay;
+    });
 }
 
 const pstutorial::sStep* TPSStepTutorial::CountdownRow() const

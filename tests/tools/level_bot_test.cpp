@@ -250,13 +250,16 @@ TEST_F(LevelBotTest, TheTutorialChainsOfWorldsThreeToSixPlayToTheirLastStep)
             if (handsStep && (door.Free() || handAsked)) {
                 const bool idle = !tansy->GetTarget() && tansy->GetChain().empty();
                 arrowed = true;
-                if (idle && door.Free() && frame - lastClick >= 60) {
-                    // What the arrow's tip lies on, as the level finds it; the door presses there.
-                    TLevelMouse(level).Move(panel.mArrowPos);
+                CV50::TPoint tip;
+                eDirection direction = kDirectionDown;
+                if (idle && door.Free() && frame - lastClick >= 60 && tutorial.GetShownArrow(tip, direction)) {
+                    // What the shown arrow's tip lies on (it follows the open request), as the
+                    // level finds it; the door presses there.
+                    TLevelMouse(level).Move(tip);
                     TLRObject* target = level.GetPointedObject();
                     if (target)
                         clicked = step;
-                    if (target && door.Click(target, panel.mArrowPos)) {
+                    if (target && door.Click(target, tip)) {
                         lastClick = frame;
                         handAsked = true;
                     }
