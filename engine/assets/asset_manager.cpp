@@ -79,6 +79,9 @@ std::shared_ptr<TAsset> TAssetManager::LoadAsset(const str& name, bool now, bool
     if (std::shared_ptr<TAsset> found = GetAsset(name)) {
         if (now && found->GetLoadState() == TAsset::kNotLoaded)
             found->InternalLoadNow();
+        // Asked for again, an asset loaded ahead whose file could not be read is named.
+        if (found->GetLoadState() == TAsset::kFailed)
+            mFaults.Ask(name, str());
         // A container is registered under the full name; select its part again so that a
         // repeated call answers as the first one did.
         return selector.bytes() == 0 ? found : Select(found, selector, name);
@@ -87,9 +90,7 @@ std::shared_ptr<TAsset> TAssetManager::LoadAsset(const str& name, bool now, bool
     const str file = FindValidExtension(str(path));
     if (file.bytes() == 0) {
         if (!quiet)
-            qnWriteDbg(str::getFormatted("TAssetManager::LoadAsset: Failed to find assetName %s with any "
-                                         "standard extension (jpg/jp2/png/anm/xml/ogg/mod/p3d/dae)",
-                                         name));
+            mFaults.Report(name, "asset", MissingFault(str(path)));
         return {};
     }
 
@@ -166,6 +167,14 @@ str TAssetManager::FindValidExtension(const str& name)
             return candidate;
     }
     return str();
+}
+
+str TAssetManager::MissingFault(const str& name)
+{
+    bool folder = TFile::FolderInPlace(name).bytes() != 0;
+    for (const char* extension : kAssetMgrExtensions)
+        folder = folder || TFile::FolderInPlace(name + str(extension)).bytes() != 0;
+    return str(folder ? "is a folder, not a file" : "missing or not opened");
 }
 
 void TAssetManager::ReleaseAssets()

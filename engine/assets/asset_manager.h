@@ -4,6 +4,7 @@
 // registry holds weak references only: an asset lives as long as somebody shares it.
 #pragma once
 #include "assets/asset.h"
+#include "assets/asset_faults.h"
 #include "assets/asset_loader.h"
 #include "core/str.h"
 
@@ -55,6 +56,11 @@ public:
     // The name when that resource exists, else the name with the first standard extension
     // that exists, else "".
     static str FindValidExtension(const str& name);
+    // Why no file of that name (or of the name with a standard extension) was found: "is a
+    // folder, not a file" where a folder stands in its place, else "missing or not opened".
+    static str MissingFault(const str& name);
+    // The files of assets that cannot be opened or read, each named once a run.
+    TAssetFaults& GetFaults() { return mFaults; }
 
     // Calls Release on every live asset and forgets the dead ones.
     virtual void ReleaseAssets();
@@ -77,6 +83,7 @@ private:
     std::array<TCreate, static_cast<size_t>(EKind::kCount)> mFactories;
     TSelect mSelect;
     TAssetLoaderFactory mMakeLoader;
+    TAssetFaults mFaults;
     std::unique_ptr<TAssetLoader> mLoader;
 };
 

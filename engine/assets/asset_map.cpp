@@ -28,13 +28,12 @@ void TAssetMap::AddAsset(const str& name, std::shared_ptr<TAsset> asset, bool qu
     const str key = AssetMapSlashes(name);
     if (!asset) {
         TAssetManager* manager = TAssetManager::GetInstance();
+        if (!manager && !quiet)
+            qnWriteDbg(str::getFormatted("ERROR: asset \"%s\": no asset manager loads it", key));
         if (manager)
-            asset = manager->LoadAsset(key, false, false);
-        if (!asset) {
-            if (!quiet)
-                qnWriteDbg(str::getFormatted("TAssetMap::AddAsset: Error loading %s", key));
+            asset = manager->LoadAsset(key, false, quiet);
+        if (!asset)
             return;
-        }
     }
     mAssets[key] = std::move(asset);
 }

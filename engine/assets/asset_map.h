@@ -20,7 +20,8 @@ public:
     TAssetMap() = default;
     virtual ~TAssetMap() = default;
 
-    // Stores the asset under the name; an empty asset is loaded through the asset manager first.
+    // Stores the asset under the name; an empty asset is loaded through the asset manager first
+    // (a name that leads to no file is named there, once a run, unless quiet).
     void AddAsset(const str& name, std::shared_ptr<TAsset> asset, bool quiet);
     // AddAsset(name, empty, false) for each name of a null-terminated array.
     void AddAssets(const char* const* names);
@@ -30,14 +31,16 @@ public:
     void SetAutoLoad(bool autoLoad) { mAutoLoad = autoLoad; }
     bool GetAutoLoad() const { return mAutoLoad; }
 
-    // The stored asset as the kind, empty (with a debug line) when absent or of another kind.
-    // Templates only so that the map needs none of the kinds' headers: the types are complete
-    // wherever a caller uses them.
+    // The stored asset as the kind, empty when absent or of another kind: with a debug line,
+    // unless auto-load tried the name and found no file (the load named it). Templates only so
+    // that the map needs none of the kinds' headers: the types are complete wherever a caller
+    // uses them.
     template <class T = TSound>
     std::shared_ptr<T> GetSound(const str& name)
     {
-        std::shared_ptr<T> sound = Cast<T>(Find(name));
-        if (!sound)
+        const std::shared_ptr<TAsset> found = Find(name);
+        std::shared_ptr<T> sound = Cast<T>(found);
+        if (!sound && (found || !mAutoLoad))
             qnWriteDbg(str::getFormatted("Sound asset not found: %s", name));
         return sound;
     }
@@ -65,8 +68,9 @@ private:
     template <class T>
     std::shared_ptr<T> FindPicture(const str& name, const char* kind)
     {
-        std::shared_ptr<T> picture = Cast<T>(Find(name));
-        if (!picture)
+        const std::shared_ptr<TAsset> found = Find(name);
+        std::shared_ptr<T> picture = Cast<T>(found);
+        if (!picture && (found || !mAutoLoad))
             qnWriteDbg(str::getFormatted("%s asset not found: %s (auto load set to %s)", kind, name,
                                          mAutoLoad ? "true" : "false"));
         return picture;

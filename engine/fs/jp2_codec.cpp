@@ -3,7 +3,7 @@
 // without alpha, any precision, sign or subsampling) to BGRA bytes.
 #include "fs/jp2_codec.h"
 
-#include "core/debug.h"
+#include "fs/picture_codec.h"
 #include "fs/qn_file.h"
 #include "fs/picture_size.h"
 
@@ -49,12 +49,13 @@ OPJ_BOOL jp2_seek(OPJ_OFF_T position, void* user)
     return qn_tell(file) == position ? OPJ_TRUE : OPJ_FALSE;
 }
 
-void jp2_error_message(const char* message, void*)
+// The library's error; the user data is where the fault goes (qnPictureFault).
+void jp2_error_message(const char* message, void* fault)
 {
     str text(message ? message : "");
     while (text.bytes() > 0 && text.get_utf8()[text.bytes() - 1] == '\n')
         text = str(text.get_utf8(), text.bytes() - 1);
-    qnWriteDbg(str("ERROR: JPEG-2000: ") + text);
+    qnPictureFault(static_cast<str*>(fault), str("JPEG-2000"), text);
 }
 
 // A component usable as a channel of a width x height picture: decoded and sane.
@@ -268,8 +269,12 @@ struct Jp2Decoder {
     }
 };
 
-bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int* hasAlpha)
+bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int* hasAlpha, str* fault)
 {
+    const auto fail = [fault](const char* message) {
+        qnPictureFault(fault, str("JPEG-2000"), str(message));
+        return false;
+    };
     unsigned char head[12] = {};
     const unsigned long headBytes = qn_read(file, head, sizeof head);
     OPJ_CODEC_FORMAT format;
@@ -277,23 +282,19 @@ bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int
         format = OPJ_CODEC_JP2;
     else if (headBytes >= sizeof kJ2kSignature && std::memcmp(head, kJ2kSignature, sizeof kJ2kSignature) == 0)
         format = OPJ_CODEC_J2K;
-    else {
-        qnWriteDbg(str("ERROR: JPEG-2000: not a JP2 file or J2K code stream"));
-        return false;
-    }
+    else
+        return fail("not a JP2 file or J2K code stream");
     qn_seek(file, 0, kSeekEnd);
     const long size = qn_tell(file);
     // The decoder sets up its structures for every tile while it reads the header: the count
     // is judged from the size marker before it can cost anything.
     Jp2SizeMarker marker;
     if (!Jp2ReadSizeMarker(file, format, size, marker)) {
-        qnWriteDbg(str("ERROR: JPEG-2000: the code stream's size marker is missing or cut"));
-        return false;
+        return fail("the code stream's size marker is missing or cut");
     }
     if (marker.width > kJp2MaxSide || marker.height > kJp2MaxSide || marker.components > kJp2MaxComponents ||
         marker.tiles > kJp2MaxTiles) {
-        qnWriteDbg(str("ERROR: JPEG-2000: picture size out of range"));
-        return false;
+        return fail("picture size out of range");
     }
     qn_seek(file, 0, kSeekStart);
 
@@ -305,7 +306,7 @@ bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int
     d.stream = opj_stream_create(chunk, OPJ_TRUE);
     if (!d.codec || !d.stream)
         return false;
-    opj_set_error_handler(d.codec, jp2_error_message, nullptr);
+    opj_set_error_handler(d.codec, jp2_error_message, fault);
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     if (!opj_setup_decoder(d.codec, &parameters))
@@ -323,8 +324,7 @@ bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int
     const uint64_t h = image.y1 > image.y0 ? image.y1 - image.y0 : 0;
     const size_t bytes = qnPictureBytes(w, h);
     if (bytes == 0 || !Jp2HeaderFits(image, w, h)) {
-        qnWriteDbg(str("ERROR: JPEG-2000: picture size out of range"));
-        return false;
+        return fail("picture size out of range");
     }
     if (!opj_decode(d.codec, d.stream, d.image) || !opj_end_decompress(d.codec, d.stream))
         return false;
@@ -338,19 +338,20 @@ bool Jp2Decode(TFile* file, unsigned char** pixels, int* width, int* height, int
 
 } // namespace
 
-bool EzJp2LoadImage(str const& name, unsigned char** pixels, int* width, int* height, int* hasAlpha)
+bool EzJp2LoadImage(str const& name, unsigned char** pixels, int* width, int* height, int* hasAlpha, str* fault)
 {
     *pixels = nullptr;
+    const str where = "EzJp2LoadImage '" + name + "'";
     std::string refusal;
     TFile* file = qn_open(name, kFileRead, &refusal);
     if (!file) {
-        qnWriteDbg(str("ERROR: EzJp2LoadImage '") + name + "': " + qnOpenFault(refusal, "cannot open"));
+        qnPictureFault(fault, where, str(qnOpenFault(refusal, "cannot open")));
         return false;
     }
-    const bool ok = Jp2Decode(file, pixels, width, height, hasAlpha);
+    const bool ok = Jp2Decode(file, pixels, width, height, hasAlpha, fault);
     qn_close(file);
     if (!ok)
-        qnWriteDbg(str("ERROR: EzJp2LoadImage '") + name + "': cannot decode");
+        qnPictureFault(fault, where, str("cannot decode"));
     return ok;
 }
 

@@ -6,8 +6,10 @@
 namespace CV50 {
 
 // *hasAlpha is set when the picture has an alpha component; for a gray picture without one
-// it is left as the caller set it. On failure *pixels is null.
-bool EzJp2LoadImage(str const& name, unsigned char** pixels, int* width, int* height, int* hasAlpha);
+// it is left as the caller set it. On failure *pixels is null, and why goes into *fault when
+// given, else on the debug output (qnPictureFault).
+bool EzJp2LoadImage(str const& name, unsigned char** pixels, int* width, int* height, int* hasAlpha,
+                    str* fault = nullptr);
 void EzJp2FreeImage(unsigned char* pixels);
 
 } // namespace CV50

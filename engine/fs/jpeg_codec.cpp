@@ -3,6 +3,7 @@
 #include "fs/jpeg_codec.h"
 
 #include "core/debug.h"
+#include "fs/picture_codec.h"
 #include "fs/qn_file.h"
 #include "fs/picture_size.h"
 
@@ -21,6 +22,8 @@ constexpr long kJpegMemoryLimit = 16L * 1024 * 1024;
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
+    // Where an error's message goes (qnPictureFault): a load's caller's text, or null.
+    str* fault = nullptr;
 };
 
 // The library's output hook: its formatted message goes to the debug output.
@@ -35,8 +38,9 @@ void qn_error_exit(j_common_ptr cinfo)
 {
     char buffer[JMSG_LENGTH_MAX] = {};
     (*cinfo->err->format_message)(cinfo, buffer);
-    qnWriteDbg(str("ERROR: JPEG: ") + buffer);
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+    auto* errors = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    qnPictureFault(errors->fault, str("JPEG"), str(buffer));
+    std::longjmp(errors->jump, 1);
 }
 
 void JpegInstallErrors(JpegErrorManager* errors)
@@ -176,7 +180,7 @@ bool JpegDecode(JpegLoadJob* job)
 
     job->bytes = qnPictureBytes(cinfo->image_width, cinfo->image_height);
     if (job->bytes == 0) {
-        qnWriteDbg(str("ERROR: JPEG: picture size out of range"));
+        qnPictureFault(job->errors.fault, str("JPEG"), str("picture size out of range"));
         jpeg_destroy_decompress(cinfo);
         return false;
     }
@@ -228,17 +232,19 @@ bool JpegEncode(JpegSaveJob* job, int quality, int width, int height, int pitch,
 
 } // namespace
 
-bool EzJpegLoadImage(str const& name, unsigned char** pixels, int* width, int* height)
+bool EzJpegLoadImage(str const& name, unsigned char** pixels, int* width, int* height, str* fault)
 {
     *pixels = nullptr;
+    const str where = "EzJpegLoadImage '" + name + "'";
     auto* job = new JpegLoadJob{};
     std::string refusal;
     job->file = qn_open(name, kFileRead, &refusal);
     if (!job->file) {
-        qnWriteDbg(str("ERROR: EzJpegLoadImage '") + name + "': " + qnOpenFault(refusal, "cannot open"));
+        qnPictureFault(fault, where, str(qnOpenFault(refusal, "cannot open")));
         delete job;
         return false;
     }
+    job->errors.fault = fault;
     const bool ok = JpegDecode(job);
     qn_close(job->file);
     if (ok) {
@@ -247,7 +253,7 @@ bool EzJpegLoadImage(str const& name, unsigned char** pixels, int* width, int* h
         *height = int(job->cinfo.output_height);
     } else {
         delete[] job->pixels;
-        qnWriteDbg(str("ERROR: EzJpegLoadImage '") + name + "': cannot decode");
+        qnPictureFault(fault, where, str("cannot decode"));
     }
     delete job;
     return ok;

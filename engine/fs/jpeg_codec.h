@@ -5,8 +5,9 @@
 
 namespace CV50 {
 
-// On failure *pixels is null and the library's message is on the debug output.
-bool EzJpegLoadImage(str const& name, unsigned char** pixels, int* width, int* height);
+// On failure *pixels is null and the library's message goes into *fault when given, else on the
+// debug output (qnPictureFault). Its warnings (a file cut short) are on the debug output.
+bool EzJpegLoadImage(str const& name, unsigned char** pixels, int* width, int* height, str* fault = nullptr);
 void EzJpegFreeImage(unsigned char* pixels);
 
 // Writes BGRA pixels (row i at pixels + i * pitch bytes); quality runs from 0 to 1.

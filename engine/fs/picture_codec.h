@@ -21,15 +21,16 @@ enum class EPictureAlpha {
 struct TPictureCodec {
     const char* extension; // with its dot: ".png"
     // Decodes BGRA rows, top to bottom without padding; *hasAlpha (may be null) as the alpha
-    // rule says. Null when the format is not decoded here.
-    bool (*load)(const str& name, unsigned char** pixels, int* width, int* height, int* hasAlpha);
+    // rule says; why it failed in *fault (qnPictureFault). Null when the format is not decoded
+    // here.
+    bool (*load)(const str& name, unsigned char** pixels, int* width, int* height, int* hasAlpha, str* fault);
     void (*free)(unsigned char* pixels);
     // Writes BGRA rows (row i at pixels + i * pitch bytes); null when the format is not written.
     bool (*save)(const str& name, float quality, int width, int height, int pitch, const unsigned char* pixels);
     EPictureAlpha alpha;
     // Reads only the size and *hasAlpha (may be null) from the header; null when the format
     // offers no such shortcut.
-    bool (*size)(const str& name, int* width, int* height, int* hasAlpha);
+    bool (*size)(const str& name, int* width, int* height, int* hasAlpha, str* fault);
     // The decoded copy stays with the texture (decoding is too slow to repeat after a lost context).
     bool keepDecoded;
 };
@@ -69,11 +70,17 @@ struct TPicture {
     int width = 0, height = 0;
 };
 
+// Where a codec's fault goes: with a fault text given, into it (the first fault of a load, what
+// the caller's one line names) and no line is written; without one, into its own line
+// "ERROR: <where>: <message>" at once.
+void qnPictureFault(str* fault, const str& where, const str& message);
+
 // Decodes the file with the codec into the picture (replacing what it held); false, with no
-// pixels, when the codec does not decode or the file does not decode. hasAlpha may be null.
-bool qnLoadPicture(const TPictureCodec& codec, const str& name, TPicture& picture, int* hasAlpha);
+// pixels, when the codec does not decode or the file does not decode (why in *fault, written
+// nowhere else). hasAlpha may be null.
+bool qnLoadPicture(const TPictureCodec& codec, const str& name, TPicture& picture, int* hasAlpha, str& fault);
 // The picture's size without its pixels: from the header where the codec reads one, else by
 // decoding. False, with an empty picture, when the file does not read.
-bool qnLoadPictureSize(const TPictureCodec& codec, const str& name, TPicture& picture, int* hasAlpha);
+bool qnLoadPictureSize(const TPictureCodec& codec, const str& name, TPicture& picture, int* hasAlpha, str& fault);
 
 } // namespace CV50

@@ -2,7 +2,7 @@
 // into the load or save call, which cleans up and reports false.
 #include "fs/png_codec.h"
 
-#include "core/debug.h"
+#include "fs/picture_codec.h"
 #include "fs/qn_file.h"
 #include "fs/picture_size.h"
 
@@ -152,23 +152,15 @@ bool PngEncode(PngJob* job, int width, int height, int pitch, const unsigned cha
     return true;
 }
 
-void PngReportError(const char* what, str const& name, const char* message)
-{
-    qnWriteDbg(str("ERROR: ") + what + " '" + name + "': " + message);
-}
-
-} // namespace
-
-namespace {
-
-// Opens the file, checks the signature and runs the reader on it; the error names the caller.
+// Opens the file, checks the signature and runs the reader on it; the fault names the caller.
 template <class Reader>
-bool PngRead(const char* what, str const& name, PngJob& job, Reader read)
+bool PngRead(const char* what, str const& name, PngJob& job, str* fault, Reader read)
 {
+    const str where = str(what) + " '" + name + "'";
     std::string refusal;
     job.file = qn_open(name, kFileRead, &refusal);
     if (!job.file) {
-        PngReportError(what, name, qnOpenFault(refusal, "cannot open"));
+        qnPictureFault(fault, where, str(qnOpenFault(refusal, "cannot open")));
         return false;
     }
 
@@ -186,21 +178,21 @@ bool PngRead(const char* what, str const& name, PngJob& job, Reader read)
     std::free(job.rows);
     qn_close(job.file);
     if (!ok)
-        PngReportError(what, name, job.message[0] ? job.message : "cannot decode");
+        qnPictureFault(fault, where, str(job.message[0] ? job.message : "cannot decode"));
     return ok;
 }
 
 } // namespace
 
 bool EzPngLoadImage(str const& name, unsigned char** pixels, int* width, int* height,
-                    unsigned long* unused, int* hasAlpha)
+                    unsigned long* unused, int* hasAlpha, str* fault)
 {
     (void)unused;
     EzPngFreeImage(*pixels);
     *pixels = nullptr;
 
     PngJob job;
-    if (!PngRead("EzPngLoadImage", name, job,
+    if (!PngRead("EzPngLoadImage", name, job, fault,
                  [&](PngJob* reading) { return PngDecode(reading, width, height, hasAlpha); })) {
         std::free(job.pixels);
         return false;
@@ -209,10 +201,10 @@ bool EzPngLoadImage(str const& name, unsigned char** pixels, int* width, int* he
     return true;
 }
 
-bool EzPngReadSize(str const& name, int* width, int* height, int* hasAlpha)
+bool EzPngReadSize(str const& name, int* width, int* height, int* hasAlpha, str* fault)
 {
     PngJob job;
-    return PngRead("EzPngReadSize", name, job,
+    return PngRead("EzPngReadSize", name, job, fault,
                    [&](PngJob* reading) { return PngReadSize(reading, width, height, hasAlpha); });
 }
 
@@ -226,14 +218,14 @@ bool EzPngSaveImage(str const& name, float quality, int width, int height, int p
 {
     (void)quality;
     if (!pixels || width <= 0 || height <= 0 || pitch < width * 4) {
-        PngReportError("EzPngSaveImage", name, "bad picture");
+        qnPictureFault(nullptr, "EzPngSaveImage '" + name + "'", str("bad picture"));
         return false;
     }
     PngJob job;
     std::string refusal;
     job.file = qn_open(name, kFileWrite, &refusal);
     if (!job.file) {
-        PngReportError("EzPngSaveImage", name, qnOpenFault(refusal, "cannot open for writing"));
+        qnPictureFault(nullptr, "EzPngSaveImage '" + name + "'", str(qnOpenFault(refusal, "cannot open for writing")));
         return false;
     }
     job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, png_cexcept_error, png_quiet_warning);
@@ -243,7 +235,7 @@ bool EzPngSaveImage(str const& name, float quality, int width, int height, int p
         png_destroy_write_struct(&job.png, job.info ? &job.info : nullptr);
     qn_close(job.file);
     if (!ok)
-        PngReportError("EzPngSaveImage", name, job.message[0] ? job.message : "cannot encode");
+        qnPictureFault(nullptr, "EzPngSaveImage '" + name + "'", str(job.message[0] ? job.message : "cannot encode"));
     return ok;
 }
 

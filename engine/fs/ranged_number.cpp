@@ -5,6 +5,7 @@
 
 #include "core/debug.h"
 #include "core/decimal.h"
+#include "core/platform.h"
 
 #include <algorithm>
 #include <charconv>
@@ -254,6 +255,16 @@ TPoint Point(const TiXmlElement* element, const char* name, const sRange& range,
 {
     const TVec2 pair = Vec2(element, name, range, policy, {}, naming);
     return TPoint(ToInt(pair.x), ToInt(pair.y));
+}
+
+int SettingInt(const char* key, const sRange& range, int fallback, std::set<str>& named)
+{
+    const str value = TPlatform::GetConfig(str(key));
+    if (value.bytes() == 0)
+        return fallback;
+    const std::optional<double> number =
+        Number(value.get_utf8(), TPlace(str("setting ") + key, named), range, eOutOfRange::kRefuse);
+    return number ? ToInt(*number) : fallback;
 }
 
 int ToInt(double value)

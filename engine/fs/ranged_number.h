@@ -118,6 +118,12 @@ TVec2 Vec2(const TiXmlElement* element, const char* name, const sRange& range,
 TPoint Point(const TiXmlElement* element, const char* name, const sRange& range,
              eOutOfRange policy = eOutOfRange::kClamp, eNaming naming = eNaming::kName);
 
+// A configuration entry (core/platform.h) as one whole number within its range: absent or empty,
+// the fallback silently; no number ("12abc") or out of its range, the fallback and one line
+// ("ERROR: setting virtualvram is \"12abc\", no number; the value is refused"), named once while
+// the set of named places stands, however often it is read.
+int SettingInt(const char* key, const sRange& range, int fallback, std::set<str>& named);
+
 // A float cast to int that is always defined: a value that is no finite number gives 0, one
 // beyond the int range the nearer end of it.
 int ToInt(double value);

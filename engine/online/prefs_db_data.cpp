@@ -133,6 +133,9 @@ TPrefsDBData::TPrefsDBData(str const& path, bool writable, TEncrypt& cipher)
             MoveToMemory(true);
         } else if (rc != SQLITE_OK || !IsUsable()) {
             qnWriteDbg("ERROR: preferences database is damaged or not ours; it is set aside and a new one started");
+            // Closed as it was found: a write-ahead log is not checkpointed into the file (nor
+            // deleted) on the way out, and goes aside with it.
+            sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             Close();
             SetAside(file);
             if (OpenFile(file) && Exec("BEGIN IMMEDIATE") == SQLITE_OK)
@@ -261,17 +264,20 @@ bool TPrefsDBData::IsUsable()
 
 void TPrefsDBData::SetAside(std::string const& path)
 {
-    // Never overwrite an earlier copy; the journal goes with its file so it is not replayed
-    // into the new one.
+    // Never overwrite an earlier copy. Every file SQLite keeps beside it goes with it: the
+    // journal would be replayed into the new file, and the write-ahead log holds what was
+    // committed last (SQLite deletes a log it finds beside a new, empty file).
     std::string aside = path + ".damaged";
     for (int n = 1; std::filesystem::exists(aside); ++n)
         aside = path + ".damaged" + std::to_string(n);
-    std::error_code error;
-    std::filesystem::rename(path, aside, error);
-    if (error)
-        qnWriteDbg(str(("ERROR: cannot set the preferences file aside: " + error.message()).c_str()));
-    if (std::filesystem::exists(path + "-journal"))
-        std::filesystem::rename(path + "-journal", aside + "-journal", error);
+    for (const char* suffix : kSqliteFileSuffixes) {
+        std::error_code error;
+        if (*suffix && !std::filesystem::exists(path + suffix, error))
+            continue;
+        std::filesystem::rename(path + suffix, aside + suffix, error);
+        if (error)
+            qnWriteDbg(str(("ERROR: cannot set the preferences file " + path + suffix + " aside: " + error.message()).c_str()));
+    }
 }
 
 void TPrefsDBData::CreateSchema()

@@ -1,8 +1,8 @@
 // TFlashHost: the version check and the states of a movie host without a movie player.
 #include "platform/flash_host.h"
 
-#include "core/platform.h"
 #include "fs/file.h"
+#include "fs/ranged_number.h"
 
 #include <algorithm>
 
@@ -17,10 +17,10 @@ TFlashHost::~TFlashHost()
 
 bool TFlashHost::Start(bool, bool translate, bool)
 {
-    unsigned required = translate ? 6 : 4;
-    const str setting = TPlatform::GetConfig(str("flashmajorversion"));
-    if (setting.bytes() > 0)
-        required = std::max(required, unsigned(std::max(setting.to_int(), 0)));
+    // A setting that is no number ("12abc") is named and counts for nothing.
+    constexpr rangedNumber::sRange kVersion{0, 2147483647};
+    const unsigned required =
+        std::max(translate ? 6u : 4u, unsigned(rangedNumber::SettingInt("flashmajorversion", kVersion, 0, mNamedSettings)));
     // Showing needs the file and a player; with no player the check above is all that runs.
     mShowing = mFileExists && GetMajorVersion() >= required;
     return mShowing;

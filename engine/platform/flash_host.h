@@ -4,6 +4,8 @@
 #pragma once
 #include "core/str.h"
 
+#include <set>
+
 namespace CV50 {
 
 class TFlashHost {
@@ -26,6 +28,8 @@ public:
     static unsigned GetMajorVersion() { return 0; }
 
 private:
+    // The settings named for a value that is no number.
+    std::set<str> mNamedSettings;
     bool mFileExists = false;
     bool mShowing = false;
 };

@@ -224,19 +224,20 @@ bool TAnimatedTexture::LoadTextures()
     const str& mask = mData->mDescription.mMaskName;
 
     std::shared_ptr<TSurfaceTexture> surface;
-    if (mask.bytes() == 0) {
-        const str flags = str("?noqueue") + options;
-        if (TSurfaceTexture::Find(folder + picture + flags).bytes())
-            surface = TSurfaceTexture::Get(folder + picture + flags, false);
-        else if (TSurfaceTexture::Find(picture + flags).bytes())
-            surface = TSurfaceTexture::Get(picture + flags, false);
-    } else {
-        const str flags = str("?alpha,noqueue") + options;
-        if (TSurfaceTexture::Find(folder + picture + flags).bytes())
-            surface = TSurfaceTexture::GetMerged(folder + picture + flags, folder + mask, false);
-        else if (TSurfaceTexture::Find(picture + flags).bytes())
-            surface = TSurfaceTexture::GetMerged(picture + flags, mask, false);
+    const str flags = str(mask.bytes() ? "?alpha,noqueue" : "?noqueue") + options;
+    const bool inFolder = TSurfaceTexture::Find(folder + picture + flags).bytes() != 0;
+    if (!inFolder && TSurfaceTexture::Find(picture + flags).bytes() == 0) {
+        // The animation is its sheet: it is named as the picture the callers ask for.
+        qnReportAssetFault(mData->mAssetName, "picture",
+                           str::getFormatted("its sheet \"%s\": %s", folder + picture,
+                                             TAssetManager::MissingFault(folder + picture)));
+        return false;
     }
+    const str sheet = (inFolder ? folder : str()) + picture + flags;
+    if (mask.bytes() == 0)
+        surface = TSurfaceTexture::Get(sheet, false);
+    else
+        surface = TSurfaceTexture::GetMerged(sheet, (inFolder ? folder : str()) + mask, false);
     if (!surface)
         return false;
     if (surface->GetLoadState() != kLoaded) {

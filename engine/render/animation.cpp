@@ -3,6 +3,7 @@
 #include "render/animation.h"
 
 #include "core/debug.h"
+#include "core/decimal.h"
 
 namespace CV50 {
 
@@ -64,17 +65,22 @@ void TKeyFramedAnimation::SetDefaultFrameTime(uint32_t ms)
     CalcDuration();
 }
 
+std::optional<int> TKeyFramedAnimation::JumpIndex(const str& argument)
+{
+    const std::string_view text = argument.view();
+    return WholeInt(text.substr(0, text.find(';')));
+}
+
 void TKeyFramedAnimation::ProcessFrames()
 {
     for (T2dKeyFrame& keyFrame : mKeyFrames) {
-        if (keyFrame.mKind != kKeyJump)
-            continue;
-        const char first = keyFrame.mArgument.get_utf8()[0];
-        if (first >= '0' && first <= '9')
+        if (keyFrame.mKind != kKeyJump || JumpIndex(keyFrame.mArgument))
             continue;
         int index = GetKeyFrameByName(keyFrame.mArgument);
         if (index < 0) {
-            qnWriteDbg(str::getFormatted("Frame name not found: %s", keyFrame.mArgument));
+            qnWriteDbg(str::getFormatted(
+                "ERROR: Timeline %s jumps to \"%s\", neither a key frame's number nor its name; it jumps to key frame 0",
+                GetName(), keyFrame.mArgument));
             index = 0;
         }
         keyFrame.mArgument = str::getFormatted("%d;%s", index, keyFrame.mArgument);

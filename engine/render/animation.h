@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace CvProtoBuf {
@@ -119,7 +120,12 @@ public:
     void AddKeyFrame(const T2dKeyFrame& keyFrame) { mKeyFrames.push_back(keyFrame); }
     void SetTexture(const std::weak_ptr<TAnimatedTexture>& texture) { mTexture = texture; }
     // Once after the key frames were added: jump names become "index;name", then the duration.
+    // A jump's argument that is neither a key frame's number (read whole: "2nd" and "12abc" are
+    // names) nor a key frame's name is one "ERROR: " line, and the jump goes to key frame 0.
     void ProcessFrames();
+    // The key frame a jump's argument gives by number: all of it, or all of it before its ";"
+    // ("7", "3;loop"), read whole; nothing for a name.
+    static std::optional<int> JumpIndex(const str& argument);
     // The sum of the shown and held key frames' times.
     void CalcDuration();
 

@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/debug.h"
+#include "core/decimal.h"
 #include "render/animated_texture.h"
 #include "render/animation_script.h"
 #include "render/container_file.h"
@@ -255,7 +256,7 @@ int T2dAnimationInstance::CheckActions()
         return time ? time : 1;
     }
     case kKeyJump: {
-        mIndex = keyFrame.mArgument.to_int();
+        mIndex = TKeyFramedAnimation::JumpIndex(keyFrame.mArgument).value_or(-1);
         if (mIndex < 0 || mIndex >= GetNumFrames()) {
             qnWriteDbg(str::getFormatted(
                 "Animation failure: Timeline %s has a jumpto command that references an illegal keyframe %d",
@@ -366,9 +367,13 @@ int T2dAnimationInstance::RunLuaKeyFrame()
         }
     }
     if (commands.mJumpTo.bytes()) {
-        next = commands.mJumpTo.to_int();
-        if (next == 0 && commands.mJumpTo.get_utf8()[0] != '0')
-            next = mTimeline ? mTimeline->GetKeyFrameByName(commands.mJumpTo) : -1;
+        // A key frame's number read whole ("12abc" is a name), else a key frame's name.
+        const std::optional<int> number = WholeInt(commands.mJumpTo.view());
+        next = number ? *number : mTimeline ? mTimeline->GetKeyFrameByName(commands.mJumpTo) : -1;
+        if (next < 0 && !number)
+            qnWriteDbg(str::getFormatted(
+                "ERROR: Animation %s: jumpto \"%s\" is neither a key frame's number nor its name; it stops there",
+                display, commands.mJumpTo));
     }
     if (commands.mDelay != TAnimationCommands::kNone) {
         mPendingKeyFrame = next;

@@ -6,6 +6,7 @@
 #include "core/debug.h"
 #include "core/monotonic_time.h"
 #include "core/platform.h"
+#include "fs/ranged_number.h"
 #include "render/animated_texture.h"
 #include "render/draw_cache.h"
 #include "render/effect.h"
@@ -17,8 +18,25 @@
 #include "render/texture_tracker.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace CV50 {
+
+namespace {
+
+// The screen's size in pixels, and the virtual video memory's in bytes.
+constexpr rangedNumber::sRange kScreenPixels{0, 65536};
+constexpr rangedNumber::sRange kMemoryBytes{0, 2147483647};
+
+// An option's value read whole ("12abc" is no number): the number, or nothing and one line.
+std::optional<int> OptionValue(const str& name, const str& value, const rangedNumber::sRange& range)
+{
+    const std::optional<double> number = rangedNumber::Number(
+        value.get_utf8(), rangedNumber::TPlace(str("renderer option ") + name), range, rangedNumber::eOutOfRange::kRefuse);
+    return number ? std::optional<int>(rangedNumber::ToInt(*number)) : std::nullopt;
+}
+
+} // namespace
 
 TRendererData* TRendererData::mRendererData = nullptr;
 TRenderer* TRenderer::mInstance = nullptr;
@@ -411,16 +429,18 @@ TURect TRenderer::GetClippingRectangle() const
 
 void TRenderer::SetOption(const str& name, const str& value)
 {
-    if (name == str("fps"))
-        mData->mFrameRate = value.to_int() != 0;
+    // A value that is no number leaves the option as it was.
+    std::optional<int> number;
+    if (name == str("fps") && (number = OptionValue(name, value, rangedNumber::kAnyNumber)))
+        mData->mFrameRate = *number != 0;
     else if (name == str("initcache"))
         mData->mDrawCache->CheckBuffer();
-    else if (name == str("width"))
-        mData->mScreenWidth = value.to_int();
-    else if (name == str("height"))
-        mData->mScreenHeight = value.to_int();
-    else if (name == str("gfxnull"))
-        mData->mNullGraphics = value.to_int() != 0;
+    else if (name == str("width") && (number = OptionValue(name, value, kScreenPixels)))
+        mData->mScreenWidth = *number;
+    else if (name == str("height") && (number = OptionValue(name, value, kScreenPixels)))
+        mData->mScreenHeight = *number;
+    else if (name == str("gfxnull") && (number = OptionValue(name, value, rangedNumber::kAnyNumber)))
+        mData->mNullGraphics = *number != 0;
     mImpl->SetOption(name, value);
 }
 
@@ -573,7 +593,7 @@ void TRenderer::UpdateStatistics()
         d.mMaxThrash = std::max(d.mMaxThrash, thrash);
     }
     d.mAverageThrash = float(sum) / float(TRendererData::kRing);
-    const int vram = TPlatform::GetConfig(str(TPlatform::kVirtualVRAM)).to_int();
+    const int vram = rangedNumber::SettingInt(TPlatform::kVirtualVRAM, kMemoryBytes, 0, d.mNamedSettings);
     if (d.mFrameRate)
         d.mStatisticsLine =
             str::getFormattedUnsafe("fps: %5.2f | avg thrash: %9.1fkB  max thrash: %dkB @ virtual VRAM capacity %dMb",

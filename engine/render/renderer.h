@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace CV50 {
@@ -73,6 +74,8 @@ public:
     uint32_t mLastStatisticsTime = 0;
     // The once-a-second frame-rate line (while "fps" is on) and the overlay's text.
     str mStatisticsLine;
+    // The settings the statistics read that were named for a value that is no number.
+    std::set<str> mNamedSettings;
     str mOverlayText;
     bool mOverlayVisible = false;
     std::unique_ptr<TOverlayText> mOverlayTextGraphic; // made on first use

@@ -69,7 +69,7 @@ str TSurfaceTexture::Find(const str& name)
 std::shared_ptr<TSurfaceTexture> TSurfaceTexture::Get(const str& name, bool loadNow)
 {
     if (Find(name).bytes() == 0) {
-        qnWriteDbg(str::getFormatted("ERROR: No picture for the texture %s", name));
+        qnReportAssetFault(name, "picture", TAssetManager::MissingFault(BaseName(name)));
         return {};
     }
     if (std::shared_ptr<TTexture> registered = InternalGet(name))
@@ -95,8 +95,13 @@ std::shared_ptr<TSurfaceTexture> TSurfaceTexture::Get(const str& name, bool load
 
 std::shared_ptr<TSurfaceTexture> TSurfaceTexture::GetMerged(const str& name, const str& mask, bool loadNow)
 {
-    if (Find(name).bytes() == 0 || Find(mask).bytes() == 0) {
-        qnWriteDbg(str::getFormatted("ERROR: No picture for the texture %s with the mask %s", name, mask));
+    if (Find(name).bytes() == 0) {
+        qnReportAssetFault(name, "picture", TAssetManager::MissingFault(BaseName(name)));
+        return {};
+    }
+    if (Find(mask).bytes() == 0) {
+        qnReportAssetFault(name, "picture",
+                           str::getFormatted("its mask \"%s\": %s", mask, TAssetManager::MissingFault(BaseName(mask))));
         return {};
     }
     const str key = name + str("?mask=") + mask;
@@ -181,7 +186,7 @@ bool TSurfaceTexture::Prepare()
     if (!mPrepared) {
         const str name = mData->mName, mask = mData->mMask;
         TPrepared prepared;
-        prepared.decoded = mData->DecodeFile(name.get_utf8(), mask.get_utf8(), prepared.image);
+        prepared.decoded = mData->DecodeFile(name.get_utf8(), mask.get_utf8(), prepared.image, prepared.fault);
         mPrepared = std::move(prepared);
     }
     return true;
@@ -204,6 +209,10 @@ bool TSurfaceTexture::Process()
     if (!mPrepared)
         Prepare();
     const TPrepared prepared = std::exchange(mPrepared, std::nullopt).value();
+    if (prepared.fault.bytes()) {
+        qnReportAssetFault(mData->mName, "picture", prepared.fault);
+        mUnread = true;
+    }
     if (!prepared.decoded || !mData->UploadPicture(prepared.image))
         return false;
     FixUV();
@@ -230,7 +239,14 @@ void TSurfaceTexture::DrawSprite(const TDrawSpec& spec)
 {
     LoadNow();
     TRenderer* renderer = TRenderer::PeekInstance();
-    if (!HasPixels() || !renderer || !renderer->In2d() || IsSlow())
+    if (!HasPixels()) {
+        // Shown, a picture whose file could not be read is named if nobody has asked for it yet.
+        TAssetManager* manager = TAssetManager::GetInstance();
+        if (manager && mData && mUnread.exchange(false))
+            manager->GetFaults().Ask(mData->mName, str());
+        return;
+    }
+    if (!renderer || !renderer->In2d() || IsSlow())
         return;
     TVec2 corners[4], uv[2];
     GetRenderVerts(spec, corners, uv);

@@ -6,6 +6,7 @@
 #include "render/texture.h"
 #include "render/texture_data.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -96,8 +97,12 @@ private:
     struct TPrepared {
         bool decoded = false;
         TPicture image;
+        // Why the file could not be read; empty when it was, or measured only.
+        str fault;
     };
     std::optional<TPrepared> mPrepared;
+    // Its file could not be read: the first draw asks for its fault (loader thread, then main).
+    std::atomic<bool> mUnread{false};
 };
 
 } // namespace CV50

@@ -2,6 +2,7 @@
 // registry name of textures made in code.
 #include "render/texture_data.h"
 
+#include "assets/asset_manager.h"
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/file.h"
@@ -46,10 +47,15 @@ str TTextureData::RawTextureHandle(const TTexture* texture)
 bool TTextureData::LoadFile(const char* name, const char* mask)
 {
     TPicture image;
-    return DecodeFile(name, mask, image) && UploadPicture(image);
+    str fault;
+    if (DecodeFile(name, mask, image, fault))
+        return UploadPicture(image);
+    if (fault.bytes())
+        qnReportAssetFault(str(name), "picture", fault);
+    return false;
 }
 
-bool TTextureData::DecodeFile(const char* nameArg, const char* maskArg, TPicture& image)
+bool TTextureData::DecodeFile(const char* nameArg, const char* maskArg, TPicture& image, str& fault)
 {
     std::string name = nameArg ? nameArg : "";
     std::string maskName = maskArg ? maskArg : "";
@@ -98,14 +104,15 @@ bool TTextureData::DecodeFile(const char* nameArg, const char* maskArg, TPicture
 
     const str file = TSurfaceTexture::Find(str(name.c_str()));
     if (file.bytes() == 0) {
-        qnWriteDbg(str::getFormatted("ERROR: Texture file not found: %s", nameWithOptions));
+        fault = TAssetManager::MissingFault(str(name.c_str()));
         return false;
     }
     str maskFile;
     if (maskWanted) {
         maskFile = TSurfaceTexture::Find(str(maskName.c_str()));
         if (maskFile.bytes() == 0) {
-            qnWriteDbg(str::getFormatted("ERROR: Texture mask file not found: %s", str(maskName.c_str())));
+            fault = str::getFormatted("its mask \"%s\": %s", str(maskName.c_str()),
+                                      TAssetManager::MissingFault(str(maskName.c_str())));
             return false;
         }
     }
@@ -113,7 +120,7 @@ bool TTextureData::DecodeFile(const char* nameArg, const char* maskArg, TPicture
     const std::string path = file.get_utf8();
     const TPictureCodec* codec = qnPictureCodecIn(path, kPictureLoadOrder);
     if (!codec) {
-        qnWriteDbg(str::getFormatted("ERROR: Unsupported texture file type: %s", file));
+        fault = str::getFormatted("%s is of no picture kind read here", file);
         return false;
     }
     if (codec->alpha == EPictureAlpha::kNotDecoded) {
@@ -134,7 +141,7 @@ bool TTextureData::DecodeFile(const char* nameArg, const char* maskArg, TPicture
     // which the header gives without decoding the pixels.
     const TRenderer* renderer = TRenderer::PeekInstance();
     if (renderer && renderer->HasNullGraphics() && !HasFlag(kFlagSlow) &&
-        qnLoadPictureSize(*codec, file, image, &hasAlpha)) {
+        qnLoadPictureSize(*codec, file, image, &hasAlpha, fault)) {
         const int maxSize = TTexture::GetMaxTextureSize();
         if (image.width <= maxSize && image.height <= maxSize) {
             if (codec->alpha == EPictureAlpha::kFromFile && HasFlag(kFlagAlphaFromFile))
@@ -146,21 +153,25 @@ bool TTextureData::DecodeFile(const char* nameArg, const char* maskArg, TPicture
             return false;
         }
     }
-    const bool decoded = qnLoadPicture(*codec, file, image, &hasAlpha);
+    // A header that did not read is read again whole: the fault the decoding meets is named.
+    fault = str();
+    const bool decoded = qnLoadPicture(*codec, file, image, &hasAlpha, fault);
     if (codec->alpha == EPictureAlpha::kFromFile && HasFlag(kFlagAlphaFromFile))
         SetFlag(kFlagAlpha, hasAlpha != 0);
     if (codec->keepDecoded)
         SetFlag(kFlagKeep, true);
     if (!decoded || image.width <= 0 || image.height <= 0) {
-        qnWriteDbg(str::getFormatted("ERROR: Texture file could not be decoded: %s", file));
+        if (fault.bytes() == 0)
+            fault = str("holds no picture");
         return false;
     }
 
     if (maskWanted) {
         TPicture mask; // a mask of another kind counts as 0 x 0 pixels
         const TPictureCodec* maskCodec = qnPictureCodecIn(maskFile.get_utf8(), kPictureMaskOrder);
-        if (maskCodec && !qnLoadPicture(*maskCodec, maskFile, mask, nullptr)) {
-            qnWriteDbg(str::getFormatted("ERROR: Texture mask could not be decoded: %s", maskFile));
+        str maskFault;
+        if (maskCodec && !qnLoadPicture(*maskCodec, maskFile, mask, nullptr, maskFault)) {
+            fault = str::getFormatted("its mask \"%s\": %s", maskFile, maskFault);
             return false;
         }
         if (mask.width != image.width || mask.height != image.height)
@@ -181,8 +192,7 @@ bool TTextureData::DecodeFile(const char* nameArg, const char* maskArg, TPicture
     const int maxSize = TTexture::GetMaxTextureSize();
     if ((image.width > maxSize || image.height > maxSize) && !HasFlag(kFlagSlow)) {
         if (!TPlatform::IsEnabled(str("autoslow"))) {
-            qnWriteDbg(str::getFormatted("ERROR: Texture %s is %dx%d, larger than %d pixels", nameWithOptions,
-                                         image.width, image.height, maxSize));
+            fault = str::getFormatted("is %dx%d, larger than %d pixels", image.width, image.height, maxSize);
             return false;
         }
         SetFlag(kFlagSlow, true);

@@ -55,12 +55,14 @@ public:
     virtual bool PvrLoadImage(const str& colourFile, const str& alphaFile);
 
     // Loads the picture the name stands for (options after "?"), with its alpha from the mask
-    // file when one is given or named by the options; false when it cannot be loaded.
+    // file when one is given or named by the options; false when it cannot be loaded (a file
+    // that cannot be read is named through the asset manager's faults, once a run).
     bool LoadFile(const char* name, const char* mask);
     // LoadFile in its two steps: DecodeFile reads the picture and its mask into memory without
-    // GL (false: the load ends there), UploadPicture makes the texture from it in one hold of
-    // the GL lock.
-    bool DecodeFile(const char* name, const char* mask, TPicture& image);
+    // GL (false: the load ends there, with why in fault when a file could not be read; without
+    // graphics only the size is read, and that fails with no fault), UploadPicture makes the
+    // texture from it in one hold of the GL lock.
+    bool DecodeFile(const char* name, const char* mask, TPicture& image, str& fault);
     bool UploadPicture(const TPicture& image);
 
     std::pair<unsigned, unsigned> InternalSize() const { return {mInternalWidth, mInternalHeight}; }

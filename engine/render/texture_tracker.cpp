@@ -2,10 +2,18 @@
 #include "render/texture_tracker.h"
 
 #include "core/platform.h"
+#include "fs/ranged_number.h"
 #include "render/surface_texture.h"
 
 using CV50::TSurfaceTexture;
 using CV50::TTexture;
+
+namespace {
+
+// The modelled video memory in bytes; below 0 it cannot be met, and the model simply empties.
+constexpr CV50::rangedNumber::sRange kCapacityBytes{-2147483648.0, 2147483647.0};
+
+} // namespace
 
 TTextureTracker* TTextureTracker::GetInstance()
 {
@@ -15,7 +23,8 @@ TTextureTracker* TTextureTracker::GetInstance()
 
 void TTextureTracker::StartFrame()
 {
-    const int capacity = CV50::TPlatform::GetConfig(CV50::str(CV50::TPlatform::kVirtualVRAM)).to_int();
+    // A value that is no number keeps the capacity as it was.
+    const int capacity = CV50::rangedNumber::SettingInt(CV50::TPlatform::kVirtualVRAM, kCapacityBytes, mCapacity, mNamedSettings);
     if (capacity != mCapacity) {
         mCapacity = capacity;
         Release();

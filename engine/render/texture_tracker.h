@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 
 class TTextureTracker {
 public:
@@ -42,6 +43,8 @@ private:
     // By identity, so keys stay ordered after their texture is gone.
     std::map<std::weak_ptr<CV50::TTexture>, TResidentList::iterator, std::owner_less<std::weak_ptr<CV50::TTexture>>>
         mIndex;
+    // "virtualvram" once named for a value that is no number.
+    std::set<CV50::str> mNamedSettings;
     int mUsed = 0;
     int mCapacity = 0;
     int mFrameThrash = 0;

@@ -138,10 +138,10 @@ constexpr unsigned kOggMixFrames = 4096;
 
 class TOggDataSourceBuilder final : public TSoundDataSourceBuilder {
 public:
-    std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream) override
+    std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream, str* fault) override
     {
         auto ogg = std::make_shared<TOggDataSource>();
-        if (!ogg->InitFromFile(name, stream))
+        if (!ogg->InitFromFile(name, stream, fault))
             return nullptr;
         if (stream)
             return ogg;
@@ -169,13 +169,23 @@ void TOggDataSource::Register()
     TSoundDataSourceFactory::Register(str("ogg"), &gOggBuilder);
 }
 
-bool TOggDataSource::InitFromFile(const str& name, bool stream)
+bool TOggDataSource::InitFromFile(const str& name, bool stream, str* fault)
 {
+    const auto fail = [&](const char* why) {
+        if (fault)
+            *fault = str(why);
+        else
+            qnWriteDbg(str("OGG file could not be opened: ") + name);
+        return false;
+    };
     auto decoder = std::make_unique<OggVorbis_File>();
     std::memset(decoder.get(), 0, sizeof(OggVorbis_File));
     auto file = std::make_unique<TFile>();
-    if (!file->Open(name, kFileRead) && !file->Open(name + str(".ogg"), kFileRead))
-        return false;
+    // A name that leads to no file is tried with ".ogg"; one that is refused (a FIFO) is not.
+    std::string refusal;
+    if (!file->Open(name, kFileRead, &refusal) &&
+        (!refusal.empty() || !file->Open(name + str(".ogg"), kFileRead, &refusal)))
+        return fail(qnOpenFault(refusal, "missing or not opened"));
 
     // A decoder that opens owns its source from then on (ov_clear closes it); when opening
     // fails vorbisfile lets go of it, and it is released here.
@@ -194,16 +204,13 @@ bool TOggDataSource::InitFromFile(const str& name, bool stream)
         if (opened == 0)
             memory.release();
     }
-    if (opened != 0) {
-        qnWriteDbg(str("OGG file could not be opened: ") + name);
-        return false;
-    }
+    if (opened != 0)
+        return fail("holds no Ogg Vorbis sound, or is cut short");
     const vorbis_info* info = ov_info(decoder.get(), -1);
     const ogg_int64_t frames = ov_pcm_total(decoder.get(), -1);
     if (!info || frames < 0 || info->channels <= 0 || info->rate <= 0) {
-        qnWriteDbg(str("OGG file could not be opened: ") + name);
         ov_clear(decoder.get());
-        return false;
+        return fail("holds no Ogg Vorbis sound, or is cut short");
     }
     mName = name;
     mBitRate = int(info->rate);

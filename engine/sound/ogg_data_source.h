@@ -27,8 +27,9 @@ public:
 
     // Opens the name (or, failing that, the name with ".ogg") and its decoder; with stream the
     // decoder reads the file as it plays, otherwise a copy of the file in memory. False when
-    // the file is missing or no Ogg Vorbis stream.
-    bool InitFromFile(const str& name, bool stream);
+    // the file is missing, refused (a FIFO) or no Ogg Vorbis stream: why goes into *fault when
+    // given, else into a line.
+    bool InitFromFile(const str& name, bool stream, str* fault = nullptr);
 
     // Whole frames only: a count that ends inside a frame delivers the frames before it.
     unsigned Read(void* destination, unsigned offset, unsigned count) override;

@@ -42,8 +42,10 @@ std::shared_ptr<TSound> TSound::Get(const str& name, bool loadNow)
     if (std::shared_ptr<TSound> existing = InternalGet(name))
         return existing;
     const str file = TSoundDataSourceFactory::FindSoundFile(fileName);
-    if (file.bytes() == 0)
+    if (file.bytes() == 0) {
+        qnReportAssetFault(fileName, "sound", TAssetManager::MissingFault(fileName));
         return nullptr;
+    }
     std::shared_ptr<TSound> sound = InternalNew(name, file, group, inMemory);
     if (loadNow)
         sound->LoadNow();
@@ -87,9 +89,10 @@ bool TSound::Process()
         SetLoadState(kLoaded);
         return true;
     }
-    mDataSource = TSoundDataSourceFactory::Create(mFileName, !mInMemory);
+    str fault;
+    mDataSource = TSoundDataSourceFactory::Create(mFileName, !mInMemory, &fault);
     if (!mDataSource) {
-        qnWriteDbg(str::getFormatted("ERROR: TSound Loader: No valid sound file found: %s", mFileName));
+        qnReportAssetFault(mFileName, "sound", fault.bytes() ? fault : str("is of no sound kind read here"));
         SetLoadState(kFailed);
         return false;
     }

@@ -18,7 +18,7 @@ void TSoundDataSourceFactory::Register(const str& extension, TSoundDataSourceBui
     BuilderMap()[extension] = builder;
 }
 
-std::shared_ptr<TSoundDataSource> TSoundDataSourceFactory::Create(const str& name, bool stream)
+std::shared_ptr<TSoundDataSource> TSoundDataSourceFactory::Create(const str& name, bool stream, str* fault)
 {
     const std::map<str, TSoundDataSourceBuilder*>& builders = BuilderMap();
     const std::string_view text(name.get_utf8(), size_t(name.bytes()));
@@ -26,11 +26,11 @@ std::shared_ptr<TSoundDataSource> TSoundDataSourceFactory::Create(const str& nam
         const std::string_view extension = text.substr(dot + 1);
         const auto own = builders.find(str(extension.data(), extension.size()));
         if (own != builders.end())
-            return own->second->Create(name, stream);
+            return own->second->Create(name, stream, fault);
     }
     for (const auto& [extension, builder] : builders)
         if (TFile::Exists(name + str(".") + extension))
-            return builder->Create(name, stream);
+            return builder->Create(name, stream, fault);
     return nullptr;
 }
 

@@ -28,8 +28,9 @@ public:
 class TSoundDataSourceBuilder {
 public:
     virtual ~TSoundDataSourceBuilder() = default;
-    // The data source of the named file, streaming from it or held in memory; null on failure.
-    virtual std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream) = 0;
+    // The data source of the named file, streaming from it or held in memory; null on failure,
+    // with why in *fault when given (else on the debug output).
+    virtual std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream, str* fault) = 0;
 };
 
 class TSoundDataSourceFactory {
@@ -38,8 +39,8 @@ public:
     static void Register(const str& extension, TSoundDataSourceBuilder* builder);
     // The builder of the name's own extension when it is registered; otherwise the builder of
     // the first registered extension with which the file exists (given the name unchanged);
-    // otherwise null.
-    static std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream);
+    // otherwise null. Why the builder failed goes into *fault when given.
+    static std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream, str* fault = nullptr);
     // The name when that file exists, else the name with the first registered extension that
     // exists, else "".
     static str FindSoundFile(const str& name);

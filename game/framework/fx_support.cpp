@@ -31,10 +31,10 @@ void RemoveSprite(const std::shared_ptr<CV50::TSprite>& sprite)
         holder->RemoveChild(sprite);
 }
 
-std::shared_ptr<CV50::TTexture> Texture(const CV50::str& name, bool loadNow)
+std::shared_ptr<CV50::TTexture> Texture(const CV50::str& name, bool loadNow, const CV50::str& namer)
 {
     TResourceManager* resources = TResourceManager::GetInstance();
-    return resources ? resources->GetTexture(name, loadNow) : nullptr;
+    return resources ? resources->GetTexture(name, loadNow, namer) : nullptr;
 }
 
 std::unique_ptr<TBezierFunctionUnion> StartCurves(const CV50::str& file)

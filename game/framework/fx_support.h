@@ -21,7 +21,9 @@ float GameTick();
 void AddSprite(const std::shared_ptr<CV50::TSprite>& sprite);
 // Nothing once the sprite holder is gone.
 void RemoveSprite(const std::shared_ptr<CV50::TSprite>& sprite);
-std::shared_ptr<CV50::TTexture> Texture(const CV50::str& name, bool loadNow);
+// The picture of the resource manager; namer is the file and place that name it, for the line
+// that names a file that cannot be read (TResourceManager::GetTexture).
+std::shared_ptr<CV50::TTexture> Texture(const CV50::str& name, bool loadNow, const CV50::str& namer = CV50::str());
 // A started playback of the curve file, owned by the caller; null without a resource manager.
 std::unique_ptr<TBezierFunctionUnion> StartCurves(const CV50::str& file);
 // Nothing for an empty name.

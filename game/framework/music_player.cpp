@@ -31,10 +31,9 @@ TMusicPlayer::TMusicPlayer()
     auto load = [this](const char* fileName) {
         std::shared_ptr<CV50::TSound> sound =
             CV50::TSound::Get(CV50::str::getFormatted("%s?-group=%d", CV50::str(fileName), int(CV50::TSound::kMusic)), true);
-        if (!sound) {
-            CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: The music %s is missing; it will not play.", CV50::str(fileName)));
+        // A music file that cannot be read has been named by the engine, once.
+        if (!sound)
             return;
-        }
         mMusicAssets.AddAsset(CV50::str(fileName), std::move(sound), true);
     };
     for (const char* fileName : kSingleTracks)

@@ -2,6 +2,7 @@
 // cursors and the lookups by name.
 #include "framework/resource_manager.h"
 
+#include "assets/asset_manager.h"
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/file.h"
@@ -45,6 +46,13 @@ str ResLower(str name)
     return name;
 }
 
+// The engine's register of asset files that cannot be read; null without an asset manager.
+CV50::TAssetFaults* AssetFaults()
+{
+    CV50::TAssetManager* assets = CV50::TAssetManager::GetInstance();
+    return assets ? &assets->GetFaults() : nullptr;
+}
+
 // A document whose first element is "Curves" carries a curve set.
 bool ResHasCurves(const CV50::TXmlDocument& document)
 {
@@ -81,6 +89,8 @@ TResourceManager::TResourceManager()
 
 TResourceManager::~TResourceManager()
 {
+    if (CV50::TAssetFaults* faults = AssetFaults())
+        faults->EndHolds();
     UnloadConfig();
     mQueue.clear();
     mCatalogue.clear();
@@ -218,6 +228,10 @@ void TResourceManager::LoadNow(str const& name)
 void TResourceManager::UnloadData()
 {
     mPreviousScene->Release();
+    // A picture loaded for the screen that was left whose file could not be read, and which
+    // nothing asked for, is named now.
+    if (CV50::TAssetFaults* faults = AssetFaults())
+        faults->EndHolds();
 }
 
 void TResourceManager::ClearQueue()
@@ -271,12 +285,17 @@ void TResourceManager::LoadIni(str const& name)
 
 void TResourceManager::LoadTexture(str const& name)
 {
+    // Loaded ahead of its users: a file that cannot be read is named when one asks for it.
+    if (CV50::TAssetFaults* faults = AssetFaults())
+        faults->Hold(name);
     if (std::shared_ptr<CV50::TTexture> texture = CV50::TTexture::Get(name))
         mLoadTarget->AddAsset(name, texture, false);
 }
 
 void TResourceManager::LoadAnimTexture(str const& name)
 {
+    if (CV50::TAssetFaults* faults = AssetFaults())
+        faults->Hold(name);
     std::shared_ptr<CV50::TAnimatedTexture> animation = CV50::TAnimatedTexture::Get(name, false);
     if (!animation)
         return;
@@ -284,23 +303,42 @@ void TResourceManager::LoadAnimTexture(str const& name)
     mLoadTarget->AddAsset(name, animation, false);
 }
 
-std::shared_ptr<CV50::TTexture> TResourceManager::GetTexture(str name, bool loadNow)
+bool TResourceManager::AskForPicture(str const& name, str const& namer) const
+{
+    CV50::TAssetManager* assets = CV50::TAssetManager::GetInstance();
+    if (!assets)
+        return true;
+    assets->GetFaults().Ask(name, namer);
+    // Files added after the catalogue was made, and textures made in code, are found as the
+    // engine finds them.
+    if (IsCataloguedPicture(ResLower(name)) || assets->GetAsset(name) ||
+        CV50::TAssetManager::FindValidExtension(name).bytes())
+        return true;
+    assets->GetFaults().Report(name, "picture", MissingFault(name));
+    return false;
+}
+
+std::shared_ptr<CV50::TTexture> TResourceManager::GetTexture(str name, bool loadNow, str const& namer)
 {
     if (!name.bytes())
         return CV50::TTexture::Get(str("ui/empty"));
     if (name == str("mainmenu/logo"))
         name = str(TShellLinks::IsOakbraceGames() ? "mainmenu/logo_ceob" : "mainmenu/logo_ce");
     ReplaceWorldName(name);
+    if (!AskForPicture(name, namer))
+        return nullptr;
     if (loadNow)
         LoadNow(name);
     return mLoadTarget->GetTexture<CV50::TTexture>(name);
 }
 
-std::shared_ptr<CV50::TAnimatedTexture> TResourceManager::GetAnimTexture(str name, bool loadNow)
+std::shared_ptr<CV50::TAnimatedTexture> TResourceManager::GetAnimTexture(str name, bool loadNow, str const& namer)
 {
     if (!name.bytes())
         return CV50::TAnimatedTexture::Get(str("ui/empty_a"), false);
     ReplaceWorldName(name);
+    if (!AskForPicture(name, namer))
+        return nullptr;
     if (loadNow)
         LoadNow(name);
     return mLoadTarget->GetAnimatedTexture<CV50::TAnimatedTexture>(name);
@@ -333,7 +371,7 @@ str TResourceManager::XmlFault(str name)
 str TResourceManager::MissingFault(str name)
 {
     ReplaceWorldName(name);
-    return str(CV50::TFile::FolderInPlace(name).bytes() ? "is a folder, not a file" : "missing or not opened");
+    return CV50::TAssetManager::MissingFault(name);
 }
 
 const TiXmlElement* TResourceManager::XmlRoot(str name, str& fault)

@@ -58,7 +58,8 @@ public:
     int LoadData();
     // Loads one catalogued resource now; whatever was queued is dropped.
     void LoadNow(CV50::str const& name);
-    // Releases the assets of the screen that was left.
+    // Releases the assets of the screen that was left; a picture loaded for it whose file could
+    // not be read, and which nothing asked for, is named now (without the file that names it).
     void UnloadData();
     // The progress for resources left out of the total: 100 - left * 100 / total, 99 while
     // anything is left, 100 for an empty queue.
@@ -67,10 +68,14 @@ public:
     // ---- lookups ----
     // Every "{world}" becomes the current world's folder; unchanged without player data.
     static void ReplaceWorldName(CV50::str& name);
-    // An empty name gives "ui/empty"; with loadNow the resource is loaded at once.
-    std::shared_ptr<CV50::TTexture> GetTexture(CV50::str name, bool loadNow = false);
+    // An empty name gives "ui/empty"; with loadNow the resource is loaded at once. A picture
+    // whose file cannot be read is named once a run (the engine's asset faults), with namer, the
+    // file and place that name it ("config/log_ride/items.xml: item \"coffee\"") when given; one
+    // that leads to no file at all gives null.
+    std::shared_ptr<CV50::TTexture> GetTexture(CV50::str name, bool loadNow = false, const CV50::str& namer = CV50::str());
     // An empty name gives "ui/empty_a".
-    std::shared_ptr<CV50::TAnimatedTexture> GetAnimTexture(CV50::str name, bool loadNow = false);
+    std::shared_ptr<CV50::TAnimatedTexture> GetAnimTexture(CV50::str name, bool loadNow = false,
+                                                           const CV50::str& namer = CV50::str());
     // Exact names (pass lower case); null when not loaded. A content file that was found but
     // could not be read is named in one "ERROR: " line the first time it is asked for.
     CV50::TXmlDocument* GetXml(CV50::str name);
@@ -85,8 +90,9 @@ public:
     const TiXmlElement* XmlRoot(CV50::str name, CV50::str& fault);
     TBezierFunctionSet* GetBSet(CV50::str name);
     TIni* GetIni(CV50::str name);
-    // Why no file of that name was loaded: "is a folder, not a file" where a folder stands in its
-    // place, else "missing or not opened".
+    // Why no file of that name (or of the name with a picture's or an animation's extension) was
+    // loaded: "is a folder, not a file" where a folder stands in its place, else "missing or not
+    // opened".
     static CV50::str MissingFault(CV50::str name);
     // A new playback of the named curve set, owned by the caller.
     TBezierFunctionUnion* GetBezierUnion(CV50::str name);
@@ -145,6 +151,9 @@ private:
     uint32_t Now() const;
     // Fixed pictures that the game ships are fetched only when present, without complaint.
     bool IsCataloguedPicture(CV50::str const& name) const;
+    // A picture asked for, with the file that names it: false (named once a run) when it leads
+    // to no file, so that nothing looks for it further.
+    bool AskForPicture(CV50::str const& name, CV50::str const& namer) const;
 
     static TResourceManager* sInstance;
 

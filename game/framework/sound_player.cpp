@@ -1,10 +1,13 @@
 // TSoundPlayer: names not listed in the sounds file are ignored without a word; the file itself
-// being unusable is an error.
+// being unusable is an error, and so is a sound file it names that cannot be read (named once, by
+// the engine's asset faults).
 #include "framework/sound_player.h"
 
+#include "assets/asset_manager.h"
 #include "core/debug.h"
 #include "framework/extended_sound.h"
 #include "framework/sound_settings.h"
+#include "fs/ranged_number.h"
 #include "sound/sound.h"
 
 #include <tinyxml.h>
@@ -23,10 +26,11 @@ TSoundPlayer::TSoundPlayer(const TiXmlDocument* sounds, std::shared_ptr<CV50::TC
             continue;
         }
         const CV50::str name(path);
+        // A file that cannot be read is named once, with the element that names it.
+        if (CV50::TAssetManager* assets = CV50::TAssetManager::GetInstance())
+            assets->GetFaults().Ask(name, CV50::rangedNumber::Where(element, "path"));
         std::shared_ptr<CV50::TSound> sound =
             CV50::TSound::Get(CV50::str::getFormatted("%s?-group=%d", name, int(CV50::TSound::kSoundEffects)), false);
-        if (!sound)
-            CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: The sound effect %s has no sound file.", name));
         mSounds[name] = std::make_unique<TExtendedSound>(*element, std::move(sound), delayClock);
     }
 }

@@ -9,6 +9,7 @@
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
 #include "restaurant/day_clock.h"
+#include "restaurant/kitchen_art.h"
 #include "restaurant/level_sources.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ TPSColaSt::TPSColaSt(bool barrel, const TiXmlElement* variant) : mHasBarrel(barr
         mHighlight.AddCopy(*mBarrel, CV50::TSprite::Create(0, fx::Texture(kBarrelTexture, false)));
     }
     // An empty name is the empty picture: a tap without a speed icon.
-    mSpeedIcon = CV50::TSprite::Create(kSpeedIconLayerOffset, fx::Texture(PSConfig::Text(variant, "speed_icon"), true));
+    mSpeedIcon = CV50::TSprite::Create(kSpeedIconLayerOffset, kitchenArt::Picture(variant, "speed_icon", true));
     mFlow->SetVisible(false);
     mFlow->Play(CV50::str("main"));
 

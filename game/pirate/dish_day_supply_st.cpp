@@ -9,6 +9,7 @@
 #include "pirate/sprites.h"
 #include "pirate/supply_st.h"
 #include "render/sprite.h"
+#include "restaurant/kitchen_art.h"
 #include "restaurant/level_sources.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
@@ -53,13 +54,11 @@ TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlEleme
     const CV50::TVec2 position(PSConfig::Float(interior, "pos_x", contentNumber::kCoordinate), PSConfig::Float(interior, "pos_y", contentNumber::kCoordinate));
     if (const TUserData* user = TUserData::GetInstance())
         mItem = sPSItemInfo(user->mCurrentRecord.mDishDay1Type);
-    const CV50::str plateTexture = PSConfig::Text(sub, "plate_texture");
-    const CV50::str dishTexture = PSConfig::Text(sub, "texture");
-    mPlate = CV50::TSprite::Create(0, fx::Texture(plateTexture, true));
-    mDish = CV50::TSprite::Create(2, fx::Texture(dishTexture, true));
-    mBack = CV50::TSprite::Create(3, fx::Texture(PSConfig::Text(sub, "counter_texture"), true));
-    mHighlight.AddCopy(*mDish, CV50::TSprite::Create(1, fx::Texture(dishTexture, false)));
-    mHighlight.AddCopy(*mPlate, CV50::TSprite::Create(1, fx::Texture(plateTexture, false)));
+    mPlate = CV50::TSprite::Create(0, kitchenArt::Picture(sub, "plate_texture", true));
+    mDish = CV50::TSprite::Create(2, kitchenArt::Picture(sub, "texture", true));
+    mBack = CV50::TSprite::Create(3, kitchenArt::Picture(sub, "counter_texture", true));
+    mHighlight.AddCopy(*mDish, CV50::TSprite::Create(1, kitchenArt::Picture(sub, "texture", false)));
+    mHighlight.AddCopy(*mPlate, CV50::TSprite::Create(1, kitchenArt::Picture(sub, "plate_texture", false)));
     mPlate->AddChild(mDish, false);
     mText = TSpriteText::Create(1);
     mTextOffset = PSConfig::Pair(sub, "text_offset", contentNumber::kCoordinate);

@@ -5,6 +5,7 @@
 #include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/sprite.h"
+#include "restaurant/kitchen_art.h"
 #include "restaurant/level_sources.h"
 #include "shell/statistics.h"
 
@@ -25,7 +26,7 @@ TPSHolderSt::TPSHolderSt(const TiXmlElement* holder, const TiXmlElement* table)
     InitBBox(holder->FirstChildElement("bbox"), mBounds);
     mSpriteOffset = PSConfig::Pair(holder, "sprite_pos", contentNumber::kCoordinate);
     mSpriteLayerOffset = PSConfig::Layer(holder, "sprite_layer");
-    mSprite = CV50::TSprite::Create(mSpriteLayerOffset, fx::Texture(PSConfig::Text(holder, "sprite_texture"), true));
+    mSprite = CV50::TSprite::Create(mSpriteLayerOffset, kitchenArt::Picture(holder, "sprite_texture", true));
     mDisplay = std::make_unique<TPSItem>();
     fx::AddSprite(mSprite);
     mTablePosition = CV50::TVec2(PSConfig::Float(table, "pos_x", contentNumber::kCoordinate), PSConfig::Float(table, "pos_y", contentNumber::kCoordinate));

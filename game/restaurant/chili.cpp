@@ -32,10 +32,9 @@ void TLRChili::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
     mName = kitchenXml::Text(level, "name");
-    const CV50::str texture = kitchenXml::Text(level, "texture");
-    mSprite->SetTexture(fx::Texture(texture, true));
-    mHighlightSprite->SetTexture(fx::Texture(texture, true));
-    mProgress->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));
+    mSprite->SetTexture(kitchenArt::Picture(level, "texture", true));
+    mHighlightSprite->SetTexture(kitchenArt::Picture(level, "texture", true));
+    mProgress->SetTexture(kitchenArt::Picture(level, "texture_progress", true));
     mRechargeTime = kitchenXml::Float(level, "time_recharge", contentNumber::kSeconds);
     mTimeLeft = mRechargeTime;
     mReady = false;

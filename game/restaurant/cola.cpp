@@ -54,15 +54,14 @@ void TLRCola::Init(const TiXmlElement* level, const TiXmlElement* root)
     mParticleRangeX = kitchenXml::Vec2(emission, "range_x");
     mParticleRangeY = kitchenXml::Vec2(emission, "range_y");
     mEffectOffset = kitchenXml::Vec2(level, "effect_off");
-    const CV50::str back = kitchenXml::Text(level, "texture_back");
-    mBackSprite->SetTexture(fx::Texture(back, true));
-    mBackHighlight->SetTexture(fx::Texture(back, true));
+    mBackSprite->SetTexture(kitchenArt::Picture(level, "texture_back", true));
+    mBackHighlight->SetTexture(kitchenArt::Picture(level, "texture_back", true));
     mBackOffset = kitchenXml::Vec2(level, "back_off");
     mBackLayer = kitchenXml::Layer(level, "back_layer");
-    mFlow->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture_flow"), true));
+    mFlow->SetTexture(kitchenArt::Animation(level, "texture_flow", true));
     mFlowOffset = kitchenXml::Vec2(level, "flow_off");
     mFlowLayer = kitchenXml::Layer(level, "flow_layer");
-    mSpeedIcon->SetTexture(fx::Texture(kitchenXml::Text(level, "speed_icon"), true));
+    mSpeedIcon->SetTexture(kitchenArt::Picture(level, "speed_icon", true));
     mSpeedIconLayer = kitchenXml::Layer(level, "speed_icon_layer");
     mSpeedIconPos = kitchenXml::Vec2(level, "speed_icon_pos");
     // The first working frame sends a particle.

@@ -46,7 +46,7 @@ void TLRDishOfTheDay::Init(const TiXmlElement* level, const TiXmlElement* root)
     mBackOffset = kitchenXml::Vec2(level, "back_offset");
     mTextLayer = kitchenXml::Layer(level, "text_layer");
     mBackLayer = kitchenXml::Layer(level, "back_layer");
-    mBack->SetTexture(fx::Texture(kitchenXml::Text(level, "back"), true));
+    mBack->SetTexture(kitchenArt::Picture(level, "back", true));
     UpdateDish();
 }
 

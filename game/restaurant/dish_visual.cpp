@@ -68,13 +68,17 @@ TLRDishVisual::~TLRDishVisual()
     TStorage<cFxQuality>::RequestRemove(mQualityMark);
 }
 
-TLRDishVisual::visual TLRDishVisual::ReadVisual(const TiXmlElement& element, const CV50::str& user)
+TLRDishVisual::visual TLRDishVisual::ReadVisual(const TiXmlElement& element, const CV50::str& what)
 {
     visual picture;
     picture.pos = kitchenXml::Vec2(&element, "pos");
     picture.layer = kitchenXml::Layer(&element, "layer");
     picture.plate = kitchenXml::Flag(&element, "plate");
-    picture.sprite = kitchenArt::NewPicture(kitchenXml::Text(&element, "texture"), 0, user);
+    // Named as the world's items file names it: "config/log_ride/items.xml: item \"coffee\"".
+    const TiXmlDocument* document = element.GetDocument();
+    CV50::str file(document && document->Value() && *document->Value() ? document->Value() : kItemsFile);
+    TResourceManager::ReplaceWorldName(file);
+    picture.sprite = kitchenArt::NewPicture(kitchenXml::Text(&element, "texture"), 0, file + ": " + what);
     fx::AddSprite(picture.sprite);
     return picture;
 }
@@ -85,7 +89,7 @@ void TLRDishVisual::ReadMark(const TiXmlElement* root, const char* name, visual&
     if (root && !element)
         CV50::qnWriteDbg(CV50::str("ERROR: items.xml has no ") + name + "; it is not drawn");
     if (element) {
-        mark = ReadVisual(*element, CV50::str("items.xml ") + name);
+        mark = ReadVisual(*element, CV50::str(name));
         mark.plate = false;
     } else {
         mark.sprite = CV50::TSprite::Create(0, nullptr);
@@ -103,7 +107,7 @@ void TLRDishVisual::Init(const TiXmlElement* root)
                 continue;
             if (auto old = mItems.find(product); old != mItems.end())
                 fx::RemoveSprite(old->second.sprite);
-            mItems[product] = ReadVisual(*item, CV50::str("items.xml item ") + kitchenXml::Text(item, "type"));
+            mItems[product] = ReadVisual(*item, "item \"" + kitchenXml::Text(item, "type") + "\"");
         }
         for (const TiXmlElement* element = root->FirstChildElement("override"); element;
              element = element->NextSiblingElement("override")) {
@@ -113,7 +117,7 @@ void TLRDishVisual::Init(const TiXmlElement* root)
                 continue;
             if (auto old = mOverrides.find(combination); old != mOverrides.end())
                 fx::RemoveSprite(old->second.sprite);
-            mOverrides[combination] = ReadVisual(*element, CV50::str("items.xml override"));
+            mOverrides[combination] = ReadVisual(*element, CV50::str("override"));
         }
     }
     ReadMark(root, "chili", mChili);

@@ -74,7 +74,8 @@ private:
         bool operator()(const TLROrder& a, const TLROrder& b) const { return b < a; }
     };
 
-    visual ReadVisual(const TiXmlElement& element, const CV50::str& user);
+    // The element's picture, asked for as what ("item \"coffee\"", "chili") of the items file.
+    visual ReadVisual(const TiXmlElement& element, const CV50::str& what);
     void ReadMark(const TiXmlElement* root, const char* name, visual& mark);
     void Show(const visual& picture);
     void Place(const visual& picture) const;

@@ -76,22 +76,22 @@ void TLRGrannyBase::ReadGranny(const TiXmlElement* root)
     for (int value = 0; value <= kProductDirtyGlass; ++value) {
         const auto product = eProduct(value);
         const std::string tag = Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
-        if (const CV50::str name = kitchenXml::Text(root, ("ticket_" + tag).c_str()); name.bytes())
-            mTicketTextures[product] = fx::Texture(name, true);
-        if (const CV50::str name = kitchenXml::Text(root, ("cooked_" + tag).c_str()); name.bytes())
-            mPreparedTextures[product] = kitchenArt::Animation(name, true);
-        if (const CV50::str name = kitchenXml::Text(root, ("moved_" + tag).c_str()); name.bytes())
-            mCarriedTextures[product] = fx::Texture(name, true);
+        if (const std::string key = "ticket_" + tag; kitchenXml::Text(root, key.c_str()).bytes())
+            mTicketTextures[product] = kitchenArt::Picture(root, key.c_str(), true);
+        if (const std::string key = "cooked_" + tag; kitchenXml::Text(root, key.c_str()).bytes())
+            mPreparedTextures[product] = kitchenArt::Animation(root, key.c_str(), true);
+        if (const std::string key = "moved_" + tag; kitchenXml::Text(root, key.c_str()).bytes())
+            mCarriedTextures[product] = kitchenArt::Picture(root, key.c_str(), true);
         if (const CV50::str name = kitchenXml::Text(root, ("sound_cooking_" + tag).c_str()); name.bytes())
             mPreparingSounds[product] = name;
         if (const CV50::str name = kitchenXml::Text(root, ("sound_ready_" + tag).c_str()); name.bytes())
             mReadySounds[product] = name;
     }
-    mTable->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_table"), true));
-    mStand = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_stand"), true);
-    mWork = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_work"), true);
-    mBring = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_bring"), true);
-    mReturn = kitchenArt::Animation(kitchenXml::Text(root, "texture_granny_return"), true);
+    mTable->SetTexture(kitchenArt::Picture(root, "texture_table", true));
+    mStand = kitchenArt::Animation(root, "texture_granny_stand", true);
+    mWork = kitchenArt::Animation(root, "texture_granny_work", true);
+    mBring = kitchenArt::Animation(root, "texture_granny_bring", true);
+    mReturn = kitchenArt::Animation(root, "texture_granny_return", true);
     mGranny->SetTexture(mStand);
     mGrannyOffset = kitchenXml::Vec2(root, "offset_granny");
     mPrepared->SetLayer(kitchenXml::Layer(root, "cooked_layer"));

@@ -44,14 +44,14 @@ TLRHelpCaller::~TLRHelpCaller()
 void TLRHelpCaller::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
-    mGaugeBack->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress_back"), true));
-    mGaugeFill->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));
+    mSprite->SetTexture(kitchenArt::Animation(level, "texture", true));
+    mGaugeBack->SetTexture(kitchenArt::Picture(level, "texture_progress_back", true));
+    mGaugeFill->SetTexture(kitchenArt::Picture(level, "texture_progress", true));
     mGaugeBack->GetDrawSpec().mFlags |= CV50::kDrawOwnOrigin;
     mGaugeFill->GetDrawSpec().mFlags |= CV50::kDrawOwnOrigin | CV50::kDrawSourceRect;
     mGaugeOffset = kitchenXml::Vec2(level, "progress_pos");
     mGaugeLayer = kitchenXml::Layer(level, "progress_layer");
-    mTimer->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture_timer"), true));
+    mTimer->SetTexture(kitchenArt::Animation(level, "texture_timer", true));
     mTimerOffset = kitchenXml::Vec2(level, "timer_pos");
     mTimerLayer = kitchenXml::Layer(level, "timer_layer");
     const TLevelData* record = ApprenticeRecord();

@@ -25,7 +25,7 @@ void TLRHolder::Init(const TiXmlElement* level, const TiXmlElement* root)
     mDishPos = kitchenXml::Vec2(level, "dish_pos");
     mSpritePos = kitchenXml::Vec2(level, "sprite_pos");
     mSpriteLayer = kitchenXml::Layer(level, "sprite_layer");
-    mSprite->SetTexture(fx::Texture(kitchenXml::Text(level, "sprite_texture"), true));
+    mSprite->SetTexture(kitchenArt::Picture(level, "sprite_texture", true));
     mHitPos = kitchenXml::Vec2(level, "hit_pos");
     mVisual.Setup(mDish);
 }

@@ -99,14 +99,14 @@ void TLRHotStation::ReadSprites(const TiXmlElement* root)
     mSafeFlameOffset = kitchenXml::Vec2(root, "offset_safe_flame");
     mRequestOffset = kitchenXml::Vec2(root, "offset_quality_request");
     mAnswerOffset = kitchenXml::Vec2(root, "offset_quality_trigger");
-    auto animation = [root](const char* key) { return kitchenArt::Animation(kitchenXml::Text(root, key), true); };
+    auto animation = [root](const char* key) { return kitchenArt::Animation(root, key, true); };
     mCookProgress->SetTexture(animation("texture_cook_progress"));
     mBadProgress->SetTexture(animation("texture_bad_progress"));
     mCookEffect->SetTexture(animation("texture_cook_effect"));
     mSteam->SetTexture(animation("texture_steam"));
     mBadSteam->SetTexture(animation("texture_steam_bad"));
     mSafeFlameSprite->SetTexture(animation("texture_safe_flame"));
-    mBurnIcon->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_burn_icon"), true));
+    mBurnIcon->SetTexture(kitchenArt::Picture(root, "texture_burn_icon", true));
 }
 
 void TLRHotStation::ReadCooking(const TiXmlElement* level, const TiXmlElement* root)
@@ -127,10 +127,9 @@ void TLRHotStation::ReadCooking(const TiXmlElement* level, const TiXmlElement* r
     mQualityTextures.clear();
     for (eProduct product : mProducts) {
         const std::string tag = Tag(product).get_utf8();
-        mProductTextures[product] = fx::Texture(kitchenXml::Text(root, ("product_" + tag).c_str()), true);
-        const CV50::str quality = kitchenXml::Text(root, ("quality_" + tag).c_str());
-        if (quality.bytes())
-            mQualityTextures[product] = fx::Texture(quality, true);
+        mProductTextures[product] = kitchenArt::Picture(root, ("product_" + tag).c_str(), true);
+        if (const std::string quality = "quality_" + tag; kitchenXml::Text(root, quality.c_str()).bytes())
+            mQualityTextures[product] = kitchenArt::Picture(root, quality.c_str(), true);
     }
     mCookedWait.SetLength(kitchenXml::Float(level, "cooking_delay", contentNumber::kSeconds));
     mOverCooking.SetLength(kitchenXml::Float(level, "burning_time", contentNumber::kSeconds));

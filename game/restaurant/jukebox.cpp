@@ -26,8 +26,8 @@ void TLRJukeBox::Init(const TiXmlElement* level, const TiXmlElement* root)
     mTuneTime = kitchenXml::Float(level, "tune_time", contentNumber::kSeconds);
     mRestTime = kitchenXml::Float(level, "rest_time", contentNumber::kSeconds);
     mCountdown = mTuneTime;
-    mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
-    mProgress->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));
+    mSprite->SetTexture(kitchenArt::Animation(level, "texture", true));
+    mProgress->SetTexture(kitchenArt::Picture(level, "texture_progress", true));
     mProgress->SetVisible(false);
     mSound = kitchenXml::Text(level, "sound");
     kitchenArt::Place(*mProgress, kitchenXml::Vec2(level, "texture_progress_pos"));

@@ -2,38 +2,36 @@
 // plain picture, so nothing is loaded to find out.
 #include "restaurant/kitchen_art.h"
 
-#include "core/debug.h"
 #include "core/mat.h"
 #include "framework/bezier_function_union.h"
+#include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
+#include "fs/ranged_number.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
+#include "render/texture.h"
+#include "restaurant/kitchen_xml.h"
 
 namespace kitchenArt {
 
-std::shared_ptr<CV50::TSprite> NewPicture(const CV50::str& name, int layer, const CV50::str& user)
+std::shared_ptr<CV50::TSprite> NewPicture(const CV50::str& name, int layer, const CV50::str& namer)
 {
     TResourceManager* resources = TResourceManager::GetInstance();
     CV50::str key = name;
     TResourceManager::ReplaceWorldName(key);
     key.downcase();
     TResourceManager::eResourceType kind = TResourceManager::kNone;
-    if (resources) {
-        const auto entry = resources->GetCatalogue().find(key);
-        if (entry != resources->GetCatalogue().end())
+    if (resources)
+        if (const auto entry = resources->GetCatalogue().find(key); entry != resources->GetCatalogue().end())
             kind = entry->second;
-    }
     std::shared_ptr<CV50::TSprite> sprite;
     if (kind == TResourceManager::kAnimation) {
         auto animated = CV50::TAnimatedSprite::Create(layer);
-        animated->SetTexture(resources->GetAnimTexture(key, false));
+        animated->SetTexture(resources->GetAnimTexture(key, false, namer));
         sprite = animated;
-    } else if (kind == TResourceManager::kPicture) {
-        sprite = CV50::TSprite::Create(layer, resources->GetTexture(key, false));
     } else {
-        CV50::qnWriteDbg("ERROR: " + user + " names the picture \"" + name + "\", which does not exist");
-        sprite = CV50::TSprite::Create(layer, nullptr);
+        sprite = CV50::TSprite::Create(layer, resources ? resources->GetTexture(key, false, namer) : nullptr);
     }
     sprite->SetVisible(false);
     return sprite;
@@ -48,10 +46,20 @@ std::unique_ptr<TBezierFunctionUnion> LoopingCurves(const char* file)
     return curves;
 }
 
-std::shared_ptr<CV50::TAnimatedTexture> Animation(const CV50::str& name, bool loadNow)
+std::shared_ptr<CV50::TAnimatedTexture> Animation(const CV50::str& name, bool loadNow, const CV50::str& namer)
 {
     TResourceManager* resources = TResourceManager::GetInstance();
-    return resources ? resources->GetAnimTexture(name, loadNow) : nullptr;
+    return resources ? resources->GetAnimTexture(name, loadNow, namer) : nullptr;
+}
+
+std::shared_ptr<CV50::TTexture> Picture(const TiXmlElement* element, const char* attribute, bool loadNow)
+{
+    return fx::Texture(kitchenXml::Text(element, attribute), loadNow, CV50::rangedNumber::Where(element, attribute));
+}
+
+std::shared_ptr<CV50::TAnimatedTexture> Animation(const TiXmlElement* element, const char* attribute, bool loadNow)
+{
+    return Animation(kitchenXml::Text(element, attribute), loadNow, CV50::rangedNumber::Where(element, attribute));
 }
 
 std::shared_ptr<CV50::TClock> GameClock()

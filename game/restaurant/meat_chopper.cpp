@@ -30,7 +30,7 @@ TLRMincedMeat::~TLRMincedMeat()
 void TLRMincedMeat::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
+    mSprite->SetTexture(kitchenArt::Animation(level, "texture", true));
     mName = kitchenXml::Text(level, "name");
     mProduct = kitchenXml::Product(level, "product");
     mCapacity = kitchenXml::Int(level, "capacity", contentNumber::kSmallCount);

@@ -150,7 +150,9 @@ void TEnvRollercoasterCar::Init(const TIni& ini)
     const std::vector<CV50::str> pictures = CarPictures(ini);
     if (!pictures.empty()) {
         const int chosen = cRandom::RandRange(0, int(pictures.size()) - 1);
-        mSprite->SetTexture(fx::Texture(pictures[size_t(chosen)], false));
+        const CV50::str namer =
+            CV50::str::getFormatted("%s: [CAR] texture%d", ini.GetFileName(), chosen + 1);
+        mSprite->SetTexture(fx::Texture(pictures[size_t(chosen)], false, namer));
     }
     mSprite->SetLayer(contentNumber::Int(ini, "CAR", "layer", contentNumber::kLayer));
 }

@@ -29,9 +29,8 @@ TLRSource::~TLRSource()
 void TLRSource::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    const CV50::str texture = kitchenXml::Text(level, "texture");
-    mSprite->SetTexture(fx::Texture(texture, true));
-    mHighlightSprite->SetTexture(fx::Texture(texture, false));
+    mSprite->SetTexture(kitchenArt::Picture(level, "texture", true));
+    mHighlightSprite->SetTexture(kitchenArt::Picture(level, "texture", false));
     mProduct = kitchenXml::Product(level, "product");
     mName = kitchenXml::Text(level, "name");
 }

@@ -57,9 +57,8 @@ TLRStation::~TLRStation()
 void TLRStation::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    const CV50::str texture = kitchenXml::Text(level, "texture");
-    mSprite->SetTexture(kitchenArt::Animation(texture, true));
-    mHighlightSprite->SetTexture(kitchenArt::Animation(texture, false));
+    mSprite->SetTexture(kitchenArt::Animation(level, "texture", true));
+    mHighlightSprite->SetTexture(kitchenArt::Animation(level, "texture", false));
     mName = kitchenXml::Text(level, "name");
     mAutorun = kitchenXml::Flag(level, "autorun");
     mWorks.clear();
@@ -78,7 +77,7 @@ void TLRStation::Init(const TiXmlElement* level, const TiXmlElement* root)
     mQualityLayer = kitchenXml::Layer(level, "quality_layer");
     mWorkSound = kitchenXml::Text(level, "work_sound");
     mReadySound = kitchenXml::Text(level, "ready_sound");
-    mProgress->SetTexture(fx::Texture(kitchenXml::Text(level, "texture_progress"), true));
+    mProgress->SetTexture(kitchenArt::Picture(level, "texture_progress", true));
     const CV50::TVec2 progress = kitchenXml::Vec2(level, "texture_progress_pos");
     mProgress->GetDrawSpec().mMatrix.m[2][0] = progress.x;
     mProgress->GetDrawSpec().mMatrix.m[2][1] = progress.y;

@@ -43,8 +43,8 @@ void TLRStove::Init(const TiXmlElement* level, const TiXmlElement* root)
     mRequest->Init(level, level);
     mPanOffset = kitchenXml::Vec2(root, "offset_pan");
     ReadSprites(root);
-    mPan->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_pan"), true));
-    mCoals->SetTexture(fx::Texture(kitchenXml::Text(root, "texture_coals"), true));
+    mPan->SetTexture(kitchenArt::Picture(root, "texture_pan", true));
+    mCoals->SetTexture(kitchenArt::Picture(root, "texture_coals", true));
     mCoals->SetVisible(true);
     mCoalsOffset = kitchenXml::Vec2(root, "offset_coals");
     const CV50::TVec2 coals = contentNumber::Vec2(root, "time_coals", contentNumber::kSeconds);

@@ -54,7 +54,7 @@ bool TLRTrashbin::IsPenalized(const TLROrder& order)
 void TLRTrashbin::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mSprite->SetTexture(kitchenArt::Animation(kitchenXml::Text(level, "texture"), true));
+    mSprite->SetTexture(kitchenArt::Animation(level, "texture", true));
     mName = kitchenXml::Text(level, "name");
 }
 

@@ -154,14 +154,22 @@ TEST_F(AssetLoadTest, SharesAndRegistersUnderTheAliases)
     EXPECT_TRUE(mCreated.empty());
 }
 
-TEST_F(AssetLoadTest, MissingFilesAreReportedUnlessQuiet)
+// A missing file is named once a run, however often it is asked for, with or without options;
+// a folder in its place is named as one.
+TEST_F(AssetLoadTest, MissingFilesAreReportedOnceUnlessQuiet)
 {
+    std::filesystem::create_directories(mRoot / "assets/ui/folder.png");
     AddFiles({});
     std::string out = AssetLoadStderrOf([&] { EXPECT_FALSE(Load("ui/none?mipmap", true)); });
     EXPECT_EQ(out, "");
-    out = AssetLoadStderrOf([&] { EXPECT_FALSE(Load("ui/none?mipmap")); });
-    EXPECT_EQ(out, "TAssetManager::LoadAsset: Failed to find assetName ui/none?mipmap with any standard "
-                   "extension (jpg/jp2/png/anm/xml/ogg/mod/p3d/dae)\n");
+    out = AssetLoadStderrOf([&] {
+        EXPECT_FALSE(Load("ui/none?mipmap"));
+        EXPECT_FALSE(Load("ui/none"));
+        EXPECT_FALSE(Load("ui/folder"));
+        EXPECT_FALSE(Load("ui/folder.png"));
+    });
+    EXPECT_EQ(out, "ERROR: asset \"ui/none\": missing or not opened\n"
+                   "ERROR: asset \"ui/folder\": is a folder, not a file\n");
 }
 
 TEST_F(AssetLoadTest, SelectorsPickAPartOfTheContainer)

@@ -67,7 +67,7 @@ TEST(AssetMap, AddingANameThatCannotLoad)
     // No platform facade, so no asset manager: nothing can load.
     TAssetMap map;
     std::string out = AssetMapStderrOf([&] { map.AddAsset(str("ui\\none.png"), nullptr, false); });
-    EXPECT_EQ(out, "TAssetMap::AddAsset: Error loading ui/none.png\n");
+    EXPECT_EQ(out, "ERROR: asset \"ui/none.png\": no asset manager loads it\n");
     out = AssetMapStderrOf([&] { map.AddAsset(str("ui/none.png"), nullptr, true); });
     EXPECT_EQ(out, "");
 }

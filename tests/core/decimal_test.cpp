@@ -138,7 +138,6 @@ TEST(WholeDecimalTest, AnIntIsTheNumberCutTowardsZeroWithinTheIntRange)
 TEST(WholeDecimalTest, ACommaLocaleChangesNoReading)
 {
     const CommaLocale comma;
-    if (!comma.Set())
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    ASSERT_TRUE(comma.Set()) << "no locale with a decimal comma is installed: tools/install-deps generates de_DE.UTF-8";
     ExpectTheTable();
 }

@@ -3,6 +3,8 @@
 // line naming the file, the element and the attribute and the number as written; numbers read
 // some other way held the same way; float casts that stay defined for any value.
 #include "fs/ranged_number.h"
+#include "core/platform.h"
+#include "platform/flash_host.h"
 #include "fs/xml.h"
 #include "script/script_test_support.h"
 
@@ -212,6 +214,46 @@ TEST(RangedNumberCastTest, ANumberReadElsewhereIsHeldAndNamedWhereItCameFrom)
               "ERROR: " + std::string(where.get_utf8()) + " is 1000, out of its range 0 to 100; 100 is used\n"
               "ERROR: " + std::string(where.get_utf8()) + " is -5, out of its range 0 to 100; the value is refused\n"
               "ERROR: hero.anm: frame x is 2147483647, out of its range 0 to 100; 100 is used\n");
+}
+
+// A setting of the configuration is read whole, as every number is: "12abc" is no number, never
+// 12. Read again each frame (the modelled video memory) or at each movie, a wrong value is named
+// once while its reader stands, and the reader keeps its fallback.
+TEST(RangedNumberSettingTest, ASettingIsReadWholeAndAWrongOneNamedOnce)
+{
+    constexpr sRange kBytes{0, 2147483647};
+    const struct {
+        const char* value;
+        int expected;
+        const char* fault; // after "ERROR: setting virtualvram ", or null for no line
+    } cases[] = {
+        {"", -1, nullptr}, // absent
+        {"54525952", 54525952, nullptr},
+        {" 1048576 ", 1048576, nullptr},
+        {"12abc", -1, "is \"12abc\", no number; the value is refused"},
+        {"0x100", -1, "is \"0x100\", no number; the value is refused"},
+        {"-5", -1, "is -5, out of its range 0 to 2147483647; the value is refused"},
+    };
+    const CV50::str key(CV50::TPlatform::kVirtualVRAM);
+    const CV50::str before = CV50::TPlatform::GetConfig(key);
+    for (const auto& c : cases) {
+        CV50::TPlatform::SetConfig(key, CV50::str(c.value));
+        scripttest::TDebugCapture debug;
+        std::set<CV50::str> named;
+        EXPECT_EQ(SettingInt(CV50::TPlatform::kVirtualVRAM, kBytes, -1, named), c.expected) << c.value;
+        EXPECT_EQ(SettingInt(CV50::TPlatform::kVirtualVRAM, kBytes, -1, named), c.expected) << c.value;
+        EXPECT_EQ(debug.Take(), c.fault ? "ERROR: setting virtualvram " + std::string(c.fault) + "\n" : "") << c.value;
+    }
+    CV50::TPlatform::SetConfig(key, before);
+
+    // The movie host's version setting: named once over its starts, and no version it asks for.
+    CV50::TPlatform::SetConfig(CV50::str("flashmajorversion"), CV50::str("12abc"));
+    scripttest::TDebugCapture debug;
+    CV50::TFlashHost host{CV50::str("movie.swf")};
+    EXPECT_FALSE(host.Start(false, false, false));
+    EXPECT_FALSE(host.Start(false, true, false));
+    EXPECT_EQ(debug.Take(), "ERROR: setting flashmajorversion is \"12abc\", no number; the value is refused\n");
+    CV50::TPlatform::SetConfig(CV50::str("flashmajorversion"), CV50::str());
 }
 
 } // namespace

@@ -608,6 +608,57 @@ TEST_F(PrefsDBTest, ADamagedFileIsNeverOverwrittenByALaterOne)
     EXPECT_EQ(fstest::ReadBytes(mRoot / "user" / "prefsdb.dat.damaged1"), "second damage");
 }
 
+// A file kept in write-ahead-log mode by a program that stopped without closing it, whose first
+// page was then damaged: what it committed last lives in its log. Set aside, the file takes its
+// log, unchanged, and the log's index with it: once its header is mended the copy holds every
+// row again. (Closed as SQLite closes a file, the log would be checkpointed and deleted; left
+// beside the new, empty file, SQLite would delete it.)
+TEST_F(PrefsDBTest, ADamagedFileIsSetAsideWithItsLogAndIndex)
+{
+    namespace fs = std::filesystem;
+    const fs::path made = mRoot / "made.dat";
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(made.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                           "CREATE TABLE scores(name TEXT); INSERT INTO scores VALUES('in the log');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // The three files as the stopped program left them, the log not checkpointed.
+    std::map<std::string, std::string> before;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        ASSERT_TRUE(fs::exists(made.string() + suffix)) << suffix;
+        before[suffix] = fstest::ReadBytes(made.string() + suffix);
+    }
+    sqlite3_close(writer);
+    const std::string header = before[""].substr(0, 16);
+    before[""].replace(0, 16, std::string(16, 'x'));
+    for (const auto& [suffix, bytes] : before)
+        fstest::WriteBytes(DbPath().string() + suffix, bytes);
+
+    testing::internal::CaptureStderr();
+    TPrefsDB(true).SetInt(str("v"), 1, TPrefsDB::kGlobal, true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: preferences database is damaged or not ours; it is set aside and a new one started\n");
+
+    const fs::path aside = mRoot / "user" / "prefsdb.dat.damaged";
+    EXPECT_TRUE(fstest::ReadBytes(aside) == before[""]);
+    EXPECT_TRUE(fstest::ReadBytes(aside.string() + "-wal") == before["-wal"]) << "the log went with the file";
+    EXPECT_TRUE(fs::exists(aside.string() + "-shm")) << "the log's index went with the file";
+    std::string mended = before[""];
+    mended.replace(0, 16, header);
+    fstest::WriteBytes(aside, mended);
+    sqlite3* copy = nullptr;
+    ASSERT_EQ(sqlite3_open(aside.c_str(), &copy), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(copy, "SELECT name FROM scores", -1, &rows, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(rows), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)), "in the log");
+    sqlite3_finalize(rows);
+    sqlite3_close(copy);
+    EXPECT_EQ(TPrefsDB(true).GetInt(str("v"), 0, TPrefsDB::kGlobal), 1) << "the new file works";
+}
+
 TEST_F(PrefsDBTest, AFileInUseByAnotherCopyKeepsTheSecondCopysValuesInMemory)
 {
     TPrefsDB first(true);

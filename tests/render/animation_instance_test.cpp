@@ -73,7 +73,8 @@ TEST(KeyFramedAnimation, FrameTimesNamesAndDuration)
                              Action(kKeyJump, "0"), Action(kKeyJump, "start"), Action(kKeyComment, "", "start"),
                              Action(kKeyJump, "7"), Action(kKeyJump, "nowhere")});
     });
-    EXPECT_EQ(log, "Frame name not found: nowhere\n");
+    EXPECT_EQ(log, "ERROR: Timeline t jumps to \"nowhere\", neither a key frame's number nor its name; it jumps to "
+                   "key frame 0\n");
     // 100 + the hold at the default 40; the pause and the actions add nothing.
     EXPECT_FLOAT_EQ(timeline->GetDuration(), 0.14f);
     const auto& keys = timeline->GetKeyFrames();
@@ -100,6 +101,34 @@ TEST(KeyFramedAnimation, FrameTimesNamesAndDuration)
     EXPECT_FLOAT_EQ(eight->GetDuration(), 0.8f);
     EXPECT_TRUE(eight->IsKindOf(T2dAnimation::ClassId()));
     EXPECT_TRUE(eight->GetCast<T2dAnimation>());
+}
+
+// A jump's key frame is its argument's number read whole, as every number is read, else the key
+// frame of that name: "2nd" and "12abc" are names, never key frames 2 and 12.
+TEST(KeyFramedAnimation, AJumpsNumberIsReadWholeAndAnythingElseIsAName)
+{
+    const struct {
+        const char* argument;
+        const char* processed; // the argument once the timeline is processed
+        const char* line;      // what processing writes
+    } cases[] = {
+        {"3", "3", ""},
+        {" 3 ", " 3 ", ""},
+        {"2nd", "1;2nd", ""},
+        {"12abc", "0;12abc", "ERROR: Timeline t jumps to \"12abc\", neither a key frame's number nor its name; it "
+                             "jumps to key frame 0\n"},
+        {"0x1", "0;0x1", "ERROR: Timeline t jumps to \"0x1\", neither a key frame's number nor its name; it jumps "
+                         "to key frame 0\n"},
+    };
+    for (const auto& c : cases) {
+        std::shared_ptr<TKeyFramedAnimation> timeline;
+        const std::string log = rendertest::RenderLogOf([&] {
+            timeline = Timeline(
+                {Show(0, 100), Action(kKeyHold, "", "2nd"), Show(2, 100), Show(3, 100), Action(kKeyJump, c.argument)});
+        });
+        EXPECT_EQ(log, c.line) << c.argument;
+        EXPECT_EQ(timeline->GetKeyFrames()[4].mArgument, str(c.processed)) << c.argument;
+    }
 }
 
 TEST(ContainerFile, NamesSplitAtTheLastAngleBrackets)

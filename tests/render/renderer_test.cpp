@@ -107,6 +107,45 @@ TEST_F(RendererTest, APassCanBeginOnlyWithAContextOutsideFramesAndPasses)
     EXPECT_TRUE(mRenderer->CanBeginPass());
 }
 
+// The options' values are read whole, as every number is: "12abc" is no number, never 12. One
+// line names the option, and it keeps the value it had.
+TEST_F(RendererTest, OptionValuesAreReadWholeAndAWrongOneKeepsTheOption)
+{
+    TRendererData& data = *mRenderer->GetData();
+    const int width = data.mScreenWidth, height = data.mScreenHeight;
+    const auto value = [&](const std::string& name) {
+        return name == "width" ? data.mScreenWidth
+               : name == "height" ? data.mScreenHeight
+               : name == "fps"    ? int(data.mFrameRate)
+                                  : int(data.mNullGraphics);
+    };
+    const struct {
+        const char* name;
+        const char* value;
+        int expected;
+        const char* fault; // after "ERROR: renderer option <name> ", or null for no line
+    } cases[] = {
+        {"width", "800", 800, nullptr},
+        {"width", "12abc", 800, "is \"12abc\", no number; the value is refused"},
+        {"height", " 600 ", 600, nullptr},
+        {"height", "1e9", 600, "is 1e9, out of its range 0 to 65536; the value is refused"},
+        {"fps", "0", 0, nullptr},
+        {"fps", "1x", 0, "is \"1x\", no number; the value is refused"},
+        {"gfxnull", "1", 1, nullptr},
+        {"gfxnull", "0x0", 1, "is \"0x0\", no number; the value is refused"},
+        {"gfxnull", "0", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string log = RenderLogOf([&] { mRenderer->SetOption(str(c.name), str(c.value)); });
+        EXPECT_EQ(value(c.name), c.expected) << c.name << " " << c.value;
+        EXPECT_EQ(log, c.fault ? "ERROR: renderer option " + std::string(c.name) + " " + c.fault + "\n" : "")
+            << c.name << " " << c.value;
+    }
+    mRenderer->SetOption(str("width"), str(std::to_string(width).c_str()));
+    mRenderer->SetOption(str("height"), str(std::to_string(height).c_str()));
+    mRenderer->SetOption(str("fps"), str("1"));
+}
+
 TEST_F(RendererTest, ViewportAndClippingStacksKeepTheirBase)
 {
     // The fixture set the viewport on an empty stack and pushed one clipping rectangle.

@@ -113,7 +113,9 @@ TEST_F(SoundAssetTest, BadFilesFailOnceAndPlayNothing)
         EXPECT_EQ(sound->Play(), nullptr);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << log;
-        EXPECT_NE(log.find("ERROR: TSound Loader: No valid sound file found: sounds/"), std::string::npos) << log;
+        EXPECT_NE(log.find("ERROR: sound \"" + std::string(name) + "\": holds no Ogg Vorbis sound, or is cut short"),
+                  std::string::npos)
+            << log;
         EXPECT_EQ(sound->GetLoadState(), TAsset::kFailed);
         EXPECT_EQ(sound->GetSoundLength(), 0.0f);
         EXPECT_EQ(sound->Play(), nullptr);

@@ -62,8 +62,14 @@ int Pass(sqlite3_file* file, Args... args)
     return (Real(file)->pMethods->*Method)(Real(file), args...);
 }
 
+// The barrier returns nothing, so it has no Pass of its own.
+void ShmBarrier(sqlite3_file* file)
+{
+    Real(file)->pMethods->xShmBarrier(Real(file));
+}
+
 const sqlite3_io_methods kMethods = {
-    1,
+    2,
     &Pass<&sqlite3_io_methods::xClose>,
     &Pass<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
     &Write,
@@ -76,11 +82,12 @@ const sqlite3_io_methods kMethods = {
     &Pass<&sqlite3_io_methods::xFileControl, int, void*>,
     &Pass<&sqlite3_io_methods::xSectorSize>,
     &Pass<&sqlite3_io_methods::xDeviceCharacteristics>,
-    // Version 1: no shared memory, no memory mapping.
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    // Version 2: the shared memory of a write-ahead log, as the default VFS keeps it; no memory
+    // mapping.
+    &Pass<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
+    &Pass<&sqlite3_io_methods::xShmLock, int, int, int>,
+    &ShmBarrier,
+    &Pass<&sqlite3_io_methods::xShmUnmap, int>,
     nullptr,
     nullptr,
 };

@@ -159,6 +159,24 @@ TEST_F(WindowAnimationScriptTest, JumpToByIndexAndNameAndPauseFromLua)
     auto skipping = Play(Timeline({Lua("GotoFrame(2)"), Show(1, 100), Show(2, 100)}));
     EXPECT_EQ(At(*skipping, 0), 2);
 
+    // The number is read whole: "1x" is a name, never key frame 1; a name no key frame has is
+    // named once, and the instance stops there.
+    mClock->SetTime(0);
+    auto named = Play(Timeline({Lua("thisAnim.jumpto = '1x'"), Show(1, 100), Show(2, 100, "1x")}));
+    EXPECT_EQ(At(*named, 0), 2);
+    mClock->SetTime(0);
+    auto nowhere = Play(Timeline({Lua("thisAnim.jumpto = '1x'"), Show(1, 100), Show(2, 100)}));
+    testing::internal::CaptureStderr();
+    At(*nowhere, 0);
+    At(*nowhere, 100);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("ERROR: Animation "), 0u) << log;
+    EXPECT_NE(log.find("<t>: jumpto \"1x\" is neither a key frame's number nor its name; it stops there\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("ERROR:"), log.rfind("ERROR:")) << log;
+    EXPECT_NE(nowhere->GetCurrentFrame(), 1);
+
     // A delay of -1 pauses there; the first update after resuming goes on with the next key
     // frame.
     mClock->SetTime(0);

@@ -151,7 +151,8 @@ TEST_F(AudioTest, AnEffectWithoutItsFileIsSkippedAndItsPendingPlaysAreUsedUp)
 {
     scripttest::TDebugCapture debug;
     Assemble();
-    EXPECT_NE(debug.Take().find("ERROR: The sound effect audio/sfx/missing.ogg has no sound file."), std::string::npos);
+    const std::string log = debug.Take();
+    EXPECT_NE(log.find("sound \"audio/sfx/missing.ogg\": missing or not opened\n"), std::string::npos) << log;
     TExtendedSound& missing = Effect("audio/sfx/missing.ogg");
     Frame(0);
     mAudio->PlaySoundW(str("audio/sfx/missing.ogg"));
@@ -262,7 +263,8 @@ TEST_F(AudioTest, WorldMusicStartsOnceAndAnotherTrackBetweenRestartsIt)
     scripttest::TDebugCapture debug;
     Assemble();
     // The menu's music is missing: an error at start-up, and its start is silent.
-    EXPECT_NE(debug.Take().find("ERROR: The music audio/music/mainmenumusic.ogg is missing"), std::string::npos);
+    EXPECT_NE(debug.Take().find("ERROR: sound \"audio/music/mainmenumusic.ogg\": missing or not opened"),
+              std::string::npos);
     TMusicPlayer& player = mAudio->GetMusicPlayer();
     mAudio->PlayMenuMusic();
     EXPECT_EQ(player.GetMusic(), nullptr);

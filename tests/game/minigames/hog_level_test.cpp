@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -235,11 +236,20 @@ TEST_F(HogLevelTest, DataThatCannotRunGivesARunWithoutSets)
     const std::string noDishSize = dishSize("0");
     // No number: its reader's line alone names it.
     const std::string unreadDishSize = dishSize("1,5");
-    // What a sound level's start writes in this scratch folder (the music it lacks, its tutorial).
-    const size_t soundStart = scripttest::ErrorLinesWhile([this] {
-        Start();
-        mRunner.reset();
-    });
+    // What a sound level's start writes in this scratch folder (its tutorial; the music and the
+    // pictures it lacks are named once a run, so those are not counted).
+    const auto startLines = [](const std::string& log) {
+        size_t count = 0;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+            count += line.rfind("ERROR: ", 0) == 0 && line.find("sound \"") == std::string::npos &&
+                     line.find("picture \"") == std::string::npos;
+        return count;
+    };
+    scripttest::TDebugCapture start;
+    Start();
+    mRunner.reset();
+    const size_t soundStart = startLines(start.Take());
     for (const Case& c : {Case{"points_for_sub 0", noDishSize.c_str(), "\"points_for_sub\""},
                           Case{"points_for_sub 1,5", unreadDishSize.c_str(), "minigame points_for_sub is \"1,5\", no number"},
                           Case{"no level file", nullptr, "level_default.xml"}}) {
@@ -253,7 +263,7 @@ TEST_F(HogLevelTest, DataThatCannotRunGivesARunWithoutSets)
         EXPECT_NE(log.find("ERROR: "), std::string::npos) << log;
         EXPECT_NE(log.find(c.error), std::string::npos) << log;
         if (c.file)
-            EXPECT_EQ(scripttest::CountErrorLines(log), soundStart + 1) << "one line: " << log;
+            EXPECT_EQ(startLines(log), soundStart + 1) << "one line: " << log;
         EXPECT_FALSE(level.IsPlayable());
         EXPECT_TRUE(level.GetObjects().empty());
         EXPECT_TRUE(mRunner->RunToEnd(60 * 60));

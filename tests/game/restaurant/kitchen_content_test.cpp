@@ -89,7 +89,7 @@ TEST_F(KitchenContentTest, LogRideBuildsItsCratesAndStovesFromItsFiles)
     }
     const std::string log = debug.Take();
     for (const char* file : {"o_potato", "o_meat", "o_breadbin", "o_ice", "o_dessert", "o_snack_bottom", "o_souse",
-                             "o_stove", "o_granny", "o_primus", "items.xml", "names the picture"})
+                             "o_stove", "o_granny", "o_primus", "items.xml", "picture \""})
         EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
 }
 
@@ -188,7 +188,7 @@ TEST_P(WorldKitchenContentTest, BuildsItsKitchenFromItsFiles)
     std::istringstream lines(debug.Take());
     for (std::string line; std::getline(lines, line);)
         if (line.find("ERROR: ") != std::string::npos &&
-            (line.find("config/") != std::string::npos || line.find("names the picture") != std::string::npos) &&
+            (line.find("config/") != std::string::npos || line.find("picture \"") != std::string::npos) &&
             line.find("o_granny") == std::string::npos && line.find("o_primus") == std::string::npos &&
             line.find("config/levels/") == std::string::npos)
             mine += line + "\n";
@@ -256,7 +256,7 @@ TEST_F(GranniesContentTest, TheSimpleGranniesSetASaladOnTheirPlaces)
         EXPECT_EQ(granny->GetPlaces()[0].object->GetProductType(), kProductSaladGreen);
         EXPECT_TRUE(granny->GetPlaces()[0].object->IsFresh());
         const std::string log = debug.Take();
-        for (const char* file : {"o_granny", "names the picture", "not found: restaurants"})
+        for (const char* file : {"o_granny", "picture \"", "asset \"restaurants"})
             EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
     }
 }
@@ -279,7 +279,7 @@ TEST_F(GranniesContentTest, TheJuiceGrannyLeavesAJuiceInHerBlender)
     EXPECT_EQ(blender.GetProductType(), kProductOrangeJuice);
     EXPECT_TRUE(blender.IsFresh());
     const std::string log = debug.Take();
-    for (const char* file : {"o_granny", "names the picture", "not found: restaurants"})
+    for (const char* file : {"o_granny", "picture \"", "asset \"restaurants"})
         EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
 }
 
@@ -299,6 +299,6 @@ TEST_F(GranniesContentTest, TheGoldMinesGrannyCooksTheBeansOnHerBurners)
     EXPECT_TRUE(granny->GetOrderButtons()[1].trigger->Active()) << "the second beans bought";
     EXPECT_TRUE(granny->GetBurners()[0].primus->IsRawType(kProductBeans2Raw));
     const std::string log = debug.Take();
-    for (const char* file : {"o_granny", "o_primus", "names the picture", "not found: restaurants"})
+    for (const char* file : {"o_granny", "o_primus", "picture \"", "asset \"restaurants"})
         EXPECT_EQ(log.find(file), std::string::npos) << file << " in\n" << log;
 }

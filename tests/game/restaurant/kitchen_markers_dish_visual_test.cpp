@@ -108,6 +108,7 @@ TEST_F(MarkersTest, MarksAppearLastToFirstKeepingTheFirstNumber)
 // or a mark's offset far off the screen is named and held to the coordinates' range.
 TEST_F(MarkersTest, ACountLayerOrPositionBeyondItsRangeIsNamedOnceAndRefusedOrHeld)
 {
+    AddPicture("restaurants/pointer", 30, 24);
     Runner();
     TElement xml;
     const struct {
@@ -317,7 +318,9 @@ TEST_F(DishVisualTest, MissingPicturesAndMarksAreReportedAndDrawNothing)
     TLRDishVisual dish(mItems.document.RootElement());
     TLRDishVisual withoutFile; // the fixture world has no items.xml
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: items.xml item cutlet names the picture \"restaurants/items/nowhere\""), std::string::npos)
+    EXPECT_NE(log.find("ERROR: config/log_ride/items.xml: item \"cutlet\": picture \"restaurants/items/nowhere\": missing "
+                       "or not opened\n"),
+              std::string::npos)
         << log;
     EXPECT_NE(log.find("ERROR: items.xml has no plate"), std::string::npos) << log;
     EXPECT_NE(log.find("ERROR: config/log_ride/items.xml is missing"), std::string::npos) << log;

@@ -193,13 +193,14 @@ namespace kitchentest {
 TEST_F(RollercoasterTest, EveryWorldsShippedRollercoasterSendsItsCars)
 {
     const char* const kWorlds[] = {"pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine"};
-    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets/config";
+    const std::filesystem::path built = std::filesystem::path(FRYHAVEN_RESOURCES) / "assets";
     for (const char* world : kWorlds) {
-        const std::string ini = std::string(world) + "/rollercoaster.ini";
-        const std::string curves = std::string("curves/rollercoaster_") + world + ".xml";
-        for (const std::string& file : {ini, curves}) {
-            std::filesystem::create_directories((mRoot / "resources/assets/config" / file).parent_path());
-            std::filesystem::copy_file(built / file, mRoot / "resources/assets/config" / file,
+        const std::string ini = std::string("config/") + world + "/rollercoaster.ini";
+        const std::string curves = std::string("config/curves/rollercoaster_") + world + ".xml";
+        const std::string car = std::string("restaurants/") + world + "/coaster_car.png";
+        for (const std::string& file : {ini, curves, car}) {
+            std::filesystem::create_directories((mRoot / "resources/assets" / file).parent_path());
+            std::filesystem::copy_file(built / file, mRoot / "resources/assets" / file,
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }

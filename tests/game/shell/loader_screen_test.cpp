@@ -274,7 +274,6 @@ TEST_F(LoaderScreenTest, BadContentAndLoadPartsWithoutAScreenAreReported)
         widths.push_back(FilledWidth(Frame()));
     const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("ERROR: XML file map/bad_doc.xml"), std::string::npos) << output;
-    EXPECT_NE(output.find("map/bad.png"), std::string::npos) << output;
     EXPECT_NE(output.find("scripts/hiscore.lua"), std::string::npos) << output;
     EXPECT_GT(widths.back(), 340) << "loading still reaches 100 %";
     EXPECT_EQ(TUtils::GetInstance()->GetLoadPart(), TUtils::kNoLoadPart);
@@ -286,6 +285,11 @@ TEST_F(LoaderScreenTest, BadContentAndLoadPartsWithoutAScreenAreReported)
     for (int frame = 0; frame < 10; ++frame)
         Frame();
     const std::string none = testing::internal::GetCapturedStderr();
+    // The broken picture was loaded for the screen that is left, and nothing asked for it: it is
+    // named as that screen is left, once.
+    EXPECT_EQ(output.find("map/bad\""), std::string::npos) << output;
+    EXPECT_NE(none.find("ERROR: picture \"map/bad\": not a PNG file"), std::string::npos) << none;
+    EXPECT_EQ(none.find("map/bad\""), none.rfind("map/bad\"")) << none;
     EXPECT_NE(none.find("ERROR: Load part 42 has no screen to start."), std::string::npos) << none;
     EXPECT_EQ(none.find("ERROR: Load part 42", none.find("ERROR: Load part 42") + 1), std::string::npos)
         << "reported once";
