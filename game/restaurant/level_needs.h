@@ -70,7 +70,8 @@ const TiXmlElement* Find(const sNeed& need, const CV50::str& file, const TiXmlEl
 void Fault(const CV50::str& file, const CV50::str& element, const CV50::str& problem);
 
 // The level start's record while the level is built: the builders' faults are kept here, not
-// written, so a level is refused in one line however many seats or guests meet one fault.
+// written, so a level is refused in one line however many seats or guests meet one fault
+// (BuildJudged keeps one while it builds).
 class TBuild : public Singleton<TBuild> {
 public:
     // The refusal: "ERROR: <file>: level <n>: <element>: <problem>" of the first fault, the level
@@ -84,5 +85,18 @@ private:
     CV50::str mElement;
     CV50::str mProblem;
 };
+
+// Every level start's judgement: the level made by make (into level) while a TBuild keeps what
+// its builders miss, then its first order that its guests may place and its kitchen cannot make
+// (the level's CheckOrders); the refusal of the built level, or an empty text.
+template <class TLevelPtr, class TMake>
+CV50::str BuildJudged(TLevelPtr& level, TMake make)
+{
+    TBuild build;
+    level = make();
+    if (level)
+        level->CheckOrders();
+    return build.Problem();
+}
 
 } // namespace levelNeeds
