@@ -11,6 +11,7 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "pirate/record.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
@@ -31,7 +32,7 @@ CV50::str WorldPicture(const char* name)
 
 std::unique_ptr<TPSCook> TPSCook::Create()
 {
-    const TiXmlElement* cook = PSConfig::Child(kFile, levelSources::kShipCentre.mRoot, CV50::str("cook"));
+    const TiXmlElement* cook = levelNeeds::Element(levelNeeds::kShipCook);
     return cook ? std::make_unique<TPSCook>(cook) : nullptr;
 }
 

@@ -103,7 +103,7 @@ void TPSCustomerQueue::ForEachOrder(int dayDish, const TOrderVisit& visit) const
 {
     const auto codeOrder = [&](const sCustomerInfo& entry, int order) {
         const int code = entry.order[order];
-        visit(EntryElement(entry) + CV50::str::getFormatted("/order_%d", order + 1), CV50::str::getFormatted("order %d", code),
+        visit(EntryElement(entry, order + 1), CV50::str::getFormatted("order %d", code),
               GetItem(code));
     };
     for (const sCustomerInfo& entry : mSchedule) {
@@ -115,7 +115,7 @@ void TPSCustomerQueue::ForEachOrder(int dayDish, const TOrderVisit& visit) const
             continue;
         codeOrder(entry, order);
         if (entry.order[4] == 1)
-            visit(EntryElement(entry) + "/order_5", CV50::str("the dessert"), PSCode::kDessert);
+            visit(EntryElement(entry, 5), CV50::str("the dessert"), PSCode::kDessert);
         for (int draw = 0; entry.type == TPSCustomer::kBig && draw < TPSCustomer::kSecondOrders; ++draw)
             visit(EntryElement(entry), CV50::str("a second order"), TPSCustomer::SecondOrder(draw));
     }

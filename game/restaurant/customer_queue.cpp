@@ -107,7 +107,7 @@ void TLRCustomerQueue::ForEachOrder(const TLROrder* dayDish, const TOrderVisit& 
     const int world = QueueWorld();
     const auto codeOrder = [&](const sCustomerInfo& entry, int order) {
         const int code = entry.order[order];
-        visit(EntryElement(entry) + CV50::str::getFormatted("/order_%d", order + 1), CV50::str::getFormatted("order %d", code),
+        visit(EntryElement(entry, order + 1), CV50::str::getFormatted("order %d", code),
               orderCodes::CustomerOrder(world, code));
     };
     // A group's members are of its first guest's kind, as they come.
@@ -127,7 +127,7 @@ void TLRCustomerQueue::ForEachOrder(const TLROrder* dayDish, const TOrderVisit& 
             continue;
         codeOrder(entry, order);
         if (entry.order[4] != 0)
-            visit(EntryElement(entry) + "/order_5", CV50::str("the dessert"),
+            visit(EntryElement(entry, 5), CV50::str("the dessert"),
                   TLROrder(kProductDessert, kProductNone, kProductNone, kProductNone, kProductNone));
         for (int draw = 0; OrdersAgain(kind) && draw < kSecondOrders; ++draw) {
             const int code = SecondOrderCode(world, draw);

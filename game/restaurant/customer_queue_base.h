@@ -235,10 +235,12 @@ protected:
         for (int place = 1; root && place <= places; ++place)
             levelNeeds::Find(levelNeeds::kLinePlace, file, root, CV50::str(), CV50::str(), place);
     }
-    // The entry's element below the level element, "line<l>/customer<k>".
-    static CV50::str EntryElement(const sCustomerInfo& entry)
+    // The entry's element below the level element, "line<l>/customer<k>", and with an order (1 to
+    // 5) that order's attribute, ".../order_<order>".
+    static CV50::str EntryElement(const sCustomerInfo& entry, int order = 0)
     {
-        return CV50::str::getFormatted("line%d/customer%d", entry.fileLine, entry.fileNumber);
+        const CV50::str element = CV50::str::getFormatted("line%d/customer%d", entry.fileLine, entry.fileNumber);
+        return order ? element + CV50::str::getFormatted("/order_%d", order) : element;
     }
     // The guest's order: the first of order_1 to order_3 written (its index), or -1 for none.
     static int FirstOrder(const sCustomerInfo& entry)
