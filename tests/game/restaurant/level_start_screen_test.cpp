@@ -609,33 +609,42 @@ TEST_F(MiniGameRefusalTest, TheNextLevelsBrokenKitchenIsRefusedBeforeItsMiniGame
     EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 13u);
 }
 
-// The same on the ship, won at its fourth level: a guest of the fifth orders a dish whose centre
-// item no supply orders from the cook.
-TEST_F(MiniGameRefusalTest, TheShipsNextLevelsUnmakeableOrderIsRefusedBeforeItsMiniGame)
+// The ship's fourth level, won (going on without its shop to the mini-game before the fifth) or
+// restarted (through its mini-game): a guest of the level the mini-game leads to orders a dish
+// whose centre item no supply orders from the cook, and the level is refused before the mini-game.
+struct ShipWay {
+    const char* name;
+    bool won;
+    const char* level; // the level the mini-game leads to, whose first guest orders the dish
+    const char* shop;  // the shop's own line before the refusal, when the story went past it
+    unsigned current;
+};
+
+const ShipWay kShipWays[] = {
+    {"won", true, "level5", "config/pirate_ship/shop.xml", 5},
+    {"restarted", false, "level4", nullptr, 4},
+};
+
+class ShipMiniGameRefusalTest : public MiniGameRefusalTest, public ::testing::WithParamInterface<ShipWay> {};
+
+TEST_P(ShipMiniGameRefusalTest, TheLevelAfterTheMiniGameIsJudgedAsBuiltBeforeIt)
 {
+    const ShipWay& way = GetParam();
     ASSERT_TRUE(OpenFromTheMap(4, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
     PlayTheShip();
-    HeldFirstGuest("level5").SetAttribute("order_1", "8");
-    WinTheLevel([this] { return PSWin(); });
-    const std::string output = Refusal([this] { Run("PS_HideWinPanel()"); });
-    ExpectRefusedBeforeTheMiniGame(output, "config/pirate_ship/shop.xml",
-                                   "ERROR: config/levels/pack1.xml: level 5: level5/line1/customer1/order_1: order 8 (item "
-                                   "200100) cannot be made: nothing built gives part 200000");
-    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 5u);
+    HeldFirstGuest(way.level).SetAttribute("order_1", "8");
+    if (way.won)
+        WinTheLevel([this] { return PSWin(); });
+    const std::string output = Refusal([this, &way] { Run(way.won ? "PS_HideWinPanel()" : "PS_ResetLevel(false)"); });
+    ExpectRefusedBeforeTheMiniGame(output, way.shop,
+                                   "ERROR: config/levels/pack1.xml: level " + std::to_string(way.current) + ": " + way.level +
+                                       "/line1/customer1/order_1: order 8 (item 200100) cannot be made: nothing built "
+                                       "gives part 200000");
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), way.current);
 }
 
-// A restart of the ship's fourth level goes through its mini-game: the level as it would be built
-// again is judged first.
-TEST_F(MiniGameRefusalTest, TheShipsRestartIsJudgedAsBuiltBeforeItsMiniGame)
-{
-    ASSERT_TRUE(OpenFromTheMap(4, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
-    PlayTheShip();
-    HeldFirstGuest("level4").SetAttribute("order_1", "8");
-    const std::string output = Refusal([this] { Run("PS_ResetLevel(false)"); });
-    ExpectRefusedBeforeTheMiniGame(output, nullptr,
-                                   "ERROR: config/levels/pack1.xml: level 4: level4/line1/customer1/order_1: order 8 (item "
-                                   "200100) cannot be made: nothing built gives part 200000");
-}
+INSTANTIATE_TEST_SUITE_P(Ways, ShipMiniGameRefusalTest, ::testing::ValuesIn(kShipWays),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ShopFileTest : public LevelRefusalTest {
 protected:
