@@ -49,12 +49,13 @@ public:
     }
 
 private:
-    // The heroine's way with the object: a trigger gives nothing itself (its cook serves it).
+    // The heroine's way with the object.
     void Add(const TLRObject& object, const std::list<TLRObject*>& objects)
     {
         if (const auto* cook = dynamic_cast<const iLRCook*>(&object)) {
             cook->Serves(mGiven);
         } else if (object.IsObjectID(kObjectTrigger)) {
+            return; // an order button gives nothing itself: its cook serves what it takes
         } else if (object.IsObjectID(kObjectStation)) {
             if (const auto* station = dynamic_cast<const TLRStation*>(&object))
                 Cooks(*station, mGiven);
