@@ -61,6 +61,10 @@ WORLD_OBJECTS = {
     6: (("o_egg", "garnishprod1"), ("o_meat", "meatprod1"), ("o_breadbin", 1)),
 }
 
+# What the heroine's hands make of two products whatever the recipes say: raw diced pork held
+# alone takes a skewer and becomes a raw kebab (TLRCookingManager::checkSkewer).
+HANDS_MAKE = {("diced_pork_raw", "skewer"): "kebab_raw"}
+
 # Where the heroine starts, and the apprentice's home and her cell off the screen.
 HEROINE_START = {4: (26, 15)}
 HEROINE_START_ELSEWHERE = (23, 15)
@@ -201,6 +205,10 @@ class WorldKitchen:
         changed = True
         while changed:
             changed = False
+            for (held, taken), product in HANDS_MAKE.items():
+                if product not in offered and held in offered and (carried is None or held in carried) and taken in offered:
+                    offered.add(product)
+                    changed = True
             for raw, product in works + burner_works:
                 at_hand = raw in offered and (carried is None or raw in carried)
                 if product and product not in offered and (raw in (None, "none") or at_hand or

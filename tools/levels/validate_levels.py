@@ -511,6 +511,7 @@ class LevelValidator:
                 if element.tag == "work":
                     offered.add(element.get("product"))
                     cooked.append((name, element.get("raw")))
+        offered |= {made for (held, taken), made in kitchen.HANDS_MAKE.items() if {held, taken} <= offered}
         for name, raw in cooked:
             if raw and raw != "none" and raw not in offered:
                 self.error(f"config/{kitchen.WORLDS[world_kitchen.world]}/{name}.xml", None, "work",
