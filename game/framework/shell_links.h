@@ -1,8 +1,10 @@
 // The few things the framework asks of the game above it: the player's progress, the edition the
-// game runs as, the metrics screen timers and the worlds' order codes. The game fills them at
-// start-up; while one is not filled the framework behaves as if there were no player data, the
-// standard edition runs, metrics are off and no order code can be checked (so no level starts).
+// game runs as, the metrics screen timers, the worlds' order codes and the judgement of a level
+// as built. The game fills them at start-up; while one is not filled the framework behaves as if
+// there were no player data, the standard edition runs, metrics are off, no order code can be
+// checked (so no level starts) and a level is judged as built only at its own start.
 #pragma once
+#include "core/str.h"
 
 // The player data as the framework reads it.
 class IPlayerProgress {
@@ -50,6 +52,10 @@ public:
     // Whether a code is an order of a world (1 to 6), as the level files use the codes.
     using TOrderCheck = bool (*)(int world, int code);
     static void SetOrderCheck(TOrderCheck isOrderOfWorld) { sOrderCheck = isOrderOfWorld; }
+    // The refusal the player data's current level gets once built, as its start builds it in its
+    // world's family, judged and taken down again; an empty text when it can be played.
+    using TBuiltCheck = CV50::str (*)();
+    static void SetBuiltCheck(TBuiltCheck check) { sBuiltCheck = check; }
 
     // Null while the player data does not exist.
     static const IPlayerProgress* Player()
@@ -61,10 +67,13 @@ public:
     static IMetricsTimers* Metrics() { return sMetrics; }
     // Null while none is installed: then no order is known.
     static TOrderCheck OrderCheck() { return sOrderCheck; }
+    // Null while none is installed.
+    static TBuiltCheck BuiltCheck() { return sBuiltCheck; }
 
 private:
     static inline IPlayerProgress* sProgress = nullptr;
     static inline IEditionCheck* sEdition = nullptr;
     static inline IMetricsTimers* sMetrics = nullptr;
     static inline TOrderCheck sOrderCheck = nullptr;
+    static inline TBuiltCheck sBuiltCheck = nullptr;
 };

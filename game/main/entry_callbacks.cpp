@@ -4,6 +4,7 @@
 
 #include "framework/shell_links.h"
 #include "framework/world_orders.h"
+#include "main/built_level.h"
 #include "main/window_types.h"
 #include "shell/shell_callbacks.h"
 #include "ui/window_manager.h"
@@ -17,6 +18,8 @@ bool qnInit(const char*)
 {
     // A level start refuses a level whose guests order what no kitchen of its world makes.
     TShellLinks::SetOrderCheck(&worldOrders::IsOrderOfWorld);
+    // Before a mini-game that leads to a level, the level is built and judged as its start would.
+    TShellLinks::SetBuiltCheck(&BuiltLevelProblem);
     return ShellInit(&RegisterWindowTypes);
 }
 

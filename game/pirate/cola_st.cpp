@@ -10,6 +10,7 @@
 #include "render/animated_sprite.h"
 #include "restaurant/day_clock.h"
 #include "restaurant/kitchen_art.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 
 #include <cmath>
@@ -30,10 +31,8 @@ constexpr float kFirstSparkAdvance = 100.0f;
 
 std::unique_ptr<TPSColaSt> TPSColaSt::Create(bool barrel, const CV50::str& variant)
 {
-    const TiXmlElement* element = PSConfig::Child(kFile, levelSources::kShipCola.mRoot, variant);
-    if (!PSConfig::Required(kFile, element, CV50::str("cola01")))
-        return nullptr;
-    return std::make_unique<TPSColaSt>(barrel, element);
+    const TiXmlElement* element = levelNeeds::Element(levelNeeds::kShipColaTap, variant);
+    return element ? std::make_unique<TPSColaSt>(barrel, element) : nullptr;
 }
 
 TPSColaSt::TPSColaSt(bool barrel, const TiXmlElement* variant) : mHasBarrel(barrel)

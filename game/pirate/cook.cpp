@@ -12,6 +12,7 @@
 #include "render/sprite.h"
 #include "pirate/record.h"
 #include "restaurant/day_clock.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
@@ -32,7 +33,7 @@ CV50::str WorldPicture(const char* name)
 
 std::unique_ptr<TPSCook> TPSCook::Create()
 {
-    const TiXmlElement* cook = PSConfig::Child(kFile, levelSources::kShipCentre.mRoot, CV50::str("cook"));
+    const TiXmlElement* cook = levelNeeds::Element(levelNeeds::kShipCook);
     return cook ? std::make_unique<TPSCook>(cook) : nullptr;
 }
 

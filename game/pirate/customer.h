@@ -72,6 +72,10 @@ public:
     void StartCelebrityPhoto();
 
     // ---- orders (customer_orders.cpp) ----
+    // A big guest in a good mood orders once more after its meal: the draw (0 to kSecondOrders -
+    // 1) gives the item.
+    static constexpr int kSecondOrders = 3;
+    static int SecondOrder(int draw);
     void MakeOrder();
     // Swaps the order for the dish of the day while the level can still promise a portion.
     void ChangeOrder();

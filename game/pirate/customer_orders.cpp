@@ -23,6 +23,11 @@ int CoffeeUpgrade()
 
 } // namespace
 
+int TPSCustomer::SecondOrder(int draw)
+{
+    return draw == 0 ? PSCode::kCentre1 : draw == 1 ? PSCode::kSnack : PSCode::kCola;
+}
+
 void TPSCustomer::MakeOrder()
 {
     sPSItemInfo order;
@@ -128,8 +133,7 @@ void TPSCustomer::EndMeal()
         SetState(kWaitDessert);
     } else if (mType == kBig && mHearts > mDoubleOrder && !mDoubleOrderDone) {
         mDoubleOrderDone = true;
-        const int n = int(3.0 * mRandom.RandDouble()) + 1;
-        mOrder = n == 1 ? 100000 : n == 2 ? PSCode::kSnack : PSCode::kCola;
+        mOrder = SecondOrder(int(double(kSecondOrders) * mRandom.RandDouble()));
         MakeOrder();
         SetState(kWaitDish);
     } else {

@@ -100,6 +100,36 @@ int TPSCustomerQueue::GetItem(int order)
     return worldOrders::ShipItem(order);
 }
 
+void TPSCustomerQueue::ForEachOrder(int dayDish, const TOrderVisit& visit) const
+{
+    const auto codeOrder = [&](const sCustomerInfo& entry, int order) {
+        const int code = entry.order[order];
+        visit(EntryElement(entry, order + 1), CV50::str::getFormatted("order %d", code),
+              GetItem(code));
+    };
+    for (const sCustomerInfo& entry : mSchedule) {
+        if (dayDish && entry.order[3] != 0 && GetItem(entry.order[3]) != dayDish)
+            codeOrder(entry, 3);
+        // What follows a meal comes only to a guest who ordered one.
+        const int order = FirstOrder(entry);
+        if (order < 0)
+            continue;
+        codeOrder(entry, order);
+        if (entry.order[4] == 1)
+            visit(EntryElement(entry, 5), CV50::str("the dessert"), PSCode::kDessert);
+        for (int draw = 0; entry.type == TPSCustomer::kBig && draw < TPSCustomer::kSecondOrders; ++draw)
+            visit(EntryElement(entry), CV50::str("a second order"), TPSCustomer::SecondOrder(draw));
+    }
+    for (const sCustomerInfo& entry : mCarSchedule) {
+        int orders = 0;
+        for (int order = 0; order < 5 && orders < TPSCarCloud::kMaxOrders; ++order)
+            if (GetItem(entry.order[order]) != 0) {
+                codeOrder(entry, order);
+                ++orders;
+            }
+    }
+}
+
 
 
 
@@ -168,11 +198,8 @@ bool TPSCustomerQueue::AddCustomer(float dt)
         if (i > 0)
             customer->mCountsPenalty = false;
         customer->SetColor(std::min(entry.color, kMaxEntryColour));
-        for (int k = 0; k < 3; ++k)
-            if (entry.order[k] != 0) {
-                customer->mOrder = GetItem(entry.order[k]);
-                break;
-            }
+        if (const int order = FirstOrder(entry); order >= 0)
+            customer->mOrder = GetItem(entry.order[order]);
         if (entry.order[3] != 0)
             customer->mDayDishOrder = GetItem(entry.order[3]);
         customer->mWantsDessert = entry.order[4] == 1;

@@ -12,6 +12,8 @@
 #include "pirate/game_object.h"
 #include "restaurant/customer_queue_base.h"
 
+#include <functional>
+
 class TiXmlElement;
 
 class TPSCustomerQueue : public TCustomerQueueBase<TPSGameObject, TPSCustomerGroup, TPSCustomerPlace, TPSCar> {
@@ -43,6 +45,16 @@ public:
     static int GetType(int type);
     // The item code of an order number; 0 outside 1 to 25.
     static int GetItem(int order);
+    // An order a guest or car may place: where the level element holds it ("line<l>/customer<k>",
+    // with "/order_<j>" where the file wrote it), what it is ("order 11", "the dessert" ...) and
+    // its item code.
+    using TOrderVisit = std::function<void(const CV50::str& element, const CV50::str& what, int item)>;
+    // Every order the schedules' guests and cars may place, as they come: a guest's order (the
+    // first of order_1 to order_3 written), the dish of the day it may change to (order_4) while
+    // the counter holds the item dayDish (0: no portion), unless it is that item, which the
+    // counter keeps for it; after the meal of its order, its dessert (order_5 of 1) and, for a big
+    // guest, every item it may order once more; each order of a car.
+    void ForEachOrder(int dayDish, const TOrderVisit& visit) const;
 
     // The groups' and the car's.
     void SetCustomersDenyDecreaseMood(bool deny);

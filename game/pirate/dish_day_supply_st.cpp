@@ -10,6 +10,7 @@
 #include "pirate/supply_st.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
@@ -39,9 +40,8 @@ CV50::str CountText(int quantity)
 
 std::unique_ptr<TPSDishDaySupplySt> TPSDishDaySupplySt::Create(int type)
 {
-    const TiXmlElement* sub =
-        PSConfig::Child(TPSSupplySt::kFile, TPSSupplySt::kRoot, CV50::str::getFormattedUnsafe("dish_day_sub_%d", type));
-    const TiXmlElement* interior = PSConfig::Child(kInteriorFile, levelSources::kShipInterior.mRoot, CV50::str("dish_of_the_day_on"));
+    const TiXmlElement* sub = levelNeeds::Element(levelNeeds::kShipDishOfTheDay, type);
+    const TiXmlElement* interior = levelNeeds::Element(levelNeeds::kShipDishOfTheDayBoard);
     return sub && interior ? std::make_unique<TPSDishDaySupplySt>(sub, interior) : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "pirate/sprites.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "shell/statistics.h"
 
@@ -13,10 +14,8 @@
 
 std::unique_ptr<TPSHolderSt> TPSHolderSt::Create(int number)
 {
-    const TiXmlElement* holder =
-        PSConfig::Child(kFile, levelSources::kShipHolders.mRoot, CV50::str::getFormattedUnsafe("food_holder_st_%d", number));
-    const TiXmlElement* table =
-        PSConfig::Child(kInteriorFile, levelSources::kShipInterior.mRoot, CV50::str::getFormattedUnsafe("food_holder_table0%d", number));
+    const TiXmlElement* holder = levelNeeds::Element(levelNeeds::kShipHolder, number);
+    const TiXmlElement* table = levelNeeds::Element(levelNeeds::kShipHolderTable, number);
     return holder && table ? std::make_unique<TPSHolderSt>(holder, table) : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "pirate/sprites.h"
 #include "render/sprite.h"
 #include "restaurant/day_clock.h"
+#include "restaurant/level_needs.h"
 
 #include <tinyxml.h>
 
@@ -18,10 +19,8 @@ constexpr float kPulseTime = 5.0f;
 
 std::unique_ptr<TPSItemPlace> TPSItemPlace::Create(int layoutId)
 {
-    const TiXmlElement* root = PSConfig::Root(kFile, kRoot);
-    if (!root || !PSConfig::Required(kFile, root, CV50::str("cook")) ||
-        !PSConfig::Required(kFile, root, CV50::str("bbox_item_place")) ||
-        !PSConfig::Required(kFile, root, CV50::str::getFormatted("item_place%d", layoutId)))
+    const TiXmlElement* root = levelNeeds::Element(levelNeeds::kShipItemPlaces);
+    if (!root || !levelNeeds::Element(levelNeeds::kShipItemPlace, layoutId))
         return nullptr;
     return std::make_unique<TPSItemPlace>(layoutId, root);
 }

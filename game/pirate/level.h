@@ -72,6 +72,9 @@ public:
     static void InitRecord(TLevelData& record, const TiXmlElement* level);
     // One frame of dt seconds of the game timer; 0 (the game paused) changes nothing.
     void Update(float dt) override;
+    // (level_orders.cpp) The first order the guests and cars may place that the galley as built
+    // cannot make, named as a need the level misses.
+    void CheckOrders() override;
 
     // ---- the mouse (level_input.cpp) on top of the shared door; answers true ----
     bool OnMouseMove(const CV50::TPoint& point) override;

@@ -15,6 +15,7 @@
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
 
@@ -27,16 +28,6 @@ constexpr const char* kRightFolder = "restaurants/pirate_ship/objects/main_right
 constexpr const char* kStationBlinkCurve = levelSources::kEveryProgressBlinkCurves.mFile;
 constexpr const char* kGlowCurve = levelSources::kShipStoveGlowCurves.mFile;
 constexpr const char* kFlameCurve = levelSources::kShipFlameCurves.mFile;
-
-const char* RootTag(bool left)
-{
-    return left ? levelSources::kShipLeft.mRoot : levelSources::kShipRight.mRoot;
-}
-
-const char* File(bool left)
-{
-    return left ? TPSMainSt::kLeftFile : TPSMainSt::kRightFile;
-}
 
 CV50::TVec2 PlaceOffset(const TiXmlElement* element, const char* x, const char* y)
 {
@@ -65,11 +56,8 @@ std::vector<int> TPSMainSt::LayoutIds(const TLevelData& record, bool left)
 
 std::unique_ptr<TPSMainSt> TPSMainSt::Create(int layoutId, bool left)
 {
-    const char* file = File(left);
-    const TiXmlElement* root = PSConfig::Root(file, RootTag(left));
-    if (!root || !PSConfig::Required(file, root, CV50::str("common")) ||
-        !PSConfig::Required(file, root, CV50::str("bbox_station")) ||
-        !PSConfig::Required(file, root, CV50::str::getFormatted("station%d", layoutId)))
+    const TiXmlElement* root = levelNeeds::Element(left ? levelNeeds::kShipLeftStations : levelNeeds::kShipRightStations);
+    if (!root || !levelNeeds::Element(left ? levelNeeds::kShipLeftStation : levelNeeds::kShipRightStation, layoutId))
         return nullptr;
     return std::make_unique<TPSMainSt>(layoutId, left, root);
 }

@@ -60,6 +60,8 @@ public:
     bool IsAIReady() override { return mState == kEmpty; }
     // Cooking, ready or overcooking: the cooked code is already on its way.
     void FilterApprenticeList(std::list<int>& wanted) override;
+    // What the station cooks of the raw code: its side's product, or 0 for a code it refuses.
+    int Cooks(int raw) const;
 
     // The speed upgrade of the cooking times (an upgraded station calls it at set-up).
     void Upgrade();

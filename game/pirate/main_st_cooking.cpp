@@ -73,6 +73,14 @@ bool TPSMainSt::Accepts(int code) const
     return mLeft ? code == PSCode::kRawLeft || code == PSCode::kRawBattered : code == PSCode::kRawRight;
 }
 
+int TPSMainSt::Cooks(int raw) const
+{
+    if (!Accepts(raw))
+        return 0;
+    return raw == PSCode::kRawLeft ? PSCode::kLeftProduct : raw == PSCode::kRawRight ? PSCode::kRightProduct
+                                                                                     : PSCode::kBatteredProduct;
+}
+
 void TPSMainSt::SetSelfItem(sPSItemInfo item)
 {
     const auto texture = mItemTextures.find(item.code);
@@ -101,9 +109,7 @@ bool TPSMainSt::SetItem(sPSItemInfo item)
     if (!Accepts(item.code) || mState != kEmpty)
         return false;
     mRawCode = item.code;
-    mCookedCode = item.code == PSCode::kRawLeft     ? PSCode::kLeftProduct
-                  : item.code == PSCode::kRawRight ? PSCode::kRightProduct
-                                                    : PSCode::kBatteredProduct;
+    mCookedCode = Cooks(item.code);
     mBurntCode = item.code == PSCode::kRawLeft     ? PSCode::kBurntLeft
                  : item.code == PSCode::kRawRight ? PSCode::kBurntRight
                                                    : PSCode::kBurntBattered;

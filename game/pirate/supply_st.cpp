@@ -5,12 +5,13 @@
 #include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/sprite.h"
+#include "restaurant/level_needs.h"
 
 #include <tinyxml.h>
 
 std::unique_ptr<TPSSupplySt> TPSSupplySt::Create(const CV50::str& name)
 {
-    const TiXmlElement* element = PSConfig::Child(kFile, kRoot, name);
+    const TiXmlElement* element = levelNeeds::Element(levelNeeds::kShipSupplyStation, name);
     return element ? std::make_unique<TPSSupplySt>(element) : nullptr;
 }
 

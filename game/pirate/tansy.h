@@ -93,6 +93,8 @@ public:
     bool ItemIsOrdered(int sum);
     // Whether the offered record may join the base record in one hand.
     static bool Stackable(const sPSItemInfo& base, const sPSItemInfo& offered);
+    // The record as a hand display holds it: a dish always carries its plate.
+    static void WithPlate(sPSItemInfo& item);
     // Takes the offered record into the hand that suits the orders best; false when refused.
     bool TakeItem(sPSItemInfo& first, sPSItemInfo& second, sPSItemInfo offered);
     // Whether some order still needs the raw item (12, 15 or 16) cooked.

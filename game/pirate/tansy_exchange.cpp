@@ -62,13 +62,6 @@ bool IsCookedBasis(int code)
     }
 }
 
-// The record as a hand display holds it: a dish always carries its plate.
-void WithPlate(sPSItemInfo& item)
-{
-    if (item.code > PSCode::kPlate && item.code % 1000 == 0)
-        item.code += PSCode::kPlate;
-}
-
 CV50::str StringText(const char* key)
 {
     CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
@@ -79,6 +72,12 @@ CV50::str StringText(const char* key)
 } // namespace
 
 // ---- hands ----
+
+void TPSTansy::WithPlate(sPSItemInfo& item)
+{
+    if (item.code > PSCode::kPlate && item.code % 1000 == 0)
+        item.code += PSCode::kPlate;
+}
 
 bool TPSTansy::HasItem(int code) const
 {

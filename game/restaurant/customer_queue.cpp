@@ -103,6 +103,54 @@ void TLRCustomerQueue::InitCustomersList()
                                         [](int world, int code) { return !orderCodes::CustomerOrder(world, code).empty(); });
 }
 
+void TLRCustomerQueue::ForEachOrder(const TLROrder* dayDish, const TOrderVisit& visit) const
+{
+    const int world = QueueWorld();
+    const auto codeOrder = [&](const sCustomerInfo& entry, int order) {
+        const int code = entry.order[order];
+        visit(EntryElement(entry, order + 1), CV50::str::getFormatted("order %d", code),
+              orderCodes::CustomerOrder(world, code));
+    };
+    // A group's members are of its first guest's kind, as they come.
+    int kind = 0;
+    int members = 0;
+    for (const sCustomerInfo& entry : mSchedule) {
+        if (members == 0) {
+            kind = entry.type;
+            members = std::max(entry.count, 1);
+        }
+        --members;
+        if (dayDish && entry.order[3] != 0 && !orderCodes::CustomerOrder(world, entry.order[3]).Compare(*dayDish))
+            codeOrder(entry, 3);
+        // What follows a meal comes only to a guest who ordered one.
+        const int order = FirstOrder(entry);
+        if (order < 0)
+            continue;
+        codeOrder(entry, order);
+        if (entry.order[4] != 0)
+            visit(EntryElement(entry, 5), CV50::str("the dessert"),
+                  TLROrder(kProductDessert, kProductNone, kProductNone, kProductNone, kProductNone));
+        for (int draw = 0; OrdersAgain(kind) && draw < kSecondOrders; ++draw) {
+            const int code = SecondOrderCode(world, draw);
+            visit(EntryElement(entry), CV50::str::getFormatted("a second order %d", code), orderCodes::CustomerOrder(world, code));
+        }
+    }
+    for (const sCustomerInfo& entry : mCarSchedule)
+        for (int order = 0; order < 5; ++order)
+            if (entry.order[order] != 0)
+                codeOrder(entry, order);
+}
+
+bool TLRCustomerQueue::OrdersAgain(int kind)
+{
+    return kind == kCustomerPlain || kind == kCustomerReorders;
+}
+
+int TLRCustomerQueue::SecondOrderCode(int world, int draw)
+{
+    return (world == 4 ? 1 : 2) + draw;
+}
+
 int TLRCustomerQueue::ConverCustomerType(int code) const
 {
     // Rows: the file's codes 0 to 5; columns: worlds 2 to 6.
@@ -171,18 +219,15 @@ bool TLRCustomerQueue::AddCustomer(float dt, bool force)
             customer->mCountsPenalty = false;
         info.color = std::min(info.color, kMaxEntryColour);
         customer->SetColor(eCustomerColor(info.color));
-        for (int order = 0; order < 3; ++order)
-            if (info.order[order] != 0) {
-                customer->mOrder = orderCodes::CustomerOrder(world, info.order[order]);
-                break;
-            }
+        if (const int order = FirstOrder(info); order >= 0)
+            customer->mOrder = orderCodes::CustomerOrder(world, info.order[order]);
         if (info.order[3] != 0)
             customer->mDayDishOrder = orderCodes::CustomerOrder(world, info.order[3]);
         if (info.order[4] != 0)
             customer->mWantsDessert = true;
-        if (kind == kCustomerPlain || kind == kCustomerReorders) {
-            const int draw = int(std::floor(3.0 * double(cRandom::RandFloat())));
-            customer->mSecondOrder = orderCodes::CustomerOrder(world, (world == 4 ? 1 : 2) + std::min(draw, 2));
+        if (OrdersAgain(kind)) {
+            const int draw = int(std::floor(double(kSecondOrders) * double(cRandom::RandFloat())));
+            customer->mSecondOrder = orderCodes::CustomerOrder(world, SecondOrderCode(world, std::min(draw, kSecondOrders - 1)));
         }
         if (size == 1)
             PlayArrivalSound("audio/sfx/game/person_appears.ogg");

@@ -10,11 +10,20 @@
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue_base.h"
 #include "restaurant/object.h"
+#include "restaurant/order.h"
+
+#include <functional>
 
 class TLRCustomerQueue : public TCustomerQueueBase<TLRObject, TLRCustomerGroup, TLRCustomerPlace, TLRCar> {
 public:
     // The first group comes this long after the first unlocked update, whatever its wait.
     static constexpr float kFirstArrival = 1.0f;
+    // A guest who orders again draws one of this many orders.
+    static constexpr int kSecondOrders = 3;
+    // An order a guest or car may place: where the level element holds it ("line<l>/customer<k>",
+    // with "/order_<j>" where the file wrote it), what it is ("order 17", "its dessert" ...) and
+    // its products.
+    using TOrderVisit = std::function<void(const CV50::str& element, const CV50::str& what, const TLROrder& order)>;
 
     TLRCustomerQueue();
 
@@ -40,6 +49,16 @@ public:
     void IncCarIterator();
     // The customer kind of a file code in the current world.
     int ConverCustomerType(int code) const;
+    // Every order the schedules' guests and cars may place, as they come: a guest's order (the
+    // first of order_1 to order_3 written), the dish of the day it may change to (order_4) while
+    // the counter holds dayDish (null: no portion), unless it is that dish, which the counter
+    // keeps for it; after the meal of its order, its dessert (order_5) and every order a guest of a
+    // kind that orders again may draw; each order of a car.
+    void ForEachOrder(const TLROrder* dayDish, const TOrderVisit& visit) const;
+    // Guests of the kind may order again after their meal; the draw (0 to kSecondOrders - 1)
+    // gives the order's code in the world.
+    static bool OrdersAgain(int kind);
+    static int SecondOrderCode(int world, int draw);
 
     void JukeBoxIncMood();
     void SetDenyPickup(bool deny) { mDenyPickup = deny; }

@@ -36,6 +36,9 @@ struct sCustomerInfo {
     int bonus = 0;
     // The line it was read from, where the family keeps it.
     int line = 0;
+    // Where the level element holds it: "line<fileLine>/customer<fileNumber>".
+    int fileLine = 0;
+    int fileNumber = 0;
     // Entries sort by abs_time only; equal keys keep file order (a multiset inserts after).
     bool operator<(const sCustomerInfo& other) const { return abs_time < other.abs_time; }
 };
@@ -214,6 +217,8 @@ protected:
                 entry.countdown = entry.time;
                 entry.abs_time = seconds(kGuestAbsTime);
                 entry.bonus = number(kGuestBonus);
+                entry.fileLine = line;
+                entry.fileNumber = k;
                 keep(entry, line, k);
             }
         }
@@ -239,6 +244,21 @@ protected:
         const CV50::str file = levelNeeds::File(levelNeeds::kLinePlace);
         for (int place = 1; root && place <= places; ++place)
             levelNeeds::Find(levelNeeds::kLinePlace, file, root, CV50::str(), CV50::str(), place);
+    }
+    // The entry's element below the level element, "line<l>/customer<k>", and with an order (1 to
+    // 5) that order's attribute, ".../order_<order>".
+    static CV50::str EntryElement(const sCustomerInfo& entry, int order = 0)
+    {
+        const CV50::str element = CV50::str::getFormatted("line%d/customer%d", entry.fileLine, entry.fileNumber);
+        return order ? element + CV50::str::getFormatted("/order_%d", order) : element;
+    }
+    // The guest's order: the first of order_1 to order_3 written (its index), or -1 for none.
+    static int FirstOrder(const sCustomerInfo& entry)
+    {
+        for (int order = 0; order < 3; ++order)
+            if (entry.order[order] != 0)
+                return order;
+        return -1;
     }
     // The game clock stands still.
     static bool Paused()

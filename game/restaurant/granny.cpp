@@ -105,6 +105,13 @@ void TLRGranny::OnPrimusButton(TLRButton* button)
         }
 }
 
+void TLRGranny::Ready(eProduct ticket, std::set<eProduct>& ready) const
+{
+    for (const sPrimus& burner : mBurners)
+        if (burner.primus->IsRawType(ticket))
+            ready.insert(burner.primus->WhatCook(ticket));
+}
+
 TLRPrimus* TLRGranny::GetFreePrimus() const
 {
     for (const sPrimus& burner : mBurners)

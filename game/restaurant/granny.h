@@ -46,6 +46,10 @@ public:
     eQualityState GetQualityState() const { return mQualityState; }
     const std::vector<sPrimus>& GetBurners() const { return mBurners; }
 
+protected:
+    // What her burners cook of the ticket.
+    void Ready(eProduct ticket, std::set<eProduct>& ready) const override;
+
 private:
     TLRPrimus* GetFreePrimus() const;
     void SetWorkState(eWorkState state, bool appearanceOnly);

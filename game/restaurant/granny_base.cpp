@@ -138,6 +138,13 @@ void TLRGrannyBase::ActivateProductTrigger(eProduct product, bool active)
     SetPosition(mPos);
 }
 
+void TLRGrannyBase::Serves(std::set<eProduct>& ready) const
+{
+    for (const sTrigger& button : mTriggers)
+        if (button.trigger->Active())
+            Ready(button.trigger->GetProductType(), ready);
+}
+
 void TLRGrannyBase::OnOrderTrigger(eProduct product)
 {
     if (mTickets.size() >= mCapacity)

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class TLRTrigger;
@@ -39,6 +40,8 @@ public:
     void ActivateProductTrigger(eProduct product, bool active) override;
     // A press of an order button queues a ticket unless the queue is full.
     void OnOrderTrigger(eProduct product);
+    // What she makes ready (Ready) of each active order button's product.
+    void Serves(std::set<eProduct>& ready) const override;
 
     const std::vector<eProduct>& GetTickets() const { return mTickets; }
     const CV50::TVec2& GetGrannyPosition() const { return mGrannyPos; }
@@ -48,6 +51,8 @@ public:
     eProduct GetCurrentProduct() const { return mCurProduct; }
 
 protected:
+    // Adds what the heroine finds ready where the granny leaves a ticket for the product.
+    virtual void Ready(eProduct ticket, std::set<eProduct>& ready) const = 0;
     // The keys every granny reads from her file's root: order buttons, tickets, the pictures
     // and sounds per product, her sprites, offsets and walking speed.
     void ReadGranny(const TiXmlElement* root);

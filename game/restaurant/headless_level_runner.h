@@ -58,7 +58,7 @@ public:
     // Makes the level current as StartLevel does and gives the line the game's level start would
     // refuse it with, or an empty text when it can be played: its files judged
     // (levelSources::CurrentLevelProblem), then the level built as the game builds it and judged as
-    // built (levelNeeds::TBuild), and taken down again.
+    // built (levelNeeds::BuildJudged), and taken down again.
     CV50::str LevelProblem(unsigned level, int mode, levelFiles::TOrderKnown known)
     {
         EndLevel();
@@ -68,12 +68,10 @@ public:
             user.CurrentLevelProblem(known, levelSources::Files(user.mWorld, user.mCurrentRecord, user.mLevelElement));
         if (problem.bytes())
             return problem;
-        {
-            levelNeeds::TBuild build;
+        problem = levelNeeds::BuildJudged(mLevel, [] {
             ScoreSys::GetInstance()->Init();
-            mLevel = std::make_unique<Level>();
-            problem = build.Problem();
-        }
+            return std::make_unique<Level>();
+        });
         EndLevel();
         MakeCurrent(level, mode);
         return problem;

@@ -8,6 +8,7 @@
 #include "framework/event.h"
 #include "restaurant/dish.h"
 
+#include <set>
 #include <vector>
 
 class TLRObject;
@@ -58,6 +59,9 @@ public:
     virtual void ActivateProductTrigger(eProduct product, bool active) = 0;
     // Appends the burners and triggers the cook owns.
     virtual void GetChildObjects(std::vector<TLRObject*>& children) = 0;
+    // Adds what the heroine finds ready of the tickets the cook's active order buttons take (at
+    // her burners what they cook of it, on her stands the product itself).
+    virtual void Serves(std::set<eProduct>& ready) const = 0;
 };
 
 class iLRMeatChopper {

@@ -80,6 +80,9 @@ public:
     // ---- orders ----
     // The room's dish-of-the-day board is lit while some open order holds the dish of the day.
     void OrdersChanged();
+    // (level_orders.cpp) The first order the guests and cars may place that the kitchen as built
+    // cannot make, named as a need the level misses.
+    void CheckOrders() override;
 
     // ---- the mouse (level_input.cpp) on top of the shared door ----
     // The point in screen pixels; each answers true (handled).

@@ -23,12 +23,14 @@
 #include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/level_effects.h"
+#include "framework/level_files.h"
 #include "framework/level_numbers.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "restaurant/day_clock.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/lesson_presses.h"
+#include "restaurant/level_needs.h"
 #include "restaurant/level_start.h"
 #include "restaurant/loop_level.h"
 #include "script/lua_bind.h"
@@ -141,6 +143,17 @@ public:
     bool IsExpertReached() const { return mExpertReached; }
 
 protected:
+    // A need the level misses in its pack (levelNeeds::Fault): the guest or car at the element
+    // below the level's element ("line1/customer2/order_1") places an order that cannot be made.
+    static void OrderMissed(const CV50::str& element, const CV50::str& problem)
+    {
+        const TUserData* user = TUserData::GetInstance();
+        if (!user)
+            return;
+        const CV50::str level = user->mLevelElement ? CV50::str(user->mLevelElement->Value())
+                                                    : CV50::str::getFormatted("level%d", user->mLevelInWorld);
+        levelNeeds::Fault(levelFiles::PackFile(user->mWorld, user->mModeIndex), level + "/" + element, problem);
+    }
     // The start every level makes before its objects: the table groups, the player data saved
     // and its working record started; the player data, or null (reported) without it.
     TUserData* BeginLevel();

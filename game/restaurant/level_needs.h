@@ -4,7 +4,8 @@
 // while the level is built, and the level is refused with its first fault before its first frame
 // (TLevelLoop::LevelStart, the headless runners' LevelProblem). The level validator reads the
 // same lines (tools/levels/level_needs.py): keep one need to a line,
-// "k<Name>{<file>, "<from>", "<element>", "<children>", "<attributes>"}".
+// "k<Name>{<file>, "<from>", "<element>", "<children>", "<attributes>"}" (a file or a from may be
+// a source's, "levelSources::k<Source>.mFile" and ".mRoot").
 // A missing element, child or attribute of these would otherwise read as nothing or 0 and leave
 // the level without a stove, a seat's click area or the price of a dish; every other attribute
 // still reads as 0 where it is missing.
@@ -49,6 +50,27 @@ inline constexpr sNeed kLinePlace{levelSources::kQueue.mFile, "", "", "", "pos_x
 // The score table and the prices guests and cars pay.
 inline constexpr sNeed kScoreTable{levelSources::kScores.mFile, "scores", "", "", "donut cola dish"};
 
+// ---- the pirate ship's galley: each object from its element below its file's root ----
+// A supply station by its name ("raw_left_1", "souse_1_single" ...), and the dish-of-the-day
+// counter of a dish code with the place on the board it stands at.
+inline constexpr sNeed kShipSupplyStation{levelSources::kShipSupply.mFile, levelSources::kShipSupply.mRoot, "%s", "", ""};
+inline constexpr sNeed kShipDishOfTheDay{levelSources::kShipSupply.mFile, levelSources::kShipSupply.mRoot, "dish_day_sub_%d", "", ""};
+inline constexpr sNeed kShipDishOfTheDayBoard{levelSources::kShipInterior.mFile, levelSources::kShipInterior.mRoot, "dish_of_the_day_on", "", ""};
+// A cola tap by its variant ("level_1", "level_2_left" ...), with its glass's place.
+inline constexpr sNeed kShipColaTap{levelSources::kShipCola.mFile, levelSources::kShipCola.mRoot, "%s", "cola01", ""};
+// A main station by its layout id (101; 201, 202; 301 ...), and what every station of its side reads.
+inline constexpr sNeed kShipLeftStation{levelSources::kShipLeft.mFile, levelSources::kShipLeft.mRoot, "station%d", "", ""};
+inline constexpr sNeed kShipLeftStations{levelSources::kShipLeft.mFile, levelSources::kShipLeft.mRoot, "", "common bbox_station", ""};
+inline constexpr sNeed kShipRightStation{levelSources::kShipRight.mFile, levelSources::kShipRight.mRoot, "station%d", "", ""};
+inline constexpr sNeed kShipRightStations{levelSources::kShipRight.mFile, levelSources::kShipRight.mRoot, "", "common bbox_station", ""};
+// The cook, an item place by its layout id (101; 201, 202), and what every item place reads.
+inline constexpr sNeed kShipCook{levelSources::kShipCentre.mFile, levelSources::kShipCentre.mRoot, "cook", "", ""};
+inline constexpr sNeed kShipItemPlace{levelSources::kShipCentre.mFile, levelSources::kShipCentre.mRoot, "item_place%d", "", ""};
+inline constexpr sNeed kShipItemPlaces{levelSources::kShipCentre.mFile, levelSources::kShipCentre.mRoot, "", "cook bbox_item_place", ""};
+// A food holder by its number (1, 2), and the table it stands on.
+inline constexpr sNeed kShipHolder{levelSources::kShipHolders.mFile, levelSources::kShipHolders.mRoot, "food_holder_st_%d", "", ""};
+inline constexpr sNeed kShipHolderTable{levelSources::kShipInterior.mFile, levelSources::kShipInterior.mRoot, "food_holder_table0%d", "", ""};
+
 // The need's file with "{world}" and "{object}" filled in.
 CV50::str File(const sNeed& need, const char* object = "");
 
@@ -65,12 +87,20 @@ const TiXmlElement* Find(const sNeed& need, const CV50::str& file, const CV50::s
 const TiXmlElement* Find(const sNeed& need, const CV50::str& file, const TiXmlElement* from, const CV50::str& fromName,
                          const CV50::str& path, int number = 0);
 
+// The need's element in its file, at its path with the builder's "%s" or "%d" filled in (Find).
+template <class... TFill>
+const TiXmlElement* Element(const sNeed& need, const TFill&... fill)
+{
+    return Find(need, File(need), CV50::str::getFormatted(CV50::str(need.mElement), fill...));
+}
+
 // What a builder missed: kept by the level start's record while one stands (the first only),
 // else named at once in an "ERROR: <file>: <element>: <problem>" line.
 void Fault(const CV50::str& file, const CV50::str& element, const CV50::str& problem);
 
 // The level start's record while the level is built: the builders' faults are kept here, not
-// written, so a level is refused in one line however many seats or guests meet one fault.
+// written, so a level is refused in one line however many seats or guests meet one fault
+// (BuildJudged keeps one while it builds).
 class TBuild : public Singleton<TBuild> {
 public:
     // The refusal: "ERROR: <file>: level <n>: <element>: <problem>" of the first fault, the level
@@ -84,5 +114,18 @@ private:
     CV50::str mElement;
     CV50::str mProblem;
 };
+
+// Every level start's judgement: the level made by make (into level) while a TBuild keeps what
+// its builders miss, then its first order that its guests may place and its kitchen cannot make
+// (the level's CheckOrders); the refusal of the built level, or an empty text.
+template <class TLevelPtr, class TMake>
+CV50::str BuildJudged(TLevelPtr& level, TMake make)
+{
+    TBuild build;
+    level = make();
+    if (level)
+        level->CheckOrders();
+    return build.Problem();
+}
 
 } // namespace levelNeeds

@@ -191,7 +191,10 @@ CV50::str CurrentLevelProblem(levelFiles::TOrderKnown known)
 
 void ToMiniGameBeforeLevel()
 {
-    if (const CV50::str problem = CurrentLevelProblem(TShellLinks::OrderCheck()); problem.bytes()) {
+    CV50::str problem = CurrentLevelProblem(TShellLinks::OrderCheck());
+    if (const TShellLinks::TBuiltCheck built = TShellLinks::BuiltCheck(); !problem.bytes() && built)
+        problem = built();
+    if (problem.bytes()) {
         TFHLoader::ShowRefusal(problem);
         return;
     }

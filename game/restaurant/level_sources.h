@@ -130,7 +130,9 @@ std::vector<levelFiles::sSourceFile> Files(int world, const TLevelData& record, 
 CV50::str CurrentLevelProblem(levelFiles::TOrderKnown known);
 
 // The world's mini-game that leads to the current level (TUtils::ToMiniGame), unless that level
-// would be refused: then the refusal the level start gives, and no mini-game played first.
+// would be refused: then the refusal the level start gives, and no mini-game played first. The
+// level is judged by its files, then built and judged as built by the check the game installs
+// (TShellLinks::BuiltCheck), which knows every world's level.
 void ToMiniGameBeforeLevel();
 
 } // namespace levelSources

@@ -61,6 +61,12 @@ public:
     const std::vector<sPlace>& GetPlaces() const { return mPlaces; }
 
 protected:
+    // The finished product itself, on a stand.
+    void Ready(eProduct ticket, std::set<eProduct>& ready) const override
+    {
+        if (!mPlaces.empty())
+            ready.insert(ticket);
+    }
     // The layers of her order buttons and tickets above her own.
     TLRStandGranny(int timeIndex, int buttonLayer, int ticketLayer)
         : mTimeIndex(timeIndex), mButtonLayer(buttonLayer), mTicketLayer(ticketLayer)

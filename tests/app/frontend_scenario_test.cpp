@@ -413,10 +413,12 @@ TEST_F(X11FrontEnd, ANewPlayerGoesThroughTheScreensAndQuits)
 // main menu.
 TEST_F(X11FrontEnd, APlayerAtTheLogRideTriesAgainThenLeavesThroughTheFailPanelsMenu)
 {
-    // A short first level of the log ride, with one guest (a level without guests is refused).
+    // A short first level of the log ride, bare of upgrades, with one guest who orders nothing (a
+    // level without guests is refused, and so is one whose guests order what its kitchen cannot
+    // make).
     StartAtTheLogRide("<levels><level1 level_time=\"3\" goal=\"300\" expert=\"500\" apprentice_points=\"999999\">"
                       "<places><place x=\"34\" y=\"20\" type=\"2\"/></places><line1><customer1 type=\"0\" "
-                      "color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\" order_1=\"5\"/></line1></level1></levels>\n");
+                      "color=\"1\" count=\"1\" time=\"1\" abs_time=\"1\"/></line1></level1></levels>\n");
     if (HasFatalFailure())
         return;
 

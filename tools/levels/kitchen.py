@@ -61,6 +61,10 @@ WORLD_OBJECTS = {
     6: (("o_egg", "garnishprod1"), ("o_meat", "meatprod1"), ("o_breadbin", 1)),
 }
 
+# What the heroine's hands make of two products whatever the recipes say: raw diced pork held
+# alone takes a skewer and becomes a raw kebab (TLRCookingManager::checkSkewer).
+HANDS_MAKE = {("diced_pork_raw", "skewer"): "kebab_raw"}
+
 # Where the heroine starts, and the apprentice's home and her cell off the screen.
 HEROINE_START = {4: (26, 15)}
 HEROINE_START_ELSEWHERE = (23, 15)
@@ -173,9 +177,12 @@ class WorldKitchen:
         root = self.root(name)
         return root.find(path) if root is not None else None
 
-    def makes(self, objects, record):
-        """The products the built objects offer, closed under the stations' work."""
-        offered, works = set(), []
+    def makes(self, objects, record, carried=None):
+        """The products the built objects offer, closed under the stations' work: a station works
+        a raw product a hand can carry to it alone (carried: the products a recipe's first stage
+        names, as the cooking manager lets a hand take them; None: any), or nothing; the cook at the
+        burners installs what her order buttons take herself."""
+        offered, works, burner_works = set(), [], []
         for name, path in objects:
             element = self.element(name, path)
             if element is None or name == "o_minced_meat":
@@ -184,9 +191,8 @@ class WorldKitchen:
                 offered.add(element.get("product"))
             works += [(w.get("raw"), w.get("product")) for w in element.iter("work")]
         cook = COOKS[self.world]
-        for product, field in cook[1:]:
-            if record.get(field, 0) > 0:
-                offered.add(product)
+        tickets = {product for product, field in cook[1:] if record.get(field, 0) > 0}
+        offered |= tickets
         if cook[0] == "TLRGranny":  # she cooks at her burners, each from the file its "primus" names
             for name, path in objects:
                 granny = self.element(name, path) if name == "o_granny" else None
@@ -195,12 +201,18 @@ class WorldKitchen:
                         burners = content_file.xml_root(os.path.join(self.folder, "..", "..", burner.get("file", "")))
                     except content_file.Fault:
                         continue  # named among the level's files
-                    works += [(w.get("raw"), w.get("product")) for w in burners.iter("work")]
+                    burner_works += [(w.get("raw"), w.get("product")) for w in burners.iter("work")]
         changed = True
         while changed:
             changed = False
-            for raw, product in works:
-                if product and product not in offered and (raw in (None, "none") or raw in offered):
+            for (held, taken), product in HANDS_MAKE.items():
+                if product not in offered and held in offered and (carried is None or held in carried) and taken in offered:
+                    offered.add(product)
+                    changed = True
+            for raw, product in works + burner_works:
+                at_hand = raw in offered and (carried is None or raw in carried)
+                if product and product not in offered and (raw in (None, "none") or at_hand or
+                                                           ((raw, product) in burner_works and raw in tickets)):
                     offered.add(product)
                     changed = True
         return offered

@@ -6,25 +6,28 @@ the element the path names below <from> (the file's root, or the root or its fir
 name) is there with its children and non-empty attributes; the fault names the first thing
 missing, "<element>: missing" or "<element>: no <attribute>", as the game's refusal does. Which
 elements a level needs follows what it builds: the kitchen objects of worlds 2 to 6 (kitchen.py)
-with the burners their cook names, a seat layout per seat, the guest kinds it brings, the waiting
-line's places and the score table.
+with the burners their cook names, the pirate ship's galley (its stations, taps, cook and item
+places, holders), a seat layout per seat, the guest kinds it brings, the waiting line's places and
+the score table.
 
 The lessons are judged too: a frame from 1 to a lesson's "framescount" in tutorial.xml, and in
 tutorial2.xml every step's name, object kind and products known to the game
 (game/restaurant/tutorial_steps.cpp, game/framework/game_tags.cpp).
 """
 import collections
+import glob
 import os
 import re
 
 import content_file  # noqa: E402  (on kitchen's path: the game's rules for opening a file)
+import day_dish
 import kitchen
 import level_sources  # noqa: E402  (on kitchen's path)
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 HEADER = os.path.join(REPO, "game", "restaurant", "level_needs.h")
 LINE = re.compile(r'inline constexpr sNeed k(\w+)\{(?:"([^"]*)"|levelSources::k(\w+)\.mFile), '
-                  r'"([^"]*)", "([^"]*)", "([^"]*)", "([^"]*)"\};')
+                  r'(?:"([^"]*)"|levelSources::k(\w+)\.mRoot), "([^"]*)", "([^"]*)", "([^"]*)"\};')
 Need = collections.namedtuple("Need", "file start element children attributes")
 
 # The file's guest type (0 to 5) to the guest kind of each world, as the queues convert it
@@ -49,8 +52,9 @@ def read(header=HEADER):
         text = f.read()
     needs = {}
     for match in LINE.finditer(text):
-        name, file, source, start, element, children, attributes = match.groups()
-        needs[name] = Need(file if file is not None else sources[source][0][0], start, element, children.split(),
+        name, file, source, start, root_source, element, children, attributes = match.groups()
+        needs[name] = Need(file if file is not None else sources[source][0][0],
+                           start if start is not None else sources[root_source][0][1], element, children.split(),
                            attributes.split())
     return needs
 
@@ -136,6 +140,12 @@ def world_faults(assets, world):
     places = int(kitchen.game_number(queue.get("num_places_in_queue"), "LinePlaces")) if queue is not None else 0
     for place in range(1, places + 1):
         w.need(1, "LinePlace", "", place)
+    if world == 1:
+        # A counter for every dish the ship's mini-games hand over, on its board, from the first
+        # level a mini-game may precede.
+        for dish in _ship_day_dishes(assets):
+            w.need(2, "ShipDishOfTheDay", NEEDS["ShipDishOfTheDay"].element % dish)
+            w.need(2, "ShipDishOfTheDayBoard", NEEDS["ShipDishOfTheDayBoard"].element)
     grants = dict(kitchen.GRANTS, **(kitchen.PIRATE_GRANTS if world == 1 else {}))
     # Each pack's working record grows by its levels' grants, as the validator reads a pack; a
     # pack that cannot be read is named by the pack rules.
@@ -150,6 +160,9 @@ def world_faults(assets, world):
             kitchen.grant(record, level.attrib, grants)
             if world != 1:
                 _kitchen(w, n, record)
+            else:
+                for need, fill in _galley(record):
+                    w.need(n, need, NEEDS[need].element % fill if fill is not None else NEEDS[need].element)
             places = level.find("places")
             for seat in range(1, len(places) + 1 if places is not None else 1):
                 w.need(n, "Seat", NEEDS["Seat"].element % seat)
@@ -169,6 +182,55 @@ def _kitchen(w, n, record):
                 found, fault = find(NEEDS["Burner"], burner, f"{path}/primus[{i}]", "")
                 if fault:
                     w.faults.setdefault((w.file(NEEDS["Burner"]), fault[0]), (n, fault[1]))
+
+
+def _ship_day_dishes(assets):
+    """The dishes (item codes) the ship's mini-game level files hand over ("need_object_type_game"
+    of config/minigame_*/level1<nn>.xml), in order; a file that cannot be read is the level
+    validator's to name."""
+    dishes = []
+    for folder in sorted(day_dish.GAME_FOLDERS.values()):
+        for path in sorted(glob.glob(os.path.join(assets, "config", folder, "level1[0-9][0-9].xml"))):
+            root = _root(path)
+            dish = kitchen.number_ranges.whole_number(root.get("need_object_type_game")) if root is not None else None
+            if dish and int(dish) not in dishes:
+                dishes.append(int(dish))
+    return dishes
+
+
+def _layout_ids(owned):
+    """The layout ids of a side's main stations (0 for one not built), as TPSMainSt::LayoutIds
+    numbers them: the stations on the side times 100 plus the slot."""
+    base = 200 - (100 if not owned[0] else 0) - (100 if not owned[1] else 0) + (100 if owned[2:] and owned[2] else 0)
+    return [base + slot + 1 if built else 0 for slot, built in enumerate(owned)]
+
+
+def _galley(record):
+    """[(need name, what fills its path or None)] of the pirate ship's galley the record builds,
+    as TPSLevel::CreateKitchen builds it. The dish-of-the-day counter comes with a dish a
+    mini-game hands over, which no level element grants."""
+    r = lambda field: record.get(field, 0)
+    needs = [("ShipCook", None)]
+    if r("yoghurt1"):
+        sides = (f"level_{r('cola') + 1}_left", f"level_{r('cola') + 1}_right") if r("cola") in (1, 2) else ("level_1",)
+        needs += [("ShipColaTap", variant) for variant in sides]
+    if r("yoghurt2"):
+        needs.append(("ShipSupplyStation", "cola_ice01"))
+    for side, fields in (("Left", ("garnishst1", "garnishst2")), ("Right", ("meatst1", "meatst2", "meatst3"))):
+        ids = [i for i in _layout_ids([r(field) for field in fields]) if i]
+        needs += [(f"Ship{side}Stations", None)] * bool(ids) + [(f"Ship{side}Station", i) for i in ids]
+    needs.append(("ShipItemPlaces", None))
+    needs += [("ShipItemPlace", place) for place in ((201, 202) if r("vegetplace") else (101,))]
+    supplies = [name for name, field in (("raw_center_1", "vegetprod1"), ("raw_center_2", "vegetprod2"),
+                                         ("snack_bottom", "donut"), ("dessert", "dessert")) if r(field)]
+    supplies += [f"raw_left_{i}" for i in (3, 2, 1) if r(f"garnishprod{i}")]
+    supplies += [f"raw_right_{i}" for i in (1, 2, 3) if r(f"meatprod{i}")]
+    if r("souse1"):
+        supplies += ["souse_1", "souse_2"] if r("souse2") else ["souse_1_single"]
+    needs += [("ShipSupplyStation", name) for name in supplies + ["batter_1"]]
+    for holder in (2, 1) if r("heater") > 1 else (1,) if r("heater") else ():
+        needs += [("ShipHolder", holder), ("ShipHolderTable", holder)]
+    return needs
 
 
 def _kinds(level, world):

@@ -9,12 +9,13 @@ the level missing, a guest or seat type no reader knows) and runs the bot on it:
 the fault in one "ERROR: " line of the check on stderr (besides the lines of the numbers play
 clamps), reports the level with goal 0 as lost and exits 1. So does a file the level is built
 from beside its pack (one named inside another among them), cut short, gone or a folder, and a
-pack cut short, with that one line alone; and a file that parses but lacks what a builder of the
-level needs (NEED_CASES), refused as built. A lesson naming a frame or object that is not there
+pack cut short, with that one line alone; a file that parses but lacks what a builder of the
+level needs (NEED_CASES, the ship's galley among them), refused as built; and a level whose guest
+may order what was built cannot make (ORDER_CASES), refused as built. A lesson naming a frame or object that is not there
 is named in its line and the level is played without it. For the needs and the lessons, both
 validators (tools/levels/validate_levels.py, and tools/content/validate.py where it checks the
 files levels are built from) name the same file and element on the same broken tree, and the
-level validator for the guest and seat types. The unbroken level of the same copy still plays. A bot with no resources
+level validator for the guest and seat types and the orders. The unbroken level of the same copy still plays. A bot with no resources
 beside it and no --root names the folder it looked for in one line and exits 2.
 """
 import os
@@ -130,6 +131,42 @@ NEED_CASES = [
      "ERROR: config/log_ride/c_customers.xml: level 1: customer02: missing"),
     (1, "config/pirate_ship/c_customers_queue.xml", lambda root: root.attrib.pop("pos_x1"),
      "ERROR: config/pirate_ship/c_customers_queue.xml: level 1: customers_queue: no pos_x1"),
+    # The ship's galley: a supply station, a main station's layout, a tap's glass, what the cook's
+    # item places read.
+    (1, "config/pirate_ship/o_supply_st.xml", drop("raw_right_1"),
+     "ERROR: config/pirate_ship/o_supply_st.xml: level 1: supply_st/raw_right_1: missing"),
+    (1, "config/pirate_ship/o_main_left.xml", drop("station101"),
+     "ERROR: config/pirate_ship/o_main_left.xml: level 1: main_left/station101: missing"),
+    (3, "config/pirate_ship/o_cola_st.xml", drop("level_1/cola01"),
+     "ERROR: config/pirate_ship/o_cola_st.xml: level 3: cola_st/level_1/cola01: missing"),
+    (1, "config/pirate_ship/o_main_center.xml", drop("bbox_item_place"),
+     "ERROR: config/pirate_ship/o_main_center.xml: level 1: main_center/bbox_item_place: missing"),
+]
+
+
+def drop_recipes_of(product):
+    """An edit taking every recipe that names the product away."""
+    def edit(root):
+        for recipe in root.findall("recipe"):
+            if any(value == product for stage in recipe.iter("stage") for value in stage.attrib.values()):
+                root.remove(recipe)
+    return edit
+
+
+# (story level, a file, how its tree is edited, the refusal's one line): the level is built whole,
+# but one of its guests may place an order what was built cannot make: its source not granted, a
+# raw product no hand may carry to the stove alone, and on the ship a part no station cooks. The
+# level validator names the same order (the content validator does not judge the packs).
+ORDER_CASES = [
+    (11, "config/levels/pack2.xml", lambda root: root.find("level1").attrib.pop("is_mr_prod1"),
+     "ERROR: config/levels/pack2.xml: level 1: level1/line1/customer2/order_1: order 17 (cutlet, bread_for_meat) "
+     "cannot be made: nothing built gives \"cutlet\""),
+    (11, "config/log_ride/recipes.xml", drop_recipes_of("cutlet_raw"),
+     "ERROR: config/levels/pack2.xml: level 1: level1/line1/customer2/order_1: order 17 (cutlet, bread_for_meat) "
+     "cannot be made: nothing built gives \"cutlet\""),
+    (1, "config/levels/pack1.xml", lambda root: root.find("level1").attrib.pop("is_main_left_st1"),
+     "ERROR: config/levels/pack1.xml: level 1: level1/line1/customer3/order_1: order 17 (item 20100) cannot be made: "
+     "nothing built gives part 20000"),
 ]
 
 # (story level, a lesson's file, how its tree is edited, the one line): a lesson naming a frame or
@@ -240,16 +277,16 @@ def main():
                 print(f"ok: level {story} with {name} broken")
                 passed += 1
         assets = os.path.join(scratch, "resources", "assets")
-        for story, name, edit, line in NEED_CASES + LESSON_CASES:
+        for story, name, edit, line in NEED_CASES + ORDER_CASES + LESSON_CASES:
             path = os.path.join(assets, name)
             original = open(path, encoding="utf-8").read()
             tree = ET.ElementTree(ET.fromstring(original))
             edit(tree.getroot())
             os.remove(path)  # a link into the build, or the file
             tree.write(path, encoding="unicode")
-            refused = (story, name, edit, line) in NEED_CASES
+            refused = (story, name, edit, line) in NEED_CASES + ORDER_CASES
             done = run(bot, scratch, story) if refused else run(bot, scratch, story, "played")
-            problems = validators_agree(assets, line)
+            problems = validators_agree(assets, line, (story, name, edit, line) not in ORDER_CASES)
             os.remove(path)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)

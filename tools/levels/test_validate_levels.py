@@ -101,8 +101,8 @@ def pirate_pair_cut_short(trees):
 
 PIRATE_CASES = [
     ("a pirate order its level's kitchen cannot make", lambda t: pirate_guest1(t).set("order_1", "15"),
-     f"ERROR: {PIRATE_PACK}: level 1: line1/customer1/order_1: order 15 (item 1010100): the level builds "
-     "nothing that makes part 1000000"),
+     f"ERROR: {PIRATE_PACK}: level 1: line1/customer1/order_1: order 15 (item 1010100) cannot be made: nothing "
+     "built gives part 1000000"),
     ("a pirate order number the ship does not know", lambda t: pirate_guest1(t).set("order_1", "26"),
      f"ERROR: {PIRATE_PACK}: level 1: line1/customer1/order_1: order 26 is no order of the pirate ship"),
     ("a pirate pair without its second member", pirate_pair_cut_short,
@@ -116,8 +116,8 @@ CASES = [
      f"ERROR: {PACK}: level 1: line1/customer1/order_1: order 6 (bread_for_soup, soup_clam, souse_white): "
      "no recipe makes exactly these products"),
     ("an order the level's kitchen cannot make", ungranted_dish,
-     f"ERROR: {PACK}: level 1: line1/customer1/order_1: order 8 (bread_for_soup, soup_tomato): "
-     "the level makes no soup_tomato"),
+     f"ERROR: {PACK}: level 1: line1/customer1/order_1: order 8 (bread_for_soup, soup_tomato) "
+     "cannot be made: nothing built gives \"soup_tomato\""),
     ("a colour 0", lambda t: guest1(t).set("color", "0"),
      f"ERROR: {PACK}: level 1: line1/customer1: color \"0\" is not 1 to 5"),
     ("a group of 3", group_of_three, f"ERROR: {PACK}: level 1: line1/customer1: count \"3\" is not 1 or 2"),
@@ -164,7 +164,7 @@ MINIGAME_CASES = [
     (2, "config/minigame_hog/level205.xml", 4100,
      "ERROR: config/minigame_hog/level205.xml: need_object_type_game: dish 4100 is unknown to the log ride's"),
     (1, "config/minigame_flip_the_plate/level101.xml", 7,
-     "ERROR: config/minigame_flip_the_plate/level101.xml: need_object_type_game: dish 7 is unknown to the pirate"),
+     "ERROR: config/pirate_ship/o_supply_st.xml: level 2: supply_st/dish_day_sub_7: missing"),
     (2, "config/minigame_stacker/level202.xml", 10,
      "ERROR: config/minigame_stacker/level202.xml: need_object_type_game: dish 10 is unknown"),
 ]

@@ -25,8 +25,8 @@ the waiting line has a walker's feet on a piece of furniture's footprint (its dr
 its top third and its edges), and no two seats share a pixel of their chairs (empty or taken) or
 of their click areas while empty. A world's kitchen offers every raw product its stations cook. Every mini-game level file of a
 world (config/minigame_*/level<world><nn>.xml) hands over a dish its world's dish-of-the-day
-counter knows ("need_object_type_game": a kind of worlds 2 to 6, a ship's item code with a
-"dish_day_sub_<code>" supply in world 1). Every file a world's levels are built from beside the
+counter knows ("need_object_type_game": a kind of worlds 2 to 6; in world 1 an item code whose
+"dish_day_sub_<code>" counter is a need of the ship's levels). Every file a world's levels are built from beside the
 packs and the grid, as the game's level start lists them (kitchen.level_files: the game's table
 in level_sources.py, the kitchen objects a level builds and the files those name), is there,
 parses and has the root its reader needs, each named once; a level without one is refused by the
@@ -46,6 +46,7 @@ import sys
 
 import day_dish
 import kitchen
+import validate  # noqa: E402  (on kitchen's path: the game's reading of the recipes' stages)
 import content_file  # noqa: E402  (on kitchen's path: the game's rules for opening a file)
 import level_needs
 import level_sources  # noqa: E402  (beside number_ranges, on kitchen's path)
@@ -134,14 +135,27 @@ def distances(grid, start):
     return seen
 
 
+class Recipes:
+    """A world's recipes.xml as the game reads its stages (validate.read_recipes): the product set
+    of every recipe, and the products a hand may take alone (named by a recipe's first stage, as
+    the cooking manager permits a product on an empty dish)."""
+
+    def __init__(self, root):
+        stages = validate.read_recipes(root)
+        self.products = {frozenset(set().union(*recipe) - {"none"}) for recipe in stages}
+        self.carried = set().union(*(recipe[0] for recipe in stages if recipe)) - {"none"}
+
+    def __contains__(self, products):
+        return products in self.products
+
+
 def recipes_of(path):
-    """The product set of every recipe in a world's recipes.xml."""
+    """The world's Recipes, or None when the file cannot be read."""
     try:
         root = content_file.xml_root(path)
     except content_file.Fault:
         return None  # named among the level's files
-    return {frozenset(v for stage in recipe.iter("stage") for k, v in stage.attrib.items()
-                      if k.startswith("product") and v != "none") for recipe in root.iter("recipe")}
+    return Recipes(root)
 
 
 class LevelValidator:
@@ -179,8 +193,8 @@ class LevelValidator:
         return self.errors
 
     def check_minigame_dishes(self):
-        """Every mini-game level file of a world hands over a dish its world's counter knows."""
-        codes = None
+        """Every mini-game level file of a world can be read and hands over a dish its world's
+        counter knows (the ship's counters are needs of its levels: level_needs.world_faults)."""
         for folder in sorted(day_dish.GAME_FOLDERS.values()):
             for name in sorted(os.listdir(os.path.join(self.config, folder)) if os.path.isdir(
                     os.path.join(self.config, folder)) else []):
@@ -194,14 +208,8 @@ class LevelValidator:
                 except content_file.Fault as fault:
                     self.error(file, None, "need_object_type_game", fault.problem)
                     continue
-                if codes is None and world == day_dish.PIRATE_WORLD:
-                    try:
-                        codes = day_dish.pirate_codes(self.root)
-                    except content_file.Fault as fault:
-                        self.error(day_dish.PIRATE_SUPPLY, None, "supply_st", fault.problem)
-                        codes = set()
                 dish = number(root.get("need_object_type_game", "0"))
-                if not day_dish.known(world, dish, codes or set()):
+                if world != day_dish.PIRATE_WORLD and not day_dish.known(world, dish, set()):
                     self.error(file, None, "need_object_type_game",
                                f"dish {root.get('need_object_type_game')} is unknown to the "
                                f"{day_dish.WORLD_NAMES[world]}'s dish-of-the-day counter")
@@ -339,7 +347,8 @@ class LevelValidator:
     def check_guests(self, world, pack, n, level, level_time, seats, record, world_kitchen, recipes):
         makes = None
         if world != 1:
-            makes = world_kitchen.makes(kitchen.built_objects(world, record), record)
+            makes = world_kitchen.makes(kitchen.built_objects(world, record), record,
+                                        recipes.carried if recipes is not None else None)
         walkers = []  # (abs_time, line, index, element)
         for line_number in range(1, 8):
             line = level.find(f"line{line_number}")
@@ -401,14 +410,21 @@ class LevelValidator:
                 elif code in served:
                     missing = kitchen.pirate_missing(kitchen.PIRATE_ITEMS[code], record)
                     if missing:
-                        self.error(pack, n, element, f"order {code} (item {kitchen.PIRATE_ITEMS[code]}): the level "
-                                   f"builds nothing that makes part {', '.join(map(str, missing))}")
+                        self.error(pack, n, element, f"order {code} (item {kitchen.PIRATE_ITEMS[code]}) cannot be made: "
+                                   f"nothing built gives part {missing[0]}")
                 continue
             products = self.orders[world].get(code)
             if products is None:
                 self.error(pack, n, element, f"order {code} is no order of this world")
             elif code in served:
                 self.check_order(pack, n, element, code, products, makes, recipes)
+        # The dessert after the meal of a guest who orders one.
+        if not car and any(codes[:3]) and codes[4] == 1:
+            missing = kitchen.pirate_missing(9, record) if world == 1 else sorted({"dessert"} - (makes or {"dessert"}))
+            if missing:
+                what = "item 9" if world == 1 else "dessert"
+                gives = f"part {missing[0]}" if world == 1 else '"dessert"'
+                self.error(pack, n, f"{name}/order_5", f"the dessert ({what}) cannot be made: nothing built gives {gives}")
 
     def check_second_orders(self, world, pack, n, name, kind, makes):
         codes = SECOND_ORDERS.get(world, SECOND_ORDERS_ELSEWHERE)
@@ -424,8 +440,7 @@ class LevelValidator:
             self.error(pack, n, element, f"order {code} ({listed}): no recipe makes exactly these products")
         missing = sorted(products - makes)
         if missing:
-            self.error(pack, n, element, f"order {code} ({listed}): the level makes no "
-                       f"{', '.join(missing)}")
+            self.error(pack, n, element, f"order {code} ({listed}) cannot be made: nothing built gives \"{missing[0]}\"")
 
     def check_kind(self, world, pack, n, name, kind):
         if not os.path.isfile(os.path.join(self.root, f"customers/{kind + 1:02d}/legs.xml")):
@@ -496,6 +511,7 @@ class LevelValidator:
                 if element.tag == "work":
                     offered.add(element.get("product"))
                     cooked.append((name, element.get("raw")))
+        offered |= {made for (held, taken), made in kitchen.HANDS_MAKE.items() if {held, taken} <= offered}
         for name, raw in cooked:
             if raw and raw != "none" and raw not in offered:
                 self.error(f"config/{kitchen.WORLDS[world_kitchen.world]}/{name}.xml", None, "work",

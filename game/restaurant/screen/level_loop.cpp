@@ -133,20 +133,19 @@ void TLevelLoop::LevelStart()
     }
     ClearSpriteHolder();
     mLevel.reset();
-    {
-        // Built, the level is judged as built before its first frame: what its builders missed
-        // refuses it as its files would.
-        levelNeeds::TBuild build;
+    // Built, the level is judged as built before its first frame: what its builders missed, or an
+    // order its guests may place that its kitchen cannot make, refuses it as its files would.
+    const str problem = levelNeeds::BuildJudged(mLevel, [this] {
         InitScore();
         // The level plays out on draws of its own, whatever came before it.
         cRandom::SeedLevel(Player()->GetCurrLevelNum());
-        mLevel = CreateLevel();
-        if (const str problem = build.Problem(); problem.bytes()) {
-            mLevel.reset();
-            ClearSpriteHolder();
-            TFHLoader::ShowRefusal(problem);
-            return;
-        }
+        return CreateLevel();
+    });
+    if (problem.bytes()) {
+        mLevel.reset();
+        ClearSpriteHolder();
+        TFHLoader::ShowRefusal(problem);
+        return;
     }
     // The level stands still until the start panel lets it go.
     RunScreenLua(str("SetGamePause(true)"));

@@ -81,9 +81,19 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(built / "config/levels"))
             if (mWithTutorial || entry.path().filename() != "tutorial2.xml")
                 LinkBuilt(std::filesystem::path("config/levels") / entry.path().filename());
-        // The first level brings one guest late (a level without guests or seats is refused), the
-        // second one drive-through car with three orders. The seats are on the heroine's start
-        // cell, which a world without a walk grid of its own gets as its one cell.
+        // The first level, bare of upgrades, brings one guest late who orders nothing (a level
+        // without guests or seats is refused, and so is one whose guests order what its kitchen
+        // cannot make); the second one drive-through car with three orders, which the upgrades it
+        // grants make. The seats are on the heroine's start cell, which a world without a walk grid
+        // of its own gets as its one cell.
+        // The grants that make the car's cola (cola with ice in world 4), its dish and its snack
+        // (world 4: green juice), worlds 3 to 6.
+        const char* const carGrants[] = {
+            "is_snack_top1=\"1\" is_ml_prod1=\"1\" is_main_right_st1=\"1\" is_snack_bottom=\"1\"",
+            "is_snack_top1=\"1\" is_snack_top2=\"1\" is_ml_prod1=\"1\" is_mr_prod1=\"1\" is_main_right_st1=\"1\" "
+            "is_mc_prod2=\"1\" is_fruit2=\"1\"",
+            "is_snack_top1=\"1\" is_ml_prod1=\"1\" is_main_right_st1=\"1\" is_snack_bottom=\"1\"",
+            "is_snack_top1=\"1\" is_mc_prod1=\"1\" is_snack_bottom=\"1\""};
         for (int world = 3; world <= 6 && !mBuiltPacks; ++world) {
             const std::string start = world == 4 ? "x=\"26\" y=\"15\"" : "x=\"23\" y=\"15\"";
             std::string places = "<places>";
@@ -95,9 +105,10 @@ protected:
             std::ofstream(pack)
                 << "<levels><level1 level_time=\"30\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\">"
                 << places
-                << "</places><line1><customer1 type=\"1\" color=\"3\" count=\"1\" time=\"29\" abs_time=\"1\" order_1=\"2\"/>"
+                << "</places><line1><customer1 type=\"1\" color=\"3\" count=\"1\" time=\"29\" abs_time=\"1\"/>"
                    "</line1></level1>"
-                << "<level2 level_time=\"60\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\">" << places
+                << "<level2 level_time=\"60\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\" "
+                << carGrants[world - 3] << ">" << places
                 << "</places><line7>"
                    "<customer1 type=\"1\" color=\"3\" time=\"1\" abs_time=\"1\" order_1=\"2\" order_2=\"7\" "
                    "order_3=\"4\"/></line7></level2></levels>\n";

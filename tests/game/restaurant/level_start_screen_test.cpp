@@ -8,7 +8,9 @@
 
 #include "core/platform.h"
 #include "framework/content_number.h"
+#include "framework/resource_manager.h"
 #include "framework/shell_links.h"
+#include "fs/xml.h"
 #include "fs/string_table.h"
 #include "pirate/screen/game_loop.h"
 #include "pirate/screen/panels.h"
@@ -92,6 +94,14 @@ protected:
         });
         return testing::internal::GetCapturedStderr();
     }
+    // The "ERROR: " lines of the output, in order.
+    static std::vector<std::string> Errors(const std::string& output)
+    {
+        std::vector<std::string> errors;
+        for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1))
+            errors.push_back(output.substr(at, output.find('\n', at) - at));
+        return errors;
+    }
     // Refused with exactly the one line: the loading screen says the level cannot open, with
     // its button back to the map, and no game loop is left.
     void ExpectRefused(const std::string& output, const std::string& line)
@@ -103,10 +113,7 @@ protected:
                   std::string(TPlatform::GetInstance()->GetStringTable()->GetString(str("loader_not_open")).view()));
         EXPECT_EQ(GameLoop(), nullptr);
         EXPECT_EQ(PSLoop(), nullptr);
-        std::vector<std::string> errors;
-        for (size_t at = output.find("ERROR: "); at != std::string::npos; at = output.find("ERROR: ", at + 1))
-            errors.push_back(output.substr(at, output.find('\n', at) - at));
-        EXPECT_EQ(errors, std::vector<std::string>{line}) << output;
+        EXPECT_EQ(Errors(output), std::vector<std::string>{line}) << output;
     }
 };
 
@@ -391,6 +398,68 @@ const SourceCase kNeedCases[] = {
      }},
 };
 
+// The pack's first level, as the case edits it.
+TiXmlElement& FirstLevel(TiXmlElement& root)
+{
+    return *root.FirstChildElement("level1");
+}
+
+TiXmlElement& FirstGuest(TiXmlElement& root)
+{
+    return *FirstLevel(root).FirstChildElement("line1")->FirstChildElement("customer1");
+}
+
+// Every recipe that names the product goes.
+void RemoveRecipesOf(TiXmlElement& recipes, const std::string& product)
+{
+    for (TiXmlElement* recipe = recipes.FirstChildElement("recipe"); recipe;) {
+        TiXmlElement* next = recipe->NextSiblingElement("recipe");
+        bool names = false;
+        for (const TiXmlElement* stage = recipe->FirstChildElement("stage"); stage; stage = stage->NextSiblingElement("stage"))
+            for (const TiXmlAttribute* attribute = stage->FirstAttribute(); attribute; attribute = attribute->Next())
+                names = names || attribute->Value() == product;
+        if (names)
+            recipes.RemoveChild(recipe);
+        recipe = next;
+    }
+}
+
+// A guest's order that what was built cannot make: its source not granted, a raw product no hand
+// may carry to its stove alone, products no recipe puts on one dish, the dessert after the meal,
+// what a guest of a kind that orders again may order, and on the ship a part no station cooks or
+// whose raw item no supply hands out. The level is built and refused before its first frame in
+// one line naming the pack, the order and what is missing.
+const SourceCase kOrderCases[] = {
+    {"order_without_its_source", 11, "config/levels/pack2.xml", eDamage::kEdited,
+     "ERROR: config/levels/pack2.xml: level 1: level1/line1/customer2/order_1: order 17 (cutlet, bread_for_meat) cannot "
+     "be made: nothing built gives \"cutlet\"",
+     [](TiXmlElement& root) { FirstLevel(root).RemoveAttribute("is_mr_prod1"); }},
+    {"raw_no_hand_carries", 11, "config/log_ride/recipes.xml", eDamage::kEdited,
+     "ERROR: config/levels/pack2.xml: level 1: level1/line1/customer2/order_1: order 17 (cutlet, bread_for_meat) cannot "
+     "be made: nothing built gives \"cutlet\"",
+     [](TiXmlElement& root) { RemoveRecipesOf(root, "cutlet_raw"); }},
+    {"no_recipe_puts_it_together", 11, "config/log_ride/recipes.xml", eDamage::kEdited,
+     "ERROR: config/levels/pack2.xml: level 1: level1/line1/customer2/order_1: order 17 (cutlet, bread_for_meat) cannot "
+     "be made: the recipes put its products on no one dish",
+     [](TiXmlElement& root) { RemoveRecipesOf(root, "bread_for_meat"); }},
+    {"dessert_after_the_meal", 11, "config/levels/pack2.xml", eDamage::kEdited,
+     "ERROR: config/levels/pack2.xml: level 1: level1/line1/customer1/order_5: the dessert (dessert) cannot be made: "
+     "nothing built gives \"dessert\"",
+     [](TiXmlElement& root) { FirstGuest(root).SetAttribute("order_5", "1"); }},
+    {"second_order", 21, "config/levels/pack3.xml", eDamage::kEdited,
+     "ERROR: config/levels/pack3.xml: level 1: level1/line1/customer1: a second order 2 (cola) cannot be made: nothing "
+     "built gives \"cola\"",
+     [](TiXmlElement& root) { FirstGuest(root).SetAttribute("type", "5"); }},
+    {"ship_order_without_its_station", 1, "config/levels/pack1.xml", eDamage::kEdited,
+     "ERROR: config/levels/pack1.xml: level 1: level1/line1/customer3/order_1: order 17 (item 20100) cannot be made: "
+     "nothing built gives part 20000",
+     [](TiXmlElement& root) { FirstLevel(root).RemoveAttribute("is_main_left_st1"); }},
+    {"ship_raw_no_supply_hands_out", 1, "config/pirate_ship/o_supply_st.xml", eDamage::kEdited,
+     "ERROR: config/levels/pack1.xml: level 1: level1/line1/customer2/order_1: order 14 (item 10100) cannot be made: "
+     "nothing built gives part 10000",
+     [](TiXmlElement& root) { root.FirstChildElement("raw_right_1")->SetAttribute("item", "0"); }},
+};
+
 // The file stands as itself in the test's tree, edited there (as Damage leaves the built content).
 void Edit(const std::filesystem::path& assets, const std::filesystem::path& file, TEdit edit)
 {
@@ -433,6 +502,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LevelSourceTest, ::testing::ValuesIn(kSourceCase
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Needs, LevelSourceTest, ::testing::ValuesIn(kNeedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orders, LevelSourceTest, ::testing::ValuesIn(kOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A restart of a world's second level goes through its mini-game: a level that would be refused
 // is refused before the mini-game, which is not played for nothing.
@@ -444,6 +515,136 @@ TEST_F(LevelStartScreenTest, ARefusedLevelIsNotPrecededByItsMiniGame)
     const std::string output = Refusal([this] { Run("LR_ResetLevel(false)"); });
     ExpectRefused(output, "ERROR: config/levels/pack4.xml: level 2: level2/places: no seat");
 }
+
+// The tree tops' batter gives a skewer, not a raw kebab: the heroine's hands make the raw kebab of
+// raw diced pork and a skewer (the cooking manager's rule), and the stove cooks it, so the third
+// level, whose guests order kebabs, is built and starts.
+class HandsMakeTheKebabTest : public LevelRefusalTest {
+protected:
+    HandsMakeTheKebabTest()
+    {
+        mWithTutorial = true;
+        mBuiltPacks = true;
+    }
+    void AddTestContent(const std::filesystem::path& assets) override
+    {
+        LevelRefusalTest::AddTestContent(assets);
+        Edit(assets, "config/tree_top/o_batter.xml", [](TiXmlElement& root) {
+            for (TiXmlElement* level = root.FirstChildElement(); level; level = level->NextSiblingElement())
+                if (level->Attribute("product"))
+                    level->SetAttribute("product", "skewer");
+        });
+    }
+};
+
+TEST_F(HandsMakeTheKebabTest, AKebabMadeInTheHandsCanBeOrdered)
+{
+    testing::internal::CaptureStderr();
+    TLRGameLoop* loop = StartThroughTheLoader(43);
+    const std::string output = testing::internal::GetCapturedStderr();
+    ASSERT_NE(loop, nullptr) << output;
+    EXPECT_EQ(Errors(output), std::vector<std::string>{}) << output;
+}
+
+// ---- the level a mini-game leads to, judged before the mini-game ----
+
+// A story without its shops (their files cut short), so that a won level goes on to the mini-game
+// before the next, and with the mini-games that would be played.
+class MiniGameRefusalTest : public LevelRefusalTest {
+protected:
+    // A level built before it is judged finds its lessons' file, as in the game.
+    MiniGameRefusalTest()
+    {
+        mWithTutorial = true;
+        mMoreScripts = {"scripts/minigame", "scripts/minigame_up_in_the_air", "scripts/minigame_flip_the_plate"};
+    }
+    void AddTestContent(const std::filesystem::path& assets) override
+    {
+        LevelRefusalTest::AddTestContent(assets);
+        Damage(assets, "config/log_ride/shop.xml", eDamage::kTruncated);
+        Damage(assets, "config/pirate_ship/shop.xml", eDamage::kTruncated);
+    }
+    // The root of the file as the resource manager holds it, which the next build reads.
+    static TiXmlElement& Held(const char* file)
+    {
+        return *TResourceManager::GetInstance()->GetXml(str(file))->RootElement();
+    }
+    // The first guest of the level of the pack the player data holds, which the next level reads.
+    static TiXmlElement& HeldFirstGuest(const char* level)
+    {
+        TiXmlElement* levels = TUserData::GetInstance()->mLevelElement->Parent()->ToElement();
+        return *levels->FirstChildElement(level)->FirstChildElement("line1")->FirstChildElement("customer1");
+    }
+    // Refused before the mini-game: no mini-game was opened, and the one line (after the shop's
+    // own, when the story went past the shop) is the level's.
+    void ExpectRefusedBeforeTheMiniGame(const std::string& output, const char* shop, const std::string& line)
+    {
+        EXPECT_TRUE(Shown("tomap")) << "the way back to the map";
+        for (const char* miniGame : {"uaminigame", "fpminigame"})
+            EXPECT_EQ(Find(miniGame), nullptr) << miniGame;
+        std::vector<std::string> errors = Errors(output);
+        if (shop) {
+            ASSERT_FALSE(errors.empty()) << output;
+            EXPECT_EQ(errors.front().rfind(std::string("ERROR: ") + shop + ": ", 0), 0u) << errors.front();
+            errors.erase(errors.begin());
+        }
+        EXPECT_EQ(errors, std::vector<std::string>{line}) << output;
+    }
+};
+
+// Won, the log ride's second level goes on (without its shop) to the mini-game before the third,
+// whose kitchen has lost the element its stove is built from since: the third level is refused
+// before the mini-game, in the line its own start would give.
+TEST_F(MiniGameRefusalTest, TheNextLevelsBrokenKitchenIsRefusedBeforeItsMiniGame)
+{
+    ASSERT_NE(StartThroughTheLoader(12), nullptr);
+    PlayFromTheStartPanel();
+    Run("LR_SkipTutorial()");
+    TiXmlElement& stoves = Held("config/log_ride/o_stove.xml");
+    RemoveChild(stoves.FirstChildElement("center"), "level1");
+    WinTheLevel([this] { return WinPanel(); });
+    const std::string output = Refusal([this] { Run("LR_HideWinPanel()"); });
+    ExpectRefusedBeforeTheMiniGame(output, "config/log_ride/shop.xml",
+                                   "ERROR: config/log_ride/o_stove.xml: level 3: center/level1: missing");
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), 13u);
+}
+
+// The ship's fourth level, won (going on without its shop to the mini-game before the fifth) or
+// restarted (through its mini-game): a guest of the level the mini-game leads to orders a dish
+// whose centre item no supply orders from the cook, and the level is refused before the mini-game.
+struct ShipWay {
+    const char* name;
+    bool won;
+    const char* level; // the level the mini-game leads to, whose first guest orders the dish
+    const char* shop;  // the shop's own line before the refusal, when the story went past it
+    unsigned current;
+};
+
+const ShipWay kShipWays[] = {
+    {"won", true, "level5", "config/pirate_ship/shop.xml", 5},
+    {"restarted", false, "level4", nullptr, 4},
+};
+
+class ShipMiniGameRefusalTest : public MiniGameRefusalTest, public ::testing::WithParamInterface<ShipWay> {};
+
+TEST_P(ShipMiniGameRefusalTest, TheLevelAfterTheMiniGameIsJudgedAsBuiltBeforeIt)
+{
+    const ShipWay& way = GetParam();
+    ASSERT_TRUE(OpenFromTheMap(4, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
+    PlayTheShip();
+    HeldFirstGuest(way.level).SetAttribute("order_1", "8");
+    if (way.won)
+        WinTheLevel([this] { return PSWin(); });
+    const std::string output = Refusal([this, &way] { Run(way.won ? "PS_HideWinPanel()" : "PS_ResetLevel(false)"); });
+    ExpectRefusedBeforeTheMiniGame(output, way.shop,
+                                   "ERROR: config/levels/pack1.xml: level " + std::to_string(way.current) + ": " + way.level +
+                                       "/line1/customer1/order_1: order 8 (item 200100) cannot be made: nothing built "
+                                       "gives part 200000");
+    EXPECT_EQ(TUserData::GetInstance()->GetCurrLevelNum(), way.current);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ShipMiniGameRefusalTest, ::testing::ValuesIn(kShipWays),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ShopFileTest : public LevelRefusalTest {
 protected:

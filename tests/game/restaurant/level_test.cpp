@@ -108,6 +108,7 @@ public:
     }
     void ActivateProductTrigger(eProduct product, bool active) override { mTriggers[product] = active; }
     void GetChildObjects(std::vector<TLRObject*>& children) override { children.push_back(&mBurner); }
+    void Serves(std::set<eProduct>&) const override {}
 
     std::map<eProduct, bool> mTriggers;
 
