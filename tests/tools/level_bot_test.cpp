@@ -61,6 +61,25 @@ constexpr long kLevelFrames = 60L * 60 * 5;
 // The longer levels of worlds 3 to 6 (up to 200 s) and their last guests.
 constexpr long kLongLevelFrames = 60L * 60 * 6;
 
+// How long the heroine's hands have stood full and unchanged, at most, frame after frame.
+class TFullHands {
+public:
+    void Watch(const TLRTansy& tansy)
+    {
+        const bool same = tansy.GetHand(0).GetOrder().Compare(mHeld[0]) && tansy.GetHand(1).GetOrder().Compare(mHeld[1]);
+        const bool full = !tansy.GetHand(0).GetOrder().empty() && !tansy.GetHand(1).GetOrder().empty();
+        mFullFor = full && same ? mFullFor + TLRLevelRunner::kFrameTime : 0;
+        mLongest = std::max(mLongest, mFullFor);
+        mHeld[0] = tansy.GetHand(0).GetOrder();
+        mHeld[1] = tansy.GetHand(1).GetOrder();
+    }
+    float Longest() const { return mLongest; }
+
+private:
+    TLROrder mHeld[2];
+    float mFullFor = 0, mLongest = 0;
+};
+
 class LevelBotTest : public platformtest::ScratchHomeTest {
 protected:
     // The runner takes the folder that holds "resources/assets": the built game's.
@@ -296,23 +315,31 @@ TEST_F(LevelBotTest, NeverStandsLongWithBothHandsFull)
         TLevelMouse mouse(level);
         TMouseDoor door(mouse, TBotSight::Of(level), TPace::Fast(), 7);
         TLevelBot bot(level, door);
-        TLROrder held[2];
-        float fullFor = 0, longest = 0;
+        TFullHands hands;
         for (long frame = 0; frame < kLongLevelFrames && !level.Finished(); ++frame) {
             bot.Step(TLRLevelRunner::kFrameTime);
             runner.Frame();
-            const TLRTansy& tansy = *level.GetTansy();
-            const bool same = tansy.GetHand(0).GetOrder().Compare(held[0]) && tansy.GetHand(1).GetOrder().Compare(held[1]);
-            const bool full = !tansy.GetHand(0).GetOrder().empty() && !tansy.GetHand(1).GetOrder().empty();
-            fullFor = full && same ? fullFor + TLRLevelRunner::kFrameTime : 0;
-            longest = std::max(longest, fullFor);
-            held[0] = tansy.GetHand(0).GetOrder();
-            held[1] = tansy.GetHand(1).GetOrder();
+            hands.Watch(*level.GetTansy());
         }
         EXPECT_TRUE(level.Finished());
-        EXPECT_LT(longest, kLongest) << "both hands full and unchanged for " << longest << " s";
-        std::printf("level %u mode %d: both hands full at most %.1f s\n", played.level, played.mode, double(longest));
+        EXPECT_LT(hands.Longest(), kLongest) << "both hands full and unchanged for " << hands.Longest() << " s";
+        std::printf("level %u mode %d: both hands full at most %.1f s\n", played.level, played.mode,
+                    double(hands.Longest()));
     }
+}
+
+// Full hands that wait on a cook's ticket do not wait while her burner holds burnt food: its
+// tickets bring nothing until a hand clears it. On world 2's ninth level (the person-like player,
+// its lesson followed, seed 111) she once stood 76 s holding a half-made plate and the bread for
+// the cook's soup, the burner burnt, while five guests left.
+TEST_F(LevelBotTest, DoesNotWaitOnACooksBurntBurnerWithBothHandsFull)
+{
+    constexpr float kLongest = 18.0f;
+    TFullHands hands;
+    const TBotResult result = PlayWatched(19, 111, TPace::Person(), kLongLevelFrames,
+                                          [&](const TLRLevel& level) { hands.Watch(*level.GetTansy()); });
+    EXPECT_TRUE(result.finished);
+    EXPECT_LT(hands.Longest(), kLongest) << "both hands full and unchanged for " << hands.Longest() << " s";
 }
 
 // A table left dirty behind a guest seated in front is cleared where it shows beside the guest:

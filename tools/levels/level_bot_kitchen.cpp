@@ -131,8 +131,8 @@ bool Swallows(const TBotView& view, const TBotKitchenView& seen, const TLRDish (
     return false;
 }
 
-// An idle station that makes the product but holds a cooked product no waiting order wants, or
-// null.
+// An idle station that makes the product but holds what no waiting order wants (a cooked product
+// nobody ordered, or burnt food), or null.
 const TBotKitchenView* Clogged(const TBotView& view, eProduct product)
 {
     const auto wanted = [&view](eProduct cooked) {
@@ -141,7 +141,7 @@ const TBotKitchenView* Clogged(const TBotView& view, eProduct product)
     };
     for (const TBotKitchenView& seen : view.kitchen)
         if (const TLRStation* station = Station(seen);
-            station && station->IsProductType(product) && seen.ready && !wanted(seen.product))
+            station && station->IsProductType(product) && ((seen.ready && !wanted(seen.product)) || seen.burnt))
             return &seen;
     return nullptr;
 }
