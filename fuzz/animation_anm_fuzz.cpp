@@ -8,6 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     using namespace CV50;
     TAnimationDescription description;
-    qnParseAnimationAnmBytes(data, size, str("fuzz.anm"), description);
+    str fault;
+    qnParseAnimationAnmBytes(data, size, str("fuzz.anm"), description, fault);
     return 0;
 }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     TXmlDocument document;
     document.LoadText(std::string_view(reinterpret_cast<char const*>(data), size), TIXML_ENCODING_UTF8);
     TAnimationDescription description;
-    if (!qnParseAnimationXmlRoot(document.RootElement(), str("fuzz"), true, description))
+    str fault;
+    if (!qnParseAnimationXmlRoot(document.RootElement(), true, description, fault))
         return 0;
     const std::shared_ptr<TClock> clock = TClock::Create();
     for (const auto& [name, timeline] : description.mTimelines) {

@@ -1,4 +1,5 @@
-// TAssetFaults: one entry per asset name with its fault, who names it and whether its line is out.
+// TAssetFaults: one entry per asset name with its fault, who names it and whether its line is out;
+// and the lines of the other faults named this run.
 #include "assets/asset_faults.h"
 
 #include "assets/asset_manager.h"
@@ -86,12 +87,37 @@ void TAssetFaults::EndHolds()
     }
 }
 
+void TAssetFaults::NameFile(const str& name, const str& line)
+{
+    std::lock_guard lock(mLock);
+    sEntry& entry = mEntries[Key(name)];
+    if (entry.mNamed)
+        return;
+    entry.mNamed = true;
+    qnWriteDbg(line);
+}
+
+void TAssetFaults::NameOnce(const str& line)
+{
+    std::lock_guard lock(mLock);
+    if (mLines.insert(line).second)
+        qnWriteDbg(line);
+}
+
 void qnReportAssetFault(const str& name, const char* kind, const str& fault)
 {
     if (TAssetManager* manager = TAssetManager::GetInstance())
         manager->GetFaults().Report(name, kind, fault);
     else
         qnWriteDbg("ERROR: " + str(kind) + " \"" + str(FaultPlainName(name)) + "\": " + fault);
+}
+
+void qnWriteFaultOnce(const str& line)
+{
+    if (TAssetManager* manager = TAssetManager::GetInstance())
+        manager->GetFaults().NameOnce(line);
+    else
+        qnWriteDbg(line);
 }
 
 } // namespace CV50

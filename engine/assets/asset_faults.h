@@ -6,12 +6,16 @@
 //   missing or not opened
 // A screen's assets are loaded ahead of their callers while its loading screen shows: a fault met
 // there is held until the first caller asks for the asset (or a failed picture is drawn), and
-// named then, or when the screen is left. The asset manager keeps the register; the main and the loader thread use it.
+// named then, or when the screen is left. A fault of a file that names assets, met again by every
+// object, dish or frame that reads it (a content file without an element its readers look for, an
+// animation's key frame that jumps nowhere), is one line a run as well (NameOnce). The asset
+// manager keeps the register; the main and the loader thread use it.
 #pragma once
 #include "core/str.h"
 
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace CV50 {
 
@@ -32,6 +36,12 @@ public:
     // The screen the held assets were loaded for is left: a fault no caller asked for is named
     // now, without a file, and the holds end.
     void EndHolds();
+    // A file that assets are made of (an animation's XML description) refused by a reader of its
+    // own, which names it in its line: written unless an asset of that name was named already; no
+    // asset of that name is named after it.
+    void NameFile(const str& name, const str& line);
+    // Writes the "ERROR: " line unless the same line was written this run.
+    void NameOnce(const str& line);
 
 private:
     struct sEntry {
@@ -47,10 +57,14 @@ private:
 
     std::mutex mLock;
     std::map<str, sEntry> mEntries;
+    std::set<str> mLines;
 };
 
 // The fault through the asset manager's register; without an asset manager (an engine that was
 // not assembled) the line is written as it stands.
 void qnReportAssetFault(const str& name, const char* kind, const str& fault);
+// The line through the asset manager's register, once a run (TAssetFaults::NameOnce); without an
+// asset manager it is written as it stands.
+void qnWriteFaultOnce(const str& line);
 
 } // namespace CV50

@@ -3,6 +3,8 @@
 // the decimal point whatever the C locale says.
 #include "core/decimal.h"
 
+#include "core/debug.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -13,6 +15,9 @@
 namespace CV50 {
 
 namespace {
+
+// A text that is no number is shown up to this many bytes in its error line.
+constexpr size_t kShownBytes = 64;
 
 bool IsDigit(char c)
 {
@@ -105,6 +110,39 @@ std::optional<int> WholeInt(std::string_view text)
     if (!value || !(std::trunc(*value) >= double(INT_MIN) && std::trunc(*value) <= double(INT_MAX)))
         return std::nullopt;
     return int(std::trunc(*value));
+}
+
+std::string QuotedText(std::string_view text)
+{
+    const bool cut = text.size() > kShownBytes;
+    if (cut) {
+        size_t length = kShownBytes;
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80)
+            --length;
+        text = text.substr(0, length);
+    }
+    return "\"" + std::string(text) + (cut ? "...\"" : "\"");
+}
+
+std::string NoNumberFault(std::string_view text)
+{
+    return "is " + QuotedText(text) + ", no number; the value is refused";
+}
+
+std::optional<double> StoredNumber(std::string_view text, const std::string& where,
+                                   std::map<std::string, std::string>& named)
+{
+    if (text.empty())
+        return std::nullopt;
+    const std::optional<double> value = WholeDecimal(text);
+    if (value)
+        return value;
+    const auto [place, first] = named.try_emplace(where, text);
+    if (first || place->second != text) {
+        place->second = std::string(text);
+        qnWriteDbg(str(("ERROR: " + where + " " + NoNumberFault(text)).c_str()));
+    }
+    return std::nullopt;
 }
 
 } // namespace CV50

@@ -5,7 +5,9 @@
 // a part of them (or a hexadecimal or infinite value) silently. Lists are split into their words
 // by their readers before each word is read.
 #pragma once
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace CV50 {
@@ -21,5 +23,19 @@ std::optional<double> WholeDecimal(std::string_view text);
 // WholeDecimal cut toward zero into an int: nothing as well for a text that is no number or
 // whose value lies beyond the int range.
 std::optional<int> WholeInt(std::string_view text);
+
+// A text as an error line quotes it: "\"12abc\"", cut short ("...") after 64 bytes, at the start
+// of a UTF-8 character.
+std::string QuotedText(std::string_view text);
+// What an error line says of a text that is no number, after where it stands: "is \"12abc\", no
+// number; the value is refused".
+std::string NoNumberFault(std::string_view text);
+
+// A value of a store of texts (the settings, the game states) read as WholeDecimal reads it: an
+// empty text is absent (nothing, silently); one that is no number is nothing as well, and one
+// "ERROR: <where> is \"12abc\", no number; the value is refused" line, named once while that text
+// stands for where in named (each store keeps its own), however often it is read.
+std::optional<double> StoredNumber(std::string_view text, const std::string& where,
+                                   std::map<std::string, std::string>& named);
 
 } // namespace CV50

@@ -1,9 +1,13 @@
 // TGameState: values in an ordered map; handlers in a process-wide list in registration order.
 #include "core/game_state.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <map>
 #include <vector>
 
+#include "core/decimal.h"
 #include "core/platform.h"
 #include "core/sound_volume.h"
 #include "core/str_format.h"
@@ -27,7 +31,18 @@ public:
         return store;
     }
 
+    // A state's number, read whole: an empty or absent state is 0, one that is no number 0 too,
+    // with one line while it stands.
+    int Number(const str& name, const str& value)
+    {
+        const std::optional<double> number =
+            StoredNumber(value.view(), "game state " + std::string(name.view()), mNamed);
+        return number ? int(std::clamp(std::trunc(*number), double(INT_MIN), double(INT_MAX))) : 0;
+    }
+
     std::map<str, str> mValues;
+    // The states named for a value that is no number, each with the text named.
+    std::map<std::string, std::string> mNamed;
     float mSavedVolume = 0.0f;
 };
 
@@ -76,12 +91,12 @@ void TGameState::SetState(const str& name, const str& value)
     if (key.bytes() >= 2 && key.get_utf8()[0] == '+' && key.get_utf8()[1] == '+') {
         key = key.substr(2);
         // Counted in 64 bits so that a counter at the top of the int range cannot overflow.
-        const long long count = static_cast<long long>(GetState(key).to_int()) + 1;
+        const long long count = static_cast<long long>(mData->Number(key, GetState(key))) + 1;
         newValue = str::getFormatted("%lld", count);
     }
 
     const bool isMute = key == str(kMute);
-    const int mutedBefore = isMute ? mData->mValues[key].to_int() : 0;
+    const int mutedBefore = isMute ? mData->Number(key, mData->mValues[key]) : 0;
     mData->mValues[key] = newValue;
 
     std::vector<TGameStateHandler*>& handlers = TGameStateData::Handlers();
@@ -92,7 +107,7 @@ void TGameState::SetState(const str& name, const str& value)
 
     if (!isMute)
         return;
-    const int mutedNow = newValue.to_int();
+    const int mutedNow = mData->Number(key, newValue);
     TSoundVolume& volume = TSoundVolume::Get();
     if (mutedBefore == 0 && mutedNow != 0) {
         mData->mSavedVolume = volume.GetVolume(-1);
@@ -141,7 +156,7 @@ bool TGameState::QueryMuteGame()
         if (handler->QueryMuteGame())
             return true;
     }
-    return GetState(str(kMute)).to_int() != 0;
+    return mData->Number(str(kMute), GetState(str(kMute))) != 0;
 }
 
 } // namespace CV50

@@ -45,7 +45,9 @@ public:
     TGameState& operator=(const TGameState&) = delete;
 
     // A name beginning with "++" counts: the name without the signs gets its current value plus 1.
-    // Changing "mute" between 0 and non-0 saves and zeroes, or restores, the master volume.
+    // Changing "mute" between 0 and non-0 saves and zeroes, or restores, the master volume. A value
+    // counted or muted by is read whole: one that is no number ("2x") counts as 0, with one
+    // "ERROR: " line while it stands.
     void SetState(const str& name, const str& value);
     void SetState(const str& name, int value);
     // The stored value (a name never set is entered empty), passed through every handler.
@@ -53,7 +55,7 @@ public:
 
     bool QueryRestartMode();
     bool QueryJumpToMenu();
-    // A handler's yes, else whether "mute" reads as a number other than 0.
+    // A handler's yes, else whether "mute" reads as a number other than 0 (read as SetState reads it).
     bool QueryMuteGame();
 
 private:

@@ -1,6 +1,7 @@
 // TPlatform: the configuration map, time and identity of the facade.
 #include "core/platform.h"
 
+#include "core/decimal.h"
 #include "core/monotonic_time.h"
 #include "core/random.h"
 
@@ -16,6 +17,13 @@ std::map<str, str>& FacadeConfigMap()
 {
     static std::map<str, str> map;
     return map;
+}
+
+// The settings named for a value that is no number, each with the text named.
+std::map<std::string, std::string>& NamedConfigValues()
+{
+    static std::map<std::string, std::string> named;
+    return named;
 }
 
 } // namespace
@@ -40,7 +48,9 @@ str TPlatform::GetConfig(const str& key, const str& defaultValue)
 
 bool TPlatform::IsEnabled(const str& key)
 {
-    return GetConfig(key).to_int(0) != 0;
+    const std::optional<double> value =
+        StoredNumber(GetConfig(key).view(), "setting " + std::string(key.view()), NamedConfigValues());
+    return value && *value != 0;
 }
 
 void TPlatform::DecideCheatMode()

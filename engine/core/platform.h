@@ -70,8 +70,9 @@ public:
     static void SetConfig(const str& key, const str& value);
     // The stored value (also when it is empty), or the default when the key is absent.
     static str GetConfig(const str& key, const str& defaultValue = str());
-    // True when the value read as a decimal integer is not 0 ("1", "2", " 1", "-1"; not "0",
-    // "yes", empty or absent).
+    // True when the value, read whole as a number, is not 0 ("1", "2", " 1", "-1", "0.5"; not "0",
+    // empty or absent). A value that is no number ("yes", "1x") is off, with one "ERROR: " line
+    // while it stands, however often it is asked for.
     static bool IsEnabled(const str& key);
     // Sets "cheatmode" to "1" while a developer is entitled to cheats, else to "0".
     static void DecideCheatMode();

@@ -19,8 +19,6 @@ namespace CV50::rangedNumber {
 
 namespace {
 
-// A text that is no number is shown up to this many bytes in its error line.
-constexpr size_t kShownBytes = 64;
 // What separates the numbers of a list.
 constexpr const char* kSeparators = " \t\r\n,;";
 
@@ -35,22 +33,14 @@ str Written(double value)
     return str(text, (unsigned long)(written.ptr - text));
 }
 
-// The text quoted, cut short when long (at the start of a UTF-8 character).
 str Quoted(const char* text)
 {
-    size_t length = std::strlen(text);
-    const bool cut = length > kShownBytes;
-    if (cut) {
-        length = kShownBytes;
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80)
-            --length;
-    }
-    return str::getFormattedUnsafe("\"%.*s%s\"", int(length), text, cut ? "..." : "");
+    return str(QuotedText(text).c_str());
 }
 
 str NoNumber(const char* text)
 {
-    return str::getFormattedUnsafe("is %s, no number; the value is refused", Quoted(text).get_utf8());
+    return str(NoNumberFault(text).c_str());
 }
 
 // The fault of a value out of its range, shown as written; kept is the value used when clamped.

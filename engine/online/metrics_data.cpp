@@ -1,11 +1,15 @@
 // TGameData, the block values and TStatusBlock: timers, "time.dat" and the report's lines.
 #include "online/metrics_data.h"
 
+#include "core/decimal.h"
 #include "core/monotonic_time.h"
 #include "core/platform.h"
 #include "fs/regular_file.h"
 #include "fs/xml.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -111,7 +115,10 @@ void TGameData::UpdateTime(str const& name, str const& value)
 {
     const long long now = Now();
     if (MetricsStartsWith(name, "elapsed-time")) {
-        mTimers[MetricsTimerName(name)] = value.to_int();
+        const std::optional<double> ms =
+            StoredNumber(value.view(), "game state " + std::string(name.view()), mNamedTimers);
+        if (ms)
+            mTimers[MetricsTimerName(name)] = (long long)std::clamp(std::trunc(*ms), double(INT_MIN), double(INT_MAX));
         return;
     }
     long long& timer = mTimers[name];

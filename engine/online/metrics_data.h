@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace CV50 {
@@ -40,8 +41,10 @@ public:
     // The timer's milliseconds as "%12d" for a name beginning "elapsed-time" plus a separator;
     // otherwise the value unchanged.
     str GetTime(str const& name, str const& value) const;
-    // Timer bookkeeping for a plain state: "elapsed-time<sep>T" sets timer T; "0" stops,
-    // "restart..." restarts from zero, anything else starts or resumes the timer of that name.
+    // Timer bookkeeping for a plain state: "elapsed-time<sep>T" sets timer T to the value read
+    // whole (one that is no number leaves it as it was, with one "ERROR: " line while it stands);
+    // "0" stops, "restart..." restarts from zero, anything else starts or resumes the timer of that
+    // name.
     void UpdateTime(str const& name, str const& value);
     // Milliseconds of a timer (a running one up to now); 0 for a timer never set.
     long long TimerMs(str const& name) const;
@@ -60,6 +63,8 @@ private:
     std::map<str, str> mStates;
     // Stopped: accumulated ms (>= 0). Running: accumulated minus the start time (< 0).
     std::map<str, long long> mTimers;
+    // The timers named for a value that is no number, each with the text named.
+    std::map<std::string, std::string> mNamedTimers;
     unsigned mSessionStart;
     unsigned mSavedElapsed = 0;
     str mFolder;

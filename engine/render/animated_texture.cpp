@@ -188,12 +188,17 @@ bool TAnimatedTexture::ParseAnimation(const str& imageOverride, const str& maskO
 
     TAnimationDescription& description = mData->mDescription;
     bool read = false;
+    str fault;
     if (AnimContainsNoCase(file, ".xml"))
-        read = qnParseAnimationXml(file, assetName, AnimReadOldScript(), description);
+        read = qnParseAnimationXml(file, AnimReadOldScript(), description, fault);
     else if (AnimReadOldScript() && AnimContainsNoCase(file, ".anm"))
-        read = qnParseAnimationAnm(file, description);
-    if (!read)
+        read = qnParseAnimationAnm(file, description, fault);
+    if (!read) {
+        // The animation is its description: it is named as the picture the callers ask for.
+        if (fault.bytes())
+            qnReportAssetFault(assetName, "picture", str::getFormatted("its description \"%s\": %s", file, fault));
         return false;
+    }
 
     for (auto& [name, timeline] : description.mTimelines)
         timeline->SetTexture(std::static_pointer_cast<TAnimatedTexture>(std::static_pointer_cast<TAsset>(

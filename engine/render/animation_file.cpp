@@ -2,7 +2,6 @@
 // cursor, and the XML form element by element.
 #include "render/animation_file.h"
 
-#include "core/debug.h"
 #include "fs/file.h"
 #include "fs/ranged_number.h"
 #include "fs/xml.h"
@@ -25,6 +24,13 @@ constexpr sRange kTransform{-10000000, 10000000}; // a frame's transform (a = -1
 constexpr sRange kOpacity{0, 1};                // a frame's alpha
 constexpr sRange kFrameNumber{1, 1000000};      // a key frame's frame, counted from 1
 constexpr sRange kMilliseconds{0, 3600000};     // a key frame's time and a timeline's frame time
+
+// Why a description gives no animation, for its caller to name; false.
+bool Refused(str& fault, const char* what)
+{
+    fault = str(what);
+    return false;
+}
 
 // ---- binary form ----
 
@@ -96,12 +102,6 @@ private:
     size_t mAt = 0;
     bool mFailed = false;
 };
-
-bool AnmFail(const str& name, const char* what)
-{
-    qnWriteDbg(str::getFormatted("ERROR: Animation %s: %s", name, what));
-    return false;
-}
 
 // A binary file's number within its range, or the nearer end (one line naming the file and the
 // field); a float that is no finite number reads as the fallback.
@@ -239,33 +239,34 @@ std::shared_ptr<TKeyFramedAnimation> qnDefaultTimeline(size_t frameCount)
     return timeline;
 }
 
-bool qnParseAnimationAnm(const str& file, TAnimationDescription& into)
+bool qnParseAnimationAnm(const str& file, TAnimationDescription& into, str& fault)
 {
     TFile handle;
     std::string refusal;
     if (!handle.Open(file, kFileRead, &refusal))
-        return AnmFail(file, qnOpenFault(refusal, "cannot be opened"));
+        return Refused(fault, qnOpenFault(refusal, "cannot be opened"));
     const long size = handle.Size();
     std::vector<uint8_t> bytes(size_t(size > 0 ? size : 0));
     if (!bytes.empty() && handle.Read(bytes.data(), bytes.size()) != bytes.size())
-        return AnmFail(file, "cannot be read");
-    return qnParseAnimationAnmBytes(bytes.data(), bytes.size(), file, into);
+        return Refused(fault, "cannot be read");
+    return qnParseAnimationAnmBytes(bytes.data(), bytes.size(), file, into, fault);
 }
 
-bool qnParseAnimationAnmBytes(const uint8_t* data, size_t size, const str& name, TAnimationDescription& into)
+bool qnParseAnimationAnmBytes(const uint8_t* data, size_t size, const str& name, TAnimationDescription& into,
+                              str& fault)
 {
     TAnmCursor in(data, size);
     TAnimationDescription read = into;
 
     if (!in.Tag("ANIM"))
-        return AnmFail(name, "no \"ANIM\" chunk");
+        return Refused(fault, "no \"ANIM\" chunk");
     in.Int(); // header word, unused
     const int32_t version = in.Int();
     read.mAnimationName = in.String();
     read.mSource = in.String();
 
     if (!in.Tag("IMGN"))
-        return AnmFail(name, "no \"IMGN\" chunk");
+        return Refused(fault, "no \"IMGN\" chunk");
     read.mImageRegX = Held(in.Int(), kPixelOffset, name, "image regx");
     read.mImageRegY = Held(in.Int(), kPixelOffset, name, "image regy");
     read.mImageWidth = Held(in.Int(), kSheetPixels, name, "image w");
@@ -277,11 +278,11 @@ bool qnParseAnimationAnmBytes(const uint8_t* data, size_t size, const str& name,
     read.mMaskName = in.String();
 
     if (!in.Tag("FRMS"))
-        return AnmFail(name, "no \"FRMS\" chunk");
+        return Refused(fault, "no \"FRMS\" chunk");
     const bool hasAlpha = version >= 2;
     const int32_t count = in.Int();
     if (!in.Fits(count, kAnmFrameBytes + (hasAlpha ? 4 : 0)))
-        return AnmFail(name, "the frame count is larger than the file");
+        return Refused(fault, "the frame count is larger than the file");
     read.mFrames.assign(size_t(count > 0 ? count : 0), TAnimationFrame());
     for (TAnimationFrame& frame : read.mFrames) {
         frame.mRegX = Held(in.Int(), kPixelOffset, name, "frame regx");
@@ -297,7 +298,7 @@ bool qnParseAnimationAnmBytes(const uint8_t* data, size_t size, const str& name,
         frame.mName = in.String();
         const int32_t anchors = in.Int();
         if (!in.Fits(anchors, kAnmAnchorBytes))
-            return AnmFail(name, "an anchor count is larger than the file");
+            return Refused(fault, "an anchor count is larger than the file");
         frame.mAnchors.resize(size_t(anchors > 0 ? anchors : 0));
         for (TAnchorPoint& anchor : frame.mAnchors) {
             anchor.mX = Held(in.Int(), kPixelOffset, name, "anchor x");
@@ -308,13 +309,13 @@ bool qnParseAnimationAnmBytes(const uint8_t* data, size_t size, const str& name,
             break;
     }
     if (in.Failed())
-        return AnmFail(name, "a frame runs past the end of the file");
+        return Refused(fault, "a frame runs past the end of the file");
 
     // The script chunk is optional; without it the frames play in order.
     if (in.Tag("SCRP")) {
         read.mScript = in.String();
         if (in.Failed())
-            return AnmFail(name, "the script runs past the end of the file");
+            return Refused(fault, "the script runs past the end of the file");
     } else {
         read.mTimelines[str("main")] = qnDefaultTimeline(read.mFrames.size());
     }
@@ -322,29 +323,29 @@ bool qnParseAnimationAnmBytes(const uint8_t* data, size_t size, const str& name,
     return true;
 }
 
-bool qnParseAnimationXml(const str& file, const str& assetName, bool readScript, TAnimationDescription& into)
+bool qnParseAnimationXml(const str& file, bool readScript, TAnimationDescription& into, str& fault)
 {
     TXmlDocument document;
-    document.LoadFile(file, TIXML_ENCODING_UTF8);
-    return qnParseAnimationXmlRoot(document.RootElement(), assetName, readScript, into);
-}
-
-bool qnParseAnimationXmlRoot(TiXmlElement* root, const str& assetName, bool readScript,
-                             TAnimationDescription& into)
-{
-    into.mTimelines.clear();
-    if (!root) {
-        qnWriteDbg(str::getFormatted("Animation %s does not contain a sequence node", assetName));
+    document.SetQuiet(true);
+    if (!document.LoadFile(file, TIXML_ENCODING_UTF8)) {
+        into.mTimelines.clear();
+        fault = str(document.GetFault().c_str());
         return false;
     }
+    return qnParseAnimationXmlRoot(document.RootElement(), readScript, into, fault);
+}
+
+bool qnParseAnimationXmlRoot(TiXmlElement* root, bool readScript, TAnimationDescription& into, str& fault)
+{
+    into.mTimelines.clear();
+    if (!root)
+        return Refused(fault, "has no root element");
     into.mAnimationName = XmlText(root, "name");
     into.mSource = XmlText(root, "source");
 
     const TiXmlElement* image = root->FirstChildElement("img");
-    if (!image) {
-        qnWriteDbg(str::getFormatted("Animation %s does not contain an img node", assetName));
-        return false;
-    }
+    if (!image)
+        return Refused(fault, "has no <img>");
     into.mImageName = XmlText(image, "name");
     into.mMaskName = XmlText(image, "mask");
     if (image->Attribute("regx")) {
@@ -355,17 +356,13 @@ bool qnParseAnimationXmlRoot(TiXmlElement* root, const str& assetName, bool read
     into.mImageHeight = XmlInt(image, "h", kSheetPixels, into.mImageHeight);
 
     const TiXmlElement* frameList = root->FirstChildElement("framelist");
-    if (!frameList) {
-        qnWriteDbg(str::getFormatted("Animation %s does not contain a framelist node", assetName));
-        return false;
-    }
+    if (!frameList)
+        return Refused(fault, "has no <framelist>");
     size_t count = 0;
     for (const TiXmlElement* e = frameList->FirstChildElement("frame"); e; e = e->NextSiblingElement("frame"))
         ++count;
-    if (count == 0) {
-        qnWriteDbg(str::getFormatted("Animation %s does not contain any frames!", assetName));
-        return false;
-    }
+    if (count == 0)
+        return Refused(fault, "has no <frame> in its <framelist>");
     into.mFrames.assign(count, TAnimationFrame());
     const TiXmlElement* element = frameList->FirstChildElement("frame");
     for (size_t i = 0; i < count; ++i, element = element->NextSiblingElement("frame"))

@@ -53,18 +53,24 @@ struct TAnimationDescription {
 // The timeline "main": one key frame per frame at the default time of 50 ms.
 std::shared_ptr<TKeyFramedAnimation> qnDefaultTimeline(size_t frameCount);
 
-// Reads the binary form from the file. Fails with one "ERROR: " line (and the description
-// unchanged where the failure came before the frames) on a wrong tag or a count, string or
-// record that runs past the file's end. Timelines already held are kept.
-bool qnParseAnimationAnm(const str& file, TAnimationDescription& into);
-// The same from bytes in memory; name is for the messages.
-bool qnParseAnimationAnmBytes(const uint8_t* data, size_t size, const str& name, TAnimationDescription& into);
+// The readers write no line of their own for a description that gives no animation: they answer
+// false with why in fault, and the animation's caller names it once (the asset faults' register,
+// assets/asset_faults.h) with the file. A number out of its range is still a line of its own, and
+// the number's nearer end or fallback is read.
 
-// Reads the XML form from the file; assetName is for the messages. With readScript the
-// "script" element is read as well.
-bool qnParseAnimationXml(const str& file, const str& assetName, bool readScript, TAnimationDescription& into);
-// The same from a loaded document's root element (null: a document that did not load).
-bool qnParseAnimationXmlRoot(TiXmlElement* root, const str& assetName, bool readScript,
-                             TAnimationDescription& into);
+// Reads the binary form from the file. False, with the description unchanged where the failure
+// came before the frames, for a file that cannot be read, a wrong tag or a count, string or
+// record that runs past the file's end ("no \"FRMS\" chunk"). Timelines already held are kept.
+bool qnParseAnimationAnm(const str& file, TAnimationDescription& into, str& fault);
+// The same from bytes in memory; name is the file its numbers' lines name.
+bool qnParseAnimationAnmBytes(const uint8_t* data, size_t size, const str& name, TAnimationDescription& into,
+                              str& fault);
+
+// Reads the XML form from the file; with readScript the "script" element as well. False for a
+// file that cannot be read or does not parse (its document's fault: "Error reading end tag. (row
+// 3, column 1)") or lacks what an animation needs ("has no <framelist>").
+bool qnParseAnimationXml(const str& file, bool readScript, TAnimationDescription& into, str& fault);
+// The same from a loaded document's root element (null: "has no root element").
+bool qnParseAnimationXmlRoot(TiXmlElement* root, bool readScript, TAnimationDescription& into, str& fault);
 
 } // namespace CV50

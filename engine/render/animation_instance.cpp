@@ -2,6 +2,7 @@
 // loop, the key-frame actions and the Lua key frames.
 #include "render/animation_instance.h"
 
+#include "assets/asset_faults.h"
 #include "core/clock.h"
 #include "core/debug.h"
 #include "core/decimal.h"
@@ -258,9 +259,7 @@ int T2dAnimationInstance::CheckActions()
     case kKeyJump: {
         mIndex = TKeyFramedAnimation::JumpIndex(keyFrame.mArgument).value_or(-1);
         if (mIndex < 0 || mIndex >= GetNumFrames()) {
-            qnWriteDbg(str::getFormatted(
-                "Animation failure: Timeline %s has a jumpto command that references an illegal keyframe %d",
-                mTimeline->GetName(), mIndex));
+            NameFault(str::getFormatted("jumpto key frame %d, which it does not have; it goes to key frame 0", mIndex));
             mIndex = 0;
         }
         return Finish();
@@ -268,8 +267,7 @@ int T2dAnimationInstance::CheckActions()
     case kKeySwitch:
         if (SwitchToTimeline(keyFrame.mArgument))
             return 1;
-        qnWriteDbg(str::getFormatted("Animation switch-to command has invalid target animation %s",
-                                     keyFrame.mArgument));
+        NameFault(str::getFormatted("switchtotimeline \"%s\" names no timeline; passed over", keyFrame.mArgument));
         // Passed over, as a comment is, so that it is not met again at once.
         ++mIndex;
         return Finish();
@@ -318,9 +316,21 @@ int T2dAnimationInstance::RunActions()
 
 void T2dAnimationInstance::StopTimelessLoop()
 {
-    qnWriteDbg(str::getFormatted("ERROR: Animation %s loops through key frames that take no time; stopped",
-                                 mTimeline ? mTimeline->GetName() : str()));
+    NameFault(str("loops through key frames that take no time; stopped"));
     mPlaying = false;
+}
+
+str T2dAnimationInstance::ShownName() const
+{
+    if (!mTimeline)
+        return str();
+    const std::shared_ptr<TAnimatedTexture> texture = mTimeline->GetTexture();
+    return texture ? str::getFormatted("%s<%s>", texture->GetName(), mTimeline->GetName()) : mTimeline->GetName();
+}
+
+void T2dAnimationInstance::NameFault(const str& what) const
+{
+    qnWriteFaultOnce("ERROR: Animation " + ShownName() + ": " + what);
 }
 
 void T2dAnimationInstance::CheckLuaInit()
@@ -344,14 +354,11 @@ int T2dAnimationInstance::RunLuaKeyFrame()
     int next = mIndex + 1;
     CheckLuaInit();
     const T2dKeyFrame& keyFrame = GetKeyFrame();
-    const std::shared_ptr<TAnimatedTexture> texture = mTimeline->GetTexture();
-    const str display = texture ? str::getFormatted("%s<%s>", texture->GetName(), mTimeline->GetName())
-                                : mTimeline->GetName();
     TAnimationCommands commands;
     if (TAnimationScript* script = TAnimationScript::Get())
         commands = script->RunKeyFrame(
             str::getFormatted("thisAnim = gAnimData[ '%s' ] ; thisAnim.current={ a='%s', kf=%d }; %s", GetLuaId(),
-                              display, mIndex, keyFrame.mArgument));
+                              ShownName(), mIndex, keyFrame.mArgument));
 
     int result = 0;
     if (commands.mDefaultTime != TAnimationCommands::kNone)
@@ -361,9 +368,8 @@ int T2dAnimationInstance::RunLuaKeyFrame()
             result = 1;
             next = -1;
         } else {
-            qnWriteDbg(str::getFormatted(
-                "Animation Lua command failed: switchtotimeline target timeline [%s] not found.",
-                commands.mSwitchToTimeline));
+            NameFault(str::getFormatted("switchtotimeline \"%s\" from its Lua names no timeline",
+                                        commands.mSwitchToTimeline));
         }
     }
     if (commands.mJumpTo.bytes()) {
@@ -371,9 +377,8 @@ int T2dAnimationInstance::RunLuaKeyFrame()
         const std::optional<int> number = WholeInt(commands.mJumpTo.view());
         next = number ? *number : mTimeline ? mTimeline->GetKeyFrameByName(commands.mJumpTo) : -1;
         if (next < 0 && !number)
-            qnWriteDbg(str::getFormatted(
-                "ERROR: Animation %s: jumpto \"%s\" is neither a key frame's number nor its name; it stops there",
-                display, commands.mJumpTo));
+            NameFault(str::getFormatted("jumpto \"%s\" is neither a key frame's number nor its name; it stops there",
+                                        commands.mJumpTo));
     }
     if (commands.mDelay != TAnimationCommands::kNone) {
         mPendingKeyFrame = next;

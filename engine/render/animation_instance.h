@@ -120,6 +120,11 @@ private:
     int RunActions();
     // Writes that the timeline loops without time and stops playing.
     void StopTimelessLoop();
+    // "picture<timeline>", or the timeline's name alone when it has no texture.
+    str ShownName() const;
+    // A fault of the timeline's key frames or of its Lua, met each time it plays: one line a run,
+    // "ERROR: Animation <picture><<timeline>>: <what>" (assets/asset_faults.h).
+    void NameFault(const str& what) const;
     // Sets the index past the end back on the last key frame and stops playing (1); 0 otherwise.
     int Finish();
     int RunLuaKeyFrame();

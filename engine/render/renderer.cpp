@@ -14,6 +14,7 @@
 #include "render/gl/frame_capture.h"
 #include "render/gl/gl_renderer_impl.h"
 #include "render/proxy_texture.h"
+#include "render/sprite.h"
 #include "render/surface_texture.h"
 #include "render/texture_tracker.h"
 
@@ -441,6 +442,8 @@ void TRenderer::SetOption(const str& name, const str& value)
         mData->mScreenHeight = *number;
     else if (name == str("gfxnull") && (number = OptionValue(name, value, rangedNumber::kAnyNumber)))
         mData->mNullGraphics = *number != 0;
+    else if (name == str("16bitmode") && (number = OptionValue(name, value, rangedNumber::kAnyNumber)))
+        mData->mSixteenBitMode = *number != 0;
     mImpl->SetOption(name, value);
 }
 
@@ -609,7 +612,7 @@ void TRenderer::DrawOverlay()
         "Corvane Version %d.%d.%d.%d %s<br>%4.1f FPS<tab pos='75'>%dms<tab pos='140'>Sprites: %d<br>Mem: "
         "%dkB<tab pos='140'>AvgTexThrash: %dkB<br>MaxMem: %dkB<tab pos='140'>MaxTexThrash: %dkB<br>",
         5, 0, 8, 0, TPlatform::IsEnabled(str(TPlatform::kCheatMode)) ? "CHEAT" : "", double(d.mFramesPerSecond),
-        int(d.mLastFrameTime), TPlatform::GetConfig(str("current_sprite_count")).to_int(),
+        int(d.mLastFrameTime), TSprite::GetSpriteCount(),
         int(qnGetTotalAllocated() / 1024), int(d.mAverageThrash / 1024.0f), int(qnGetMaxAllocated() / 1024),
         int(d.mMaxThrash >> 10));
     if (!d.mOverlayTextGraphic && mOverlayTextFactory)

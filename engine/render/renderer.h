@@ -96,6 +96,8 @@ public:
     bool mFrameRate = true;
     // "gfxnull": no window will ever draw, so pictures are measured but never made textures.
     bool mNullGraphics = false;
+    // Alpha hit tests round a high threshold down to 16-bit colour's steps ("16bitmode").
+    bool mSixteenBitMode = false;
     bool mViewIdentity = false;
     bool mWorldIdentity = false;
     bool mProjection = false;
@@ -160,11 +162,13 @@ public:
     void PushClippingRectangle(const TURect& rect);
     void PopClippingRectangle();
     TURect GetClippingRectangle() const;
-    // "fps", "initcache", "width", "height" and "gfxnull" are the renderer's; every option
-    // also goes to the back end.
+    // "fps", "initcache", "width", "height", "gfxnull" and "16bitmode" are the renderer's, their
+    // values read whole (one that is no number is one "ERROR: " line and leaves the option as it
+    // was); every option also goes to the back end.
     void SetOption(const str& name, const str& value);
     str GetOption(const str& name) const;
     bool HasNullGraphics() const { return mData->mNullGraphics; }
+    bool HasSixteenBitMode() const { return mData->mSixteenBitMode; }
     // Flips the statistics overlay; returns the value it had before.
     bool ToggleHUD();
     static void SetOverlayTextFactory(TOverlayTextFactory factory);

@@ -184,7 +184,7 @@ bool TSprite::HitTest(const TPoint& point, const TDrawSpec& parent, int threshol
     unsigned pitch = 0;
     if (!gPickTarget->Lock(&pixels, &pitch, TTexture::kLockRead))
         return false;
-    if (renderer->GetOption(str("16bitmode")).to_int(0) != 0 && threshold > 240)
+    if (renderer->HasSixteenBitMode() && threshold > 240)
         threshold &= ~0xF;
     const bool hit = int(pixels[pitch + 1].Alpha()) >= threshold;
     gPickTarget->Unlock();

@@ -1,14 +1,15 @@
 // TSound: sound assets by name, their loading and playing.
 #include "sound/sound.h"
 
+#include "assets/asset_faults.h"
 #include "assets/asset_manager.h"
 #include "core/debug.h"
+#include "core/decimal.h"
 #include "render/loader.h"
 #include "sound/sound_data_source.h"
 #include "sound/sound_instance.h"
 #include "sound/sound_manager.h"
 
-#include <cstdlib>
 #include <string_view>
 
 namespace CV50 {
@@ -33,8 +34,15 @@ std::shared_ptr<TSound> TSound::Get(const str& name, bool loadNow)
     str fileName = name;
     if (const size_t question = text.find('?'); question != std::string_view::npos) {
         const std::string_view options = text.substr(question);
-        if (const size_t at = options.find("group="); at != std::string_view::npos)
-            group = std::atoi(str(options.substr(at + 6).data(), options.size() - at - 6).get_utf8());
+        if (const size_t at = options.find("group="); at != std::string_view::npos) {
+            // The group's word, read whole: one that is no number ("x", "1x") is named once and
+            // the sound plays in group 0.
+            const std::string_view word = options.substr(at + 6, options.find_first_of(" ,", at + 6) - at - 6);
+            if (const std::optional<int> number = WholeInt(word))
+                group = *number;
+            else
+                qnWriteFaultOnce("ERROR: sound \"" + name + "\": group " + str(NoNumberFault(word).c_str()));
+        }
         inMemory = options.find("inmemory") != std::string_view::npos;
         fileName = str(text.data(), question);
     }

@@ -1,6 +1,7 @@
 // TSound: a sound asset. One sound file with its volume group (0 effects, 1 music) and the data
 // source that decodes it, shared by every instance that plays it. Names carry options after
-// "?": "group=N" sets the group, "inmemory" decodes from memory instead of the file.
+// "?": "group=N" sets the group (N read whole; one that is no number is named in one "ERROR: "
+// line and the group is 0), "inmemory" decodes from memory instead of the file.
 #pragma once
 #include "assets/asset.h"
 

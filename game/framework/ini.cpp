@@ -1,8 +1,7 @@
 // TIni: parsing runs over the file's bytes in one pass; malformed lines are dropped as the
-// syntax defines, never reported.
+// syntax defines, never reported, and a file that cannot be opened is its reader's to name.
 #include "framework/ini.h"
 
-#include "core/debug.h"
 #include "fs/file.h"
 
 namespace {
@@ -57,7 +56,6 @@ void TIni::ParseFile(const CV50::str& name)
     std::string refusal;
     if (!file.Open(name, CV50::kFileRead, &refusal)) {
         mFault = CV50::str(refusal.empty() ? "cannot be opened" : refusal.c_str());
-        CV50::qnWriteDbg("ERROR: TIni cannot open " + name + ": " + mFault);
         return;
     }
     const long size = file.Size();

@@ -21,7 +21,8 @@ public:
     // The resource name it was read from.
     const CV50::str& GetFileName() const { return mFileName; }
     // Why the file gave no table ("is a FIFO, not a file"), as its last reading found; empty when
-    // it was read or is missing.
+    // it was read or is missing. The table writes no line: its reader names the fault (the
+    // resource manager's GetIni, once).
     const CV50::str& GetFault() const { return mFault; }
     // The places ("file: [section] key") whose numbers the readers named already: each is named
     // once while the table stands, however many objects read it.

@@ -466,10 +466,8 @@ str SourceFault(const sSourceFile& source)
     TResourceManager* resources = TResourceManager::GetInstance();
     if (!resources)
         return str("no resource manager holds it");
-    if (source.mFile.view().ends_with(".ini")) {
-        const TIni* ini = resources->GetIni(source.mFile);
-        return ini ? ini->GetFault() : TResourceManager::MissingFault(source.mFile);
-    }
+    if (source.mFile.view().ends_with(".ini"))
+        return resources->IniFault(source.mFile);
     str fault;
     const TiXmlElement* root = resources->XmlRoot(source.mFile, fault);
     if (!root)

@@ -2,9 +2,11 @@
 // construction; levels in the program seed it from the system's entropy.
 #include "framework/random.h"
 
+#include "assets/asset_faults.h"
 #include "core/debug.h"
 #include "core/platform.h"
 #include "core/str.h"
+#include "fs/ranged_number.h"
 
 #include <chrono>
 #include <cmath>
@@ -36,10 +38,19 @@ float cRandom::DrawToFloat(uint32_t draw)
 
 uint32_t cRandom::SeedLevel(unsigned level)
 {
+    // A configured seed is read whole within the 32 bits ("12abc" and "-1" are none): one that
+    // is not is named once, and the level draws a seed of its own.
+    constexpr CV50::rangedNumber::sRange kSeeds{0, 4294967295.0};
     const CV50::str configured = CV50::TPlatform::GetConfig(CV50::str(kLevelSeedKey));
-    uint32_t seed = 0;
+    CV50::rangedNumber::sReading reading;
     if (configured.bytes() > 0) {
-        seed = configured.to_uint();
+        reading = CV50::rangedNumber::Read(configured.get_utf8(), kSeeds, CV50::rangedNumber::eOutOfRange::kRefuse);
+        if (!reading.mValue)
+            CV50::qnWriteFaultOnce("ERROR: setting " + CV50::str(kLevelSeedKey) + " " + reading.mFault);
+    }
+    uint32_t seed = 0;
+    if (reading.mValue) {
+        seed = uint32_t(*reading.mValue);
     } else {
         try {
             seed = std::random_device()();

@@ -10,8 +10,9 @@
 class cRandom {
 public:
     static void Seed(uint32_t seed) { mGenerator.Seed(seed); }
-    // The configuration entry that, set to a number, is every level's seed: a logged play
-    // replayed, or a test's level that starts alike each time.
+    // The configuration entry that, set to a whole number from 0 to 4294967295, is every level's
+    // seed: a logged play replayed, or a test's level that starts alike each time. Another value
+    // ("12abc", "-1") is named in one "ERROR: " line, and each level draws its own seed.
     static constexpr const char* kLevelSeedKey = "levelseed";
     // At a level's start: a seed chosen now (or the one configured) seeds the generator and is
     // written to the debug log as "level N seed S"; answers it.

@@ -265,12 +265,12 @@ void TResourceManager::LoadXml(str const& name, bool nameFault)
         return;
     auto document = ContentDocument();
     if (!document->LoadFile(name, TIXML_ENCODING_UTF8)) {
-        mXmlFaults[name] = {document->GetFault(), false};
+        KeepFault(name, str(document->GetFault().c_str()));
         if (nameFault)
             GetXml(name);
         return;
     }
-    mXmlFaults.erase(name);
+    KeepFault(name, str());
     std::unique_ptr<TBezierFunctionSet> curves;
     if (ResHasCurves(*document))
         curves = std::make_unique<TBezierFunctionSet>(name, *document);
@@ -279,8 +279,44 @@ void TResourceManager::LoadXml(str const& name, bool nameFault)
 
 void TResourceManager::LoadIni(str const& name)
 {
-    if (!mIni.count(name))
-        mIni[name] = std::make_unique<TIni>(name);
+    if (mIni.count(name))
+        return;
+    auto ini = std::make_unique<TIni>(name);
+    KeepFault(name, ini->GetFault());
+    mIni[name] = std::move(ini);
+}
+
+void TResourceManager::KeepFault(str const& name, str const& fault)
+{
+    if (fault.bytes())
+        mFileFaults[name] = {fault, false};
+    else
+        mFileFaults.erase(name);
+}
+
+void TResourceManager::NameFault(str const& name, const char* kind)
+{
+    const auto fault = mFileFaults.find(name);
+    if (fault == mFileFaults.end() || fault->second.mNamed)
+        return;
+    fault->second.mNamed = true;
+    const str line = "ERROR: " + str(kind) + " file " + name + ": " + fault->second.mWhat;
+    // An animation's description is a document too: its fault is one line, whichever reader
+    // names it first.
+    if (CV50::TAssetFaults* faults = AssetFaults())
+        faults->NameFile(name, line);
+    else
+        CV50::qnWriteDbg(line);
+}
+
+bool TResourceManager::AskFault(str const& name, str& fault)
+{
+    const auto kept = mFileFaults.find(name);
+    if (kept == mFileFaults.end())
+        return false;
+    kept->second.mNamed = true;
+    fault = kept->second.mWhat;
+    return true;
 }
 
 void TResourceManager::LoadTexture(str const& name)
@@ -347,10 +383,7 @@ std::shared_ptr<CV50::TAnimatedTexture> TResourceManager::GetAnimTexture(str nam
 CV50::TXmlDocument* TResourceManager::GetXml(str name)
 {
     ReplaceWorldName(name);
-    if (const auto fault = mXmlFaults.find(name); fault != mXmlFaults.end() && !fault->second.mNamed) {
-        fault->second.mNamed = true;
-        CV50::qnWriteDbg("ERROR: XML file " + name + ": " + str(fault->second.mWhat.c_str()));
-    }
+    NameFault(name, "XML");
     const auto entry = mXml.find(name);
     return entry == mXml.end() ? nullptr : entry->second.first.get();
 }
@@ -358,10 +391,8 @@ CV50::TXmlDocument* TResourceManager::GetXml(str name)
 str TResourceManager::XmlFault(str name)
 {
     ReplaceWorldName(name);
-    if (const auto fault = mXmlFaults.find(name); fault != mXmlFaults.end()) {
-        fault->second.mNamed = true;
-        return str(fault->second.mWhat.c_str());
-    }
+    if (str fault; AskFault(name, fault))
+        return fault;
     const auto entry = mXml.find(name);
     if (entry == mXml.end())
         return MissingFault(name);
@@ -390,8 +421,17 @@ TBezierFunctionSet* TResourceManager::GetBSet(str name)
 TIni* TResourceManager::GetIni(str name)
 {
     ReplaceWorldName(name);
+    NameFault(name, "INI");
     const auto entry = mIni.find(name);
     return entry == mIni.end() ? nullptr : entry->second.get();
+}
+
+str TResourceManager::IniFault(str name)
+{
+    ReplaceWorldName(name);
+    if (str fault; AskFault(name, fault))
+        return fault;
+    return mIni.count(name) ? str() : MissingFault(name);
 }
 
 TBezierFunctionUnion* TResourceManager::GetBezierUnion(str name)
@@ -443,8 +483,10 @@ void TResourceManager::ReloadConfig()
 {
     for (auto& [name, entry] : mXml)
         ReloadXmlEntry(name, entry);
-    for (auto& [name, ini] : mIni)
+    for (auto& [name, ini] : mIni) {
         ini->Reload();
+        KeepFault(name, ini->GetFault());
+    }
 }
 
 bool TResourceManager::ReloadXml(str const& name)
@@ -463,10 +505,10 @@ void TResourceManager::ReloadXmlEntry(str const& name, TXmlEntry& entry)
     document->SetMaxBytes(contentNumber::kFileMaxBytes);
     document->SetQuiet(true);
     if (!document->LoadFile(name, TIXML_ENCODING_UTF8)) {
-        mXmlFaults[name] = {document->GetFault(), false};
+        KeepFault(name, str(document->GetFault().c_str()));
         return;
     }
-    mXmlFaults.erase(name);
+    KeepFault(name, str());
     if (!ResHasCurves(*document))
         curves.reset();
     else if (curves)
@@ -478,7 +520,7 @@ void TResourceManager::ReloadXmlEntry(str const& name, TXmlEntry& entry)
 void TResourceManager::UnloadConfig()
 {
     mXml.clear();
-    mXmlFaults.clear();
+    mFileFaults.clear();
     mIni.clear();
 }
 

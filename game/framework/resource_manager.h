@@ -89,7 +89,13 @@ public:
     // quietly, for the caller to name once.
     const TiXmlElement* XmlRoot(CV50::str name, CV50::str& fault);
     TBezierFunctionSet* GetBSet(CV50::str name);
+    // The INI table of that name, null when no file of that name was loaded. A file that was found
+    // but could not be read (a FIFO or a folder in its place) gives an empty table, and is named in
+    // one "ERROR: " line the first time it is asked for.
     TIni* GetIni(CV50::str name);
+    // Why the INI table of that name is not there to read, quietly, as XmlFault says it of a
+    // document: asking here counts as naming it.
+    CV50::str IniFault(CV50::str name);
     // Why no file of that name (or of the name with a picture's or an animation's extension) was
     // loaded: "is a folder, not a file" where a folder stands in its place, else "missing or not
     // opened".
@@ -167,13 +173,19 @@ private:
     // A content XML document, empty, read within the content's size and quietly.
     static std::unique_ptr<CV50::TXmlDocument> ContentDocument();
     // A fault kept for a file and whether some line or caller has named it.
-    struct sXmlFault {
-        std::string mWhat;
+    struct sFileFault {
+        CV50::str mWhat;
         bool mNamed = false;
     };
+    // Keeps the fault of the file's last load (none: the file was read).
+    void KeepFault(CV50::str const& name, CV50::str const& fault);
+    // A kept fault that nothing named yet is named now: "ERROR: <kind> file <name>: <fault>".
+    void NameFault(CV50::str const& name, const char* kind);
+    // The kept fault quietly, which counts as naming it; false when none is kept.
+    bool AskFault(CV50::str const& name, CV50::str& fault);
 
     std::map<CV50::str, TXmlEntry> mXml;
-    std::map<CV50::str, sXmlFault> mXmlFaults;
+    std::map<CV50::str, sFileFault> mFileFaults;
     std::map<CV50::str, std::unique_ptr<TIni>> mIni;
     std::vector<int> mCustomers;
     std::map<CV50::str, eResourceType> mExtensions;

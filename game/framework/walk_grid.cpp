@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "core/debug.h"
+#include "assets/asset_faults.h"
 #include "framework/utils.h"
 
 using CV50::TPoint;
@@ -57,7 +57,9 @@ bool TWalkGrid::CalcPath(TPoint const& start, TPoint const& goal, std::list<TVec
 {
     path.clear();
     if (!Contains(start) || !Contains(goal)) {
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: no walk from cell (%d, %d) to cell (%d, %d): outside the %dx%d grid",
+        // A place of the files outside the grid: every walk to it meets it, and it is named once.
+        CV50::qnWriteFaultOnce(CV50::str::getFormatted(
+            "ERROR: no walk from cell (%d, %d) to cell (%d, %d): outside the %dx%d grid",
                                                  start.x, start.y, goal.x, goal.y, kColumns, kRows));
         return false;
     }

@@ -1,7 +1,7 @@
 // customerFile: the guests' files through the resource manager.
 #include "restaurant/customer_file.h"
 
-#include "core/debug.h"
+#include "assets/asset_faults.h"
 #include "fs/xml.h"
 #include "framework/resource_manager.h"
 #include "framework/time_interval.h"
@@ -18,7 +18,7 @@ const TiXmlElement* Root(const char* file, CV50::str& name)
     const CV50::TXmlDocument* document = resources ? resources->GetXml(name) : nullptr;
     const TiXmlElement* root = document ? document->RootElement() : nullptr;
     if (!root)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s is missing or broken", name));
+        CV50::qnWriteFaultOnce(CV50::str::getFormatted("ERROR: %s is missing or broken", name));
     return root;
 }
 
@@ -26,7 +26,8 @@ const TiXmlElement* Child(const TiXmlElement* parent, const CV50::str& name, con
 {
     const TiXmlElement* child = parent ? parent->FirstChildElement(name.get_utf8()) : nullptr;
     if (parent && !child)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s has no element %s", file, name));
+        CV50::qnWriteFaultOnce(
+            CV50::str::getFormatted("ERROR: %s: %s has no element %s", file, CV50::str(parent->Value()), name));
     return child;
 }
 

@@ -1,6 +1,6 @@
 // customerFile: reading the guests' configuration files ("config/{world}/c_customers.xml" and
 // the boxes file), shared by the walking guests and the drive-through cars. Each fault is one
-// "ERROR: " line naming the file and the element.
+// "ERROR: " line a run naming the file and the element, however many guests meet it.
 #pragma once
 #include "core/str.h"
 

@@ -2,7 +2,7 @@
 // bites of the eating animation.
 #include "restaurant/dish_visual.h"
 
-#include "core/debug.h"
+#include "assets/asset_faults.h"
 #include "fs/xml.h"
 #include "framework/fx_support.h"
 #include "framework/quality.h"
@@ -33,9 +33,19 @@ const TiXmlElement* ItemsRoot()
     TResourceManager* resources = TResourceManager::GetInstance();
     CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
     const TiXmlElement* root = document ? document->RootElement() : nullptr;
+    // Every dish, bubble and hand builds a visual: the file is named once.
     if (!root)
-        CV50::qnWriteDbg("ERROR: " + file + " is missing or broken; dishes are not drawn");
+        CV50::qnWriteFaultOnce("ERROR: " + file + " is missing or broken; dishes are not drawn");
     return root;
+}
+
+// The world's items file that holds the element, as its faults name it ("config/log_ride/items.xml").
+CV50::str ItemsFileOf(const TiXmlElement& element)
+{
+    const TiXmlDocument* document = element.GetDocument();
+    CV50::str file(document && document->Value() && *document->Value() ? document->Value() : kItemsFile);
+    TResourceManager::ReplaceWorldName(file);
+    return file;
 }
 
 CV50::TAnimatedSprite* Animated(const std::shared_ptr<CV50::TSprite>& sprite)
@@ -75,10 +85,8 @@ TLRDishVisual::visual TLRDishVisual::ReadVisual(const TiXmlElement& element, con
     picture.layer = kitchenXml::Layer(&element, "layer");
     picture.plate = kitchenXml::Flag(&element, "plate");
     // Named as the world's items file names it: "config/log_ride/items.xml: item \"coffee\"".
-    const TiXmlDocument* document = element.GetDocument();
-    CV50::str file(document && document->Value() && *document->Value() ? document->Value() : kItemsFile);
-    TResourceManager::ReplaceWorldName(file);
-    picture.sprite = kitchenArt::NewPicture(kitchenXml::Text(&element, "texture"), 0, file + ": " + what);
+    picture.sprite =
+        kitchenArt::NewPicture(kitchenXml::Text(&element, "texture"), 0, ItemsFileOf(element) + ": " + what);
     fx::AddSprite(picture.sprite);
     return picture;
 }
@@ -87,7 +95,7 @@ void TLRDishVisual::ReadMark(const TiXmlElement* root, const char* name, visual&
 {
     const TiXmlElement* element = root ? root->FirstChildElement(name) : nullptr;
     if (root && !element)
-        CV50::qnWriteDbg(CV50::str("ERROR: items.xml has no ") + name + "; it is not drawn");
+        CV50::qnWriteFaultOnce("ERROR: " + ItemsFileOf(*root) + " has no " + name + "; it is not drawn");
     if (element) {
         mark = ReadVisual(*element, CV50::str(name));
         mark.plate = false;
@@ -124,7 +132,7 @@ void TLRDishVisual::Init(const TiXmlElement* root)
     ReadMark(root, "plate", mPlate);
     const TiXmlElement* quality = root ? root->FirstChildElement("quality") : nullptr;
     if (root && !quality)
-        CV50::qnWriteDbg("ERROR: items.xml has no quality; the mark sits on the dish");
+        CV50::qnWriteFaultOnce("ERROR: " + ItemsFileOf(*root) + " has no quality; the mark sits on the dish");
     mQualityLayer = kitchenXml::Layer(quality, "layer");
     mQualityOffset = kitchenXml::Vec2(quality, "pos");
 }

@@ -2,7 +2,7 @@
 // record of the first one missed.
 #include "restaurant/level_needs.h"
 
-#include "core/debug.h"
+#include "assets/asset_faults.h"
 #include "framework/resource_manager.h"
 #include "shell/user_data.h"
 
@@ -104,8 +104,8 @@ void Fault(const str& file, const str& element, const str& problem)
     TResourceManager::ReplaceWorldName(named);
     if (TBuild* build = TBuild::GetInstance())
         build->Keep(named, element, problem);
-    else
-        CV50::qnWriteDbg("ERROR: " + named + ": " + element + ": " + problem);
+    else // met again by every guest, car or dish built from the file: named once
+        CV50::qnWriteFaultOnce("ERROR: " + named + ": " + element + ": " + problem);
 }
 
 void TBuild::Keep(const str& file, const str& element, const str& problem)

@@ -95,7 +95,7 @@ const TiXmlElement* Element(const sNeed& need, const TFill&... fill)
 }
 
 // What a builder missed: kept by the level start's record while one stands (the first only),
-// else named at once in an "ERROR: <file>: <element>: <problem>" line.
+// else named in an "ERROR: <file>: <element>: <problem>" line, once a run.
 void Fault(const CV50::str& file, const CV50::str& element, const CV50::str& problem);
 
 // The level start's record while the level is built: the builders' faults are kept here, not

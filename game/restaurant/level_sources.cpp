@@ -92,7 +92,8 @@ std::vector<CV50::str> NamedBy(const sNamedSource& rule, int world, const CV50::
     if (!resources)
         return names;
     if (file.view().ends_with(".ini")) {
-        if (const TIni* ini = resources->GetIni(file))
+        const TIni* ini = resources->IniFault(file).bytes() ? nullptr : resources->GetIni(file);
+        if (ini)
             names.push_back(ini->Get(CV50::str(rule.mElement), CV50::str(rule.mAttribute)));
         return names;
     }

@@ -2,12 +2,13 @@
 // sits 12 pixels right of and 10 above the last mark.
 #include "restaurant/pointer_visual.h"
 
-#include "core/debug.h"
+#include "assets/asset_faults.h"
 #include "core/platform.h"
 #include "core/str.h"
 #include "framework/content_number.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_text.h"
+#include "fs/ranged_number.h"
 #include "fs/string_table.h"
 #include "render/sprite.h"
 #include "text/text_graphic.h"
@@ -60,7 +61,9 @@ void cPointerVisual::Init(const TiXmlElement* element)
         const CV50::str name = CV50::str::getFormatted("mark_%d", i + 1);
         const TiXmlElement* mark = element->FirstChildElement(name.get_utf8());
         if (!mark) {
-            CV50::qnWriteDbg("ERROR: checkmarks has no " + name + "; that mark is left out");
+            // Every object (each seat) built from the element meets it: named once, with its file.
+            CV50::qnWriteFaultOnce("ERROR: " + CV50::rangedNumber::Where(element, name.get_utf8()) +
+                                   " is missing; that mark is left out");
             continue;
         }
         mMarkLayers[size_t(i)] = contentNumber::Int(mark, "layer", contentNumber::kLayer);

@@ -2,7 +2,7 @@
 // step below the root with its place among the siblings of its name ("recipes/recipe[3]/stage[2]").
 #include "restaurant/product_names.h"
 
-#include "core/debug.h"
+#include "assets/asset_faults.h"
 
 #include <cstring>
 #include <string>
@@ -42,7 +42,8 @@ std::optional<eProduct> Parse(const CV50::str& tag, const TiXmlElement& element,
     if (table.hasTag(tag))
         return table.parse(tag);
     const TiXmlDocument* document = element.GetDocument();
-    CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s: %s: \"%s\" in %s is no product; skipped.",
+    // Read again by every dish visual and order built from the element: named once.
+    CV50::qnWriteFaultOnce(CV50::str::getFormatted("ERROR: %s: %s: \"%s\" in %s is no product; skipped.",
                                              CV50::str(document ? document->Value() : "?"),
                                              CV50::str(PathOf(element).c_str()), tag, CV50::str(attribute)));
     return std::nullopt;

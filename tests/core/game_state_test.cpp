@@ -102,6 +102,36 @@ TEST_F(GameStateTest, PlusPlusNameCounts)
     EXPECT_EQ(Store().GetState(str("lives")), "42");
 }
 
+// A state that is counted or mutes is read whole: one that is no number ("2x", not 2) counts as
+// 0, and is named in one line while it stands, however often it is read.
+TEST_F(GameStateTest, CountedAndMutingStatesAreReadWhole)
+{
+    const struct {
+        const char* value;
+        const char* counted; // the state after "++"
+        bool muted;
+        bool named;
+    } cases[] = {
+        {"3", "4", true, false},   {" 3 ", "4", true, false}, {"3.7", "4", true, false},
+        {"0", "1", false, false},  {"", "1", false, false},   {"2x", "1", false, true},
+        {"0x3", "1", false, true}, {"abc", "1", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        testing::internal::CaptureStderr();
+        Store().SetState(str("n"), str(c.value));
+        Store().SetState(str("++n"), str());
+        Store().SetState(str(TGameState::kMute), str(c.value));
+        EXPECT_EQ(Store().QueryMuteGame(), c.muted);
+        EXPECT_EQ(Store().QueryMuteGame(), c.muted);
+        const std::string quoted = "\"" + std::string(c.value) + "\", no number; the value is refused\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.named ? "ERROR: game state n is " + quoted + "ERROR: game state mute is " + quoted : "");
+        EXPECT_EQ(Store().GetState(str("n")), c.counted);
+        Store().SetState(str(TGameState::kMute), str("0"));
+    }
+}
+
 TEST_F(GameStateTest, NameNeverSetReadsEmpty)
 {
     EXPECT_EQ(Store().GetState(str("nothing")), "");

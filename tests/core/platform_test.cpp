@@ -33,15 +33,28 @@ TEST(PlatformConfig, GetConfigDistinguishesAbsentFromEmpty)
     EXPECT_EQ(TPlatform::GetConfig(str("CFGTEST.value"), str("fallback")), str("fallback"));
 }
 
-TEST(PlatformConfig, IsEnabledReadsADecimalNumber)
+// A setting is read whole, as every number is: "12abc" is no number, never 12. One that is no
+// number is off and named in one line while it stands, however often it is asked for; a new text
+// is named anew.
+TEST(PlatformConfig, IsEnabledReadsTheWholeValue)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {"1", true},  {"2", true},   {"-1", true},  {" 1", true}, {"12abc", true}, {"0", false},
-        {"yes", false}, {"", false}, {"00", false}, {"x1", false}, {"0x10", false},
+    const struct {
+        const char* value;
+        bool enabled;
+        bool named;
+    } cases[] = {
+        {"1", true, false},   {"2", true, false},    {"-1", true, false},   {" 1", true, false},
+        {"0.5", true, false}, {"0", false, false},   {"00", false, false},  {"", false, false},
+        {"12abc", false, true}, {"yes", false, true}, {"x1", false, true}, {"0x10", false, true},
     };
-    for (const auto& [value, enabled] : cases) {
-        TPlatform::SetConfig(str("cfgtest.flag"), str(value));
-        EXPECT_EQ(TPlatform::IsEnabled(str("cfgtest.flag")), enabled) << '"' << value << '"';
+    for (const auto& c : cases) {
+        TPlatform::SetConfig(str("cfgtest.flag"), str(c.value));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(TPlatform::IsEnabled(str("cfgtest.flag")), c.enabled) << '"' << c.value << '"';
+        EXPECT_EQ(TPlatform::IsEnabled(str("cfgtest.flag")), c.enabled) << '"' << c.value << '"';
+        const std::string line =
+            "ERROR: setting cfgtest.flag is \"" + std::string(c.value) + "\", no number; the value is refused\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.named ? line : "");
     }
     EXPECT_FALSE(TPlatform::IsEnabled(str("cfgtest.neverset")));
 }

@@ -60,14 +60,18 @@ TEST_F(FileRefusalTest, EachReaderNamesARefusedFileOnceInItsOwnWords)
          },
          ""},
         {EPlace::kFifo, "config/cutscene.ini",
-         [](str const& name) { return TIni(name).SectionExist(str("scene")) ? "read" : ""; },
-         std::string("ERROR: TIni cannot open config/cutscene.ini: ") + kFifoFault},
-        {EPlace::kFifo, "anims/walk.anm",
-         [](str const& name) {
-             TAnimationDescription description;
-             return qnParseAnimationAnm(name, description) ? "read" : "";
+         [](str const& name) -> std::string {
+             const TIni ini(name);
+             return ini.SectionExist(str("scene")) ? "read" : ini.GetFault().get_utf8();
          },
-         std::string("ERROR: Animation anims/walk.anm: ") + kFifoFault},
+         ""},
+        {EPlace::kFifo, "anims/walk.anm",
+         [](str const& name) -> std::string {
+             TAnimationDescription description;
+             str fault;
+             return qnParseAnimationAnm(name, description, fault) ? "read" : fault.get_utf8();
+         },
+         ""},
         {EPlace::kFifo, "pictures/a.png",
          [](str const& name) {
              unsigned char* pixels = nullptr;

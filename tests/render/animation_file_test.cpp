@@ -1,9 +1,9 @@
 // The animation description's two file forms: a hand-written XML file and ".anm" files of
 // versions 0, 1 and 2 written here from the chunk layout read to the same frames, anchors,
 // timelines and script; the XML details (inherited registration points and transforms, key
-// frame attributes, timelines); and bad binary files - wrong tags, every truncation, counts
-// larger than the file - refused with one "ERROR: " line; every number held to the range of what
-// it means, named as written.
+// frame attributes, timelines); and bad files - wrong tags, every truncation, counts larger than
+// the file, an XML file without its nodes - refused with why, for the caller to name, and no line
+// of their own; every number held to the range of what it means, named as written.
 #include "render/animation_file.h"
 
 #include "core/rect.h"
@@ -93,9 +93,15 @@ AnmWriter HeroAnm(int version, bool script, float alpha = 1.0f)
     return w;
 }
 
+bool ParseAnm(const std::vector<uint8_t>& bytes, TAnimationDescription& into, str& fault)
+{
+    return qnParseAnimationAnmBytes(bytes.data(), bytes.size(), str("test.anm"), into, fault);
+}
+
 bool ParseAnm(const std::vector<uint8_t>& bytes, TAnimationDescription& into)
 {
-    return qnParseAnimationAnmBytes(bytes.data(), bytes.size(), str("test.anm"), into);
+    str fault;
+    return ParseAnm(bytes, into, fault);
 }
 
 void ExpectSameTimelines(const TTimelineMap& a, const TTimelineMap& b)
@@ -143,12 +149,15 @@ void ExpectSameFrames(const TAnimationDescription& a, const TAnimationDescriptio
     }
 }
 
-TAnimationDescription ParseXmlText(const std::string& text, bool expectRead = true)
+TAnimationDescription ParseXmlText(const std::string& text, bool expectRead = true, str* fault = nullptr)
 {
     TXmlDocument document;
     document.LoadText(text);
     TAnimationDescription into;
-    EXPECT_EQ(qnParseAnimationXmlRoot(document.RootElement(), str("t"), false, into), expectRead) << text;
+    str why;
+    EXPECT_EQ(qnParseAnimationXmlRoot(document.RootElement(), false, into, why), expectRead) << text;
+    if (fault)
+        *fault = why;
     return into;
 }
 
@@ -157,8 +166,9 @@ TAnimationDescription ParseXmlText(const std::string& text, bool expectRead = tr
 TEST(AnimationFile, XmlAndEveryBinaryVersionReadTheSameAnimation)
 {
     TAnimationDescription xml, xmlWithScript;
-    ASSERT_TRUE(qnParseAnimationXml(kHeroXml, str("hero"), false, xml));
-    ASSERT_TRUE(qnParseAnimationXml(kHeroXml, str("hero"), true, xmlWithScript));
+    str fault;
+    ASSERT_TRUE(qnParseAnimationXml(kHeroXml, false, xml, fault));
+    ASSERT_TRUE(qnParseAnimationXml(kHeroXml, true, xmlWithScript, fault));
     EXPECT_EQ(xml.mScript, str());
     EXPECT_EQ(xmlWithScript.mScript, str("print('hero')"));
     // The file's details as written: inherited point and transform, anchors, default timeline.
@@ -201,7 +211,7 @@ TEST(AnimationFile, BinaryAlphaFromVersionTwoAndTimelinesKept)
     EXPECT_EQ(held.mTimelines.size(), 1u);
 }
 
-TEST(AnimationFile, BinaryFilesCutShortFailWithOneErrorLine)
+TEST(AnimationFile, BinaryFilesCutShortFailWithTheirFault)
 {
     const std::vector<uint8_t> full = HeroAnm(2, true).Bytes();
     const size_t frmsEnd = HeroAnm(2, false).Bytes().size();
@@ -210,18 +220,17 @@ TEST(AnimationFile, BinaryFilesCutShortFailWithOneErrorLine)
         const std::vector<uint8_t> cut(full.begin(), full.begin() + ptrdiff_t(size));
         TAnimationDescription into;
         bool read = true;
-        const std::string log = rendertest::RenderLogOf([&] { read = ParseAnm(cut, into); });
+        str fault;
+        const std::string log = rendertest::RenderLogOf([&] { read = ParseAnm(cut, into, fault); });
         // Up to an incomplete "SCRP" tag, the script chunk is merely absent.
         const bool complete = size >= frmsEnd && size < frmsEnd + 4;
         EXPECT_EQ(read, complete);
-        if (complete) {
+        EXPECT_EQ(log, "");
+        EXPECT_EQ(fault.bytes() == 0, complete) << fault.get_utf8();
+        if (complete)
             EXPECT_EQ(into.mTimelines.size(), 1u);
-            EXPECT_EQ(log, "");
-        } else {
-            EXPECT_EQ(log.rfind("ERROR: ", 0), 0u) << log;
-            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        else
             EXPECT_TRUE(into.mFrames.empty());
-        }
     }
 }
 
@@ -256,10 +265,12 @@ TEST(AnimationFile, BinaryCountsAreCheckedAgainstTheFile)
         SCOPED_TRACE(c.what);
         TAnimationDescription into;
         bool read = false;
-        const std::string log = rendertest::RenderLogOf([&] { read = ParseAnm(c.file.Bytes(), into); });
+        str fault;
+        const std::string log = rendertest::RenderLogOf([&] { read = ParseAnm(c.file.Bytes(), into, fault); });
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(into.mFrames.size(), c.frames);
-        EXPECT_EQ(log.rfind("ERROR: ", 0) == 0, !c.read) << log;
+        EXPECT_EQ(fault.bytes() == 0, c.read) << fault.get_utf8();
+        EXPECT_EQ(log, "");
     }
 }
 
@@ -393,13 +404,15 @@ TEST(AnimationFile, XmlWithoutItsNodesSaysWhichIsMissing)
         const char* xml;
         const char* message;
     } cases[] = {
-        {"", "Animation t does not contain a sequence node\n"},
-        {"<s/>", "Animation t does not contain an img node\n"},
-        {"<s><img/></s>", "Animation t does not contain a framelist node\n"},
-        {"<s><img/><framelist/></s>", "Animation t does not contain any frames!\n"},
+        {"", "has no root element"},
+        {"<s/>", "has no <img>"},
+        {"<s><img/></s>", "has no <framelist>"},
+        {"<s><img/><framelist/></s>", "has no <frame> in its <framelist>"},
     };
     for (const auto& c : cases) {
-        const std::string log = rendertest::RenderLogOf([&] { ParseXmlText(c.xml, false); });
-        EXPECT_EQ(log, c.message);
+        str fault;
+        const std::string log = rendertest::RenderLogOf([&] { ParseXmlText(c.xml, false, &fault); });
+        EXPECT_EQ(fault, str(c.message));
+        EXPECT_EQ(log, "");
     }
 }

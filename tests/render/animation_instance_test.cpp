@@ -184,7 +184,7 @@ TEST_F(AnimationInstanceTest, JumpsLoopWithoutTakingTimeAndBadTargetsRestart)
     At(*bad, 0);
     At(*bad, 100);
     const std::string log = rendertest::RenderLogOf([&] { At(*bad, 200); });
-    EXPECT_EQ(log, "Animation failure: Timeline t has a jumpto command that references an illegal keyframe 5\n");
+    EXPECT_EQ(log, "ERROR: Animation t: jumpto key frame 5, which it does not have; it goes to key frame 0\n");
     EXPECT_EQ(bad->GetCurrentFrame(), 0);
     EXPECT_TRUE(bad->IsPlaying());
 }
@@ -216,7 +216,7 @@ TEST_F(AnimationInstanceTest, KeyFramesWithoutTimeMoveOnAndTimelessLoopsStop)
 
     auto timeless = Play(Timeline({Action(kKeyComment, ""), Action(kKeyJump, "0")}));
     const std::string log = rendertest::RenderLogOf([&] { At(*timeless, 0); });
-    EXPECT_EQ(log, "ERROR: Animation t loops through key frames that take no time; stopped\n");
+    EXPECT_EQ(log, "ERROR: Animation t: loops through key frames that take no time; stopped\n");
     EXPECT_FALSE(timeless->IsPlaying());
 
     // A loop is stopped once it comes round, not after thousands of turns: an out-of-range jump
@@ -224,20 +224,20 @@ TEST_F(AnimationInstanceTest, KeyFramesWithoutTimeMoveOnAndTimelessLoopsStop)
     // that lead into the loop.
     auto badJump = Play(Timeline({Action(kKeyJump, "5")}));
     EXPECT_EQ(rendertest::RenderLogOf([&] { At(*badJump, 0); }),
-              "Animation failure: Timeline t has a jumpto command that references an illegal keyframe 5\n"
-              "ERROR: Animation t loops through key frames that take no time; stopped\n");
+              "ERROR: Animation t: jumpto key frame 5, which it does not have; it goes to key frame 0\n"
+              "ERROR: Animation t: loops through key frames that take no time; stopped\n");
     EXPECT_FALSE(badJump->IsPlaying());
     auto intoLoop = Play(Timeline({Action(kKeyComment, ""), Action(kKeyComment, ""), Action(kKeySwitch, "nowhere"),
                                    Action(kKeyComment, ""), Action(kKeyJump, "2"), Show(1, 100)}));
     EXPECT_EQ(rendertest::RenderLogOf([&] { At(*intoLoop, 0); }),
-              "Animation switch-to command has invalid target animation nowhere\n"
-              "ERROR: Animation t loops through key frames that take no time; stopped\n");
+              "ERROR: Animation t: switchtotimeline \"nowhere\" names no timeline; passed over\n"
+              "ERROR: Animation t: loops through key frames that take no time; stopped\n");
     EXPECT_FALSE(intoLoop->IsPlaying());
 
     // A switch without a target is passed over with its message.
     auto badSwitch = Play(Timeline({Action(kKeySwitch, "nowhere"), Show(3, 100)}));
     EXPECT_EQ(rendertest::RenderLogOf([&] { At(*badSwitch, 0); }),
-              "Animation switch-to command has invalid target animation nowhere\n");
+              "ERROR: Animation t: switchtotimeline \"nowhere\" names no timeline; passed over\n");
     EXPECT_EQ(badSwitch->GetCurrentFrame(), 3);
 }
 

@@ -117,6 +117,7 @@ TEST_F(RendererTest, OptionValuesAreReadWholeAndAWrongOneKeepsTheOption)
         return name == "width" ? data.mScreenWidth
                : name == "height" ? data.mScreenHeight
                : name == "fps"    ? int(data.mFrameRate)
+               : name == "16bitmode" ? int(data.mSixteenBitMode)
                                   : int(data.mNullGraphics);
     };
     const struct {
@@ -134,6 +135,9 @@ TEST_F(RendererTest, OptionValuesAreReadWholeAndAWrongOneKeepsTheOption)
         {"gfxnull", "1", 1, nullptr},
         {"gfxnull", "0x0", 1, "is \"0x0\", no number; the value is refused"},
         {"gfxnull", "0", 0, nullptr},
+        {"16bitmode", "1", 1, nullptr},
+        {"16bitmode", "yes", 1, "is \"yes\", no number; the value is refused"},
+        {"16bitmode", "0", 0, nullptr},
     };
     for (const auto& c : cases) {
         const std::string log = RenderLogOf([&] { mRenderer->SetOption(str(c.name), str(c.value)); });

@@ -45,22 +45,30 @@ protected:
 
 TEST_F(SoundAssetTest, NamesCarryGroupAndMemoryOptions)
 {
+    // A group is read whole: one that is no number is named once a run, and the group is 0.
     struct Case {
         const char* name;
         int group;
         bool inMemory;
+        const char* line;
     };
     const Case cases[] = {
-        {"sounds/tone.ogg", 0, false},
-        {"sounds/tone.ogg?group=1", 1, false},
-        {"sounds/tone?-group=1 inmemory", 1, true},
-        {"sounds/tone.ogg?group=x", 0, false},
-        {"sounds/tone.ogg?inmemory", 0, true},
+        {"sounds/tone.ogg", 0, false, ""},
+        {"sounds/tone.ogg?group=1", 1, false, ""},
+        {"sounds/tone?-group=1 inmemory", 1, true, ""},
+        {"sounds/tone.ogg?group=x", 0, false,
+         "ERROR: sound \"sounds/tone.ogg?group=x\": group is \"x\", no number; the value is refused\n"},
+        {"sounds/tone.ogg?group=1x,inmemory", 0, true,
+         "ERROR: sound \"sounds/tone.ogg?group=1x,inmemory\": group is \"1x\", no number; the value is refused\n"},
+        {"sounds/tone.ogg?inmemory", 0, true, ""},
     };
     std::vector<std::shared_ptr<TSound>> sounds;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
         const std::shared_ptr<TSound> sound = TSound::Get(str(c.name), false);
+        TSound::Get(str(c.name), false);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(sound->GetGroup(), c.group);
         EXPECT_EQ(sound->IsInMemory(), c.inMemory);

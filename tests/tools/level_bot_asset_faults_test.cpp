@@ -1,10 +1,13 @@
-// One fault, one line: a picture or a sound that cannot be read is named in one "ERROR: " line a
-// run, with the file that names it, however many times the level asks for it or draws it. Each
-// case breaks a file of each kind in one shape (missing, a FIFO, a folder in its place, cut short)
-// before the program starts; the level bot then plays the log ride's first level in the running
-// program (the loader loads the world's pictures ahead, the dishes' pictures are asked for with
-// every order and dish, the rollercoaster's car with every car, the sound with every guest
-// seated), and each file is named in one line, naming the file that names it.
+// One fault, one line: a fault that the running program meets again and again is named in one
+// "ERROR: " line a run, with the file that names it. Each case breaks files before the program
+// starts: a picture or a sound of each kind in each shape (missing, a FIFO, a folder in its place,
+// cut short), or a content file edited (the items file without its marks or with an unknown
+// product, the guests' file without an interval, the seats' file without a check mark, an
+// animation cut short or jumping to a key frame it lacks, rollercoaster.ini as a FIFO). The level
+// bot then plays the log ride's first level in the running program (the loader loads the world's
+// pictures ahead, the dishes' pictures and marks are read with every order and dish, the guests'
+// file with every guest, the rollercoaster's car with every car, the sound with every guest
+// seated, the heroine's animation every time she stands), and each fault is named in one line.
 #include "game/restaurant/game_loop_screen_fixture.h"
 
 #include "framework/random.h"
@@ -18,12 +21,15 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 namespace levelbotassetfaults {
 
 using namespace CV50;
+namespace fs = std::filesystem;
 
 enum class eShape { kMissing, kFifo, kFolder, kCutShort };
 
@@ -64,12 +70,17 @@ const KindCase kKindCases[] = {
      "ERROR: config/sounds.xml: sound path: sound \"audio/sfx/game/person_sit.ogg\": ", true},
 };
 
-// The file stands as itself in the test's tree and is broken there: each linked folder on its way
-// becomes a folder of links first, so that the built content stays as it is.
-void Break(const std::filesystem::path& assets, const std::filesystem::path& file, eShape shape)
+// The built file of that name (under the assets).
+std::string Built(const fs::path& file)
 {
-    namespace fs = std::filesystem;
-    const fs::path built = fs::path(FRYHAVEN_RESOURCES) / "assets";
+    std::ifstream in(fs::path(FRYHAVEN_RESOURCES) / "assets" / file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The file stands as itself in the test's tree, gone for now: each linked folder on its way
+// becomes a folder of links first, so that the built content stays as it is.
+fs::path Own(const fs::path& assets, const fs::path& file)
+{
     fs::path folder = assets;
     for (const fs::path& part : file.parent_path()) {
         folder /= part;
@@ -81,10 +92,15 @@ void Break(const std::filesystem::path& assets, const std::filesystem::path& fil
         for (const auto& entry : fs::directory_iterator(linked))
             fs::create_symlink(entry.path(), folder / entry.path().filename());
     }
-    std::ifstream in(built / file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const fs::path target = assets / file;
     fs::remove(target);
+    return target;
+}
+
+void Break(const fs::path& assets, const fs::path& file, eShape shape)
+{
+    const std::string bytes = Built(file);
+    const fs::path target = Own(assets, file);
     switch (shape) {
     case eShape::kMissing: break;
     case eShape::kFifo: ASSERT_EQ(mkfifo(target.c_str(), 0600), 0); break;
@@ -93,10 +109,94 @@ void Break(const std::filesystem::path& assets, const std::filesystem::path& fil
     }
 }
 
-// A new casual player's first level of the log ride, its tutorial left out, with a file of each
-// kind broken in the shape.
+// The built file with every match of the pattern replaced.
+void Edit(const fs::path& assets, const fs::path& file, const char* pattern, const char* replacement)
+{
+    const std::string edited = std::regex_replace(Built(file), std::regex(pattern), replacement);
+    ASSERT_NE(edited, Built(file)) << file << " holds no " << pattern;
+    std::ofstream(Own(assets, file), std::ios::binary) << edited;
+}
+
+// The lines that hold the needle: exactly these, or, with a pattern instead, at least one, each
+// matching it and none twice (the guests that come name their kinds).
+struct Expected {
+    std::string needle;
+    std::vector<std::string> lines;
+    const char* each = nullptr;
+};
+
+// A case: what it breaks before the program starts, what the lines say, and whether the level
+// is refused (then nothing is played).
+struct FaultCase {
+    std::string name;
+    std::function<void(const fs::path& assets)> breaks;
+    std::vector<Expected> expected;
+    bool refused = false;
+};
+
+std::vector<FaultCase> Cases()
+{
+    std::vector<FaultCase> cases;
+    for (const ShapeCase& shape : kShapeCases) {
+        FaultCase c{shape.name, [shape](const fs::path& assets) {
+                        for (const KindCase& kind : kKindCases)
+                            Break(assets, kind.file, shape.shape);
+                    }};
+        for (const KindCase& kind : kKindCases)
+            c.expected.push_back(
+                {kind.asset, {std::string(kind.line) + (kind.sound ? shape.soundFault : shape.pictureFault)}});
+        cases.push_back(std::move(c));
+    }
+    const std::string items = "ERROR: config/log_ride/items.xml";
+    cases.push_back({"items_without_marks",
+                     [](const fs::path& assets) {
+                         Edit(assets, "config/log_ride/items.xml", "<(chili|plate|quality) [^>]*/>", "");
+                     },
+                     {{items, {items + " has no chili; it is not drawn", items + " has no plate; it is not drawn",
+                               items + " has no quality; the mark sits on the dish"}}}});
+    cases.push_back({"item_of_no_product",
+                     [](const fs::path& assets) {
+                         Edit(assets, "config/log_ride/items.xml", "<item type=\"coffee\"",
+                              "<item type=\"nope\" texture=\"restaurants/common/items/coffee\"/><item type=\"coffee\"");
+                     },
+                     {{"\"nope\"", {items + ": items/item[1]: \"nope\" in type is no product; skipped."}}}});
+    cases.push_back({"guests_without_an_interval",
+                     [](const fs::path& assets) {
+                         Edit(assets, "config/log_ride/c_customers.xml", "<time_sit_read [^>]*/>", "");
+                     },
+                     {{"time_sit_read", {},
+                       "ERROR: config/log_ride/c_customers\\.xml: customer0[1-9] has no element time_sit_read"}}});
+    cases.push_back({"seats_without_a_mark",
+                     [](const fs::path& assets) {
+                         Edit(assets, "config/log_ride/c_customer_tables.xml", "<mark_2 [^>]*/>", "");
+                     },
+                     {{"mark_2",
+                       {"ERROR: config/log_ride/c_customer_tables.xml: checkmarks mark_2 is missing; that mark is "
+                        "left out"}}}});
+    cases.push_back({"animation_cut_short",
+                     [](const fs::path& assets) { Break(assets, "tansy/stand.xml", eShape::kCutShort); },
+                     {{"tansy/stand", {},
+                       "ERROR: XML file tansy/stand\\.xml: Error parsing Element\\. "
+                       "\\(row [0-9]+, column [0-9]+\\)"}}});
+    cases.push_back({"animation_jumping_nowhere",
+                     [](const fs::path& assets) {
+                         Edit(assets, "tansy/stand.xml", "jumpto=\"loop\"", "jumpto=\"40\"");
+                     },
+                     {{"tansy/stand", {},
+                       "ERROR: Animation tansy/stand\\.xml<[a-z]+>: jumpto key frame 40, which it does not have; it "
+                       "goes to key frame 0"}}});
+    cases.push_back({"rollercoaster_a_fifo",
+                     [](const fs::path& assets) { Break(assets, "config/log_ride/rollercoaster.ini", eShape::kFifo); },
+                     {{"rollercoaster.ini",
+                       {"ERROR: config/log_ride/rollercoaster.ini: level 1: file: is a FIFO, not a file"}}},
+                     true});
+    return cases;
+}
+
+// A new casual player's first level of the log ride, its tutorial left out, with the case's files
+// broken.
 class AssetFaultScreenTest : public gameloopscreen::GameLoopScreenTest,
-                             public ::testing::WithParamInterface<ShapeCase> {
+                             public ::testing::WithParamInterface<FaultCase> {
 protected:
     static constexpr uint32_t kSeed = 11;
 
@@ -106,12 +206,11 @@ protected:
         cRandom::Seed(kSeed);
         SetLevelSeed(kSeed);
     }
-    // Broken before the program starts, which reads the sound effects' file as it starts: what it
-    // writes from then on is kept.
+    // Broken before the program starts, which reads the sound effects' file and the configuration
+    // as it starts: what it writes from then on is kept.
     void AddTestContent(const std::filesystem::path& assets) override
     {
-        for (const KindCase& kind : kKindCases)
-            Break(assets, kind.file, GetParam().shape);
+        GetParam().breaks(assets);
         testing::internal::CaptureStderr();
     }
 
@@ -119,44 +218,60 @@ protected:
 };
 
 // The bot plays the level's first minutes: guests seated and served, dishes made, groups of cars
-// rushing past the room; every thirtieth frame is drawn. Each picture and the sound is named in
-// one line, with the file that names it, and no other line speaks of it; the level plays on
-// without them.
-TEST_P(AssetFaultScreenTest, AFileThatCannotBeReadIsNamedOnceWithTheFileThatNamesIt)
+// rushing past the room; every thirtieth frame is drawn. Each fault is named in one line, with the
+// file that names it, and no other line speaks of it; the level plays on without what it lacks.
+// A level that cannot be played is refused in one line.
+TEST_P(AssetFaultScreenTest, AFaultIsNamedOnceWithTheFileThatNamesIt)
 {
     TLRGameLoop* loop = StartThroughTheLoader(11);
     std::string output;
-    if (!loop)
-        output = testing::internal::GetCapturedStderr();
-    ASSERT_NE(loop, nullptr) << output;
-    PlayFromTheStartPanel();
-    TLRLevel& level = *loop->GetLevel();
-    TMouseDoor door(mMouse, TBotSight::Of(level), TPace::Fast(), kSeed);
-    TLevelBot bot(level, door);
-    int seated = 0;
-    for (int frame = 0; frame < 1200; ++frame) {
-        bot.Step(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime());
-        Step(frame % 30 == 0);
-        int now = 0;
-        for (const TLRCustomerPlace* seat : level.GetSeats())
-            now += seat->GetCustomer() != nullptr;
-        seated = std::max(seated, now);
+    if (GetParam().refused) {
+        EXPECT_EQ(loop, nullptr);
+    } else {
+        if (!loop)
+            output = testing::internal::GetCapturedStderr();
+        ASSERT_NE(loop, nullptr) << output;
+        PlayFromTheStartPanel();
+        TLRLevel& level = *loop->GetLevel();
+        TMouseDoor door(mMouse, TBotSight::Of(level), TPace::Fast(), kSeed);
+        TLevelBot bot(level, door);
+        int seated = 0;
+        for (int frame = 0; frame < 1200; ++frame) {
+            bot.Step(TUtils::GetInstance()->GetTimer(TUtils::kGameTimer).GetTickTime());
+            Step(frame % 30 == 0);
+            int now = 0;
+            for (const TLRCustomerPlace* seat : level.GetSeats())
+                now += seat->GetCustomer() != nullptr;
+            seated = std::max(seated, now);
+        }
+        EXPECT_GE(seated, 2) << "guests were seated";
     }
     output = testing::internal::GetCapturedStderr();
-    EXPECT_GE(seated, 2) << "guests were seated";
-    for (const KindCase& kind : kKindCases) {
+    for (const Expected& expected : GetParam().expected) {
+        SCOPED_TRACE(expected.needle);
         std::vector<std::string> lines;
         std::istringstream in(output);
         for (std::string line; std::getline(in, line);)
-            if (line.find(kind.asset) != std::string::npos)
+            if (line.find(expected.needle) != std::string::npos)
                 lines.push_back(line);
-        const std::string expected =
-            std::string(kind.line) + (kind.sound ? GetParam().soundFault : GetParam().pictureFault);
-        EXPECT_EQ(lines, std::vector<std::string>{expected}) << output;
+        if (!expected.each) {
+            EXPECT_EQ(lines, expected.lines) << output;
+            continue;
+        }
+        EXPECT_FALSE(lines.empty()) << output;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected.each))) << lines[i];
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), lines[i]), 1) << lines[i];
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, AssetFaultScreenTest, ::testing::ValuesIn(kShapeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AssetFaultScreenTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace levelbotassetfaults

@@ -209,8 +209,9 @@ TEST_F(WindowAnimationScriptTest, SwitchToATimelineOfAnotherTextureAndJumpInIt)
     auto local = Play(Timeline({Lua("thisAnim.switchtotimeline = 'nowhere'"), Show(2, 100)}));
     testing::internal::CaptureStderr();
     EXPECT_EQ(At(*local, 0), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Animation Lua command failed: switchtotimeline target timeline [nowhere] not found.\n");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("ERROR: Animation "), 0u) << log;
+    EXPECT_NE(log.find("<t>: switchtotimeline \"nowhere\" from its Lua names no timeline\n"), std::string::npos) << log;
     mClock->SetTime(0);
     auto idle = Play(Timeline({Lua("GotoTimeline('idle')")}));
     At(*idle, 0);

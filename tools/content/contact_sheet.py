@@ -59,15 +59,22 @@ def on_board(picture):
     return board
 
 
+def sheet_of(path, name):
+    """The sheet an animation's description names: the first of the name, the name with ".png" and
+    with ".jpg" that stands there in any shape (a folder or a FIFO is content_file's to name); else
+    the name as the game reads it, named missing when opened."""
+    candidates = [os.path.join(os.path.dirname(path), name + extension) for extension in ("", ".png", ".jpg")]
+    fallback = candidates[0] if os.path.splitext(name)[1] else candidates[1]
+    return next((c for c in candidates if os.path.lexists(c)), fallback)
+
+
 def animation_tile(path):
     """First frame above a strip of the main timeline's frames, or None if not an animation."""
     root = content_file.xml_root(path)
     img, framelist = root.find("img"), root.find("framelist")
     if img is None or framelist is None:
         return None, None
-    folder = os.path.dirname(path)
-    sheet_path = next(p for p in (os.path.join(folder, img.get("name") + e) for e in ("", ".png", ".jpg"))
-                      if os.path.isfile(p))
+    sheet_path = sheet_of(path, img.get("name"))
     sheet = Image.open(content_file.binary(sheet_path)).convert("RGBA")
     frames = [sheet.crop((int(f.get("x")), int(f.get("y")), int(f.get("x")) + int(f.get("w")),
                           int(f.get("y")) + int(f.get("h")))) for f in framelist.findall("frame")]
@@ -86,13 +93,14 @@ def animation_tile(path):
 
 
 def first_frame(path):
-    """The first frame of an animation as a picture, or None when there is no such animation."""
-    if not os.path.isfile(path):
+    """The first frame of an animation as a picture, or None when there is no such animation (a
+    folder or a FIFO in its place is no missing pose: content_file names it)."""
+    if content_file.shape_fault(path) == "missing":
         return None
     root = content_file.xml_root(path)
     frame = root.find("framelist").find("frame")
     x, y, w, h = (int(frame.get(k)) for k in ("x", "y", "w", "h"))
-    sheet = Image.open(content_file.binary(os.path.join(os.path.dirname(path), root.find("img").get("name") + ".png"))).convert("RGBA")
+    sheet = Image.open(content_file.binary(sheet_of(path, root.find("img").get("name")))).convert("RGBA")
     return sheet.crop((x, y, x + w, y + h))
 
 

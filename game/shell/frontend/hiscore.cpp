@@ -27,11 +27,6 @@ constexpr const char* kHiscoreInfoWindows[] = {
     "congratulations", "dnq", "yourrank", "yourrankglobalinfo", "rankvalue", "scrollup", "scrolldown", "empty",
 };
 
-bool HiscoreConfigOn(const char* key)
-{
-    return CV50::TPlatform::GetConfig(str(key)).to_int() != 0;
-}
-
 str HiscoreString(const char* key, str const& first = str())
 {
     CV50::TPlatform* platform = CV50::TPlatform::GetInstance();
@@ -176,7 +171,7 @@ void THiscore::UpdateText()
         ShowNamed("server", true);
     if (mState == kServerError)
         ShowNamed("error", true, &mErrorText);
-    if (HiscoreConfigOn("hiscorelocal")) {
+    if (CV50::TPlatform::IsEnabled(str(CV50::TPlatform::kHiscoreLocalOnly))) {
         ShowNamed("info", false);
         ShowNamed("eligible", false);
         ShowNamed("eligibleasterisk", false);
@@ -185,7 +180,7 @@ void THiscore::UpdateText()
 
 void THiscore::UpdateScoresTable()
 {
-    const bool localOnly = HiscoreConfigOn("hiscorelocal");
+    const bool localOnly = CV50::TPlatform::IsEnabled(str(CV50::TPlatform::kHiscoreLocalOnly));
     const bool server = mState == kServerTable;
     const int count = mHiscores ? mHiscores->GetScoreCount(!server) : 0;
     if (server) {
@@ -205,7 +200,7 @@ void THiscore::UpdateScoresTable()
     // The mark goes on the player's first local row not yet on the server; a server row is
     // submitted by being there (its flag tells an anonymous score).
     int markedRank = 0, markedScore = 0;
-    const bool marks = !server && !localOnly && !HiscoreConfigOn("hiscoreanon")
+    const bool marks = !server && !localOnly && !CV50::TPlatform::IsEnabled(str(CV50::TPlatform::kHiscoreAnonymous))
                        && mHiscores && mHiscores->GetUserScore(true, &markedScore, &markedRank, nullptr);
     TSettings* settings = TSettings::GetInstance();
     const str player = settings ? settings->GetCurrentUserName() : str();

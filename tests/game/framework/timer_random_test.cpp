@@ -1,5 +1,7 @@
-// TTimer on a clock the test sets by hand, sTimeInterval from XML, and cRandom's ranges.
+// TTimer on a clock the test sets by hand, sTimeInterval from XML, and cRandom's ranges and its
+// configured seed.
 #include "framework/random.h"
+#include "core/platform.h"
 #include "framework/time_interval.h"
 #include "framework/timer.h"
 #include "fs/xml.h"
@@ -93,6 +95,35 @@ TEST(GameRandom, FloatStaysBelowOneAtTheLargestDraw)
     EXPECT_LT(cRandom::DrawToFloat(0xFFFFFFFFu), 1.0f);
     EXPECT_EQ(cRandom::DrawToFloat(0xFFFFFFFFu), 1.0f - 1.0f / 16777216.0f);
     EXPECT_EQ(cRandom::DrawToFloat(0), 0.0f);
+}
+
+// The configured seed is read whole within the 32 bits: a level seeded with one that is not
+// ("12abc" is no number, never 12) names it once a run and draws a seed of its own.
+TEST(GameRandom, AConfiguredSeedIsReadWhole)
+{
+    const struct {
+        const char* value;
+        long long seed; // -1: a seed drawn by the level
+        const char* fault; // after "ERROR: setting levelseed ", or null for no line
+    } cases[] = {
+        {"7", 7, nullptr},
+        {" 4294967295 ", 4294967295LL, nullptr},
+        {"12abc", -1, "is \"12abc\", no number; the value is refused"},
+        {"-1", -1, "is -1, out of its range 0 to 4294967295; the value is refused"},
+        {"4294967296", -1, "is 4294967296, out of its range 0 to 4294967295; the value is refused"},
+    };
+    const CV50::str key(cRandom::kLevelSeedKey);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        CV50::TPlatform::SetConfig(key, CV50::str(c.value));
+        scripttest::TDebugCapture debug;
+        const uint32_t seed = cRandom::SeedLevel(1);
+        if (c.seed >= 0)
+            EXPECT_EQ(seed, uint32_t(c.seed));
+        const std::string expected = c.fault ? "ERROR: setting levelseed " + std::string(c.fault) + "\n" : "";
+        EXPECT_EQ(debug.Take(), expected + "level 1 seed " + std::to_string(seed) + "\n");
+    }
+    CV50::TPlatform::SetConfig(key, CV50::str());
 }
 
 TEST(TimeInterval, LoadsFixedOrRandomDurations)

@@ -282,13 +282,15 @@ TEST_F(CustomerTest, AMissingKindOrIntervalIsNamedOnceAndReadsAsNothing)
     scripttest::TDebugCapture debug;
     Guest(3);
     std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml has no element time_noise_delay"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml: customer04 has no element time_noise_delay"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("ERROR: config/c_customers_boxes.xml is missing or broken"), std::string::npos) << log;
 
     scripttest::TDebugCapture second;
     TLRCustomer& lost = Guest(5);
     log = second.Take();
-    const std::string missing = "ERROR: config/log_ride/c_customers.xml has no element customer06";
+    const std::string missing = "ERROR: config/log_ride/c_customers.xml: customers has no element customer06";
     const size_t at = log.find(missing);
     EXPECT_NE(at, std::string::npos) << log;
     EXPECT_EQ(log.find(missing, at + 1), std::string::npos) << "named once";

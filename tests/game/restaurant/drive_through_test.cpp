@@ -634,7 +634,9 @@ TEST_F(DriveThroughTest, AMissingWindowFileBboxOrCurveIsNamedOnceAndNoCarHangsTh
     StartWithCars({kOneCar});
     Frames(61);
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml has no element customer01"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml: customers has no element customer01"),
+              std::string::npos)
+        << log;
     ASSERT_TRUE(FramesUntil([this] { return Car() == nullptr; }, 400));
 }
 

@@ -161,7 +161,7 @@ TEST_F(MarkersTest, MissingMarkIsReportedAndLeftOutAndNoMarksShowNothing)
     scripttest::TDebugCapture debug;
     gap.Init(xml.Parse("<level1><checkmarks count=\"2\"><mark_2/></checkmarks></level1>"), nullptr);
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: checkmarks has no mark_1"), std::string::npos) << log;
+    EXPECT_NE(log.find(": checkmarks mark_1 is missing; that mark is left out\n"), std::string::npos) << log;
     EXPECT_EQ(gap.GetPointer().GetMark(0), nullptr);
     gap.SetPointer(true, 1);
     gap.SetPointer(true, 1);
@@ -322,8 +322,9 @@ TEST_F(DishVisualTest, MissingPicturesAndMarksAreReportedAndDrawNothing)
                        "or not opened\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("ERROR: items.xml has no plate"), std::string::npos) << log;
-    EXPECT_NE(log.find("ERROR: config/log_ride/items.xml is missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/items.xml has no plate"), std::string::npos) << log;
+    // The level's own visuals named the missing file already: once a run, however many are built.
+    EXPECT_EQ(log.find("items.xml is missing"), std::string::npos) << log;
     dish.Setup(TLROrder(kProductCutlet, kProductNone, kProductNone, kProductNone, kProductNone));
     ASSERT_EQ(dish.GetShown().size(), 1u);
     EXPECT_EQ(dish.GetShown()[0].sprite->GetTexture(), nullptr);
