@@ -1,6 +1,7 @@
 // Fuzz target: an animated texture's XML description read (frames, anchors, transforms, key
 // frames, timelines) and every timeline it gives played for a few updates on a fake clock, so
 // that no key-frame combination crashes or loops without end.
+#include "assets/asset_faults.h"
 #include "core/clock.h"
 #include "render/animation_file.h"
 #include "fs/xml.h"
@@ -19,8 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     document.LoadText(std::string_view(reinterpret_cast<char const*>(data), size), TIXML_ENCODING_UTF8);
     TAnimationDescription description;
     str fault;
-    if (!qnParseAnimationXmlRoot(document.RootElement(), true, description, fault))
+    if (!qnParseAnimationXmlRoot(document.RootElement(), true, description, fault)) {
+        // Named as the animated texture names a description it cannot read.
+        if (fault.bytes())
+            qnReportAssetFault(str("fuzz"), "picture", "its description \"fuzz.xml\": " + fault);
         return 0;
+    }
     const std::shared_ptr<TClock> clock = TClock::Create();
     for (const auto& [name, timeline] : description.mTimelines) {
         clock->SetTime(0);
