@@ -68,6 +68,12 @@ def sheet_of(path, name):
     return next((c for c in candidates if os.path.lexists(c)), fallback)
 
 
+def frame_box(path, frame):
+    """The (left, top, right, bottom) of a frame element of the animation's sheet."""
+    x, y, w, h = (content_file.whole_int(path, frame, k) for k in ("x", "y", "w", "h"))
+    return x, y, x + w, y + h
+
+
 def animation_tile(path):
     """First frame above a strip of the main timeline's frames, or None if not an animation."""
     root = content_file.xml_root(path)
@@ -75,11 +81,10 @@ def animation_tile(path):
     if img is None or framelist is None:
         return None, None
     sheet_path = sheet_of(path, img.get("name"))
-    sheet = Image.open(content_file.binary(sheet_path)).convert("RGBA")
-    frames = [sheet.crop((int(f.get("x")), int(f.get("y")), int(f.get("x")) + int(f.get("w")),
-                          int(f.get("y")) + int(f.get("h")))) for f in framelist.findall("frame")]
+    sheet = content_file.picture(sheet_path).convert("RGBA")
+    frames = [sheet.crop(frame_box(path, f)) for f in framelist.findall("frame")]
     main = next((t for t in root.findall("timeline") if t.get("name", "main") == "main"), None)
-    order = [int(k.get("frame")) - 1 for k in main.findall("keyframe") if k.get("frame")] if main else []
+    order = [content_file.whole_int(path, k, "frame") - 1 for k in main.findall("keyframe") if k.get("frame")] if main else []
     strip_frames = [fit(frames[i], (STRIP_HEIGHT, STRIP_HEIGHT)) for i in (order or range(len(frames)))]
     first = fit(frames[0], (TILE[0], TILE[1] - STRIP_HEIGHT - 4))
     width = max(first.width, sum(f.width + 2 for f in strip_frames))
@@ -99,9 +104,8 @@ def first_frame(path):
         return None
     root = content_file.xml_root(path)
     frame = root.find("framelist").find("frame")
-    x, y, w, h = (int(frame.get(k)) for k in ("x", "y", "w", "h"))
-    sheet = Image.open(content_file.binary(sheet_of(path, root.find("img").get("name")))).convert("RGBA")
-    return sheet.crop((x, y, x + w, y + h))
+    sheet = content_file.picture(sheet_of(path, root.find("img").get("name"))).convert("RGBA")
+    return sheet.crop(frame_box(path, frame))
 
 
 def tinted(body, mask, tint):
@@ -151,23 +155,25 @@ def guest_sheet(root, font):
     return sheet
 
 
+def area_files(area_dir, suffixes):
+    """The area's entries named with the suffixes, in order: its files, and any folder so named,
+    which stands in a file's place (content_file names it when it is opened)."""
+    for folder, dirs, files in os.walk(area_dir):
+        dirs.sort()
+        yield from (os.path.join(folder, f) for f in sorted(files + dirs) if f.endswith(suffixes))
+
+
 def area_tiles(area_dir, root):
     tiles, sheets = [], set()
-    for folder, dirs, files in os.walk(area_dir):
-        dirs.sort()
-        for f in sorted(files):
-            if f.endswith(".xml"):
-                tile, sheet = animation_tile(os.path.join(folder, f))
-                if tile is not None:
-                    tiles.append((os.path.relpath(os.path.join(folder, f), root), tile))
-                    sheets.add(os.path.join(folder, sheet))
-    for folder, dirs, files in os.walk(area_dir):
-        dirs.sort()
-        for f in sorted(files):
-            path = os.path.join(folder, f)
-            if f.endswith((".png", ".jpg")) and path not in sheets:
-                picture = Image.open(content_file.binary(path)).convert("RGBA")
-                tiles.append((os.path.relpath(path, root), on_board(fit(picture, TILE))))
+    for path in area_files(area_dir, ".xml"):
+        tile, sheet = animation_tile(path)
+        if tile is not None:
+            tiles.append((os.path.relpath(path, root), tile))
+            sheets.add(os.path.join(os.path.dirname(path), sheet))
+    for path in area_files(area_dir, (".png", ".jpg")):
+        if path not in sheets:
+            picture = content_file.picture(path).convert("RGBA")
+            tiles.append((os.path.relpath(path, root), on_board(fit(picture, TILE))))
     return sorted(tiles)
 
 
@@ -196,7 +202,7 @@ def compose(tiles, font):
 
 
 def screen_tiles(folder):
-    return [(f[:-len(".png")], fit(Image.open(content_file.binary(os.path.join(folder, f))).convert("RGBA"), SCREEN_TILE))
+    return [(f[:-len(".png")], fit(content_file.picture(os.path.join(folder, f)).convert("RGBA"), SCREEN_TILE))
             for f in sorted(os.listdir(folder)) if f.endswith(".png")]
 
 

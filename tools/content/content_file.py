@@ -64,9 +64,19 @@ def shape_fault(path):
     return None if stat.S_ISREG(mode) else f"is {_shape(mode)}, not a file"
 
 
-def read_bytes(path, limit=MAX_BYTES):
-    """The whole regular file of at most limit bytes; else Fault. Only a regular file is opened,
-    and the opened one is looked at again, so nothing swapped in between is waited on."""
+def size_limit(path):
+    """The most bytes the game reads of the file: an XML file of a "config" folder at most the
+    content's limit, as the game's configuration reader takes it, any other the engine's."""
+    in_config = "config" in os.path.normpath(os.path.abspath(path)).split(os.sep)
+    return XML_MAX_BYTES if in_config and path.endswith(".xml") else MAX_BYTES
+
+
+def read_bytes(path, limit=None):
+    """The whole regular file of at most limit bytes (by default the game's, size_limit); else
+    Fault. Only a regular file is opened, and the opened one is looked at again, so nothing
+    swapped in between is waited on."""
+    if limit is None:
+        limit = size_limit(path)
     problem = shape_fault(path)
     if problem:
         raise Fault(path, problem)
@@ -96,7 +106,7 @@ def read_bytes(path, limit=MAX_BYTES):
         os.close(fd)
 
 
-def read_text(path, limit=MAX_BYTES):
+def read_text(path, limit=None):
     """The file's UTF-8 text; else Fault."""
     data = read_bytes(path, limit)
     try:
@@ -105,17 +115,21 @@ def read_text(path, limit=MAX_BYTES):
         raise Fault(path, f"is not UTF-8 text (byte {error.start})")
 
 
-def binary(path, limit=MAX_BYTES):
-    """The file's bytes as a stream (for a picture reader); else Fault."""
-    return io.BytesIO(read_bytes(path, limit))
+def picture(path, limit=None):
+    """The picture the file holds (a PIL image), decoded whole; else Fault."""
+    from PIL import Image
+    data = read_bytes(path, limit)
+    try:
+        image = Image.open(io.BytesIO(data))
+        image.load()
+    except Exception as error:  # PIL raises many kinds for a broken picture
+        raise Fault(path, f"does not decode as a picture ({error})")
+    return image
 
 
 def xml_root(path, root=None, limit=None, comments=False):
     """The root element of the XML file (with its comments kept when asked), which must be root
-    when given; else Fault. A file of a "config" folder holds at most the content's limit, as the
-    game's configuration reader takes it, any other the engine's."""
-    if limit is None:
-        limit = XML_MAX_BYTES if "config" in os.path.normpath(os.path.abspath(path)).split(os.sep) else MAX_BYTES
+    when given; else Fault. It holds at most limit bytes, by default the game's (size_limit)."""
     data = read_bytes(path, limit)
     parser = ET.XMLParser(target=ET.TreeBuilder(insert_comments=True)) if comments else None
     try:
@@ -127,13 +141,27 @@ def xml_root(path, root=None, limit=None, comments=False):
     return element
 
 
-def ini(path, limit=MAX_BYTES):
+def ini(path, limit=None):
     """The INI file read as the game's reader reads it (number_ranges.ini_parser); else Fault."""
     text = read_text(path, limit)
     try:
         return number_ranges.ini_parser(text, path)
     except configparser.Error as error:
         raise Fault(path, f"does not parse ({str(error).splitlines()[0]})")
+
+
+def whole_int(path, element, name, default=None):
+    """The element's attribute as the game reads a whole number (the whole text one decimal number
+    of ASCII digits, cut toward zero); default when it is absent and a default is given; else
+    Fault naming the element and the attribute. Python's int() would take "\u0663", "1_000" and
+    " 7 " alike, or end in a traceback."""
+    text = element.get(name)
+    if text is None and default is not None:
+        return default
+    value = number_ranges.whole_int(text)
+    if value is None:
+        raise Fault(path, f"{element.tag} {name} " + ("is missing" if text is None else f'"{text}" is no number'))
+    return value
 
 
 def run(main):

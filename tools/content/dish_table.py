@@ -88,7 +88,7 @@ def check(assets, art):
             path = os.path.join(folder, name)
             level = content_file.xml_root(path)
             world_number, world = int(match.group(1)), WORLDS[int(match.group(1))]
-            code = int(level.get("need_object_type_game", "0"))
+            code = content_file.whole_int(path, level, "need_object_type_game", 0)
             shown = shown_entry(game, level, world, art)
             if shown != f"{world}/{code}":
                 problems.append(f"ERROR: {path}: hands over {world}/{code} but shows {shown}")

@@ -14,7 +14,6 @@ clothes would otherwise hide the colour in that pose. Every fault is one line "E
 import os
 import sys
 
-from PIL import Image
 
 import content_file
 
@@ -35,7 +34,7 @@ COVERED_ALPHA = 128
 def read_animation(path):
     """(frames as (name, x, y, w, h, regx, regy), timelines as {name: [frame numbers]}, sheet path)."""
     root = content_file.xml_root(path)
-    frames = [tuple([f.get("name")] + [int(f.get(k)) for k in ("x", "y", "w", "h", "regx", "regy")])
+    frames = [tuple([f.get("name")] + [content_file.whole_int(path, f, k) for k in ("x", "y", "w", "h", "regx", "regy")])
               for f in root.find("framelist").findall("frame")]
     timelines = {t.get("name"): [k.get("frame") for k in t.findall("keyframe") if k.get("frame")]
                  for t in root.findall("timeline")}
@@ -46,7 +45,7 @@ def read_animation(path):
 def covered(mask_path):
     """The pixels the mask covers in each of its frames."""
     frames, _, sheet = read_animation(mask_path)
-    alpha = Image.open(content_file.binary(sheet)).convert("RGBA").getchannel("A")
+    alpha = content_file.picture(sheet).convert("RGBA").getchannel("A")
     return [sum(1 for a in alpha.crop((x, y, x + w, y + h)).getdata() if a >= COVERED_ALPHA)
             for _, x, y, w, h, _, _ in frames]
 

@@ -41,7 +41,6 @@ import struct
 import subprocess
 import sys
 
-from PIL import Image
 
 import content_file
 import level_sources
@@ -183,12 +182,9 @@ class Validator:
 
     def check_picture(self, path):
         try:
-            with Image.open(content_file.binary(path)) as picture:
-                picture.load()
+            content_file.picture(path)
         except content_file.Fault as fault:
             return fault.problem
-        except Exception as error:  # PIL raises many kinds for broken files
-            return f"picture does not decode: {error}"
         return None
 
     def check_ogg(self, path):
@@ -279,8 +275,7 @@ class Validator:
         self.check_file(sheet, path)
         if self.checked.get(sheet):
             return None
-        with Image.open(content_file.binary(sheet)) as picture:
-            width, height = picture.size
+        width, height = content_file.picture(sheet).size
         frames = root.find("framelist").findall("frame")
         if not frames:
             return "animation has no frames"

@@ -74,10 +74,7 @@ APPRENTICE_CELLS = ((56, 22), (69, 27))
 def grant(record, attributes, table):
     """Raises the record's fields by the level element's grants, as the level does at its start."""
     for name, (field, cap) in table.items():
-        try:
-            value = int(attributes.get(name, "0"))
-        except ValueError:
-            continue
+        value = number_ranges.whole_int(attributes.get(name)) or 0
         if record.get(field, 0) < value <= cap:
             record[field] = value
     # The meat chopper is always on, and its minced-meat place with it.

@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_goals  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 import content_file  # noqa: E402
+import number_ranges  # noqa: E402
 
 import matplotlib  # noqa: E402
 
@@ -33,16 +34,13 @@ OFFSETS = {"fast": -0.15, "person": 0.15}
 
 
 def pack_goals(pack):
-    """{level number: (goal, expert)} of a pack, or none when it is missing or broken."""
-    try:
-        root = content_file.xml_root(pack)
-    except content_file.Fault:
-        return {}
+    """{level number: (goal, expert)} of a pack (a number the game does not read is 0)."""
+    root = content_file.xml_root(pack)
     found = {}
     for n in range(1, level_goals.LEVELS_PER_WORLD + 1):
         level = root.find(f"level{n}")
         if level is not None:
-            found[n] = (int(level.get("goal", "0")), int(level.get("expert", "0")))
+            found[n] = tuple(number_ranges.whole_int(level.get(name)) or 0 for name in ("goal", "expert"))
     return found
 
 
@@ -140,13 +138,14 @@ def main():
         return 2
     root, out, paths = sys.argv[1], sys.argv[2], sys.argv[3:]
     levels_dir = os.path.join(root, "resources", "assets", "config", "levels")
-    results, world_problems = {}, {}
+    results, world_problems, unreported = {}, {}, 0
     for path in paths:
         with open(path, encoding="utf-8") as f:
             table = json.load(f)
         rows, world_problems[table["world"]] = world_rows(table, levels_dir)
         if not rows:
             print(f"ERROR: {path}: no recorded checks or no built packs to report")
+            unreported += 1
         for mode, mode_rows in rows.items():
             results[(table["world"], mode)] = mode_rows
     os.makedirs(out, exist_ok=True)
@@ -156,7 +155,7 @@ def main():
     print(f"level_report: {sum(len(r) for r in results.values())} levels, {broken} breaking a rule, "
           f"{sum(map(len, world_problems.values()))} worlds' expert wins outside theirs; "
           f"{os.path.join(out, 'level_report.png')} and level_report.txt")
-    return 0
+    return 1 if unreported else 0
 
 
 if __name__ == "__main__":

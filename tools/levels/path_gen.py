@@ -19,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 import content_file  # noqa: E402  (the game's rules for opening a file)
+import number_ranges  # noqa: E402  (the game's reading of a number)
 
 COLUMNS, ROWS = 70, 48
 # The path search counts steps in bytes; 1 marks its start and 254 its goal.
@@ -37,20 +38,21 @@ def start_cell(world):
     return (26, 15) if world == 4 else (23, 15)
 
 
-def serving_cell(x, y):
+def serving_cell(path, place):
     """The cell a seat is served from: the one under its chair."""
-    return ((int(x) - 8) // 16, (int(y) - 8) // 16)
+    x, y = (content_file.whole_int(path, place, name, 0) for name in ("chair_pos_x", "chair_pos_y"))
+    return ((x - 8) // 16, (y - 8) // 16)
 
 
-def control_point(element):
+def control_point(path, element):
     text = element.get("control_pnt")
     if text:
-        numbers = re.split(r"[\s,]+", text.strip())
-        if len(numbers) != 2:
+        numbers = [number_ranges.whole_int(word) for word in re.split(r"[\s,]+", text.strip())]
+        if len(numbers) != 2 or None in numbers:
             raise FloorError(f"control_pnt \"{text}\" is not two numbers")
-        return (int(numbers[0]), int(numbers[1]))
+        return tuple(numbers)
     if element.get("control_pnt_x") is not None:
-        return (int(element.get("control_pnt_x")), int(element.get("control_pnt_y", "0")))
+        return tuple(content_file.whole_int(path, element, name, 0) for name in ("control_pnt_x", "control_pnt_y"))
     return None
 
 
@@ -60,18 +62,20 @@ def targets(world, folder):
              (APPRENTICE_EXIT, "the apprentice's exit")]
     files = sorted(name for name in os.listdir(folder) if name.startswith("o_") and name.endswith(".xml"))
     for name in files + ["c_car_window.xml"]:
-        for element in content_file.xml_root(os.path.join(folder, name)).iter():
+        path = os.path.join(folder, name)
+        for element in content_file.xml_root(path).iter():
             try:
-                cell = control_point(element)
-            except (FloorError, ValueError) as error:
+                cell = control_point(path, element)
+            except FloorError as error:
                 raise FloorError(f"world {world}: {name} {element.tag}: {error}") from None
             if cell:
                 found.append((cell, f"{name} {element.tag}"))
-    tables = content_file.xml_root(os.path.join(folder, "c_customer_tables.xml"))
+    tables_path = os.path.join(folder, "c_customer_tables.xml")
+    tables = content_file.xml_root(tables_path)
     for layout in tables.iter():
         if re.fullmatch(r"set[0-9]+", layout.tag):
             for place in layout:
-                cell = serving_cell(place.get("chair_pos_x", "0"), place.get("chair_pos_y", "0"))
+                cell = serving_cell(tables_path, place)
                 found.append((cell, f"c_customer_tables.xml {layout.tag}/{place.tag}"))
     return found
 

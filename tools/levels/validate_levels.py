@@ -50,7 +50,6 @@ import validate  # noqa: E402  (on kitchen's path: the game's reading of the rec
 import content_file  # noqa: E402  (on kitchen's path: the game's rules for opening a file)
 import level_needs
 import level_sources  # noqa: E402  (beside number_ranges, on kitchen's path)
-from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GRID_W, GRID_H = 70, 48
@@ -595,20 +594,16 @@ class LevelValidator:
         """The floor a picture drawn centred at (x, y) covers, as (left, top, right, bottom)."""
         file = os.path.join(self.root, picture + ".png")
         try:
-            with Image.open(content_file.binary(file)) as image:
-                alpha = image.convert("RGBA").getchannel("A")
+            alpha = content_file.picture(file).convert("RGBA").getchannel("A")
         except content_file.Fault as fault:
             self.error(picture + ".png", None, "picture", fault.problem)
-            return None
-        except OSError as error:
-            self.error(picture + ".png", None, "picture", f"unreadable ({error})")
             return None
         # An animation is drawn by its first frame, placed by that frame's origin.
         origin = (alpha.width / 2, alpha.height / 2)
         sequence = os.path.join(self.root, picture + ".xml")
         if os.path.lexists(sequence):
             try:
-                frame = content_file.xml_root(sequence, limit=content_file.MAX_BYTES).find("framelist/frame")
+                frame = content_file.xml_root(sequence).find("framelist/frame")
             except content_file.Fault as fault:
                 self.error(picture + ".xml", None, "sequence", fault.problem)
                 return None
@@ -638,9 +633,10 @@ class LevelValidator:
                 continue
             root = self.parse(f"config/{folder}/{name}", name[:-4])
             first = root.find("level1") if root is not None else None
-            at = re.split(r"[\s,]+", first.get("pos", "").strip()) if first is not None else []
-            if first is not None and len(at) == 2 and first.get("texture"):
-                pieces.append((f"{name} level1", first.get("texture"), float(at[0]), float(at[1])))
+            words = re.split(r"[\s,]+", first.get("pos", "").strip()) if first is not None else []
+            at = [number(word, float) for word in words]
+            if first is not None and len(at) == 2 and None not in at and first.get("texture"):
+                pieces.append((f"{name} level1", first.get("texture"), *at))
         found = []
         for what, picture, x, y in pieces:
             box = self.footprint(picture, x, y)
@@ -670,15 +666,12 @@ class LevelValidator:
         widest = None
         for file in sorted(glob.glob(os.path.join(self.root, "restaurants", folder, "chairs", "chair_*.png"))):
             try:
-                with Image.open(content_file.binary(file)) as image:
-                    box = image.convert("RGBA").getchannel("A").point(lambda a: 255 if a > 32 else 0).getbbox()
-                    size = image.size
+                image = content_file.picture(file)
             except content_file.Fault as fault:
                 self.error(os.path.relpath(file, self.root), None, "picture", fault.problem)
                 continue
-            except OSError as error:
-                self.error(os.path.relpath(file, self.root), None, "picture", f"unreadable ({error})")
-                continue
+            box = image.convert("RGBA").getchannel("A").point(lambda a: 255 if a > 32 else 0).getbbox()
+            size = image.size
             if box:
                 bounds = (box[0] - size[0] / 2, box[1] - size[1] / 2, box[2] - size[0] / 2, box[3] - size[1] / 2)
                 if widest is None or bounds[2] - bounds[0] > widest[2] - widest[0]:
