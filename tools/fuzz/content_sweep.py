@@ -390,12 +390,11 @@ def make_inputs(build, targets, values, dedupe):
     for played in played_files(assets):
         if played.target not in targets:
             continue
-        path = assets / played.relative
-        try:
-            text = content_file.read_text(str(path))
-        except content_file.Fault as fault:
-            print("sweep: %s, left out" % fault, file=sys.stderr)
-            continue
+        # A file the game would refuse stops the sweep in its one line (content_file.run): its
+        # numbers would be played in a file that is never read.
+        path = str(assets / played.relative)
+        (content_file.ini if path.endswith(".ini") else content_file.xml_root)(path)
+        text = content_file.read_text(path)
         records = inputs.setdefault(played.target, [])
         (folder / played.target).mkdir(parents=True, exist_ok=True)
         warmup = folder / played.target / "warmup"
@@ -591,4 +590,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

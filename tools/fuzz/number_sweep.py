@@ -34,6 +34,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parents[1] / "tools" / "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 import content_sweep  # noqa: E402
 import number_ranges  # noqa: E402
 
@@ -180,4 +181,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))
