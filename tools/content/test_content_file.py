@@ -3,10 +3,11 @@
 the file and a failing status, never a wait or a traceback.
 
 Usage: test_content_file.py BUILT_ASSETS_DIR
-Each tool runs on a tree of links to the built content's files that it reads, one of them
-replaced by a shape: missing, empty, a folder, a FIFO, cut short, or over the size the game reads
+Each tool runs on a tree of links to the built content's files that it reads (in
+<scratch>/resources/assets, as a build root holds them), one of them replaced by a shape: missing, empty, a folder, a FIFO, cut short, or over the size the game reads
 of it. The tools run side by side, each under a time limit. Then content_file itself on each
-shape, and level_sources' view of a curve set without curves.
+shape, level_sources' view of a curve set without curves, and content_file's reading of a whole
+number (ASCII digits only, as the game reads it).
 """
 import concurrent.futures
 import os
@@ -14,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.join(HERE, "..", "..")
@@ -25,7 +27,7 @@ import level_sources  # noqa: E402
 TIME_LIMIT = 120
 SHIP = "config/pirate_ship"
 SHIP_LEVELS = ["config/levels/pack1.xml", "config/levels/path1.xml"]
-# name, command ({tree} the tree, {out} a scratch folder), the files and folders of the built
+# name, command ({tree} the tree, {root} the build root holding it, {out} a scratch folder), the files and folders of the built
 # content it reads (linked file by file: only what it needs to reach the broken file, so each
 # runs in a second or two; what else it misses it names too), the file broken, and whether it
 # reads only the files that are there (a missing one is no fault of its).
@@ -47,6 +49,16 @@ TOOLS = [
     ("path_gen", ["levels/path_gen.py", os.path.join(REPO, "assets", "paths", "floors.json"), "{tree}/config", "{out}"],
      ["config/" + world for world in ("log_ride", "haunted_house", "submarine", "tree_top", "gold_mine")],
      "config/log_ride/c_customer_tables.xml", False),
+    ("contact_sheet (an animation)", ["content/contact_sheet.py", "{tree}", "{out}", "progress"], ["progress"],
+     "progress/cloud_progress.xml", True),
+    ("contact_sheet (its sheet)", ["content/contact_sheet.py", "{tree}", "{out}", "progress"], ["progress"],
+     "progress/cloud_progress.png", False),
+    ("level_report", ["levels/level_report.py", "{root}", "{out}", os.path.join(REPO, "assets", "levels", "world1.json")],
+     ["config/levels/pack_expert1.xml"], "config/levels/pack1.xml", False),
+    ("content_sweep", ["fuzz/content_sweep.py", "--build", "{root}", "--targets", "front_end_files"],
+     ["config/medals/trophies.xml"], "config/sounds.xml", False),
+    ("number_sweep", ["fuzz/number_sweep.py", "--replay", "{out}/fuzz_replay", "--build", "{root}", "--targets",
+                      "front_end_files"], ["config/medals/trophies.xml"], "config/sounds.xml", False),
 ]
 
 
@@ -92,14 +104,14 @@ def run_case(built, tool, shape):
     if shape == "missing" and only_there:
         return None
     with tempfile.TemporaryDirectory() as scratch:
-        tree, out = os.path.join(scratch, "assets"), os.path.join(scratch, "out")
+        tree, out = os.path.join(scratch, "resources", "assets"), os.path.join(scratch, "out")
         link_tree(built, tree, folders)
         path = os.path.join(tree, broken)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         if os.path.lexists(path):
             os.remove(path)
         SHAPES[shape](path, os.path.join(built, broken))
-        arguments = [a.replace("{tree}", tree).replace("{out}", out) for a in command]
+        arguments = [a.replace("{tree}", tree).replace("{root}", scratch).replace("{out}", out) for a in command]
         arguments[0] = os.path.join(HERE, "..", arguments[0])
         try:
             done = subprocess.run([sys.executable] + arguments, capture_output=True, text=True, timeout=TIME_LIMIT,
@@ -141,6 +153,17 @@ def check_helper(built):
         except content_file.Fault as fault:
             if "not UTF-8" not in fault.problem:
                 failures.append(f"a text that is not UTF-8: {fault}")
+    # A number is read as the game reads one, with ASCII digits (Python's int() takes the others).
+    frame = ET.Element("frame", x="\u0663", y="\uff11", w="1_000", h=" 7 ", regx="12abc")
+    for name, expected in (("x", '"\u0663" is no number'), ("y", '"\uff11" is no number'),
+                           ("w", '"1_000" is no number'), ("h", 7), ("regx", '"12abc" is no number'),
+                           ("regy", "is missing")):
+        try:
+            got = content_file.whole_int("a.xml", frame, name)
+        except content_file.Fault as fault:
+            got = fault.problem.removeprefix(f"frame {name} ")
+        if got != expected:
+            failures.append(f"frame {name}=\"{frame.get(name)}\" read as {got!r}, not {expected!r}")
     return failures
 
 
