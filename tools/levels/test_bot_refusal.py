@@ -10,13 +10,16 @@ the fault in one "ERROR: " line of the check on stderr (besides the lines of the
 clamps), reports the level with goal 0 as lost and exits 1. So does a file the level is built
 from beside its pack (one named inside another among them), cut short, gone or a folder, and a
 pack cut short, with that one line alone; a file that parses but lacks what a builder of the
-level needs (NEED_CASES, the ship's galley among them), refused as built; and a level whose guest
-may order what was built cannot make (ORDER_CASES), refused as built. A lesson naming a frame or object that is not there
+level needs (NEED_CASES, the ship's galley among them, each station its grants bring in at the
+first level that builds it), refused as built; and a level whose guest may order what was built
+cannot make (ORDER_CASES), refused as built. A lesson naming a frame or object that is not there
 is named in its line and the level is played without it. For the needs and the lessons, both
 validators (tools/levels/validate_levels.py, and tools/content/validate.py where it checks the
-files levels are built from) name the same file and element on the same broken tree, and the
-level validator for the guest and seat types and the orders. The unbroken level of the same copy still plays. A bot with no resources
-beside it and no --root names the folder it looked for in one line and exits 2.
+files levels are built from) name the same file and element on the same broken tree, the level
+validator at the same level (its copy of what the builders build at each level held to the
+game's), and the level validator the guest and seat types and the orders. The unbroken level of
+the same copy still plays. A bot with no resources beside it and no --root names the folder it
+looked for in one line and exits 2.
 """
 import os
 import re
@@ -132,9 +135,21 @@ NEED_CASES = [
     (1, "config/pirate_ship/c_customers_queue.xml", lambda root: root.attrib.pop("pos_x1"),
      "ERROR: config/pirate_ship/c_customers_queue.xml: level 1: customers_queue: no pos_x1"),
     # The ship's galley: a supply station, a main station's layout, a tap's glass, what the cook's
-    # item places read.
+    # item places read; and the stations its levels' grants bring in, each at the first level that
+    # builds it (the ice with the second snack, the single sauce and then the pair, the dessert,
+    # the second centre product).
     (1, "config/pirate_ship/o_supply_st.xml", drop("raw_right_1"),
      "ERROR: config/pirate_ship/o_supply_st.xml: level 1: supply_st/raw_right_1: missing"),
+    (3, "config/pirate_ship/o_supply_st.xml", drop("cola_ice01"),
+     "ERROR: config/pirate_ship/o_supply_st.xml: level 3: supply_st/cola_ice01: missing"),
+    (4, "config/pirate_ship/o_supply_st.xml", drop("souse_1_single"),
+     "ERROR: config/pirate_ship/o_supply_st.xml: level 4: supply_st/souse_1_single: missing"),
+    (5, "config/pirate_ship/o_supply_st.xml", drop("dessert"),
+     "ERROR: config/pirate_ship/o_supply_st.xml: level 5: supply_st/dessert: missing"),
+    (7, "config/pirate_ship/o_supply_st.xml", drop("raw_center_2"),
+     "ERROR: config/pirate_ship/o_supply_st.xml: level 7: supply_st/raw_center_2: missing"),
+    (8, "config/pirate_ship/o_supply_st.xml", drop("souse_2"),
+     "ERROR: config/pirate_ship/o_supply_st.xml: level 8: supply_st/souse_2: missing"),
     (1, "config/pirate_ship/o_main_left.xml", drop("station101"),
      "ERROR: config/pirate_ship/o_main_left.xml: level 1: main_left/station101: missing"),
     (3, "config/pirate_ship/o_cola_st.xml", drop("level_1/cola01"),
@@ -181,27 +196,28 @@ LESSON_CASES = [
 
 
 def where(line):
-    """The file and element an "ERROR: <file>: [level <n>: ]<element>: ..." line names, a pack's
-    level element ("level1/") left out."""
-    match = re.match(r"ERROR: (\S+?): (?:level \d+: )?(?:level\d+/)?(.+?): ", line)
-    return match.groups() if match else (None, None)
+    """The file, level (or None) and element an "ERROR: <file>: [level <n>: ]<element>: ..." line
+    names, a pack's level element ("level1/") left out."""
+    match = re.match(r"ERROR: (\S+?): (?:level (\d+): )?(?:level\d+/)?(.+?): ", line)
+    return match.groups() if match else (None, None, None)
 
 
 def validators_agree(assets, line, content_too=True):
     """Problems of the validators' lines on the tree: each names the file and element the game's
-    line names. The content validator judges the files levels are built from and the lessons;
-    the packs are the level validator's."""
-    wanted_file, wanted = where(line)
+    line names, the level validator the level as well (the first that builds what is missing,
+    as its copy of the builders' rules says). The content validator judges the files levels are
+    built from and the lessons, by file alone; the packs are the level validator's."""
+    wanted = where(line)
     problems = []
     levels = validate_levels.LevelValidator(assets).run()
-    if not any(where(l) == (wanted_file, wanted) for l in levels):
-        problems.append(f"validate_levels names no {wanted_file}: {wanted} in {levels}")
+    if wanted not in map(where, levels):
+        problems.append(f"validate_levels names no {wanted} in {levels}")
     if not content_too:
         return problems
     content = validate.Validator(assets)
     content.check_level_sources()
-    if not any(where(l) == (wanted_file, wanted) for l in content.errors):
-        problems.append(f"validate.py names no {wanted_file}: {wanted} in {content.errors}")
+    if not any(where(l)[::2] == wanted[::2] for l in content.errors):
+        problems.append(f"validate.py names no {wanted[0]}: {wanted[2]} in {content.errors}")
     return problems
 
 
