@@ -218,6 +218,20 @@ class GoalsFromPlays(unittest.TestCase):
         self.assertIn("no goal above 0", problems[0][2])
 
 
+class ThinLessons(unittest.TestCase):
+    def test_a_lesson_level_lost_or_held_late_on_a_check_seed_is_thin(self):
+        # Levels 2 to 4 have a lesson; on one check seed with it followed, level 3 reaches its goal
+        # only as the day ends and level 4 ends below it. Level 2 holds it from half the day.
+        table = made_up_world(*RISING)
+        goals = level_goals.world_goals(table)[0]["casual"]
+        last_seed = {2: steady(goals[1][0] * 2), 3: steady(goals[2][0]),
+                     4: steady(goals[3][0] - level_goals.GOAL_STEP)}
+        for level, held in last_seed.items():
+            early = [steady(goals[level - 1][0] * 2)] * 4
+            table["levels"][level - 1]["checks"] = {"casual": {level_goals.HELD_WAYS["played"]: early + [held]}}
+        self.assertEqual(bot_levels.thin_lessons(table), {3, 4})
+
+
 class Rules(unittest.TestCase):
     @staticmethod
     def checks():
