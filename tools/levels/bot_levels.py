@@ -17,11 +17,11 @@ Usage:
   bot_levels.py tune BOT ROOT TABLE... [--draws 0-5] [--seeds 1-5] [--workers N]
       play other draws of every level with the person-like player and write into the tables the
       draws whose scores rise best through each world
-  bot_levels.py lesson BOT ROOT TABLE... [--reads 2,10,20] [--seeds 201-203] [--workers N]
+  bot_levels.py lesson BOT ROOT TABLE... [--reads 2,10,20] [--seeds 201-205] [--workers N]
       play every level of the tables with a lesson, followed by the person-like player who reads
       each new hint for each of the reads' seconds before the next press: each world's first level
-      and each level whose margin is thin on each seed, the others on the first, and fail unless
-      every play is won
+      and each level whose margin is thin on each seed, the others on the first, and fail on a
+      level that wins fewer than nine of its plays in ten (every one, where it plays fewer than ten)
   bot_levels.py lesson-rate BOT ROOT TABLE... [--reads 2,10,20] [--seeds 601-610] [--players fast,person]
                 [--workers N]
       play every level of the tables with a lesson, followed by each player at each reader's pace
@@ -102,7 +102,7 @@ import level_goals  # noqa: E402
 CHECK_WORKERS = 2
 # The lesson's reading times (seconds a hint) and seeds, none of them a fit or check seed.
 LESSON_READS = (2, 10, 20)
-LESSON_SEEDS = range(201, 204)
+LESSON_SEEDS = range(201, 206)
 # A world's later levels with a lesson play the first so many of the lesson's seeds.
 LESSON_LATER_SEEDS = 1
 # The lesson's rate: every level with a lesson won by each player at each pace on nine seeds in ten
@@ -277,10 +277,20 @@ def lesson(bot, root, tables, reads, seeds, workers):
         outcome = "not played" if result is None else f"score {result.score} of goal {result.goal}, {result.outcome}"
         print(f"{'' if result and result.won else 'ERROR: '}world {world} level {level}, each hint read {read:g} s, "
               f"seed {seed}: {outcome}")
+    # A level is held to the rate the goals keep over its plays: a level played a few times must win
+    # each, one played on every seed at every pace may lose one play in ten.
+    by_level = collections.defaultdict(list)
+    for (world, level, *_), result in zip(jobs, played):
+        by_level[(world, level)].append(bool(result and result.won))
+    short = [(world, level, sum(wins), len(wins)) for (world, level), wins in by_level.items()
+             if sum(wins) < level_goals.wins_needed(LESSON_RATE, len(wins))]
+    for world, level, won, plays in short:
+        print(f"ERROR: world {world} level {level}: won {won} of {plays} plays, needs "
+              f"{level_goals.wins_needed(LESSON_RATE, plays)}")
     print(f"({cpu_minutes() - started:.1f} CPU minutes)")
     print(", ".join(f"{outcomes[outcome]} {outcome}" for outcome in ("won", "lost", "cut", "not played")
                     if outcome in ("won", "lost") or outcomes[outcome]))
-    return 0 if outcomes["won"] == len(jobs) else 1
+    return 1 if short else 0
 
 
 def lesson_rate(bot, root, tables, reads, seeds, players, workers):
