@@ -17,10 +17,11 @@ Usage:
   bot_levels.py tune BOT ROOT TABLE... [--draws 0-5] [--seeds 1-5] [--workers N]
       play other draws of every level with the person-like player and write into the tables the
       draws whose scores rise best through each world
-  bot_levels.py lesson BOT ROOT TABLE... [--reads 2,10,20] [--seeds 201-203] [--workers N]
+  bot_levels.py lesson BOT ROOT TABLE... [--reads 2,10,20] [--seeds 201-205] [--workers N]
       play every level of the tables with a lesson, followed by the person-like player who reads
       each new hint for each of the reads' seconds before the next press: each world's first level
-      on each seed, the others on the first, and fail unless every play is won
+      and each level whose margin is thin on each seed, the others on the first, and fail on a
+      level that wins fewer than nine of its plays in ten (every one, where it plays fewer than ten)
   bot_levels.py lesson-rate BOT ROOT TABLE... [--reads 2,10,20] [--seeds 601-610] [--players fast,person]
                 [--workers N]
       play every level of the tables with a lesson, followed by each player at each reader's pace
@@ -66,7 +67,10 @@ replay-check" and "make replay-table" run it over every world.
 lesson holds every level with a lesson to a newcomer: whoever reads each hint, slowly or quickly,
 and then does what it says wins it. The levels with a lesson are those whose recorded checks hold
 each way's plays (the sweep records them for every level the tutorial teaches on). Its seeds are
-neither the fit nor the check seeds. lesson-rate judges the same levels by the rate the goals keep:
+neither the fit nor the check seeds. A level whose margin is thin plays on every seed as a world's
+first does: one whose recorded checks with the lesson followed end below its goal, or hold it from
+later than 0.8 of the day (the latest the rules allow the median of a level's plays), on any seed.
+lesson-rate judges the same levels by the rate the goals keep:
 each player at each reader's pace wins nine plays in ten, on seeds neither fit nor check the goals;
 it prints the wins per level, player and pace, under each level the plays not won (lost, cut before
 its day was over by the bot's limit, or not played), and each level that falls short in an
@@ -98,7 +102,7 @@ import level_goals  # noqa: E402
 CHECK_WORKERS = 2
 # The lesson's reading times (seconds a hint) and seeds, none of them a fit or check seed.
 LESSON_READS = (2, 10, 20)
-LESSON_SEEDS = range(201, 204)
+LESSON_SEEDS = range(201, 206)
 # A world's later levels with a lesson play the first so many of the lesson's seeds.
 LESSON_LATER_SEEDS = 1
 # The lesson's rate: every level with a lesson won by each player at each pace on nine seeds in ten
@@ -263,8 +267,9 @@ def play_lessons(bot, root, jobs, workers):
 def lesson(bot, root, tables, reads, seeds, workers):
     if not lesson_seeds_apart(tables, seeds):
         return 1
-    jobs = [(table["world"], level, "person", read, seed) for _, table in tables for level in lesson_levels(table)
-            for read in reads for seed in (seeds if level == 1 else seeds[:LESSON_LATER_SEEDS])]
+    jobs = [(table["world"], level, "person", read, seed) for _, table in tables for thin in (thin_lessons(table),)
+            for level in lesson_levels(table) for read in reads
+            for seed in (seeds if level == 1 or level in thin else seeds[:LESSON_LATER_SEEDS])]
     started = cpu_minutes()
     played = play_lessons(bot, root, jobs, workers)
     outcomes = collections.Counter(result.outcome if result else "not played" for result in played)
@@ -272,10 +277,20 @@ def lesson(bot, root, tables, reads, seeds, workers):
         outcome = "not played" if result is None else f"score {result.score} of goal {result.goal}, {result.outcome}"
         print(f"{'' if result and result.won else 'ERROR: '}world {world} level {level}, each hint read {read:g} s, "
               f"seed {seed}: {outcome}")
+    # A level is held to the rate the goals keep over its plays: a level played a few times must win
+    # each, one played on every seed at every pace may lose one play in ten.
+    by_level = collections.defaultdict(list)
+    for (world, level, *_), result in zip(jobs, played):
+        by_level[(world, level)].append(bool(result and result.won))
+    short = [(world, level, sum(wins), len(wins)) for (world, level), wins in by_level.items()
+             if sum(wins) < level_goals.wins_needed(LESSON_RATE, len(wins))]
+    for world, level, won, plays in short:
+        print(f"ERROR: world {world} level {level}: won {won} of {plays} plays, needs "
+              f"{level_goals.wins_needed(LESSON_RATE, plays)}")
     print(f"({cpu_minutes() - started:.1f} CPU minutes)")
     print(", ".join(f"{outcomes[outcome]} {outcome}" for outcome in ("won", "lost", "cut", "not played")
                     if outcome in ("won", "lost") or outcomes[outcome]))
-    return 0 if outcomes["won"] == len(jobs) else 1
+    return 1 if short else 0
 
 
 def lesson_rate(bot, root, tables, reads, seeds, players, workers):
@@ -323,6 +338,23 @@ def lesson_levels(table):
     the plays with the lesson followed."""
     return [number for number, row in enumerate(table["levels"], 1)
             if number == 1 or HELD_WAYS[0] in row.get("checks", {}).get("casual", {})]
+
+
+def thin_lessons(table):
+    """The levels of a table with a lesson whose margin is thin: on one of the recorded check seeds
+    at least, the person-like player who follows the lesson ends below the casual goal (fitted from
+    the bands, as the build sets it) or first holds it later than the rules allow the median of a
+    level's plays."""
+    goals = level_goals.world_goals(table)[0]["casual"]
+    latest = level_goals.RULE_SHARE[1]
+    thin = set()
+    for level in lesson_levels(table):
+        goal = goals[level - 1][0]
+        for held in table["levels"][level - 1].get("checks", {}).get("casual", {}).get(HELD_WAYS[0], []):
+            share = level_goals.held_share(held, goal)
+            if share is None or share > latest:
+                thin.add(level)
+    return thin
 
 
 def judged_world(path, table, played, seeds):

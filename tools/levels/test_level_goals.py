@@ -218,6 +218,20 @@ class GoalsFromPlays(unittest.TestCase):
         self.assertIn("no goal above 0", problems[0][2])
 
 
+class ThinLessons(unittest.TestCase):
+    def test_a_lesson_level_lost_or_held_late_on_a_check_seed_is_thin(self):
+        # Levels 2 to 4 have a lesson; on one check seed with it followed, level 3 reaches its goal
+        # only as the day ends and level 4 ends below it. Level 2 holds it from half the day.
+        table = made_up_world(*RISING)
+        goals = level_goals.world_goals(table)[0]["casual"]
+        last_seed = {2: steady(goals[1][0] * 2), 3: steady(goals[2][0]),
+                     4: steady(goals[3][0] - level_goals.GOAL_STEP)}
+        for level, held in last_seed.items():
+            early = [steady(goals[level - 1][0] * 2)] * 4
+            table["levels"][level - 1]["checks"] = {"casual": {level_goals.HELD_WAYS["played"]: early + [held]}}
+        self.assertEqual(bot_levels.thin_lessons(table), {3, 4})
+
+
 class Rules(unittest.TestCase):
     @staticmethod
     def checks():
@@ -463,15 +477,22 @@ class PlayerRuns(unittest.TestCase):
         self.assertEqual(rows[2]["checks"]["expert"]["person"], [96, 203, 95, 203, 95, 203])
         self.assertEqual(self.run_tool("check", self.bot, self.scratch.name, table, "--modes", "expert").returncode, 2)
 
-    def test_lesson_wants_every_reader_to_win_the_first_level_on_other_seeds(self):
+    def test_lesson_wants_each_level_won_in_nine_plays_of_ten(self):
         table = self.swept_table()
+        # On the lesson's five seeds the first level is played 15 times: the one play lost (seed 202
+        # at 20 s a hint) is named, and the level keeps the rate.
         done = self.run_tool("lesson", self.bot, self.scratch.name, table)
-        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         self.assertEqual(self.errors(done), ["ERROR: world 2 level 1, each hint read 20 s, seed 202: score 90 of goal "
                                              "100, lost"])
         self.assertIn("world 2 level 1, each hint read 2 s, seed 201: score 201 of goal 100, won", done.stdout)
-        self.assertIn("8 won, 1 lost", done.stdout)
-        self.assertEqual(self.run_tool("lesson", self.bot, self.scratch.name, table, "--reads", "2,10").returncode, 0)
+        self.assertIn("14 won, 1 lost", done.stdout)
+        # Played fewer than ten times, a level wins every play.
+        few = self.run_tool("lesson", self.bot, self.scratch.name, table, "--seeds", "201-203")
+        self.assertEqual(few.returncode, 1, few.stdout + few.stderr)
+        self.assertIn("ERROR: world 2 level 1: won 8 of 9 plays, needs 9", few.stdout)
+        self.assertEqual(self.run_tool("lesson", self.bot, self.scratch.name, table, "--seeds", "201-203",
+                                       "--reads", "2,10").returncode, 0)
         refused = self.run_tool("lesson", self.bot, self.scratch.name, table, "--seeds", "104-108")
         self.assertEqual(refused.returncode, 1)
         self.assertIn("meet the fit or check seeds", refused.stdout)
@@ -498,8 +519,8 @@ class PlayerRuns(unittest.TestCase):
         done = self.run_tool("lesson", self.bot, self.scratch.name, self.swept_table(), "--reads", "2",
                              env={"FAKE_CUT": "11:201"})
         self.assertEqual(self.errors(done), ["ERROR: world 2 level 1, each hint read 2 s, seed 201: score 201 of goal "
-                                             "100, cut"])
-        self.assertIn("2 won, 0 lost, 1 cut", done.stdout)
+                                             "100, cut", "ERROR: world 2 level 1: won 4 of 5 plays, needs 5"])
+        self.assertIn("4 won, 0 lost, 1 cut", done.stdout)
         self.assertEqual(done.returncode, 1)
         plays = [bot_levels.Play(150, 100, 200, outcome, None, (150,) * (PARTS + 1), None)
                  for outcome in ("won", "cut", "lost")]
