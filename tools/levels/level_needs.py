@@ -8,8 +8,8 @@ missing, "<element>: missing" or "<element>: no <attribute>", as the game's refu
 elements a level needs follows what it builds: the kitchen objects of worlds 2 to 6 (kitchen.py)
 with the burners their cook names, the pirate ship's galley (its stations, taps, cook and item
 places, holders) as every record a player may hold at the level builds it (the levels' grants
-and whatever the shop sold by then), a seat layout per seat, the guest kinds it brings, the waiting line's places and
-the score table.
+and whatever the shop sold by then), a seat layout per seat, the guest kinds it brings, the
+waiting line's places and the score table.
 
 The lessons are judged too: a frame from 1 to a lesson's "framescount" in tutorial.xml, and in
 tutorial2.xml every step's name, object kind and products known to the game
@@ -165,7 +165,7 @@ def world_faults(assets, world):
             if not found:
                 continue
             n = int(found.group(1))
-            if shop and n > 1:
+            if shop is not None and n > 1:
                 records = shop.visit(records, 10 * (world - 1) + n)
             for record in records:
                 kitchen.grant(record, level.attrib, grants)
