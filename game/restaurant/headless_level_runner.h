@@ -55,15 +55,18 @@ public:
         mLevel = std::make_unique<Level>();
         return *mLevel;
     }
-    // Makes the level current as StartLevel does and gives the line the game's level start would
-    // refuse it with, or an empty text when it can be played: its files judged
-    // (levelSources::CurrentLevelProblem), then the level built as the game builds it and judged as
-    // built (levelNeeds::BuildJudged), and taken down again.
-    CV50::str LevelProblem(unsigned level, int mode, levelFiles::TOrderKnown known)
+    // Makes the level current as StartLevel does, its working record prepared alike, and gives the
+    // line the game's level start would refuse it with, or an empty text when it can be played: its
+    // files judged (levelSources::CurrentLevelProblem), then the level built as the game builds it
+    // and judged as built (levelNeeds::BuildJudged), and taken down again.
+    CV50::str LevelProblem(unsigned level, int mode, levelFiles::TOrderKnown known,
+                           const std::function<void(TLevelData&)>& prepare = {})
     {
         EndLevel();
         MakeCurrent(level, mode);
         TUserData& user = GetUser();
+        if (prepare)
+            prepare(user.mCurrentRecord);
         CV50::str problem =
             user.CurrentLevelProblem(known, levelSources::Files(user.mWorld, user.mCurrentRecord, user.mLevelElement));
         if (problem.bytes())

@@ -27,8 +27,8 @@
 // on bad arguments.
 // --trace writes to stderr, for each play of a level of worlds 2 to 6, the level's state every so
 // many seconds of game time and each click that took (levels/bot_trace.h).
-// A level the game's level start would refuse is not played: its "ERROR: " line goes to stderr and
-// it counts as lost.
+// A level the game's level start would refuse, as the player holds it with what the shop sold, is
+// not played: its "ERROR: " line goes to stderr and it counts as lost.
 #include "framework/random.h"
 #include "framework/world_orders.h"
 #include "levels/bot_trace.h"
@@ -176,8 +176,11 @@ sPlay PlayOn(std::optional<Runner>& runner, const std::string& root, unsigned lo
 {
     if (!runner)
         runner.emplace(root, uint32_t(seed));
-    // The level passes the game's level start, or the game would not open it.
-    const CV50::str problem = runner->LevelProblem(level, mode, &worldOrders::IsOrderOfWorld);
+    // The level passes the game's level start, or the game would not open it: judged with what the
+    // person holds as it starts, the shop's purchases among them, as it is then played.
+    const sPersonLevel person = PersonLevel(level, mode);
+    const CV50::str problem = runner->LevelProblem(level, mode, &worldOrders::IsOrderOfWorld,
+                                                   [&person](TLevelData& working) { HoldPersonLevel(person, working); });
     if (problem.bytes()) {
         std::fprintf(stderr, "%s\n", problem.get_utf8());
         return {};

@@ -7,8 +7,9 @@ name) is there with its children and non-empty attributes; the fault names the f
 missing, "<element>: missing" or "<element>: no <attribute>", as the game's refusal does. Which
 elements a level needs follows what it builds: the kitchen objects of worlds 2 to 6 (kitchen.py)
 with the burners their cook names, the pirate ship's galley (its stations, taps, cook and item
-places, holders), a seat layout per seat, the guest kinds it brings, the waiting line's places and
-the score table.
+places, holders) as every record a player may hold at the level builds it (the levels' grants
+and whatever the shop sold by then), a seat layout per seat, the guest kinds it brings, the
+waiting line's places and the score table.
 
 The lessons are judged too: a frame from 1 to a lesson's "framescount" in tutorial.xml, and in
 tutorial2.xml every step's name, object kind and products known to the game
@@ -16,6 +17,7 @@ tutorial2.xml every step's name, object kind and products known to the game
 """
 import collections
 import glob
+import itertools
 import os
 import re
 
@@ -23,9 +25,13 @@ import content_file  # noqa: E402  (on kitchen's path: the game's rules for open
 import day_dish
 import kitchen
 import level_sources  # noqa: E402  (on kitchen's path)
+import validate_shop_lines  # noqa: E402  (on kitchen's path: the shop's line table and catalogue)
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 HEADER = os.path.join(REPO, "game", "restaurant", "level_needs.h")
+# What buying an upgrade does (TSHUpgradesList::ApplyPurchase's table) and the record's save keys.
+PURCHASES = os.path.join(REPO, "game", "shop", "upgrades_list_lines.cpp")
+RECORD = os.path.join(REPO, "game", "shell", "level_data.cpp")
 LINE = re.compile(r'inline constexpr sNeed k(\w+)\{(?:"([^"]*)"|levelSources::k(\w+)\.mFile), '
                   r'(?:"([^"]*)"|levelSources::k(\w+)\.mRoot), "([^"]*)", "([^"]*)", "([^"]*)"\};')
 Need = collections.namedtuple("Need", "file start element children attributes")
@@ -148,20 +154,25 @@ def world_faults(assets, world):
             w.need(2, "ShipDishOfTheDayBoard", NEEDS["ShipDishOfTheDayBoard"].element)
     grants = dict(kitchen.GRANTS, **(kitchen.PIRATE_GRANTS if world == 1 else {}))
     # Each pack's working record grows by its levels' grants, as the validator reads a pack; a
-    # pack that cannot be read is named by the pack rules.
-    for pack in (f"pack{world}.xml", f"pack_expert{world}.xml"):
+    # pack that cannot be read is named by the pack rules. The ship's galley is judged on every
+    # record its shop may have left before each level besides.
+    for mode, pack in enumerate((f"pack{world}.xml", f"pack_expert{world}.xml")):
         levels = _root(os.path.join(assets, "config", "levels", pack))
-        record = dict(kitchen.DEFAULT_RECORD)
+        shop = _GalleyShop(assets, world, mode) if world == 1 else None
+        records = [dict(kitchen.DEFAULT_RECORD)]
         for level in levels if levels is not None else []:
             found = re.fullmatch(r"level([0-9]+)", level.tag)
             if not found:
                 continue
             n = int(found.group(1))
-            kitchen.grant(record, level.attrib, grants)
+            if shop is not None and n > 1:
+                records = shop.visit(records, 10 * (world - 1) + n)
+            for record in records:
+                kitchen.grant(record, level.attrib, grants)
             if world != 1:
-                _kitchen(w, n, record)
+                _kitchen(w, n, records[0])
             else:
-                for need, fill in _galley(record):
+                for need, fill in dict.fromkeys(need for record in records for need in _galley(record)):
                     w.need(n, need, NEEDS[need].element % fill if fill is not None else NEEDS[need].element)
             places = level.find("places")
             for seat in range(1, len(places) + 1 if places is not None else 1):
@@ -231,6 +242,90 @@ def _galley(record):
     for holder in (2, 1) if r("heater") > 1 else (1,) if r("heater") else ():
         needs += [("ShipHolder", holder), ("ShipHolderTable", holder)]
     return needs
+
+
+def _galley_fields():
+    """The record fields _galley reads: a record owning everything leads it down every branch."""
+    read = set()
+
+    class Owned(dict):
+        def get(self, field, default=None):
+            read.add(field)
+            return 2
+
+    _galley(Owned())
+    return read
+
+
+def _purchases():
+    """[(record fields, cap, value or None)] by upgrade id: buying it sets the first field to the
+    value, or raises each field by one while it stays at most the cap (ApplyPurchase's table, its
+    fields by their save keys less "upg", as kitchen's records name them)."""
+    with open(RECORD, encoding="utf-8") as f:
+        keys = {member: key for key, member in re.findall(r'Purchase\("(\w+)", &F::(\w+),', f.read())}
+    with open(PURCHASES, encoding="utf-8") as f:
+        text = f.read()
+    body = text[text.index("kPurchases["):]
+    body = body[body.index("= {") + 3:body.index("};")]
+    table = [([keys[member].removeprefix("upg") for member in re.findall(r"&L::(\w+)", fields)], int(cap or 0),
+              int(value) if value else None)
+             for fields, cap, value in re.findall(r"\{\{([^}]*)\}(?:, (-?\d+))?(?:, (-?\d+))?\},", body)]
+    if len(table) != len(validate_shop_lines.TAGS):
+        raise RuntimeError(f"{PURCHASES}: {len(table)} purchases read, not {len(validate_shop_lines.TAGS)}")
+    return table
+
+
+class _GalleyShop:
+    """The ship's shop as far as the galley tells its purchases apart: the lines of the world that
+    sell something the galley reads (config/shop_lines.xml, a faulty line left out as the shop
+    leaves it out, a line the apprentice opens taken as open), each step sold by the mode's shop
+    file."""
+
+    def __init__(self, assets, world, mode):
+        self.purchases = _purchases()
+        read = _galley_fields()
+        table = _root(os.path.join(assets, validate_shop_lines.LINES))
+        shop = _root(os.path.join(assets, "config", kitchen.WORLDS[world], ("shop.xml", "shop_expert.xml")[mode]))
+        costs = {child.tag: validate_shop_lines.number(child.get("cost")) for child in shop} if shop is not None else {}
+        self.lines = []
+        for element in table if table is not None and table.tag == "shop_lines" else []:
+            faults, ids, worlds = validate_shop_lines.line_faults(element)
+            if faults or element.tag != "line" or str(world) not in worlds:
+                continue
+            number = validate_shop_lines.number
+            steps = [(number(step.get("id")), step.get("field").removeprefix("upg"), number(step.get("at"))) for step in element]
+            touched = {field for upgrade, field, _ in steps for field in [field] + self.purchases[upgrade][0]}
+            if touched & read:
+                sold = [costs.get(validate_shop_lines.TAGS[upgrade]) not in (None, validate_shop_lines.NOT_SOLD)
+                        for upgrade, _, _ in steps]
+                self.lines.append((validate_shop_lines.number(element.get("from_level")) or 0, steps, sold))
+
+    def buy(self, record, upgrade):
+        fields, cap, value = self.purchases[upgrade]
+        if value is not None:
+            record[fields[0]] = value
+            return
+        for field in fields:
+            if record.get(field, 0) + 1 <= cap:
+                record[field] = record.get(field, 0) + 1
+
+    def visit(self, records, story):
+        """The records after the visit before the story level: each as it was, or with the next
+        step of any of its lines bought that the shop offers then (TSHLine::IsReachable)."""
+        after = {}
+        for record in records:
+            offers = []
+            for first, steps, sold in self.lines:
+                owned = next((i for i, (_, field, at) in enumerate(steps) if record.get(field, 0) < at), len(steps))
+                if owned < len(steps) and story >= first and sold[owned] and \
+                        record.get(steps[owned][1], 0) >= steps[owned][2] - 1:
+                    offers.append(steps[owned][0])
+            for chosen in itertools.product((False, True), repeat=len(offers)):
+                bought = dict(record)
+                for upgrade in itertools.compress(offers, chosen):
+                    self.buy(bought, upgrade)
+                after.setdefault(tuple(sorted(bought.items())), bought)
+        return list(after.values())
 
 
 def _kinds(level, world):

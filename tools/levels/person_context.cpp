@@ -74,6 +74,7 @@ class TPackLevels {
 public:
     TPackLevels(int world, int mode)
     {
+        mDocument.SetQuiet(true); // a pack that cannot be read is the level check's to name
         const TiXmlElement* root = mDocument.LoadFile(levelFiles::PackFile(world, mode)) ? mDocument.RootElement() : nullptr;
         const TiXmlElement* levels =
             root && str(root->Value()) == str("levels") ? root : root ? root->FirstChildElement("levels") : nullptr;
@@ -267,28 +268,37 @@ template <class Runner>
 sPersonLevel Prepare(Runner& runner, unsigned level, int mode)
 {
     runner.NewPlayer();
-    sPersonLevel person;
-    const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
-    person.shop = ThriftyShop(world, inWorld, mode);
-    person.dish = DayDishBefore(world, inWorld, mode);
+    sPersonLevel person = PersonLevel(level, mode);
     TUserData& user = runner.GetUser();
     // As the game has them after the shop visit: the level before's record, and the level's own
     // holding what the shop sold (the ship's objects lesson introduces what the second owns beyond
     // the first).
-    if (inWorld >= 2) {
+    if (const int inWorld = int(level - 1) % 10 + 1; inWorld >= 2) {
         user.mModes[mode == 1 ? 1 : 0].mLevels[level - 1] = person.shop.previous;
         user.mModes[mode == 1 ? 1 : 0].mLevels[level] = person.shop.record;
     }
-    runner.StartLevel(level, mode, [&person](TLevelData& working) {
-        working = person.shop.record;
-        working.mDishDay1Type = person.dish.type;
-        working.mDishDay1Count = person.dish.count;
-    });
+    runner.StartLevel(level, mode, [&person](TLevelData& working) { HoldPersonLevel(person, working); });
     runner.StartTutorial();
     return person;
 }
 
 } // namespace
+
+sPersonLevel PersonLevel(unsigned level, int mode)
+{
+    sPersonLevel person;
+    const int world = int(level - 1) / 10 + 1, inWorld = int(level - 1) % 10 + 1;
+    person.shop = ThriftyShop(world, inWorld, mode);
+    person.dish = DayDishBefore(world, inWorld, mode);
+    return person;
+}
+
+void HoldPersonLevel(const sPersonLevel& person, TLevelData& working)
+{
+    working = person.shop.record;
+    working.mDishDay1Type = person.dish.type;
+    working.mDishDay1Count = person.dish.count;
+}
 
 sPersonLevel PreparePersonLevel(TLRLevelRunner& runner, unsigned level, int mode, eTutorialWay way)
 {

@@ -65,6 +65,14 @@ struct sPersonLevel {
     bool tutorial = false; // the level has a tutorial (running unless it was skipped)
 };
 
+// The shop and the dish of the day a person has at level 1 to 60 in the mode (the tutorial is known
+// once the level starts).
+sPersonLevel PersonLevel(unsigned level, int mode);
+
+// The working record as the person's level starts from it: the shop's record holding the dish of
+// the day. PreparePersonLevel starts the level so, and the bot judges the level so before it plays.
+void HoldPersonLevel(const sPersonLevel& person, TLevelData& working);
+
 // How a person meets the level's tutorial: plays it, or presses Skip as it starts.
 enum class eTutorialWay { kPlayed, kSkipped };
 

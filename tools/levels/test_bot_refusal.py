@@ -11,8 +11,11 @@ clamps), reports the level with goal 0 as lost and exits 1. So does a file the l
 from beside its pack (one named inside another among them), cut short, gone or a folder, and a
 pack cut short, with that one line alone; a file that parses but lacks what a builder of the
 level needs (NEED_CASES, the ship's galley among them, each station its grants bring in at the
-first level that builds it), refused as built; and a level whose guest may order what was built
-cannot make (ORDER_CASES), refused as built. A lesson naming a frame or object that is not there
+first level that builds it), refused as built; a galley variant only the shop builds (SHOP_CASES:
+the second and third taps, the second fryer's pair of stations, the centre's two item places, the
+food holders), refused as built at the level the bot's thrifty player owns it by, the validators
+naming it from the first level a purchase can build it; and a level whose guest may order what was
+built cannot make (ORDER_CASES), refused as built. A lesson naming a frame or object that is not there
 is named in its line and the level is played without it. For the needs and the lessons, both
 validators (tools/levels/validate_levels.py, and tools/content/validate.py where it checks the
 files levels are built from) name the same file and element on the same broken tree, the level
@@ -159,6 +162,23 @@ NEED_CASES = [
 ]
 
 
+# (the level by which the bot's thrifty player owns it, or None where it owns it by no level of the
+# ship; the first level any purchase can build it; a file of the ship's galley; how its tree is
+# edited; the refusal's element and problem): a galley variant that no grant builds, only the shop.
+# The bot judges a level with what its player bought, and refuses it where the game would; the
+# validators, which cannot know what a player bought, name the same file and element from the first
+# level a purchase the shop offers by then builds it (the second taps with the cola granted at 3).
+SHOP_CASES = [
+    (4, 3, "config/pirate_ship/o_cola_st.xml", drop("level_2_left"), "cola_st/level_2_left: missing"),
+    (None, 3, "config/pirate_ship/o_cola_st.xml", drop("level_3_right/cola01"), "cola_st/level_3_right/cola01: missing"),
+    (6, 2, "config/pirate_ship/o_food_holder_st.xml", drop("food_holder_st_1"), "food_holders/food_holder_st_1: missing"),
+    (None, 3, "config/pirate_ship/o_food_holder_st.xml", drop("food_holder_st_2"),
+     "food_holders/food_holder_st_2: missing"),
+    (8, 2, "config/pirate_ship/o_main_left.xml", drop("station202"), "main_left/station202: missing"),
+    (10, 2, "config/pirate_ship/o_main_center.xml", drop("item_place201"), "main_center/item_place201: missing"),
+]
+
+
 def drop_recipes_of(product):
     """An edit taking every recipe that names the product away."""
     def edit(root):
@@ -293,31 +313,36 @@ def main():
                 print(f"ok: level {story} with {name} broken")
                 passed += 1
         assets = os.path.join(scratch, "resources", "assets")
-        for story, name, edit, line in NEED_CASES + ORDER_CASES + LESSON_CASES:
+        # Each edit: (the bot's level or None, the file, the edit, the bot's line, the validators'
+        # line, whether the bot refuses the level, whether the content validator names it too).
+        edits = [(*case, case[3], case not in LESSON_CASES, case not in ORDER_CASES)
+                 for case in NEED_CASES + ORDER_CASES + LESSON_CASES]
+        edits += [(bought, name, edit, f"ERROR: {name}: level {bought}: {fault}", f"ERROR: {name}: level {first}: {fault}",
+                   True, True) for bought, first, name, edit, fault in SHOP_CASES]
+        for story, name, edit, line, validators_line, refused, content_too in edits:
             path = os.path.join(assets, name)
             original = open(path, encoding="utf-8").read()
             tree = ET.ElementTree(ET.fromstring(original))
             edit(tree.getroot())
             os.remove(path)  # a link into the build, or the file
             tree.write(path, encoding="unicode")
-            refused = (story, name, edit, line) in NEED_CASES + ORDER_CASES
-            done = run(bot, scratch, story) if refused else run(bot, scratch, story, "played")
-            problems = validators_agree(assets, line, (story, name, edit, line) not in ORDER_CASES)
+            done = None if story is None else run(bot, scratch, story) if refused else run(bot, scratch, story, "played")
+            problems = validators_agree(assets, validators_line, content_too)
             os.remove(path)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
-            errors = [l for l in done.stderr.splitlines() if l.startswith("ERROR: ")]
-            if refused and (done.returncode != 1 or errors != [line] or " goal 0 " not in done.stdout):
+            errors = [l for l in done.stderr.splitlines() if l.startswith("ERROR: ")] if done else []
+            if done and refused and (done.returncode != 1 or errors != [line] or " goal 0 " not in done.stdout):
                 problems.append(f"exit {done.returncode}, lines {errors}, stdout {done.stdout.strip()!r}: not refused "
                                 f"with the one line {line!r}")
-            if not refused and (not errors or set(errors) != {line} or " goal 0 " in done.stdout):
+            if done and not refused and (not errors or set(errors) != {line} or " goal 0 " in done.stdout):
                 problems.append(f"lines {errors}, stdout {done.stdout.strip()!r}: not played without its lesson "
                                 f"after the line {line!r}")
             if problems:
                 print(f"ERROR: level {story} with {name} edited: {'; '.join(problems)}")
                 failed += 1
             else:
-                print(f"ok: level {story} with {name} edited: {line}")
+                print(f"ok: level {story} with {name} edited: {line if done else validators_line}")
                 passed += 1
         # Without --root the bot plays the resources beside it; where there are none it says so, and
         # plays nothing.

@@ -33,8 +33,9 @@ parses and has the root its reader needs, each named once; a level without one i
 game for it, and its guests are not judged on what its kitchen would make. What the levels build
 needs of those files (level_needs.py, the game's table of needs: a kitchen object's level
 element, a burner's file name, a seat's layout with its click areas, a guest kind's rules and
-boxes, a place of the waiting line, the score table's prices) is there, each fault named once in
-the game's words with the first level that builds it; and the lessons name no frame, step,
+boxes, a place of the waiting line, the score table's prices, the ship's galley as the grants and
+whatever the shop may have sold by then build it) is there, each fault named once in the game's
+words with the first level that builds it; and the lessons name no frame, step,
 object kind or product that is not there.
 """
 import collections
