@@ -5,10 +5,10 @@ The table is the game's own: the lines "inline constexpr sNeed k<Name>{<file>, "
 the element the path names below <from> (the file's root, or the root or its first child of that
 name) is there with its children and non-empty attributes; the fault names the first thing
 missing, "<element>: missing" or "<element>: no <attribute>", as the game's refusal does. Which
-elements a level needs follows what it builds: the kitchen objects of worlds 2 to 6 (kitchen.py)
-with the burners their cook names, the pirate ship's galley (its stations, taps, cook and item
-places, holders) as every record a player may hold at the level builds it (the levels' grants
-and whatever the shop sold by then), a seat layout per seat, the guest kinds it brings, the
+elements a level needs follows what it builds from every record a player may hold at it (the
+levels' grants and whatever the shop sold by then): the kitchen objects of worlds 2 to 6
+(kitchen.py) with the burners their cook names, the pirate ship's galley (its stations, taps,
+cook and item places, holders); and a seat layout per seat, the guest kinds it brings, the
 waiting line's places and the score table.
 
 The lessons are judged too: a frame from 1 to a lesson's "framescount" in tutorial.xml, and in
@@ -153,24 +153,15 @@ def world_faults(assets, world):
             w.need(2, "ShipDishOfTheDay", NEEDS["ShipDishOfTheDay"].element % dish)
             w.need(2, "ShipDishOfTheDayBoard", NEEDS["ShipDishOfTheDayBoard"].element)
     grants = dict(kitchen.GRANTS, **(kitchen.PIRATE_GRANTS if world == 1 else {}))
-    # Each pack's working record grows by its levels' grants, as the validator reads a pack; a
-    # pack that cannot be read is named by the pack rules. The ship's galley is judged on every
-    # record its shop may have left before each level besides.
+    # What a level builds from a record: the ship's galley, or the kitchen of worlds 2 to 6.
+    build = _galley if world == 1 else lambda record: kitchen.built_objects(world, record)
+    # Each pack's levels are judged on every record a player may hold at them; a pack that cannot
+    # be read is named by the pack rules.
     for mode, pack in enumerate((f"pack{world}.xml", f"pack_expert{world}.xml")):
         levels = _root(os.path.join(assets, "config", "levels", pack))
-        shop = _GalleyShop(assets, world, mode) if world == 1 else None
-        records = [dict(kitchen.DEFAULT_RECORD)]
-        for level in levels if levels is not None else []:
-            found = re.fullmatch(r"level([0-9]+)", level.tag)
-            if not found:
-                continue
-            n = int(found.group(1))
-            if shop is not None and n > 1:
-                records = shop.visit(records, 10 * (world - 1) + n)
-            for record in records:
-                kitchen.grant(record, level.attrib, grants)
+        for n, level, records in _held_records(assets, world, mode, levels, grants, build):
             if world != 1:
-                _kitchen(w, n, records[0])
+                _kitchen(w, n, records)
             else:
                 for need, fill in dict.fromkeys(need for record in records for need in _galley(record)):
                     w.need(n, need, NEEDS[need].element % fill if fill is not None else NEEDS[need].element)
@@ -183,9 +174,10 @@ def world_faults(assets, world):
     return [(file, level, element, problem) for (file, element), (level, problem) in w.faults.items()]
 
 
-def _kitchen(w, n, record):
-    """The kitchen objects the record builds, and the burners its cook at the burners names."""
-    for name, path in kitchen.built_objects(w.world, record):
+def _kitchen(w, n, records):
+    """The kitchen objects the records build, each variant once, and the burners their cook at
+    the burners names."""
+    for name, path in dict.fromkeys(built for record in records for built in kitchen.built_objects(w.world, record)):
         need = {"o_stove": "Stove", "o_granny": "Cook"}.get(name, "KitchenObject")
         element = w.need(n, need, path, object_name=name)
         if need == "Cook" and element is not None and kitchen.COOKS[w.world][0] == "TLRGranny":
@@ -244,8 +236,8 @@ def _galley(record):
     return needs
 
 
-def _galley_fields():
-    """The record fields _galley reads: a record owning everything leads it down every branch."""
+def _fields_read(build):
+    """The record fields build reads: a record owning everything leads it down every branch."""
     read = set()
 
     class Owned(dict):
@@ -253,7 +245,7 @@ def _galley_fields():
             read.add(field)
             return 2
 
-    _galley(Owned())
+    build(Owned())
     return read
 
 
@@ -275,19 +267,22 @@ def _purchases():
     return table
 
 
-class _GalleyShop:
-    """The ship's shop as far as the galley tells its purchases apart: the lines of the world that
-    sell something the galley reads (config/shop_lines.xml, a faulty line left out as the shop
-    leaves it out, a line the apprentice opens taken as open), each step sold by the mode's shop
-    file."""
+class _Shop:
+    """A world's shop as far as what a level builds tells its purchases apart: the lines of the
+    world that sell something build reads (config/shop_lines.xml, a faulty line left out as the
+    shop leaves it out, a line the apprentice opens taken as open), each step sold by the mode's
+    shop file. Lines that change no field in common are bought apart, so they are walked in
+    groups of lines sharing fields: a built object reads the fields of one group at most (the
+    cola the snack a level grants beside its line), and every variant stands in some group's
+    records, without walking every combination of the groups."""
 
-    def __init__(self, assets, world, mode):
+    def __init__(self, assets, world, mode, build):
         self.purchases = _purchases()
-        read = _galley_fields()
+        read = _fields_read(build)
         table = _root(os.path.join(assets, validate_shop_lines.LINES))
         shop = _root(os.path.join(assets, "config", kitchen.WORLDS[world], ("shop.xml", "shop_expert.xml")[mode]))
         costs = {child.tag: validate_shop_lines.number(child.get("cost")) for child in shop} if shop is not None else {}
-        self.lines = []
+        self.groups = []  # [(fields, [(first level, steps, sold)])]
         for element in table if table is not None and table.tag == "shop_lines" else []:
             faults, ids, worlds = validate_shop_lines.line_faults(element)
             if faults or element.tag != "line" or str(world) not in worlds:
@@ -298,7 +293,10 @@ class _GalleyShop:
             if touched & read:
                 sold = [costs.get(validate_shop_lines.TAGS[upgrade]) not in (None, validate_shop_lines.NOT_SOLD)
                         for upgrade, _, _ in steps]
-                self.lines.append((validate_shop_lines.number(element.get("from_level")) or 0, steps, sold))
+                joined = [group for group in self.groups if group[0] & touched]
+                self.groups = [group for group in self.groups if group not in joined] + [
+                    (touched.union(*(fields for fields, _ in joined)),
+                     [line for _, lines in joined for line in lines] + [(number(element.get("from_level")) or 0, steps, sold)])]
 
     def buy(self, record, upgrade):
         fields, cap, value = self.purchases[upgrade]
@@ -309,13 +307,13 @@ class _GalleyShop:
             if record.get(field, 0) + 1 <= cap:
                 record[field] = record.get(field, 0) + 1
 
-    def visit(self, records, story):
+    def visit(self, records, story, lines):
         """The records after the visit before the story level: each as it was, or with the next
-        step of any of its lines bought that the shop offers then (TSHLine::IsReachable)."""
+        step of any of the lines bought that the shop offers then (TSHLine::IsReachable)."""
         after = {}
         for record in records:
             offers = []
-            for first, steps, sold in self.lines:
+            for first, steps, sold in lines:
                 owned = next((i for i, (_, field, at) in enumerate(steps) if record.get(field, 0) < at), len(steps))
                 if owned < len(steps) and story >= first and sold[owned] and \
                         record.get(steps[owned][1], 0) >= steps[owned][2] - 1:
@@ -326,6 +324,26 @@ class _GalleyShop:
                     self.buy(bought, upgrade)
                 after.setdefault(tuple(sorted(bought.items())), bought)
         return list(after.values())
+
+
+def _held_records(assets, world, mode, levels, grants, build):
+    """(number, element, records) of each level of the pack (its root, or None): the records a
+    player may hold at it, as far as build tells them apart. The working record grows by each
+    level's grants; before each level but the first the shop may have sold any step it offered
+    (_Shop)."""
+    shop = _Shop(assets, world, mode, build)
+    walks = [(lines, [dict(kitchen.DEFAULT_RECORD)]) for _, lines in shop.groups] or [([], [dict(kitchen.DEFAULT_RECORD)])]
+    for level in levels if levels is not None else []:
+        found = re.fullmatch(r"level([0-9]+)", level.tag)
+        if not found:
+            continue
+        n = int(found.group(1))
+        for lines, records in walks:
+            if n > 1:
+                records[:] = shop.visit(records, 10 * (world - 1) + n, lines)
+            for record in records:
+                kitchen.grant(record, level.attrib, grants)
+        yield n, level, [record for _, records in walks for record in records]
 
 
 def _kinds(level, world):

@@ -11,10 +11,11 @@ clamps), reports the level with goal 0 as lost and exits 1. So does a file the l
 from beside its pack (one named inside another among them), cut short, gone or a folder, and a
 pack cut short, with that one line alone; a file that parses but lacks what a builder of the
 level needs (NEED_CASES, the ship's galley among them, each station its grants bring in at the
-first level that builds it), refused as built; a galley variant only the shop builds (SHOP_CASES:
-the second and third taps, the second fryer's pair of stations, the centre's two item places, the
-food holders), refused as built at the level the bot's thrifty player owns it by, the validators
-naming it from the first level a purchase can build it; and a level whose guest may order what was
+first level that builds it), refused as built; a galley or kitchen variant only the shop builds
+(SHOP_CASES: the ship's second and third taps, second fryer's pair of stations, the centre's two item
+places and food holders; a restaurant's coffee, holder, cola pair and its speed, the cook at the
+centre table, the stoves' second and third levels), refused as built at the level the bot's thrifty
+player owns it by, the validators naming it from the first level a purchase can build it; and a level whose guest may order what was
 built cannot make (ORDER_CASES), refused as built. A lesson naming a frame or object that is not there
 is named in its line and the level is played without it. For the needs and the lessons, both
 validators (tools/levels/validate_levels.py, and tools/content/validate.py where it checks the
@@ -162,12 +163,14 @@ NEED_CASES = [
 ]
 
 
-# (the level by which the bot's thrifty player owns it, or None where it owns it by no level of the
-# ship; the first level any purchase can build it; a file of the ship's galley; how its tree is
-# edited; the refusal's element and problem): a galley variant that no grant builds, only the shop.
-# The bot judges a level with what its player bought, and refuses it where the game would; the
-# validators, which cannot know what a player bought, name the same file and element from the first
-# level a purchase the shop offers by then builds it (the second taps with the cola granted at 3).
+# (the story level by which the bot's thrifty player owns it, or None where it owns it by no level
+# of its world; the first story level any purchase can build it; a file the level builds its kitchen
+# or galley from; how its tree is edited; the refusal's element and problem): a variant that no
+# grant builds, only the shop. The bot judges a level with what its player bought, and refuses it
+# where the game would; the validators, which cannot know what a player bought, name the same file
+# and element from the first level a purchase the shop offers by then builds it (the ship's second
+# taps with the cola granted at 3; a restaurant's coffee, cola pair, holder, cook at the centre
+# table and stoves' second and third levels from the first visits).
 SHOP_CASES = [
     (4, 3, "config/pirate_ship/o_cola_st.xml", drop("level_2_left"), "cola_st/level_2_left: missing"),
     (None, 3, "config/pirate_ship/o_cola_st.xml", drop("level_3_right/cola01"), "cola_st/level_3_right/cola01: missing"),
@@ -176,6 +179,13 @@ SHOP_CASES = [
      "food_holders/food_holder_st_2: missing"),
     (8, 2, "config/pirate_ship/o_main_left.xml", drop("station202"), "main_left/station202: missing"),
     (10, 2, "config/pirate_ship/o_main_center.xml", drop("item_place201"), "main_center/item_place201: missing"),
+    (13, 12, "config/log_ride/o_coffee.xml", drop("level1"), "level1: missing"),
+    (20, 12, "config/log_ride/o_food_holder_1.xml", drop("level1"), "level1: missing"),
+    (29, 22, "config/haunted_house/o_cola_upg.xml", drop("level1"), "level1: missing"),
+    (None, 23, "config/haunted_house/o_cola_upg.xml", drop("level3"), "level3: missing"),
+    (None, 12, "config/log_ride/o_granny.xml", drop("level1"), "level1: missing"),
+    (None, 14, "config/log_ride/o_stove.xml", drop("*/level2"), "center/level2: missing"),
+    (None, 15, "config/log_ride/o_stove.xml", drop("*/level3"), "center/level3: missing"),
 ]
 
 
@@ -317,8 +327,10 @@ def main():
         # line, whether the bot refuses the level, whether the content validator names it too).
         edits = [(*case, case[3], case not in LESSON_CASES, case not in ORDER_CASES)
                  for case in NEED_CASES + ORDER_CASES + LESSON_CASES]
-        edits += [(bought, name, edit, f"ERROR: {name}: level {bought}: {fault}", f"ERROR: {name}: level {first}: {fault}",
-                   True, True) for bought, first, name, edit, fault in SHOP_CASES]
+        in_world = lambda story: (story - 1) % 10 + 1
+        edits += [(bought, name, edit, f"ERROR: {name}: level {in_world(bought or first)}: {fault}",
+                   f"ERROR: {name}: level {in_world(first)}: {fault}", True, True)
+                  for bought, first, name, edit, fault in SHOP_CASES]
         for story, name, edit, line, validators_line, refused, content_too in edits:
             path = os.path.join(assets, name)
             original = open(path, encoding="utf-8").read()
