@@ -332,7 +332,8 @@ def _held_records(assets, world, mode, levels, grants, build):
     level's grants; before each level but the first the shop may have sold any step it offered
     (_Shop)."""
     shop = _Shop(assets, world, mode, build)
-    walks = [(lines, [dict(kitchen.DEFAULT_RECORD)]) for _, lines in shop.groups] or [([], [dict(kitchen.DEFAULT_RECORD)])]
+    groups = [lines for _, lines in shop.groups] or [[]]
+    walks = [(lines, [dict(kitchen.DEFAULT_RECORD)]) for lines in groups]
     for level in levels if levels is not None else []:
         found = re.fullmatch(r"level([0-9]+)", level.tag)
         if not found:
