@@ -125,7 +125,9 @@ struct sPSTutorialKind {
 
 namespace pstutorial {
 
-// The first day's service. Its second group is the kind's own (TPSTutorial_General).
+// The first day's service. Its second group is the kind's own (TPSTutorial_General). The day stays
+// held while its hints are read, running only on the frames that wait on the day's own work, so a
+// slow reader starts the rest of the day with all of it left.
 const sPSTutorialKind kGeneral{
     .mTimer = TPSTutorial::kGameTimer,
     .mBelowZero = true,
@@ -142,7 +144,7 @@ const sPSTutorialKind kGeneral{
         {0, Not(&L::IsCustomerQueueEmpty).OnTheDay(), 0, 1, 1, {},
          {Lock(&L::SetLockCustomerQueue), On(&L::SetCustomersDenyDecreaseMood)}},
         {1, Is(&L::IsCustomerGrabbed), 1, 1, 1, {}, {Unlock(&L::SetLockCustomerPlaces, 1)}},
-        {2, Is(&L::IsCustomerSitting), 2, 1, 1, 7, {Lock(&L::SetLockCustomerPlaces, 1), RunTime()}},
+        {2, Is(&L::IsCustomerSitting), 2, 1, 1, 7, {Lock(&L::SetLockCustomerPlaces, 1)}},
         // Let go without a seat: back to the first hint.
         {2, Not(&L::IsCustomerGrabbed), 2, 1, -1, {}, {Lock(&L::SetLockCustomerPlaces, 1)}},
         {3, Countdown(), 3},
