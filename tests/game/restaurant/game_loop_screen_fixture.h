@@ -20,6 +20,7 @@
 #include "shell/user_data.h"
 #include "support/golden_picture.h"
 #include "support/shown_frame.h"
+#include "text/text_graphic.h"
 #include "ui/screen.h"
 #include "ui/widgets/text.h"
 #include "ui/window_manager.h"
@@ -51,8 +52,13 @@ inline void ExpectTheFailPanelSays(CV50::TWindow& panel, bool reached)
     ASSERT_NE(text, nullptr);
     const std::string said = text->GetText().get_utf8();
     EXPECT_EQ(said.find("closed before the goal") != std::string::npos, !reached) << said;
-    EXPECT_EQ(said.find("The goal was reached, but") != std::string::npos, reached) << said;
+    EXPECT_EQ(said.find("closed below the goal") != std::string::npos, reached) << said;
     EXPECT_NE(said.find("Try level 1 again"), std::string::npos) << said;
+    // Every line of it shows: none is clipped below the text's box.
+    CV50::TRect box;
+    text->GetClientRect(&box);
+    ASSERT_NE(text->GetGraphic(), nullptr);
+    EXPECT_LE(text->GetGraphic()->GetTotalHeight(), box.bottom - box.top) << said;
 }
 
 class GameLoopScreenTest : public shelltest::ProgramTest {
