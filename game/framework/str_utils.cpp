@@ -1,9 +1,18 @@
-// strUtils: the file-name and prefix helpers.
+// strUtils: number reading mirrors the C library's conversions, with integers saturated.
 #include "framework/str_utils.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+constexpr char kIntChars[] = "+-0123456789";
+
+bool InNumberSet(const char* set, char c)
+{
+    return c != '\0' && std::strchr(set, c) != nullptr;
+}
 
 // Index of the last dot that belongs to the file name (not to a folder), or -1.
 int FileExtensionDot(const CV50::str& path)
@@ -33,4 +42,38 @@ bool strUtils::startWith(const CV50::str& text, const CV50::str& prefix)
 {
     const int n = prefix.bytes();
     return text.bytes() >= n && std::memcmp(text.get_utf8(), prefix.get_utf8(), n) == 0;
+}
+
+strUtils::StringParser::StringParser(const CV50::str& text) : mText(text) {}
+
+int strUtils::StringParser::NextToken(const char* set)
+{
+    const char* text = mText.get_utf8();
+    const int size = mText.bytes();
+    int start = mCursor;
+    while (start < size && !InNumberSet(set, text[start]))
+        ++start;
+    if (start >= size)
+        return -1;
+    int end = start;
+    while (end < size && InNumberSet(set, text[end]))
+        ++end;
+    mCursor = end;
+    return start;
+}
+
+int strUtils::StringParser::ReadInt(int fallback)
+{
+    const int start = NextToken(kIntChars);
+    if (start < 0)
+        return fallback;
+    const long value = std::strtol(mText.get_utf8() + start, nullptr, 10);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+CV50::TPoint strUtils::strToPoint(CV50::str text, const CV50::TPoint& defaults)
+{
+    StringParser parser(text);
+    const int x = parser.ReadInt(defaults.x);
+    return {x, parser.ReadInt(defaults.y)};
 }
