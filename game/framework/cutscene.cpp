@@ -28,7 +28,7 @@ constexpr float kDefaultTextSpeed = 5.0f;
 constexpr int kScreenWidth = 1024;
 constexpr unsigned kTextHeight = 768;
 constexpr unsigned kTextSize = 10;
-constexpr unsigned kTextFlags = 5; // centred on the position both ways
+constexpr unsigned kCaptionFlags = 5; // centred on the position both ways
 
 // Times, speeds, depths and angles, each within the range of what it means: beyond it an
 // "ERROR: " line and the nearer end; missing, 0.
@@ -140,7 +140,7 @@ TCText::TCText(const TIni& ini, const str& section, float showSpeed, float hideS
     const CV50::TVec2 position = Pair(ini, section, "position", contentNumber::kCoordinate);
     mSprite->GetDrawSpec().mMatrix.m[2][0] = position.x;
     mSprite->GetDrawSpec().mMatrix.m[2][1] = position.y;
-    mSprite->SetFlags(kTextFlags);
+    mSprite->SetFlags(kCaptionFlags);
 }
 
 TCText::~TCText() = default;

@@ -7,7 +7,7 @@
 #include "pirate/score_sys.h"
 #include "restaurant/kitchen_classes.h"
 #include "restaurant/level.h"
-#include "restaurant/level_needs.h"
+#include "framework/build_read.h"
 #include "restaurant/object_factory.h"
 #include "restaurant/score_sys.h"
 #include "shell/user_data.h"
@@ -30,7 +30,7 @@ CV50::str Judged(TUserData& user)
     }
     const TLevelData record = user.mCurrentRecord;
     std::unique_ptr<TLevel> level;
-    const CV50::str problem = levelNeeds::BuildJudged(level, [] {
+    const CV50::str problem = buildRead::BuildJudged(level, int(user.mLevelInWorld), [] {
         TScoreSys::GetInstance()->Init();
         return std::make_unique<TLevel>();
     });

@@ -4,7 +4,7 @@
 #include "fs/xml.h"
 #include "framework/content_number.h"
 #include "framework/resource_manager.h"
-#include "restaurant/level_needs.h"
+#include "framework/build_read.h"
 
 #include <tinyxml.h>
 
@@ -16,7 +16,7 @@ const TiXmlElement* Root(const char* file, const char* rootTag)
     const CV50::TXmlDocument* document = resources ? resources->GetXml(CV50::str(file)) : nullptr;
     const TiXmlElement* root = document ? document->FirstChildElement(rootTag) : nullptr;
     if (!root)
-        levelNeeds::Fault(CV50::str(file), CV50::str(rootTag), CV50::str("missing"));
+        buildRead::Fault(CV50::str(file), CV50::str(rootTag), CV50::str("missing"));
     return root;
 }
 
@@ -31,7 +31,7 @@ const TiXmlElement* Required(const char* file, const TiXmlElement* parent, const
         return nullptr;
     const TiXmlElement* child = parent->FirstChildElement(name.get_utf8());
     if (!child)
-        levelNeeds::Fault(CV50::str(file), CV50::str(parent->Value()) + "/" + name, CV50::str("missing"));
+        buildRead::Fault(CV50::str(file), CV50::str(parent->Value()) + "/" + name, CV50::str("missing"));
     return child;
 }
 

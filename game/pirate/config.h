@@ -1,5 +1,5 @@
 // Reading the pirate ship's configuration files: a file's root element and a named child, each
-// missing one a fault of what needed it (levelNeeds::Fault: while a level is built, the level
+// missing one a fault of what needed it (buildRead::Fault: while a level is built, the level
 // start refuses the level for it; else one "ERROR: " line naming the file and the element), and
 // attribute values that read as 0 or empty when absent.
 #pragma once

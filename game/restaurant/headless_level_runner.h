@@ -7,7 +7,7 @@
 // each frame after the level (the pirate ship's headless tutorial). One at a time; main thread only.
 #pragma once
 #include "framework/sprite_holder.h"
-#include "restaurant/level_needs.h"
+#include "framework/build_read.h"
 #include "restaurant/level_sources.h"
 #include "shell/headless_game.h"
 #include "shell/statistics.h"
@@ -58,7 +58,7 @@ public:
     // Makes the level current as StartLevel does, its working record prepared alike, and gives the
     // line the game's level start would refuse it with, or an empty text when it can be played: its
     // files judged (levelSources::CurrentLevelProblem), then the level built as the game builds it
-    // and judged as built (levelNeeds::BuildJudged), and taken down again.
+    // and judged as built (buildRead::BuildJudged), and taken down again.
     CV50::str LevelProblem(unsigned level, int mode, levelFiles::TOrderKnown known,
                            const std::function<void(TLevelData&)>& prepare = {})
     {
@@ -71,7 +71,7 @@ public:
             user.CurrentLevelProblem(known, levelSources::Files(user.mWorld, user.mCurrentRecord, user.mLevelElement));
         if (problem.bytes())
             return problem;
-        problem = levelNeeds::BuildJudged(mLevel, [] {
+        problem = buildRead::BuildJudged(mLevel, int(user.mLevelInWorld), [] {
             ScoreSys::GetInstance()->Init();
             return std::make_unique<Level>();
         });

@@ -30,6 +30,7 @@
 #include "restaurant/day_clock.h"
 #include "restaurant/kitchen_xml.h"
 #include "restaurant/lesson_presses.h"
+#include "framework/build_read.h"
 #include "restaurant/level_needs.h"
 #include "restaurant/level_start.h"
 #include "restaurant/loop_level.h"
@@ -143,7 +144,7 @@ public:
     bool IsExpertReached() const { return mExpertReached; }
 
 protected:
-    // A need the level misses in its pack (levelNeeds::Fault): the guest or car at the element
+    // A need the level misses in its pack (buildRead::Fault): the guest or car at the element
     // below the level's element ("line1/customer2/order_1") places an order that cannot be made.
     static void OrderMissed(const CV50::str& element, const CV50::str& problem)
     {
@@ -152,7 +153,7 @@ protected:
             return;
         const CV50::str level = user->mLevelElement ? CV50::str(user->mLevelElement->Value())
                                                     : CV50::str::getFormatted("level%d", user->mLevelInWorld);
-        levelNeeds::Fault(levelFiles::PackFile(user->mWorld, user->mModeIndex), level + "/" + element, problem);
+        buildRead::Fault(levelFiles::PackFile(user->mWorld, user->mModeIndex), level + "/" + element, problem);
     }
     // The start every level makes before its objects: the table groups, the player data saved
     // and its working record started; the player data, or null (reported) without it.

@@ -2,9 +2,7 @@
 // record of the first one missed.
 #include "restaurant/level_needs.h"
 
-#include "assets/asset_faults.h"
 #include "framework/resource_manager.h"
-#include "shell/user_data.h"
 
 #include <tinyxml.h>
 
@@ -64,7 +62,7 @@ const TiXmlElement* Find(const sNeed& need, const str& file, const TiXmlElement*
                          const str& path, int number)
 {
     if (!from) {
-        Fault(file, fromName.bytes() ? fromName : str("file"), str("missing"));
+        buildRead::Fault(file, fromName.bytes() ? fromName : str("file"), str("missing"));
         return nullptr;
     }
     const TiXmlElement* element = from;
@@ -74,13 +72,13 @@ const TiXmlElement* Find(const sNeed& need, const str& file, const TiXmlElement*
         name = Joined(name, step);
         element = element->FirstChildElement(step.c_str());
         if (!element) {
-            Fault(file, name, str("missing"));
+            buildRead::Fault(file, name, str("missing"));
             return nullptr;
         }
     }
     for (const std::string& child : Words(need.mChildren))
         if (!element->FirstChildElement(child.c_str())) {
-            Fault(file, Joined(name, child), str("missing"));
+            buildRead::Fault(file, Joined(name, child), str("missing"));
             return nullptr;
         }
     for (const std::string& pattern : Words(need.mAttributes)) {
@@ -90,40 +88,12 @@ const TiXmlElement* Find(const sNeed& need, const str& file, const TiXmlElement*
         const str attribute(named.c_str());
         const char* value = element->Attribute(attribute.get_utf8());
         if (!value || !*value) {
-            Fault(file, name.bytes() ? name : str(element->Value()),
+            buildRead::Fault(file, name.bytes() ? name : str(element->Value()),
                   value ? "\"" + attribute + "\" is empty" : "no " + attribute);
             return nullptr;
         }
     }
     return element;
-}
-
-void Fault(const str& file, const str& element, const str& problem)
-{
-    str named = file;
-    TResourceManager::ReplaceWorldName(named);
-    if (TBuild* build = TBuild::GetInstance())
-        build->Keep(named, element, problem);
-    else // met again by every guest, car or dish built from the file: named once
-        CV50::qnWriteFaultOnce("ERROR: " + named + ": " + element + ": " + problem);
-}
-
-void TBuild::Keep(const str& file, const str& element, const str& problem)
-{
-    if (mProblem.bytes())
-        return;
-    mFile = file;
-    mElement = element;
-    mProblem = problem;
-}
-
-str TBuild::Problem() const
-{
-    if (!mProblem.bytes())
-        return str();
-    const TUserData* user = TUserData::GetInstance();
-    return str::getFormatted("ERROR: %s: level %d: %s: %s", mFile, user ? int(user->mLevelInWorld) : 0, mElement,
-                             mProblem);
 }
 
 } // namespace levelNeeds

@@ -11,7 +11,7 @@
 // still reads as 0 where it is missing.
 #pragma once
 #include "core/str.h"
-#include "framework/singleton.h"
+#include "framework/build_read.h"
 #include "restaurant/level_sources.h"
 
 class TiXmlElement;
@@ -92,40 +92,6 @@ template <class... TFill>
 const TiXmlElement* Element(const sNeed& need, const TFill&... fill)
 {
     return Find(need, File(need), CV50::str::getFormatted(CV50::str(need.mElement), fill...));
-}
-
-// What a builder missed: kept by the level start's record while one stands (the first only),
-// else named in an "ERROR: <file>: <element>: <problem>" line, once a run.
-void Fault(const CV50::str& file, const CV50::str& element, const CV50::str& problem);
-
-// The level start's record while the level is built: the builders' faults are kept here, not
-// written, so a level is refused in one line however many seats or guests meet one fault
-// (BuildJudged keeps one while it builds).
-class TBuild : public Singleton<TBuild> {
-public:
-    // The refusal: "ERROR: <file>: level <n>: <element>: <problem>" of the first fault, the level
-    // the player data's current one; empty when the builders missed nothing.
-    CV50::str Problem() const;
-    // Keeps the fault unless one is kept already (Fault calls it).
-    void Keep(const CV50::str& file, const CV50::str& element, const CV50::str& problem);
-
-private:
-    CV50::str mFile;
-    CV50::str mElement;
-    CV50::str mProblem;
-};
-
-// Every level start's judgement: the level made by make (into level) while a TBuild keeps what
-// its builders miss, then its first order that its guests may place and its kitchen cannot make
-// (the level's CheckOrders); the refusal of the built level, or an empty text.
-template <class TLevelPtr, class TMake>
-CV50::str BuildJudged(TLevelPtr& level, TMake make)
-{
-    TBuild build;
-    level = make();
-    if (level)
-        level->CheckOrders();
-    return build.Problem();
 }
 
 } // namespace levelNeeds

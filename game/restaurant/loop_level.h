@@ -19,7 +19,7 @@ public:
     virtual bool OnMouseUp(const CV50::TPoint& point) = 0;
     // The right button: the heroine drops her task chain.
     virtual void DropChain() = 0;
-    // Names, as a need the built level misses (levelNeeds::Fault), the first order its guests and
+    // Names, as a need the built level misses (buildRead::Fault), the first order its guests and
     // cars may place that its kitchen as built cannot make; the level start asks once it is built.
     virtual void CheckOrders() = 0;
     // The developer's mood keys: every seated guest who is not leaving, and the waiting line,

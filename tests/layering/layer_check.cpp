@@ -112,4 +112,44 @@ std::vector<std::string> FindLayerViolations(const std::filesystem::path& root, 
     return violations;
 }
 
+std::vector<std::string> FindBypassingReads(const std::string& name, const std::string& text)
+{
+    static const std::regex bypass(
+        R"re((#\s*include\s*[<"](tinyxml\.h|fs/xml\.h|fs/ranged_number\.h|framework/ini\.h)[>"])|)re"
+        R"re(\b((contentNumber|rangedNumber)::(Int|Float|Vec2|Point|Points|PointList|Color|Number|Numbers)\s*\()|)re"
+        R"re(((->|\.)\s*(Attribute|QueryIntAttribute|QueryFloatAttribute|QueryDoubleAttribute|FirstAttribute|)re"
+        R"re(FirstChildElement|NextSiblingElement|FirstChild|RootElement|GetText|ValueStr)\s*\()|)re"
+        R"re(\bTIni\s+\w+\s*\()re");
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    std::string line;
+    std::smatch match;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const std::string code = line.substr(0, line.find("//"));
+        if (std::regex_search(code, match, bypass))
+            found.push_back(name + ":" + std::to_string(number) + ": " + match.str());
+    }
+    return found;
+}
+
+std::vector<std::string> FindBuilderBypasses(const std::filesystem::path& root)
+{
+    std::vector<std::string> found;
+    for (const char* folder : kLevelBuilderFolders) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::vector<std::string> lines =
+                FindBypassingReads(entry.path().lexically_relative(root).generic_string(), text.str());
+            found.insert(found.end(), lines.begin(), lines.end());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 } // namespace layertest

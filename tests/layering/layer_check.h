@@ -22,4 +22,18 @@ bool ParseLayerTable(const std::string& text, TLayerTable& table, std::string& e
 // included folder without a line in the table.
 std::vector<std::string> FindLayerViolations(const std::filesystem::path& root, const TLayerTable& table);
 
+// The folders whose files build a level (the restaurants' and the ship's objects, guests, seats,
+// queues, scores and lessons): they read their content files through the one reader
+// (game/framework/build_read.h) and never through the XML library, the INI tables or the
+// content numbers themselves.
+inline constexpr const char* kLevelBuilderFolders[] = {"game/restaurant", "game/pirate"};
+
+// One line per read in the text that bypasses the reader ("<name>:<line>: <what it calls>"): an
+// include of the XML library, the engine's XML glue, the INI tables or the number readers, or a
+// call that reads an element or a value by itself.
+std::vector<std::string> FindBypassingReads(const std::string& name, const std::string& text);
+
+// The same for every source file of the level builders' folders under root.
+std::vector<std::string> FindBuilderBypasses(const std::filesystem::path& root);
+
 } // namespace layertest

@@ -112,3 +112,30 @@ TEST(Layering, RefusesMalformedTables)
         EXPECT_FALSE(error.empty());
     }
 }
+
+// A level is judged by the reads that build it: a builder that read its file by itself would
+// build from a value nobody judged.
+TEST(Layering, TheLevelBuildersReadOnlyThroughTheReader)
+{
+    for (const std::string& bypass : layertest::FindBuilderBypasses(FRYHAVEN_SOURCE_ROOT))
+        ADD_FAILURE() << bypass << ": read it through buildRead (game/framework/build_read.h)";
+}
+
+TEST(Layering, FindsReadsThatBypassTheReader)
+{
+    const std::string text = "#include <tinyxml.h>\n"
+                             "#include \"framework/build_read.h\"\n"
+                             "float speed = contentNumber::Float(root, \"speed\", contentNumber::kSpeed);\n"
+                             "const TiXmlElement* seat = root->FirstChildElement(\"set6\");\n"
+                             "const char* file = element->Attribute(\"file\");\n"
+                             "float fine = buildRead::Float(root, \"speed\", buildRead::kSpeed); // ->Attribute(\n"
+                             "TIni ini(name);\n";
+    const std::vector<std::string> expected = {
+        "x.cpp:1: #include <tinyxml.h>",
+        "x.cpp:3: contentNumber::Float(",
+        "x.cpp:4: ->FirstChildElement(",
+        "x.cpp:5: ->Attribute(",
+        "x.cpp:7: TIni ini(",
+    };
+    EXPECT_EQ(layertest::FindBypassingReads("x.cpp", text), expected);
+}

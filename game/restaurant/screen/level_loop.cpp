@@ -14,7 +14,7 @@
 #include "render/draw_spec.h"
 #include "render/renderer.h"
 #include "render/sprite.h"
-#include "restaurant/level_needs.h"
+#include "framework/build_read.h"
 #include "restaurant/level_sources.h"
 #include "restaurant/screen/child_window.h"
 #include "restaurant/screen/panel_status.h"
@@ -135,7 +135,7 @@ void TLevelLoop::LevelStart()
     mLevel.reset();
     // Built, the level is judged as built before its first frame: what its builders missed, or an
     // order its guests may place that its kitchen cannot make, refuses it as its files would.
-    const str problem = levelNeeds::BuildJudged(mLevel, [this] {
+    const str problem = buildRead::BuildJudged(mLevel, int(Player()->mLevelInWorld), [this] {
         InitScore();
         // The level plays out on draws of its own, whatever came before it.
         cRandom::SeedLevel(Player()->GetCurrLevelNum());
