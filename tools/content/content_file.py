@@ -20,7 +20,6 @@ import json
 import os
 import re
 import stat
-import sys
 import xml.etree.ElementTree as ET
 
 import number_ranges
@@ -124,6 +123,26 @@ def read_text(path, limit=None):
         return data.decode("utf-8")
     except UnicodeDecodeError as error:
         raise Fault(path, f"is not UTF-8 text (byte {error.start})")
+
+
+def copy_file(source, target, limit=MAX_BYTES):
+    """Writes the source file's bytes (read_bytes, at most limit of them) to target; else Fault."""
+    data = read_bytes(source, limit)
+    with open(target, "wb") as f:
+        f.write(data)
+
+
+def copy_tree(source, target, ignore=None):
+    """Copies the folder's files into target, its folders made (ignore as shutil.copytree takes
+    it); each file through copy_file, so a FIFO or a device among them is a Fault, never a wait
+    or an endless read."""
+    for folder, dirs, files in os.walk(source):
+        left_out = ignore(folder, dirs + files) if ignore else set()
+        dirs[:] = sorted(d for d in dirs if d not in left_out)
+        place = os.path.normpath(os.path.join(target, os.path.relpath(folder, source)))
+        os.makedirs(place, exist_ok=True)
+        for name in sorted(f for f in files if f not in left_out):
+            copy_file(os.path.join(folder, name), os.path.join(place, name))
 
 
 def json_data(path, limit=None):

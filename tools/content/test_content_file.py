@@ -63,8 +63,7 @@ TOOLS = [
 
 
 def cut_short(path, built):
-    with open(built, "rb") as f:
-        data = f.read()
+    data = content_file.read_bytes(built)
     with open(path, "wb") as f:
         f.write(data[:len(data) // 2])
 

@@ -20,12 +20,12 @@ file by (the cook's burner file and the drive-through's curve set spelled other 
 the drive-through's curve set without its count: each adds one line to what the built files give.
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_file  # noqa: E402
 import number_ranges  # noqa: E402
 import validate  # noqa: E402
 
@@ -64,12 +64,11 @@ def main():
     fixture, built = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
         tree = os.path.join(tmp, "assets")
-        shutil.copytree(fixture, tree)
+        content_file.copy_tree(fixture, tree)
         os.makedirs(os.path.join(tree, "ui"))
         os.makedirs(os.path.join(tree, "screens", "frame.png"))
-        shutil.copyfile(os.path.join(built, "ui", "logo.png"), os.path.join(tree, "ui", "logo.png"))
-        with open(os.path.join(built, "audio", "sfx", "click.ogg"), "rb") as f:
-            data = f.read()
+        content_file.copy_file(os.path.join(built, "ui", "logo.png"), os.path.join(tree, "ui", "logo.png"))
+        data = content_file.read_bytes(os.path.join(built, "audio", "sfx", "click.ogg"))
         with open(os.path.join(tree, "click.ogg"), "wb") as f:
             f.write(data[:len(data) * 2 // 3])
         result = subprocess.run([sys.executable, os.path.join(HERE, "validate.py"), tree],
@@ -106,7 +105,7 @@ def check_level_sources(built):
                 f"{folder}/{f}" for folder in (SHIP, "config/curves") for f in os.listdir(os.path.join(built, folder))
                 if f.endswith((".xml", ".ini"))]:
             os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
-            shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
+            content_file.copy_file(os.path.join(built, name), os.path.join(tree, name))
         os.remove(os.path.join(tree, SHIP, "o_cola_st.xml"))
         with open(os.path.join(tree, SHIP, "c_car_window.xml"), "w", encoding="utf-8") as f:
             f.write("<other/>")
@@ -155,12 +154,12 @@ def check_names(built):
     failures = []
     with tempfile.TemporaryDirectory() as tree:
         for folder in ("config/levels", "config/log_ride", "config/curves"):
-            shutil.copytree(os.path.join(built, folder), os.path.join(tree, folder))
-        shutil.copyfile(os.path.join(built, "config/c_customers_boxes.xml"), os.path.join(tree, "config/c_customers_boxes.xml"))
+            content_file.copy_tree(os.path.join(built, folder), os.path.join(tree, folder))
+        content_file.copy_file(os.path.join(built, "config/c_customers_boxes.xml"),
+                               os.path.join(tree, "config/c_customers_boxes.xml"))
         sound = errors(tree)
         for file, text, broken, expected in NAMES:
-            with open(os.path.join(built, file), encoding="utf-8") as f:
-                original = f.read()
+            original = content_file.read_text(os.path.join(built, file))
             if text not in original:
                 failures.append(f"{file} holds no {text}")
                 continue
