@@ -5,9 +5,10 @@ Usage: validate.py ASSETS_DIR
 Reads each XML, INI and Lua file under ASSETS_DIR. XML and INI files must parse and Lua
 files must compile. A value names a file when it ends in a known extension, or when its
 attribute or key says what it is ("texture", "image", "sound", "music", "font", "curve",
-"anim", "script", "label" in the name); the named file must resolve (beside the naming
-file, or from the assets or resources root, trying the engine's extensions when the name
-has none) and parse: pictures decode, animations load with their sheet and frames, Ogg
+"anim", "script", "label" in the name); the named file must resolve as the game finds it (the
+name spelled exactly from the assets' root, content_file.named_file: no "./", "//", "..",
+backslash or blank at an end; an animation's sheet first beside its description; the engine's
+extensions tried when the name has none, but for a curve set) and parse: pictures decode, animations load with their sheet and frames, Ogg
 files are whole Vorbis streams, and labels are rows of the string files. A restaurant world's
 folder (config/<world>/ with a recipes.xml) also keeps the kitchen's rules: items.xml draws
 every product its recipes name, a clickable object (one with a "bbox") has a "control_pnt",
@@ -30,7 +31,9 @@ that need it (a kitchen object's times, a fryer's times) leave it out. An animat
 numbers are read as the engine reads them too. A configuration
 XML file holds no more bytes than the game reads of one (kFileMaxBytes there). Every file the
 levels of a world are built from (level_sources.py, the game's table) is there, a regular file
-with the root element its reader needs, and holds what the levels' builders need of it
+with the root element its reader needs (a curve set with curves, as the game's curve reader
+takes them: none without its count), and so is every file those name by the game's rules (the
+cars' curve sets, the cook's burners), and holds what the levels' builders need of it
 (tools/levels/level_needs.py, the game's table of needs): a kitchen object's level element, a
 seat's layout, a guest kind's rules, a place of the waiting line, the score table's prices; the
 lessons name only frames, steps, object kinds and products that are there.

@@ -524,17 +524,20 @@ def replay_rows(played):
 
 
 def read_replay(path):
-    """The replay table's rows as replay_rows gives them; a missing file holds none."""
+    """The replay table's rows as replay_rows gives them; a missing file holds none. A table
+    without its columns' names first, or with a row of other columns, is a Fault."""
     rows = {}
     if not os.path.lexists(path):
         return rows
-    for line in content_file.read_text(path).splitlines():
+    lines = [line for line in content_file.read_text(path).splitlines() if not line.startswith("#")]
+    if not lines or lines[0].split("\t") != list(REPLAY_COLUMNS):
+        raise content_file.Fault(path, "is no replay table: its first row does not name the columns")
+    for line in lines[1:]:
         fields = line.split("\t")
-        if line.startswith("#") or fields[0] == REPLAY_COLUMNS[0] or len(fields) != len(REPLAY_COLUMNS):
-            continue
-        level, seed = (number_ranges.whole_int(fields[n]) for n in (0, 3))
-        if level is None or seed is None:
-            raise content_file.Fault(path, f"the row \"{line[:60]}\" has no whole level and seed")
+        level, seed = (number_ranges.whole_int(fields[n]) if len(fields) > n else None for n in (0, 3))
+        if len(fields) != len(REPLAY_COLUMNS) or level is None or seed is None:
+            raise content_file.Fault(path, f"the row \"{line[:60]}\" is not {len(REPLAY_COLUMNS)} columns with a "
+                                           "whole level and seed")
         rows[(level, fields[1], fields[2], seed)] = tuple(fields[4:])
     return rows
 
