@@ -8,13 +8,14 @@ attribute or key says what it is ("texture", "image", "sound", "music", "font", 
 "anim", "script", "label" in the name); the named file must resolve as the game finds it (the
 name spelled exactly from the assets' root, content_file.named_file: no "./", "//", "..",
 backslash or blank at an end; an animation's sheet first beside its description; the engine's
-extensions tried when the name has none, but for a curve set) and parse: pictures decode, animations load with their sheet and frames, Ogg
-files are whole Vorbis streams, and labels are rows of the string files. A restaurant world's
-folder (config/<world>/ with a recipes.xml) also keeps the kitchen's rules: items.xml draws
-every product its recipes name, a clickable object (one with a "bbox") has a "control_pnt",
-a burner or stove warns of a burn ("burn_sound_lead") before it happens ("burning_delay"), and
-no plate the cooking manager's rule lets be built is a dead end: each one, in the order its
-products went on, can still be finished as some recipe's dish.
+extensions tried when the name has none, but for a curve set) and parse: pictures decode,
+animations load with their sheet and frames, Ogg files are whole Vorbis streams, and labels
+are rows of the string files. A restaurant world's folder (config/<world>/ with a recipes.xml)
+also keeps the kitchen's rules: items.xml draws every product its recipes name, a clickable
+object (one with a "bbox") has a "control_pnt", a burner or stove warns of a burn
+("burn_sound_lead") before it happens ("burning_delay"), and no plate the cooking manager's rule
+lets be built is a dead end: each one, in the order its products went on, can still be finished
+as some recipe's dish.
 The pirate ship's kitchen files are checked for hit polygons, control points and item codes
 (pirate_kitchen.py). Up in the air's recipe files name pictures by product and dish, and its
 level files their recipe and panel texts: each must exist for the level's world. Every fault is
