@@ -31,6 +31,7 @@ from xml.sax.saxutils import quoteattr
 
 from PIL import Image, ImageChops
 
+import content_file
 from job import ContentError, Job, sources
 from pictures import render_svg
 from rig import Rig, MODULES as RIG_MODULES
@@ -113,14 +114,6 @@ def _xml(name, source, sheet_name, sheet_size, frames, timelines):
     return "\n".join(lines) + "\n"
 
 
-def _load_spec(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except (OSError, ValueError) as error:
-        raise ContentError(f"{path}: {error}")
-
-
 def _timelines(spec):
     """Each timeline's spec (the main one first), the top-level props and bones applying to all."""
     shared = {key: spec[key] for key in ("show", "hide", "only", "frametime") if key in spec}
@@ -133,7 +126,7 @@ def _timelines(spec):
 def pose_svg(path, parts_dir, frame):
     """One frame of the main timeline of the animation at path as SVG text, its feet (the
     registration point) and the files it is drawn from."""
-    spec = _load_spec(path)
+    spec = content_file.json_data(path)
     try:
         rig = Rig(os.path.join(os.path.dirname(path), spec["rig"]), parts_dir)
         rig.add(spec.get("add", []), spec.get("anchors", []))
@@ -148,7 +141,7 @@ def pose_svg(path, parts_dir, frame):
 
 def make_animation(path, parts_dir, name, folder, spec=None):
     try:
-        spec = spec if spec is not None else _load_spec(path)
+        spec = spec if spec is not None else content_file.json_data(path)
         rig = Rig(os.path.join(os.path.dirname(path), spec["rig"]), parts_dir)
         rig.add(spec.get("add", []), spec.get("anchors", []))
         strength = float(spec["mask"].get("level", 1)) if "mask" in spec else 1.0
@@ -203,10 +196,10 @@ def _job(path, name, spec, inputs, parts_dir):
 
 def _set_jobs(path, name, parts_dir):
     """One job per picture of an animation set, and one per mask."""
-    spec = _load_spec(path)
+    spec = content_file.json_data(path)
     try:
         library_path = os.path.join(os.path.dirname(path), spec["poses"])
-        library = _load_spec(library_path)
+        library = content_file.json_data(library_path)
         rig_path = os.path.join(os.path.dirname(path), spec["rig"])
         inputs = [path, library_path] + Rig(rig_path, parts_dir).inputs + _added_parts(library, parts_dir)
         folder = os.path.dirname(name)
@@ -238,7 +231,7 @@ def jobs(art_root):
     parts_dir = os.path.join(art_root, "parts")
     result = []
     for path, name in sources(art_root, ".anim.json"):
-        spec = _load_spec(path)
+        spec = content_file.json_data(path)
         try:
             rig_path = os.path.join(os.path.dirname(path), spec["rig"])
         except (KeyError, TypeError) as error:

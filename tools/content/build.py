@@ -8,7 +8,6 @@ unchanged; otherwise it is made once and stored there. Prints a one-line summary
 import argparse
 import concurrent.futures
 import os
-import shutil
 import sys
 import time
 
@@ -16,6 +15,7 @@ sys.dont_write_bytecode = True  # the source tree stays clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import animation  # noqa: E402
+import content_file  # noqa: E402
 import frames  # noqa: E402
 import music  # noqa: E402
 import panels  # noqa: E402
@@ -45,7 +45,7 @@ def build(job, cache, output):
     target = os.path.join(output, os.path.dirname(job.name))
     os.makedirs(target, exist_ok=True)
     for f in os.listdir(entry):
-        shutil.copyfile(os.path.join(entry, f), os.path.join(target, f))
+        content_file.copy_file(os.path.join(entry, f), os.path.join(target, f))
     return made
 
 
@@ -61,7 +61,7 @@ def main():
     start = time.monotonic()
     try:
         jobs = collect(args.source)
-    except ContentError as error:
+    except (ContentError, content_file.Fault) as error:
         print(f"ERROR: {error}", file=sys.stderr)
         return 1
     cache = Cache(args.cache)
@@ -71,7 +71,7 @@ def main():
         for future in concurrent.futures.as_completed(futures):
             try:
                 made += future.result()
-            except ContentError as error:
+            except (ContentError, content_file.Fault) as error:
                 print(f"ERROR: {error}", file=sys.stderr)
                 failed += 1
     seconds = time.monotonic() - start

@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import tempfile
 
+import content_file
 import svg_render
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -43,11 +44,7 @@ def tool_version(tool):
 
 
 def _file_digest(path):
-    h = hashlib.sha256()
-    with open(path, "rb") as f:
-        for block in iter(lambda: f.read(1 << 20), b""):
-            h.update(block)
-    return h.hexdigest()
+    return hashlib.sha256(content_file.read_bytes(path)).hexdigest()
 
 
 def job_key(kind, inputs, params, tools, modules):

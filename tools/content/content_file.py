@@ -7,14 +7,19 @@ open their files here with the same rules, so a file the game refuses in one lin
 the tool in one line too, and never read with a wait for a FIFO's writer or ended in a
 traceback. Each fault raises Fault, whose text is "<file>: <problem>"; run() ends a tool on one
 that escapes with its line "ERROR: <file>: <problem>" and status 1.
+
+It is the tools' one opener of content and design files (the built assets, assets/ and the
+design tables under tools/): text, JSON, XML, INI and pictures are read here and nowhere else
+(tools/content/test_opens.py holds every tool to it). A name written inside a content file is
+judged here too (name_fault), by the rule the game finds a file by.
 """
 import configparser
 import errno
 import io
+import json
 import os
 import re
 import stat
-import sys
 import xml.etree.ElementTree as ET
 
 import number_ranges
@@ -35,6 +40,11 @@ XML_MAX_BYTES = number_ranges.FILE_MAX_BYTES
 
 SHAPES = ((stat.S_ISDIR, "a folder"), (stat.S_ISFIFO, "a FIFO"), (stat.S_ISCHR, "a device"),
           (stat.S_ISBLK, "a device"), (stat.S_ISSOCK, "a socket"))
+
+
+# An entity declaration in the encodings an XML file may announce: the game expands none, and
+# expanded entities are how a small file becomes a huge document or reads another file.
+ENTITY_DECLARATIONS = tuple("<!ENTITY".encode(encoding) for encoding in ("utf-8", "utf-16-le", "utf-16-be"))
 
 
 class Fault(Exception):
@@ -115,6 +125,40 @@ def read_text(path, limit=None):
         raise Fault(path, f"is not UTF-8 text (byte {error.start})")
 
 
+def copy_file(source, target, limit=MAX_BYTES):
+    """Writes the source file's bytes (read_bytes, at most limit of them) to target; else Fault."""
+    data = read_bytes(source, limit)
+    with open(target, "wb") as f:
+        f.write(data)
+
+
+def copy_tree(source, target, ignore=None):
+    """Copies the folder's files into target, its folders made (ignore as shutil.copytree takes
+    it); each file through copy_file, so a FIFO or a device among them is a Fault, never a wait
+    or an endless read."""
+    for folder, dirs, files in os.walk(source):
+        left_out = ignore(folder, dirs + files) if ignore else set()
+        dirs[:] = sorted(d for d in dirs if d not in left_out)
+        place = os.path.normpath(os.path.join(target, os.path.relpath(folder, source)))
+        os.makedirs(place, exist_ok=True)
+        for name in sorted(f for f in files if f not in left_out):
+            copy_file(os.path.join(folder, name), os.path.join(place, name))
+
+
+def json_data(path, limit=None):
+    """The JSON value the file holds; else Fault. Only JSON: no NaN or Infinity, and a value nested
+    past Python's recursion limit or a number too long to convert is a fault, not a traceback."""
+    text = read_text(path, limit)
+    try:
+        return json.loads(text, parse_constant=_no_constant)
+    except (ValueError, RecursionError) as error:
+        raise Fault(path, f"does not parse as JSON ({str(error).splitlines()[0]})")
+
+
+def _no_constant(name):
+    raise ValueError(f"{name} is no JSON number")
+
+
 def picture(path, limit=None):
     """The picture the file holds (a PIL image), decoded whole; else Fault."""
     from PIL import Image
@@ -131,6 +175,8 @@ def xml_root(path, root=None, limit=None, comments=False):
     """The root element of the XML file (with its comments kept when asked), which must be root
     when given; else Fault. It holds at most limit bytes, by default the game's (size_limit)."""
     data = read_bytes(path, limit)
+    if any(declaration in data for declaration in ENTITY_DECLARATIONS):
+        raise Fault(path, "declares an entity (<!ENTITY>), which the game's reader never expands")
     parser = ET.XMLParser(target=ET.TreeBuilder(insert_comments=True)) if comments else None
     try:
         element = ET.fromstring(data, parser)
@@ -162,6 +208,40 @@ def whole_int(path, element, name, default=None):
     if value is None:
         raise Fault(path, f"{element.tag} {name} " + ("is missing" if text is None else f'"{text}" is no number'))
     return value
+
+
+def name_fault(name, any_case=False):
+    """Why the game finds no file by the name a content file writes, whatever the disk holds, or
+    None. The game looks a named file up by the name as written among the names of the files it
+    found under the assets (engine/fs/file_resources.cpp, and the resource manager's catalogue
+    made from them): each a path of plain parts joined by single "/", in lower case. So
+    "./a.xml", "a//b.xml", "a/../a/b.xml", "a\\b.xml" and "a.xml " name nothing, and neither does
+    "A.xml" where the reader takes the name as it is (XML, INI and curve sets); the picture readers
+    lower the name first (any_case)."""
+    if name != name.strip():
+        return "has a blank at an end"
+    if "\\" in name:
+        return "has a backslash"
+    if name.startswith("/"):
+        return "is an absolute path"
+    part = next((part for part in name.split("/") if part in ("", ".", "..")), None)
+    if part is not None:
+        return f'has a "{part}" part' if part else "has an empty part"
+    if not any_case and re.search("[A-Z]", name):
+        return "has upper-case letters"
+    return None
+
+
+def named_file(root, name, any_case=False):
+    """The path under root of the file the game finds by the name (see name_fault; ASCII letters
+    lowered when any_case, as the engine lowers them), or Fault naming the name as written with the
+    game's words, "missing or not opened", and why. Whether a file stands there is the caller's to
+    ask (shape_fault, or a reader of this module)."""
+    problem = name_fault(name, any_case)
+    if problem:
+        raise Fault(name, f"missing or not opened: the game finds a file by its name spelled exactly, and this one "
+                          f"{problem}")
+    return os.path.join(root, re.sub("[A-Z]", lambda m: m.group().lower(), name) if any_case else name)
 
 
 def run(main):

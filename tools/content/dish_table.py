@@ -12,7 +12,6 @@ file) shows the counter picture drawn from it; in worlds 2-6 the counter lays th
 the world's dish-of-the-day kind, which must be the entry's products. Each fault is one line
 "ERROR: <file>: <problem>"; exits 1 on any.
 """
-import json
 import os
 import re
 import sys
@@ -25,11 +24,6 @@ import content_file  # noqa: E402  (on day_dish's path)
 WORLDS = {1: "pirate_ship", 2: "log_ride", 3: "haunted_house", 4: "submarine", 5: "tree_top", 6: "gold_mine"}
 TABLE = "dishes/dishes.json"
 LEVEL = re.compile(r"level([0-9])([0-9][0-9])\.xml$")
-
-
-def _json(path):
-    with open(path, encoding="utf-8") as f:
-        return json.load(f)
 
 
 def _entry(reference):
@@ -46,10 +40,10 @@ def shown_entry(game, level, world, art):
         plates = os.path.join(art, "minigame_flip_the_plate", f"plates_{world}.variants.json")
         if not os.path.exists(plates):
             return f"no plates file {plates}"
-        picture = _json(plates)["axes"]["picture"].get(level.get("need_object_type"))
+        picture = content_file.json_data(plates)["axes"]["picture"].get(level.get("need_object_type"))
         return _entry(picture) or f"plate {level.get('need_object_type')} is no dish table picture"
     if game == "minigame_up_in_the_air":
-        dishes = _json(os.path.join(art, "minigame_up_in_the_air", "dishes.variants.json"))["axes"]["dish"]
+        dishes = content_file.json_data(os.path.join(art, "minigame_up_in_the_air", "dishes.variants.json"))["axes"]["dish"]
         picture = dishes.get(f"{world}/dishes/{level.get('need_object_type')}")
         return _entry(picture) or f"recipe {level.get('need_object_type')} has no dish table picture"
     return None
@@ -66,7 +60,7 @@ def board_problems(world_number, code, table, assets, art):
         picture = f"restaurants/pirate_ship/objects/dish_day/dish_{code}"
         if sub is None or sub.get("texture") != picture:
             return [f"the ship's counter of dish {code} does not show {picture}"]
-        drawn = _json(os.path.join(art, "restaurants/pirate_ship/objects/dish_day/dishes.variants.json"))
+        drawn = content_file.json_data(os.path.join(art, "restaurants/pirate_ship/objects/dish_day/dishes.variants.json"))
         if _entry(drawn["axes"]["code"].get(str(code))) != f"{world}/{code}":
             return [f"{picture} is not drawn from the dish table's {world}/{code}"]
         return []
@@ -77,7 +71,7 @@ def board_problems(world_number, code, table, assets, art):
 
 
 def check(assets, art):
-    table = _json(os.path.join(art, TABLE))
+    table = content_file.json_data(os.path.join(art, TABLE))
     problems = []
     for game in sorted(day_dish.GAME_FOLDERS.values()):
         folder = os.path.join(assets, "config", game)

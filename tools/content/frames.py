@@ -15,13 +15,13 @@ The strip is "<name>.png" beside
 """
 import ast
 import io
-import json
 import operator
 import os
 import string
 
 from PIL import Image
 
+import content_file
 from animation import _xml
 from job import ContentError, Job
 from pictures import render_svg, table_entry
@@ -55,11 +55,9 @@ def frame_svgs(path):
     """The strip described at path: its description, the SVG text of every frame and the
     registration point."""
     try:
-        with open(path, encoding="utf-8") as f:
-            spec = json.load(f)
+        spec = content_file.json_data(path)
         template_path = os.path.join(os.path.dirname(path), spec["template"])
-        with open(template_path, encoding="utf-8") as f:
-            template = string.Template(f.read())
+        template = string.Template(content_file.read_text(template_path))
         fixed = spec.get("subs", {})
         if isinstance(fixed, str):
             fixed, _ = table_entry(fixed, os.path.dirname(path))
@@ -136,8 +134,7 @@ def jobs(art_root):
             path = os.path.join(folder, f)
             name = os.path.join("" if rel == "." else rel, f[:-len(".frames.json")])
             try:
-                with open(path, encoding="utf-8") as fh:
-                    spec = json.load(fh)
+                spec = content_file.json_data(path)
                 template = os.path.join(folder, spec["template"])
                 subs = spec.get("subs")
                 tables = table_entry(subs, folder)[1] if isinstance(subs, str) else []

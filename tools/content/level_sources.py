@@ -12,6 +12,7 @@ plan (tools/levels/kitchen.py). The rows "inline constexpr sNamedSource k<Name>{
 car curve set, in worlds 2 to 6 the drive-through window's, and the burners of the cook at the
 burners. The game follows the same rows (levelSources::Files), so one place decides both.
 """
+import math
 import os
 import re
 
@@ -116,17 +117,56 @@ def _named_in(path, element, attribute):
 
 
 def has_curves(root):
-    """Whether a curve set holds a curve: a numbered "Curve" element with a name and points, in
-    the set or its folders, as the game's curve reader takes them."""
-    return any(re.fullmatch(r"Curve[0-9]+", e.tag) and e.get("name") and len(e) for e in root.iter())
+    """Whether the game's curve reader takes a curve from the curve set (curve_names)."""
+    return bool(curve_names(root))
+
+
+def curve_names(root):
+    """The names of the curves the game's curve reader (game/framework/bezier_function_set.cpp)
+    takes from a curve set: of the root and of each folder it takes, the curves "Curve1" to
+    "Curve<count>" and the folders "Folder1" to "Folder<folder_count>" (a count absent or no
+    number is 0, held to its range; the first child of each name), each with a name; a curve whose
+    "point_count" is written but no number in its range is refused. So a set without its "count"
+    holds no curve, whatever it writes below it."""
+    low, high = number_ranges.RANGES["CurvePoints"]
+    names = []
+    for element, prefix in _folders(root, ""):
+        for curve, name in _numbered(element, "Curve", "count"):
+            points = curve.get("point_count")
+            value = number_ranges.whole_number(points)
+            if points is None or (value is not None and low <= value <= high):
+                names.append(prefix + name)
+    return names
+
+
+def _folders(element, prefix):
+    """[(element, its dotted prefix)]: the element and every folder the curve reader takes below it."""
+    found = [(element, prefix)]
+    for folder, name in _numbered(element, "Folder", "folder_count"):
+        found += _folders(folder, prefix + name + ".")
+    return found
+
+
+def _numbered(element, stem, count):
+    """[(child, its lower-case name)] of the children stem + "1" to stem + count (no sign, no
+    leading zero) the curve reader takes, the first of each name, each with a name."""
+    low, high = number_ranges.RANGES["SmallCount"]
+    value = number_ranges.whole_number(element.get(count))
+    last = min(max(value, low), high) if value is not None and not math.isnan(value) else 0
+    children = {}
+    for child in element:
+        number = re.fullmatch(stem + "([1-9][0-9]*)", child.tag) if isinstance(child.tag, str) else None
+        if number and int(number.group(1)) <= last:
+            children.setdefault(int(number.group(1)), child)
+    return [(child, child.get("name").lower()) for _, child in sorted(children.items()) if child.get("name")]
 
 
 def fault(assets, file, root=None):
     """Why the file under the assets is not there for its reader, or None: as the game opens it
-    (content_file), with the root its reader needs, and a curve set with curves. An INI file is
-    read whatever its text."""
-    path = os.path.join(assets, file)
+    (content_file), by its name as the game finds one (content_file.named_file), with the root its
+    reader needs, and a curve set with curves. An INI file is read whatever its text."""
     try:
+        path = content_file.named_file(assets, file)
         if file.endswith(".ini"):
             content_file.read_bytes(path)
             return None
@@ -139,5 +179,5 @@ def fault(assets, file, root=None):
 
 
 # The root of a curve set, as the game's readers of curves need it.
-with open(HEADER, encoding="utf-8") as _header:
+with open(HEADER, encoding="utf-8") as _header:  # the game's source, no content
     CURVES = dict(CONSTANT.findall(_header.read()))["CurvesRoot"]

@@ -10,6 +10,7 @@ import os
 import re
 from fractions import Fraction
 
+import content_file
 from cache import SOUND_FONT
 from job import ContentError, Job, run
 from sounds import RATE, encode_ogg
@@ -40,8 +41,7 @@ def loop_seconds(text, path):
 
 def _music_job(name, path):
     def make(folder):
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
+        text = content_file.read_text(path)
         loop = loop_seconds(text, path)
         samples = loop * int(RATE)
         if samples.denominator != 1:

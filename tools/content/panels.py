@@ -12,9 +12,10 @@ import os
 import re
 import string
 
+import content_file
 from job import ContentError, Job, sources
 from pictures import render_svg
-from rig import Rig, load_json, MODULES as RIG_MODULES
+from rig import Rig, MODULES as RIG_MODULES
 
 MODULES = ("panels.py", "pictures.py", "svg_render.py") + RIG_MODULES
 FRAME = {"outline": "#3B2314", "width": 8, "radius": 18}
@@ -40,7 +41,7 @@ class Panel:
     def __init__(self, path, parts_dir):
         self.path = path
         self.parts_dir = parts_dir
-        spec = load_json(path)
+        spec = content_file.json_data(path)
         folder = os.path.dirname(path)
         try:
             self.width, self.height = spec["size"]
@@ -67,8 +68,7 @@ class Panel:
 
     def _svg_layer(self, layer):
         try:
-            with open(layer["_svg"], encoding="utf-8") as f:
-                text = string.Template(f.read()).substitute({**self.colours, **layer.get("colours", {})})
+            text = string.Template(content_file.read_text(layer["_svg"])).substitute({**self.colours, **layer.get("colours", {})})
         except OSError as error:
             raise ContentError(f"{self.path}: {error}")
         except (KeyError, ValueError) as error:

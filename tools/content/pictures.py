@@ -14,12 +14,11 @@ the guests' bubbles and the counter show. A picture drawn in a deeper folder (a 
 folder) replaces the one of the same name that a shared template above it draws.
 """
 import itertools
-import json
 import os
 import re
 import string
-import xml.etree.ElementTree as ET
 
+import content_file
 import svg_render
 from job import ContentError, Job
 
@@ -42,18 +41,13 @@ def _picture_job(name, inputs, svg_text_of, source):
                tools=("librsvg",), modules=MODULES)
 
 
-def _read(path):
-    with open(path, encoding="utf-8") as f:
-        return f.read()
-
-
 def table_entry(reference, folder):
     """The substitutions an "@file#key" reference names (file relative to folder) and the files
     they are made from (the table first)."""
     file_name, _, key = reference[1:].partition("#")
     table_path = os.path.join(folder, file_name)
     try:
-        table = json.loads(_read(table_path))
+        table = content_file.json_data(table_path)
         entry = table[key]
     except (OSError, ValueError, KeyError) as error:
         raise ContentError(f"{reference}: no such entry ({error})")
@@ -86,7 +80,7 @@ def _picture_svg(art_root, name):
     folder, base = os.path.split(os.path.join(art_root, name))
     if os.path.exists(os.path.join(folder, base + ".svg")):
         path = os.path.join(folder, base + ".svg")
-        return _read(path), [path]
+        return content_file.read_text(path), [path]
     for f in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
         if f.endswith(".variants.json"):
             try:
@@ -104,13 +98,13 @@ def _composed(entry, table, folder, reference, table_path):
         for part in entry.get("parts", []):
             path = os.path.join(folder, part["picture"])
             inputs.append(path)
-            drawn.append(_placed(_read(path), part["at"], part.get("scale", 1)))
+            drawn.append(_placed(content_file.read_text(path), part["at"], part.get("scale", 1)))
         if "products" in entry:
             board = table["_board"]
             layout_path = os.path.join(folder, board["layout"].format(world=entry["world"]))
             inputs.append(layout_path)
             items = {item.get("type"): (index, item)
-                     for index, item in enumerate(ET.parse(layout_path).getroot().iter("item"))}
+                     for index, item in enumerate(content_file.xml_root(layout_path).iter("item"))}
             placed = []
             for product in entry["products"]:
                 index, item = items[product]
@@ -121,7 +115,7 @@ def _composed(entry, table, folder, reference, table_path):
                 placed.append(((int(item.get("layer")), index), _placed(svg, centre, board["scale"])))
             # The board draws by layer, and on one layer in the order its items file lists them.
             drawn += [svg for _, svg in sorted(placed, key=lambda p: p[0])]
-    except (OSError, ValueError, KeyError, AttributeError, ET.ParseError) as error:
+    except (OSError, ValueError, KeyError, AttributeError) as error:
         raise ContentError(f"{reference}: cannot compose the dish ({error!r})")
     subs = {k: v for k, v in entry.items() if isinstance(v, str)}
     subs["dish"] = "".join(drawn)
@@ -130,9 +124,9 @@ def _composed(entry, table, folder, reference, table_path):
 
 def _variant_jobs(path, out_dir):
     try:
-        spec = json.loads(_read(path))
+        spec = content_file.json_data(path)
         template_path = os.path.join(os.path.dirname(path), spec["template"])
-        template = string.Template(_read(template_path))
+        template = string.Template(content_file.read_text(template_path))
         axes = spec["axes"]
         pattern = spec["name"]
         shared = []
@@ -142,7 +136,7 @@ def _variant_jobs(path, out_dir):
                 shared.append(os.path.join(os.path.dirname(path), table_file))
                 # A whole table's entries, each drawn as a table entry or the entry of another
                 # table it names; its notes and settings ("comment", keys starting with "_") are no values.
-                table = json.loads(_read(shared[-1]))
+                table = content_file.json_data(shared[-1])
                 axes[axis] = {key: subs if isinstance(subs, str) else "@" + table_file + "#" + key
                               for key, subs in table.items()
                               if (isinstance(subs, dict) or str(subs).startswith("@")) and not key.startswith("_")}
@@ -205,5 +199,5 @@ def _all_jobs(art_root):
                 result += _variant_jobs(path, out_dir)
             elif f.endswith(".svg"):
                 name = os.path.join(out_dir, f[:-4] + ".png")
-                result.append(_picture_job(name, [path], lambda p=path: _read(p), path))
+                result.append(_picture_job(name, [path], lambda p=path: content_file.read_text(p), path))
     return result

@@ -7,22 +7,14 @@ drawing order, and may give the whole figure a "scale" about the hip (a child is
 (props) are drawn only when a pose shows them. Anchors are named points on bones whose
 positions the animation writes into its frames.
 """
-import json
 import math
 import os
 import string
 
+import content_file
 from job import ContentError
 
 MODULES = ("rig.py", "job.py")
-
-
-def load_json(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except (OSError, ValueError) as error:
-        raise ContentError(f"{path}: {error}")
 
 
 def _multiply(m, n):
@@ -45,12 +37,12 @@ def _apply(m, x, y):
 class Rig:
     def __init__(self, path, parts_dir):
         self.path = path
-        spec = load_json(path)
+        spec = content_file.json_data(path)
         self.inputs = [path]
         if "extends" in spec:
             # Another view of the same character: its canvas and colours, its own bones.
             base_path = os.path.join(os.path.dirname(path), spec["extends"])
-            spec = {**load_json(base_path), **spec}
+            spec = {**content_file.json_data(base_path), **spec}
             self.inputs.append(base_path)
         try:
             self.width, self.height = spec["canvas"]
@@ -66,11 +58,7 @@ class Rig:
         self.parts = {}
         for bone in self.bones:
             part = os.path.join(parts_dir, bone["part"])
-            try:
-                with open(part, encoding="utf-8") as f:
-                    self.parts[bone["part"]] = string.Template(f.read())
-            except OSError as error:
-                raise ContentError(f"{path}: part {bone['part']}: {error}")
+            self.parts[bone["part"]] = string.Template(content_file.read_text(part))
         self.inputs += sorted(os.path.join(parts_dir, p) for p in self.parts)
 
     def _matrices(self, pose):
@@ -104,11 +92,7 @@ class Rig:
             present = [names.index(name) for name in after if name in names]
             self.bones.insert(max(present) + 1 if present else len(self.bones), bone)
             part = os.path.join(self.parts_dir, bone["part"])
-            try:
-                with open(part, encoding="utf-8") as f:
-                    self.parts[bone["part"]] = string.Template(f.read())
-            except OSError as error:
-                raise ContentError(f"{self.path}: part {bone['part']}: {error}")
+            self.parts[bone["part"]] = string.Template(content_file.read_text(part))
         self.anchors = self.anchors + list(anchors)
 
     def svg(self, pose, shown=(), recolour=None, hidden=(), only=None):

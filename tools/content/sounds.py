@@ -7,6 +7,7 @@ play one after another. Lines starting with '#' are comments.
 import os
 import shlex
 
+import content_file
 from job import ContentError, Job, run
 
 MODULES = ("sounds.py", "job.py")
@@ -44,15 +45,14 @@ def _recipe_job(name, recipe, path):
 
 def parse_recipes(path):
     recipes = []
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            name, sep, recipe = line.partition(":")
-            if not sep or not name.strip() or not recipe.strip():
-                raise ContentError(f"{path}:{number}: expected 'name: sox effects'")
-            recipes.append((name.strip(), recipe.strip()))
+    for number, line in enumerate(content_file.read_text(path).splitlines(), 1):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        name, sep, recipe = line.partition(":")
+        if not sep or not name.strip() or not recipe.strip():
+            raise ContentError(f"{path}:{number}: expected 'name: sox effects'")
+        recipes.append((name.strip(), recipe.strip()))
     return recipes
 
 

@@ -20,13 +20,13 @@ A "name.looks.json" file gives the "name" pattern over {world}, {stem} and {stat
 beside it; both it and the "piece" it draws may name the world's folder as {world}) and the "badge"; "own"
 gives the "picture" and "piece" of a world that draws that look in its own folder.
 """
-import json
 import os
 import re
 
 import string
 
 import animation
+import content_file
 import frames
 import pictures
 from job import ContentError, Job
@@ -44,8 +44,7 @@ def _frame(source, frame, parts_dir):
         # A picture a variants file draws, or a drawn picture, which the level stands centred
         # on its place.
         if source.endswith(".svg"):
-            with open(source, encoding="utf-8") as f:
-                svg, inputs = f.read(), [source]
+            svg, inputs = content_file.read_text(source), [source]
         else:
             file_name, _, piece = source.partition("#")
             svg, inputs = pictures.variant_svg(file_name, piece)
@@ -82,8 +81,7 @@ def still_svg(source, frame, badge, offset=(0, 0), parts_dir=""):
 
 def _jobs_of(path, out_dir, parts_dir):
     try:
-        with open(path, encoding="utf-8") as f:
-            spec = json.load(f)
+        spec = content_file.json_data(path)
         pattern, worlds, stems = spec["name"], spec["worlds"], spec["stems"]
     except (OSError, ValueError, KeyError) as error:
         raise ContentError(f"{path}: not a stills file: {error}")
@@ -126,15 +124,12 @@ def look_glyph(svg):
 
 def _look_jobs(path, out_dir):
     try:
-        with open(path, encoding="utf-8") as f:
-            spec = json.load(f)
+        spec = content_file.json_data(path)
         pattern, worlds, stems = spec["name"], spec["worlds"], spec["stems"]
         icons_path = os.path.join(os.path.dirname(path), spec["icons"])
-        with open(icons_path, encoding="utf-8") as f:
-            icons = json.load(f)
+        icons = content_file.json_data(icons_path)
         template_path = os.path.join(os.path.dirname(icons_path), icons["template"])
-        with open(template_path, encoding="utf-8") as f:
-            template = string.Template(f.read())
+        template = string.Template(content_file.read_text(template_path))
         discs, states = icons["axes"]["world"], icons["axes"]["state"]
     except (OSError, ValueError, KeyError) as error:
         raise ContentError(f"{path}: not a looks file: {error}")

@@ -5,6 +5,7 @@ bad input.
 Usage: test_build.py FIXTURE_SOURCE_DIR
 """
 import filecmp
+import io
 import json
 import os
 import shutil
@@ -12,12 +13,12 @@ import subprocess
 import sys
 import tempfile
 import unittest
-import xml.etree.ElementTree as ET
 
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True
+import content_file  # noqa: E402
 import pictures  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -39,8 +40,7 @@ def build(source, out, cache):
 
 def last_granule(ogg):
     """Samples in an Ogg Vorbis stream: the granule position of its last page."""
-    with open(ogg, "rb") as f:
-        data = f.read()
+    data = content_file.read_bytes(ogg)
     page = data.rfind(b"OggS")
     return int.from_bytes(data[page + 6:page + 14], "little")
 
@@ -74,7 +74,7 @@ class ContentBuild(unittest.TestCase):
         self.assertEqual(last_granule(os.path.join(self.out, "audio/music/tune.ogg")), 88200)
 
     def test_animation_frames_mirror_with_their_anchors(self):
-        root = ET.parse(os.path.join(self.out, "items/stick_swing.xml")).getroot()
+        root = content_file.xml_root(os.path.join(self.out, "items/stick_swing.xml"))
         self.assertEqual(root.find("img").get("name"), "stick_swing_sheet")
         frames = root.find("framelist").findall("frame")
         self.assertEqual(len(frames), 8)
@@ -88,7 +88,7 @@ class ContentBuild(unittest.TestCase):
         self.assertEqual(timelines["main"][-1], {"jumpto": "loop"})
 
     def test_a_pose_set_makes_each_pose_and_mask_with_its_timelines(self):
-        root = ET.parse(os.path.join(self.out, "poses/wave.xml")).getroot()
+        root = content_file.xml_root(os.path.join(self.out, "poses/wave.xml"))
         frames = root.find("framelist").findall("frame")
         self.assertEqual([f.get("name") for f in frames], ["main1", "main2", "drop1"])
         # The knob is hidden; the stick, turned a quarter, points left from the hip.
@@ -97,42 +97,42 @@ class ContentBuild(unittest.TestCase):
         self.assertEqual(timelines["main"], [{"frame": "1"}, {"frame": "2"}], "stops at its last frame")
         self.assertEqual(timelines["fast"], [{"frame": "1", "name": "loop"}, {"frame": "2"}, {"jumpto": "loop"}])
         self.assertEqual([t.get("frametime") for t in root.findall("timeline")], ["60", "30", "60"])
-        sheet = Image.open(os.path.join(self.out, "poses/wave_sheet.png")).convert("RGBA")
+        sheet = content_file.picture(os.path.join(self.out, "poses/wave_sheet.png")).convert("RGBA")
         self.assertEqual(sheet.getpixel((10, 10))[3], 255)   # the stick, pointing left
         self.assertEqual(sheet.getpixel((20, 10))[3], 0)     # no knob at the hip
-        extra = Image.open(os.path.join(self.out, "poses/extra_sheet.png")).convert("RGBA")
+        extra = content_file.picture(os.path.join(self.out, "poses/extra_sheet.png")).convert("RGBA")
         self.assertEqual(extra.getpixel((18, 31))[3], 255)   # the added knob at the stick's end
 
     def test_a_frame_strip_takes_listed_values_and_named_timelines(self):
-        root = ET.parse(os.path.join(self.out, "items/lamps.xml")).getroot()
+        root = content_file.xml_root(os.path.join(self.out, "items/lamps.xml"))
         timelines = {t.get("name"): t for t in root.findall("timeline")}
         self.assertEqual(sorted(timelines), ["blink", "rest"])
         self.assertEqual([k.get("frame") for k in timelines["blink"].findall("keyframe")], ["1", "2", None])
         self.assertEqual(timelines["blink"].findall("keyframe")[-1].get("jumpto"), "loop")
         self.assertEqual([k.get("jumpto") for k in timelines["rest"].findall("keyframe")], [None])
-        strip = Image.open(os.path.join(self.out, "items/lamps.png")).convert("RGB")
+        strip = content_file.picture(os.path.join(self.out, "items/lamps.png")).convert("RGB")
         self.assertEqual(strip.getpixel((8, 8 + 16)), (0x5C, 0xC2, 0xA3))
         # A shared axis file gives the variants their values.
-        ring = Image.open(os.path.join(self.out, "items/ring_cool.png")).convert("RGB")
+        ring = content_file.picture(os.path.join(self.out, "items/ring_cool.png")).convert("RGB")
         self.assertEqual(ring.getpixel((8, 8)), (0x2E, 0x86, 0xAB))
         # One entry of a shared table stands for an axis value, or for a strip's fixed values.
-        spot = Image.open(os.path.join(self.out, "items/spot_sun.png")).convert("RGB")
+        spot = content_file.picture(os.path.join(self.out, "items/spot_sun.png")).convert("RGB")
         self.assertEqual(spot.getpixel((8, 8)), (0xF2, 0xB6, 0x3D))
-        glow = Image.open(os.path.join(self.out, "items/glow.png")).convert("RGB")
+        glow = content_file.picture(os.path.join(self.out, "items/glow.png")).convert("RGB")
         self.assertEqual(glow.getpixel((8, 8)), (0x2E, 0x86, 0xAB))
 
     def test_a_dimmed_mask_of_a_smaller_figure(self):
         # The rig at half its size: the 20 px stick hangs 10 px from the hip at (18, 10).
-        root = ET.parse(os.path.join(self.out, "items/stick_mask.xml")).getroot()
+        root = content_file.xml_root(os.path.join(self.out, "items/stick_mask.xml"))
         self.assertEqual(root.find("framelist/frame/anchor").attrib, {"name": "tip", "x": "18", "y": "20"})
-        mask = Image.open(os.path.join(self.out, "items/stick_mask_sheet.png")).convert("RGBA")
+        mask = content_file.picture(os.path.join(self.out, "items/stick_mask_sheet.png")).convert("RGBA")
         r, g, b, a = mask.getpixel((18, 15))
         self.assertEqual(a, 255)                              # covered: fully there
         self.assertTrue(125 <= r <= 130 and r == g == b, r)   # but only half as bright
         self.assertEqual(mask.getpixel((18, 25))[3], 0)       # past the shortened stick
 
     def test_panel_places_its_layers_with_their_colours(self):
-        panel = Image.open(os.path.join(self.out, "items/scene.png")).convert("RGBA")
+        panel = content_file.picture(os.path.join(self.out, "items/scene.png")).convert("RGBA")
         self.assertEqual(panel.size, (120, 80))
         brown, blue = (0x7A, 0x4A, 0x21, 255), (0x2E, 0x86, 0xAB, 255)
         self.assertEqual(panel.getpixel((60, 34)), blue)     # the layer's colour wins
@@ -144,7 +144,7 @@ class ContentBuild(unittest.TestCase):
         self.assertEqual(panel.getpixel((60, 2))[:3], (0x3B, 0x23, 0x14))  # the frame's top edge
 
     def test_a_panel_without_frame_is_a_cut_out(self):
-        cutout = Image.open(os.path.join(self.out, "items/cutout.png")).convert("RGBA")
+        cutout = content_file.picture(os.path.join(self.out, "items/cutout.png")).convert("RGBA")
         self.assertEqual(cutout.getpixel((30, 34)), (0x7A, 0x4A, 0x21, 255))
         self.assertEqual(cutout.getpixel((60, 2))[3], 0)
 
@@ -160,7 +160,7 @@ class ContentBuild(unittest.TestCase):
     def build_with_line(self, name, path, line):
         """Builds a copy of the source with one line added to one file."""
         source = os.path.join(self.tmp, name)
-        shutil.copytree(SOURCE, source)
+        content_file.copy_tree(SOURCE, source)
         with open(os.path.join(source, path), "a") as f:
             f.write(line + "\n")
         return build(source, os.path.join(self.tmp, name + "-out"), self.cache)
@@ -181,7 +181,7 @@ class ContentBuild(unittest.TestCase):
                  "the document gives no size in pixels")]:
             with self.subTest(name):
                 source = os.path.join(self.tmp, "drawing-" + name)
-                shutil.copytree(SOURCE, source)
+                content_file.copy_tree(SOURCE, source)
                 with open(os.path.join(source, "art/items/plate.svg"), "w") as f:
                     f.write(drawing)
                 result = build(source, os.path.join(self.tmp, "drawing-" + name + "-out"), self.cache)
@@ -224,10 +224,7 @@ class ComposedDish(unittest.TestCase):
         self.assertIn(os.path.join(self.tmp, "art/dishes/../../config/w/items.xml"), inputs)
         svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">'
                + subs["dish"] + "</svg>")
-        with tempfile.NamedTemporaryFile(suffix=".png") as png:
-            png.write(pictures.render_svg(svg, entry))
-            png.flush()
-            return Image.open(png.name).convert("RGB").getpixel((x, y))
+        return Image.open(io.BytesIO(pictures.render_svg(svg, entry))).convert("RGB").getpixel((x, y))
 
     def test_products_stand_in_front_as_on_the_board(self):
         # Where the two squares overlap (x 26 to 42 around the centre), the front one shows.

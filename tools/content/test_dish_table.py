@@ -14,6 +14,7 @@ import unittest
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_file  # noqa: E402
 import dish_table  # noqa: E402
 
 ASSETS, ART = sys.argv[1:3] if len(sys.argv) == 3 else (None, None)
@@ -30,19 +31,18 @@ class DishTableTest(unittest.TestCase):
         for path in COPIED:
             source, target = os.path.join(ASSETS, path), os.path.join(self.assets, path)
             if os.path.isdir(source):
-                shutil.copytree(source, target)
+                content_file.copy_tree(source, target)
             else:
                 os.makedirs(os.path.dirname(target), exist_ok=True)
-                shutil.copy(source, target)
-        shutil.copytree(ART, self.art)
+                content_file.copy_file(source, target)
+        content_file.copy_tree(ART, self.art)
 
     def tearDown(self):
         shutil.rmtree(self.scratch)
 
     def edit(self, root, path, pattern, replacement):
         full = os.path.join(root, path)
-        with open(full, encoding="utf-8") as f:
-            text = f.read()
+        text = content_file.read_text(full)
         changed = re.sub(pattern, replacement, text, count=1)
         self.assertNotEqual(text, changed, f"{pattern} is not in {path}")
         with open(full, "w", encoding="utf-8") as f:

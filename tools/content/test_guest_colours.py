@@ -8,15 +8,16 @@ drinking pose loses its mask, and the mask of his glad pose loses a frame. The c
 exactly those three poses; the kind as built must pass.
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-from PIL import Image, ImageDraw
+from PIL import ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import content_file  # noqa: E402
 EXPECTED = [
     "ERROR: customers/03/sit_drink.xml: no colour mask",
     "ERROR: customers/03/sit_glad_mask.xml: its frames or timelines differ",
@@ -34,9 +35,9 @@ def check(tree):
 def cover_the_chest(folder):
     """Clears a band across the middle of every frame of the sit-down's mask, as a prop held
     over the clothes would."""
-    root = ET.parse(os.path.join(folder, "sit_read_menu_mask.xml")).getroot()
+    root = content_file.xml_root(os.path.join(folder, "sit_read_menu_mask.xml"))
     sheet_path = os.path.join(folder, root.find("img").get("name") + ".png")
-    sheet = Image.open(sheet_path).convert("RGBA")
+    sheet = content_file.picture(sheet_path).convert("RGBA")
     draw = ImageDraw.Draw(sheet)
     for f in root.find("framelist").findall("frame"):
         x, y, w, h = (int(f.get(k)) for k in ("x", "y", "w", "h"))
@@ -45,10 +46,10 @@ def cover_the_chest(folder):
 
 
 def drop_last_frame(path):
-    tree = ET.parse(path)
-    framelist = tree.getroot().find("framelist")
+    root = content_file.xml_root(path)
+    framelist = root.find("framelist")
     framelist.remove(framelist.findall("frame")[-1])
-    tree.write(path)
+    ET.ElementTree(root).write(path)
 
 
 def main():
@@ -56,7 +57,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         tree = os.path.join(tmp, "assets")
         folder = os.path.join(tree, "customers", "03")
-        shutil.copytree(os.path.join(built, "customers", "03"), folder)
+        content_file.copy_tree(os.path.join(built, "customers", "03"), folder)
         whole_code, whole_errors = check(tree)
         cover_the_chest(folder)
         os.remove(os.path.join(folder, "sit_drink_mask.xml"))

@@ -12,13 +12,12 @@ number is judged whole, as the game reads it, and only a list splits into words,
 numbers as its reader reads (CASES). A fault is one line "ERROR: <file>: <element> <attribute>:
 the rule's range <name>, the readers' <names>".
 """
-import configparser
 import os
 import re
 import sys
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_file  # noqa: E402
 import number_ranges  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz"))
 import content_sweep  # noqa: E402
@@ -165,16 +164,15 @@ def main():
                 continue
             if name.endswith(".xml"):
                 try:
-                    root = ET.parse(path).getroot()
-                except ET.ParseError:
+                    root = content_file.xml_root(path)
+                except content_file.Fault:
                     continue
                 places = ((e.tag, a) for e in root.iter() for a, v in e.attrib.items() if numeric(v))
                 rules = number_ranges.RULES
             elif name.endswith(".ini"):
                 try:
-                    with open(path, encoding="utf-8") as f:
-                        parser = number_ranges.ini_parser(f.read(), path)
-                except configparser.Error:
+                    parser = content_file.ini(path)
+                except content_file.Fault:
                     continue
                 places = ((s, k) for s in parser.sections() for k, v in parser.items(s, raw=True)
                           if numeric(v.strip('"')))

@@ -15,15 +15,17 @@ picture, with its car's position pair and its groups of cars out of range, the f
 missing file and a folder standing for a picture, each named from the assets' root by a file in a
 subfolder (once, though named twice), each with the file that names it, and nothing else. Then the pirate ship's built files beside its pack, one missing, one with another root and
 one beyond a content file's size: each is named once, as a file its levels are built from or one
-too large for the game to read.
+too large for the game to read. Last, names inside the log ride's files that the game finds no
+file by (the cook's burner file and the drive-through's curve set spelled other than exactly) and
+the drive-through's curve set without its count: each adds one line to what the built files give.
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_file  # noqa: E402
 import number_ranges  # noqa: E402
 import validate  # noqa: E402
 
@@ -62,12 +64,11 @@ def main():
     fixture, built = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
         tree = os.path.join(tmp, "assets")
-        shutil.copytree(fixture, tree)
+        content_file.copy_tree(fixture, tree)
         os.makedirs(os.path.join(tree, "ui"))
         os.makedirs(os.path.join(tree, "screens", "frame.png"))
-        shutil.copyfile(os.path.join(built, "ui", "logo.png"), os.path.join(tree, "ui", "logo.png"))
-        with open(os.path.join(built, "audio", "sfx", "click.ogg"), "rb") as f:
-            data = f.read()
+        content_file.copy_file(os.path.join(built, "ui", "logo.png"), os.path.join(tree, "ui", "logo.png"))
+        data = content_file.read_bytes(os.path.join(built, "audio", "sfx", "click.ogg"))
         with open(os.path.join(tree, "click.ogg"), "wb") as f:
             f.write(data[:len(data) * 2 // 3])
         result = subprocess.run([sys.executable, os.path.join(HERE, "validate.py"), tree],
@@ -80,7 +81,7 @@ def main():
         ok = False
     if not ok:
         print(f"test_validate: FAILED, expected lines starting {EXPECTED}")
-    failures = check_level_sources(built)
+    failures = check_level_sources(built) + check_names(built)
     for failure in failures:
         print("test_validate: FAILED,", failure)
     ok = ok and not failures
@@ -104,7 +105,7 @@ def check_level_sources(built):
                 f"{folder}/{f}" for folder in (SHIP, "config/curves") for f in os.listdir(os.path.join(built, folder))
                 if f.endswith((".xml", ".ini"))]:
             os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
-            shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
+            content_file.copy_file(os.path.join(built, name), os.path.join(tree, name))
         os.remove(os.path.join(tree, SHIP, "o_cola_st.xml"))
         with open(os.path.join(tree, SHIP, "c_car_window.xml"), "w", encoding="utf-8") as f:
             f.write("<other/>")
@@ -117,6 +118,59 @@ def check_level_sources(built):
     if errors != SOURCE_EXPECTED:
         return [f"the ship's files: expected {SOURCE_EXPECTED}, got {errors}"]
     return []
+
+
+PRIMUS = "config/log_ride/o_primus.xml"
+CAR_CURVES = "config/curves/car_log_ride.xml"
+SPELLED = "missing or not opened: the game finds a file by its name spelled exactly, and this one"
+# (file, its text, the text broken, the line the broken text adds)
+NAMES = [
+    (file, f'{attribute}="{name}"', f'{attribute}="{broken}"', f"ERROR: {broken}: {SPELLED} {why} (named by {file})")
+    for file, attribute, name in (("config/log_ride/o_granny.xml", "file", PRIMUS),
+                                  ("config/log_ride/c_car_window.xml", "curve", CAR_CURVES))
+    for broken, why in ((f"./{name}", 'has a "." part'), (name.replace("/", "//", 1), "has an empty part"),
+                        (name.replace("/", "/../config/", 1), 'has a ".." part'),
+                        (name.replace("/", "\\"), "has a backslash"), (f"{name} ", "has a blank at an end"),
+                        (name.upper(), "has upper-case letters"))
+] + [
+    # Named without the extension the file has: the game takes a curve set's name as written.
+    ("config/log_ride/c_car_window.xml", f'curve="{CAR_CURVES}"', f'curve="{CAR_CURVES[:-4]}"',
+     f"ERROR: {CAR_CURVES[:-4]}: missing curve (named by config/log_ride/c_car_window.xml)"),
+    # Without its count the curve reader takes none of its curves.
+    (CAR_CURVES, '<Curves folder_count="0" count="4">', '<Curves folder_count="0">',
+     f"ERROR: {CAR_CURVES}: has no curves: the levels of world 2 are built from it"),
+]
+
+
+def check_names(built):
+    """The log ride's files, each case of NAMES broken in turn: the failures, or none."""
+    def errors(tree):
+        validator = validate.Validator(tree)
+        for file in ("config/log_ride/o_granny.xml", "config/log_ride/c_car_window.xml"):
+            validator.check_file(os.path.join(tree, file), None)
+        validator.check_level_sources()
+        return set(validator.errors)
+
+    failures = []
+    with tempfile.TemporaryDirectory() as tree:
+        for folder in ("config/levels", "config/log_ride", "config/curves"):
+            content_file.copy_tree(os.path.join(built, folder), os.path.join(tree, folder))
+        content_file.copy_file(os.path.join(built, "config/c_customers_boxes.xml"),
+                               os.path.join(tree, "config/c_customers_boxes.xml"))
+        sound = errors(tree)
+        for file, text, broken, expected in NAMES:
+            original = content_file.read_text(os.path.join(built, file))
+            if text not in original:
+                failures.append(f"{file} holds no {text}")
+                continue
+            with open(os.path.join(tree, file), "w", encoding="utf-8") as f:
+                f.write(original.replace(text, broken))
+            added = sorted(errors(tree) - sound)
+            with open(os.path.join(tree, file), "w", encoding="utf-8") as f:
+                f.write(original)
+            if added != [expected]:
+                failures.append(f"{file} with {broken}: expected [{expected!r}], got {added}")
+    return failures
 
 
 if __name__ == "__main__":

@@ -8,12 +8,12 @@ that they validate clean, then breaks one thing at a time and expects one "ERROR
 starting as the table says.
 """
 import os
-import shutil
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_file  # noqa: E402
 import validate_shop_lines as validator  # noqa: E402
 
 LINES = validator.LINES
@@ -85,13 +85,13 @@ def main():
                 if trees:
                     trees[name].write(os.path.join(tmp, name))
                 else:
-                    shutil.copyfile(os.path.join(built, name), os.path.join(tmp, name))
+                    content_file.copy_file(os.path.join(built, name), os.path.join(tmp, name))
         write()
         clean = validator.validate(tmp)
         if clean:
             failures.append("the copied table is not clean: %s" % clean)
         for break_it, expected in CASES:
-            trees = {name: ET.parse(os.path.join(built, name)) for name in files}
+            trees = {name: ET.ElementTree(content_file.xml_root(os.path.join(built, name))) for name in files}
             break_it(trees)
             write(trees)
             errors = validator.validate(tmp)

@@ -5,15 +5,17 @@ Usage: validate.py ASSETS_DIR
 Reads each XML, INI and Lua file under ASSETS_DIR. XML and INI files must parse and Lua
 files must compile. A value names a file when it ends in a known extension, or when its
 attribute or key says what it is ("texture", "image", "sound", "music", "font", "curve",
-"anim", "script", "label" in the name); the named file must resolve (beside the naming
-file, or from the assets or resources root, trying the engine's extensions when the name
-has none) and parse: pictures decode, animations load with their sheet and frames, Ogg
-files are whole Vorbis streams, and labels are rows of the string files. A restaurant world's
-folder (config/<world>/ with a recipes.xml) also keeps the kitchen's rules: items.xml draws
-every product its recipes name, a clickable object (one with a "bbox") has a "control_pnt",
-a burner or stove warns of a burn ("burn_sound_lead") before it happens ("burning_delay"), and
-no plate the cooking manager's rule lets be built is a dead end: each one, in the order its
-products went on, can still be finished as some recipe's dish.
+"anim", "script", "label" in the name); the named file must resolve as the game finds it (the
+name spelled exactly from the assets' root, content_file.named_file: no "./", "//", "..",
+backslash or blank at an end; an animation's sheet first beside its description; the engine's
+extensions tried when the name has none, but for a curve set) and parse: pictures decode,
+animations load with their sheet and frames, Ogg files are whole Vorbis streams, and labels
+are rows of the string files. A restaurant world's folder (config/<world>/ with a recipes.xml)
+also keeps the kitchen's rules: items.xml draws every product its recipes name, a clickable
+object (one with a "bbox") has a "control_pnt", a burner or stove warns of a burn
+("burn_sound_lead") before it happens ("burning_delay"), and no plate the cooking manager's rule
+lets be built is a dead end: each one, in the order its products went on, can still be finished
+as some recipe's dish.
 The pirate ship's kitchen files are checked for hit polygons, control points and item codes
 (pirate_kitchen.py). Up in the air's recipe files name pictures by product and dish, and its
 level files their recipe and panel texts: each must exist for the level's world. Every fault is
@@ -30,7 +32,9 @@ that need it (a kitchen object's times, a fryer's times) leave it out. An animat
 numbers are read as the engine reads them too. A configuration
 XML file holds no more bytes than the game reads of one (kFileMaxBytes there). Every file the
 levels of a world are built from (level_sources.py, the game's table) is there, a regular file
-with the root element its reader needs, and holds what the levels' builders need of it
+with the root element its reader needs (a curve set with curves, as the game's curve reader
+takes them: none without its count), and so is every file those name by the game's rules (the
+cars' curve sets, the cook's burners), and holds what the levels' builders need of it
 (tools/levels/level_needs.py, the game's table of needs): a kitchen object's level element, a
 seat's layout, a guest kind's rules, a place of the waiting line, the score table's prices; the
 lessons name only frames, steps, object kinds and products that are there.
@@ -48,6 +52,7 @@ import number_ranges
 import pirate_kitchen
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
+import kitchen  # noqa: E402  (the kitchens' cooks)
 import level_needs  # noqa: E402  (the game's table of what a level's builders need)
 
 # The engine's order for resource names without an extension.
@@ -59,7 +64,7 @@ KINDS = (("label", "label"), ("texture", "picture"), ("image", "picture"), ("pic
          ("img", "picture"), ("anim", "animation"), ("music", "music"), ("sound", "sound"),
          ("font", "font"), ("curve", "curve"), ("script", "script"))
 KIND_EXTENSIONS = {"picture": PICTURES, "animation": (".xml", ".anm"), "sound": (".ogg",),
-                   "music": (".ogg",), "font": (".mvec",), "curve": (".xml",),
+                   "music": (".ogg",), "font": (".mvec",), "curve": (),
                    "script": (".lua",)}
 # The world folders that "{world}" in a name stands for.
 WORLDS = ("pirate_ship", "log_ride", "haunted_house", "submarine", "tree_top", "gold_mine")
@@ -71,11 +76,12 @@ class Validator:
         self.root = os.path.abspath(root)
         self.errors = []
         self.checked = {}
-        self.named_sources = set()  # the levels' files named already, each once
+        self.named_sources_seen = set()  # the levels' files named already, each once
         self.labels = None
 
     def rel(self, path):
-        return os.path.relpath(path, self.root)
+        """The path from the assets' root; a name the game finds no file by, as written."""
+        return os.path.relpath(path, self.root) if os.path.isabs(path) else path
 
     def error(self, path, problem, named_by=None):
         where = f" (named by {self.rel(named_by)})" if named_by else ""
@@ -85,20 +91,21 @@ class Validator:
 
     # Resolving names
 
-    def places(self, name, naming_file):
-        """Where a name may stand, in the order it is looked for: beside the naming file, then
-        from the assets' root and its parent."""
-        name = name.replace("\\", "/")
-        if name.startswith("::"):
-            name = name[2:]
-        bases = [os.path.dirname(naming_file), self.root, os.path.dirname(self.root)]
-        return [os.path.normpath(os.path.join(base, name)) for base in bases]
+    def places(self, name, naming_file, kind):
+        """Where the game looks for the file a name names, in that order: from the assets' root by
+        the name spelled exactly (content_file.named_file; the picture readers lower its letters),
+        an animation's sheet first beside its description. Fault for a name it finds none by."""
+        # The resource manager takes an XML, INI or curve set's name as it is, the engine lowers others.
+        any_case = kind != "curve" and not (kind is None and os.path.splitext(name)[1].lower() in (".xml", ".ini"))
+        beside = [content_file.named_file(os.path.dirname(naming_file), name, any_case)] if kind == "sheet" else []
+        return beside + [content_file.named_file(self.root, name, any_case)]
 
-    def resolve(self, name, naming_file, extensions):
+    def resolve(self, name, naming_file, extensions, kind=None):
         """The first place the name stands at as anything but a folder: a FIFO or device there is
-        the file the game would find, and refuse (check_file names it)."""
+        the file the game would find, and refuse (check_file names it). Fault for a name the game
+        finds no file by."""
         stands = lambda path: os.path.lexists(path) and not os.path.isdir(path)
-        for path in self.places(name, naming_file):
+        for path in self.places(name, naming_file, kind):
             if stands(path):
                 return path
             for ext in extensions:
@@ -107,30 +114,35 @@ class Validator:
         return None
 
     def check_reference(self, value, kind, naming_file):
-        value = value.strip()
         if not re.search(r"[A-Za-z]", value) or "%" in value:
             return  # empty, a number or flag, or a pattern filled in at run time
         if kind == "label":
-            self.check_label(value, naming_file)
+            self.check_label(value.strip(), naming_file)
             return
         if "{world}" in value:
             # The game fills in the current world's folder: every world must have it.
             for world in WORLDS:
                 self.check_reference(value.replace("{world}", world), kind, naming_file)
             return
-        has_extension = os.path.splitext(value)[1].lower() in EXTENSIONS
+        has_extension = os.path.splitext(value.rstrip())[1].lower() in EXTENSIONS
         if kind is None and not has_extension:
             return
         extensions = () if has_extension else KIND_EXTENSIONS.get(kind, EXTENSIONS)
-        path = self.resolve(value, naming_file, extensions)
+        try:
+            path = self.resolve(value, naming_file, extensions, kind)
+        except content_file.Fault as fault:  # a name the game finds nothing by, named as written
+            self.checked[value] = fault.problem
+            self.error(value, fault.problem, naming_file)
+            return
         if path is None:
-            places = self.places(value, naming_file)
+            places = self.places(value, naming_file, kind)
             folder = next((place for place in places if os.path.isdir(place)), None)
             if folder:
                 self.error(folder, "is a folder, not a file", naming_file)
             else:  # named at the first place whose folder is there, where it was meant to stand
                 place = next((place for place in places if os.path.isdir(os.path.dirname(place))), places[0])
-                self.error(place, f"missing {kind or 'file'}", naming_file)
+                self.checked[place] = f"missing {kind or 'file'}"  # one line, though the levels read it too
+                self.error(place, self.checked[place], naming_file)
         else:
             self.check_file(path, naming_file, kind)
 
@@ -259,15 +271,19 @@ class Validator:
         for element in root.iter():
             for key, value in element.attrib.items():
                 self.check_reference(value, kind_of(key), path)
-            if element.text and len(element) == 0:
-                self.check_reference(element.text, kind_of(element.tag), path)
+            if element.text and len(element) == 0:  # read with its blanks condensed, as the game reads text
+                self.check_reference(" ".join(element.text.split()), kind_of(element.tag), path)
         if os.path.basename(path).startswith("o_"):
             return kitchen_object_fault(root)
         return None
 
     def check_animation(self, path, root):
         sheet_name = root.find("img").get("name", "")
-        sheet = self.resolve(sheet_name, path, PICTURES) if sheet_name else None
+        try:
+            sheet = self.resolve(sheet_name, path, PICTURES, "sheet") if sheet_name else None
+        except content_file.Fault as fault:
+            self.error(sheet_name, fault.problem, path)
+            return None
         if sheet is None:
             self.error(os.path.join(os.path.dirname(path), sheet_name or "(no name)"),
                        "missing picture", path)
@@ -379,22 +395,43 @@ class Validator:
 
     def check_level_sources(self):
         """Every file the levels of a world are built from is there with its root, and a curve set
-        with curves (a file named for a fault of its own where it was checked is not named again)."""
+        with curves, those the world's files name too (a file named for a fault of its own where it
+        was checked is not named again)."""
         for world in range(1, 7):
             if not os.path.lexists(os.path.join(self.root, f"config/levels/pack{world}.xml")):
                 continue
             for file, root, what in ([(f, r, "levels of world {} are built") for f, r in level_sources.files(world)] +
+                                     [(f, r, "levels of world {} are built") for f, r in self.named_sources(world)] +
                                      [(f, r, "lessons of world {} are read") for f, r in level_sources.lessons(world)]):
-                path = os.path.join(self.root, file)
+                path = self.place(file)
                 problem = level_sources.fault(self.root, file, root)
-                if problem and not self.checked.get(path) and path not in self.named_sources:
-                    self.named_sources.add(path)
+                if problem and not self.checked.get(path) and path not in self.named_sources_seen:
+                    self.named_sources_seen.add(path)
                     self.error(path, f"{problem}: the {what.format(world)} from it")
             # What the world's levels build needs of those files, as the game judges a built level.
             for file, _, element, problem in level_needs.world_faults(self.root, world):
                 self.error(os.path.join(self.root, file), f"{element}: {problem}")
         for file, element, problem in level_needs.lesson_faults(self.root):
             self.error(os.path.join(self.root, file), f"{element}: {problem}")
+
+    def named_sources(self, world):
+        """[(file, root)] the world's files name by the game's rules (level_sources.named): the
+        cars' curve sets, and the burners of every upgrade of a cook who cooks at burners."""
+        cooks = [None]
+        if world != 1 and kitchen.COOKS[world][0] == "TLRGranny":
+            try:
+                granny = content_file.xml_root(os.path.join(self.root, f"config/{WORLDS[world - 1]}/o_granny.xml"))
+                cooks += [element.tag for element in granny if re.fullmatch(r"level[0-9]+", str(element.tag))]
+            except content_file.Fault:
+                pass  # named where the file itself is checked
+        return list(dict.fromkeys(named for cook in cooks for named in level_sources.named(self.root, world, cook)))
+
+    def place(self, name):
+        """Where the game opens the file a name names; the name as written where it finds none."""
+        try:
+            return content_file.named_file(self.root, name)
+        except content_file.Fault:
+            return name
 
 
 def read_recipes(root):

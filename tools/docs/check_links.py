@@ -13,6 +13,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the tools' one opener of a file)
+
 LINK = re.compile(r"!?\[[^\]]*\]\(\s*<?([^)\s>]+)>?(?:\s+\"[^\"]*\")?\s*\)")
 DEFINITION = re.compile(r"^\s{0,3}\[[^\]]+\]:\s*<?(\S+?)>?(?:\s+.*)?$")
 HEADING = re.compile(r"^\s{0,3}(#{1,6})\s+(.*?)\s*#*\s*$")
@@ -78,8 +81,7 @@ def broken_links(root):
 
     def text_of(path):
         if path not in read:
-            with open(path, encoding="utf-8") as f:
-                read[path] = f.read()
+            read[path] = content_file.read_text(path)
         return read[path]
 
     for page in pages(root):
@@ -112,4 +114,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(content_file.run(lambda: main(sys.argv)))

@@ -577,7 +577,7 @@ def main():
                 record = records[finding["input"]]
                 (kept / record["target"]).mkdir(parents=True, exist_ok=True)
                 finding["kept"] = str(kept / record["target"] / Path(finding["input"]).name)
-                shutil.copyfile(finding["input"], finding["kept"])
+                content_file.copy_file(finding["input"], finding["kept"])
             findings += found
             times.update(timed)
             # The report so far, rewritten as each batch ends.

@@ -27,6 +27,8 @@ import sys
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "tools" / "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 COVERAGE = re.compile(r"^#([0-9]+)\s+(INITED|DONE|NEW|REDUCE|pulse|RELOAD)\s+cov: ([0-9]+)")
 STAT = re.compile(r"^stat::(\w+):\s+([0-9]+)")
 ARTIFACT = re.compile(r"^(crash|leak|timeout|oom|slow-unit)-")
@@ -86,7 +88,7 @@ def run(program, name, args, cores, log_folder):
         if not kind or kind.group(1) == "slow-unit":
             continue
         kept = REPO / "fuzz/corpus" / base / f"found_{kind.group(1)}_{artifact.name.split('-')[-1][:12]}"
-        shutil.copyfile(artifact, kept)
+        content_file.copy_file(artifact, kept)
         result.findings.append(kept.relative_to(REPO))
     if result.status != 0 and not result.findings:
         result.findings.append(f"exit status {result.status}, see {log}")

@@ -72,7 +72,7 @@ def run(program, record, timeout):
     """Plays the input alone; answers (output, return code or None on a time-out)."""
     folder = Path(record["input"] + ".alone")
     folder.mkdir(exist_ok=True)
-    shutil.copyfile(record["input"], folder / "input")
+    content_file.copy_file(record["input"], folder / "input")
     environment = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=0",
                        UBSAN_OPTIONS="print_stacktrace=1", SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null",
                        LP_NUM_THREADS="0")

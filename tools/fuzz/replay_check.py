@@ -14,11 +14,13 @@ who read it before) would not read it. With --broken-input the folder holds one 
 link that leads nowhere, and the replay must fail on it, naming it.
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 
 MARKER = "fuzz_replay: input "
 
@@ -69,7 +71,7 @@ def check_broken_input(program, target, corpus):
     with tempfile.TemporaryDirectory() as scratch:
         folder = Path(scratch) / "inputs"
         folder.mkdir()
-        shutil.copyfile(sorted(p for p in Path(corpus).iterdir() if p.is_file())[0], folder / "a_seed")
+        content_file.copy_file(sorted(p for p in Path(corpus).iterdir() if p.is_file())[0], folder / "a_seed")
         (folder / "b_broken").symlink_to(folder / "nowhere")
         status, output = replay(program, target, folder)
     if status == 0:

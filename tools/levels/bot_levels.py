@@ -98,6 +98,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_goals  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
+import number_ranges  # noqa: E402  (the game's reading of a whole number)
 
 CHECK_WORKERS = 2
 # The lesson's reading times (seconds a hint) and seeds, none of them a fit or check seed.
@@ -222,6 +225,7 @@ def recorded_plays(plays, mode):
 
 
 def check(bot, root, tables, seeds, workers, replay_path=None):
+    recorded = read_replay(replay_path) if replay_path else {}  # a broken table stops it before any play
     started = cpu_minutes()
     played = play_all(bot, root, tables, ["person"], seeds, workers)
     # The replay compares the person-like player's plays the check makes anyway and, for a fifth
@@ -238,7 +242,7 @@ def check(bot, root, tables, seeds, workers, replay_path=None):
             where = f"level {level} {mode}" if level else mode
             print(f"ERROR: world {table['world']} {where}: {problem}")
     print(f"{passed} passed, {failed} failed ({cpu_minutes() - started:.1f} CPU minutes)")
-    differing = compare_replay(replay_path, {**played, **fast}) if replay_path else 0
+    differing = compare_replay(replay_path, recorded, {**played, **fast}) if replay_path else 0
     return 1 if failed or differing else 0
 
 
@@ -419,8 +423,8 @@ def made_root(build_root, tables, folder, variant=None):
     row on draw `variant` when one is given.
     Returns the (path, level) whose draw breaks a design rule, each named with one "ERROR: " line;
     those are written on the draw their row records."""
-    shutil.copytree(os.path.join(build_root, "resources"), os.path.join(folder, "resources"),
-                    ignore=shutil.ignore_patterns("pack*.xml"))
+    content_file.copy_tree(os.path.join(build_root, "resources"), os.path.join(folder, "resources"),
+                           ignore=shutil.ignore_patterns("pack*.xml"))
     levels = os.path.join(folder, "resources", "assets", "config", "levels")
     broken = set()
     for path, table in tables:
@@ -520,22 +524,28 @@ def replay_rows(played):
 
 
 def read_replay(path):
-    """The replay table's rows as replay_rows gives them; a missing file holds none."""
+    """The replay table's rows as replay_rows gives them; a missing file holds none. A table
+    without its columns' names first, or with a row of other columns, is a Fault."""
     rows = {}
-    if not os.path.exists(path):
+    if not os.path.lexists(path):
         return rows
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            fields = line.rstrip("\n").split("\t")
-            if line.startswith("#") or fields[0] == REPLAY_COLUMNS[0] or len(fields) != len(REPLAY_COLUMNS):
-                continue
-            rows[(int(fields[0]), fields[1], fields[2], int(fields[3]))] = tuple(fields[4:])
+    lines = [line for line in content_file.read_text(path).splitlines() if not line.startswith("#")]
+    if not lines or lines[0].split("\t") != list(REPLAY_COLUMNS):
+        raise content_file.Fault(path, "is no replay table: its first row does not name the columns")
+    for line in lines[1:]:
+        fields = line.split("\t")
+        level, seed = (number_ranges.whole_int(fields[n]) if len(fields) > n else None for n in (0, 3))
+        if len(fields) != len(REPLAY_COLUMNS) or level is None or seed is None:
+            raise content_file.Fault(path, f"the row \"{line[:60]}\" is not {len(REPLAY_COLUMNS)} columns with a "
+                                           "whole level and seed")
+        rows[(level, fields[1], fields[2], seed)] = tuple(fields[4:])
     return rows
 
 
-def write_replay(path, played):
-    """Writes the plays' rows into the replay table, in place of the same rows, the others kept."""
-    rows = read_replay(path)
+def write_replay(path, rows, played):
+    """Writes the plays' rows into the replay table, in place of the same rows (rows, its rows), the
+    others kept."""
+    rows = dict(rows)
     rows.update(replay_rows(played))
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
@@ -546,9 +556,9 @@ def write_replay(path, played):
     print(f"{path}: {len(played) * level_goals.LEVELS_PER_WORLD} plays recorded, {len(rows)} rows")
 
 
-def compare_replay(path, played):
-    """Names each play that differs from its row in the replay table; returns how many did."""
-    recorded = read_replay(path)
+def compare_replay(path, recorded, played):
+    """Names each play that differs from its row in the replay table (recorded, its rows); returns
+    how many did."""
     differing = 0
     names = REPLAY_COLUMNS[4:]
     for key, now in sorted(replay_rows(played).items()):
@@ -566,17 +576,17 @@ def compare_replay(path, played):
 
 
 def replay(bot, root, tables, players, seeds, workers, path, write):
+    recorded = read_replay(path)
     played = play_all(bot, root, tables, players, seeds, workers)
     if write:
-        write_replay(path, played)
+        write_replay(path, recorded, played)
         return 0
-    return 1 if compare_replay(path, played) else 0
+    return 1 if compare_replay(path, recorded, played) else 0
 
 
 def write_plays(path, table):
     """Writes the table's seeds and each row's recorded plays into its file, the rest as it was."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
+    text = content_file.read_text(path)
     rows = iter(table["levels"])
 
     def plays(_):
@@ -650,8 +660,7 @@ def tune(bot, root, tables, draws, seeds, workers):
                           "its draw stays")
                     continue
                 row["variant"][mode] = draw
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
+        text = content_file.read_text(path)
         variants = iter(rows)
         text = ROW_VARIANT.sub(lambda _: f'"variant": {json.dumps(next(variants)["variant"])}', text)
         with open(path, "w", encoding="utf-8") as f:
@@ -705,10 +714,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     action, bot, root, paths = args[0], args[1], args[2], args[3:]
-    tables = []
-    for path in paths:
-        with open(path, encoding="utf-8") as f:
-            tables.append((path, json.load(f)))
+    tables = [(path, content_file.json_data(path)) for path in paths]
     try:
         if action == "sweep":
             return sweep(bot, root, tables, seeds or level_goals.FIT_SEEDS, check_seeds or level_goals.CHECK_SEEDS,
@@ -730,4 +736,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

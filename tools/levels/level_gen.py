@@ -32,12 +32,13 @@ A row that breaks a rule (an order no grant lets the kitchen make, arrivals afte
 end, a colour outside 1 to 5, a pair with no table, a car with more than three orders, no
 recorded plays) stops the build with one "ERROR: " line.
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_goals  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 from level_goals import LEVELS_PER_WORLD  # noqa: E402
 
 NO_APPRENTICE = 999999
@@ -268,13 +269,15 @@ def main():
     os.makedirs(folder, exist_ok=True)
     for path in sys.argv[2:]:
         try:
-            with open(path, encoding="utf-8") as f:
-                table = json.load(f)
+            table = content_file.json_data(path)
             for expert in (False, True):
                 name = f"pack{'_expert' if expert else ''}{table['world']}.xml"
                 body = pack_xml(table, os.path.basename(path), expert)
                 with open(os.path.join(folder, name), "w", encoding="utf-8") as out:
                     out.write(body)
+        except content_file.Fault as fault:
+            print(fault.line(), file=sys.stderr)
+            return 1
         except (DesignError, KeyError, TypeError, ValueError, OSError) as error:
             print(f"ERROR: {path}: {error}", file=sys.stderr)
             return 1

@@ -13,7 +13,6 @@ skipped, each; per world the share of its expert plays the person-like player wo
 A level that breaks a rule is marked: a content fault the sweep named, or the build no longer
 matches the tables.
 """
-import json
 import os
 import sys
 
@@ -140,8 +139,7 @@ def main():
     levels_dir = os.path.join(root, "resources", "assets", "config", "levels")
     results, world_problems, unreported = {}, {}, 0
     for path in paths:
-        with open(path, encoding="utf-8") as f:
-            table = json.load(f)
+        table = content_file.json_data(path)
         rows, world_problems[table["world"]] = world_rows(table, levels_dir)
         if not rows:
             print(f"ERROR: {path}: no recorded checks or no built packs to report")

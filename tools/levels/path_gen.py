@@ -12,7 +12,6 @@ from every other within the path search's limit, or the build stops naming the c
 file. The output is the same bytes for the same input.
 """
 import collections
-import json
 import os
 import re
 import sys
@@ -152,8 +151,7 @@ def main():
         return 2
     floors_file, config, output = sys.argv[1:]
     try:
-        with open(floors_file, encoding="utf-8") as f:
-            floors = json.load(f)
+        floors = content_file.json_data(floors_file)
         os.makedirs(output, exist_ok=True)
         for number, own in sorted(floors["worlds"].items()):
             world = int(number)

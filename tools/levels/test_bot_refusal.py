@@ -34,6 +34,7 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 import validate  # noqa: E402  (the content validator, where it checks the files levels are built from)
 import validate_levels  # noqa: E402
 
@@ -267,11 +268,11 @@ def main():
     bot, build_root = sys.argv[1], sys.argv[2]
     passed = failed = 0
     with tempfile.TemporaryDirectory() as scratch:
-        shutil.copytree(os.path.join(build_root, "resources"), os.path.join(scratch, "resources"), symlinks=True)
+        content_file.copy_tree(os.path.join(build_root, "resources"), os.path.join(scratch, "resources"))
         levels = os.path.join(scratch, "resources", "assets", "config", "levels")
         for story, pack, breaks, expected in CASES + PACK_VALUE_CASES:
             path = os.path.join(levels, pack)
-            original = open(path, encoding="utf-8").read()
+            original = content_file.read_text(path)
             tree = ET.ElementTree(ET.fromstring(original))
             breaks(tree.getroot().find("level1"))
             tree.write(path, encoding="unicode")
@@ -299,7 +300,7 @@ def main():
                 passed += 1
         for story, name, breaks, line in FILE_CASES:
             path = os.path.join(scratch, "resources", "assets", name)
-            original = open(path, encoding="utf-8").read()
+            original = content_file.read_text(path)
             os.remove(path)  # a link into the build, or the file
             broken = breaks(original)
             if broken is FOLDER:
@@ -333,7 +334,7 @@ def main():
                   for bought, first, name, edit, fault in SHOP_CASES]
         for story, name, edit, line, validators_line, refused, content_too in edits:
             path = os.path.join(assets, name)
-            original = open(path, encoding="utf-8").read()
+            original = content_file.read_text(path)
             tree = ET.ElementTree(ET.fromstring(original))
             edit(tree.getroot())
             os.remove(path)  # a link into the build, or the file

@@ -19,12 +19,12 @@ import os
 import subprocess
 import sys
 import tempfile
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import day_dish  # noqa: E402
 import level_gen  # noqa: E402
 import validate_levels  # noqa: E402
+import content_file  # noqa: E402  (on validate_levels' path: the game's rules for opening a file)
 
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_gen.py")
 
@@ -102,15 +102,14 @@ PIRATE_TUTORIALS = {
 
 def pirate_tutorials(first, tables_folder, tutorial_xml):
     """Faults of the pirate levels against the tutorials that teach on them."""
-    with open(os.path.join(tables_folder, "world1.json"), encoding="utf-8") as f:
-        rows = json.load(f)["levels"]
+    rows = content_file.json_data(os.path.join(tables_folder, "world1.json"))["levels"]
     named = {}
     if tutorial_xml:
-        levels = ET.parse(tutorial_xml).getroot().find("levels")
+        levels = content_file.xml_root(tutorial_xml).find("levels")
         named = {int(k[5:]): v for k, v in (levels.attrib.items() if levels is not None else []) if k[5:].isdigit()}
     faults = []
     for pack in ("pack1.xml", "pack_expert1.xml"):
-        root = ET.parse(os.path.join(first, pack)).getroot()
+        root = content_file.xml_root(os.path.join(first, pack))
         for number, row in enumerate(rows, 1):
             kind = row.get("tutorial")
             if number in named and named[number] != kind:
@@ -135,8 +134,7 @@ MINIGAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mini
 def handed_over(world, file_number):
     """The dish a mini-game's level file for world * 100 + level - 1 hands over, and its design row's name."""
     game = day_dish.minigame_before(world, file_number % 100 + 1)
-    with open(os.path.join(MINIGAMES, f"{game}_design.json"), encoding="utf-8") as f:
-        design = json.load(f)
+    design = content_file.json_data(os.path.join(MINIGAMES, f"{game}_design.json"))
     name = str(file_number) if str(file_number) in design["levels"] else "default"
     return dish_of(design, game, design["levels"][name]), f"{game} {name}"
 
@@ -162,13 +160,11 @@ def day_dish_faults(tables_folder):
     orders = validate_levels.read_order_codes()
     tables = {}
     for world in day_dish.WORLD_NAMES:
-        with open(os.path.join(tables_folder, f"world{world}.json"), encoding="utf-8") as f:
-            tables[world] = json.load(f)
+        tables[world] = content_file.json_data(os.path.join(tables_folder, f"world{world}.json"))
     grants = {world: level_gen.accumulated_grants(table) for world, table in tables.items()}
     faults = []
     for game in day_dish.GAME_FOLDERS:
-        with open(os.path.join(MINIGAMES, f"{game}_design.json"), encoding="utf-8") as f:
-            design = json.load(f)
+        design = content_file.json_data(os.path.join(MINIGAMES, f"{game}_design.json"))
         for name, row in design["levels"].items():
             if not name.isdigit() or int(name) // 100 not in tables:
                 continue
@@ -193,10 +189,9 @@ def day_dish_orders(first, tables_folder):
     """Some guest of every level after a mini-game names its dish of the day as order_4, in both packs."""
     faults = []
     for world in day_dish.WORLD_NAMES:
-        with open(os.path.join(tables_folder, f"world{world}.json"), encoding="utf-8") as f:
-            rows = json.load(f)["levels"]
+        rows = content_file.json_data(os.path.join(tables_folder, f"world{world}.json"))["levels"]
         for pack in (f"pack{world}.xml", f"pack_expert{world}.xml"):
-            root = ET.parse(os.path.join(first, pack)).getroot()
+            root = content_file.xml_root(os.path.join(first, pack))
             for number, row in enumerate(rows[1:], 2):
                 named = {int(guest.get("order_4")) for guest in root.find(f"level{number}/line1")}
                 if row.get("day_dish") and row["day_dish"] not in named:
@@ -205,7 +200,7 @@ def day_dish_orders(first, tables_folder):
 
 
 def guest_count(pack, number):
-    return sum(1 for _ in ET.parse(pack).getroot().find(f"level{number}/line1"))
+    return sum(1 for _ in content_file.xml_root(pack).find(f"level{number}/line1"))
 
 
 def row_tightening(scratch, table):
@@ -266,12 +261,11 @@ def main():
                 print(done.stderr)
                 return 1
         for name in sorted(os.listdir(first)):
-            with open(os.path.join(first, name), "rb") as a, open(os.path.join(second, name), "rb") as b:
-                if a.read() != b.read():
-                    failures.append(f"{name} differs between two runs on the same table")
+            if content_file.read_bytes(os.path.join(first, name)) != content_file.read_bytes(os.path.join(second, name)):
+                failures.append(f"{name} differs between two runs on the same table")
 
         for what, world, number, first_groups, needs in CHAINS:
-            level = ET.parse(os.path.join(first, f"pack{world}.xml")).getroot().find(f"level{number}")
+            level = content_file.xml_root(os.path.join(first, f"pack{world}.xml")).find(f"level{number}")
             if not first_groups(groups(level)):
                 failures.append(f"world {world} level {number}: the {what} chain's guests do not come first")
             if not needs <= grants(level):
@@ -283,8 +277,7 @@ def main():
 
         tables_by_world = {}
         for world in (1, 2):
-            with open(os.path.join(sys.argv[1], f"world{world}.json"), encoding="utf-8") as f:
-                tables_by_world[world] = json.load(f)
+            tables_by_world[world] = content_file.json_data(os.path.join(sys.argv[1], f"world{world}.json"))
         faults = [
             ("an order the grants do not make", 3, lambda row: row.update(dishes=[8]), "level 3: line1: order 8 needs"),
             ("guests after closing time", 4, lambda row: row.update(gap=[60, 70]), "level 4: line1: the last group arrives"),

@@ -35,6 +35,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bot_levels  # noqa: E402
+import content_file  # noqa: E402  (on bot_levels' path: the game's rules for opening a file)
 import level_gen  # noqa: E402
 import level_goals  # noqa: E402
 
@@ -340,9 +341,7 @@ class PlayerRuns(unittest.TestCase):
         # 101-106, swept once for all the tests.
         cls.swept = tempfile.TemporaryDirectory()
         cls.swept_path = os.path.join(cls.swept.name, "world2.json")
-        with open(os.path.join(TABLES, "world2.json"), encoding="utf-8") as f, \
-                open(cls.swept_path, "w", encoding="utf-8") as out:
-            out.write(f.read())
+        content_file.copy_file(os.path.join(TABLES, "world2.json"), cls.swept_path)
         bot = cls.stand_in(cls.swept.name)
         cls.sweep_output = cls.run_tool("sweep", bot, cls.swept.name, cls.swept_path, "--seeds", "1-4",
                                         "--check-seeds", "101-106", "--workers", "2").stdout
@@ -377,8 +376,7 @@ class PlayerRuns(unittest.TestCase):
         """A copy of the swept table in the test's scratch folder."""
         self.assertIn("sweep: 400 level plays on seeds 1-4 and 101-106 in", self.sweep_output)
         path = os.path.join(self.scratch.name, "world2.json")
-        with open(self.swept_path, encoding="utf-8") as f, open(path, "w", encoding="utf-8") as out:
-            out.write(f.read())
+        content_file.copy_file(self.swept_path, path)
         return path
 
     def errors(self, done):
@@ -419,8 +417,7 @@ class PlayerRuns(unittest.TestCase):
         common = (self.bot, self.scratch.name, table, "--replay", replay, "--seeds", "101-102")
         recorded = self.run_tool("replay", *common, "--write")
         self.assertEqual(recorded.returncode, 0, recorded.stdout + recorded.stderr)
-        with open(replay, encoding="utf-8") as f:
-            rows = [line.split("\t") for line in f.read().splitlines()[2:]]
+        rows = [line.split("\t") for line in content_file.read_text(replay).splitlines()[2:]]
         self.assertEqual(len(rows), 80)
         self.assertEqual(rows[0], ["11", "casual", "fast", "101", "251", "1", "21", "1", "0", "120.5", "0.398"])
         self.assertEqual(self.run_tool("replay", *common).returncode, 0)
@@ -438,8 +435,7 @@ class PlayerRuns(unittest.TestCase):
 
     def test_sweep_writes_only_the_plays(self):
         table = self.swept_table()
-        with open(os.path.join(TABLES, "world2.json"), encoding="utf-8") as f, open(table, encoding="utf-8") as g:
-            before, after = json.load(f), json.load(g)
+        before, after = content_file.json_data(os.path.join(TABLES, "world2.json")), content_file.json_data(table)
         self.assertEqual((after["band_seeds"], after["check_seeds"]), ([1, 4], [101, 106]))
         self.assertEqual(after["levels"][2]["checks"]["casual"]["person"], [203, 90, 203, 90, 203, 203])
         self.assertEqual(after["levels"][2]["bands"]["casual"]["person_held"][0], [203 * k // 20 for k in range(21)])
@@ -462,8 +458,7 @@ class PlayerRuns(unittest.TestCase):
 
     def test_a_sweep_of_one_mode_keeps_the_other_modes_plays(self):
         table = self.swept_table()
-        with open(table, encoding="utf-8") as f:
-            casual = [row["checks"]["casual"] for row in json.load(f)["levels"]]
+        casual = [row["checks"]["casual"] for row in content_file.json_data(table)["levels"]]
         refused = self.run_tool("sweep", self.bot, self.scratch.name, table, "--seeds", "1-3", "--check-seeds",
                                 "101-106", "--modes", "expert")
         self.assertEqual(refused.returncode, 1)
@@ -471,8 +466,7 @@ class PlayerRuns(unittest.TestCase):
         done = self.run_tool("sweep", self.bot, self.scratch.name, table, "--seeds", "1-4", "--check-seeds", "101-106",
                              "--modes", "expert", "--workers", "2", env={"FAKE_POINT": "13:101"})
         self.assertIn("sweep: 200 level plays on seeds 1-4 and 101-106 in", done.stdout)
-        with open(table, encoding="utf-8") as f:
-            rows = json.load(f)["levels"]
+        rows = content_file.json_data(table)["levels"]
         self.assertEqual([row["checks"]["casual"] for row in rows], casual)
         self.assertEqual(rows[2]["checks"]["expert"]["person"], [96, 203, 95, 203, 95, 203])
         self.assertEqual(self.run_tool("check", self.bot, self.scratch.name, table, "--modes", "expert").returncode, 2)
@@ -532,8 +526,7 @@ class PlayerRuns(unittest.TestCase):
         # World 6's level 7 with an expert day as loose as its casual one brings on draw 0 its last
         # group too late; tune names it and plays on.
         table = os.path.join(self.scratch.name, "world6.json")
-        with open(os.path.join(TABLES, "world6.json"), encoding="utf-8") as f:
-            world = json.load(f)
+        world = content_file.json_data(os.path.join(TABLES, "world6.json"))
         world["levels"][6]["expert_mode"] = {"gap_scale": 1.0, "extra_guests": 0}
         with open(table, "w", encoding="utf-8") as out:
             json.dump(world, out)
@@ -543,8 +536,7 @@ class PlayerRuns(unittest.TestCase):
         errors = [line for line in done.stdout.splitlines() if line.startswith("ERROR: ")]
         self.assertEqual(len(errors), 1, done.stdout)
         self.assertIn(": level 7: draw 0 breaks a design rule (", errors[0])
-        with open(table, encoding="utf-8") as f:
-            self.assertNotEqual(json.load(f)["levels"][6]["variant"], {"casual": 0, "expert": 0})
+        self.assertNotEqual(content_file.json_data(table)["levels"][6]["variant"], {"casual": 0, "expert": 0})
 
 
 if __name__ == "__main__":

@@ -10,6 +10,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
+
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "path_gen.py")
 
 # Every cell the world needs lies on row 15 to 27 between columns 0 and 69.
@@ -36,8 +39,7 @@ def run(folder, room, stove_point="32 15"):
     result = subprocess.run([sys.executable, GENERATOR, floors, config, out], capture_output=True, text=True)
     grid = None
     if result.returncode == 0:
-        with open(os.path.join(out, "path2.xml"), "rb") as f:
-            grid = f.read()
+        grid = content_file.read_bytes(os.path.join(out, "path2.xml"))
     return result, grid
 
 

@@ -13,13 +13,13 @@ with its own line too, and so does a file the world's levels are built from that
 """
 import glob
 import os
-import shutil
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import validate_levels  # noqa: E402
+import content_file  # noqa: E402  (on validate_levels' path: the game's rules for opening a file)
 
 PACK = "config/levels/pack2.xml"
 EXPERT_PACK = "config/levels/pack_expert2.xml"
@@ -214,10 +214,10 @@ def copy_world(built, tree, world=2, folder="log_ride"):
     names += [os.path.relpath(p, built) for p in glob.glob(os.path.join(built, "customers/*/legs.xml"))]
     for name in names:
         os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
-        shutil.copyfile(os.path.join(built, name), os.path.join(tree, name))
+        content_file.copy_file(os.path.join(built, name), os.path.join(tree, name))
     # The room's pictures, whose footprints the walk grid and the line keep off.
     if os.path.isdir(os.path.join(built, "restaurants", folder)):
-        shutil.copytree(os.path.join(built, "restaurants", folder), os.path.join(tree, "restaurants", folder))
+        content_file.copy_tree(os.path.join(built, "restaurants", folder), os.path.join(tree, "restaurants", folder))
 
 
 # The folder of each world a case copies, and the files its cases change.
@@ -242,12 +242,12 @@ def run_case(built, mutate, world=2, files=None):
         # The first level alone, so a fault made in it is the only one, whatever the later
         # levels order.
         for name in packs:
-            parsed = ET.parse(os.path.join(tree, name))
+            parsed = ET.ElementTree(content_file.xml_root(os.path.join(tree, name)))
             for level in [child for child in parsed.getroot() if child.tag != "level1"]:
                 parsed.getroot().remove(level)
             parsed.write(os.path.join(tree, name))
         if mutate:
-            trees = {name: ET.parse(os.path.join(tree, name)) for name in changed}
+            trees = {name: ET.ElementTree(content_file.xml_root(os.path.join(tree, name))) for name in changed}
             mutate(trees)
             for name, parsed in trees.items():
                 parsed.write(os.path.join(tree, name))

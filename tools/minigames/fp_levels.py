@@ -10,9 +10,11 @@ set in progress may hold locked), a positive time, 16 plates or more on the tuto
 level (103, whose tutorial points at plates 2, 9 and 15), and the wanted picture the one that
 shows the level's dish of the day where the design names one. A broken row stops the build.
 """
-import json
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 
 TUTORIAL_LEVEL = "103"
 TUTORIAL_PLATES = 16
@@ -78,8 +80,7 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    with open(sys.argv[1], encoding="utf-8") as f:
-        design = json.load(f)
+    design = content_file.json_data(sys.argv[1])
     os.makedirs(sys.argv[2], exist_ok=True)
     try:
         for name, row in design["levels"].items():
@@ -95,4 +96,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

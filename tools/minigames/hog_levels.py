@@ -26,11 +26,13 @@ object's outline holding its core and clear of every picture drawn above it, the
 the world's menu, and the tutorial level, whose first object stands uncovered on the table
 and whose listed objects keep out of the tutorial's hints. A broken row stops the build.
 """
-import json
 import math
 import os
 import random
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 
 TUTORIAL_LEVEL = "105"
 OBJECTS_A_SCENE = (20, 30)
@@ -314,12 +316,10 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     try:
-        with open(sys.argv[1], encoding="utf-8") as f:
-            design = json.load(f)
-        with open(sys.argv[2], encoding="utf-8") as f:
-            library = json.load(f)
-        with open(os.path.join(os.path.dirname(sys.argv[2]), "poses.json"), encoding="utf-8") as f:
-            poses = {k: v for k, v in json.load(f).items() if isinstance(v, dict)}
+        design = content_file.json_data(sys.argv[1])
+        library = content_file.json_data(sys.argv[2])
+        poses = content_file.json_data(os.path.join(os.path.dirname(sys.argv[2]), "poses.json"))
+        poses = {k: v for k, v in poses.items() if isinstance(v, dict)}
         folder = sys.argv[3]
         for required in ("default", TUTORIAL_LEVEL):
             if required not in design["levels"]:
@@ -346,4 +346,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

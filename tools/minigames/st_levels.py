@@ -10,9 +10,11 @@ bad shares between 0 and 1, positive fall speeds and delays, and a same-kind run
 than the order (else no run could ever complete before the order does). A broken row stops
 the build.
 """
-import json
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 
 TUTORIAL_LEVEL = "302"
 
@@ -100,8 +102,7 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    with open(sys.argv[1], encoding="utf-8") as f:
-        design = json.load(f)
+    design = content_file.json_data(sys.argv[1])
     folder = sys.argv[2]
     os.makedirs(folder, exist_ok=True)
     try:
@@ -123,4 +124,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))

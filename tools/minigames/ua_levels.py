@@ -12,10 +12,12 @@ positive show times and time, a hit polygon of three corners or more, and 10 obj
 on the tutorial run's level (201, whose tutorial uses objects 4, 7 and 9). A broken row stops
 the build.
 """
-import json
 import os
 import sys
 from xml.sax.saxutils import quoteattr
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
 
 TUTORIAL_LEVEL = "201"
 TUTORIAL_OBJECTS = 10
@@ -107,8 +109,7 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    with open(sys.argv[1], encoding="utf-8") as f:
-        design = json.load(f)
+    design = content_file.json_data(sys.argv[1])
     out = sys.argv[2]
     os.makedirs(out, exist_ok=True)
     try:
@@ -129,4 +130,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(content_file.run(main))
