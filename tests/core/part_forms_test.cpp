@@ -12,13 +12,15 @@
 #include "particles/lua_particle_system.h"
 #include "particles/particle_function.h"
 #include "particles/particle_machine.h"
+#include "render/draw_spec.h"
+#include "render/sprite.h"
+#include "script/lua_value.h"
 #include "sound/sound.h"
 #include "sound/sound_callback.h"
 #include "sound/sound_data_source.h"
 #include "sound/sound_test_support.h"
 #include "ui/window.h"
 #include "ui/window_style.h"
-#include "script/lua_value.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -311,6 +313,31 @@ TEST(PartFormsTest, AWindowOfTheDescribedFormIsInitialisedAndDrivenThroughItsBas
         EXPECT_EQ(window.mLog, "init post-init draw post-draw animate flags ");
     }
     lua_close(L);
+}
+
+// A sprite of the game's own drawing, as its effect sprites are.
+class TFormsSprite : public TSprite {
+public:
+    TFormsSprite() : TSprite(3) {}
+    static TClassId ClassId() { return reinterpret_cast<TClassId>(&TFormsSprite::ClassId); }
+    const char* GetTypeName() const override { return "TFormsSprite"; }
+    bool IsKindOf(TClassId id) const override { return id == ClassId() || TSprite::IsKindOf(id); }
+    bool _IsKindOf(TClassId id) const override { return IsKindOf(id); }
+    ~TFormsSprite() override = default;
+    void Draw(TDrawSpec const& parent, int depth) override { mDrawn.push_back(depth); }
+
+    std::vector<int> mDrawn;
+};
+
+TEST(PartFormsTest, ASpriteOfTheDescribedFormIsDrawnThroughItsBase)
+{
+    const auto sprite = std::make_shared<TFormsSprite>();
+    const std::shared_ptr<TSprite> base = sprite;
+    EXPECT_EQ(base->GetCast<TFormsSprite>(), sprite);
+    EXPECT_STREQ(base->GetTypeName(), "TFormsSprite");
+    EXPECT_TRUE(base->_IsKindOf(TSprite::ClassId()));
+    base->Draw(TDrawSpec(), TSprite::kWholeTree);
+    EXPECT_EQ(sprite->mDrawn, std::vector<int>{TSprite::kWholeTree});
 }
 
 // A data source of the particle script, as the game's emitters are.
