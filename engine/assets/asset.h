@@ -26,7 +26,7 @@ public:
     static TClassId ClassId();
     virtual const char* GetTypeName() const { return "TAsset"; }
     virtual bool IsKindOf(TClassId id) const { return id == ClassId(); }
-    bool _IsKindOf(TClassId id) const { return IsKindOf(id); }
+    virtual bool _IsKindOf(TClassId id) const { return IsKindOf(id); }
 
     // Free what can be rebuilt / rebuild it; both empty here.
     virtual void Release() {}

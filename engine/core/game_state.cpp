@@ -127,8 +127,10 @@ str TGameState::GetState(const str& name)
 {
     str value = mData->mValues[name];
     const std::vector<TGameStateHandler*>& handlers = TGameStateData::Handlers();
-    for (size_t i = 0; i < handlers.size(); ++i)
-        value = handlers[i]->GetState(name.get_utf8(), value.get_utf8());
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        const char* answer = handlers[i]->GetState(name.get_utf8(), value.get_utf8());
+        value = str(answer ? answer : "");
+    }
     return value;
 }
 

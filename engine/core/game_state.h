@@ -11,8 +11,9 @@ public:
     virtual ~TGameStateHandler() = default;
     // True when the handler consumed the change: later handlers do not see it.
     virtual bool SetState(const char* name, const char* value) = 0;
-    // The value to use for the name; each handler is given the previous one's answer.
-    virtual str GetState(const char* name, const char* value) { return str(value); }
+    // The value to use for the name; each handler is given the previous one's answer, which the
+    // store copies before it asks the next handler (a handler's text need live only until then).
+    virtual const char* GetState(const char* name, const char* value) { return value; }
     virtual bool QueryRestartMode() { return false; }
     virtual bool QueryJumpToMenu() { return false; }
     virtual bool QueryMuteGame() { return false; }

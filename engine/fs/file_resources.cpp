@@ -313,6 +313,7 @@ void TFile::ShutDownFileSystem()
     std::lock_guard lock(state.mapMutex);
     state.map.clear();
     state.folders.clear();
+    TFlatFile::CloseArchives();
 }
 
 } // namespace CV50

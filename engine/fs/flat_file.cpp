@@ -19,12 +19,33 @@
 
 namespace CV50 {
 
+// An archive opened as a regular file of a bounded size, closed when its table entry and its last
+// open member let go. Positioned reads leave the descriptor's own position alone, so the loader
+// thread and the main thread read through it at once.
+class TFlatArchive {
+public:
+    explicit TFlatArchive(int descriptor) : mDescriptor(descriptor) {}
+    ~TFlatArchive() { ::close(mDescriptor); }
+    TFlatArchive(TFlatArchive const&) = delete;
+    TFlatArchive& operator=(TFlatArchive const&) = delete;
+
+    int Descriptor() const { return mDescriptor; }
+
+private:
+    const int mDescriptor;
+};
+
 namespace {
 
-// Archive paths by index; append-only, so member references stay valid for the process.
+// Mounted archives by index; append-only, so member references stay valid for the process.
+struct FlatArchiveEntry {
+    std::string path;
+    std::shared_ptr<const TFlatArchive> open; // null until a member opens it
+};
+
 struct FlatFileTable {
-    std::recursive_mutex mutex;
-    std::vector<std::string> paths;
+    std::mutex mutex;
+    std::vector<FlatArchiveEntry> archives;
 };
 
 FlatFileTable& FlatFiles()
@@ -68,9 +89,6 @@ void TFlatFile::InitFlatFiles(str const& folder, TResourceMap& map)
 
 bool TFlatFile::ReadFlatFile(TResourceMap& map, str const& path)
 {
-    auto& table = FlatFiles();
-    std::lock_guard lock(table.mutex);
-
     TDiskFileData file;
     if (!file.Open(path, kFileRead))
         return false;
@@ -109,11 +127,27 @@ bool TFlatFile::ReadFlatFile(TResourceMap& map, str const& path)
         members.push_back({qnResourceKey(std::string_view(name, length)), {offset, size}});
     }
 
-    const uint32_t index = uint32_t(table.paths.size());
-    table.paths.emplace_back(path.get_utf8());
+    auto& table = FlatFiles();
+    std::lock_guard lock(table.mutex);
+    // The file read now may not be the one an earlier mount of the path opened: that one's
+    // members are reached through this mount from now on, and it is let go.
+    const std::string archivePath(path.get_utf8());
+    for (FlatArchiveEntry& earlier : table.archives)
+        if (earlier.path == archivePath)
+            earlier.open.reset();
+    const uint32_t index = uint32_t(table.archives.size());
+    table.archives.push_back({archivePath, nullptr});
     for (auto const& [key, range] : members)
-        map[key] = TResourceLocation::ArchiveMember(index, table.paths.back(), range.first, range.second);
+        map[key] = TResourceLocation::ArchiveMember(index, archivePath, range.first, range.second);
     return true;
+}
+
+void TFlatFile::CloseArchives()
+{
+    auto& table = FlatFiles();
+    std::lock_guard lock(table.mutex);
+    for (FlatArchiveEntry& archive : table.archives)
+        archive.open.reset();
 }
 
 bool TFlatFile::Open(str const& reference, _eFileMode)
@@ -134,9 +168,9 @@ bool TFlatFile::Open(str const& reference, _eFileMode)
     {
         auto& table = FlatFiles();
         std::lock_guard lock(table.mutex);
-        if (index >= table.paths.size())
+        if (index >= table.archives.size())
             return false;
-        path = table.paths[index];
+        path = table.archives[index].path;
     }
     return OpenMember(TResourceLocation::ArchiveMember(uint32_t(index), std::move(path), uint32_t(offset),
                                                        uint32_t(size)));
@@ -145,12 +179,26 @@ bool TFlatFile::Open(str const& reference, _eFileMode)
 bool TFlatFile::OpenMember(TResourceLocation const& location, std::string* refusal)
 {
     Close();
+    if (refusal)
+        refusal->clear();
     if (location.kind != TResourceLocation::EKind::kArchiveMember)
         return false;
-    // Members are read-only whatever the mode.
-    mArchive = OpenRegularFile(location.path.c_str(), O_RDONLY, 0666, kMaxFileBytes, refusal);
-    if (mArchive < 0)
-        return false;
+    {
+        auto& table = FlatFiles();
+        std::lock_guard lock(table.mutex);
+        if (location.archive >= table.archives.size())
+            return false;
+        FlatArchiveEntry& archive = table.archives[location.archive];
+        if (!archive.open) {
+            // The open never waits (a FIFO is refused at once), so it may happen under the lock.
+            // Members are read-only whatever the mode.
+            const int descriptor = OpenRegularFile(archive.path.c_str(), O_RDONLY, 0666, kMaxFileBytes, refusal);
+            if (descriptor < 0)
+                return false;
+            archive.open = std::make_shared<const TFlatArchive>(descriptor);
+        }
+        mArchive = archive.open;
+    }
     mOffset = location.offset;
     mSize = location.size;
     mPosition = 0;
@@ -160,9 +208,7 @@ bool TFlatFile::OpenMember(TResourceLocation const& location, std::string* refus
 
 void TFlatFile::Close()
 {
-    if (mArchive >= 0)
-        ::close(mArchive);
-    mArchive = -1;
+    mArchive.reset();
     mSize = 0;
     mPosition = 0;
     mBufferLength = 0;
@@ -171,7 +217,7 @@ void TFlatFile::Close()
 
 void TFlatFile::Unget()
 {
-    if (mArchive < 0 || mPosition == 0)
+    if (!mArchive || mPosition == 0)
         return;
     --mPosition;
     mEOF = false;
@@ -179,7 +225,7 @@ void TFlatFile::Unget()
 
 void TFlatFile::Seek(long offset, _eFileSeek origin)
 {
-    if (mArchive < 0)
+    if (!mArchive)
         return;
     if (SeekInside(offset, origin))
         mEOF = false;
@@ -187,7 +233,7 @@ void TFlatFile::Seek(long offset, _eFileSeek origin)
 
 unsigned long TFlatFile::Read(void* buffer, unsigned long count)
 {
-    if (mArchive < 0)
+    if (!mArchive)
         return 0;
     if (uint64_t(mPosition) + count > mSize) {
         mEOF = true;
@@ -228,7 +274,8 @@ unsigned long TFlatFile::ReadAt(uint32_t from, unsigned char* buffer, unsigned l
 {
     unsigned long got = 0;
     while (got < count) {
-        const ssize_t n = ::pread(mArchive, buffer + got, count - got, off_t(uint64_t(mOffset) + from + got));
+        const ssize_t n =
+            ::pread(mArchive->Descriptor(), buffer + got, count - got, off_t(uint64_t(mOffset) + from + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -40,7 +40,7 @@ public:
     const char* GetTypeName() const override { return "TModel"; }
     // TModel and TAsset; otherwise what the proxy answers, when there is one.
     bool IsKindOf(TClassId id) const override;
-    bool _IsKindOf(TClassId id) const { return id == ClassId() || TAsset::IsKindOf(id); }
+    bool _IsKindOf(TClassId id) const override { return id == ClassId() || TAsset::IsKindOf(id); }
 
     void Release() override {}
     void Restore() override {}

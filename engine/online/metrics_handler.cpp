@@ -129,10 +129,11 @@ bool TMetricsGameStateHandler::PlainState(str const& name, str const& value)
     return false;
 }
 
-str TMetricsGameStateHandler::GetState(const char* name, const char* value)
+const char* TMetricsGameStateHandler::GetState(const char* name, const char* value)
 {
     CheckElapsedTime();
-    return mData.GetTime(str(name ? name : ""), str(value ? value : ""));
+    mAnswer = mData.GetTime(str(name ? name : ""), str(value ? value : ""));
+    return mAnswer.get_utf8();
 }
 
 bool TMetricsGameStateHandler::QueryRestartMode()

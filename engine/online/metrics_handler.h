@@ -20,7 +20,8 @@ public:
     ~TMetricsGameStateHandler() override;
 
     bool SetState(const char* name, const char* value) override;
-    str GetState(const char* name, const char* value) override;
+    // The value, or the elapsed time of the timer it names (held until the next call).
+    const char* GetState(const char* name, const char* value) override;
     bool QueryRestartMode() override;
     bool QueryJumpToMenu() override;
     bool QueryMuteGame() override;
@@ -53,6 +54,8 @@ private:
     // The open status record, written and dropped when it closes.
     TStatusBlock mStatusBlock;
     TStatusBlock mDiscardBlock;
+    // The text the last GetState answered.
+    str mAnswer;
 };
 
 // The handler the platform creates: writes the report's lines.

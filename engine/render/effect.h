@@ -33,7 +33,7 @@ public:
     static TClassId ClassId();
     virtual const char* GetTypeName() const { return "TEffect"; }
     virtual bool IsKindOf(TClassId id) const { return id == ClassId(); }
-    bool _IsKindOf(TClassId id) const { return IsKindOf(id); }
+    virtual bool _IsKindOf(TClassId id) const { return IsKindOf(id); }
     template <class T>
     std::shared_ptr<T> GetCast()
     {

@@ -29,7 +29,7 @@ public:
     static TClassId ClassId();
     virtual const char* GetTypeName() const { return "TSprite"; }
     virtual bool IsKindOf(TClassId id) const { return id == ClassId(); }
-    bool _IsKindOf(TClassId id) const { return IsKindOf(id); }
+    virtual bool _IsKindOf(TClassId id) const { return IsKindOf(id); }
     // The sprite as a T, or empty when it is of another kind or not held by a shared pointer.
     template <class T>
     std::shared_ptr<T> GetCast()

@@ -138,7 +138,12 @@ constexpr unsigned kOggMixFrames = 4096;
 
 class TOggDataSourceBuilder final : public TSoundDataSourceBuilder {
 public:
-    std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream, str* fault) override
+    std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream) override
+    {
+        return CreateWithFault(name, stream, nullptr);
+    }
+
+    std::shared_ptr<TSoundDataSource> CreateWithFault(const str& name, bool stream, str* fault) override
     {
         auto ogg = std::make_shared<TOggDataSource>();
         if (!ogg->InitFromFile(name, stream, fault))

@@ -27,10 +27,16 @@ public:
 
 class TSoundDataSourceBuilder {
 public:
+    // The data source of the named file, streaming from it or held in memory; null on failure.
+    virtual std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream) = 0;
     virtual ~TSoundDataSourceBuilder() = default;
-    // The data source of the named file, streaming from it or held in memory; null on failure,
-    // with why in *fault when given (else on the debug output).
-    virtual std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream, str* fault) = 0;
+    // Create, with why it failed put into *fault when given instead of the builder's own line.
+    // The factory calls this one; a builder that can tell its fault overrides it, any other
+    // builds through Create and leaves the fault empty.
+    virtual std::shared_ptr<TSoundDataSource> CreateWithFault(const str& name, bool stream, str* /*fault*/)
+    {
+        return Create(name, stream);
+    }
 };
 
 class TSoundDataSourceFactory {
@@ -39,7 +45,8 @@ public:
     static void Register(const str& extension, TSoundDataSourceBuilder* builder);
     // The builder of the name's own extension when it is registered; otherwise the builder of
     // the first registered extension with which the file exists (given the name unchanged);
-    // otherwise null. Why the builder failed goes into *fault when given.
+    // otherwise null. Why the builder failed goes into *fault when given (CreateWithFault; a
+    // builder that tells nothing leaves a fault of the factory's own words).
     static std::shared_ptr<TSoundDataSource> Create(const str& name, bool stream, str* fault = nullptr);
     // The name when that file exists, else the name with the first registered extension that
     // exists, else "".

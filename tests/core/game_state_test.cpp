@@ -28,9 +28,10 @@ public:
         mLog.push_back(mName + ":" + name + "=" + value);
         return mConsume;
     }
-    str GetState(const char* name, const char* value) override
+    const char* GetState(const char* name, const char* value) override
     {
-        return mSuffix.empty() ? str(value) : str((std::string(value) + mSuffix).c_str());
+        mAnswer = std::string(value) + mSuffix;
+        return mAnswer.c_str();
     }
     bool QueryRestartMode() override { return mRestart; }
     bool QueryMuteGame() override { return mMute; }
@@ -42,6 +43,7 @@ public:
     bool mRestart = false;
     bool mMute = false;
     std::string mSuffix;
+    std::string mAnswer; // the text GetState answered last
 };
 
 } // namespace

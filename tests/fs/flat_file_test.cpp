@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -148,6 +149,58 @@ TEST_F(FlatFileTest, ThreadsReadDifferentMembersAtOnce)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches, std::vector<int>(members.size(), 0));
+}
+
+// How many of the process's descriptors are open on the file.
+int DescriptorsOn(std::filesystem::path const& file)
+{
+    int count = 0;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == file)
+            ++count;
+    }
+    return count;
+}
+
+// The archive passes the door's shape check once, when its first member opens: every member
+// then reads through that one descriptor, and what stands at the path afterwards (a FIFO) is not
+// looked at again until the archive is mounted anew.
+TEST_F(FlatFileTest, MembersShareOneOpenOfTheArchive)
+{
+    std::vector<std::pair<std::string, std::string>> contents;
+    for (int i = 0; i < 20; ++i)
+        contents.push_back({"m" + std::to_string(i), std::string(100 + i, char('a' + i))});
+    Mount(MakeArchive(contents));
+    const std::filesystem::path archive = mRoot / "assets/data.qnp";
+    EXPECT_EQ(DescriptorsOn(archive), 0) << "opened only when a member is";
+    {
+        std::vector<TFile> members(contents.size());
+        for (size_t i = 0; i < contents.size(); ++i)
+            ASSERT_TRUE(members[i].Open(str(contents[i].first.c_str()), kFileRead));
+        EXPECT_EQ(DescriptorsOn(archive), 1);
+        for (size_t i = 0; i < contents.size(); ++i)
+            EXPECT_EQ(ReadAll(members[i]), contents[i].second);
+    }
+    EXPECT_EQ(DescriptorsOn(archive), 1) << "kept for the next member";
+
+    std::filesystem::rename(archive, mRoot / "assets/moved");
+    ASSERT_EQ(mkfifo(archive.c_str(), 0600), 0);
+    TFile file;
+    ASSERT_TRUE(file.Open(str("m3"), kFileRead));
+    EXPECT_EQ(ReadAll(file), contents[3].second);
+    file.Close();
+
+    // Shut down, the descriptor is let go; mounted anew, the FIFO is refused in one line.
+    TFile::ShutDownFileSystem();
+    EXPECT_EQ(DescriptorsOn(mRoot / "assets/moved"), 0);
+    testing::internal::CaptureStderr();
+    TFile::ScanForResources();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("ERROR: assets/data.qnp is a FIFO, not a file"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << log;
+    EXPECT_FALSE(TFile::Exists(str("m3")));
+    std::filesystem::remove(archive);
 }
 
 TEST_F(FlatFileTest, BadMemberReferencesDoNotOpen)

@@ -54,8 +54,8 @@ TEST_F(MetricsHandlerTest, TimersRunOnTheClockAndAreReadWhenTheLineIsWritten)
     EXPECT_FALSE(Set(*handler, "PlayTime", "1"));
     mNow = 25000;
     Set(*handler, "PlayTime", "0");
-    EXPECT_EQ(handler->GetState("elapsed-time:PlayTime", "x"), str("       15000"));
-    EXPECT_EQ(handler->GetState("other", "x"), str("x"));
+    EXPECT_EQ(str(handler->GetState("elapsed-time:PlayTime", "x")), str("       15000"));
+    EXPECT_EQ(str(handler->GetState("other", "x")), str("x"));
     mNow = 30000;
     Set(*handler, "PlayTime", "1");
     Set(*handler, "begin-status", "T");
@@ -78,9 +78,9 @@ TEST_F(MetricsHandlerTest, TimersRunOnTheClockAndAreReadWhenTheLineIsWritten)
     Set(*handler, "end-status", "");
     Set(*handler, "elapsed-time:Given", "7000");
     Set(*handler, "elapsed-time:Bad", "no number");
-    EXPECT_EQ(handler->GetState("elapsed-time:Given", ""), str("        7000"));
-    EXPECT_EQ(handler->GetState("elapsed-time:Bad", ""), str("           0"));
-    EXPECT_EQ(handler->GetState("elapsed-time", ""), str("           0"));
+    EXPECT_EQ(str(handler->GetState("elapsed-time:Given", "")), str("        7000"));
+    EXPECT_EQ(str(handler->GetState("elapsed-time:Bad", "")), str("           0"));
+    EXPECT_EQ(str(handler->GetState("elapsed-time", "")), str("           0"));
 
     const std::string report = Report();
     EXPECT_TRUE(std::regex_search(report, std::regex("^T," + Stamp() + R"(\d+,20,1,""\r\n)"))) << report;
