@@ -152,7 +152,8 @@ public:
     // Set and cleared by the tutorials: while time is stopped the day is held (TDayClock: the
     // level time and every timer that runs on the day stand), unless the running frame awaits
     // the day's own work (the kitchen cooking or asking, a guest or a car arriving, a service
-    // played out), which cannot come while the day stands.
+    // played out), which cannot come while the day stands; a frame that leaves that work to the
+    // player awaits it once the player has acted in it.
     bool mTimeStopped = false;
     bool mAwaitsTheDay = false;
 

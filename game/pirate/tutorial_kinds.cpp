@@ -2,11 +2,14 @@
 // one row per frame: what the frame waits for, the hint it reports (its text number and the
 // clicks it asked for), how far it goes (on, twice, or back), the countdown it arms and the
 // moves on the level that follow. "Hands" is the number of the heroine's occupied hands. A frame
-// that stops time holds the day (TDayClock) unless a row of it waits on the day's own work.
+// that stops time holds the day (TDayClock) unless a row of it waits on the day's own work; a
+// frame that leaves that work to the player holds it until the player first acts in it.
 #include "pirate/tutorial_kinds.h"
 
 #include "framework/utils.h"
+#include "pirate/customer_queue.h"
 #include "pirate/level.h"
+#include "pirate/tansy.h"
 #include "shell/level_data.h"
 #include "shell/user_data.h"
 
@@ -43,6 +46,10 @@ struct sWait {
     // car arriving, a service played out): its frame lets the day run while time is stopped, as
     // the wait would never end with the day held.
     bool mOnTheDay = false;
+    // The frame leaves the level to the player, whose service starts that work: its hint is read
+    // on a held day, which runs from the player's first act in the frame (the heroine sent, a
+    // guest lifted).
+    bool mOnceActed = false;
 
     sWait With(eCountdown countdown) const
     {
@@ -54,6 +61,12 @@ struct sWait {
     {
         sWait wait = *this;
         wait.mOnTheDay = true;
+        return wait;
+    }
+    sWait OnTheDayOnceActed() const
+    {
+        sWait wait = OnTheDay();
+        wait.mOnceActed = true;
         return wait;
     }
 };
@@ -215,7 +228,7 @@ const sPSTutorialKind kDessert{
         {3, Always().With(sWait::kOverBelowZero), 2, 1, 1, {},
          {Unlock(&L::SetLockCookPizza), Unlock(&L::SetLockTakePizza), Unlock(&L::SetLockCustomers)}},
         // A seated guest now wants the dessert; until then, the level stays locked between orders.
-        {4, Ordered(9).OnTheDay(), 0, 1, 1, {},
+        {4, Ordered(9).OnTheDayOnceActed(), 0, 1, 1, {},
          {On(&L::SetDessertCustomerWantDessert), Unlock(&L::SetLockCustomers), Unlock(&L::SetLockDessert)}},
         {4, NotOrdered(100100), 0, 1, 0, {}, {Lock(&L::SetLockAll)}},
         {5, NotOrdered(9).With(sWait::kRuns), 3, 1, 1, 5, {Lock(&L::SetLockAll)}},
@@ -251,7 +264,8 @@ const sPSTutorialKind kCelebrity{
         {3, Not(&L::IsRequestingPhoto), 2, 1, 1, {},
          {Unlock(&L::SetLockAll), Off(&L::SetCustomersDenyOrder), Lock(&L::SetLockCustomerQueue),
           On(&L::SetCustomersDenyDecreaseMood)}},
-        {4, Is(&L::CelebrityPowerUp).OnTheDay(), 0, 1, 1, {}, {Lock(&L::SetLockAll), Unlock(&L::SetLockCustomerPlaces, 2)}},
+        {4, Is(&L::CelebrityPowerUp).OnTheDayOnceActed(), 0, 1, 1, {},
+         {Lock(&L::SetLockAll), Unlock(&L::SetLockCustomerPlaces, 2)}},
         {5, Not(&L::CelebrityPowerUp), 3},
     },
 };
@@ -407,6 +421,7 @@ void TPSStepTutorial::OnStart()
         pstutorial::Apply(Level(), *this, move);
     if (mKind.mCountdown)
         mStepTimer = *mKind.mCountdown;
+    mFollowedFrame = -1;
     FollowTheDay();
 }
 
@@ -424,9 +439,15 @@ void TPSStepTutorial::OnEnd()
 void TPSStepTutorial::FollowTheDay()
 {
     const int frame = mCurrentFrame;
-    Level().mAwaitsTheDay = std::any_of(mKind.mSteps.begin(), mKind.mSteps.end(), [frame](const pstutorial::sStep& step) {
-        return step.mFrame == frame && step.mWait.mOnTheDay;
-    });
+    if (frame != mFollowedFrame) {
+        mFollowedFrame = frame;
+        mActed = false;
+    }
+    mActed = mActed || Level().PlayerActs();
+    Level().mAwaitsTheDay =
+        std::any_of(mKind.mSteps.begin(), mKind.mSteps.end(), [this, frame](const pstutorial::sStep& step) {
+            return step.mFrame == frame && step.mWait.mOnTheDay && (!step.mWait.mOnceActed || mActed);
+        });
 }
 
 const pstutorial::sStep* TPSStepTutorial::CountdownRow() const

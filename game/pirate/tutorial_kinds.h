@@ -56,10 +56,14 @@ protected:
     // in the same call).
     void RunSteps();
     // Tells the level whether the current frame waits on the day's own work (a row marked so):
-    // such a frame lets the day run while time is stopped.
+    // such a frame lets the day run while time is stopped; one that leaves that work to the
+    // player, only once the player has acted in it.
     void FollowTheDay();
 
     const sPSTutorialKind& mKind;
+    // The frame FollowTheDay last saw, and whether the player has acted in it since.
+    int mFollowedFrame = -1;
+    bool mActed = false;
 };
 
 class TPSTutorial_General : public TPSStepTutorial {

@@ -5,6 +5,7 @@
 #include "framework/fx_support.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
+#include "restaurant/day_clock.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
 #include "restaurant/kitchen_xml.h"
@@ -73,8 +74,10 @@ void TLRJukeBox::SetState(int state)
 
 void TLRJukeBox::Update(float dt)
 {
+    // The tune and the rest run on the day, as every power the player buys does; the notes are
+    // the tune's show and go with the frame.
     if (mState == kPlaying) {
-        mCountdown -= dt;
+        mCountdown -= TDayClock::Share(dt);
         if (mCountdown < 0.0f)
             SetState(kTuneOver);
     } else if (mState == kWorking) {
@@ -88,7 +91,7 @@ void TLRJukeBox::Update(float dt)
                     PlayAnimation("close");
             }
         }
-        mCountdown -= dt;
+        mCountdown -= TDayClock::Share(dt);
         UpdateProgress();
         if (mCountdown < 0.0f)
             SetState(kReady);

@@ -135,6 +135,9 @@ public:
     TQueue* GetQueue() const { return mQueue; }
     TCarPlace* GetCarPlace() const { return mCarPlace; }
     THeroine* GetTansy() const { return mTansy; }
+    // The player is acting on the level: the heroine is sent somewhere, or a guest is lifted from
+    // the line. A lesson's hint that leaves the level to the player is read until then.
+    bool PlayerActs() const;
     // The object under the cursor, or null.
     TObject* GetPointedObject() const { return mPointed; }
     // The seat, or the drive-through window, under the cursor whose order is lit (kept while the
@@ -383,6 +386,12 @@ TUserData* TLevelBase<TFamily>::BeginLevel()
     if (user)
         TPlaceHolder::Create();
     return user;
+}
+
+template <class TFamily>
+bool TLevelBase<TFamily>::PlayerActs() const
+{
+    return (mTansy && (mTansy->GetTarget() || !mTansy->GetChain().empty())) || (mQueue && mQueue->CustomerGrabbed());
 }
 
 template <class TFamily>

@@ -175,16 +175,6 @@ bool ARequestIsOpen()
     });
 }
 
-// The player is acting on the level: the heroine is sent somewhere, or a guest is lifted from the
-// line.
-bool PlayerActs()
-{
-    const TLRLevel* level = TLRLevel::GetInstance();
-    const TLRTansy* tansy = level ? level->GetTansy() : nullptr;
-    return (tansy && (tansy->GetTarget() || !tansy->GetChain().empty())) ||
-           (level && level->GetQueue() && level->GetQueue()->CustomerGrabbed());
-}
-
 // The guest carries a bonus and has put it up (waiting to pay, or gone and leaving it on the table).
 bool BonusIsUp(const TLRCustomer* guest)
 {
@@ -510,14 +500,14 @@ bool TLRTutorialManager::Read()
 
 void TLRTutorialManager::Update(float dt)
 {
-    mPlayerActed = mPlayerActed || PlayerActs();
+    TLRLevel* level = TLRLevel::GetInstance();
+    mPlayerActed = mPlayerActed || (level && level->PlayerActs());
     FollowTheDraggedGuest();
     // The request the step waits for may open later, or on another stove than the one its arrow
     // was written for; the bonus step starts as its guest puts the bonus up, and its seat opens
     // and its arrow moves there once it is up.
-    if (mCurrentStep == kTutorialCelebrityBonus)
-        if (TLRLevel* level = TLRLevel::GetInstance())
-            OpenSeats(*level, mCurrentStep);
+    if (mCurrentStep == kTutorialCelebrityBonus && level)
+        OpenSeats(*level, mCurrentStep);
     if (mCurrentStep != kTutorialNone &&
         (tutorialSteps::IsStoveRequestStep(mCurrentStep) || mCurrentStep == kTutorialCelebrityBonus))
         ShowArrow();

@@ -1,9 +1,10 @@
 // The lesson's hold of the day in worlds 2 to 6, on the built game through the level runner: every
 // step of "config/levels/tutorial2.xml" (the root's and each world's context hints), started on
-// its chain's level with a dish cooked on a burner or a stove and a guest in line. A step that is
-// read or acted on holds the day for 20 s of frames (or until the lesson lets go of the level, as
-// a closing hint does on its timer): the dish is still cooked and as fresh, the level's clock
-// stands, no guest loses a heart. The steps that wait on the kitchen's own work let the day run,
+// its chain's level with a dish cooked on a burner or a stove, the juke box resting and a guest in
+// line. A step that is read or acted on holds the day for 20 s of frames (or until the lesson lets
+// go of the level, as a closing hint does on its timer): the dish is still cooked and as fresh,
+// the juke box rests as long, the level's clock stands, no guest loses a heart. The steps that
+// wait on the kitchen's own work let the day run,
 // and so does a step that waits for a request to answer while none is open; with a request open
 // (the dish still cooking) it holds, the cooking and the request's answer time stand. A guest's
 // own reading of the menu ends the step that waits for it while the day is held; the bonus hint
@@ -16,6 +17,7 @@
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
 #include "restaurant/hot_station.h"
+#include "restaurant/jukebox.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
 #include "restaurant/primus.h"
@@ -79,6 +81,7 @@ struct sDay {
     float cookedWait;
     bool quality;
     float qualityLeft;
+    float jukeBoxRest;
     float levelTime;
     std::map<const TLRCustomer*, int> hearts;
 };
@@ -92,8 +95,10 @@ protected:
     {
         mRunner.reset();
         mRunner = std::make_unique<TLRLevelRunner>(BuiltRoot(), 7);
-        mLevel = &mRunner->StartLevel(level);
+        mLevel = &mRunner->StartLevel(level, 0, [](TLevelData& record) { record.mUpgJukebox = 1; });
         mTutorial = TLRTutorialManager::GetInstance();
+        mJukeBox = dynamic_cast<TLRJukeBox*>(mLevel->GetJukeBox());
+        ASSERT_NE(mJukeBox, nullptr) << "level " << level << " has the juke box it bought";
         mDish = nullptr;
         for (TLRObject* object : mLevel->GetObjects())
             if (auto* station = dynamic_cast<TLRHotStation*>(object); station && !mDish)
@@ -145,11 +150,18 @@ protected:
 
     TLRHotStation& Dish() { return *mDish; }
 
+    // The juke box has just played: it rests its whole time.
+    void RestTheJukeBox()
+    {
+        mJukeBox->SetState(iLRJukeBox::kReady);
+        mJukeBox->SetState(iLRJukeBox::kWorking);
+    }
+
     sDay Look()
     {
         sDay day{Dish().GetState(),   Dish().GetRequestState(), Dish().GetElapsed(),
                  Dish().GetCookedWait().mElapsed, Dish().IsQuality(), Dish().GetQualityLeft(),
-                 mRunner->GetUser().GetLevelTime(), {}};
+                 mJukeBox->GetCountdown(), mRunner->GetUser().GetLevelTime(), {}};
         for (const TLRCustomerPlace* seat : mLevel->GetSeats())
             if (const TLRCustomer* guest = seat->GetCustomer())
                 day.hearts[guest] = guest->GetHearts();
@@ -169,6 +181,7 @@ protected:
         EXPECT_EQ(now.cookedWait, before.cookedWait) << step << ": the cooked dish waited on";
         EXPECT_EQ(now.quality, before.quality) << step;
         EXPECT_EQ(now.qualityLeft, before.qualityLeft) << step << ": the dish is as fresh";
+        EXPECT_EQ(now.jukeBoxRest, before.jukeBoxRest) << step << ": the juke box rested on";
         EXPECT_EQ(now.levelTime, before.levelTime) << step << ": the day stands";
         for (const auto& [guest, hearts] : before.hearts)
             if (now.hearts.count(guest)) {
@@ -180,6 +193,7 @@ protected:
     TLRLevel* mLevel = nullptr;
     TLRTutorialManager* mTutorial = nullptr;
     TLRHotStation* mDish = nullptr;
+    TLRJukeBox* mJukeBox = nullptr;
 };
 
 TEST_F(DayHoldTest, EveryStepReadOrActedOnHoldsTheDayAndTheKitchenWaitsRunIt)
@@ -221,6 +235,7 @@ TEST_F(DayHoldTest, EveryStepReadOrActedOnHoldsTheDayAndTheKitchenWaitsRunIt)
             Cook(Dish(), TLRHotStation::kCooking);
         else if (Dish().GetState() != TLRHotStation::kCooked)
             Cook(Dish(), TLRHotStation::kCooked);
+        RestTheJukeBox();
         const sDay before = Look();
         mTutorial->StartStep(step);
         if (kKitchenWaits.count(name)) {
@@ -229,6 +244,7 @@ TEST_F(DayHoldTest, EveryStepReadOrActedOnHoldsTheDayAndTheKitchenWaitsRunIt)
             const sDay now = Look();
             EXPECT_LT(now.levelTime, before.levelTime) << name << ": the day runs while the kitchen works";
             EXPECT_GT(now.cookedWait, before.cookedWait) << name;
+            EXPECT_LT(now.jukeBoxRest, before.jukeBoxRest) << name;
             continue;
         }
         ++held;

@@ -1,6 +1,7 @@
 // The juke box out of a level: a new box rests, then turns ready; the heroine's Interact
 // starts the tune; the level finishes it; the five notes leave 0.2 s apart, at most one a
-// frame, and a short rest cuts them; a rest time of 0 shows a full gauge.
+// frame, and a short rest cuts them; a rest time of 0 shows a full gauge; the tune and the rest
+// stand while the day is held, the notes go on.
 #include "restaurant/jukebox.h"
 
 #include "framework/fx_particles.h"
@@ -121,6 +122,33 @@ TEST_F(JukeBoxTest, NoRestTimeShowsAFullGauge)
     mBox->Update(0.1f);
     EXPECT_EQ(mBox->GetProgress()->GetDrawSpec().mSourceRect.top, 0);
     EXPECT_EQ(mBox->GetProgress()->GetDrawSpec().mSourceRect.bottom, 30);
+}
+
+TEST_F(JukeBoxTest, TheTuneAndTheRestStandWhileTheDayIsHeldAndTheNotesGoOn)
+{
+    StartWith("1", "2");
+    HoldTheDay(true);
+    Updates(120, 1.0f / 60);
+    EXPECT_EQ(mBox->GetState(), iLRJukeBox::kWorking);
+    EXPECT_EQ(mBox->GetCountdown(), 2.0f) << "the new box's rest stood";
+
+    HoldTheDay(false);
+    Updates(1, 2.5f);
+    ASSERT_TRUE(mBox->Interact());
+    HoldTheDay(true);
+    Updates(120, 1.0f / 60);
+    EXPECT_EQ(mBox->GetState(), iLRJukeBox::kPlaying);
+    EXPECT_EQ(mBox->GetCountdown(), 1.0f) << "the tune stood";
+    HoldTheDay(false);
+    Updates(1, 1.5f);
+    EXPECT_EQ(mBox->GetState(), iLRJukeBox::kTuneOver) << "and runs with the day";
+
+    HoldTheDay(true);
+    mBox->SetState(iLRJukeBox::kWorking);
+    Updates(30, 0.1f);
+    EXPECT_EQ(Notes(), size_t(TLRJukeBox::kNotesPerPlay)) << "the notes are the tune's show";
+    EXPECT_EQ(mBox->GetCountdown(), 2.0f) << "the rest stood";
+    TStorage<TFHFXNote>::DestroyAll();
 }
 
 } // namespace kitchentest
