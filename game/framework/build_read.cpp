@@ -7,6 +7,7 @@
 #include "fs/xml.h"
 #include "framework/ini.h"
 #include "framework/resource_manager.h"
+#include "framework/walk_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@
 #include <tinyxml.h>
 
 namespace buildRead {
+
+static_assert(kCellX.mRange.mMax == TWalkGrid::kColumns - 1 && kCellY.mRange.mMax == TWalkGrid::kRows - 1);
 
 namespace {
 
@@ -271,6 +274,16 @@ CV50::TVec2 BoardPlace(const TiXmlElement* element, const char* pairName)
     return Pair(element, pairName, kBoardX, kBoardY);
 }
 
+CV50::TVec2 Offset(const TiXmlElement* element, const char* nameX, const char* nameY)
+{
+    return CV50::TVec2(Float(element, nameX, kOffset, Or{0.0f}), Float(element, nameY, kOffset, Or{0.0f}));
+}
+
+CV50::TPoint Cell(const TiXmlElement* element, const char* nameX, const char* nameY)
+{
+    return CV50::TPoint(Int(element, nameX, kCellX), Int(element, nameY, kCellY));
+}
+
 str Text(const TiXmlElement* element, const char* name)
 {
     if (!element)
@@ -302,6 +315,23 @@ std::vector<CV50::TVec2> ClickArea(const TiXmlElement* element)
 std::vector<CV50::TVec2> ClickArea(const TiXmlElement* parent, const char* childName)
 {
     return ClickArea(Child(parent, str(childName)));
+}
+
+std::vector<CV50::TVec2> BoardClickArea(const TiXmlElement* parent, const char* childName)
+{
+    const TiXmlElement* element = Child(parent, str(childName));
+    std::vector<CV50::TVec2> points = ClickArea(element);
+    if (points.empty())
+        return points;
+    const auto [left, right] = std::minmax_element(points.begin(), points.end(),
+                                                   [](const CV50::TVec2& a, const CV50::TVec2& b) { return a.x < b.x; });
+    const auto [top, bottom] = std::minmax_element(points.begin(), points.end(),
+                                                   [](const CV50::TVec2& a, const CV50::TVec2& b) { return a.y < b.y; });
+    if (right->x <= 0.0f || left->x >= kBoardWidth || bottom->y <= 0.0f || top->y >= kBoardHeight) {
+        Fault(File(element), Path(element), str("a click area off the board"));
+        return {};
+    }
+    return points;
 }
 
 // ---- INI ----

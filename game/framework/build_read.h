@@ -47,19 +47,26 @@ inline constexpr sMeaning kLayer{contentNumber::kLayer};       // a draw layer o
 inline constexpr sMeaning kFlag{contentNumber::kFlag};         // a switch, 0 or 1
 inline constexpr sMeaning kRatio{contentNumber::kRatio};       // a share or a chance, 0 to 1
 inline constexpr sMeaning kFactor{contentNumber::kFactor};     // a multiplier of a time, speed or bonus
+inline constexpr sMeaning kPace{contentNumber::kFactor, true}; // a multiplier that keeps what it scales going, above 0
 inline constexpr sMeaning kScale{contentNumber::kScale, true}; // a picture's scale (negative mirrors it), above its least
 inline constexpr sMeaning kMood{contentNumber::kMood};         // hearts
 inline constexpr sMeaning kAngle{contentNumber::kAngle};       // an angle
 inline constexpr sMeaning kFrame{contentNumber::kFrame};       // a frame of a picture's animation
 inline constexpr sMeaning kItemCode{contentNumber::kItemCode, true}; // a ship item's code, above 0
 inline constexpr sMeaning kAmount{contentNumber::kAmount};     // any other number
+// A cell of the walk grid (framework/walk_grid.h: 70 columns, 48 rows), where a walker stands.
+inline constexpr sMeaning kCellX{{0, 69}};
+inline constexpr sMeaning kCellY{{0, 47}};
 
 // The default a builder uses for a value it can do without: Or{0.5f}, Or{1}, Or{"idle"}.
 template <class T>
 struct Or {
     T mValue;
 };
-Or(const char*) -> Or<const char*>;
+// Deduced from the value (a string literal as const char*): GCC 12 does not find the aggregate's
+// own deduction beside a guide.
+template <class T>
+Or(T) -> Or<T>;
 
 // ---- elements ----
 // The first element of that tag at the top of a loaded configuration file (the resource
@@ -99,6 +106,10 @@ CV50::TVec2 Pair(const TiXmlElement* element, const char* name, const sMeaning& 
 // A place on the board, two attributes ("pos_x", "pos_y") or one pair.
 CV50::TVec2 BoardPlace(const TiXmlElement* element, const char* nameX, const char* nameY);
 CV50::TVec2 BoardPlace(const TiXmlElement* element, const char* pairName);
+// An offset from a place in two attributes ("off_x", "off_y"), each 0 when absent.
+CV50::TVec2 Offset(const TiXmlElement* element, const char* nameX, const char* nameY);
+// A cell of the walk grid in two attributes ("control_pnt_x", "control_pnt_y"): required.
+CV50::TPoint Cell(const TiXmlElement* element, const char* nameX, const char* nameY);
 // A text that is not empty (a file, a picture, a product's name): required, or the default when
 // absent or empty.
 CV50::str Text(const TiXmlElement* element, const char* name);
@@ -108,6 +119,9 @@ CV50::str Text(const TiXmlElement* element, const char* name, Or<const char*> fa
 std::vector<CV50::TVec2> ClickArea(const TiXmlElement* element);
 // The same for a child element of that name.
 std::vector<CV50::TVec2> ClickArea(const TiXmlElement* parent, const char* childName);
+// A click area written in places on the board rather than relative to an object: a ClickArea
+// that also reaches onto the board (an edge may stand off it). Empty (and a fault) otherwise.
+std::vector<CV50::TVec2> BoardClickArea(const TiXmlElement* parent, const char* childName);
 
 // ---- values of an INI file (the decorations' scenes) ----
 int Int(const TIni& ini, const char* section, const char* key, const sMeaning& meaning);

@@ -1,6 +1,7 @@
 // TPSTansyApprentice: set-up, the plan, the walk and the poses.
 #include "pirate/apprentice.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
@@ -14,7 +15,6 @@
 #include "restaurant/kitchen_art.h"
 
 #include <algorithm>
-#include <tinyxml.h>
 
 std::unique_ptr<TPSTansyApprentice> TPSTansyApprentice::Create()
 {
@@ -28,15 +28,16 @@ TPSTansyApprentice::TPSTansyApprentice(const TiXmlElement* config)
     for (auto& hand : mHands)
         hand = std::make_unique<TPSItem>();
 
-    mSpeed = PSConfig::Float(config, "speed", contentNumber::kSpeed);
-    mTimeLeft = mWorkTime = PSConfig::Float(config, "apprentice_time", contentNumber::kSeconds);
-    mUpgradedDuration = PSConfig::Float(config, "upg_apprentice_time", contentNumber::kSeconds);
+    mSpeed = buildRead::Float(config, "speed", buildRead::kSpeed);
+    // How long he helps once he comes, and with his upgrade.
+    mTimeLeft = mWorkTime = buildRead::Float(config, "apprentice_time", buildRead::kDuration);
+    mUpgradedDuration = buildRead::Float(config, "upg_apprentice_time", buildRead::kDuration);
     if (TResourceManager* resources = TResourceManager::GetInstance())
         LoadPoses([resources](const CV50::str& name) { return resources->GetAnimTexture(name, true); });
     TPSTansy::ReadOffsets(config, PSConfig::Float, mHandOffsets, mBodyOffset);
-    mLayers.Load(config->FirstChildElement("layers"));
+    mLayers.Load(buildRead::OptionalChild(config, "layers"));
     mSprite = PSSprites::Animated(0, CV50::str(), false);
-    SetLayer(PSConfig::Layer(config, "layer"));
+    SetLayer(buildRead::Int(config, "layer", buildRead::kLayer, buildRead::Or{0}));
 
     SetPosition(CalcNetToScreen(kInactiveCell));
     SetState(TPSTansy::kStand);

@@ -1,6 +1,7 @@
 // TPSCar: the ship's configuration, its item codes at the window and its bubble.
 #include "pirate/car.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/random.h"
 #include "framework/utils.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <tinyxml.h>
 
 namespace {
 
@@ -38,23 +38,22 @@ TPSCar::~TPSCar()
 
 void TPSCar::Init()
 {
-    const TiXmlElement* customers = PSConfig::Root(kCarCustomersFile, levelSources::kShipGuests.mRoot);
-    const TiXmlElement* kind = PSConfig::Required(kCarCustomersFile, customers, TPSCustomer::ElementName(mType));
+    const TiXmlElement* customers = buildRead::Root(kCarCustomersFile, levelSources::kShipGuests.mRoot);
+    const TiXmlElement* kind = buildRead::Child(customers, TPSCustomer::ElementName(mType));
+    // The driver's patience and the gong's period.
     mSitWait = sTimeInterval();
-    if (const TiXmlElement* wait = PSConfig::Required(kCarCustomersFile, kind, CV50::str("time_sit_wait")))
-        mSitWait.load(wait);
+    mSitWait.load(buildRead::Child(kind, "time_sit_wait"));
     mGong = sTimeInterval();
-    if (const TiXmlElement* gong = PSConfig::Required(kCarCustomersFile, kind, CV50::str("time_gong")))
-        mGong.load(gong);
+    mGong.load(buildRead::Child(kind, "time_gong"));
     StartTimers();
     ReadKind(kind, customers, PSConfig::Int, PSConfig::Float);
 
     mCar->SetTexture(fx::Texture(CV50::str("restaurants/pirate_ship/car"), false));
     LoadPictures(true);
-    const TiXmlElement* window = PSConfig::Root(kCarWindowFile, levelSources::kShipWindow.mRoot);
+    const TiXmlElement* window = buildRead::Root(kCarWindowFile, levelSources::kShipWindow.mRoot);
     ReadWindow(window, PSConfig::Float);
     SetPosition(CV50::TVec2());
-    SetLayer(PSConfig::Layer(window, "layer"));
+    SetLayer(buildRead::Int(window, "layer", buildRead::kLayer, buildRead::Or{0}));
 }
 
 void TPSCar::SetPosition(const CV50::TVec2& offset)

@@ -2,9 +2,9 @@
 #include "pirate/car_place.h"
 
 #include "framework/bezier_function_union.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "pirate/car.h"
-#include "pirate/config.h"
 #include "pirate/customer_queue.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
@@ -12,8 +12,6 @@
 #include "render/sprite.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -41,23 +39,22 @@ void TPSCarPlace::Init()
     mPlanksCurve = fx::StartCurves(CV50::str(levelSources::kShipCarPlanksCurves.mFile));
     mBellCurve = fx::StartCurves(CV50::str(levelSources::kShipCarBellCurves.mFile));
     constexpr const char* kFile = levelSources::kShipWindow.mFile;
-    const TiXmlElement* window = PSConfig::Root(kFile, levelSources::kShipWindow.mRoot);
+    const TiXmlElement* window = buildRead::Root(kFile, levelSources::kShipWindow.mRoot);
     InitPointers(window);
-    InitBBox(window ? window->FirstChildElement("bbox_window") : nullptr, mWindowArea);
-    const CV50::TVec2 position(PSConfig::Float(window, "pos_x", contentNumber::kCoordinate), PSConfig::Float(window, "pos_y", contentNumber::kCoordinate));
-    const int layer = PSConfig::Layer(window, "layer");
+    InitBBox(buildRead::ClickArea(window, "bbox_window"), mWindowArea);
+    const CV50::TVec2 position = buildRead::BoardPlace(window, "pos_x", "pos_y");
+    const int layer = buildRead::Int(window, "layer", buildRead::kLayer, buildRead::Or{0});
     mBell = PSSprites::Animated(layer + 1, CV50::str("restaurants/{world}/interior/bell"), true);
-    PSSprites::Place(*mBell, position + CV50::TVec2(PSConfig::Float(window, "gong_off_x", contentNumber::kCoordinate), PSConfig::Float(window, "gong_off_y", contentNumber::kCoordinate)));
+    PSSprites::Place(*mBell, position + buildRead::Offset(window, "gong_off_x", "gong_off_y"));
     mPlanks = CV50::TSprite::Create(layer + 2, fx::Texture(CV50::str("restaurants/pirate_ship/interior/shutters"), true));
-    PSSprites::Place(*mPlanks,
-                     position + CV50::TVec2(PSConfig::Float(window, "planks_off_x", contentNumber::kCoordinate), PSConfig::Float(window, "planks_off_y", contentNumber::kCoordinate)));
+    PSSprites::Place(*mPlanks, position + buildRead::Offset(window, "planks_off_x", "planks_off_y"));
     const unsigned level = WindowLevel();
     mBell->SetVisible(level >= kOpeningLevel);
     mPlanks->SetVisible(level <= kOpeningLevel);
     fx::AddSprite(mBell);
     fx::AddSprite(mPlanks);
     SetPosition(position);
-    SetControlPoint(CV50::TPoint(PSConfig::Int(window, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(window, "control_pnt_y", contentNumber::kCoordinate)));
+    SetControlPoint(buildRead::Cell(window, "control_pnt_x", "control_pnt_y"));
     SetLayer(layer);
 }
 

@@ -2,18 +2,16 @@
 #include "pirate/cloud.h"
 
 #include "core/debug.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/on_screen.h"
 #include "framework/utils.h"
-#include "pirate/config.h"
 #include "pirate/item.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/level_sources.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -187,13 +185,13 @@ TPSCarCloud::TPSCarCloud(bool withoutArt) : mWithoutArt(withoutArt)
     fx::AddSprite(mHighlight);
 
     constexpr const char* kFile = levelSources::kShipWindow.mFile;
-    const TiXmlElement* window = PSConfig::Root(kFile, levelSources::kShipWindow.mRoot);
+    // Where each of a bubble's one to three orders stands in it.
+    const TiXmlElement* window = buildRead::Root(kFile, levelSources::kShipWindow.mRoot);
     for (int row = 0; row < kMaxOrders; ++row) {
-        const TiXmlElement* items = PSConfig::Required(kFile, window, CV50::str::getFormattedUnsafe("items%d", row + 1));
+        const TiXmlElement* items = buildRead::Child(window, CV50::str::getFormattedUnsafe("items%d", row + 1));
         for (int column = 0; column <= row; ++column)
-            mOffsets[row][column] =
-                CV50::TVec2(PSConfig::Float(items, CV50::str::getFormattedUnsafe("off_x%d", column + 1).get_utf8(), contentNumber::kCoordinate),
-                            PSConfig::Float(items, CV50::str::getFormattedUnsafe("off_y%d", column + 1).get_utf8(), contentNumber::kCoordinate));
+            mOffsets[row][column] = buildRead::Offset(items, CV50::str::getFormattedUnsafe("off_x%d", column + 1).get_utf8(),
+                                                      CV50::str::getFormattedUnsafe("off_y%d", column + 1).get_utf8());
     }
 }
 

@@ -1,15 +1,13 @@
 // TPSCoffeeSt.
 #include "pirate/coffee_st.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
-#include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
 #include "restaurant/day_clock.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -27,19 +25,19 @@ CV50::str MachineTexture()
 
 std::unique_ptr<TPSCoffeeSt> TPSCoffeeSt::Create()
 {
-    const TiXmlElement* element = PSConfig::Root(kFile, levelSources::kShipCoffee.mRoot);
+    const TiXmlElement* element = buildRead::Root(kFile, levelSources::kShipCoffee.mRoot);
     return element ? std::make_unique<TPSCoffeeSt>(element) : nullptr;
 }
 
 TPSCoffeeSt::TPSCoffeeSt(const TiXmlElement* element)
 {
     InitPointers(element);
-    InitBBox(element->FirstChildElement("bbox"), mBounds);
-    mBrewTime = PSConfig::Float(element, "fill_time", contentNumber::kSeconds);
+    InitBBox(buildRead::ClickArea(element, "bbox"), mBounds);
+    mBrewTime = buildRead::Float(element, "fill_time", buildRead::kDuration);
     mSprite = PSSprites::Animated(0, MachineTexture(), true);
-    SetPosition(CV50::TVec2(PSConfig::Float(element, "pos_x", contentNumber::kCoordinate), PSConfig::Float(element, "pos_y", contentNumber::kCoordinate)));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(element, "control_pnt_y", contentNumber::kCoordinate)));
-    SetLayer(PSConfig::Layer(element, "layer"));
+    SetPosition(buildRead::BoardPlace(element, "pos_x", "pos_y"));
+    SetControlPoint(buildRead::Cell(element, "control_pnt_x", "control_pnt_y"));
+    SetLayer(buildRead::Int(element, "layer", buildRead::kLayer, buildRead::Or{0}));
     fx::AddSprite(mSprite);
     SetState(kBrewing);
 }

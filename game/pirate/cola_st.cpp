@@ -1,20 +1,17 @@
 // TPSColaSt.
 #include "pirate/cola_st.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_particles.h"
 #include "framework/fx_support.h"
 #include "framework/on_screen.h"
 #include "framework/random.h"
-#include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
 #include "restaurant/day_clock.h"
-#include "restaurant/kitchen_art.h"
-#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 
 #include <cmath>
-#include <tinyxml.h>
 #include <iterator>
 
 namespace {
@@ -31,27 +28,30 @@ constexpr float kFirstSparkAdvance = 100.0f;
 
 std::unique_ptr<TPSColaSt> TPSColaSt::Create(bool barrel, const CV50::str& variant)
 {
-    const TiXmlElement* element = levelNeeds::Element(levelNeeds::kShipColaTap, variant);
+    const TiXmlElement* element =
+        buildRead::Child(buildRead::Root(levelSources::kShipCola.mFile, levelSources::kShipCola.mRoot), variant);
     return element ? std::make_unique<TPSColaSt>(barrel, element) : nullptr;
 }
 
 TPSColaSt::TPSColaSt(bool barrel, const TiXmlElement* variant) : mHasBarrel(barrel)
 {
+    using buildRead::Or;
     InitPointers(variant);
-    InitBBox(variant->FirstChildElement("bbox"), mBounds);
-    mGlassOffset = CV50::TVec2(PSConfig::Float(variant, "glass_off_x", contentNumber::kCoordinate), PSConfig::Float(variant, "glass_off_y", contentNumber::kCoordinate));
-    mEffectOffset = CV50::TVec2(PSConfig::Float(variant, "effect_off_x", contentNumber::kCoordinate), PSConfig::Float(variant, "effect_off_y", contentNumber::kCoordinate));
-    mFlowOffset = PSConfig::Pair(variant, "flow_off", contentNumber::kCoordinate);
-    mFlowLayer = PSConfig::Layer(variant, "flow_layer");
-    mWorkTime = PSConfig::Float(variant, "work_time", contentNumber::kSeconds);
-    mSpeedIconOffset = PSConfig::Pair(variant, "speed_icon_pos", contentNumber::kCoordinate);
-    const TiXmlElement* emission = variant->FirstChildElement("particle_emission");
+    InitBBox(buildRead::ClickArea(variant, "bbox"), mBounds);
+    mGlassOffset = buildRead::Offset(variant, "glass_off_x", "glass_off_y");
+    mEffectOffset = buildRead::Offset(variant, "effect_off_x", "effect_off_y");
+    mFlowOffset = buildRead::Pair(variant, "flow_off", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});
+    mFlowLayer = buildRead::Int(variant, "flow_layer", buildRead::kLayer, Or{0});
+    mWorkTime = buildRead::Float(variant, "work_time", buildRead::kDuration);
+    mSpeedIconOffset = buildRead::Pair(variant, "speed_icon_pos", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});
+    // The bubbles over a filling glass, without which none rise.
+    const TiXmlElement* emission = buildRead::OptionalChild(variant, "particle_emission");
     mEmission.load(emission);
-    mParticleOffset = PSConfig::Pair(emission, "off", contentNumber::kCoordinate);
-    mParticleRangeX = PSConfig::Pair(emission, "range_x", contentNumber::kCoordinate);
-    mParticleRangeY = PSConfig::Pair(emission, "range_y", contentNumber::kCoordinate);
+    mParticleOffset = buildRead::Pair(emission, "off", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});
+    mParticleRangeX = buildRead::Pair(emission, "range_x", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});
+    mParticleRangeY = buildRead::Pair(emission, "range_y", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});
 
-    mFlow = PSSprites::Animated(0, PSConfig::Text(variant, "texture_flow"), true);
+    mFlow = PSSprites::Animated(0, buildRead::Text(variant, "texture_flow", Or{""}), true);
     mTap = PSSprites::Animated(0, kTapTexture, true);
     mTapHighlight = PSSprites::Animated(1, kTapTexture, false);
     mHighlight.AddCopy(*mTap, mTapHighlight);
@@ -60,14 +60,14 @@ TPSColaSt::TPSColaSt(bool barrel, const TiXmlElement* variant) : mHasBarrel(barr
         mHighlight.AddCopy(*mBarrel, CV50::TSprite::Create(0, fx::Texture(kBarrelTexture, false)));
     }
     // An empty name is the empty picture: a tap without a speed icon.
-    mSpeedIcon = CV50::TSprite::Create(kSpeedIconLayerOffset, kitchenArt::Picture(variant, "speed_icon", true));
+    mSpeedIcon = CV50::TSprite::Create(kSpeedIconLayerOffset, PSSprites::Picture(variant, "speed_icon", true, Or{""}));
     mFlow->SetVisible(false);
     mFlow->Play(CV50::str("main"));
 
-    const TiXmlElement* place = variant->FirstChildElement("cola01");
-    SetPosition(CV50::TVec2(PSConfig::Float(place, "pos_x", contentNumber::kCoordinate), PSConfig::Float(place, "pos_y", contentNumber::kCoordinate)));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(place, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(place, "control_pnt_y", contentNumber::kCoordinate)));
-    SetLayer(PSConfig::Layer(place, "layer"));
+    const TiXmlElement* place = buildRead::Child(variant, "cola01");
+    SetPosition(buildRead::BoardPlace(place, "pos_x", "pos_y"));
+    SetControlPoint(buildRead::Cell(place, "control_pnt_x", "control_pnt_y"));
+    SetLayer(buildRead::Int(place, "layer", buildRead::kLayer, Or{0}));
     if (mBarrel)
         fx::AddSprite(mBarrel);
     fx::AddSprite(mTap);

@@ -1,9 +1,9 @@
 // TPSCook: set-up, the order queue and its icons, and the walk between stove and counter.
 #include "pirate/cook.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
-#include "pirate/config.h"
 #include "pirate/item_place.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
@@ -12,11 +12,8 @@
 #include "render/sprite.h"
 #include "pirate/record.h"
 #include "restaurant/day_clock.h"
-#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -33,7 +30,8 @@ CV50::str WorldPicture(const char* name)
 
 std::unique_ptr<TPSCook> TPSCook::Create()
 {
-    const TiXmlElement* cook = levelNeeds::Element(levelNeeds::kShipCook);
+    const TiXmlElement* cook =
+        buildRead::Child(buildRead::Root(levelSources::kShipCentre.mFile, levelSources::kShipCentre.mRoot), "cook");
     return cook ? std::make_unique<TPSCook>(cook) : nullptr;
 }
 
@@ -58,19 +56,23 @@ TPSCook::~TPSCook()
 
 void TPSCook::Init(const TiXmlElement* cook)
 {
+    using buildRead::Or;
     InitPointers(cook);
-    mIdlePos = CV50::TVec2(PSConfig::Float(cook, "idle_pos_x", contentNumber::kCoordinate), PSConfig::Float(cook, "idle_pos_y", contentNumber::kCoordinate));
-    mWorkPos = CV50::TVec2(PSConfig::Float(cook, "work_pos_x", contentNumber::kCoordinate), PSConfig::Float(cook, "work_pos_y", contentNumber::kCoordinate));
-    mSetupPos = CV50::TVec2(PSConfig::Float(cook, "setup_pos_x", contentNumber::kCoordinate), PSConfig::Float(cook, "setup_pos_y", contentNumber::kCoordinate));
-    mSpeed = PSConfig::Float(cook, "speed", contentNumber::kSpeed);
-    mSetupTime = PSConfig::Float(cook, "setup_time", contentNumber::kSeconds);
-    mOrderQueuePos = CV50::TVec2(PSConfig::Float(cook, "order_queue_pos_x", contentNumber::kCoordinate), PSConfig::Float(cook, "order_queue_pos_y", contentNumber::kCoordinate));
-    mOrderOffset = CV50::TVec2(PSConfig::Float(cook, "order_off_x", contentNumber::kCoordinate), PSConfig::Float(cook, "order_off_y", contentNumber::kCoordinate));
-    mMaxOrders = PSConfig::Int(cook, "max_num_orders", contentNumber::kTickets);
-    mCookTimes[PSCode::kCentre1] = PSConfig::Float(cook, "cook_time_item01", contentNumber::kSeconds);
-    mCookTimes[PSCode::kCentre2] = PSConfig::Float(cook, "cook_time_item02", contentNumber::kSeconds);
-    mTimeDecrease = PSConfig::Float(cook, "upg_time_decrease", contentNumber::kSeconds);
-    mApprenticeModifier = PSConfig::Float(cook, "apprentice_modifier", contentNumber::kFactor);
+    mIdlePos = buildRead::BoardPlace(cook, "idle_pos_x", "idle_pos_y");
+    mWorkPos = buildRead::BoardPlace(cook, "work_pos_x", "work_pos_y");
+    mSetupPos = buildRead::BoardPlace(cook, "setup_pos_x", "setup_pos_y");
+    mSpeed = buildRead::Float(cook, "speed", buildRead::kSpeed);
+    // A pause where she puts an item down: none without it.
+    mSetupTime = buildRead::Float(cook, "setup_time", buildRead::kSeconds, Or{0.0f});
+    mOrderQueuePos = buildRead::Offset(cook, "order_queue_pos_x", "order_queue_pos_y");
+    mOrderOffset = buildRead::Offset(cook, "order_off_x", "order_off_y");
+    // Each order is a ticket sprite: at least one, or she takes none.
+    mMaxOrders = buildRead::Int(cook, "max_num_orders", buildRead::sMeaning{contentNumber::kTickets, true});
+    mCookTimes[PSCode::kCentre1] = buildRead::Float(cook, "cook_time_item01", buildRead::kDuration);
+    mCookTimes[PSCode::kCentre2] = buildRead::Float(cook, "cook_time_item02", buildRead::kDuration);
+    // The upgrade's saving: none without it.
+    mTimeDecrease = buildRead::Float(cook, "upg_time_decrease", buildRead::kSeconds, Or{0.0f});
+    mApprenticeModifier = buildRead::Float(cook, "apprentice_modifier", buildRead::kPace);
     if (const TLevelData* record = PSRecord::Working(); record && record->mUpgVovar > 1)
         Upgrade();
 
@@ -81,23 +83,23 @@ void TPSCook::Init(const TiXmlElement* cook)
     mIcons[1] = fx::Texture(CV50::str("chef/pirate_ship/item02"), true);
     mBody = PSSprites::Animated(0, CV50::str(), false);
     mBody->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
-    mBody->GetDrawSpec().mMatrix = CV50::TMat3().Scale(PSConfig::Float(cook, "granny_scale", contentNumber::kScale));
+    mBody->GetDrawSpec().mMatrix = CV50::TMat3().Scale(buildRead::Float(cook, "granny_scale", buildRead::kScale, Or{1.0f}));
 
-    const CV50::TVec2 cookedOffset = PSConfig::Pair(cook, "cooked_prod_off", contentNumber::kCoordinate);
-    const int cookedLayer = PSConfig::Layer(cook, "cooked_prod_layer");
+    const CV50::TVec2 cookedOffset = buildRead::Pair(cook, "cooked_prod_off", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});
+    const int cookedLayer = buildRead::Int(cook, "cooked_prod_layer", buildRead::kLayer, Or{0});
     const char* salads[2] = {"salad1_anim", "salad2_anim"};
     for (size_t i = 0; i < mPreparing.size(); ++i) {
         mPreparing[i] = PSSprites::Animated(cookedLayer, WorldPicture(salads[i]), true);
         PSSprites::Place(*mPreparing[i], cookedOffset);
         mPreparing[i]->SetVisible(false);
     }
-    mCarried->SetLayer(PSConfig::Layer(cook, "moved_prod_layer"), false);
-    PSSprites::Place(*mCarried, PSConfig::Pair(cook, "moved_prod_off", contentNumber::kCoordinate));
+    mCarried->SetLayer(buildRead::Int(cook, "moved_prod_layer", buildRead::kLayer, Or{0}), false);
+    PSSprites::Place(*mCarried, buildRead::Pair(cook, "moved_prod_off", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()}));
     mCarried->SetVisible(false);
 
-    SetControlPoint(CV50::TPoint(PSConfig::Int(cook, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(cook, "control_pnt_y", contentNumber::kCoordinate)));
+    SetControlPoint(buildRead::Cell(cook, "control_pnt_x", "control_pnt_y"));
     SetPosition(mIdlePos);
-    SetLayer(PSConfig::Layer(cook, "layer"));
+    SetLayer(buildRead::Int(cook, "layer", buildRead::kLayer, Or{0}));
 }
 
 float TPSCook::GetCookTime(int code) const

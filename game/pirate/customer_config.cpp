@@ -1,6 +1,7 @@
 // TPSCustomer: the kind's configuration and pictures, read once by Init.
 #include "pirate/customer.h"
 
+#include "framework/build_read.h"
 #include "framework/utils.h"
 #include "pirate/config.h"
 #include "pirate/sprites.h"
@@ -8,18 +9,13 @@
 #include "render/draw_spec.h"
 #include "restaurant/level_sources.h"
 
-#include <tinyxml.h>
-
 namespace {
 
-constexpr const char* kCustomersFile = levelSources::kShipGuests.mFile;
-constexpr const char* kBoxesFile = levelSources::kShipGuestBoxes.mFile;
-// A missing interval element is reported and leaves the interval at 0 s.
+// A missing interval element is a fault and leaves the interval at 0 s.
 void LoadInterval(sTimeInterval& interval, const TiXmlElement* kind, const char* name)
 {
     interval = sTimeInterval();
-    if (const TiXmlElement* element = PSConfig::Required(kCustomersFile, kind, CV50::str(name)))
-        interval.load(element);
+    interval.load(buildRead::Child(kind, name));
 }
 
 } // namespace
@@ -36,10 +32,11 @@ CV50::str TPSCustomer::Folder(int kind)
 
 void TPSCustomer::Init()
 {
-    const TiXmlElement* root = PSConfig::Root(kCustomersFile, levelSources::kShipGuests.mRoot);
+    using namespace levelSources;
+    const TiXmlElement* root = buildRead::Root(kShipGuests.mFile, kShipGuests.mRoot);
     const CV50::str name = ElementName(mType);
-    // A missing kind is reported once; its intervals and values then read as 0.
-    const TiXmlElement* kind = PSConfig::Required(kCustomersFile, root, name);
+    // A missing kind is a fault; its intervals and values then read as 0.
+    const TiXmlElement* kind = buildRead::Child(root, name);
 
     ReadRules(root, kind, {PSConfig::Float, PSConfig::Int, PSConfig::Layer, LoadInterval});
     if (mType == kBig) {
@@ -49,11 +46,11 @@ void TPSCustomer::Init()
         TUtils::SetSpriteScale(mMood.get(), 1.0f / kBigScale);
     }
 
-    const TiXmlElement* boxes = PSConfig::Required(kBoxesFile, PSConfig::Root(kBoxesFile, levelSources::kShipGuestBoxes.mRoot), name);
+    const TiXmlElement* boxes = buildRead::Child(buildRead::Root(kShipGuestBoxes.mFile, kShipGuestBoxes.mRoot), name);
     mBBoxStand = sBounds();
     mBBoxSit = sBounds();
-    InitBBox(PSConfig::Required(kBoxesFile, boxes, CV50::str("bbox_stand")), mBBoxStand);
-    InitBBox(PSConfig::Required(kBoxesFile, boxes, CV50::str("bbox_sit")), mBBoxSit);
+    InitBBox(buildRead::ClickArea(boxes, "bbox_stand"), mBBoxStand);
+    InitBBox(buildRead::ClickArea(boxes, "bbox_sit"), mBBoxSit);
 
     LoadLooks(Folder(mType), true);
     mSteamLeft->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;

@@ -1,11 +1,9 @@
 // TPSCustomerGroup: the spacing, the hit test and the scale.
 #include "pirate/customer_group.h"
 
-#include "pirate/config.h"
+#include "framework/build_read.h"
 #include "pirate/place_holder.h"
 #include "restaurant/level_sources.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -23,9 +21,10 @@ TPSCustomerGroup::TPSCustomerGroup() : TCustomerGroupBase(kShipSeating)
 
 void TPSCustomerGroup::Init()
 {
-    const TiXmlElement* queue = PSConfig::Root(kGroupQueueFile, levelSources::kShipQueue.mRoot);
-    mQueueOffset = CV50::TVec2(PSConfig::Float(queue, "off_between_customers_x", contentNumber::kCoordinate), 0.0f);
-    mDragOffset = CV50::TVec2(0.0f, PSConfig::Float(queue, "off_between_customers_y", contentNumber::kCoordinate));
+    const TiXmlElement* queue = buildRead::Root(kGroupQueueFile, levelSources::kShipQueue.mRoot);
+    // The members stand side by side in line and one above another while dragged.
+    mQueueOffset = CV50::TVec2(buildRead::Float(queue, "off_between_customers_x", buildRead::kOffset, buildRead::Or{0.0f}), 0.0f);
+    mDragOffset = CV50::TVec2(0.0f, buildRead::Float(queue, "off_between_customers_y", buildRead::kOffset, buildRead::Or{0.0f}));
 }
 
 bool TPSCustomerGroup::HitTest(const CV50::TPoint& point, const CV50::TDrawSpec& parent)

@@ -2,6 +2,7 @@
 // heroine's hands at the table.
 #include "pirate/customer_place.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_text.h"
@@ -13,9 +14,7 @@
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
-#include "restaurant/level_needs.h"
-
-#include <tinyxml.h>
+#include "restaurant/level_sources.h"
 
 namespace {
 
@@ -68,18 +67,15 @@ TPSCustomerPlace::~TPSCustomerPlace()
 
 void TPSCustomerPlace::Init(int, int index)
 {
-    using levelNeeds::kSeat;
-    const CV50::str file = levelNeeds::File(kSeat);
-    const TiXmlElement* common = levelNeeds::Start(kSeat, file);
+    const TiXmlElement* common = buildRead::Root(levelSources::kShipSeats.mFile, levelSources::kShipSeats.mRoot);
     // Whatever the level's seat count, the layouts are those of six seats.
-    const TiXmlElement* place = levelNeeds::Find(kSeat, file, common, CV50::str(kSeat.mFrom),
-                                                 CV50::str::getFormatted(CV50::str(kSeat.mElement), index));
+    const TiXmlElement* place = buildRead::Child(buildRead::Child(common, "set6"), CV50::str::getFormatted("place%d", index));
     InitPointers(common);
-    if (place) {
-        InitBBox(place->FirstChildElement("bbox_empty"), mBBoxEmpty);
-        InitBBox(place->FirstChildElement("bbox_busy"), mBBoxBusy);
-        InitBBox(place->FirstChildElement("bbox_sitting"), mBBoxSitting);
-    }
+    // The seat's click areas, free and taken, and where a dragged group lands on it: places on
+    // the board.
+    InitBBox(buildRead::BoardClickArea(place, "bbox_empty"), mBBoxEmpty);
+    InitBBox(buildRead::BoardClickArea(place, "bbox_busy"), mBBoxBusy);
+    InitBBox(buildRead::BoardClickArea(place, "bbox_sitting"), mBBoxSitting);
     ReadLayout(common, place, PSConfig::Float, PSConfig::Layer);
 
     for (int colour = 0; colour < kColors; ++colour)

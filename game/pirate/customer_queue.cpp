@@ -2,7 +2,7 @@
 #include "pirate/customer_queue.h"
 
 #include "core/debug.h"
-#include "framework/content_number.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/level_files.h"
 #include "framework/utils.h"
@@ -18,12 +18,11 @@
 #include "shell/user_data.h"
 
 #include <algorithm>
-#include <tinyxml.h>
 
 namespace {
 
-constexpr const char* kLineFile = levelSources::kShipQueue.mFile;
-
+// A group's size in a place of the line: above 0, or it cannot be seen.
+constexpr buildRead::sMeaning kLineScale{{0.0, contentNumber::kScale.mMax}, true};
 
 } // namespace
 
@@ -34,27 +33,23 @@ TPSCustomerQueue::TPSCustomerQueue()
 
 void TPSCustomerQueue::Init()
 {
-    InitLine(PSConfig::Root(kLineFile, levelSources::kShipQueue.mRoot));
+    InitLine(buildRead::Root(levelSources::kShipQueue.mFile, levelSources::kShipQueue.mRoot));
     const TUserData* user = TUserData::GetInstance();
     InitCustomersList(user ? user->mLevelElement : nullptr);
 }
 
 void TPSCustomerQueue::InitLine(const TiXmlElement* line)
 {
-    const int slots = contentNumber::Int(line, "num_places_in_queue", contentNumber::kLinePlaces, 0,
-                                         contentNumber::eOutOfRange::kClamp);
-    // A number its reader named already is not named again for the rule.
-    if (slots == 0 && !contentNumber::Named(line, {"num_places_in_queue"}))
-        CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
-            "ERROR: %s: \"num_places_in_queue\" of \"customers_queue\" gives no place in line; nobody comes on foot.",
-            kLineFile));
-    NeedPlaces(line, slots);
+    // Without a place in line nobody comes on foot.
+    const int slots = buildRead::Int(line, "num_places_in_queue", buildRead::sMeaning{contentNumber::kLinePlaces, true});
+    // Each place, numbered from 1, where a group stands and at what size.
     std::vector<CV50::TVec2> positions;
     std::vector<float> scales;
     for (int k = 1; k <= slots; ++k) {
-        positions.emplace_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_x%d", k).get_utf8(), contentNumber::kCoordinate),
-                               PSConfig::Float(line, CV50::str::getFormattedUnsafe("pos_y%d", k).get_utf8(), contentNumber::kCoordinate));
-        scales.push_back(PSConfig::Float(line, CV50::str::getFormattedUnsafe("scale%d", k).get_utf8(), contentNumber::kScale));
+        const CV50::str x = CV50::str::getFormatted("pos_x%d", k);
+        const CV50::str y = CV50::str::getFormatted("pos_y%d", k);
+        positions.push_back(buildRead::BoardPlace(line, x.get_utf8(), y.get_utf8()));
+        scales.push_back(buildRead::Float(line, CV50::str::getFormatted("scale%d", k).get_utf8(), kLineScale));
     }
     InitSlots(std::move(positions), std::move(scales));
 }

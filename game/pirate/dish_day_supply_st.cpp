@@ -2,21 +2,17 @@
 #include "pirate/dish_day_supply_st.h"
 
 #include "core/platform.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_text.h"
 #include "fs/string_table.h"
-#include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "pirate/supply_st.h"
 #include "render/sprite.h"
-#include "restaurant/kitchen_art.h"
-#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 #include "text/text_graphic.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -40,31 +36,35 @@ CV50::str CountText(int quantity)
 
 std::unique_ptr<TPSDishDaySupplySt> TPSDishDaySupplySt::Create(int type)
 {
-    const TiXmlElement* sub = levelNeeds::Element(levelNeeds::kShipDishOfTheDay, type);
-    const TiXmlElement* interior = levelNeeds::Element(levelNeeds::kShipDishOfTheDayBoard);
+    using namespace levelSources;
+    const TiXmlElement* sub = buildRead::Child(buildRead::Root(kShipSupply.mFile, kShipSupply.mRoot),
+                                               CV50::str::getFormatted("dish_day_sub_%d", type));
+    const TiXmlElement* interior =
+        buildRead::Child(buildRead::Root(kShipInterior.mFile, kShipInterior.mRoot), "dish_of_the_day_on");
     return sub && interior ? std::make_unique<TPSDishDaySupplySt>(sub, interior) : nullptr;
 }
 
 TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlElement* interior)
 {
     InitPointers(sub);
-    InitBBox(sub->FirstChildElement("bbox"), mBounds);
+    InitBBox(buildRead::ClickArea(sub, "bbox"), mBounds);
     // It stands on the room's board, which the interior's element places: the plate and dish on
     // the board, the count in its frame, clicks on it.
-    const CV50::TVec2 position(PSConfig::Float(interior, "pos_x", contentNumber::kCoordinate), PSConfig::Float(interior, "pos_y", contentNumber::kCoordinate));
+    const CV50::TVec2 position = buildRead::BoardPlace(interior, "pos_x", "pos_y");
     if (const TUserData* user = TUserData::GetInstance())
         mItem = sPSItemInfo(user->mCurrentRecord.mDishDay1Type);
-    mPlate = CV50::TSprite::Create(0, kitchenArt::Picture(sub, "plate_texture", true));
-    mDish = CV50::TSprite::Create(2, kitchenArt::Picture(sub, "texture", true));
-    mBack = CV50::TSprite::Create(3, kitchenArt::Picture(sub, "counter_texture", true));
-    mHighlight.AddCopy(*mDish, CV50::TSprite::Create(1, kitchenArt::Picture(sub, "texture", false)));
-    mHighlight.AddCopy(*mPlate, CV50::TSprite::Create(1, kitchenArt::Picture(sub, "plate_texture", false)));
+    mPlate = CV50::TSprite::Create(0, PSSprites::Picture(sub, "plate_texture", true));
+    mDish = CV50::TSprite::Create(2, PSSprites::Picture(sub, "texture", true));
+    mBack = CV50::TSprite::Create(3, PSSprites::Picture(sub, "counter_texture", true));
+    mHighlight.AddCopy(*mDish, CV50::TSprite::Create(1, PSSprites::Picture(sub, "texture", false)));
+    mHighlight.AddCopy(*mPlate, CV50::TSprite::Create(1, PSSprites::Picture(sub, "plate_texture", false)));
     mPlate->AddChild(mDish, false);
     mText = TSpriteText::Create(1);
-    mTextOffset = PSConfig::Pair(sub, "text_offset", contentNumber::kCoordinate);
-    mBackOffset = PSConfig::Pair(sub, "back_offset", contentNumber::kCoordinate);
-    mTextLayerOffset = PSConfig::Layer(sub, "text_layer");
-    mBackLayerOffset = PSConfig::Layer(sub, "back_layer");
+    using buildRead::Or;
+    mTextOffset = buildRead::Pair(sub, "text_offset", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});
+    mBackOffset = buildRead::Pair(sub, "back_offset", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});
+    mTextLayerOffset = buildRead::Int(sub, "text_layer", buildRead::kLayer, Or{0});
+    mBackLayerOffset = buildRead::Int(sub, "back_layer", buildRead::kLayer, Or{0});
     // The text is multiplied by its colour's alpha: opaque, coloured by the label's mark-up.
     mText->mText = CV50::TTextGraphic::Create(CV50::str(), kTextWidth, kTextHeight, kTextFlags, kFont, kLineHeight,
                                               CV50::TColor(0, 0, 0, 1));
@@ -75,8 +75,8 @@ TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlEleme
     mText->mRight = int(corner.x);
     mText->mBottom = int(corner.y - 2);
     SetPosition(position);
-    SetControlPoint(CV50::TPoint(PSConfig::Int(sub, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(sub, "control_pnt_y", contentNumber::kCoordinate)));
-    SetLayer(PSConfig::Layer(sub, "layer"));
+    SetControlPoint(buildRead::Cell(sub, "control_pnt_x", "control_pnt_y"));
+    SetLayer(buildRead::Int(sub, "layer", buildRead::kLayer, Or{0}));
     fx::AddSprite(mPlate);
     fx::AddSprite(mBack);
     fx::AddSprite(mText);

@@ -2,11 +2,10 @@
 #include "pirate/game_object.h"
 
 #include "core/str.h"
-#include "framework/content_number.h"
+#include "framework/build_read.h"
 #include "framework/sprite_holder.h"
 
 #include <algorithm>
-#include <tinyxml.h>
 
 void TPSGameObject::SetLayer(int layer)
 {
@@ -24,7 +23,7 @@ void TPSGameObject::SetPosition(const CV50::TVec2& position)
 
 void TPSGameObject::InitPointers(const TiXmlElement* element)
 {
-    mPointer.Init(element ? element->FirstChildElement("checkmarks") : nullptr);
+    mPointer.Init(buildRead::OptionalChild(element, "checkmarks"));
 }
 
 void TPSGameObject::SetPointer(bool shown, int number)
@@ -42,9 +41,9 @@ bool TPSGameObject::SetItem(sPSItemInfo item)
     return true;
 }
 
-void TPSGameObject::InitBBox(const TiXmlElement* bbox, sBounds& bounds)
+void TPSGameObject::InitBBox(const std::vector<CV50::TVec2>& area, sBounds& bounds)
 {
-    for (const CV50::TVec2& vertex : contentNumber::Points(bbox)) {
+    for (const CV50::TVec2& vertex : area) {
         if (bounds.mPoints.empty()) {
             bounds.mLeft = bounds.mRight = vertex.x;
             bounds.mTop = bounds.mBottom = vertex.y;

@@ -103,9 +103,8 @@ public:
     bool IsPointerShown() const { return mPointerShown; }
     const cPointerVisual& GetPointer() const { return mPointer; }
 
-    // Appends the vertices of a "bbox" element (its attribute values in document order, taken
-    // two at a time as x, y; a trailing odd value is dropped) and widens the rectangle.
-    static void InitBBox(const TiXmlElement* bbox, sBounds& bounds);
+    // Appends the vertices of a click area (buildRead::ClickArea) and widens the rectangle.
+    static void InitBBox(const std::vector<CV50::TVec2>& area, sBounds& bounds);
     // Even-odd test of the point against the polygon placed at the origin; fewer than three
     // vertices never hit.
     static bool HitBBox(const CV50::TPoint& point, const CV50::TVec2& origin, const sBounds& bounds);

@@ -1,37 +1,38 @@
 // TPSHolderSt.
 #include "pirate/holder_st.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
-#include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/sprite.h"
-#include "restaurant/kitchen_art.h"
-#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "shell/statistics.h"
 
-#include <tinyxml.h>
-
 std::unique_ptr<TPSHolderSt> TPSHolderSt::Create(int number)
 {
-    const TiXmlElement* holder = levelNeeds::Element(levelNeeds::kShipHolder, number);
-    const TiXmlElement* table = levelNeeds::Element(levelNeeds::kShipHolderTable, number);
+    using namespace levelSources;
+    const TiXmlElement* holder = buildRead::Child(buildRead::Root(kShipHolders.mFile, kShipHolders.mRoot),
+                                                  CV50::str::getFormatted("food_holder_st_%d", number));
+    // Clicks land on the table that carries the warmer.
+    const TiXmlElement* table = buildRead::Child(buildRead::Root(kShipInterior.mFile, kShipInterior.mRoot),
+                                                 CV50::str::getFormatted("food_holder_table0%d", number));
     return holder && table ? std::make_unique<TPSHolderSt>(holder, table) : nullptr;
 }
 
 TPSHolderSt::TPSHolderSt(const TiXmlElement* holder, const TiXmlElement* table)
 {
+    using buildRead::Or;
     InitPointers(holder);
-    InitBBox(holder->FirstChildElement("bbox"), mBounds);
-    mSpriteOffset = PSConfig::Pair(holder, "sprite_pos", contentNumber::kCoordinate);
-    mSpriteLayerOffset = PSConfig::Layer(holder, "sprite_layer");
-    mSprite = CV50::TSprite::Create(mSpriteLayerOffset, kitchenArt::Picture(holder, "sprite_texture", true));
+    InitBBox(buildRead::ClickArea(holder, "bbox"), mBounds);
+    mSpriteOffset = buildRead::Pair(holder, "sprite_pos", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});
+    mSpriteLayerOffset = buildRead::Int(holder, "sprite_layer", buildRead::kLayer, Or{0});
+    mSprite = CV50::TSprite::Create(mSpriteLayerOffset, PSSprites::Picture(holder, "sprite_texture", true));
     mDisplay = std::make_unique<TPSItem>();
     fx::AddSprite(mSprite);
-    mTablePosition = CV50::TVec2(PSConfig::Float(table, "pos_x", contentNumber::kCoordinate), PSConfig::Float(table, "pos_y", contentNumber::kCoordinate));
-    SetPosition(CV50::TVec2(PSConfig::Float(holder, "pos_x", contentNumber::kCoordinate), PSConfig::Float(holder, "pos_y", contentNumber::kCoordinate)));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(holder, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(holder, "control_pnt_y", contentNumber::kCoordinate)));
-    SetLayer(PSConfig::Layer(holder, "layer"));
+    mTablePosition = buildRead::BoardPlace(table, "pos_x", "pos_y");
+    SetPosition(buildRead::BoardPlace(holder, "pos_x", "pos_y"));
+    SetControlPoint(buildRead::Cell(holder, "control_pnt_x", "control_pnt_y"));
+    SetLayer(buildRead::Int(holder, "layer", buildRead::kLayer, Or{0}));
 }
 
 TPSHolderSt::~TPSHolderSt()

@@ -1,11 +1,11 @@
 // TPSItem: drawing an item record by place value.
 #include "pirate/item.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/quality.h"
 #include "framework/storage.h"
 #include "framework/utils.h"
-#include "pirate/config.h"
 #include "pirate/item_pictures.h"
 #include "pirate/sprites.h"
 #include "render/draw_spec.h"
@@ -49,17 +49,17 @@ TPSItem::~TPSItem()
 
 void TPSItem::Init()
 {
-    const TiXmlElement* items = PSConfig::Root(PSItemPictures::kItemsFile, PSItemPictures::kItemsElement);
+    using buildRead::Or;
+    const TiXmlElement* items = buildRead::Root(PSItemPictures::kItemsFile, PSItemPictures::kItemsElement);
     for (int i = 0; i < kSprites; ++i) {
-        mOffsets[i] = CV50::TVec2(PSConfig::Float(items, Indexed("item_%d_off_x", i).get_utf8(), contentNumber::kCoordinate),
-                                  PSConfig::Float(items, Indexed("item_%d_off_y", i).get_utf8(), contentNumber::kCoordinate));
-        mLayerOffsets[i] = PSConfig::Layer(items, Indexed("item_%d_layer_off", i).get_utf8());
+        mOffsets[i] = buildRead::Offset(items, Indexed("item_%d_off_x", i).get_utf8(), Indexed("item_%d_off_y", i).get_utf8());
+        mLayerOffsets[i] = buildRead::Int(items, Indexed("item_%d_layer_off", i).get_utf8(), buildRead::kLayer, Or{0});
     }
-    mChiliOffset = CV50::TVec2(PSConfig::Float(items, "chili_pos_off_x", contentNumber::kCoordinate), PSConfig::Float(items, "chili_pos_off_y", contentNumber::kCoordinate));
-    mQualityOffset = CV50::TVec2(PSConfig::Float(items, "quality_pos_off_x", contentNumber::kCoordinate), PSConfig::Float(items, "quality_pos_off_y", contentNumber::kCoordinate));
-    mPlateEffectLayerOffset = PSConfig::Layer(items, "plate_effect_layer_off");
-    mChiliLayerOffset = PSConfig::Layer(items, "chili_layer_off");
-    mQualityLayerOffset = PSConfig::Layer(items, "quality_layer_off");
+    mChiliOffset = buildRead::Offset(items, "chili_pos_off_x", "chili_pos_off_y");
+    mQualityOffset = buildRead::Offset(items, "quality_pos_off_x", "quality_pos_off_y");
+    mPlateEffectLayerOffset = buildRead::Int(items, "plate_effect_layer_off", buildRead::kLayer, Or{0});
+    mChiliLayerOffset = buildRead::Int(items, "chili_layer_off", buildRead::kLayer, Or{0});
+    mQualityLayerOffset = buildRead::Int(items, "quality_layer_off", buildRead::kLayer, Or{0});
     for (const auto& [code, name] : PSItemPictures::kTextures)
         mTextures[code] = fx::Texture(CV50::str(name), false);
     for (auto& sprite : mSprites) {

@@ -1,14 +1,12 @@
 // TPSItemPlace.
 #include "pirate/item_place.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
-#include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/sprite.h"
 #include "restaurant/day_clock.h"
-#include "restaurant/level_needs.h"
-
-#include <tinyxml.h>
+#include "restaurant/level_sources.h"
 
 namespace {
 
@@ -19,8 +17,8 @@ constexpr float kPulseTime = 5.0f;
 
 std::unique_ptr<TPSItemPlace> TPSItemPlace::Create(int layoutId)
 {
-    const TiXmlElement* root = levelNeeds::Element(levelNeeds::kShipItemPlaces);
-    if (!root || !levelNeeds::Element(levelNeeds::kShipItemPlace, layoutId))
+    const TiXmlElement* root = buildRead::Root(levelSources::kShipCentre.mFile, levelSources::kShipCentre.mRoot);
+    if (!buildRead::Child(root, CV50::str::getFormatted("item_place%d", layoutId)))
         return nullptr;
     return std::make_unique<TPSItemPlace>(layoutId, root);
 }
@@ -28,18 +26,19 @@ std::unique_ptr<TPSItemPlace> TPSItemPlace::Create(int layoutId)
 TPSItemPlace::TPSItemPlace(int layoutId, const TiXmlElement* root) : mLayoutId(layoutId)
 {
     mDisplay = std::make_unique<TPSItem>();
-    const TiXmlElement* cook = root->FirstChildElement("cook");
-    const TiXmlElement* place = root->FirstChildElement(CV50::str::getFormatted("item_place%d", layoutId).get_utf8());
-    mBaseDecay = PSConfig::Float(cook, "quality_decrease_time", contentNumber::kSeconds);
-    mFreshBoxDecay = PSConfig::Float(cook, "upg_quality_decrease_time", contentNumber::kSeconds);
+    const TiXmlElement* cook = buildRead::Child(root, "cook");
+    const TiXmlElement* place = buildRead::Child(root, CV50::str::getFormatted("item_place%d", layoutId));
+    // How long an item keeps each heart, and with the fresh box.
+    mBaseDecay = buildRead::Float(cook, "quality_decrease_time", buildRead::kDuration);
+    mFreshBoxDecay = buildRead::Float(cook, "upg_quality_decrease_time", buildRead::kDuration);
     mDecayPeriod = mDecayTimer = mBaseDecay;
-    InitBBox(root->FirstChildElement("bbox_item_place"), mBounds);
+    InitBBox(buildRead::ClickArea(root, "bbox_item_place"), mBounds);
     InitPointers(place);
-    mFreshBoxOffset = PSConfig::Pair(place, "fresh_box_pos", contentNumber::kCoordinate);
+    mFreshBoxOffset = buildRead::Pair(place, "fresh_box_pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
     mFreshBox = CV50::TSprite::Create(0, fx::Texture(CV50::str(), false));
-    SetPosition(CV50::TVec2(PSConfig::Float(place, "pos_x", contentNumber::kCoordinate), PSConfig::Float(place, "pos_y", contentNumber::kCoordinate)));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(place, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(place, "control_pnt_y", contentNumber::kCoordinate)));
-    SetLayer(PSConfig::Layer(place, "layer"));
+    SetPosition(buildRead::BoardPlace(place, "pos_x", "pos_y"));
+    SetControlPoint(buildRead::Cell(place, "control_pnt_x", "control_pnt_y"));
+    SetLayer(buildRead::Int(place, "layer", buildRead::kLayer, buildRead::Or{0}));
     Upgrade(0);
     fx::AddSprite(mFreshBox);
 }

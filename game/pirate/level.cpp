@@ -25,8 +25,6 @@
 #include "restaurant/level_start.h"
 #include "shell/user_data.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
 
 using CV50::str;

@@ -1,12 +1,12 @@
 // TPSLevelRunner: the pirate level's headless tutorial over the shared headless runner.
 #include "pirate/level_runner.h"
 
+#include "framework/build_read.h"
 #include "pirate/level.h"
 #include "pirate/screen/game_loop.h"
 #include "pirate/tutorial.h"
 
 #include <algorithm>
-#include <tinyxml.h>
 
 TPSLevelRunner::TPSLevelRunner(const std::string& resourcesFolder, uint32_t seed)
     : THeadlessLevelRunner(resourcesFolder, seed)
@@ -71,8 +71,7 @@ int TPSHeadlessTutorial::Frame() const
 
 std::string TPSHeadlessTutorial::Name() const
 {
-    const TiXmlElement* element = IsOver() ? nullptr : Tutorial().GetElement();
-    return element ? element->Value() : "";
+    return IsOver() ? "" : buildRead::Tag(Tutorial().GetElement()).get_utf8();
 }
 
 TPSTutorial& TPSHeadlessTutorial::Tutorial() const

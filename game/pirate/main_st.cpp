@@ -3,23 +3,20 @@
 #include "pirate/main_st.h"
 
 #include "framework/bezier_function_union.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/quality.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
 #include "pirate/cloud.h"
-#include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
-#include "restaurant/level_needs.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -28,11 +25,6 @@ constexpr const char* kRightFolder = "restaurants/pirate_ship/objects/main_right
 constexpr const char* kStationBlinkCurve = levelSources::kEveryProgressBlinkCurves.mFile;
 constexpr const char* kGlowCurve = levelSources::kShipStoveGlowCurves.mFile;
 constexpr const char* kFlameCurve = levelSources::kShipFlameCurves.mFile;
-
-CV50::TVec2 PlaceOffset(const TiXmlElement* element, const char* x, const char* y)
-{
-    return CV50::TVec2(PSConfig::Float(element, x, contentNumber::kCoordinate), PSConfig::Float(element, y, contentNumber::kCoordinate));
-}
 
 // The side's raw codes in the order of the file's item slots.
 constexpr int kLeftRaw[2] = {PSCode::kRawLeft, PSCode::kRawBattered};
@@ -56,8 +48,9 @@ std::vector<int> TPSMainSt::LayoutIds(const TLevelData& record, bool left)
 
 std::unique_ptr<TPSMainSt> TPSMainSt::Create(int layoutId, bool left)
 {
-    const TiXmlElement* root = levelNeeds::Element(left ? levelNeeds::kShipLeftStations : levelNeeds::kShipRightStations);
-    if (!root || !levelNeeds::Element(left ? levelNeeds::kShipLeftStation : levelNeeds::kShipRightStation, layoutId))
+    const levelSources::sSource& file = left ? levelSources::kShipLeft : levelSources::kShipRight;
+    const TiXmlElement* root = buildRead::Root(file.mFile, file.mRoot);
+    if (!buildRead::Child(root, CV50::str::getFormatted("station%d", layoutId)))
         return nullptr;
     return std::make_unique<TPSMainSt>(layoutId, left, root);
 }
@@ -124,38 +117,45 @@ void TPSMainSt::Init(const TiXmlElement* root)
         mSafeFlames = record.mUpgStoveSafeFlames == 1;
     }
 
-    const TiXmlElement* common = root->FirstChildElement("common");
-    const TiXmlElement* place = root->FirstChildElement(CV50::str::getFormatted("station%d", mLayoutId).get_utf8());
+    const TiXmlElement* common = buildRead::Child(root, "common");
+    const TiXmlElement* place = buildRead::Child(root, CV50::str::getFormatted("station%d", mLayoutId));
     InitPointers(common);
-    InitBBox(root->FirstChildElement("bbox_station"), mBounds);
+    InitBBox(buildRead::ClickArea(root, "bbox_station"), mBounds);
 
-    mBakewareOff = PlaceOffset(place, "bakeware_pos_off_x", "bakeware_pos_off_y");
-    mCookEffectOff = PlaceOffset(place, "cook_effect_pos_off_x", "cook_effect_pos_off_y");
-    mSteamOff = PlaceOffset(place, "steam_pos_off_x", "steam_pos_off_y");
-    mBadSteamOff = PlaceOffset(place, "steam_bad_pos_off_x", "steam_bad_pos_off_y");
-    mLidOff = PlaceOffset(place, "lid_pos_off_x", "lid_pos_off_y");
-    mItemOff = PlaceOffset(place, "item_pos_off_x", "item_pos_off_y");
-    mProgressOff = PlaceOffset(place, "progress_pos_off_x", "progress_pos_off_y");
-    mFlameOff = PlaceOffset(place, "flame_effect_off_x", "flame_effect_off_y");
-    mQualityOff = PlaceOffset(place, "quality_off_x", "quality_off_y");
-    mCloudOff = PlaceOffset(place, "cloud_off_x", "cloud_off_y");
-    mSafeFlameOff = PlaceOffset(place, "safe_flame_off_x", "safe_flame_off_y");
-    mStoveOff = PlaceOffset(place, "stove_cook_effect_off_x", "stove_cook_effect_off_y");
+    mBakewareOff = buildRead::Offset(place, "bakeware_pos_off_x", "bakeware_pos_off_y");
+    mCookEffectOff = buildRead::Offset(place, "cook_effect_pos_off_x", "cook_effect_pos_off_y");
+    mSteamOff = buildRead::Offset(place, "steam_pos_off_x", "steam_pos_off_y");
+    mBadSteamOff = buildRead::Offset(place, "steam_bad_pos_off_x", "steam_bad_pos_off_y");
+    mLidOff = buildRead::Offset(place, "lid_pos_off_x", "lid_pos_off_y");
+    mItemOff = buildRead::Offset(place, "item_pos_off_x", "item_pos_off_y");
+    mProgressOff = buildRead::Offset(place, "progress_pos_off_x", "progress_pos_off_y");
+    mFlameOff = buildRead::Offset(place, "flame_effect_off_x", "flame_effect_off_y");
+    mQualityOff = buildRead::Offset(place, "quality_off_x", "quality_off_y");
+    mCloudOff = buildRead::Offset(place, "cloud_off_x", "cloud_off_y");
+    mSafeFlameOff = buildRead::Offset(place, "safe_flame_off_x", "safe_flame_off_y");
+    mStoveOff = buildRead::Offset(place, "stove_cook_effect_off_x", "stove_cook_effect_off_y");
 
+    // The times of the side's raw items (a slot without one is not read): its cooking, its
+    // overcooking and how long it stays ready between them.
+    using buildRead::Or;
     for (int slot = 0; slot < 2; ++slot) {
         const int raw = raws[slot];
-        mTimes[raw] = {PSConfig::Float(common, CV50::str::getFormatted("cook_time_item0%d", slot + 1).get_utf8(), contentNumber::kSeconds),
-                       PSConfig::Float(common, CV50::str::getFormatted("bad_time_item0%d", slot + 1).get_utf8(), contentNumber::kSeconds),
-                       PSConfig::Float(common, CV50::str::getFormatted("ready_wait_time_item0%d", slot + 1).get_utf8(), contentNumber::kSeconds)};
+        if (raw == 0)
+            continue;
+        const auto time = [&](const char* format) {
+            return buildRead::Float(common, CV50::str::getFormatted(format, slot + 1).get_utf8(), buildRead::kDuration);
+        };
+        mTimes[raw] = {time("cook_time_item0%d"), time("bad_time_item0%d"), time("ready_wait_time_item0%d")};
     }
-    mRequestDelay.mMin = PSConfig::Float(common, "operation_delay_time_min", contentNumber::kSeconds);
-    mRequestDelay.mMax = PSConfig::Float(common, "operation_delay_time_max", contentNumber::kSeconds);
-    mRequestWait.SetLength(PSConfig::Float(common, "operation_wait_time", contentNumber::kSeconds));
-    mUpgradedWaitTime = PSConfig::Float(common, "upg_operation_wait_time", contentNumber::kSeconds);
-    mSoundToBadDelay = PSConfig::Float(common, "sound_to_bad_delay", contentNumber::kSeconds);
-    mUpgradeTimeDecrease = PSConfig::Float(common, "upg_time_decrease", contentNumber::kSeconds);
-    mFastCookModifier = PSConfig::Float(common, "fast_cook_modifier", contentNumber::kFactor);
-    mFastCookTime = PSConfig::Float(common, "fast_cook_time", contentNumber::kSeconds);
+    // A tool request comes after a delay, none without it, and waits for the heroine's click.
+    mRequestDelay.mMin = buildRead::Float(common, "operation_delay_time_min", buildRead::kSeconds, Or{0.0f});
+    mRequestDelay.mMax = buildRead::Float(common, "operation_delay_time_max", buildRead::kSeconds, Or{0.0f});
+    mRequestWait.SetLength(buildRead::Float(common, "operation_wait_time", buildRead::kDuration));
+    mUpgradedWaitTime = buildRead::Float(common, "upg_operation_wait_time", buildRead::kDuration);
+    mSoundToBadDelay = buildRead::Float(common, "sound_to_bad_delay", buildRead::kSeconds, Or{0.0f});
+    mUpgradeTimeDecrease = buildRead::Float(common, "upg_time_decrease", buildRead::kSeconds, Or{0.0f});
+    mFastCookModifier = buildRead::Float(common, "fast_cook_modifier", buildRead::kPace);
+    mFastCookTime = buildRead::Float(common, "fast_cook_time", buildRead::kSeconds, Or{0.0f});
     mRequestDelay.Reset();
     mRequestWait.Reset();
     mFastCookLeft = mFastCookTime;
@@ -211,9 +211,9 @@ void TPSMainSt::Init(const TiXmlElement* root)
             mItemTextures[code] = fx::Texture(texture, true);
 
     mQuality->SetVisible(false);
-    SetPosition(PlaceOffset(place, "pos_x", "pos_y"));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(place, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(place, "control_pnt_y", contentNumber::kCoordinate)));
-    SetLayer(PSConfig::Layer(place, "layer"));
+    SetPosition(buildRead::BoardPlace(place, "pos_x", "pos_y"));
+    SetControlPoint(buildRead::Cell(place, "control_pnt_x", "control_pnt_y"));
+    SetLayer(buildRead::Int(place, "layer", buildRead::kLayer, Or{0}));
 }
 
 void TPSMainSt::DeriveFrames()

@@ -1,10 +1,10 @@
 // TPSPlate.
 #include "pirate/plate.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
-#include "pirate/config.h"
 #include "pirate/item_pictures.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
@@ -66,14 +66,13 @@ TPSPlate::~TPSPlate()
 
 void TPSPlate::Init()
 {
-    const TiXmlElement* items = PSConfig::Root(PSItemPictures::kItemsFile, PSItemPictures::kItemsElement);
+    const TiXmlElement* items = buildRead::Root(PSItemPictures::kItemsFile, PSItemPictures::kItemsElement);
     for (int i = 0; i < kSprites; ++i) {
         const CV50::str x = CV50::str::getFormattedUnsafe("item_%d_off_x", i);
         const CV50::str y = CV50::str::getFormattedUnsafe("item_%d_off_y", i);
         const CV50::str layer = CV50::str::getFormattedUnsafe("item_%d_layer_off", i);
-        mOffsets[i] = CV50::TVec2(PSConfig::Float(items, x.get_utf8(), contentNumber::kCoordinate),
-                                  PSConfig::Float(items, y.get_utf8(), contentNumber::kCoordinate)) * kOffsetScale;
-        mLayerOffsets[i] = PSConfig::Layer(items, layer.get_utf8());
+        mOffsets[i] = buildRead::Offset(items, x.get_utf8(), y.get_utf8()) * kOffsetScale;
+        mLayerOffsets[i] = buildRead::Int(items, layer.get_utf8(), buildRead::kLayer, buildRead::Or{0});
     }
     TResourceManager* resources = TResourceManager::GetInstance();
     for (const auto& [code, name] : PSItemPictures::kPlateAnimations)

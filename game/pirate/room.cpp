@@ -2,11 +2,11 @@
 #include "pirate/room.h"
 
 #include "core/debug.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_holder.h"
 #include "framework/sprite_text.h"
 #include "framework/storage.h"
-#include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
@@ -14,8 +14,6 @@
 #include "restaurant/rollercoaster.h"
 #include "restaurant/room_level_parts.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -30,15 +28,27 @@ const TLevelData& RoomRecord()
     return user ? user->mCurrentRecord : kNone;
 }
 
+// The place and layer of a room piece's picture: its centre, and with neither the origin on
+// layer 0, as a picture of the room only shows.
+CV50::TVec2 PiecePlace(const TiXmlElement* place)
+{
+    return CV50::TVec2(buildRead::Float(place, "pos_x", buildRead::kOffset, buildRead::Or{0.0f}),
+                       buildRead::Float(place, "pos_y", buildRead::kOffset, buildRead::Or{0.0f}));
+}
+
+int PieceLayer(const TiXmlElement* place)
+{
+    return buildRead::Int(place, "layer", buildRead::kLayer, buildRead::Or{0});
+}
+
 // A sprite with the picture (none for a null name) placed by the named element (left at the
-// origin on layer 0 for a null name; a missing element is reported).
+// origin on layer 0 for a null name; a missing element is a fault).
 std::shared_ptr<CV50::TSprite> RoomPiece(const TiXmlElement* interior, const char* picture, const char* element)
 {
     auto sprite = CV50::TSprite::Create(0, picture ? fx::Texture(CV50::str(picture), true) : nullptr);
-    const TiXmlElement* place = element ? PSConfig::Required(TPSRoom01::kFile, interior, CV50::str(element)) : nullptr;
-    if (place) {
-        PSSprites::Place(*sprite, CV50::TVec2(PSConfig::Float(place, "pos_x", contentNumber::kCoordinate), PSConfig::Float(place, "pos_y", contentNumber::kCoordinate)));
-        sprite->SetLayer(PSConfig::Layer(place, "layer"), false);
+    if (const TiXmlElement* place = element ? buildRead::Child(interior, element) : nullptr) {
+        PSSprites::Place(*sprite, PiecePlace(place));
+        sprite->SetLayer(PieceLayer(place), false);
     }
     return sprite;
 }
@@ -90,7 +100,7 @@ std::vector<std::shared_ptr<CV50::TSprite>> TPSRoom01::Sprites() const
 
 void TPSRoom01::Init()
 {
-    const TiXmlElement* interior = PSConfig::Root(kFile, levelSources::kShipInterior.mRoot);
+    const TiXmlElement* interior = buildRead::Root(kFile, levelSources::kShipInterior.mRoot);
     const TLevelData& r = RoomRecord();
     mWall = RoomPiece(interior, CV50::str::getFormattedUnsafe("restaurants/pirate_ship/interior/wall0%d", r.mUpgWall + 1).get_utf8(),
                       "wall");
@@ -127,10 +137,8 @@ void TPSRoom01::Init()
         mCustomerTables[n] =
             RoomPiece(interior, n < tables ? RoomPicture("chairs/table01").get_utf8() : nullptr, kCustomerTableElements[n]);
 
-    if (const TiXmlElement* closed = PSConfig::Required(kFile, interior, CV50::str("closed_rest_text")))
-        mClosedSign->SetText(PSConfig::Layer(closed, "layer"),
-                             CV50::TVec2(PSConfig::Float(closed, "pos_x", contentNumber::kCoordinate), PSConfig::Float(closed, "pos_y", contentNumber::kCoordinate)),
-                             "fonts/arial.mvec");
+    if (const TiXmlElement* closed = buildRead::Child(interior, "closed_rest_text"))
+        mClosedSign->SetText(PieceLayer(closed), PiecePlace(closed), "fonts/arial.mvec");
 }
 
 const std::shared_ptr<CV50::TSprite>& TPSRoom01::GetBoard() const

@@ -1,6 +1,8 @@
 // PSSprites.
 #include "pirate/sprites.h"
 
+#include "framework/build_read.h"
+#include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_text.h"
 #include "framework/utils.h"
@@ -27,6 +29,26 @@ std::shared_ptr<CV50::TAnimatedSprite> Animated(int layer, const CV50::str& name
     if (TResourceManager* resources = TResourceManager::GetInstance())
         sprite->SetTexture(resources->GetAnimTexture(name, loadNow));
     return sprite;
+}
+
+namespace {
+
+CV50::str Namer(const TiXmlElement* element, const char* attribute)
+{
+    return buildRead::File(element) + ": " + buildRead::Path(element) + " " + attribute;
+}
+
+} // namespace
+
+std::shared_ptr<CV50::TTexture> Picture(const TiXmlElement* element, const char* attribute, bool loadNow)
+{
+    return fx::Texture(buildRead::Text(element, attribute), loadNow, Namer(element, attribute));
+}
+
+std::shared_ptr<CV50::TTexture> Picture(const TiXmlElement* element, const char* attribute, bool loadNow,
+                                        buildRead::Or<const char*> fallback)
+{
+    return fx::Texture(buildRead::Text(element, attribute, fallback), loadNow, Namer(element, attribute));
 }
 
 std::shared_ptr<TSpriteText> Label(int layer, const char* key, int width, int height, const char* font)

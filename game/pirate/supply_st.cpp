@@ -1,31 +1,29 @@
 // TPSSupplySt.
 #include "pirate/supply_st.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
-#include "pirate/config.h"
 #include "pirate/sprites.h"
 #include "render/sprite.h"
-#include "restaurant/level_needs.h"
-
-#include <tinyxml.h>
+#include "restaurant/level_sources.h"
 
 std::unique_ptr<TPSSupplySt> TPSSupplySt::Create(const CV50::str& name)
 {
-    const TiXmlElement* element = levelNeeds::Element(levelNeeds::kShipSupplyStation, name);
+    const TiXmlElement* element =
+        buildRead::Child(buildRead::Root(levelSources::kShipSupply.mFile, levelSources::kShipSupply.mRoot), name);
     return element ? std::make_unique<TPSSupplySt>(element) : nullptr;
 }
 
 TPSSupplySt::TPSSupplySt(const TiXmlElement* element)
 {
     InitPointers(element);
-    InitBBox(element->FirstChildElement("bbox"), mBounds);
-    mItem = sPSItemInfo(PSConfig::Int(element, "item", contentNumber::kItemCode));
-    const CV50::str texture = PSConfig::Text(element, "texture");
-    mSprite = CV50::TSprite::Create(0, fx::Texture(texture, true));
-    mHighlight.AddCopy(*mSprite, CV50::TSprite::Create(1, fx::Texture(texture, false)));
-    SetPosition(CV50::TVec2(PSConfig::Float(element, "pos_x", contentNumber::kCoordinate), PSConfig::Float(element, "pos_y", contentNumber::kCoordinate)));
-    SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(element, "control_pnt_y", contentNumber::kCoordinate)));
-    SetLayer(PSConfig::Layer(element, "layer"));
+    InitBBox(buildRead::ClickArea(element, "bbox"), mBounds);
+    mItem = sPSItemInfo(buildRead::Int(element, "item", buildRead::kItemCode));
+    mSprite = CV50::TSprite::Create(0, PSSprites::Picture(element, "texture", true));
+    mHighlight.AddCopy(*mSprite, CV50::TSprite::Create(1, PSSprites::Picture(element, "texture", false)));
+    SetPosition(buildRead::BoardPlace(element, "pos_x", "pos_y"));
+    SetControlPoint(buildRead::Cell(element, "control_pnt_x", "control_pnt_y"));
+    SetLayer(buildRead::Int(element, "layer", buildRead::kLayer, buildRead::Or{0}));
     fx::AddSprite(mSprite);
 }
 

@@ -2,6 +2,7 @@
 // the frame and the full-hands text.
 #include "pirate/tansy.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_text.h"
@@ -13,8 +14,6 @@
 #include "render/draw_spec.h"
 #include "pirate/record.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 #include <algorithm>
 
@@ -32,9 +31,7 @@ constexpr const char* kTansyPoses[5][3] = {{"tansy/stand", "tansy/stand1", "tans
 
 const TiXmlElement* TPSTansy::Config()
 {
-    CV50::str name(kFile);
-    TResourceManager::ReplaceWorldName(name);
-    return PSConfig::Root(name.get_utf8(), kRoot);
+    return buildRead::Root(kFile, kRoot);
 }
 
 std::unique_ptr<TPSTansy> TPSTansy::Create()
@@ -57,7 +54,8 @@ TPSTansy::TPSTansy(const TiXmlElement* config)
     ReadWalk(config, PSConfig::Float);
     if (const TLevelData* record = PSRecord::Working(); record && record->mUpgTansy > 1)
         Upgrade();
-    mFullHands.display.load(config->FirstChildElement("full_hands_display"));
+    // How long "hands full" shows: not at all without it.
+    mFullHands.display.load(buildRead::OptionalChild(config, "full_hands_display"));
 
     if (TResourceManager* resources = TResourceManager::GetInstance())
         for (int row = 0; row < 5; ++row)
@@ -67,7 +65,7 @@ TPSTansy::TPSTansy(const TiXmlElement* config)
     mSpeedSprite = PSSprites::Animated(0, CV50::str("restaurants/common/tansy_speed_bonus"), true);
     mSpeedSprite->SetVisible(false);
     mBody = PSSprites::Animated(0, CV50::str(), false);
-    mLayers.Load(config->FirstChildElement("layers"));
+    mLayers.Load(buildRead::OptionalChild(config, "layers"));
     SetLayer(0);
 
     SetPosition(CalcNetToScreen(kStartCell));

@@ -1,14 +1,12 @@
 // TPSTrashSt.
 #include "pirate/trash_st.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
-#include "pirate/config.h"
 #include "pirate/score_sys.h"
 #include "pirate/sprites.h"
 #include "render/animated_sprite.h"
 #include "restaurant/level_sources.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -33,23 +31,22 @@ int LostFood(int before, const sPSItemInfo& after)
 
 std::unique_ptr<TPSTrashSt> TPSTrashSt::Create()
 {
-    const TiXmlElement* element = PSConfig::Root(kFile, levelSources::kShipTrash.mRoot);
+    const TiXmlElement* element = buildRead::Root(kFile, levelSources::kShipTrash.mRoot);
     return element ? std::make_unique<TPSTrashSt>(element) : nullptr;
 }
 
 TPSTrashSt::TPSTrashSt(const TiXmlElement* element)
 {
     InitPointers(element);
-    InitBBox(element->FirstChildElement("bbox"), mBounds);
+    InitBBox(buildRead::ClickArea(element, "bbox"), mBounds);
     mBin = PSSprites::Animated(0, kBinTexture, true);
-    mDrop = PSSprites::Animated(PSConfig::Layer(element, "water_layer"), kDropTexture, true);
-    const CV50::TVec2 position(PSConfig::Float(element, "pos_x", contentNumber::kCoordinate), PSConfig::Float(element, "pos_y", contentNumber::kCoordinate));
-    PSSprites::Place(*mDrop, position + CV50::TVec2(PSConfig::Float(element, "water_off_x", contentNumber::kCoordinate),
-                                                    PSConfig::Float(element, "water_off_y", contentNumber::kCoordinate)));
+    mDrop = PSSprites::Animated(buildRead::Int(element, "water_layer", buildRead::kLayer, buildRead::Or{0}), kDropTexture, true);
+    const CV50::TVec2 position = buildRead::BoardPlace(element, "pos_x", "pos_y");
+    PSSprites::Place(*mDrop, position + buildRead::Offset(element, "water_off_x", "water_off_y"));
     mDrop->Play(kMain);
     SetPosition(position);
-    SetControlPoint(CV50::TPoint(PSConfig::Int(element, "control_pnt_x", contentNumber::kCoordinate), PSConfig::Int(element, "control_pnt_y", contentNumber::kCoordinate)));
-    SetLayer(PSConfig::Layer(element, "layer"));
+    SetControlPoint(buildRead::Cell(element, "control_pnt_x", "control_pnt_y"));
+    SetLayer(buildRead::Int(element, "layer", buildRead::kLayer, buildRead::Or{0}));
     fx::AddSprite(mBin);
     fx::AddSprite(mDrop);
 }

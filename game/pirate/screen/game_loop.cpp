@@ -1,14 +1,13 @@
 // TPSGameLoop: the level loop's family of the pirate ship.
 #include "pirate/screen/game_loop.h"
 
+#include "framework/build_read.h"
 #include "framework/tutorial_frames.h"
 #include "pirate/level.h"
 #include "pirate/score_sys.h"
 #include "pirate/screen/panel_tutorial.h"
 #include "restaurant/screen/child_window.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 using CV50::str;
 
@@ -60,8 +59,7 @@ str TPSGameLoop::TutorialName(unsigned level)
     if (level < 1 || level > 8)
         return str();
     const TiXmlElement* levels = TTutorial::Lessons(str::getFormatted("level %u starts without its lesson", level));
-    const char* name = levels ? levels->Attribute(str::getFormattedUnsafe("level%u", level).get_utf8()) : nullptr;
-    return str(name ? name : "");
+    return buildRead::Text(levels, str::getFormattedUnsafe("level%u", level).get_utf8(), buildRead::Or{""});
 }
 
 str TPSGameLoop::SecondTutorialName(int levelInWorld)

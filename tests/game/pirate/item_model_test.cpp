@@ -1,5 +1,6 @@
 // The pirate ship's item model without any service: codes and their split, quality, the hit
 // polygon, the apprentice-list helper and the list of ordered components.
+#include "framework/build_read.h"
 #include "pirate/game_object.h"
 #include "pirate/item_info.h"
 #include "pirate/kitchen_processor.h"
@@ -24,7 +25,7 @@ TPSGameObject::sBounds Polygon(const char* bboxXml)
     TiXmlDocument document;
     document.Parse(bboxXml);
     TPSGameObject::sBounds bounds;
-    TPSGameObject::InitBBox(document.FirstChildElement("bbox"), bounds);
+    TPSGameObject::InitBBox(buildRead::ClickArea(document.FirstChildElement("bbox")), bounds);
     return bounds;
 }
 
@@ -92,16 +93,18 @@ TEST(PSItemModel, ExcludeItemFromListErasesTheFirstEqualElementOnly)
 
 TEST(PSItemModel, BoundingBoxReadsPairsAndDropsAnOddValue)
 {
-    const TPSGameObject::sBounds bounds = Polygon(R"(<bbox a="-10" b="5" c="30" d="-20" e="7"/>)");
-    ASSERT_EQ(bounds.mPoints.size(), 2u);
+    const TPSGameObject::sBounds bounds = Polygon(R"(<bbox a="-10" b="5" c="30" d="-20" e="30" f="5" g="7"/>)");
+    ASSERT_EQ(bounds.mPoints.size(), 3u);
     EXPECT_EQ(bounds.mLeft, -10);
     EXPECT_EQ(bounds.mRight, 30);
     EXPECT_EQ(bounds.mTop, -20);
     EXPECT_EQ(bounds.mBottom, 5);
-    // Two vertices never hit, not even at a vertex.
-    EXPECT_FALSE(TPSGameObject::HitBBox(CV50::TPoint(-10, 5), CV50::TVec2(), bounds));
+    // Two vertices are no click area: none is kept, and nothing hits, not even at a vertex.
+    const TPSGameObject::sBounds line = Polygon(R"(<bbox a="-10" b="5" c="30" d="-20" e="7"/>)");
+    EXPECT_TRUE(line.mPoints.empty());
+    EXPECT_FALSE(TPSGameObject::HitBBox(CV50::TPoint(-10, 5), CV50::TVec2(), line));
     // Text that is no number reads as 0.
-    EXPECT_EQ(Polygon(R"(<bbox x="abc" y="4"/>)").mPoints.at(0).x, 0);
+    EXPECT_EQ(Polygon(R"(<bbox x1="abc" y1="4" x2="10" y2="4" x3="10" y3="20"/>)").mPoints.at(0).x, 0);
 }
 
 TEST(PSItemModel, HitTestFollowsTheEvenOddRuleAroundTheOrigin)

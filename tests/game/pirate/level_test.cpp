@@ -87,9 +87,10 @@ TEST_F(PSLevelTest, SeatsComeFirstInReverseFileOrderThenTheRoomTheGalleyTheWindo
 }
 
 // The window's file sizes its click marks and gives the layer the cars are drawn on: a count and
-// a layer far beyond what they mean are each named in one line and refused as the level is built,
-// which then has a window without marks, drawn at layer 0.
-TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnceAndRefused)
+// a layer far beyond what they mean are each named in one line as the level is built, which then
+// has a window without marks (the count refused), drawn at the top layer (the layer held to its
+// range).
+TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnce)
 {
     TiXmlElement* window =
         TResourceManager::GetInstance()->GetXml(CV50::str("config/pirate_ship/c_car_window.xml"))->RootElement();
@@ -108,7 +109,7 @@ TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnceAndR
     for (const std::string line : {"ERROR: config/pirate_ship/c_car_window.xml: checkmarks count is 2147483647, out "
                                    "of its range 0 to 10; the value is refused",
                                    "ERROR: config/pirate_ship/c_car_window.xml: c_car_window layer is 2147483647, out "
-                                   "of its range -10000 to 10000; the value is refused"}) {
+                                   "of its range -10000 to 10000; 10000 is used"}) {
         const size_t at = log.find(line);
         EXPECT_NE(at, std::string::npos) << log;
         EXPECT_EQ(at, log.rfind(line)) << "named once: " << log;
@@ -117,7 +118,7 @@ TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnceAndR
                                     [](const TPSGameObject* object) { return object->GetObjectID() == kPSCarPlace; });
     ASSERT_NE(place, mLevel->GetObjects().end());
     EXPECT_EQ((*place)->GetPointer().GetMarkCount(), 0u);
-    EXPECT_EQ((*place)->GetLayer(), 0);
+    EXPECT_EQ((*place)->GetLayer(), 10000);
 }
 
 // A flag raises its upgrade up to its cap, never lowers it; values above the cap or below 0
