@@ -1,0 +1,167 @@
+// fryhaven_judge: every story level judged as the game's level start judges it, with every record
+// a player may hold there.
+//   fryhaven_judge <assets folder>
+// The folder is the built game's "assets" folder (resources/assets of a build tree) or a copy of
+// it. Each of the 6 worlds' 10 levels of the casual and the expert pack is judged with each record
+// of HeldRecords (the levels' grants and whatever the shop may have sold by then), holding the dish
+// of the day the mini-game before it hands over: its files (levelSources::CurrentLevelProblem),
+// then the level built as the game builds it and its orders (levelNeeds::BuildJudged), through the
+// headless level runners' LevelProblem. Each fault the game would refuse a level for is printed
+// once on stdout, in the game's line "ERROR: <file>: level <n>: <element>: <problem>", with the
+// first level that meets it (worlds in order, the casual pack before the expert one, levels in
+// order); what the game itself writes while it reads and builds (its "ERROR: " lines) goes to
+// stderr as the game writes it. Every lesson of the pirate ship is fetched as the ship fetches it,
+// so a lesson the ship would not give is named in its line too.
+// The last line on stderr says how many levels and records were judged. The status is 0 when no
+// level is refused, 1 when one is, 2 on bad arguments.
+#include "framework/world_orders.h"
+#include "levels/held_records.h"
+#include "levels/person_context.h"
+#include "pirate/level_runner.h"
+#include "pirate/tutorial.h"
+#include "pirate/tutorial_kinds.h"
+#include "restaurant/level_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWorlds = 6;
+constexpr int kLevelsInWorld = 10;
+
+// A folder holding resources/assets for the game's resource manager: the assets folder's own
+// build tree where it stands in one, else a scratch folder linking to it, removed at the end.
+class TResourcesRoot {
+public:
+    explicit TResourcesRoot(const fs::path& assets)
+    {
+        const fs::path folder = fs::absolute(assets).lexically_normal();
+        const fs::path named = folder.has_filename() ? folder : folder.parent_path();
+        if (named.filename() == "assets" && named.parent_path().filename() == "resources") {
+            mRoot = named.parent_path().parent_path();
+            return;
+        }
+        std::string scratch = (fs::temp_directory_path() / "fryhaven_judge.XXXXXX").string();
+        if (!mkdtemp(scratch.data()))
+            return;
+        mScratch = scratch;
+        std::error_code error;
+        fs::create_directory(mScratch / "resources", error);
+        fs::create_directory_symlink(named, mScratch / "resources" / "assets", error);
+        if (!error)
+            mRoot = mScratch;
+    }
+    ~TResourcesRoot()
+    {
+        std::error_code error;
+        if (!mScratch.empty())
+            fs::remove_all(mScratch, error);
+    }
+    TResourcesRoot(const TResourcesRoot&) = delete;
+    TResourcesRoot& operator=(const TResourcesRoot&) = delete;
+
+    // Empty when no such folder could be made.
+    const fs::path& Root() const { return mRoot; }
+
+private:
+    fs::path mRoot;
+    fs::path mScratch;
+};
+
+// The refusals printed so far, each by its line less the level: a fault met again at a later
+// level, or with another record, is the same fault.
+class TRefusals {
+public:
+    void Add(const CV50::str& problem)
+    {
+        if (!problem.bytes())
+            return;
+        const std::string line = problem.get_utf8();
+        std::string fault = line;
+        if (const size_t at = fault.find(": level "); at != std::string::npos)
+            if (const size_t end = fault.find(": ", at + 2); end != std::string::npos)
+                fault.erase(at, end - at);
+        if (mFaults.insert(fault).second) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+    }
+    bool Any() const { return !mFaults.empty(); }
+
+private:
+    std::set<std::string> mFaults;
+};
+
+// How much was judged.
+struct sCount {
+    int levels = 0;
+    long builds = 0;
+};
+
+// Every level of the world in both packs, each with every record held there, on the runner.
+template <class Runner>
+void JudgeWorld(Runner& runner, int world, TRefusals& refusals, sCount& count)
+{
+    for (int mode = 0; mode <= 1; ++mode) {
+        const THeldRecords held = HeldRecords(world, mode);
+        for (int level = 1; level <= kLevelsInWorld; ++level) {
+            const unsigned story = unsigned((world - 1) * kLevelsInWorld + level);
+            const sDayDish dish = DayDishBefore(world, level, mode);
+            ++count.levels;
+            for (const TLevelData& record : held[size_t(level)]) {
+                ++count.builds;
+                refusals.Add(runner.LevelProblem(story, mode, &worldOrders::IsOrderOfWorld,
+                                                 [&record, &dish](TLevelData& working) {
+                                                     working = record;
+                                                     working.mDishDay1Type = dish.type;
+                                                     working.mDishDay1Count = dish.count;
+                                                 }));
+            }
+        }
+    }
+}
+
+// Each of the ship's lessons as the ship fetches it at its start: one it would not give is named
+// by the game's line.
+void FetchShipLessons()
+{
+    TPSTutorialCollection lessons;
+    for (const char* name : kPSTutorialNames)
+        lessons.GetTutorial(CV50::str(name));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 || !fs::is_directory(fs::path(argv[1]) / "config")) {
+        std::fprintf(stderr, "usage: fryhaven_judge <assets folder holding config/>\n");
+        return 2;
+    }
+    const TResourcesRoot resources(argv[1]);
+    if (resources.Root().empty()) {
+        std::fprintf(stderr, "ERROR: %s: no resources folder could be made for it\n", argv[1]);
+        return 2;
+    }
+    const std::string root = resources.Root().string();
+    TRefusals refusals;
+    sCount count;
+    {
+        TPSLevelRunner ship(root, 1);
+        JudgeWorld(ship, 1, refusals, count);
+        FetchShipLessons();
+    }
+    TLRLevelRunner restaurant(root, 1);
+    for (int world = 2; world <= kWorlds; ++world)
+        JudgeWorld(restaurant, world, refusals, count);
+    std::fprintf(stderr, "fryhaven_judge: %d levels judged with %ld records\n", count.levels, count.builds);
+    return refusals.Any() ? 1 : 0;
+}
