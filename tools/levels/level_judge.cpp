@@ -1,17 +1,19 @@
 // fryhaven_judge: every story level judged as the game's level start judges it, with every record
 // a player may hold there.
-//   fryhaven_judge <assets folder>
+//   fryhaven_judge <assets folder> [--world <1-6>]...
 // The folder is the built game's "assets" folder (resources/assets of a build tree) or a copy of
-// it. Each of the 6 worlds' 10 levels of the casual and the expert pack is judged with each record
-// of HeldRecords (the levels' grants and whatever the shop may have sold by then), holding the dish
-// of the day the mini-game before it hands over: its files (levelSources::CurrentLevelProblem),
-// then the level built as the game builds it and its orders (levelNeeds::BuildJudged), through the
-// headless level runners' LevelProblem. Each fault the game would refuse a level for is printed
-// once on stdout, in the game's line "ERROR: <file>: level <n>: <element>: <problem>", with the
-// first level that meets it (worlds in order, the casual pack before the expert one, levels in
-// order); what the game itself writes while it reads and builds (its "ERROR: " lines) goes to
-// stderr as the game writes it. Every lesson of the pirate ship is fetched as the ship fetches it,
-// so a lesson the ship would not give is named in its line too.
+// it. Each of the 6 worlds' (or the worlds named) 10 levels of the casual and the expert pack is
+// judged with each record of HeldRecords (the levels' grants and whatever the shop may have sold
+// by then), holding the dish of the day the mini-game before it hands over: its files
+// (levelSources::CurrentLevelProblem), then the level built as the game builds it and its orders
+// (levelNeeds::BuildJudged), through the headless level runners' LevelProblem. Each fault the game
+// would refuse a level for is printed once on stdout, in the game's line
+// "ERROR: <file>: level <n>: <element>: <problem>", with the first level that meets it (worlds in
+// order, the casual pack before the expert one, levels in order); an order that cannot be made is
+// one fault of its pack, named with the first guest who places it. What the game itself writes
+// while it reads and builds (its "ERROR: " lines among them) goes to stderr, each line once, a
+// world's after its levels are judged. Every lesson of the pirate ship is fetched as the ship
+// fetches it, so a lesson the ship would not give is named in its line too.
 // The last line on stderr says how many levels and records were judged. The status is 0 when no
 // level is refused, 1 when one is, 2 on bad arguments.
 #include "framework/world_orders.h"
@@ -24,11 +26,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -76,8 +79,9 @@ private:
     fs::path mScratch;
 };
 
-// The refusals printed so far, each by its line less the level: a fault met again at a later
-// level, or with another record, is the same fault.
+// The refusals printed so far, each by the fault it names: its line less the level, a fault met
+// again at a later level, or with another record, being the same fault; and an order that cannot
+// be made less the guest's element too, one fault of its pack whichever guest places it.
 class TRefusals {
 public:
     void Add(const CV50::str& problem)
@@ -85,11 +89,7 @@ public:
         if (!problem.bytes())
             return;
         const std::string line = problem.get_utf8();
-        std::string fault = line;
-        if (const size_t at = fault.find(": level "); at != std::string::npos)
-            if (const size_t end = fault.find(": ", at + 2); end != std::string::npos)
-                fault.erase(at, end - at);
-        if (mFaults.insert(fault).second) {
+        if (mFaults.insert(Fault(line)).second) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         }
@@ -97,7 +97,71 @@ public:
     bool Any() const { return !mFaults.empty(); }
 
 private:
+    static std::string Fault(std::string line)
+    {
+        const size_t level = line.find(": level ");
+        const size_t element = level == std::string::npos ? level : line.find(": ", level + 2);
+        if (element == std::string::npos)
+            return line;
+        const size_t problem = line.find(": ", element + 2);
+        const bool order = problem != std::string::npos && line.find(" cannot be made: ", problem) != std::string::npos;
+        line.erase(level, (order ? problem : element) - level);
+        return line;
+    }
+
     std::set<std::string> mFaults;
+};
+
+// The lines the game writes to stderr, each passed on once: a fault its readers name each time a
+// level is built is one fault. Stderr is held in a scratch file while this lives.
+class TDistinctStderr {
+public:
+    TDistinctStderr() : mFile(std::tmpfile())
+    {
+        std::fflush(stderr);
+        mStderr = dup(STDERR_FILENO);
+        if (mFile && mStderr >= 0)
+            dup2(fileno(mFile), STDERR_FILENO);
+    }
+    ~TDistinctStderr()
+    {
+        PassOn();
+        if (mStderr >= 0) {
+            dup2(mStderr, STDERR_FILENO);
+            close(mStderr);
+        }
+        if (mFile)
+            std::fclose(mFile);
+    }
+    TDistinctStderr(const TDistinctStderr&) = delete;
+    TDistinctStderr& operator=(const TDistinctStderr&) = delete;
+
+    // The lines written since the last call, those not passed on before.
+    void PassOn()
+    {
+        std::fflush(stderr);
+        if (!mFile || mStderr < 0)
+            return;
+        std::fseek(mFile, mRead, SEEK_SET);
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof(buffer), mFile)) {
+            mLine += buffer;
+            if (mLine.back() != '\n')
+                continue;
+            if (mLines.insert(mLine).second && write(mStderr, mLine.data(), mLine.size()) < 0)
+                break;
+            mLine.clear();
+        }
+        mRead = std::ftell(mFile);
+        std::fseek(mFile, 0, SEEK_END);
+    }
+
+private:
+    std::FILE* mFile;
+    int mStderr = -1;
+    long mRead = 0;
+    std::string mLine;
+    std::set<std::string> mLines;
 };
 
 // How much was judged.
@@ -142,10 +206,20 @@ void FetchShipLessons()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || !fs::is_directory(fs::path(argv[1]) / "config")) {
-        std::fprintf(stderr, "usage: fryhaven_judge <assets folder holding config/>\n");
+    std::set<int> worlds;
+    bool usage = argc < 2 || !fs::is_directory(fs::path(argv[1]) / "config");
+    for (int i = 2; i < argc && !usage; i += 2) {
+        const int world = i + 1 < argc && !std::strcmp(argv[i], "--world") ? std::atoi(argv[i + 1]) : 0;
+        usage = world < 1 || world > kWorlds;
+        worlds.insert(world);
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: fryhaven_judge <assets folder holding config/> [--world <1-6>]...\n");
         return 2;
     }
+    if (worlds.empty())
+        for (int world = 1; world <= kWorlds; ++world)
+            worlds.insert(world);
     const TResourcesRoot resources(argv[1]);
     if (resources.Root().empty()) {
         std::fprintf(stderr, "ERROR: %s: no resources folder could be made for it\n", argv[1]);
@@ -155,13 +229,22 @@ int main(int argc, char** argv)
     TRefusals refusals;
     sCount count;
     {
-        TPSLevelRunner ship(root, 1);
-        JudgeWorld(ship, 1, refusals, count);
-        FetchShipLessons();
+        TDistinctStderr lines;
+        if (worlds.count(1)) {
+            TPSLevelRunner ship(root, 1);
+            JudgeWorld(ship, 1, refusals, count);
+            FetchShipLessons();
+            lines.PassOn();
+        }
+        if (*worlds.rbegin() >= 2) {
+            TLRLevelRunner restaurant(root, 1);
+            for (const int world : worlds)
+                if (world >= 2) {
+                    JudgeWorld(restaurant, world, refusals, count);
+                    lines.PassOn();
+                }
+        }
     }
-    TLRLevelRunner restaurant(root, 1);
-    for (int world = 2; world <= kWorlds; ++world)
-        JudgeWorld(restaurant, world, refusals, count);
     std::fprintf(stderr, "fryhaven_judge: %d levels judged with %ld records\n", count.levels, count.builds);
     return refusals.Any() ? 1 : 0;
 }
