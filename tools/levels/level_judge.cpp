@@ -10,7 +10,8 @@
 // would refuse a level for is printed once on stdout, in the game's line
 // "ERROR: <file>: level <n>: <element>: <problem>", with the first level that meets it (worlds in
 // order, the casual pack before the expert one, levels in order); an order that cannot be made is
-// one fault of its pack, named with the first guest who places it. What the game itself writes
+// one fault of its pack, and a product nothing built gives one fault of the pack's kitchen, named
+// with the first guest who orders it. What the game itself writes
 // while it reads and builds (its "ERROR: " lines among them) goes to stderr, each line once, a
 // world's after its levels are judged. Every lesson of the pirate ship is fetched as the ship
 // fetches it, so a lesson the ship would not give is named in its line too.
@@ -80,8 +81,9 @@ private:
 };
 
 // The refusals printed so far, each by the fault it names: its line less the level, a fault met
-// again at a later level, or with another record, being the same fault; and an order that cannot
-// be made less the guest's element too, one fault of its pack whichever guest places it.
+// again at a later level, or with another record, being the same fault. An order that cannot be
+// made is a fault of its pack whichever guest places it, and a product nothing built gives one
+// fault of the pack's kitchen whichever orders need it.
 class TRefusals {
 public:
     void Add(const CV50::str& problem)
@@ -97,16 +99,19 @@ public:
     bool Any() const { return !mFaults.empty(); }
 
 private:
-    static std::string Fault(std::string line)
+    static std::string Fault(const std::string& line)
     {
         const size_t level = line.find(": level ");
         const size_t element = level == std::string::npos ? level : line.find(": ", level + 2);
-        if (element == std::string::npos)
+        const size_t problem = element == std::string::npos ? element : line.find(": ", element + 2);
+        if (problem == std::string::npos)
             return line;
-        const size_t problem = line.find(": ", element + 2);
-        const bool order = problem != std::string::npos && line.find(" cannot be made: ", problem) != std::string::npos;
-        line.erase(level, (order ? problem : element) - level);
-        return line;
+        const std::string file = line.substr(0, level);
+        const size_t why = line.find(" cannot be made: ", problem);
+        if (why == std::string::npos)
+            return file + line.substr(element);
+        const std::string missing = line.substr(why + std::strlen(" cannot be made: "));
+        return file + ": " + (missing.rfind("nothing built gives ", 0) == 0 ? missing : line.substr(problem + 2));
     }
 
     std::set<std::string> mFaults;

@@ -290,7 +290,8 @@ class LevelValidator:
         seats = list(places) if places is not None else []
         for i, seat in enumerate(seats, 1):
             x, y, kind = (number(seat.get(k)) for k in ("x", "y", "type"))
-            if kind is None or not 2 <= kind <= 6:
+            # A type beyond what the seats read (0 to 7) is the game's to name.
+            if kind is not None and 0 <= kind <= 7 and not 2 <= kind <= 6:
                 self.error(pack, n, f"places/{seat.tag}[{i}]", f"type \"{seat.get('type')}\" is not 2 to 6")
             if x is not None and y is not None:
                 walk_targets.setdefault((x, y), f"{pack} level {n} seat {i}")
