@@ -15,13 +15,13 @@ edges, the furniture's footprints, the seats' overlaps, a pack's rules the game 
 mini-game's dish of the day.
 """
 import os
-import shutil
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import validate_levels  # noqa: E402
+import content_file  # noqa: E402  (on validate_levels' path: the game's rules for opening a file)
 
 PACK = "config/levels/pack2.xml"
 PATH = "config/levels/path2.xml"
@@ -216,7 +216,7 @@ class Scratch:
     def __init__(self, built, folder, build):
         self.tree, self.build = os.path.join(folder, "tree"), build
         self.aside = os.path.join(folder, "aside")
-        shutil.copytree(built, self.tree)
+        content_file.copy_tree(built, self.tree)
         os.mkdir(self.aside)
 
     def validate(self, world=None, edit=None, files=None):
@@ -245,7 +245,7 @@ class Scratch:
     def replace(self, name, text):
         """Gives the file the text (None: gone, FOLDER: a folder in its place); its text before."""
         path = os.path.join(self.tree, name)
-        before = open(path, encoding="utf-8").read() if os.path.isfile(path) else None
+        before = content_file.read_text(path) if os.path.isfile(path) else None
         if os.path.isdir(path):
             os.rmdir(path)
         elif os.path.lexists(path):
@@ -266,7 +266,7 @@ class Trees(dict):
         self.root = root
 
     def __missing__(self, name):
-        self[name] = ET.parse(os.path.join(self.root, name))
+        self[name] = ET.ElementTree(content_file.xml_root(os.path.join(self.root, name)))
         return self[name]
 
 
