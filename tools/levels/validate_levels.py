@@ -140,6 +140,8 @@ def judge(assets, worlds, build):
     """The game's lines on the worlds' levels (fryhaven_judge of the build tree): its refusals,
     then the "ERROR: " lines the game wrote, each once."""
     program = os.path.join(build, JUDGE)
+    if not worlds:
+        return []
     if not os.access(program, os.X_OK):
         return [f"ERROR: {program}: missing; build it (cmake --build {build} --target fryhaven_judge) or name "
                 "its build tree with --build"]
