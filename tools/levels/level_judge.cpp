@@ -131,6 +131,8 @@ public:
     ~TDistinctStderr()
     {
         PassOn();
+        if (!mLine.empty()) // a last line without its end
+            Pass(mLine + "\n");
         if (mStderr >= 0) {
             dup2(mStderr, STDERR_FILENO);
             close(mStderr);
@@ -153,8 +155,7 @@ public:
             mLine += buffer;
             if (mLine.back() != '\n')
                 continue;
-            if (mLines.insert(mLine).second && write(mStderr, mLine.data(), mLine.size()) < 0)
-                break;
+            Pass(mLine);
             mLine.clear();
         }
         mRead = std::ftell(mFile);
@@ -162,6 +163,13 @@ public:
     }
 
 private:
+    // The line to stderr, unless it went there before.
+    void Pass(const std::string& line)
+    {
+        if (mStderr >= 0 && mLines.insert(line).second && write(mStderr, line.data(), line.size()) < 0)
+            mLines.erase(line);
+    }
+
     std::FILE* mFile;
     int mStderr = -1;
     long mRead = 0;
