@@ -88,7 +88,7 @@ timed = start=$$(date +%s); $(2); status=$$?; \
 NORMAL_TREE_LABEL := normal_tree
 # What 'make test' builds and runs in the normal tree (-L takes a regular expression: the entries
 # labelled "normal_tree_too", which the sanitizer tree runs as well, come along).
-NORMAL_TREE_RUN := FAST_TARGETS='fryhaven fryhaven_tests fryhaven_bot' FAST_SELECTION='-L $(NORMAL_TREE_LABEL)' \
+NORMAL_TREE_RUN := FAST_TARGETS='fryhaven fryhaven_tests fryhaven_bot fryhaven_judge' FAST_SELECTION='-L $(NORMAL_TREE_LABEL)' \
   BUILD_TEST_FILES=$(NORMAL_TREE_TEST_FILES)
 # $(call beside,<target>,<command>): makes the target at the lowest priority while the command
 # runs, shows its output after the command's, and fails when either failed. A tree's tests leave
@@ -110,7 +110,7 @@ test: deps
 	  END { printf "  %-12s %5d %5d\n", "total", elapsed, cpu }' $(STAGE_LOG)
 
 # What the normal build makes and which of its tests run (all unless a ctest selection is given).
-FAST_TARGETS ?= fryhaven fryhaven_tests fryhaven_bot fuzz_replays
+FAST_TARGETS ?= fryhaven fryhaven_tests fryhaven_bot fryhaven_judge fuzz_replays
 FAST_SELECTION ?=
 
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws each frame on the thread that asks for it.

@@ -2,10 +2,9 @@
 // one table for both families, and the level start's record of what they missed. A builder reads
 // each element below through Find, so the table is what it reads; a level start keeps a TBuild
 // while the level is built, and the level is refused with its first fault before its first frame
-// (TLevelLoop::LevelStart, the headless runners' LevelProblem). The level validator reads the
-// same lines (tools/levels/level_needs.py): keep one need to a line,
-// "k<Name>{<file>, "<from>", "<element>", "<children>", "<attributes>"}" (a file or a from may be
-// a source's, "levelSources::k<Source>.mFile" and ".mRoot").
+// (TLevelLoop::LevelStart, the headless runners' LevelProblem). The level validator takes its
+// judgement from the same build (tools/levels/fryhaven_judge builds every story level with every
+// record a player may hold there).
 // A missing element, child or attribute of these would otherwise read as nothing or 0 and leave
 // the level without a stove, a seat's click area or the price of a dish; every other attribute
 // still reads as 0 where it is missing.

@@ -96,7 +96,7 @@ void TSHUpgradesList::ApplyPurchase(TLevelData& working, int id)
     if (id < 0 || id >= TSHUpgrades::kUpgrades)
         return;
     using L = TLevelData;
-    // By id. The level validator reads this table (tools/levels/level_needs.py): one id to a line.
+    // By id.
     static const TPurchase kPurchases[TSHUpgrades::kUpgrades] = {
         {{&L::mUpgTansy}, 0, 3},
         {{&L::mUpgVovar}, 2},

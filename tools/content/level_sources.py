@@ -7,10 +7,10 @@ reader needs (a text or a named constant such as kCurvesRoot). A name beginning 
 pirate ship's file, one beginning "Every" every world's, the others those of worlds 2 to 6
 ("{world}" standing for the world's folder); one ending "Lessons" is the world's lesson file,
 which does not refuse a level (lessons()); the kitchens' objects of worlds 2 to 6 follow their
-plan (tools/levels/kitchen.py). The rows "inline constexpr sNamedSource k<Name>{<file>, <element>,
-<attribute>[, <root>]};" are the rules by which a file names others (named()): the rollercoaster's
-car curve set, in worlds 2 to 6 the drive-through window's, and the burners of the cook at the
-burners. The game follows the same rows (levelSources::Files), so one place decides both.
+plan, which the game's own build judges (tools/levels/fryhaven_judge). The rows "inline constexpr
+sNamedSource k<Name>{<file>, <element>, <attribute>[, <root>]};" are the rules by which a file
+names others (named()): the rollercoaster's car curve set, in worlds 2 to 6 the drive-through
+window's, and the burners of the cook at the burners. The game follows the same rows (levelSources::Files), so one place decides both.
 """
 import math
 import os

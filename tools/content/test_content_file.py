@@ -36,20 +36,35 @@ TIME_LIMIT = 120
 MEMORY_LIMIT = 3 << 30
 SHIP = "config/pirate_ship"
 SHIP_LEVELS = ["config/levels/pack1.xml", "config/levels/path1.xml"]
+
+
+def world_content(world):
+    """The folders of the built content but the packs of the other worlds, for the level validator:
+    its judge runs the game on the whole content and judges each world whose packs are there."""
+    def folders(built):
+        levels = os.path.join("config", "levels")
+        other = {f"{pack}{w}.xml" for w in range(1, 7) if w != world for pack in ("pack", "pack_expert")}
+        return ([name for name in os.listdir(built) if name != "config"] +
+                [os.path.join("config", name) for name in os.listdir(os.path.join(built, "config")) if name != "levels"] +
+                [os.path.join(levels, name) for name in os.listdir(os.path.join(built, levels)) if name not in other])
+    return folders
+
+
 # name, command ({tree} the tree, {root} the build root holding it, {design} the design files'
-# folder, {out} a scratch folder), the files and folders of the built content it reads ("design/..."
-# of the source tree; linked file by file: only what it needs to reach the broken file, so each
-# runs in a second or two; what else it misses it names too), the file broken, and whether it
-# reads only the files that are there (a missing one is no fault of its).
+# folder, {out} a scratch folder, {build} the build tree of the built content), the files and
+# folders of the built content it reads ("design/..." of the source tree; linked file by file: only
+# what it needs to reach the broken file, so each runs in a second or two; what else it misses it
+# names too; or a function of the built folder naming them), the file broken, and whether it reads
+# only the files that are there (a missing one is no fault of its).
 WORLD1 = "design/assets/levels/world1.json"
 REPLAY = "design/tests/fixtures/replay/replay_table.tsv"
 TOOLS = [
     ("validate", ["content/validate.py", "{tree}"], SHIP_LEVELS, f"{SHIP}/o_main_center.xml", False),
-    ("validate_levels", ["levels/validate_levels.py", "{tree}"], SHIP_LEVELS, f"{SHIP}/o_main_center.xml", False),
-    ("validate_levels (the line)", ["levels/validate_levels.py", "{tree}"], SHIP_LEVELS,
+    ("validate_levels", ["levels/validate_levels.py", "{tree}", "--build", "{build}"], world_content(1),
+     f"{SHIP}/o_main_center.xml", False),
+    ("validate_levels (the line)", ["levels/validate_levels.py", "{tree}", "--build", "{build}"], world_content(1),
      f"{SHIP}/c_customers_queue.xml", False),
-    ("validate_levels (a burner)", ["levels/validate_levels.py", "{tree}"],
-     ["config/levels/pack2.xml", "config/levels/path2.xml", "config/log_ride/o_granny.xml"],
+    ("validate_levels (a burner)", ["levels/validate_levels.py", "{tree}", "--build", "{build}"], world_content(2),
      "config/log_ride/o_primus.xml", False),
     ("validate_shop_lines", ["content/validate_shop_lines.py", "{tree}"], ["config/shop_lines.xml"],
      "config/log_ride/shop.xml", False),
@@ -149,7 +164,7 @@ def place(tree, design, file):
 def link_tree(built, tree, design, folders):
     """Links to the built (or design) files and the files of the folders, each file a link of its
     own."""
-    for folder in folders:
+    for folder in folders(built) if callable(folders) else folders:
         origin, target = source(built, folder), place(tree, design, folder)
         if os.path.isfile(origin):
             os.makedirs(os.path.dirname(target), exist_ok=True)
@@ -179,8 +194,9 @@ def run_case(built, tool, shape):
         if os.path.lexists(path):
             os.remove(path)
         SHAPES[shape](path, source(built, broken))
+        build = os.path.dirname(os.path.dirname(built))
         arguments = [a.replace("{tree}", tree).replace("{root}", scratch).replace("{design}", design)
-                     .replace("{out}", out) for a in command]
+                     .replace("{out}", out).replace("{build}", build) for a in command]
         arguments[0] = os.path.join(HERE, "..", arguments[0])
         try:
             done = subprocess.run([sys.executable] + arguments, capture_output=True, text=True, timeout=TIME_LIMIT,

@@ -43,16 +43,10 @@ ALLOWED = {
     ("content/level_sources.py", "read", "open"): "the game's C++ table of a level's files, read as data",
     ("content/level_sources.py", "<module>", "open"): "the game's C++ table of a level's files, read as data",
     ("content/pirate_code_names.py", "check_files", "open"): "the pirate ship's C++ sources, whose names it checks",
-    ("levels/level_needs.py", "read", "open"): "the game's C++ table of a level's needs, read as data",
-    ("levels/level_needs.py", "_purchases", "open"): "the game's C++ purchase table, read as data",
-    ("levels/level_needs.py", "_names", "open"): "the game's C++ sources, read as data",
     ("fuzz/fuzz_run.py", "run", "open"): "the fuzzer's log, which the tool wrote (read line by line: it can "
                                          "reach a gigabyte, more than a content file may hold)",
     ("levels/test_bot_refusal.py", "main", "shutil.copy"): "the bot program, copied with its modes",
     ("content/test_opens.py", "bypasses", "open"): "the tools' own sources, which it scans",
-    # Not yet through content_file: the level validator's order table (order_codes.txt), in the
-    # validator's own rewrite.
-    ("levels/validate_levels.py", "read_order_codes", "open"): "the level validator's, changed apart",
 }
 
 

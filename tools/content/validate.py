@@ -34,10 +34,9 @@ XML file holds no more bytes than the game reads of one (kFileMaxBytes there). E
 levels of a world are built from (level_sources.py, the game's table) is there, a regular file
 with the root element its reader needs (a curve set with curves, as the game's curve reader
 takes them: none without its count), and so is every file those name by the game's rules (the
-cars' curve sets, the cook's burners), and holds what the levels' builders need of it
-(tools/levels/level_needs.py, the game's table of needs): a kitchen object's level element, a
-seat's layout, a guest kind's rules, a place of the waiting line, the score table's prices; the
-lessons name only frames, steps, object kinds and products that are there.
+cars' curve sets, the cook's burners). What the levels' builders need of those files and what the
+lessons name is the game's to judge: the level validator (tools/levels/validate_levels.py) takes
+it from the game's own build.
 """
 import os
 import re
@@ -50,10 +49,6 @@ import content_file
 import level_sources
 import number_ranges
 import pirate_kitchen
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
-import kitchen  # noqa: E402  (the kitchens' cooks)
-import level_needs  # noqa: E402  (the game's table of what a level's builders need)
 
 # The engine's order for resource names without an extension.
 EXTENSIONS = (".xml", ".anm", ".jpg", ".jp2", ".png", ".spx", ".ogg", ".mesh", ".lua", ".p3d",
@@ -408,17 +403,13 @@ class Validator:
                 if problem and not self.checked.get(path) and path not in self.named_sources_seen:
                     self.named_sources_seen.add(path)
                     self.error(path, f"{problem}: the {what.format(world)} from it")
-            # What the world's levels build needs of those files, as the game judges a built level.
-            for file, _, element, problem in level_needs.world_faults(self.root, world):
-                self.error(os.path.join(self.root, file), f"{element}: {problem}")
-        for file, element, problem in level_needs.lesson_faults(self.root):
-            self.error(os.path.join(self.root, file), f"{element}: {problem}")
 
     def named_sources(self, world):
         """[(file, root)] the world's files name by the game's rules (level_sources.named): the
-        cars' curve sets, and the burners of every upgrade of a cook who cooks at burners."""
+        cars' curve sets, and the burners of every upgrade of the cook (only a cook who cooks at
+        burners names any)."""
         cooks = [None]
-        if world != 1 and kitchen.COOKS[world][0] == "TLRGranny":
+        if world != 1:
             try:
                 granny = content_file.xml_root(os.path.join(self.root, f"config/{WORLDS[world - 1]}/o_granny.xml"))
                 cooks += [element.tag for element in granny if re.fullmatch(r"level[0-9]+", str(element.tag))]

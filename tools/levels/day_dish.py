@@ -5,13 +5,16 @@ next story level fills its counter from it. Worlds 2 to 6 read it as a dish-of-t
 the world (KINDS, the game's table in game/restaurant/level_start.cpp); the pirate ship (world 1)
 reads it as an item code and builds the counter from the "dish_day_sub_<code>" child of its
 supply file. The level generator's "day_dish" is the order code of that dish: worlds 2 to 6 the
-order whose products equal the kind's, world 1 the order of that item (kitchen.PIRATE_ITEMS).
+order whose products equal the kind's, world 1 the order of that item (PIRATE_ITEMS). The orders
+of worlds 2 to 6 are read from order_codes.txt (read_order_codes).
 """
+import collections
 import os
 import re
+import sys
 
-import kitchen
-import content_file  # noqa: E402  (on kitchen's path)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402
 
 # The products of each dish-of-the-day kind, by world.
 KINDS = {
@@ -36,11 +39,27 @@ KINDS = {
         8: {"beans2", "egg", "biscuit", "souse_red"}, 9: {"beans2", "meat", "biscuit", "souse_red"}},
 }
 PIRATE_WORLD = 1
+# The pirate ship's order codes and the item each stands for (a plate is 100 plus the parts on it).
+PIRATE_ITEMS = {
+    1: 9, 2: 5, 3: 6, 4: 4, 5: 100100, 6: 1100100, 7: 2100100, 8: 200100, 9: 1200100, 10: 2200100,
+    11: 1100, 12: 1001100, 13: 2001100, 14: 10100, 15: 1010100, 16: 2010100, 17: 20100, 18: 1020100,
+    19: 2020100, 20: 11100, 21: 21100, 22: 1011100, 23: 2011100, 24: 1021100, 25: 2021100,
+}
 PIRATE_SUPPLY = "config/pirate_ship/o_supply_st.xml"
 WORLD_NAMES = {1: "pirate ship", 2: "log ride", 3: "haunted house", 4: "submarine", 5: "tree tops", 6: "gold mine"}
 # The mini-games' level folders under config/, by the short names of their design tables.
 GAME_FOLDERS = {"fp": "minigame_flip_the_plate", "hog": "minigame_hog", "st": "minigame_stacker",
                 "ua": "minigame_up_in_the_air"}
+
+
+def read_order_codes(path=os.path.join(os.path.dirname(os.path.abspath(__file__)), "order_codes.txt")):
+    """{world: {order code: products}} of worlds 2 to 6."""
+    codes = collections.defaultdict(dict)
+    for line in content_file.read_text(path).splitlines():
+        fields = line.split()
+        if fields and not fields[0].startswith("#"):
+            codes[int(fields[0])][int(fields[1])] = frozenset(fields[2:])
+    return codes
 
 
 def pirate_codes(config_folder):
@@ -58,7 +77,7 @@ def known(world, dish, codes):
 def order_of(world, dish, orders):
     """The order code of the dish in the world's order table (orders: world -> code -> products); 0 for none."""
     if world == PIRATE_WORLD:
-        return next((code for code, item in kitchen.PIRATE_ITEMS.items() if item == dish), 0)
+        return next((code for code, item in PIRATE_ITEMS.items() if item == dish), 0)
     products = KINDS.get(world, {}).get(dish)
     return next((code for code, made in sorted(orders.get(world, {}).items()) if products and made == products), 0)
 

@@ -4,14 +4,13 @@
 
 #include "core/debug.h"
 #include "framework/content_number.h"
-#include "framework/level_files.h"
-#include "framework/level_numbers.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
 #include "fs/xml.h"
 #include "levels/bot_mouse.h"
 #include "levels/bot_view.h"
 #include "levels/ps_level_bot.h"
+#include "levels/story_world.h"
 #include "levels/tutorial_follower.h"
 #include "minigames/flip_plate/level.h"
 #include "minigames/hog/level.h"
@@ -22,7 +21,6 @@
 #include "pirate/screen/game_loop.h"
 #include "restaurant/level.h"
 #include "restaurant/level_runner.h"
-#include "restaurant/level_start.h"
 #include "restaurant/next_step.h"
 #include "restaurant/tutorial_manager.h"
 #include "shell/user_data.h"
@@ -40,77 +38,6 @@ using CV50::str;
 namespace {
 
 constexpr int kShipWorld = 1;
-
-// The user data reads the shop file and the world's folders of this world and mode while it lives.
-class TWorldScope {
-public:
-    TWorldScope(int world, int mode) : mUser(TUserData::GetInstance())
-    {
-        if (!mUser)
-            return;
-        mWorld = mUser->mWorld;
-        mMode = mUser->mGameMode;
-        mUser->mWorld = world;
-        mUser->mGameMode = mode;
-        TSHUpgrades::InitWorld(world);
-    }
-    ~TWorldScope()
-    {
-        if (!mUser)
-            return;
-        mUser->mWorld = mWorld;
-        mUser->mGameMode = mMode;
-    }
-    TWorldScope(const TWorldScope&) = delete;
-    TWorldScope& operator=(const TWorldScope&) = delete;
-
-private:
-    TUserData* mUser;
-    int32_t mWorld = 1, mMode = 0;
-};
-
-// The level elements of the world's pack in the mode, levels 1 to 10 (null where missing).
-class TPackLevels {
-public:
-    TPackLevels(int world, int mode)
-    {
-        mDocument.SetQuiet(true); // a pack that cannot be read is the level check's to name
-        const TiXmlElement* root = mDocument.LoadFile(levelFiles::PackFile(world, mode)) ? mDocument.RootElement() : nullptr;
-        const TiXmlElement* levels =
-            root && str(root->Value()) == str("levels") ? root : root ? root->FirstChildElement("levels") : nullptr;
-        for (int level = 1; level <= 10; ++level)
-            mLevels[level] = levels ? levels->FirstChildElement(str::getFormatted("level%d", level).get_utf8()) : nullptr;
-    }
-    const TiXmlElement* Level(int level) const { return level >= 1 && level <= 10 ? mLevels[level] : nullptr; }
-    // The guests the level brings (its lines' groups, each of "count" guests).
-    int Guests(int level) const
-    {
-        int guests = 0;
-        if (const TiXmlElement* element = Level(level))
-            for (const TiXmlElement* line = element->FirstChildElement(); line; line = line->NextSiblingElement())
-                for (const TiXmlElement* group = line->FirstChildElement(); group; group = group->NextSiblingElement())
-                    if (str(group->Value()).find(str("customer")) == 0) {
-                        // As the queue reads it; the game names a count at fault, not the person.
-                        const levelNumbers::sNumber& count = levelNumbers::kGuestCount;
-                        guests += contentNumber::Int(group, count.mName, count.mRange, 0, contentNumber::eOutOfRange::kClamp,
-                                                     contentNumber::eNaming::kQuiet);
-                    }
-        return guests;
-    }
-
-private:
-    CV50::TXmlDocument mDocument;
-    const TiXmlElement* mLevels[11] = {};
-};
-
-// The upgrades the level element grants, raised into the record as the level does at its start.
-void GrantLevel(int world, TLevelData& record, const TiXmlElement* level)
-{
-    if (world == kShipWorld)
-        TPSLevel::InitRecord(record, level);
-    else
-        levelStart::InitLevelData(record, level);
-}
 
 int Cost(int id)
 {

@@ -15,15 +15,15 @@ first level that builds it), refused as built; a galley or kitchen variant only 
 (SHOP_CASES: the ship's second and third taps, second fryer's pair of stations, the centre's two item
 places and food holders; a restaurant's coffee, holder, cola pair and its speed, the cook at the
 centre table, the stoves' second and third levels), refused as built at the level the bot's thrifty
-player owns it by, the validators naming it from the first level a purchase can build it; and a level whose guest may order what was
-built cannot make (ORDER_CASES), refused as built. A lesson naming a frame or object that is not there
-is named in its line and the level is played without it. For the needs and the lessons, both
-validators (tools/levels/validate_levels.py, and tools/content/validate.py where it checks the
-files levels are built from) name the same file and element on the same broken tree, the level
-validator at the same level (its copy of what the builders build at each level held to the
-game's), and the level validator the guest and seat types and the orders. The unbroken level of
-the same copy still plays. A bot with no resources beside it and no --root names the folder it
-looked for in one line and exits 2.
+player owns it by; and a level whose guest may order what was built cannot make (ORDER_CASES),
+refused as built. A lesson naming a frame or object that is not there is named in its line and the
+level is played without it. For the needs, the shop's variants, the orders, the lessons and the
+types no reader knows, the level validator (tools/levels/validate_levels.py, its judgement the
+game's own build's: fryhaven_judge of BUILD_ROOT) names the same fault on the same broken tree in
+exactly one line, the game's (an order that cannot be made, in each pack whose guests place it),
+at the first level a record a player may hold builds what is missing (a variant the shop sells,
+from the first visit that offers it). The unbroken level of the same copy still plays. A bot with
+no resources beside it and no --root names the folder it looked for in one line and exits 2.
 """
 import os
 import re
@@ -35,7 +35,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 import content_file  # noqa: E402  (the game's rules for opening a file)
-import validate  # noqa: E402  (the content validator, where it checks the files levels are built from)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import validate_levels  # noqa: E402
 
 # (story level, pack, how level 1 is broken, the start of the expected line after "level 1: ")
@@ -59,7 +59,7 @@ CASES = [
      "level1/line1/customer1: arrives at 100000 s, not before the level's"),
 ]
 # Numbers beyond what their readers know: play would bring another kind, or a seat without colour.
-# The level validator names these too.
+# The level validator names these too, in the game's line.
 PACK_VALUE_CASES = [
     (11, "pack2.xml", lambda level: level.find("line1/customer1").set("type", "9"),
      "level1/line1/customer1: type 9 is not 0 to 5"),
@@ -168,8 +168,8 @@ NEED_CASES = [
 # of its world; the first story level any purchase can build it; a file the level builds its kitchen
 # or galley from; how its tree is edited; the refusal's element and problem): a variant that no
 # grant builds, only the shop. The bot judges a level with what its player bought, and refuses it
-# where the game would; the validators, which cannot know what a player bought, name the same file
-# and element from the first level a purchase the shop offers by then builds it (the ship's second
+# where the game would; the level validator, whose judge builds every record a player may hold,
+# names the same line from the first level a purchase the shop offers by then builds it (the ship's second
 # taps with the cola granted at 3; a restaurant's coffee, cola pair, holder, cook at the centre
 # table and stoves' second and third levels from the first visits).
 SHOP_CASES = [
@@ -202,7 +202,7 @@ def drop_recipes_of(product):
 # (story level, a file, how its tree is edited, the refusal's one line): the level is built whole,
 # but one of its guests may place an order what was built cannot make: its source not granted, a
 # raw product no hand may carry to the stove alone, and on the ship a part no station cooks. The
-# level validator names the same order (the content validator does not judge the packs).
+# level validator names the same order, once in each pack whose guests place it.
 ORDER_CASES = [
     (11, "config/levels/pack2.xml", lambda root: root.find("level1").attrib.pop("is_mr_prod1"),
      "ERROR: config/levels/pack2.xml: level 1: level1/line1/customer2/order_1: order 17 (cutlet, bread_for_meat) "
@@ -226,30 +226,30 @@ LESSON_CASES = [
 ]
 
 
-def where(line):
-    """The file, level (or None) and element an "ERROR: <file>: [level <n>: ]<element>: ..." line
-    names, a pack's level element ("level1/") left out."""
-    match = re.match(r"ERROR: (\S+?): (?:level (\d+): )?(?:level\d+/)?(.+?): ", line)
-    return match.groups() if match else (None, None, None)
+def world_of(story):
+    return (story - 1) // 10 + 1
 
 
-def validators_agree(assets, line, content_too=True):
-    """Problems of the validators' lines on the tree: each names the file and element the game's
-    line names, the level validator the level as well (the first that builds what is missing,
-    as its copy of the builders' rules says). The content validator judges the files levels are
-    built from and the lessons, by file alone; the packs are the level validator's."""
-    wanted = where(line)
-    problems = []
-    levels = validate_levels.LevelValidator(assets).run()
-    if wanted not in map(where, levels):
-        problems.append(f"validate_levels names no {wanted} in {levels}")
-    if not content_too:
-        return problems
-    content = validate.Validator(assets)
-    content.check_level_sources()
-    if not any(where(l)[::2] == wanted[::2] for l in content.errors):
-        problems.append(f"validate.py names no {wanted[0]}: {wanted[2]} in {content.errors}")
-    return problems
+def problem_of(line):
+    """What an "ERROR: <file>: level <n>: <element>: <problem>" line says is wrong."""
+    return re.sub(r"^ERROR: \S+?: level \d+: .+?: ", "", line)
+
+
+def validator_agrees(assets, build, world, line, order=False):
+    """Problems of the level validator's lines on the tree, the packs of the other worlds set aside:
+    exactly the game's line, or for an order that cannot be made that line first and the same
+    fault in the other pack."""
+    aside = [name for w in range(1, 7) if w != world for name in (f"pack{w}.xml", f"pack_expert{w}.xml")]
+    levels = os.path.join(assets, "config", "levels")
+    for name in aside:
+        os.rename(os.path.join(levels, name), os.path.join(levels, name + ".aside"))
+    try:
+        lines = validate_levels.LevelValidator(assets, build).run()
+    finally:
+        for name in aside:
+            os.rename(os.path.join(levels, name + ".aside"), os.path.join(levels, name))
+    same = lines[:1] == [line] and (len(lines) == 1 or order and all(problem_of(l) == problem_of(line) for l in lines))
+    return [] if same else [f"validate_levels names {lines}, not the one line {line!r}"]
 
 
 def run(bot, root, level, tutorial=None):
@@ -278,7 +278,7 @@ def main():
             tree.write(path, encoding="unicode")
             done = run(bot, scratch, story)
             line = f"ERROR: config/levels/{pack}: level 1: {expected}"
-            agree = validators_agree(os.path.join(scratch, "resources", "assets"), line, False) \
+            agree = validator_agrees(os.path.join(scratch, "resources", "assets"), build_root, world_of(story), line) \
                 if expected in [case[3] for case in PACK_VALUE_CASES] else []
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
@@ -324,15 +324,15 @@ def main():
                 print(f"ok: level {story} with {name} broken")
                 passed += 1
         assets = os.path.join(scratch, "resources", "assets")
-        # Each edit: (the bot's level or None, the file, the edit, the bot's line, the validators'
-        # line, whether the bot refuses the level, whether the content validator names it too).
-        edits = [(*case, case[3], case not in LESSON_CASES, case not in ORDER_CASES)
+        # Each edit: (the bot's level or None, the file, the edit, the bot's line, the validator's
+        # line, the world, whether the bot refuses the level, whether it is an order's).
+        edits = [(*case, case[3], world_of(case[0]), case not in LESSON_CASES, case in ORDER_CASES)
                  for case in NEED_CASES + ORDER_CASES + LESSON_CASES]
         in_world = lambda story: (story - 1) % 10 + 1
         edits += [(bought, name, edit, f"ERROR: {name}: level {in_world(bought or first)}: {fault}",
-                   f"ERROR: {name}: level {in_world(first)}: {fault}", True, True)
+                   f"ERROR: {name}: level {in_world(first)}: {fault}", world_of(first), True, False)
                   for bought, first, name, edit, fault in SHOP_CASES]
-        for story, name, edit, line, validators_line, refused, content_too in edits:
+        for story, name, edit, line, validator_line, world, refused, order in edits:
             path = os.path.join(assets, name)
             original = content_file.read_text(path)
             tree = ET.ElementTree(ET.fromstring(original))
@@ -340,7 +340,7 @@ def main():
             os.remove(path)  # a link into the build, or the file
             tree.write(path, encoding="unicode")
             done = None if story is None else run(bot, scratch, story) if refused else run(bot, scratch, story, "played")
-            problems = validators_agree(assets, validators_line, content_too)
+            problems = validator_agrees(assets, build_root, world, validator_line, order)
             os.remove(path)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
@@ -355,7 +355,7 @@ def main():
                 print(f"ERROR: level {story} with {name} edited: {'; '.join(problems)}")
                 failed += 1
             else:
-                print(f"ok: level {story} with {name} edited: {line if done else validators_line}")
+                print(f"ok: level {story} with {name} edited: {line if done else validator_line}")
                 passed += 1
         # Without --root the bot plays the resources beside it; where there are none it says so, and
         # plays nothing.

@@ -23,8 +23,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import day_dish  # noqa: E402
 import level_gen  # noqa: E402
-import validate_levels  # noqa: E402
-import content_file  # noqa: E402  (on validate_levels' path: the game's rules for opening a file)
+import content_file  # noqa: E402  (on day_dish's path: the game's rules for opening a file)
 
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_gen.py")
 
@@ -157,7 +156,7 @@ def day_dish_faults(tables_folder):
     eat (a world's first level follows no mini-game; its row is for the developer keys); every
     level after a mini-game orders that dish as its dish of the day."""
     codes = day_dish.pirate_codes(os.path.join(tables_folder, "..", "config"))
-    orders = validate_levels.read_order_codes()
+    orders = day_dish.read_order_codes()
     tables = {}
     for world in day_dish.WORLD_NAMES:
         tables[world] = content_file.json_data(os.path.join(tables_folder, f"world{world}.json"))

@@ -1,68 +1,65 @@
 #!/usr/bin/python3
-"""Level validator: the level packs and walk grids of the built content keep the game's rules.
+"""Level validator: the story levels and the files they are built from keep the game's rules.
 
-Usage: validate_levels.py ASSETS_DIR
-Reads config/levels/pack<w>.xml, pack_expert<w>.xml and path<w>.xml for every world that has
-them. Each fault is one line "ERROR: <file>: level <n>: <element>: <problem>" (a fault of a
-whole file or world leaves out the level); exits 1 on any fault.
+Usage: validate_levels.py ASSETS_DIR [--build TREE]
+Each fault is one line "ERROR: <file>: level <n>: <element>: <problem>" (a fault of a whole file
+or world leaves out the level); exits 1 on any fault.
 
-A level: level1 to level10 without gaps, the expert pack has the casual pack's levels;
-"level_time" above 0, 0 < "goal" < "expert" (the three as the game holds them, clamped to the
-ranges of game/framework/content_number.h), "min_goal" (not above the goal) and
-"apprentice_points" written; grants
-known and within their caps; 1 to 6 seats of type 2 to 6 on walkable cells, a seat layout for
-their number and room for the largest group. Each guest: a kind the world configures, draws and
-boxes, colour 1 to 5, a group of 1 or 2 whose members follow it on its line, arriving before
-the level's time is up, an order the world knows, made by a recipe of exactly its products
-from what the level builds (its grants and every earlier level's in the pack, the objects every
-level has, the cook's buttons and the stations' work); a guest of a kind that orders again
-after its meal finds the drinks and the snack it may ask for made too. Cars (line7): 1 to 3 orders, on the
-pirate ship only from level 6, when its window opens. The walk grid: every seat, the control
-point of every object a level builds, the heroine's start and the apprentice's home and exit
-walkable and joined, no two further apart than the heroine's path search reaches (252 steps).
-In worlds 2 to 6 no walk cell and no place of
-the waiting line has a walker's feet on a piece of furniture's footprint (its drawn picture less
-its top third and its edges), and no two seats share a pixel of their chairs (empty or taken) or
-of their click areas while empty. A world's kitchen offers every raw product its stations cook. Every mini-game level file of a
-world (config/minigame_*/level<world><nn>.xml) hands over a dish its world's dish-of-the-day
-counter knows ("need_object_type_game": a kind of worlds 2 to 6; in world 1 an item code whose
-"dish_day_sub_<code>" counter is a need of the ship's levels). Every file a world's levels are built from beside the
-packs and the grid, as the game's level start lists them (kitchen.level_files: the game's table
-in level_sources.py, the kitchen objects a level builds and the files those name), is there,
-parses and has the root its reader needs, each named once; a level without one is refused by the
-game for it, and its guests are not judged on what its kitchen would make. What the levels build
-needs of those files (level_needs.py, the game's table of needs: a kitchen object's level
-element, a burner's file name, a seat's layout with its click areas, a guest kind's rules and
-boxes, a place of the waiting line, the score table's prices, the ship's galley as the grants and
-whatever the shop may have sold by then build it) is there, each fault named once in the game's
-words with the first level that builds it; and the lessons name no frame, step,
-object kind or product that is not there.
+The game's judgement comes from the game's own build: fryhaven_judge (tools/levels/level_judge.cpp,
+built in the build tree TREE, by default the checkout's build/) judges every level of the worlds
+whose packs are there, casual and expert, with every record a player may hold at it (the levels'
+grants and what the shop may have sold by then), as the game's level start judges a level: its
+pack, walk grid and the files it is built from, then the level built and its guests' orders. Its
+lines are the game's refusals, each fault once with the first level that meets it, and the lines
+the game writes while it reads and builds the levels and fetches the lessons, each once.
+
+The validator adds only what the game does not read or check. A pack: level elements level1,
+level2, ... without gaps, at most ten, the expert pack with the casual pack's levels; "min_goal"
+written and not above the goal. Seats of type 2 to 6 and room for the largest group. A guest: its
+group's members follow it on its line, a wait of 0 or more, whole-number order codes, something
+ordered ("order_1" to "order_3") and "order_5" 0 or 1, "bonus" 0 to 2, a car of colour 0 to 5
+that comes to the ship only from level 6, when its window opens; no stray guest or line element.
+The walk grid: no cell outside the 70 x 48 grid; the apprentice's home and exit walkable and
+joined to the heroine's start; no two places the heroine walks to (her start, the seats, every
+control point of the world's objects) further apart than her path search reaches (252 steps);
+each drawn whole inside the screen's width, and each pair in the waiting line too. In worlds 2 to
+6 no walk cell and no place of the waiting line has a walker's feet on a piece of furniture's
+footprint (its drawn picture less its top third and its edges), and no two seats share a pixel of
+their chairs (empty or taken) or of their click areas while empty. Every guest kind a world
+configures (c_customers.xml) has its pictures. Every mini-game level file of worlds 2 to 6
+(config/minigame_*/level<world><nn>.xml) hands over a dish its world's dish-of-the-day counter
+knows ("need_object_type_game"; the ship's counters are needs of its levels, which the game
+judges).
 """
+import argparse
 import collections
 import glob
 import math
 import os
 import re
+import subprocess
 import sys
+import tempfile
 
-import day_dish
-import kitchen
-import validate  # noqa: E402  (on kitchen's path: the game's reading of the recipes' stages)
-import content_file  # noqa: E402  (on kitchen's path: the game's rules for opening a file)
-import level_needs
-import level_sources  # noqa: E402  (beside number_ranges, on kitchen's path)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import content_file  # noqa: E402  (the game's rules for opening a file)
+import day_dish  # noqa: E402
+import level_sources  # noqa: E402  (the worlds' folders)
+import number_ranges  # noqa: E402  (the ranges of the game's number reader)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The build tree the judge comes from unless --build names another.
+DEFAULT_BUILD = os.path.join(HERE, "..", "..", "build")
+JUDGE = os.path.join("tools", "levels", "fryhaven_judge")
+WORLDS = {world: folder for world, folder in enumerate(level_sources.WORLD_FOLDERS, 1)}
 GRID_W, GRID_H = 70, 48
 PATH_LIMIT = 252
-GUEST_KINDS = level_needs.GUEST_KINDS
-CELEBRITIES = (7, 8)
-# Kinds that may order again after their first meal: a drink or the snack (world 4: a drink or
-# the orange juice), which the level must then make too.
-REORDER_KINDS = (4, 6)
-SECOND_ORDERS = {4: (1, 2, 3)}
-SECOND_ORDERS_ELSEWHERE = (2, 3, 4)
 PIRATE_CARS_FROM = 6
+# Where the heroine starts, and the apprentice's home and her cell off the screen
+# (game/framework/walk_grid.cpp, game/restaurant/apprentice.h).
+HEROINE_START = {4: (26, 15)}
+HEROINE_START_ELSEWHERE = (23, 15)
+APPRENTICE_CELLS = ((56, 22), (69, 27))
 # The pieces of furniture of the rooms of worlds 2 to 6 that stand on the floor: the element of
 # config/<world>/interior.xml and its picture under restaurants/<world>/ (as the room draws them),
 # and the objects' files whose first level is a crate or box on the floor.
@@ -88,30 +85,34 @@ HEROINE_HALF = 40
 GUEST_HALF = 36
 
 
-def read_order_codes(path=os.path.join(HERE, "order_codes.txt")):
-    codes = collections.defaultdict(dict)
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            fields = line.split()
-            if fields and not fields[0].startswith("#"):
-                codes[int(fields[0])][int(fields[1])] = frozenset(fields[2:])
-    return codes
-
-
 def number(text, kind=int):
     """The text as a number (an int cut toward zero, or a float) when the whole of it is one, as
     the game's reader reads it; None otherwise, and for no finite number, which the reader
     refuses."""
-    value = kitchen.number_ranges.whole_number(text)
+    value = number_ranges.whole_number(text)
     if value is None or not math.isfinite(value):
         return None
     return kind(value)
 
 
-def as_played(value, range_name):
-    """A level's number as the game holds it: clamped to the range its reader keeps it in."""
-    low, high = kitchen.number_ranges.RANGES[range_name]
-    return type(value)(min(max(value, low), high))
+def game_number(text, range_name):
+    """The text's number as the game's reader reads it, clamped to the game's range of that name;
+    0 when it is no finite number, as the reader falls back."""
+    value = number(text, float)
+    low, high = number_ranges.RANGES[range_name]
+    return min(max(value, low), high) if value is not None else 0.0
+
+
+def control_point(element):
+    """The cell of an object element's control point as the objects read it: "control_pnt_x" and
+    "control_pnt_y" where written, else "control_pnt" ("12 16" or "12, 16"); None without."""
+    if element.get("control_pnt_x") is not None:
+        return tuple(int(game_number(element.get(name), "Coordinate")) for name in ("control_pnt_x", "control_pnt_y"))
+    text = element.get("control_pnt")
+    if text is None:
+        return None
+    words = number_ranges.list_words(text)
+    return tuple(int(game_number(words[i] if i < len(words) else "", "Coordinate")) for i in (0, 1))
 
 
 def children(element, prefix):
@@ -135,72 +136,63 @@ def distances(grid, start):
     return seen
 
 
-class Recipes:
-    """A world's recipes.xml as the game reads its stages (validate.read_recipes): the product set
-    of every recipe, and the products a hand may take alone (named by a recipe's first stage, as
-    the cooking manager permits a product on an empty dish)."""
-
-    def __init__(self, root):
-        stages = validate.read_recipes(root)
-        self.products = {frozenset(set().union(*recipe) - {"none"}) for recipe in stages}
-        self.carried = set().union(*(recipe[0] for recipe in stages if recipe)) - {"none"}
-
-    def __contains__(self, products):
-        return products in self.products
-
-
-def recipes_of(path):
-    """The world's Recipes, or None when the file cannot be read."""
-    try:
-        root = content_file.xml_root(path)
-    except content_file.Fault:
-        return None  # named among the level's files
-    return Recipes(root)
+def judge(assets, worlds, build):
+    """The game's lines on the worlds' levels (fryhaven_judge of the build tree): its refusals,
+    then the "ERROR: " lines the game wrote, each once."""
+    program = os.path.join(build, JUDGE)
+    if not worlds:
+        return []
+    if not os.access(program, os.X_OK):
+        return [f"ERROR: {program}: missing; build it (cmake --build {build} --target fryhaven_judge) or name "
+                "its build tree with --build"]
+    with tempfile.TemporaryDirectory() as home:
+        # The player data's folders go to a scratch home; the null sound device keeps a machine
+        # without one from adding its line.
+        env = dict(os.environ, HOME=home, XDG_DATA_HOME=home, ALSOFT_DRIVERS="null")
+        done = subprocess.run([program, assets] + [word for world in worlds for word in ("--world", str(world))],
+                              capture_output=True, text=True, env=env, stdin=subprocess.DEVNULL, check=False)
+    if done.returncode not in (0, 1):
+        return [f"ERROR: {program}: status {done.returncode}: {done.stderr.strip()[-2000:]}"]
+    return done.stdout.splitlines() + [line for line in done.stderr.splitlines() if line.startswith("ERROR: ")]
 
 
 class LevelValidator:
-    def __init__(self, root):
+    def __init__(self, root, build=DEFAULT_BUILD):
         self.root = os.path.abspath(root)
+        self.build = os.path.abspath(build)
         self.config = os.path.join(self.root, "config")
         self.errors = []
-        self.orders = read_order_codes()
 
     def error(self, file, level, element, problem):
         where = f"level {level}: " if level else ""
         self.errors.append(f"ERROR: {file}: {where}{element}: {problem}")
 
-    def parse(self, file, root_tag):
-        """The file's root element, which must be root_tag; else its fault named, and None."""
+    def read(self, file, root_tag=None):
+        """The file's root element (root_tag where given), or None: a file the game reads that is
+        not there for its reader is the game's to name (the judge's lines)."""
         try:
             return content_file.xml_root(os.path.join(self.root, file), root_tag)
-        except content_file.Fault as fault:
-            self.error(file, None, root_tag, fault.problem)
+        except content_file.Fault:
             return None
 
     def run(self):
-        for world in sorted(kitchen.WORLDS):
-            packs = [f"config/levels/pack{world}.xml", f"config/levels/pack_expert{world}.xml"]
-            present = [p for p in packs if os.path.lexists(os.path.join(self.root, p))]
-            if not present:
-                continue
-            for pack in packs:
-                if pack not in present:
-                    self.error(pack, None, "levels", "missing, while the other mode's pack exists")
-            self.check_world(world, present)
+        worlds = [world for world in sorted(WORLDS) if any(os.path.lexists(os.path.join(
+            self.root, f"config/levels/{pack}{world}.xml")) for pack in ("pack", "pack_expert"))]
+        self.errors += judge(self.root, worlds, self.build)
+        for world in worlds:
+            self.check_world(world)
         self.check_minigame_dishes()
-        for file, element, problem in level_needs.lesson_faults(self.root):
-            self.error(file, None, element, problem)
         return self.errors
 
     def check_minigame_dishes(self):
-        """Every mini-game level file of a world can be read and hands over a dish its world's
-        counter knows (the ship's counters are needs of its levels: level_needs.world_faults)."""
+        """Every mini-game level file of worlds 2 to 6 can be read and hands over a dish its world's
+        counter knows (the ship's counters are needs of its levels, judged by the game)."""
         for folder in sorted(day_dish.GAME_FOLDERS.values()):
             for name in sorted(os.listdir(os.path.join(self.config, folder)) if os.path.isdir(
                     os.path.join(self.config, folder)) else []):
                 match = re.fullmatch(r"level([0-9]+)\.xml", name)
                 world = int(match.group(1)) // 100 if match else 0
-                if world not in day_dish.WORLD_NAMES:
+                if world not in day_dish.WORLD_NAMES or world == day_dish.PIRATE_WORLD:
                     continue
                 file = f"config/{folder}/{name}"
                 try:
@@ -209,43 +201,37 @@ class LevelValidator:
                     self.error(file, None, "need_object_type_game", fault.problem)
                     continue
                 dish = number(root.get("need_object_type_game", "0"))
-                if world != day_dish.PIRATE_WORLD and not day_dish.known(world, dish, set()):
+                if not day_dish.known(world, dish, set()):
                     self.error(file, None, "need_object_type_game",
                                f"dish {root.get('need_object_type_game')} is unknown to the "
                                f"{day_dish.WORLD_NAMES[world]}'s dish-of-the-day counter")
 
-    def check_world(self, world, packs):
+    def check_world(self, world):
         path_file = f"config/levels/path{world}.xml"
         grid = self.read_grid(path_file)
-        self.faulty_files = set()
-        self.check_files(level_sources.files(world))
-        self.check_files(level_sources.lessons(world), "the world's lessons are read from it")
-        # What the world's levels build needs of its files, as the game judges a built level.
-        for file, n, element, problem in level_needs.world_faults(self.root, world):
-            self.error(file, n, element, problem)
-        world_kitchen = kitchen.WorldKitchen(self.config, world)
-        if world != 1:
-            self.check_raws(world_kitchen)
+        packs = [f"config/levels/pack{world}.xml", f"config/levels/pack_expert{world}.xml"]
         walk_targets = {}  # cell -> what is there, first naming
         numbers = {}
         for pack in packs:
-            levels = self.parse(pack, "levels")
-            if levels is None:
-                continue
-            numbers[pack] = self.check_pack(world, pack, levels, world_kitchen, walk_targets)
+            levels = self.read(pack, "levels")
+            if levels is not None:
+                numbers[pack] = self.check_pack(world, pack, levels, walk_targets)
         if len(numbers) == 2:
             casual, expert = numbers.values()
             for n in sorted(set(casual) - set(expert)):
                 self.error(packs[1], n, f"level{n}", "the casual pack has this level, the expert pack not")
-        if grid is not None:
+        for file, element, cell in self.control_points(world):
+            walk_targets.setdefault(cell, f"{os.path.basename(file)} {element}")
+        if grid:
             self.check_walks(world, path_file, grid, walk_targets)
         self.check_on_screen(world, walk_targets)
+        self.check_guest_pictures(world)
         if world != 1:
             self.check_footprints(world, path_file, grid or set())
             self.check_seat_overlaps(world)
 
     def read_grid(self, file):
-        root = self.parse(file, "path")
+        root = self.read(file, "path")
         if root is None:
             return None
         grid = set()
@@ -256,13 +242,30 @@ class LevelValidator:
                            f"lies outside the {GRID_W} x {GRID_H} grid")
             else:
                 grid.add((x, y))
-        if not grid:
-            self.error(file, None, "path", "no walkable cell")
         return grid
+
+    def control_points(self, world):
+        """(file, element path, cell) of every control point of the world's objects and its
+        drive-through window, every level of each, as the game's level start finds them."""
+        points = []
+        folder = os.path.join(self.config, WORLDS[world])
+        names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+        for name in names:
+            if not (name.startswith("o_") and name.endswith(".xml")) and name != "c_car_window.xml":
+                continue
+            root = self.read(f"config/{WORLDS[world]}/{name}")
+            stack = [(root, root.tag)] if root is not None else []
+            while stack:
+                element, path = stack.pop(0)
+                cell = control_point(element)
+                if cell is not None:
+                    points.append((name, path, cell))
+                stack += [(child, f"{path}/{child.tag}") for child in element]
+        return points
 
     # A pack
 
-    def check_pack(self, world, pack, levels, world_kitchen, walk_targets):
+    def check_pack(self, world, pack, levels, walk_targets):
         found, stray = children(levels, "level")
         for element in stray:
             self.error(pack, None, element.tag, "not reached: the levels before it stop at "
@@ -270,85 +273,35 @@ class LevelValidator:
                        else "is no level element")
         if len(found) > 10:
             self.error(pack, None, f"level{len(found)}", "a world has ten levels")
-        record = dict(kitchen.DEFAULT_RECORD)
-        recipes = recipes_of(os.path.join(world_kitchen.folder, "recipes.xml")) if world != 1 else None
         for n, level in enumerate(found[:10], 1):
-            self.check_level(world, pack, n, level, record, world_kitchen, recipes, walk_targets)
+            self.check_level(world, pack, n, level, walk_targets)
         return list(range(1, len(found) + 1))
 
-    def check_level(self, world, pack, n, level, record, world_kitchen, recipes, walk_targets):
-        err = lambda element, problem: self.error(pack, n, element, problem)
+    def check_level(self, world, pack, n, level, walk_targets):
         a = level.attrib
-        # The clock and the goals are judged as the game holds them, clamped to their ranges: a goal
-        # and an expert score clamped to the same value are not one below the other.
-        level_time = number(a.get("level_time"), float)
-        level_time = as_played(level_time, "Seconds") if level_time is not None else None
-        if level_time is None or level_time <= 0:
-            err("level_time", f"\"{a.get('level_time', '')}\" is no time above 0")
-            level_time = 0
-        goal, expert = number(a.get("goal")), number(a.get("expert"))
-        if goal is None or as_played(goal, "Points") <= 0:
-            err("goal", f"\"{a.get('goal', '')}\" is no score above 0")
-        elif expert is None or as_played(expert, "Points") <= as_played(goal, "Points"):
-            held = lambda value: f" ({as_played(value, 'Points')} in play)" if as_played(value, "Points") != value else ""
-            err("expert", f"\"{a.get('expert', '')}\"{held(expert or 0)} is not above the goal {goal}{held(goal)}")
-        for name in ("min_goal", "apprentice_points"):
-            if number(a.get(name)) is None:
-                err(name, "missing" if name not in a else f"\"{a[name]}\" is no whole number")
-        if goal and (number(a.get("min_goal")) or 0) > goal:
-            err("min_goal", f"{a['min_goal']} is above the goal {goal}")
-        grants = dict(kitchen.GRANTS, **(kitchen.PIRATE_GRANTS if world == 1 else {}))
-        for name, value in a.items():
-            if name.startswith("is_"):
-                if name not in grants:
-                    err(name, "is no grant of this world")
-                elif number(value) is None or not 0 <= number(value) <= grants[name][1]:
-                    err(name, f"\"{value}\" is outside 0 to {grants[name][1]}")
-        kitchen.grant(record, a, grants)
-        files_read = self.check_files(kitchen.level_files(self.root, world, record))
-        seats = self.check_seats(world, pack, n, level, walk_targets)
-        # What the kitchen makes is read from its files: without them the level is refused for those.
-        if files_read:
-            self.check_guests(world, pack, n, level, level_time, seats, record, world_kitchen, recipes)
-        if world != 1:
-            objects = kitchen.built_objects(world, record)
-            for what, cell in world_kitchen.control_points(objects, record):
-                walk_targets.setdefault(cell, f"{what} (built from {pack} level {n})")
+        goal = number(a.get("goal"))
+        if number(a.get("min_goal")) is None:
+            self.error(pack, n, "min_goal", "missing" if "min_goal" not in a else f"\"{a['min_goal']}\" is no whole number")
+        elif goal and number(a["min_goal"]) > goal:
+            self.error(pack, n, "min_goal", f"{a['min_goal']} is above the goal {goal}")
+        seats = self.check_seats(pack, n, level, walk_targets)
+        self.check_guests(world, pack, n, level, seats)
 
-    def check_files(self, files, what="the world's levels are built from it"):
-        """Names each file a world's levels are built from (or what else reads it) that is not
-        there for its reader, once; whether all are there."""
-        read = True
-        for file, root in files:
-            problem = level_sources.fault(self.root, file, root)
-            if problem and file not in self.faulty_files:
-                self.faulty_files.add(file)
-                self.error(file, None, "file", f"{problem}; {what}")
-            read = read and not problem
-        return read
-
-    def check_seats(self, world, pack, n, level, walk_targets):
+    def check_seats(self, pack, n, level, walk_targets):
         places = level.find("places")
         seats = list(places) if places is not None else []
-        if not 1 <= len(seats) <= 6:
-            self.error(pack, n, "places", f"{len(seats)} seats, not 1 to 6")
         for i, seat in enumerate(seats, 1):
             x, y, kind = (number(seat.get(k)) for k in ("x", "y", "type"))
-            if kind is None or not 2 <= kind <= 6:
+            # A type beyond what the seats read (0 to 7) is the game's to name.
+            if kind is not None and 0 <= kind <= 7 and not 2 <= kind <= 6:
                 self.error(pack, n, f"places/{seat.tag}[{i}]", f"type \"{seat.get('type')}\" is not 2 to 6")
-            if x is None or y is None:
-                self.error(pack, n, f"places/{seat.tag}[{i}]", "no whole-number x and y")
-            else:
+            if x is not None and y is not None:
                 walk_targets.setdefault((x, y), f"{pack} level {n} seat {i}")
         return len(seats)
 
     # The guests
 
-    def check_guests(self, world, pack, n, level, level_time, seats, record, world_kitchen, recipes):
-        makes = None
-        if world != 1:
-            makes = world_kitchen.makes(kitchen.built_objects(world, record), record,
-                                        recipes.carried if recipes is not None else None)
+    def check_guests(self, world, pack, n, level, seats):
         walkers = []  # (abs_time, line, index, element)
         for line_number in range(1, 8):
             line = level.find(f"line{line_number}")
@@ -358,37 +311,27 @@ class LevelValidator:
             for element in stray:
                 self.error(pack, n, f"line{line_number}/{element.tag}",
                            f"not reached: the line stops at customer{len(found)}")
-            if len(found) > 100:
-                self.error(pack, n, f"line{line_number}", "more than 100 guests")
             for i, guest in enumerate(found[:100], 1):
                 name = f"line{line_number}/customer{i}"
-                self.check_guest(world, pack, n, name, guest, line_number == 7, makes, recipes, record)
-                if line_number == 7:
-                    continue
-                walkers.append((number(guest.get("abs_time"), float) or 0.0, line_number, i, guest))
-            if line_number == 7:
-                self.check_cars(world, pack, n, found, level_time)
+                self.check_guest(world, pack, n, name, guest, line_number == 7)
+                if line_number != 7:
+                    walkers.append((number(guest.get("abs_time"), float) or 0.0, line_number, i, guest))
         for stray in level:
             if re.fullmatch(r"line[0-9]+", stray.tag) and not 1 <= int(stray.tag[4:]) <= 7:
                 self.error(pack, n, stray.tag, "is no line (line1 to line7)")
-        self.check_groups(pack, n, sorted(walkers, key=lambda w: w[0]), level_time, seats, world)
+        self.check_groups(pack, n, sorted(walkers, key=lambda w: w[0]), seats)
 
-    def check_guest(self, world, pack, n, name, guest, car, makes, recipes, record):
+    def check_guest(self, world, pack, n, name, guest, car):
         err = lambda problem: self.error(pack, n, name, problem)
         a = guest.attrib
-        kind = GUEST_KINDS[world].get(number(a.get("type")))
-        if kind is None:
-            err(f"type \"{a.get('type')}\" is no guest of this world")
-        else:
-            self.check_kind(world, pack, n, name, kind)
-            if kind in REORDER_KINDS and not car and makes is not None:
-                self.check_second_orders(world, pack, n, name, kind, makes)
-        colour = number(a.get("color"))
-        if colour is None or not (0 if car else 1) <= colour <= 5:
-            err(f"color \"{a.get('color')}\" is not {'0' if car else '1'} to 5")
-        bonus = number(a.get("bonus", "0"))
-        if bonus not in (0, 1, 2) or (bonus and kind not in CELEBRITIES):
-            err(f"bonus \"{a.get('bonus')}\" is not 0, or 1 or 2 for a celebrity")
+        if car:
+            colour = number(a.get("color"))
+            if colour is None or not 0 <= colour <= 5:
+                err(f"color \"{a.get('color')}\" is not 0 to 5")
+            if world == 1 and n < PIRATE_CARS_FROM:
+                err(f"cars come from level {PIRATE_CARS_FROM}, when the window opens")
+        if number(a.get("bonus", "0")) not in (0, 1, 2):
+            err(f"bonus \"{a.get('bonus')}\" is not 0, 1 or 2")
         if number(a.get("time"), float) is None or number(a.get("time"), float) < 0:
             err(f"time \"{a.get('time')}\" is no wait of 0 or more")
         codes = [number(a.get(f"order_{k}", "0")) for k in range(1, 6)]
@@ -399,141 +342,50 @@ class LevelValidator:
             err("orders nothing (order_1 to order_3 are 0)")
         if not car and codes[4] not in (0, 1):
             err(f"order_5 \"{codes[4]}\" is not 0 or 1 (a dessert after the meal)")
-        served = codes if car else codes[:3]
-        for k, code in enumerate(codes, 1):
-            if code == 0 or (not car and k == 5):
-                continue
-            element = f"{name}/order_{k}"
-            if world == 1:
-                if code not in kitchen.PIRATE_ITEMS:
-                    self.error(pack, n, element, f"order {code} is no order of the pirate ship")
-                elif code in served:
-                    missing = kitchen.pirate_missing(kitchen.PIRATE_ITEMS[code], record)
-                    if missing:
-                        self.error(pack, n, element, f"order {code} (item {kitchen.PIRATE_ITEMS[code]}) cannot be made: "
-                                   f"nothing built gives part {missing[0]}")
-                continue
-            products = self.orders[world].get(code)
-            if products is None:
-                self.error(pack, n, element, f"order {code} is no order of this world")
-            elif code in served:
-                self.check_order(pack, n, element, code, products, makes, recipes)
-        # The dessert after the meal of a guest who orders one.
-        if not car and any(codes[:3]) and codes[4] == 1:
-            missing = kitchen.pirate_missing(9, record) if world == 1 else sorted({"dessert"} - (makes or {"dessert"}))
-            if missing:
-                what = "item 9" if world == 1 else "dessert"
-                gives = f"part {missing[0]}" if world == 1 else '"dessert"'
-                self.error(pack, n, f"{name}/order_5", f"the dessert ({what}) cannot be made: nothing built gives {gives}")
 
-    def check_second_orders(self, world, pack, n, name, kind, makes):
-        codes = SECOND_ORDERS.get(world, SECOND_ORDERS_ELSEWHERE)
-        wanted = set().union(*(self.orders[world].get(code, frozenset()) for code in codes))
-        missing = sorted(wanted - makes)
-        if missing:
-            self.error(pack, n, name, f"guest kind {kind} may order again (orders {', '.join(map(str, codes))}): "
-                       f"the level makes no {', '.join(missing)}")
-
-    def check_order(self, pack, n, element, code, products, makes, recipes):
-        listed = ", ".join(sorted(products))
-        if recipes is not None and products not in recipes:
-            self.error(pack, n, element, f"order {code} ({listed}): no recipe makes exactly these products")
-        missing = sorted(products - makes)
-        if missing:
-            self.error(pack, n, element, f"order {code} ({listed}) cannot be made: nothing built gives \"{missing[0]}\"")
-
-    def check_kind(self, world, pack, n, name, kind):
-        if not os.path.isfile(os.path.join(self.root, f"customers/{kind + 1:02d}/legs.xml")):
-            self.error(pack, n, name, f"guest kind {kind}: no pictures in customers/{kind + 1:02d}/")
-
-    def check_groups(self, pack, n, walkers, level_time, seats, world):
-        """Groups take their members from the entries that follow; each group arrives its own wait after
-        the one before it (the first a second after the start in worlds 2 to 6)."""
-        i, clock, largest, first = 0, 0.0, 0, True
+    def check_groups(self, pack, n, walkers, seats):
+        """Groups take their members from the entries that follow, on their own line; the seats
+        take the largest group."""
+        i, largest = 0, 0
         while i < len(walkers):
             _, line, index, guest = walkers[i]
-            name = f"line{line}/customer{index}"
             if number(guest.get("color")) == 0:
                 i += 1
                 continue
             count = number(guest.get("count"))
-            if count not in (1, 2):
-                self.error(pack, n, name, f"count \"{guest.get('count')}\" is not 1 or 2")
-                count = 1
-            wait = number(guest.get("time"), float) or 0.0
-            clock = 1.0 if first and world != 1 else clock + wait
-            first = False
-            if clock >= level_time:
-                self.error(pack, n, name, f"arrives at {clock:g} s, not before the level's "
-                           f"{level_time:g} s are up")
-            members = count
-            for member in range(1, members):
+            count = count if count in (1, 2) else 1
+            for member in range(1, count):
                 nxt = walkers[i + member] if i + member < len(walkers) else None
                 if nxt is None or (nxt[1], nxt[2]) != (line, index + member):
-                    self.error(pack, n, name, f"member {member + 1} of the group is not the next "
-                               f"guest of line{line}")
+                    self.error(pack, n, f"line{line}/customer{index}", f"member {member + 1} of the group is not the "
+                               f"next guest of line{line}")
             largest = max(largest, count)
-            i += members
+            i += count
         if seats and largest > seats:
             self.error(pack, n, "places", f"{seats} seats cannot take a group of {largest}")
 
-    def check_cars(self, world, pack, n, cars, level_time):
-        clock = 0.0
-        for i, car in enumerate(sorted(cars, key=lambda c: number(c.get("abs_time"), float) or 0.0), 1):
-            name = f"line7/{car.tag}"
-            if world == 1 and n < PIRATE_CARS_FROM:
-                self.error(pack, n, name, f"cars come from level {PIRATE_CARS_FROM}, when the "
-                           "window opens")
-            orders = sum(1 for k in range(1, 6) if number(car.get(f"order_{k}", "0")))
-            if not 1 <= orders <= 3:
-                self.error(pack, n, name, f"{orders} orders, not 1 to 3")
-            clock += number(car.get("time"), float) or 0.0
-            if clock >= level_time:
-                self.error(pack, n, name, f"arrives at {clock:g} s at the earliest, not before the "
-                           f"level's {level_time:g} s are up")
-
-    # The kitchen and the walk grid
-
-    def check_raws(self, world_kitchen):
-        """Every raw product a station cooks is offered by some object of the world."""
-        folder = world_kitchen.folder
-        if not os.path.isdir(folder):
-            return
-        files = sorted(f[:-4] for f in os.listdir(folder) if f.startswith("o_") and f.endswith(".xml"))
-        offered, cooked = set(), []
-        for name in files:
-            root = world_kitchen.root(name)
-            if root is None:
-                continue
-            for element in root.iter():
-                if element.tag != "work" and element.get("product"):
-                    offered.add(element.get("product"))
-                if element.tag == "work":
-                    offered.add(element.get("product"))
-                    cooked.append((name, element.get("raw")))
-        offered |= {made for (held, taken), made in kitchen.HANDS_MAKE.items() if {held, taken} <= offered}
-        for name, raw in cooked:
-            if raw and raw != "none" and raw not in offered:
-                self.error(f"config/{kitchen.WORLDS[world_kitchen.world]}/{name}.xml", None, "work",
-                           f"cooks {raw}, which no object of the world offers")
+    # The walk grid, the screen and the guests' pictures
 
     def check_walks(self, world, path_file, grid, walk_targets):
+        """The apprentice's home and exit are walkable and joined to the heroine's start; no two
+        places the heroine walks to are further apart than her path search reaches. Whether she
+        reaches the seats and the objects from her start at all is the game's to judge."""
         targets = dict(walk_targets)
         if world != 1:
-            start = kitchen.HEROINE_START.get(world, kitchen.HEROINE_START_ELSEWHERE)
-            targets = {start: "the heroine's start", kitchen.APPRENTICE_CELLS[0]: "the apprentice's home",
-                       kitchen.APPRENTICE_CELLS[1]: "the apprentice's exit", **targets}
-        for cell, what in targets.items():
-            if cell not in grid:
-                self.error(path_file, None, f"cell {cell[0]} {cell[1]}", f"{what} is not walkable")
+            start = HEROINE_START.get(world, HEROINE_START_ELSEWHERE)
+            targets = {start: "the heroine's start", APPRENTICE_CELLS[0]: "the apprentice's home",
+                       APPRENTICE_CELLS[1]: "the apprentice's exit", **targets}
+            joined = distances(grid, start) if start in grid else {}
+            for cell in APPRENTICE_CELLS:
+                if cell not in grid:
+                    self.error(path_file, None, f"cell {cell[0]} {cell[1]}", f"{targets[cell]} is not walkable")
+                elif start in grid and cell not in joined:
+                    self.error(path_file, None, f"cell {cell[0]} {cell[1]}",
+                               f"{targets[cell]} is not joined to the heroine's start")
         cells = [c for c in targets if c in grid]
         if not cells:
             return
         joined = distances(grid, cells[0])
-        for cell in cells[1:]:
-            if cell not in joined:
-                self.error(path_file, None, f"cell {cell[0]} {cell[1]}",
-                           f"{targets[cell]} is not joined to {targets[cells[0]]}")
         joined = [c for c in cells if c in joined]
         too_far = set()
         for cell in joined:
@@ -545,24 +397,11 @@ class LevelValidator:
                                f"{targets[other]} is {reach[other]} steps from {targets[cell]}, "
                                f"over the {PATH_LIMIT} the heroine's path search reaches")
 
-
     def check_on_screen(self, world, walk_targets):
         """The heroine at every place she walks to, and every member of a pair in each place of
         the waiting line, are drawn whole inside the screen's width."""
-        folder = kitchen.WORLDS[world]
-        targets = dict(walk_targets)
-        if world == 1:
-            # The ship's objects name their cells as control_pnt_x and control_pnt_y.
-            for file in sorted(glob.glob(os.path.join(self.config, folder, "*.xml"))):
-                try:
-                    parts = list(content_file.xml_root(file).iter())
-                except content_file.Fault:
-                    parts = []  # named where the file is read for what it holds
-                for part in parts:
-                    if part.get("control_pnt_x") is not None:
-                        targets.setdefault(kitchen.cell_of(part, "control_pnt_x", "control_pnt_y"),
-                                           f"{os.path.basename(file)} {part.tag}")
-        for (cx, cy), what in sorted(targets.items()):
+        folder = WORLDS[world]
+        for (cx, cy), what in sorted(walk_targets.items()):
             x = cx * 16 + 8
             if not HEROINE_HALF <= x <= SCREEN_W - HEROINE_HALF:
                 self.error(f"config/{folder}", None, f"cell {cx} {cy}",
@@ -576,9 +415,7 @@ class LevelValidator:
     def line_places(self, folder):
         """The waiting line's file, a partner's offset and its places as (number, x, y)."""
         queue_file = f"config/{folder}/c_customers_queue.xml"
-        if queue_file in self.faulty_files:
-            return queue_file, 0.0, []  # named among the level's files
-        queue = self.parse(queue_file, "customers_queue")
+        queue = self.read(queue_file, "customers_queue")
         if queue is None:
             return queue_file, 0.0, []
         partner = number(queue.get("off_between_customers_x", "0"), float) or 0.0
@@ -588,6 +425,16 @@ class LevelValidator:
             if x is not None and y is not None:
                 places.append((n, x, y))
         return queue_file, partner, places
+
+    def check_guest_pictures(self, world):
+        """Every guest kind the world configures ("customer<nn>" of c_customers.xml) has its
+        pictures (customers/<nn>/)."""
+        file = f"config/{WORLDS[world]}/c_customers.xml"
+        guests = self.read(file)
+        for kind in guests if guests is not None else []:
+            found = re.fullmatch(r"customer([0-9]{2})", kind.tag)
+            if found and not os.path.isfile(os.path.join(self.root, "customers", found.group(1), "legs.xml")):
+                self.error(file, None, kind.tag, f"no pictures in customers/{found.group(1)}/")
 
     # The furniture's footprints
 
@@ -621,9 +468,9 @@ class LevelValidator:
 
     def furniture(self, world):
         """(name, footprint) of every piece of furniture standing on the world's floor."""
-        folder = kitchen.WORLDS[world]
+        folder = WORLDS[world]
         pieces = []
-        interior = self.parse(f"config/{folder}/interior.xml", "interior")
+        interior = self.read(f"config/{folder}/interior.xml", "interior")
         for element in interior if interior is not None else []:
             picture = ROOM_FURNITURE.get(element.tag)
             x, y = number(element.get("pos_x"), float), number(element.get("pos_y"), float)
@@ -632,7 +479,7 @@ class LevelValidator:
         for name in FLOOR_OBJECTS:
             if not os.path.isfile(os.path.join(self.config, folder, name)):
                 continue
-            root = self.parse(f"config/{folder}/{name}", name[:-4])
+            root = self.read(f"config/{folder}/{name}", name[:-4])
             first = root.find("level1") if root is not None else None
             words = re.split(r"[\s,]+", first.get("pos", "").strip()) if first is not None else []
             at = [number(word, float) for word in words]
@@ -647,7 +494,7 @@ class LevelValidator:
 
     def check_footprints(self, world, path_file, grid):
         """No walk cell, and no place of the waiting line, has its feet on a piece of furniture."""
-        folder = kitchen.WORLDS[world]
+        folder = WORLDS[world]
         pieces = self.furniture(world)
         under = lambda x, y: next((what for what, (l, t, r, b) in pieces if l < x < r and t < y < b), None)
         for cx, cy in sorted(grid):
@@ -682,11 +529,11 @@ class LevelValidator:
     def check_seat_overlaps(self, world):
         """No two seats of the six-seat layout share a pixel of their chairs, where a chair stands
         empty or taken, nor of their click areas while empty: a press on one never finds the other."""
-        folder = kitchen.WORLDS[world]
+        folder = WORLDS[world]
         file = f"config/{folder}/c_customer_tables.xml"
         if not os.path.isfile(os.path.join(self.root, file)):
             return
-        root = self.parse(file, "c_customer_tables")
+        root = self.read(file, "c_customer_tables")
         places = root.find("customer_places") if root is not None else None
         layout = places.find("set6") if places is not None else None
         if layout is None:
@@ -724,10 +571,13 @@ class LevelValidator:
 
 
 def main():
-    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
-        print("usage: validate_levels.py ASSETS_DIR", file=sys.stderr)
-        return 2
-    errors = LevelValidator(sys.argv[1]).run()
+    parser = argparse.ArgumentParser(description="Validates the story levels of the built content.")
+    parser.add_argument("assets", help="the built assets folder (build/resources/assets) or a copy of it")
+    parser.add_argument("--build", default=DEFAULT_BUILD, help="the build tree holding fryhaven_judge")
+    arguments = parser.parse_args()
+    if not os.path.isdir(arguments.assets):
+        parser.error(f"{arguments.assets} is no folder")
+    errors = LevelValidator(arguments.assets, arguments.build).run()
     for line in errors:
         print(line)
     print(f"validate_levels: {len(errors)} faults")

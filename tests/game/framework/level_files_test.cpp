@@ -2,8 +2,7 @@
 // must find a way on the walk grid from her start to every seat of the level and every control
 // point of the world's kitchen objects and window, on small in-memory files (both families); a
 // number read otherwise than written is named once between the reading and the check; every level
-// the game ships passes, and the level validator lists the files each is built from as the game
-// does.
+// the game ships passes.
 #include "framework/level_files.h"
 #include "framework/content_number.h"
 #include "framework/utils.h"
@@ -12,21 +11,16 @@
 #include "fs/file.h"
 #include "fs/xml.h"
 #include "restaurant/level_sources.h"
-#include "restaurant/level_start.h"
 #include "script/script_test_support.h"
 #include "shell/headless_game.h"
 #include "shell/user_data.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <list>
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <tinyxml.h>
 #include <utility>
@@ -308,54 +302,4 @@ TEST(LevelFilesBuiltTest, EveryLevelOfEveryWorldAndStoryPasses)
             EXPECT_EQ(std::string(levelSources::CurrentLevelProblem(&worldOrders::IsOrderOfWorld).get_utf8()), "");
         }
     }
-}
-
-// The level validator (tools/levels/kitchen.py, through tests/support/level_files.py) lists the
-// files every level of every world and story is built from, each with the root its reader needs,
-// as the level start does: both read the same table and the same rules for the files named inside
-// files (restaurant/level_sources.h), the working record growing by each level's grants as the
-// validator reads a pack.
-TEST(LevelFilesBuiltTest, TheLevelValidatorListsTheFilesTheStartChecks)
-{
-    const std::filesystem::path resources(FRYHAVEN_RESOURCES);
-    const std::filesystem::path listing =
-        std::filesystem::temp_directory_path() /
-        ("fryhaven_level_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
-    const std::filesystem::path script = std::filesystem::path(FRYHAVEN_SOURCE_ROOT) / "tests/support/level_files.py";
-    const std::string command =
-        "/usr/bin/python3 " + script.string() + " " + (resources / "assets").string() + " > " + listing.string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::map<std::string, std::set<std::string>> validator; // "<world> <mode> <level>" -> its files
-    std::ifstream lines(listing);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t colon = line.find(':');
-        std::istringstream files(line.substr(colon + 1));
-        std::set<std::string>& listed = validator[line.substr(0, colon)];
-        for (std::string file; files >> file;)
-            listed.insert(file);
-    }
-    std::filesystem::remove(listing);
-
-    THeadlessGame game(resources.parent_path().string(), 7);
-    size_t compared = 0;
-    for (int world = 1; world <= 6; ++world)
-        for (int mode = 0; mode <= 1; ++mode) {
-            CV50::TXmlDocument pack;
-            ASSERT_TRUE(pack.LoadFile(levelFiles::PackFile(world, mode)));
-            TLevelData record;
-            const TiXmlElement* level = nullptr;
-            for (int n = 1; (level = pack.RootElement()->FirstChildElement(("level" + std::to_string(n)).c_str()));
-                 ++n, ++compared) {
-                std::set<std::string> files;
-                for (levelFiles::sSourceFile& source : levelSources::Files(world, record, level)) {
-                    source.mFile.replace(str("{world}"), WorldFolderName(world), str::kAll);
-                    files.insert(std::string(source.mFile.get_utf8()) + "@" + (source.mRoot ? source.mRoot : "-"));
-                }
-                const std::string key = std::to_string(world) + " " + std::to_string(mode) + " " + std::to_string(n);
-                EXPECT_EQ(files, validator.count(key) ? validator.at(key) : std::set<std::string>{}) << key;
-                levelStart::InitLevelData(record, level);
-            }
-        }
-    EXPECT_EQ(compared, validator.size());
-    EXPECT_EQ(compared, 120u);
 }
