@@ -304,6 +304,21 @@ std::vector<CV50::TVec2> ClickArea(const TiXmlElement* parent, const char* child
     return ClickArea(Child(parent, str(childName)));
 }
 
+std::vector<CV50::TVec2> ClickArea(const TiXmlElement* parent, const char* childName, const sMeaning& x,
+                                   const sMeaning& y)
+{
+    const TiXmlElement* element = Child(parent, str(childName));
+    std::vector<CV50::TVec2> points = ClickArea(element);
+    for (const CV50::TVec2& point : points)
+        if (!Within(point.x, x) || !Within(point.y, y)) {
+            Fault(File(element), Path(element),
+                  str::getFormatted("a click area with the point (%g, %g), not ", double(point.x), double(point.y)) +
+                      RangeText(x) + " across and " + RangeText(y) + " down");
+            return {};
+        }
+    return points;
+}
+
 // ---- INI ----
 
 int Int(const TIni& ini, const char* section, const char* key, const sMeaning& meaning)

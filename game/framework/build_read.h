@@ -60,6 +60,11 @@ struct Or {
     T mValue;
 };
 Or(const char*) -> Or<const char*>;
+// With the text's guide declared, each default's type needs its own (Or{0} an int, not a null text).
+Or(int) -> Or<int>;
+Or(float) -> Or<float>;
+Or(bool) -> Or<bool>;
+Or(CV50::TVec2) -> Or<CV50::TVec2>;
 
 // ---- elements ----
 // The first element of that tag at the top of a loaded configuration file (the resource
@@ -108,6 +113,10 @@ CV50::str Text(const TiXmlElement* element, const char* name, Or<const char*> fa
 std::vector<CV50::TVec2> ClickArea(const TiXmlElement* element);
 // The same for a child element of that name.
 std::vector<CV50::TVec2> ClickArea(const TiXmlElement* parent, const char* childName);
+// A click area whose points are each within their meanings: kBoardX and kBoardY for one that
+// stands on the board as written (a seat's), where a point off the board is a fault too.
+std::vector<CV50::TVec2> ClickArea(const TiXmlElement* parent, const char* childName, const sMeaning& x,
+                                   const sMeaning& y);
 
 // ---- values of an INI file (the decorations' scenes) ----
 int Int(const TIni& ini, const char* section, const char* key, const sMeaning& meaning);

@@ -282,19 +282,19 @@ TEST_F(CustomerTest, AMissingKindOrIntervalIsNamedOnceAndReadsAsNothing)
     scripttest::TDebugCapture debug;
     Guest(3);
     std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml: customer04 has no element time_noise_delay"),
+    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml: customer04/time_noise_delay: missing"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("ERROR: config/c_customers_boxes.xml is missing or broken"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/c_customers_boxes.xml: file: "), std::string::npos) << log;
 
     scripttest::TDebugCapture second;
     TLRCustomer& lost = Guest(5);
     log = second.Take();
-    const std::string missing = "ERROR: config/log_ride/c_customers.xml: customers has no element customer06";
+    const std::string missing = "ERROR: config/log_ride/c_customers.xml: customer06: missing";
     const size_t at = log.find(missing);
     EXPECT_NE(at, std::string::npos) << log;
     EXPECT_EQ(log.find(missing, at + 1), std::string::npos) << "named once";
-    EXPECT_EQ(log.find("has no element time_"), std::string::npos) << "its intervals are not named again: " << log;
+    EXPECT_EQ(log.find("time_"), std::string::npos) << "its intervals are not named: " << log;
     // Its patience is 0 s: every frame costs a heart, and the guest leaves without a crash.
     Frames(30);
     EXPECT_EQ(lost.GetState(), TLRCustomer::kGone);
