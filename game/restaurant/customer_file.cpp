@@ -5,6 +5,8 @@
 #include "framework/time_interval.h"
 #include "restaurant/level_sources.h"
 
+#include <string_view>
+
 namespace customerFile {
 
 const TiXmlElement* Root()
@@ -20,15 +22,22 @@ const TiXmlElement* Kind(int kind)
 void LoadInterval(sTimeInterval& interval, const TiXmlElement* kind, const char* name)
 {
     interval = sTimeInterval();
-    const TiXmlElement* element = buildRead::Child(kind, CV50::str(name));
+    const std::string_view wait(name);
+    const bool patience = wait == "time_stand_wait" || wait == "time_sit_wait" || wait == "time_sit_wait_dessert";
+    const TiXmlElement* element =
+        patience ? buildRead::Child(kind, CV50::str(name)) : buildRead::OptionalChild(kind, CV50::str(name));
+    const auto seconds = [element, patience](const char* attribute, const buildRead::sMeaning& meaning) {
+        return patience ? buildRead::Float(element, attribute, meaning)
+                        : buildRead::Float(element, attribute, buildRead::kSeconds, buildRead::Or{0.0f});
+    };
     if (!element)
         return;
     if (buildRead::Text(element, "val", buildRead::Or{""}).bytes()) {
-        interval.mMin = interval.mMax = buildRead::Float(element, "val", buildRead::kDuration);
+        interval.mMin = interval.mMax = seconds("val", buildRead::kDuration);
         return;
     }
-    interval.mMin = buildRead::Float(element, "min", buildRead::kSeconds);
-    interval.mMax = buildRead::Float(element, "max", buildRead::kDuration);
+    interval.mMin = seconds("min", buildRead::kSeconds);
+    interval.mMax = seconds("max", buildRead::kDuration);
 }
 
 std::vector<CV50::TVec2> Box(int kind, const char* name)

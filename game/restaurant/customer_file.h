@@ -18,8 +18,10 @@ namespace customerFile {
 const TiXmlElement* Root();
 // The kind's element in the guests' file, or null (a fault).
 const TiXmlElement* Kind(int kind);
-// The named interval of the kind's element, a time that must pass: "val", or "min" and "max"
-// (an empty "val" gives way to them). Missing, it is 0 s (a fault).
+// The named interval of the kind's element: "val", or "min" and "max" (an empty "val" gives way
+// to them). The waits of a guest's or car's patience (in line, at the table, for the dessert)
+// cannot be left out, or it would leave at once: each a fault of the build when missing, a time
+// above 0. Any other (the menu, a meal, the bell, a noise) takes 0 s when left out.
 void LoadInterval(sTimeInterval& interval, const TiXmlElement* kind, const char* name);
 // The kind's click area of that name ("bbox_stand", "bbox_sit") in the boxes' file, from the
 // guest's feet; empty (a fault) without one of positive size.

@@ -276,15 +276,16 @@ TEST_F(CustomerTest, TheItemIsDrawnAboveTheBodyOnlyForAPositiveLayerOffset)
 TEST_F(CustomerTest, AMissingKindOrIntervalIsNamedOnceAndReadsAsNothing)
 {
     mKinds.erase(5);
-    mKinds[3].intervals.erase("time_noise_delay");
-    mKinds[0].intervals.erase("time_noise_delay"); // not a phone guest: never asked for
+    mKinds[3].intervals.erase("time_stand_wait");
+    mKinds[3].intervals.erase("time_noise_delay"); // a pause it can do without: 0 s
     Start(false);
     scripttest::TDebugCapture debug;
     Guest(3);
     std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml: customer04/time_noise_delay: missing"),
+    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml: customer04/time_stand_wait: missing"),
               std::string::npos)
         << log;
+    EXPECT_EQ(log.find("time_noise_delay"), std::string::npos) << log;
     EXPECT_NE(log.find("ERROR: config/c_customers_boxes.xml: file: "), std::string::npos) << log;
 
     scripttest::TDebugCapture second;

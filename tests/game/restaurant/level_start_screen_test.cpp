@@ -459,13 +459,13 @@ const SourceCase kReadCases[] = {
      "ERROR: config/submarine/scores.xml: level 1: scores: dish -40 is not above 0 and at most 1e+06",
      [](TiXmlElement& root) { root.SetAttribute("dish", -40); }},
     // The log ride's first level brings its businessman (customer03) fourth.
-    {"guest_interval_mid_level", 11, "config/log_ride/c_customers.xml", eDamage::kEdited,
-     "ERROR: config/log_ride/c_customers.xml: level 1: customer03/time_eat_dish: missing",
-     [](TiXmlElement& root) { RemoveChild(root.FirstChildElement("customer03"), "time_eat_dish"); }},
-    // Only a car rings the bell: its fifth level's car is a girl scout (customer01).
-    {"car_interval", 15, "config/log_ride/c_customers.xml", eDamage::kEdited,
-     "ERROR: config/log_ride/c_customers.xml: level 5: customer01/time_gong: missing",
-     [](TiXmlElement& root) { RemoveChild(root.FirstChildElement("customer01"), "time_gong"); }},
+    {"guest_patience_mid_level", 11, "config/log_ride/c_customers.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/c_customers.xml: level 1: customer03/time_stand_wait: missing",
+     [](TiXmlElement& root) { RemoveChild(root.FirstChildElement("customer03"), "time_stand_wait"); }},
+    // Its eighth level brings a girl scout (customer01) only in the car, which comes mid-level.
+    {"car_patience", 18, "config/log_ride/c_customers.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/c_customers.xml: level 8: customer01/time_sit_wait: missing",
+     [](TiXmlElement& root) { RemoveChild(root.FirstChildElement("customer01"), "time_sit_wait"); }},
     {"guest_box_a_point", 21, "config/c_customers_boxes.xml", eDamage::kEdited,
      "ERROR: config/c_customers_boxes.xml: level 1: customer02/bbox_sit: a click area of no size",
      [](TiXmlElement& root) {
