@@ -15,7 +15,7 @@
 #include "framework/level_files.h"
 #include "framework/level_numbers.h"
 #include "framework/utils.h"
-#include "restaurant/level_sources.h"
+#include "restaurant/customer_file.h"
 
 #include <algorithm>
 #include <functional>
@@ -247,11 +247,9 @@ protected:
     // The kind's rules in the guests' file and its click areas in the boxes' file.
     static void NeedKind(int kind)
     {
-        const CV50::str element = CV50::str::getFormatted("customer%02d", kind + 1);
-        buildRead::Child(buildRead::AnyRoot(CV50::str(levelSources::kGuests.mFile)), element);
-        const TiXmlElement* boxes = buildRead::Child(buildRead::AnyRoot(CV50::str(levelSources::kGuestBoxes.mFile)), element);
+        customerFile::Kind(kind);
         for (const char* box : {"bbox_stand", "bbox_sit"})
-            buildRead::ClickArea(boxes, box);
+            customerFile::Box(kind, box);
     }
     // The places of the line in the root of its file, numbered from 1, each a place on the board.
     static void NeedPlaces(const TiXmlElement* root, int places)
