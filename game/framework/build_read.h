@@ -41,7 +41,7 @@ inline constexpr sMeaning kDuration{contentNumber::kSeconds, true}; // a time th
 inline constexpr sMeaning kSeconds{contentNumber::kSeconds};   // a time that may be 0 (a delay, a pause)
 inline constexpr sMeaning kCount{{1, 100}};                    // how many of a thing, at least one
 inline constexpr sMeaning kSmallCount{contentNumber::kSmallCount}; // how many, 0 allowed
-inline constexpr sMeaning kPrice{contentNumber::kPoints, true}; // what a guest pays, above 0
+inline constexpr sMeaning kPrice{{0, contentNumber::kPoints.mMax}, true}; // what a guest pays, above 0
 inline constexpr sMeaning kPoints{contentNumber::kPoints};     // points given or taken
 inline constexpr sMeaning kLayer{contentNumber::kLayer};       // a draw layer or layer offset
 inline constexpr sMeaning kFlag{contentNumber::kFlag};         // a switch, 0 or 1

@@ -2,6 +2,7 @@
 // window.
 #include "restaurant/car.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/math.h"
 #include "framework/random.h"
@@ -12,31 +13,34 @@
 #include "restaurant/cooking_manager.h"
 #include "restaurant/customer_file.h"
 #include "restaurant/dish.h"
-#include "restaurant/kitchen_xml.h"
-#include "restaurant/level_sources.h"
 #include "restaurant/score_sys.h"
 #include "shell/user_data.h"
 
 #include <algorithm>
-#include <tinyxml.h>
 
 namespace {
-
-constexpr const char* kCustomersFile = levelSources::kGuests.mFile;
 
 TLROrder OnlyProduct(eProduct product)
 {
     return TLROrder(product, kProductNone, kProductNone, kProductNone, kProductNone);
 }
 
+// What a car can do without reads as 0 when its file leaves it out: offsets, the mood rules.
 float ReadFloat(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return kitchenXml::Float(element, name, range);
+    return buildRead::Float(element, name, buildRead::sMeaning{range}, buildRead::Or{0.0f});
 }
 
 int ReadInt(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return kitchenXml::Int(element, name, range);
+    return buildRead::Int(element, name, buildRead::sMeaning{range}, buildRead::Or{0});
+}
+
+// The car's patience and its bell's interval, from its kind's element.
+void ReadIntervals(const TiXmlElement* kind, sTimeInterval& sitWait, sTimeInterval& gong)
+{
+    customerFile::LoadInterval(sitWait, kind, "time_sit_wait");
+    customerFile::LoadInterval(gong, kind, "time_gong");
 }
 
 } // namespace
@@ -82,34 +86,40 @@ void TLRCar::SetOrder(const TLROrder& order)
         mOrders.push_back(order);
 }
 
+void TLRCar::JudgeKind(int kind)
+{
+    sTimeInterval sitWait;
+    sTimeInterval gong;
+    ReadIntervals(customerFile::Kind(kind), sitWait, gong);
+}
+
 void TLRCar::Init()
 {
-    CV50::str file;
-    const TiXmlElement* root = customerFile::Root(kCustomersFile, file);
-    const TiXmlElement* kind = customerFile::Child(root, customerFile::KindElement(mType), file);
-    customerFile::LoadInterval(mSitWait, kind, "time_sit_wait", file);
-    customerFile::LoadInterval(mGong, kind, "time_gong", file);
+    const TiXmlElement* root = customerFile::Root();
+    const TiXmlElement* kind = customerFile::Kind(mType);
+    ReadIntervals(kind, mSitWait, mGong);
     StartTimers();
     ReadKind(kind, root, ReadInt, ReadFloat);
     mJukeboxPoints = ReadInt(root, "jukebox_inc_mood_points", contentNumber::kMood);
     mPoweredJukeboxPoints = ReadInt(root, "powered_jukebox_inc_mood_points", contentNumber::kMood);
 
-    // The window reports what its file lacks; a car without it stands at (0, 0).
+    // The window's file (judged as the level is built, by the window) places the car; without
+    // it the car stands at (0, 0).
     const TiXmlElement* window = TLRCarPlace::WindowRoot();
     mHitBox.Clear();
-    if (const TiXmlElement* bbox = window ? window->FirstChildElement("bbox") : nullptr)
-        mHitBox.Load(bbox);
+    for (const CV50::TVec2& point : buildRead::ClickArea(window, "bbox"))
+        mHitBox.AddPoint(point);
     if (TResourceManager* resources = TResourceManager::GetInstance()) {
         mCar->SetTexture(resources->GetTexture(CV50::str("restaurants/{world}/car"), false));
         mBack->SetTexture(resources->GetTexture(CV50::str("restaurants/{world}/car_back"), false));
     }
     // The plain guest is never tinted: its kind has no masks.
     LoadPictures(mType != kCustomerPlain);
-    mBackOffset = kitchenXml::Vec2(window, "back_off");
+    mBackOffset = buildRead::Pair(window, "back_off", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
     mBack->GetDrawSpec().mMatrix.m[2][0] = mBackOffset.x;
     mBack->GetDrawSpec().mMatrix.m[2][1] = mBackOffset.y;
     ReadWindow(window, ReadFloat);
-    mCurve = fx::StartCurves(kitchenXml::Text(window, "curve"));
+    mCurve = fx::StartCurves(buildRead::Text(window, "curve"));
     SetPosition(CV50::TVec2());
     SetLayer(TLRCarPlace::WindowLayer(window));
 }

@@ -44,8 +44,11 @@ public:
     // An empty order is dropped.
     void SetOrder(const TLROrder& order);
     // Reads the kind's timings and values, the window file and the pictures; a missing kind
-    // element is reported and its values read as 0.
+    // element or interval is a fault of the build (outside one it reads as 0).
     void Init();
+    // Reads what a car of the kind cannot do without (Init's faults of the kind) as the level is
+    // built, before any car of the kind comes.
+    static void JudgeKind(int kind);
 
     void MakeOrder() override;
     // The heroine offers a dish; true when the car takes it (and pays for it).

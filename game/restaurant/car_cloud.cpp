@@ -1,6 +1,7 @@
 // TLRCarCloud: the plates' layout and the pictures by number of orders.
 #include "restaurant/car_cloud.h"
 
+#include "framework/build_read.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "render/draw_spec.h"
@@ -8,10 +9,8 @@
 #include "restaurant/car_place.h"
 #include "restaurant/dish_visual.h"
 #include "restaurant/kitchen_art.h"
-#include "restaurant/kitchen_xml.h"
 
 #include <algorithm>
-#include <tinyxml.h>
 
 namespace {
 
@@ -32,13 +31,15 @@ TLRCarCloud::TLRCarCloud()
         holder->AddChild(mBlink);
     }
     const TiXmlElement* root = TLRCarPlace::WindowRoot();
+    // The plates' offsets in the bubble, by the count of dishes; one left out is at its centre.
     for (int row = 0; row < kPlates; ++row) {
-        const TiXmlElement* items =
-            root ? root->FirstChildElement(CV50::str::getFormatted("items%d", row + 1).get_utf8()) : nullptr;
+        const TiXmlElement* items = buildRead::OptionalChild(root, CV50::str::getFormatted("items%d", row + 1));
+        const auto offset = [items](const char* name, int plate) {
+            return buildRead::Float(items, CV50::str::getFormatted("%s%d", CV50::str(name), plate + 1).get_utf8(),
+                                    buildRead::kOffset, buildRead::Or{0.0f});
+        };
         for (int plate = 0; plate <= row; ++plate)
-            mLayout[row][plate] =
-                CV50::TVec2(kitchenXml::Float(items, CV50::str::getFormatted("off_x%d", plate + 1).get_utf8(), contentNumber::kCoordinate),
-                            kitchenXml::Float(items, CV50::str::getFormatted("off_y%d", plate + 1).get_utf8(), contentNumber::kCoordinate));
+            mLayout[row][plate] = CV50::TVec2(offset("off_x", plate), offset("off_y", plate));
     }
     for (auto& plate : mPlates) {
         plate = std::make_unique<TLRDishVisual>();

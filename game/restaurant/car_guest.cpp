@@ -21,7 +21,6 @@
 #include "shell/user_data.h"
 
 #include <algorithm>
-#include <tinyxml.h>
 
 namespace {
 

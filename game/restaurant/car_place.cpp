@@ -2,7 +2,7 @@
 #include "restaurant/car_place.h"
 
 #include "core/debug.h"
-#include "fs/xml.h"
+#include "framework/build_read.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "framework/utils.h"
@@ -10,37 +10,15 @@
 #include "render/animated_texture.h"
 #include "restaurant/car.h"
 #include "restaurant/customer_queue.h"
-#include "restaurant/kitchen_xml.h"
-
-#include <tinyxml.h>
-
-namespace {
-
-CV50::str WindowFileName()
-{
-    CV50::str file(TLRCarPlace::kWindowFile);
-    TResourceManager::ReplaceWorldName(file);
-    return file;
-}
-
-void ReportWindowFault(const CV50::str& what)
-{
-    CV50::qnWriteDbg("ERROR: " + WindowFileName() + " " + what);
-}
-
-} // namespace
 
 const TiXmlElement* TLRCarPlace::WindowRoot()
 {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    const CV50::TXmlDocument* document = resources ? resources->GetXml(WindowFileName()) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    return root && CV50::str(root->Value()) == CV50::str("c_car_window") ? root : nullptr;
+    return buildRead::Root(CV50::str(kWindowFile), "c_car_window");
 }
 
 int TLRCarPlace::WindowLayer(const TiXmlElement* root)
 {
-    return kitchenXml::Layer(root, "layer");
+    return buildRead::Int(root, "layer", buildRead::kLayer, buildRead::Or{0});
 }
 
 TLRCarPlace::TLRCarPlace(TLRCustomerQueue* queue) : mQueue(queue)
@@ -57,23 +35,23 @@ TLRCarPlace::~TLRCarPlace()
 
 void TLRCarPlace::Init()
 {
+    // Without its file the drive-through window stays shut (a fault of the build).
     const TiXmlElement* root = WindowRoot();
-    if (!root) {
-        ReportWindowFault(CV50::str("is missing or has no c_car_window; the drive-through window stays shut"));
+    if (!root)
         return;
-    }
     TLRObject::Init(root, root);
-    if (!root->FirstChildElement("bbox"))
-        ReportWindowFault(CV50::str("has no element bbox; the drive-through window cannot be clicked"));
-    const CV50::str curve = kitchenXml::Text(root, "curve");
+    // The window is clicked to serve a car, which drives in along its curve (a file the level
+    // start has judged), and the heroine serves it from the window's cell.
+    buildRead::ClickArea(root, "bbox");
     TResourceManager* resources = TResourceManager::GetInstance();
-    if (!resources || !resources->GetXml(curve))
-        ReportWindowFault("names the drive curve \"" + curve + "\", which is missing; cars stand at the window");
-
-    constexpr contentNumber::sRange kPlace = contentNumber::kCoordinate;
-    const CV50::TVec2 position(kitchenXml::Float(root, "pos_x", kPlace), kitchenXml::Float(root, "pos_y", kPlace));
-    const CV50::TVec2 bellOffset(kitchenXml::Float(root, "gong_off_x", kPlace), kitchenXml::Float(root, "gong_off_y", kPlace));
-    const CV50::TPoint controlPoint(kitchenXml::Int(root, "control_pnt_x", kPlace), kitchenXml::Int(root, "control_pnt_y", kPlace));
+    if (const CV50::str curve = buildRead::Text(root, "curve"); curve.bytes() && !(resources && resources->GetXml(curve)))
+        buildRead::Fault(buildRead::File(root), buildRead::Path(root),
+                         "curve \"" + curve + "\" names no curve set; cars stand at the window");
+    const CV50::TVec2 position = buildRead::BoardPlace(root, "pos_x", "pos_y");
+    const CV50::TPoint controlPoint(buildRead::Int(root, "control_pnt_x", buildRead::kOffset),
+                                    buildRead::Int(root, "control_pnt_y", buildRead::kOffset));
+    const CV50::TVec2 bellOffset(buildRead::Float(root, "gong_off_x", buildRead::kOffset, buildRead::Or{0.0f}),
+                                 buildRead::Float(root, "gong_off_y", buildRead::kOffset, buildRead::Or{0.0f}));
     const int layer = WindowLayer(root);
 
     mBell = CV50::TAnimatedSprite::Create(layer + 1);

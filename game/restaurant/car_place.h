@@ -29,14 +29,15 @@ public:
     // Rings the bell for the car's gongs and keeps the car's mood guard.
     void Update(float dt) override;
 
-    // Reads the window file; a missing file, root, "bbox" or drive curve is reported and leaves
-    // the window without a hit polygon, so it never takes a click.
+    // Reads the window file: its place on the board, the heroine's cell, its click area and the
+    // cars' drive curve are faults of the build when missing; without its file the window has no
+    // hit polygon, so it never takes a click.
     void Init();
     // The queue's car, or null.
     TLRCar* GetCar() const;
-    // The window file's root "c_car_window" in the current world, or null (not reported).
+    // The window file's root "c_car_window" in the current world, or null (a fault).
     static const TiXmlElement* WindowRoot();
-    // The window's "layer" (kitchenXml::Layer): the bell, the cars and their clouds are drawn at
+    // The window's "layer" (0 when left out): the bell, the cars and their clouds are drawn at
     // layers counted up from it.
     static int WindowLayer(const TiXmlElement* root);
 

@@ -72,8 +72,13 @@ public:
 
     // ---- configuration (customer_config.cpp) ----
     // Reads the kind's configuration once, after SetCustomerType and SetColor; a missing kind
-    // element or interval is reported and reads as 0.
+    // element, interval or click area is a fault of the build (outside one it reads as 0).
     void Init();
+    // Reads what a guest of the kind cannot do without (Init's faults) as the level is built,
+    // before any guest of the kind comes.
+    static void JudgeKind(int kind);
+    // The kind's click areas in the boxes' file: standing, and seated.
+    static constexpr const char* kBoxes[2] = {"bbox_stand", "bbox_sit"};
     void SetColor(eCustomerColor colour);
     eCustomerColor GetColor() const { return mColor; }
     // The tint of a colour as three channels; false for a value outside 0 to 6.

@@ -153,33 +153,47 @@ void TCustomerBase::MakeSprites()
 
 // ---- configuration ----
 
+void TCustomerBase::ForEachInterval(int kind, const TIntervalVisit& visit)
+{
+    static constexpr struct {
+        sTimeInterval TCustomerBase::*interval;
+        const char* name;
+    } kEveryKinds[] = {
+        {&TCustomerBase::mStandWait, "time_stand_wait"},
+        {&TCustomerBase::mSitWait, "time_sit_wait"},
+        {&TCustomerBase::mSitRead, "time_sit_read"},
+        {&TCustomerBase::mDessertWait, "time_sit_wait_dessert"},
+        {&TCustomerBase::mEatDessertTime, "time_eat_dessert"},
+        {&TCustomerBase::mEatDishTime, "time_eat_dish"},
+        {&TCustomerBase::mEatYoghurtTime, "time_eat_yoghurt"},
+        {&TCustomerBase::mEatDrinkTime, "time_eat_drink"},
+        {&TCustomerBase::mEatDonutTime, "time_eat_donut"},
+        {&TCustomerBase::mEatChiliTime, "time_eat_chili"},
+        {&TCustomerBase::mEatSuperChiliTime, "time_eat_super_chili"},
+    };
+    for (const auto& each : kEveryKinds)
+        visit(each.interval, each.name);
+    // The noise delay and the photo delay share one interval: no kind has both.
+    if (kind == kNoisy || kind == kCelebrityF) {
+        visit(&TCustomerBase::mNoiseDelay, "time_noise_delay");
+        visit(&TCustomerBase::mNoiseActive, "time_noise_active");
+    } else if (kind == kCelebrity) {
+        visit(&TCustomerBase::mNoiseDelay, "time_photo_delay");
+        visit(&TCustomerBase::mPhotoActive, "time_photo_active");
+    }
+}
+
 void TCustomerBase::ReadRules(const TiXmlElement* root, const TiXmlElement* kind, const sCustomerReader& read)
 {
-    read.mInterval(mStandWait, kind, "time_stand_wait");
-    read.mInterval(mSitWait, kind, "time_sit_wait");
-    read.mInterval(mSitRead, kind, "time_sit_read");
-    read.mInterval(mDessertWait, kind, "time_sit_wait_dessert");
-    read.mInterval(mEatDessertTime, kind, "time_eat_dessert");
-    read.mInterval(mEatDishTime, kind, "time_eat_dish");
-    read.mInterval(mEatYoghurtTime, kind, "time_eat_yoghurt");
-    read.mInterval(mEatDrinkTime, kind, "time_eat_drink");
-    read.mInterval(mEatDonutTime, kind, "time_eat_donut");
-    read.mInterval(mEatChiliTime, kind, "time_eat_chili");
-    read.mInterval(mEatSuperChiliTime, kind, "time_eat_super_chili");
+    ForEachInterval(mType, [&](sTimeInterval TCustomerBase::*interval, const char* name) {
+        read.mInterval(this->*interval, kind, name);
+    });
     for (sTimeInterval* patience : {&mStandWait, &mSitWait}) {
         patience->mMin /= kPatienceSlices;
         patience->mMax /= kPatienceSlices;
     }
-    // The noise delay and the photo delay share one interval: no kind has both.
-    if (mType == kNoisy || mType == kCelebrityF) {
-        read.mInterval(mNoiseDelay, kind, "time_noise_delay");
-        read.mInterval(mNoiseActive, kind, "time_noise_active");
+    if (mType == kNoisy || mType == kCelebrityF || mType == kCelebrity)
         mNoiseDelay.Reset();
-    } else if (mType == kCelebrity) {
-        read.mInterval(mNoiseDelay, kind, "time_photo_delay");
-        read.mInterval(mPhotoActive, kind, "time_photo_active");
-        mNoiseDelay.Reset();
-    }
 
     mApprenticeReadMenu = read.mFloat(root, "apprentice_read_menu", contentNumber::kSeconds);
     mApprenticeEat = read.mFloat(root, "apprentice_eat", contentNumber::kSeconds);

@@ -197,6 +197,10 @@ protected:
     // The values both families read from the guests' file: the timings and mood rules of the
     // root and of the kind's element. The noise or photo delay starts running.
     void ReadRules(const TiXmlElement* root, const TiXmlElement* kind, const sCustomerReader& read);
+    // The intervals a guest of the kind reads (ReadRules), each with its element's name in the
+    // kind's element: every kind's, and the noise's or the photo's of the kinds that make them.
+    using TIntervalVisit = std::function<void(sTimeInterval TCustomerBase::*interval, const char* name)>;
+    static void ForEachInterval(int kind, const TIntervalVisit& visit);
     // The pictures of a kind from its folder: the ear steam, the body and mask per state and mood
     // case, the legs and the hearts; a kind without masks leaves them out. The hearts show the
     // mood where a standing guest wears them.

@@ -2,31 +2,28 @@
 #include "restaurant/customer.h"
 
 #include "core/debug.h"
-#include "fs/xml.h"
+#include "framework/build_read.h"
 #include "render/animated_sprite.h"
 #include "restaurant/customer_file.h"
 #include "restaurant/customer_item.h"
-#include "restaurant/kitchen_xml.h"
-#include "restaurant/level_sources.h"
 
 namespace {
 
-constexpr const char* kCustomersFile = levelSources::kGuests.mFile;
-constexpr const char* kBoxesFile = levelSources::kGuestBoxes.mFile;
-// The kitchen's readers, bound to their defaults: a missing attribute reads as 0.
+// What a guest can do without reads as 0 when its file leaves it out: offsets, layers, mood
+// rules and the apprentice's times.
 int IntAttribute(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return kitchenXml::Int(element, name, range);
+    return buildRead::Int(element, name, buildRead::sMeaning{range}, buildRead::Or{0});
 }
 
 float FloatAttribute(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)
 {
-    return kitchenXml::Float(element, name, range);
+    return buildRead::Float(element, name, buildRead::sMeaning{range}, buildRead::Or{0.0f});
 }
 
 int LayerAttribute(const TiXmlElement* element, const char* name)
 {
-    return kitchenXml::Layer(element, name);
+    return buildRead::Int(element, name, buildRead::kLayer, buildRead::Or{0});
 }
 
 } // namespace
@@ -48,27 +45,29 @@ bool TLRCustomer::ColorTint(int colour, float rgb[3])
     return true;
 }
 
+void TLRCustomer::JudgeKind(int kind)
+{
+    const TiXmlElement* element = customerFile::Kind(kind);
+    ForEachInterval(kind, [element](sTimeInterval TCustomerBase::*, const char* name) {
+        sTimeInterval interval;
+        customerFile::LoadInterval(interval, element, name);
+    });
+    for (const char* box : kBoxes)
+        customerFile::Box(kind, box);
+}
+
 void TLRCustomer::Init()
 {
-    CV50::str file;
-    const TiXmlElement* root = customerFile::Root(kCustomersFile, file);
-    const CV50::str element = customerFile::KindElement(mType);
-    // A missing kind is reported once; its intervals and values then read as 0.
-    const TiXmlElement* kind = customerFile::Child(root, element, file);
-
-    const auto interval = [&file](sTimeInterval& target, const TiXmlElement* parent, const char* name) {
-        customerFile::LoadInterval(target, parent, name, file);
-    };
-    ReadRules(root, kind, {FloatAttribute, IntAttribute, LayerAttribute, interval});
-
-    CV50::str boxesFile;
-    const TiXmlElement* boxes = customerFile::Child(customerFile::Root(kBoxesFile, boxesFile), element, boxesFile);
-    mBBoxStand.Clear();
-    mBBoxSit.Clear();
-    if (const TiXmlElement* stand = customerFile::Child(boxes, CV50::str("bbox_stand"), boxesFile))
-        mBBoxStand.Load(stand);
-    if (const TiXmlElement* sit = customerFile::Child(boxes, CV50::str("bbox_sit"), boxesFile))
-        mBBoxSit.Load(sit);
+    const TiXmlElement* root = customerFile::Root();
+    // A missing kind or interval is a fault of the build; outside one its values read as 0.
+    const TiXmlElement* kind = customerFile::Kind(mType);
+    ReadRules(root, kind, {FloatAttribute, IntAttribute, LayerAttribute, customerFile::LoadInterval});
+    Poly* outlines[] = {&mBBoxStand, &mBBoxSit};
+    for (int box = 0; box < 2; ++box) {
+        outlines[box]->Clear();
+        for (const CV50::TVec2& point : customerFile::Box(mType, kBoxes[box]))
+            outlines[box]->AddPoint(point);
+    }
 
     mJukeboxPoints = IntAttribute(root, "jukebox_inc_mood_points", contentNumber::kMood);
     mPoweredJukeboxPoints = IntAttribute(root, "powered_jukebox_inc_mood_points", contentNumber::kMood);

@@ -1,41 +1,50 @@
-// customerFile: the guests' files through the resource manager.
+// customerFile: the guests' files through the build's reader.
 #include "restaurant/customer_file.h"
 
-#include "assets/asset_faults.h"
-#include "fs/xml.h"
-#include "framework/resource_manager.h"
+#include "framework/build_read.h"
 #include "framework/time_interval.h"
+#include "restaurant/level_sources.h"
 
-#include <tinyxml.h>
+#include <string_view>
 
 namespace customerFile {
 
-const TiXmlElement* Root(const char* file, CV50::str& name)
+const TiXmlElement* Root()
 {
-    name = CV50::str(file);
-    TResourceManager::ReplaceWorldName(name);
-    TResourceManager* resources = TResourceManager::GetInstance();
-    const CV50::TXmlDocument* document = resources ? resources->GetXml(name) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    if (!root)
-        CV50::qnWriteFaultOnce(CV50::str::getFormatted("ERROR: %s is missing or broken", name));
-    return root;
+    return buildRead::AnyRoot(CV50::str(levelSources::kGuests.mFile));
 }
 
-const TiXmlElement* Child(const TiXmlElement* parent, const CV50::str& name, const CV50::str& file)
+const TiXmlElement* Kind(int kind)
 {
-    const TiXmlElement* child = parent ? parent->FirstChildElement(name.get_utf8()) : nullptr;
-    if (parent && !child)
-        CV50::qnWriteFaultOnce(
-            CV50::str::getFormatted("ERROR: %s: %s has no element %s", file, CV50::str(parent->Value()), name));
-    return child;
+    return buildRead::Child(Root(), KindElement(kind));
 }
 
-void LoadInterval(sTimeInterval& interval, const TiXmlElement* kind, const char* name, const CV50::str& file)
+void LoadInterval(sTimeInterval& interval, const TiXmlElement* kind, const char* name)
 {
     interval = sTimeInterval();
-    if (const TiXmlElement* element = Child(kind, CV50::str(name), file))
-        interval.load(element);
+    const std::string_view wait(name);
+    const bool patience = wait == "time_stand_wait" || wait == "time_sit_wait" || wait == "time_sit_wait_dessert";
+    const TiXmlElement* element =
+        patience ? buildRead::Child(kind, CV50::str(name)) : buildRead::OptionalChild(kind, CV50::str(name));
+    const auto seconds = [element, patience](const char* attribute, const buildRead::sMeaning& meaning) {
+        return patience ? buildRead::Float(element, attribute, meaning)
+                        : buildRead::Float(element, attribute, buildRead::kSeconds, buildRead::Or{0.0f});
+    };
+    if (!element)
+        return;
+    if (buildRead::Text(element, "val", buildRead::Or{""}).bytes()) {
+        interval.mMin = interval.mMax = seconds("val", buildRead::kDuration);
+        return;
+    }
+    interval.mMin = seconds("min", buildRead::kSeconds);
+    interval.mMax = seconds("max", buildRead::kDuration);
+}
+
+std::vector<CV50::TVec2> Box(int kind, const char* name)
+{
+    const TiXmlElement* boxes = buildRead::Child(buildRead::AnyRoot(CV50::str(levelSources::kGuestBoxes.mFile)),
+                                                 KindElement(kind));
+    return buildRead::ClickArea(boxes, name);
 }
 
 CV50::str KindElement(int kind)

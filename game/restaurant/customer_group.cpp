@@ -1,13 +1,9 @@
 // TLRCustomerGroup: the spacing, the hit test and the jukebox.
 #include "restaurant/customer_group.h"
 
-#include "fs/xml.h"
-#include "framework/resource_manager.h"
-#include "restaurant/kitchen_xml.h"
+#include "framework/build_read.h"
 #include "restaurant/level_sources.h"
 #include "restaurant/place_holder.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -22,13 +18,13 @@ TLRCustomerGroup::TLRCustomerGroup() : TCustomerGroupBase(sGroupSeating{})
 
 void TLRCustomerGroup::Init()
 {
-    CV50::str file(kGroupSpacingFile);
-    TResourceManager::ReplaceWorldName(file);
-    TResourceManager* resources = TResourceManager::GetInstance();
-    const CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    mQueueOffset = CV50::TVec2(kitchenXml::Float(root, "off_between_customers_x", contentNumber::kCoordinate), 0);
-    mDragOffset = CV50::TVec2(0, kitchenXml::Float(root, "off_between_customers_y", contentNumber::kCoordinate));
+    // The members' spacing in line and while dragged; left out, they stand on one spot.
+    const TiXmlElement* root = buildRead::Root(CV50::str(kGroupSpacingFile), "customers_queue");
+    const auto spacing = [root](const char* name) {
+        return buildRead::Float(root, name, buildRead::kOffset, buildRead::Or{0.0f});
+    };
+    mQueueOffset = CV50::TVec2(spacing("off_between_customers_x"), 0);
+    mDragOffset = CV50::TVec2(0, spacing("off_between_customers_y"));
 }
 
 bool TLRCustomerGroup::HitTest(const CV50::TPoint& point)

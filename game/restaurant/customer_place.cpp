@@ -5,6 +5,7 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "framework/audio_manager.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/math.h"
 #include "framework/resource_manager.h"
@@ -12,13 +13,13 @@
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/sprite.h"
-#include "restaurant/kitchen_xml.h"
-#include "restaurant/level_needs.h"
+#include "restaurant/level_sources.h"
 #include "restaurant/score_sys.h"
 #include "text/text_graphic.h"
 
 #include <algorithm>
-#include <tinyxml.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,8 +45,13 @@ std::shared_ptr<TSpriteText> NewTabletLabel()
     return label;
 }
 
-
-
+// The seats' element of the file: its root (the ship's file) or the root's child of that name.
+const TiXmlElement* SeatLayouts()
+{
+    const TiXmlElement* root = buildRead::AnyRoot(CV50::str(levelSources::kSeats.mFile));
+    return root && buildRead::Tag(root) == CV50::str("customer_places") ? root
+                                                                          : buildRead::Child(root, "customer_places");
+}
 
 void PlaySeatSound(const char* name)
 {
@@ -83,31 +89,38 @@ TLRCustomerPlace::~TLRCustomerPlace()
 
 void TLRCustomerPlace::Init(int, int number)
 {
-    using levelNeeds::kSeat;
-    const CV50::str file = levelNeeds::File(kSeat);
     TResourceManager* resources = TResourceManager::GetInstance();
-    const TiXmlElement* places = levelNeeds::Start(kSeat, file);
-    // Whatever the level's seat count, the layouts are those of six seats.
-    const TiXmlElement* place = levelNeeds::Find(kSeat, file, places, CV50::str(kSeat.mFrom),
-                                                 CV50::str::getFormatted(CV50::str(kSeat.mElement), number));
+    const TiXmlElement* places = SeatLayouts();
+    // Whatever the level's seat count, the layouts are those of six seats; each is pointed at,
+    // taken and dropped on by its click areas on the board.
+    const TiXmlElement* place =
+        buildRead::Child(buildRead::Child(places, "set6"), CV50::str::getFormatted("place%d", number));
+    const auto outline = [place](const char* name) {
+        return buildRead::BoardClickArea(place, name);
+    };
+    const std::vector<CV50::TVec2> empty = outline("bbox_empty");
+    const std::vector<CV50::TVec2> busy = outline("bbox_busy");
+    const std::vector<CV50::TVec2> sitting = outline("bbox_sitting");
     // Without its layout the seat can never be pointed at or taken.
-    mUsable = place != nullptr;
+    mUsable = !empty.empty() && !busy.empty() && !sitting.empty();
     if (!mUsable)
         return;
-    const TiXmlElement* outlines[] = {place->FirstChildElement("bbox_empty"), place->FirstChildElement("bbox_busy"),
-                                      place->FirstChildElement("bbox_sitting")};
 
     InitPointers(places);
-    mBBoxEmpty.Load(outlines[0]);
-    mBBoxBusy.Load(outlines[1]);
-    mBBoxSitting.Load(outlines[2]);
+    for (auto [poly, points] : {std::pair{&mBBoxEmpty, &empty}, std::pair{&mBBoxBusy, &busy}, std::pair{&mBBoxSitting, &sitting}}) {
+        poly->Clear();
+        for (const CV50::TVec2& point : *points)
+            poly->AddPoint(point);
+    }
 
     ReadLayout(
         places, place,
         [](const TiXmlElement* element, const char* name, const contentNumber::sRange& range) {
-            return kitchenXml::Float(element, name, range);
+            return buildRead::Float(element, name, buildRead::sMeaning{range}, buildRead::Or{0.0f});
         },
-        [](const TiXmlElement* element, const char* name) { return kitchenXml::Layer(element, name); });
+        [](const TiXmlElement* element, const char* name) {
+            return buildRead::Int(element, name, buildRead::kLayer, buildRead::Or{0});
+        });
 
     for (int colour = 0; colour < kColors; ++colour) {
         mChairTextures[colour] =

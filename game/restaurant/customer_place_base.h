@@ -7,6 +7,7 @@
 // sprites (each its own way), reads the file with its own readers, seats its own guests and
 // answers hit tests in its own object's terms. Main thread only.
 #pragma once
+#include "framework/build_read.h"
 #include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_text.h"
@@ -142,18 +143,20 @@ protected:
     using TReadFloat = std::function<float(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)>;
     using TReadLayer = std::function<int(const TiXmlElement* element, const char* name)>;
     // The seat's positions and layers from its place element and the common "customer_places"
-    // element; the chair starts pulled away.
+    // element; the chair starts pulled away. The chair's place on the board and its speed are
+    // the seat's own needs (a fault of the build without them); the offsets and layers are
+    // read with the family's readers.
     void ReadLayout(const TiXmlElement* common, const TiXmlElement* place, const TReadFloat& number, const TReadLayer& layer)
     {
         const float side = mMirrored ? -1.0f : 1.0f;
         const auto pair = [&](const TiXmlElement* element, const char* x, const char* y) {
             return CV50::TVec2(number(element, x, contentNumber::kCoordinate), number(element, y, contentNumber::kCoordinate));
         };
-        mChairPos = pair(place, "chair_pos_x", "chair_pos_y");
+        mChairPos = buildRead::BoardPlace(place, "chair_pos_x", "chair_pos_y");
         mChairLayer = layer(place, "chair_layer");
         mChairEmptyOffset = pair(common, "off_chair_empty_x", "off_chair_empty_y");
         mChairEmptyOffset.x *= side;
-        mChairSpeed = number(common, "chair_move_speed", contentNumber::kSpeed);
+        mChairSpeed = buildRead::Float(common, "chair_move_speed", buildRead::kSpeed);
         mChairOffset = mChairEmptyOffset;
         const auto offset = [&](const char* x, const char* y) {
             const CV50::TVec2 off = pair(common, x, y);

@@ -2,8 +2,8 @@
 #include "restaurant/customer_queue.h"
 
 #include "core/debug.h"
-#include "fs/xml.h"
 #include "framework/audio_manager.h"
+#include "framework/build_read.h"
 #include "framework/content_number.h"
 #include "framework/level_files.h"
 #include "framework/random.h"
@@ -14,14 +14,12 @@
 #include "restaurant/customer_group.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/day_clock.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/level_sources.h"
 #include "restaurant/order_codes.h"
 #include "shell/user_data.h"
 
 #include <algorithm>
 #include <cmath>
-#include <tinyxml.h>
 
 namespace {
 
@@ -48,30 +46,18 @@ TLRCustomerQueue::TLRCustomerQueue()
 
 void TLRCustomerQueue::Init()
 {
-    CV50::str file(kLineFile);
-    TResourceManager::ReplaceWorldName(file);
-    TResourceManager* resources = TResourceManager::GetInstance();
-    const CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
+    const TiXmlElement* root = buildRead::Root(CV50::str(kLineFile), "customers_queue");
     // More places than guests a line can ever hold would only cost memory.
-    static_assert(kMaxEntriesPerLine == int(contentNumber::kLinePlaces.mMax));
-    int places = contentNumber::Int(root, "num_places_in_queue", contentNumber::kLinePlaces, 0,
-                                    contentNumber::eOutOfRange::kClamp);
-    if (!root || places < 1) {
-        // A number its reader named already is not named again for the rule.
-        if (!contentNumber::Named(root, {"num_places_in_queue"}))
-            CV50::qnWriteDbg(CV50::str::getFormatted(
-                "ERROR: %s has no customers_queue with num_places_in_queue of 1 or more; the line has one place", file));
-        places = 1;
-    }
-    NeedPlaces(root, places);
+    static_assert(kMaxEntriesPerLine == int(buildRead::kCount.mRange.mMax));
+    // Without a place nobody comes on foot: a fault of the build, and outside one a line of one
+    // place.
+    const int places = std::max(1, buildRead::Int(root, "num_places_in_queue", buildRead::kCount));
     std::vector<CV50::TVec2> positions(static_cast<size_t>(places));
     std::vector<float> scales(static_cast<size_t>(places));
     for (int i = 0; i < places; ++i) {
         const auto name = [i](const char* key) { return CV50::str::getFormatted("%s%d", CV50::str(key), i + 1); };
-        positions[i] = CV50::TVec2(kitchenXml::Float(root, name("pos_x").get_utf8(), contentNumber::kCoordinate),
-                                   kitchenXml::Float(root, name("pos_y").get_utf8(), contentNumber::kCoordinate));
-        scales[i] = kitchenXml::Float(root, name("scale").get_utf8(), contentNumber::kScale);
+        positions[i] = buildRead::BoardPlace(root, name("pos_x").get_utf8(), name("pos_y").get_utf8());
+        scales[i] = buildRead::Float(root, name("scale").get_utf8(), buildRead::kScale);
     }
     InitSlots(std::move(positions), std::move(scales));
     InitCustomersList();
@@ -81,11 +67,12 @@ void TLRCustomerQueue::InitCustomersList()
 {
     const TUserData* user = TUserData::GetInstance();
     const TiXmlElement* level = user ? user->mLevelElement : nullptr;
+    // The pack's numbers: the level check holds them to their ranges before the level is built.
     const auto readInt = [](const TiXmlElement* element, const char* name, const contentNumber::sRange& range) {
-        return kitchenXml::Int(element, name, range);
+        return buildRead::Int(element, name, buildRead::sMeaning{range}, buildRead::Or{0});
     };
     const auto readFloat = [](const TiXmlElement* element, const char* name, const contentNumber::sRange& range) {
-        return kitchenXml::Float(element, name, range);
+        return buildRead::Float(element, name, buildRead::sMeaning{range}, buildRead::Or{0.0f});
     };
     ReadSchedules(level, readInt, readFloat, [this](sCustomerInfo& entry, int line, int k) {
         entry.type = ConverCustomerType(entry.type);
@@ -97,7 +84,12 @@ void TLRCustomerQueue::InitCustomersList()
             mSchedule.insert(entry);
         }
     });
-    NeedKinds();
+    NeedKinds([](int kind, bool car) {
+        if (car)
+            TLRCar::JudgeKind(kind);
+        else
+            TLRCustomer::JudgeKind(kind);
+    });
     if (level)
         levelFiles::ReportUnknownOrders(level, user->mWorld, user->mModeIndex, user->mLevelInWorld,
                                         [](int world, int code) { return !orderCodes::CustomerOrder(world, code).empty(); });

@@ -10,17 +10,18 @@
 #pragma once
 #include "core/str.h"
 #include "core/vec.h"
+#include "framework/build_read.h"
 #include "framework/content_number.h"
 #include "framework/level_files.h"
 #include "framework/level_numbers.h"
 #include "framework/utils.h"
-#include "restaurant/level_needs.h"
+#include "restaurant/customer_file.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
-#include <tinyxml.h>
+#include <utility>
 #include <vector>
 
 // One entry of an arrival schedule, named after the level file's attributes: a guest (the first
@@ -197,10 +198,10 @@ protected:
         mSchedule.clear();
         mCarSchedule.clear();
         for (int line = 1; level && line <= kCarLine; ++line) {
-            const TiXmlElement* lineElement = level->FirstChildElement(CV50::str::getFormatted("line%d", line).get_utf8());
+            const TiXmlElement* lineElement = buildRead::OptionalChild(level, CV50::str::getFormatted("line%d", line));
             for (int k = 1; lineElement && k <= kMaxEntriesPerLine; ++k) {
                 const TiXmlElement* element =
-                    lineElement->FirstChildElement(CV50::str::getFormatted("customer%d", k).get_utf8());
+                    buildRead::OptionalChild(lineElement, CV50::str::getFormatted("customer%d", k));
                 if (!element)
                     break;
                 using namespace levelNumbers;
@@ -225,25 +226,37 @@ protected:
         mNextEntry = mSchedule.begin();
         mNextCarEntry = mCarSchedule.begin();
     }
-    // Every guest kind the schedules bring (the file's codes converted) has its rules and its boxes:
-    // a need of the level (restaurant/level_needs.h), looked for once a kind.
-    void NeedKinds() const
+    // Every guest kind the schedules bring (the file's codes converted), and every car's, judged
+    // once as the level is built, so that what a guest or car first coming mid-level reads is
+    // read before the first frame: judge(kind, car) reads what the family's guest or car of the
+    // kind reads of its files. Without one, each kind's element in the guests' file and its click
+    // areas in the boxes' file.
+    using TJudgeKind = std::function<void(int kind, bool car)>;
+    void NeedKinds(const TJudgeKind& judge = {}) const
     {
-        std::set<int> kinds;
+        std::set<std::pair<int, bool>> judged;
         for (const TSchedule* schedule : {&mSchedule, &mCarSchedule})
             for (const sCustomerInfo& entry : *schedule)
-                if (kinds.insert(entry.type).second)
-                    for (const levelNeeds::sNeed* need : {&levelNeeds::kGuestKind, &levelNeeds::kGuestKindBoxes})
-                        levelNeeds::Find(*need, levelNeeds::File(*need),
-                                         CV50::str::getFormatted(CV50::str(need->mElement), entry.type + 1));
+                if (const std::pair<int, bool> kind(entry.type, schedule == &mCarSchedule); judged.insert(kind).second) {
+                    if (judge)
+                        judge(kind.first, kind.second);
+                    else
+                        NeedKind(kind.first);
+                }
     }
-    // The places of the line in the root of its file, numbered from 1, each with its position: a
-    // need of the level.
+    // The kind's rules in the guests' file and its click areas in the boxes' file.
+    static void NeedKind(int kind)
+    {
+        customerFile::Kind(kind);
+        for (const char* box : {"bbox_stand", "bbox_sit"})
+            customerFile::Box(kind, box);
+    }
+    // The places of the line in the root of its file, numbered from 1, each a place on the board.
     static void NeedPlaces(const TiXmlElement* root, int places)
     {
-        const CV50::str file = levelNeeds::File(levelNeeds::kLinePlace);
         for (int place = 1; root && place <= places; ++place)
-            levelNeeds::Find(levelNeeds::kLinePlace, file, root, CV50::str(), CV50::str(), place);
+            buildRead::BoardPlace(root, CV50::str::getFormatted("pos_x%d", place).get_utf8(),
+                                  CV50::str::getFormatted("pos_y%d", place).get_utf8());
     }
     // The entry's element below the level element, "line<l>/customer<k>", and with an order (1 to
     // 5) that order's attribute, ".../order_<order>".

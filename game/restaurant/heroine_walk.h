@@ -10,6 +10,7 @@
 // Main thread only.
 #pragma once
 #include "core/vec.h"
+#include "framework/build_read.h"
 #include "framework/content_number.h"
 #include "framework/utils.h"
 #include "framework/walk_grid.h"
@@ -17,8 +18,6 @@
 #include "restaurant/day_clock.h"
 #include "restaurant/depth_layers.h"
 #include "restaurant/kitchen_art.h"
-
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <array>
@@ -41,7 +40,7 @@ public:
         const CV50::TVec2 scale(readFloat(root, "hand_pos_off_x", contentNumber::kCoordinate), readFloat(root, "hand_pos_off_y", contentNumber::kCoordinate));
         body = CV50::TVec2(0.0f, readFloat(root, "center_pos_off_y", contentNumber::kCoordinate));
         for (size_t pose = 0; pose < hands.size(); ++pose) {
-            const TiXmlElement* element = root ? root->FirstChildElement(kPoses[pose]) : nullptr;
+            const TiXmlElement* element = buildRead::OptionalChild(root, CV50::str(kPoses[pose]));
             hands[pose][0] = CV50::TVec2(readFloat(element, "right_hand_pos_off_x", contentNumber::kCoordinate) * scale.x, scale.y);
             hands[pose][1] = CV50::TVec2(readFloat(element, "left_hand_pos_off_x", contentNumber::kCoordinate) * scale.x, scale.y);
         }
@@ -103,15 +102,18 @@ public:
 protected:
     THeroine& Heroine() { return static_cast<THeroine&>(*this); }
     // Her file: the speed, the upgraded speed, the speed power-up's time and factor, the factor
-    // while the apprentice helps, and the offsets of her body and hands.
+    // while the apprentice helps (without any of them she would stand still, or the power-up do
+    // nothing: faults of the build), and the offsets of her body and hands, read with the
+    // family's reader.
     template <class TReadFloat>
     void ReadWalk(const TiXmlElement* root, TReadFloat readFloat)
     {
-        mSpeed = readFloat(root, "speed", contentNumber::kSpeed);
-        mUpgradedSpeed = readFloat(root, "upg_speed_increase", contentNumber::kSpeed);
-        mSpeedBonusTime = readFloat(root, "speed_bonus_time", contentNumber::kSeconds);
-        mSpeedBonusFactor = readFloat(root, "speed_bonus_modifier", contentNumber::kFactor);
-        mApprenticeFactor = readFloat(root, "speed_apprentice_modifier", contentNumber::kFactor);
+        static constexpr buildRead::sMeaning kSpeedFactor{contentNumber::kFactor, true};
+        mSpeed = buildRead::Float(root, "speed", buildRead::kSpeed);
+        mUpgradedSpeed = buildRead::Float(root, "upg_speed_increase", buildRead::kSpeed);
+        mSpeedBonusTime = buildRead::Float(root, "speed_bonus_time", buildRead::kDuration);
+        mSpeedBonusFactor = buildRead::Float(root, "speed_bonus_modifier", kSpeedFactor);
+        mApprenticeFactor = buildRead::Float(root, "speed_apprentice_modifier", kSpeedFactor);
         ReadOffsets(root, readFloat, mHandOffsets, mBodyOffset);
     }
     // The object is her target or waits in her chain.

@@ -28,16 +28,12 @@
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
 #include "restaurant/day_clock.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/lesson_presses.h"
 #include "framework/build_read.h"
-#include "restaurant/level_needs.h"
 #include "restaurant/level_start.h"
 #include "restaurant/loop_level.h"
 #include "script/lua_bind.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <functional>
@@ -154,7 +150,7 @@ protected:
         const TUserData* user = TUserData::GetInstance();
         if (!user)
             return;
-        const CV50::str level = user->mLevelElement ? CV50::str(user->mLevelElement->Value())
+        const CV50::str level = user->mLevelElement ? buildRead::Tag(user->mLevelElement)
                                                     : CV50::str::getFormatted("level%d", user->mLevelInWorld);
         buildRead::Fault(levelFiles::PackFile(user->mWorld, user->mModeIndex), level + "/" + element, problem);
     }
@@ -241,14 +237,13 @@ template <class TFamily>
 void TLevelBase<TFamily>::Init()
 {
     const TUserData* user = TUserData::GetInstance();
-    const TiXmlElement* places =
-        user && user->mLevelElement ? user->mLevelElement->FirstChildElement("places") : nullptr;
+    // The pack's seats: the level check has judged their cells and types before the level is built.
+    const TiXmlElement* places = buildRead::OptionalChild(user ? user->mLevelElement : nullptr, "places");
     int number = 0;
-    for (const TiXmlElement* place = places ? places->FirstChildElement() : nullptr; place;
-         place = place->NextSiblingElement()) {
+    for (const TiXmlElement* place = buildRead::FirstChild(places); place; place = buildRead::Next(place)) {
         auto seat = std::make_unique<TSeat>();
         const auto attribute = [place](const levelNumbers::sNumber& number) {
-            return kitchenXml::Int(place, number.mName, number.mRange);
+            return buildRead::Int(place, number.mName, buildRead::sMeaning{number.mRange}, buildRead::Or{0});
         };
         // A type beyond those the seats know (which a level start refuses) is a seat without colour.
         const int type = attribute(levelNumbers::kSeatType);

@@ -1,19 +1,16 @@
 // levelSources: the files of a level, and the level start's check of them.
 #include "restaurant/level_sources.h"
 
-#include "framework/ini.h"
+#include "framework/build_read.h"
 #include "framework/loader.h"
 #include "framework/resource_manager.h"
 #include "framework/shell_links.h"
 #include "framework/tutorial_frames.h"
 #include "framework/utils.h"
 #include "restaurant/kitchen_plan.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/level_start.h"
 #include "shell/level_data.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 #include <initializer_list>
 #include <string>
@@ -94,7 +91,7 @@ std::vector<CV50::str> NamedBy(const sNamedSource& rule, int world, const CV50::
     if (file.view().ends_with(".ini")) {
         const TIni* ini = resources->IniFault(file).bytes() ? nullptr : resources->GetIni(file);
         if (ini)
-            names.push_back(ini->Get(CV50::str(rule.mElement), CV50::str(rule.mAttribute)));
+            names.push_back(buildRead::Text(*ini, rule.mElement, rule.mAttribute, buildRead::Or{""}));
         return names;
     }
     CV50::str path(rule.mElement);
@@ -107,7 +104,7 @@ std::vector<CV50::str> NamedBy(const sNamedSource& rule, int world, const CV50::
     const TiXmlElement* element = resources->XmlRoot(file, fault);
     if (!path.bytes()) {
         if (element)
-            names.push_back(kitchenXml::Text(element, rule.mAttribute));
+            names.push_back(buildRead::Text(element, rule.mAttribute, buildRead::Or{""}));
         return names;
     }
     // The first element of each name but the last, then every element of the last name.
@@ -118,10 +115,10 @@ std::vector<CV50::str> NamedBy(const sNamedSource& rule, int world, const CV50::
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     }
     for (size_t i = 0; element && i + 1 < steps.size(); ++i)
-        element = element->FirstChildElement(steps[i].c_str());
-    for (element = element ? element->FirstChildElement(steps.back().c_str()) : nullptr; element;
-         element = element->NextSiblingElement(steps.back().c_str()))
-        names.push_back(kitchenXml::Text(element, rule.mAttribute));
+        element = buildRead::OptionalChild(element, CV50::str(steps[i].c_str()));
+    for (element = buildRead::OptionalChild(element, CV50::str(steps.back().c_str())); element;
+         element = buildRead::Next(element, steps.back().c_str()))
+        names.push_back(buildRead::Text(element, rule.mAttribute, buildRead::Or{""}));
     return names;
 }
 

@@ -4,9 +4,9 @@
 #include "restaurant/level_start.h"
 
 #include "core/debug.h"
+#include "framework/build_read.h"
 #include "framework/level_files.h"
 #include "framework/level_numbers.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/score_sys.h"
 #include "shell/level_data.h"
 #include "shell/statistics.h"
@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <vector>
-#include <tinyxml.h>
 
 namespace {
 
@@ -61,12 +60,13 @@ constexpr TGrant kLateGrants[] = {
     {"is_mr_bakeware", &F::mUpgMrBakeware, 1},
 };
 
-// Missing gives 0; beyond the range, or not a number, an "ERROR: " line and the nearer end or 0.
+// A level element's grant or number: missing gives 0 (no grant); beyond the range, or not a
+// number, an "ERROR: " line and the nearer end or 0.
 static_assert(contentNumber::kApprenticePoints.mMax == TLRScoreSys::kNoApprentice, "no apprentice is the range's top");
 
 int IntAttribute(const TiXmlElement* level, const char* name, const contentNumber::sRange& range)
 {
-    return kitchenXml::Int(level, name, range);
+    return buildRead::Int(level, name, buildRead::sMeaning{range}, buildRead::Or{0});
 }
 
 using TProducts = std::vector<eProduct>;

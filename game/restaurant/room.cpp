@@ -1,12 +1,12 @@
 // TLRRoom01: the pictures by upgrade, the seat count's tables, the board, the closed sign and
 // the rollercoaster behind the room.
-// A missing interior file or "closed_rest_text" element is reported; the room is then drawn
-// without the layout it lacks, and the level still runs.
+// The interior file's root is a fault of the build when missing; each picture's element may be
+// left out (the picture is then unplaced, or stands at 0 on layer 0 where its values are), and a
+// missing "closed_rest_text" is named once a run: the closed sign has no text.
 #include "restaurant/room.h"
 
-#include "core/debug.h"
-#include "framework/content_number.h"
-#include "fs/xml.h"
+#include "assets/asset_faults.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
@@ -18,8 +18,6 @@
 #include "restaurant/room_level_parts.h"
 #include "restaurant/room_props.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 using CV50::str;
 
@@ -47,25 +45,24 @@ TLevelData& RoomRecord()
     return TUserData::GetInstance()->mCurrentRecord;
 }
 
-// The element's "pos_x" and "pos_y", on the screen or near it.
+// The element's "pos_x" and "pos_y", on the screen or near it (0 when left out).
 CV50::TVec2 RoomPosition(const TiXmlElement* element)
 {
-    using namespace contentNumber;
-    return CV50::TVec2(Float(element, "pos_x", kCoordinate, 0.0f, eOutOfRange::kClamp),
-                       Float(element, "pos_y", kCoordinate, 0.0f, eOutOfRange::kClamp));
+    return CV50::TVec2(buildRead::Float(element, "pos_x", buildRead::kOffset, buildRead::Or{0.0f}),
+                       buildRead::Float(element, "pos_y", buildRead::kOffset, buildRead::Or{0.0f}));
 }
 
 int RoomLayer(const TiXmlElement* element)
 {
-    return contentNumber::Int(element, "layer", contentNumber::kLayer, 0, contentNumber::eOutOfRange::kClamp);
+    return buildRead::Int(element, "layer", buildRead::kLayer, buildRead::Or{0});
 }
 
 // Places the sprite by the element's child of that name (by the element itself for an empty
 // name): position, scale 1, alpha 1, no flags, and its layer. Nothing without such a child.
 void SetRoomParams(const TiXmlElement* element, const char* name, CV50::TSprite& sprite)
 {
-    if (element && *name)
-        element = element->FirstChildElement(name);
+    if (*name)
+        element = buildRead::OptionalChild(element, str(name));
     if (!element)
         return;
     const int32_t blend = sprite.GetDrawSpec().mBlendMode;
@@ -133,12 +130,8 @@ std::vector<std::shared_ptr<CV50::TSprite>> TLRRoom01::Sprites() const
 
 void TLRRoom01::Init()
 {
-    TResourceManager* resources = TResourceManager::GetInstance();
     const str file = RoomWorldName(kInteriorFile);
-    CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
-    const TiXmlElement* root = document ? document->FirstChildElement("interior") : nullptr;
-    if (!root)
-        CV50::qnWriteDbg("ERROR: " + file + " is missing or has no element interior; the room has no layout");
+    const TiXmlElement* root = buildRead::Root(file, "interior");
     const TLevelData& r = RoomRecord();
 
     const str wall = str::getFormatted("restaurants/{world}/interior/wall0%d", r.mUpgWall + 1);
@@ -182,9 +175,10 @@ void TLRRoom01::Init()
         mCustomerTables[n] =
             RoomPicture(root, n < tables ? "restaurants/{world}/chairs/table01" : nullptr, kCustomerTableElements[n]);
 
-    const TiXmlElement* closed = root ? root->FirstChildElement("closed_rest_text") : nullptr;
+    const TiXmlElement* closed = buildRead::OptionalChild(root, "closed_rest_text");
     if (!closed) {
-        CV50::qnWriteDbg("ERROR: " + file + " has no element closed_rest_text; the closed sign has no text");
+        if (root)
+            CV50::qnWriteFaultOnce("ERROR: " + file + ": closed_rest_text: missing; the closed sign has no text");
         return;
     }
     mClosedSign->SetText(RoomLayer(closed), RoomPosition(closed), kClosedFont);
@@ -207,7 +201,7 @@ const std::shared_ptr<CV50::TSprite>& TLRRoom01::GetClosedSign() const
 
 const std::shared_ptr<TSpriteText>& TLRRoom01::GetClosedText() const
 {
-    return mClosedSign->GetText();
+    return mClosedSign->GetLabel();
 }
 
 void TLRRoom01::Update(float dt)

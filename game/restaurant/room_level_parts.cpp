@@ -1,18 +1,16 @@
 // TDishBoard, TClosedSign and the customer tables' count.
 #include "restaurant/room_level_parts.h"
 
-#include "core/debug.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "framework/bezier_function_union.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_text.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/level_sources.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -113,14 +111,10 @@ void TClosedSign::Update()
 int CustomerTableCount()
 {
     const TUserData* user = TUserData::GetInstance();
-    const TiXmlElement* level = user ? user->mLevelElement : nullptr;
-    const TiXmlElement* places = level ? level->FirstChildElement("places") : nullptr;
-    if (!places) {
-        CV50::qnWriteDbg(CV50::str("ERROR: the level has no element \"places\"; the room shows no customer table."));
-        return 0;
-    }
+    // The level check refuses a level without seats before it is built.
+    const TiXmlElement* places = buildRead::OptionalChild(user ? user->mLevelElement : nullptr, "places");
     int seats = 0;
-    for (const TiXmlElement* place = places->FirstChildElement(); place; place = place->NextSiblingElement())
+    for (const TiXmlElement* place = buildRead::FirstChild(places); place; place = buildRead::Next(place))
         ++seats;
     return (seats + 1) / 2;
 }

@@ -2,17 +2,15 @@
 // frames show the same scenery, drawn or not.
 #include "restaurant/room_props.h"
 
-#include "core/debug.h"
+#include "assets/asset_faults.h"
 #include "core/str.h"
-#include "framework/content_number.h"
+#include "framework/build_read.h"
 #include "framework/resource_manager.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 
 #include <cmath>
-#include <tinyxml.h>
 
-using contentNumber::eOutOfRange;
 using CV50::str;
 
 namespace {
@@ -34,29 +32,29 @@ std::shared_ptr<CV50::TTexture> PropPicture(str name)
 
 TRoomProps::TRoomProps(const TiXmlElement* interior)
 {
-    for (const TiXmlElement* element = interior ? interior->FirstChildElement("prop") : nullptr; element;
-         element = element->NextSiblingElement("prop")) {
-        const char* texture = element->Attribute("texture");
-        std::shared_ptr<CV50::TTexture> picture = PropPicture(str(texture ? texture : ""));
-        // Places and the start held to their ranges, so that the slide stays finite; a run beyond
-        // its range is refused and the prop left out.
-        const auto clamped = [element](const char* name, const contentNumber::sRange& range) {
-            return contentNumber::Float(element, name, range, 0.0f, eOutOfRange::kClamp);
+    // A prop is scenery: one without its picture or its run is left out, named once a run.
+    for (const TiXmlElement* element = buildRead::OptionalChild(interior, "prop"); element;
+         element = buildRead::Next(element, "prop")) {
+        const str texture = buildRead::Text(element, "texture", buildRead::Or{""});
+        std::shared_ptr<CV50::TTexture> picture = PropPicture(texture);
+        // Places and the start held to their ranges, so that the slide stays finite.
+        const auto number = [element](const char* name, const buildRead::sMeaning& meaning) {
+            return buildRead::Float(element, name, meaning, buildRead::Or{0.0f});
         };
-        TProp prop{{clamped("from_x", contentNumber::kCoordinate), clamped("from_y", contentNumber::kCoordinate)},
-                   {clamped("to_x", contentNumber::kCoordinate), clamped("to_y", contentNumber::kCoordinate)},
-                   contentNumber::Float(element, "seconds", contentNumber::kSeconds),
-                   clamped("start", contentNumber::kSeconds)};
+        TProp prop{{number("from_x", buildRead::kOffset), number("from_y", buildRead::kOffset)},
+                   {number("to_x", buildRead::kOffset), number("to_y", buildRead::kOffset)},
+                   number("seconds", buildRead::kSeconds),
+                   number("start", buildRead::kSeconds)};
         if (!picture || !(prop.mSeconds > 0.0f)) {
             const char* fault = picture ? "no run of more than 0 seconds" : "no picture";
-            CV50::qnWriteDbg(str::getFormatted("ERROR: The room's prop \"%s\" has %s; it is left out.",
-                                               texture ? texture : "", fault));
+            CV50::qnWriteFaultOnce("ERROR: " + buildRead::File(element) + ": " + buildRead::Path(element) +
+                                   ": the room's prop \"" + texture + "\" has " + fault + "; it is left out.");
             continue;
         }
         std::shared_ptr<CV50::TSprite> sprite = CV50::TSprite::Create(0, picture);
         sprite->GetDrawSpec() = CV50::TDrawSpec(prop.mFrom, 1, 1, 0);
         sprite->GetDrawSpec().mBlendMode = CV50::kBlendNormal;
-        sprite->SetLayer(contentNumber::Int(element, "layer", contentNumber::kLayer, 0, eOutOfRange::kClamp));
+        sprite->SetLayer(buildRead::Int(element, "layer", buildRead::kLayer, buildRead::Or{0}));
         mProps.push_back(prop);
         mSprites.push_back(sprite);
         Place(mProps.size() - 1);

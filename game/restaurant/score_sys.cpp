@@ -6,13 +6,13 @@
 #include "core/platform.h"
 #include "fs/string_table.h"
 #include "framework/audio_manager.h"
+#include "framework/build_read.h"
 #include "framework/content_number.h"
 #include "framework/data_container.h"
 #include "framework/fly_effects.h"
 #include "framework/fly_text.h"
 #include "framework/resource_manager.h"
 #include "restaurant/level_sources.h"
-#include "restaurant/level_needs.h"
 #include "shell/statistics.h"
 #include "shell/user_data.h"
 
@@ -21,7 +21,8 @@
 
 namespace {
 
-// The attributes of "scores", in the order of TLRScoreSys::eValue.
+// The attributes of "scores", in the order of TLRScoreSys::eValue: the prices (to kDessert), then
+// the points.
 constexpr const char* kKeys[TLRScoreSys::kValueCount] = {
     "donut",    "cola",     "coffee",   "smoothie",     "dish",      "dessert",          "deliver",
     "clear",    "penalty",  "color",    "extra_tips",   "tips_min",  "tips_max",         "max_mood",
@@ -85,23 +86,17 @@ void TLRScoreSys::Init()
     mDeliverCombo = mPayCombo = mClearCombo = 1;
     std::fill(std::begin(mValues), std::end(mValues), 0);
     std::fill(std::begin(mCostIndexes), std::end(mCostIndexes), 0);
-    CV50::str name(mScoresFile);
-    TResourceManager::ReplaceWorldName(name);
-    // Without its table or its prices every score, or every dish, would count 0: a need of the
-    // level (restaurant/level_needs.h).
-    using levelNeeds::kScoreTable;
-    const TiXmlElement* scores = levelNeeds::Start(kScoreTable, name);
-    levelNeeds::Find(kScoreTable, name, scores, CV50::str(kScoreTable.mFrom), CV50::str());
+    // Without its table or a price every score, or everything of that kind, would count 0: what
+    // a guest pays is above 0, the other points (a penalty below it) are 0 when left out.
+    const TiXmlElement* scores = buildRead::Root(CV50::str(mScoresFile), "scores");
     if (!scores)
         return;
-    // Scores are summed over a level's guests: each is held to the content's points.
-    auto read = [scores](const char* key) {
-        return contentNumber::Int(scores, key, contentNumber::kPoints, 0, contentNumber::eOutOfRange::kClamp);
-    };
     for (int i = 0; i < kValueCount; ++i)
-        mValues[i] = read(kKeys[i]);
+        mValues[i] = i <= kDessert ? buildRead::Int(scores, kKeys[i], buildRead::kPrice)
+                                   : buildRead::Int(scores, kKeys[i], buildRead::kPoints, buildRead::Or{0});
     for (int i = 0; i < kCostIndexes; ++i)
-        mCostIndexes[i] = read(CV50::str::getFormattedUnsafe("cost_index%d", i + 1).get_utf8());
+        mCostIndexes[i] = buildRead::Int(scores, CV50::str::getFormattedUnsafe("cost_index%d", i + 1).get_utf8(),
+                                         buildRead::kPoints, buildRead::Or{0});
 }
 
 int TLRScoreSys::GetCost(int index) const

@@ -2,10 +2,9 @@
 // power-ups.
 #include "restaurant/tansy.h"
 
-#include "core/debug.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
-#include "fs/xml.h"
+#include "framework/build_read.h"
 #include "framework/fly_text.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
@@ -15,14 +14,11 @@
 #include "render/animated_texture.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/kitchen_art.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/level.h"
 #include "restaurant/level_sources.h"
 #include "restaurant/tutorial_manager.h"
 #include "shell/user_data.h"
 #include "text/text_graphic.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -47,17 +43,10 @@ CV50::str StringText(const char* key)
                                                        : CV50::str(key);
 }
 
+// Her file's root, or null (a fault: she stands with zeros).
 const TiXmlElement* TansyRoot()
 {
-    CV50::str name(kTansyFile);
-    TResourceManager::ReplaceWorldName(name);
-    TResourceManager* resources = TResourceManager::GetInstance();
-    const CV50::TXmlDocument* document = resources ? resources->GetXml(name) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    if (!root)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s is missing or broken; the heroine reads zeros",
-                                                 name));
-    return root;
+    return buildRead::Root(CV50::str(kTansyFile), "tansy");
 }
 
 // The live cooking manager's orders-changed event, or null.
@@ -106,11 +95,11 @@ void TLRTansy::Init()
 
     const TiXmlElement* root = TansyRoot();
     ReadWalk(root, [](const TiXmlElement* element, const char* name, const contentNumber::sRange& range) {
-        return kitchenXml::Float(element, name, range);
+        return buildRead::Float(element, name, buildRead::sMeaning{range}, buildRead::Or{0.0f});
     });
     if (const TUserData* user = User(); user && user->mCurrentRecord.mUpgTansy > 1)
         Upgrade();
-    mFullHands.display.load(root ? root->FirstChildElement("full_hands_display") : nullptr);
+    mFullHands.display.load(buildRead::OptionalChild(root, "full_hands_display"));
 
     TResourceManager* resources = TResourceManager::GetInstance();
     for (size_t i = 0; i < mPoses.size(); ++i)
@@ -129,7 +118,7 @@ void TLRTansy::Init()
     mSpeedSprite->SetVisible(false);
 
     // The depth layers are read in order until a number is missing.
-    mLayers.Load(root ? root->FirstChildElement("layers") : nullptr);
+    mLayers.Load(buildRead::OptionalChild(root, "layers"));
     SetLayer(0);
 }
 

@@ -4,7 +4,7 @@
 #include "core/debug.h"
 #include "core/platform.h"
 #include "fs/string_table.h"
-#include "fs/xml.h"
+#include "framework/build_read.h"
 #include "framework/content_number.h"
 #include "framework/resource_manager.h"
 #include "framework/script_state.h"
@@ -12,7 +12,6 @@
 #include "restaurant/customer.h"
 #include "restaurant/customer_place.h"
 #include "restaurant/customer_queue.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/level.h"
 #include "restaurant/level_sources.h"
 #include "restaurant/screen/panel_tutorial.h"
@@ -21,10 +20,11 @@
 #include "shell/metrics.h"
 #include "shell/user_data.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 using CV50::str;
@@ -85,17 +85,36 @@ bool IsContextStep(eTutorial step)
     return step >= kTutorialCoffeeHint && step <= kTutorialChiliHint;
 }
 
+// A lesson is read past what it lacks (it never refuses a level): every value has its default.
 str Text(const TiXmlElement* element, const char* name)
 {
-    const char* value = element->Attribute(name);
-    return str(value ? value : "");
+    return buildRead::Text(element, name, buildRead::Or{""});
 }
 
-using kitchenXml::Flag;
+bool Flag(const TiXmlElement* element, const char* name, bool fallback = false)
+{
+    return buildRead::Flag(element, name, buildRead::Or{fallback});
+}
 
 CV50::TPoint Point(const TiXmlElement* element, const char* name)
 {
-    return contentNumber::Point(element, name, contentNumber::kCoordinate);
+    const CV50::TVec2 pair = buildRead::Pair(element, name, buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    return CV50::TPoint(contentNumber::ToInt(pair.x), contentNumber::ToInt(pair.y));
+}
+
+// The object of a kind that "unlock_object" names after its comma ("stove,2"): the n-th from 1, 0
+// for all of them; none when the text is no whole number of 0 to 100.
+std::optional<unsigned> ObjectNumber(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    unsigned number = 0;
+    if (first == std::string::npos)
+        return std::nullopt;
+    const auto [end, fault] = std::from_chars(text.data() + first, text.data() + last + 1, number);
+    if (fault != std::errc() || end != text.data() + last + 1 || number > 100)
+        return std::nullopt;
+    return number;
 }
 
 // A tag of the enumeration, or none when the attribute is absent, "none" or unknown.
@@ -143,16 +162,19 @@ str UnknownName(const TiXmlElement* parent, const str& where)
     TagTable<eTutorial> steps;
     tutorialSteps::InitTags(steps);
     int i = 0;
-    for (const TiXmlElement* element = parent->FirstChildElement("step"); element;
-         element = element->NextSiblingElement("step")) {
+    for (const TiXmlElement* element = buildRead::OptionalChild(parent, "step"); element;
+         element = buildRead::Next(element, "step")) {
         const str step = where + str::getFormatted("step[%d]: ", ++i);
         const str name = Text(element, "name");
         if (!steps.hasTag(name))
             return step + "name \"" + name + "\" is no tutorial step";
         const std::string object = Text(element, "unlock_object").get_utf8();
-        const str kind(object.substr(0, object.find(',')).c_str());
+        const size_t comma = object.find(',');
+        const str kind(object.substr(0, comma).c_str());
         if (kind.length_u() != 0 && kind != str("none") && !Tags<eObjectID>::ms_tag_table.hasTag(kind))
             return step + "unlock_object \"" + kind + "\" names no object";
+        if (comma != std::string::npos && !ObjectNumber(object.substr(comma + 1)))
+            return step + "unlock_object \"" + str(object.c_str()) + "\" names no object";
         for (const char* attribute : {"unlock_source", "unlock_station"}) {
             const str product = Text(element, attribute);
             if (product.length_u() != 0 && product != str("none") && !Tags<eProduct>::ms_tag_table.hasTag(product))
@@ -195,7 +217,7 @@ const TiXmlElement* WorldSteps(const TUserData& user)
     str fault;
     const TiXmlElement* root = TutorialRoot(fault);
     const str world = str::getFormatted("world_%d", int(user.mWorld));
-    return root ? root->FirstChildElement(world.get_utf8()) : nullptr;
+    return buildRead::OptionalChild(root, world);
 }
 
 } // namespace
@@ -206,8 +228,7 @@ void TLRTutorialManager::sPanelDesc::load(const TiXmlElement* element)
     if (mHidden)
         return;
     mSkipButton = Flag(element, "skip_button");
-    mSkipTimer = contentNumber::Float(element, "skip_timer", contentNumber::kSeconds, 0.0f,
-                                      contentNumber::eOutOfRange::kClamp);
+    mSkipTimer = buildRead::Float(element, "skip_timer", buildRead::kSeconds, buildRead::Or{0.0f});
     mTimed = mSkipTimer > 0.0f;
     mHintPos = Point(element, "hint_pos");
     mText = HintText(Text(element, "name"));
@@ -268,12 +289,7 @@ void TLRTutorialManager::sLockDesc::load(const TiXmlElement* element)
         if (static_cast<int>(parsed) >= 0) {
             mObjectKind = parsed;
             // The n-th object of the kind from 1; 0 (or none written) for all of them.
-            const std::optional<double> number =
-                comma == std::string::npos
-                    ? std::nullopt
-                    : contentNumber::Number(object.c_str() + comma + 1, contentNumber::TPlace(element, "unlock_object"),
-                                            contentNumber::kSmallCount, contentNumber::eOutOfRange::kRefuse);
-            mObjectNumber = number ? unsigned(*number) : 0u;
+            mObjectNumber = comma == std::string::npos ? 0u : ObjectNumber(object.substr(comma + 1)).value_or(0u);
         }
     }
 }
@@ -296,7 +312,7 @@ TLRTutorialManager::TLRTutorialManager()
     str unknown = UnknownName(root, str());
     for (int world = 2; world <= 6 && !unknown.bytes(); ++world) {
         const str name = str::getFormatted("world_%d", world);
-        if (const TiXmlElement* steps = root->FirstChildElement(name.get_utf8()))
+        if (const TiXmlElement* steps = buildRead::OptionalChild(root, name))
             unknown = UnknownName(steps, name + "/");
     }
     if (unknown.bytes()) {
@@ -319,8 +335,8 @@ void TLRTutorialManager::LoadSteps(const TiXmlElement* parent)
 {
     TagTable<eTutorial> names;
     tutorialSteps::InitTags(names);
-    for (const TiXmlElement* element = parent->FirstChildElement("step"); element;
-         element = element->NextSiblingElement("step")) {
+    for (const TiXmlElement* element = buildRead::OptionalChild(parent, "step"); element;
+         element = buildRead::Next(element, "step")) {
         const eTutorial step = names.parse(Text(element, "name"));
         mPanels[step].load(element);
         mLocks[step].load(element);

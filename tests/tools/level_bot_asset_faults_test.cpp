@@ -160,12 +160,15 @@ std::vector<FaultCase> Cases()
                               "<item type=\"nope\" texture=\"restaurants/common/items/coffee\"/><item type=\"coffee\"");
                      },
                      {{"\"nope\"", {items + ": items/item[1]: \"nope\" in type is no product; skipped."}}}});
-    cases.push_back({"guests_without_an_interval",
+    // Every guest reads it; it is named once.
+    cases.push_back({"guests_with_an_angry_sound_below_no_time",
                      [](const fs::path& assets) {
-                         Edit(assets, "config/log_ride/c_customers.xml", "<time_sit_read [^>]*/>", "");
+                         Edit(assets, "config/log_ride/c_customers.xml", "sound_angry_delay=\"[^\"]*\"",
+                              "sound_angry_delay=\"-3\"");
                      },
-                     {{"time_sit_read", {},
-                       "ERROR: config/log_ride/c_customers\\.xml: customer0[1-9] has no element time_sit_read"}}});
+                     {{"sound_angry_delay",
+                       {"ERROR: config/log_ride/c_customers.xml: customers sound_angry_delay is -3, out of its range 0 "
+                        "to 100000; 0 is used"}}}});
     cases.push_back({"seats_without_a_mark",
                      [](const fs::path& assets) {
                          Edit(assets, "config/log_ride/c_customer_tables.xml", "<mark_2 [^>]*/>", "");

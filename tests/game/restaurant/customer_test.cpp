@@ -276,25 +276,26 @@ TEST_F(CustomerTest, TheItemIsDrawnAboveTheBodyOnlyForAPositiveLayerOffset)
 TEST_F(CustomerTest, AMissingKindOrIntervalIsNamedOnceAndReadsAsNothing)
 {
     mKinds.erase(5);
-    mKinds[3].intervals.erase("time_noise_delay");
-    mKinds[0].intervals.erase("time_noise_delay"); // not a phone guest: never asked for
+    mKinds[3].intervals.erase("time_stand_wait");
+    mKinds[3].intervals.erase("time_noise_delay"); // a pause it can do without: 0 s
     Start(false);
     scripttest::TDebugCapture debug;
     Guest(3);
     std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml: customer04 has no element time_noise_delay"),
+    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml: customer04/time_stand_wait: missing"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("ERROR: config/c_customers_boxes.xml is missing or broken"), std::string::npos) << log;
+    EXPECT_EQ(log.find("time_noise_delay"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/c_customers_boxes.xml: file: "), std::string::npos) << log;
 
     scripttest::TDebugCapture second;
     TLRCustomer& lost = Guest(5);
     log = second.Take();
-    const std::string missing = "ERROR: config/log_ride/c_customers.xml: customers has no element customer06";
+    const std::string missing = "ERROR: config/log_ride/c_customers.xml: customer06: missing";
     const size_t at = log.find(missing);
     EXPECT_NE(at, std::string::npos) << log;
     EXPECT_EQ(log.find(missing, at + 1), std::string::npos) << "named once";
-    EXPECT_EQ(log.find("has no element time_"), std::string::npos) << "its intervals are not named again: " << log;
+    EXPECT_EQ(log.find("time_"), std::string::npos) << "its intervals are not named: " << log;
     // Its patience is 0 s: every frame costs a heart, and the guest leaves without a crash.
     Frames(30);
     EXPECT_EQ(lost.GetState(), TLRCustomer::kGone);

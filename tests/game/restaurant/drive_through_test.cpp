@@ -597,19 +597,20 @@ TEST_F(DriveThroughTest, AMissingWindowFileBboxOrCurveIsNamedOnceAndNoCarHangsTh
     };
     const Case cases[] = {
         {"no file", [this] { AddFile("config/log_ride/c_car_window.xml", "<nothing/>"); },
-         "ERROR: config/log_ride/c_car_window.xml is missing or has no c_car_window", false},
+         "ERROR: config/log_ride/c_car_window.xml: c_car_window: missing", false},
         {"no bbox", [this] { WriteWindow("curve=\"config/curves/car_test.xml\"", ""); },
-         "ERROR: config/log_ride/c_car_window.xml has no element bbox", false},
+         "ERROR: config/log_ride/c_car_window.xml: bbox: missing", false},
         {"no curve", [this] { WriteWindow("curve=\"config/curves/nowhere.xml\""); },
-         "ERROR: config/log_ride/c_car_window.xml names the drive curve \"config/curves/nowhere.xml\"", true},
+         "ERROR: config/log_ride/c_car_window.xml: c_car_window: curve \"config/curves/nowhere.xml\" names no curve set",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StopRunner();
         c.write();
         WritePack({kOneCar});
-        Runner(); // the first level, before the one counted
         scripttest::TDebugCapture debug;
+        Runner(); // the first level, and the one counted after it: named once a run
         StartWithCars({kOneCar});
         const std::string log = debug.Take();
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
@@ -634,9 +635,7 @@ TEST_F(DriveThroughTest, AMissingWindowFileBboxOrCurveIsNamedOnceAndNoCarHangsTh
     StartWithCars({kOneCar});
     Frames(61);
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml: customers has no element customer01"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/c_customers.xml: customer01: missing"), std::string::npos) << log;
     ASSERT_TRUE(FramesUntil([this] { return Car() == nullptr; }, 400));
 }
 

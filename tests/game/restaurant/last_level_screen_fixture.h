@@ -96,9 +96,8 @@ inline void ShiftHeld(const CV50::TSprite* sprite, float dx)
 // The kinds of guests the current world's file describes.
 inline std::vector<int> WorldKinds()
 {
-    CV50::str file;
     std::vector<int> kinds;
-    const TiXmlElement* root = customerFile::Root("config/{world}/c_customers.xml", file);
+    const TiXmlElement* root = customerFile::Root();
     for (int kind = 0; root && kind < kCustomerKinds; ++kind)
         if (root->FirstChildElement(customerFile::KindElement(kind).get_utf8()))
             kinds.push_back(kind);

@@ -398,6 +398,85 @@ const SourceCase kNeedCases[] = {
      }},
 };
 
+// ---- what the builders of worlds 2 to 6 read, required ----
+
+// Every seat layout of a world's seats' file ("c_customer_tables/customer_places/set6/place<n>").
+template <class TEach>
+void EachSeat(TiXmlElement& root, TEach each)
+{
+    TiXmlElement* set = root.FirstChildElement("customer_places")->FirstChildElement("set6");
+    for (TiXmlElement* place = set->FirstChildElement(); place; place = place->NextSiblingElement())
+        each(*place);
+}
+
+// The click area becomes the rectangle.
+void Outline(TiXmlElement& box, int left, int top, int right, int bottom)
+{
+    const int corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    for (int i = 0; i < 4; ++i) {
+        box.SetAttribute(("x" + std::to_string(i + 1)).c_str(), corners[i][0]);
+        box.SetAttribute(("y" + std::to_string(i + 1)).c_str(), corners[i][1]);
+    }
+}
+
+// A value the builder cannot do without deleted, or out of the range of what it means, in the
+// built content: the level is built and refused before its first frame in one line naming the
+// file, the element and the attribute. A guest kind or a car that first comes mid-level is
+// judged as the level is built.
+const SourceCase kReadCases[] = {
+    {"heroine_speed", 11, "config/log_ride/c_tansy.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/c_tansy.xml: level 1: tansy: no speed",
+     [](TiXmlElement& root) { root.RemoveAttribute("speed"); }},
+    {"seat_chair_place", 11, "config/log_ride/c_customer_tables.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/c_customer_tables.xml: level 1: customer_places/set6/place1: no chair_pos_x",
+     [](TiXmlElement& root) { EachSeat(root, [](TiXmlElement& place) { place.RemoveAttribute("chair_pos_x"); }); }},
+    {"chair_off_the_board", 21, "config/haunted_house/c_customer_tables.xml", eDamage::kEdited,
+     "ERROR: config/haunted_house/c_customer_tables.xml: level 1: customer_places/set6/place1: chair_pos_x -5000 is "
+     "not 0 to 1024",
+     [](TiXmlElement& root) { EachSeat(root, [](TiXmlElement& place) { place.SetAttribute("chair_pos_x", -5000); }); }},
+    {"seat_click_areas_points", 31, "config/submarine/c_customer_tables.xml", eDamage::kEdited,
+     "ERROR: config/submarine/c_customer_tables.xml: level 1: customer_places/set6/place1/bbox_empty: a click area of "
+     "no size",
+     [](TiXmlElement& root) {
+         EachSeat(root, [](TiXmlElement& place) {
+             for (TiXmlElement* box = place.FirstChildElement(); box; box = box->NextSiblingElement())
+                 Outline(*box, 600, 400, 600, 400);
+         });
+     }},
+    {"seat_click_area_off_the_board", 41, "config/tree_top/c_customer_tables.xml", eDamage::kEdited,
+     "ERROR: config/tree_top/c_customer_tables.xml: level 1: customer_places/set6/place1/bbox_busy: a click area "
+     "off the board",
+     [](TiXmlElement& root) {
+         EachSeat(root, [](TiXmlElement& place) { Outline(*place.FirstChildElement("bbox_busy"), -5000, -5000, -4900, -4900); });
+     }},
+    {"line_scale", 51, "config/gold_mine/c_customers_queue.xml", eDamage::kEdited,
+     "ERROR: config/gold_mine/c_customers_queue.xml: level 1: customers_queue: no scale1",
+     [](TiXmlElement& root) { root.RemoveAttribute("scale1"); }},
+    {"line_place_off_the_board", 11, "config/log_ride/c_customers_queue.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/c_customers_queue.xml: level 1: customers_queue: pos_y2 5000 is not 0 to 768",
+     [](TiXmlElement& root) { root.SetAttribute("pos_y2", 5000); }},
+    {"dish_price", 31, "config/submarine/scores.xml", eDamage::kEdited,
+     "ERROR: config/submarine/scores.xml: level 1: scores: dish -40 is not above 0 and at most 1e+06",
+     [](TiXmlElement& root) { root.SetAttribute("dish", -40); }},
+    // The log ride's first level brings its businessman (customer03) fourth.
+    {"guest_patience_mid_level", 11, "config/log_ride/c_customers.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/c_customers.xml: level 1: customer03/time_stand_wait: missing",
+     [](TiXmlElement& root) { RemoveChild(root.FirstChildElement("customer03"), "time_stand_wait"); }},
+    // Its eighth level brings a girl scout (customer01) only in the car, which comes mid-level.
+    {"car_patience", 18, "config/log_ride/c_customers.xml", eDamage::kEdited,
+     "ERROR: config/log_ride/c_customers.xml: level 8: customer01/time_sit_wait: missing",
+     [](TiXmlElement& root) { RemoveChild(root.FirstChildElement("customer01"), "time_sit_wait"); }},
+    {"guest_box_a_point", 21, "config/c_customers_boxes.xml", eDamage::kEdited,
+     "ERROR: config/c_customers_boxes.xml: level 1: customer02/bbox_sit: a click area of no size",
+     [](TiXmlElement& root) {
+         for (TiXmlElement* kind = root.FirstChildElement(); kind; kind = kind->NextSiblingElement())
+             Outline(*kind->FirstChildElement("bbox_sit"), 0, -20, 0, -20);
+     }},
+    {"window_cell", 31, "config/submarine/c_car_window.xml", eDamage::kEdited,
+     "ERROR: config/submarine/c_car_window.xml: level 1: c_car_window: no control_pnt_x",
+     [](TiXmlElement& root) { root.RemoveAttribute("control_pnt_x"); }},
+};
+
 // The pack's first level, as the case edits it.
 TiXmlElement& FirstLevel(TiXmlElement& root)
 {
@@ -503,6 +582,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LevelSourceTest, ::testing::ValuesIn(kSourceCase
 INSTANTIATE_TEST_SUITE_P(Needs, LevelSourceTest, ::testing::ValuesIn(kNeedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Orders, LevelSourceTest, ::testing::ValuesIn(kOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reads, LevelSourceTest, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A restart of a world's second level goes through its mini-game: a level that would be refused

@@ -811,8 +811,8 @@ TEST_F(RoomTest, TheRoomRunsItsWorldsRollercoasterAndTakesItDownWithTheLevel)
     EXPECT_TRUE(live.empty());
 }
 
-// Numbers far beyond what a room means are named and held: a place or a layer is clamped to its
-// range, a prop's run of 1e30 seconds refused and the prop left out.
+// Numbers far beyond what a room means are named and held: a place, a layer or a prop's run of
+// 1e30 seconds is clamped to its range.
 TEST_F(RoomTest, ARoomsNumbersOutOfTheirRangesAreNamedAndHeld)
 {
     AddFile("config/haunted_house/interior.xml",
@@ -830,7 +830,7 @@ TEST_F(RoomTest, ARoomsNumbersOutOfTheirRangesAreNamedAndHeld)
     EXPECT_EQ(room.GetWall()->GetLayer(), 10000);
     EXPECT_FLOAT_EQ(room.GetWall()->GetDrawSpec().mMatrix.m[2][0], 100000.0f);
     EXPECT_FLOAT_EQ(room.GetWall()->GetDrawSpec().mMatrix.m[2][1], -100000.0f);
-    EXPECT_TRUE(room.GetProps().GetSprites().empty());
+    EXPECT_EQ(room.GetProps().GetSprites().size(), 1u) << "its run held to 100000 s";
 }
 
 // A prop slides along its line in game time, starts again from its first point, stands over the
@@ -853,14 +853,17 @@ TEST_F(RoomTest, ThePropsSlideAlongTheirLinesOverTheWallAndBadOnesAreLeftOut)
     scripttest::TDebugCapture debug;
     TLRRoom01& room = Start(21);
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: The room's prop \"restaurants/haunted_house/interior/no_such_prop\" has no picture"),
+    EXPECT_NE(log.find("ERROR: config/haunted_house/interior.xml: prop: the room's prop "
+                       "\"restaurants/haunted_house/interior/no_such_prop\" has no picture; it is left out."),
               std::string::npos) << log;
-    EXPECT_NE(log.find("ERROR: The room's prop \"restaurants/log_ride/interior/wall02\" has no run"), std::string::npos)
+    EXPECT_NE(log.find("ERROR: config/haunted_house/interior.xml: prop: the room's prop "
+                       "\"restaurants/log_ride/interior/wall02\" has no run"),
+              std::string::npos)
         << log;
     const auto& props = room.GetProps().GetSprites();
-    ASSERT_EQ(props.size(), 2u) << "a run of 1e30 s refused as one of 0";
-    EXPECT_EQ(props[1]->GetLayer(), 10000);
-    EXPECT_FLOAT_EQ(props[1]->GetDrawSpec().mMatrix.m[2][0], 100000.0f) << "from its first point, held to the coordinates' range";
+    ASSERT_EQ(props.size(), 3u) << "a run of 1e30 s held to 100000 s";
+    EXPECT_EQ(props[2]->GetLayer(), 10000);
+    EXPECT_FLOAT_EQ(props[2]->GetDrawSpec().mMatrix.m[2][0], 100000.0f) << "from its first point, held to the coordinates' range";
     const std::shared_ptr<TSprite> log1 = props[0];
     EXPECT_EQ(log1->GetLayer(), 2);
     const auto at = [&log1] { return TVec2(log1->GetDrawSpec().mMatrix.m[2][0], log1->GetDrawSpec().mMatrix.m[2][1]); };
@@ -885,6 +888,11 @@ TEST_F(RoomTest, ThePropsSlideAlongTheirLinesOverTheWallAndBadOnesAreLeftOut)
         mRunner->Frame();
     EXPECT_NEAR(at().x, 5.0f, 0.1f);
     EXPECT_NEAR(at().y, 11.0f, 0.1f);
+    // The props are built again with every level; their faults are named once a run.
+    mRunner->EndLevel();
+    scripttest::TDebugCapture again;
+    Start(21);
+    EXPECT_EQ(again.Take().find("the room's prop"), std::string::npos);
 }
 
 TEST_F(RoomTest, ARoomWithoutItsClosedSignsTextSaysSoAndStillStands)
@@ -892,7 +900,7 @@ TEST_F(RoomTest, ARoomWithoutItsClosedSignsTextSaysSoAndStillStands)
     scripttest::TDebugCapture debug;
     TLRRoom01& room = Start(21);
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/haunted_house/interior.xml has no element closed_rest_text"), std::string::npos)
+    EXPECT_NE(log.find("ERROR: config/haunted_house/interior.xml: closed_rest_text: missing"), std::string::npos)
         << log;
     EXPECT_EQ(room.GetWall()->GetLayer(), 3);
     mRunner->GetUser().mLevelTime = 0.0f;

@@ -296,6 +296,8 @@ TEST_F(TutorialTest, ABadFileLeavesTheLevelUnlockedAndNamesWhatIsWrong)
          "step[1]: name \"lr_soup_bgin\" is no tutorial step"},
         {"<tutorial><step name=\"lr_soup_begin\"/><step name=\"lr_soup_sit\" unlock_object=\"nope\"/></tutorial>",
          "step[2]: unlock_object \"nope\" names no object"},
+        {"<tutorial><step name=\"lr_soup_begin\" unlock_object=\"stove,first\"/></tutorial>",
+         "step[1]: unlock_object \"stove,first\" names no object"},
         {"<tutorial><world_2><step name=\"coffee_hint\" unlock_station=\"nope\"/></world_2></tutorial>",
          "world_2/step[1]: unlock_station \"nope\" names no product"},
         {oversized.c_str(), std::to_string(oversized.size()) + " bytes, more than the " +
