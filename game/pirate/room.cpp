@@ -158,7 +158,7 @@ const std::shared_ptr<CV50::TSprite>& TPSRoom01::GetClosedSign() const
 
 const std::shared_ptr<TSpriteText>& TPSRoom01::GetClosedText() const
 {
-    return mClosedSign->GetText();
+    return mClosedSign->GetLabel();
 }
 
 void TPSRoom01::HighLight(bool on)

@@ -55,9 +55,8 @@ public:
     void Update();
 
     const std::shared_ptr<CV50::TSprite>& GetSign() const { return mSign; }
-    // The text's sprite (GetText: the same, by the name the ship's room still calls).
+    // The text's sprite.
     const std::shared_ptr<TSpriteText>& GetLabel() const { return mText; }
-    const std::shared_ptr<TSpriteText>& GetText() const { return mText; }
 
 private:
     std::shared_ptr<CV50::TSprite> mSign;
