@@ -181,8 +181,8 @@ def _kitchen(w, n, records):
         need = {"o_stove": "Stove", "o_granny": "Cook"}.get(name, "KitchenObject")
         element = w.need(n, need, path, object_name=name)
         if need == "Cook" and element is not None and kitchen.COOKS[w.world][0] == "TLRGranny":
-            for i, burner in enumerate(element.findall("primus"), 1):
-                found, fault = find(NEEDS["Burner"], burner, f"{path}/primus[{i}]", "")
+            for burner in element.findall("primus"):
+                found, fault = find(NEEDS["Burner"], burner, f"{path}/primus", "")
                 if fault:
                     w.faults.setdefault((w.file(NEEDS["Burner"]), fault[0]), (n, fault[1]))
 

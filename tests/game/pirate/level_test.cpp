@@ -87,8 +87,8 @@ TEST_F(PSLevelTest, SeatsComeFirstInReverseFileOrderThenTheRoomTheGalleyTheWindo
 }
 
 // The window's file sizes its click marks and gives the layer the cars are drawn on: a count and
-// a layer far beyond what they mean are each named in one line and refused as the level is built,
-// which then has a window without marks, drawn at layer 0.
+// a layer far beyond what they mean are each named in one line as the level is built, the count
+// held to the ten marks an object has room for, the layer refused: the window is drawn at layer 0.
 TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnceAndRefused)
 {
     TiXmlElement* window =
@@ -106,7 +106,7 @@ TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnceAndR
     window->SetAttribute("layer", layer.c_str());
 
     for (const std::string line : {"ERROR: config/pirate_ship/c_car_window.xml: checkmarks count is 2147483647, out "
-                                   "of its range 0 to 10; the value is refused",
+                                   "of its range 0 to 10; 10 is used",
                                    "ERROR: config/pirate_ship/c_car_window.xml: c_car_window layer is 2147483647, out "
                                    "of its range -10000 to 10000; the value is refused"}) {
         const size_t at = log.find(line);
@@ -116,7 +116,7 @@ TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnceAndR
     const auto place = std::find_if(mLevel->GetObjects().begin(), mLevel->GetObjects().end(),
                                     [](const TPSGameObject* object) { return object->GetObjectID() == kPSCarPlace; });
     ASSERT_NE(place, mLevel->GetObjects().end());
-    EXPECT_EQ((*place)->GetPointer().GetMarkCount(), 0u);
+    EXPECT_EQ((*place)->GetPointer().GetMarkCount(), 10u);
     EXPECT_EQ((*place)->GetLayer(), 0);
 }
 
