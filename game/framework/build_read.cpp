@@ -17,7 +17,7 @@
 
 namespace buildRead {
 
-static_assert(kCellX.mRange.mMax == TWalkGrid::kColumns - 1 && kCellY.mRange.mMax == TWalkGrid::kRows - 1);
+static_assert(kGridColumn.mRange.mMax == TWalkGrid::kColumns - 1 && kGridRow.mRange.mMax == TWalkGrid::kRows - 1);
 
 namespace {
 
@@ -55,7 +55,7 @@ std::optional<double> Required(const TiXmlElement* element, const char* name, co
         Fault(File(element), Path(element), str("no ") + name);
         return std::nullopt;
     }
-    const CV50::rangedNumber::sReading reading = CV50::rangedNumber::Read(text, contentNumber::kAmount, eOutOfRange::kRefuse);
+    const CV50::rangedNumber::sReading reading = CV50::rangedNumber::Read(text, contentNumber::kAmount, eOutOfRange::kClamp);
     if (!reading.mValue) {
         Fault(File(element), Path(element), str(name) + " \"" + text + "\" is no number");
         return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<CV50::TVec2> PairOf(const char* text)
         const char* wordEnd = at + std::strcspn(at, " \t\r\n");
         const std::string word(at, wordEnd);
         const CV50::rangedNumber::sReading reading =
-            CV50::rangedNumber::Read(word.c_str(), contentNumber::kAmount, eOutOfRange::kRefuse);
+            CV50::rangedNumber::Read(word.c_str(), contentNumber::kAmount, eOutOfRange::kClamp);
         if (!reading.mValue || count >= 2)
             return std::nullopt;
         values[count] = *reading.mValue;
@@ -132,7 +132,7 @@ std::optional<double> RequiredIni(const TIni& ini, const char* section, const ch
         return std::nullopt;
     }
     const CV50::rangedNumber::sReading reading =
-        CV50::rangedNumber::Read(text.get_utf8(), contentNumber::kAmount, eOutOfRange::kRefuse);
+        CV50::rangedNumber::Read(text.get_utf8(), contentNumber::kAmount, eOutOfRange::kClamp);
     if (!reading.mValue) {
         Fault(ini.GetFileName(), IniWhere(section), str(key) + " \"" + text + "\" is no number");
         return std::nullopt;
@@ -195,9 +195,25 @@ str Tag(const TiXmlElement* element)
     return str(element ? element->Value() : "");
 }
 
+const TiXmlElement* NextInRun(const TiXmlElement* element, const char* name)
+{
+    const TiXmlNode* next = element ? element->NextSibling() : nullptr;
+    const TiXmlElement* entry = next ? next->ToElement() : nullptr;
+    return entry && entry->ValueStr() == name ? entry : nullptr;
+}
+
 bool Has(const TiXmlElement* element, const char* name)
 {
     return element && element->Attribute(name);
+}
+
+std::vector<std::pair<str, str>> Attributes(const TiXmlElement* element)
+{
+    std::vector<std::pair<str, str>> attributes;
+    for (const TiXmlAttribute* attribute = element ? element->FirstAttribute() : nullptr; attribute;
+         attribute = attribute->Next())
+        attributes.emplace_back(str(attribute->Name()), str(attribute->Value()));
+    return attributes;
 }
 
 // ---- values ----
@@ -281,7 +297,12 @@ CV50::TVec2 Offset(const TiXmlElement* element, const char* nameX, const char* n
 
 CV50::TPoint Cell(const TiXmlElement* element, const char* nameX, const char* nameY)
 {
-    return CV50::TPoint(Int(element, nameX, kCellX), Int(element, nameY, kCellY));
+    return CV50::TPoint(Int(element, nameX, kGridColumn), Int(element, nameY, kGridRow));
+}
+
+CV50::TColor Color(const TiXmlElement* element, const char* name, Or<CV50::TColor> fallback)
+{
+    return contentNumber::Color(element, name, fallback.mValue);
 }
 
 str Text(const TiXmlElement* element, const char* name)
@@ -336,6 +357,16 @@ std::vector<CV50::TVec2> BoardClickArea(const TiXmlElement* parent, const char* 
 
 // ---- INI ----
 
+bool Has(const TIni& ini, const char* section)
+{
+    return ini.SectionExist(str(section));
+}
+
+str File(const TIni& ini)
+{
+    return ini.GetFileName();
+}
+
 int Int(const TIni& ini, const char* section, const char* key, const sMeaning& meaning)
 {
     return contentNumber::ToInt(RequiredIni(ini, section, key, meaning).value_or(0.0));
@@ -371,6 +402,11 @@ CV50::TVec2 Pair(const TIni& ini, const char* section, const char* key, const sM
     return *pair;
 }
 
+CV50::TVec2 Pair(const TIni& ini, const char* section, const char* key, const sMeaning& meaning, Or<CV50::TVec2> fallback)
+{
+    return contentNumber::Vec2(ini, section, key, meaning.mRange, eOutOfRange::kClamp, fallback.mValue);
+}
+
 str Text(const TIni& ini, const char* section, const char* key)
 {
     const str text = ini.Get(str(section), str(key));
@@ -398,6 +434,23 @@ str Path(const TiXmlElement* element)
         path = str(parent->Value()) + "/" + path;
     }
     return path;
+}
+
+str NumberedPath(const TiXmlElement* element)
+{
+    std::string path;
+    for (const TiXmlElement* step = element; step; step = step->Parent() ? step->Parent()->ToElement() : nullptr) {
+        std::string name = step->ValueStr();
+        if (step->Parent() && step->Parent()->ToElement()) {
+            int place = 1;
+            for (const TiXmlNode* node = step->PreviousSibling(); node; node = node->PreviousSibling())
+                if (node->ToElement() && node->ValueStr() == step->ValueStr())
+                    ++place;
+            name += "[" + std::to_string(place) + "]";
+        }
+        path = path.empty() ? name : name + "/" + path;
+    }
+    return str(path.c_str());
 }
 
 str File(const TiXmlElement* element)

@@ -10,12 +10,14 @@
 // The reads are the level's check: there is no list of needs beside them, and the builders
 // (game/restaurant, game/pirate) read no XML but through here.
 #pragma once
+#include "core/color.h"
 #include "core/rect.h"
 #include "core/str.h"
 #include "core/vec.h"
 #include "framework/content_number.h"
 #include "framework/singleton.h"
 
+#include <utility>
 #include <vector>
 
 class TiXmlElement;
@@ -36,6 +38,8 @@ inline constexpr float kBoardHeight = 768.0f;
 inline constexpr sMeaning kBoardX{{0, kBoardWidth}};            // a place on the board, across
 inline constexpr sMeaning kBoardY{{0, kBoardHeight}};           // a place on the board, down
 inline constexpr sMeaning kOffset{contentNumber::kCoordinate}; // an offset from a place, or a place off the board
+inline constexpr sMeaning kGridColumn{{0, 69}};                 // a cell of the 70 by 48 walk grid, across
+inline constexpr sMeaning kGridRow{{0, 47}};                    // a cell of the walk grid, down
 inline constexpr sMeaning kSpeed{contentNumber::kSpeed, true}; // pixels (or steps) a second, above 0
 inline constexpr sMeaning kDuration{contentNumber::kSeconds, true}; // a time that must pass, above 0
 inline constexpr sMeaning kSeconds{contentNumber::kSeconds};   // a time that may be 0 (a delay, a pause)
@@ -54,9 +58,6 @@ inline constexpr sMeaning kAngle{contentNumber::kAngle};       // an angle
 inline constexpr sMeaning kFrame{contentNumber::kFrame};       // a frame of a picture's animation
 inline constexpr sMeaning kItemCode{contentNumber::kItemCode, true}; // a ship item's code, above 0
 inline constexpr sMeaning kAmount{contentNumber::kAmount};     // any other number
-// A cell of the walk grid (framework/walk_grid.h: 70 columns, 48 rows), where a walker stands.
-inline constexpr sMeaning kCellX{{0, 69}};
-inline constexpr sMeaning kCellY{{0, 47}};
 
 // The default a builder uses for a value it can do without: Or{0.5f}, Or{1}, Or{"idle"}.
 template <class T>
@@ -85,10 +86,16 @@ const TiXmlElement* OptionalChild(const TiXmlElement* parent, const CV50::str& n
 // is OptionalChild's, or FirstChild's for any name.
 const TiXmlElement* Next(const TiXmlElement* element, const char* name = nullptr);
 const TiXmlElement* FirstChild(const TiXmlElement* parent);
+// The element's very next sibling when it is an element of that name, or null: for a list that
+// ends at the first node after it that is no entry of it (another element, a comment, text).
+const TiXmlElement* NextInRun(const TiXmlElement* element, const char* name);
 // The element's tag ("level3", "customer01").
 CV50::str Tag(const TiXmlElement* element);
 // Whether the element writes the attribute (a choice between two forms of one value).
 bool Has(const TiXmlElement* element, const char* name);
+// The element's attributes in the order written, each its name and value: for an element whose
+// attributes' names are its entries ("product", "product2" ...).
+std::vector<std::pair<CV50::str, CV50::str>> Attributes(const TiXmlElement* element);
 
 // ---- values of an element ----
 // A number within its meaning: required, or the default when absent.
@@ -110,6 +117,9 @@ CV50::TVec2 BoardPlace(const TiXmlElement* element, const char* pairName);
 CV50::TVec2 Offset(const TiXmlElement* element, const char* nameX, const char* nameY);
 // A cell of the walk grid in two attributes ("control_pnt_x", "control_pnt_y"): required.
 CV50::TPoint Cell(const TiXmlElement* element, const char* nameX, const char* nameY);
+// A colour "red green blue [alpha]" (0 to 255 each, alpha 255 when left out); the default when
+// absent or fewer than three numbers.
+CV50::TColor Color(const TiXmlElement* element, const char* name, Or<CV50::TColor> fallback);
 // A text that is not empty (a file, a picture, a product's name): required, or the default when
 // absent or empty.
 CV50::str Text(const TiXmlElement* element, const char* name);
@@ -124,11 +134,16 @@ std::vector<CV50::TVec2> ClickArea(const TiXmlElement* parent, const char* child
 std::vector<CV50::TVec2> BoardClickArea(const TiXmlElement* parent, const char* childName);
 
 // ---- values of an INI file (the decorations' scenes) ----
+// Whether the file has the section; the file's name, as its faults name it.
+bool Has(const TIni& ini, const char* section);
+CV50::str File(const TIni& ini);
 int Int(const TIni& ini, const char* section, const char* key, const sMeaning& meaning);
 int Int(const TIni& ini, const char* section, const char* key, const sMeaning& meaning, Or<int> fallback);
 float Float(const TIni& ini, const char* section, const char* key, const sMeaning& meaning);
 float Float(const TIni& ini, const char* section, const char* key, const sMeaning& meaning, Or<float> fallback);
 CV50::TVec2 Pair(const TIni& ini, const char* section, const char* key, const sMeaning& meaning);
+CV50::TVec2 Pair(const TIni& ini, const char* section, const char* key, const sMeaning& meaning,
+                 Or<CV50::TVec2> fallback);
 CV50::str Text(const TIni& ini, const char* section, const char* key);
 CV50::str Text(const TIni& ini, const char* section, const char* key, Or<const char*> fallback);
 
@@ -136,6 +151,9 @@ CV50::str Text(const TIni& ini, const char* section, const char* key, Or<const c
 // Where an element stands in its file: its path from below the root ("center/level1"), the
 // root's tag for the root itself.
 CV50::str Path(const TiXmlElement* element);
+// The same from the root, the root named too and each step below it with its place among its
+// namesakes ("recipes/recipe[3]/stage[2]"): an element of a list, told apart from its neighbours.
+CV50::str NumberedPath(const TiXmlElement* element);
 // The element's file, as the resource manager names it (its document's name).
 CV50::str File(const TiXmlElement* element);
 

@@ -2,11 +2,9 @@
 // she plans from the open orders and what she does at each kind of object.
 #include "restaurant/apprentice.h"
 
-#include "core/debug.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
-#include "framework/resource_manager.h"
 #include "framework/utils.h"
-#include "fs/xml.h"
 #include "render/animated_sprite.h"
 #include "restaurant/cooking_manager.h"
 #include "restaurant/dish_of_the_day.h"
@@ -14,7 +12,6 @@
 #include "restaurant/granny.h"
 #include "restaurant/juice_granny.h"
 #include "restaurant/kitchen_art.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/level.h"
 #include "restaurant/level_sources.h"
 #include "restaurant/level_start.h"
@@ -25,8 +22,6 @@
 #include "restaurant/stove.h"
 #include "restaurant/tansy.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -82,30 +77,28 @@ TLRApprentice::~TLRApprentice()
 
 void TLRApprentice::Init()
 {
-    CV50::str file(levelSources::kHeroine.mFile);
-    TResourceManager::ReplaceWorldName(file);
-    TResourceManager* resources = TResourceManager::GetInstance();
-    CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    if (!root)
-        CV50::qnWriteDbg("ERROR: " + file + " is missing or broken; the apprentice stands still");
-
-    mSpeed = kitchenXml::Float(root, "speed", contentNumber::kSpeed);
-    mWorkTime = kitchenXml::Float(root, "apprentice_time", contentNumber::kSeconds);
-    mStartLayer = kitchenXml::Layer(root, "layer");
-    mHandScale = CV50::TVec2(kitchenXml::Float(root, "hand_pos_off_x", contentNumber::kCoordinate), kitchenXml::Float(root, "hand_pos_off_y", contentNumber::kCoordinate));
-    mBodyOffset = CV50::TVec2(0.0f, kitchenXml::Float(root, "center_pos_off_y", contentNumber::kCoordinate));
+    // She reads the heroine's file: her walk, her working time and her start layer are needed;
+    // where her dish sits and her body is drawn can be done without.
+    const TiXmlElement* root = buildRead::AnyRoot(CV50::str(levelSources::kHeroine.mFile));
+    mSpeed = buildRead::Float(root, "speed", buildRead::kSpeed);
+    mWorkTime = buildRead::Float(root, "apprentice_time", buildRead::kDuration);
+    mStartLayer = buildRead::Int(root, "layer", buildRead::kLayer);
+    const auto offset = [](const TiXmlElement* element, const char* name) {
+        return buildRead::Float(element, name, buildRead::kOffset, buildRead::Or{0.0f});
+    };
+    mHandScale = CV50::TVec2(offset(root, "hand_pos_off_x"), offset(root, "hand_pos_off_y"));
+    mBodyOffset = CV50::TVec2(0.0f, offset(root, "center_pos_off_y"));
     for (int pose = 0; pose < kPoses; ++pose) {
-        const TiXmlElement* element = root ? root->FirstChildElement(kPoseNames[pose]) : nullptr;
-        mHandOffsets[size_t(pose)] =
-            CV50::TVec2(kitchenXml::Float(element, "right_hand_pos_off_x", contentNumber::kCoordinate) * mHandScale.x, mHandScale.y);
+        const TiXmlElement* element = buildRead::OptionalChild(root, kPoseNames[pose]);
+        mHandOffsets[size_t(pose)] = CV50::TVec2(offset(element, "right_hand_pos_off_x") * mHandScale.x, mHandScale.y);
     }
 
     LoadPoses([](const CV50::str& name) { return kitchenArt::Animation(name, false); });
     mSprite = CV50::TAnimatedSprite::Create(0);
     mSprite->SetClock(kitchenArt::GameClock());
 
-    mLayers.Load(root ? root->FirstChildElement("helper_layers") : nullptr);
+    // Her depth layers by the row she stands on.
+    mLayers.Load(buildRead::Child(root, "helper_layers"));
     SetLayer(mStartLayer);
 }
 

@@ -8,7 +8,8 @@
 #include "render/draw_spec.h"
 #include "restaurant/kitchen_art.h"
 
-TLRBlender::TLRBlender()
+// Its picture is needed; the granny leaves the juices in it.
+TLRBlender::TLRBlender() : TLRSource(eNeeds::kPicture)
 {
     mBlender = CV50::TAnimatedSprite::Create(0);
     mBlender->SetClock(kitchenArt::GameClock());

@@ -11,6 +11,8 @@ class TLRButton : public TLRObject {
 public:
     eObjectID GetObjectID() const override { return kObjectButton; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectButton; }
+    // Clicked where it stands, the heroine not sent to it: its click area is all it reads.
+    void Init(const TiXmlElement* level, const TiXmlElement*) override { ReadClickArea(level); }
     // An active button is hit, and so is one whose owner still draws what it answered.
     bool HitTest(const CV50::TPoint& point) override { return (mActive || mShown) && TLRObject::HitTest(point); }
 

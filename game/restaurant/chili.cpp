@@ -2,12 +2,12 @@
 #include "restaurant/chili.h"
 
 #include "framework/bezier_function_union.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "render/sprite.h"
 #include "restaurant/day_clock.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
-#include "restaurant/kitchen_xml.h"
 
 TLRChili::TLRChili()
     : mSprite(CV50::TSprite::Create(0, nullptr)), mHighlightSprite(CV50::TSprite::Create(1, nullptr)),
@@ -31,11 +31,11 @@ TLRChili::~TLRChili()
 void TLRChili::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mName = kitchenXml::Text(level, "name");
-    mSprite->SetTexture(kitchenArt::Picture(level, "texture", true));
-    mHighlightSprite->SetTexture(kitchenArt::Picture(level, "texture", true));
+    mName = buildRead::Text(level, "name", buildRead::Or{""});
+    mSprite->SetTexture(kitchenArt::NeededPicture(level, "texture", true));
+    mHighlightSprite->SetTexture(kitchenArt::NeededPicture(level, "texture", true));
     mProgress->SetTexture(kitchenArt::Picture(level, "texture_progress", true));
-    mRechargeTime = kitchenXml::Float(level, "time_recharge", contentNumber::kSeconds);
+    mRechargeTime = buildRead::Float(level, "time_recharge", buildRead::kDuration);
     mTimeLeft = mRechargeTime;
     mReady = false;
     UpdateProgress();

@@ -1,7 +1,8 @@
 // TLRCola: the dispenser's dressing, particles and snowflakes around the station.
 #include "restaurant/cola.h"
 
-#include "core/debug.h"
+#include "assets/asset_faults.h"
+#include "framework/build_read.h"
 #include "framework/fx_particles.h"
 #include "framework/fx_support.h"
 #include "framework/random.h"
@@ -9,10 +10,8 @@
 #include "render/animated_texture.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/level_sources.h"
 
-#include <tinyxml.h>
 #include <iterator>
 
 namespace {
@@ -44,26 +43,30 @@ TLRCola::~TLRCola()
 void TLRCola::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRStation::Init(level, root);
-    const TiXmlElement* emission = level ? level->FirstChildElement("particle_emission") : nullptr;
-    if (emission)
-        mEmission.load(emission);
-    else if (level)
-        CV50::qnWriteDbg("ERROR: the drink dispenser \"" + mName +
-                         "\" has no element particle_emission; a particle leaves every working frame");
-    mParticleOffset = kitchenXml::Vec2(emission, "off");
-    mParticleRangeX = kitchenXml::Vec2(emission, "range_x");
-    mParticleRangeY = kitchenXml::Vec2(emission, "range_y");
-    mEffectOffset = kitchenXml::Vec2(level, "effect_off");
+    // The particles are its dressing: without their element one leaves every working frame, named
+    // once a run (every dispenser built from the file meets it).
+    const TiXmlElement* emission = buildRead::OptionalChild(level, "particle_emission");
+    // Seconds between particles: "val", or a range from "min" to "max".
+    const bool fixed = buildRead::Text(emission, "val", buildRead::Or{""}).bytes() > 0;
+    mEmission.mMin = buildRead::Float(emission, fixed ? "val" : "min", buildRead::kSeconds, buildRead::Or{0.0f});
+    mEmission.mMax = buildRead::Float(emission, fixed ? "val" : "max", buildRead::kSeconds, buildRead::Or{0.0f});
+    if (level && !emission)
+        CV50::qnWriteFaultOnce("ERROR: " + buildRead::File(level) + ": " + buildRead::Path(level) +
+                               ": no element particle_emission; a particle leaves every working frame");
+    mParticleOffset = buildRead::Pair(emission, "off", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mParticleRangeX = buildRead::Pair(emission, "range_x", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mParticleRangeY = buildRead::Pair(emission, "range_y", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mEffectOffset = buildRead::Pair(level, "effect_off", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
     mBackSprite->SetTexture(kitchenArt::Picture(level, "texture_back", true));
     mBackHighlight->SetTexture(kitchenArt::Picture(level, "texture_back", true));
-    mBackOffset = kitchenXml::Vec2(level, "back_off");
-    mBackLayer = kitchenXml::Layer(level, "back_layer");
+    mBackOffset = buildRead::Pair(level, "back_off", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mBackLayer = buildRead::Int(level, "back_layer", buildRead::kLayer, buildRead::Or{0});
     mFlow->SetTexture(kitchenArt::Animation(level, "texture_flow", true));
-    mFlowOffset = kitchenXml::Vec2(level, "flow_off");
-    mFlowLayer = kitchenXml::Layer(level, "flow_layer");
+    mFlowOffset = buildRead::Pair(level, "flow_off", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mFlowLayer = buildRead::Int(level, "flow_layer", buildRead::kLayer, buildRead::Or{0});
     mSpeedIcon->SetTexture(kitchenArt::Picture(level, "speed_icon", true));
-    mSpeedIconLayer = kitchenXml::Layer(level, "speed_icon_layer");
-    mSpeedIconPos = kitchenXml::Vec2(level, "speed_icon_pos");
+    mSpeedIconLayer = buildRead::Int(level, "speed_icon_layer", buildRead::kLayer, buildRead::Or{0});
+    mSpeedIconPos = buildRead::Pair(level, "speed_icon_pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
     // The first working frame sends a particle.
     mEmission.mElapsed = 0.0f;
     mEmission.mDuration = 0.0f;

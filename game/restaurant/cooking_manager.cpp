@@ -1,9 +1,7 @@
 // TLRCookingManager.
 #include "restaurant/cooking_manager.h"
 
-#include "core/debug.h"
-#include "framework/resource_manager.h"
-#include "fs/xml.h"
+#include "framework/build_read.h"
 #include "restaurant/level_sources.h"
 
 #include <algorithm>
@@ -23,14 +21,7 @@ bool HoldsOnly(const TLRDish& dish, eProduct product)
 
 const TiXmlElement* TLRCookingManager::RecipesRoot()
 {
-    TResourceManager* resources = TResourceManager::GetInstance();
-    CV50::str name(kRecipesFile);
-    TResourceManager::ReplaceWorldName(name);
-    const CV50::TXmlDocument* document = resources ? resources->GetXml(name) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    if (!root)
-        CV50::qnWriteDbg(CV50::str::getFormatted("ERROR: %s is missing or broken: no recipes.", name));
-    return root;
+    return buildRead::AnyRoot(CV50::str(kRecipesFile));
 }
 
 void TLRCookingManager::Init(const TiXmlElement* root)
@@ -40,8 +31,8 @@ void TLRCookingManager::Init(const TiXmlElement* root)
     mPriorityRecipes.clear();
     if (!root)
         return;
-    for (const TiXmlElement* element = root->FirstChildElement("recipe"); element;
-         element = element->NextSiblingElement("recipe")) {
+    for (const TiXmlElement* element = buildRead::OptionalChild(root, "recipe"); element;
+         element = buildRead::Next(element, "recipe")) {
         TLRRecipe recipe;
         recipe.Init(*element);
         mRecipes.insert(std::move(recipe));

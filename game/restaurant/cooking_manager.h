@@ -21,8 +21,8 @@ public:
     TLRCookingManager() = default;
     ~TLRCookingManager() override = default;
 
-    // The root of "config/{world}/recipes.xml" from the resource manager; null, with an
-    // "ERROR: " line naming the file, when it is missing or did not parse.
+    // The root of "config/{world}/recipes.xml" from the resource manager; null when it is missing
+    // or did not parse, a fault of the build naming the file (buildRead::AnyRoot).
     static const TiXmlElement* RecipesRoot();
 
     // Empties the orders and both recipe sets, then reads every "recipe" child of the root

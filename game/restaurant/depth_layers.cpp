@@ -2,9 +2,7 @@
 #include "restaurant/depth_layers.h"
 
 #include "core/str.h"
-#include "restaurant/kitchen_xml.h"
-
-#include <tinyxml.h>
+#include "framework/build_read.h"
 
 namespace {
 
@@ -17,10 +15,11 @@ void TDepthLayers::Load(const TiXmlElement* element)
 {
     mLayers.clear();
     for (int n = 1; element; ++n) {
-        const TiXmlElement* entry = element->FirstChildElement(CV50::str::getFormatted("layer%d", n).get_utf8());
+        const TiXmlElement* entry = buildRead::OptionalChild(element, CV50::str::getFormatted("layer%d", n));
         if (!entry)
             break;
-        mLayers.push_back({kitchenXml::Int(entry, "y", contentNumber::kCoordinate), kitchenXml::Layer(entry, "layer")});
+        // A row line (it may lie below the board) and the layer of what stands above it.
+        mLayers.push_back({buildRead::Int(entry, "y", buildRead::kOffset), buildRead::Int(entry, "layer", buildRead::kLayer)});
     }
 }
 

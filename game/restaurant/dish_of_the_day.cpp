@@ -2,14 +2,13 @@
 #include "restaurant/dish_of_the_day.h"
 
 #include "core/platform.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_text.h"
-#include "framework/content_number.h"
 #include "fs/string_table.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
-#include "restaurant/kitchen_xml.h"
 #include "shell/statistics.h"
 #include "text/text_graphic.h"
 
@@ -37,17 +36,21 @@ TLRDishOfTheDay::~TLRDishOfTheDay()
 void TLRDishOfTheDay::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mName = kitchenXml::Text(level, "name");
-    const CV50::str font = kitchenXml::Text(level, "text_font");
-    if (font.bytes() != 0)
-        mFont = font;
-    mTextColour = contentNumber::Color(level, "text_color", CV50::TColor(0, 0, 0, 1));
-    mTextOffset = kitchenXml::Vec2(level, "text_offset");
-    mBackOffset = kitchenXml::Vec2(level, "back_offset");
-    mTextLayer = kitchenXml::Layer(level, "text_layer");
-    mBackLayer = kitchenXml::Layer(level, "back_layer");
+    mName = buildRead::Text(level, "name", buildRead::Or{""});
+    mFont = buildRead::Text(level, "text_font", buildRead::Or{kDefaultCounterFont});
+    mTextColour = buildRead::Color(level, "text_color", buildRead::Or{CV50::TColor(0, 0, 0, 1)});
+    mTextOffset = buildRead::Pair(level, "text_offset", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mBackOffset = buildRead::Pair(level, "back_offset", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mTextLayer = buildRead::Int(level, "text_layer", buildRead::kLayer, buildRead::Or{0});
+    mBackLayer = buildRead::Int(level, "back_layer", buildRead::kLayer, buildRead::Or{0});
     mBack->SetTexture(kitchenArt::Picture(level, "back", true));
     UpdateDish();
+}
+
+void TLRDishOfTheDay::SetupPos(const TiXmlElement* level)
+{
+    SetPosition(mPos);
+    SetupLayer(level);
 }
 
 void TLRDishOfTheDay::AddDishes(const TLRDish& dish, unsigned count)

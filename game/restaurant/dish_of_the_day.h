@@ -42,6 +42,8 @@ public:
     eObjectID GetObjectID() const override { return kObjectDishOfTheDay; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectDishOfTheDay; }
     void Init(const TiXmlElement* level, const TiXmlElement* root) override;
+    // Its layer alone: the level stands it on the board, its file gives it no place.
+    void SetupPos(const TiXmlElement* level) override;
     void Update(float dt) override;
     // Never with no portion left.
     bool HitTest(const CV50::TPoint& point) override;

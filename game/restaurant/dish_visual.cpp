@@ -3,21 +3,18 @@
 #include "restaurant/dish_visual.h"
 
 #include "assets/asset_faults.h"
-#include "fs/xml.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/quality.h"
 #include "framework/random.h"
-#include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "framework/storage.h"
 #include "render/animated_sprite.h"
 #include "restaurant/kitchen_art.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/level_sources.h"
 #include "restaurant/product_names.h"
 
 #include <set>
-#include <tinyxml.h>
 
 namespace {
 
@@ -26,26 +23,10 @@ constexpr float kEatingScale = 0.75f;
 // A bite comes this much before the customer's time is up.
 constexpr float kEatLead = 0.1f;
 
+// The world's items file, needed: every dish, bubble and hand builds a visual from it.
 const TiXmlElement* ItemsRoot()
 {
-    CV50::str file(kItemsFile);
-    TResourceManager::ReplaceWorldName(file);
-    TResourceManager* resources = TResourceManager::GetInstance();
-    CV50::TXmlDocument* document = resources ? resources->GetXml(file) : nullptr;
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
-    // Every dish, bubble and hand builds a visual: the file is named once.
-    if (!root)
-        CV50::qnWriteFaultOnce("ERROR: " + file + " is missing or broken; dishes are not drawn");
-    return root;
-}
-
-// The world's items file that holds the element, as its faults name it ("config/log_ride/items.xml").
-CV50::str ItemsFileOf(const TiXmlElement& element)
-{
-    const TiXmlDocument* document = element.GetDocument();
-    CV50::str file(document && document->Value() && *document->Value() ? document->Value() : kItemsFile);
-    TResourceManager::ReplaceWorldName(file);
-    return file;
+    return buildRead::AnyRoot(CV50::str(kItemsFile));
 }
 
 CV50::TAnimatedSprite* Animated(const std::shared_ptr<CV50::TSprite>& sprite)
@@ -81,21 +62,22 @@ TLRDishVisual::~TLRDishVisual()
 TLRDishVisual::visual TLRDishVisual::ReadVisual(const TiXmlElement& element, const CV50::str& what)
 {
     visual picture;
-    picture.pos = kitchenXml::Vec2(&element, "pos");
-    picture.layer = kitchenXml::Layer(&element, "layer");
-    picture.plate = kitchenXml::Flag(&element, "plate");
-    // Named as the world's items file names it: "config/log_ride/items.xml: item \"coffee\"".
+    picture.pos = buildRead::Pair(&element, "pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    picture.layer = buildRead::Int(&element, "layer", buildRead::kLayer, buildRead::Or{0});
+    picture.plate = buildRead::Flag(&element, "plate", buildRead::Or{false});
+    // The picture is what the entry is for. Named as the world's items file names it:
+    // "config/log_ride/items.xml: item \"coffee\"".
     picture.sprite =
-        kitchenArt::NewPicture(kitchenXml::Text(&element, "texture"), 0, ItemsFileOf(element) + ": " + what);
+        kitchenArt::NewPicture(buildRead::Text(&element, "texture"), 0, buildRead::File(&element) + ": " + what);
     fx::AddSprite(picture.sprite);
     return picture;
 }
 
 void TLRDishVisual::ReadMark(const TiXmlElement* root, const char* name, visual& mark)
 {
-    const TiXmlElement* element = root ? root->FirstChildElement(name) : nullptr;
+    const TiXmlElement* element = buildRead::OptionalChild(root, CV50::str(name));
     if (root && !element)
-        CV50::qnWriteFaultOnce("ERROR: " + ItemsFileOf(*root) + " has no " + name + "; it is not drawn");
+        CV50::qnWriteFaultOnce("ERROR: " + buildRead::File(root) + " has no " + name + "; it is not drawn");
     if (element) {
         mark = ReadVisual(*element, CV50::str(name));
         mark.plate = false;
@@ -109,16 +91,19 @@ void TLRDishVisual::ReadMark(const TiXmlElement* root, const char* name, visual&
 void TLRDishVisual::Init(const TiXmlElement* root)
 {
     if (root) {
-        for (const TiXmlElement* item = root->FirstChildElement("item"); item; item = item->NextSiblingElement("item")) {
-            const eProduct product = kitchenXml::Product(item, "type");
+        // Each entry is for its product: one without it is a fault, one of a name that is no
+        // product is named and skipped.
+        for (const TiXmlElement* item = buildRead::OptionalChild(root, "item"); item; item = buildRead::Next(item, "item")) {
+            const CV50::str type = buildRead::Text(item, "type");
+            const eProduct product = type.bytes() ? productNames::Parse(type, *item, "type").value_or(kProductNone) : kProductNone;
             if (product == kProductNone)
                 continue;
             if (auto old = mItems.find(product); old != mItems.end())
                 fx::RemoveSprite(old->second.sprite);
-            mItems[product] = ReadVisual(*item, "item \"" + kitchenXml::Text(item, "type") + "\"");
+            mItems[product] = ReadVisual(*item, "item \"" + type + "\"");
         }
-        for (const TiXmlElement* element = root->FirstChildElement("override"); element;
-             element = element->NextSiblingElement("override")) {
+        for (const TiXmlElement* element = buildRead::OptionalChild(root, "override"); element;
+             element = buildRead::Next(element, "override")) {
             TLROrder combination;
             combination.Init(*element);
             if (combination.empty())
@@ -130,11 +115,11 @@ void TLRDishVisual::Init(const TiXmlElement* root)
     }
     ReadMark(root, "chili", mChili);
     ReadMark(root, "plate", mPlate);
-    const TiXmlElement* quality = root ? root->FirstChildElement("quality") : nullptr;
+    const TiXmlElement* quality = buildRead::OptionalChild(root, "quality");
     if (root && !quality)
-        CV50::qnWriteFaultOnce("ERROR: " + ItemsFileOf(*root) + " has no quality; the mark sits on the dish");
-    mQualityLayer = kitchenXml::Layer(quality, "layer");
-    mQualityOffset = kitchenXml::Vec2(quality, "pos");
+        CV50::qnWriteFaultOnce("ERROR: " + buildRead::File(root) + " has no quality; the mark sits on the dish");
+    mQualityLayer = buildRead::Int(quality, "layer", buildRead::kLayer, buildRead::Or{0});
+    mQualityOffset = buildRead::Pair(quality, "pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
 }
 
 void TLRDishVisual::Setup(const TLROrder& order)

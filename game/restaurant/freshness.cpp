@@ -1,10 +1,10 @@
 // TLRFreshness: the countdown and its quality mark.
 #include "restaurant/freshness.h"
 
+#include "framework/build_read.h"
 #include "framework/quality.h"
 #include "framework/storage.h"
 #include "restaurant/day_clock.h"
-#include "restaurant/kitchen_xml.h"
 #include "shell/user_data.h"
 
 namespace {
@@ -26,9 +26,9 @@ TLRFreshness::~TLRFreshness()
 
 void TLRFreshness::Read(const TiXmlElement* element)
 {
-    mOffset = kitchenXml::Vec2(element, "quality_pos");
-    mLayerOffset = kitchenXml::Layer(element, "quality_layer", mLayerOffset);
-    mTime = kitchenXml::Float(element, "quality_time", contentNumber::kSeconds);
+    mOffset = buildRead::Pair(element, "quality_pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mLayerOffset = buildRead::Int(element, "quality_layer", buildRead::kLayer, buildRead::Or{mLayerOffset});
+    mTime = buildRead::Float(element, "quality_time", buildRead::kDuration);
     const TUserData* user = TUserData::GetInstance();
     if (user && user->mCurrentRecord.mUpgMcFreshBox != 0)
         mTime = kFreshBoxSeconds;

@@ -15,7 +15,8 @@ public:
     TLRFreshness(const TLRFreshness&) = delete;
     TLRFreshness& operator=(const TLRFreshness&) = delete;
 
-    // "quality_pos", "quality_layer" and "quality_time".
+    // "quality_pos" and "quality_layer" (the mark's offsets, which it can do without) and
+    // "quality_time" (needed: a dish is fresh that long).
     void Read(const TiXmlElement* element);
     // A dish was set down: fresh, with the mark shown.
     void Start();

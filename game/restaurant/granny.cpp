@@ -2,41 +2,14 @@
 // interrupts it.
 #include "restaurant/granny.h"
 
-#include "core/debug.h"
-#include "fs/xml.h"
-#include "framework/resource_manager.h"
+#include "framework/build_read.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/button.h"
-#include "restaurant/kitchen_xml.h"
-#include "restaurant/level_needs.h"
 #include "restaurant/primus.h"
 #include "restaurant/source.h"
 
-#include <tinyxml.h>
-
-#include <algorithm>
 #include <vector>
-
-namespace {
-
-// The root of the burner's file, or null with one "ERROR: " line saying why, unless the file is
-// among those already named: a cook's burners often share one file.
-const TiXmlElement* BurnerRoot(const CV50::str& file, std::vector<CV50::str>& named)
-{
-    TResourceManager* resources = TResourceManager::GetInstance();
-    CV50::str name = file;
-    TResourceManager::ReplaceWorldName(name);
-    CV50::str fault("no resource manager holds it");
-    const TiXmlElement* root = resources ? resources->XmlRoot(name, fault) : nullptr;
-    if (!root && std::find(named.begin(), named.end(), name) == named.end()) {
-        named.push_back(name);
-        CV50::qnWriteDbg("ERROR: " + name + ": " + fault + "; the cook's burners from it are not built");
-    }
-    return root;
-}
-
-} // namespace
 
 TLRGranny::TLRGranny(int burnerLevel) : mBurnerLevel(burnerLevel) {}
 
@@ -45,28 +18,24 @@ TLRGranny::~TLRGranny() = default;
 void TLRGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
+    // She cooks at her burners, at least one, each built from the file its element names.
     const CV50::str levelName = CV50::str::getFormatted("level%d", mBurnerLevel);
-    std::vector<CV50::str> named;
-    const CV50::str cookFile = levelNeeds::File(levelNeeds::kBurner);
-    int number = 0;
-    for (const TiXmlElement* element = level ? level->FirstChildElement("primus") : nullptr; element;
-         element = element->NextSiblingElement("primus")) {
-        // A burner whose element names no file is a need missed, not a file to look for.
-        const CV50::str name = CV50::str::getFormatted("%s/primus[%d]", CV50::str(level->Value()), ++number);
-        if (!levelNeeds::Find(levelNeeds::kBurner, cookFile, element, name, CV50::str()))
-            continue;
-        const TiXmlElement* burnerRoot = BurnerRoot(kitchenXml::Text(element, "file"), named);
+    for (const TiXmlElement* element = buildRead::Child(level, "primus"); element;
+         element = buildRead::Next(element, "primus")) {
+        const CV50::str file = buildRead::Text(element, "file");
+        const CV50::TVec2 offset = buildRead::Pair(element, "offset", buildRead::kOffset, buildRead::kOffset);
+        const TiXmlElement* burnerRoot = file.bytes() ? buildRead::AnyRoot(file) : nullptr;
         if (!burnerRoot)
             continue;
         auto primus = std::make_unique<TLRPrimus>();
-        primus->Init(burnerRoot->FirstChildElement(levelName.get_utf8()), burnerRoot);
+        primus->Init(buildRead::Child(burnerRoot, levelName), burnerRoot);
         primus->GetQualityButton().mEvent.Subscribe(MakeDelegate(this, &TLRGranny::OnPrimusButton));
-        mBurners.push_back({std::move(primus), kitchenXml::Vec2(element, "offset")});
+        mBurners.push_back({std::move(primus), offset});
     }
     ReadGranny(root);
-    mPreparing.SetLength(kitchenXml::Float(root, "cooking_time", contentNumber::kSeconds));
-    mInstalling.SetLength(kitchenXml::Float(root, "install_time", contentNumber::kSeconds));
-    mQualityTime.SetLength(kitchenXml::Float(root, "quality_time", contentNumber::kSeconds));
+    mPreparing.SetLength(buildRead::Float(root, "cooking_time", buildRead::kDuration));
+    mInstalling.SetLength(buildRead::Float(root, "install_time", buildRead::kDuration));
+    mQualityTime.SetLength(buildRead::Float(root, "quality_time", buildRead::kDuration));
     SetWorkState(kIdle, false);
     SetQualityState(kNoErrand);
 }

@@ -2,25 +2,30 @@
 #include "restaurant/granny_base.h"
 
 #include "core/debug.h"
-#include "framework/content_number.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/utils.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/day_clock.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/source.h"
 #include "shell/user_data.h"
 
 #include <algorithm>
 #include <cmath>
-#include <tinyxml.h>
 
 namespace {
 
 // Inactive order buttons stand this far off, out of sight and reach.
 constexpr float kAway = 10000.0f;
+// Her tickets, each a sprite: at least one.
+constexpr buildRead::sMeaning kTicketCount{contentNumber::kTickets, true};
+
+CV50::TVec2 Offset(const TiXmlElement* root, const char* name)
+{
+    return buildRead::Pair(root, name, buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+}
 
 } // namespace
 
@@ -56,50 +61,52 @@ int TLRGrannyBase::Darla()
 
 void TLRGrannyBase::ReadGranny(const TiXmlElement* root)
 {
-    for (const TiXmlElement* element = root ? root->FirstChildElement("order_button") : nullptr; element;
-         element = element->NextSiblingElement("order_button")) {
-        auto trigger = std::make_unique<TLRTrigger>();
+    // She is ordered through her buttons, each a click area at its place beside her.
+    for (const TiXmlElement* element = buildRead::Child(root, "order_button"); element;
+         element = buildRead::Next(element, "order_button")) {
+        auto trigger = std::make_unique<TLRTrigger>(TLRSource::eNeeds::kPictureAndProduct);
         trigger->Init(element, element);
         trigger->SetActive(true);
         trigger->mEvent.Subscribe(MakeDelegate(this, &TLRGrannyBase::OnOrderTrigger));
-        mTriggers.push_back({std::move(trigger), kitchenXml::Vec2(element, "offset")});
+        mTriggers.push_back({std::move(trigger), buildRead::Pair(element, "offset", buildRead::kOffset, buildRead::kOffset)});
     }
-    mFirstTicket = kitchenXml::Vec2(root, "offset_first_ticket");
-    mNextTicket = kitchenXml::Vec2(root, "offset_next_ticket");
-    mCapacity = unsigned(
-        contentNumber::Int(root, "max_order_count", contentNumber::kTickets, 0, contentNumber::eOutOfRange::kClamp));
+    mFirstTicket = Offset(root, "offset_first_ticket");
+    mNextTicket = Offset(root, "offset_next_ticket");
+    mCapacity = unsigned(buildRead::Int(root, "max_order_count", kTicketCount));
     for (unsigned i = 0; i < mCapacity; ++i) {
         mTicketSprites.push_back(CV50::TSprite::Create(2, nullptr));
         mTicketSprites.back()->SetVisible(false);
         fx::AddSprite(mTicketSprites.back());
     }
+    // Each product's pictures and sounds, where she has them.
     for (int value = 0; value <= kProductDirtyGlass; ++value) {
         const auto product = eProduct(value);
         const std::string tag = Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
-        if (const std::string key = "ticket_" + tag; kitchenXml::Text(root, key.c_str()).bytes())
+        if (const std::string key = "ticket_" + tag; buildRead::Has(root, key.c_str()))
             mTicketTextures[product] = kitchenArt::Picture(root, key.c_str(), true);
-        if (const std::string key = "cooked_" + tag; kitchenXml::Text(root, key.c_str()).bytes())
+        if (const std::string key = "cooked_" + tag; buildRead::Has(root, key.c_str()))
             mPreparedTextures[product] = kitchenArt::Animation(root, key.c_str(), true);
-        if (const std::string key = "moved_" + tag; kitchenXml::Text(root, key.c_str()).bytes())
+        if (const std::string key = "moved_" + tag; buildRead::Has(root, key.c_str()))
             mCarriedTextures[product] = kitchenArt::Picture(root, key.c_str(), true);
-        if (const CV50::str name = kitchenXml::Text(root, ("sound_cooking_" + tag).c_str()); name.bytes())
+        if (const CV50::str name = buildRead::Text(root, ("sound_cooking_" + tag).c_str(), buildRead::Or{""}); name.bytes())
             mPreparingSounds[product] = name;
-        if (const CV50::str name = kitchenXml::Text(root, ("sound_ready_" + tag).c_str()); name.bytes())
+        if (const CV50::str name = buildRead::Text(root, ("sound_ready_" + tag).c_str(), buildRead::Or{""}); name.bytes())
             mReadySounds[product] = name;
     }
-    mTable->SetTexture(kitchenArt::Picture(root, "texture_table", true));
-    mStand = kitchenArt::Animation(root, "texture_granny_stand", true);
-    mWork = kitchenArt::Animation(root, "texture_granny_work", true);
-    mBring = kitchenArt::Animation(root, "texture_granny_bring", true);
-    mReturn = kitchenArt::Animation(root, "texture_granny_return", true);
+    // Her table and her looks at each turn of her work.
+    mTable->SetTexture(kitchenArt::NeededPicture(root, "texture_table", true));
+    mStand = kitchenArt::NeededAnimation(root, "texture_granny_stand", true);
+    mWork = kitchenArt::NeededAnimation(root, "texture_granny_work", true);
+    mBring = kitchenArt::NeededAnimation(root, "texture_granny_bring", true);
+    mReturn = kitchenArt::NeededAnimation(root, "texture_granny_return", true);
     mGranny->SetTexture(mStand);
-    mGrannyOffset = kitchenXml::Vec2(root, "offset_granny");
-    mPrepared->SetLayer(kitchenXml::Layer(root, "cooked_layer"));
-    kitchenArt::Place(*mPrepared, kitchenXml::Vec2(root, "cooked_offset"));
-    mCarried->SetLayer(kitchenXml::Layer(root, "moved_layer"));
-    kitchenArt::Place(*mCarried, kitchenXml::Vec2(root, "moved_offset"));
-    mSpeed = kitchenXml::Float(root, "move_speed", contentNumber::kSpeed);
-    TUtils::SetSpriteScale(mGranny.get(), kitchenXml::Float(root, "granny_scale", contentNumber::kScale, 1.0f));
+    mGrannyOffset = Offset(root, "offset_granny");
+    mPrepared->SetLayer(buildRead::Int(root, "cooked_layer", buildRead::kLayer, buildRead::Or{0}));
+    kitchenArt::Place(*mPrepared, Offset(root, "cooked_offset"));
+    mCarried->SetLayer(buildRead::Int(root, "moved_layer", buildRead::kLayer, buildRead::Or{0}));
+    kitchenArt::Place(*mCarried, Offset(root, "moved_offset"));
+    mSpeed = buildRead::Float(root, "move_speed", buildRead::kSpeed);
+    TUtils::SetSpriteScale(mGranny.get(), buildRead::Float(root, "granny_scale", buildRead::kScale, buildRead::Or{1.0f}));
 }
 
 void TLRGrannyBase::PlaceGranny(const CV50::TVec2& p)

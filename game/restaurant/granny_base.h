@@ -54,7 +54,9 @@ protected:
     // Adds what the heroine finds ready where the granny leaves a ticket for the product.
     virtual void Ready(eProduct ticket, std::set<eProduct>& ready) const = 0;
     // The keys every granny reads from her file's root: order buttons, tickets, the pictures
-    // and sounds per product, her sprites, offsets and walking speed.
+    // and sounds per product, her sprites, offsets and walking speed. Her buttons (each with its
+    // product and place), her ticket count, her table and looks and her speed are needed
+    // (buildRead); the pictures per product, offsets, layers and scale can be done without.
     void ReadGranny(const TiXmlElement* root);
     // Table, granny, order buttons and tickets at the object's position p.
     void PlaceGranny(const CV50::TVec2& p);

@@ -1,13 +1,13 @@
 // TLRHelpCaller: the states, the gauge and the timer dial over the working record's values.
 #include "restaurant/help_caller.h"
 
+#include "framework/build_read.h"
 #include "framework/data_container.h"
 #include "framework/fx_support.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/score_sys.h"
 #include "shell/user_data.h"
 
@@ -44,16 +44,16 @@ TLRHelpCaller::~TLRHelpCaller()
 void TLRHelpCaller::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mSprite->SetTexture(kitchenArt::Animation(level, "texture", true));
+    mSprite->SetTexture(kitchenArt::NeededAnimation(level, "texture", true));
     mGaugeBack->SetTexture(kitchenArt::Picture(level, "texture_progress_back", true));
     mGaugeFill->SetTexture(kitchenArt::Picture(level, "texture_progress", true));
     mGaugeBack->GetDrawSpec().mFlags |= CV50::kDrawOwnOrigin;
     mGaugeFill->GetDrawSpec().mFlags |= CV50::kDrawOwnOrigin | CV50::kDrawSourceRect;
-    mGaugeOffset = kitchenXml::Vec2(level, "progress_pos");
-    mGaugeLayer = kitchenXml::Layer(level, "progress_layer");
+    mGaugeOffset = buildRead::Pair(level, "progress_pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mGaugeLayer = buildRead::Int(level, "progress_layer", buildRead::kLayer, buildRead::Or{0});
     mTimer->SetTexture(kitchenArt::Animation(level, "texture_timer", true));
-    mTimerOffset = kitchenXml::Vec2(level, "timer_pos");
-    mTimerLayer = kitchenXml::Layer(level, "timer_layer");
+    mTimerOffset = buildRead::Pair(level, "timer_pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mTimerLayer = buildRead::Int(level, "timer_layer", buildRead::kLayer, buildRead::Or{0});
     const TLevelData* record = ApprenticeRecord();
     const int maximum = record ? record->mApprenticeMax : 0;
     if (maximum != TLRScoreSys::kNoApprentice && maximum != 0) {

@@ -1,11 +1,11 @@
 // TLRHolder: parking and taking back a dish.
 #include "restaurant/holder.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
-#include "restaurant/kitchen_xml.h"
 
 TLRHolder::TLRHolder() : mSprite(CV50::TSprite::Create(0, nullptr))
 {
@@ -20,13 +20,14 @@ TLRHolder::~TLRHolder()
 void TLRHolder::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mName = kitchenXml::Text(level, "name");
-    mDishLayer = kitchenXml::Layer(level, "dish_layer");
-    mDishPos = kitchenXml::Vec2(level, "dish_pos");
-    mSpritePos = kitchenXml::Vec2(level, "sprite_pos");
-    mSpriteLayer = kitchenXml::Layer(level, "sprite_layer");
-    mSprite->SetTexture(kitchenArt::Picture(level, "sprite_texture", true));
-    mHitPos = kitchenXml::Vec2(level, "hit_pos");
+    mName = buildRead::Text(level, "name", buildRead::Or{""});
+    mDishLayer = buildRead::Int(level, "dish_layer", buildRead::kLayer, buildRead::Or{0});
+    mDishPos = buildRead::Pair(level, "dish_pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mSpritePos = buildRead::Pair(level, "sprite_pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    mSpriteLayer = buildRead::Int(level, "sprite_layer", buildRead::kLayer, buildRead::Or{0});
+    mSprite->SetTexture(kitchenArt::NeededPicture(level, "sprite_texture", true));
+    // The point its click area lies around.
+    mHitPos = buildRead::BoardPlace(level, "hit_pos");
     mVisual.Setup(mDish);
 }
 

@@ -4,6 +4,7 @@
 #include "restaurant/hot_station.h"
 
 #include "framework/bezier_function_union.h"
+#include "framework/build_read.h"
 #include "framework/fx_particles.h"
 #include "framework/fx_support.h"
 #include "framework/random.h"
@@ -15,11 +16,9 @@
 #include "restaurant/day_clock.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_tutorial.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/level_sources.h"
+#include "restaurant/product_names.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -92,13 +91,19 @@ void TLRHotStation::AddSprite(const std::shared_ptr<CV50::TSprite>& sprite)
     fx::AddSprite(sprite);
 }
 
+CV50::TVec2 TLRHotStation::EffectOffset(const TiXmlElement* root, const char* name)
+{
+    return buildRead::Pair(root, name, buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+}
+
 void TLRHotStation::ReadSprites(const TiXmlElement* root)
 {
-    mCookProgressOffset = kitchenXml::Vec2(root, "offset_cook_progress");
-    mBadProgressOffset = kitchenXml::Vec2(root, "offset_bad_progress");
-    mSafeFlameOffset = kitchenXml::Vec2(root, "offset_safe_flame");
-    mRequestOffset = kitchenXml::Vec2(root, "offset_quality_request");
-    mAnswerOffset = kitchenXml::Vec2(root, "offset_quality_trigger");
+    mCookProgressOffset = EffectOffset(root, "offset_cook_progress");
+    mBadProgressOffset = EffectOffset(root, "offset_bad_progress");
+    mSafeFlameOffset = EffectOffset(root, "offset_safe_flame");
+    // Where the request rises and where it is answered.
+    mRequestOffset = buildRead::Pair(root, "offset_quality_request", buildRead::kOffset, buildRead::kOffset);
+    mAnswerOffset = buildRead::Pair(root, "offset_quality_trigger", buildRead::kOffset, buildRead::kOffset);
     auto animation = [root](const char* key) { return kitchenArt::Animation(root, key, true); };
     mCookProgress->SetTexture(animation("texture_cook_progress"));
     mBadProgress->SetTexture(animation("texture_bad_progress"));
@@ -115,9 +120,12 @@ void TLRHotStation::ReadCooking(const TiXmlElement* level, const TiXmlElement* r
     GetWorkProducts(mProducts);
     mProducts.erase(kProductNone);
     mBurntProducts.clear();
+    // What each dish turns into when it is left on: a station cannot do without it.
     for (eProduct product : std::set<eProduct>(mProducts)) {
+        if (!IsProductType(product))
+            continue;
         const std::string key = "burnt_" + std::string(Tag(product).get_utf8());
-        const eProduct burnt = kitchenXml::Product(root, key.c_str());
+        const eProduct burnt = productNames::Read(root, key.c_str());
         if (burnt != kProductNone) {
             mBurntProducts[product] = burnt;
             mProducts.insert(burnt);
@@ -128,18 +136,19 @@ void TLRHotStation::ReadCooking(const TiXmlElement* level, const TiXmlElement* r
     for (eProduct product : mProducts) {
         const std::string tag = Tag(product).get_utf8();
         mProductTextures[product] = kitchenArt::Picture(root, ("product_" + tag).c_str(), true);
-        if (const std::string quality = "quality_" + tag; kitchenXml::Text(root, quality.c_str()).bytes())
+        if (const std::string quality = "quality_" + tag; buildRead::Has(root, quality.c_str()))
             mQualityTextures[product] = kitchenArt::Picture(root, quality.c_str(), true);
     }
-    mCookedWait.SetLength(kitchenXml::Float(level, "cooking_delay", contentNumber::kSeconds));
-    mOverCooking.SetLength(kitchenXml::Float(level, "burning_time", contentNumber::kSeconds));
-    mBurning.SetLength(kitchenXml::Float(level, "burning_delay", contentNumber::kSeconds));
-    mQualityDelay.mMin = kitchenXml::Float(level, "quality_delay_time_min", contentNumber::kSeconds);
-    mQualityDelay.mMax = kitchenXml::Float(level, "quality_delay_time_max", contentNumber::kSeconds);
+    mCookedWait.SetLength(buildRead::Float(level, "cooking_delay", buildRead::kDuration));
+    mOverCooking.SetLength(buildRead::Float(level, "burning_time", buildRead::kDuration));
+    const float burning = buildRead::Float(level, "burning_delay", buildRead::kDuration);
+    mBurning.SetLength(burning);
+    mQualityDelay.mMin = buildRead::Float(level, "quality_delay_time_min", buildRead::kSeconds, buildRead::Or{0.0f});
+    mQualityDelay.mMax = buildRead::Float(level, "quality_delay_time_max", buildRead::kSeconds, buildRead::Or{0.0f});
     mQualityDelay.Reset();
-    mQualityWait.SetLength(kitchenXml::Float(level, "quality_wait_time", contentNumber::kSeconds));
+    mQualityWait.SetLength(buildRead::Float(level, "quality_wait_time", buildRead::kDuration));
     mQualityWait.Reset();
-    mBurnWarning.SetLength(kitchenXml::Float(level, "burning_delay", contentNumber::kSeconds) - kitchenXml::Float(level, "burn_sound_lead", contentNumber::kSeconds));
+    mBurnWarning.SetLength(burning - buildRead::Float(level, "burn_sound_lead", buildRead::kSeconds, buildRead::Or{0.0f}));
     mCookingSounds.clear();
     mReadySounds.clear();
     for (const TagTable<eProduct>& table = Tags<eProduct>::ms_tag_table; const auto& [prefix, sounds] :
@@ -148,7 +157,8 @@ void TLRHotStation::ReadCooking(const TiXmlElement* level, const TiXmlElement* r
             const std::string base = prefix + std::string(table.getTag(eProduct(value)).get_utf8());
             std::vector<CV50::str> names;
             for (int i = 1;; ++i) {
-                const CV50::str name = kitchenXml::Text(root, (base + "_" + std::to_string(i)).c_str());
+                const CV50::str name =
+                    buildRead::Text(root, (base + "_" + std::to_string(i)).c_str(), buildRead::Or{""});
                 if (!name.bytes())
                     break;
                 names.push_back(name);

@@ -64,11 +64,14 @@ protected:
     // The safe flame and burn icon sit this many layers over the station.
     TLRHotStation(sReports reports, int flameLayer);
 
-    // The sprites' animations and pictures named by the root, and the offsets the burner and the
-    // stove share.
+    // An effect's offset from the position, (0, 0) when absent.
+    static CV50::TVec2 EffectOffset(const TiXmlElement* root, const char* name);
+    // The sprites' animations and pictures named by the root (each can be done without), and the
+    // offsets the burner and the stove share: those of the quality request and its answer needed.
     void ReadSprites(const TiXmlElement* root);
-    // The products (work, burnt), their pictures and request pictures, the timers from the level
-    // element and the per-product sounds; then the empty state.
+    // The products (work, and what each cooked one burns into, needed), their pictures and request
+    // pictures, the timers from the level element (the request's delay may be left out, its answer
+    // window may not) and the per-product sounds; then the empty state.
     void ReadCooking(const TiXmlElement* level, const TiXmlElement* root);
     void SetState(eState state);
     void SetQualityRequestState(eRequestState state);

@@ -1,6 +1,7 @@
 // TLRJukeBox: the states, the notes and the gauge.
 #include "restaurant/jukebox.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_particles.h"
 #include "framework/fx_support.h"
 #include "render/animated_sprite.h"
@@ -8,7 +9,6 @@
 #include "restaurant/day_clock.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
-#include "restaurant/kitchen_xml.h"
 
 TLRJukeBox::TLRJukeBox() : mSprite(kitchen::GameClockSprite(0)), mProgress(CV50::TSprite::Create(-1, nullptr))
 {
@@ -24,14 +24,14 @@ TLRJukeBox::~TLRJukeBox()
 void TLRJukeBox::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mTuneTime = kitchenXml::Float(level, "tune_time", contentNumber::kSeconds);
-    mRestTime = kitchenXml::Float(level, "rest_time", contentNumber::kSeconds);
+    mTuneTime = buildRead::Float(level, "tune_time", buildRead::kDuration);
+    mRestTime = buildRead::Float(level, "rest_time", buildRead::kDuration);
     mCountdown = mTuneTime;
-    mSprite->SetTexture(kitchenArt::Animation(level, "texture", true));
+    mSprite->SetTexture(kitchenArt::NeededAnimation(level, "texture", true));
     mProgress->SetTexture(kitchenArt::Picture(level, "texture_progress", true));
     mProgress->SetVisible(false);
-    mSound = kitchenXml::Text(level, "sound");
-    kitchenArt::Place(*mProgress, kitchenXml::Vec2(level, "texture_progress_pos"));
+    mSound = buildRead::Text(level, "sound", buildRead::Or{""});
+    kitchenArt::Place(*mProgress, buildRead::Pair(level, "texture_progress_pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()}));
     SetState(kWorking);
     mNotesLeft = 0;
     PlayAnimation("close");

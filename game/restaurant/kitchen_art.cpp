@@ -4,14 +4,13 @@
 
 #include "core/mat.h"
 #include "framework/bezier_function_union.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
 #include "framework/utils.h"
-#include "fs/ranged_number.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "render/texture.h"
-#include "restaurant/kitchen_xml.h"
 
 namespace kitchenArt {
 
@@ -52,14 +51,35 @@ std::shared_ptr<CV50::TAnimatedTexture> Animation(const CV50::str& name, bool lo
     return resources ? resources->GetAnimTexture(name, loadNow, namer) : nullptr;
 }
 
+namespace {
+
+// "config/log_ride/o_stove.xml: level1 texture": the file and place that name a picture.
+CV50::str Namer(const TiXmlElement* element, const char* attribute)
+{
+    return element ? buildRead::File(element) + ": " + buildRead::Tag(element) + " " + attribute : CV50::str(attribute);
+}
+
+} // namespace
+
 std::shared_ptr<CV50::TTexture> Picture(const TiXmlElement* element, const char* attribute, bool loadNow)
 {
-    return fx::Texture(kitchenXml::Text(element, attribute), loadNow, CV50::rangedNumber::Where(element, attribute));
+    return fx::Texture(buildRead::Text(element, attribute, buildRead::Or{""}), loadNow, Namer(element, attribute));
 }
 
 std::shared_ptr<CV50::TAnimatedTexture> Animation(const TiXmlElement* element, const char* attribute, bool loadNow)
 {
-    return Animation(kitchenXml::Text(element, attribute), loadNow, CV50::rangedNumber::Where(element, attribute));
+    return Animation(buildRead::Text(element, attribute, buildRead::Or{""}), loadNow, Namer(element, attribute));
+}
+
+std::shared_ptr<CV50::TTexture> NeededPicture(const TiXmlElement* element, const char* attribute, bool loadNow)
+{
+    return fx::Texture(buildRead::Text(element, attribute), loadNow, Namer(element, attribute));
+}
+
+std::shared_ptr<CV50::TAnimatedTexture> NeededAnimation(const TiXmlElement* element, const char* attribute,
+                                                        bool loadNow)
+{
+    return Animation(buildRead::Text(element, attribute), loadNow, Namer(element, attribute));
 }
 
 std::shared_ptr<CV50::TClock> GameClock()

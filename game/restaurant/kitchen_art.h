@@ -29,11 +29,17 @@ std::unique_ptr<TBezierFunctionUnion> LoopingCurves(const char* file);
 // file and place that name it, for the line that names a file that cannot be read.
 std::shared_ptr<CV50::TAnimatedTexture> Animation(const CV50::str& name, bool loadNow,
                                                   const CV50::str& namer = CV50::str());
-// The picture and the animation that an attribute of a kitchen file names ("ui/empty" and
-// "ui/empty_a" for an empty one), asked for with that place: a file that cannot be read is named
-// once a run with it ("config/log_ride/o_stove.xml: level1 texture: picture ...").
+// The picture and the animation that an attribute of a kitchen file names, which the object can
+// do without ("ui/empty" and "ui/empty_a" when absent or empty), asked for with that place: a
+// file that cannot be read is named once a run with it ("config/log_ride/o_stove.xml: level1
+// texture: picture ...").
 std::shared_ptr<CV50::TTexture> Picture(const TiXmlElement* element, const char* attribute, bool loadNow);
 std::shared_ptr<CV50::TAnimatedTexture> Animation(const TiXmlElement* element, const char* attribute, bool loadNow);
+// The same for the object's own look, which it cannot do without: a missing or empty name is a
+// fault of the build (buildRead::Text).
+std::shared_ptr<CV50::TTexture> NeededPicture(const TiXmlElement* element, const char* attribute, bool loadNow);
+std::shared_ptr<CV50::TAnimatedTexture> NeededAnimation(const TiXmlElement* element, const char* attribute,
+                                                        bool loadNow);
 // The game timer's clock, which the game pause stops.
 std::shared_ptr<CV50::TClock> GameClock();
 // Moves the sprite's anchor to the point, its scale and turn kept.

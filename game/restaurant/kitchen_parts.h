@@ -1,4 +1,4 @@
-// What the kitchen objects of worlds 2 to 6 share beside their reading (kitchen_xml.h), their
+// What the kitchen objects of worlds 2 to 6 share beside their reading (framework/build_read.h), their
 // art (kitchen_art.h) and the effects' services (fx_support.h): animated sprites on the game
 // clock, the bars that fill from the bottom as a share grows, and hit polygons anchored at a
 // screen point.

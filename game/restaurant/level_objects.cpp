@@ -1,15 +1,15 @@
 // TLRLevel: the kitchen of each world, built through the object factory as the kitchen plan lists
 // it, from the objects' files under "config/{world}/", each at the upgrade level the working
-// record gives it. An object at level 0 is absent; a missing "level<n>" element is a need the
-// level misses (restaurant/level_needs.h): the level start refuses the level for it.
+// record gives it. An object at level 0 is absent; a missing file or "level<n>" element is a fault
+// of the build (buildRead): the level start refuses the level for it.
 #include "restaurant/level.h"
 
 #include "core/debug.h"
+#include "framework/build_read.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/apprentice.h"
 #include "restaurant/kitchen_plan.h"
-#include "restaurant/level_needs.h"
 #include "restaurant/level_start.h"
 #include "restaurant/object_factory.h"
 #include "restaurant/room.h"
@@ -24,14 +24,15 @@ TLevelData& Record()
     return TUserData::GetInstance()->mCurrentRecord;
 }
 
-// The element of the object's file the need names, or null (the need missed); its file's root in
-// root.
-const TiXmlElement* Needed(const levelNeeds::sNeed& need, const CV50::str& name, const CV50::str& path,
-                           const TiXmlElement*& root)
+// The root of the kitchen object's file "config/{world}/<name>.xml", whatever its tag.
+const TiXmlElement* ObjectRoot(const char* name)
 {
-    const CV50::str file = levelNeeds::File(need, name.get_utf8());
-    root = levelNeeds::Start(need, file);
-    return levelNeeds::Find(need, file, root, CV50::str(need.mFrom), path);
+    return buildRead::AnyRoot("config/{world}/" + CV50::str(name) + ".xml");
+}
+
+CV50::str LevelName(int level)
+{
+    return CV50::str::getFormatted("level%d", level);
 }
 
 // The factory, or null with an "ERROR: " line: a level without one builds no kitchen.
@@ -52,9 +53,8 @@ TLRObject* TLRLevel::NewObject(const CV50::str& className, int level, const CV50
     TLRObjectFactory* factory = Factory();
     if (!factory || !factory->Knows(className))
         return nullptr;
-    const TiXmlElement* root = nullptr;
-    const TiXmlElement* element = Needed(levelNeeds::kKitchenObject, name,
-                                         CV50::str::getFormatted(CV50::str(levelNeeds::kKitchenObject.mElement), level), root);
+    const TiXmlElement* root = ObjectRoot(name.get_utf8());
+    const TiXmlElement* element = buildRead::Child(root, LevelName(level));
     return element ? Append(factory->Make(className, *element, root)) : nullptr;
 }
 
@@ -65,9 +65,8 @@ TLRObject* TLRLevel::NewStove(int level, const CV50::str& side)
     TLRObjectFactory* factory = Factory();
     if (!factory || !factory->Knows(CV50::str("TLRStove")))
         return nullptr;
-    const TiXmlElement* root = nullptr;
-    const TiXmlElement* element =
-        Needed(levelNeeds::kStove, CV50::str(), CV50::str::getFormatted(CV50::str(levelNeeds::kStove.mElement), side, level), root);
+    const TiXmlElement* root = ObjectRoot("o_stove");
+    const TiXmlElement* element = buildRead::Child(buildRead::Child(root, side), LevelName(level));
     TLRObject* stove = element ? Append(factory->Make(CV50::str("TLRStove"), *element, root)) : nullptr;
     if (auto* withTrigger = dynamic_cast<iLRStove*>(stove))
         if (TLRObject* trigger = withTrigger->GetQualityTrigger())
@@ -153,9 +152,8 @@ TLRObject* TLRLevel::CreateCook(const char* className, int number, eProduct trig
         return nullptr;
     // The cook is built from "level<upgvegetplace>" even at 0: its file holds a "level0".
     const int level = Record().mUpgVegetPlace;
-    const TiXmlElement* root = nullptr;
-    const TiXmlElement* element =
-        Needed(levelNeeds::kCook, CV50::str(), CV50::str::getFormatted(CV50::str(levelNeeds::kCook.mElement), level), root);
+    const TiXmlElement* root = ObjectRoot("o_granny");
+    const TiXmlElement* element = buildRead::Child(root, LevelName(level));
     if (!element)
         return nullptr;
     TLRObject* cook = Append(factory->Make(CV50::str(className), *element, root, number));

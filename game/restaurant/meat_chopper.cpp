@@ -1,14 +1,14 @@
 // The meat chopper's event and the minced-meat tray's portions.
 #include "restaurant/meat_chopper.h"
 
-#include "core/debug.h"
 #include "framework/bezier_function_union.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
-#include "restaurant/kitchen_xml.h"
+#include "restaurant/product_names.h"
 
 void TLRMeatChopper::Complete()
 {
@@ -30,20 +30,11 @@ TLRMincedMeat::~TLRMincedMeat()
 void TLRMincedMeat::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mSprite->SetTexture(kitchenArt::Animation(level, "texture", true));
-    mName = kitchenXml::Text(level, "name");
-    mProduct = kitchenXml::Product(level, "product");
-    mCapacity = kitchenXml::Int(level, "capacity", contentNumber::kSmallCount);
-    if (!level)
-        return;
-    if (mProduct == kProductNone)
-        CV50::qnWriteDbg("ERROR: the minced-meat tray \"" + mName + "\" names no product; it gives nothing");
-    if (mCapacity < 1) {
-        // A capacity its reader named already is not named again for the rule.
-        if (!contentNumber::Named(level, {"capacity"}))
-            CV50::qnWriteDbg("ERROR: the minced-meat tray \"" + mName + "\" has a capacity below 1; it stays empty");
-        mCapacity = 0;
-    }
+    mSprite->SetTexture(kitchenArt::NeededAnimation(level, "texture", true));
+    mName = buildRead::Text(level, "name", buildRead::Or{""});
+    // What it gives, and how many portions each chopping fills it with.
+    mProduct = productNames::Read(level, "product");
+    mCapacity = buildRead::Int(level, "capacity", buildRead::kCount);
 }
 
 void TLRMincedMeat::FillMeat()

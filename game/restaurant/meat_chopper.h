@@ -42,7 +42,7 @@ public:
 
     eObjectID GetObjectID() const override { return kObjectMincedMeat; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectMincedMeat; }
-    // A missing product or a capacity below 1 is reported: the tray then stays empty.
+    // Its product and its capacity (at least one portion) are needed (buildRead).
     void Init(const TiXmlElement* level, const TiXmlElement* root) override;
     // Only the blink runs (the tray draws no highlight of its own).
     void Update(float dt) override;

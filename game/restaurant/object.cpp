@@ -1,32 +1,27 @@
 // TLRObject: the shared reading, placing and hit test of restaurant objects.
 #include "restaurant/object.h"
 
-#include "core/str.h"
-#include "framework/content_number.h"
+#include "framework/build_read.h"
 #include "framework/math.h"
 #include "framework/sprite_holder.h"
-#include "restaurant/kitchen_xml.h"
-
-#include <tinyxml.h>
-
-namespace {
-
-CV50::str Attribute(const TiXmlElement* element, const char* name)
-{
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return CV50::str(value ? value : "");
-}
-
-} // namespace
 
 void TLRObject::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     if (!level)
         return;
-    if (const TiXmlElement* bbox = level->FirstChildElement("bbox"))
-        mBBox.Load(bbox);
+    ReadClickArea(level);
     InitPointers(level);
-    mControlPoint = contentNumber::Point(level, "control_pnt", contentNumber::kCoordinate);
+    const CV50::TVec2 cell = buildRead::Pair(level, "control_pnt", buildRead::kGridColumn, buildRead::kGridRow);
+    mControlPoint = CV50::TPoint(int(cell.x), int(cell.y));
+}
+
+void TLRObject::ReadClickArea(const TiXmlElement* element)
+{
+    mBBox.Clear();
+    mBBox.BeginUpdate();
+    for (const CV50::TVec2& point : buildRead::ClickArea(element, "bbox"))
+        mBBox.AddPoint(point);
+    mBBox.EndUpdate();
 }
 
 bool TLRObject::HitTest(const CV50::TPoint& point)
@@ -62,13 +57,20 @@ void TLRObject::SetPosition(const CV50::TVec2& position)
 
 void TLRObject::InitPointers(const TiXmlElement* element)
 {
-    mPointer.Init(element ? element->FirstChildElement("checkmarks") : nullptr);
+    mPointer.Init(buildRead::OptionalChild(element, "checkmarks"));
 }
 
 void TLRObject::SetupPos(const TiXmlElement* level)
 {
-    mPos = kitchenXml::Vec2(level, "pos");
-    mLayer = kitchenXml::Layer(level, "layer");
+    if (level)
+        mPos = buildRead::BoardPlace(level, "pos");
     SetPosition(mPos);
+    SetupLayer(level);
+}
+
+void TLRObject::SetupLayer(const TiXmlElement* level)
+{
+    if (level)
+        mLayer = buildRead::Int(level, "layer", buildRead::kLayer);
     SetLayer(mLayer);
 }

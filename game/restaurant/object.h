@@ -24,9 +24,11 @@ public:
     virtual eObjectID GetObjectID() const = 0;
     // True for the object's own kind and the kinds of its bases.
     virtual bool IsObjectID(eObjectID id) const = 0;
-    // Reads the hit polygon ("bbox", relative to the position), the click-queue markers
-    // ("checkmarks") and the control point ("control_pnt", (0, 0) when absent) from the level
-    // element; the root is for subclasses. A null level element reads nothing.
+    // Reads the click area ("bbox", points relative to the position), the click-queue markers
+    // ("checkmarks", none without it) and the control point ("control_pnt", the walk-grid cell the
+    // heroine acts from) from the level element; the root is for subclasses. The click area and
+    // the control point are needed (buildRead): one missing is a fault of the build. A null level
+    // element reads nothing.
     virtual void Init(const TiXmlElement* level, const TiXmlElement* root);
     virtual void Update(float dt) {}
     // False while locked; otherwise whether the point lies in the polygon around the position.
@@ -47,9 +49,10 @@ public:
     virtual bool IsHighLighted() const { return mHighLighted; }
     virtual void SetControlPoint(const CV50::TPoint& point) { mControlPoint = point; }
 
-    // Reads "pos" and "layer" (0 when absent) and applies them through SetPosition and SetLayer,
-    // so a subclass places its sprites. A null element places the object at (0, 0), layer 0.
-    void SetupPos(const TiXmlElement* level);
+    // Reads "pos" (a place on the board) and "layer", both needed, and applies them through
+    // SetPosition and SetLayer, so a subclass places its sprites. A null element places the
+    // object at (0, 0), layer 0.
+    virtual void SetupPos(const TiXmlElement* level);
     // The markers from the element's child "checkmarks" (none without it).
     void InitPointers(const TiXmlElement* element);
     const cPointerVisual& GetPointer() const { return mPointer; }
@@ -58,6 +61,11 @@ public:
     bool mLocked = false;
 
 protected:
+    // The needed click area ("bbox") of the element.
+    void ReadClickArea(const TiXmlElement* element);
+    // The layer alone, for an object placed by the level rather than its file.
+    void SetupLayer(const TiXmlElement* level);
+
     CV50::TVec2 mPos;
     int mLayer = 0;
     bool mHighLighted = false;

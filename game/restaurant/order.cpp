@@ -4,7 +4,6 @@
 #include "restaurant/product_names.h"
 
 #include <algorithm>
-#include <tinyxml.h>
 
 TLROrder::TLROrder(eProduct p1, eProduct p2, eProduct p3, eProduct p4, eProduct p5)
 {
@@ -14,9 +13,9 @@ TLROrder::TLROrder(eProduct p1, eProduct p2, eProduct p3, eProduct p4, eProduct 
 
 void TLROrder::Init(const TiXmlElement& element)
 {
-    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next())
-        if (productNames::IsProductAttribute(attribute->Name()))
-            if (auto product = productNames::Parse(CV50::str(attribute->Value()), element, attribute->Name()))
+    for (const auto& [name, value] : buildRead::Attributes(&element))
+        if (productNames::IsProductAttribute(name.get_utf8()))
+            if (auto product = productNames::Parse(value, element, name.get_utf8()))
                 AddToOrder(*product);
 }
 

@@ -13,7 +13,8 @@ public:
     // A kind no file names, so it has no tag.
     static constexpr eObjectID kObjectPlace = eObjectID(21);
 
-    TLRPlace() = default;
+    // Its picture is needed; the granny gives it its dishes.
+    TLRPlace() : TLRSource(eNeeds::kPicture) {}
 
     eObjectID GetObjectID() const override { return kObjectPlace; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectPlace || id == kObjectSource; }

@@ -5,19 +5,18 @@
 #include "assets/asset_faults.h"
 #include "core/platform.h"
 #include "core/str.h"
-#include "framework/content_number.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/sprite_text.h"
-#include "fs/ranged_number.h"
 #include "fs/string_table.h"
 #include "render/sprite.h"
 #include "text/text_graphic.h"
 
-#include <tinyxml.h>
-
 namespace {
 
 constexpr const char* kFont = "fonts/vagrounded.mvec";
+// The click-queue marks an object has room for.
+constexpr buildRead::sMeaning kMarks{contentNumber::kMarks};
 constexpr int kBoxWidth = 30;
 constexpr int kBoxHeight = 24;
 constexpr unsigned kLineHeight = 24;
@@ -53,21 +52,23 @@ void cPointerVisual::Init(const TiXmlElement* element)
 {
     if (!element)
         return;
-    const int count = contentNumber::Int(element, "count", contentNumber::kMarks);
+    // The marks are the click queue's dressing: each can be done without.
+    const int count = buildRead::Int(element, "count", kMarks, buildRead::Or{0});
     mMarks.assign(size_t(count), nullptr);
     mMarkLayers.assign(size_t(count), 0);
     mMarkOffsets.assign(size_t(count), CV50::TVec2());
     for (int i = 0; i < count; ++i) {
         const CV50::str name = CV50::str::getFormatted("mark_%d", i + 1);
-        const TiXmlElement* mark = element->FirstChildElement(name.get_utf8());
+        const TiXmlElement* mark = buildRead::OptionalChild(element, name);
         if (!mark) {
             // Every object (each seat) built from the element meets it: named once, with its file.
-            CV50::qnWriteFaultOnce("ERROR: " + CV50::rangedNumber::Where(element, name.get_utf8()) +
+            CV50::qnWriteFaultOnce("ERROR: " + buildRead::File(element) + ": " + buildRead::Tag(element) + " " + name +
                                    " is missing; that mark is left out");
             continue;
         }
-        mMarkLayers[size_t(i)] = contentNumber::Int(mark, "layer", contentNumber::kLayer);
-        mMarkOffsets[size_t(i)] = contentNumber::Vec2(mark, "offset", contentNumber::kCoordinate);
+        mMarkLayers[size_t(i)] = buildRead::Int(mark, "layer", buildRead::kLayer, buildRead::Or{0});
+        mMarkOffsets[size_t(i)] =
+            buildRead::Pair(mark, "offset", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
         auto sprite = CV50::TSprite::Create(0, fx::Texture(CV50::str("restaurants/pointer"), false));
         sprite->SetVisible(false);
         fx::AddSprite(sprite);

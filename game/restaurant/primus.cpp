@@ -2,9 +2,7 @@
 // timers from its level element and its button from the root's "quality_button".
 #include "restaurant/primus.h"
 
-#include "restaurant/kitchen_xml.h"
-
-#include <tinyxml.h>
+#include "framework/build_read.h"
 
 TLRPrimus::TLRPrimus()
     : TLRHotStation({tutorialSteps::eKitchenReport::kPrimusRequest, tutorialSteps::eKitchenReport::kPrimusRequestClosed},
@@ -18,14 +16,15 @@ TLRPrimus::~TLRPrimus() = default;
 void TLRPrimus::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRStation::Init(level, root);
-    const TiXmlElement* button = root ? root->FirstChildElement("quality_button") : nullptr;
+    // The player answers the quality request at its button.
+    const TiXmlElement* button = buildRead::Child(root, "quality_button");
     mButton->Init(button, button);
     mRequest->Init(level, level);
-    mSafeFlame = kitchenXml::Flag(level, "is_safe_flame");
-    mCookEffectOffset = kitchenXml::Vec2(root, "offset_cook_effect");
-    mSteamOffset = kitchenXml::Vec2(root, "offset_steam");
-    mBadSteamOffset = kitchenXml::Vec2(root, "offset_steam_bad");
-    mProductOffset = kitchenXml::Vec2(root, "offset_product");
+    mSafeFlame = buildRead::Flag(level, "is_safe_flame", buildRead::Or{false});
+    mCookEffectOffset = EffectOffset(root, "offset_cook_effect");
+    mSteamOffset = EffectOffset(root, "offset_steam");
+    mBadSteamOffset = EffectOffset(root, "offset_steam_bad");
+    mProductOffset = EffectOffset(root, "offset_product");
     ReadSprites(root);
     ReadCooking(level, root);
 }

@@ -4,8 +4,6 @@
 #include "restaurant/product_names.h"
 
 #include <algorithm>
-#include <cstring>
-#include <tinyxml.h>
 
 namespace {
 constexpr const char* kStage = "stage";
@@ -13,15 +11,13 @@ constexpr const char* kStage = "stage";
 
 void TLRRecipe::Init(const TiXmlElement& recipe)
 {
-    const TiXmlNode* node = recipe.FirstChild(kStage);
-    for (; node && std::strcmp(node->Value(), kStage) == 0; node = node->NextSibling()) {
-        const TiXmlElement* stage = node->ToElement();
-        if (!stage)
-            continue;
+    // The stages stand together: the first node after them that is no stage ends them.
+    for (const TiXmlElement* stage = buildRead::OptionalChild(&recipe, kStage); stage;
+         stage = buildRead::NextInRun(stage, kStage)) {
         TStage products;
-        for (const TiXmlAttribute* attribute = stage->FirstAttribute(); attribute; attribute = attribute->Next())
-            if (productNames::IsProductAttribute(attribute->Name()))
-                if (auto product = productNames::Parse(CV50::str(attribute->Value()), *stage, attribute->Name())) {
+        for (const auto& [name, value] : buildRead::Attributes(stage))
+            if (productNames::IsProductAttribute(name.get_utf8()))
+                if (auto product = productNames::Parse(value, *stage, name.get_utf8())) {
                     products.insert(*product);
                     mAllProducts.insert(*product);
                 }

@@ -1,11 +1,10 @@
 // The rollercoaster's dispatcher and cars.
 #include "restaurant/rollercoaster.h"
 
-#include "core/debug.h"
+#include "assets/asset_faults.h"
 #include "framework/bezier_function_union.h"
-#include "framework/content_number.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
-#include "framework/ini.h"
 #include "framework/random.h"
 #include "framework/resource_manager.h"
 #include "render/sprite.h"
@@ -17,15 +16,24 @@
 namespace {
 
 const char* const kRollercoasterSound = "audio/sfx/game/rollercoaster01.ogg";
+// A car's opacity, out of 256.
+constexpr buildRead::sMeaning kOpacity256{contentNumber::kOpacity256};
 
+// A decoration: nothing of it is needed to play, each value has its default (0 or none), and a
+// file that cannot make a rollercoaster is named and runs none.
 CV50::str IniText(const TIni& ini, const char* section, const char* key)
 {
-    return ini.Get(CV50::str(section), CV50::str(key));
+    return buildRead::Text(ini, section, key, buildRead::Or{""});
 }
 
-float IniNumber(const TIni& ini, const char* section, const char* key, const contentNumber::sRange& range)
+float IniNumber(const TIni& ini, const char* section, const char* key, const buildRead::sMeaning& meaning)
 {
-    return contentNumber::Float(ini, section, key, range, 0.0f, contentNumber::eOutOfRange::kClamp);
+    return buildRead::Float(ini, section, key, meaning, buildRead::Or{0.0f});
+}
+
+CV50::TVec2 IniPair(const TIni& ini, const char* section, const char* key, const buildRead::sMeaning& meaning)
+{
+    return buildRead::Pair(ini, section, key, meaning, buildRead::Or{CV50::TVec2()});
 }
 
 // "texture1", "texture2" ... up to the first one missing or empty.
@@ -33,7 +41,7 @@ std::vector<CV50::str> CarPictures(const TIni& ini)
 {
     std::vector<CV50::str> pictures;
     for (int n = 1;; ++n) {
-        const CV50::str name = ini.Get(CV50::str("CAR"), CV50::str::getFormatted("texture%d", n));
+        const CV50::str name = IniText(ini, "CAR", CV50::str::getFormatted("texture%d", n).get_utf8());
         if (name.bytes() == 0)
             return pictures;
         pictures.push_back(name);
@@ -75,21 +83,22 @@ bool TEnvRollercoaster::Init(const TIni* ini, const CV50::str& file)
     const char* fault = nullptr;
     if (!ini)
         fault = " is missing";
-    else if (!ini->SectionExist(CV50::str("COMMON")))
+    else if (!buildRead::Has(*ini, "COMMON"))
         fault = " has no section COMMON";
     else if (CarPictures(*ini).empty())
         fault = " has no CAR key texture1";
     else if (!resources || !resources->GetBSet(IniText(*ini, "CAR", "curve")))
         fault = " has no known curve set in CAR key curve";
     if (fault) {
-        CV50::qnWriteDbg("ERROR: " + file + fault + "; no rollercoaster runs");
+        // Every room of the run builds one: named once.
+        CV50::qnWriteFaultOnce("ERROR: " + file + fault + "; no rollercoaster runs");
         return false;
     }
     mIni = ini;
-    mCarDelay = IniNumber(*mIni, "COMMON", "delay_between_cars_in_group", contentNumber::kSeconds);
-    mGroupDelay = contentNumber::Vec2(*mIni, "COMMON", "delay_between_car_groups_range", contentNumber::kSeconds);
+    mCarDelay = IniNumber(*mIni, "COMMON", "delay_between_cars_in_group", buildRead::kSeconds);
+    mGroupDelay = IniPair(*mIni, "COMMON", "delay_between_car_groups_range", buildRead::kSeconds);
     // Each car of a group is a sprite of its own: the group's size is held to a few.
-    const CV50::TVec2 cars = contentNumber::Vec2(*mIni, "COMMON", "quantity_of_cars_in_group_range", contentNumber::kSmallCount);
+    const CV50::TVec2 cars = IniPair(*mIni, "COMMON", "quantity_of_cars_in_group_range", buildRead::kSmallCount);
     mCarsMin = int(cars.x);
     mCarsMax = int(cars.y);
     return true;
@@ -142,19 +151,18 @@ TEnvRollercoasterCar::~TEnvRollercoasterCar()
 
 void TEnvRollercoasterCar::Init(const TIni& ini)
 {
-    mBaseAlpha = IniNumber(ini, "CAR", "alpha", contentNumber::kOpacity256) / 256.0f;
-    mBaseAngle = IniNumber(ini, "CAR", "angle", contentNumber::kAngle);
-    mBasePos = contentNumber::Vec2(ini, "CAR", "position", contentNumber::kCoordinate);
-    mBaseScale = contentNumber::Vec2(ini, "CAR", "scale", contentNumber::kScale);
+    mBaseAlpha = IniNumber(ini, "CAR", "alpha", kOpacity256) / 256.0f;
+    mBaseAngle = IniNumber(ini, "CAR", "angle", buildRead::kAngle);
+    mBasePos = IniPair(ini, "CAR", "position", buildRead::kOffset);
+    mBaseScale = IniPair(ini, "CAR", "scale", buildRead::kScale);
     mMotion = fx::StartCurves(IniText(ini, "CAR", "curve"));
     const std::vector<CV50::str> pictures = CarPictures(ini);
     if (!pictures.empty()) {
         const int chosen = cRandom::RandRange(0, int(pictures.size()) - 1);
-        const CV50::str namer =
-            CV50::str::getFormatted("%s: [CAR] texture%d", ini.GetFileName(), chosen + 1);
+        const CV50::str namer = CV50::str::getFormatted("%s: [CAR] texture%d", buildRead::File(ini), chosen + 1);
         mSprite->SetTexture(fx::Texture(pictures[size_t(chosen)], false, namer));
     }
-    mSprite->SetLayer(contentNumber::Int(ini, "CAR", "layer", contentNumber::kLayer));
+    mSprite->SetLayer(buildRead::Int(ini, "CAR", "layer", buildRead::kLayer, buildRead::Or{0}));
 }
 
 void TEnvRollercoasterCar::Pose()

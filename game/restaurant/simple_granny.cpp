@@ -3,7 +3,6 @@
 
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
-#include "restaurant/kitchen_xml.h"
 
 TLRSimpleGranny::TLRSimpleGranny(int timeIndex) : TLRStandGranny(timeIndex, 3, 2) {}
 
@@ -12,8 +11,9 @@ TLRSimpleGranny::~TLRSimpleGranny() = default;
 void TLRSimpleGranny::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     ReadStandGranny(level, root, mPreparing);
-    mWorkOffset = kitchenXml::Vec2(root, "offset_granny_work");
-    mSettingDown.SetLength(kitchenXml::Float(root, "install_time", contentNumber::kSeconds));
+    mWorkOffset = buildRead::Pair(root, "offset_granny_work", buildRead::kOffset, buildRead::kOffset,
+                                  buildRead::Or{CV50::TVec2()});
+    mSettingDown.SetLength(buildRead::Float(root, "install_time", buildRead::kDuration));
     SetWorkState(kIdle);
 }
 

@@ -3,13 +3,14 @@
 #include "restaurant/source.h"
 
 #include "framework/bezier_function_union.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
-#include "restaurant/kitchen_xml.h"
+#include "restaurant/product_names.h"
 
-TLRSource::TLRSource()
+TLRSource::TLRSource(eNeeds needs) : mNeeds(needs)
 {
     mSprite = CV50::TSprite::Create(0, nullptr);
     mHighlightSprite = CV50::TSprite::Create(1, nullptr);
@@ -29,10 +30,12 @@ TLRSource::~TLRSource()
 void TLRSource::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mSprite->SetTexture(kitchenArt::Picture(level, "texture", true));
-    mHighlightSprite->SetTexture(kitchenArt::Picture(level, "texture", false));
-    mProduct = kitchenXml::Product(level, "product");
-    mName = kitchenXml::Text(level, "name");
+    const auto picture = mNeeds == eNeeds::kNothing ? kitchenArt::Picture : kitchenArt::NeededPicture;
+    mSprite->SetTexture(picture(level, "texture", true));
+    mHighlightSprite->SetTexture(picture(level, "texture", false));
+    mProduct = mNeeds == eNeeds::kPictureAndProduct ? productNames::Read(level, "product")
+                                                    : productNames::Read(level, "product", buildRead::Or{kProductNone});
+    mName = buildRead::Text(level, "name", buildRead::Or{""});
 }
 
 void TLRSource::Update(float dt)

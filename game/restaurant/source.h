@@ -20,12 +20,18 @@ class TSprite;
 
 class TLRSource : public TLRObject, public iLRSource {
 public:
-    TLRSource();
+    // What its file must give it beside the base's keys: a plain source, or a granny's order
+    // button, its picture and product; a granny's place or blender its picture (she leaves the
+    // products there); a stove's answer trigger neither (the stove draws what it answers).
+    enum class eNeeds { kPictureAndProduct, kPicture, kNothing };
+
+    explicit TLRSource(eNeeds needs = eNeeds::kPictureAndProduct);
     ~TLRSource() override;
 
     eObjectID GetObjectID() const override { return kObjectSource; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectSource; }
-    // The base's keys, then "texture", "product" and "name".
+    // The base's keys, then "texture" and "product" (as it needs them) and "name" (a label it can
+    // do without).
     void Init(const TiXmlElement* level, const TiXmlElement* root) override;
     void Update(float dt) override;
     void SetLayer(int layer) override;
@@ -41,6 +47,7 @@ public:
     const std::shared_ptr<CV50::TSprite>& GetHighlightSprite() const { return mHighlightSprite; }
 
 protected:
+    eNeeds mNeeds;
     CV50::str mName;
     eProduct mProduct = kProductNone;
     std::shared_ptr<CV50::TSprite> mSprite;
@@ -50,6 +57,8 @@ protected:
 
 class TLRTrigger : public TLRSource {
 public:
+    explicit TLRTrigger(eNeeds needs = eNeeds::kNothing) : TLRSource(needs) {}
+
     eObjectID GetObjectID() const override { return kObjectTrigger; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectTrigger || id == kObjectSource; }
     // An active trigger is hit, and so is one whose owner still draws what it answered.

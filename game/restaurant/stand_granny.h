@@ -6,12 +6,10 @@
 // Main thread only.
 #pragma once
 #include "core/vec.h"
+#include "framework/build_read.h"
 #include "framework/game_tags.h"
 #include "framework/time_interval.h"
 #include "restaurant/granny_base.h"
-#include "restaurant/kitchen_xml.h"
-
-#include <tinyxml.h>
 
 #include <memory>
 #include <vector>
@@ -73,20 +71,21 @@ protected:
     {
     }
 
-    // The object's keys, one stand per "place" child of the level element (initialised from it,
-    // at its "offset"), the granny's keys and the length of her working time.
+    // The object's keys, one stand per "place" child of the level element (at least one,
+    // initialised from it, at its "offset"), the granny's keys and the length of her working
+    // time, all needed.
     void ReadStandGranny(const TiXmlElement* level, const TiXmlElement* root, sTimeInterval& working)
     {
         TLRObject::Init(level, root);
-        for (const TiXmlElement* element = level ? level->FirstChildElement("place") : nullptr; element;
-             element = element->NextSiblingElement("place")) {
+        for (const TiXmlElement* element = buildRead::Child(level, "place"); element;
+             element = buildRead::Next(element, "place")) {
             auto stand = std::make_unique<TStand>();
             stand->Init(element, element);
-            mPlaces.push_back({std::move(stand), kitchenXml::Vec2(element, "offset")});
+            mPlaces.push_back({std::move(stand), buildRead::Pair(element, "offset", buildRead::kOffset, buildRead::kOffset)});
         }
         ReadGranny(root);
         const CV50::str key = CV50::str::getFormatted("cooking_time%d", mTimeIndex);
-        working.SetLength(kitchenXml::Float(root, key.get_utf8(), contentNumber::kSeconds));
+        working.SetLength(buildRead::Float(root, key.get_utf8(), buildRead::kDuration));
     }
 
     // The first stand that holds nothing; null when every one holds a product.

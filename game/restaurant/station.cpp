@@ -3,6 +3,7 @@
 #include "restaurant/station.h"
 
 #include "framework/bezier_function_union.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "framework/quality.h"
 #include "framework/storage.h"
@@ -14,11 +15,10 @@
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
 #include "restaurant/kitchen_tutorial.h"
-#include "restaurant/kitchen_xml.h"
+#include "restaurant/product_names.h"
 
 #include <algorithm>
 #include <cmath>
-#include <tinyxml.h>
 
 namespace {
 // The quality mark pulses for the bonus's last seconds.
@@ -57,28 +57,27 @@ TLRStation::~TLRStation()
 void TLRStation::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mSprite->SetTexture(kitchenArt::Animation(level, "texture", true));
-    mHighlightSprite->SetTexture(kitchenArt::Animation(level, "texture", false));
-    mName = kitchenXml::Text(level, "name");
-    mAutorun = kitchenXml::Flag(level, "autorun");
+    mSprite->SetTexture(kitchenArt::NeededAnimation(level, "texture", true));
+    mHighlightSprite->SetTexture(kitchenArt::NeededAnimation(level, "texture", false));
+    mName = buildRead::Text(level, "name", buildRead::Or{""});
+    mAutorun = buildRead::Flag(level, "autorun", buildRead::Or{false});
     mWorks.clear();
-    const TiXmlElement* work = level ? level->FirstChildElement("work") : nullptr;
-    // The recipes stand together: the first node after them that is no recipe ends the list.
-    for (const TiXmlNode* node = work; node; node = node->NextSibling()) {
-        const TiXmlElement* element = node->ToElement();
-        if (!element || element->ValueStr() != "work")
-            break;
-        mWorks.push_back({kitchenXml::Product(element, "raw"), kitchenXml::Product(element, "product"),
-                          kitchenXml::Float(element, "time", contentNumber::kSeconds)});
-    }
-    mQualityEnabled = kitchenXml::Flag(level, "quality");
-    mQualityOffset = kitchenXml::Vec2(level, "quality_off");
-    mQualityTime = kitchenXml::Float(level, "quality_decrease_time", contentNumber::kSeconds);
-    mQualityLayer = kitchenXml::Layer(level, "quality_layer");
-    mWorkSound = kitchenXml::Text(level, "work_sound");
-    mReadySound = kitchenXml::Text(level, "ready_sound");
+    // A station works at least one recipe. The recipes stand together: the first node after them
+    // that is no recipe ends the list.
+    for (const TiXmlElement* work = buildRead::Child(level, "work"); work; work = buildRead::NextInRun(work, "work"))
+        mWorks.push_back({productNames::Read(work, "raw"), productNames::Read(work, "product"),
+                          buildRead::Float(work, "time", buildRead::kDuration)});
+    mQualityEnabled = buildRead::Flag(level, "quality", buildRead::Or{false});
+    mQualityOffset = buildRead::Pair(level, "quality_off", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    // The bonus lasts its time: a station that gives one cannot do without it.
+    mQualityTime = mQualityEnabled ? buildRead::Float(level, "quality_decrease_time", buildRead::kDuration)
+                                   : buildRead::Float(level, "quality_decrease_time", buildRead::kSeconds, buildRead::Or{0.0f});
+    mQualityLayer = buildRead::Int(level, "quality_layer", buildRead::kLayer, buildRead::Or{0});
+    mWorkSound = buildRead::Text(level, "work_sound", buildRead::Or{""});
+    mReadySound = buildRead::Text(level, "ready_sound", buildRead::Or{""});
     mProgress->SetTexture(kitchenArt::Picture(level, "texture_progress", true));
-    const CV50::TVec2 progress = kitchenXml::Vec2(level, "texture_progress_pos");
+    const CV50::TVec2 progress =
+        buildRead::Pair(level, "texture_progress_pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
     mProgress->GetDrawSpec().mMatrix.m[2][0] = progress.x;
     mProgress->GetDrawSpec().mMatrix.m[2][1] = progress.y;
     PlayAnim(CV50::str("empty"));

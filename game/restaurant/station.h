@@ -35,6 +35,9 @@ public:
 
     eObjectID GetObjectID() const override { return kObjectStation; }
     bool IsObjectID(eObjectID id) const override { return id == kObjectStation; }
+    // The base's keys; the look ("texture") and at least one recipe ("work": "raw", "product",
+    // "time" above 0) are needed, and so is the bonus's time where there is one; the rest (its
+    // label, sounds, progress bar, the mark's offset and layer) can be done without.
     void Init(const TiXmlElement* level, const TiXmlElement* root) override;
     void Update(float dt) override;
     void SetLayer(int layer) override;

@@ -2,15 +2,12 @@
 // the frame while the day is held.
 #include "restaurant/stove.h"
 
-#include "framework/content_number.h"
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "render/animated_sprite.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
-#include "restaurant/kitchen_xml.h"
 #include "shell/user_data.h"
-
-#include <tinyxml.h>
 
 TLRStove::TLRStove()
     : TLRHotStation({tutorialSteps::eKitchenReport::kStoveRequest, tutorialSteps::eKitchenReport::kStoveRequestClosed},
@@ -38,16 +35,18 @@ TLRStove::~TLRStove()
 void TLRStove::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRStation::Init(level, root);
-    const TiXmlElement* trigger = level ? level->FirstChildElement("trigger") : nullptr;
+    // The heroine answers the quality request at its trigger.
+    const TiXmlElement* trigger = buildRead::Child(level, "trigger");
     mTrigger->Init(trigger, trigger);
     mRequest->Init(level, level);
-    mPanOffset = kitchenXml::Vec2(root, "offset_pan");
+    mPanOffset = EffectOffset(root, "offset_pan");
     ReadSprites(root);
     mPan->SetTexture(kitchenArt::Picture(root, "texture_pan", true));
     mCoals->SetTexture(kitchenArt::Picture(root, "texture_coals", true));
     mCoals->SetVisible(true);
-    mCoalsOffset = kitchenXml::Vec2(root, "offset_coals");
-    const CV50::TVec2 coals = contentNumber::Vec2(root, "time_coals", contentNumber::kSeconds);
+    mCoalsOffset = EffectOffset(root, "offset_coals");
+    const CV50::TVec2 coals =
+        buildRead::Pair(root, "time_coals", buildRead::kSeconds, buildRead::kSeconds, buildRead::Or{CV50::TVec2()});
     mCoalsTimer.mMin = coals.x;
     mCoalsTimer.mMax = coals.y;
     mCoalsTimer.Reset();
@@ -61,12 +60,12 @@ void TLRStove::Init(const TiXmlElement* level, const TiXmlElement* root)
                       {"offset_steam_bad", &mBadSteamOffsets},
                       {"offset_cook_effect", &mCookEffectOffsets}};
     for (const auto& [key, offsets] : perProduct) {
-        const CV50::TVec2 fallback = kitchenXml::Vec2(root, key);
+        const CV50::TVec2 fallback = EffectOffset(root, key);
         offsets->clear();
         for (eProduct product : mProducts) {
             const std::string own = std::string(key) + "_" + Tags<eProduct>::ms_tag_table.getTag(product).get_utf8();
             (*offsets)[product] =
-                kitchenXml::Text(root, own.c_str()).bytes() ? kitchenXml::Vec2(root, own.c_str()) : fallback;
+                buildRead::Pair(root, own.c_str(), buildRead::kOffset, buildRead::kOffset, buildRead::Or{fallback});
         }
     }
 }

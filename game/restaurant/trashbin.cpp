@@ -1,13 +1,13 @@
 // TLRTrashbin: what a throw takes from each hand and what it costs.
 #include "restaurant/trashbin.h"
 
+#include "framework/build_read.h"
 #include "framework/fx_support.h"
 #include "render/animated_sprite.h"
 #include "render/animated_texture.h"
 #include "restaurant/dish.h"
 #include "restaurant/kitchen_art.h"
 #include "restaurant/kitchen_parts.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/score_sys.h"
 
 #include <algorithm>
@@ -54,8 +54,8 @@ bool TLRTrashbin::IsPenalized(const TLROrder& order)
 void TLRTrashbin::Init(const TiXmlElement* level, const TiXmlElement* root)
 {
     TLRObject::Init(level, root);
-    mSprite->SetTexture(kitchenArt::Animation(level, "texture", true));
-    mName = kitchenXml::Text(level, "name");
+    mSprite->SetTexture(kitchenArt::NeededAnimation(level, "texture", true));
+    mName = buildRead::Text(level, "name", buildRead::Or{""});
 }
 
 bool TLRTrashbin::PutItems(TLRDish& first, TLRDish& second)

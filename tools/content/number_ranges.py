@@ -4,7 +4,9 @@ The ranges are the game's own: the lines "inline constexpr sRange k<Name>{min, m
 game/framework/content_number.h. Which attribute (or INI key) holds which range the game's
 readers say themselves: every call in game/ that reads a named attribute with a range of that
 table ("Int(element, \"cost\", contentNumber::kPrice)", a "%d" in the name standing for a
-number) gives that name its range, and so does every call of a helper of the game's that takes
+number), or with a meaning of the level builders' reader that stands for one
+("buildRead::Float(level, \"cooking_delay\", buildRead::kDuration)": see MEANING_LINE), gives that
+name its range, and so does every call of a helper of the game's that takes
 an element and a name and reads it with one range of the table named in its body alone
 ("Flag(element, \"lock_all\")", kitchenXml::Flag holding kFlag). The rules below name the range where the readers cannot:
 an attribute whose name the readers read with more than one range, or whose name they do not
@@ -25,6 +27,7 @@ import re
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 HEADER = os.path.join(REPO, "game", "framework", "content_number.h")
+BUILD_READ = os.path.join(REPO, "game", "framework", "build_read.h")
 ENGINE_READER = os.path.join(REPO, "engine", "fs", "ranged_number.h")
 # The readers of a window's Lua style and of the blackboard in the preferences file: the names
 # their calls spell are keys of a script's table or of the player's file, no content file's.
@@ -189,6 +192,39 @@ def read_file_max_bytes(header=HEADER):
 RANGES = read_ranges()
 FILE_MAX_BYTES = read_file_max_bytes()
 
+# A meaning of the level builders' reader (game/framework/build_read.h, and a builder's own):
+# "constexpr sMeaning kOffset{contentNumber::kCoordinate};" stands for a range of the table,
+# "constexpr sMeaning kBoardX{{0, kBoardWidth}};" is a range of its own, its ends numbers or
+# constants of build_read.h.
+MEANING_LINE = re.compile(r"constexpr (?:buildRead::)?sMeaning k(\w+)\{(?:contentNumber::k(\w+)|\{([^{},]+), ([^{},]+)\})")
+
+
+def read_meanings(texts, header=BUILD_READ):
+    """{meaning name: range name} of the meanings in the texts; a range of its own is added to
+    RANGES under the meaning's name."""
+    with open(header, encoding="utf-8") as f:
+        constants = {m.group(1): float(m.group(2))
+                     for m in re.finditer(r"constexpr float k(\w+) = ([-+0-9.eE]+)f?;", f.read())}
+    end = lambda token: constants[token.strip()[1:]] if token.strip().startswith("k") else float(token)
+    meanings = {}
+    for text in texts:
+        for name, table_name, low, high in MEANING_LINE.findall(text):
+            if table_name:
+                meanings[name] = table_name
+            else:
+                meanings[name] = name
+                RANGES.setdefault(name, (end(low), end(high)))
+    return meanings
+
+
+def _range_of(text, match):
+    """The range a range name or meaning found in a text stands for, or None: buildRead's
+    meanings by their own names, so that its kPrice (the points a guest pays) is not the table's."""
+    name = match.group(1)
+    if text[max(0, match.start() - len("buildRead::")):match.start()] == "buildRead::" or name not in RANGES:
+        return MEANINGS.get(name)
+    return name
+
 
 def _callee(text, at):
     """The name of the function whose call opens at the parenthesis at."""
@@ -214,7 +250,8 @@ def _calls_with_ranges(text):
     opening parenthesis on, at the range's depth of parentheses), and the function called."""
     found = []
     for match in RANGE_NAME.finditer(text):
-        if match.group(1) not in RANGES:
+        range_name = _range_of(text, match)
+        if range_name is None:
             continue
         depth, at = 0, match.start()
         while at > 0:
@@ -233,7 +270,7 @@ def _calls_with_ranges(text):
             continue
         literals = [m.group(1) for m in LITERAL.finditer(text, at, match.start())]
         if literals and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_%]*", literals[-1]):
-            found.append((literals[-1], match.group(1), _callee(text, at)))
+            found.append((literals[-1], range_name, _callee(text, at)))
     return found
 
 
@@ -268,7 +305,7 @@ def _helpers(text):
         if "Range" in match.group(2) or match.group(1) in RANGED_READERS:
             continue
         body = text[match.end():_closing(text, match.end(), "{", "}")]
-        names = {m.group(1) for m in RANGE_NAME.finditer(body) if m.group(1) in RANGES}
+        names = {_range_of(body, m) for m in RANGE_NAME.finditer(body)} - {None}
         if len(names) == 1:
             found[match.group(1)] = names.pop()
     return found
@@ -292,7 +329,7 @@ LIST_RETURN = re.compile(r"\b(TVec2|TPoint|TColor|std::pair(?=<)|std::vector(?=<
                          r"\s+(?:\w+::)*(\w+)\(")
 
 
-def _source_texts(source):
+def _source_texts(source=GAME):
     texts = []
     for folder, _, files in os.walk(source):
         for name in files:
@@ -329,6 +366,7 @@ def read_readings(source=GAME):
 
 
 RANGED_READERS = _ranged_readers()
+MEANINGS = read_meanings(_source_texts())
 READERS = read_readings()
 
 

@@ -87,9 +87,8 @@ TEST_F(PSLevelTest, SeatsComeFirstInReverseFileOrderThenTheRoomTheGalleyTheWindo
 }
 
 // The window's file sizes its click marks and gives the layer the cars are drawn on: a count and
-// a layer far beyond what they mean are each named in one line as the level is built, which then
-// has a window without marks (the count refused), drawn at the top layer (the layer held to its
-// range).
+// a layer far beyond what they mean are each named in one line as the level is built, each held
+// to its range: ten marks, the top layer.
 TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnce)
 {
     TiXmlElement* window =
@@ -107,7 +106,7 @@ TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnce)
     window->SetAttribute("layer", layer.c_str());
 
     for (const std::string line : {"ERROR: config/pirate_ship/c_car_window.xml: checkmarks count is 2147483647, out "
-                                   "of its range 0 to 10; the value is refused",
+                                   "of its range 0 to 10; 10 is used",
                                    "ERROR: config/pirate_ship/c_car_window.xml: c_car_window layer is 2147483647, out "
                                    "of its range -10000 to 10000; 10000 is used"}) {
         const size_t at = log.find(line);
@@ -117,7 +116,7 @@ TEST_F(PSLevelTest, TheWindowsMarkCountAndLayerBeyondTheirRangesAreNamedOnce)
     const auto place = std::find_if(mLevel->GetObjects().begin(), mLevel->GetObjects().end(),
                                     [](const TPSGameObject* object) { return object->GetObjectID() == kPSCarPlace; });
     ASSERT_NE(place, mLevel->GetObjects().end());
-    EXPECT_EQ((*place)->GetPointer().GetMarkCount(), 0u);
+    EXPECT_EQ((*place)->GetPointer().GetMarkCount(), 10u);
     EXPECT_EQ((*place)->GetLayer(), 10000);
 }
 

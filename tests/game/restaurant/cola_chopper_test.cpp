@@ -1,7 +1,7 @@
 // The drink dispenser and the meat chopper on the cooking station: the dispenser's particles
 // while it works and its snowflakes when a drink is ready; the chopper refilling the tray the
 // level links to it, on every completion, matched or not; the tray's portions and frames, and its
-// capacity named once when below 1.
+// capacity below 1 a fault named once.
 #include "restaurant/cola.h"
 #include "restaurant/meat_chopper.h"
 
@@ -57,13 +57,17 @@ TEST_F(ColaTest, WorkingEmitsEveryIntervalAndCompletionShowsSixSnowflakes)
     EXPECT_EQ(TStorage<TFHFXSnowflake>::Live().size(), 6u);
 }
 
+// Named with its file and element once a run, however many dispensers meet it.
 TEST_F(ColaTest, AMissingEmissionIsNamedAndEmitsEveryWorkingFrame)
 {
     scripttest::TDebugCapture debug;
     auto cola = Dispenser("");
+    auto other = Dispenser("");
     const std::string log = debug.Take();
     ASSERT_NE(cola, nullptr);
-    EXPECT_NE(log.find("ERROR: the drink dispenser \"\" has no element particle_emission"), std::string::npos) << log;
+    const std::string line = "ERROR: (text): level1: no element particle_emission; a particle leaves every working frame";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << log;
     cola->Run(kProductNone);
     Step(*cola, 10);
     EXPECT_EQ(Particles(), 10u);
@@ -106,31 +110,29 @@ TEST_F(ChopperTest, EveryChoppingFillsTheTrayToItsCapacityAndTakesShowTheirFrame
     EXPECT_EQ(mTray->GetCount(), 3) << "refilled, not added to";
 }
 
-// Named by the tray's rule, or once by the reader when the capacity is no number or beyond its
-// range: the rule would only repeat the reader's line.
-TEST_F(ChopperTest, ACapacityBelowOneIsNamedByTheRuleOrItsReaderAndLeavesTheTrayEmpty)
+// The tray's capacity is needed, at least one portion: below it or no number, a fault of the
+// build, named once a run with the file and element (a level's start refuses the level for it).
+TEST_F(ChopperTest, ACapacityBelowOneOrNoNumberIsAFaultNamedOnce)
 {
-    const std::string rule = "has a capacity below 1";
-    const std::string reader = "o_minced_meat.xml: level1 capacity is ";
     const struct {
         const char* capacity;
-        std::string line;
-        std::string other; // never written
+        std::string problem;
     } cases[] = {
-        {"0", rule, reader},
-        {"1,5", reader + "\"1,5\", no number; the value is refused", rule},
-        {"-1", reader + "-1, out of its range 0 to 100; 0 is used", rule},
+        {"0", "capacity 0 is not 1 to 100"},
+        {"1,5", "capacity \"1,5\" is no number"},
+        {"-1", "capacity -1 is not 1 to 100"},
     };
     for (const auto& c : cases) {
         scripttest::TDebugCapture debug;
         StartWith(c.capacity);
+        Start([](TLevelData& record) {
+            record.mUpgMeatChopper = 1;
+            record.mUpgMeatPlace = 1;
+        });
         const std::string log = debug.Take();
-        EXPECT_NE(log.find(c.line), std::string::npos) << log;
-        if (c.line != rule) // the rule is named at each build of the tray, the reader's line once
-            EXPECT_EQ(log.find(c.line), log.rfind(c.line)) << log;
-        EXPECT_EQ(log.find(c.other), std::string::npos) << log;
-        mTray->FillMeat();
-        EXPECT_EQ(mTray->Take(), kProductNone);
+        const std::string line = "ERROR: config/log_ride/o_minced_meat.xml: level1: " + c.problem + "\n";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << "named once, however many trays meet it";
         StopRunner();
     }
 }

@@ -225,8 +225,7 @@ TEST_F(RestaurantContentTest, AWorldWithoutRecipesIsReportedAndRefusesEveryProdu
     scripttest::TDebugCapture debug;
     TLRCookingManager manager;
     manager.Init(TLRCookingManager::RecipesRoot());
-    EXPECT_NE(debug.Take().find("ERROR: config/pirate_ship/recipes.xml is missing or broken: no recipes."),
-              std::string::npos);
+    EXPECT_NE(debug.Take().find("ERROR: config/pirate_ship/recipes.xml: file: "), std::string::npos);
     manager.AddOrder(TLROrder(kProductCola, kProductNone, kProductNone, kProductNone, kProductNone));
     TLRDish first, second;
     EXPECT_FALSE(manager.PerformAction(first, second, kProductCola, false));

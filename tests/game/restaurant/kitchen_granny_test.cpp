@@ -72,7 +72,7 @@ TEST_F(GrannyTest, AFourthTicketAtCapacityIsIgnoredUntilTheFirstDishIsReady)
 }
 
 // Her burners' file gone, cut short or a folder: no burner is built, and one line names the file
-// and why, however many of her burners it describes.
+// and why, however many of her burners it describes (in a level's build, the line that refuses it).
 TEST_F(GrannyTest, ABurnerFileSheCannotReadIsNamedOnceForAllItsBurners)
 {
     const std::filesystem::path file = mRoot / "resources/assets/config/log_ride/o_primus.xml";
@@ -101,8 +101,7 @@ TEST_F(GrannyTest, ABurnerFileSheCannotReadIsNamedOnceForAllItsBurners)
         for (std::string line; std::getline(log, line);)
             if (line.find("o_primus") != std::string::npos)
                 lines.push_back(line);
-        EXPECT_EQ(lines, std::vector<std::string>{std::string("ERROR: config/log_ride/o_primus.xml: ") + c.fault +
-                                                  "; the cook's burners from it are not built"});
+        EXPECT_EQ(lines, std::vector<std::string>{std::string("ERROR: config/log_ride/o_primus.xml: file: ") + c.fault});
     }
 }
 
@@ -117,7 +116,7 @@ TEST_F(GrannyTest, AHugeTicketCountIsCappedAndNamed)
         Order(*granny, 0);
     EXPECT_EQ(granny->GetTickets().size(), 16u);
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("o_granny max_order_count is 2000000000, out of its range 0 to 16; 16 is used"), std::string::npos) << log;
+    EXPECT_NE(log.find("o_granny: max_order_count 2000000000 is not above 0 and at most 16"), std::string::npos) << log;
 }
 
 TEST_F(GrannyTest, SheWalksToAFreeBurnerInstallsTheDishAndWalksBack)

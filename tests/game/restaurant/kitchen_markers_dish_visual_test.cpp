@@ -103,10 +103,11 @@ TEST_F(MarkersTest, MarksAppearLastToFirstKeepingTheFirstNumber)
     EXPECT_TRUE(pointer.GetNumber()->IsVisible());
 }
 
-// The marks' count sizes the marks: a count or a layer beyond what an object has room for is
-// named in one line and refused, so no mark is made for it and no layer sum overflows; a position
-// or a mark's offset far off the screen is named and held to the coordinates' range.
-TEST_F(MarkersTest, ACountLayerOrPositionBeyondItsRangeIsNamedOnceAndRefusedOrHeld)
+// The marks' count sizes the marks: a count, a mark's layer or offset beyond its range is named
+// in one line and held to it, so no more marks are made than an object has room for and no layer
+// sum overflows; the object's own layer and place, which it needs, beyond theirs are a fault of the
+// build, named once and held.
+TEST_F(MarkersTest, ACountLayerOrPositionBeyondItsRangeIsNamedOnceAndHeld)
 {
     AddPicture("restaurants/pointer", 30, 24);
     Runner();
@@ -119,34 +120,36 @@ TEST_F(MarkersTest, ACountLayerOrPositionBeyondItsRangeIsNamedOnceAndRefusedOrHe
         TVec2 lastAt;
         const char* error;
     } cases[] = {
-        {"<checkmarks count=\"2147483647\"><mark_1 layer=\"1\"/></checkmarks>", "pos=\"200 300\" layer=\"10\"", 0, 0,
-         {}, "checkmarks count is 2147483647, out of its range 0 to 10; the value is refused"},
-        {"<checkmarks count=\"11\"/>", "pos=\"200 300\" layer=\"10\"", 0, 0, {},
-         "checkmarks count is 11, out of its range 0 to 10"},
+        {"<checkmarks count=\"2147483647\"><mark_1 layer=\"1\"/></checkmarks>", "pos=\"200 300\" layer=\"10\"", 10, 10,
+         {200, 300}, "checkmarks count is 2147483647, out of its range 0 to 10; 10 is used"},
+        {"<checkmarks count=\"11\"/>", "pos=\"200 300\" layer=\"10\"", 10, 10, {200, 300},
+         "checkmarks count is 11, out of its range 0 to 10; 10 is used"},
         {"<checkmarks count=\"2\"><mark_1/><mark_2 layer=\"2147483647\"/></checkmarks>",
-         "pos=\"200 300\" layer=\"10\"", 2, 10, TVec2(200, 300),
-         "mark_2 layer is 2147483647, out of its range -10000 to 10000; the value is refused"},
-        {"<checkmarks count=\"1\"><mark_1 layer=\"3\"/></checkmarks>", "pos=\"200 300\" layer=\"-2147483648\"", 1, 3,
-         TVec2(200, 300), "level1 layer is -2147483648, out of its range -10000 to 10000; the value is refused"},
+         "pos=\"200 300\" layer=\"10\"", 2, 10010, TVec2(200, 300),
+         "mark_2 layer is 2147483647, out of its range -10000 to 10000; 10000 is used"},
+        {"<checkmarks count=\"1\"><mark_1 layer=\"3\"/></checkmarks>", "pos=\"200 300\" layer=\"-2147483648\"", 1,
+         -9997, TVec2(200, 300), "ERROR: (text): level1: layer -2147483648 is not -10000 to 10000"},
         {"<checkmarks count=\"1\"><mark_1 offset=\"12 1e30\"/></checkmarks>", "pos=\"200 300\" layer=\"10\"", 1, 10,
          TVec2(212, 100300), "mark_1 offset is 1e30, out of its range -100000 to 100000; 100000 is used"},
         {"<checkmarks count=\"1\"><mark_1 offset=\"4 5\"/></checkmarks>", "pos=\"-2147483648 300\" layer=\"10\"", 1,
-         10, TVec2(-99996, 305), "level1 pos is -2147483648, out of its range -100000 to 100000; -100000 is used"},
+         10, TVec2(4, 305), "ERROR: (text): level1: pos -2147483648 300 is not 0 to 1024 across and 0 to 768 down"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
         TPlainObject object;
         scripttest::TDebugCapture debug;
-        object.Init(xml.Parse(std::string("<level1>") + c.object + "</level1>"), nullptr);
+        object.Init(xml.Parse(std::string("<level1 control_pnt=\"1 1\"><bbox x1=\"0\" y1=\"0\" x2=\"9\" y2=\"0\" "
+                                          "x3=\"9\" y3=\"9\"/>") + c.object + "</level1>"),
+                    nullptr);
         object.SetupPos(xml.Parse(std::string("<level1 ") + c.place + "/>"));
         const std::string log = debug.Take();
         EXPECT_NE(log.find(c.error), std::string::npos) << log;
-        EXPECT_EQ(log.find("ERROR: "), log.rfind("ERROR: ")) << "one error line: " << log;
+        EXPECT_EQ(log.find(c.error), log.rfind(c.error)) << "named once: " << log;
         const cPointerVisual& pointer = object.GetPointer();
         ASSERT_EQ(pointer.GetMarkCount(), c.marks);
-        if (!c.marks)
-            continue;
         const auto& last = pointer.GetMark(c.marks - 1);
+        if (!last)
+            continue; // a mark its element leaves out
         EXPECT_EQ(last->GetLayer(), c.lastLayer);
         EXPECT_EQ(last->GetDrawSpec().mMatrix.m[2][0], c.lastAt.x);
         EXPECT_EQ(last->GetDrawSpec().mMatrix.m[2][1], c.lastAt.y);
@@ -318,13 +321,13 @@ TEST_F(DishVisualTest, MissingPicturesAndMarksAreReportedAndDrawNothing)
     TLRDishVisual dish(mItems.document.RootElement());
     TLRDishVisual withoutFile; // the fixture world has no items.xml
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/log_ride/items.xml: item \"cutlet\": picture \"restaurants/items/nowhere\": missing "
-                       "or not opened\n"),
+    // Named by the file that holds them: here a text of the test's.
+    EXPECT_NE(log.find("ERROR: (text): item \"cutlet\": picture \"restaurants/items/nowhere\": missing or not opened\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("ERROR: config/log_ride/items.xml has no plate"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: (text) has no plate"), std::string::npos) << log;
     // The level's own visuals named the missing file already: once a run, however many are built.
-    EXPECT_EQ(log.find("items.xml is missing"), std::string::npos) << log;
+    EXPECT_EQ(log.find("items.xml: file: "), std::string::npos) << log;
     dish.Setup(TLROrder(kProductCutlet, kProductNone, kProductNone, kProductNone, kProductNone));
     ASSERT_EQ(dish.GetShown().size(), 1u);
     EXPECT_EQ(dish.GetShown()[0].sprite->GetTexture(), nullptr);

@@ -173,12 +173,14 @@ TEST_F(RollercoasterTest, AFileThatCannotMakeARollercoasterIsNamedAndRunsNothing
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StopRunner();
-        StartWith(c.common, c.car);
+        // The room's own rollercoaster meets the fault first: named once a run, however many are made.
         scripttest::TDebugCapture debug;
+        StartWith(c.common, c.car);
         new TEnvRollercoaster();
         const std::string log = debug.Take();
-        EXPECT_NE(log.find(std::string("ERROR: config/log_ride/rollercoaster.ini ") + c.error), std::string::npos)
-            << log;
+        const std::string line = std::string("ERROR: config/log_ride/rollercoaster.ini ") + c.error;
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << log;
         Runner().ClearSounds();
         TEnvObject::Process(kDt);
         EXPECT_TRUE(Live().empty()) << "no rollercoaster";
