@@ -2,6 +2,7 @@
 // interior file or element is reported and leaves its pieces out.
 #include "shop/shop_rooms.h"
 
+#include "framework/build_read.h"
 #include "framework/resource_manager.h"
 #include "framework/sprite_holder.h"
 #include "fs/xml.h"
@@ -10,7 +11,6 @@
 #include "render/draw_spec.h"
 #include "render/sprite.h"
 #include "restaurant/kitchen_art.h"
-#include "restaurant/kitchen_xml.h"
 #include "restaurant/room_props.h"
 #include "shell/user_data.h"
 #include "shop/shop_file.h"
@@ -148,16 +148,16 @@ void TSHRoom::AddCook()
         return;
     }
     // Her table, and her on its layer plus one at her offset, as the kitchen stands them.
-    const CV50::TVec2 at = kitchenXml::Vec2(element, "pos");
-    const int layer = kitchenXml::Layer(element, "layer");
+    const CV50::TVec2 at = buildRead::Pair(element, "pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
+    const int layer = buildRead::Int(element, "layer", buildRead::kLayer, buildRead::Or{0});
     std::shared_ptr<CV50::TSprite> table =
-        CV50::TSprite::Create(layer, shopfile::Picture(kitchenXml::Text(root, "texture_table")));
+        CV50::TSprite::Create(layer, shopfile::Picture(buildRead::Text(root, "texture_table", buildRead::Or{""})));
     kitchenArt::Place(*table, at);
     std::shared_ptr<CV50::TAnimatedSprite> cook = CV50::TAnimatedSprite::Create(layer + 1);
     if (resources)
-        cook->SetTexture(resources->GetAnimTexture(kitchenXml::Text(root, "texture_granny_stand"), false));
+        cook->SetTexture(resources->GetAnimTexture(buildRead::Text(root, "texture_granny_stand", buildRead::Or{""}), false));
     cook->Play(str("idle"));
-    const CV50::TVec2 offset = kitchenXml::Vec2(root, "offset_granny");
+    const CV50::TVec2 offset = buildRead::Pair(root, "offset_granny", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
     kitchenArt::Place(*cook, CV50::TVec2(at.x + offset.x, at.y + offset.y));
     for (std::shared_ptr<CV50::TSprite> sprite : {table, std::shared_ptr<CV50::TSprite>(cook)}) {
         mPieces.push_back({sprite == table ? "granny_table" : "granny", ""});

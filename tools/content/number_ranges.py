@@ -8,7 +8,7 @@ number), or with a meaning of the level builders' reader that stands for one
 ("buildRead::Float(level, \"cooking_delay\", buildRead::kDuration)": see MEANING_LINE), gives that
 name its range, and so does every call of a helper of the game's that takes
 an element and a name and reads it with one range of the table named in its body alone
-("Flag(element, \"lock_all\")", kitchenXml::Flag holding kFlag). The rules below name the range where the readers cannot:
+("Flag(element, \"lock_all\")", buildRead::Flag holding kFlag). The rules below name the range where the readers cannot:
 an attribute whose name the readers read with more than one range, or whose name they do not
 spell (the hit outlines' vertices, a reader's name made at run time); test_number_ranges.py
 holds each rule to the readers' ranges. Every other attribute that is one number or a list of
@@ -205,7 +205,15 @@ def read_meanings(texts, header=BUILD_READ):
     with open(header, encoding="utf-8") as f:
         constants = {m.group(1): float(m.group(2))
                      for m in re.finditer(r"constexpr float k(\w+) = ([-+0-9.eE]+)f?;", f.read())}
-    end = lambda token: constants[token.strip()[1:]] if token.strip().startswith("k") else float(token)
+
+    def end(token):
+        """A number, a constant of build_read.h, or an end of a range of the table
+        ("contentNumber::kScale.mMax")."""
+        token = token.strip()
+        table_end = re.fullmatch(r"contentNumber::k(\w+)\.m(Min|Max)", token)
+        if table_end:
+            return RANGES[table_end.group(1)][0 if table_end.group(2) == "Min" else 1]
+        return constants[token[1:]] if token.startswith("k") else float(token)
     meanings = {}
     for text in texts:
         for name, table_name, low, high in MEANING_LINE.findall(text):

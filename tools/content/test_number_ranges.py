@@ -25,7 +25,7 @@ import content_sweep  # noqa: E402
 # Readings the table must hold, one per kind of reader: the shop's price, the pirate cook's
 # order tickets, the medals' numbers, a mini-game's level, an INI file's key, a name made with
 # "%d", a reader whose range is passed through a family's reader and a helper that names the
-# range in its body alone (the kitchen's and the tutorial's switches, kitchenXml::Flag).
+# range in its body alone (the kitchen's and the tutorial's switches, buildRead::Flag).
 EXPECTED_READINGS = [("cost", "Price"), ("max_num_orders", "Tickets"), ("index", "Medal"),
                      ("points_for_sub", "SmallCount"), ("quantity_of_cars_in_group_range", "SmallCount"),
                      ("pos_x3", "Coordinate"), ("mood_for_bonus", "Mood"), ("power", "SmallCount"),

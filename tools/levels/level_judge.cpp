@@ -6,7 +6,7 @@
 // judged with each record of HeldRecords (the levels' grants and whatever the shop may have sold
 // by then), holding the dish of the day the mini-game before it hands over: its files
 // (levelSources::CurrentLevelProblem), then the level built as the game builds it and its orders
-// (levelNeeds::BuildJudged), through the headless level runners' LevelProblem. Each fault the game
+// (buildRead::BuildJudged), through the headless level runners' LevelProblem. Each fault the game
 // would refuse a level for is printed once on stdout, in the game's line
 // "ERROR: <file>: level <n>: <element>: <problem>", with the first level that meets it (worlds in
 // order, the casual pack before the expert one, levels in order); an order that cannot be made is

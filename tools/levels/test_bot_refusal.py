@@ -113,7 +113,7 @@ def rename(root):
 
 # (story level, a file the level is built from, how its tree is edited, the refusal's one line): the
 # file is there and parses, but the level built from it misses what a builder needs
-# (game/restaurant/level_needs.h): a kitchen object's level element, a seat's click area or its
+# (a value its reader requires, game/framework/build_read.h): a kitchen object's level element, a seat's click area or its
 # layout, the score table or a price, a burner's file name, a guest kind the level brings, a
 # place of the waiting line.
 NEED_CASES = [

@@ -1,5 +1,5 @@
 // Every story level the game ships, of both difficulties, passes the level start built: its files,
-// then the level built and judged as built (restaurant/level_needs.h), in the ship's runner and in
+// then the level built and judged as built (framework/build_read.h), in the ship's runner and in
 // worlds 2 to 6's, as the game and the bot start them. A check that refused good content would
 // close the story.
 #include "framework/world_orders.h"
