@@ -76,7 +76,7 @@ TFormsToneBuilder& FormsToneBuilder()
     return builder;
 }
 
-class PartFormsSoundTest : public soundtest::SoundFolderTest {
+class ImplementedFormsSoundTest : public soundtest::SoundFolderTest {
 protected:
     void SetUp() override
     {
@@ -97,7 +97,7 @@ protected:
     std::unique_ptr<TPlatform> mPlatform;
 };
 
-TEST_F(PartFormsSoundTest, ABuilderAndSourceOfTheDescribedFormLoadASound)
+TEST_F(ImplementedFormsSoundTest, ABuilderAndSourceOfTheDescribedFormLoadASound)
 {
     AddBytes("beep.formtone", "tone");
     AddBytes("broken.formtone", "tone");
@@ -139,7 +139,7 @@ public:
     std::vector<bool> mCalls;
 };
 
-TEST(PartFormsTest, ASoundCallBackHearsBothNoticesThroughOnComplete)
+TEST(ImplementedFormsTest, ASoundCallBackHearsBothNoticesThroughOnComplete)
 {
     TFormsCallBack callBack;
     TSoundCallBack& base = callBack;
@@ -174,7 +174,7 @@ public:
     std::vector<std::string>& mLog;
 };
 
-TEST(PartFormsTest, TasksOfTheDescribedFormRunInATaskList)
+TEST(ImplementedFormsTest, TasksOfTheDescribedFormRunInATaskList)
 {
     std::vector<std::string> log;
     {
@@ -205,7 +205,7 @@ public:
     std::string mAnswer;
 };
 
-TEST(PartFormsTest, AGameStateHandlerOfTheDescribedFormAnswersThroughItsBase)
+TEST(ImplementedFormsTest, AGameStateHandlerOfTheDescribedFormAnswersThroughItsBase)
 {
     TFormsStateHandler handler;
     TGameStateHandler& base = handler;
@@ -236,7 +236,7 @@ public:
     std::string mLog;
 };
 
-TEST(PartFormsTest, AnAssetKindOfTheDescribedFormLoadsThroughItsBase)
+TEST(ImplementedFormsTest, AnAssetKindOfTheDescribedFormLoadsThroughItsBase)
 {
     TFormsAsset asset;
     TAsset& base = asset;
@@ -284,7 +284,7 @@ public:
     std::string mLog;
 };
 
-TEST(PartFormsTest, AWindowOfTheDescribedFormIsInitialisedAndDrivenThroughItsBase)
+TEST(ImplementedFormsTest, AWindowOfTheDescribedFormIsInitialisedAndDrivenThroughItsBase)
 {
     lua_State* L = luaL_newstate();
     ASSERT_EQ(luaL_dostring(L, "return { name = 'probe', x = 3, y = 4, w = 30, h = 10 }"), 0);
@@ -329,7 +329,7 @@ public:
     std::vector<int> mDrawn;
 };
 
-TEST(PartFormsTest, ASpriteOfTheDescribedFormIsDrawnThroughItsBase)
+TEST(ImplementedFormsTest, ASpriteOfTheDescribedFormIsDrawnThroughItsBase)
 {
     const auto sprite = std::make_shared<TFormsSprite>();
     const std::shared_ptr<TSprite> base = sprite;
@@ -360,7 +360,7 @@ public:
     int mProcessed = 0;
 };
 
-TEST(PartFormsTest, AParticleFunctionOfTheDescribedFormFeedsAParticle)
+TEST(ImplementedFormsTest, AParticleFunctionOfTheDescribedFormFeedsAParticle)
 {
     TLuaParticleSystem system;
     TFormsEmitter emitter;
