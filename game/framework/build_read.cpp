@@ -102,8 +102,9 @@ const TiXmlElement* DocumentRoot(const str& file, const char* rootTag, bool requ
         fault = "no resources";
     if (root && rootTag && root->ValueStr() != rootTag)
         root = root->NextSiblingElement(rootTag);
+    // A file that is not there is one fault, whichever of its readers meets it first.
     if (!root && required)
-        Fault(file, str(rootTag ? rootTag : "file"), fault.bytes() ? fault : str("missing"));
+        Fault(file, fault.bytes() || !rootTag ? str("file") : str(rootTag), fault.bytes() ? fault : str("missing"));
     return root;
 }
 

@@ -17,6 +17,13 @@
 
 namespace {
 
+// The order tickets she keeps, each a sprite: at least one, or no order is ever taken.
+constexpr buildRead::sMeaning kOrderTickets{contentNumber::kTickets, true};
+
+} // namespace
+
+namespace {
+
 constexpr const char* kStateTextures[6] = {"chef/stand", "chef/cut", "chef/move", "chef/move", "chef/move", "chef/move"};
 
 CV50::str WorldPicture(const char* name)
@@ -67,7 +74,7 @@ void TPSCook::Init(const TiXmlElement* cook)
     mOrderQueuePos = buildRead::Offset(cook, "order_queue_pos_x", "order_queue_pos_y");
     mOrderOffset = buildRead::Offset(cook, "order_off_x", "order_off_y");
     // Each order is a ticket sprite: at least one, or she takes none.
-    mMaxOrders = buildRead::Int(cook, "max_num_orders", buildRead::sMeaning{contentNumber::kTickets, true});
+    mMaxOrders = buildRead::Int(cook, "max_num_orders", kOrderTickets);
     mCookTimes[PSCode::kCentre1] = buildRead::Float(cook, "cook_time_item01", buildRead::kDuration);
     mCookTimes[PSCode::kCentre2] = buildRead::Float(cook, "cook_time_item02", buildRead::kDuration);
     // The upgrade's saving: none without it.

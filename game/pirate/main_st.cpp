@@ -142,10 +142,10 @@ void TPSMainSt::Init(const TiXmlElement* root)
         const int raw = raws[slot];
         if (raw == 0)
             continue;
-        const auto time = [&](const char* format) {
-            return buildRead::Float(common, CV50::str::getFormatted(format, slot + 1).get_utf8(), buildRead::kDuration);
-        };
-        mTimes[raw] = {time("cook_time_item0%d"), time("bad_time_item0%d"), time("ready_wait_time_item0%d")};
+        const auto name = [slot](const char* format) { return CV50::str::getFormatted(format, slot + 1); };
+        mTimes[raw] = {buildRead::Float(common, name("cook_time_item0%d").get_utf8(), buildRead::kDuration),
+                       buildRead::Float(common, name("bad_time_item0%d").get_utf8(), buildRead::kDuration),
+                       buildRead::Float(common, name("ready_wait_time_item0%d").get_utf8(), buildRead::kDuration)};
     }
     // A tool request comes after a delay, none without it, and waits for the heroine's click.
     mRequestDelay.mMin = buildRead::Float(common, "operation_delay_time_min", buildRead::kSeconds, Or{0.0f});

@@ -22,7 +22,7 @@ constexpr float kAway = 10000.0f;
 // Her tickets, each a sprite: at least one.
 constexpr buildRead::sMeaning kTicketCount{contentNumber::kTickets, true};
 
-CV50::TVec2 Offset(const TiXmlElement* root, const char* name)
+CV50::TVec2 OffsetPair(const TiXmlElement* root, const char* name)
 {
     return buildRead::Pair(root, name, buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
 }
@@ -70,8 +70,8 @@ void TLRGrannyBase::ReadGranny(const TiXmlElement* root)
         trigger->mEvent.Subscribe(MakeDelegate(this, &TLRGrannyBase::OnOrderTrigger));
         mTriggers.push_back({std::move(trigger), buildRead::Pair(element, "offset", buildRead::kOffset, buildRead::kOffset)});
     }
-    mFirstTicket = Offset(root, "offset_first_ticket");
-    mNextTicket = Offset(root, "offset_next_ticket");
+    mFirstTicket = OffsetPair(root, "offset_first_ticket");
+    mNextTicket = OffsetPair(root, "offset_next_ticket");
     mCapacity = unsigned(buildRead::Int(root, "max_order_count", kTicketCount));
     for (unsigned i = 0; i < mCapacity; ++i) {
         mTicketSprites.push_back(CV50::TSprite::Create(2, nullptr));
@@ -100,11 +100,11 @@ void TLRGrannyBase::ReadGranny(const TiXmlElement* root)
     mBring = kitchenArt::NeededAnimation(root, "texture_granny_bring", true);
     mReturn = kitchenArt::NeededAnimation(root, "texture_granny_return", true);
     mGranny->SetTexture(mStand);
-    mGrannyOffset = Offset(root, "offset_granny");
+    mGrannyOffset = OffsetPair(root, "offset_granny");
     mPrepared->SetLayer(buildRead::Int(root, "cooked_layer", buildRead::kLayer, buildRead::Or{0}));
-    kitchenArt::Place(*mPrepared, Offset(root, "cooked_offset"));
+    kitchenArt::Place(*mPrepared, OffsetPair(root, "cooked_offset"));
     mCarried->SetLayer(buildRead::Int(root, "moved_layer", buildRead::kLayer, buildRead::Or{0}));
-    kitchenArt::Place(*mCarried, Offset(root, "moved_offset"));
+    kitchenArt::Place(*mCarried, OffsetPair(root, "moved_offset"));
     mSpeed = buildRead::Float(root, "move_speed", buildRead::kSpeed);
     TUtils::SetSpriteScale(mGranny.get(), buildRead::Float(root, "granny_scale", buildRead::kScale, buildRead::Or{1.0f}));
 }

@@ -352,7 +352,16 @@ def read_list_readers(texts):
     function of the texts and of the engine's reader whose value is more than one number."""
     with open(ENGINE_READER, encoding="utf-8") as f:
         texts = texts + [f.read()]
-    return {name: SHAPES[kind] for text in texts for kind, name in LIST_RETURN.findall(text)}
+    lists = {name: SHAPES[kind] for text in texts for kind, name in LIST_RETURN.findall(text)}
+    # A reader of a pair from two attributes ("pos_x", "pos_y": buildRead::BoardPlace) reads one
+    # number from each.
+    for text in texts:
+        for name in TWO_NAMES.findall(text):
+            lists.pop(name, None)
+    return lists
+
+
+TWO_NAMES = re.compile(r"\b(\w+)\(const TiXmlElement\s*\*\s*\w+,\s*const char\s*\*\s*\w+,\s*const char\s*\*\s*\w+\)")
 
 
 def read_readings(source=GAME):

@@ -28,7 +28,7 @@ import content_sweep  # noqa: E402
 # range in its body alone (the kitchen's and the tutorial's switches, buildRead::Flag).
 EXPECTED_READINGS = [("cost", "Price"), ("max_num_orders", "Tickets"), ("index", "Medal"),
                      ("points_for_sub", "SmallCount"), ("quantity_of_cars_in_group_range", "SmallCount"),
-                     ("pos_x3", "Coordinate"), ("mood_for_bonus", "Mood"), ("power", "SmallCount"),
+                     ("scale3", "LineScale"), ("mood_for_bonus", "Mood"), ("power", "SmallCount"),
                      ("lock_all", "Flag")]
 
 
@@ -52,7 +52,6 @@ CASES = [
     ("config/minigame_up_in_the_air/level201.xml", "minigame", "level_time", "1 5", '"1 5" is no number'),
     ("config/minigame_stacker/level_default.xml", "minigame", "time", "1,5", '"1,5" is no number'),
     ("config/shop_lines.xml", "line", "cost", "1,000", '"1,000" is no number'),
-    ("config/levels/tutorial2.xml", "step", "unlock_object", "stove,2,3", '"2,3" is no number'),
     ("config/levels/tutorial2.xml", "step", "unlock_object", "stove, 2", None),
     # Lists: pairs a reader reads, positions and outlines no reader spells, the shop's worlds.
     ("config/log_ride/o_stove.xml", "level1", "control_pnt", "32, 15", None),

@@ -40,6 +40,7 @@ ALLOWED = {
     ("content/number_ranges.py", "_range_readers", "open"): "the game's C++ headers, read as data",
     ("content/number_ranges.py", "_source_texts", "open"): "the game's C++ sources, read as data",
     ("content/number_ranges.py", "read_list_readers", "open"): "the engine's C++ reader, read as data",
+    ("content/number_ranges.py", "read_meanings", "open"): "the game's C++ reader header, read as data",
     ("content/level_sources.py", "read", "open"): "the game's C++ table of a level's files, read as data",
     ("content/level_sources.py", "<module>", "open"): "the game's C++ table of a level's files, read as data",
     ("content/pirate_code_names.py", "check_files", "open"): "the pirate ship's C++ sources, whose names it checks",

@@ -340,7 +340,7 @@ TEST_F(ApprenticeTest, AMissingFileIsNamedAndACallEndsAtOnce)
     TLRApprentice* apprentice = Runner().GetLevel()->GetApprentice();
     ASSERT_NE(apprentice, nullptr);
     const std::string text = debug.Take();
-    EXPECT_NE(text.find("ERROR: config/log_ride/c_tansy.xml is missing"), std::string::npos) << text;
+    EXPECT_NE(text.find("ERROR: config/log_ride/c_tansy.xml: file: missing or not opened"), std::string::npos) << text;
     TUserData::GetInstance()->StartApprentice();
     Frames(2);
     EXPECT_FALSE(Record().mApprenticeActive) << "no work time: she is done at once";

@@ -362,13 +362,13 @@ const SourceCase kNeedCases[] = {
          RemoveFromEach(root.FirstChildElement("customer_places")->FirstChildElement("set6"), "place1", "bbox_empty");
      }},
     {"ship_seat_click_areas", 1, "config/pirate_ship/c_customer_tables.xml", eDamage::kEdited,
-     "ERROR: config/pirate_ship/c_customer_tables.xml: level 1: customer_places/set6/place1/bbox_empty: missing",
+     "ERROR: config/pirate_ship/c_customer_tables.xml: level 1: set6/place1/bbox_empty: missing",
      [](TiXmlElement& root) {
          for (const char* place : {"place1", "place2", "place3", "place4", "place5", "place6"})
              RemoveFromEach(root.FirstChildElement("set6"), place, "bbox_empty");
      }},
     {"ship_seat_layouts", 1, "config/pirate_ship/c_customer_tables.xml", eDamage::kEdited,
-     "ERROR: config/pirate_ship/c_customer_tables.xml: level 1: customer_places/set6: missing",
+     "ERROR: config/pirate_ship/c_customer_tables.xml: level 1: set6: missing",
      [](TiXmlElement& root) { RemoveChild(&root, "set6"); }},
     {"guest_kind", 11, "config/log_ride/c_customers.xml", eDamage::kEdited,
      "ERROR: config/log_ride/c_customers.xml: level 1: customer02: missing",
@@ -533,9 +533,8 @@ const SourceCase kOrderCases[] = {
      "ERROR: config/levels/pack1.xml: level 1: level1/line1/customer3/order_1: order 17 (item 20100) cannot be made: "
      "nothing built gives part 20000",
      [](TiXmlElement& root) { FirstLevel(root).RemoveAttribute("is_main_left_st1"); }},
-    {"ship_raw_no_supply_hands_out", 1, "config/pirate_ship/o_supply_st.xml", eDamage::kEdited,
-     "ERROR: config/levels/pack1.xml: level 1: level1/line1/customer2/order_1: order 14 (item 10100) cannot be made: "
-     "nothing built gives part 10000",
+    {"ship_supply_without_an_item", 1, "config/pirate_ship/o_supply_st.xml", eDamage::kEdited,
+     "ERROR: config/pirate_ship/o_supply_st.xml: level 1: raw_right_1: item 0 is not above 0 and at most 1e+08",
      [](TiXmlElement& root) { root.FirstChildElement("raw_right_1")->SetAttribute("item", "0"); }},
 };
 

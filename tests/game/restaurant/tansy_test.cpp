@@ -192,7 +192,7 @@ TEST_F(TansyTest, AMissingFileIsNamedAndSheStandsWithZeros)
     scripttest::TDebugCapture debug;
     Start();
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/log_ride/c_tansy.xml is missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/c_tansy.xml: file: missing or not opened"), std::string::npos) << log;
     EXPECT_EQ(mTansy->GetSpeed(), 0.0f);
     // An empty grid: she acts where she stands, at once.
     TLRSource* potato = SourceOf(kProductPotatoRaw);
