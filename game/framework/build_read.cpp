@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <tinyxml.h>
 
 namespace buildRead {
@@ -326,6 +327,16 @@ std::vector<CV50::TVec2> ClickArea(const TiXmlElement* element)
 {
     if (!element)
         return {};
+    // Its corners are written "x<n>" then "y<n>": a coordinate left out would pair the rest wrongly.
+    for (const TiXmlAttribute* x = element->FirstAttribute(); x; x = x->Next() ? x->Next()->Next() : nullptr) {
+        const TiXmlAttribute* y = x->Next();
+        const std::string xName = x->Name();
+        if (xName.empty() || xName[0] != 'x' || !y || std::string(y->Name()) != "y" + xName.substr(1)) {
+            Fault(File(element), Path(element),
+                  str("a click area whose corner ") + x->Name() + " has no y" + (xName.empty() ? "" : xName.substr(1).c_str()));
+            return {};
+        }
+    }
     const std::vector<CV50::TVec2> points = contentNumber::Points(element);
     if (points.size() < 3 || std::fabs(TwiceArea(points)) < 1.0) {
         Fault(File(element), Path(element), str("a click area of no size"));

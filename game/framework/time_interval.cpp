@@ -2,6 +2,7 @@
 #include "framework/time_interval.h"
 
 #include "core/debug.h"
+#include "framework/build_read.h"
 #include "framework/content_number.h"
 #include "framework/random.h"
 
@@ -25,14 +26,10 @@ void sTimeInterval::load(const TiXmlElement* element)
     }
     mMin = IntervalAttribute(element, "min");
     mMax = IntervalAttribute(element, "max");
-    // An empty "val" means "use the range": with no range either, the wait would end at once.
-    if (!element->Attribute("min") && !element->Attribute("max")) {
-        const contentNumber::TPlace place(element, "val");
-        if (place.FirstReport())
-            CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
-                "ERROR: %s is no number and the element gives no \"min\" or \"max\": the duration is 0",
-                place.Name().get_utf8()));
-    }
+    // An empty "val" means "use the range": with no range either, the wait would end at once, and
+    // what reads it could not be played as written.
+    if (!element->Attribute("min") && !element->Attribute("max"))
+        buildRead::Fault(buildRead::File(element), buildRead::Path(element), CV50::str("no val, min or max"));
 }
 
 void sTimeInterval::Reset()

@@ -60,12 +60,9 @@ void cPointerVisual::Init(const TiXmlElement* element)
     for (int i = 0; i < count; ++i) {
         const CV50::str name = CV50::str::getFormatted("mark_%d", i + 1);
         const TiXmlElement* mark = buildRead::OptionalChild(element, name);
-        if (!mark) {
-            // Every object (each seat) built from the element meets it: named once, with its file.
-            CV50::qnWriteFaultOnce("ERROR: " + buildRead::File(element) + ": " + buildRead::Tag(element) + " " + name +
-                                   " is missing; that mark is left out");
-            continue;
-        }
+        if (!mark)
+            continue; // a mark left out is not drawn
+
         mMarkLayers[size_t(i)] = buildRead::Int(mark, "layer", buildRead::kLayer, buildRead::Or{0});
         mMarkOffsets[size_t(i)] =
             buildRead::Pair(mark, "offset", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});

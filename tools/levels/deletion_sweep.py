@@ -10,8 +10,9 @@ two levels: its first, and its last ("later"), by which the thrifty player has b
 (fryhaven_bot plays every level with the shop's purchases, levels/person_context.h). A level
 opens its pack (of which only the played level element is edited, with the grants of the world's
 earlier levels, which its record holds), its walk grid, the files of the game's table a level of
-its world is built from with the record its grants reach (kitchen.level_files: the sources, the
-kitchen objects, and the burners and curve sets named inside them) and the lessons. The kitchen
+its world is built from with any record a player may hold there (the game's judge lists them:
+fryhaven_judge --files, beside the bot: the sources, the kitchen objects, and the burners and
+curve sets named inside them) and the lessons. The kitchen
 objects the purchases add are asked of the level start itself: each object file of the world that
 the grants alone do not build is taken away in turn, and those whose absence refuses the level are
 the ones it builds (printed). Every file is opened as the game opens it (content_file).
@@ -65,7 +66,6 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 import content_file  # noqa: E402  (the game's rules for opening a file)
-import kitchen  # noqa: E402  (what a level builds)
 import level_sources  # noqa: E402  (the game's table of a level's files)
 
 LEVEL_KINDS = {"first": 1, "later": 10}
@@ -108,19 +108,28 @@ def pack_levels(assets, world):
     return root, root if root.tag == "levels" else root.find("levels")
 
 
-def grants_of(world):
-    return dict(kitchen.GRANTS, **(kitchen.PIRATE_GRANTS if world == 1 else {}))
+_JUDGED = {}
 
 
-def level_files(assets, world, n):
-    """[file] level n (1 to 10) of the world opens, the shop's purchases aside: its pack, the walk
-    grid, the table's files with the record its grants reach, the lessons; each once."""
-    _, levels = pack_levels(assets, world)
-    record = dict(kitchen.DEFAULT_RECORD)
-    for earlier in range(1, n + 1):
-        kitchen.grant(record, levels.find(f"level{earlier}").attrib, grants_of(world))
+def judged_files(judge, assets, world):
+    """{story level: [file]} the game's judge says each casual level of the world opens beside its
+    pack and walk grid, with any record a player may hold there."""
+    if world not in _JUDGED:
+        result = subprocess.run([judge, assets, "--world", str(world), "--files"], capture_output=True, text=True)
+        files = collections.defaultdict(list)
+        for line in result.stdout.splitlines():
+            words = line.split(" ", 3)
+            if len(words) == 4 and words[0] == "files" and words[2] == "0":
+                files[int(words[1])].append(words[3])
+        _JUDGED[world] = files
+    return _JUDGED[world]
+
+
+def level_files(judge, assets, world, n):
+    """[file] level n (1 to 10) of the world opens: its pack, the walk grid, the files the game's
+    judge lists for it, the lessons; each once."""
     files = [f"config/levels/pack{world}.xml", f"config/levels/path{world}.xml"]
-    files += [file for file, _ in kitchen.level_files(assets, world, record)]
+    files += judged_files(judge, assets, world)[(world - 1) * 10 + n]
     files += [file for file, _ in level_sources.lessons(world)]
     return list(dict.fromkeys(files))
 
@@ -129,7 +138,7 @@ def unbuilt_objects(assets, world, files):
     """The world's kitchen object files not among the files (none on the ship, which reads all)."""
     if world == 1:
         return []
-    folder = kitchen.WORLDS[world]
+    folder = level_sources.WORLD_FOLDERS[world - 1]
     names = sorted(n for n in os.listdir(os.path.join(assets, "config", folder)) if re.fullmatch(r"o_.*\.xml", n))
     return [f"config/{folder}/{name}" for name in names if f"config/{folder}/{name}" not in files]
 
@@ -191,9 +200,8 @@ def pack_cases(world, story, file, root, levels):
     prefix = () if levels is root else (at(root, levels),)
     played = prefix + (at(levels, levels.find(f"level{n}")),)
     earlier = {prefix + (at(levels, levels.find(f"level{e}")),) for e in range(1, n)}
-    grants = grants_of(world)
     return xml_cases(world, story, file, root, lambda index, attribute: index[:len(played)] == played or (
-        index in earlier and attribute in grants))
+        index in earlier and attribute is not None))
 
 
 INI_SECTION = re.compile(r"^\s*\[([^\]]+)\]")
@@ -238,7 +246,7 @@ def harmless_cases(world, story, swept, opened):
     cases = [Case(world, story, file, "", harmless=REWRITTEN, edit=("xml", None, None))
              for file in swept if file.endswith(".xml")]
     for pattern in HARMLESS_FILES:
-        file = pattern.format(world=world, folder=kitchen.WORLDS[world])
+        file = pattern.format(world=world, folder=level_sources.WORLD_FOLDERS[world - 1])
         if file in opened:
             cases += [Case(world, story, file, "", harmless=change, edit=("text", change)) for change in HARMLESS]
     return cases
@@ -492,7 +500,8 @@ def levels_opened(workers, assets, levels, wanted, jobs):
     """({level: unedited Play}, {level: [file it opens]}): the later levels of worlds 2 to 6 with
     the object files whose absence refuses them (what the purchases build); None when an unedited
     level does not play."""
-    opened = {(world, story): level_files(assets, world, story - (world - 1) * 10) for world, story in levels}
+    judge = os.path.join(os.path.dirname(workers.bot), "fryhaven_judge")
+    opened = {(world, story): level_files(judge, assets, world, story - (world - 1) * 10) for world, story in levels}
     unedited = [Case(world, story, "", "") for world, story in levels]
     probes = [Case(world, story, file, "file", edit=("gone",)) for world, story in levels
               if story - (world - 1) * 10 == LEVEL_KINDS["later"]

@@ -1,6 +1,6 @@
 // fryhaven_judge: every story level judged as the game's level start judges it, with every record
 // a player may hold there.
-//   fryhaven_judge <assets folder> [--world <1-6>]...
+//   fryhaven_judge <assets folder> [--world <1-6>]... [--files]
 // The folder is the built game's "assets" folder (resources/assets of a build tree) or a copy of
 // it. Each of the 6 worlds' (or the worlds named) 10 levels of the casual and the expert pack is
 // judged with each record of HeldRecords (the levels' grants and whatever the shop may have sold
@@ -17,6 +17,10 @@
 // fetches it, so a lesson the ship would not give is named in its line too.
 // The last line on stderr says how many levels and records were judged. The status is 0 when no
 // level is refused, 1 when one is, 2 on bad arguments.
+// With --files it also prints, for each level, every file its start opens with any of those
+// records beside its pack and walk grid (levelSources::Files), a line "files <story level> <pack:
+// 0 casual, 1 expert> <file>" each, once a level: what the deletion sweep edits.
+#include "framework/resource_manager.h"
 #include "framework/world_orders.h"
 #include "levels/held_records.h"
 #include "levels/person_context.h"
@@ -24,6 +28,8 @@
 #include "pirate/tutorial.h"
 #include "pirate/tutorial_kinds.h"
 #include "restaurant/level_runner.h"
+#include "restaurant/level_sources.h"
+#include "shell/user_data.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -185,7 +191,7 @@ struct sCount {
 
 // Every level of the world in both packs, each with every record held there, on the runner.
 template <class Runner>
-void JudgeWorld(Runner& runner, int world, TRefusals& refusals, sCount& count)
+void JudgeWorld(Runner& runner, int world, TRefusals& refusals, sCount& count, bool listFiles)
 {
     for (int mode = 0; mode <= 1; ++mode) {
         const THeldRecords held = HeldRecords(world, mode);
@@ -193,6 +199,7 @@ void JudgeWorld(Runner& runner, int world, TRefusals& refusals, sCount& count)
             const unsigned story = unsigned((world - 1) * kLevelsInWorld + level);
             const sDayDish dish = DayDishBefore(world, level, mode);
             ++count.levels;
+            std::set<std::string> opened;
             for (const TLevelData& record : held[size_t(level)]) {
                 ++count.builds;
                 refusals.Add(runner.LevelProblem(story, mode, &worldOrders::IsOrderOfWorld,
@@ -201,6 +208,14 @@ void JudgeWorld(Runner& runner, int world, TRefusals& refusals, sCount& count)
                                                      working.mDishDay1Type = dish.type;
                                                      working.mDishDay1Count = dish.count;
                                                  }));
+                // The runner leaves the level's element current once it has judged it.
+                if (const TUserData* user = TUserData::GetInstance(); listFiles && user)
+                    for (const levelFiles::sSourceFile& file : levelSources::Files(world, record, user->mLevelElement)) {
+                        CV50::str name = file.mFile;
+                        TResourceManager::ReplaceWorldName(name);
+                        if (opened.insert(name.get_utf8()).second)
+                            std::printf("files %u %d %s\n", story, mode, name.get_utf8());
+                    }
             }
         }
     }
@@ -220,14 +235,19 @@ void FetchShipLessons()
 int main(int argc, char** argv)
 {
     std::set<int> worlds;
+    bool listFiles = false;
     bool usage = argc < 2 || !fs::is_directory(fs::path(argv[1]) / "config");
-    for (int i = 2; i < argc && !usage; i += 2) {
-        const int world = i + 1 < argc && !std::strcmp(argv[i], "--world") ? std::atoi(argv[i + 1]) : 0;
+    for (int i = 2; i < argc && !usage; ++i) {
+        if (!std::strcmp(argv[i], "--files")) {
+            listFiles = true;
+            continue;
+        }
+        const int world = i + 1 < argc && !std::strcmp(argv[i], "--world") ? std::atoi(argv[++i]) : 0;
         usage = world < 1 || world > kWorlds;
         worlds.insert(world);
     }
     if (usage) {
-        std::fprintf(stderr, "usage: fryhaven_judge <assets folder holding config/> [--world <1-6>]...\n");
+        std::fprintf(stderr, "usage: fryhaven_judge <assets folder holding config/> [--world <1-6>]... [--files]\n");
         return 2;
     }
     if (worlds.empty())
@@ -245,7 +265,7 @@ int main(int argc, char** argv)
         TDistinctStderr lines;
         if (worlds.count(1)) {
             TPSLevelRunner ship(root, 1);
-            JudgeWorld(ship, 1, refusals, count);
+            JudgeWorld(ship, 1, refusals, count, listFiles);
             FetchShipLessons();
             lines.PassOn();
         }
@@ -253,7 +273,7 @@ int main(int argc, char** argv)
             TLRLevelRunner restaurant(root, 1);
             for (const int world : worlds)
                 if (world >= 2) {
-                    JudgeWorld(restaurant, world, refusals, count);
+                    JudgeWorld(restaurant, world, refusals, count, listFiles);
                     lines.PassOn();
                 }
         }
