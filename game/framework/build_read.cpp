@@ -327,13 +327,16 @@ std::vector<CV50::TVec2> ClickArea(const TiXmlElement* element)
 {
     if (!element)
         return {};
-    // Its corners are written "x<n>" then "y<n>": a coordinate left out would pair the rest wrongly.
+    // A corner written "x<n>" is followed by its "y<n>": a coordinate left out would pair the rest
+    // wrongly.
     for (const TiXmlAttribute* x = element->FirstAttribute(); x; x = x->Next() ? x->Next()->Next() : nullptr) {
-        const TiXmlAttribute* y = x->Next();
         const std::string xName = x->Name();
-        if (xName.empty() || xName[0] != 'x' || !y || std::string(y->Name()) != "y" + xName.substr(1)) {
+        const bool corner = xName.size() > 1 && (xName[0] == 'x' || xName[0] == 'y') &&
+                            xName.find_first_not_of("0123456789", 1) == std::string::npos;
+        if (corner && (xName[0] == 'y' || !x->Next() || std::string(x->Next()->Name()) != "y" + xName.substr(1))) {
+            const char* other = xName[0] == 'y' ? " has no x" : " has no y";
             Fault(File(element), Path(element),
-                  str("a click area whose corner ") + x->Name() + " has no y" + (xName.empty() ? "" : xName.substr(1).c_str()));
+                  str("a click area whose corner ") + x->Name() + other + xName.substr(1).c_str());
             return {};
         }
     }

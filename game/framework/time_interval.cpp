@@ -28,8 +28,15 @@ void sTimeInterval::load(const TiXmlElement* element)
     mMax = IntervalAttribute(element, "max");
     // An empty "val" means "use the range": with no range either, the wait would end at once, and
     // what reads it could not be played as written.
-    if (!element->Attribute("min") && !element->Attribute("max"))
-        buildRead::Fault(buildRead::File(element), buildRead::Path(element), CV50::str("no val, min or max"));
+    if (!element->Attribute("min") && !element->Attribute("max")) {
+        const contentNumber::TPlace place(element, "val");
+        if (buildRead::TBuild::GetInstance())
+            buildRead::Fault(buildRead::File(element), buildRead::Path(element), CV50::str("no val, min or max"));
+        else if (place.FirstReport())
+            CV50::qnWriteDbg(CV50::str::getFormattedUnsafe(
+                "ERROR: %s is no number and the element gives no \"min\" or \"max\": the duration is 0",
+                place.Name().get_utf8()));
+    }
 }
 
 void sTimeInterval::Reset()

@@ -169,13 +169,6 @@ std::vector<FaultCase> Cases()
                      {{"sound_angry_delay",
                        {"ERROR: config/log_ride/c_customers.xml: customers sound_angry_delay is -3, out of its range 0 "
                         "to 100000; 0 is used"}}}});
-    cases.push_back({"seats_without_a_mark",
-                     [](const fs::path& assets) {
-                         Edit(assets, "config/log_ride/c_customer_tables.xml", "<mark_2 [^>]*/>", "");
-                     },
-                     {{"mark_2",
-                       {"ERROR: config/log_ride/c_customer_tables.xml: checkmarks mark_2 is missing; that mark is "
-                        "left out"}}}});
     cases.push_back({"animation_cut_short",
                      [](const fs::path& assets) { Break(assets, "tansy/stand.xml", eShape::kCutShort); },
                      {{"tansy/stand", {},

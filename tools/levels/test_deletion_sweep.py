@@ -93,12 +93,14 @@ def test_kinds():
               ("root/cell[1]", None): 3, ("root/cell[1]", "x"): 3}
     if got != wanted:
         failed.append(f"kinds: {sorted(got.items(), key=str)}, not {sorted(wanted.items(), key=str)}")
-    # The pack: the played level and all below it, and the grants of the levels before it.
+    # The pack: the played level and all below it, and the attributes of the levels before it (their
+    # grants among them).
     root = ET.fromstring(PACK)
     got = {(c.where, c.attribute): c.stands for c in sweep.pack_cases(2, 13, "pack2.xml", root, root)}
     wanted = {("levels/level3", None): 1, ("levels/level3", "goal"): 1, ("levels/level3/line1", None): 1,
               ("levels/level3/line1/customer1", None): 1, ("levels/level3/line1/customer1", "type"): 1,
-              ("levels/level1", "is_coffee"): 1, ("levels/level2", "is_coffee"): 1, ("levels/level2", "is_dessert"): 1}
+              ("levels/level1", "is_coffee"): 1, ("levels/level2", "is_coffee"): 1, ("levels/level2", "is_dessert"): 1,
+              ("levels/level1", "goal"): 1, ("levels/level2", "goal"): 1}
     if got != wanted:
         failed.append(f"pack: {sorted(got.items(), key=str)}, not {sorted(wanted.items(), key=str)}")
     return failed

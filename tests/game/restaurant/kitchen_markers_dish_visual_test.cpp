@@ -156,7 +156,7 @@ TEST_F(MarkersTest, ACountLayerOrPositionBeyondItsRangeIsNamedOnceAndHeld)
     }
 }
 
-TEST_F(MarkersTest, MissingMarkIsReportedAndLeftOutAndNoMarksShowNothing)
+TEST_F(MarkersTest, MissingMarkIsLeftOutQuietlyAndNoMarksShowNothing)
 {
     Runner();
     TElement xml;
@@ -164,7 +164,7 @@ TEST_F(MarkersTest, MissingMarkIsReportedAndLeftOutAndNoMarksShowNothing)
     scripttest::TDebugCapture debug;
     gap.Init(xml.Parse("<level1><checkmarks count=\"2\"><mark_2/></checkmarks></level1>"), nullptr);
     const std::string log = debug.Take();
-    EXPECT_NE(log.find(": checkmarks mark_1 is missing; that mark is left out\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("mark_1"), std::string::npos) << "a mark is dressing, left out without a line: " << log;
     EXPECT_EQ(gap.GetPointer().GetMark(0), nullptr);
     gap.SetPointer(true, 1);
     gap.SetPointer(true, 1);

@@ -212,7 +212,7 @@ TEST_F(ScoreSysTest, ValuesComeFromTheWorldsFileAndOnlyIndexesZeroToSeventeenHav
     scripttest::TDebugCapture debug;
     Scores("<scores deliver=\"10\"");
     const std::string log = debug.Take();
-    EXPECT_NE(log.find("ERROR: config/log_ride/scores.xml: scores: "), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: config/log_ride/scores.xml: file: "), std::string::npos) << log;
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(mScores->GetCost(i), 0) << i;
 }
