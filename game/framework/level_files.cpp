@@ -94,8 +94,8 @@ void ForEachGuest(const TiXmlElement& level, Visit visit)
     }
 }
 
-// The first line that holds more guests than the queue reads, or an empty text: those beyond
-// would never come.
+// The first line that holds guests the queue never reads, or an empty text: it reads a line's
+// guests from "customer1" on, up to the first one missing and at most the number a line brings.
 str LineLengthProblem(const TiXmlElement& level)
 {
     for (int line = 1; line <= kCarLine; ++line) {
@@ -104,6 +104,14 @@ str LineLengthProblem(const TiXmlElement& level)
         for (const TiXmlElement* guest = guests ? guests->FirstChildElement() : nullptr; guest;
              guest = guest->NextSiblingElement())
             ++count;
+        int read = 0;
+        while (read < count && read < levelFiles::kGuestsPerLine &&
+               guests->FirstChildElement(Numbered("customer", read + 1).c_str()))
+            ++read;
+        if (read < count && read < levelFiles::kGuestsPerLine)
+            return GuestName(line, read + 1) + str::getFormatted(": missing, and the %d written after it would "
+                                                                 "never come",
+                                                                 count - read);
         if (count > levelFiles::kGuestsPerLine)
             return str::getFormatted("line%d: %d guests, more than the %d a line brings", line, count,
                                      levelFiles::kGuestsPerLine);
@@ -213,12 +221,13 @@ str ShortageOf(const TiXmlElement& level)
         if (const str type = Unknown(*seat, levelNumbers::kSeatType, levelNumbers::kSeatTypes); type.bytes())
             return str::getFormatted("places/%s[%d]: ", str(seat->Value()), number) + type;
     }
-    for (int line = 1; line <= kCarLine; ++line) {
+    // The seats are the walking guests': cars alone would leave them empty all day.
+    for (int line = 1; line < kCarLine; ++line) {
         const TiXmlElement* guests = level.FirstChildElement(Numbered("line", line).c_str());
         if (guests && guests->FirstChildElement("customer1"))
             return str();
     }
-    return str("line1: no guest on lines 1 to 6 and no car on line 7");
+    return str("line1: no guest on lines 1 to 6 to take the seats");
 }
 
 // Calls report(element, code) for each order code of the level's guests (order_1 to order_4) and

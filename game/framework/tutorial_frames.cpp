@@ -52,6 +52,22 @@ void ReportMissingFrame(const TiXmlDocument* document, const std::string& elemen
         CV50::qnWriteDbg(str::getFormatted("ERROR: %s has no element \"%s\".", str(TTutorial::kFile), str(element.c_str())));
 }
 
+// What an arrow of a frame lacks to point at something ("no end_y", a direction no arrow has), or
+// an empty text.
+str ArrowFault(const TiXmlElement& arrow)
+{
+    for (const char* end : {"end_x", "end_y"}) {
+        const char* written = FrameAttribute(&arrow, end);
+        if (!written || !*written)
+            return str::getFormatted("no %s", str(end));
+    }
+    const char* direction = FrameAttribute(&arrow, "direction");
+    for (const char* known : {"LEFT", "RIGHT", "UP", "DOWN"})
+        if (direction && std::string_view(direction) == known)
+            return str();
+    return str::getFormatted("direction \"%s\" is not LEFT, RIGHT, UP or DOWN", str(direction ? direction : ""));
+}
+
 } // namespace
 
 const TiXmlElement* TTutorial::Element(str const& name)
@@ -66,13 +82,23 @@ const TiXmlElement* TTutorial::Element(str const& name)
     }
     // A lesson that would step to a frame it does not have could only wait: it is not given.
     const int count = FrameInt(element, "framescount");
-    for (int frame = 1; frame <= count; ++frame)
-        if (!element->FirstChildElement(("frame" + std::to_string(frame)).c_str())) {
+    // So would one whose arrow points at nothing the player could find.
+    for (int frame = 1; frame <= count; ++frame) {
+        const TiXmlElement* shown = element->FirstChildElement(("frame" + std::to_string(frame)).c_str());
+        if (!shown) {
             CV50::qnWriteDbg(str::getFormatted("ERROR: %s: tutorials/%s/frame%d: missing, though framescount is %d; "
                                                "the lesson is not given",
                                                str(kFile), name, frame, count));
             return nullptr;
         }
+        for (const char* arrowName : {"arrow1", "arrow2"})
+            if (const TiXmlElement* arrow = shown->FirstChildElement(arrowName))
+                if (const str fault = ArrowFault(*arrow); fault.bytes()) {
+                    CV50::qnWriteDbg(str::getFormatted("ERROR: %s: tutorials/%s/frame%d/%s: %s; the lesson is not given",
+                                                       str(kFile), name, frame, str(arrowName), fault));
+                    return nullptr;
+                }
+    }
     return element;
 }
 

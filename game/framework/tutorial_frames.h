@@ -56,7 +56,8 @@ public:
     static int Direction(CV50::str const& word);
 
     // The element of that name under the file's "tutorials", or null (reported): also when it
-    // lacks a frame from 1 to its "framescount", which it would wait at for good.
+    // lacks a frame from 1 to its "framescount", which it would wait at for good, or a frame's
+    // arrow lacks its tip or a known direction.
     static const TiXmlElement* Element(CV50::str const& name);
     // The file's "tutorials"/"levels", which names the lessons, or null with one "ERROR: " line
     // naming the file, why, and what goes without its lesson (as "level 1 starts without its

@@ -36,21 +36,49 @@ TPSCar::~TPSCar()
     mCloud.reset();
 }
 
+namespace {
+
+// The driver's patience and the gong's period.
+void ReadIntervals(const TiXmlElement* kind, sTimeInterval& sitWait, sTimeInterval& gong)
+{
+    sitWait = sTimeInterval();
+    sitWait.load(buildRead::Child(kind, "time_sit_wait"));
+    gong = sTimeInterval();
+    gong.load(buildRead::Child(kind, "time_gong"));
+}
+
+const TiXmlElement* KindElement(int kind)
+{
+    return buildRead::Child(buildRead::Root(kCarCustomersFile, levelSources::kShipGuests.mRoot),
+                            TPSCustomer::ElementName(kind));
+}
+
+const TiXmlElement* WindowRoot()
+{
+    return buildRead::Root(kCarWindowFile, levelSources::kShipWindow.mRoot);
+}
+
+} // namespace
+
+void TPSCar::JudgeKind(int kind)
+{
+    sTimeInterval sitWait;
+    sTimeInterval gong;
+    ReadIntervals(KindElement(kind), sitWait, gong);
+    CarPlace(WindowRoot());
+}
+
 void TPSCar::Init()
 {
     const TiXmlElement* customers = buildRead::Root(kCarCustomersFile, levelSources::kShipGuests.mRoot);
-    const TiXmlElement* kind = buildRead::Child(customers, TPSCustomer::ElementName(mType));
-    // The driver's patience and the gong's period.
-    mSitWait = sTimeInterval();
-    mSitWait.load(buildRead::Child(kind, "time_sit_wait"));
-    mGong = sTimeInterval();
-    mGong.load(buildRead::Child(kind, "time_gong"));
+    const TiXmlElement* kind = KindElement(mType);
+    ReadIntervals(kind, mSitWait, mGong);
     StartTimers();
     ReadKind(kind, customers, PSConfig::Int, PSConfig::Float);
 
     mCar->SetTexture(fx::Texture(CV50::str("restaurants/pirate_ship/car"), false));
     LoadPictures(true);
-    const TiXmlElement* window = buildRead::Root(kCarWindowFile, levelSources::kShipWindow.mRoot);
+    const TiXmlElement* window = WindowRoot();
     ReadWindow(window, PSConfig::Float);
     SetPosition(CV50::TVec2());
     SetLayer(buildRead::Int(window, "layer", buildRead::kLayer, buildRead::Or{0}));

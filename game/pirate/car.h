@@ -24,6 +24,9 @@ public:
 
     int GetObjectID() const override { return kPSCustomer; }
     void Init() override;
+    // Reads what a car of the kind cannot do without (Init's faults of the kind) as the level is
+    // built, before any car of the kind comes.
+    static void JudgeKind(int kind);
     void Update(float dt) override { StepCar(dt); }
     bool HitTest(const CV50::TPoint&, const CV50::TDrawSpec&) override { return false; }
     void SetLayer(int layer) override;

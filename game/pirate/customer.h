@@ -64,6 +64,9 @@ public:
     // The picture folder and configuration element of a kind.
     static CV50::str Folder(int kind);
     static CV50::str ElementName(int kind);
+    // Reads what a guest of the kind cannot do without (Init's faults of the kind: its element,
+    // its intervals, its click areas) as the level is built, before any guest of the kind comes.
+    static void JudgeKind(int kind);
 
     // ---- neighbours and the photo (customer_states.cpp) ----
     TPSCustomer* GetNeighbourUp() const { return static_cast<TPSCustomer*>(mNeighbourUp); }

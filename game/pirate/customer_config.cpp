@@ -30,6 +30,21 @@ CV50::str TPSCustomer::Folder(int kind)
     return CV50::str::getFormattedUnsafe(kind > 8 ? "customers/%d/" : "customers/0%d/", kind + 1);
 }
 
+void TPSCustomer::JudgeKind(int kind)
+{
+    using namespace levelSources;
+    const TiXmlElement* element = buildRead::Child(buildRead::Root(kShipGuests.mFile, kShipGuests.mRoot),
+                                                   ElementName(kind));
+    ForEachInterval(kind, [element](sTimeInterval TCustomerBase::*, const char* name) {
+        sTimeInterval interval;
+        LoadInterval(interval, element, name);
+    });
+    const TiXmlElement* boxes =
+        buildRead::Child(buildRead::Root(kShipGuestBoxes.mFile, kShipGuestBoxes.mRoot), ElementName(kind));
+    for (const char* box : {"bbox_stand", "bbox_sit"})
+        buildRead::ClickArea(boxes, box);
+}
+
 void TPSCustomer::Init()
 {
     using namespace levelSources;

@@ -70,7 +70,12 @@ void TPSCustomerQueue::InitCustomersList(const TiXmlElement* level)
             mUncolored.insert(mUncolored.end(), entry);
         }
     });
-    NeedKinds();
+    NeedKinds([](int kind, bool car) {
+        if (car)
+            TPSCar::JudgeKind(kind);
+        else
+            TPSCustomer::JudgeKind(kind);
+    });
     const TUserData* user = TUserData::GetInstance();
     if (level)
         levelFiles::ReportUnknownOrders(level, 1, user ? user->mModeIndex : 0, user ? user->mLevelInWorld : 0,

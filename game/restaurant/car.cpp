@@ -91,6 +91,7 @@ void TLRCar::JudgeKind(int kind)
     sTimeInterval sitWait;
     sTimeInterval gong;
     ReadIntervals(customerFile::Kind(kind), sitWait, gong);
+    CarPlace(TLRCarPlace::WindowRoot());
 }
 
 void TLRCar::Init()

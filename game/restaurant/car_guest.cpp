@@ -3,6 +3,7 @@
 
 #include "core/mat.h"
 #include "framework/bezier_function_union.h"
+#include "framework/build_read.h"
 #include "framework/fx_particles.h"
 #include "framework/fx_support.h"
 #include "framework/resource_manager.h"
@@ -132,6 +133,11 @@ void TCarGuest::ReadKind(const TiXmlElement* kind, const TiXmlElement* root, TIn
     mFastServicePoints = readInt(root, "fast_service_inc_mood_points", contentNumber::kMood);
 }
 
+CV50::TVec2 TCarGuest::CarPlace(const TiXmlElement* window)
+{
+    return buildRead::BoardPlace(window, "car_pos_x", "car_pos_y");
+}
+
 void TCarGuest::ReadWindow(const TiXmlElement* window, TFloatReader readFloat)
 {
     if (mType >= 0 && mType < kKindsInCar)
@@ -141,7 +147,7 @@ void TCarGuest::ReadWindow(const TiXmlElement* window, TFloatReader readFloat)
     mCloudOffset = CV50::TVec2(readFloat(window, "cloud_off_x", contentNumber::kCoordinate), readFloat(window, "cloud_off_y", contentNumber::kCoordinate));
     mSteamOffset = CV50::TVec2(readFloat(window, "steam_off_x", contentNumber::kCoordinate), readFloat(window, "steam_off_y", contentNumber::kCoordinate));
     mSteamRotation = readFloat(window, "steam_rotation", contentNumber::kAngle);
-    mCarPos = CV50::TVec2(readFloat(window, "car_pos_x", contentNumber::kCoordinate), readFloat(window, "car_pos_y", contentNumber::kCoordinate));
+    mCarPos = CarPlace(window);
 
     PlaceSprite(*mBody, mCustomerOffset);
     PlaceSprite(*mMood, mMoodOffset);

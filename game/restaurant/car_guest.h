@@ -124,6 +124,9 @@ protected:
     void ReadKind(const TiXmlElement* kind, const TiXmlElement* root, TIntReader readInt, TFloatReader readFloat);
     // The window file's offsets, steam, window stop and scale, and places the sprites by them.
     void ReadWindow(const TiXmlElement* window, TFloatReader readFloat);
+    // Where the car stops at its window (the window file's root): without it the car would stand
+    // off its window, unserved.
+    static CV50::TVec2 CarPlace(const TiXmlElement* window);
     // The steam, the driver's pictures of the kind (masks when tinted) and the hearts.
     void LoadPictures(bool masks);
     // The per-frame step of both families.

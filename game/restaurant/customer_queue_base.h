@@ -15,7 +15,6 @@
 #include "framework/level_files.h"
 #include "framework/level_numbers.h"
 #include "framework/utils.h"
-#include "restaurant/customer_file.h"
 
 #include <algorithm>
 #include <functional>
@@ -183,6 +182,15 @@ public:
     {
         return mNextCarEntry == mCarSchedule.end() ? nullptr : &*mNextCarEntry;
     }
+    // The first of the next count guests the line brings that orders nothing (order_1 to order_3
+    // all 0), or null when each of them orders something.
+    const sCustomerInfo* NextGuestOrderingNothing(size_t count) const
+    {
+        for (auto entry = mNextEntry; entry != mSchedule.end() && count > 0; ++entry, --count)
+            if (FirstOrder(*entry) < 0)
+                return &*entry;
+        return nullptr;
+    }
 
 protected:
     using TReadInt = std::function<int(const TiXmlElement* element, const char* name, const contentNumber::sRange& range)>;
@@ -229,27 +237,15 @@ protected:
     // Every guest kind the schedules bring (the file's codes converted), and every car's, judged
     // once as the level is built, so that what a guest or car first coming mid-level reads is
     // read before the first frame: judge(kind, car) reads what the family's guest or car of the
-    // kind reads of its files. Without one, each kind's element in the guests' file and its click
-    // areas in the boxes' file.
+    // kind reads of its files.
     using TJudgeKind = std::function<void(int kind, bool car)>;
-    void NeedKinds(const TJudgeKind& judge = {}) const
+    void NeedKinds(const TJudgeKind& judge) const
     {
         std::set<std::pair<int, bool>> judged;
         for (const TSchedule* schedule : {&mSchedule, &mCarSchedule})
             for (const sCustomerInfo& entry : *schedule)
-                if (const std::pair<int, bool> kind(entry.type, schedule == &mCarSchedule); judged.insert(kind).second) {
-                    if (judge)
-                        judge(kind.first, kind.second);
-                    else
-                        NeedKind(kind.first);
-                }
-    }
-    // The kind's rules in the guests' file and its click areas in the boxes' file.
-    static void NeedKind(int kind)
-    {
-        customerFile::Kind(kind);
-        for (const char* box : {"bbox_stand", "bbox_sit"})
-            customerFile::Box(kind, box);
+                if (const std::pair<int, bool> kind(entry.type, schedule == &mCarSchedule); judged.insert(kind).second)
+                    judge(kind.first, kind.second);
     }
     // The places of the line in the root of its file, numbered from 1, each a place on the board.
     static void NeedPlaces(const TiXmlElement* root, int places)

@@ -214,34 +214,58 @@ void TLRLevel::UnlockPlace(unsigned index, bool ifEmpty, bool ifOccupied)
         seat->mLocked = false;
 }
 
-void TLRLevel::UnlockSource(eProduct product)
+std::vector<TLRObject*> TLRLevel::SourcesOf(eProduct product) const
 {
+    std::vector<TLRObject*> found;
     for (TLRObject* object : mObjects) {
-        auto* source = dynamic_cast<iLRSource*>(object);
+        const auto* source = dynamic_cast<const iLRSource*>(object);
         if (object->IsObjectID(kObjectSource) && source && source->GetProductType() == product)
-            object->mLocked = false;
+            found.push_back(object);
     }
+    return found;
 }
 
-void TLRLevel::UnlockStation(eProduct product)
+std::vector<TLRObject*> TLRLevel::StationsOf(eProduct product) const
 {
+    std::vector<TLRObject*> found;
     for (TLRObject* object : mObjects) {
-        auto* station = dynamic_cast<iLRStation*>(object);
+        const auto* station = dynamic_cast<const iLRStation*>(object);
         if (object->IsObjectID(kObjectStation) && station && station->IsProductType(product))
-            object->mLocked = false;
+            found.push_back(object);
     }
+    return found;
 }
 
-void TLRLevel::UnlockObjectID(eObjectID kind, unsigned number)
+std::vector<TLRObject*> TLRLevel::ObjectsOf(eObjectID kind, unsigned number) const
 {
+    std::vector<TLRObject*> found;
     unsigned count = 0;
     for (TLRObject* object : mObjects) {
         if (!object->IsObjectID(kind))
             continue;
         ++count;
         if (number == 0 || count == number)
-            object->mLocked = false;
+            found.push_back(object);
     }
+    return found;
+}
+
+void TLRLevel::UnlockSource(eProduct product)
+{
+    for (TLRObject* object : SourcesOf(product))
+        object->mLocked = false;
+}
+
+void TLRLevel::UnlockStation(eProduct product)
+{
+    for (TLRObject* object : StationsOf(product))
+        object->mLocked = false;
+}
+
+void TLRLevel::UnlockObjectID(eObjectID kind, unsigned number)
+{
+    for (TLRObject* object : ObjectsOf(kind, number))
+        object->mLocked = false;
 }
 
 // ---- dish of the day and orders ----

@@ -64,6 +64,11 @@ public:
     void UnlockStation(eProduct product);
     // The n-th object of the kind in list order (from 1), or all of them for 0.
     void UnlockObjectID(eObjectID kind, unsigned number);
+    // What each of those unlocks: the sources of the product, the stations making it, the n-th
+    // object of the kind (all for 0); empty when the level built none.
+    std::vector<TLRObject*> SourcesOf(eProduct product) const;
+    std::vector<TLRObject*> StationsOf(eProduct product) const;
+    std::vector<TLRObject*> ObjectsOf(eObjectID kind, unsigned number) const;
     // The seat at the index (file order, from 0): unlocked as it is, or only if it is empty or
     // only if a customer sits there (with both flags, either way); nothing beyond the seats.
     void UnlockPlace(unsigned index, bool ifEmpty, bool ifOccupied);

@@ -138,7 +138,14 @@ void TLRLevel::CreateGeneralObjects()
     if (mDishOfTheDay) {
         TLRDish dish;
         levelStart::ConvetrDishOfTheDay(dish, Record().mDishDay1Type, world);
-        mDishOfTheDay->AddDishes(dish, unsigned(Record().mDishDay1Count));
+        // A kind the world's counter does not know would put empty plates on it.
+        if (Record().mDishDay1Type && dish.GetProducts().empty())
+            CV50::qnWriteDbg(CV50::str::getFormatted(
+                "ERROR: the dish of the day %d (a mini-game's \"need_object_type_game\") is no dish of world %d's "
+                "counter: the counter stays empty",
+                Record().mDishDay1Type, world));
+        else
+            mDishOfTheDay->AddDishes(dish, unsigned(Record().mDishDay1Count));
     }
     if (mTansy)
         mTansy->SetTrashBin(dynamic_cast<TLRTrashbin*>(wired.mTrashbin));

@@ -180,6 +180,13 @@ str UnknownName(const TiXmlElement* parent, const str& where)
             if (product.length_u() != 0 && product != str("none") && !Tags<eProduct>::ms_tag_table.hasTag(product))
                 return step + attribute + " \"" + product + "\" names no product";
         }
+        // An arrow is a place and a direction: with one alone it would point at nothing.
+        const str direction = Text(element, "arrow_dir");
+        const bool arrow = direction.length_u() != 0 && direction != str("none");
+        if (arrow && static_cast<int>(Tags<eDirection>::ms_tag_table.parse(direction)) < 0)
+            return step + "arrow_dir \"" + direction + "\" is no direction";
+        if (arrow != (Text(element, "arrow_pos").length_u() != 0))
+            return step + (arrow ? "arrow_dir without arrow_pos" : "arrow_pos without arrow_dir");
     }
     return str();
 }
@@ -270,8 +277,11 @@ void TLRTutorialManager::sLockDesc::load(const TiXmlElement* element)
         raise(1, 7, 1);
     } else {
         for (const char* c = places.get_utf8(); *c; ++c)
-            if (*c >= '1' && *c <= '7')
+            if (*c >= '1' && *c <= '7') {
                 mPlaces[*c - '1'] = 1;
+                if (*c <= '6')
+                    mNamedSeat = std::max(mNamedSeat, *c - '0');
+            }
     }
     mUnlockOrder = Flag(element, "unlock_order");
     mUnlockMood = Flag(element, "unlock_mood");
@@ -340,6 +350,7 @@ void TLRTutorialManager::LoadSteps(const TiXmlElement* parent)
         const eTutorial step = names.parse(Text(element, "name"));
         mPanels[step].load(element);
         mLocks[step].load(element);
+        mDescribed[step] = true;
     }
 }
 
@@ -354,11 +365,55 @@ void TLRTutorialManager::StartTutorial(int level)
     user->mModes[user->mModeIndex].mTutorialSkip = -1;
     for (const sChainStart& start : kChainStarts)
         if (start.level == level) {
+            const TLRLevel* built = TLRLevel::GetInstance();
+            if (const str fault = built ? ChainFault(start.step, *built) : str(); fault.bytes()) {
+                CV50::qnWriteDbg(str::getFormatted("ERROR: %s: %s; no tutorial", str(kFile), fault));
+                EndTutorial();
+                return;
+            }
             StartStep(start.step);
             return;
         }
     if (!StartContextTutorial())
         SkipTutorial();
+}
+
+str TLRTutorialManager::ChainFault(eTutorial first, const TLRLevel& level) const
+{
+    TagTable<eTutorial> names;
+    tutorialSteps::InitTags(names);
+    size_t guests = 0;
+    for (int index = first; index < tutorialSteps::kCount; ++index) {
+        const auto step = static_cast<eTutorial>(index);
+        const str where = str("step ") + names.getTag(step) + ": ";
+        if (!mDescribed[step])
+            return where + "not described, though its lesson runs through it";
+        const sLockDesc& lock = mLocks[step];
+        if (lock.mLockAll) {
+            if (size_t(lock.mNamedSeat) > level.GetSeats().size())
+                return where + str::getFormatted("unlock_place names seat %d of the level's %d", lock.mNamedSeat,
+                                                 int(level.GetSeats().size()));
+            if (lock.mObjectKind != kObjectNone && level.ObjectsOf(lock.mObjectKind, lock.mObjectNumber).empty())
+                return where + "unlock_object: the level builds no " +
+                       Tags<eObjectID>::ms_tag_table.getTag(lock.mObjectKind) +
+                       (lock.mObjectNumber ? str::getFormatted(" number %u", lock.mObjectNumber) : str());
+            if (lock.mSource != kProductNone && level.SourcesOf(lock.mSource).empty())
+                return where + "unlock_source: the level builds no source of " +
+                       Tags<eProduct>::ms_tag_table.getTag(lock.mSource);
+            if (lock.mStation != kProductNone && level.StationsOf(lock.mStation).empty())
+                return where + "unlock_station: the level builds no station making " +
+                       Tags<eProduct>::ms_tag_table.getTag(lock.mStation);
+        }
+        guests += size_t(std::count(std::begin(kStepsWithGuest), std::end(kStepsWithGuest), step)) +
+                  (step == kTutorialCelebritySit ? 2u : 0u);
+        if (tutorialSteps::IsLastStep(step))
+            break;
+    }
+    const TLRCustomerQueue* queue = level.GetQueue();
+    if (const sCustomerInfo* guest = queue ? queue->NextGuestOrderingNothing(guests) : nullptr)
+        return str::getFormatted("line%d/customer%d of the level, a guest its lesson brings in, orders nothing",
+                                 guest->fileLine, guest->fileNumber);
+    return str();
 }
 
 void TLRTutorialManager::StartStep(eTutorial step)

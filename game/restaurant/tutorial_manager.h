@@ -69,6 +69,8 @@ public:
         eProduct mStation = kProductNone;
         eObjectID mObjectKind = kObjectNone;
         unsigned mObjectNumber = 0;
+        // The highest seat "unlock_place" names by its number (1 to 6), 0 for none.
+        int mNamedSeat = 0;
 
         // Writes what the step element gives; "lock_all" 0 keeps everything else.
         void load(const TiXmlElement* element);
@@ -148,6 +150,11 @@ private:
     // Loads the descriptions of the "step" children of the element, whose names the manager's
     // construction found known.
     void LoadSteps(const TiXmlElement* parent);
+    // Why the chain from the step could not be played to its end in the level as built, or an
+    // empty text: a step of it the file does not describe, a seat, object, source or station a
+    // step opens that the level lacks, a guest it brings in who orders nothing. Such a lesson
+    // would wait for good: the level starts without it.
+    CV50::str ChainFault(eTutorial first, const TLRLevel& level) const;
     void SetupPanel();
     void SetupLock();
     // Opens the seats the step names on the locked level.
@@ -192,4 +199,6 @@ private:
     bool mLoaded = false;
     sPanelDesc mPanels[tutorialSteps::kCount];
     sLockDesc mLocks[tutorialSteps::kCount];
+    // The steps the file describes.
+    bool mDescribed[tutorialSteps::kCount] = {};
 };

@@ -32,12 +32,18 @@ for. A case is
   refused at the guest). A lesson file refuses no level (one that cannot be read costs the level
   its lesson): its case is refused with one line naming the file and the level played to the
   unedited play's outcome. Both are counted apart;
-- as before: no "ERROR: " line the unedited play does not print, the same outcome (won, lost or
-  cut) and the same score on the seed (the headless level replays a seed exactly, so a deletion
-  nothing reads, or one that only moves a picture, plays so);
-- else: anything other: lost where the unedited play won, another score, a line that does not
-  refuse the level, a refusal in more than one line, a crash, no result, or no end within the
-  time limit.
+- as before: the same outcome (won, lost or cut) as the unedited play on the seed, with no "ERROR: "
+  line the unedited play does not print (a deletion nothing reads, or one a named default stands
+  for: the score may differ) or with one that names a file the level opens (a fault the game reads
+  past, named once). Those with the same score too are told apart from the others in the counts.
+  A case lost (or cut) where the unedited play won, and otherwise so, is played on six more seeds
+  (OTHER_SEEDS) beside the unedited level: one draw of the game's generator otherwise (a decoration
+  drawing from it too) moves every guest after it, so a level held by a fair margin may fall short
+  on one seed. It plays as before when it wins at least half as often as the unedited level there,
+  and once at least;
+- else: anything other: lost where the unedited play won, a line that does not refuse the level
+  and names no file it opens, more than one such line, a refusal in more than one line, a crash,
+  no result, or no end within the time limit.
 The harmless cases play the first level of each world and must play exactly as before (the same
 result line, no new "ERROR: " line): each swept file rewritten by the sweep with nothing deleted
 (the sweep's writing changes nothing the game reads), and a few files (HARMLESS_FILES) with CRLF
@@ -69,6 +75,8 @@ import content_file  # noqa: E402  (the game's rules for opening a file)
 import level_sources  # noqa: E402  (the game's table of a level's files)
 
 LEVEL_KINDS = {"first": 1, "later": 10}
+# The seeds that tell a loss by chance from one the deletion makes.
+OTHER_SEEDS = (8, 9, 10, 11, 12, 13)
 # The result line of a play (fryhaven_bot's Report).
 RESULT = re.compile(r"^level (\d+) \w+ seed \d+: score (\d+) goal (\d+) .*?\((won|lost|cut);.*$", re.M)
 # The level start's refusal: "ERROR: <file>: level <n>: <element>: <problem>".
@@ -94,6 +102,7 @@ class Case:
         self.world, self.story, self.file, self.where, self.attribute = world, story, file, where, attribute
         self.stands, self.edit, self.harmless = stands, edit, harmless
         self.verdict, self.what, self.note = None, "", None
+        self.chance = False  # lost only where the seed's draws may have gone otherwise
 
     def name(self):
         what = self.harmless or (f"{self.where} {self.attribute}" if self.attribute else self.where)
@@ -357,8 +366,9 @@ class Workers:
     def close(self):
         shutil.rmtree(self.scratch, ignore_errors=True)
 
-    def play(self, case):
-        """The play of the case's level with its edit (None: unedited)."""
+    def play(self, case, seed=None):
+        """The play of the case's level with its edit (None: unedited), on the seed (None: the
+        sweep's)."""
         tree = self.trees.get()
         try:
             target = os.path.join(tree, "resources", "assets", case.file) if case.edit else None
@@ -369,7 +379,7 @@ class Workers:
                     with open(target, "wb") as f:
                         f.write(data)
             try:
-                return self.run(tree, case.story)
+                return self.run(tree, case.story, self.seed if seed is None else seed)
             finally:
                 if target:
                     if os.path.exists(target):
@@ -378,11 +388,11 @@ class Workers:
         finally:
             self.trees.put(tree)
 
-    def run(self, tree, story):
+    def run(self, tree, story, seed):
         with tempfile.TemporaryDirectory(dir=self.scratch) as home:
             # Player data of its own, and the null sound device: no machine's own line.
             env = dict(os.environ, XDG_DATA_HOME=home, HOME=home, ALSOFT_DRIVERS="null")
-            command = [self.bot, "--root", tree, "--level", str(story), "--seed", str(self.seed), "--player", "fast"]
+            command = [self.bot, "--root", tree, "--level", str(story), "--seed", str(seed), "--player", "fast"]
             try:
                 done = subprocess.run(command, capture_output=True, text=True, errors="replace", env=env,
                                       timeout=self.timeout, check=False)
@@ -392,7 +402,8 @@ class Workers:
 
 
 def judge(case, play, baseline, opened, timeout):
-    """(verdict, what happened, a note on a refusal: None, "another file" or "lesson")."""
+    """(verdict, what happened, a note: None, "another file" or "lesson" on a refusal, "otherwise" on
+    a play as before that took a default or named what it read past)."""
     if play.status is None:
         return "else", f"no end within {timeout} s", None
     # Each line once: a line of the level's build is printed by each way the lesson is played.
@@ -412,6 +423,10 @@ def judge(case, play, baseline, opened, timeout):
     if not new and (play.line == baseline.line if case.harmless else
                     (play.outcome, play.score) == (baseline.outcome, baseline.score)):
         return "as before", "", None
+    if not case.harmless and play.outcome == baseline.outcome and len(new) <= 1 \
+            and all(line_names(line, opened) for line in new):
+        # A default took the value's place, or one line named the fault the game read past.
+        return "as before", "", "otherwise"
     what = []
     if new:
         what.append(f"{len(new)} line{'s' if len(new) > 1 else ''} refusing nothing: " + " | ".join(new[:2]))
@@ -422,6 +437,40 @@ def judge(case, play, baseline, opened, timeout):
     if not what:
         what.append(f"played otherwise: {play.line}")
     return "else", "; ".join(what), None
+
+
+def by_chance(case, play, baseline, opened):
+    """Whether the case lost (or was cut) only where the unedited play won, with no line but one
+    naming a file the level opens: the seed's draws may have gone otherwise, which more seeds tell."""
+    new = list(dict.fromkeys(line for line in play.errors if line not in baseline.errors))
+    return (not case.harmless and play.status in (0, 1) and play.line is not None and play.goal != 0
+            and baseline.outcome == "won" and play.outcome != "won" and len(new) <= 1
+            and all(line_names(line, opened) for line in new))
+
+
+def retried(workers, cases, levels, jobs):
+    """Plays each case lost by chance (case.chance) and its level unedited on the OTHER_SEEDS: as
+    before when it wins at least half as often as the unedited level there, and once at least."""
+    doubtful = [case for case in cases if case.chance]
+    if not doubtful:
+        return
+    unedited = [Case(world, story, "", "") for world, story in levels]
+    runs = [(case, seed) for case in unedited + doubtful for seed in OTHER_SEEDS]
+    plays = played_in_parallel(workers, [case for case, _ in runs], jobs, seeds=[seed for _, seed in runs])
+    wins = collections.Counter()
+    for (case, _), play in zip(runs, plays):
+        wins[id(case)] += play.outcome == "won"
+    level_wins = {(case.world, case.story): wins[id(case)] for case in unedited}
+    for case in doubtful:
+        won, base = wins[id(case)], level_wins[(case.world, case.story)]
+        case.what += f"; won {won} of seeds {OTHER_SEEDS[0]}-{OTHER_SEEDS[-1]}, unedited {base}"
+        if won >= 1 and 2 * won >= base:
+            case.verdict, case.note = "as before", "otherwise"
+
+
+def line_names(line, opened):
+    """Whether an "ERROR: " line names a file the level opens."""
+    return any(file in line for file in opened)
 
 
 # ---- the sweep ----
@@ -462,11 +511,13 @@ def arguments():
     return args
 
 
-def played_in_parallel(workers, cases, jobs, done=None):
-    """[Play] of each case, in order; done(count) after each."""
+def played_in_parallel(workers, cases, jobs, done=None, seeds=None):
+    """[Play] of each case, in order, on its seed (seeds: one a case; None: the sweep's); done(count)
+    after each."""
     plays, count = [None] * len(cases), 0
+    seeds = seeds or [None] * len(cases)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        futures = {pool.submit(workers.play, case): i for i, case in enumerate(cases)}
+        futures = {pool.submit(workers.play, case, seed): i for i, (case, seed) in enumerate(zip(cases, seeds))}
         for future in concurrent.futures.as_completed(futures):
             plays[futures[future]] = future.result()
             count += 1
@@ -528,7 +579,8 @@ def report(levels, cases, harmless, started):
     notes = collections.Counter(c.note for c in cases if c.note)
     if notes:
         print(f"of the refused cases, {notes['another file']} name another file the level opens, "
-              f"{notes['lesson']} refuse a lesson (the level played without it)")
+              f"{notes['lesson']} refuse a lesson (the level played without it); of the cases as before, "
+              f"{notes['otherwise']} reach the same outcome with another score or one line naming the file")
     for case in (c for c in cases if c.note == "another file"):
         print(f"refused at another file: level {case.story}: {case.name()}: {case.what}")
     print(f"harmless: {sum(c.verdict == 'as before' for c in harmless)} of {len(harmless)} play exactly as before")
@@ -574,6 +626,8 @@ def main():
         for case, play in zip(everything, played_in_parallel(workers, everything, args.jobs, progress)):
             level = (case.world, case.story)
             case.verdict, case.what, case.note = judge(case, play, baselines[level], opened[level], args.timeout)
+            case.chance = case.verdict == "else" and by_chance(case, play, baselines[level], opened[level])
+        retried(workers, cases, levels, args.jobs)
     finally:
         workers.close()
     return 0 if report(levels, cases, harmless, started) else 1

@@ -47,7 +47,7 @@ CASES = [
     (11, "pack2.xml", lambda level: level.attrib.pop("goal"), "level1/goal: no score above 0"),
     (1, "pack1.xml", lambda level: level.remove(level.find("places")), "level1/places: no seat"),
     (11, "pack2.xml", lambda level: [level.remove(line) for n in range(1, 8) for line in level.findall(f"line{n}")],
-     "level1/line1: no guest on lines 1 to 6 and no car on line 7"),
+     "level1/line1: no guest on lines 1 to 6 to take the seats"),
     (1, "pack1.xml", lambda level: level.find("line1/customer1").set("order_1", "26"),
      "level1/line1/customer1/order_1: order 26 is no order of world 1"),
     (11, "pack2.xml", lambda level: level.find("line1/customer1").set("order_1", "99"),

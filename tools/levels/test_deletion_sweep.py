@@ -36,9 +36,12 @@ JUDGED = [
     ("a refusal of another level", FILE, None, 1, REFUSED, f"ERROR: {FILE}: level 2: a\n", "else", None),
     ("the same score, the baseline's line twice", FILE, None, 0, result(670, "won", clicks=70),
      "ERROR: a line of every play\n" * 2, "as before", None),
-    ("the same score and a new line", FILE, None, 0, result(670, "won"), f"ERROR: {FILE}: val is no number\n", "else",
-     None),
-    ("another score", FILE, None, 0, result(655, "won"), "", "else", None),
+    ("won, one new line naming the file", FILE, None, 0, result(670, "won"), f"ERROR: {FILE}: val is no number\n",
+     "as before", "otherwise"),
+    ("won, one new line naming no file", FILE, None, 0, result(670, "won"), "ERROR: val is no number\n", "else", None),
+    ("won, two new lines", FILE, None, 0, result(670, "won"), f"ERROR: {FILE}: a\nERROR: {FILE}: b\n", "else", None),
+    ("won, another score (a default)", FILE, None, 0, result(655, "won"), "", "as before", "otherwise"),
+    ("lost where it won", FILE, None, 1, result(255, "lost"), "", "else", None),
     ("cut", FILE, None, 1, result(0, "cut"), "", "else", None),
     ("past the time limit", FILE, None, None, "", "", "else", None),
     ("a crash", FILE, None, -11, "", "", "else", None),
@@ -55,6 +58,18 @@ JUDGED = [
 ]
 
 
+# (what, status, stdout, stderr, whether more seeds are asked): only a loss where the unedited
+# play won, with at most a line naming a file the level opens, may be the seed's.
+CHANCES = [
+    ("lost, no line", 1, result(255, "lost"), "", True),
+    ("cut, a line naming the file", 1, result(0, "cut"), f"ERROR: {FILE}: val is no number\n", True),
+    ("lost, a line naming no file", 1, result(255, "lost"), "ERROR: val is no number\n", False),
+    ("refused", 1, REFUSED, f"ERROR: {FILE}: level 1: tansy: no speed\n", False),
+    ("won", 0, result(600, "won"), "", False),
+    ("a crash", -11, "", "", False),
+]
+
+
 def test_judge():
     failed = []
     for what, file, harmless, status, out, err, verdict, note in JUDGED:
@@ -62,6 +77,10 @@ def test_judge():
         got = sweep.judge(case, sweep.Play(status, out, err), BASELINE, OPENED, 120)
         if (got[0], got[2]) != (verdict, note):
             failed.append(f"{what}: {got}, not {verdict} {note}")
+    for what, status, out, err, asked in CHANCES:
+        case = sweep.Case(2, 11, FILE, "tansy")
+        if sweep.by_chance(case, sweep.Play(status, out, err), BASELINE, OPENED) != asked:
+            failed.append(f"{what}: more seeds {'not ' if asked else ''}asked")
     return failed
 
 

@@ -187,8 +187,8 @@ FOLDER = object()
 # a file a world's levels are built from or its lessons are read from, gone or broken, named in the
 # game's words (the files named inside others among them: the cook's burners, the drive-through's
 # and the rollercoaster's curve sets); a guest kind's pictures gone; a mini-game level file handing
-# over a dish its world's counter does not know: a log ride kind on the ship (which has no counter
-# for it, as the game's level start finds), a pirate dessert in the log ride, a kind past the table.
+# over a dish its world's counter does not know, to the level after it: a log ride kind on the ship
+# (which has no counter for it), a pirate dessert in the log ride, a kind past the table.
 FILE_CASES = [
     (2, "config/log_ride/o_primus.xml", None, "ERROR: config/log_ride/o_primus.xml: level 1: file: missing"),
     (2, "config/log_ride/o_primus.xml", "<primus><level0",
@@ -205,9 +205,9 @@ FILE_CASES = [
      "ERROR: config/pirate_ship/o_supply_st.xml: level 2: dish_day_sub_7: missing"),
     (2, "customers/02/legs.xml", None, "ERROR: config/log_ride/c_customers.xml: customer02: no pictures in customers/02/"),
     (2, "config/minigame_hog/level205.xml", '<minigame need_object_type_game="4100"/>',
-     "ERROR: config/minigame_hog/level205.xml: need_object_type_game: dish 4100 is unknown to the log ride's"),
-    (2, "config/minigame_stacker/level202.xml", '<minigame need_object_type_game="10"/>',
-     "ERROR: config/minigame_stacker/level202.xml: need_object_type_game: dish 10 is unknown"),
+     "ERROR: the dish of the day 4100 (a mini-game's \"need_object_type_game\") is no dish of world 2's counter"),
+    (2, "config/minigame_up_in_the_air/level202.xml", '<minigame need_object_type_game="10"/>',
+     "ERROR: the dish of the day 10 (a mini-game's \"need_object_type_game\") is no dish of world 2's counter"),
 ]
 
 

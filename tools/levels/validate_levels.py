@@ -18,7 +18,7 @@ level2, ... without gaps, at most ten, the expert pack with the casual pack's le
 written and not above the goal. Seats of type 2 to 6 and room for the largest group. A guest: its
 group's members follow it on its line, a wait of 0 or more, whole-number order codes, something
 ordered ("order_1" to "order_3") and "order_5" 0 or 1, "bonus" 0 to 2, a car of colour 0 to 5
-that comes to the ship only from level 6, when its window opens; no stray guest or line element.
+that comes to the ship only from level 6, when its window opens; no stray line element.
 The walk grid: no cell outside the 70 x 48 grid; the apprentice's home and exit walkable and
 joined to the heroine's start; no two places the heroine walks to (her start, the seats, every
 control point of the world's objects) further apart than her path search reaches (252 steps);
@@ -26,10 +26,8 @@ each drawn whole inside the screen's width, and each pair in the waiting line to
 6 no walk cell and no place of the waiting line has a walker's feet on a piece of furniture's
 footprint (its drawn picture less its top third and its edges), and no two seats share a pixel of
 their chairs (empty or taken) or of their click areas while empty. Every guest kind a world
-configures (c_customers.xml) has its pictures. Every mini-game level file of worlds 2 to 6
-(config/minigame_*/level<world><nn>.xml) hands over a dish its world's dish-of-the-day counter
-knows ("need_object_type_game"; the ship's counters are needs of its levels, which the game
-judges).
+configures (c_customers.xml) has its pictures. The dish of the day a mini-game hands over
+("need_object_type_game") is judged by the game, which builds each level with it.
 """
 import argparse
 import collections
@@ -43,7 +41,6 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 import content_file  # noqa: E402  (the game's rules for opening a file)
-import day_dish  # noqa: E402
 import level_sources  # noqa: E402  (the worlds' folders)
 import number_ranges  # noqa: E402  (the ranges of the game's number reader)
 
@@ -181,30 +178,7 @@ class LevelValidator:
         self.errors += judge(self.root, worlds, self.build)
         for world in worlds:
             self.check_world(world)
-        self.check_minigame_dishes()
         return self.errors
-
-    def check_minigame_dishes(self):
-        """Every mini-game level file of worlds 2 to 6 can be read and hands over a dish its world's
-        counter knows (the ship's counters are needs of its levels, judged by the game)."""
-        for folder in sorted(day_dish.GAME_FOLDERS.values()):
-            for name in sorted(os.listdir(os.path.join(self.config, folder)) if os.path.isdir(
-                    os.path.join(self.config, folder)) else []):
-                match = re.fullmatch(r"level([0-9]+)\.xml", name)
-                world = int(match.group(1)) // 100 if match else 0
-                if world not in day_dish.WORLD_NAMES or world == day_dish.PIRATE_WORLD:
-                    continue
-                file = f"config/{folder}/{name}"
-                try:
-                    root = content_file.xml_root(os.path.join(self.root, file))
-                except content_file.Fault as fault:
-                    self.error(file, None, "need_object_type_game", fault.problem)
-                    continue
-                dish = number(root.get("need_object_type_game", "0"))
-                if not day_dish.known(world, dish, set()):
-                    self.error(file, None, "need_object_type_game",
-                               f"dish {root.get('need_object_type_game')} is unknown to the "
-                               f"{day_dish.WORLD_NAMES[world]}'s dish-of-the-day counter")
 
     def check_world(self, world):
         path_file = f"config/levels/path{world}.xml"
@@ -307,10 +281,7 @@ class LevelValidator:
             line = level.find(f"line{line_number}")
             if line is None:
                 continue
-            found, stray = children(line, "customer")
-            for element in stray:
-                self.error(pack, n, f"line{line_number}/{element.tag}",
-                           f"not reached: the line stops at customer{len(found)}")
+            found, _ = children(line, "customer")  # the game refuses a guest the line never reaches
             for i, guest in enumerate(found[:100], 1):
                 name = f"line{line_number}/customer{i}"
                 self.check_guest(world, pack, n, name, guest, line_number == 7)

@@ -123,9 +123,9 @@ TEST_P(LevelFilesRouteTest, NamesTheFirstPlaceTheHeroineCannotWalkTo)
 INSTANTIATE_TEST_SUITE_P(Floors, LevelFilesRouteTest, ::testing::ValuesIn(kRouteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A level nobody can play to its end, or not as its file means it: no seat, no guest or car, an
-// order no kitchen of its world makes (the ship's codes are 1 to 25; the log ride's 1 to 25, the
-// gold mine's up to 30), goals that play holds otherwise than written, guests that cannot come
+// A level nobody can play to its end, or not as its file means it: no seat, no guest for the
+// seats, a guest the line never reaches, an order no kitchen of its world makes (the ship's codes
+// are 1 to 25; the log ride's 1 to 25, the gold mine's up to 30), goals that play holds otherwise than written, guests that cannot come
 // before the level's time is up. Numbers are read as play reads them and named as written.
 TEST_F(LevelFilesTest, ALevelThatCannotBePlayedIsRefused)
 {
@@ -149,13 +149,17 @@ TEST_F(LevelFilesTest, ALevelThatCannotBePlayedIsRefused)
         std::string problem; // after "ERROR: config/levels/pack<w>.xml: level 1: level1/"; empty: it plays
     } cases[] = {
         {1, goals, line(1, guest(1, "")), "places: no seat"},
-        {2, goals, seat, "line1: no guest on lines 1 to 6 and no car on line 7"},
+        {2, goals, seat, "line1: no guest on lines 1 to 6 to take the seats"},
+        {2, goals, seat + line(7, "<customer1 order_1=\"2\"/>"), "line1: no guest on lines 1 to 6 to take the seats"},
+        // The line is read from its first guest up to the first one missing.
+        {2, goals, seat + line(1, guest(2, "") + guest(3, "")), "line1/customer1: missing, and the 2 written after it would never come"},
+        {2, goals, seat + line(1, guest(1, "") + guest(3, "")), "line1/customer2: missing, and the 1 written after it would never come"},
         {1, goals, seat + line(1, guest(1, "order_2=\"26\"")), "line1/customer1/order_2: order 26 is no order of world 1"},
         {2, goals, seat + line(1, guest(1, "order_1=\"-3\"")), "line1/customer1/order_1: order -3 is no order of world 2"},
         {6, goals, seat + line(1, guest(1, "order_1=\"30\" order_5=\"99\"")) +
                        line(7, "<customer1 order_1=\"25\" order_5=\"31\"/>"),
          "line7/customer1/order_5: order 31 is no order of world 6"},
-        {2, goals, seat + line(7, "<customer1 order_1=\"2\" order_4=\"2147483648\"/>"),
+        {2, goals, seat + line(1, guest(1, "")) + line(7, "<customer1 order_1=\"2\" order_4=\"2147483648\"/>"),
          "line7/customer1/order_4: order 2147483648 is no order of world 2"},
         {6, goals, seat + line(1, guest(1, "color=\"0\"")), "line1/customer1: color 0 is not 1 to 5"},
         // Numbers are held as play holds them (framework/level_numbers.h), named as written too.
@@ -185,7 +189,8 @@ TEST_F(LevelFilesTest, ALevelThatCannotBePlayedIsRefused)
              return guests;
          }()),
          "line3: 101 guests, more than the 100 a line brings"},
-        {1, goals, seat + line(7, "<customer1 time=\"30\" order_1=\"2\"/><customer2 time=\"30\" order_1=\"2\"/>"),
+        {1, goals, seat + line(1, guest(1, "")) +
+                       line(7, "<customer1 time=\"30\" order_1=\"2\"/><customer2 time=\"30\" order_1=\"2\"/>"),
          "line7/customer2: arrives at 60 s at the earliest, not before the level's 60 s are up"},
     };
     for (const auto& c : cases) {

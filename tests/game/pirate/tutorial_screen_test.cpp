@@ -62,7 +62,8 @@ const KindCase kKinds[] = {
     {"objects", R"(<line1><customer1 type="1" color="1" count="1" order_1="5" time="40" abs_time="40"/></line1>)", 0, 0},
     {"celebrity", R"(<line1><customer1 type="3" color="1" count="2" order_1="5" order_2="5" time="1" abs_time="1"/>)"
                   R"(</line1>)", 1, 2},
-    {"car", R"(<line7><customer1 type="1" color="1" count="1" order_1="5" time="2" abs_time="2"/></line7>)", 0, 0},
+    {"car", R"(<line1><customer1 type="1" color="1" count="1" order_1="5" time="40" abs_time="40"/></line1>)"
+            R"(<line7><customer1 type="1" color="1" count="1" order_1="5" time="2" abs_time="2"/></line7>)", 0, 0},
     {"cola", R"(<line1><customer1 type="1" color="1" count="2" order_1="2" order_2="2" time="2" abs_time="2"/>)"
              R"(</line1>)", 0, 4},
     {"day_dish", R"(<line1><customer1 type="1" color="1" count="1" order_1="17" time="1" abs_time="1"/></line1>)", 2, 3},
@@ -297,6 +298,14 @@ const BrokenTutorialCase kBrokenTutorials[] = {
     {"no_levels", "<tutorials><general framescount=\"1\"/></tutorials>", "has no tutorials/levels"},
     {"frame_missing", "<tutorials><levels level1=\"general\"/><general framescount=\"2\"><frame1/></general></tutorials>",
      "tutorials/general/frame2: missing, though framescount is 2", "; the lesson is not given"},
+    {"arrow_without_tip",
+     "<tutorials><levels level1=\"general\"/><general framescount=\"1\"><frame1><arrow1 end_x=\"5\" "
+     "direction=\"LEFT\"/></frame1></general></tutorials>",
+     "tutorials/general/frame1/arrow1: no end_y", "; the lesson is not given"},
+    {"arrow_without_direction",
+     "<tutorials><levels level1=\"general\"/><general framescount=\"1\"><frame1><arrow2 end_x=\"5\" end_y=\"6\" "
+     "direction=\"left\"/></frame1></general></tutorials>",
+     "tutorials/general/frame1/arrow2: direction \"left\" is not LEFT, RIGHT, UP or DOWN", "; the lesson is not given"},
     {"oversized", kOversizedTutorial.c_str(),
      std::to_string(kOversizedTutorial.size()) + " bytes, more than the " +
          std::to_string(contentNumber::kFileMaxBytes) + " it may hold"},

@@ -90,7 +90,7 @@ protected:
         // The first level, bare of upgrades, brings one guest late who orders nothing (a level
         // without guests or seats is refused, and so is one whose guests order what its kitchen
         // cannot make); the second one drive-through car with three orders, which the upgrades it
-        // grants make. The seats are on the heroine's start cell, which a world without a walk grid
+        // grants make, and the same late guest for its seats. The seats are on the heroine's start cell, which a world without a walk grid
         // of its own gets as its one cell.
         // The grants that make the car's cola (cola with ice in world 4), its dish and its snack
         // (world 4: green juice), worlds 3 to 6.
@@ -115,7 +115,8 @@ protected:
                    "</line1></level1>"
                 << "<level2 level_time=\"60\" goal=\"100\" expert=\"200\" apprentice_points=\"999999\" "
                 << carGrants[world - 3] << ">" << places
-                << "</places><line7>"
+                << "</places><line1><customer1 type=\"1\" color=\"3\" count=\"1\" time=\"29\" abs_time=\"1\"/>"
+                   "</line1><line7>"
                    "<customer1 type=\"1\" color=\"3\" time=\"1\" abs_time=\"1\" order_1=\"2\" order_2=\"7\" "
                    "order_3=\"4\"/></line7></level2></levels>\n";
             const std::filesystem::path path = "config/levels/path" + std::to_string(world) + ".xml";

@@ -475,6 +475,16 @@ const SourceCase kReadCases[] = {
     {"window_cell", 31, "config/submarine/c_car_window.xml", eDamage::kEdited,
      "ERROR: config/submarine/c_car_window.xml: level 1: c_car_window: no control_pnt_x",
      [](TiXmlElement& root) { root.RemoveAttribute("control_pnt_x"); }},
+    // On the ship too a kind first coming mid-level is read as the level is built, and so is
+    // where the car stops.
+    {"ship_guest_patience_mid_level", 1, "config/pirate_ship/c_customers.xml", eDamage::kEdited,
+     "ERROR: config/pirate_ship/c_customers.xml: level 1: customer02/time_stand_wait: no val, min or max",
+     [](TiXmlElement& root) {
+         root.FirstChildElement("customer02")->FirstChildElement("time_stand_wait")->RemoveAttribute("val");
+     }},
+    {"ship_car_stop", 10, "config/pirate_ship/c_car_window.xml", eDamage::kEdited,
+     "ERROR: config/pirate_ship/c_car_window.xml: level 10: c_car_window: no car_pos_x",
+     [](TiXmlElement& root) { root.RemoveAttribute("car_pos_x"); }},
 };
 
 // The pack's first level, as the case edits it.

@@ -209,8 +209,13 @@ TEST_F(TutorialScreenTest, TheDraggedGuestIsDrawnOverTheArrow)
                             [&guest](float dx) { guest.SetPosition(guest.GetPosition() + TVec2(dx, 0)); });
 }
 
-// The first hint of the haunted house's and the gold mine's chains on their worlds' rooms.
-class TutorialFirstHintTest : public TutorialScreenTest, public ::testing::WithParamInterface<int> {};
+// The first hint of the haunted house's and the gold mine's chains on their worlds' rooms, in
+// their levels as built from the game's packs (the lesson is given only where its level can play
+// it to its end).
+class TutorialFirstHintTest : public TutorialScreenTest, public ::testing::WithParamInterface<int> {
+protected:
+    TutorialFirstHintTest() { mBuiltPacks = true; }
+};
 
 TEST_P(TutorialFirstHintTest, TheChainsFirstHintShowsOverItsRoom)
 {

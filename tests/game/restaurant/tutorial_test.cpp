@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -28,12 +29,31 @@ using namespace CV50;
 namespace tutorialtest {
 
 // The steps used below: the log-ride chain's first three, a timed step, lock variants and the
-// context hints of world 2.
+// context hints of world 2. A lesson starts only when the file describes its whole chain: the
+// rest of levels 11 and 12's are hidden and leave the level open.
 constexpr const char* kTutorialFile = R"(<tutorial>
   <step name="lr_soup_begin" hint_pos="100,120" arrow_dir="down" arrow_pos="800,560" unlock_pickup="1"
         unlock_place="empty"/>
   <step name="lr_soup_sit" hint_pos="100,120" unlock_order="1" unlock_place="not_empty" skip_button="1"/>
   <step name="lr_soup_wants" skip_timer="4"/>
+  <step name="lr_soup_order" hide_all="1" lock_all="0"/><step name="lr_soup_wait" hide_all="1" lock_all="0"/>
+  <step name="lr_soup_season" hide_all="1" lock_all="0"/><step name="lr_soup_wait2" hide_all="1" lock_all="0"/>
+  <step name="lr_soup_take_bread" hide_all="1" lock_all="0"/><step name="lr_soup_take_soup" hide_all="1" lock_all="0"/>
+  <step name="lr_soup_put_order" hide_all="1" lock_all="0"/><step name="lr_sandwich_begin" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_sit" hide_all="1" lock_all="0"/><step name="lr_sandwich_wants" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_take_meat" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_meat_to_meatchopper" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_wait_meat" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_take_cutlet_raw" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_put_cutlet_raw" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_wait" hide_all="1" lock_all="0"/><step name="lr_sandwich_turn" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_wait2" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_take_bread" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_take_cutlet" hide_all="1" lock_all="0"/>
+  <step name="lr_sandwich_to_customer" hide_all="1" lock_all="0"/><step name="lr_sandwich_end" hide_all="1" lock_all="0"/>
+  <step name="celebrity_sit" hide_all="1" lock_all="0"/><step name="celebrity_sit2" hide_all="1" lock_all="0"/>
+  <step name="celebrity_order" hide_all="1" lock_all="0"/><step name="celebrity_photo" hide_all="1" lock_all="0"/>
+  <step name="celebrity_bonus" hide_all="1" lock_all="0"/>
   <step name="sub_begin" lock_all="0" unlock_place="all"/>
   <step name="sub_sit" hide_all="1" unlock_place="1,3;5" no_cooking="1"/>
   <step name="sub_wants" unlock_place="car" unlock_object="customer_place,2"/>
@@ -57,7 +77,8 @@ protected:
         std::string level = " level_time=\"60\" goal=\"100\" expert=\"200\"><places>";
         for (int seat = 0; seat < 4; ++seat)
             level += "<place x=\"10\" y=\"20\" type=\"2\"/>";
-        level += "</places><line1><customer1 type=\"0\" color=\"2\" count=\"1\" time=\"30\" abs_time=\"30\"/></line1>";
+        level += "</places><line1><customer1 type=\"0\" color=\"2\" count=\"1\" time=\"30\" abs_time=\"30\" "
+                 "order_1=\"1\"/></line1>";
         AddFile("config/levels/pack2.xml", "<levels><level1" + level + "</level1><level2" + level + "</level2><level3" +
                                                level + "</level3></levels>");
         AddFile("config/levels/tutorial2.xml", kTutorialFile);
@@ -276,6 +297,61 @@ TEST_F(TutorialTest, NoTutorialInTheExpertModeAndNoContextHintAtAWorldsFirstLeve
     EXPECT_EQ(Block().mCoffeeTutorialShowed, 0);
 }
 
+// A lesson that could not be played to its end in the level as built would wait for good: a step
+// of its chain the file does not describe, a seat, object or source a step opens that the level
+// lacks, its guest ordering nothing. The level starts without it, one line saying why.
+TEST_F(TutorialTest, ALessonItsLevelCannotPlayIsNotGiven)
+{
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string file = kTutorialFile;
+    const std::string guest = "order_1=\"1\"";
+    const struct {
+        std::string tutorial;
+        bool orders; // the level's guest orders something
+        std::string fault;
+    } cases[] = {
+        {replaced(file, "<step name=\"lr_soup_order\" hide_all=\"1\" lock_all=\"0\"/>", ""), true,
+         "step lr_soup_order: not described, though its lesson runs through it"},
+        {replaced(file, "unlock_place=\"empty\"", "unlock_place=\"6\""), true,
+         "step lr_soup_begin: unlock_place names seat 6 of the level's 4"},
+        {replaced(file, "<step name=\"lr_soup_order\" hide_all=\"1\" lock_all=\"0\"/>",
+                  "<step name=\"lr_soup_order\" unlock_object=\"stove,2\"/>"),
+         true, "step lr_soup_order: unlock_object: the level builds no stove number 2"},
+        {replaced(file, "<step name=\"lr_soup_take_bread\" hide_all=\"1\" lock_all=\"0\"/>",
+                  "<step name=\"lr_soup_take_bread\" unlock_source=\"bread_for_soup\"/>"),
+         true, "step lr_soup_take_bread: unlock_source: the level builds no source of bread_for_soup"},
+        {file, true, ""},
+        // Last: the level's pack is written without the guest's order.
+        {file, false, "line1/customer1 of the level, a guest its lesson brings in, orders nothing"},
+    };
+    for (const auto& c : cases) {
+        AddFile("config/levels/tutorial2.xml", c.tutorial);
+        if (!c.orders) {
+            const std::filesystem::path pack = mRoot / "resources/assets/config/levels/pack2.xml";
+            std::ifstream in(pack);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (size_t at = text.find(guest); at != std::string::npos; at = text.find(guest))
+                text.erase(at, guest.size());
+            AddFile("config/levels/pack2.xml", text);
+        }
+        scripttest::TDebugCapture capture;
+        Build(11);
+        PressStart();
+        const std::string log = capture.Take();
+        if (c.fault.empty()) {
+            EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialLrSoupBegin) << log;
+            continue;
+        }
+        EXPECT_NE(log.find("ERROR: config/levels/tutorial2.xml: " + c.fault + "; no tutorial"), std::string::npos)
+            << log;
+        EXPECT_EQ(Tutorial().GetCurrentStep(), kTutorialNone);
+        EXPECT_FALSE(Level().IsAllLocked()) << "the level is playable";
+    }
+}
+
 TEST_F(TutorialTest, ABadFileLeavesTheLevelUnlockedAndNamesWhatIsWrong)
 {
     // The file gone, a folder in its place, cut short, without a root element, or beyond the size
@@ -300,6 +376,13 @@ TEST_F(TutorialTest, ABadFileLeavesTheLevelUnlockedAndNamesWhatIsWrong)
          "step[1]: unlock_object \"stove,first\" names no object"},
         {"<tutorial><world_2><step name=\"coffee_hint\" unlock_station=\"nope\"/></world_2></tutorial>",
          "world_2/step[1]: unlock_station \"nope\" names no product"},
+        // An arrow is a place and a direction.
+        {"<tutorial><step name=\"lr_soup_begin\" arrow_dir=\"down\"/></tutorial>",
+         "step[1]: arrow_dir without arrow_pos"},
+        {"<tutorial><step name=\"lr_soup_begin\" arrow_pos=\"800,560\"/></tutorial>",
+         "step[1]: arrow_pos without arrow_dir"},
+        {"<tutorial><step name=\"lr_soup_begin\" arrow_dir=\"sideways\" arrow_pos=\"800,560\"/></tutorial>",
+         "step[1]: arrow_dir \"sideways\" is no direction"},
         {oversized.c_str(), std::to_string(oversized.size()) + " bytes, more than the " +
                                 std::to_string(contentNumber::kFileMaxBytes) + " it may hold"},
     };
