@@ -13,6 +13,7 @@
 #include "restaurant/cooking_manager.h"
 #include "restaurant/customer_item.h"
 #include "restaurant/dish_visual.h"
+#include "restaurant/kitchen_tutorial.h"
 #include "restaurant/place_holder.h"
 #include "restaurant/score_sys.h"
 #include "restaurant/tutorial_manager.h"
@@ -74,17 +75,14 @@ void TLRCustomer::EnterOwnState(int state)
 {
     switch (state) {
     case kReadMenu:
-        CompleteSteps({kTutorialGmBegin, kTutorialTtBegin, kTutorialSubHamBegin, kTutorialSubBegin, kTutorialHhEyesBegin,
-                       kTutorialHhPastaBegin, kTutorialCelebritySit2, kTutorialCelebritySit, kTutorialLrSoupBegin,
-                       kTutorialLrSandwichBegin});
+        kitchenTutorial::Report(tutorialSteps::ePlayReport::kGuestSeated);
         break;
     case kWaitDish:
         ChangeOrder();
         MakeOrder();
         mCloud->Show();
         mSitWait.Reset();
-        CompleteSteps({kTutorialGmSit, kTutorialTtPreWants, kTutorialTtSit, kTutorialSubHamSit, kTutorialSubSit,
-                       kTutorialHhEyesSit, kTutorialHhPastaSit, kTutorialLrSoupSit, kTutorialLrSandwichSit});
+        kitchenTutorial::Report(tutorialSteps::ePlayReport::kGuestOrdered);
         break;
     case kWaitDessert:
         mCloud->SetItem(TLROrder(kProductDessert, kProductNone, kProductNone, kProductNone, kProductNone));

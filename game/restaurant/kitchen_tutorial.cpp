@@ -5,13 +5,27 @@
 
 namespace kitchenTutorial {
 
-void Report(tutorialSteps::eKitchenReport report)
+namespace {
+
+void Complete(const std::vector<eTutorial>& steps)
 {
     TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
     if (!tutorial)
         return;
-    for (eTutorial step : tutorialSteps::StepsEndedBy(report))
+    for (eTutorial step : steps)
         tutorial->Complete(step);
+}
+
+} // namespace
+
+void Report(tutorialSteps::eKitchenReport report)
+{
+    Complete(tutorialSteps::StepsEndedBy(report));
+}
+
+void Report(tutorialSteps::ePlayReport report)
+{
+    Complete(tutorialSteps::StepsEndedBy(report));
 }
 
 } // namespace kitchenTutorial

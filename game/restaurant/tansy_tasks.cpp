@@ -17,13 +17,13 @@
 #include "restaurant/help_caller.h"
 #include "restaurant/holder.h"
 #include "restaurant/jukebox.h"
+#include "restaurant/kitchen_tutorial.h"
 #include "restaurant/level.h"
 #include "restaurant/meat_chopper.h"
 #include "restaurant/place.h"
 #include "restaurant/source.h"
 #include "restaurant/station.h"
 #include "restaurant/trashbin.h"
-#include "restaurant/tutorial_manager.h"
 
 #include <algorithm>
 
@@ -44,24 +44,6 @@ bool Waiting(const TLRCustomer* customer)
     return customer &&
            (customer->GetState() == TLRCustomer::kWaitDish || customer->GetState() == TLRCustomer::kWaitDessert);
 }
-
-// The tutorial steps a successful action may complete, highest first so that one action
-// completes at most one of them.
-constexpr eTutorial kActionSteps[] = {
-    kTutorialGmToCustomer,         kTutorialGmTakeSouse,          kTutorialGmTakeBiscuit,
-    kTutorialGmTakeProduct,        kTutorialGmOrder,              kTutorialTtToCustomer,
-    kTutorialTtTakeProduct,        kTutorialTtPutToStove2,        kTutorialTtPutToStove1,
-    kTutorialTtTakeMeat2,          kTutorialTtMakeKebab,          kTutorialTtTakeMeat,
-    kTutorialTtPutToMeatchopper,   kTutorialTtTakeRaw,            kTutorialSubTakeProduct,
-    kTutorialSubTakeTomato,        kTutorialSubTakeBread,         kTutorialSubPutToStove,
-    kTutorialSubTakeRaw,           kTutorialSubHamTakeHam,        kTutorialSubHamTakeBread,
-    kTutorialHhPastaTakeSouce,     kTutorialHhPastaTakeProduct,   kTutorialHhPastaPutToStove,
-    kTutorialHhPastaTakeRaw,       kTutorialHhEyesMake,           kTutorialHhEyesTakeProd,
-    kTutorialHhEyesPutToStove,     kTutorialHhEyesTakeRaw,        kTutorialLrSandwichTakeCutlet,
-    kTutorialLrSandwichTakeBread,  kTutorialLrSandwichPutCutletRaw, kTutorialLrSandwichTakeCutletRaw,
-    kTutorialLrSandwichMeatToMeatchopper, kTutorialLrSandwichTakeMeat, kTutorialLrSoupTakeSoup,
-    kTutorialLrSoupTakeBread,      kTutorialLrSoupOrder,
-};
 
 } // namespace
 
@@ -119,11 +101,7 @@ bool TLRTansy::FailedForFullHands(const TLRObject* target) const
 
 void TLRTansy::CompleteTutorialSteps()
 {
-    TLRTutorialManager* tutorial = TLRTutorialManager::GetInstance();
-    if (!tutorial)
-        return;
-    for (eTutorial step : kActionSteps)
-        tutorial->Complete(step);
+    kitchenTutorial::Report(tutorialSteps::ePlayReport::kHeroineActed);
 }
 
 // ---- acting on one object ----

@@ -210,6 +210,30 @@ bool BonusIsUp(const TLRCustomer* guest)
     return guest && guest->GetBonus() != 0 && guest->GetState() >= TLRCustomer::kWaitPay;
 }
 
+// What a locked step that a move of the player ends leaves out for that move, or null: a guest to
+// lift and an empty seat when a seated guest ends it, the order when the guest's order does,
+// something to act on when the heroine's action does. (A request's step ends when its time runs
+// out too.)
+const char* MoveLeftOut(eTutorial step, const TLRTutorialManager::sLockDesc& lock)
+{
+    using tutorialSteps::EndedBy;
+    using tutorialSteps::ePlayReport;
+    const auto opens = [&lock](std::initializer_list<int> modes) {
+        return std::any_of(std::begin(lock.mPlaces), std::end(lock.mPlaces), [modes](int mode) {
+            return std::find(modes.begin(), modes.end(), mode) != modes.end();
+        });
+    };
+    const bool something = lock.mObjectKind != kObjectNone || lock.mSource != kProductNone ||
+                           lock.mStation != kProductNone;
+    if (EndedBy(ePlayReport::kGuestSeated, step) && (!lock.mUnlockPickup || !opens({1, 2})))
+        return "a seated guest ends it, and it leaves no guest to lift (unlock_pickup) or empty seat (unlock_place)";
+    if (EndedBy(ePlayReport::kGuestOrdered, step) && !lock.mUnlockOrder)
+        return "the guest's order ends it, and it leaves the order locked (unlock_order)";
+    if (EndedBy(ePlayReport::kHeroineActed, step) && !something && !opens({1, 2, 3}))
+        return "the heroine's action ends it, and it leaves nothing to act on";
+    return nullptr;
+}
+
 // The root of the tutorial file, or null with why not in fault (quietly: the manager names it).
 const TiXmlElement* TutorialRoot(str& fault)
 {
@@ -403,6 +427,10 @@ str TLRTutorialManager::ChainFault(eTutorial first, const TLRLevel& level) const
             if (lock.mStation != kProductNone && level.StationsOf(lock.mStation).empty())
                 return where + "unlock_station: the level builds no station making " +
                        Tags<eProduct>::ms_tag_table.getTag(lock.mStation);
+            // A step that ends by the player's move leaves something to make it with, unless it
+            // ends by its own time.
+            if (const char* missing = mPanels[step].mTimed ? nullptr : MoveLeftOut(step, lock))
+                return where + missing;
         }
         guests += size_t(std::count(std::begin(kStepsWithGuest), std::end(kStepsWithGuest), step)) +
                   (step == kTutorialCelebritySit ? 2u : 0u);

@@ -170,15 +170,50 @@ const std::vector<eTutorial>& StepsEndedBy(eKitchenReport report)
     return kStoveRequestClosed;
 }
 
-namespace {
+const std::vector<eTutorial>& StepsEndedBy(ePlayReport report)
+{
+    static const std::vector<eTutorial> kSeated = {
+        kTutorialGmBegin,       kTutorialTtBegin,        kTutorialSubHamBegin,  kTutorialSubBegin,
+        kTutorialHhEyesBegin,   kTutorialHhPastaBegin,   kTutorialCelebritySit2, kTutorialCelebritySit,
+        kTutorialLrSoupBegin,   kTutorialLrSandwichBegin};
+    static const std::vector<eTutorial> kOrdered = {
+        kTutorialGmSit,     kTutorialTtPreWants, kTutorialTtSit,      kTutorialSubHamSit, kTutorialSubSit,
+        kTutorialHhEyesSit, kTutorialHhPastaSit, kTutorialLrSoupSit,  kTutorialLrSandwichSit};
+    // Highest first, so that one action completes at most one of them.
+    static const std::vector<eTutorial> kActed = {
+        kTutorialGmToCustomer,         kTutorialGmTakeSouse,          kTutorialGmTakeBiscuit,
+        kTutorialGmTakeProduct,        kTutorialGmOrder,              kTutorialTtToCustomer,
+        kTutorialTtTakeProduct,        kTutorialTtPutToStove2,        kTutorialTtPutToStove1,
+        kTutorialTtTakeMeat2,          kTutorialTtMakeKebab,          kTutorialTtTakeMeat,
+        kTutorialTtPutToMeatchopper,   kTutorialTtTakeRaw,            kTutorialSubTakeProduct,
+        kTutorialSubTakeTomato,        kTutorialSubTakeBread,         kTutorialSubPutToStove,
+        kTutorialSubTakeRaw,           kTutorialSubHamTakeHam,        kTutorialSubHamTakeBread,
+        kTutorialHhPastaTakeSouce,     kTutorialHhPastaTakeProduct,   kTutorialHhPastaPutToStove,
+        kTutorialHhPastaTakeRaw,       kTutorialHhEyesMake,           kTutorialHhEyesTakeProd,
+        kTutorialHhEyesPutToStove,     kTutorialHhEyesTakeRaw,        kTutorialLrSandwichTakeCutlet,
+        kTutorialLrSandwichTakeBread,  kTutorialLrSandwichPutCutletRaw, kTutorialLrSandwichTakeCutletRaw,
+        kTutorialLrSandwichMeatToMeatchopper, kTutorialLrSandwichTakeMeat, kTutorialLrSoupTakeSoup,
+        kTutorialLrSoupTakeBread,      kTutorialLrSoupOrder,
+    };
+    switch (report) {
+    case ePlayReport::kGuestSeated: return kSeated;
+    case ePlayReport::kGuestOrdered: return kOrdered;
+    case ePlayReport::kHeroineActed: break;
+    }
+    return kActed;
+}
+
+bool EndedBy(ePlayReport report, eTutorial step)
+{
+    const std::vector<eTutorial>& steps = StepsEndedBy(report);
+    return std::find(steps.begin(), steps.end(), step) != steps.end();
+}
 
 bool EndedBy(eKitchenReport report, eTutorial step)
 {
     const std::vector<eTutorial>& steps = StepsEndedBy(report);
     return std::find(steps.begin(), steps.end(), step) != steps.end();
 }
-
-} // namespace
 
 bool WaitsOnKitchen(eTutorial step)
 {

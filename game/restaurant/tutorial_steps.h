@@ -1,7 +1,7 @@
 // eTutorial: the tutorial steps of worlds 2 to 6, in chains (a chain runs from its first step to
 // its last, each step followed by the next value), and their names in "config/levels/tutorial2.xml"
-// and in the hint texts ("tutorial_" + name). kTutorialNone means no step. Also the kitchen's
-// reports and the steps each completes: what a step waits for in the kitchen is stated there once.
+// and in the hint texts ("tutorial_" + name). kTutorialNone means no step. Also the kitchen's and
+// the player's reports and the steps each completes: what a step waits for is stated there once.
 #pragma once
 #include "core/str.h"
 #include "framework/tag_table.h"
@@ -148,6 +148,18 @@ enum class eKitchenReport {
 // The steps the report completes, in the order it reports them (none is followed in its list
 // by its own successor, so one report moves a chain one step at most).
 const std::vector<eTutorial>& StepsEndedBy(eKitchenReport report);
+
+// What the player's moves report to the lesson.
+enum class ePlayReport {
+    kGuestSeated,  // a guest sat down and reads the menu
+    kGuestOrdered, // a seated guest's order shows
+    kHeroineActed, // the heroine finished her action on an object
+};
+// The steps the report completes, as StepsEndedBy a kitchen report.
+const std::vector<eTutorial>& StepsEndedBy(ePlayReport report);
+// Whether the report completes the step.
+bool EndedBy(ePlayReport report, eTutorial step);
+bool EndedBy(eKitchenReport report, eTutorial step);
 
 // A step whose completion ends its chain.
 bool IsLastStep(eTutorial step);

@@ -1,8 +1,10 @@
 // TPSGameLoop: the level loop's family of the pirate ship.
 #include "pirate/screen/game_loop.h"
 
+#include "core/debug.h"
 #include "framework/build_read.h"
 #include "framework/tutorial_frames.h"
+#include "pirate/customer_queue.h"
 #include "pirate/level.h"
 #include "pirate/score_sys.h"
 #include "pirate/screen/panel_tutorial.h"
@@ -69,7 +71,18 @@ str TPSGameLoop::SecondTutorialName(int levelInWorld)
 
 bool TPSGameLoop::TutorialFits(const str& name, const TPSLevel& level)
 {
-    return name.view() != "day_dish" || level.CanChangeOrder();
+    if (name.view() == "day_dish" && !level.CanChangeOrder())
+        return false;
+    // A lesson teaches on the guest the line brings first: one who orders nothing could never be
+    // served, and the lesson would wait for good.
+    const TPSCustomerQueue* queue = level.GetQueue();
+    if (const sCustomerInfo* guest = queue ? queue->NextGuestOrderingNothing(1) : nullptr) {
+        CV50::qnWriteDbg(str::getFormatted("ERROR: %s: %s: line%d/customer%d of the level, the guest its lesson "
+                                           "teaches with, orders nothing; the lesson is not given",
+                                           str(TTutorial::kFile), name, guest->fileLine, guest->fileNumber));
+        return false;
+    }
+    return true;
 }
 
 void TPSGameLoop::StartTutorial()

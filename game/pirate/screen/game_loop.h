@@ -39,7 +39,8 @@ public:
     static CV50::str SecondTutorialName(int levelInWorld);
     // Whether the level can teach what the tutorial asks for: the dish of the day's lesson waits
     // for a portion taken from the counter, so it is left out when the mini-game before the
-    // level handed over none (skipped, or no set won).
+    // level handed over none (skipped, or no set won); no lesson is given, in one line, when the
+    // guest the line brings first orders nothing.
     static bool TutorialFits(const CV50::str& name, const TPSLevel& level);
 
     // The steps that follow a won or restarted level N (within the world) in the game mode;

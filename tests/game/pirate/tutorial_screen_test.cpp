@@ -348,6 +348,20 @@ TEST_P(PSBrokenTutorialFileTest, LevelOneStartsWithoutItsLessonAndOneLineSaysWhy
                                               GetParam().without});
 }
 
+// The lesson teaches on the guest the line brings first: one who orders nothing could never be
+// served, and the lesson would wait for good. The level starts without it.
+TEST_F(PSTutorialScreenTest, ALessonWhoseGuestOrdersNothingIsNotGiven)
+{
+    WritePack(1, R"(<line1><customer1 type="1" color="1" count="1" time="2" abs_time="2"/></line1>)");
+    scripttest::TDebugCapture debug;
+    ASSERT_TRUE(OpenFromTheMap(1, [this] { return PSLoop() && PSLoop()->GetLevel(); }));
+    Play();
+    EXPECT_EQ(Tutorial(), nullptr);
+    EXPECT_NE(debug.Take().find("ERROR: config/levels/tutorial.xml: general: line1/customer1 of the level, the guest "
+                                "its lesson teaches with, orders nothing; the lesson is not given"),
+              std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, PSBrokenTutorialFileTest, ::testing::ValuesIn(kBrokenTutorials),
                          [](const ::testing::TestParamInfo<BrokenTutorialCase>& info) {
                              return std::string(info.param.name);

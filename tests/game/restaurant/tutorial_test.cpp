@@ -299,7 +299,8 @@ TEST_F(TutorialTest, NoTutorialInTheExpertModeAndNoContextHintAtAWorldsFirstLeve
 
 // A lesson that could not be played to its end in the level as built would wait for good: a step
 // of its chain the file does not describe, a seat, object or source a step opens that the level
-// lacks, its guest ordering nothing. The level starts without it, one line saying why.
+// lacks, a step that a move of the player ends leaving out what the move needs, its guest
+// ordering nothing. The level starts without it, one line saying why.
 TEST_F(TutorialTest, ALessonItsLevelCannotPlayIsNotGiven)
 {
     const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
@@ -323,6 +324,14 @@ TEST_F(TutorialTest, ALessonItsLevelCannotPlayIsNotGiven)
         {replaced(file, "<step name=\"lr_soup_take_bread\" hide_all=\"1\" lock_all=\"0\"/>",
                   "<step name=\"lr_soup_take_bread\" unlock_source=\"bread_for_soup\"/>"),
          true, "step lr_soup_take_bread: unlock_source: the level builds no source of bread_for_soup"},
+        // A step the player's move ends leaves what that move needs.
+        {replaced(file, "unlock_pickup=\"1\"", ""), true,
+         "step lr_soup_begin: a seated guest ends it, and it leaves no guest to lift (unlock_pickup) or empty seat "
+         "(unlock_place)"},
+        {replaced(file, "unlock_order=\"1\" unlock_place=\"not_empty\"", ""), true,
+         "step lr_soup_sit: the guest's order ends it, and it leaves the order locked (unlock_order)"},
+        {replaced(file, "<step name=\"lr_soup_order\" hide_all=\"1\" lock_all=\"0\"/>", "<step name=\"lr_soup_order\"/>"),
+         true, "step lr_soup_order: the heroine's action ends it, and it leaves nothing to act on"},
         {file, true, ""},
         // Last: the level's pack is written without the guest's order.
         {file, false, "line1/customer1 of the level, a guest its lesson brings in, orders nothing"},
