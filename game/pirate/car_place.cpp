@@ -41,7 +41,7 @@ void TPSCarPlace::Init()
     constexpr const char* kFile = levelSources::kShipWindow.mFile;
     const TiXmlElement* window = buildRead::Root(kFile, levelSources::kShipWindow.mRoot);
     InitPointers(window);
-    InitBBox(buildRead::ClickArea(window, "bbox_window"), mWindowArea);
+    InitBBox(buildRead::Child(window, "bbox_window"), mWindowArea);
     const CV50::TVec2 position = buildRead::BoardPlace(window, "pos_x", "pos_y");
     const int layer = buildRead::Int(window, "layer", buildRead::kLayer, buildRead::Or{0});
     mBell = PSSprites::Animated(layer + 1, CV50::str("restaurants/{world}/interior/bell"), true);

@@ -32,7 +32,7 @@ std::unique_ptr<TPSCoffeeSt> TPSCoffeeSt::Create()
 TPSCoffeeSt::TPSCoffeeSt(const TiXmlElement* element)
 {
     InitPointers(element);
-    InitBBox(buildRead::ClickArea(element, "bbox"), mBounds);
+    InitBBox(buildRead::Child(element, "bbox"), mBounds);
     mBrewTime = buildRead::Float(element, "fill_time", buildRead::kDuration);
     mSprite = PSSprites::Animated(0, MachineTexture(), true);
     SetPosition(buildRead::BoardPlace(element, "pos_x", "pos_y"));

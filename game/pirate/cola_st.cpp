@@ -37,7 +37,7 @@ TPSColaSt::TPSColaSt(bool barrel, const TiXmlElement* variant) : mHasBarrel(barr
 {
     using buildRead::Or;
     InitPointers(variant);
-    InitBBox(buildRead::ClickArea(variant, "bbox"), mBounds);
+    InitBBox(buildRead::Child(variant, "bbox"), mBounds);
     mGlassOffset = buildRead::Offset(variant, "glass_off_x", "glass_off_y");
     mEffectOffset = buildRead::Offset(variant, "effect_off_x", "effect_off_y");
     mFlowOffset = buildRead::Pair(variant, "flow_off", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});

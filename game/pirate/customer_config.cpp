@@ -64,8 +64,8 @@ void TPSCustomer::Init()
     const TiXmlElement* boxes = buildRead::Child(buildRead::Root(kShipGuestBoxes.mFile, kShipGuestBoxes.mRoot), name);
     mBBoxStand = sBounds();
     mBBoxSit = sBounds();
-    InitBBox(buildRead::ClickArea(boxes, "bbox_stand"), mBBoxStand);
-    InitBBox(buildRead::ClickArea(boxes, "bbox_sit"), mBBoxSit);
+    InitBBox(buildRead::Child(boxes, "bbox_stand"), mBBoxStand);
+    InitBBox(buildRead::Child(boxes, "bbox_sit"), mBBoxSit);
 
     LoadLooks(Folder(mType), true);
     mSteamLeft->GetDrawSpec().mFlags |= CV50::kDrawMirrorX;

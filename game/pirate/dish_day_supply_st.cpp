@@ -47,7 +47,7 @@ std::unique_ptr<TPSDishDaySupplySt> TPSDishDaySupplySt::Create(int type)
 TPSDishDaySupplySt::TPSDishDaySupplySt(const TiXmlElement* sub, const TiXmlElement* interior)
 {
     InitPointers(sub);
-    InitBBox(buildRead::ClickArea(sub, "bbox"), mBounds);
+    InitBBox(buildRead::Child(sub, "bbox"), mBounds);
     // It stands on the room's board, which the interior's element places: the plate and dish on
     // the board, the count in its frame, clicks on it.
     const CV50::TVec2 position = buildRead::BoardPlace(interior, "pos_x", "pos_y");

@@ -41,6 +41,11 @@ bool TPSGameObject::SetItem(sPSItemInfo item)
     return true;
 }
 
+void TPSGameObject::InitBBox(const TiXmlElement* element, sBounds& bounds)
+{
+    InitBBox(buildRead::ClickArea(element), bounds);
+}
+
 void TPSGameObject::InitBBox(const std::vector<CV50::TVec2>& area, sBounds& bounds)
 {
     for (const CV50::TVec2& vertex : area) {

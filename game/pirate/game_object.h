@@ -103,7 +103,9 @@ public:
     bool IsPointerShown() const { return mPointerShown; }
     const cPointerVisual& GetPointer() const { return mPointer; }
 
-    // Appends the vertices of a click area (buildRead::ClickArea) and widens the rectangle.
+    // Reads the element's polygon (x, y pairs; judged by buildRead::ClickArea) into the hit area:
+    // appends its vertices and widens the rectangle.
+    static void InitBBox(const TiXmlElement* element, sBounds& bounds);
     static void InitBBox(const std::vector<CV50::TVec2>& area, sBounds& bounds);
     // Even-odd test of the point against the polygon placed at the origin; fewer than three
     // vertices never hit.

@@ -23,7 +23,7 @@ TPSHolderSt::TPSHolderSt(const TiXmlElement* holder, const TiXmlElement* table)
 {
     using buildRead::Or;
     InitPointers(holder);
-    InitBBox(buildRead::ClickArea(holder, "bbox"), mBounds);
+    InitBBox(buildRead::Child(holder, "bbox"), mBounds);
     mSpriteOffset = buildRead::Pair(holder, "sprite_pos", buildRead::kOffset, buildRead::kOffset, Or{CV50::TVec2()});
     mSpriteLayerOffset = buildRead::Int(holder, "sprite_layer", buildRead::kLayer, Or{0});
     mSprite = CV50::TSprite::Create(mSpriteLayerOffset, PSSprites::Picture(holder, "sprite_texture", true));

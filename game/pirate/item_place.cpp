@@ -32,7 +32,7 @@ TPSItemPlace::TPSItemPlace(int layoutId, const TiXmlElement* root) : mLayoutId(l
     mBaseDecay = buildRead::Float(cook, "quality_decrease_time", buildRead::kDuration);
     mFreshBoxDecay = buildRead::Float(cook, "upg_quality_decrease_time", buildRead::kDuration);
     mDecayPeriod = mDecayTimer = mBaseDecay;
-    InitBBox(buildRead::ClickArea(root, "bbox_item_place"), mBounds);
+    InitBBox(buildRead::Child(root, "bbox_item_place"), mBounds);
     InitPointers(place);
     mFreshBoxOffset = buildRead::Pair(place, "fresh_box_pos", buildRead::kOffset, buildRead::kOffset, buildRead::Or{CV50::TVec2()});
     mFreshBox = CV50::TSprite::Create(0, fx::Texture(CV50::str(), false));

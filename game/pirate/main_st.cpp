@@ -120,7 +120,7 @@ void TPSMainSt::Init(const TiXmlElement* root)
     const TiXmlElement* common = buildRead::Child(root, "common");
     const TiXmlElement* place = buildRead::Child(root, CV50::str::getFormatted("station%d", mLayoutId));
     InitPointers(common);
-    InitBBox(buildRead::ClickArea(root, "bbox_station"), mBounds);
+    InitBBox(buildRead::Child(root, "bbox_station"), mBounds);
 
     mBakewareOff = buildRead::Offset(place, "bakeware_pos_off_x", "bakeware_pos_off_y");
     mCookEffectOff = buildRead::Offset(place, "cook_effect_pos_off_x", "cook_effect_pos_off_y");

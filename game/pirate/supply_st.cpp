@@ -17,7 +17,7 @@ std::unique_ptr<TPSSupplySt> TPSSupplySt::Create(const CV50::str& name)
 TPSSupplySt::TPSSupplySt(const TiXmlElement* element)
 {
     InitPointers(element);
-    InitBBox(buildRead::ClickArea(element, "bbox"), mBounds);
+    InitBBox(buildRead::Child(element, "bbox"), mBounds);
     mItem = sPSItemInfo(buildRead::Int(element, "item", buildRead::kItemCode));
     mSprite = CV50::TSprite::Create(0, PSSprites::Picture(element, "texture", true));
     mHighlight.AddCopy(*mSprite, CV50::TSprite::Create(1, PSSprites::Picture(element, "texture", false)));

@@ -38,7 +38,7 @@ std::unique_ptr<TPSTrashSt> TPSTrashSt::Create()
 TPSTrashSt::TPSTrashSt(const TiXmlElement* element)
 {
     InitPointers(element);
-    InitBBox(buildRead::ClickArea(element, "bbox"), mBounds);
+    InitBBox(buildRead::Child(element, "bbox"), mBounds);
     mBin = PSSprites::Animated(0, kBinTexture, true);
     mDrop = PSSprites::Animated(buildRead::Int(element, "water_layer", buildRead::kLayer, buildRead::Or{0}), kDropTexture, true);
     const CV50::TVec2 position = buildRead::BoardPlace(element, "pos_x", "pos_y");
